@@ -1,0 +1,92 @@
+#include "common/appfolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace brv {
+
+namespace {
+QString &overrideDir()
+{
+    static QString dir;
+    return dir;
+}
+} // namespace
+
+QString applicationDir()
+{
+    if (!overrideDir().isEmpty())
+        return overrideDir();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+void setApplicationDir(const QString &dir)
+{
+    overrideDir() = dir.isEmpty() ? QString() : QDir(dir).absolutePath();
+}
+
+QString applicationFile(const QString &relativePath)
+{
+    return QDir(applicationDir()).filePath(relativePath);
+}
+
+QString siblingProgram(const QString &programName)
+{
+    QString name = programName;
+    // Program names may come from older configuration written on other systems.
+    if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        name.chop(4);
+    return applicationFile(name);
+}
+
+static QString executableSibling(const QString &programName, QString *error)
+{
+    const QString path = siblingProgram(programName);
+    if (QFileInfo(path).isExecutable())
+        return path;
+    if (error)
+        *error = QStringLiteral("Не найдена программа: %1").arg(QDir::toNativeSeparators(path));
+    return QString();
+}
+
+bool startSibling(QProcess &process, const QString &programName, const QStringList &arguments,
+                  QString *error, int startTimeoutMs)
+{
+    const QString path = executableSibling(programName, error);
+    if (path.isEmpty())
+        return false;
+    process.setProgram(path);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(applicationDir());
+    process.start();
+    if (!process.waitForStarted(startTimeoutMs)) {
+        if (error)
+            *error = QStringLiteral("Не удалось запустить программу %1: %2")
+                         .arg(QDir::toNativeSeparators(path), process.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool startSibling(const QString &programName, const QStringList &arguments, QString *error,
+                  int startTimeoutMs)
+{
+    const QString path = executableSibling(programName, error);
+    if (path.isEmpty())
+        return false;
+    qint64 pid = 0;
+    if (!QProcess::startDetached(path, arguments, applicationDir(), &pid)) {
+        if (error)
+            *error = QStringLiteral("Не удалось запустить программу %1")
+                         .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    Q_UNUSED(startTimeoutMs) // startDetached returns once the program has started
+    return true;
+}
+
+} // namespace brv

@@ -1,0 +1,56 @@
+#include "tests/support/testenv.h"
+#include "common/appfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace brvtest {
+
+TestEnv::TestEnv()
+    : m_root(QDir::temp().filePath(QStringLiteral("brvtest-XXXXXX")))
+{
+    QDir(m_root.path()).mkpath(QStringLiteral("app"));
+    QDir(m_root.path()).mkpath(QStringLiteral("tmp"));
+    m_hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    m_oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tempDir().toLocal8Bit());
+    brv::setApplicationDir(appDir());
+}
+
+TestEnv::~TestEnv()
+{
+    brv::setApplicationDir(QString());
+    if (m_hadTmp)
+        qputenv("TMPDIR", m_oldTmp);
+    else
+        qunsetenv("TMPDIR");
+}
+
+QString TestEnv::appDir() const { return QDir(m_root.path()).filePath(QStringLiteral("app")); }
+QString TestEnv::tempDir() const { return QDir(m_root.path()).filePath(QStringLiteral("tmp")); }
+QString TestEnv::path(const QString &relative) const { return QDir(appDir()).filePath(relative); }
+
+bool TestEnv::copyFromSource(const QString &sourceRelative, const QString &appRelative) const
+{
+    const QString target = path(appRelative);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+    return QFile::copy(QDir(sourceDir()).filePath(sourceRelative), target);
+}
+
+bool TestEnv::writeFile(const QString &appRelative, const QByteArray &contents) const
+{
+    const QString target = path(appRelative);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile f(target);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(contents) == contents.size();
+}
+
+QString TestEnv::builtAppDir() { return QString::fromLocal8Bit(qgetenv("BRV_APP_DIR")); }
+QString TestEnv::builtProgram(const QString &name) { return QDir(builtAppDir()).filePath(name); }
+QString TestEnv::sourceDir() { return QString::fromLocal8Bit(qgetenv("BRV_SOURCE_DIR")); }
+
+} // namespace brvtest

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+namespace brvtest {
+
+// A temporary application folder and TMPDIR for one test: created on construction,
+// removed on destruction; the suite's application-folder lookup points at it meanwhile.
+class TestEnv
+{
+public:
+    TestEnv();
+    ~TestEnv();
+
+    bool isValid() const { return m_root.isValid(); }
+    QString appDir() const;                     // the application folder
+    QString tempDir() const;                    // TMPDIR while the test runs
+    QString path(const QString &relative) const; // a path inside the application folder
+
+    // Copies a file from the source tree (relative to the repository root) into the app folder.
+    bool copyFromSource(const QString &sourceRelative, const QString &appRelative) const;
+
+    // Writes a text file (UTF-8) inside the application folder, creating folders on the way.
+    bool writeFile(const QString &appRelative, const QByteArray &contents) const;
+
+    // Built programs and staged files of the real application folder (build/app).
+    static QString builtAppDir();
+    static QString builtProgram(const QString &name);
+    static QString sourceDir();
+
+private:
+    QTemporaryDir m_root;
+    QByteArray m_oldTmp;
+    bool m_hadTmp = false;
+};
+
+} // namespace brvtest
