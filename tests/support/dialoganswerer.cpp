@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 
@@ -164,7 +166,14 @@ void DialogAnswerer::answer(QWidget *dialog, const Answer &a)
         break;
     case File:
         if (auto *fd = qobject_cast<QFileDialog *>(dialog)) {
-            fd->selectFile(a.value);
+            // selectFile() leaves the name field alone while it has the focus, so type the
+            // name into the field the way a user would.
+            const QFileInfo info(a.value);
+            fd->setDirectory(info.absolutePath());
+            if (auto *edit = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                edit->setText(info.fileName());
+            else
+                fd->selectFile(a.value);
             static_cast<QDialog *>(fd)->accept();
         } else if (qd) {
             qd->reject();

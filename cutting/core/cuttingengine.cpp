@@ -1,0 +1,693 @@
+#include "cutting/core/cuttingengine.h"
+
+#include "cutting/core/cuttingsettings.h"
+
+#include <QAbstractItemModel>
+#include <QMap>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace cutting {
+
+// Parts of one material with equal sizes and the same turn permission behave alike in
+// every fit test and strip, so the engine works on such shapes and keeps, per shape,
+// the instances that are still unplaced in the current pass.
+struct CuttingEngine::Shape
+{
+    int X = 0;
+    int Y = 0;
+    bool rotatable = false;
+    QVector<int> rowMates;      // shapes that may share a row with this one (itself included)
+    QVector<int> columnMates;   // shapes that may share a column
+    QVector<int> instances;     // part indices, in the material's order
+    QVector<int> unplaced;      // this pass
+};
+
+struct CuttingEngine::MaterialWork
+{
+    int material = 0;
+    int cutWidth = 0;
+    QVector<int> sheets;        // ascending sheet indices
+    QVector<int> parts;         // part indices, last copy of the last row first
+    QVector<int> orderByX;
+    QVector<int> orderByY;
+    QVector<Shape> shapes;
+    QVector<int> shapeOf;       // part index -> shape (global size)
+    QVector<int> slot;          // part index -> position in its shape's unplaced list
+    QVector<char> placed;       // part index -> placed in this pass
+    QVector<int> refusedOn;     // part index -> stamp of the sheet that refused it
+    int stamp = 0;
+};
+
+struct CuttingEngine::Pass
+{
+    QHash<int, PiecePlacement> placements;
+    QHash<int, QList<QRect>> freeRects;
+    QSet<int> rotated;
+    int remaining = 0;          // parts of the material still unplaced
+    int placedCount = 0;
+    QVector<int> countedSheets; // full sheets: every used sheet but the one that took the last part
+    PassScore score;
+};
+
+namespace {
+
+// Inserts before the first entry whose key is smaller than `key`, else appends.
+// Returns false when it appended.
+template<typename KeyOf>
+bool insertDescending(QVector<int> &list, int part, int key, KeyOf keyOf)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (keyOf(list.at(i)) < key) {
+            list.insert(i, part);
+            return true;
+        }
+    }
+    list.append(part);
+    return false;
+}
+
+} // namespace
+
+bool PassScore::betterThan(const PassScore &other) const
+{
+    if (unplaced != other.unplaced)
+        return unplaced < other.unplaced;
+    if (usedSheets != other.usedSheets)
+        return usedSheets < other.usedSheets;
+    return meanFree < other.meanFree;
+}
+
+QString CuttingEngine::notEnoughDataMessage()
+{
+    return QStringLiteral("Не достаточно данных для выполнения раскроя.");
+}
+
+CuttingEngine::CuttingEngine(int level, int firstCut, quint32 seed)
+    : m_level(level), m_firstCut(firstCut), m_random(seed)
+{
+    m_extraPasses = level == 2 ? 49 : level;
+    if (m_extraPasses < 0)
+        m_extraPasses = 0;
+    m_cutWidthOf = [](int material) { return materialCutWidth(material); };
+}
+
+CuttingEngine::CuttingEngine()
+    : CuttingEngine(calculationLevel(), firstCutSetting(), QRandomGenerator::global()->generate())
+{
+}
+
+void CuttingEngine::setCutWidthLookup(std::function<int(int)> lookup)
+{
+    m_cutWidthOf = std::move(lookup);
+}
+
+void CuttingEngine::setProgressCallback(std::function<void(int)> callback)
+{
+    m_progressCallback = std::move(callback);
+}
+
+void CuttingEngine::setProgress(int value)
+{
+    m_progress = value;
+    if (m_progressCallback)
+        m_progressCallback(value);
+}
+
+int CuttingEngine::draw()
+{
+    return int(m_random.generate() % 2u) + 1;
+}
+
+int CuttingEngine::cellNumber(const QVariant &value)
+{
+    bool ok = false;
+    const int i = value.toInt(&ok);
+    if (ok)
+        return i;
+    const double d = value.toDouble(&ok);
+    if (ok && std::isfinite(d) && d > double(std::numeric_limits<int>::min())
+        && d < double(std::numeric_limits<int>::max()))
+        return qRound(d);
+    return 0;
+}
+
+QVector<SheetRow> CuttingEngine::readSheetRows(const QAbstractItemModel &model)
+{
+    QVector<SheetRow> rows;
+    auto cell = [&](int r, int c) { return cellNumber(model.data(model.index(r, c), Qt::DisplayRole)); };
+    for (int r = 0; r < model.rowCount() - 1; ++r) {
+        SheetRow row;
+        row.material = cell(r, 1);
+        row.X = cell(r, 2);
+        row.Y = cell(r, 3);
+        row.count = cell(r, 4);
+        row.left = cell(r, 6);
+        row.right = cell(r, 7);
+        row.top = cell(r, 8);
+        row.bottom = cell(r, 9);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QVector<PartRow> CuttingEngine::readPartRows(const QAbstractItemModel &model)
+{
+    QVector<PartRow> rows;
+    auto cell = [&](int r, int c) { return cellNumber(model.data(model.index(r, c), Qt::DisplayRole)); };
+    for (int r = 0; r < model.rowCount() - 1; ++r) {
+        PartRow row;
+        row.material = cell(r, 1);
+        row.X = cell(r, 2);
+        row.Y = cell(r, 3);
+        row.count = cell(r, 4);
+        row.rotate = cell(r, 5);
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool CuttingEngine::run(const QAbstractItemModel &sheetModel, const QAbstractItemModel &partModel,
+                        CuttingResult &result)
+{
+    return run(readSheetRows(sheetModel), readPartRows(partModel), result);
+}
+
+bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows,
+                        CuttingResult &result)
+{
+    m_passesRun.clear();
+    // Sizes of 0 (or below: nothing can be cut from them) and counts of 0 give no instance.
+    QMap<int, QVector<int>> sheetsOf;
+    for (int i = 0; i < sheetRows.size(); ++i) {
+        const SheetRow &row = sheetRows.at(i);
+        if (row.X <= 0 || row.Y <= 0 || row.count == 0)
+            continue;
+        SheetRecord rec;
+        rec.row = i + 1;
+        rec.material = row.material;
+        rec.X = row.X;
+        rec.Y = row.Y;
+        rec.left = row.left;
+        rec.right = row.right;
+        rec.top = row.top;
+        rec.bottom = row.bottom;
+        rec.cutWidth = m_cutWidthOf ? m_cutWidthOf(row.material) : 0;
+        for (int k = 0; k < row.count; ++k) {
+            sheetsOf[row.material].append(result.sheets.size());
+            result.sheets.append(rec);
+        }
+    }
+    setProgress(1);
+
+    QMap<int, QVector<int>> partsOf;
+    for (int i = 0; i < partRows.size(); ++i) {
+        const PartRow &row = partRows.at(i);
+        if (row.X <= 0 || row.Y <= 0 || row.count == 0)
+            continue;
+        PieceRecord rec;
+        rec.number = i + 1;
+        rec.material = row.material;
+        rec.X = row.X;
+        rec.Y = row.Y;
+        rec.rotatable = row.rotate != 0 ? 1 : 0;
+        for (int k = 0; k < row.count; ++k) {
+            partsOf[row.material].append(result.pieces.size());
+            result.pieces.append(rec);
+        }
+    }
+    if (partsOf.isEmpty())
+        return false;
+    setProgress(2);
+    m_progressStep = float(result.pieces.size()) / 98.0f;
+
+    m_pieces = &result.pieces;
+    m_sheets = &result.sheets;
+    for (auto it = partsOf.cbegin(); it != partsOf.cend(); ++it) {
+        if (!sheetsOf.contains(it.key()))
+            continue;   // no sheet of this material: its parts stay unplaced
+        MaterialWork work;
+        work.material = it.key();
+        work.sheets = sheetsOf.value(it.key());
+        work.parts = it.value();
+        std::reverse(work.parts.begin(), work.parts.end());
+        work.cutWidth = result.sheets.at(work.sheets.first()).cutWidth;
+        cutMaterial(work, result);
+    }
+    m_pieces = nullptr;
+    m_sheets = nullptr;
+    return true;
+}
+
+void CuttingEngine::cutMaterial(MaterialWork &work, CuttingResult &result)
+{
+    const QList<PieceRecord> &pieces = *m_pieces;
+    auto X = [&](int p) { return pieces.at(p).X; };
+    auto Y = [&](int p) { return pieces.at(p).Y; };
+
+    // Priority lists for the first part of each sheet.
+    for (int p : qAsConst(work.parts)) {
+        const bool rot = pieces.at(p).rotatable;
+        if (work.orderByX.isEmpty() && work.orderByY.isEmpty()) {
+            work.orderByX.append(p);
+            work.orderByY.append(p);
+            if (rot) {
+                if (Y(p) > X(p)) {
+                    work.orderByX.prepend(p);
+                    work.orderByY.append(p);
+                } else {
+                    work.orderByX.append(p);
+                    work.orderByY.prepend(p);
+                }
+            }
+            continue;
+        }
+        insertDescending(work.orderByX, p, X(p), X);
+        if (rot)
+            insertDescending(work.orderByX, p, Y(p), X);
+        const bool insertedY = insertDescending(work.orderByY, p, Y(p), Y);
+        if (rot) {
+            int i = 0;
+            while (i < work.orderByY.size() && Y(work.orderByY.at(i)) >= X(p))
+                ++i;
+            if (i < work.orderByY.size())
+                work.orderByY.insert(i, p);
+            else if (!insertedY)
+                work.orderByY.append(p);
+        }
+    }
+
+    // Shapes and their mates.
+    work.shapeOf.fill(-1, pieces.size());
+    work.slot.fill(-1, pieces.size());
+    work.placed.fill(0, pieces.size());
+    work.refusedOn.fill(-1, pieces.size());
+    QHash<quint64, int> shapeIds;
+    for (int p : qAsConst(work.parts)) {
+        const PieceRecord &rec = pieces.at(p);
+        const quint64 key = (quint64(quint32(rec.X)) << 33) | (quint64(quint32(rec.Y)) << 1)
+                            | quint64(rec.rotatable ? 1 : 0);
+        int id = shapeIds.value(key, -1);
+        if (id < 0) {
+            id = work.shapes.size();
+            shapeIds.insert(key, id);
+            Shape s;
+            s.X = rec.X;
+            s.Y = rec.Y;
+            s.rotatable = rec.rotatable;
+            work.shapes.append(s);
+        }
+        work.shapes[id].instances.append(p);
+        work.shapeOf[p] = id;
+    }
+    for (int a = 0; a < work.shapes.size(); ++a) {
+        Shape &sa = work.shapes[a];
+        for (int b = 0; b < work.shapes.size(); ++b) {
+            const Shape &sb = work.shapes.at(b);
+            const bool same = a == b;
+            const bool column = same || sa.X == sb.X || (sa.rotatable && sa.Y == sb.X)
+                                || (sa.rotatable && sb.rotatable && sa.Y == sb.Y)
+                                || (!sa.rotatable && sb.rotatable && sa.X == sb.Y);
+            const bool row = same || sa.Y == sb.Y || (sa.rotatable && sa.X == sb.Y)
+                             || (sa.rotatable && sb.rotatable && sa.X == sb.X)
+                             || (!sa.rotatable && sb.rotatable && sa.Y == sb.X);
+            if (column)
+                sa.columnMates.append(b);
+            if (row)
+                sa.rowMates.append(b);
+        }
+    }
+
+    auto allOnOneSheet = [](const Pass &p) { return p.remaining == 0 && p.score.usedSheets <= 1; };
+
+    Pass best;
+    int passes = 0;
+    for (int n = 0; n <= m_extraPasses; ++n) {
+        Pass pass;
+        runPass(work, pass);
+        ++passes;
+        if (n == 0) {
+            const int value = int(float(m_progress) + float(pass.placedCount) / m_progressStep);
+            setProgress(qMin(95, value));
+            const bool stop = pass.placedCount == 0 || allOnOneSheet(pass);
+            best = std::move(pass);
+            if (stop)
+                break;
+            continue;
+        }
+        if (pass.score.betterThan(best.score))
+            best = std::move(pass);
+        if (allOnOneSheet(best))
+            break;
+    }
+    m_passesRun.insert(work.material, passes);
+
+    for (auto it = best.placements.cbegin(); it != best.placements.cend(); ++it)
+        result.placements.insert(it.key(), it.value());
+    for (auto it = best.freeRects.cbegin(); it != best.freeRects.cend(); ++it)
+        result.freeRects.insert(it.key(), it.value());
+    result.rotatedPieces.unite(best.rotated);
+}
+
+bool CuttingEngine::placeFirstPart(const SheetRecord &sheet, const PieceRecord &piece,
+                                   bool &turned) const
+{
+    const qint64 cw = sheet.cutWidth;
+    const qint64 room = qint64(sheet.X) - sheet.left - sheet.right - cw - cw;
+    const qint64 height = qint64(sheet.Y) - sheet.top - sheet.bottom - cw - cw;
+    if (room >= piece.X && height >= piece.Y) {
+        turned = false;
+        return true;
+    }
+    if (piece.rotatable && room >= piece.Y && height >= piece.X) {
+        turned = true;
+        return true;
+    }
+    return false;
+}
+
+void CuttingEngine::place(MaterialWork &work, Pass &pass, int piece, int sheet, int x, int y,
+                          bool turned)
+{
+    PiecePlacement pl;
+    pl.sheet = sheet;
+    pl.x = x;
+    pl.y = y;
+    pass.placements.insert(piece, pl);
+    if (turned)
+        pass.rotated.insert(piece);
+    work.placed[piece] = 1;
+    Shape &shape = work.shapes[work.shapeOf.at(piece)];
+    const int at = work.slot.at(piece);
+    const int last = shape.unplaced.last();
+    shape.unplaced[at] = last;
+    work.slot[last] = at;
+    shape.unplaced.removeLast();
+    work.slot[piece] = -1;
+    --pass.remaining;
+    ++pass.placedCount;
+}
+
+void CuttingEngine::runPass(MaterialWork &work, Pass &pass)
+{
+    const QList<PieceRecord> &pieces = *m_pieces;
+    const QList<SheetRecord> &sheets = *m_sheets;
+    for (Shape &shape : work.shapes) {
+        shape.unplaced = shape.instances;
+        for (int i = 0; i < shape.unplaced.size(); ++i) {
+            work.slot[shape.unplaced.at(i)] = i;
+            work.placed[shape.unplaced.at(i)] = 0;
+        }
+    }
+    pass.remaining = work.parts.size();
+    const int cw = work.cutWidth;
+
+    for (int sheetIndex : qAsConst(work.sheets)) {
+        if (pass.remaining == 0)
+            break;
+        const SheetRecord &sheet = sheets.at(sheetIndex);
+        int cutOrientation;
+        int firstOrder;
+        if (m_firstCut != 0) {
+            cutOrientation = firstOrder = m_firstCut;
+        } else if (m_level == 0) {
+            cutOrientation = 1;
+            firstOrder = draw();
+        } else {
+            cutOrientation = draw();
+            firstOrder = draw();
+        }
+
+        // First part: the first unplaced entry of the list drawn first; after a refusal
+        // the lists swap. Entries skipped once stay excluded on this sheet, so each list
+        // is walked once.
+        const QVector<int> &listA = firstOrder == 1 ? work.orderByY : work.orderByX;
+        const QVector<int> &listB = firstOrder == 1 ? work.orderByX : work.orderByY;
+        const int stamp = ++work.stamp;
+        auto excluded = [&](int p) { return work.placed.at(p) || work.refusedOn.at(p) == stamp; };
+        int curA = 0;
+        int curB = 0;
+        auto firstUnused = [&](const QVector<int> &primary, int &cp, const QVector<int> &secondary,
+                               int &cs) {
+            while (cp < primary.size() && excluded(primary.at(cp)))
+                ++cp;
+            if (cp < primary.size())
+                return primary.at(cp);
+            while (cs < secondary.size() && excluded(secondary.at(cs)))
+                ++cs;
+            return cs < secondary.size() ? secondary.at(cs) : -1;
+        };
+        bool turned = false;
+        int candidate = firstUnused(listA, curA, listB, curB);
+        while (candidate >= 0 && !placeFirstPart(sheet, pieces.at(candidate), turned)) {
+            work.refusedOn[candidate] = stamp;
+            candidate = firstUnused(listB, curB, listA, curA);
+        }
+        if (candidate < 0)
+            continue;
+
+        const int x0 = sheet.left + cw;
+        const int y0 = sheet.top + cw;
+        place(work, pass, candidate, sheetIndex, x0, y0, turned);
+        ++pass.score.usedSheets;
+        const QRect usable(QPoint(x0, y0), QPoint(sheet.X - sheet.right - 1, sheet.Y - sheet.bottom - 1));
+        const QList<QRect> pieceRects =
+            splitRect(usable, placedSize(pieces.at(candidate), turned), cw, cutOrientation);
+        if (pieceRects.isEmpty())
+            continue;
+        if (pass.remaining == 0) {
+            pass.freeRects.insert(sheetIndex, pieceRects);
+            break;
+        }
+        QList<QRect> collected;
+        for (int i = pieceRects.size() - 1; i >= 0; --i)
+            if (!fillSheet(work, pass, sheetIndex, pieceRects.at(i), collected))
+                collected.append(pieceRects.at(i));
+        pass.freeRects.insert(sheetIndex, collected);
+        if (pass.remaining == 0)
+            break;
+        pass.countedSheets.append(sheetIndex);
+    }
+
+    double free = 0.0;
+    for (int s : qAsConst(pass.countedSheets))
+        free += areaM2(pass.freeRects.value(s));
+    pass.score.unplaced = pass.remaining;
+    pass.score.meanFree = pass.countedSheets.isEmpty() ? 0.0 : free / double(pass.countedSheets.size());
+}
+
+bool CuttingEngine::examineStrip(const MaterialWork &work, int self, const QVector<int> &mates,
+                                 bool row, int length, int room,
+                                 QVector<QPair<int, int>> &chosen, int &leftover) const
+{
+    const int cw = work.cutWidth;
+    struct Entry
+    {
+        int take;
+        int available;
+        int shape;
+        int listed;
+    };
+    QVector<Entry> entries;
+    for (int i = 0; i < mates.size(); ++i) {
+        const int m = mates.at(i);
+        const Shape &s = work.shapes.at(m);
+        const int available = s.unplaced.size() - (m == self ? 1 : 0);
+        if (available <= 0)
+            continue;
+        int take;
+        if (row) {
+            if (s.Y == length)
+                take = s.X;
+            else if (s.rotatable && s.X == length)
+                take = s.Y;
+            else
+                continue;
+        } else {
+            if (s.X == length)
+                take = s.Y;
+            else if (s.rotatable && s.Y == length)
+                take = s.X;
+            else
+                continue;
+        }
+        if (qint64(take) + cw < room)
+            entries.append({take, available, m, i});
+    }
+    if (entries.isEmpty())
+        return false;
+    // Shorter first; among equal lengths the later-listed mate first.
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.take != b.take ? a.take < b.take : a.listed > b.listed;
+    });
+    QVector<QPair<int, int>> lengths;
+    lengths.reserve(entries.size());
+    for (const Entry &e : qAsConst(entries))
+        lengths.append(qMakePair(e.take, e.available));
+    StripChoice choice;
+    if (!chooseStrip(lengths, cw, room, choice))
+        return false;
+    chosen.clear();
+    for (int i = 0; i < entries.size(); ++i)
+        if (choice.taken.at(i) > 0)
+            chosen.append(qMakePair(entries.at(i).shape, choice.taken.at(i)));
+    leftover = choice.leftover;
+    return true;
+}
+
+bool CuttingEngine::chooseStrip(const QVector<QPair<int, int>> &entries, int cutWidth, int room,
+                                StripChoice &choice)
+{
+    const int n = entries.size();
+    QVector<int> usable;
+    for (int i = 0; i < n; ++i)
+        if (entries.at(i).second > 0 && qint64(entries.at(i).first) + cutWidth < room)
+            usable.append(i);
+    if (usable.isEmpty())
+        return false;
+    auto greedy = [&](bool ascending, QVector<int> &taken) {
+        taken.fill(0, n);
+        qint64 sum = 0;
+        for (int k = 0; k < usable.size(); ++k) {
+            const int i = usable.at(ascending ? k : usable.size() - 1 - k);
+            const qint64 step = qint64(entries.at(i).first) + cutWidth;
+            const qint64 fit = step > 0 ? (room - sum) / step : 0;
+            const int count = int(qMin<qint64>(entries.at(i).second, qMax<qint64>(fit, 0)));
+            taken[i] = count;
+            sum += count * step;
+            if (count < entries.at(i).second)
+                break;
+        }
+        return sum;
+    };
+    QVector<int> up;
+    QVector<int> down;
+    const qint64 upSum = greedy(true, up);
+    const qint64 downSum = greedy(false, down);
+    const bool useDown = downSum > upSum;
+    choice.taken = useDown ? down : up;
+    choice.leftover = int(room - (useDown ? downSum : upSum));
+    return true;
+}
+
+QList<QRect> CuttingEngine::splitRect(const QRect &rect, const QSize &blockSize, int cutWidth,
+                                      int orientation)
+{
+    const int nx = rect.left() + blockSize.width() + cutWidth;
+    const int ny = rect.top() + blockSize.height() + cutWidth;
+    QList<QRect> pieces;
+    if (orientation == 1) {
+        if (nx <= rect.right())
+            pieces.append(QRect(QPoint(nx, rect.top()), QPoint(rect.right(), ny - 1)));
+        if (ny <= rect.bottom())
+            pieces.append(QRect(QPoint(rect.left(), ny), QPoint(rect.right(), rect.bottom())));
+    } else {
+        if (nx <= rect.right())
+            pieces.append(QRect(QPoint(nx, rect.top()), QPoint(rect.right(), rect.bottom())));
+        if (ny <= rect.bottom())
+            pieces.append(QRect(QPoint(rect.left(), ny), QPoint(nx - 1, rect.bottom())));
+    }
+    return pieces;
+}
+
+bool CuttingEngine::fillSheet(MaterialWork &work, Pass &pass, int sheet, const QRect &rect,
+                              QList<QRect> &freeOut)
+{
+    if (pass.remaining == 0)
+        return false;
+    const QList<PieceRecord> &pieces = *m_pieces;
+    const int cw = work.cutWidth;
+    const int W = rect.width() - cw;
+    const int H = rect.height() - cw;
+
+    struct Strip
+    {
+        int shape = -1;
+        int size = 0;                    // row height or column width
+        QVector<QPair<int, int>> mates;  // (shape, how many)
+        int leftover = 0;
+    };
+    Strip bestRow;
+    bestRow.leftover = W;
+    Strip bestColumn;
+    bestColumn.leftover = H;
+    bool anyCandidate = false;
+    QVector<QPair<int, int>> chosen;
+    for (int s = 0; s < work.shapes.size(); ++s) {
+        const Shape &shape = work.shapes.at(s);
+        if (shape.unplaced.isEmpty())
+            continue;
+        int w;
+        int h;
+        if (W >= shape.X && H >= shape.Y) {
+            w = shape.X;
+            h = shape.Y;
+        } else if (shape.rotatable && W >= shape.Y && H >= shape.X) {
+            w = shape.Y;
+            h = shape.X;
+        } else {
+            continue;
+        }
+        anyCandidate = true;
+
+        // Each strip kind ends the whole examination once it leaves nothing over.
+        auto consider = [&](Strip &best, bool row, int size, int room) {
+            int leftover = room;
+            chosen.clear();
+            if (room != 0 && !examineStrip(work, s, row ? shape.rowMates : shape.columnMates, row,
+                                           size, room, chosen, leftover))
+                leftover = room;
+            if (room == 0 || leftover == 0 || leftover < best.leftover) {
+                best.shape = s;
+                best.size = size;
+                best.mates = room == 0 ? QVector<QPair<int, int>>() : chosen;
+                best.leftover = leftover;
+            }
+            return leftover == 0;
+        };
+        if (consider(bestRow, true, h, W - w))
+            break;
+        if (consider(bestColumn, false, w, H - h))
+            break;
+    }
+    if (!anyCandidate)
+        return false;
+
+    const bool column = bestColumn.shape >= 0
+                        && (bestRow.shape < 0 || bestColumn.leftover <= bestRow.leftover);
+    const Strip &strip = column ? bestColumn : bestRow;
+
+    // Lay the strip: the candidate first, then its mates.
+    int pos = column ? rect.top() : rect.left();
+    auto lay = [&](int p) {
+        const PieceRecord &rec = pieces.at(p);
+        bool turned;
+        int advance;
+        if (column) {
+            turned = rec.X != strip.size;
+            advance = turned ? rec.X : rec.Y;
+            place(work, pass, p, sheet, rect.left(), pos, turned);
+        } else {
+            turned = rec.Y != strip.size;
+            advance = turned ? rec.Y : rec.X;
+            place(work, pass, p, sheet, pos, rect.top(), turned);
+        }
+        pos += advance + cw;
+    };
+    lay(work.shapes.at(strip.shape).unplaced.first());
+    for (const auto &mate : strip.mates)
+        for (int k = 0; k < mate.second; ++k)
+            lay(work.shapes.at(mate.first).unplaced.first());
+    const QSize block = column ? QSize(strip.size, pos - rect.top() - cw)
+                               : QSize(pos - rect.left() - cw, strip.size);
+
+    const int orientation = m_firstCut != 0 ? m_firstCut : (m_level == 0 ? 1 : draw());
+    const QList<QRect> pieceRects = splitRect(rect, block, cw, orientation);
+    for (int i = pieceRects.size() - 1; i >= 0; --i)
+        if (!fillSheet(work, pass, sheet, pieceRects.at(i), freeOut))
+            freeOut.append(pieceRects.at(i));
+    return true;
+}
+
+} // namespace cutting

@@ -1,0 +1,137 @@
+#pragma once
+#include "cutting/core/cuttingrecords.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <QVector>
+#include <functional>
+
+class QAbstractItemModel;
+
+namespace cutting {
+
+// One row of the sheet table, as the engine reads it.
+struct SheetRow
+{
+    int material = 0;
+    int X = 0;
+    int Y = 0;
+    int count = 0;
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+// One row of the part table, as the engine reads it.
+struct PartRow
+{
+    int material = 0;
+    int X = 0;
+    int Y = 0;
+    int count = 0;
+    int rotate = 0;   // non-zero: the part may be turned
+};
+
+// Result of the strip choice beside one part: how many parts of each length
+// entry were taken and what room is left.
+struct StripChoice
+{
+    QVector<int> taken;   // per entry of the input, how many were taken
+    int leftover = 0;
+};
+
+// How good one pass of a material is: fewer unplaced parts first, then fewer sheets
+// used, then the smaller mean offcut area (m²) on the full sheets (every used sheet but
+// the one that took the last part).
+struct PassScore
+{
+    int unplaced = 0;
+    int usedSheets = 0;
+    double meanFree = 0.0;
+
+    bool betterThan(const PassScore &other) const;
+};
+
+// Guillotine nesting of rectangular parts on stock sheets, one material at a time.
+// It has no widgets: it is driven by plain rows (or the display texts of two table
+// models) and a seedable random generator, and reports progress through a callback.
+class CuttingEngine
+{
+public:
+    // level: 0 simple (1 pass), 1 optimal (2 passes), 2 complex (50 passes).
+    // firstCut: 0 either direction, 1 along side X, 2 along side Y.
+    CuttingEngine(int level, int firstCut, quint32 seed);
+    // Settings from the program-wide settings, a fresh seed each time.
+    CuttingEngine();
+
+    // Kerf of a material; the program-wide materials table by default.
+    void setCutWidthLookup(std::function<int(int material)> lookup);
+    // Called with each new progress value (1, 2, then up to 95).
+    void setProgressCallback(std::function<void(int)> callback);
+
+    // The whole nesting. False only when the parts yield no part instance; the result
+    // then holds only the sheets. `result` is expected empty on entry.
+    bool run(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows,
+             CuttingResult &result);
+    bool run(const QAbstractItemModel &sheetModel, const QAbstractItemModel &partModel,
+             CuttingResult &result);
+
+    // Rows 0 .. rowCount-2 of the tables (the last row is the empty trailing row).
+    static QVector<SheetRow> readSheetRows(const QAbstractItemModel &model);
+    static QVector<PartRow> readPartRows(const QAbstractItemModel &model);
+    // A cell's display value as a whole number; text that is no number gives 0.
+    static int cellNumber(const QVariant &value);
+    // What the cutting run shows when the part table yields no part instance.
+    static QString notEnoughDataMessage();
+
+    // The guillotine split of a rectangle after a block of blockSize was laid at its
+    // top-left corner: the right piece before the bottom piece. Orientation 1 cuts the
+    // full width first, any other value the full height first.
+    static QList<QRect> splitRect(const QRect &rect, const QSize &blockSize, int cutWidth,
+                                  int orientation);
+    // Strip choice over entries (length taken, how many are available), lengths in
+    // ascending order: the better of an ascending and a descending greedy fill of `room`,
+    // each part taking its length plus one kerf. Entries whose length + kerf is not
+    // below the room are left out. False when no entry qualifies.
+    static bool chooseStrip(const QVector<QPair<int, int>> &entries, int cutWidth, int room,
+                            StripChoice &choice);
+
+    int level() const { return m_level; }
+    int firstCut() const { return m_firstCut; }
+    int passCount() const { return m_extraPasses + 1; }
+    // Passes actually run for a material in the last run (0 when it was not nested).
+    int passesRun(int material) const { return m_passesRun.value(material); }
+    int progressValue() const { return m_progress; }
+
+private:
+    struct Shape;
+    struct MaterialWork;
+    struct Pass;
+
+    void cutMaterial(MaterialWork &work, CuttingResult &result);
+    void runPass(MaterialWork &work, Pass &pass);
+    bool placeFirstPart(const SheetRecord &sheet, const PieceRecord &piece, bool &turned) const;
+    bool fillSheet(MaterialWork &work, Pass &pass, int sheet, const QRect &rect,
+                   QList<QRect> &freeOut);
+    bool examineStrip(const MaterialWork &work, int self, const QVector<int> &mates,
+                      bool row, int length, int room, QVector<QPair<int, int>> &chosen,
+                      int &leftover) const;
+    void place(MaterialWork &work, Pass &pass, int piece, int sheet, int x, int y, bool turned);
+    int draw();
+    void setProgress(int value);
+
+    int m_level = 1;
+    int m_firstCut = 0;
+    int m_extraPasses = 1;
+    float m_progressStep = 1.0f;
+    int m_progress = 0;
+    QRandomGenerator m_random;
+    std::function<int(int)> m_cutWidthOf;
+    std::function<void(int)> m_progressCallback;
+    QHash<int, int> m_passesRun;
+    const QList<PieceRecord> *m_pieces = nullptr;
+    const QList<SheetRecord> *m_sheets = nullptr;
+};
+
+} // namespace cutting

@@ -1,0 +1,368 @@
+#include "cutting/core/cuttingsettings.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QtMath>
+#include <cmath>
+
+namespace cutting {
+
+namespace {
+
+struct State
+{
+    QHash<int, QVariant> settings;
+    QVector<MaterialInfo> materials;
+    QString workDatabase;
+    QString specFile;
+    QString lastSpec;
+    BatchRunner runner;
+    QString lastBatchError;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+MaterialInfo defaultMaterial()
+{
+    MaterialInfo info;
+    info.colour = QColor(40, 20, 15);
+    info.name = QStringLiteral("По-умолчанию");
+    info.cutWidth = 3;
+    return info;
+}
+
+QVariant defaultSetting(int key)
+{
+    switch (key) {
+    case CalculationLevelKey:
+        return 1;
+    case FirstCutKey:
+        return 0;
+    case TextureFolderKey:
+        return QStringLiteral("C:/Didid/Текстуры/");
+    default:
+        return QStringLiteral("~/Didid/Текстуры/");
+    }
+}
+
+QSqlDatabase workConnection()
+{
+    return QSqlDatabase::database(state().workDatabase, false);
+}
+
+} // namespace
+
+QStringList specTableStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Lists(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,Y INTEGER,Cnt INTEGER, Left INTEGER, Rigth INTEGER, Top INTEGER, Bottom INTEGER,Description TEXT);"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Parts(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,Y INTEGER,Cnt INTEGER, Rotate INTEGER,Description TEXT);"),
+    };
+}
+
+QStringList workTableStatements()
+{
+    return specTableStatements() + QStringList{
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Rests(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,Y INTEGER,Cnt INTEGER, Left INTEGER, Rigth INTEGER, Top INTEGER, Bottom INTEGER,Description TEXT);"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Settings(Nmb INTEGER PRIMARY KEY,Value TEXT);"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Materials(Nmb INTEGER PRIMARY KEY,Name TEXT,Cutwidth INTEGER,Color TEXT,Texture TEXT,Cache BLOB);"),
+    };
+}
+
+void setBatchRunner(BatchRunner runner)
+{
+    state().runner = std::move(runner);
+}
+
+bool runBatch(const QStringList &statements, const QString &connection)
+{
+    if (state().runner)
+        return state().runner(statements, connection);
+    return plainBatch(statements, connection);
+}
+
+bool plainBatch(const QStringList &statements, const QString &connection)
+{
+    if (statements.isEmpty())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isOpen()) {
+        state().lastBatchError = QStringLiteral("%1\n%2").arg(connection, db.lastError().text());
+        return false;
+    }
+    db.transaction();
+    for (const QString &statement : statements) {
+        QSqlQuery query(db);
+        if (!query.exec(statement)) {
+            state().lastBatchError = statement + QLatin1Char('\n') + query.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        state().lastBatchError = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+QString lastBatchError()
+{
+    return state().lastBatchError;
+}
+
+QString sqlLiteral(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+void loadSettings(const QString &connection)
+{
+    runBatch(workTableStatements(), connection);
+    QHash<int, QVariant> loaded;
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    if (query.exec(QStringLiteral("SELECT * FROM Settings;"))) {
+        while (query.next())
+            loaded.insert(query.value(0).toInt(), query.value(1));
+    }
+    applySettings(loaded);
+}
+
+void applySettings(const QHash<int, QVariant> &loaded)
+{
+    for (int key = CalculationLevelKey; key <= MacTextureFolderKey; ++key)
+        state().settings.insert(key, loaded.contains(key) ? loaded.value(key) : defaultSetting(key));
+}
+
+QStringList settingsStatements()
+{
+    QStringList list{QStringLiteral("DELETE FROM Settings;")};
+    for (int key = CalculationLevelKey; key <= MacTextureFolderKey; ++key) {
+        const QVariant value = state().settings.value(key);
+        list << QStringLiteral("INSERT INTO Settings (Nmb, Value) VALUES (%1, %2);")
+                    .arg(key)
+                    .arg(sqlLiteral(value.isValid() ? value.toString() : QString()));
+    }
+    return list;
+}
+
+QHash<int, QVariant> settingsHash()
+{
+    return state().settings;
+}
+
+void setSetting(const int &key, const QVariant &value)
+{
+    state().settings.insert(key, value);
+}
+
+int calculationLevel()
+{
+    return state().settings.value(CalculationLevelKey).toInt();
+}
+
+int firstCutSetting()
+{
+    return state().settings.value(FirstCutKey).toInt();
+}
+
+QString textureFolder()
+{
+    return state().settings.value(TextureFolderKey).toString();
+}
+
+QString texturePath(const QString &file)
+{
+    if (file.isEmpty())
+        return QString();
+    // Full paths as the file dialogs give them: "/..." here, "C:/..." (or "C:\...") and
+    // "\\server\..." from files written on Windows. Anything else lies in the texture folder.
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[/\\\\]"));
+    if (file.startsWith(QLatin1Char('/')) || file.startsWith(QLatin1String("\\\\"))
+        || drive.match(file).hasMatch())
+        return file;
+    return textureFolder() + file;
+}
+
+QStandardItemModel *materialsModel()
+{
+    static QStandardItemModel *model = new QStandardItemModel;
+    return model;
+}
+
+void setMaterialTable(const QVector<MaterialInfo> &table)
+{
+    state().materials = table;
+}
+
+MaterialInfo materialInfo(const int &material)
+{
+    if (material < 0 || material >= state().materials.size())
+        return defaultMaterial();
+    return state().materials.at(material);
+}
+
+QString materialName(const int &material)
+{
+    return materialInfo(material).name;
+}
+
+int materialCutWidth(const int &material)
+{
+    return materialInfo(material).cutWidth;
+}
+
+int lastMaterialIndex()
+{
+    return state().materials.size() - 1;
+}
+
+void loadMaterials()
+{
+    QSqlQuery query(workConnection());
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM Materials;")) || !query.next())
+        return;
+    const int count = query.value(0).toInt();
+    QVector<MaterialInfo> table(count);
+    if (!query.exec(QStringLiteral("SELECT * FROM Materials;")))
+        return;
+
+    QStandardItemModel *model = materialsModel();
+    model->clear();
+    QString longest;
+    int i = 0;
+    while (i < count && query.next()) {
+        MaterialInfo &info = table[i++];
+        info.colour.setNamedColor(query.value(3).toString());
+        info.texture = texturePath(query.value(4).toString());
+        info.name = query.value(1).toString();
+        info.cutWidth = query.value(2).toInt();
+        if (info.name.size() > longest.size())
+            longest = info.name;
+        QPixmap icon(16, 16);
+        const QByteArray cache = query.value(5).toByteArray();
+        if (cache.isEmpty() || !icon.loadFromData(cache, "JPG"))
+            icon.fill(info.colour);
+        auto *item = new QStandardItem(QIcon(icon), info.name);
+        item->setData(QSize(1, 20), Qt::SizeHintRole);
+        model->appendRow(item);
+    }
+    model->setHeaderData(0, Qt::Horizontal,
+                         QFontMetrics(QGuiApplication::font()).horizontalAdvance(longest) + 50,
+                         Qt::UserRole);
+    setMaterialTable(table);
+}
+
+void rebuildTextureCache()
+{
+    QSqlDatabase db = workConnection();
+    QSqlQuery select(db);
+    if (!select.exec(QStringLiteral("SELECT Nmb,Texture FROM Materials;")))
+        return;
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE Materials SET Cache = :aData WHERE Nmb = :Nmb;"));
+    db.transaction();
+    while (select.next()) {
+        QByteArray bytes;
+        const QString path = texturePath(select.value(1).toString());
+        if (!path.isEmpty() && QFile::exists(path)) {
+            QPixmap image;
+            if (image.load(path)) {
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                image.copy(QRect(0, 0, 16, 16)).save(&buffer, "JPG", 100);
+            }
+        }
+        update.bindValue(QStringLiteral(":aData"), bytes);
+        update.bindValue(QStringLiteral(":Nmb"), select.value(0).toInt());
+        update.exec();
+    }
+    db.commit();
+}
+
+QString workDatabaseName()
+{
+    return state().workDatabase;
+}
+
+void setWorkDatabaseName(const QString &path)
+{
+    state().workDatabase = path;
+}
+
+QString specFileName()
+{
+    return state().specFile;
+}
+
+void setSpecFileName(const QString &path)
+{
+    state().specFile = path;
+}
+
+QString lastSpecPath()
+{
+    return state().lastSpec;
+}
+
+void setLastSpecPath(const QString &path)
+{
+    state().lastSpec = path;
+}
+
+QTransform verticalTextTransform()
+{
+    static const QTransform transform = [] {
+        const qreal c = qCos(qDegreesToRadians(-90.0));
+        return QTransform(c, -1, 1, c, 0, 0);
+    }();
+    return transform;
+}
+
+float roundToStep(const float &value, const float &step)
+{
+    if (step == 0.0f)
+        return value;
+    const float c = step * std::trunc(value / step);
+    return value - c > step / 2.0f ? c + step : c;
+}
+
+int wrappedLineCount(const QString &text, const QFont &font, const int &width)
+{
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= width)
+        return 1;
+    const QStringList pieces = text.split(QLatin1Char(' '));
+    const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    int lines = 1;
+    int used = 0;
+    for (int i = 0; i < pieces.size(); ++i) {
+        const int w = qMin(metrics.horizontalAdvance(pieces.at(i)), width);
+        if (used + w > width) {
+            ++lines;
+            used = w;
+        } else {
+            used += w + (i > 0 ? blank : 0);
+        }
+    }
+    return lines;
+}
+
+} // namespace cutting

@@ -1,0 +1,303 @@
+#include "database/data/connections.h"
+
+#include "database/data/globals.h"
+#include "database/data/program.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace brv {
+
+namespace {
+
+const char *const kDriver = "QSQLITE";
+const char *const kMemoryConnection = "in_mem_db";
+const char *const kMemdb = "memdb";
+
+QStringList &registry()
+{
+    static QStringList names;
+    return names;
+}
+
+QMultiMap<QString, QString> &attachments()
+{
+    static QMultiMap<QString, QString> files;
+    return files;
+}
+
+void warn(const QString &title, const QString &text)
+{
+    QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
+}
+
+QString errorTitle() { return QStringLiteral("Ошибка"); }
+
+// An alias is spliced into ATTACH and DETACH as a quoted identifier; it must not be empty
+// and must not name the connection's own schemas.
+bool aliasUsable(const QString &alias)
+{
+    if (alias.isEmpty())
+        return false;
+    const QString lower = alias.toLower();
+    if (lower == QLatin1String("main") || lower == QLatin1String("temp"))
+        return false;
+    for (const QChar c : alias) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+QString quotedIdentifier(const QString &name)
+{
+    QString doubled = name;
+    doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+bool runDetach(const QString &connection, const QString &file, QString *error)
+{
+    const QString alias = attachAlias(file);
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    if (!query.exec(QStringLiteral("DETACH DATABASE %1;").arg(quotedIdentifier(alias)))) {
+        *error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+void showDetachError(const QString &file, const QString &error)
+{
+    warn(errorTitle(), QStringLiteral("Ошибка отсоединения базы данных:\n%1.\nОписание ошибки:\n%2.")
+                           .arg(file, error));
+}
+
+bool prepareAndRun(QSqlQuery &query, const SqlStatement &statement)
+{
+    if (statement.values.isEmpty())
+        return query.exec(statement.sql);
+    if (!query.prepare(statement.sql))
+        return false;
+    for (const QVariant &value : statement.values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+} // namespace
+
+void showSqlErrorBox(const QString &text, const QString &statement, const QString &errorText)
+{
+    QMessageBox box(QMessageBox::Warning, errorTitle(), text, QMessageBox::Ok);
+    box.setInformativeText(statement);
+    box.setDetailedText(QStringLiteral("Описание ошибки:\n\n %1 \n\nВероятнее всего у Вас нет разрешения на запись. "
+                                       "Обратитесь к администратору системы для решения этой проблемы.")
+                            .arg(errorText));
+    box.exec();
+}
+
+bool openDatabase(const QString &file)
+{
+    if (registry().contains(file, Qt::CaseSensitive))
+        return true;
+
+    // A connection left defined by a failed attempt is defined anew.
+    if (QSqlDatabase::contains(file))
+        QSqlDatabase::removeDatabase(file);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), file);
+        db.setDatabaseName(file);
+        if (!db.open()) {
+            showSqlErrorBox(QStringLiteral("Ошибка при подключении к базе данных:"), file, db.lastError().text());
+            return false;
+        }
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA temp_store = MEMORY"))) {
+            warn(errorTitle(), QStringLiteral("Ошибка при настройке временных файлов базы данных\n%1.\nОписание ошибки:\n%2.")
+                                   .arg(file, query.lastError().text()));
+            return false;
+        }
+        // The rollback journal on disk: an in-memory journal cannot restore the file when
+        // the program dies in the middle of a transaction.
+        if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"))) {
+            warn(errorTitle(), QStringLiteral("Ошибка при настройке журналирования базы данных\n%1.\nОписание ошибки:\n%2.")
+                                   .arg(file, query.lastError().text()));
+            return false;
+        }
+    }
+    registry().append(file);
+    return true;
+}
+
+void removeConnection(const QString &connection)
+{
+    if (!registry().contains(connection, Qt::CaseSensitive))
+        return;
+    QSqlDatabase::removeDatabase(connection);
+    registry().removeAll(connection);
+}
+
+void removeAllConnections()
+{
+    for (const QString &name : qAsConst(registry()))
+        QSqlDatabase::removeDatabase(name);
+    registry().clear();
+}
+
+QStringList openedConnections() { return registry(); }
+
+QString attachAlias(const QString &file)
+{
+    if (file == QLatin1String(kMemdb))
+        return QString::fromLatin1(kMemdb);
+    const QString name = QFileInfo(file).fileName();
+    return name.section(QLatin1Char('.'), 0, 0);
+}
+
+void attachDatabase(const QString &connection, const QString &file)
+{
+    if (attachments().contains(connection, file))
+        return;
+    const QString alias = attachAlias(file);
+    QString error;
+    bool ok = false;
+    if (!aliasUsable(alias)) {
+        error = QStringLiteral("недопустимое имя базы данных '%1'").arg(alias);
+    } else {
+        QSqlQuery query(QSqlDatabase::database(connection, false));
+        const QString sql = QStringLiteral("ATTACH DATABASE ? AS %1;").arg(quotedIdentifier(alias));
+        ok = query.prepare(sql);
+        if (ok) {
+            query.addBindValue(file == QLatin1String(kMemdb) ? QStringLiteral(":memory:") : file);
+            ok = query.exec();
+        }
+        if (!ok)
+            error = query.lastError().text();
+    }
+    if (!ok) {
+        warn(errorTitle(), QStringLiteral("Ошибка присоединения базы данных:\n%1.\nОписание ошибки:\n%2.").arg(file, error));
+        return;
+    }
+    attachments().insert(connection, file);
+}
+
+void detachDatabase(const QString &connection, const QString &file)
+{
+    if (!attachments().contains(connection, file))
+        return;
+    QString error;
+    if (!runDetach(connection, file, &error)) {
+        showDetachError(file, error);
+        return;
+    }
+    attachments().remove(connection, file);
+}
+
+void detachAllDatabases(const QString &connection, const bool &compact)
+{
+    QStringList toCompact;
+    for (auto it = attachments().constBegin(); it != attachments().constEnd(); ++it) {
+        if (it.key() != connection)
+            continue;
+        if (compact)
+            toCompact.append(it.value());
+        QString error;
+        if (!runDetach(connection, it.value(), &error)) {
+            showDetachError(it.value(), error);
+            return;
+        }
+    }
+    attachments().remove(connection);
+
+    if (!compact)
+        return;
+    // The cutting program has no main database of its own to compact.
+    if (currentProgram() != Program::Cutting)
+        vacuumDatabase(settingsDbPath());
+    for (const QString &file : qAsConst(toCompact)) {
+        if (file == QLatin1String(kMemdb))
+            continue; // nothing on disk to compact
+        openDatabase(file);
+        vacuumDatabase(file);
+        removeConnection(file);
+    }
+}
+
+QMultiMap<QString, QString> attachedFiles() { return attachments(); }
+
+bool execSql(const QString &sql, const QString &connection)
+{
+    if (sql.isNull())
+        return true;
+    return execSqlBatch(SqlBatch{SqlStatement(sql)}, connection);
+}
+
+bool execSqlBatch(const QStringList &statements, const QString &connection)
+{
+    SqlBatch batch;
+    batch.reserve(statements.size());
+    for (const QString &s : statements)
+        batch.append(SqlStatement(s));
+    return execSqlBatch(batch, connection);
+}
+
+bool execSqlBatch(const SqlBatch &statements, const QString &connection)
+{
+    if (statements.isEmpty())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    db.transaction();
+    for (const SqlStatement &statement : statements) {
+        QSqlQuery query(db);
+        if (!prepareAndRun(query, statement)) {
+            const QString error = query.lastError().text();
+            query.finish();
+            query.clear();
+            showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), statement.sql, error);
+            db.rollback();
+            return false;
+        }
+    }
+    db.commit();
+    return true;
+}
+
+void vacuumDatabase(const QString &connection)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isOpen())
+        return;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("VACUUM"));
+}
+
+void openMemoryDatabase()
+{
+    if (QSqlDatabase::contains(QLatin1String(kMemoryConnection)))
+        QSqlDatabase::removeDatabase(QLatin1String(kMemoryConnection));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), QLatin1String(kMemoryConnection));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (!db.open()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Ошибка создания базы данных"),
+                             QStringLiteral("При создании базы данных в памяти обнаружена ошибка:\n") + db.lastError().text(),
+                             QMessageBox::Ok);
+    }
+}
+
+bool closeMemoryDatabase()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(kMemoryConnection), false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(kMemoryConnection));
+    return true;
+}
+
+QString memoryConnectionName() { return QString::fromLatin1(kMemoryConnection); }
+
+} // namespace brv

@@ -1,0 +1,55 @@
+#pragma once
+#include <QList>
+#include <QMultiMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QSqlError;
+
+namespace brv {
+
+// One statement of a batch with the values bound to its "?" placeholders, in order.
+// Statements built by the program from its own numbers and keys may carry no values.
+struct SqlStatement
+{
+    QString sql;
+    QVariantList values;
+
+    SqlStatement() = default;
+    SqlStatement(const QString &text, const QVariantList &bound = {}) : sql(text), values(bound) {}
+    SqlStatement(const char *text, const QVariantList &bound = {}) : sql(QString::fromUtf8(text)), values(bound) {}
+};
+using SqlBatch = QList<SqlStatement>;
+
+// Every database file is reached through a connection named by the file's path.
+bool openDatabase(const QString &file);
+void removeConnection(const QString &connection);
+void removeAllConnections();
+QStringList openedConnections();
+
+// Further files are attached to a connection under their base name ("prototypes.db" is
+// known as prototypes); "memdb" attaches a new empty in-memory database.
+void attachDatabase(const QString &connection, const QString &file);
+void detachDatabase(const QString &connection, const QString &file);
+void detachAllDatabases(const QString &connection, const bool &compact);
+QMultiMap<QString, QString> attachedFiles();
+QString attachAlias(const QString &file);
+
+// Statements run in one transaction; a failure shows the SQL error box and rolls back.
+bool execSql(const QString &sql, const QString &connection);
+bool execSqlBatch(const QStringList &statements, const QString &connection);
+bool execSqlBatch(const SqlBatch &statements, const QString &connection);
+
+void vacuumDatabase(const QString &connection);
+
+// The private scratch connection "in_mem_db" on ":memory:".
+void openMemoryDatabase();
+bool closeMemoryDatabase();
+QString memoryConnectionName();
+
+// The program's standard box for a failed statement: title "Ошибка", the main text,
+// the statement as informative text and the driver's error in the details.
+void showSqlErrorBox(const QString &text, const QString &statement, const QString &errorText);
+
+} // namespace brv

@@ -1,0 +1,210 @@
+#include "database/data/globals.h"
+#include "database/data/textutils.h"
+
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QtTest>
+
+class TestTextUtils : public QObject
+{
+    Q_OBJECT
+private slots:
+    void amountInWords_data();
+    void amountInWords();
+    void pluralForm_data();
+    void pluralForm();
+    void roundToStep_data();
+    void roundToStep();
+    void fillTemplate_data();
+    void fillTemplate();
+    void elideToWidth();
+    void wrapToWidth();
+    void imageFileFilter();
+    void windowStates();
+};
+
+void TestTextUtils::amountInWords_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("0") << 0.0 << "Ноль рублей 0 коп.";
+    QTest::newRow("0.25") << 0.25 << "Ноль рублей 25 коп.";
+    QTest::newRow("0.29") << 0.29 << "Ноль рублей 29 коп.";
+    QTest::newRow("0.999") << 0.999 << "Один рубль 0 коп.";
+    QTest::newRow("1") << 1.0 << "Один рубль 0 коп.";
+    QTest::newRow("1000") << 1000.0 << "Одна тысяча рублей 0 коп.";
+    QTest::newRow("1234.5") << 1234.5 << "Одна тысяча двести тридцать четыре рубля 50 коп.";
+    QTest::newRow("1234.56") << 1234.56 << "Одна тысяча двести тридцать четыре рубля 56 коп.";
+    QTest::newRow("5000") << 5000.0 << "Пять тысяч рублей 0 коп.";
+    QTest::newRow("11000") << 11000.0 << "Одиннадцать тысяч рублей 0 коп.";
+    QTest::newRow("22013") << 22013.0 << "Двадцать две тысячи тринадцать рублей 0 коп.";
+    QTest::newRow("343111") << 343111.0 << "Триста сорок три тысячи сто одиннадцать рублей 0 коп.";
+    QTest::newRow("1000000") << 1000000.0 << "Один миллион рублей 0 коп.";
+    QTest::newRow("1234567.05") << 1234567.05 << "Один миллион двести тридцать четыре тысячи пятьсот шестьдесят семь рублей 5 коп.";
+    QTest::newRow("2000000") << 2000000.0 << "Два миллиона рублей 0 коп.";
+    QTest::newRow("10000000") << 10000000.0 << "Десять миллионов рублей 0 коп.";
+    QTest::newRow("12000021") << 12000021.0 << "Двенадцать миллионов двадцать один рубль 0 коп.";
+    QTest::newRow("20000000") << 20000000.0 << "Двадцать миллионов рублей 0 коп.";
+    QTest::newRow("20000000.01") << 20000000.01 << "20000000.01";
+    QTest::newRow("negative") << -1000.5 << "Минус одна тысяча рублей 50 коп.";
+}
+
+void TestTextUtils::amountInWords()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, words);
+    QCOMPARE(brv::amountInWords(amount), words);
+}
+
+void TestTextUtils::pluralForm_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("form");
+    for (int n : {1, 21, 101, 1001})
+        QTest::addRow("%d", n) << n << 0;
+    for (int n : {2, 3, 4, 22, 104})
+        QTest::addRow("%d", n) << n << 1;
+    for (int n : {0, 5, 11, 12, 13, 14, 20, 25, 111, 112, 114, -1, -2, -21})
+        QTest::addRow("%d", n) << n << 2;
+}
+
+void TestTextUtils::pluralForm()
+{
+    QFETCH(int, n);
+    QFETCH(int, form);
+    const QStringList forms{QStringLiteral("проект"), QStringLiteral("проекта"), QStringLiteral("проектов")};
+    QCOMPARE(brv::pluralForm(n, forms), forms.at(form));
+}
+
+void TestTextUtils::roundToStep_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("7.5 half rounds down") << 7.5 << 5.0 << 5.0;
+    QTest::newRow("7.6 up") << 7.6 << 5.0 << 10.0;
+    QTest::newRow("-7 toward zero") << -7.0 << 5.0 << -5.0;
+    QTest::newRow("step 0 unchanged") << 7.3 << 0.0 << 7.3;
+    QTest::newRow("2.6 step 1") << 2.6 << 1.0 << 3.0;
+    QTest::newRow("12.345 step 0.01") << 12.347 << 0.01 << 12.35;
+}
+
+void TestTextUtils::roundToStep()
+{
+    QFETCH(double, value);
+    QFETCH(double, step);
+    QFETCH(double, expected);
+    double v = value;
+    double &r = brv::roundToStep(v, step);
+    QCOMPARE(&r, &v);
+    QVERIFY(qAbs(v - expected) < 1e-9);
+    // The single-precision form gives the same.
+    QVERIFY(qAbs(brv::roundToStep(float(value), float(step)) - float(expected)) < 1e-4f);
+}
+
+void TestTextUtils::fillTemplate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("result");
+    const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
+    QStringList nine;
+    for (int i = 1; i <= 9; ++i)
+        nine << QString::number(i * 11);
+    QStringList twelve = nine;
+    twelve << "x" << "y" << "L";
+    QTest::newRow("swapped") << "%2%1" << ab << "ba";
+    QTest::newRow("beyond") << "%3" << ab << "";
+    QTest::newRow("percent sign") << "100%" << ab << "100%";
+    QTest::newRow("percent then blank") << "5 % b %1" << ab << "5 % b a";
+    QTest::newRow("two digits, nine values") << "[%10]" << nine << "[]";
+    QTest::newRow("two digits") << "%12-%1" << twelve << "L-11";
+    QTest::newRow("value not rescanned") << "%1 %2" << QStringList{"%2", "z"} << "%2 z";
+    QTest::newRow("zero") << "a%0b" << ab << "ab";
+    QTest::newRow("overlong number") << "a%99999999999999999999b" << ab << "ab";
+    QTest::newRow("sql") << "UPDATE T SET A = '%1' WHERE ID = %2;" << QStringList{"5", "7"}
+                         << "UPDATE T SET A = '5' WHERE ID = 7;";
+}
+
+void TestTextUtils::fillTemplate()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, values);
+    QFETCH(QString, result);
+    QCOMPARE(brv::fillTemplate(text, values), result);
+}
+
+void TestTextUtils::elideToWidth()
+{
+    const QFont font;
+    const QFontMetrics fm(font);
+    const QString text = QStringLiteral("Столешница угловая");
+    QCOMPARE(brv::elideToWidth(text, font, fm.horizontalAdvance(text)), text);
+    const int w = fm.horizontalAdvance(QStringLiteral("Столешница"));
+    const QString cut = brv::elideToWidth(text, font, w);
+    QVERIFY(text.startsWith(cut));
+    QVERIFY(fm.horizontalAdvance(cut) <= w);
+    QVERIFY(fm.horizontalAdvance(text.left(cut.size() + 1)) > w);
+    QCOMPARE(brv::elideToWidth(text, font, 0), QString());
+    QCOMPARE(brv::elideToWidth(text, font, -5), QString());
+}
+
+void TestTextUtils::wrapToWidth()
+{
+    const QFont font;
+    const QFontMetrics fm(font);
+    int lines = 0;
+    // Fits: unchanged, one line.
+    QCOMPARE(brv::wrapToWidth(QStringLiteral("два слова"), font, 1000, lines), QStringLiteral("два слова"));
+    QCOMPARE(lines, 1);
+
+    // One word wider than the width: cut at its end, still one line.
+    const QString word = QStringLiteral("Длинноеслово");
+    const int w5 = fm.horizontalAdvance(word.left(5));
+    QCOMPARE(brv::wrapToWidth(word, font, w5, lines), word.left(5));
+    QCOMPARE(lines, 1);
+
+    // Words flow onto lines; the join test counts the blanks after the first word.
+    const QString a = QStringLiteral("aaaa"), b = QStringLiteral("bbbb"), c = QStringLiteral("cccc");
+    const int wa = fm.horizontalAdvance(a), blank = fm.horizontalAdvance(QStringLiteral(" "));
+    const int width = 2 * wa + blank;
+    QCOMPARE(brv::wrapToWidth(a + " " + b + " " + c, font, width, lines), a + " " + b + "\n" + c);
+    QCOMPARE(lines, 2);
+
+    // Two blanks in a row keep an empty piece: the blank is doubled on one line.
+    QCOMPARE(brv::wrapToWidth(a + "  " + b + " " + c + " " + c + c + c, font, 3 * wa + 3 * blank, lines),
+             a + "  " + b + " " + c + "\n" + c + c + c);
+    QCOMPARE(lines, 2);
+
+    // A too-wide word after the first starts a line of its own.
+    QCOMPARE(brv::wrapToWidth(a + " " + word, font, w5, lines), a + "\n" + word.left(5));
+    QCOMPARE(lines, 2);
+}
+
+void TestTextUtils::imageFileFilter()
+{
+    const QString filter = brv::imageFileFilter();
+    const QStringList lines = filter.split('\n');
+    QCOMPARE(lines.size(), 18);
+    QVERIFY(lines.first().startsWith(QStringLiteral("Все форматы (*.")));
+    QVERIFY(lines.first().endsWith(')'));
+    QVERIFY(lines.first().contains(QStringLiteral(" *.png")) || lines.first().contains(QStringLiteral("(*.png")));
+    QCOMPARE(lines.at(1), QStringLiteral("Joint Photographic Experts Group (*.jpg)"));
+    QCOMPARE(lines.last(), QStringLiteral("X11 Pixmap (*.xpm)"));
+    QCOMPARE(brv::imageFileFilter(), filter);
+}
+
+void TestTextUtils::windowStates()
+{
+    QCOMPARE(brv::windowState(brv::WindowTestProto), 0);
+    brv::setWindowState(brv::WindowProtoGuide, Qt::WindowMaximized);
+    QCOMPARE(brv::windowState(brv::WindowProtoGuide), 2);
+    brv::setWindowState(brv::WindowCustom, Qt::WindowMaximized | Qt::WindowActive);
+    QCOMPARE(brv::windowState(brv::WindowCustom), 0);
+    QCOMPARE(brv::windowStates().size(), 2);
+    brv::setFindHistory({QStringLiteral("b"), QStringLiteral("a")});
+    QCOMPARE(brv::findHistory(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+}
+
+QTEST_MAIN(TestTextUtils)
+#include "tst_textutils.moc"

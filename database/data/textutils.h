@@ -1,0 +1,30 @@
+#pragma once
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace brv {
+
+// Rounds the value in place to a multiple of step; exactly half a step rounds down.
+double &roundToStep(double &value, const double &step);
+// Single-precision form used by the cutting program's summaries.
+float roundToStep(const float &value, const float &step);
+
+// One of three Russian word forms for the number (1 файл, 2 файла, 5 файлов).
+QString pluralForm(const int &n, const QStringList &forms);
+
+// Cuts characters from the end until the text fits the pixel width (no ellipsis).
+QString elideToWidth(const QString &text, const QFont &font, int width);
+// Breaks the text at blanks into lines of the pixel width; lineCount gets the line count.
+QString wrapToWidth(const QString &text, const QFont &font, int width, int &lineCount);
+
+// Replaces %1..%n by the values; a placeholder beyond the values is removed.
+QString fillTemplate(const QString &text, const QStringList &values);
+
+// The filter of image files for file dialogs.
+QString imageFileFilter();
+
+// An amount of money in roubles and kopecks in Russian words.
+QString amountInWords(const double &amount);
+
+} // namespace brv

@@ -1,0 +1,532 @@
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+
+#include <QStringList>
+
+#include <TDataStd_AsciiString.hxx>
+#include <TDataStd_Integer.hxx>
+#include <TDataStd_IntegerArray.hxx>
+#include <TDataStd_Real.hxx>
+#include <TDataStd_RealArray.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TDF_TagSource.hxx>
+#include <TNaming_Builder.hxx>
+#include <TNaming_NamedShape.hxx>
+
+const char *const AppendPointName = "AppendPoint";
+const char *const RoomMarkerName = "myRoom";
+
+namespace {
+
+template <class Attribute>
+Handle(Attribute) attributeAt(const TDF_Label &object, std::initializer_list<int> path)
+{
+    Handle(Attribute) attribute;
+    const TDF_Label label = objectChild(object, path, false);
+    if (!label.IsNull())
+        label.FindAttribute(Attribute::GetID(), attribute);
+    return attribute;
+}
+
+template <class Attribute>
+void forgetAt(const TDF_Label &object, std::initializer_list<int> path)
+{
+    const TDF_Label label = objectChild(object, path, false);
+    if (!label.IsNull() && label.IsAttribute(Attribute::GetID()))
+        label.ForgetAttribute(Attribute::GetID());
+}
+
+TCollection_AsciiString utf8(const QString &text)
+{
+    return TCollection_AsciiString(text.toUtf8().constData());
+}
+
+void setColourAt(const TDF_Label &object, int child, int red, int green, int blue)
+{
+    setIntegerArrayAt(object, {ObjectPath::Properties, child}, {red, green, blue});
+}
+
+bool colourAt(const TDF_Label &object, int child, int *red, int *green, int *blue)
+{
+    QVector<int> rgb;
+    if (!integerArrayAt(object, {ObjectPath::Properties, child}, &rgb) || rgb.size() < 3)
+        return false;
+    *red = rgb[0];
+    *green = rgb[1];
+    *blue = rgb[2];
+    return true;
+}
+
+TDF_Label childOf(const TDF_Label &label, int tag, bool create)
+{
+    return label.IsNull() ? TDF_Label() : label.FindChild(tag, create);
+}
+
+} // namespace
+
+void prepareObjectRoot(const TDF_Label &root)
+{
+    root.FindChild(1, Standard_True);
+    TDF_TagSource::Set(root);
+}
+
+TDF_Label newObjectLabel(const TDF_Label &root, const QString &driverName)
+{
+    const TDF_Label object = TDF_TagSource::NewChild(root);
+    setDriverName(object, driverName);
+    return object;
+}
+
+TDF_Label objectLabel(const TDF_Label &root, int tag)
+{
+    if (root.IsNull() || tag <= 0)
+        return TDF_Label();
+    return root.FindChild(tag, Standard_False);
+}
+
+bool isObjectLabel(const TDF_Label &label)
+{
+    return !label.IsNull() && label.IsAttribute(TDataStd_AsciiString::GetID());
+}
+
+TDF_Label objectChild(const TDF_Label &object, std::initializer_list<int> path, bool create)
+{
+    TDF_Label label = object;
+    for (int tag : path) {
+        label = childOf(label, tag, create);
+        if (label.IsNull())
+            break;
+    }
+    return label;
+}
+
+void forgetObject(const TDF_Label &object)
+{
+    if (!object.IsNull())
+        object.ForgetAllAttributes(Standard_True);
+}
+
+void setTextAt(const TDF_Label &object, std::initializer_list<int> path, const QString &text)
+{
+    TDataStd_AsciiString::Set(objectChild(object, path, true), utf8(text));
+}
+
+bool textAt(const TDF_Label &object, std::initializer_list<int> path, QString *text)
+{
+    const Handle(TDataStd_AsciiString) attribute = attributeAt<TDataStd_AsciiString>(object, path);
+    if (attribute.IsNull())
+        return false;
+    *text = QString::fromUtf8(attribute->Get().ToCString());
+    return true;
+}
+
+void setIntegerAt(const TDF_Label &object, std::initializer_list<int> path, int value)
+{
+    TDataStd_Integer::Set(objectChild(object, path, true), value);
+}
+
+bool integerAt(const TDF_Label &object, std::initializer_list<int> path, int *value)
+{
+    const Handle(TDataStd_Integer) attribute = attributeAt<TDataStd_Integer>(object, path);
+    if (attribute.IsNull())
+        return false;
+    *value = attribute->Get();
+    return true;
+}
+
+void setRealAt(const TDF_Label &object, std::initializer_list<int> path, double value)
+{
+    TDataStd_Real::Set(objectChild(object, path, true), value);
+}
+
+bool realAt(const TDF_Label &object, std::initializer_list<int> path, double *value)
+{
+    const Handle(TDataStd_Real) attribute = attributeAt<TDataStd_Real>(object, path);
+    if (attribute.IsNull())
+        return false;
+    *value = attribute->Get();
+    return true;
+}
+
+void setIntegerArrayAt(const TDF_Label &object, std::initializer_list<int> path, const QVector<int> &values)
+{
+    const TDF_Label label = objectChild(object, path, true);
+    forgetAt<TDataStd_IntegerArray>(label, {});
+    if (values.isEmpty())
+        return;
+    Handle(TDataStd_IntegerArray) array = TDataStd_IntegerArray::Set(label, 1, values.size());
+    for (int i = 0; i < values.size(); ++i)
+        array->SetValue(i + 1, values[i]);
+}
+
+bool integerArrayAt(const TDF_Label &object, std::initializer_list<int> path, QVector<int> *values)
+{
+    const Handle(TDataStd_IntegerArray) attribute = attributeAt<TDataStd_IntegerArray>(object, path);
+    if (attribute.IsNull())
+        return false;
+    values->clear();
+    for (int i = attribute->Lower(); i <= attribute->Upper(); ++i)
+        values->append(attribute->Value(i));
+    return true;
+}
+
+void setRealArrayAt(const TDF_Label &object, std::initializer_list<int> path, const QVector<double> &values)
+{
+    const TDF_Label label = objectChild(object, path, true);
+    forgetAt<TDataStd_RealArray>(label, {});
+    if (values.isEmpty())
+        return;
+    Handle(TDataStd_RealArray) array = TDataStd_RealArray::Set(label, 1, values.size());
+    for (int i = 0; i < values.size(); ++i)
+        array->SetValue(i + 1, values[i]);
+}
+
+bool realArrayAt(const TDF_Label &object, std::initializer_list<int> path, QVector<double> *values)
+{
+    const Handle(TDataStd_RealArray) attribute = attributeAt<TDataStd_RealArray>(object, path);
+    if (attribute.IsNull())
+        return false;
+    values->clear();
+    for (int i = attribute->Lower(); i <= attribute->Upper(); ++i)
+        values->append(attribute->Value(i));
+    return true;
+}
+
+void setShapeAt(const TDF_Label &object, std::initializer_list<int> path, const TopoDS_Shape &shape)
+{
+    TNaming_Builder builder(objectChild(object, path, true));
+    builder.Generated(shape);
+}
+
+TopoDS_Shape shapeAt(const TDF_Label &object, std::initializer_list<int> path)
+{
+    const Handle(TNaming_NamedShape) attribute = attributeAt<TNaming_NamedShape>(object, path);
+    if (attribute.IsNull() || attribute->IsEmpty())
+        return TopoDS_Shape();
+    return attribute->Get();
+}
+
+void forgetTextAt(const TDF_Label &object, std::initializer_list<int> path)
+{
+    forgetAt<TDataStd_AsciiString>(object, path);
+}
+
+void forgetIntegerAt(const TDF_Label &object, std::initializer_list<int> path)
+{
+    forgetAt<TDataStd_Integer>(object, path);
+}
+
+void setDriverName(const TDF_Label &object, const QString &driver)
+{
+    setTextAt(object, {}, driver);
+}
+
+void setObjectName(const TDF_Label &object, const QString &name)
+{
+    setTextAt(object, {ObjectPath::Properties, ObjectPath::Name}, name);
+}
+
+void setObjectColour(const TDF_Label &object, int red, int green, int blue)
+{
+    setColourAt(object, ObjectPath::Colour, red, green, blue);
+}
+
+bool objectColour(const TDF_Label &object, int *red, int *green, int *blue)
+{
+    return colourAt(object, ObjectPath::Colour, red, green, blue);
+}
+
+void setMaterialNumber(const TDF_Label &object, int number)
+{
+    setIntegerAt(object, {ObjectPath::Properties, ObjectPath::Material}, number);
+}
+
+bool materialNumber(const TDF_Label &object, int *number)
+{
+    return integerAt(object, {ObjectPath::Properties, ObjectPath::Material}, number);
+}
+
+void setEdgeColour(const TDF_Label &object, int red, int green, int blue)
+{
+    setColourAt(object, ObjectPath::EdgeColour, red, green, blue);
+}
+
+bool edgeColour(const TDF_Label &object, int *red, int *green, int *blue)
+{
+    return colourAt(object, ObjectPath::EdgeColour, red, green, blue);
+}
+
+void setTextureSettings(const TDF_Label &object, const TextureSettings &texture)
+{
+    using namespace ObjectPath;
+    setTextAt(object, {Properties, TextureFile}, texture.file);
+    setRealAt(object, {Properties, TextureScaleX}, texture.scaleX);
+    setRealAt(object, {Properties, TextureScaleY}, texture.scaleY);
+    setRealAt(object, {Properties, TextureRepeatX}, texture.repeatX);
+    setRealAt(object, {Properties, TextureRepeatY}, texture.repeatY);
+    setIntegerAt(object, {Properties, TextureAutoRepeat}, texture.autoRepeat ? 1 : 0);
+    setIntegerAt(object, {Properties, TextureModulate}, texture.modulate ? 1 : 0);
+    setIntegerAt(object, {Properties, TextureRotation}, texture.rotationCode);
+}
+
+TextureSettings textureSettings(const TDF_Label &object)
+{
+    using namespace ObjectPath;
+    TextureSettings texture;
+    textAt(object, {Properties, TextureFile}, &texture.file);
+    realAt(object, {Properties, TextureScaleX}, &texture.scaleX);
+    realAt(object, {Properties, TextureScaleY}, &texture.scaleY);
+    realAt(object, {Properties, TextureRepeatX}, &texture.repeatX);
+    realAt(object, {Properties, TextureRepeatY}, &texture.repeatY);
+    int flag = 0;
+    texture.autoRepeat = integerAt(object, {Properties, TextureAutoRepeat}, &flag) && flag == 1;
+    flag = 0;
+    texture.modulate = integerAt(object, {Properties, TextureModulate}, &flag) && flag == 1;
+    integerAt(object, {Properties, TextureRotation}, &texture.rotationCode);
+    return texture;
+}
+
+int textureRotationDegrees(int rotationCode)
+{
+    switch (rotationCode) {
+    case 1: return 0;
+    case 0: return 90;
+    case 2: return 270;
+    default: return 180;
+    }
+}
+
+void setViewFilterCategory(const TDF_Label &object, int category)
+{
+    setIntegerAt(object, {ObjectPath::Properties, ObjectPath::ViewFilter}, category);
+}
+
+int viewFilterCategory(const TDF_Label &object)
+{
+    int category = 0;
+    integerAt(object, {ObjectPath::Properties, ObjectPath::ViewFilter}, &category);
+    return category;
+}
+
+void setSelectionMode(const TDF_Label &object, int mode)
+{
+    if (mode != 0)
+        setIntegerAt(object, {ObjectPath::Properties, ObjectPath::SelectionMode}, mode);
+    else
+        forgetIntegerAt(object, {ObjectPath::Properties, ObjectPath::SelectionMode});
+}
+
+int selectionMode(const TDF_Label &object)
+{
+    int mode = 0;
+    integerAt(object, {ObjectPath::Properties, ObjectPath::SelectionMode}, &mode);
+    return mode;
+}
+
+void setObjectShape(const TDF_Label &object, const TopoDS_Shape &shape)
+{
+    setShapeAt(object, {}, shape);
+}
+
+TopoDS_Shape objectShape(const TDF_Label &object)
+{
+    return shapeAt(object, {});
+}
+
+void writeGroupMemberTags(const TDF_Label &group, const QVector<int> &tags)
+{
+    const TDF_Label members = group.FindChild(ObjectPath::Members, Standard_False);
+    if (!members.IsNull())
+        members.ForgetAllAttributes(Standard_True);
+    for (int i = 0; i < tags.size(); ++i)
+        setIntegerAt(group, {ObjectPath::Members, i}, tags[i]);
+}
+
+void setOwnerGroupTag(const TDF_Label &object, int groupTag)
+{
+    setIntegerAt(object, {ObjectPath::Owner, 0}, groupTag);
+}
+
+void clearOwnerGroupTag(const TDF_Label &object)
+{
+    forgetIntegerAt(object, {ObjectPath::Owner, 0});
+}
+
+int ownerGroupTag(const TDF_Label &object)
+{
+    int tag = 0;
+    integerAt(object, {ObjectPath::Owner, 0}, &tag);
+    return tag;
+}
+
+void setPrototypeMarker(const TDF_Label &object, const QString &name, double value)
+{
+    setTextAt(object, {ObjectPath::Attributes, ObjectPath::PrototypeMarker}, name);
+    setRealAt(object, {ObjectPath::Attributes, ObjectPath::PrototypeMarker, 0}, value);
+}
+
+bool prototypeMarkerValue(const TDF_Label &object, double *value)
+{
+    return realAt(object, {ObjectPath::Attributes, ObjectPath::PrototypeMarker, 0}, value);
+}
+
+void setHangingFlag(const TDF_Label &object, const QString &name, bool hanging)
+{
+    setTextAt(object, {ObjectPath::Attributes, ObjectPath::TopFlag}, name);
+    setTextAt(object, {ObjectPath::Attributes, ObjectPath::TopFlag, 0},
+              hanging ? QStringLiteral("T") : QStringLiteral("F"));
+}
+
+bool isHangingObject(const TDF_Label &object)
+{
+    QString flag;
+    return textAt(object, {ObjectPath::Attributes, ObjectPath::TopFlag, 0}, &flag)
+        && flag == QLatin1String("T");
+}
+
+bool isFloorObject(const TDF_Label &object)
+{
+    return !isHangingObject(object);
+}
+
+PrototypeString PrototypeString::parse(const QString &text)
+{
+    PrototypeString result;
+    const QStringList words = text.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    result.library = words.value(0);
+    result.protoId = words.value(1).toInt();
+    for (int i = 2; i + 1 < words.size(); i += 2)
+        result.parameters.append({words[i].toInt(), words[i + 1]});
+    return result;
+}
+
+QString PrototypeString::toString() const
+{
+    QStringList words{library, QString::number(protoId)};
+    for (const Parameter &parameter : parameters)
+        words << QString::number(parameter.parId) << parameter.value;
+    return words.join(QLatin1Char(' '));
+}
+
+void setPrototypeString(const TDF_Label &object, const QString &name, const QString &text)
+{
+    setTextAt(object, {ObjectPath::Attributes, ObjectPath::PrototypeData}, name);
+    setTextAt(object, {ObjectPath::Attributes, ObjectPath::PrototypeData, 0}, text);
+}
+
+QString prototypeString(const TDF_Label &object)
+{
+    QString text;
+    textAt(object, {ObjectPath::Attributes, ObjectPath::PrototypeData, 0}, &text);
+    return text;
+}
+
+void setUserAttribute(const TDF_Label &object, int position, const QString &name, const QVariant &value)
+{
+    const TDF_Label label = objectChild(object, {ObjectPath::Attributes, position}, true);
+    setTextAt(label, {}, name);
+    const TDF_Label valueLabel = label.FindChild(0, Standard_False);
+    if (!valueLabel.IsNull())
+        valueLabel.ForgetAllAttributes(Standard_False);
+    if (!value.isValid())
+        return;
+    switch (int(value.type())) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        setRealAt(label, {0}, value.toDouble());
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        setIntegerAt(label, {0}, value.toInt());
+        break;
+    default:
+        setTextAt(label, {0}, value.toString());
+        break;
+    }
+}
+
+QVector<UserAttribute> userAttributes(const TDF_Label &object)
+{
+    QVector<UserAttribute> result;
+    const TDF_Label attributes = object.FindChild(ObjectPath::Attributes, Standard_False);
+    if (attributes.IsNull())
+        return result;
+    for (TDF_ChildIterator it(attributes, Standard_False); it.More(); it.Next()) {
+        const int position = it.Value().Tag();
+        if (position < ObjectPath::FirstUserAttribute || position == ObjectPath::ContactEdges
+            || position == ObjectPath::RoomData)
+            continue;
+        UserAttribute attribute;
+        attribute.position = position;
+        if (!textAt(it.Value(), {}, &attribute.name))
+            continue;
+        QString text;
+        double real = 0;
+        int integer = 0;
+        if (textAt(it.Value(), {0}, &text))
+            attribute.value = text;
+        else if (realAt(it.Value(), {0}, &real))
+            attribute.value = real;
+        else if (integerAt(it.Value(), {0}, &integer))
+            attribute.value = integer;
+        result.append(attribute);
+    }
+    std::sort(result.begin(), result.end(),
+              [](const UserAttribute &a, const UserAttribute &b) { return a.position < b.position; });
+    return result;
+}
+
+int nextUserAttributePosition(const TDF_Label &object)
+{
+    int position = ObjectPath::FirstUserAttribute;
+    for (const UserAttribute &attribute : userAttributes(object))
+        position = qMax(position, attribute.position + 1);
+    while (position == ObjectPath::ContactEdges || position == ObjectPath::RoomData)
+        ++position;
+    return position;
+}
+
+void setContactEdge(const TDF_Label &object, int index, const TopoDS_Shape &edge)
+{
+    setShapeAt(object, {ObjectPath::Attributes, ObjectPath::ContactEdges, index}, edge);
+}
+
+TopoDS_Shape contactEdge(const TDF_Label &object, int index)
+{
+    return shapeAt(object, {ObjectPath::Attributes, ObjectPath::ContactEdges, index});
+}
+
+void setAttributeShape(const TDF_Label &object, int position, const TopoDS_Shape &shape)
+{
+    setShapeAt(object, {ObjectPath::Attributes, position}, shape);
+}
+
+TopoDS_Shape attributeShape(const TDF_Label &object, int position)
+{
+    return shapeAt(object, {ObjectPath::Attributes, position});
+}
+
+void setRoomMarker(const TDF_Label &group)
+{
+    setTextAt(group, {ObjectPath::Attributes, ObjectPath::RoomData}, QString::fromLatin1(RoomMarkerName));
+}
+
+bool isRoomGroup(const TDF_Label &object)
+{
+    QString marker;
+    return textAt(object, {ObjectPath::Attributes, ObjectPath::RoomData}, &marker)
+        && marker == QLatin1String(RoomMarkerName);
+}
+
+void setRoomValue(const TDF_Label &group, int index, int value)
+{
+    setIntegerAt(group, {ObjectPath::Attributes, ObjectPath::RoomData, index}, value);
+}
+
+bool roomValue(const TDF_Label &group, int index, int *value)
+{
+    return integerAt(group, {ObjectPath::Attributes, ObjectPath::RoomData, index}, value);
+}

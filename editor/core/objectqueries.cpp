@@ -1,0 +1,282 @@
+#include "editor/core/objectqueries.h"
+#include "editor/core/objectlayout.h"
+
+#include <QSet>
+
+#include <BRep_Builder.hxx>
+#include <TDataStd_AsciiString.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TNaming_NamedShape.hxx>
+#include <TopoDS_Compound.hxx>
+
+namespace {
+
+const QString GroupDriver = QStringLiteral("Group");
+
+TDF_Label sibling(const TDF_Label &object, int tag)
+{
+    return objectLabel(object.Father(), tag);
+}
+
+QVector<int> memberList(const TDF_Label &group)
+{
+    QVector<int> tags;
+    groupMemberTags(group, tags);
+    return tags;
+}
+
+// Deletes a group left without members and takes it out of its own owner's list.
+void deleteEmptyGroup(const TDF_Label &group);
+
+// Removes the object's entry from its owner's list and clears its owner tag.
+void detachFromOwner(const TDF_Label &object)
+{
+    if (isTopLevelObject(object))
+        return;
+    const TDF_Label owner = ownerGroupLabel(object);
+    clearOwnerGroupTag(object);
+    if (owner.IsNull())
+        return;
+    QVector<int> members = memberList(owner);
+    members.removeOne(object.Tag());
+    if (members.isEmpty())
+        deleteEmptyGroup(owner);
+    else
+        writeGroupMemberTags(owner, members);
+}
+
+void deleteEmptyGroup(const TDF_Label &group)
+{
+    detachFromOwner(group);
+    forgetObject(group);
+}
+
+void compoundOfTree(TopoDS_Shape &out, const TDF_Label &group, bool withDimensions)
+{
+    QVector<int> tags;
+    collectGroupTree(group, tags, false);
+    TopoDS_Compound compound;
+    BRep_Builder builder;
+    builder.MakeCompound(compound);
+    for (int tag : tags) {
+        const TDF_Label member = sibling(group, tag);
+        if (member.IsNull())
+            continue;
+        if (!withDimensions && viewFilterCategory(member) == ViewFilterCategory::Dimensions)
+            continue;
+        const TopoDS_Shape shape = objectShape(member);
+        if (!shape.IsNull())
+            builder.Add(compound, shape);
+    }
+    out = compound;
+}
+
+} // namespace
+
+QString objectName(const TDF_Label &object)
+{
+    QString name;
+    textAt(object, {ObjectPath::Properties, ObjectPath::Name}, &name);
+    return name;
+}
+
+QString driverName(const TDF_Label &object)
+{
+    QString driver;
+    textAt(object, {}, &driver);
+    return driver;
+}
+
+QString driverOfObject(const TDF_Label &root, const QString &name)
+{
+    for (TDF_ChildIterator it(root, Standard_False); it.More(); it.Next()) {
+        if (isObjectLabel(it.Value()) && objectName(it.Value()) == name)
+            return driverName(it.Value());
+    }
+    return QString();
+}
+
+bool isGroupObject(const TDF_Label &object)
+{
+    return driverName(object) == GroupDriver;
+}
+
+bool isPrototypeObject(const TDF_Label &object)
+{
+    QString marker;
+    return textAt(object, {ObjectPath::Attributes, ObjectPath::PrototypeMarker}, &marker);
+}
+
+bool isTopLevelObject(const TDF_Label &object)
+{
+    int tag = 0;
+    return !integerAt(object, {ObjectPath::Owner, 0}, &tag);
+}
+
+TDF_Label ownerGroupLabel(const TDF_Label &object)
+{
+    return sibling(object, ownerGroupTag(object));
+}
+
+TDF_Label topLevelObjectLabel(const TDF_Label &object)
+{
+    TDF_Label current = object;
+    QSet<int> visited{current.Tag()};
+    while (!isTopLevelObject(current)) {
+        const TDF_Label owner = ownerGroupLabel(current);
+        // A dangling or circular owner chain ends at the last object reached.
+        if (owner.IsNull() || visited.contains(owner.Tag()))
+            break;
+        visited.insert(owner.Tag());
+        current = owner;
+    }
+    return current;
+}
+
+bool hasContactLines(const TDF_Label &object)
+{
+    return !contactEdge(object, 0).IsNull() && !contactEdge(object, 1).IsNull();
+}
+
+void groupMemberTags(const TDF_Label &group, QVector<int> &tags)
+{
+    int tag = 0;
+    for (int i = 0; integerAt(group, {ObjectPath::Members, i}, &tag); ++i)
+        tags.append(tag);
+}
+
+void collectGroupTree(const TDF_Label &object, QVector<int> &tags, const bool &withGroups)
+{
+    const TDF_Label top = topLevelObjectLabel(object);
+    QVector<int> leaves = memberList(top);
+    QVector<int> groups{top.Tag()};
+    QSet<int> expanded{top.Tag()};
+    for (;;) {
+        QVector<int> found;
+        for (int tag : leaves) {
+            if (isGroupObject(sibling(top, tag)))
+                found.append(tag);
+        }
+        if (found.isEmpty())
+            break;
+        for (int tag : found) {
+            leaves.removeOne(tag);
+            // A group listed twice, or inside itself, is expanded only once.
+            if (expanded.contains(tag))
+                continue;
+            expanded.insert(tag);
+            groups.append(tag);
+            leaves += memberList(sibling(top, tag));
+        }
+    }
+    tags += leaves;
+    if (withGroups)
+        tags += groups;
+}
+
+void groupMemberNames(QStringList &names, const TDF_Label &root, const QString &groupName,
+                      const bool &withGroups)
+{
+    for (TDF_ChildIterator it(root, Standard_False); it.More(); it.Next()) {
+        if (!isObjectLabel(it.Value()) || objectName(it.Value()) != groupName)
+            continue;
+        QVector<int> tags;
+        collectGroupTree(it.Value(), tags, withGroups);
+        for (int tag : tags)
+            names.append(objectName(objectLabel(root, tag)));
+        return;
+    }
+}
+
+gp_Trsf groupTransformation(const TDF_Label &group)
+{
+    QVector<int> tags;
+    collectGroupTree(group, tags, false);
+    for (int tag : tags) {
+        const TopoDS_Shape shape = objectShape(sibling(group, tag));
+        if (!shape.IsNull())
+            return shape.Location().Transformation();
+    }
+    return gp_Trsf();
+}
+
+void groupTransformation(gp_Trsf &out, const TDF_Label &group)
+{
+    out = groupTransformation(group);
+}
+
+TopoDS_Shape groupCompound(const TDF_Label &group)
+{
+    TopoDS_Shape out;
+    compoundOfTree(out, group, true);
+    return out;
+}
+
+void groupCompound(TopoDS_Shape &out, const TDF_Label &group)
+{
+    compoundOfTree(out, group, true);
+}
+
+TopoDS_Shape groupCompoundWithoutDimensions(const TDF_Label &group)
+{
+    TopoDS_Shape out;
+    compoundOfTree(out, group, false);
+    return out;
+}
+
+void groupCompoundWithoutDimensions(TopoDS_Shape &out, const TDF_Label &group)
+{
+    compoundOfTree(out, group, false);
+}
+
+void addGroupMembers(const TDF_Label &group, const QVector<int> &tags)
+{
+    QVector<int> tree;
+    collectGroupTree(group, tree, true);
+    QVector<int> kept;
+    for (int tag : tags) {
+        if (tree.contains(tag) || kept.contains(tag) || !isObjectLabel(sibling(group, tag)))
+            continue;
+        kept.append(tag);
+    }
+    if (kept.isEmpty())
+        return;
+    for (int tag : kept) {
+        const TDF_Label member = sibling(group, tag);
+        detachFromOwner(member);
+        setOwnerGroupTag(member, group.Tag());
+    }
+    // Taking members out of their old groups never touches this group's tree, so its
+    // list is read after that.
+    writeGroupMemberTags(group, memberList(group) + kept);
+}
+
+void removeGroupMembers(const TDF_Label &group, const QVector<int> &tags)
+{
+    QVector<int> members = memberList(group);
+    for (int tag : tags) {
+        const TDF_Label member = sibling(group, tag);
+        if (!member.IsNull() && ownerGroupTag(member) == group.Tag())
+            clearOwnerGroupTag(member);
+        members.removeOne(tag);
+    }
+    if (members.isEmpty())
+        deleteEmptyGroup(group);
+    else
+        writeGroupMemberTags(group, members);
+}
+
+void removeFromGroup(const TDF_Label &object)
+{
+    detachFromOwner(object);
+}
+
+TDF_Label findObjectInTags(const TDF_Label &root, const QVector<int> &tags, const QString &name)
+{
+    for (int i = tags.size() - 1; i >= 0; --i) {
+        const TDF_Label object = objectLabel(root, tags[i]);
+        if (isObjectLabel(object) && objectName(object) == name)
+            return object;
+    }
+    return TDF_Label();
+}

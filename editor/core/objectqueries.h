@@ -1,0 +1,89 @@
+#pragma once
+// Questions about document objects (name, kind, group membership, prototype data) and the
+// operations that keep both sides of group membership consistent: a group lists its
+// members at 2/i, every member names its owner at 3/0.
+//
+// None of these functions opens an undo transaction; callers that change the document
+// wrap them in one.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <TDF_Label.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
+
+// The name at 0/0 decoded from UTF-8; empty when there is none (no label is created).
+// Inside QObject classes call it as ::objectName (QObject has a member of that name).
+QString objectName(const TDF_Label &object);
+
+// The driver name (object kind) on the label; empty when absent.
+QString driverName(const TDF_Label &object);
+
+// The driver name of the first direct child of root named name; empty when none.
+QString driverOfObject(const TDF_Label &root, const QString &name);
+
+// The driver name is exactly "Group".
+bool isGroupObject(const TDF_Label &object);
+
+// 4/0 holds a name: the object was made by a prototype.
+bool isPrototypeObject(const TDF_Label &object);
+
+// 3/0 holds no owner tag.
+bool isTopLevelObject(const TDF_Label &object);
+
+// The sibling label whose tag is the owner tag at 3/0 (only for objects with an owner).
+TDF_Label ownerGroupLabel(const TDF_Label &object);
+
+// The outermost group that holds the object; the object itself when it is top level.
+TDF_Label topLevelObjectLabel(const TDF_Label &object);
+
+// Both contact edges 4/10/0 and 4/10/1 hold a shape.
+bool hasContactLines(const TDF_Label &object);
+
+// Appends the member tags at 2/0, 2/1, ... up to the first index without one.
+void groupMemberTags(const TDF_Label &group, QVector<int> &tags);
+
+// Appends the member tree of the object's top-level object, breadth first: every
+// non-group object of the tree in discovery order, followed, with withGroups, by the
+// top-level object and the nested groups level by level. A top-level object that is no
+// group gives nothing, or its own tag with withGroups.
+void collectGroupTree(const TDF_Label &object, QVector<int> &tags, const bool &withGroups);
+
+// Appends the names of the member tree of the first direct child of root named
+// groupName; nothing when no object has that name.
+void groupMemberNames(QStringList &names, const TDF_Label &root, const QString &groupName,
+                      const bool &withGroups);
+
+// The location of the shape of the first leaf of the group's tree with a shape; the
+// identity when none has one.
+gp_Trsf groupTransformation(const TDF_Label &group);
+void groupTransformation(gp_Trsf &out, const TDF_Label &group);
+
+// A compound of the shapes of the leaves of the group's tree, in tree order; without
+// dimensions (view-filter category 20) in the second form.
+TopoDS_Shape groupCompound(const TDF_Label &group);
+void groupCompound(TopoDS_Shape &out, const TDF_Label &group);
+TopoDS_Shape groupCompoundWithoutDimensions(const TDF_Label &group);
+void groupCompoundWithoutDimensions(TopoDS_Shape &out, const TDF_Label &group);
+
+// Adds objects to a group: tags already in the group's top-level tree (the group itself
+// and its owners included) and tags that name no object are skipped, so a group never
+// becomes its own member. An object that belonged to another group is taken out of that
+// group's list first (a group left without members is deleted). The kept tags get the
+// group's tag at 3/0 and are appended to the group's list.
+void addGroupMembers(const TDF_Label &group, const QVector<int> &tags);
+
+// Takes the given objects out of the group: each listed one loses its owner tag and its
+// entry in the list. A group that loses its last member is deleted (and taken out of its
+// own owner's list).
+void removeGroupMembers(const TDF_Label &group, const QVector<int> &tags);
+
+// Takes an object out of the group that owns it (see removeGroupMembers); the object
+// becomes top level. Nothing happens for a top-level object.
+void removeFromGroup(const TDF_Label &object);
+
+// Walks the tags from the last to the first and returns the child of root with that tag
+// whose name equals name; a null label when none.
+TDF_Label findObjectInTags(const TDF_Label &root, const QVector<int> &tags, const QString &name);

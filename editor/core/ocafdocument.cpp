@@ -1,0 +1,239 @@
+#include "editor/core/ocafdocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <BinDrivers.hxx>
+#include <BinDrivers_DocumentRetrievalDriver.hxx>
+#include <BinDrivers_DocumentStorageDriver.hxx>
+#include <FSD_BinaryFile.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <Standard_Failure.hxx>
+#include <XmlDrivers.hxx>
+#include <XmlDrivers_DocumentRetrievalDriver.hxx>
+#include <XmlDrivers_DocumentStorageDriver.hxx>
+
+#include <sstream>
+
+const char *const XmlFormatName = "XmlDoc";
+const char *const BinaryFormatName = "BinDoc";
+
+namespace {
+
+// Recorded by the XML writer in every file it writes.
+const char *const CreatorText = "Brelvik 3D editor, 2008-2026";
+
+Handle(TDocStd_Application) &applicationHandle()
+{
+    static Handle(TDocStd_Application) application;
+    return application;
+}
+
+// The readers and writers are made on first need and kept until the program ends.
+struct DriverCache
+{
+    Handle(BinDrivers_DocumentRetrievalDriver) binaryReader;
+    Handle(XmlDrivers_DocumentRetrievalDriver) xmlReader;
+    Handle(BinDrivers_DocumentStorageDriver) binaryWriter;
+    Handle(XmlDrivers_DocumentStorageDriver) xmlWriter;
+};
+
+DriverCache &drivers()
+{
+    static DriverCache cache;
+    return cache;
+}
+
+Handle(PCDM_RetrievalDriver) readerFor(const TDocStd_FormatTypes &format)
+{
+    DriverCache &cache = drivers();
+    if (format == BinaryFormatType) {
+        if (cache.binaryReader.IsNull())
+            cache.binaryReader = new BinDrivers_DocumentRetrievalDriver();
+        return cache.binaryReader;
+    }
+    if (cache.xmlReader.IsNull())
+        cache.xmlReader = new XmlDrivers_DocumentRetrievalDriver();
+    return cache.xmlReader;
+}
+
+Handle(PCDM_StorageDriver) writerFor(const TDocStd_FormatTypes &format)
+{
+    DriverCache &cache = drivers();
+    if (format == BinaryFormatType) {
+        if (cache.binaryWriter.IsNull())
+            cache.binaryWriter = new BinDrivers_DocumentStorageDriver();
+        return cache.binaryWriter;
+    }
+    if (cache.xmlWriter.IsNull())
+        cache.xmlWriter = new XmlDrivers_DocumentStorageDriver(TCollection_ExtendedString(CreatorText));
+    return cache.xmlWriter;
+}
+
+QString readerStatusText(PCDM_ReaderStatus status)
+{
+    switch (status) {
+    case PCDM_RS_OK: return QString();
+    case PCDM_RS_OpenError: return QStringLiteral("файл не открывается");
+    case PCDM_RS_WrongStreamMode:
+    case PCDM_RS_FormatFailure:
+    case PCDM_RS_UnrecognizedFileFormat: return QStringLiteral("неизвестный формат файла");
+    case PCDM_RS_NoVersion:
+    case PCDM_RS_WrongResource: return QStringLiteral("неподдерживаемая версия файла");
+    default: return QStringLiteral("файл поврежден или не читается");
+    }
+}
+
+// The binary reader does not survive a file that lacks the binary header, so such a
+// file is refused before it is handed over.
+bool hasBinaryHeader(const QString &fileName)
+{
+    QFile file(fileName);
+    const QByteArray magic(FSD_BinaryFile::MagicNumber());
+    return file.open(QIODevice::ReadOnly) && file.read(magic.size()) == magic;
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+TCollection_ExtendedString storageFormatName(const TDocStd_FormatTypes &format)
+{
+    return TCollection_ExtendedString(format == BinaryFormatType ? BinaryFormatName : XmlFormatName);
+}
+
+TDocStd_FormatTypes storageFormatType(const Handle(CDM_Document) &document)
+{
+    if (!document.IsNull() && document->StorageFormat().IsEqual(TCollection_ExtendedString(BinaryFormatName)))
+        return BinaryFormatType;
+    return XmlFormatType;
+}
+
+void setStorageFormatType(const Handle(TDocStd_Document) &document, const TDocStd_FormatTypes &format)
+{
+    if (storageFormatType(document) != (format == BinaryFormatType ? BinaryFormatType : XmlFormatType))
+        document->ChangeStorageFormat(storageFormatName(format));
+}
+
+TDocStd_FormatTypes formatTypeForFile(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".bin"), Qt::CaseSensitive) ? BinaryFormatType : XmlFormatType;
+}
+
+Handle(TDocStd_Application) frameworkApplication()
+{
+    Handle(TDocStd_Application) &application = applicationHandle();
+    if (application.IsNull()) {
+        application = new TDocStd_Application();
+        XmlDrivers::DefineFormat(application);
+        BinDrivers::DefineFormat(application);
+    }
+    return application;
+}
+
+Handle(TDocStd_Document) &newOcafDocument(Handle(TDocStd_Document) &out, const TDocStd_FormatTypes &format)
+{
+    out = new TDocStd_Document(storageFormatName(format));
+    static_cast<CDF_Application &>(*frameworkApplication()).Open(out);
+    return out;
+}
+
+Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const char *path,
+                                           const TDocStd_FormatTypes &format, QString *error)
+{
+    out.Nullify();
+    const QString fileName = QString::fromUtf8(path);
+    if (!QFileInfo(fileName).isFile()) {
+        setError(error, QStringLiteral("файл не найден"));
+        return out;
+    }
+    if (format == BinaryFormatType && !hasBinaryHeader(fileName)) {
+        setError(error, readerStatusText(PCDM_RS_UnrecognizedFileFormat));
+        return out;
+    }
+    Handle(TDocStd_Application) application = frameworkApplication();
+    Handle(TDocStd_Document) document = new TDocStd_Document(storageFormatName(format));
+    Handle(PCDM_RetrievalDriver) reader = readerFor(format);
+    try {
+        reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
+    } catch (const Standard_Failure &failure) {
+        setError(error, QString::fromUtf8(failure.GetMessageString()));
+        return out;
+    }
+    if (reader->GetStatus() != PCDM_RS_OK) {
+        setError(error, readerStatusText(reader->GetStatus()));
+        return out;
+    }
+    static_cast<CDF_Application &>(*application).Open(document);
+    out = document;
+    return out;
+}
+
+Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const QString &path,
+                                           const TDocStd_FormatTypes &format, QString *error)
+{
+    return openOcafDocument(out, path.toUtf8().constData(), format, error);
+}
+
+bool storageDriverFor(const Handle(CDM_Document) &document, const char *path, QString *error)
+{
+    const QString fileName = QString::fromUtf8(path);
+    Handle(PCDM_StorageDriver) writer = writerFor(storageFormatType(document));
+    std::ostringstream stream(std::ios::out | std::ios::binary);
+    try {
+        writer->Write(document, stream);
+    } catch (const Standard_Failure &failure) {
+        setError(error, QString::fromUtf8(failure.GetMessageString()));
+        return false;
+    }
+    if (writer->GetStoreStatus() != PCDM_SS_OK || !stream) {
+        setError(error, QStringLiteral("документ не записан"));
+        return false;
+    }
+    const std::string bytes = stream.str();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, QStringLiteral("File cannot be opened for writing"));
+        return false;
+    }
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
+        setError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool storageDriverFor(const Handle(CDM_Document) &document, const QString &path, QString *error)
+{
+    return storageDriverFor(document, path.toUtf8().constData(), error);
+}
+
+bool saveOcafDocument(const Handle(TDocStd_Document) &document, const QString &target, QString *error)
+{
+    setStorageFormatType(document, formatTypeForFile(target));
+    return storageDriverFor(document, target, error);
+}
+
+void closeOcafDocument(Handle(TDocStd_Document) &document)
+{
+    if (document.IsNull())
+        return;
+    document->Main().ForgetAllAttributes(Standard_True);
+    if (document->IsOpened())
+        frameworkApplication()->Close(document);
+    document.Nullify();
+}
+
+Handle(Graphic3d_GraphicDriver) &graphicDriver(Handle(Graphic3d_GraphicDriver) &out)
+{
+    static Handle(Graphic3d_GraphicDriver) driver;
+    if (driver.IsNull())
+        driver = new OpenGl_GraphicDriver(Handle(Aspect_DisplayConnection)());
+    out = driver;
+    return out;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Framework documents of the editor: creating, reading and writing OCCT application
+// framework documents in the XML and the binary format, and the two program-wide
+// framework objects (the framework application and the graphic driver).
+
+#include <QString>
+
+#include <Graphic3d_GraphicDriver.hxx>
+#include <TDocStd_Application.hxx>
+#include <TDocStd_Document.hxx>
+
+// Storage format type of a document: 1 is the binary format, every other value the XML
+// format. The framework names its formats by text; these types map onto "BinDoc" and
+// "XmlDoc".
+using TDocStd_FormatTypes = int;
+
+constexpr TDocStd_FormatTypes XmlFormatType = 0;
+constexpr TDocStd_FormatTypes BinaryFormatType = 1;
+
+// Format names recorded in the files.
+extern const char *const XmlFormatName;    // "XmlDoc"
+extern const char *const BinaryFormatName; // "BinDoc"
+
+// The framework format name of a format type ("BinDoc" for 1, "XmlDoc" otherwise).
+TCollection_ExtendedString storageFormatName(const TDocStd_FormatTypes &format);
+
+// The format type a document will be written in (1 for "BinDoc", 0 otherwise).
+TDocStd_FormatTypes storageFormatType(const Handle(CDM_Document) &document);
+
+// Sets the format a document will be written in.
+void setStorageFormatType(const Handle(TDocStd_Document) &document, const TDocStd_FormatTypes &format);
+
+// File suffix rule: a name ending in ".bin" (case-sensitive) holds a binary document,
+// any other name an XML document.
+TDocStd_FormatTypes formatTypeForFile(const QString &fileName);
+
+// The program-wide framework application in which every document is opened; both
+// formats are registered on it. Created on first use.
+Handle(TDocStd_Application) frameworkApplication();
+
+// Constructs a document of the given format, opens it in the framework application and
+// returns it through out.
+Handle(TDocStd_Document) &newOcafDocument(Handle(TDocStd_Document) &out,
+                                          const TDocStd_FormatTypes &format);
+
+// Reads the file (name in UTF-8 / local 8-bit encoding) with the reader of the given
+// format into a new document, opens it in the framework application and returns it
+// through out. A file that is missing or cannot be read gives a null handle (never an
+// empty document that a later save would write over the file); the reason goes to
+// *error when given.
+Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const char *path,
+                                           const TDocStd_FormatTypes &format,
+                                           QString *error = nullptr);
+Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const QString &path,
+                                           const TDocStd_FormatTypes &format,
+                                           QString *error = nullptr);
+
+// Writes the document to the file with the writer of the document's storage format.
+// The file is written under a temporary name in the same folder and renamed over the
+// old one only when the whole document was written. Returns false (reason in *error)
+// when the write failed; the old file is then untouched.
+bool storageDriverFor(const Handle(CDM_Document) &document, const char *path,
+                      QString *error = nullptr);
+bool storageDriverFor(const Handle(CDM_Document) &document, const QString &path,
+                      QString *error = nullptr);
+
+// Saving a document under a target name: the document's storage format follows the
+// target's suffix (file suffix rule) before it is written, so that the saved file
+// reopens in the format it was written in.
+bool saveOcafDocument(const Handle(TDocStd_Document) &document, const QString &target,
+                      QString *error = nullptr);
+
+// Forgets every attribute of the main label and closes the document in the framework
+// application. The handle becomes null.
+void closeOcafDocument(Handle(TDocStd_Document) &document);
+
+// The program-wide graphic driver on which every viewer is built (made on first use with
+// no display connection of its own).
+Handle(Graphic3d_GraphicDriver) &graphicDriver(Handle(Graphic3d_GraphicDriver) &out);

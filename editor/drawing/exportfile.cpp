@@ -1,0 +1,77 @@
+#include "editor/drawing/exportfile.h"
+#include "editor/drawing/vectorexporter.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+int exportFormatForFile(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("svg"))
+        return ExportSvg;
+    if (suffix == QLatin1String("pdf"))
+        return ExportPdf;
+    if (suffix == QLatin1String("emf"))
+        return ExportEmf;
+    if (suffix == QLatin1String("eps"))
+        return ExportEps;
+    if (suffix == QLatin1String("ps"))
+        return ExportPostScript;
+    return -1;
+}
+
+namespace {
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QString writeFailure(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("Не удалось записать файл %1:\n%2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+} // namespace
+
+bool writeExportFile(const QString &fileName, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        setError(error, writeFailure(fileName, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool saveRasterImage(const QImage &image, const QString &fileName, int quality, QString *error)
+{
+    const QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) {
+        setError(error, QStringLiteral("Неизвестный формат изображения: %1").arg(QFileInfo(fileName).fileName()));
+        return false;
+    }
+    if (image.isNull()) {
+        setError(error, QStringLiteral("Не удалось получить изображение вида."));
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, writeFailure(fileName, file.errorString()));
+        return false;
+    }
+    QImageWriter writer(&file, format);
+    writer.setQuality(quality);
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        setError(error, writeFailure(fileName, writer.errorString()));
+        return false;
+    }
+    if (!file.commit()) {
+        setError(error, writeFailure(fileName, file.errorString()));
+        return false;
+    }
+    return true;
+}

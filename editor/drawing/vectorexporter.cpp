@@ -1,0 +1,532 @@
+#include "editor/drawing/vectorexporter.h"
+
+#include <QElapsedTimer>
+#include <QLineF>
+
+#include <Adaptor3d_Curve.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <Bnd_Box.hxx>
+#include <BndLib_Add3dCurve.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_HLRToShape.hxx>
+#include <Prs3d_ShapeTool.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TopExp_Explorer.hxx>
+#include <gp_Ax3.hxx>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+// Two points coincide when each coordinate differs by at most this much.
+constexpr double kCoincidence = 1e-12;
+
+bool coincide(const QPointF &a, const QPointF &b)
+{
+    return std::abs(a.x() - b.x()) <= kCoincidence && std::abs(a.y() - b.y()) <= kCoincidence;
+}
+
+// Grid cells of the end-point index: far larger than the coincidence tolerance, so points
+// that coincide lie in the same cell or in neighbouring ones.
+constexpr double kCellsPerUnit = 1e6;
+
+double cellOf(double v)
+{
+    return std::floor(v * kCellsPerUnit) + 0.0; // + 0.0 turns -0 into 0
+}
+
+} // namespace
+
+// Where the ends of the polylines lie, per colour and grid cell, so that a segment or a
+// polyline finds the polylines it may join without looking at all of them.
+class PolylineEndIndex
+{
+public:
+    struct End
+    {
+        int chain;
+        bool last;
+    };
+
+    void insert(QRgb colour, const QPointF &p, End end) { m_cells[key(colour, p)].push_back(end); }
+
+    void remove(QRgb colour, const QPointF &p, End end)
+    {
+        auto it = m_cells.find(key(colour, p));
+        if (it == m_cells.end())
+            return;
+        auto &ends = it->second;
+        for (size_t i = 0; i < ends.size(); ++i) {
+            if (ends[i].chain == end.chain && ends[i].last == end.last) {
+                ends[i] = ends.back();
+                ends.pop_back();
+                break;
+            }
+        }
+        if (ends.empty())
+            m_cells.erase(it);
+    }
+
+    // Calls f(end) for every indexed end that may coincide with p.
+    template<typename F>
+    void near(QRgb colour, const QPointF &p, F f) const
+    {
+        const double xs[2] = { cellOf(p.x() - 2 * kCoincidence), cellOf(p.x() + 2 * kCoincidence) };
+        const double ys[2] = { cellOf(p.y() - 2 * kCoincidence), cellOf(p.y() + 2 * kCoincidence) };
+        for (int i = 0; i < 2; ++i) {
+            if (i == 1 && xs[1] == xs[0])
+                break;
+            for (int j = 0; j < 2; ++j) {
+                if (j == 1 && ys[1] == ys[0])
+                    break;
+                auto it = m_cells.find(Key { colour, xs[i], ys[j] });
+                if (it == m_cells.end())
+                    continue;
+                for (const End &e : it->second)
+                    f(e);
+            }
+        }
+    }
+
+private:
+    struct Key
+    {
+        QRgb colour;
+        double x, y;
+        bool operator==(const Key &o) const { return colour == o.colour && x == o.x && y == o.y; }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &k) const
+        {
+            quint64 bx, by;
+            std::memcpy(&bx, &k.x, sizeof bx);
+            std::memcpy(&by, &k.y, sizeof by);
+            quint64 h = bx * 0x9E3779B97F4A7C15ull;
+            h ^= by + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+            h ^= quint64(k.colour) * 0xC2B2AE3D27D4EB4Full;
+            return size_t(h ^ (h >> 29));
+        }
+    };
+    static Key key(QRgb colour, const QPointF &p) { return Key { colour, cellOf(p.x()), cellOf(p.y()) }; }
+
+    std::unordered_map<Key, std::vector<End>, KeyHash> m_cells;
+};
+
+DrawingCamera DrawingCamera::parallel(const gp_Pnt &target, const gp_Vec &projection, const gp_Vec &up,
+                                      double width, double height)
+{
+    DrawingCamera c;
+    c.target = target;
+    c.projection = projection;
+    c.up = up;
+    const gp_Dir z(projection);
+    const gp_Dir y(up);
+    const gp_Dir x = y.Crossed(z);
+    const gp_Dir yOnPlane = z.Crossed(x);
+    const gp_Vec half = gp_Vec(x) * (width / 2) + gp_Vec(yOnPlane) * (height / 2);
+    c.bottomLeft = target.Translated(-half);
+    c.topRight = target.Translated(half);
+    return c;
+}
+
+QColor drawingColour(double red, double green, double blue)
+{
+    return QColor(int(red * 255), int(green * 255), int(blue * 255));
+}
+
+VectorExporter::VectorExporter()
+    : m_clipXMin(-DBL_MAX)
+    , m_clipXMax(DBL_MAX)
+    , m_clipYMin(-DBL_MAX)
+    , m_clipYMax(DBL_MAX)
+    , m_ends(new PolylineEndIndex)
+{
+}
+
+VectorExporter::~VectorExporter() = default;
+
+void VectorExporter::setClipBox(double xMin, double xMax, double yMin, double yMax)
+{
+    m_clipXMin = xMin;
+    m_clipXMax = xMax;
+    m_clipYMin = yMin;
+    m_clipYMax = yMax;
+}
+
+void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingShape> &shapes, bool hideHidden)
+{
+    QElapsedTimer timer;
+    timer.start();
+
+    // The frame of the screen: x to the right, y up, z towards the eye.
+    const gp_Dir z(camera.projection);
+    const gp_Dir up(camera.up);
+    const gp_Dir x = up.Crossed(z);
+    gp_Trsf toScreen;
+    toScreen.SetTransformation(gp_Ax3(camera.target, z, x));
+
+    Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+    HLRBRep_HLRToShape extractor(algo);
+    algo->Projector(HLRAlgo_Projector(toScreen, camera.perspective, camera.focal));
+
+    // In the modes without hidden lines, see-through and passed-over objects hide nothing.
+    auto takesPart = [hideHidden](const DrawingShape &s) {
+        if (s.shape.IsNull())
+            return false;
+        if (!hideHidden)
+            return true;
+        return !s.passOver && s.transparency == 0.0;
+    };
+
+    bool hasFaces = false;
+    for (const DrawingShape &s : shapes) {
+        if (!takesPart(s))
+            continue;
+        algo->Add(s.shape, 1);
+        if (!hasFaces)
+            hasFaces = TopExp_Explorer(s.shape, TopAbs_FACE).More();
+    }
+    algo->Update();
+    if (hideHidden && hasFaces)
+        algo->Hide();
+    m_times.hiddenLines = timer.nsecsElapsed();
+    if (algo->DataStructure().IsNull())
+        return;
+
+    const gp_Pnt bottomLeft = camera.bottomLeft.Transformed(toScreen);
+    const gp_Pnt topRight = camera.topRight.Transformed(toScreen);
+    setClipBox(bottomLeft.X(), topRight.X(), bottomLeft.Y(), topRight.Y());
+
+    timer.restart();
+    static const HLRBRep_TypeOfResultingEdge kinds[] = { HLRBRep_Sharp, HLRBRep_Rg1Line, HLRBRep_RgNLine,
+                                                         HLRBRep_OutLine, HLRBRep_IsoLine };
+    for (const DrawingShape &s : shapes) {
+        if (!takesPart(s))
+            continue;
+        for (HLRBRep_TypeOfResultingEdge kind : kinds) {
+            const TopoDS_Shape visible = extractor.CompoundOfEdges(s.shape, kind, Standard_True, Standard_False);
+            if (visible.IsNull())
+                continue;
+            Prs3d_ShapeTool tool(visible);
+            for (tool.InitCurve(); tool.MoreCurve(); tool.NextCurve()) {
+                BRepAdaptor_Curve curve(tool.GetCurve());
+                double first, last;
+                if (limitCurveRange(curve, 500000.0, first, last))
+                    addCurve(curve, first, last, s.lineColour);
+            }
+        }
+    }
+    m_times.sampling = timer.nsecsElapsed();
+
+    timer.restart();
+    joinPolylines();
+    m_times.joining = timer.nsecsElapsed();
+    finishDrawingBox();
+}
+
+void VectorExporter::finishDrawingBox()
+{
+    if (m_boxEmpty)
+        return; // nothing survived: the fixed empty box and the default width stay
+    const double w = std::max((m_drawXMax - m_drawXMin) / 1000, (m_drawYMax - m_drawYMin) / 1000);
+    m_lineWidth = w;
+    m_drawXMin = std::floor(m_drawXMin - w / 2);
+    m_drawXMax = std::ceil(m_drawXMax + w / 2);
+    m_drawYMin = std::floor(m_drawYMin - w / 2);
+    m_drawYMax = std::ceil(m_drawYMax + w / 2);
+}
+
+void VectorExporter::exportSvg(QByteArray &out, const DrawingCamera &camera, const QVector<DrawingShape> &shapes,
+                               bool hideHidden)
+{
+    setFlipY(true);
+    project(camera, shapes, hideHidden);
+    writeSvg(out);
+}
+
+double curveDeflection(const Adaptor3d_Curve &curve, double first, double last)
+{
+    Bnd_Box box;
+    BndLib_Add3dCurve::Add(curve, first, last, 0.0, box);
+    double extent = 0.0;
+    if (!box.IsVoid()) {
+        double xMin, yMin, zMin, xMax, yMax, zMax;
+        box.Get(xMin, yMin, zMin, xMax, yMax, zMax);
+        extent = (box.IsOpenXmin() || box.IsOpenXmax()) ? DBL_MAX : std::abs(xMax - xMin);
+        if (!box.IsOpenYmin() && !box.IsOpenYmax())
+            extent = std::max(extent, std::abs(yMax - yMin));
+        if (!box.IsOpenZmin() && !box.IsOpenZmax())
+            extent = std::max(extent, std::abs(zMax - zMin));
+    }
+    if (extent > 500000.0)
+        return 500.0;
+    if (extent >= 1e-7)
+        return 0.001 * extent;
+    return 1e-10;
+}
+
+bool limitCurveRange(const Adaptor3d_Curve &curve, double minDistance, double &first, double &last)
+{
+    first = curve.FirstParameter();
+    last = curve.LastParameter();
+    const bool openStart = first <= -1e100;
+    const bool openEnd = last >= 1e100;
+    if (!openStart && !openEnd)
+        return true;
+    const double fixedFirst = first, fixedLast = last;
+    double d = 1.0;
+    for (int round = 0; round < 100000; ++round) {
+        d *= 2;
+        if (openStart && openEnd) {
+            first = -d;
+            last = d;
+        } else if (openStart) {
+            first = fixedLast - d;
+        } else {
+            last = fixedFirst + d;
+        }
+        if (curve.Value(first).Distance(curve.Value(last)) >= minDistance)
+            return true;
+    }
+    return false;
+}
+
+void VectorExporter::addCurve(const Adaptor3d_Curve &curve, double first, double last, const QColor &colour)
+{
+    auto addProjected = [&](const gp_Pnt &a, const gp_Pnt &b) { addSegment(a.X(), -a.Y(), b.X(), -b.Y(), colour); };
+
+    if (curve.GetType() == GeomAbs_Line) {
+        addProjected(curve.Value(first), curve.Value(last));
+        return;
+    }
+    const double deflection = curveDeflection(curve, first, last);
+    if (deflection <= 1e-7)
+        return;
+
+    const int n = curve.NbIntervals(GeomAbs_C1);
+    TColStd_Array1OfReal bounds(1, n + 1);
+    curve.Intervals(bounds, GeomAbs_C1);
+    std::vector<gp_Pnt> points;
+    gp_Pnt end;
+    bool haveEnd = false;
+    for (int i = 1; i <= n; ++i) {
+        if (!(bounds(i + 1) > first && last > bounds(i)))
+            continue;
+        GCPnts_TangentialDeflection sampler(curve, std::max(bounds(i), first), std::min(bounds(i + 1), last), 0.2,
+                                            deflection, 2, 1e-9);
+        const int count = sampler.NbPoints();
+        if (count < 1)
+            continue;
+        for (int p = 1; p < count; ++p)
+            points.push_back(sampler.Value(p));
+        // The end of the last interval that takes part closes the sequence.
+        end = sampler.Value(count);
+        haveEnd = true;
+    }
+    if (haveEnd)
+        points.push_back(end);
+    for (size_t i = 1; i < points.size(); ++i)
+        addProjected(points[i - 1], points[i]);
+}
+
+bool VectorExporter::isOutside(const QPointF &p) const
+{
+    return p.x() < m_clipXMin || p.x() > m_clipXMax || p.y() < m_clipYMin || p.y() > m_clipYMax;
+}
+
+void VectorExporter::clipOneEnd(QPointF &outside, const QPointF &inside) const
+{
+    const QLineF segment(outside, inside);
+    const QLineF edges[4] = {
+        QLineF(m_clipXMin, m_clipYMin, m_clipXMin, m_clipYMax), // left
+        QLineF(m_clipXMin, m_clipYMin, m_clipXMax, m_clipYMin), // bottom
+        QLineF(m_clipXMax, m_clipYMax, m_clipXMax, m_clipYMin), // right
+        QLineF(m_clipXMax, m_clipYMax, m_clipXMin, m_clipYMax), // top
+    };
+    for (const QLineF &edge : edges) {
+        QPointF crossing;
+        if (segment.intersects(edge, &crossing) == QLineF::BoundedIntersection) {
+            outside = crossing;
+            return;
+        }
+    }
+}
+
+bool VectorExporter::clipBothEnds(QPointF &p1, QPointF &p2) const
+{
+    const QLineF segment(p1, p2);
+    QPointF found[2];
+    int count = 0;
+    auto tryEdge = [&](const QLineF &edge) {
+        QPointF crossing;
+        if (count < 2 && segment.intersects(edge, &crossing) == QLineF::BoundedIntersection)
+            found[count++] = crossing;
+    };
+    tryEdge(QLineF(m_clipXMin, m_clipYMin, m_clipXMin, m_clipYMax)); // left
+    tryEdge(QLineF(m_clipXMin, m_clipYMin, m_clipXMax, m_clipYMin)); // bottom
+    tryEdge(QLineF(m_clipXMax, m_clipYMax, m_clipXMax, m_clipYMin)); // right
+    tryEdge(QLineF(m_clipXMax, m_clipYMax, m_clipXMin, m_clipYMax)); // top
+    if (count != 2)
+        return false;
+    p1 = found[0];
+    p2 = found[1];
+    return true;
+}
+
+void VectorExporter::widenBox(const QPointF &p1, const QPointF &p2)
+{
+    const double xLo = std::min(p1.x(), p2.x()), xHi = std::max(p1.x(), p2.x());
+    const double yLo = std::min(p1.y(), p2.y()), yHi = std::max(p1.y(), p2.y());
+    if (m_boxEmpty) {
+        m_drawXMin = xLo;
+        m_drawXMax = xHi;
+        m_drawYMin = yLo;
+        m_drawYMax = yHi;
+        m_boxEmpty = false;
+        return;
+    }
+    m_drawXMin = std::min(m_drawXMin, xLo);
+    m_drawXMax = std::max(m_drawXMax, xHi);
+    m_drawYMin = std::min(m_drawYMin, yLo);
+    m_drawYMax = std::max(m_drawYMax, yHi);
+}
+
+void VectorExporter::addSegment(double x1, double y1, double x2, double y2, const QColor &colour)
+{
+    if (!m_flipY) {
+        y1 = -y1;
+        y2 = -y2;
+    }
+    QPointF a(x1, y1), b(x2, y2);
+    const bool aOut = isOutside(a), bOut = isOutside(b);
+    if (aOut && bOut) {
+        if (!clipBothEnds(a, b))
+            return;
+    } else if (aOut) {
+        clipOneEnd(a, b);
+    } else if (bOut) {
+        clipOneEnd(b, a);
+    }
+    widenBox(a, b);
+
+    // The newest polyline of the colour that has an end on the segment takes it.
+    const int j = findJoinCandidate(colour, a, b, int(m_chains.size()));
+    m_dirty = true;
+    if (j < 0) {
+        Chain chain;
+        chain.points = { a, b };
+        chain.colour = colour;
+        m_chains.push_back(std::move(chain));
+        indexEnds(int(m_chains.size()) - 1);
+        return;
+    }
+    unindexEnds(j);
+    std::deque<QPointF> &pts = m_chains[size_t(j)].points;
+    if (coincide(pts.back(), a))
+        pts.push_back(b);
+    else if (coincide(pts.back(), b))
+        pts.push_back(a);
+    else if (coincide(pts.front(), a))
+        pts.push_front(b);
+    else
+        pts.push_front(a);
+    indexEnds(j);
+}
+
+int VectorExporter::findJoinCandidate(const QColor &colour, const QPointF &a, const QPointF &b, int below) const
+{
+    int best = -1;
+    auto consider = [&](const QPointF &p) {
+        m_ends->near(colour.rgba(), p, [&](const PolylineEndIndex::End &e) {
+            if (e.chain <= best || e.chain >= below)
+                return;
+            const Chain &c = m_chains[size_t(e.chain)];
+            if (c.alive && c.colour == colour && coincide(e.last ? c.points.back() : c.points.front(), p))
+                best = e.chain;
+        });
+    };
+    consider(a);
+    consider(b);
+    return best;
+}
+
+void VectorExporter::indexEnds(int chain)
+{
+    const Chain &c = m_chains[size_t(chain)];
+    m_ends->insert(c.colour.rgba(), c.points.front(), { chain, false });
+    m_ends->insert(c.colour.rgba(), c.points.back(), { chain, true });
+}
+
+void VectorExporter::unindexEnds(int chain)
+{
+    const Chain &c = m_chains[size_t(chain)];
+    m_ends->remove(c.colour.rgba(), c.points.front(), { chain, false });
+    m_ends->remove(c.colour.rgba(), c.points.back(), { chain, true });
+}
+
+void VectorExporter::joinPolylines()
+{
+    for (int k = int(m_chains.size()) - 1; k >= 1; --k) {
+        Chain &ck = m_chains[size_t(k)];
+        if (!ck.alive)
+            continue;
+        const QPointF kFirst = ck.points.front(), kLast = ck.points.back();
+        const int j = findJoinCandidate(ck.colour, kFirst, kLast, k);
+        if (j < 0)
+            continue;
+        unindexEnds(j);
+        unindexEnds(k);
+        std::deque<QPointF> &pj = m_chains[size_t(j)].points;
+        std::deque<QPointF> &pk = ck.points;
+        if (coincide(pj.back(), kFirst)) {
+            pj.pop_back();
+            pj.insert(pj.end(), pk.begin(), pk.end());
+        } else if (coincide(pj.back(), kLast)) {
+            pj.insert(pj.end(), pk.rbegin() + 1, pk.rend());
+        } else if (coincide(pj.front(), kFirst)) {
+            for (auto it = pk.begin() + 1; it != pk.end(); ++it)
+                pj.push_front(*it);
+        } else {
+            pj.pop_front();
+            for (auto it = pk.rbegin(); it != pk.rend(); ++it)
+                pj.push_front(*it);
+        }
+        ck.alive = false;
+        std::deque<QPointF>().swap(pk);
+        indexEnds(j);
+        m_dirty = true;
+    }
+}
+
+void VectorExporter::materialise() const
+{
+    if (!m_dirty)
+        return;
+    m_polylines.clear();
+    m_colours.clear();
+    for (const Chain &c : m_chains) {
+        if (!c.alive)
+            continue;
+        m_polylines.append(QVector<QPointF>(c.points.begin(), c.points.end()));
+        m_colours.append(c.colour);
+    }
+    m_dirty = false;
+}
+
+const QVector<QVector<QPointF>> &VectorExporter::polylines() const
+{
+    materialise();
+    return m_polylines;
+}
+
+const QVector<QColor> &VectorExporter::colours() const
+{
+    materialise();
+    return m_colours;
+}

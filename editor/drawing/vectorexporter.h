@@ -1,0 +1,109 @@
+#pragma once
+#include "editor/drawing/drawingsource.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QPointF>
+#include <QVector>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class Adaptor3d_Curve;
+class PolylineEndIndex;
+
+// Kinds of vector export; the numbers are those the callers pass around.
+enum ExportFormat { ExportSvg = 0, ExportPdf = 1, ExportEmf = 2, ExportPostScript = 3, ExportEps = 4 };
+
+// Turns shapes seen through a camera into a flat drawing: hidden-line removal along the
+// camera, edges sampled into segments, clipped to the window and chained into coloured
+// polylines. The writers read the polylines, the drawing box and the stroke width.
+// One exporter serves one export.
+class VectorExporter
+{
+public:
+    // Durations of the steps of the last projection, in nanoseconds.
+    struct StepTimes
+    {
+        qint64 hiddenLines = 0; // loading the shapes, hidden-line removal
+        qint64 sampling = 0;    // extracting and sampling the visible edges (joins as it goes)
+        qint64 joining = 0;     // the final merge of polylines
+    };
+
+    VectorExporter();
+    ~VectorExporter();
+    VectorExporter(const VectorExporter &) = delete;
+    VectorExporter &operator=(const VectorExporter &) = delete;
+
+    // y grows downwards in the stored coordinates when set (SVG), upwards when clear.
+    void setFlipY(bool flip) { m_flipY = flip; }
+    bool flipY() const { return m_flipY; }
+
+    // Projects the shapes. hideHidden is true in the display modes that do not show hidden
+    // lines; then transparent objects and objects marked to be passed over take no part.
+    void project(const DrawingCamera &camera, const QVector<DrawingShape> &shapes, bool hideHidden);
+
+    // Projects with y growing downwards and appends the SVG document to out.
+    void exportSvg(QByteArray &out, const DrawingCamera &camera, const QVector<DrawingShape> &shapes,
+                   bool hideHidden);
+    // Appends the SVG document of the current polylines to out (out is not cleared).
+    void writeSvg(QByteArray &out) const;
+
+    void addCurve(const Adaptor3d_Curve &curve, double first, double last, const QColor &colour);
+    void addSegment(double x1, double y1, double x2, double y2, const QColor &colour);
+
+    void setClipBox(double xMin, double xMax, double yMin, double yMax);
+    bool isOutside(const QPointF &p) const;
+    void clipOneEnd(QPointF &outside, const QPointF &inside) const;
+    bool clipBothEnds(QPointF &p1, QPointF &p2) const;
+
+    // Merges polylines of one colour whose ends meet.
+    void joinPolylines();
+
+    const QVector<QVector<QPointF>> &polylines() const;
+    const QVector<QColor> &colours() const;
+
+    bool boxEmpty() const { return m_boxEmpty; }
+    double lineWidth() const { return m_lineWidth; }
+    double drawXMin() const { return m_drawXMin; }
+    double drawXMax() const { return m_drawXMax; }
+    double drawYMin() const { return m_drawYMin; }
+    double drawYMax() const { return m_drawYMax; }
+    const StepTimes &stepTimes() const { return m_times; }
+
+private:
+    struct Chain
+    {
+        std::deque<QPointF> points;
+        QColor colour;
+        bool alive = true;
+    };
+
+    void finishDrawingBox();
+    void widenBox(const QPointF &p1, const QPointF &p2);
+    int findJoinCandidate(const QColor &colour, const QPointF &a, const QPointF &b, int below) const;
+    void indexEnds(int chain);
+    void unindexEnds(int chain);
+    void materialise() const;
+
+    bool m_boxEmpty = true;
+    bool m_flipY = false;
+    double m_lineWidth = 1.0;
+    // An empty drawing keeps this small fixed box, so every writer has sound bounds.
+    double m_drawXMin = 0.0, m_drawXMax = 1.0, m_drawYMin = 0.0, m_drawYMax = 1.0;
+    double m_clipXMin, m_clipXMax, m_clipYMin, m_clipYMax;
+
+    std::vector<Chain> m_chains;
+    std::unique_ptr<PolylineEndIndex> m_ends;
+    StepTimes m_times;
+
+    mutable bool m_dirty = false;
+    mutable QVector<QVector<QPointF>> m_polylines;
+    mutable QVector<QColor> m_colours;
+};
+
+// The deflection used to sample a curve between two parameters.
+double curveDeflection(const Adaptor3d_Curve &curve, double first, double last);
+// Gives an unbounded curve a finite range whose ends lie at least minDistance apart.
+bool limitCurveRange(const Adaptor3d_Curve &curve, double minDistance, double &first, double &last);

@@ -1,0 +1,90 @@
+#pragma once
+// The driver's view: stock rasterised drawing of Open CASCADE plus the ray-traced redraw
+// with our own GLSL back ends, and the bookkeeping of swaps that the editor relies on.
+
+#include "renderer/openglext.h"
+#include "renderer/raytracescene.h"
+#include "renderer/renderparams.h"
+
+#include <OpenGl_FrameBuffer.hxx>
+#include <OpenGl_View.hxx>
+
+#include <QString>
+#include <memory>
+
+namespace brvgl {
+
+class GlslBackEnd;
+
+class BRV_OPENGL_EXPORT GlView : public OpenGl_View
+{
+    DEFINE_STANDARD_RTTI_INLINE(GlView, OpenGl_View)
+public:
+    GlView(const Handle(Graphic3d_StructureManager) &manager, const Handle(OpenGl_GraphicDriver) &driver,
+           const Handle(OpenGl_Caps) &caps, OpenGl_StateCounter *counter);
+    ~GlView() override;
+
+    // The view as the driver knows it; null for views of other drivers.
+    static GlView *fromCView(const Graphic3d_CView &view);
+
+    void ReleaseGlResources(const Handle(OpenGl_Context) &ctx) override;
+
+    // Stock entry points of the viewer: both run the workspace redraw of this view.
+    void Redraw() override;
+    void RedrawImmediate() override;
+
+    // The workspace redraw; the flag decides whether the trihedron is drawn.
+    void redrawWorkspace(bool trihedron);
+
+    const RenderParams &renderParams() const { return myParams; }
+    RenderParams &changeRenderParams() { return myParams; }
+
+    bool activate();
+    bool hasWindow() const { return !myWindow.IsNull() && !myWorkspace.IsNull(); }
+    const Handle(OpenGl_Context) &glContext() const;
+    int windowWidth() const;
+    int windowHeight() const;
+    const Handle(OpenGl_FrameBuffer) &offscreenBuffer() const { return myFBO; }
+
+    // State of the last frame and of the presentation.
+    bool rasterDrawn() const { return myRasterDrawn; }
+    bool backBufferReady() const { return myBackBufferReady; }
+    bool swapBuffersIfPending();
+
+    RaytraceScene &scene() { return myScene; }
+    bool checkScene() { return myScene.check(myZLayers); }
+    GlslBackEnd &glsl() { return *myGlsl; }
+    int glslState() const;
+    int openClState() const { return myOpenClState; }
+    int lastBackEnd() const { return myLastBackEnd; }
+    bool uses140() const;
+
+    // Folder of the shader sources; the resources by default.
+    void setShaderRoot(const QString &root);
+
+    void copyBackToFront();
+
+protected:
+    void drawBackground(const Handle(OpenGl_Workspace) &workspace, Graphic3d_Camera::Projection projection) override;
+
+private:
+    void rasterRedraw(bool trihedron);
+    void rayTracedFrame();
+    void renderColorImage(int width, int height);
+    void renderImmediateOnFront();
+
+    RenderParams myParams;
+    RaytraceScene myScene;
+    std::unique_ptr<GlslBackEnd> myGlsl;
+    Handle(OpenGl_FrameBuffer) myColorBuffer;
+    int myOpenClState = 2; // no OpenCL back end in this build: its frames are rasterised
+    int myLastBackEnd = -1;
+    bool myRasterDrawn = true;
+    bool myBackBufferReady = false;
+    bool myImmediateDrawn = false;
+    bool mySkipBackground = false;
+};
+
+DEFINE_STANDARD_HANDLE(GlView, OpenGl_View)
+
+}
