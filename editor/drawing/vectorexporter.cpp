@@ -11,6 +11,7 @@
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
 #include <HLRBRep_HLRToShape.hxx>
+#include <Precision.hxx>
 #include <Prs3d_ShapeTool.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TopExp_Explorer.hxx>
@@ -329,8 +330,12 @@ void VectorExporter::addCurve(const Adaptor3d_Curve &curve, double first, double
         end = sampler.Value(count);
         haveEnd = true;
     }
-    if (haveEnd)
+    if (haveEnd) {
+        // A closed curve ends exactly where it starts, not a rounding error away.
+        if (points.size() > 1 && end.Distance(points.front()) <= Precision::Confusion())
+            end = points.front();
         points.push_back(end);
+    }
     for (size_t i = 1; i < points.size(); ++i)
         addProjected(points[i - 1], points[i]);
 }

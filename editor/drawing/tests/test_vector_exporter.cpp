@@ -196,8 +196,7 @@ void TestVectorExporter::seeThroughObjectsHideNothing()
     VectorExporter e;
     e.setFlipY(true);
     e.project(camera, { back, front }, true);
-    if (onDrawing(e, drawn(camera, gp_Pnt(20, 20, 10))) != !hides) { QByteArray o; e.writeSvg(o); qDebug().noquote() << o; }
-    QCOMPARE(onDrawing(e, drawn(camera, gp_Pnt(20, 20, 10))), !hides);
+    QCOMPARE(onDrawing(e, drawn(camera, gp_Pnt(10, 0, 20))), !hides);
     if (!hides) {
         // The object takes no part at all: the drawing is that of the small cube alone.
         QCOMPARE(svgOf({ back, front }, true), svgOf({ back }, true));
@@ -206,7 +205,7 @@ void TestVectorExporter::seeThroughObjectsHideNothing()
     VectorExporter all;
     all.setFlipY(true);
     all.project(camera, { back, front }, false);
-    QVERIFY(onDrawing(all, drawn(camera, gp_Pnt(20, 20, 10))));
+    QVERIFY(onDrawing(all, drawn(camera, gp_Pnt(10, 0, 20))));
     QVERIFY(onDrawing(all, drawn(camera, gp_Pnt(140, 40, 90))));
 }
 
@@ -392,8 +391,8 @@ void TestVectorExporter::curveSampling()
     VectorExporter e;
     e.setFlipY(true);
     // A straight edge adds its one segment however short it is.
-    BRepAdaptor_Curve shortLine(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1e-9, 0, 0)).Edge());
-    e.addCurve(shortLine, shortLine.FirstParameter(), shortLine.LastParameter(), kBlack);
+    GeomAdaptor_Curve shortLine(new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), 0.0, 1e-9);
+    e.addCurve(shortLine, 0.0, 1e-9, kBlack);
     QCOMPARE(e.polylines().size(), 1);
     // A curve smaller than 1e-7 in every direction adds nothing.
     GeomAdaptor_Curve tiny(new Geom_Circle(gp_Ax2(gp_Pnt(5, 5, 0), gp_Dir(0, 0, 1)), 1e-8));
