@@ -1,0 +1,499 @@
+#include "cutting/core/cuttingengine.h"
+
+#include <QRandomGenerator>
+#include <QStandardItemModel>
+#include <QtTest>
+
+using namespace cutting;
+
+namespace {
+
+SheetRow sheet(int X, int Y, int count = 1, int trim = 0)
+{
+    SheetRow row;
+    row.X = X;
+    row.Y = Y;
+    row.count = count;
+    row.left = row.right = row.top = row.bottom = trim;
+    return row;
+}
+
+PartRow part(int X, int Y, int count = 1, bool rotate = false, int material = 0)
+{
+    PartRow row;
+    row.material = material;
+    row.X = X;
+    row.Y = Y;
+    row.count = count;
+    row.rotate = rotate ? 1 : 0;
+    return row;
+}
+
+CuttingEngine engine(int level, int firstCut, int kerf, quint32 seed = 1)
+{
+    CuttingEngine e(level, firstCut, seed);
+    e.setCutWidthLookup([kerf](int) { return kerf; });
+    return e;
+}
+
+QRect partRect(const CuttingResult &r, int piece)
+{
+    const PiecePlacement pl = r.placements.value(piece);
+    return QRect(QPoint(pl.x, pl.y),
+                 placedSize(r.pieces.at(piece), r.rotatedPieces.contains(piece)));
+}
+
+// True when the rectangles can be separated by straight through cuts of width kerf,
+// recursively, down to single rectangles.
+bool guillotine(const QList<QRect> &rects, int kerf)
+{
+    if (rects.size() <= 1)
+        return true;
+    for (int axis = 0; axis < 2; ++axis) {
+        for (const QRect &cutAt : rects) {
+            const int c = axis == 0 ? cutAt.right() + 1 : cutAt.bottom() + 1;
+            QList<QRect> before, after;
+            bool clean = true;
+            for (const QRect &r : rects) {
+                const int lo = axis == 0 ? r.left() : r.top();
+                const int hi = axis == 0 ? r.right() + 1 : r.bottom() + 1;
+                if (hi <= c)
+                    before.append(r);
+                else if (lo >= c + kerf)
+                    after.append(r);
+                else {
+                    clean = false;
+                    break;
+                }
+            }
+            if (clean && !before.isEmpty() && !after.isEmpty())
+                return guillotine(before, kerf) && guillotine(after, kerf);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestCuttingEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstPartAtKerfOffset_data();
+    void firstPartAtKerfOffset();
+    void splitRect_data();
+    void splitRect();
+    void firstCutDirection_data();
+    void firstCutDirection();
+    void chooseStrip_data();
+    void chooseStrip();
+    void passesPerLevel_data();
+    void passesPerLevel();
+    void passScore_data();
+    void passScore();
+    void passThatPlacesEverythingWins();
+    void noPartsAndNoSheets();
+    void copiesShareTheirRow();
+    void readsTableModels();
+    void pieceRecordBytes();
+    void areasDoNotOverflow();
+    void randomJobsKeepTheRules_data();
+    void randomJobsKeepTheRules();
+};
+
+void TestCuttingEngine::firstPartAtKerfOffset_data()
+{
+    QTest::addColumn<int>("trim");
+    QTest::addColumn<int>("partX");
+    QTest::addColumn<int>("partY");
+    QTest::addColumn<bool>("rotatable");
+    QTest::addColumn<bool>("placed");
+    QTest::addColumn<bool>("turned");
+
+    // Sheet 2800 x 2070, kerf 4.
+    QTest::newRow("largest part") << 0 << 2792 << 2062 << false << true << false;
+    QTest::newRow("one too long") << 0 << 2793 << 100 << false << false << false;
+    QTest::newRow("one too long, rotatable") << 0 << 2793 << 100 << true << false << false;
+    QTest::newRow("one too high") << 0 << 2792 << 2063 << true << false << false;
+    QTest::newRow("fits only turned, fixed") << 0 << 2000 << 2500 << false << false << false;
+    QTest::newRow("fits only turned, rotatable") << 0 << 2000 << 2500 << true << true << true;
+    QTest::newRow("trimmed sheet") << 10 << 2772 << 2042 << false << true << false;
+    QTest::newRow("trimmed sheet, one too long") << 10 << 2773 << 2042 << false << false << false;
+}
+
+void TestCuttingEngine::firstPartAtKerfOffset()
+{
+    QFETCH(int, trim);
+    QFETCH(int, partX);
+    QFETCH(int, partY);
+    QFETCH(bool, rotatable);
+    QFETCH(bool, placed);
+    QFETCH(bool, turned);
+
+    CuttingResult result;
+    QVERIFY(engine(0, 0, 4).run({sheet(2800, 2070, 1, trim)}, {part(partX, partY, 1, rotatable)},
+                                result));
+    QCOMPARE(result.pieces.size(), 1);
+    QCOMPARE(result.placements.contains(0), placed);
+    if (placed) {
+        QCOMPARE(result.placements.value(0), (PiecePlacement{0, trim + 4, trim + 4}));
+        QCOMPARE(result.rotatedPieces.contains(0), turned);
+    }
+    QCOMPARE(result.sheets.first().cutWidth, 4);
+}
+
+void TestCuttingEngine::splitRect_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("block");
+    QTest::addColumn<QList<QRect>>("pieces");
+
+    const QRect r(QPoint(4, 4), QPoint(2799, 2069));
+    QTest::newRow("full width first")
+        << 1 << QSize(1000, 500)
+        << QList<QRect>{QRect(QPoint(1008, 4), QPoint(2799, 507)), QRect(QPoint(4, 508), QPoint(2799, 2069))};
+    QTest::newRow("full height first")
+        << 2 << QSize(1000, 500)
+        << QList<QRect>{QRect(QPoint(1008, 4), QPoint(2799, 2069)), QRect(QPoint(4, 508), QPoint(1007, 2069))};
+    QTest::newRow("block fills the width")
+        << 1 << QSize(2792, 500) << QList<QRect>{QRect(QPoint(4, 508), QPoint(2799, 2069))};
+    QTest::newRow("block fills everything") << 2 << QSize(2792, 2062) << QList<QRect>{};
+    Q_UNUSED(r);
+}
+
+void TestCuttingEngine::splitRect()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, block);
+    QFETCH(QList<QRect>, pieces);
+    QCOMPARE(CuttingEngine::splitRect(QRect(QPoint(4, 4), QPoint(2799, 2069)), block, 4, orientation),
+             pieces);
+}
+
+void TestCuttingEngine::firstCutDirection_data()
+{
+    QTest::addColumn<int>("firstCut");
+    QTest::newRow("along X") << 1;
+    QTest::newRow("along Y") << 2;
+}
+
+void TestCuttingEngine::firstCutDirection()
+{
+    QFETCH(int, firstCut);
+    // One part that leaves room beside and below it on a trimmed sheet.
+    CuttingResult result;
+    SheetRow s = sheet(2800, 2070);
+    s.left = 10;
+    s.right = 20;
+    s.top = 30;
+    s.bottom = 40;
+    QVERIFY(engine(1, firstCut, 4).run({s}, {part(1000, 500)}, result));
+    const QList<QRect> free = result.freeRects.value(0);
+    QCOMPARE(free.size(), 2);
+    const QRect usable(QPoint(14, 34), QPoint(2779, 2029));
+    bool spanning = false;
+    for (const QRect &r : free) {
+        if (firstCut == 1)
+            spanning |= r.left() == usable.left() && r.right() == usable.right() && r.bottom() == usable.bottom();
+        else
+            spanning |= r.top() == usable.top() && r.bottom() == usable.bottom() && r.right() == usable.right();
+    }
+    QVERIFY2(spanning, "the first cut runs through the whole usable sheet");
+}
+
+void TestCuttingEngine::chooseStrip_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QVector<int>>("taken");
+    QTest::addColumn<int>("leftover");
+
+    // Mates of 200 and 300 beside a part, kerf 2.
+    QTest::newRow("both fit exactly") << 504 << QVector<int>{1, 1} << 0;
+    QTest::newRow("descending wins") << 503 << QVector<int>{0, 1} << 201;
+    QTest::newRow("only the short one qualifies") << 302 << QVector<int>{1, 0} << 100;
+}
+
+void TestCuttingEngine::chooseStrip()
+{
+    QFETCH(int, room);
+    QFETCH(QVector<int>, taken);
+    QFETCH(int, leftover);
+    StripChoice choice;
+    QVERIFY(CuttingEngine::chooseStrip({{200, 1}, {300, 1}}, 2, room, choice));
+    QCOMPARE(choice.taken, taken);
+    QCOMPARE(choice.leftover, leftover);
+
+    // Nothing shorter than the room: no strip.
+    QVERIFY(!CuttingEngine::chooseStrip({{200, 1}}, 2, 202, choice));
+    // Counts: three copies of 100 in a room of 350 with kerf 10 take three (330).
+    QVERIFY(CuttingEngine::chooseStrip({{100, 3}}, 10, 350, choice));
+    QCOMPARE(choice.taken, QVector<int>{3});
+    QCOMPARE(choice.leftover, 20);
+}
+
+void TestCuttingEngine::passesPerLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<int>("passes");
+
+    // Parts of 1000 x 1000 on sheets of 2800 x 2070: four per sheet.
+    QTest::newRow("simple") << 0 << 12 << 1;
+    QTest::newRow("optimal") << 1 << 12 << 2;
+    QTest::newRow("complex") << 2 << 12 << 50;
+    QTest::newRow("optimal, one sheet") << 1 << 3 << 1;
+    QTest::newRow("complex, one sheet") << 2 << 3 << 1;
+}
+
+void TestCuttingEngine::passesPerLevel()
+{
+    QFETCH(int, level);
+    QFETCH(int, parts);
+    QFETCH(int, passes);
+    CuttingEngine e = engine(level, 0, 4, 7);
+    QCOMPARE(e.passCount(), level == 2 ? 50 : level + 1);
+    CuttingResult result;
+    QVERIFY(e.run({sheet(2800, 2070, 10)}, {part(1000, 1000, parts)}, result));
+    QCOMPARE(e.passesRun(0), passes);
+    QCOMPARE(result.placements.size(), parts);
+}
+
+void TestCuttingEngine::passScore_data()
+{
+    QTest::addColumn<int>("unplacedA");
+    QTest::addColumn<int>("sheetsA");
+    QTest::addColumn<double>("meanA");
+    QTest::addColumn<int>("unplacedB");
+    QTest::addColumn<int>("sheetsB");
+    QTest::addColumn<double>("meanB");
+    QTest::addColumn<bool>("aBetter");
+
+    QTest::newRow("placing all beats fewer sheets") << 0 << 3 << 2.0 << 1 << 1 << 0.0 << true;
+    QTest::newRow("fewer unplaced") << 2 << 3 << 1.0 << 3 << 2 << 0.5 << true;
+    QTest::newRow("fewer sheets beats smaller offcuts") << 0 << 2 << 3.0 << 0 << 3 << 0.1 << true;
+    QTest::newRow("smaller offcuts") << 0 << 2 << 0.5 << 0 << 2 << 0.7 << true;
+    QTest::newRow("equal keeps the earlier") << 0 << 2 << 0.5 << 0 << 2 << 0.5 << false;
+}
+
+void TestCuttingEngine::passScore()
+{
+    QFETCH(int, unplacedA);
+    QFETCH(int, sheetsA);
+    QFETCH(double, meanA);
+    QFETCH(int, unplacedB);
+    QFETCH(int, sheetsB);
+    QFETCH(double, meanB);
+    QFETCH(bool, aBetter);
+    const PassScore a{unplacedA, sheetsA, meanA};
+    const PassScore b{unplacedB, sheetsB, meanB};
+    QCOMPARE(a.betterThan(b), aBetter);
+    if (aBetter)
+        QVERIFY(!b.betterThan(a));
+}
+
+void TestCuttingEngine::passThatPlacesEverythingWins()
+{
+    // On a 1000 x 1000 sheet without kerf, 600 x 600, 600 x 400 and a fixed 400 x 1000
+    // fit only when the first cut runs the full height; a pass that cuts the other way
+    // first leaves the tall part over. Over many seeds the complex level never keeps it.
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        CuttingResult result;
+        QVERIFY(engine(2, 0, 0, seed).run({sheet(1000, 1000, 2)},
+                                          {part(600, 600), part(400, 1000), part(600, 400)}, result));
+        QCOMPARE(result.placements.size(), 3);
+        for (const PiecePlacement &pl : qAsConst(result.placements))
+            QCOMPARE(pl.sheet, 0);
+    }
+}
+
+void TestCuttingEngine::noPartsAndNoSheets()
+{
+    {
+        CuttingResult result;
+        QVERIFY(!engine(1, 0, 4).run({sheet(2800, 2070, 2)}, {part(0, 100, 2), part(100, 100, 0)}, result));
+        QCOMPARE(result.sheets.size(), 2);
+        QVERIFY(result.pieces.isEmpty() && result.placements.isEmpty() && result.freeRects.isEmpty());
+        QCOMPARE(CuttingEngine::notEnoughDataMessage(),
+                 QStringLiteral("Не достаточно данных для выполнения раскроя."));
+    }
+    {
+        // Parts without a sheet of their material are all unplaced.
+        CuttingResult result;
+        int last = -1;
+        CuttingEngine e = engine(1, 0, 4);
+        e.setProgressCallback([&last](int v) { last = v; });
+        QVERIFY(e.run({sheet(2800, 2070, 1)}, {part(300, 200, 2, false, 1), part(400, 100, 1, true, 2)}, result));
+        QVERIFY(result.placements.isEmpty());
+        const QList<PieceRecord> unplaced = unplacedPieces(result);
+        QCOMPARE(unplaced.size(), 3);
+        QCOMPARE(unplaced.at(0).number, 1);
+        QCOMPARE(unplaced.at(2).number, 2);
+        QCOMPARE(unplaced.at(2).rotatable, quint8(1));
+        QCOMPARE(last, 2);
+    }
+}
+
+void TestCuttingEngine::copiesShareTheirRow()
+{
+    CuttingResult result;
+    QVERIFY(engine(0, 1, 4).run({sheet(2800, 2070, 1)}, {part(500, 300, 1), part(700, 300, 3)}, result));
+    QCOMPARE(result.pieces.size(), 4);
+    for (int i = 1; i <= 3; ++i) {
+        QCOMPARE(result.pieces.at(i).number, 2);
+        QCOMPARE(result.pieces.at(i).X, 700);
+    }
+    QCOMPARE(result.placements.size(), 4);
+    for (const PiecePlacement &pl : qAsConst(result.placements))
+        QCOMPARE(pl.sheet, 0);
+}
+
+void TestCuttingEngine::readsTableModels()
+{
+    QStandardItemModel sheets(3, 11);
+    const QStringList s0{"1", "0", "2800", "2070", "2", "", "10", "11", "12", "13", ""};
+    const QStringList s1{"2", "1", "abc", "2070", "1", "", "", "", "", "", ""};
+    for (int c = 0; c < 11; ++c) {
+        sheets.setData(sheets.index(0, c), s0.at(c));
+        sheets.setData(sheets.index(1, c), s1.at(c));
+        sheets.setData(sheets.index(2, c), QStringLiteral("999"));   // trailing row
+    }
+    const QVector<SheetRow> rows = CuttingEngine::readSheetRows(sheets);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).X, 2800);
+    QCOMPARE(rows.at(0).count, 2);
+    QCOMPARE(rows.at(0).left, 10);
+    QCOMPARE(rows.at(0).bottom, 13);
+    QCOMPARE(rows.at(1).material, 1);
+    QCOMPARE(rows.at(1).X, 0);
+
+    QStandardItemModel parts(2, 7);
+    const QStringList p0{"1", "0", "596.5", "400", "1", "1", "Дверь"};
+    for (int c = 0; c < 7; ++c)
+        parts.setData(parts.index(0, c), p0.at(c));
+    const QVector<PartRow> partRows = CuttingEngine::readPartRows(parts);
+    QCOMPARE(partRows.size(), 1);
+    QCOMPARE(partRows.at(0).X, 597);
+    QCOMPARE(partRows.at(0).rotate, 1);
+
+    CuttingResult result;
+    QVERIFY(engine(0, 0, 4).run(sheets, parts, result));
+    QCOMPARE(result.sheets.size(), 2);   // the row with X "abc" is skipped
+    QCOMPARE(result.placements.size(), 1);
+}
+
+void TestCuttingEngine::pieceRecordBytes()
+{
+    PieceRecord rec;
+    rec.number = 0x01020304;
+    rec.material = -2;
+    rec.X = 2800;
+    rec.Y = 70000;
+    rec.rotatable = 1;
+    rec.placed = 1;
+    const QByteArray bytes = rec.toBytes();
+    QCOMPARE(bytes.size(), 20);
+    QCOMPARE(bytes.left(4), QByteArray::fromHex("04030201"));
+    QCOMPARE(bytes.mid(4, 4), QByteArray::fromHex("feffffff"));
+    QCOMPARE(bytes.mid(8, 4), QByteArray::fromHex("f00a0000"));
+    QCOMPARE(bytes.mid(16, 4), QByteArray::fromHex("01000100"));
+    PieceRecord back;
+    QVERIFY(PieceRecord::fromBytes(bytes, back));
+    QCOMPARE(back, rec);
+    QCOMPARE(back.flags(), quint32(0x00010001));
+    QVERIFY(!PieceRecord::fromBytes(bytes.left(19), back));
+}
+
+void TestCuttingEngine::areasDoNotOverflow()
+{
+    QCOMPARE(rectArea(QRect(0, 0, 50000, 50000)), qint64(2500000000LL));
+    QCOMPARE(areaM2({QRect(0, 0, 50000, 50000), QRect(0, 0, 1000, 1000)}), 2501.0);
+
+    // A huge sheet with huge offcuts is still scored as a full sheet would be.
+    CuttingResult result;
+    QVERIFY(engine(1, 1, 0).run({sheet(60000, 60000, 2)}, {part(60000, 30000, 3)}, result));
+    QCOMPARE(result.placements.size(), 3);
+}
+
+void TestCuttingEngine::randomJobsKeepTheRules_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 60; ++seed)
+        QTest::newRow(qPrintable(QString::number(seed))) << seed;
+}
+
+void TestCuttingEngine::randomJobsKeepTheRules()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator rnd(seed);
+    const int kerf = rnd.bounded(0, 6);
+    const int materials = rnd.bounded(1, 3);
+    QVector<SheetRow> sheetRows;
+    for (int i = 0, n = rnd.bounded(1, 4); i < n; ++i) {
+        SheetRow s = sheet(rnd.bounded(600, 2801), rnd.bounded(400, 2071), rnd.bounded(1, 4));
+        s.material = rnd.bounded(materials);
+        s.left = rnd.bounded(0, 25);
+        s.right = rnd.bounded(0, 25);
+        s.top = rnd.bounded(0, 25);
+        s.bottom = rnd.bounded(0, 25);
+        sheetRows.append(s);
+    }
+    QVector<PartRow> partRows;
+    for (int i = 0, n = rnd.bounded(3, 25); i < n; ++i) {
+        // Sizes from a small set make rows and columns of mates likely.
+        static const int sizes[] = {100, 150, 200, 300, 350, 400, 450, 560, 600, 716, 800, 1200};
+        const bool free = rnd.bounded(4) == 0;
+        const int x = free ? rnd.bounded(50, 1500) : sizes[rnd.bounded(12)];
+        const int y = free ? rnd.bounded(50, 1500) : sizes[rnd.bounded(12)];
+        partRows.append(part(x, y, rnd.bounded(1, 6), rnd.bounded(2) == 1, rnd.bounded(materials)));
+    }
+    const int level = rnd.bounded(3);
+    const int firstCut = rnd.bounded(3);
+
+    QVector<int> progress;
+    CuttingEngine e = engine(level, firstCut, kerf, seed);
+    e.setProgressCallback([&progress](int v) { progress.append(v); });
+    CuttingResult result;
+    QVERIFY(e.run(sheetRows, partRows, result));
+
+    for (int i = 1; i < progress.size(); ++i)
+        QVERIFY(progress.at(i) >= progress.at(i - 1));
+    QVERIFY(!progress.isEmpty() && progress.last() <= 95);
+
+    QHash<int, QList<QRect>> onSheet;
+    for (auto it = result.placements.cbegin(); it != result.placements.cend(); ++it) {
+        const PieceRecord &p = result.pieces.at(it.key());
+        const SheetRecord &s = result.sheets.at(it.value().sheet);
+        QCOMPARE(p.material, s.material);
+        if (result.rotatedPieces.contains(it.key()))
+            QVERIFY2(p.rotatable, "only rotatable parts lie turned");
+        const QRect r = partRect(result, it.key());
+        const QRect usable(QPoint(s.left + kerf, s.top + kerf),
+                           QPoint(s.X - s.right - 1 - kerf, s.Y - s.bottom - 1 - kerf));
+        QVERIFY2(usable.contains(r), "every part lies inside the usable area");
+        onSheet[it.value().sheet].append(r);
+    }
+    for (int p : result.rotatedPieces)
+        QVERIFY(result.placements.contains(p));
+
+    for (auto it = onSheet.cbegin(); it != onSheet.cend(); ++it) {
+        const QList<QRect> &rects = it.value();
+        for (int a = 0; a < rects.size(); ++a)
+            for (int b = a + 1; b < rects.size(); ++b)
+                QVERIFY2(!rects.at(a).adjusted(0, 0, kerf, kerf).intersects(rects.at(b)),
+                         "parts keep a kerf apart");
+        QVERIFY2(guillotine(rects, kerf), "the layout is cut by guillotine cuts");
+        for (const QRect &free : result.freeRects.value(it.key()))
+            for (const QRect &r : rects)
+                QVERIFY2(!free.intersects(r), "offcuts do not cover parts");
+    }
+
+    // The same seed gives the same result.
+    CuttingResult again;
+    QVERIFY(engine(level, firstCut, kerf, seed).run(sheetRows, partRows, again));
+    QCOMPARE(again.placements, result.placements);
+    QCOMPARE(again.rotatedPieces, result.rotatedPieces);
+}
+
+QTEST_GUILESS_MAIN(TestCuttingEngine)
+#include "tst_cuttingengine.moc"
