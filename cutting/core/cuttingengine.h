@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 
