@@ -50,6 +50,7 @@ QStringList TestConnections::schemas(const QString &connection)
 
 void TestConnections::cleanup()
 {
+    BoxCatcher boxes; // a test may leave a pair that cannot be detached
     for (const QString &c : brv::openedConnections())
         brv::detachAllDatabases(c, false);
     brv::removeAllConnections();
@@ -158,6 +159,7 @@ void TestConnections::attachUsesAliasOnce()
     const QString main = env.path(QStringLiteral("База2026.db"));
     const QString proto = env.path(QStringLiteral("protos/prototypes.db"));
     const QString twoDots = env.path(QStringLiteral("archive.2026.db"));
+    QVERIFY(QDir().mkpath(env.path(QStringLiteral("protos"))));
     QVERIFY(SqliteFixture::create(proto, {QStringLiteral("CREATE TABLE Proto(ProtoID INTEGER PRIMARY KEY)"),
                                           QStringLiteral("INSERT INTO Proto VALUES(7)")}));
     QVERIFY(brv::openDatabase(main));
