@@ -1,0 +1,85 @@
+#include "cutting/core/diagramlayout.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace cutting {
+
+SheetLayout layoutSheets(const CuttingResult &result)
+{
+    QHash<int, double> freeArea;
+    for (auto it = result.freeRects.cbegin(); it != result.freeRects.cend(); ++it)
+        freeArea.insert(it.key(), areaM2(it.value()));
+
+    QVector<int> byArea = QVector<int>::fromList(result.placements.keys());
+    std::sort(byArea.begin(), byArea.end());
+    std::stable_sort(byArea.begin(), byArea.end(), [&](int a, int b) {
+        return freeArea.value(result.placements.value(a).sheet)
+               < freeArea.value(result.placements.value(b).sheet);
+    });
+
+    SheetLayout layout;
+    QSet<int> materialsDone;
+    for (const SheetRecord &sheet : result.sheets) {
+        if (materialsDone.contains(sheet.material))
+            continue;
+        materialsDone.insert(sheet.material);
+        for (int piece : qAsConst(byArea))
+            if (result.pieces.at(piece).material == sheet.material)
+                layout.pieceOrder.append(piece);
+    }
+
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    for (int piece : qAsConst(layout.pieceOrder)) {
+        const PiecePlacement &pl = result.placements[piece];
+        if (!layout.sheetPlaces.contains(pl.sheet)) {
+            const SheetRecord &sheet = result.sheets.at(pl.sheet);
+            if (x + sheet.X > diagramRowLimit) {
+                y += rowHeight + diagramGap;
+                x = 0;
+                rowHeight = sheet.Y;
+            } else {
+                rowHeight = qMax(rowHeight, sheet.Y);
+            }
+            layout.sheetPlaces.insert(pl.sheet, QPoint(x, y));
+            layout.sheetOrder.append(pl.sheet);
+            x += sheet.X + diagramGap;
+        }
+        layout.piecePlaces.insert(piece, layout.sheetPlaces.value(pl.sheet) + QPoint(pl.x, pl.y));
+    }
+    return layout;
+}
+
+QVector<QPoint> layoutUnplaced(const QList<PieceRecord> &pieces)
+{
+    QVector<QPoint> places;
+    QHash<int, QPoint> lastOfNumber;
+    int columnX = 0;
+    for (const PieceRecord &piece : pieces) {
+        QPoint place;
+        if (lastOfNumber.contains(piece.number)) {
+            place = lastOfNumber.value(piece.number) + QPoint(0, 20);
+        } else {
+            place = QPoint(columnX, 0);
+            columnX += (piece.rotatable ? qMax(piece.X, piece.Y) : piece.X) + diagramGap;
+        }
+        lastOfNumber.insert(piece.number, place);
+        places.append(place);
+    }
+    return places;
+}
+
+float zoomFactor(float currentScale, int percent)
+{
+    const float target = float(percent) / 400.0f;
+    float f = target / currentScale;
+    if (f < 1.0f && currentScale * f < 0.0375f)
+        f = 0.0375f / currentScale;
+    if (f > 1.0f && currentScale * f > 4.0f)
+        f = 4.0f / currentScale;
+    return f;
+}
+
+} // namespace cutting
