@@ -108,10 +108,15 @@ private:
             quint64 bx, by;
             std::memcpy(&bx, &k.x, sizeof bx);
             std::memcpy(&by, &k.y, sizeof by);
-            quint64 h = bx * 0x9E3779B97F4A7C15ull;
-            h ^= by + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-            h ^= quint64(k.colour) * 0xC2B2AE3D27D4EB4Full;
-            return size_t(h ^ (h >> 29));
+            return size_t(mix(mix(mix(bx) ^ by) ^ k.colour));
+        }
+        // The finaliser of splitmix64: every input bit reaches every output bit.
+        static quint64 mix(quint64 z)
+        {
+            z += 0x9E3779B97F4A7C15ull;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
         }
     };
     static Key key(QRgb colour, const QPointF &p) { return Key { colour, cellOf(p.x()), cellOf(p.y()) }; }
@@ -425,14 +430,15 @@ void VectorExporter::addSegment(double x1, double y1, double x2, double y2, cons
     m_dirty = true;
     if (j < 0) {
         Chain chain;
-        chain.points = { a, b };
+        chain.points.push_back(a);
+        chain.points.push_back(b);
         chain.colour = colour;
         m_chains.push_back(std::move(chain));
         indexEnds(int(m_chains.size()) - 1);
         return;
     }
     unindexEnds(j);
-    std::deque<QPointF> &pts = m_chains[size_t(j)].points;
+    PointChain &pts = m_chains[size_t(j)].points;
     if (coincide(pts.back(), a))
         pts.push_back(b);
     else if (coincide(pts.back(), b))
@@ -487,26 +493,64 @@ void VectorExporter::joinPolylines()
             continue;
         unindexEnds(j);
         unindexEnds(k);
-        std::deque<QPointF> &pj = m_chains[size_t(j)].points;
-        std::deque<QPointF> &pk = ck.points;
-        if (coincide(pj.back(), kFirst)) {
-            pj.pop_back();
-            pj.insert(pj.end(), pk.begin(), pk.end());
-        } else if (coincide(pj.back(), kLast)) {
-            pj.insert(pj.end(), pk.rbegin() + 1, pk.rend());
-        } else if (coincide(pj.front(), kFirst)) {
-            for (auto it = pk.begin() + 1; it != pk.end(); ++it)
-                pj.push_front(*it);
-        } else {
-            pj.pop_front();
-            for (auto it = pk.rbegin(); it != pk.rend(); ++it)
-                pj.push_front(*it);
-        }
+        PointChain &pj = m_chains[size_t(j)].points;
+        PointChain &pk = ck.points;
+        // The shorter polyline is copied onto the longer one, so that a long polyline put
+        // together from many pieces is not copied again for every piece.
+        if (pj.size() >= pk.size())
+            appendToFirst(pj, pk, kFirst, kLast);
+        else
+            appendToSecond(pj, pk, kFirst, kLast);
         ck.alive = false;
-        std::deque<QPointF>().swap(pk);
+        ck.points.clear();
         indexEnds(j);
         m_dirty = true;
     }
+}
+
+// The merged polyline, built on j: the merging rules in the order of their tests.
+void VectorExporter::appendToFirst(PointChain &j, const PointChain &k, const QPointF &kFirst, const QPointF &kLast)
+{
+    const size_t n = k.size();
+    if (coincide(j.back(), kFirst)) { // j without its last point, then k
+        j.pop_back();
+        for (size_t i = 0; i < n; ++i)
+            j.push_back(k.at(i));
+    } else if (coincide(j.back(), kLast)) { // j, then k reversed without its first point
+        for (size_t i = n - 1; i-- > 0;)
+            j.push_back(k.at(i));
+    } else if (coincide(j.front(), kFirst)) { // k reversed without its last point, then j
+        for (size_t i = 1; i < n; ++i)
+            j.push_front(k.at(i));
+    } else { // k, then j without its first point
+        j.pop_front();
+        for (size_t i = n; i-- > 0;)
+            j.push_front(k.at(i));
+    }
+}
+
+// The same merged polyline, built on k and then handed to j.
+void VectorExporter::appendToSecond(PointChain &j, PointChain &k, const QPointF &kFirst, const QPointF &kLast)
+{
+    const size_t m = j.size();
+    if (coincide(j.back(), kFirst)) {
+        for (size_t i = m - 1; i-- > 0;)
+            k.push_front(j.at(i));
+    } else if (coincide(j.back(), kLast)) {
+        k.reverse();
+        k.pop_front();
+        for (size_t i = m; i-- > 0;)
+            k.push_front(j.at(i));
+    } else if (coincide(j.front(), kFirst)) {
+        k.reverse();
+        k.pop_back();
+        for (size_t i = 0; i < m; ++i)
+            k.push_back(j.at(i));
+    } else {
+        for (size_t i = 1; i < m; ++i)
+            k.push_back(j.at(i));
+    }
+    j.swap(k);
 }
 
 void VectorExporter::materialise() const
@@ -518,7 +562,11 @@ void VectorExporter::materialise() const
     for (const Chain &c : m_chains) {
         if (!c.alive)
             continue;
-        m_polylines.append(QVector<QPointF>(c.points.begin(), c.points.end()));
+        QVector<QPointF> points;
+        points.reserve(int(c.points.size()));
+        for (size_t i = 0; i < c.points.size(); ++i)
+            points.append(c.points.at(i));
+        m_polylines.append(points);
         m_colours.append(c.colour);
     }
     m_dirty = false;
@@ -534,4 +582,45 @@ const QVector<QColor> &VectorExporter::colours() const
 {
     materialise();
     return m_colours;
+}
+
+void VectorExporter::PointChain::pushHigh(const QPointF &p)
+{
+    if (m_end == m_buf.size())
+        makeRoom();
+    m_buf[m_end++] = p;
+}
+
+void VectorExporter::PointChain::pushLow(const QPointF &p)
+{
+    if (m_begin == 0)
+        makeRoom();
+    m_buf[--m_begin] = p;
+}
+
+void VectorExporter::PointChain::swap(PointChain &other)
+{
+    m_buf.swap(other.m_buf);
+    std::swap(m_begin, other.m_begin);
+    std::swap(m_end, other.m_end);
+    std::swap(m_reversed, other.m_reversed);
+}
+
+void VectorExporter::PointChain::clear()
+{
+    std::vector<QPointF>().swap(m_buf);
+    m_begin = m_end = 0;
+    m_reversed = false;
+}
+
+// Moves the points into the middle of a buffer twice as large, leaving room at both ends.
+void VectorExporter::PointChain::makeRoom()
+{
+    const size_t n = size();
+    std::vector<QPointF> buf(2 * n + 4);
+    const size_t start = (buf.size() - n) / 2;
+    std::copy(m_buf.begin() + m_begin, m_buf.begin() + m_end, buf.begin() + start);
+    m_buf.swap(buf);
+    m_begin = start;
+    m_end = start + n;
 }

@@ -6,7 +6,6 @@
 #include <QPointF>
 #include <QVector>
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -73,9 +72,35 @@ public:
     const StepTimes &stepTimes() const { return m_times; }
 
 private:
+    // Points of a polyline that grows at both ends in amortised constant time and turns
+    // round in constant time.
+    class PointChain
+    {
+    public:
+        void push_back(const QPointF &p) { m_reversed ? pushLow(p) : pushHigh(p); }
+        void push_front(const QPointF &p) { m_reversed ? pushHigh(p) : pushLow(p); }
+        void pop_back() { m_reversed ? ++m_begin : --m_end; }
+        void pop_front() { m_reversed ? --m_end : ++m_begin; }
+        const QPointF &at(size_t i) const { return m_buf[m_reversed ? m_end - 1 - i : m_begin + i]; }
+        const QPointF &front() const { return at(0); }
+        const QPointF &back() const { return at(size() - 1); }
+        size_t size() const { return m_end - m_begin; }
+        void reverse() { m_reversed = !m_reversed; }
+        void swap(PointChain &other);
+        void clear();
+
+    private:
+        void pushLow(const QPointF &p);
+        void pushHigh(const QPointF &p);
+        void makeRoom();
+        std::vector<QPointF> m_buf;
+        size_t m_begin = 0, m_end = 0;
+        bool m_reversed = false;
+    };
+
     struct Chain
     {
-        std::deque<QPointF> points;
+        PointChain points;
         QColor colour;
         bool alive = true;
     };
@@ -86,6 +111,8 @@ private:
     void indexEnds(int chain);
     void unindexEnds(int chain);
     void materialise() const;
+    static void appendToFirst(PointChain &j, const PointChain &k, const QPointF &kFirst, const QPointF &kLast);
+    static void appendToSecond(PointChain &j, PointChain &k, const QPointF &kFirst, const QPointF &kLast);
 
     bool m_boxEmpty = true;
     bool m_flipY = false;
