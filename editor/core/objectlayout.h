@@ -118,7 +118,8 @@ void forgetIntegerAt(const TDF_Label &object, std::initializer_list<int> path);
 // Driver name (the object's kind) on the object label. Read with driverName().
 void setDriverName(const TDF_Label &object, const QString &driver);
 
-// Object name at 0/0. Read with objectName().
+// Object name at 0/0. Read with objectName(). Inside QObject classes call it as
+// ::setObjectName (QObject has a member of that name).
 void setObjectName(const TDF_Label &object, const QString &name);
 
 // Object colour (the material colour) at 0/1: red, green, blue 0..255.

@@ -1,0 +1,571 @@
+#include "editor/core/settingsstore.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/materialaspect.h"
+#include "common/appfolder.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Ошибка");
+
+void warn(const QString &text)
+{
+    QMessageBox::warning(nullptr, ErrorTitle, text, QMessageBox::Ok);
+}
+
+// The opening step of every operation: the registered connection of the kind pointed at
+// the file and opened. On failure the connection error box is shown.
+bool openDatabase(const ConnectionKind &kind, const QString &file, QSqlDatabase &db)
+{
+    db = QSqlDatabase::database(connectionName(kind), false);
+    db.setDatabaseName(file);
+    if (!db.open()) {
+        warn(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(file));
+        return false;
+    }
+    return true;
+}
+
+bool flag(const QVariant &value)
+{
+    const QString text = value.toString();
+    return !(text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+}
+
+// Runs the statements of one writer in one transaction. The first failing statement
+// shows its text and rolls everything back; later statements are not run.
+class WriterTransaction
+{
+public:
+    explicit WriterTransaction(QSqlDatabase &db) : m_db(db), m_query(db)
+    {
+        if (!m_db.transaction())
+            fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(m_db.lastError().text()));
+    }
+
+    QSqlQuery &query() { return m_query; }
+    bool ok() const { return m_ok; }
+
+    bool exec(const QString &sql, const QString &failureText)
+    {
+        return m_ok && (m_query.exec(sql) || fail(failureText));
+    }
+    bool prepare(const QString &sql, const QString &failureText)
+    {
+        return m_ok && (m_query.prepare(sql) || fail(failureText));
+    }
+    bool execPrepared(const QString &failureText)
+    {
+        return m_ok && (m_query.exec() || fail(failureText));
+    }
+    bool finish()
+    {
+        m_query.finish();
+        if (m_ok && !m_db.commit())
+            fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(m_db.lastError().text()));
+        return m_ok;
+    }
+
+private:
+    bool fail(const QString &text)
+    {
+        if (m_ok) {
+            m_ok = false;
+            m_query.finish();
+            m_db.rollback();
+            warn(text);
+        }
+        return false;
+    }
+
+    QSqlDatabase &m_db;
+    QSqlQuery m_query;
+    bool m_ok = true;
+};
+
+bool runAll(QSqlQuery &query, const QStringList &statements)
+{
+    for (const QString &sql : statements) {
+        if (!query.exec(sql))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString connectionName(const ConnectionKind &kind)
+{
+    switch (kind) {
+    case ConnectionKinds::Settings: return QStringLiteral("mySettingsConnect");
+    case ConnectionKinds::BaseMaterial: return QStringLiteral("myBaseMaterialConnect");
+    case ConnectionKinds::LibraryMaterial: return QStringLiteral("myLibraryMaterialConnect");
+    case ConnectionKinds::Proto: return QStringLiteral("myProtoConnect");
+    case ConnectionKinds::ExpProto: return QStringLiteral("myExpProtoConnect");
+    case ConnectionKinds::TempConstants: return QStringLiteral("myTempConstantsConnect");
+    case ConnectionKinds::CacheImage: return QStringLiteral("myCacheImageConnect");
+    default: return QString();
+    }
+}
+
+void openSettingsConnection(const ConnectionKind &kind)
+{
+    const QString name = connectionName(kind);
+    if (!name.isEmpty())
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+}
+
+void closeSettingsConnection(const ConnectionKind &kind)
+{
+    const QString name = connectionName(kind);
+    if (!name.isEmpty())
+        QSqlDatabase::removeDatabase(name);
+}
+
+// ---- readers -------------------------------------------------------------------------
+
+void SettingsStore::loadLibraryMaterials(const QString &file)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT category,name,colorreg,colorgreen,colorblue,material,text,"
+                                   "scalex,scaley,repeatex,repeatey,autorepeat,modulate,number FROM LibraryMaterials")))
+        return;
+    while (query.next()) {
+        auto *material = new ObjectMaterial();
+        material->category = query.value(0).toInt();
+        material->name = query.value(1).toString();
+        material->red = uchar(query.value(2).toInt());
+        material->green = uchar(query.value(3).toInt());
+        material->blue = uchar(query.value(4).toInt());
+        material->materialNumber = query.value(5).toInt();
+        material->textureFile = query.value(6).toString();
+        material->scaleX = query.value(7).toDouble();
+        material->scaleY = query.value(8).toDouble();
+        material->repeatX = query.value(9).toDouble();
+        material->repeatY = query.value(10).toDouble();
+        material->autoRepeat = query.value(11).toInt() != 0;
+        material->modulate = query.value(12).toInt() != 0;
+        material->rotationCode = 0;
+        setLibraryMaterial(material, query.value(13).toInt());
+    }
+    if (!query.exec(QStringLiteral("SELECT number,name FROM LibraryCategory ORDER BY number")))
+        return;
+    QMap<int, QString> categories;
+    while (query.next())
+        categories.insert(query.value(0).toInt(), query.value(1).toString());
+    setLibraryCategories(categories);
+}
+
+void SettingsStore::loadLastFiles(const QString &file, QStringList &paths, QStringList &times)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT * FROM LastFiles")))
+        return;
+    const int pathColumn = query.record().indexOf(QStringLiteral("FilePath"));
+    const int timeColumn = query.record().indexOf(QStringLiteral("DateTime"));
+    while (query.next()) {
+        paths.append(query.value(pathColumn).toString());
+        times.append(query.value(timeColumn).toString());
+    }
+}
+
+void SettingsStore::loadSessionSettings(const QString &file, bool &severalViews, QString &panelFolder)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT id,value FROM Settings")))
+        return;
+    while (query.next()) {
+        const QVariant value = query.value(1);
+        switch (query.value(0).toInt()) {
+        case 1: setTexturesFolder(value.toString()); break;
+        case 30: severalViews = flag(value); break;
+        case 31: panelFolder = value.toString(); break;
+        case 32: setToolTipsEnabled(flag(value)); break;
+        case 33: setPerspectiveViews(flag(value)); break;
+        case 34: setLastFolder(value.toString()); break;
+        default: break;
+        }
+    }
+}
+
+void SettingsStore::loadGroupParameters(const QString &file)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM GroupParam")) || !query.next() || query.value(0).toInt() <= 0)
+        return;
+    if (!query.exec(QStringLiteral("SELECT ParName,ParPromt FROM GroupParam ORDER BY id")))
+        return;
+    while (query.next())
+        groupParameterNames().insert(query.value(0).toString());
+}
+
+void SettingsStore::loadConstantsRoomViews(const QString &file)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT * FROM Constants")))
+        return;
+    QHash<QString, QVariant> values;
+    while (query.next())
+        values.insert(query.value(0).toString(), query.value(1));
+    setConstants(values);
+
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM Room")) || !query.next())
+        return;
+    const int roomCount = query.value(0).toInt();
+    if (roomCount <= 0 || !query.exec(QStringLiteral("SELECT RoomID,Par FROM Room")))
+        return;
+    auto *room = new RoomParameter[roomCount];
+    for (int i = 0; i < roomCount && query.next(); ++i) {
+        room[i].RoomID = query.value(0).toInt();
+        room[i].Par = query.value(1).toDouble();
+    }
+    setRoomParameters(room, roomCount);
+
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM Views")) || !query.next())
+        return;
+    const int viewCount = query.value(0).toInt();
+    if (viewCount <= 0
+        || !query.exec(QStringLiteral("SELECT ViewID,Name,CurrView,XV,YV,ZV,Persp,CurrFilter FROM Views ORDER BY Srt")))
+        return;
+    auto *views = new ViewPreset[viewCount];
+    QSqlQuery items(db);
+    items.prepare(QStringLiteral("SELECT ViewItemCode FROM ViewItems WHERE ViewID = :view AND TransparencyFlag = '1';"));
+    for (int i = 0; i < viewCount && query.next(); ++i) {
+        ViewPreset &view = views[i];
+        view.ViewID = query.value(0).toInt();
+        view.Name = query.value(1).toString();
+        view.CurrView = flag(query.value(2));
+        view.XV = query.value(3).toDouble();
+        view.YV = query.value(4).toDouble();
+        view.ZV = query.value(5).toDouble();
+        view.Persp = flag(query.value(6));
+        view.CurrFilter = flag(query.value(7));
+        if (view.CurrFilter)
+            continue;
+        items.bindValue(QStringLiteral(":view"), view.ViewID);
+        if (items.exec()) {
+            while (items.next())
+                view.hiddenItemCodes.append(items.value(0).toInt());
+        }
+    }
+    setViewPresets(views, viewCount);
+}
+
+void SettingsStore::loadDefaultPanels(const QString &file, QByteArray &geometry, QByteArray &layout)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT * FROM PanelsData")))
+        return;
+    const int layoutColumn = query.record().indexOf(QStringLiteral("LayoutData"));
+    const int geometryColumn = query.record().indexOf(QStringLiteral("GeoData"));
+    while (query.next()) {
+        layout = query.value(layoutColumn).toByteArray();
+        geometry = query.value(geometryColumn).toByteArray();
+    }
+}
+
+void SettingsStore::loadSettingsMap(const QString &file, QMap<int, QString> &settings)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT * FROM Settings")))
+        return;
+    const int idColumn = query.record().indexOf(QStringLiteral("id"));
+    const int valueColumn = query.record().indexOf(QStringLiteral("value"));
+    while (query.next())
+        settings.insert(query.value(idColumn).toInt(), query.value(valueColumn).toString());
+}
+
+void SettingsStore::loadBaseMaterials(const QString &file, QHash<int, Graphic3d_MaterialAspect> &aspects,
+                                      QMap<int, QString> &names)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT * FROM BaseMaterials")))
+        return;
+    while (query.next()) {
+        auto channel = [&query](int position) { return float(query.value(position).toInt() / 255.0); };
+        auto real = [&query](int position) { return query.value(position).toFloat(); };
+        const QString modes = query.value(20).toString();
+        auto on = [&modes](int i) { return modes.mid(i, 1) == QLatin1String("1"); };
+        const bool physical = flag(query.value(21));
+        const int number = query.value(1).toInt();
+        aspects.insert(number, makeMaterialAspect(
+            real(15), channel(5), channel(6), channel(7), on(1),
+            real(14), channel(2), channel(3), channel(4), on(0),
+            real(16), channel(8), channel(9), channel(10), on(2),
+            real(18), channel(11), channel(12), channel(13), on(3),
+            real(17), real(19), real(22),
+            physical ? Graphic3d_MATERIAL_PHYSIC : Graphic3d_MATERIAL_ASPECT));
+        QString name = query.value(23).toString();
+        if (!physical)
+            name += QStringLiteral("(*)");
+        names.insert(number, name);
+    }
+}
+
+// ---- creators ------------------------------------------------------------------------
+
+void SettingsCreator::createEditorSettingsDatabase(const QString &file)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return;
+    if (!db.transaction()) {
+        warn(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(db.lastError().text()));
+        return;
+    }
+    struct Step
+    {
+        bool (*create)(QSqlQuery &);
+        const char *failure;
+    };
+    const Step steps[] = {
+        {createBaseMaterialsTable, "Не смогли создать базовые таблицы."},
+        {createLibraryTables, "Не смогли создать библиотечные таблицы материалов."},
+        {createPanelsTable, "Не смогли создать базу размещения панелей."},
+        {createLastFilesTable, "Не смогли создать таблицу последних используемых файлов."},
+        {createSettingsTable, "Не смогли создать таблицу настроек."},
+        {createGroupParamTable, "Не смогли создать таблицу настроек."},
+        {createConstantsTable, "Не смогли создать таблицу констант."},
+        {createGroupsTable, "Не смогли создать таблицу групп моделей."},
+        {createRoomTable, "Не смогли создать таблицу параметров комнаты."},
+        {createViewTables, "Не смогли создать таблицы видов."},
+    };
+    {
+        QSqlQuery query(db);
+        for (const Step &step : steps) {
+            if (!step.create(query)) {
+                query.finish();
+                db.rollback();
+                warn(QString::fromUtf8(step.failure));
+                return;
+            }
+        }
+    }
+    db.commit();
+}
+
+bool SettingsCreator::createBaseMaterialsTable(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral(
+        "CREATE TABLE BaseMaterials(id INTEGER PRIMARY KEY,number INTEGER,colorambred INTEGER, "
+        "colorambgreen INTEGER, colorambblue INTEGER,colordifred INTEGER, colordifgreen INTEGER, "
+        "colordifblue INTEGER,colorspecred INTEGER, colorspecgreen INTEGER, colorspecblue INTEGER,"
+        "coloremissred INTEGER, coloremissgreen INTEGER, coloremissblue INTEGER,ambient REAL, "
+        "diffuse REAL, specular REAL, transparency REAL, emissive REAL,shiness REAL, ReflectionMode TEXT, "
+        "MaterialType INTEGER, envreflection REAL,materialName TEXT);"));
+}
+
+bool SettingsCreator::createLibraryTables(QSqlQuery &query)
+{
+    return runAll(query, {
+        QStringLiteral("CREATE TABLE LibraryMaterials(id INTEGER PRIMARY KEY,number INTEGER, category INTEGER, "
+                       "name TEXT, colorreg INTEGER,colorgreen INTEGER, colorblue INTEGER, material INTEGER,"
+                       "text TEXT, scalex REAL, scaley REAL, repeatex REAL, repeatey REAL,autorepeat INTEGER, "
+                       "modulate INTEGER);"),
+        QStringLiteral("CREATE TABLE LibraryCategory(id INTEGER PRIMARY KEY,number INTEGER, name TEXT);")});
+}
+
+bool SettingsCreator::createPanelsTable(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE PanelsData(LayoutData BLOB,GeoData BLOB);"));
+}
+
+bool SettingsCreator::createLastFilesTable(QSqlQuery &query)
+{
+    if (!query.exec(QStringLiteral("CREATE TABLE LastFiles(id INTEGER PRIMARY KEY,FilePath TEXT,DateTime TEXT);")))
+        return false;
+    for (int i = 0; i < 9; ++i) {
+        if (!query.exec(QStringLiteral("INSERT INTO LastFiles (FilePath, DateTime)VALUES('0','0');")))
+            return false;
+    }
+    return true;
+}
+
+bool SettingsCreator::createSettingsTable(QSqlQuery &query)
+{
+    if (!query.exec(QStringLiteral("CREATE TABLE Settings(id INTEGER,value TEXT);")))
+        return false;
+    const QString home = QDir::homePath();
+    const QList<QPair<int, QString>> rows = {
+        {1, brv::applicationDir() + QLatin1Char('/')},
+        {11, home}, {21, home},
+        {30, QStringLiteral("0")}, {31, QStringLiteral("150")},
+        {32, QStringLiteral("1")}, {33, QStringLiteral("1")},
+        {34, home}};
+    if (!query.prepare(QStringLiteral("INSERT INTO Settings (id, value) VALUES (:id, :value)")))
+        return false;
+    for (const auto &row : rows) {
+        query.bindValue(QStringLiteral(":id"), row.first);
+        query.bindValue(QStringLiteral(":value"), row.second);
+        if (!query.exec())
+            return false;
+    }
+    return true;
+}
+
+bool SettingsCreator::createGroupParamTable(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE GroupParam(id INTEGER PRIMARY KEY,ParName TEXT,ParPromt TEXT);"));
+}
+
+bool SettingsCreator::createConstantsTable(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE Constants(CName TEXT,CValue REAL);"));
+}
+
+bool SettingsCreator::createGroupsTable(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral(
+        "CREATE TABLE Groups(GroupID INTEGER PRIMARY KEY,ProtoLibName TEXT,Name TEXT,Path Text);"));
+}
+
+bool SettingsCreator::createRoomTable(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE Room(RoomID INTEGER,Par REAL);"));
+}
+
+bool SettingsCreator::createViewTables(QSqlQuery &query)
+{
+    return runAll(query, {
+        QStringLiteral("CREATE TABLE Views(ViewID INTEGER PRIMARY KEY,Srt INTEGER,Name TEXT,CurrView INTEGER,"
+                       "XV REAL,YV REAL,ZV REAL, Persp INTEGER,CurrFilter INTEGER);"),
+        QStringLiteral("CREATE TABLE ViewItems(ViewID INTEGER, ViewItemCode INTEGER,TransparencyFlag INTEGER);")});
+}
+
+// ---- writers -------------------------------------------------------------------------
+
+bool SettingsWriter::saveDefaultPanels(const QString &file, const QByteArray &geometry, const QByteArray &layout)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return false;
+    const QString failure = QStringLiteral("Не смогли записать информацию о панелях.");
+    WriterTransaction writer(db);
+    writer.exec(QStringLiteral("DELETE FROM PanelsData;"), failure);
+    if (writer.prepare(QStringLiteral("INSERT INTO PanelsData (LayoutData, GeoData) VALUES (:layout, :geo)"), failure)) {
+        writer.query().bindValue(QStringLiteral(":layout"), layout);
+        writer.query().bindValue(QStringLiteral(":geo"), geometry);
+        writer.execPrepared(failure);
+    }
+    return writer.finish();
+}
+
+bool SettingsWriter::saveSessionSettings(const QString &file, const QStringList &paths, const QStringList &times,
+                                         const bool &severalViews, const QString &panelFolder, const bool &toolTips)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return false;
+    WriterTransaction writer(db);
+    QSqlQuery &query = writer.query();
+
+    const QString filesFailure = QStringLiteral("Не смогли записать информацию о последних используемых файлах.");
+    writer.exec(QStringLiteral("DELETE FROM LastFiles;"), filesFailure);
+    if (writer.prepare(QStringLiteral("INSERT INTO LastFiles (FilePath, DateTime) VALUES (:path,:time)"), filesFailure)) {
+        for (int i = 0; i < 9 && writer.ok(); ++i) {
+            query.bindValue(QStringLiteral(":path"), paths.value(i, QStringLiteral("0")));
+            query.bindValue(QStringLiteral(":time"), times.value(i, QStringLiteral("0")));
+            writer.execPrepared(filesFailure);
+        }
+    }
+
+    const struct
+    {
+        int id;
+        QString value;
+        const char *failure;
+    } settings[] = {
+        {30, severalViews ? QStringLiteral("1") : QStringLiteral("0"), "Не смогли записать настройки видовых окон."},
+        {31, panelFolder, "Не смогли записать ширину вспомогательной панели."},
+        {32, toolTips ? QStringLiteral("1") : QStringLiteral("0"), "Не смогли записать состояние всплывающих подсказок."},
+        {33, perspectiveViews() ? QStringLiteral("1") : QStringLiteral("0"), "Не смогли записать состояние перспективных видов."},
+        {34, lastFolder(), "Не смогли записать текущий используемый каталог."},
+    };
+    for (const auto &setting : settings) {
+        const QString failure = QString::fromUtf8(setting.failure);
+        if (!writer.prepare(QStringLiteral("UPDATE Settings SET value = :Value WHERE id = '%1'").arg(setting.id), failure))
+            break;
+        query.bindValue(QStringLiteral(":Value"), setting.value);
+        writer.execPrepared(failure);
+    }
+
+    const QString materialFailure = QStringLiteral("Не смогли записать текущие атрибуты материалов.");
+    if (writer.prepare(QStringLiteral(
+            "UPDATE LibraryMaterials SET colorreg = :colorreg,colorgreen = :colorgreen,colorblue = :colorblue,"
+            "material = :material,text = :text,scalex = :scalex,scaley = :scaley,repeatex = :repeatex,"
+            "repeatey = :repeatey,autorepeat = :autorepeat,modulate = :modulate WHERE number = :number;"),
+            materialFailure)) {
+        auto real = [](double value) { return QString::number(value, 'g', 6); };
+        auto yesNo = [](uchar value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
+        for (int number = 10001; number <= 10008 && writer.ok(); ++number) {
+            // A scene attribute material that was never made has nothing to write.
+            const ObjectMaterial *material = libraryMaterial(number);
+            if (!material)
+                continue;
+            query.bindValue(QStringLiteral(":colorreg"), QString::number(material->red));
+            query.bindValue(QStringLiteral(":colorgreen"), QString::number(material->green));
+            query.bindValue(QStringLiteral(":colorblue"), QString::number(material->blue));
+            query.bindValue(QStringLiteral(":material"), QString::number(material->materialNumber));
+            query.bindValue(QStringLiteral(":text"), material->textureFile);
+            query.bindValue(QStringLiteral(":scalex"), real(material->scaleX));
+            query.bindValue(QStringLiteral(":scaley"), real(material->scaleY));
+            query.bindValue(QStringLiteral(":repeatex"), real(material->repeatX));
+            query.bindValue(QStringLiteral(":repeatey"), real(material->repeatY));
+            query.bindValue(QStringLiteral(":autorepeat"), yesNo(material->autoRepeat));
+            query.bindValue(QStringLiteral(":modulate"), yesNo(material->modulate));
+            query.bindValue(QStringLiteral(":number"), QString::number(number));
+            writer.execPrepared(materialFailure);
+        }
+    }
+    return writer.finish();
+}
+
+bool SettingsWriter::saveSettingsMap(const QString &file, const QMap<int, QString> &settings)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return false;
+    const QString failure = QStringLiteral("Не смогли записать настройки программы.");
+    WriterTransaction writer(db);
+    writer.exec(QStringLiteral("DELETE FROM Settings;"), failure);
+    if (writer.prepare(QStringLiteral("INSERT INTO Settings (id, value) VALUES (:ID, :Value)"), failure)) {
+        for (auto it = settings.cbegin(); it != settings.cend() && writer.ok(); ++it) {
+            writer.query().bindValue(QStringLiteral(":ID"), it.key());
+            writer.query().bindValue(QStringLiteral(":Value"), it.value());
+            writer.execPrepared(failure);
+        }
+    }
+    return writer.finish();
+}

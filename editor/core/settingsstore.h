@@ -1,0 +1,102 @@
+#pragma once
+// The editor's SQLite files reached through named connections, and the operations on
+// Settings.db: creating it with its tables and default rows, reading it into the
+// program-wide state and writing the session back.
+//
+// Access discipline: register the connection of the kind (openSettingsConnection), run
+// one or more operations with the file path, remove the connection again
+// (closeSettingsConnection). Every operation opens the registered connection on the
+// path it is given and releases its queries before it returns.
+
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <Graphic3d_MaterialAspect.hxx>
+
+class QSqlQuery;
+
+// Selects the fixed name of a connection; values without a name register nothing.
+using ConnectionKind = unsigned char;
+
+namespace ConnectionKinds {
+constexpr ConnectionKind Settings = 2;       // "mySettingsConnect": Settings.db
+constexpr ConnectionKind BaseMaterial = 3;   // "myBaseMaterialConnect" (no operation)
+constexpr ConnectionKind LibraryMaterial = 4;// "myLibraryMaterialConnect" (no operation)
+constexpr ConnectionKind Proto = 7;          // "myProtoConnect": a prototype library
+constexpr ConnectionKind ExpProto = 8;       // "myExpProtoConnect": the order result database
+constexpr ConnectionKind TempConstants = 9;  // "myTempConstantsConnect": tmp.db
+constexpr ConnectionKind CacheImage = 10;    // "myCacheImageConnect": imgcache.db
+} // namespace ConnectionKinds
+
+// The connection name of a kind; empty for kinds without one.
+QString connectionName(const ConnectionKind &kind);
+
+// Registers a QSQLITE connection under the kind's name (nothing is opened yet).
+void openSettingsConnection(const ConnectionKind &kind);
+// Removes the registration of the kind's name, which also closes it.
+void closeSettingsConnection(const ConnectionKind &kind);
+
+// Connection operations and readers.
+class SettingsStore
+{
+public:
+    // Library materials into the library material cache (setLibraryMaterial), then the
+    // categories (setLibraryCategories).
+    void loadLibraryMaterials(const QString &file);
+    // Appends FilePath and DateTime of every LastFiles row.
+    void loadLastFiles(const QString &file, QStringList &paths, QStringList &times);
+    // Settings ids 1 (textures folder), 30 (several views), 31 (panel folder),
+    // 32 (tool tips), 33 (perspective), 34 (last folder).
+    void loadSessionSettings(const QString &file, bool &severalViews, QString &panelFolder);
+    // ParName of every GroupParam row into groupParameterNames().
+    void loadGroupParameters(const QString &file);
+    // Formula constants, then room parameters and saved views.
+    void loadConstantsRoomViews(const QString &file);
+    // The saved panel layout; the last row wins, nothing changes without one.
+    void loadDefaultPanels(const QString &file, QByteArray &geometry, QByteArray &layout);
+    // Every Settings row: id to value.
+    void loadSettingsMap(const QString &file, QMap<int, QString> &settings);
+    // The user base materials: aspects keyed by number, names with "(*)" appended for
+    // non-physical ones.
+    void loadBaseMaterials(const QString &file, QHash<int, Graphic3d_MaterialAspect> &aspects,
+                           QMap<int, QString> &names);
+};
+
+// Creators.
+class SettingsCreator
+{
+public:
+    // Builds every table of Settings.db with its default rows in one transaction; at the
+    // first failing creator everything is rolled back and its message is shown.
+    void createEditorSettingsDatabase(const QString &file);
+
+    // Each runs its statements on the query; false at the first failing statement.
+    static bool createBaseMaterialsTable(QSqlQuery &query);
+    static bool createLibraryTables(QSqlQuery &query);
+    static bool createPanelsTable(QSqlQuery &query);
+    static bool createLastFilesTable(QSqlQuery &query);
+    static bool createSettingsTable(QSqlQuery &query);
+    static bool createGroupParamTable(QSqlQuery &query);
+    static bool createConstantsTable(QSqlQuery &query);
+    static bool createGroupsTable(QSqlQuery &query);
+    static bool createRoomTable(QSqlQuery &query);
+    static bool createViewTables(QSqlQuery &query);
+};
+
+// Writers. Each writes all its statements in one transaction: a failing statement shows
+// its message, the transaction is rolled back and the stored rows stay as they were.
+// The result tells whether everything was written.
+class SettingsWriter
+{
+public:
+    bool saveDefaultPanels(const QString &file, const QByteArray &geometry, const QByteArray &layout);
+    // Nine LastFiles rows, Settings ids 30-34 and the scene attribute materials
+    // 10001-10008 of the library material cache.
+    bool saveSessionSettings(const QString &file, const QStringList &paths, const QStringList &times,
+                             const bool &severalViews, const QString &panelFolder, const bool &toolTips);
+    // Replaces every Settings row by the map, in ascending id order.
+    bool saveSettingsMap(const QString &file, const QMap<int, QString> &settings);
+};

@@ -1,0 +1,173 @@
+#include "editor/core/texturedshape.h"
+
+#include <Graphic3d_TextureParams.hxx>
+#include <Prs3d_ShadingAspect.hxx>
+#include <TNaming_NamedShape.hxx>
+#include <TNaming_Tool.hxx>
+#include <TPrsStd_DriverTable.hxx>
+
+TexturedShape::TexturedShape(const TopoDS_Shape &shape)
+    : AIS_Shape(shape)
+{
+}
+
+void TexturedShape::SetTextureData(const Handle(Graphic3d_TextureMap) &texture)
+{
+    m_texture = texture;
+    if (!m_texture.IsNull())
+        m_texture->GetParams()->SetModulate(Standard_True); // lit like the untextured faces
+    syncTexturedAspect();
+    SetToUpdate(AIS_Shaded);
+}
+
+void TexturedShape::ResetTexture()
+{
+    m_texture.Nullify();
+    m_texturedAspect.Nullify();
+    SetToUpdate(AIS_Shaded);
+}
+
+void TexturedShape::SetTextureAISParams(const double &repeatX, const double &repeatY,
+                                        const double &scaleX, const double &scaleY,
+                                        const bool &autorepeat)
+{
+    m_repeatX = repeatX;
+    m_repeatY = repeatY;
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    m_autorepeat = autorepeat;
+    if (!m_texture.IsNull())
+        m_texture->GetParams()->SetRepeat(autorepeat ? Standard_True : Standard_False);
+    SetToUpdate(AIS_Shaded);
+}
+
+void TexturedShape::GetTextureAISParams(double &repeatX, double &repeatY, double &scaleX,
+                                        double &scaleY, bool &autorepeat) const
+{
+    repeatX = m_repeatX;
+    repeatY = m_repeatY;
+    scaleX = m_scaleX;
+    scaleY = m_scaleY;
+    autorepeat = m_autorepeat;
+}
+
+Standard_Boolean TexturedShape::AcceptDisplayMode(const Standard_Integer mode) const
+{
+    return mode >= 0 && mode <= 2;
+}
+
+// The textured faces use a copy of the shape's own shading aspect with a white material
+// colour (the picture brings its colours; a modulated picture was coloured when it was
+// made) and the texture switched on. The copy is kept and refreshed in place, so that the
+// groups that share it follow.
+void TexturedShape::syncTexturedAspect()
+{
+    if (m_texture.IsNull())
+        return;
+    if (m_texturedAspect.IsNull())
+        m_texturedAspect = new Graphic3d_AspectFillArea3d();
+    *m_texturedAspect = *myDrawer->ShadingAspect()->Aspect();
+    Graphic3d_MaterialAspect front = m_texturedAspect->FrontMaterial();
+    Graphic3d_MaterialAspect back = m_texturedAspect->BackMaterial();
+    front.SetColor(Quantity_NOC_WHITE);
+    back.SetColor(Quantity_NOC_WHITE);
+    m_texturedAspect->SetFrontMaterial(front);
+    m_texturedAspect->SetBackMaterial(back);
+    m_texturedAspect->SetInteriorColor(Quantity_NOC_WHITE);
+    m_texturedAspect->SetTextureMap(m_texture);
+    m_texturedAspect->SetTextureMapOn();
+}
+
+void TexturedShape::Compute(const Handle(PrsMgr_PresentationManager) &manager,
+                            const Handle(Prs3d_Presentation) &presentation,
+                            const Standard_Integer mode)
+{
+    if (mode == 2) {
+        AIS_Shape::Compute(manager, presentation, AIS_WireFrame);
+        return;
+    }
+    if (mode != AIS_Shaded || m_texture.IsNull()) {
+        AIS_Shape::Compute(manager, presentation, mode);
+        return;
+    }
+    syncTexturedAspect();
+    // The stock shaded computation maps the texture with the UV settings of the shape.
+    SetTextureRepeatUV(gp_Pnt2d(m_repeatX, m_repeatY));
+    SetTextureScaleUV(gp_Pnt2d(m_scaleX, m_scaleY));
+    SetTextureOriginUV(gp_Pnt2d(0.0, 0.0));
+    const bool ownAspect = myDrawer->HasOwnShadingAspect();
+    const Handle(Prs3d_ShadingAspect) own = ownAspect ? myDrawer->ShadingAspect() : Handle(Prs3d_ShadingAspect)();
+    myDrawer->SetShadingAspect(new Prs3d_ShadingAspect(m_texturedAspect));
+    AIS_Shape::Compute(manager, presentation, mode);
+    myDrawer->SetShadingAspect(own); // a null handle hands the aspect back to the link
+}
+
+void TexturedShape::SetColor(const Quantity_Color &colour)
+{
+    AIS_Shape::SetColor(colour);
+    syncTexturedAspect();
+}
+
+void TexturedShape::UnsetColor()
+{
+    AIS_Shape::UnsetColor();
+    syncTexturedAspect();
+}
+
+void TexturedShape::SetMaterial(const Graphic3d_MaterialAspect &material)
+{
+    AIS_Shape::SetMaterial(material);
+    syncTexturedAspect();
+}
+
+void TexturedShape::UnsetMaterial()
+{
+    AIS_Shape::UnsetMaterial();
+    syncTexturedAspect();
+}
+
+void TexturedShape::SetTransparency(const Standard_Real value)
+{
+    AIS_Shape::SetTransparency(value);
+    syncTexturedAspect();
+}
+
+void TexturedShape::UnsetTransparency()
+{
+    AIS_Shape::UnsetTransparency();
+    syncTexturedAspect();
+}
+
+Standard_Boolean TexturedShapeDriver::Update(const TDF_Label &label, Handle(AIS_InteractiveObject) &object)
+{
+    Handle(TNaming_NamedShape) named;
+    if (!label.FindAttribute(TNaming_NamedShape::GetID(), named))
+        return Standard_False;
+    const TopoDS_Shape shape = TNaming_Tool::GetShape(named);
+    if (shape.IsNull())
+        return Standard_False;
+
+    Handle(TexturedShape) textured = Handle(TexturedShape)::DownCast(object);
+    if (textured.IsNull()) {
+        textured = new TexturedShape(shape);
+        object = textured;
+    } else if (!textured->Shape().IsEqual(shape)) {
+        textured->Set(shape);
+        textured->ResetTransformation();
+        textured->UpdateSelection();
+        textured->SetToUpdate();
+    }
+    textured->SetInfiniteState(shape.Infinite());
+    return Standard_True;
+}
+
+void installTexturedShapeDriver()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    const Handle(TPrsStd_DriverTable) table = TPrsStd_DriverTable::Get();
+    table->RemoveDriver(TNaming_NamedShape::GetID());
+    table->AddDriver(TNaming_NamedShape::GetID(), new TexturedShapeDriver());
+    installed = true;
+}

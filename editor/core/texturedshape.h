@@ -1,0 +1,71 @@
+#pragma once
+// The shape presentation of document objects: a stock interactive shape that can also
+// carry a texture in its shaded mode, and the presentation driver that makes it for every
+// object label with a named shape.
+//
+// Display modes: 0 lines (hidden lines when the view computes them), 1 shaded, with the
+// texture when one is set, 2 wireframe.
+
+#include <AIS_Shape.hxx>
+#include <Graphic3d_AspectFillArea3d.hxx>
+#include <Graphic3d_TextureMap.hxx>
+#include <TPrsStd_Driver.hxx>
+
+class TexturedShape : public AIS_Shape
+{
+    DEFINE_STANDARD_RTTI_INLINE(TexturedShape, AIS_Shape)
+public:
+    explicit TexturedShape(const TopoDS_Shape &shape);
+
+    // Puts the texture on the shaded faces (replacing any), takes it off, tests and gets it.
+    // The shaded presentation is recomputed when next shown.
+    void SetTextureData(const Handle(Graphic3d_TextureMap) &texture);
+    void ResetTexture();
+    bool hasTextureData() const { return !m_texture.IsNull(); }
+    Handle(Graphic3d_TextureMap) GetTextureMap() const { return m_texture; }
+
+    // Texture mapping: repeats and scales along U and V, and whether the picture repeats
+    // across the faces; read back unchanged.
+    void SetTextureAISParams(const double &repeatX, const double &repeatY, const double &scaleX,
+                             const double &scaleY, const bool &autorepeat);
+    void GetTextureAISParams(double &repeatX, double &repeatY, double &scaleX, double &scaleY,
+                             bool &autorepeat) const;
+
+    Standard_Boolean AcceptDisplayMode(const Standard_Integer mode) const override;
+
+    // The textured faces follow every change of colour, material and transparency.
+    void SetColor(const Quantity_Color &colour) override;
+    void UnsetColor() override;
+    void SetMaterial(const Graphic3d_MaterialAspect &material) override;
+    void UnsetMaterial() override;
+    void SetTransparency(const Standard_Real value = 0.6) override;
+    void UnsetTransparency() override;
+
+protected:
+    void Compute(const Handle(PrsMgr_PresentationManager) &manager,
+                 const Handle(Prs3d_Presentation) &presentation, const Standard_Integer mode) override;
+
+private:
+    void syncTexturedAspect();
+
+    Handle(Graphic3d_TextureMap) m_texture;
+    Handle(Graphic3d_AspectFillArea3d) m_texturedAspect; // shared with the shaded groups
+    double m_repeatX = 1.0, m_repeatY = 1.0, m_scaleX = 1.0, m_scaleY = 1.0;
+    bool m_autorepeat = false;
+};
+
+DEFINE_STANDARD_HANDLE(TexturedShape, AIS_Shape)
+
+// Makes (or updates) a TexturedShape for a label with a named shape.
+class TexturedShapeDriver : public TPrsStd_Driver
+{
+    DEFINE_STANDARD_RTTI_INLINE(TexturedShapeDriver, TPrsStd_Driver)
+public:
+    Standard_Boolean Update(const TDF_Label &label, Handle(AIS_InteractiveObject) &object) override;
+};
+
+DEFINE_STANDARD_HANDLE(TexturedShapeDriver, TPrsStd_Driver)
+
+// Makes the presentations of named shapes TexturedShapes from here on (all documents of
+// the process). Safe to call more than once.
+void installTexturedShapeDriver();

@@ -1,0 +1,54 @@
+#include "editor/core/viewcursors.h"
+
+#include <QBitmap>
+#include <QCursor>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+constexpr int CursorKinds = 7;
+
+// 48 x 48 cross-hair with a 12 x 12 square round the hot spot. With an empty mask the
+// drawn pixels invert what lies below them where the platform can, all others are clear.
+QCursor *makeCrossHair()
+{
+    QBitmap cursorBits(48, 48);
+    cursorBits.clear();
+    {
+        QPainter painter(&cursorBits);
+        painter.drawLine(24, 0, 24, 47);
+        painter.drawLine(0, 24, 47, 24);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(QPoint(18, 18), QPoint(29, 29)));
+    }
+    QBitmap mask(48, 48);
+    mask.clear();
+    return new QCursor(cursorBits, mask, 24, 24);
+}
+
+QCursor *makeCursor(int kind)
+{
+    switch (kind) {
+    case 0: return makeCrossHair();
+    case 1: return new QCursor(Qt::PointingHandCursor);
+    case 2: return new QCursor(Qt::OpenHandCursor);
+    case 3: return new QCursor(Qt::ClosedHandCursor);
+    case 4: return new QCursor(QPixmap(QStringLiteral(":/Cursor/Resurs/cursors/cursor_zoom.png")), -1, -1);
+    case 5: return new QCursor(QPixmap(QStringLiteral(":/Cursor/Resurs/cursors/cursor_rotate.png")), -1, -1);
+    case 6: return new QCursor(Qt::WaitCursor);
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+QCursor *cursorForMode(const int &kind)
+{
+    static QCursor *cursors[CursorKinds] = {};
+    if (kind < 0 || kind >= CursorKinds)
+        return nullptr;
+    if (!cursors[kind])
+        cursors[kind] = makeCursor(kind);
+    return cursors[kind];
+}
