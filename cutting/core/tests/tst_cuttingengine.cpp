@@ -1,4 +1,5 @@
 #include "cutting/core/cuttingengine.h"
+#include "cutting/core/cuttingsettings.h"
 
 #include <QRandomGenerator>
 #include <QStandardItemModel>
@@ -88,6 +89,7 @@ private slots:
     void firstCutDirection();
     void chooseStrip_data();
     void chooseStrip();
+    void settingsAndKerfFromTheProgram();
     void passesPerLevel_data();
     void passesPerLevel();
     void passScore_data();
@@ -230,6 +232,23 @@ void TestCuttingEngine::chooseStrip()
     QVERIFY(CuttingEngine::chooseStrip({{100, 3}}, 10, 350, choice));
     QCOMPARE(choice.taken, QVector<int>{3});
     QCOMPARE(choice.leftover, 20);
+}
+
+void TestCuttingEngine::settingsAndKerfFromTheProgram()
+{
+    applySettings({{CalculationLevelKey, 2}, {FirstCutKey, 2}});
+    CuttingEngine e;
+    QCOMPARE(e.level(), 2);
+    QCOMPARE(e.firstCut(), 2);
+    QCOMPARE(e.passCount(), 50);
+    // Settings changed later do not reach an engine already made.
+    setSetting(CalculationLevelKey, 0);
+    QCOMPARE(e.level(), 2);
+    // Without a materials library every material has the default kerf of 3 mm.
+    CuttingResult result;
+    QVERIFY(e.run({sheet(2800, 2070)}, {part(2794, 2064)}, result));
+    QCOMPARE(result.sheets.first().cutWidth, 3);
+    QCOMPARE(result.placements.value(0), (PiecePlacement{0, 3, 3}));
 }
 
 void TestCuttingEngine::passesPerLevel_data()

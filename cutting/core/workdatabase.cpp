@@ -1,0 +1,116 @@
+#include "cutting/core/workdatabase.h"
+
+#include "common/appfolder.h"
+#include "cutting/core/cuttingsettings.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace cutting {
+
+namespace {
+
+QStringList &openedConnections()
+{
+    static QStringList names;
+    return names;
+}
+
+} // namespace
+
+QString WorkDatabase::defaultPath()
+{
+    return brv::applicationFile(QStringLiteral("Cutting.db"));
+}
+
+bool WorkDatabase::openConnection(const QString &path, QString *error)
+{
+    if (openedConnections().contains(path))
+        return true;
+    QSqlDatabase db = QSqlDatabase::contains(path)
+                          ? QSqlDatabase::database(path, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    for (const QString &pragma : {QStringLiteral("PRAGMA temp_store = MEMORY"),
+                                  QStringLiteral("PRAGMA journal_mode = MEMORY")}) {
+        QSqlQuery query(db);
+        if (!query.exec(pragma)) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
+    }
+    openedConnections().append(path);
+    return true;
+}
+
+void WorkDatabase::removeConnection(const QString &path)
+{
+    if (!openedConnections().removeOne(path))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(path, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(path);
+}
+
+bool WorkDatabase::start(const QString &path, QString *error)
+{
+    setWorkDatabaseName(path);
+    const bool opened = openConnection(path, error);
+    loadSettings(path);
+    loadMaterials();
+    return opened;
+}
+
+QStringList WorkDatabase::closeStatements(const QStringList &tableStatements,
+                                          const QStringList &stockStatements, bool settingsOpened,
+                                          const QStringList &materialStatements)
+{
+    QStringList statements = tableStatements + stockStatements;
+    if (settingsOpened)
+        statements << settingsStatements() << materialStatements;
+    return statements;
+}
+
+bool WorkDatabase::finish(const QStringList &tableStatements, const QStringList &stockStatements,
+                          bool settingsOpened, const QStringList &materialStatements)
+{
+    const QStringList statements =
+        closeStatements(tableStatements, stockStatements, settingsOpened, materialStatements);
+    if (!runBatch(statements, workDatabaseName()))
+        return false;
+    if (settingsOpened && !materialStatements.isEmpty())
+        rebuildTextureCache();
+    removeConnection(workDatabaseName());
+    return true;
+}
+
+QStringList WorkDatabase::materialRemovalStatements(int removed)
+{
+    QStringList list;
+    for (const char *table : {"Lists", "Parts", "Rests"}) {
+        const QString name = QLatin1String(table);
+        list << QStringLiteral("UPDATE %1 SET Material = -1 WHERE Material = %2;").arg(name).arg(removed)
+             << QStringLiteral("UPDATE %1 SET Material = Material - 1 WHERE Material > %2;")
+                    .arg(name)
+                    .arg(removed);
+    }
+    return list;
+}
+
+int WorkDatabase::materialAfterRemoval(int material, int removed)
+{
+    if (material == removed)
+        return -1;
+    return material > removed ? material - 1 : material;
+}
+
+} // namespace cutting
