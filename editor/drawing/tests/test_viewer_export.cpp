@@ -142,12 +142,17 @@ void TestViewerExport::shownObjectsBecomeDrawing()
     m_context->Remove(axes, Standard_False);
 
     QCOMPARE(shapes.size(), 2); // the trihedron is not a shape
-    QCOMPARE(shapes[0].passOver, true);
-    QCOMPARE(shapes[0].transparency, 0.0);
-    QCOMPARE(shapes[0].lineColour, QColor(255, 0, 0)); // follows the shape's colour unless set apart
-    QCOMPARE(shapes[1].passOver, false);
-    QCOMPARE(shapes[1].transparency, 0.5);
-    QCOMPARE(shapes[1].lineColour, QColor(0, 0, 255));
+    // The context keeps no order of its own; find the two by their shapes.
+    const int b = shapes[0].shape.IsSame(m_box->Shape()) ? 0 : 1;
+    const DrawingShape &box = shapes[b], &other = shapes[1 - b];
+    QVERIFY(box.shape.IsSame(m_box->Shape()));
+    QCOMPARE(box.passOver, true);
+    QCOMPARE(box.transparency, 0.0);
+    QCOMPARE(box.lineColour, QColor(255, 0, 0)); // follows the shape's colour unless set apart
+    QVERIFY(other.shape.IsSame(seeThrough->Shape()));
+    QCOMPARE(other.passOver, false);
+    QCOMPARE(other.transparency, 0.5);
+    QCOMPARE(other.lineColour, QColor(0, 0, 255));
 
     // With hidden lines shown everything is drawn; otherwise both objects stay out.
     VectorExporter all;
