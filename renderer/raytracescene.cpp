@@ -15,19 +15,22 @@ namespace brvgl {
 
 namespace {
 
+typedef opencascade::handle<BVH_Builder<float, 4>> BuilderHandle;
+typedef opencascade::handle<BVH_Tree<float, 4>> TreeHandle;
+
 // Primitive modes of the driver (the legacy ones are not declared by every GL header).
 enum : int {
     ModeTriangles = 0x0004, ModeTriangleStrip = 0x0005, ModeTriangleFan = 0x0006,
     ModeQuads = 0x0007, ModeQuadStrip = 0x0008, ModePolygon = 0x0009
 };
 
-Handle(BVH_Builder<float, 4>) setBuilder()
+BuilderHandle setBuilder()
 {
     // at most 5 triangles per leaf, depth at most 32
     return new BVH_BinnedBuilder<float, 4>(5, 32);
 }
 
-Handle(BVH_Builder<float, 4>) topBuilder()
+BuilderHandle topBuilder()
 {
     // one triangle set per leaf
     return new BVH_BinnedBuilder<float, 4>(1, 32);
@@ -215,8 +218,8 @@ void RaytraceScene::finishHierarchy()
     if (myGeometry.Size() == 0)
         return;
     for (int i = 0; i < myGeometry.Size(); ++i)
-        myGeometry.Objects().Value(i)->BVH(); // bottom level, only where triangles changed
-    const Handle(BVH_Tree<float, 4>) &top = myGeometry.BVH();
+        const_cast<TriangleSet *>(set(i))->BVH(); // bottom level, only where triangles changed
+    const TreeHandle &top = myGeometry.BVH();
     leafOffsets.assign(top->Length(), LeafOffsets{-1, 0, 0, 0});
     for (int n = 0; n < top->Length(); ++n) {
         const BVH_Vec4i &info = top->NodeInfoBuffer()[n];
@@ -226,7 +229,7 @@ void RaytraceScene::finishHierarchy()
         leafOffsets[n] = LeafOffsets{info.y(), totalNodes, totalVertices, totalTriangles};
         if (s == nullptr)
             continue;
-        totalNodes += s->BVH()->Length();
+        totalNodes += const_cast<TriangleSet *>(s)->BVH()->Length();
         totalVertices += int(s->Vertices.size());
         totalTriangles += int(s->Elements.size());
     }
@@ -246,7 +249,7 @@ void RaytraceScene::makeMaterial(const Graphic3d_Aspects *aspect, bool textured,
     if (aspect == nullptr)
         return;
     const Graphic3d_MaterialAspect &mat = aspect->FrontMaterial();
-    const bool physic = mat.MaterialType(Graphic3d_TOM_PHYSIC);
+    const bool physic = mat.MaterialType(Graphic3d_MATERIAL_PHYSIC);
     const Quantity_Color &colour = aspect->InteriorColor();
     // The material colours of a non-physical material act as coefficients of its one colour.
     m.ambient = physic ? vec(mat.AmbientColor(), 1.f, 0.f) : mul(colour, mat.AmbientColor(), 0.f);
@@ -396,7 +399,7 @@ PackedScene RaytraceScene::pack() const
     PackedScene p;
     if (myGeometry.Size() == 0)
         return p;
-    const Handle(BVH_Tree<float, 4>) &top = const_cast<BVH_Geometry<float, 4> &>(myGeometry).BVH();
+    const TreeHandle &top = const_cast<BVH_Geometry<float, 4> &>(myGeometry).BVH();
     p.sceneNodeInfo.assign(top->NodeInfoBuffer().begin(), top->NodeInfoBuffer().end());
     p.sceneMin.assign(top->MinPointBuffer().begin(), top->MinPointBuffer().end());
     p.sceneMax.assign(top->MaxPointBuffer().begin(), top->MaxPointBuffer().end());
@@ -414,7 +417,7 @@ PackedScene RaytraceScene::pack() const
         const TriangleSet *s = set(o.set);
         if (s == nullptr)
             continue;
-        const Handle(BVH_Tree<float, 4>) &tree = const_cast<TriangleSet *>(s)->BVH();
+        const TreeHandle &tree = const_cast<TriangleSet *>(s)->BVH();
         std::copy(tree->NodeInfoBuffer().begin(), tree->NodeInfoBuffer().end(), p.objectNodeInfo.begin() + o.nodes);
         std::copy(tree->MinPointBuffer().begin(), tree->MinPointBuffer().end(), p.objectMin.begin() + o.nodes);
         std::copy(tree->MaxPointBuffer().begin(), tree->MaxPointBuffer().end(), p.objectMax.begin() + o.nodes);

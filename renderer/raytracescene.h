@@ -42,11 +42,10 @@ struct RaytraceLight
 // Triangles of one displayed primitive array with their own hierarchy.
 class BRV_OPENGL_EXPORT TriangleSet : public BVH_Triangulation<float, 4>
 {
-    DEFINE_STANDARD_RTTI_INLINE(TriangleSet, BVH_Triangulation<float, 4>)
 public:
     explicit TriangleSet(Standard_Size arrayId);
     Standard_Size arrayId() const { return myArrayId; }
-    BVH_Array<float, 4> normals;
+    BVH_Array4f normals;
     Graphic3d_Mat4 transformation; // structure transformation applied to the vertices
 
 private:

@@ -1,0 +1,6 @@
+attribute vec3 aPosition;
+
+void main()
+{
+  gl_Position = vec4(aPosition, 1.0);
+}

@@ -1,0 +1,3 @@
+#define TRACE_FULL
+#include "Scene.glsl"
+#include "../RaytraceCore.glsl"

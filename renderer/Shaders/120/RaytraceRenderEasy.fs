@@ -1,0 +1,2 @@
+#include "Scene.glsl"
+#include "../RaytraceCore.glsl"

@@ -1,0 +1,4 @@
+#version 140
+#define TRACE_FULL
+#include "Scene.glsl"
+#include "../RaytraceCore.glsl"

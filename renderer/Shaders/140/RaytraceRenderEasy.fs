@@ -1,0 +1,3 @@
+#version 140
+#include "Scene.glsl"
+#include "../RaytraceCore.glsl"

@@ -1,0 +1,86 @@
+#pragma once
+// A real viewer on our graphic driver with one view in its own X window.
+
+#include "renderer/graphicdriver.h"
+
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_Shape.hxx>
+#include <Aspect_DisplayConnection.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <Graphic3d_CView.hxx>
+#include <V3d_View.hxx>
+#include <V3d_Viewer.hxx>
+#include <Xw_Window.hxx>
+
+#include <QByteArray>
+#include <QImage>
+
+namespace brvtest {
+
+struct GlFixture
+{
+    Handle(Aspect_DisplayConnection) display;
+    Handle(brvgl::GraphicDriver) driver;
+    Handle(V3d_Viewer) viewer;
+    Handle(V3d_View) view;
+    Handle(AIS_InteractiveContext) context;
+    Handle(Xw_Window) window;
+
+    GlFixture(int width, int height)
+    {
+        display = new Aspect_DisplayConnection();
+        driver = new brvgl::GraphicDriver(display);
+        viewer = new V3d_Viewer(driver);
+        viewer->SetDefaultLights();
+        viewer->SetLightOn();
+        view = viewer->CreateView();
+        window = new Xw_Window(display, "renderer test", 0, 0, width, height);
+        view->SetWindow(window);
+        window->Map();
+        view->SetBackgroundColor(Quantity_NOC_BLACK);
+        context = new AIS_InteractiveContext(viewer);
+    }
+
+    ~GlFixture()
+    {
+        context->RemoveAll(false);
+        view->Remove();
+    }
+
+    const Graphic3d_CView &cview() const { return *view->View(); }
+    brvgl::GlView *glView() const { return brvgl::GlView::fromCView(*view->View()); }
+
+    Handle(AIS_Shape) addBox(const gp_Pnt &corner, double dx, double dy, double dz, Quantity_NameOfColor colour)
+    {
+        Handle(AIS_Shape) shape = new AIS_Shape(BRepPrimAPI_MakeBox(corner, dx, dy, dz).Shape());
+        context->Display(shape, AIS_Shaded, -1, false);
+        context->SetColor(shape, colour, false);
+        return shape;
+    }
+
+    // A fixed camera: looking along +Y at the given point with the given view width.
+    void lookAlongY(const gp_Pnt &at, double size)
+    {
+        view->SetProj(V3d_Yneg);
+        view->SetAt(at.X(), at.Y(), at.Z());
+        view->SetEye(at.X(), at.Y() - 100.0, at.Z());
+        view->SetSize(size);
+    }
+
+    // The frame as an image, top row first.
+    QImage capture(bool redrawFirst = true)
+    {
+        const int w = glView()->windowWidth(), h = glView()->windowHeight();
+        QByteArray bytes(w * h * 4, '\0');
+        const int rect[4] = {0, 0, w, h};
+        auto *buffer = reinterpret_cast<unsigned char *>(bytes.data());
+        if (redrawFirst)
+            driver->ToPixMap1X(cview(), buffer, rect);
+        else
+            driver->BufferDump(cview(), buffer, rect);
+        QImage image(reinterpret_cast<const uchar *>(bytes.constData()), w, h, w * 4, QImage::Format_RGBA8888);
+        return image.mirrored();
+    }
+};
+
+}
