@@ -22,6 +22,8 @@ struct CuttingEngine::Shape
     QVector<int> columnMates;   // shapes that may share a column
     QVector<int> instances;     // part indices, in the material's order
     QVector<int> unplaced;      // this pass
+    QVector<int> liveRowMates;  // this pass: mates not yet used up (dropped as they run out)
+    QVector<int> liveColumnMates;
 };
 
 struct CuttingEngine::MaterialWork
@@ -395,6 +397,8 @@ void CuttingEngine::runPass(MaterialWork &work, Pass &pass)
     const QList<SheetRecord> &sheets = *m_sheets;
     for (Shape &shape : work.shapes) {
         shape.unplaced = shape.instances;
+        shape.liveRowMates = shape.rowMates;
+        shape.liveColumnMates = shape.columnMates;
         for (int i = 0; i < shape.unplaced.size(); ++i) {
             work.slot[shape.unplaced.at(i)] = i;
             work.placed[shape.unplaced.at(i)] = 0;
@@ -477,22 +481,21 @@ void CuttingEngine::runPass(MaterialWork &work, Pass &pass)
     pass.score.meanFree = pass.countedSheets.isEmpty() ? 0.0 : free / double(pass.countedSheets.size());
 }
 
-bool CuttingEngine::examineStrip(const MaterialWork &work, int self, const QVector<int> &mates,
-                                 bool row, int length, int room,
-                                 QVector<QPair<int, int>> &chosen, int &leftover) const
+bool CuttingEngine::examineStrip(MaterialWork &work, int self, bool row, int length, int room,
+                                 QVector<QPair<int, int>> &chosen, int &leftover)
 {
     const int cw = work.cutWidth;
-    struct Entry
-    {
-        int take;
-        int available;
-        int shape;
-        int listed;
-    };
-    QVector<Entry> entries;
+    std::vector<StripEntry> &entries = m_stripEntries;
+    entries.clear();
+    // Mates that are used up are dropped from the list on the way, in order.
+    QVector<int> &mates = row ? work.shapes[self].liveRowMates : work.shapes[self].liveColumnMates;
+    int kept = 0;
     for (int i = 0; i < mates.size(); ++i) {
         const int m = mates.at(i);
         const Shape &s = work.shapes.at(m);
+        if (s.unplaced.isEmpty())
+            continue;
+        mates[kept++] = m;
         const int available = s.unplaced.size() - (m == self ? 1 : 0);
         if (available <= 0)
             continue;
@@ -513,61 +516,65 @@ bool CuttingEngine::examineStrip(const MaterialWork &work, int self, const QVect
                 continue;
         }
         if (qint64(take) + cw < room)
-            entries.append({take, available, m, i});
+            entries.push_back({take, available, m, i, 0});
     }
-    if (entries.isEmpty())
+    mates.resize(kept);
+    if (entries.empty())
         return false;
     // Shorter first; among equal lengths the later-listed mate first.
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+    std::sort(entries.begin(), entries.end(), [](const StripEntry &a, const StripEntry &b) {
         return a.take != b.take ? a.take < b.take : a.listed > b.listed;
     });
-    QVector<QPair<int, int>> lengths;
-    lengths.reserve(entries.size());
-    for (const Entry &e : qAsConst(entries))
-        lengths.append(qMakePair(e.take, e.available));
-    StripChoice choice;
-    if (!chooseStrip(lengths, cw, room, choice))
-        return false;
+    leftover = greedyStrip(entries.data(), int(entries.size()), cw, room);
     chosen.clear();
-    for (int i = 0; i < entries.size(); ++i)
-        if (choice.taken.at(i) > 0)
-            chosen.append(qMakePair(entries.at(i).shape, choice.taken.at(i)));
-    leftover = choice.leftover;
+    for (const StripEntry &e : entries)
+        if (e.taken > 0)
+            chosen.append(qMakePair(e.shape, e.taken));
     return true;
+}
+
+int CuttingEngine::greedyStrip(StripEntry *entries, int n, int cutWidth, int room)
+{
+    // Adds entries while they fit, each part taking its length and one kerf, and stops at
+    // the first one that does not; once from the shortest up, once from the longest down.
+    auto fill = [&](bool ascending, bool write) {
+        qint64 sum = 0;
+        bool stopped = false;
+        for (int k = 0; k < n; ++k) {
+            StripEntry &e = entries[ascending ? k : n - 1 - k];
+            int count = 0;
+            if (!stopped) {
+                const qint64 step = qint64(e.take) + cutWidth;
+                const qint64 fit = step > 0 ? (room - sum) / step : 0;
+                count = int(qMin<qint64>(e.available, qMax<qint64>(fit, 0)));
+                sum += count * step;
+                stopped = count < e.available;
+            }
+            if (write)
+                e.taken = count;
+        }
+        return sum;
+    };
+    const qint64 up = fill(true, false);
+    const qint64 down = fill(false, false);
+    const bool useDown = down > up;
+    fill(!useDown, true);
+    return int(room - (useDown ? down : up));
 }
 
 bool CuttingEngine::chooseStrip(const QVector<QPair<int, int>> &entries, int cutWidth, int room,
                                 StripChoice &choice)
 {
-    const int n = entries.size();
-    QVector<int> usable;
-    for (int i = 0; i < n; ++i)
+    std::vector<StripEntry> usable;
+    for (int i = 0; i < entries.size(); ++i)
         if (entries.at(i).second > 0 && qint64(entries.at(i).first) + cutWidth < room)
-            usable.append(i);
-    if (usable.isEmpty())
+            usable.push_back({entries.at(i).first, entries.at(i).second, i, i, 0});
+    if (usable.empty())
         return false;
-    auto greedy = [&](bool ascending, QVector<int> &taken) {
-        taken.fill(0, n);
-        qint64 sum = 0;
-        for (int k = 0; k < usable.size(); ++k) {
-            const int i = usable.at(ascending ? k : usable.size() - 1 - k);
-            const qint64 step = qint64(entries.at(i).first) + cutWidth;
-            const qint64 fit = step > 0 ? (room - sum) / step : 0;
-            const int count = int(qMin<qint64>(entries.at(i).second, qMax<qint64>(fit, 0)));
-            taken[i] = count;
-            sum += count * step;
-            if (count < entries.at(i).second)
-                break;
-        }
-        return sum;
-    };
-    QVector<int> up;
-    QVector<int> down;
-    const qint64 upSum = greedy(true, up);
-    const qint64 downSum = greedy(false, down);
-    const bool useDown = downSum > upSum;
-    choice.taken = useDown ? down : up;
-    choice.leftover = int(room - (useDown ? downSum : upSum));
+    choice.leftover = greedyStrip(usable.data(), int(usable.size()), cutWidth, room);
+    choice.taken.fill(0, entries.size());
+    for (const StripEntry &e : usable)
+        choice.taken[e.shape] = e.taken;
     return true;
 }
 
@@ -635,8 +642,7 @@ bool CuttingEngine::fillSheet(MaterialWork &work, Pass &pass, int sheet, const Q
         auto consider = [&](Strip &best, bool row, int size, int room) {
             int leftover = room;
             chosen.clear();
-            if (room != 0 && !examineStrip(work, s, row ? shape.rowMates : shape.columnMates, row,
-                                           size, room, chosen, leftover))
+            if (room != 0 && !examineStrip(work, s, row, size, room, chosen, leftover))
                 leftover = room;
             if (room == 0 || leftover == 0 || leftover < best.leftover) {
                 best.shape = s;

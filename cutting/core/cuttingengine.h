@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <vector>
 
 class QAbstractItemModel;
 
@@ -109,15 +110,23 @@ private:
     struct Shape;
     struct MaterialWork;
     struct Pass;
+    struct StripEntry
+    {
+        int take;        // length the part takes along the strip
+        int available;   // parts of this kind that are still free
+        int shape;
+        int listed;      // position among the mates
+        int taken;       // how many the chosen fill takes
+    };
+    static int greedyStrip(StripEntry *entries, int n, int cutWidth, int room);
 
     void cutMaterial(MaterialWork &work, CuttingResult &result);
     void runPass(MaterialWork &work, Pass &pass);
     bool placeFirstPart(const SheetRecord &sheet, const PieceRecord &piece, bool &turned) const;
     bool fillSheet(MaterialWork &work, Pass &pass, int sheet, const QRect &rect,
                    QList<QRect> &freeOut);
-    bool examineStrip(const MaterialWork &work, int self, const QVector<int> &mates,
-                      bool row, int length, int room, QVector<QPair<int, int>> &chosen,
-                      int &leftover) const;
+    bool examineStrip(MaterialWork &work, int self, bool row, int length, int room,
+                      QVector<QPair<int, int>> &chosen, int &leftover);
     void place(MaterialWork &work, Pass &pass, int piece, int sheet, int x, int y, bool turned);
     int draw();
     void setProgress(int value);
@@ -131,6 +140,7 @@ private:
     std::function<int(int)> m_cutWidthOf;
     std::function<void(int)> m_progressCallback;
     QHash<int, int> m_passesRun;
+    std::vector<StripEntry> m_stripEntries;   // scratch of examineStrip
     const QList<PieceRecord> *m_pieces = nullptr;
     const QList<SheetRecord> *m_sheets = nullptr;
 };
