@@ -17,6 +17,8 @@
 #include <TDF_ChildIterator.hxx>
 #include <TDF_Tool.hxx>
 #include <TNaming_NamedShape.hxx>
+#include <TDataXtd_Presentation.hxx>
+#include <TPrsStd_AISPresentation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Ax2.hxx>
 
@@ -54,6 +56,10 @@ Tags fill(const Handle(TDocStd_Document) &document)
     setUserAttribute(box, 6, QStringLiteral("Без значения"), QVariant());
     setContactEdge(box, 0, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0)).Edge());
     setContactEdge(box, 1, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 50, 0), gp_Pnt(100, 50, 0)).Edge());
+    Handle(TPrsStd_AISPresentation) presentation = TPrsStd_AISPresentation::Set(box, TNaming_NamedShape::GetID());
+    presentation->SetMode(1);
+    presentation->SetTransparency(0.3);
+    presentation->SetColor(Quantity_NOC_RED);
     tags.box = box.Tag();
 
     const TDF_Label point = newObjectLabel(root, QStringLiteral("Point"));
@@ -144,6 +150,11 @@ void dumpLabel(const TDF_Label &label, QStringList &lines)
             values << QString::number(reals->Value(i), 'g', 17);
         lines << prefix + "reals " + values.join(' ');
     }
+    Handle(TDataXtd_Presentation) presentation;
+    if (label.FindAttribute(TDataXtd_Presentation::GetID(), presentation))
+        lines << prefix + QStringLiteral("presentation mode %1 transparency %2 colour %3")
+                              .arg(presentation->Mode()).arg(presentation->Transparency())
+                              .arg(int(presentation->Color()));
     Handle(TNaming_NamedShape) shape;
     if (label.FindAttribute(TNaming_NamedShape::GetID(), shape))
         lines << prefix + "shape " + shapeText(shape->Get());

@@ -29,6 +29,7 @@ private slots:
     void failedWriteKeepsOldFile();
     void sameFileOpensTwice();
     void tagsAreNotReusedAfterReopen();
+    void reopenedDocumentUndoes();
 };
 
 void TestDocuments::roundTrip_data()
@@ -49,6 +50,7 @@ void TestDocuments::roundTrip()
     const layoutfixture::Tags tags = layoutfixture::fill(document);
     const QStringList before = layoutfixture::dump(document->Main());
     QVERIFY(before.size() > 40);
+    QCOMPARE(before.filter(" presentation ").size(), 1);
 
     const QString path = env.path(fileName);
     QString error;
@@ -282,6 +284,30 @@ void TestDocuments::tagsAreNotReusedAfterReopen()
     QVERIFY(!reopened.IsNull());
     const TDF_Label next = newObjectLabel(reopened->Main(), QStringLiteral("Point"));
     QVERIFY(next.Tag() > tags.outer + 1); // the deleted object's tag stays taken
+    closeOcafDocument(reopened);
+    closeOcafDocument(document);
+}
+
+void TestDocuments::reopenedDocumentUndoes()
+{
+    brvtest::TestEnv env;
+    Handle(TDocStd_Document) document;
+    newOcafDocument(document, XmlFormatType);
+    const layoutfixture::Tags tags = layoutfixture::fill(document);
+    const QString path = env.path("undo.xml");
+    QVERIFY(saveOcafDocument(document, path));
+    Handle(TDocStd_Document) reopened;
+    openOcafDocument(reopened, path, XmlFormatType);
+    QVERIFY(!reopened.IsNull());
+    reopened->SetUndoLimit(10);
+    const QStringList before = layoutfixture::dump(reopened->Main());
+    reopened->NewCommand();
+    forgetObject(objectLabel(reopened->Main(), tags.box));
+    newObjectLabel(reopened->Main(), QStringLiteral("Point"));
+    reopened->CommitCommand();
+    QVERIFY(layoutfixture::dump(reopened->Main()) != before);
+    QVERIFY(reopened->Undo());
+    QCOMPARE(layoutfixture::dump(reopened->Main()), before);
     closeOcafDocument(reopened);
     closeOcafDocument(document);
 }
