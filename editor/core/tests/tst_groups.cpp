@@ -37,6 +37,13 @@ private slots:
     void compounds();
     void queriesSkipDeletedLabels();
     void nameReadCreatesNoLabel();
+    void textureRotation_data();
+    void textureRotation();
+    void absentValuesReadAsDefaults();
+    void floorAndHangingObjects();
+    void prototypeString_data();
+    void prototypeString();
+    void userAttributePositionsSkipReservedOnes();
 
 private:
     TDF_Label make(const QString &driver, const QString &name);
@@ -300,6 +307,117 @@ void TestGroups::nameReadCreatesNoLabel()
     QVERIFY(!isPrototypeObject(bare));
     QVERIFY(!hasContactLines(bare));
     QCOMPARE(bare.NbChildren(), 0);
+}
+
+void TestGroups::textureRotation_data()
+{
+    QTest::addColumn<int>("code"); // -1: no 0/17
+    QTest::addColumn<int>("degrees");
+    QTest::newRow("absent") << -1 << 90;
+    QTest::newRow("1") << 1 << 0;
+    QTest::newRow("0") << 0 << 90;
+    QTest::newRow("2") << 2 << 270;
+    QTest::newRow("7") << 7 << 180;
+}
+
+void TestGroups::textureRotation()
+{
+    QFETCH(int, code);
+    QFETCH(int, degrees);
+    const TDF_Label box = make("Box", "b");
+    if (code >= 0)
+        setIntegerAt(box, {ObjectPath::Properties, ObjectPath::TextureRotation}, code);
+    QCOMPARE(textureRotationDegrees(textureSettings(box).rotationCode), degrees);
+}
+
+void TestGroups::absentValuesReadAsDefaults()
+{
+    const TDF_Label box = make("Box", "b");
+    setTextAt(box, {ObjectPath::Properties, ObjectPath::TextureFile}, "oak.jpg");
+    setIntegerAt(box, {ObjectPath::Properties, ObjectPath::TextureModulate}, 2); // only 1 is on
+    const TextureSettings texture = textureSettings(box);
+    QCOMPARE(texture.file, QStringLiteral("oak.jpg"));
+    QCOMPARE(QVector<double>({texture.scaleX, texture.scaleY, texture.repeatX, texture.repeatY}),
+             QVector<double>({1, 1, 1, 1}));
+    QVERIFY(!texture.autoRepeat);
+    QVERIFY(!texture.modulate);
+    int r = -1, g = -1, b = -1, material = -1;
+    QVERIFY(!objectColour(box, &r, &g, &b));
+    QVERIFY(!edgeColour(box, &r, &g, &b));
+    QVERIFY(!materialNumber(box, &material));
+    QCOMPARE(r + g + b + material, -4);
+    QCOMPARE(viewFilterCategory(box), 0);
+    QCOMPARE(selectionMode(box), 0);
+    setSelectionMode(box, 0); // 0 is never written
+    QVERIFY(objectChild(box, {ObjectPath::Properties, ObjectPath::SelectionMode}, false).IsNull());
+    QVERIFY(objectShape(box).IsNull());
+    QCOMPARE(ownerGroupTag(box), 0);
+    QVERIFY(::prototypeString(box).isEmpty());
+    QVERIFY(userAttributes(box).isEmpty());
+}
+
+void TestGroups::floorAndHangingObjects()
+{
+    const TDF_Label plain = make("Box", "plain");
+    const TDF_Label floor = make("Box", "floor");
+    const TDF_Label hanging = make("Box", "hanging");
+    setHangingFlag(floor, "Верх", false);
+    setHangingFlag(hanging, "Верх", true);
+    QVERIFY(isFloorObject(plain));
+    QVERIFY(isFloorObject(floor));
+    QVERIFY(isHangingObject(hanging));
+    QVERIFY(!isFloorObject(hanging));
+}
+
+void TestGroups::prototypeString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<int>("protoId");
+    QTest::addColumn<QStringList>("pairs"); // parId, value, parId, value ...
+    QTest::newRow("no parameters") << "Кухни 12" << "Кухни" << 12 << QStringList();
+    QTest::newRow("two parameters") << "Кухни 12 1 600 2 Белый" << "Кухни" << 12 << QStringList({"1", "600", "2", "Белый"});
+    QTest::newRow("empty value kept") << "Lib 3 5  6 7" << "Lib" << 3 << QStringList({"5", "", "6", "7"});
+    QTest::newRow("odd element left out") << "Lib 3 5 1 9" << "Lib" << 3 << QStringList({"5", "1"});
+}
+
+void TestGroups::prototypeString()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, library);
+    QFETCH(int, protoId);
+    QFETCH(QStringList, pairs);
+    const PrototypeString parsed = PrototypeString::parse(text);
+    QCOMPARE(parsed.library, library);
+    QCOMPARE(parsed.protoId, protoId);
+    QStringList read;
+    for (const PrototypeString::Parameter &parameter : parsed.parameters)
+        read << QString::number(parameter.parId) << parameter.value;
+    QCOMPARE(read, pairs);
+    if (pairs.size() == text.split(' ').size() - 2)
+        QCOMPARE(parsed.toString(), text);
+}
+
+void TestGroups::userAttributePositionsSkipReservedOnes()
+{
+    const TDF_Label box = make("Box", "b");
+    QCOMPARE(nextUserAttributePosition(box), 3);
+    for (int position = 3; position < 10; ++position)
+        setUserAttribute(box, position, QStringLiteral("a%1").arg(position), position);
+    QCOMPARE(nextUserAttributePosition(box), 11);
+    setContactEdge(box, 0, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge());
+    setRoomMarker(box);
+    for (int position = 11; position < 20; ++position)
+        setUserAttribute(box, position, QStringLiteral("a%1").arg(position), QStringLiteral("текст"));
+    QCOMPARE(nextUserAttributePosition(box), 21);
+    const QVector<UserAttribute> attributes = userAttributes(box);
+    QCOMPARE(attributes.size(), 16);
+    QCOMPARE(attributes.first().value, QVariant(3));
+    QCOMPARE(attributes.last().position, 19);
+    QVERIFY(!hasContactLines(box));
+    // Rewriting an attribute replaces its value and its type.
+    setUserAttribute(box, 3, "a3", 2.5);
+    QCOMPARE(userAttributes(box).first().value, QVariant(2.5));
 }
 
 QTEST_GUILESS_MAIN(TestGroups)
