@@ -110,7 +110,7 @@ bool RaytraceScene::check(const OpenGl_LayerList &layers)
             return;
         if (s->IsRaytracable()) {
             auto it = myStructureStates.find(s);
-            changed = it == myStructureStates.end() || it->second != s->ModificationState();
+            changed = it == myStructureStates.end() || !(it->second == stateOf(s));
         } else if (s->ModificationState() != 0) {
             s->ResetModificationState();
             changed = true;
@@ -163,7 +163,7 @@ void RaytraceScene::collect(const OpenGl_Structure *structure, std::set<const Op
 {
     processed.insert(structure);
     if (!structure->IsVisible()) {
-        myStructureStates[structure] = structure->ModificationState();
+        myStructureStates[structure] = stateOf(structure);
         return;
     }
     // Structures carry no face aspect of their own in this driver; a group without one
@@ -206,7 +206,7 @@ void RaytraceScene::collect(const OpenGl_Structure *structure, std::set<const Op
     if (const OpenGl_Structure *linked = structure->InstancedStructure())
         if (linked->IsRaytracable() && !processed.count(linked))
             collect(linked, processed);
-    myStructureStates[structure] = structure->ModificationState();
+    myStructureStates[structure] = stateOf(structure);
 }
 
 void RaytraceScene::finishHierarchy()

@@ -107,7 +107,15 @@ private:
     void finishHierarchy();
 
     BVH_Geometry<float, 4> myGeometry;
-    std::map<const OpenGl_Structure *, Standard_Size> myStructureStates;
+    // modification counter and visibility of each gathered structure when it was gathered
+    struct StructureState
+    {
+        Standard_Size counter;
+        bool visible;
+        bool operator==(const StructureState &o) const { return counter == o.counter && visible == o.visible; }
+    };
+    static StructureState stateOf(const OpenGl_Structure *s) { return StructureState{s->ModificationState(), s->IsVisible()}; }
+    std::map<const OpenGl_Structure *, StructureState> myStructureStates;
     std::map<Standard_Size, Handle(TriangleSet)> myArrayMap;
     std::map<Standard_Size, Handle(TriangleSet)> *myPrevious = nullptr; // during a rebuild
     Standard_Size myLayerState = 0;
