@@ -1,0 +1,262 @@
+#include "editor/modeling/splinecommand.h"
+
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/modeling/modelcommon.h"
+
+#include <BRep_Tool.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <Standard_Failure.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopoDS.hxx>
+
+using namespace modeling;
+
+namespace {
+
+QVector<gp_Pnt> pointsOf(const QVector<double> &xyz)
+{
+    QVector<gp_Pnt> points;
+    for (int i = 0; i + 2 < xyz.size(); i += 3)
+        points << gp_Pnt(xyz[i], xyz[i + 1], xyz[i + 2]);
+    return points;
+}
+
+TColgp_Array1OfPnt pointArray(const QVector<gp_Pnt> &points)
+{
+    TColgp_Array1OfPnt array(1, points.size());
+    for (int i = 0; i < points.size(); ++i)
+        array.SetValue(i + 1, points[i]);
+    return array;
+}
+
+// What differs between the two kinds of free curves.
+struct CurveKind
+{
+    const char *driver;
+    TopoDS_Edge (*make)(const QVector<double> &, bool &);
+    QString built;       // success head, the name follows
+    QString failed;      // kernel failure line
+    QString notPoint;    // %1: a named object that is no point
+    QString noShape;     // %1: a point without a shape
+    QString noneFound;   // the names follow
+    bool firstNameLeaves; // a used point's first (not last) entry leaves the name list
+};
+
+const CurveKind &splineKind()
+{
+    static const CurveKind kind{
+        "Spline", makeSplineEdge, QStringLiteral("Построили сплайн. Имя: "),
+        QStringLiteral("Не удалось построить сплайн. Ошибка системы построения."),
+        QStringLiteral("По объекту %1 не можем строить сплайн, т.к. он не является точкой.\n"),
+        QStringLiteral("По объекту %1 не может быть построен Сплайн, т.к. в нем не содержится графической информации.\n"),
+        QStringLiteral("Сплайн не построен. Объектов с такими именами не существует: "), true};
+    return kind;
+}
+
+const CurveKind &bezierKind()
+{
+    static const CurveKind kind{
+        "Bezier", makeBezierEdge, QStringLiteral("Построили кривую Безье. Имя: "),
+        QStringLiteral("Не удалось построить кривую Безье. Ошибка системы построения."),
+        QStringLiteral("По объекту %1 не можем строить кривую Безье, т.к. он не является точкой.\n"),
+        QStringLiteral("По объекту %1 не может быть построена кривая Безье, т.к. в нем не содержится графической информации.\n"),
+        QStringLiteral("Кривая Безье не построена. Объектов с такими именами не существует: "), false};
+    return kind;
+}
+
+QString createFromCoordinates(const CurveKind &kind, int &tag, const TDF_Label &root,
+                              const QVector<double> &xyz, const QString &name, int red,
+                              int green, int blue, int selectionMode, int category)
+{
+    bool failed = false;
+    const TopoDS_Edge edge = kind.make(xyz, failed);
+    if (failed)
+        return kind.failed;
+    tag = createCurveObject(root, QLatin1String(kind.driver), name, edge, CurveLook::Curve, red,
+                            green, blue, selectionMode, category)
+              .Tag();
+    return kind.built + name;
+}
+
+QString createFromPoints(const CurveKind &kind, QStringList &names, const TDF_Label &root,
+                         QVector<int> &tags, QString &pointNames, const QString &name, int red,
+                         int green, int blue, int selectionMode, int category)
+{
+    QStringList wanted = splitNames(pointNames);
+    wanted.removeDuplicates();
+    // The curve follows the order of the names; each name selects the newest object of
+    // that name in the index.
+    QString message;
+    QVector<double> xyz;
+    QVector<TDF_Label> used;
+    for (const QString &wantedName : wanted) {
+        const TDF_Label object = findObjectInTags(root, tags, wantedName);
+        if (object.IsNull())
+            continue;
+        if (driverName(object) != QLatin1String("Point")) {
+            message += kind.notPoint.arg(wantedName);
+            continue;
+        }
+        const TopoDS_Shape shape = objectShape(object);
+        if (shape.IsNull() || shape.ShapeType() != TopAbs_VERTEX) {
+            message += kind.noShape.arg(wantedName);
+            continue;
+        }
+        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(shape));
+        xyz << p.X() << p.Y() << p.Z();
+        used << object;
+    }
+    if (used.isEmpty())
+        return message.isEmpty() ? kind.noneFound + pointNames : message;
+    bool failed = false;
+    const TopoDS_Edge edge = kind.make(xyz, failed);
+    if (failed)
+        return kind.failed;
+    const TDF_Label curve = createCurveObject(root, QLatin1String(kind.driver), name, edge,
+                                              CurveLook::Curve, red, green, blue, selectionMode,
+                                              category);
+    for (const TDF_Label &point : used) {
+        const QString pointName = objectName(point);
+        if (kind.firstNameLeaves)
+            removeFirstName(names, pointName);
+        else
+            removeLastName(names, pointName);
+        removeFirstTag(tags, point.Tag());
+        forgetObject(point);
+    }
+    tags << curve.Tag();
+    names << name;
+    return message + kind.built + name;
+}
+
+} // namespace
+
+TopoDS_Edge makeSplineEdge(const QVector<double> &xyz, bool &failed)
+{
+    const QVector<gp_Pnt> points = pointsOf(xyz);
+    if (points.size() < 2 || xyz.size() % 3 != 0) {
+        failed = true;
+        return TopoDS_Edge();
+    }
+    try {
+        GeomAPI_PointsToBSpline approximation(pointArray(points), 3, 8, GeomAbs_C2, 0.001);
+        if (!approximation.IsDone()) {
+            failed = true;
+            return TopoDS_Edge();
+        }
+        const Handle(Geom_BSplineCurve) curve = approximation.Curve();
+        QVector<double> params;
+        params << curve->FirstParameter();
+        for (int i = 1; i + 1 < points.size(); ++i)
+            params << GeomAPI_ProjectPointOnCurve(points[i], curve).LowerDistanceParameter();
+        params << curve->LastParameter();
+        return makeCurveEdge(curve, curve->FirstParameter(), curve->LastParameter(), points,
+                             params);
+    } catch (const Standard_Failure &) {
+        failed = true;
+        return TopoDS_Edge();
+    }
+}
+
+TopoDS_Edge makeBezierEdge(const QVector<double> &xyz, bool &failed)
+{
+    const QVector<gp_Pnt> points = pointsOf(xyz);
+    if (points.size() < 2 || xyz.size() % 3 != 0) {
+        failed = true;
+        return TopoDS_Edge();
+    }
+    try {
+        const Handle(Geom_BezierCurve) curve = new Geom_BezierCurve(pointArray(points));
+        return makeCurveEdge(curve, curve->FirstParameter(), curve->LastParameter(),
+                             {points.first(), points.last()},
+                             {curve->FirstParameter(), curve->LastParameter()});
+    } catch (const Standard_Failure &) {
+        failed = true;
+        return TopoDS_Edge();
+    }
+}
+
+QString SplineCommand::createSplineCoordinates(int &tag, const TDF_Label &root,
+                                               const QVector<double> &xyz, const QString &name,
+                                               const uchar &red, const uchar &green,
+                                               const uchar &blue, const uchar &selectionMode,
+                                               const uchar &category)
+{
+    return createFromCoordinates(splineKind(), tag, root, xyz, name, red, green, blue,
+                                 selectionMode, category);
+}
+
+QString SplineCommand::createSplinePoints(QStringList &names, const TDF_Label &root,
+                                          QVector<int> &tags, QString &pointNames,
+                                          const QString &name, const uchar &red,
+                                          const uchar &green, const uchar &blue,
+                                          const uchar &selectionMode, const uchar &category)
+{
+    return createFromPoints(splineKind(), names, root, tags, pointNames, name, red, green, blue,
+                            selectionMode, category);
+}
+
+QString BezierCommand::createBezierCoordinates(int &tag, const TDF_Label &root,
+                                               const QVector<double> &xyz, const QString &name,
+                                               const uchar &red, const uchar &green,
+                                               const uchar &blue, const uchar &selectionMode,
+                                               const uchar &category)
+{
+    return createFromCoordinates(bezierKind(), tag, root, xyz, name, red, green, blue,
+                                 selectionMode, category);
+}
+
+QString BezierCommand::createBezierPoints(QStringList &names, const TDF_Label &root,
+                                          QVector<int> &tags, QString &pointNames,
+                                          const QString &name, const uchar &red,
+                                          const uchar &green, const uchar &blue,
+                                          const uchar &selectionMode, const uchar &category)
+{
+    return createFromPoints(bezierKind(), names, root, tags, pointNames, name, red, green, blue,
+                            selectionMode, category);
+}
+
+TypeOfSplinedFace::TypeOfSplinedFace(uchar *style) : m_style(style)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Выберите тип сглаживания/скругления"));
+    setWindowIcon(QIcon(QStringLiteral(":/Tools/Resurs/tools/FaceFromSplines.png")));
+    auto *layout = new QVBoxLayout(this);
+    const struct { QString text; const char *slot; } choices[] = {
+        {QStringLiteral("Плоская поверхность"), SLOT(typeStretch())},
+        {QStringLiteral("Метод Кунса"), SLOT(typeCoons())},
+        {QStringLiteral("Кривые линии"), SLOT(typeCurved())}};
+    for (const auto &choice : choices) {
+        auto *button = new QPushButton(choice.text, this);
+        connect(button, SIGNAL(clicked()), this, choice.slot);
+        layout->addWidget(button);
+    }
+    layout->addWidget(new QLabel(QStringLiteral(
+        "Для построения поверхности можно использовать\nодин из предложенных вариантов интенсивности\n"
+        "сглаживания / скругления:\n\n1. В первом случае будет построена максимально\nплоская "
+        "поверхность по заданным кривым.\n2. Во втором - будет использован метод Кунса,\nобладающий "
+        "оптимальным соотношением сглаженных /\nскругленных участков поверхности.\n3. В третьем "
+        "случае - максимально изогнутая поверхность\nпо заданным кривым."), this));
+    layout->addSpacing(100);
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    layout->addWidget(cancel);
+}
+
+void TypeOfSplinedFace::choose(uchar value)
+{
+    *m_style = value;
+    close();
+}
+
+void TypeOfSplinedFace::typeStretch() { choose(1); }
+void TypeOfSplinedFace::typeCoons() { choose(2); }
+void TypeOfSplinedFace::typeCurved() { choose(3); }
