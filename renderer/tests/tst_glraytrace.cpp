@@ -1,0 +1,218 @@
+// The ray-traced redraw with the GLSL back end on a real view. Built twice: on an OpenGL 3.3
+// context (GLSL 1.40 build) and on a context forced to OpenGL 3.0 (GLSL 1.20 build); both
+// compare their picture with the same stored golden image.
+#include "glfixture.h"
+#include "renderer/glslbackend.h"
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#ifndef BRV_GL_VERSION
+#define BRV_GL_VERSION "3.3COMPAT"
+#endif
+
+using brvgl::RenderParams;
+using brvtest::GlFixture;
+
+namespace {
+
+const int Width = 160, Height = 120;
+
+// A floor with two boxes under a fixed axonometric camera.
+void buildScene(GlFixture &f)
+{
+    f.addBox(gp_Pnt(-60, -60, -2), 120, 120, 2, Quantity_NOC_GRAY70);
+    f.addBox(gp_Pnt(-30, -20, 0), 25, 25, 40, Quantity_NOC_RED);
+    f.addBox(gp_Pnt(10, -10, 0), 30, 20, 20, Quantity_NOC_BLUE1);
+    f.view->SetProj(V3d_XposYnegZpos);
+    f.view->FitAll(0.05, false);
+}
+
+void setRayTraced(GlFixture &f, bool fast)
+{
+    RenderParams &p = f.glView()->changeRenderParams();
+    p.method = RenderParams::RayTraced;
+    p.backEnd = RenderParams::Glsl;
+    p.fast = fast;
+    p.shadows = true;
+    p.traceDepth = 3;
+}
+
+bool expect140()
+{
+    return QByteArray(BRV_GL_VERSION).startsWith("3.3");
+}
+
+} // namespace
+
+class TestGlRaytrace : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void buildFollowsContextVersion();
+    void fastFrameDrawsTilesOnce();
+    void progressiveFrameRuns32Passes();
+    void fastPictureMatchesGoldenImage();
+    void brokenShaderFallsBackToRasterisation();
+    void emptyScene();
+    void openClBackEndIsRasterised();
+};
+
+void TestGlRaytrace::initTestCase()
+{
+    int major = 0, minor = 0;
+    GlFixture f(Width, Height);
+    f.view->Redraw();
+    f.driver->GlVersion(f.cview(), major, minor);
+    qInfo("OpenGL %d.%d", major, minor);
+}
+
+void TestGlRaytrace::buildFollowsContextVersion()
+{
+    GlFixture f(Width, Height);
+    buildScene(f);
+    setRayTraced(f, true);
+    f.view->Redraw();
+    QVERIFY(!f.glView()->rasterDrawn());
+    QCOMPARE(f.glView()->glslState(), int(brvgl::GlslBackEnd::Ready));
+    QCOMPARE(f.glView()->lastBackEnd(), 0);
+    QCOMPARE(f.glView()->glsl().is140(), expect140());
+    int major = 0, minor = 0;
+    f.driver->GlVersion(f.cview(), major, minor);
+    QCOMPARE(major, 3);
+    QCOMPARE(minor, expect140() ? 3 : 0);
+}
+
+void TestGlRaytrace::fastFrameDrawsTilesOnce()
+{
+    GlFixture f(Width, Height);
+    buildScene(f);
+    setRayTraced(f, true);
+    f.driver->Redraw(f.cview(), true);
+    const brvgl::GlslBackEnd::Stats &s = f.glView()->glsl().stats();
+    QCOMPARE(s.easyTiles, 16);
+    QCOMPARE(s.easyFsaaTiles, 16);
+    QCOMPARE(s.traceTiles, 0);
+    QCOMPARE(s.fsaaTiles, 0);
+    QCOMPARE(s.swaps, 1);
+    QVERIFY(f.driver->isLongRender());
+    QVERIFY(f.glView()->backBufferReady());
+    // an unchanged scene is not uploaded again, the next frame draws the same way
+    QVERIFY(!f.glView()->checkScene());
+    f.view->Redraw();
+    QCOMPARE(f.glView()->glsl().stats().easyTiles, 16);
+}
+
+void TestGlRaytrace::progressiveFrameRuns32Passes()
+{
+    GlFixture f(64, 48);
+    buildScene(f);
+    setRayTraced(f, false);
+    f.view->Redraw();
+    const brvgl::GlslBackEnd::Stats &s = f.glView()->glsl().stats();
+    QCOMPARE(s.traceTiles, 32 * 16);
+    QCOMPARE(s.fsaaTiles, 31 * 16);
+    QCOMPARE(s.easyTiles, 0);
+    QCOMPARE(s.swaps, 32);
+    QVERIFY(!f.glView()->rasterDrawn());
+}
+
+void TestGlRaytrace::fastPictureMatchesGoldenImage()
+{
+    GlFixture f(Width, Height);
+    buildScene(f);
+    setRayTraced(f, true);
+    f.view->Redraw();
+    QVERIFY(!f.glView()->rasterDrawn());
+    const QImage picture = f.capture().convertToFormat(QImage::Format_RGB32);
+    const QString golden = brvtest::TestEnv::sourceDir() + QStringLiteral("/renderer/tests/data/raytrace_fast.png");
+    if (qEnvironmentVariableIsSet("BRV_UPDATE_GOLDEN")) {
+        QVERIFY(picture.save(golden));
+        QSKIP("golden image written");
+    }
+    const QImage expected = QImage(golden).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(expected.size(), picture.size());
+    int off = 0;
+    double sum = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const QRgb a = picture.pixel(x, y), b = expected.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            sum += d;
+            off += d > 24 ? 1 : 0;
+        }
+    const double mean = sum / (Width * Height);
+    qInfo("mean difference %.3f, %d pixels off", mean, off);
+    if (mean >= 2.0 || off > Width * Height / 100)
+        picture.save(QDir::tempPath() + QStringLiteral("/raytrace_fast_actual.png"));
+    QVERIFY(mean < 2.0);
+    QVERIFY(off <= Width * Height / 100);
+    // not a blank picture: the boxes are there
+    QVERIFY(qRed(picture.pixel(Width / 2, Height / 2)) != qBlue(picture.pixel(Width / 2, Height / 2))
+            || qRed(picture.pixel(Width / 3, Height / 2)) != 255);
+}
+
+void TestGlRaytrace::brokenShaderFallsBackToRasterisation()
+{
+    brvtest::TestEnv env;
+    const QString root = env.path(QStringLiteral("Shaders/"));
+    const QString source = brvtest::TestEnv::sourceDir() + QStringLiteral("/renderer/Shaders/");
+    for (const QString &rel : {QStringLiteral("RaytraceCore.glsl"), QStringLiteral("Fxaa.glsl"), QStringLiteral("envmap.png")})
+        QVERIFY(env.copyFromSource(QStringLiteral("renderer/Shaders/") + rel, QStringLiteral("Shaders/") + rel));
+    for (const QString &dir : {QStringLiteral("120/"), QStringLiteral("140/")})
+        for (const QString &name : QDir(source + dir).entryList(QDir::Files))
+            QVERIFY(env.copyFromSource(QStringLiteral("renderer/Shaders/") + dir + name, QStringLiteral("Shaders/") + dir + name));
+    const QString broken = expect140() ? QStringLiteral("Shaders/140/RaytraceRenderEasy.fs") : QStringLiteral("Shaders/120/RaytraceRenderEasy.fs");
+    QVERIFY(env.writeFile(broken, "void main() { this is not GLSL }\n"));
+
+    GlFixture f(64, 48);
+    buildScene(f);
+    f.glView()->setShaderRoot(root);
+    setRayTraced(f, true);
+    f.view->Redraw();
+    QCOMPARE(f.glView()->glslState(), int(brvgl::GlslBackEnd::Failed));
+    f.view->Redraw();
+    QVERIFY(f.glView()->rasterDrawn());
+    QCOMPARE(f.glView()->glslState(), int(brvgl::GlslBackEnd::Failed));
+    // the rasterised picture shows the scene
+    f.glView()->changeRenderParams().method = RenderParams::Rasterized;
+    const QImage picture = f.capture();
+    QVERIFY(picture.pixelColor(32, 24) != QColor(0, 0, 0));
+}
+
+void TestGlRaytrace::emptyScene()
+{
+    GlFixture f(64, 48);
+    setRayTraced(f, true);
+    f.view->Redraw();
+    // the 1.40 build has nothing to trace and rasterises, the 1.20 build traces the background
+    QCOMPARE(f.glView()->rasterDrawn(), expect140());
+    QCOMPARE(f.glView()->scene().valid, !expect140());
+}
+
+void TestGlRaytrace::openClBackEndIsRasterised()
+{
+    GlFixture f(64, 48);
+    buildScene(f);
+    setRayTraced(f, true);
+    f.glView()->changeRenderParams().backEnd = RenderParams::OpenClCpu;
+    f.view->Redraw();
+    QVERIFY(f.glView()->rasterDrawn());
+    f.glView()->changeRenderParams().backEnd = RenderParams::Glsl;
+    f.view->Redraw();
+    QVERIFY(!f.glView()->rasterDrawn());
+}
+
+int main(int argc, char **argv)
+{
+    // the context version decides the GLSL build; Mesa takes it from the environment
+    qputenv("MESA_GL_VERSION_OVERRIDE", BRV_GL_VERSION);
+    QApplication app(argc, argv);
+    TestGlRaytrace test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_glraytrace.moc"
