@@ -1,0 +1,26 @@
+#include "database/app/foperators.h"
+
+#include <QIcon>
+
+FOperators::FOperators() : brv::ReferenceTableDialog(nullptr)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("FOperators"));
+    resize(262, 352);
+    setWindowTitle(QStringLiteral("Список операторов"));
+    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    buildStandardLayout();
+
+    brv::ReferenceTableSpec spec;
+    spec.table = QStringLiteral("Operators");
+    spec.keyField = QStringLiteral("OperatorID");
+    spec.selectSql = QStringLiteral("SELECT * FROM Operators;");
+    spec.nextIdSql = QStringLiteral("SELECT MAX(OperatorID)+1 FROM Operators;");
+    spec.updateFields = QStringList{QStringLiteral("Nmb"), QStringLiteral("Operator")};
+    spec.headers = {{1, QStringLiteral("№")}, {2, QStringLiteral("Оператор")}};
+    spec.editableColumns = {1, 2};
+    spec.editorKinds = {{1, 7}};
+    setupTable(spec, QStringLiteral("Были внесены изменения в список операторов.\nСохранить их?"));
+}
+
+FOperators::~FOperators() = default;

@@ -1,0 +1,101 @@
+#pragma once
+#include <QDate>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QVector>
+
+#include <functional>
+
+class CComboBox;
+class QDoubleSpinBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QStandardItemModel;
+
+// The main page of BrvBase. Its constructor first finds or creates the settings, guide and
+// orders databases and attaches them to the one connection; then it builds the page, or in
+// hidden mode ("-n", "-l") runs the order form or the orders list alone and ends.
+// A start-up step that ends the program disables the window; main() then returns 0.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    MainWindow(const QString &settingsFile, bool newOrder, bool ordersList);
+    ~MainWindow() override;
+
+    void checkSettingsDatabase();
+    void checkDatabases();
+    void saveState(const bool &withWindowStates);
+
+    bool hiddenMode() const { return m_hiddenMode; }
+    bool compressOnExit() const { return m_compressOnExit; }
+    const QPixmap &logo() const { return m_logo; }
+    QPoint logoPosition() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void showConsButtons();
+    void showProgrammerButtons();
+    void showPathSettingDialog();
+    void showGeomInfoDialog();
+    void showViewsDialog();
+    void showReportsDialog();
+    void showPriceDialog();
+    void showTxPriceDialog();
+    void showLongsProfDialog();
+    void showCatalogsGuide();
+    void selectFileForBase();
+    void selectFileForGuides();
+    void selectFileForCust();
+    void closeEvent(QCloseEvent *event) override;
+    void showFirmsDialog();
+    void showProtoLibDialog();
+    void testFunction();
+    void setCursValue(double value);
+    void newCustom();
+    void CustomsList();
+    void compressDbOnExit();
+    void someAction(const unsigned char &aNumb);
+    void comboSelect(const int &index);
+
+private:
+    enum NewFileKind { SettingsFile, GuideFile, OrdersFile };
+    void buildWindow();
+    void restoreStatus();
+    void fillOperators();
+    void updateFirmInfo();
+    void hideDesignerLinks();
+    void hideProgrammerLinks();
+    void selectFileForNewDatabase(NewFileKind kind);
+    // 0 create, 1 configure, 2 quit: the question about a missing guide or orders database.
+    int askMissingDatabase(const QString &text);
+    // Creates a missing guide or orders database after asking; false when the check ends.
+    bool ensureDatabase(const QString &file, const QString &folder, const QString &question,
+                        const std::function<bool(const QString &)> &create, const QString &createdText);
+    QLabel *link(int number) const;
+
+    QVector<int> saloonIds;
+    bool m_compressOnExit = false;
+    bool m_hiddenMode = false;
+    bool m_exited = false;
+    QDate m_today;
+    QPixmap m_logo;
+    CComboBox *operatorCombo = nullptr;
+    CComboBox *saloonCombo = nullptr;
+    QStandardItemModel *saloonModel = nullptr;
+    QStandardItemModel *operatorModel = nullptr;
+    QLabel *m_firmName = nullptr;
+    QLineEdit *m_date = nullptr;
+    QDoubleSpinBox *m_curs = nullptr;
+    QHBoxLayout *m_selectLayout = nullptr;
+};
+
+namespace brv {
+// The program-wide firm logo: the firm's picture from the settings database, or the default.
+void loadFirmLogo();
+// True when the file is the settings, guide or orders database, or open or attached.
+bool isDatabaseFileInUse(const QString &file);
+} // namespace brv

@@ -1,0 +1,146 @@
+#include "database/app/referencedialog.h"
+
+#include "database/data/globals.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace brv {
+
+bool askToSave(QWidget *parent, const QString &question)
+{
+    return QMessageBox::question(parent, QStringLiteral("Сохранить изменения?"), question,
+                                 QMessageBox::Save | QMessageBox::Discard)
+           == QMessageBox::Save;
+}
+
+ReferenceTableDialog::ReferenceTableDialog(QWidget *parent) : QDialog(parent) {}
+
+ReferenceTableDialog::~ReferenceTableDialog() = default;
+
+void ReferenceTableDialog::styleTableView(QTableView *view)
+{
+    QPalette palette = view->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::AlternateBase, QColor(232, 232, 232));
+    view->setPalette(palette);
+    view->setAlternatingRowColors(true);
+    view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->setDefaultSectionSize(20);
+}
+
+QAction *ReferenceTableDialog::createDeleteAction(QObject *parent)
+{
+    auto *action = new QAction(QStringLiteral("&Удалить запись"), parent);
+    action->setObjectName(QStringLiteral("deleteAction"));
+    action->setStatusTip(QStringLiteral("Deletes the current Row"));
+    action->setShortcut(QKeySequence(QStringLiteral("Del")));
+    return action;
+}
+
+void ReferenceTableDialog::buildStandardLayout()
+{
+    auto *vertical = new QVBoxLayout(this);
+    vertical->setObjectName(QStringLiteral("verticalLayout"));
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("tableView"));
+    vertical->addWidget(m_view);
+    auto *horizontal = new QHBoxLayout();
+    horizontal->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontal->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    m_closeButton->setObjectName(QStringLiteral("Close"));
+    horizontal->addWidget(m_closeButton);
+    vertical->addLayout(horizontal);
+    styleTableView(m_view);
+    m_deleteAction = createDeleteAction(this);
+}
+
+void ReferenceTableDialog::setupTable(const ReferenceTableSpec &spec, const QString &saveQuestion, QTableView *view,
+                                      QPushButton *closeButton, QAction *deleteAction)
+{
+    if (view)
+        m_view = view;
+    if (closeButton)
+        m_closeButton = closeButton;
+    if (deleteAction)
+        m_deleteAction = deleteAction;
+    if (!m_deleteAction)
+        m_deleteAction = createDeleteAction(this);
+    m_saveQuestion = saveQuestion;
+
+    m_table = new ReferenceTable(spec, settingsDbPath(), this);
+    m_table->load();
+    m_table->showIn(m_view);
+
+    m_view->verticalHeader()->addAction(m_deleteAction);
+    m_view->verticalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(m_deleteAction, &QAction::triggered, this, &ReferenceTableDialog::deleteRow);
+    if (m_closeButton)
+        connect(m_closeButton, &QPushButton::clicked, this, &ReferenceTableDialog::ApplyChanges);
+    connect(m_table->delegate(), &UniversalDelegate::valueChanged, this, &ReferenceTableDialog::nowEdited);
+}
+
+void ReferenceTableDialog::nowEdited(const QString &text)
+{
+    m_table->edited(m_view->currentIndex(), text);
+}
+
+void ReferenceTableDialog::deleteRow()
+{
+    m_table->deleteSelected(m_view);
+}
+
+bool ReferenceTableDialog::hasUnsavedChanges() const
+{
+    return m_table->hasChanges() || hasExtraChanges();
+}
+
+bool ReferenceTableDialog::save()
+{
+    SqlBatch batch = m_table->statements();
+    batch += extraStatements();
+    // A failed batch has rolled back and shown its error; the edits stay for another try.
+    if (!execSqlBatch(batch, settingsDbPath()))
+        return false;
+    m_table->clearEdits();
+    saved();
+    return true;
+}
+
+void ReferenceTableDialog::ApplyChanges()
+{
+    commitOpenEditor(m_view);
+    if (hasUnsavedChanges() && !save())
+        return;
+    close();
+}
+
+void ReferenceTableDialog::closeEvent(QCloseEvent *event)
+{
+    commitOpenEditor(m_view);
+    if (m_table && hasUnsavedChanges() && askToSave(this, m_saveQuestion) && !save()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void ReferenceTableDialog::reject()
+{
+    // Escape closes like the window's close button, so unsaved edits are asked about.
+    close();
+}
+
+} // namespace brv

@@ -1,0 +1,99 @@
+#pragma once
+#include "database/data/connections.h"
+
+#include <QHash>
+#include <QModelIndex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class MyModel;
+class QTableView;
+class UniversalDelegate;
+
+namespace brv {
+
+// What one editable reference table is: its table, columns and editors. The table's key
+// is column 0 of the SELECT.
+struct ReferenceTableSpec
+{
+    QString table;         // the table the statements write
+    QString keyField;      // its key, column 0 of the SELECT
+    QString selectSql;     // the rows shown; a detail table's SELECT has "%1" for the master key
+    QString nextIdSql;     // the largest key plus one
+    QString linkField;     // detail tables: the column that holds the master key
+    QStringList updateFields;        // the fields an UPDATE of a changed row writes
+    QHash<int, QString> headers;     // header text per shown column
+    QSet<int> editableColumns;
+    QHash<int, int> editorKinds;     // column to the delegate's editor kind
+    QHash<int, int> alignment;       // column to 1 (right) or 2 (centred)
+    QSet<int> hiddenColumns;         // hidden besides the key column
+    QSet<int> growColumns;           // typing here grows the table; empty: every column
+    QSet<int> emptySkipColumns;      // ignored besides the key when deciding a row is empty
+    bool shrinks = true;             // emptying the last row turns it back into the trailing row
+};
+
+// One editable table of a reference dialog: the model with its trailing row, the delegate,
+// and the queue of INSERT and DELETE statements that wait for the dialog to save.
+// Nothing is written here; statements() gives what saving has to run.
+class ReferenceTable : public QObject
+{
+    Q_OBJECT
+public:
+    ReferenceTable(const ReferenceTableSpec &spec, const QString &connection, QObject *parent = nullptr);
+    ~ReferenceTable() override;
+
+    const ReferenceTableSpec &spec() const { return m_spec; }
+    MyModel *model() const { return m_model; }
+    UniversalDelegate *delegate() const { return m_delegate; }
+    const SqlBatch &queue() const { return m_queue; }
+    void enqueue(const SqlStatement &statement) { m_queue.append(statement); }
+
+    // Runs the SELECT (for a detail table, of the master key given; an empty master key shows
+    // no rows) and the next-key query, and appends the trailing row.
+    void load(const QString &masterKey = QString());
+    // Puts the model and its delegate into the view and hides the key and hidden columns.
+    void showIn(QTableView *view) const;
+
+    QString keyOfRow(int row) const;
+    int rowOfKey(const QString &key) const;
+
+    enum EditEffect { Unchanged, RowAdded, RowEmptied };
+    // The user types text into the current cell of the view: the first character in the
+    // trailing row adds a new trailing row and queues the INSERT of the row being typed;
+    // emptying the last row turns it back into the trailing row and queues its DELETE.
+    EditEffect edited(const QModelIndex &current, const QString &text, QString *key = nullptr);
+
+    // Removes the rows selected whole in the view, after asking; beforeRemove gets the key of
+    // each row just before it is removed. Returns the keys removed (none when refused).
+    QStringList deleteSelected(QTableView *view, const std::function<void(const QString &)> &beforeRemove = {});
+
+    // Rows typed or queued since the last save (the trailing row never counts).
+    bool hasChanges() const;
+    // True while the key's row was added in this dialog and its INSERT is not yet saved.
+    bool isUnsaved(const QString &key) const { return m_unsavedKeys.contains(key); }
+
+    // The queue followed by one UPDATE per changed row; for a detail table the UPDATE also
+    // sets the link column to the master key.
+    SqlBatch statements(const QString &masterKey = QString()) const;
+    // After a successful save: the edits, the changed flag and the queue are dropped.
+    void clearEdits();
+
+private:
+    SqlStatement deleteStatement(const QString &key) const;
+
+    ReferenceTableSpec m_spec;
+    QString m_connection;
+    MyModel *m_model;
+    UniversalDelegate *m_delegate;
+    SqlBatch m_queue;
+    QSet<QString> m_unsavedKeys;
+};
+
+// Commits the text of an open cell editor of the view into its model.
+void commitOpenEditor(QTableView *view);
+
+} // namespace brv

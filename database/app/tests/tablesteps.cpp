@@ -1,0 +1,98 @@
+#include "tablesteps.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace tablesteps {
+
+namespace {
+QLineEdit *openEditor(QTableView *view)
+{
+    const auto editors = view->viewport()->findChildren<QLineEdit *>();
+    for (QLineEdit *editor : editors) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+} // namespace
+
+void typeInto(QTableView *view, int row, int column, const QString &text)
+{
+    const QModelIndex index = view->model()->index(row, column);
+    view->setCurrentIndex(index); // every trigger edits: the editor opens here
+    QLineEdit *editor = openEditor(view);
+    if (!editor) {
+        view->edit(index);
+        editor = openEditor(view);
+    }
+    QVERIFY2(editor, qPrintable(QStringLiteral("no editor at %1,%2").arg(row).arg(column)));
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    else {
+        for (const QChar c : text) // one change per character, as typing gives
+            editor->insert(QString(c));
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+void selectRows(QTableView *view, const QList<int> &rows)
+{
+    view->clearSelection();
+    for (int row : rows)
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void selectCell(QTableView *view, int row, int column)
+{
+    view->clearSelection();
+    view->selectionModel()->select(view->model()->index(row, column), QItemSelectionModel::Select);
+}
+
+bool runStep(QDialog *dialog, QTableView *view, const QString &step, QString *error)
+{
+    const QStringList parts = step.split(QLatin1Char(':'));
+    const QString verb = parts.value(0);
+    if (verb == QLatin1String("type")) {
+        typeInto(view, parts.value(1).toInt(), parts.value(2).toInt(), parts.mid(3).join(QLatin1Char(':')));
+    } else if (verb == QLatin1String("clear")) {
+        typeInto(view, parts.value(1).toInt(), parts.value(2).toInt(), QString());
+    } else if (verb == QLatin1String("rows")) {
+        QList<int> rows;
+        for (const QString &r : parts.value(1).split(QLatin1Char(',')))
+            rows << r.toInt();
+        selectRows(view, rows);
+    } else if (verb == QLatin1String("cell")) {
+        selectCell(view, parts.value(1).toInt(), parts.value(2).toInt());
+    } else if (verb == QLatin1String("delete")) {
+        const auto actions = view->verticalHeader()->actions();
+        if (actions.isEmpty()) {
+            *error = QStringLiteral("the row header has no delete action");
+            return false;
+        }
+        actions.first()->trigger();
+    } else if (verb == QLatin1String("button")) {
+        auto *button = dialog->findChild<QPushButton *>(parts.value(1));
+        if (!button) {
+            *error = QStringLiteral("no button ") + parts.value(1);
+            return false;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (verb == QLatin1String("close")) {
+        dialog->close();
+    } else if (verb == QLatin1String("escape")) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    } else {
+        *error = QStringLiteral("unknown step ") + step;
+        return false;
+    }
+    return true;
+}
+
+} // namespace tablesteps
