@@ -105,6 +105,7 @@ void MasterDetailDialog::nextRowOfView(const QModelIndex &current, const QModelI
 {
     if (m_switching)
         return;
+    commitOpenEditor(m_detailView); // the text being typed belongs to the details being left
     leaveDetail();
     showDetailOf(current.isValid() ? m_master->keyOfRow(current.row()) : QString());
 }

@@ -39,6 +39,7 @@ void typeInto(QTableView *view, int row, int column, const QString &text)
             editor->insert(QString(c));
     }
     QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!openEditor(view)); // the delegate commits and closes on a queued call
 }
 
 void selectRows(QTableView *view, const QList<int> &rows)
