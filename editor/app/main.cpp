@@ -1,12 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "editor/app/editormain.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Brelvik"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    return brelvikMain(argc, argv);
 }

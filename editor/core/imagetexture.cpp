@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-IMPLEMENT_STANDARD_RTTIEXT(ImageTexture, Graphic3d_Texture2Dmanual)
 
 namespace {
 QSet<ImageTexture *> &registry()

@@ -1,0 +1,710 @@
+#include "editor/app/mainwindow.h"
+
+#include "editor/app/splash.h"
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentview.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objecttexture.h"
+#include "editor/core/settingsstore.h"
+#include "editor/core/viewcursors.h"
+
+#include "common/appfolder.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+MainWindow *g_mainWindow = nullptr;
+
+const char *const UnusedEntry = "0";
+
+QString settingsFile()
+{
+    return appFolder() + QStringLiteral("/Settings.db");
+}
+} // namespace
+
+MainWindow *mainWindow()
+{
+    return g_mainWindow;
+}
+
+FrameHooks &frameHooks()
+{
+    static FrameHooks hooks;
+    return hooks;
+}
+
+// ---- console line ----------------------------------------------------------------------
+
+ConsoleLine::ConsoleLine(QWidget *parent)
+    : QLineEdit(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(1, 0, 1, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+}
+
+void ConsoleLine::setSideWidget(int side, QWidget *widget)
+{
+    if (side < 0 || side > 1 || !widget)
+        return;
+    m_sides[side] = widget;
+    widget->setParent(this);
+    auto *box = static_cast<QHBoxLayout *>(layout());
+    if (side == 0)
+        box->insertWidget(0, widget);
+    else
+        box->addWidget(widget);
+    placeSides();
+}
+
+void ConsoleLine::placeSides()
+{
+    const int left = m_sides[0] ? m_sides[0]->sizeHint().width() : 0;
+    const int right = m_sides[1] ? m_sides[1]->sizeHint().width() : 0;
+    setTextMargins(left, 0, right, 0);
+}
+
+// ---- construction ----------------------------------------------------------------------
+
+MainWindow::MainWindow()
+    : QMainWindow(nullptr)
+{
+    m_mdiArea = new QMdiArea(this);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::onActivateDocument);
+    setCentralWidget(m_mdiArea);
+    g_mainWindow = this;
+
+    setAppFolder(brv::applicationDir());
+    createApplicationGlobals();
+    macroAnalizer()->setFrame(this);
+    setDocumentHost(this);
+
+    buildActionsAndMenus();
+    buildHistoryPanel();
+    buildConsolePanel();
+    loadSettings();
+    updateRecentFiles(QStringLiteral("undefined"));
+    statusBar()->showMessage(QStringLiteral("Готов к работе!"), 5000);
+}
+
+MainWindow::~MainWindow()
+{
+    if (macroAnalizer() && macroAnalizer()->frame() == this)
+        macroAnalizer()->setFrame(nullptr);
+    if (documentHost() == this)
+        setDocumentHost(nullptr);
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+}
+
+QAction *MainWindow::makeAction(int number, const QString &text, bool checkable)
+{
+    auto *a = new QAction(text, this);
+    a->setCheckable(checkable);
+    m_actions.insert(number, a);
+    return a;
+}
+
+// The menus hold the actions of this frame; the command actions join them as the
+// command interpreter and the dialogs are added.
+void MainWindow::buildActionsAndMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("Файл"));
+    QMenu *recent = file->addMenu(QStringLiteral("Недавние проекты"));
+    for (int i = 0; i < RecentCount; ++i) {
+        QAction *entry = recent->addAction(QString());
+        entry->setVisible(false);
+        connect(entry, &QAction::triggered, this, [this, entry]() {
+            if (frameHooks().executeLine)
+                frameHooks().executeLine(entry->data().toString());
+        });
+        m_recentActions.append(entry);
+    }
+    QAction *clear = makeAction(ClearRecentAction, QStringLiteral("Очистить список..."));
+    recent->addAction(clear);
+    connect(clear, &QAction::triggered, this, &MainWindow::clearRecent);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("Вид"));
+    view->addAction(makeAction(SeveralViewsAction, QStringLiteral("Несколько видов"), true));
+    QAction *ortho = makeAction(OrthographicAction, QStringLiteral("Ортогональные виды"), true);
+    QAction *persp = makeAction(PerspectiveAction, QStringLiteral("Перспективные виды"), true);
+    view->addAction(ortho);
+    view->addAction(persp);
+    connect(ortho, &QAction::triggered, this, [this]() { setPerspectiveViews(false); });
+    connect(persp, &QAction::triggered, this, [this]() { setPerspectiveViews(true); });
+    view->addAction(makeAction(ZoomAction, QStringLiteral("Приблизить/отдалить")));
+    view->addAction(makeAction(PanAction, QStringLiteral("Панорама")));
+    view->addAction(makeAction(RotationAction, QStringLiteral("Вращение")));
+
+    QMenu *options = menuBar()->addMenu(QStringLiteral("Настройки"));
+    QAction *tips = makeAction(ToolTipsAction, QStringLiteral("Всплывающие подсказки"), true);
+    options->addAction(tips);
+    connect(tips, &QAction::toggled, this, [](bool on) { setToolTipsEnabled(on); });
+}
+
+void MainWindow::buildHistoryPanel()
+{
+    m_historyText = new QTextEdit(this);
+    m_historyText->setMinimumHeight(60);
+    m_historyText->setMaximumHeight(60);
+    m_historyText->setReadOnly(true);
+    m_historyText->setUndoRedoEnabled(false);
+    QToolBar *panel = addToolBar(QStringLiteral("История команд"));
+    panel->setObjectName(QStringLiteral("HistoryPanel"));
+    panel->addWidget(m_historyText);
+    m_panels.insert(4, panel);
+}
+
+void MainWindow::buildConsolePanel()
+{
+    auto *menu = new QMenu(this);
+    menu->addAction(QIcon(QStringLiteral(":/Macro/Resurs/manual_line.png")),
+                    QStringLiteral("Ввод одной команды"));
+    QAction *clearHistoryAction = menu->addAction(QIcon(QStringLiteral(":/Macro/Resurs/eraseall.png")),
+                                                  QStringLiteral("Очистить историю команд"));
+    connect(clearHistoryAction, &QAction::triggered, macroAnalizer(), &MacroAnalizer::clear);
+
+    auto *menuButton = new QToolButton(this);
+    menuButton->setIcon(QIcon(QStringLiteral(":/Macro/Resurs/manual_line.png")));
+    menuButton->setMenu(menu);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuButton->setAutoRaise(true);
+    m_executeButton = new QToolButton(this);
+    m_executeButton->setIcon(QIcon(QStringLiteral(":/Macro/Resurs/start_analize.png")));
+    m_executeButton->setToolTip(QStringLiteral("Выполнить"));
+    m_executeButton->setAutoRaise(true);
+
+    m_consoleLine = new ConsoleLine(this);
+    m_consoleLine->setMinimumHeight(20);
+    m_consoleLine->setSideWidget(0, menuButton);
+    m_consoleLine->setSideWidget(1, m_executeButton);
+    m_consoleLine->setPlaceholderText(QStringLiteral("Введите команду для обработки в Анализаторе команд"));
+    m_promptLabel = new QLabel(QStringLiteral("Команда: "), this);
+
+    QToolBar *panel = addToolBar(QStringLiteral("Ввод команд"));
+    panel->setObjectName(QStringLiteral("PanelMac"));
+    panel->addWidget(m_promptLabel);
+    panel->addWidget(m_consoleLine);
+    m_panels.insert(5, panel);
+    m_executeButton->setEnabled(false);
+    connect(m_consoleLine, &QLineEdit::textChanged, this, &MainWindow::textChangedMacro);
+    connect(m_executeButton, &QToolButton::clicked, this, &MainWindow::sendClickedMacroExec);
+}
+
+QAbstractButton *MainWindow::executeButton() const
+{
+    return m_executeButton;
+}
+
+// ---- settings --------------------------------------------------------------------------
+
+void MainWindow::loadSettings()
+{
+    const QString file = settingsFile();
+    openSettingsConnection(ConnectionKinds::Settings);
+    const QFileInfo info(file);
+    if (!info.exists() || info.size() == 0) {
+        QMessageBox::information(this, QStringLiteral("Создаю настройки"),
+                                 QStringLiteral("Не найден файл с настройками. Создаю пустой шаблон."),
+                                 QMessageBox::Ok);
+        if (!QDir(appFolder()).exists())
+            QDir().mkdir(appFolder());
+        SettingsCreator().createEditorSettingsDatabase(file);
+    }
+    SettingsStore store;
+    bool severalViews = false;
+    store.loadLibraryMaterials(file);
+    store.loadLastFiles(file, m_recentPaths, m_recentTimes);
+    store.loadSessionSettings(file, severalViews, m_panelFolder);
+    store.loadGroupParameters(file);
+    store.loadConstantsRoomViews(file);
+    // A LastFiles table edited down to fewer rows: the missing entries count as unused.
+    while (m_recentPaths.size() < RecentCount)
+        m_recentPaths.append(QLatin1String(UnusedEntry));
+    while (m_recentTimes.size() < m_recentPaths.size())
+        m_recentTimes.append(QLatin1String(UnusedEntry));
+
+    action(SeveralViewsAction)->setChecked(severalViews);
+    action(ToolTipsAction)->setChecked(toolTipsEnabled());
+    action(OrthographicAction)->setChecked(!perspectiveViews());
+    action(PerspectiveAction)->setChecked(perspectiveViews());
+    if (m_perspectivePanelAction)
+        m_perspectivePanelAction->setChecked(perspectiveViews());
+    closeSettingsConnection(ConnectionKinds::Settings);
+
+    readPathsFile();
+}
+
+void MainWindow::readPathsFile()
+{
+    QFile paths(appFolder() + QStringLiteral("/Brelvik.cfg"));
+    if (!paths.exists()) {
+        macroAnalizer()->appendHistory(QStringLiteral("Не найден файл с настройками путей. Пропускаем."));
+        return;
+    }
+    QStringList lines;
+    if (paths.open(QIODevice::ReadOnly)) {
+        while (!paths.atEnd()) {
+            QByteArray line = paths.readLine();
+            const int zero = line.indexOf('\0');
+            if (zero >= 0)
+                line.truncate(zero);
+            lines.append(QString::fromUtf8(line));
+        }
+        paths.close();
+    }
+    if (lines.size() < 2) {
+        macroAnalizer()->appendHistory(QStringLiteral("Некорректные данные с настройками путей. Пропускаем."));
+        return;
+    }
+    QString models = lines.takeFirst();
+    models.chop(2); // the final "/" and the line break, as the configuration tool writes them
+    QStringList libraries;
+    for (QString line : qAsConst(lines)) {
+        line.chop(1);
+        if (!line.isEmpty())
+            libraries.append(line);
+    }
+    setModelsFolder(models);
+    macroAnalizer()->appendHistory(QStringLiteral("Установили текущий каталог моделей:\n") + models);
+    for (const QString &library : qAsConst(libraries)) {
+        attachPrototypeLibrary(library);
+        macroAnalizer()->appendHistory(QStringLiteral("Подключили библиотеку прототипов:\n") + library);
+    }
+}
+
+void MainWindow::attachPrototypeLibrary(const QString &file)
+{
+    if (!QFile::exists(file)) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Файл %1 не найден.\nНе смогли загрузить библиотеку прототипов.").arg(file),
+                             QMessageBox::Ok);
+        return;
+    }
+    openSettingsConnection(ConnectionKinds::Proto);
+    if (frameHooks().loadPrototypeLibrary)
+        frameHooks().loadPrototypeLibrary(file);
+    closeSettingsConnection(ConnectionKinds::Proto);
+}
+
+// ---- documents ---------------------------------------------------------------------------
+
+DocumentCommon *MainWindow::activeDocument()
+{
+    if (auto *current = qobject_cast<DocumentCommon *>(m_mdiArea->currentSubWindow()))
+        return current;
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    for (QMdiSubWindow *window : windows) {
+        if (auto *document = qobject_cast<DocumentCommon *>(window)) {
+            document->setFocus(Qt::OtherFocusReason);
+            return document;
+        }
+    }
+    QMessageBox::warning(this, QStringLiteral("Ошибка при выполнении команды."),
+                         QStringLiteral("Нет ни одного активного документа. Для начала необходимо создать документ. "
+                                        "Меню Файл -> Новый проект или открыть существующий."),
+                         QMessageBox::Ok);
+    return nullptr;
+}
+
+bool MainWindow::hasActiveDocument()
+{
+    return activeDocument() != nullptr;
+}
+
+int MainWindow::activePickState()
+{
+    DocumentCommon *document = activeDocument();
+    if (!document || !document->activeView())
+        return 1;
+    return document->activeView()->pickState();
+}
+
+void MainWindow::onActivateDocument(QMdiSubWindow *subWindow)
+{
+    auto *document = qobject_cast<DocumentCommon *>(subWindow);
+    if (!document)
+        return;
+    macroAnalizer()->setActiveDocument(document->document(), document);
+    if (document->activeView())
+        setNavigationEnabled(document->activeView()->navigationAllowed());
+}
+
+// A closed window hands the facade over to the window that is current now, or to none.
+void MainWindow::onDocumentDestroyed(QObject *window)
+{
+    if (!macroAnalizer())
+        return;
+    DocumentCommon *next = nullptr;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        auto *document = qobject_cast<DocumentCommon *>(sub);
+        if (document && document != window && !document->document().IsNull()) {
+            next = document;
+            if (sub == m_mdiArea->currentSubWindow())
+                break;
+        }
+    }
+    if (next)
+        macroAnalizer()->setActiveDocument(next->document(), next);
+    else
+        macroAnalizer()->setActiveDocument(Handle(TDocStd_Document)(), nullptr);
+}
+
+void MainWindow::setNavigationEnabled(const bool &enabled)
+{
+    if (action(ZoomAction)->isEnabled() == enabled)
+        return;
+    for (int number : {ZoomAction, PanAction, RotationAction})
+        action(number)->setEnabled(enabled);
+}
+
+void MainWindow::setPerspectiveViews(const bool &perspective)
+{
+    action(PerspectiveAction)->setChecked(perspective);
+    action(OrthographicAction)->setChecked(!perspective);
+    if (perspectiveViews() == perspective)
+        return;
+    ::setPerspectiveViews(perspective);
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        if (auto *document = qobject_cast<DocumentCommon *>(sub))
+            document->applyPerspective();
+    }
+}
+
+DocumentCommon *MainWindow::addDocumentWindow(const QString &file, const bool &singleView)
+{
+    const bool first = m_mdiArea->subWindowList().isEmpty();
+    auto *window = new DocumentCommon(m_mdiArea, file, singleView);
+    m_mdiArea->addSubWindow(window);
+    connect(window, &QObject::destroyed, this, &MainWindow::onDocumentDestroyed);
+    if (first) {
+        window->showMaximized();
+    } else {
+        window->show();
+        m_mdiArea->tileSubWindows();
+    }
+    // The facade works on the new window even before the MDI area has activated it.
+    macroAnalizer()->setActiveDocument(window->document(), window);
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void MainWindow::history(const QString &command, const QString &result)
+{
+    macroAnalizer()->appendHistory(QStringLiteral("Команда: ") + command + QStringLiteral("\nРезультат: ") + result);
+}
+
+void MainWindow::newDocument(const bool &singleView)
+{
+    addDocumentWindow(QString(), singleView);
+    history(QStringLiteral("новый"), QStringLiteral("Создан новый чертеж. Вид по умолчанию: Аксонометрия"));
+}
+
+void MainWindow::openDocument(const QString &file, const bool &singleView)
+{
+    if (!QFile::exists(file)) {
+        history(QStringLiteral("открыть"), QStringLiteral("документ не существует: ") + file);
+        return;
+    }
+    const QList<QMdiSubWindow *> existing = m_mdiArea->subWindowList();
+    QList<DocumentCommon *> same;
+    for (QMdiSubWindow *sub : existing) {
+        auto *document = qobject_cast<DocumentCommon *>(sub);
+        if (document && document->fileName() == file)
+            same.append(document);
+    }
+    if (!same.isEmpty()) {
+        if (QMessageBox::question(this, QStringLiteral("Открытие документа"),
+                                  QStringLiteral("Документ уже открыт в другом видовом окне.\n"
+                                                 "Перезагрузить его в новом видовом окне?"),
+                                  QMessageBox::No | QMessageBox::Yes) == QMessageBox::No)
+            return;
+        for (DocumentCommon *document : same)
+            document->close();
+    }
+    QApplication::setOverrideCursor(*cursorForMode(6));
+    DocumentCommon *window = addDocumentWindow(file, singleView);
+    updateRecentFiles(file);
+    restoreObjectLooks(window->document()->Main());
+    window->applyViewFilter();
+    window->updateViewer();
+    window->fitAllViews();
+    history(QStringLiteral("открыть"), QStringLiteral("открыт документ с указанием пути: ") + file);
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::closeDocument(const bool &discard)
+{
+    DocumentCommon *window = activeDocument();
+    if (!window)
+        return;
+    if (discard)
+        window->setModified(false);
+    window->close();
+    history(QStringLiteral("закрытьдок"), QStringLiteral("Текущий документ закрыт."));
+}
+
+void MainWindow::version()
+{
+    macroAnalizer()->appendHistory(QStringLiteral("Команда: версия. Результат - вывод информации о системе:\n")
+                                   + productTitle());
+}
+
+bool MainWindow::runMacroFile(const QString &file, bool redisplayAfter, bool quiet)
+{
+    if (!frameHooks().runMacroFile)
+        return false;
+    return frameHooks().runMacroFile(file, redisplayAfter, quiet);
+}
+
+void MainWindow::onSaveDocument()
+{
+    if (DocumentCommon *window = activeDocument())
+        saveDocumentWindow(window);
+}
+
+void MainWindow::saveDocumentWindow(DocumentCommon *window)
+{
+    if (!window)
+        return;
+    QString target = window->fileName();
+    if (target.isEmpty()) {
+        const QString xmlFilter = QStringLiteral("Документ XML 1.0 (*.xml)");
+        const QString binFilter = QStringLiteral("Двоичный документ 1.0 (*.bin)");
+        QString chosenFilter = xmlFilter;
+        target = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить документ"), lastFolder(),
+                                              xmlFilter + QStringLiteral(";;") + binFilter, &chosenFilter);
+        if (target.isEmpty())
+            return;
+        if (QFileInfo(target).suffix().isEmpty())
+            target += chosenFilter == binFilter ? QStringLiteral(".bin") : QStringLiteral(".xml");
+        setLastFolder(QFileInfo(target).absolutePath());
+    }
+    QString error;
+    if (!window->saveTo(target, &error))
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не смогли сохранить документ:\n%1\n%2").arg(target, error),
+                             QMessageBox::Ok);
+}
+
+// ---- start-up ---------------------------------------------------------------------------
+
+bool MainWindow::openStartupFile(const QString &path)
+{
+    if (!QFile::exists(path)) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Файл указанный для открытия не существует:\n%1.").arg(path),
+                             QMessageBox::Ok);
+        return false;
+    }
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix == QLatin1String("xml") || suffix == QLatin1String("bin")) {
+        setStartupFile(path);
+        openDocument(path, true);
+        showMaximized();
+        if (QFileInfo(path).size() == 0) {
+            runMacroFile(appFolder() + QStringLiteral("/autorun.smac"), false, true);
+            QTimer::singleShot(1, this, &MainWindow::runMacrosRoomDialog);
+        }
+        version();
+        return true;
+    }
+    if (suffix == QLatin1String("smac")) {
+        newDocument(true);
+        closeDocument(true);
+        showMaximized();
+        runMacroFile(path, true, false);
+        return true;
+    }
+    QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                         QStringLiteral("Неизвестный ключ запуска программы:\n%1.\nКлючом может быть имя "
+                                        "графического файла(*.xml,*.bin) или файла макроса(*.smac)").arg(path),
+                         QMessageBox::Ok);
+    return false;
+}
+
+void MainWindow::Init()
+{
+    newDocument(!action(SeveralViewsAction)->isChecked());
+    runMacroFile(appFolder() + QStringLiteral("/autorun.smac"), false, true);
+    QTimer::singleShot(1, this, &MainWindow::runMacrosRoomDialog);
+    version();
+}
+
+void MainWindow::runMacrosRoomDialog()
+{
+    if (frameHooks().roomDialog)
+        frameHooks().roomDialog();
+}
+
+// ---- console and history ------------------------------------------------------------------
+
+void MainWindow::appendHistory(const QString &line)
+{
+    m_historyText->append(line);
+    m_historyText->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+}
+
+void MainWindow::clearHistory()
+{
+    m_historyText->clear();
+}
+
+void MainWindow::showStatusMessage(const QString &text)
+{
+    statusBar()->showMessage(text);
+}
+
+void MainWindow::setCommandPrompt(const QString &text)
+{
+    m_promptLabel->setText(text);
+}
+
+void MainWindow::setCommandLine(const QString &text)
+{
+    m_consoleLine->setText(text);
+}
+
+QString MainWindow::commandLine() const
+{
+    return m_consoleLine->text();
+}
+
+void MainWindow::textChangedMacro(const QString &text)
+{
+    m_executeButton->setEnabled(!text.isEmpty());
+}
+
+void MainWindow::sendClickedMacroExec()
+{
+    if (!frameHooks().executeLine)
+        return;
+    const QString line = commandLine();
+    m_consoleLine->clear();
+    frameHooks().executeLine(line);
+}
+
+bool MainWindow::cancelCommand()
+{
+    DocumentCommon *window = activeDocument();
+    if (!window)
+        return false;
+    statusBar()->clearMessage();
+    m_consoleLine->clear();
+    m_promptLabel->setText(QStringLiteral("Команда: "));
+    window->resetViews();
+    macroAnalizer()->commitCommand();
+    return true;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        sendClickedMacroExec();
+        break;
+    case Qt::Key_Escape:
+        cancelCommand();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- recent projects -----------------------------------------------------------------------
+
+void MainWindow::updateRecentFiles(const QString &path)
+{
+    if (path != QLatin1String("undefined")) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString time = now.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" в ")
+                             + now.toString(QStringLiteral("hh:mm:ss"));
+        const int at = m_recentPaths.indexOf(path);
+        if (at >= 0) {
+            m_recentPaths.removeAt(at);
+            if (at < m_recentTimes.size())
+                m_recentTimes.removeAt(at);
+        }
+        m_recentPaths.prepend(path);
+        m_recentTimes.prepend(time);
+        if (at < 0) {
+            m_recentPaths.removeLast();
+            m_recentTimes.removeLast();
+        }
+    }
+    bool anyShown = false;
+    for (int i = 0; i < m_recentActions.size(); ++i) {
+        QAction *entry = m_recentActions.at(i);
+        const QString entryPath = m_recentPaths.value(i, QLatin1String(UnusedEntry));
+        if (entryPath != QLatin1String(UnusedEntry)) {
+            entry->setText(QStringLiteral("%1: %2 %3").arg(i + 1).arg(entryPath, m_recentTimes.value(i)));
+            entry->setData(QStringLiteral("loaddoc ") + QString(entryPath).replace(QLatin1Char(' '), QLatin1Char('&')));
+            entry->setVisible(true);
+            anyShown = true;
+        } else if (entry->isVisible()) {
+            entry->setVisible(false);
+        }
+    }
+    if (!anyShown) {
+        m_recentActions.first()->setText(QStringLiteral("Список пуст"));
+        m_recentActions.first()->setData(QStringLiteral("loaddoc"));
+        m_recentActions.first()->setVisible(true);
+        action(ClearRecentAction)->setVisible(false);
+    } else {
+        action(ClearRecentAction)->setVisible(true);
+    }
+}
+
+void MainWindow::clearRecent()
+{
+    m_recentPaths.clear();
+    m_recentTimes.clear();
+    for (int i = 0; i < RecentCount; ++i) {
+        m_recentPaths.append(QLatin1String(UnusedEntry));
+        m_recentTimes.append(QLatin1String(UnusedEntry));
+    }
+    updateRecentFiles(QStringLiteral("undefined"));
+}
+
+// ---- closing --------------------------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    int refused = 0;
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        if (!window->close())
+            ++refused;
+    }
+    if (refused > 0) {
+        event->ignore();
+        return;
+    }
+    openSettingsConnection(ConnectionKinds::Settings);
+    SettingsWriter().saveSessionSettings(settingsFile(), m_recentPaths, m_recentTimes,
+                                         action(SeveralViewsAction)->isChecked(), m_panelFolder,
+                                         action(ToolTipsAction)->isChecked());
+    closeSettingsConnection(ConnectionKinds::Settings);
+    event->accept();
+}

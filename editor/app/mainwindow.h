@@ -1,0 +1,164 @@
+#pragma once
+// The editor's one top-level window: the MDI area with the document windows, the actions
+// and menus, the tool panels with the command history and the console, the recent
+// projects, and the loading and saving of the session settings.
+
+#include <QHash>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+
+#include "editor/core/documentcommon.h"
+#include "editor/core/editorframe.h"
+
+class QAbstractButton;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+
+// The command console: a line edit with a button on either side.
+class ConsoleLine : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit ConsoleLine(QWidget *parent = nullptr);
+    // side 0: left, 1: right.
+    void setSideWidget(int side, QWidget *widget);
+
+private:
+    void placeSides();
+    QWidget *m_sides[2] = {};
+};
+
+// What later parts of the editor plug into the frame: running macro files (the script
+// library), the room dialog (the interior design), text commands typed in the console
+// (the command interpreter) and reading a prototype library. Unset hooks do nothing.
+struct FrameHooks
+{
+    std::function<bool(const QString &file, bool redisplayAfter, bool quiet)> runMacroFile;
+    std::function<void()> roomDialog;
+    std::function<void(const QString &line)> executeLine;
+    std::function<void(const QString &file)> loadPrototypeLibrary;
+};
+FrameHooks &frameHooks();
+
+class MainWindow : public QMainWindow, public EditorFrame, public DocumentHost
+{
+    Q_OBJECT
+public:
+    // Numbers of the actions this frame reads or changes.
+    enum ActionNumber {
+        ClearRecentAction = 3,
+        SeveralViewsAction = 20,
+        OrthographicAction = 21,
+        PerspectiveAction = 22,
+        ZoomAction = 33,
+        PanAction = 34,
+        RotationAction = 35,
+        ToolTipsAction = 143,
+    };
+    static constexpr int RecentCount = 9;
+
+    MainWindow();
+    ~MainWindow() override;
+
+    // Settings.db and the paths file Brelvik.cfg, at start-up.
+    void loadSettings();
+    void attachPrototypeLibrary(const QString &file);
+
+    // The active document window, or null after the warning box.
+    DocumentCommon *activeDocument();
+    bool hasActiveDocument();
+    // Pick state of the active view of the active document; 1 without a document.
+    int activePickState();
+    void setPerspectiveViews(const bool &perspective);
+
+    // Console and history.
+    QWidget *frameWidget() override { return this; }
+    void appendHistory(const QString &line) override;
+    void clearHistory() override;
+    void showStatusMessage(const QString &text) override;
+    void setCommandPrompt(const QString &text) override;
+    void setCommandLine(const QString &text);
+    QString commandLine() const;
+    bool cancelCommand();
+
+    // Document windows.
+    void setNavigationEnabled(const bool &enabled) override;
+    void saveDocumentWindow(DocumentCommon *window) override;
+
+    // Recent projects; "undefined" only refreshes the menu.
+    void updateRecentFiles(const QString &path);
+    QStringList recentPaths() const { return m_recentPaths; }
+    QStringList recentTimes() const { return m_recentTimes; }
+    QAction *recentAction(int index) const { return m_recentActions.value(index); }
+
+    // The argument of the command line: a document to open or a macro to run. False when
+    // it was rejected and a new project must be started.
+    bool openStartupFile(const QString &path);
+
+    // The document operations of start-up: a new window, a file in a new window, closing
+    // the active window (discard: without the save question), the system information line,
+    // and a macro run.
+    void newDocument(const bool &singleView);
+    void openDocument(const QString &file, const bool &singleView);
+    void closeDocument(const bool &discard);
+    void version();
+    bool runMacroFile(const QString &file, bool redisplayAfter, bool quiet);
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    QAction *action(int number) const { return m_actions.value(number); }
+    QToolBar *panel(int id) const { return m_panels.value(id); }
+    QTextEdit *historyText() const { return m_historyText; }
+    QLabel *promptLabel() const { return m_promptLabel; }
+    ConsoleLine *consoleLine() const { return m_consoleLine; }
+    QAbstractButton *executeButton() const;
+    // Folder of the model catalogue read from the settings (written back on closing).
+    QString panelFolder() const { return m_panelFolder; }
+
+public slots:
+    void Init();
+    void runMacrosRoomDialog();
+    void onActivateDocument(QMdiSubWindow *subWindow);
+    void clearRecent();
+    void onSaveDocument();
+    void textChangedMacro(const QString &text);
+    void sendClickedMacroExec();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QAction *makeAction(int number, const QString &text, bool checkable = false);
+    void buildActionsAndMenus();
+    void buildHistoryPanel();
+    void buildConsolePanel();
+    void readPathsFile();
+    DocumentCommon *addDocumentWindow(const QString &file, const bool &singleView);
+    void onDocumentDestroyed(QObject *window);
+    void history(const QString &command, const QString &result);
+
+    QMdiArea *m_mdiArea = nullptr;
+    QTextEdit *m_historyText = nullptr;
+    QLabel *m_promptLabel = nullptr;
+    ConsoleLine *m_consoleLine = nullptr;
+    QToolButton *m_executeButton = nullptr;
+    QAction *m_perspectivePanelAction = nullptr;
+    QHash<int, QAction *> m_actions;
+    QHash<int, QToolBar *> m_panels;
+    QList<QAction *> m_recentActions;
+    QStringList m_recentPaths;
+    QStringList m_recentTimes;
+    QString m_panelFolder;
+    bool m_previewEnabled = true;
+    bool m_fitImage = false;
+};
+
+// The main window, from the moment its constructor has made the MDI area.
+MainWindow *mainWindow();

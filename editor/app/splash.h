@@ -1,0 +1,52 @@
+#pragma once
+// The start-up splash window, shown again as the about window; the product title; the
+// style that sets the tool-icon size; the filter that turns presses into a signal.
+
+#include <QObject>
+#include <QProxyStyle>
+#include <QWidget>
+
+class splash : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int Width = 502;
+    static constexpr int Height = 369;
+
+    // aboutMode adds the "Дополнительно" and "Закрыть" buttons.
+    explicit splash(const bool &aboutMode);
+
+    // Closes (and so deletes) the splash once the main window is on screen, waiting at
+    // most 1000 ms; a main window without a native window is not waited for.
+    void finish(QWidget *mainWindow);
+
+public slots:
+    void aboutAvtor();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// "Ворпель - <edition> 3.6".
+QString productTitle();
+
+// Tool-bar and small icons are 20 x 20 pixels throughout the program.
+class ToolIconStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(QStyle::PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+};
+
+// Installed on labels and pictures: a mouse press on the watched widget is turned into
+// KeyPressed(widget) and does not reach the widget.
+class MouseKeyClicked : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+signals:
+    void KeyPressed(QObject *watched);
+};

@@ -1,0 +1,411 @@
+// The main window frame on the offscreen platform: Settings.db and the paths file at
+// start-up, the recent projects, the console panels, document windows and their close
+// question, and the handling of the command-line argument.
+#include "editor/app/mainwindow.h"
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentview.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/core/settingsstore.h"
+
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/sqlitefixture.h"
+#include "tests/support/testenv.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <TDF_ChildIterator.hxx>
+
+using brvtest::DialogAnswerer;
+using brvtest::SqliteFixture;
+using brvtest::TestEnv;
+
+namespace {
+
+void createSettings(const TestEnv &env)
+{
+    openSettingsConnection(ConnectionKinds::Settings);
+    SettingsCreator().createEditorSettingsDatabase(env.path(QStringLiteral("Settings.db")));
+    closeSettingsConnection(ConnectionKinds::Settings);
+}
+
+QStringList historyLines(MainWindow &window)
+{
+    return window.historyText()->toPlainText().split(QLatin1Char('\n'));
+}
+
+// Closes every document window without questions, then the main window.
+void closeQuietly(MainWindow &window)
+{
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) {
+        if (auto *document = qobject_cast<DocumentCommon *>(sub))
+            document->setModified(false);
+    }
+    window.close();
+}
+
+QList<DocumentCommon *> documentWindows(MainWindow &window)
+{
+    QList<DocumentCommon *> list;
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+        if (auto *document = qobject_cast<DocumentCommon *>(sub))
+            list.append(document);
+    return list;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        frameHooks() = FrameHooks();
+        setModelsFolder(QString());
+    }
+
+    void createsSettingsOnFirstStart()
+    {
+        TestEnv env;
+        DialogAnswerer answerer;
+        answerer.button(QMessageBox::Ok);
+        MainWindow window;
+        QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Создаю настройки")});
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Не найден файл с настройками. Создаю пустой шаблон.")});
+        QCOMPARE(SqliteFixture::value(env.path("Settings.db"), "SELECT COUNT(*) FROM LastFiles").toInt(), 9);
+        QVERIFY(historyLines(window).contains(QStringLiteral("Не найден файл с настройками путей. Пропускаем.")));
+        QCOMPARE(window.recentAction(0)->text(), QStringLiteral("Список пуст"));
+        QVERIFY(!window.action(MainWindow::ClearRecentAction)->isVisible());
+        closeQuietly(window);
+    }
+
+    void pathsFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("models");
+        QTest::addColumn<QStringList>("attached");    // libraries handed to the reader
+        QTest::addColumn<QStringList>("libraryLines"); // "Подключили ..." lines
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QString>("firstLine");        // first history line after start-up
+
+        // "@" stands for the application folder of the test.
+        QTest::newRow("models folder and one library")
+            << QByteArray("/data/models/\n@/lib.db\n") << "/data/models" << QStringList{"@/lib.db"}
+            << QStringList{"@/lib.db"} << 0 << QStringLiteral("Установили текущий каталог моделей:");
+        QTest::newRow("windows line ends keep the slash and a carriage return")
+            << QByteArray("/data/models/\r\n@/lib.db\r\n") << "/data/models/" << QStringList()
+            << QStringList{"@/lib.db\r"} << 1 << QStringLiteral("Установили текущий каталог моделей:");
+        QTest::newRow("empty second line attaches nothing")
+            << QByteArray("/data/models/\n\n") << "/data/models" << QStringList() << QStringList() << 0
+            << QStringLiteral("Установили текущий каталог моделей:");
+        QTest::newRow("last line without line break loses its last character")
+            << QByteArray("/data/models/\n@/lib.dbX") << "/data/models" << QStringList{"@/lib.db"}
+            << QStringList{"@/lib.db"} << 0 << QStringLiteral("Установили текущий каталог моделей:");
+        QTest::newRow("one line only")
+            << QByteArray("/data/models/\n") << "" << QStringList() << QStringList() << 0
+            << QStringLiteral("Некорректные данные с настройками путей. Пропускаем.");
+    }
+    void pathsFile()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, models);
+        QFETCH(QStringList, attached);
+        QFETCH(QStringList, libraryLines);
+        QFETCH(int, boxes);
+        QFETCH(QString, firstLine);
+        TestEnv env;
+        createSettings(env);
+        QVERIFY(env.writeFile("lib.db", "x"));
+        QVERIFY(env.writeFile("Brelvik.cfg", contents.replace('@', env.appDir().toUtf8())));
+        const auto expand = [&](QStringList list) {
+            for (QString &s : list)
+                s.replace(QLatin1Char('@'), env.appDir());
+            return list;
+        };
+        QStringList reader;
+        frameHooks().loadPrototypeLibrary = [&](const QString &file) { reader.append(file); };
+
+        DialogAnswerer answerer;
+        answerer.always(QMessageBox::Ok);
+        MainWindow window;
+        QCOMPARE(modelsFolder(), models);
+        QCOMPARE(reader, expand(attached));
+        QCOMPARE(answerer.count(), boxes);
+        if (boxes)
+            QCOMPARE(answerer.texts().first(),
+                     QStringLiteral("Файл %1 не найден.\nНе смогли загрузить библиотеку прототипов.")
+                         .arg(expand(libraryLines).first()));
+        const QString history = window.historyText()->toPlainText();
+        QCOMPARE(historyLines(window).first(), firstLine);
+        if (!models.isEmpty())
+            QVERIFY(history.contains(QStringLiteral("Установили текущий каталог моделей:\n") + models));
+        QStringList written;
+        for (const QString &library : expand(libraryLines))
+            written.append(QStringLiteral("Подключили библиотеку прототипов:\n") + library);
+        QCOMPARE(history.count(QStringLiteral("Подключили библиотеку прототипов:")), written.size());
+        // The history panel shows a carriage return as a line break of its own.
+        for (const QString &line : written)
+            QVERIFY2(history.contains(QString(line).remove(QLatin1Char('\r'))), qPrintable(history));
+        closeQuietly(window);
+    }
+
+    void recentProjects()
+    {
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        QStringList opened;
+        for (int i = 1; i <= 9; ++i) {
+            opened.prepend(QStringLiteral("/p/project%1.xml").arg(i));
+            window.updateRecentFiles(opened.first());
+        }
+        QCOMPARE(window.recentPaths(), opened);
+        const QStringList timesBefore = window.recentTimes();
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} в \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(timesBefore.first()).hasMatch());
+
+        // Reopening the third entry moves it first; the first two move down with their times.
+        const QString third = opened.at(2);
+        window.updateRecentFiles(third);
+        QCOMPARE(window.recentPaths().mid(0, 3), (QStringList{third, opened.at(0), opened.at(1)}));
+        QCOMPARE(window.recentTimes().mid(1, 2), timesBefore.mid(0, 2));
+        QCOMPARE(window.recentPaths().size(), 9);
+
+        // A tenth project drops the oldest.
+        const QString oldest = window.recentPaths().last();
+        window.updateRecentFiles(QStringLiteral("/p/with blank.xml"));
+        QCOMPARE(window.recentPaths().size(), 9);
+        QCOMPARE(window.recentTimes().size(), 9);
+        QVERIFY(!window.recentPaths().contains(oldest));
+        QCOMPARE(window.recentAction(0)->text(),
+                 QStringLiteral("1: /p/with blank.xml ") + window.recentTimes().first());
+        QCOMPARE(window.recentAction(0)->data().toString(), QStringLiteral("loaddoc /p/with&blank.xml"));
+        QVERIFY(window.action(MainWindow::ClearRecentAction)->isVisible());
+
+        // Closing writes the nine rows.
+        const QStringList expected = window.recentPaths();
+        window.close();
+        QCOMPARE(SqliteFixture::column(env.path("Settings.db"), "SELECT FilePath FROM LastFiles ORDER BY id").size(), 9);
+        QStringList stored;
+        for (const QVariant &v : SqliteFixture::column(env.path("Settings.db"), "SELECT FilePath FROM LastFiles ORDER BY id"))
+            stored.append(v.toString());
+        QCOMPARE(stored, expected);
+
+        // The next start reads them back.
+        MainWindow again;
+        QCOMPARE(again.recentPaths(), expected);
+        again.clearRecent();
+        QCOMPARE(again.recentAction(0)->text(), QStringLiteral("Список пуст"));
+        QCOMPARE(again.recentAction(0)->data().toString(), QStringLiteral("loaddoc"));
+        for (int i = 1; i < 9; ++i)
+            QVERIFY(!again.recentAction(i)->isVisible());
+        QVERIFY(!again.action(MainWindow::ClearRecentAction)->isVisible());
+        closeQuietly(again);
+    }
+
+    void consolePanels()
+    {
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        QAbstractButton *execute = window.executeButton();
+        QVERIFY(!execute->isEnabled());
+        QCOMPARE(window.consoleLine()->placeholderText(),
+                 QStringLiteral("Введите команду для обработки в Анализаторе команд"));
+        QTest::keyClick(window.consoleLine(), Qt::Key_A);
+        QVERIFY(execute->isEnabled());
+        QTest::keyClick(window.consoleLine(), Qt::Key_Backspace);
+        QVERIFY(!execute->isEnabled());
+        QCOMPARE(window.promptLabel()->text(), QStringLiteral("Команда: "));
+        QTextEdit *history = window.historyText();
+        QVERIFY(history->isReadOnly());
+        QVERIFY(!history->isUndoRedoEnabled());
+        QCOMPARE(history->minimumHeight(), 60);
+        QCOMPARE(history->maximumHeight(), 60);
+        QVERIFY(window.findChild<QToolBar *>(QStringLiteral("HistoryPanel")));
+        QVERIFY(window.findChild<QToolBar *>(QStringLiteral("PanelMac")));
+
+        // A typed line goes to the command interpreter.
+        QStringList executed;
+        frameHooks().executeLine = [&](const QString &line) { executed.append(line); };
+        window.setCommandLine(QStringLiteral("точка 1 2 3"));
+        execute->click();
+        QCOMPARE(executed, QStringList{QStringLiteral("точка 1 2 3")});
+        closeQuietly(window);
+    }
+
+    void escapeWithoutDocumentWarns()
+    {
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        DialogAnswerer answerer;
+        answerer.always(QMessageBox::Ok);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка при выполнении команды.")});
+        QCOMPARE(window.activePickState(), 1);
+        QCOMPARE(answerer.count(), 2);
+        closeQuietly(window);
+    }
+
+    void newWindowAndCloseQuestion()
+    {
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        window.newDocument(false);
+        QList<DocumentCommon *> documents = documentWindows(window);
+        QCOMPARE(documents.size(), 1);
+        QCOMPARE(documents.first()->windowTitle(), QStringLiteral("Чертеж '*' : Аксонометрия"));
+        QVERIFY(documents.first()->isMaximized());
+        QCOMPARE(historyLines(window).mid(historyLines(window).size() - 2),
+                 (QStringList{QStringLiteral("Команда: новый"),
+                              QStringLiteral("Результат: Создан новый чертеж. Вид по умолчанию: Аксонометрия")}));
+
+        // Cancel keeps the window open; and closing the main window then writes nothing.
+        SqliteFixture::create(env.path("Settings.db"), {"UPDATE LastFiles SET FilePath='kept'"});
+        window.updateRecentFiles(QStringLiteral("/p/new.xml"));
+        DialogAnswerer cancel;
+        cancel.button(QMessageBox::Cancel);
+        QVERIFY(!window.close());
+        QCOMPARE(cancel.titles(), QStringList{QStringLiteral("Текущий документ")});
+        QCOMPARE(cancel.texts(), QStringList{QStringLiteral("Сохранить изменения текущего документа?")});
+        QCOMPARE(documentWindows(window).size(), 1);
+        QCOMPARE(SqliteFixture::value(env.path("Settings.db"), "SELECT COUNT(*) FROM LastFiles WHERE FilePath='kept'").toInt(), 9);
+
+        DialogAnswerer discard;
+        discard.button(QMessageBox::Discard);
+        QVERIFY(window.close());
+        QCOMPARE(discard.count(), 1);
+        QTRY_COMPARE(documentWindows(window).size(), 0);
+    }
+
+    // Save in the close question saves the window that is closing, also when another
+    // window is the active one.
+    void saveAnswerSavesClosingWindow()
+    {
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        window.newDocument(false);
+        window.newDocument(false);
+        QList<DocumentCommon *> documents = documentWindows(window);
+        QCOMPARE(documents.size(), 2);
+        DocumentCommon *closing = documents.at(0);
+        DocumentCommon *active = documents.at(1);
+        closing->setFileName(env.path("closing.xml"));
+        active->setFileName(env.path("active.xml"));
+        newObjectLabel(closing->document()->Main(), QStringLiteral("Box"));
+        window.mdiArea()->setActiveSubWindow(active);
+        QCOMPARE(window.activeDocument(), active);
+
+        DialogAnswerer answerer;
+        answerer.button(QMessageBox::Save);
+        QVERIFY(closing->close());
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Сохранить изменения текущего документа?")});
+        QVERIFY(QFile::exists(env.path("closing.xml")));
+        QVERIFY(!QFile::exists(env.path("active.xml")));
+        QVERIFY(active->isModified());
+
+        // The saved file reopens with its object.
+        Handle(TDocStd_Document) reread;
+        openOcafDocument(reread, env.path("closing.xml"), 0);
+        QVERIFY(!reread.IsNull());
+        int objects = 0;
+        for (TDF_ChildIterator it(reread->Main()); it.More(); it.Next())
+            objects += isObjectLabel(it.Value()) ? 1 : 0;
+        QCOMPARE(objects, 1);
+        closeOcafDocument(reread);
+        closeQuietly(window);
+    }
+
+    // Save on a window without a file name asks for one; cancelling keeps the window open.
+    void saveWithoutNameCancelled()
+    {
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        window.newDocument(true);
+        DocumentCommon *document = documentWindows(window).first();
+        DialogAnswerer answerer;
+        answerer.button(QMessageBox::Save).reject();
+        QVERIFY(!document->close());
+        QCOMPARE(answerer.count(), 2);
+        QCOMPARE(documentWindows(window).size(), 1);
+        closeQuietly(window);
+    }
+
+    void startupArgument_data()
+    {
+        QTest::addColumn<QString>("file");      // relative to the application folder
+        QTest::addColumn<QByteArray>("contents"); // "-" : the file does not exist
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("missing") << "missing.xml" << QByteArray("-") << false
+                                 << QStringLiteral("Файл указанный для открытия не существует:\n@/missing.xml.");
+        QTest::newRow("upper-case suffix")
+            << "drawing.XML" << QByteArray("") << false
+            << QStringLiteral("Неизвестный ключ запуска программы:\n@/drawing.XML.\nКлючом может быть имя "
+                              "графического файла(*.xml,*.bin) или файла макроса(*.smac)");
+        QTest::newRow("empty document") << "order.xml" << QByteArray("") << true << QString();
+        QTest::newRow("macro") << "batch.smac" << QByteArray("quit()") << true << QString();
+    }
+    void startupArgument()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, accepted);
+        QFETCH(QString, box);
+        TestEnv env;
+        createSettings(env);
+        if (contents != "-")
+            QVERIFY(env.writeFile(file, contents));
+        QStringList macros;
+        int roomDialogs = 0;
+        frameHooks().runMacroFile = [&](const QString &path, bool, bool) {
+            macros.append(path);
+            return true;
+        };
+        frameHooks().roomDialog = [&]() { ++roomDialogs; };
+        MainWindow window;
+        DialogAnswerer answerer;
+        answerer.always(QMessageBox::Ok);
+        const QString path = env.path(file);
+        QCOMPARE(window.openStartupFile(path), accepted);
+        if (!accepted) {
+            QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка")});
+            QCOMPARE(answerer.texts().first(), QString(box).replace(QLatin1Char('@'), env.appDir()));
+            QCOMPARE(documentWindows(window).size(), 0);
+            // main then starts a new project.
+            window.Init();
+            QCOMPARE(documentWindows(window).size(), 1);
+            QCOMPARE(macros, QStringList{env.path("autorun.smac")});
+            QTRY_COMPARE(roomDialogs, 1);
+        } else if (file.endsWith(QLatin1String(".xml"))) {
+            QCOMPARE(answerer.count(), 0);
+            const QList<DocumentCommon *> documents = documentWindows(window);
+            QCOMPARE(documents.size(), 1);
+            QCOMPARE(documents.first()->fileName(), path);
+            QCOMPARE(startupFile(), path);
+            QCOMPARE(macros, QStringList{env.path("autorun.smac")});
+            QTRY_COMPARE(roomDialogs, 1);
+            QCOMPARE(historyLines(window).last(), QStringLiteral("Ворпель - Мебельная мастерская 3.6"));
+            QCOMPARE(window.recentPaths().first(), path);
+        } else {
+            // A macro: a window is made and closed again without a question, then the macro runs.
+            QCOMPARE(answerer.count(), 0);
+            QTRY_COMPARE(documentWindows(window).size(), 0);
+            QCOMPARE(macros, QStringList{path});
+            QVERIFY(historyLines(window).contains(QStringLiteral("Результат: Текущий документ закрыт.")));
+        }
+        closeQuietly(window);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,417 @@
+#include "editor/core/documentcommon.h"
+
+#include "editor/core/documentview.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/core/objecttexture.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/core/texturedshape.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSplitter>
+
+#include <AIS_ListOfInteractive.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TDF_TagSource.hxx>
+#include <TNaming_Builder.hxx>
+#include <TNaming_NamedShape.hxx>
+#include <TPrsStd_AISPresentation.hxx>
+#include <TPrsStd_AISViewer.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp.hxx>
+
+namespace {
+DocumentHost *&hostSlot()
+{
+    static DocumentHost *host = nullptr;
+    return host;
+}
+
+Handle(TPrsStd_AISPresentation) presentationOf(const TDF_Label &label)
+{
+    Handle(TPrsStd_AISPresentation) presentation;
+    label.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation);
+    return presentation;
+}
+
+// The presentation attribute that shows an interactive object, if any.
+Handle(TPrsStd_AISPresentation) ownerPresentation(const Handle(AIS_InteractiveObject) &object)
+{
+    return Handle(TPrsStd_AISPresentation)::DownCast(object->GetOwner());
+}
+
+QString titleFor(const QString &fileName)
+{
+    return QStringLiteral("Чертеж '%1'").arg(fileName);
+}
+} // namespace
+
+DocumentHost *documentHost()
+{
+    return hostSlot();
+}
+
+void setDocumentHost(DocumentHost *host)
+{
+    hostSlot() = host;
+}
+
+DocumentCommon::DocumentCommon(QWidget *parent, const QString &fileName, const bool &singleView)
+    : QMdiSubWindow(parent)
+    , m_fileName(fileName)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_mainSplitter = new QSplitter(Qt::Vertical);
+    m_topSplitter = new QSplitter(Qt::Horizontal, m_mainSplitter);
+    m_bottomSplitter = new QSplitter(Qt::Horizontal, m_mainSplitter);
+    setWidget(m_mainSplitter);
+
+    setWindowTitle(titleFor(fileName.isEmpty() ? QStringLiteral("*") : fileName)
+                   + QStringLiteral(" : Аксонометрия"));
+    setWindowIcon(QIcon(QStringLiteral(":/Brelvik/Views/Resurs/Views/axo.png")));
+
+    m_viewFilter = QBitArray(ViewFilterSize, true);
+    m_viewFilter.clearBit(19);
+    m_viewFilter.clearBit(20);
+
+    installTexturedShapeDriver();
+    m_viewer = new V3d_Viewer(viewerGraphicDriver());
+    m_viewer->SetDefaultLights();
+    m_viewer->SetLightOn();
+
+    openOrCreateDocument(fileName);
+    m_document->SetUndoLimit(10);
+
+    TPrsStd_AISViewer::New(m_document->Main(), m_viewer);
+    TPrsStd_AISViewer::Find(m_document->Main(), m_context);
+    m_context->SetDisplayMode(AIS_WireFrame, Standard_False);
+
+    DocumentViewFactory *factory = documentViewFactory();
+    m_builder = factory->createBuilder(m_context);
+    m_controller = factory->createController(m_context);
+    const double axo = 0.57735;
+    struct Placement { QSplitter *splitter; double x, y, z; };
+    const Placement placements[4] = {{m_topSplitter, axo, axo, axo},
+                                     {m_topSplitter, 0, 0, 1},
+                                     {m_bottomSplitter, 0, 1, 0},
+                                     {m_bottomSplitter, 1, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const Placement &p = placements[i];
+        m_views[i] = factory->createView(p.splitter, m_context, p.x, p.y, p.z, i == 0, m_builder,
+                                         m_controller);
+    }
+    m_activeView = m_views[0];
+    for (DocumentView *view : m_views)
+        connect(view, &DocumentView::activateThis, this, &DocumentCommon::onActivateView);
+
+    setMinimumSize(450, 300);
+    if (singleView) {
+        m_mainSplitter->setSizes({1, 0});
+        m_topSplitter->setSizes({1, 0});
+    } else {
+        m_mainSplitter->setSizes({1, 1});
+        m_topSplitter->setSizes({1, 1});
+        m_bottomSplitter->setSizes({1, 1});
+    }
+}
+
+void DocumentCommon::openOrCreateDocument(const QString &fileName)
+{
+    if (!fileName.isEmpty()) {
+        const TDocStd_FormatTypes format = fileName.endsWith(QLatin1String(".bin")) ? 1 : 0;
+        if (!fileName.endsWith(QLatin1String(".bin")) && !fileName.endsWith(QLatin1String(".xml")))
+            m_fileName = fileName + QStringLiteral(".xml");
+        const QFileInfo file(m_fileName);
+        QString error;
+        try {
+            openOcafDocument(m_document, m_fileName, format, &error);
+        } catch (const Standard_Failure &failure) {
+            m_document.Nullify();
+            error = QString::fromUtf8(failure.GetMessageString());
+        } catch (...) {
+            m_document.Nullify();
+        }
+        m_modified = false;
+        if (!m_document.IsNull())
+            return;
+        // A missing or empty file names a new project: the window keeps the name and the
+        // first save writes the file. A file with contents that cannot be read must not be
+        // overwritten by the empty document that stands in for it, so the window forgets
+        // the name and the failure is reported.
+        if (file.exists() && file.size() > 0) {
+            m_openError = error.isEmpty() ? QStringLiteral("Неверный формат документа.") : error;
+            m_fileName.clear();
+            setWindowTitle(titleFor(QStringLiteral("*")) + QStringLiteral(" : Аксонометрия"));
+            QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+                                 QStringLiteral("Не смогли открыть документ:\n%1\n%2")
+                                     .arg(file.filePath(), m_openError));
+        }
+        newOcafDocument(m_document, format);
+        prepareObjectRoot(m_document->Main());
+        return;
+    }
+    newOcafDocument(m_document, 0);
+    prepareObjectRoot(m_document->Main());
+}
+
+DocumentCommon::~DocumentCommon()
+{
+    // The views go first (they hold OCCT views of the viewer), then the helpers they share.
+    delete m_mainSplitter;
+    m_mainSplitter = nullptr;
+    documentViewFactory()->releaseHelpers(m_builder, m_controller);
+    if (!m_context.IsNull())
+        m_context->RemoveAll(Standard_False);
+    if (!m_viewer.IsNull())
+        m_viewer->Remove();
+}
+
+void DocumentCommon::setFileName(const QString &fileName)
+{
+    m_fileName = fileName;
+    setWindowTitle(titleFor(fileName));
+}
+
+bool DocumentCommon::hasSelection() const
+{
+    return m_context->NbSelected() > 0;
+}
+
+void DocumentCommon::applyViewFilter()
+{
+    for (TDF_ChildIterator it(m_document->Main()); it.More(); it.Next()) {
+        const Handle(TPrsStd_AISPresentation) presentation = presentationOf(it.Value());
+        if (presentation.IsNull())
+            continue;
+        int category = 0;
+        if (!integerAt(it.Value(), {ObjectPath::Properties, ObjectPath::ViewFilter}, &category)
+            || category < 1 || category > ViewFilterSize)
+            continue;
+        if (m_viewFilter.testBit(category - 1))
+            presentation->Display(Standard_False);
+        else
+            presentation->Erase();
+    }
+}
+
+void DocumentCommon::setViewFilter(const QBitArray &filter)
+{
+    m_viewFilter = filter;
+    m_viewFilter.resize(ViewFilterSize);
+    applyViewFilter();
+}
+
+void DocumentCommon::displayLabelsInMode(int mode)
+{
+    for (TDF_ChildIterator it(m_document->Main()); it.More(); it.Next()) {
+        const Handle(TPrsStd_AISPresentation) presentation = presentationOf(it.Value());
+        if (presentation.IsNull())
+            continue;
+        presentation->SetMode(mode);
+        if (driverName(it.Value()) == QLatin1String("Hatch"))
+            presentation->Display(Standard_False);
+    }
+    m_context->UpdateCurrentViewer();
+}
+
+bool DocumentCommon::showWireframe()
+{
+    displayLabelsInMode(2);
+    return true;
+}
+
+void DocumentCommon::showHiddenLines()
+{
+    displayLabelsInMode(0);
+    // A point shown and removed at once makes the viewer recompute the hidden-line
+    // presentations; its label stays empty and its number is used up.
+    const TDF_Label label = TDF_TagSource::NewChild(m_document->Main());
+    TNaming_Builder builder(label);
+    builder.Generated(BRepBuilderAPI_MakeVertex(gp::Origin()).Shape());
+    const Handle(TPrsStd_AISPresentation) presentation =
+        TPrsStd_AISPresentation::Set(label, TNaming_NamedShape::GetID());
+    presentation->Display(Standard_False);
+    builder.Generated(BRepBuilderAPI_MakeVertex(gp::Origin()).Shape());
+    presentation->Update();
+    label.ForgetAllAttributes(Standard_True);
+}
+
+void DocumentCommon::applyTextures()
+{
+    for (TDF_ChildIterator it(m_document->Main()); it.More(); it.Next())
+        applyObjectTexture(it.Value());
+    m_context->UpdateCurrentViewer();
+}
+
+void DocumentCommon::setTransparency(const uchar &value)
+{
+    const double transparency = value / 10.0;
+    AIS_ListOfInteractive objects;
+    if (m_context->NbSelected() > 0) {
+        for (m_context->InitSelected(); m_context->MoreSelected(); m_context->NextSelected())
+            objects.Append(m_context->SelectedInteractive());
+    } else {
+        m_context->DisplayedObjects(objects);
+    }
+    for (const Handle(AIS_InteractiveObject) &object : objects) {
+        const Handle(TPrsStd_AISPresentation) owner = ownerPresentation(object);
+        if (owner.IsNull() || owner->Transparency() == 0.0)
+            m_context->SetTransparency(object, transparency, Standard_False);
+    }
+    m_context->UpdateCurrentViewer();
+}
+
+void DocumentCommon::setLineWidth(const double &width)
+{
+    if (width == m_lineWidth || width <= 0.0)
+        return;
+    m_lineWidth = width;
+    AIS_ListOfInteractive objects;
+    m_context->DisplayedObjects(objects);
+    for (const Handle(AIS_InteractiveObject) &object : objects) {
+        const Handle(TPrsStd_AISPresentation) owner = ownerPresentation(object);
+        if (!owner.IsNull())
+            owner->SetWidth(width);
+    }
+}
+
+void DocumentCommon::selectAll()
+{
+    AIS_ListOfInteractive objects;
+    m_context->DisplayedObjects(objects);
+    for (const Handle(AIS_InteractiveObject) &object : objects) {
+        if (!m_context->IsSelected(object))
+            m_context->AddOrRemoveSelected(object, Standard_False);
+    }
+    if (!objects.IsEmpty())
+        m_context->UpdateCurrentViewer();
+}
+
+void DocumentCommon::unselectAll()
+{
+    m_context->ClearSelected(Standard_True);
+}
+
+void DocumentCommon::updateViewer()
+{
+    m_context->UpdateCurrentViewer();
+}
+
+void DocumentCommon::resetViews()
+{
+    for (DocumentView *view : m_views)
+        view->resetState();
+}
+
+void DocumentCommon::fitAllViews()
+{
+    for (DocumentView *view : m_views)
+        view->fitAll();
+}
+
+void DocumentCommon::fitActiveView()
+{
+    m_activeView->fitAll();
+}
+
+void DocumentCommon::viewAxo() { m_activeView->viewAxo(); }
+void DocumentCommon::viewFront() { m_activeView->viewFront(); }
+void DocumentCommon::viewTop() { m_activeView->viewTop(); }
+void DocumentCommon::viewRight() { m_activeView->viewRight(); }
+void DocumentCommon::viewLeft() { m_activeView->viewLeft(); }
+void DocumentCommon::viewBack() { m_activeView->viewBack(); }
+void DocumentCommon::viewBottom() { m_activeView->viewBottom(); }
+
+void DocumentCommon::setProjection(const double &dx, const double &dy, const double &dz)
+{
+    m_activeView->setProjection(dx, dy, dz);
+}
+
+void DocumentCommon::projection(double &dx, double &dy, double &dz)
+{
+    m_activeView->projection(dx, dy, dz);
+}
+
+void DocumentCommon::startRayTracing(const bool &fast)
+{
+    m_activeView->startRayTracing(fast);
+}
+
+void DocumentCommon::stopRayTracing()
+{
+    m_activeView->stopRayTracing();
+}
+
+void DocumentCommon::applyPerspective()
+{
+    for (DocumentView *view : m_views)
+        view->applyPerspectiveSetting();
+    m_viewer->Update();
+}
+
+void DocumentCommon::setMultipleViews(const bool &single)
+{
+    if (!single) {
+        m_mainSplitter->setSizes({1, 1});
+        m_topSplitter->setSizes({1, 1});
+        m_bottomSplitter->setSizes({1, 1});
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!m_views[i]->isActiveView())
+            continue;
+        const bool top = i < 2;
+        m_mainSplitter->setSizes(top ? QList<int>{1, 0} : QList<int>{0, 1});
+        (top ? m_topSplitter : m_bottomSplitter)->setSizes(i % 2 == 0 ? QList<int>{1, 0} : QList<int>{0, 1});
+        return;
+    }
+}
+
+bool DocumentCommon::saveTo(const QString &target, QString *error)
+{
+    if (!saveOcafDocument(m_document, target, error))
+        return false;
+    setFileName(target);
+    setModified(false);
+    return true;
+}
+
+void DocumentCommon::onActivateView()
+{
+    DocumentView *sender = qobject_cast<DocumentView *>(QObject::sender());
+    if (!sender)
+        return;
+    if (m_activeView && m_activeView != sender)
+        m_activeView->deactivate();
+    m_activeView = sender;
+    if (DocumentHost *host = documentHost())
+        host->setNavigationEnabled(m_activeView->navigationAllowed());
+}
+
+void DocumentCommon::closeEvent(QCloseEvent *event)
+{
+    if (m_modified) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, QStringLiteral("Текущий документ"),
+            QStringLiteral("Сохранить изменения текущего документа?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == QMessageBox::Save) {
+            // This window is saved, whichever window is active at the moment.
+            if (DocumentHost *host = documentHost())
+                host->saveDocumentWindow(this);
+            if (m_modified) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    closeOcafDocument(m_document);
+    event->accept();
+}

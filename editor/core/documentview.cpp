@@ -1,0 +1,248 @@
+#include "editor/core/documentview.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/ocafdocument.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+#include <Aspect_DisplayConnection.hxx>
+#include <Graphic3d_Camera.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <Quantity_Color.hxx>
+#include <V3d_Viewer.hxx>
+#include <Xw_Window.hxx>
+
+namespace {
+bool onXDisplay()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+} // namespace
+
+Handle(Graphic3d_GraphicDriver) viewerGraphicDriver()
+{
+    static Handle(Graphic3d_GraphicDriver) driver;
+    if (driver.IsNull()) {
+        if (onXDisplay()) {
+            try {
+                driver = new OpenGl_GraphicDriver(new Aspect_DisplayConnection());
+            } catch (const Standard_Failure &) {
+                driver.Nullify();
+            }
+        }
+        if (driver.IsNull())
+            graphicDriver(driver);
+    }
+    return driver;
+}
+
+DocumentView::DocumentView(QWidget *parent, const Handle(AIS_InteractiveContext) &context,
+                           const double &projX, const double &projY, const double &projZ, bool active)
+    : QWidget(parent)
+    , m_context(context)
+    , m_proj{projX, projY, projZ}
+    , m_active(active)
+{
+    m_drawsNatively = onXDisplay() && !viewerGraphicDriver()->GetDisplayConnection().IsNull();
+    if (m_drawsNatively) {
+        // The OpenGL driver draws into the native window; Qt must not paint over it.
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_NativeWindow);
+    }
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+}
+
+DocumentView::~DocumentView()
+{
+    if (!m_view.IsNull())
+        m_view->Remove();
+}
+
+QPaintEngine *DocumentView::paintEngine() const
+{
+    return m_drawsNatively ? nullptr : QWidget::paintEngine();
+}
+
+bool DocumentView::createOcctView()
+{
+    if (!m_drawsNatively || m_context.IsNull())
+        return false;
+    const Handle(V3d_Viewer) viewer = m_context->CurrentViewer();
+    m_view = viewer->CreateView();
+    const Handle(Aspect_DisplayConnection) display = viewerGraphicDriver()->GetDisplayConnection();
+    Handle(Xw_Window) window = new Xw_Window(display, Aspect_Drawable(winId()));
+    m_view->SetWindow(window);
+    if (!window->IsMapped())
+        window->Map();
+    setBackground(m_active ? 1.0 : 0.95);
+    m_view->SetProj(m_proj[0], m_proj[1], m_proj[2]);
+    applyPerspectiveSetting();
+    m_view->MustBeResized();
+    return true;
+}
+
+void DocumentView::paintEvent(QPaintEvent *)
+{
+    if (m_view.IsNull()) {
+        if (!createOcctView())
+            return;
+        m_fitPending = true;
+    }
+    if (m_fitPending) {
+        m_fitPending = false;
+        m_view->FitAll(0.01, Standard_False);
+        m_view->ZFitAll();
+    }
+    m_view->Redraw();
+}
+
+void DocumentView::resizeEvent(QResizeEvent *)
+{
+    if (!m_view.IsNull())
+        m_view->MustBeResized();
+}
+
+void DocumentView::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_active) {
+        m_active = true;
+        setBackground(1.0);
+        emit activateThis();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void DocumentView::setBackground(double grey)
+{
+    if (m_view.IsNull())
+        return;
+    m_view->SetBackgroundColor(Quantity_Color(grey, grey, grey, Quantity_TOC_RGB));
+    m_view->Redraw();
+}
+
+void DocumentView::deactivate()
+{
+    setBackground(0.95);
+    m_active = false;
+}
+
+bool DocumentView::navigationAllowed() const
+{
+    return true;
+}
+
+void DocumentView::resetState()
+{
+    m_pickState = 0;
+    unsetCursor();
+}
+
+void DocumentView::fitAll()
+{
+    if (m_view.IsNull()) {
+        m_fitPending = true;
+        return;
+    }
+    m_view->FitAll(0.01, Standard_False);
+    m_view->ZFitAll();
+    m_view->Update();
+}
+
+void DocumentView::setProjection(const double &vx, const double &vy, const double &vz)
+{
+    m_proj[0] = vx;
+    m_proj[1] = vy;
+    m_proj[2] = vz;
+    if (!m_view.IsNull())
+        m_view->SetProj(vx, vy, vz);
+}
+
+void DocumentView::projection(double &vx, double &vy, double &vz) const
+{
+    if (!m_view.IsNull()) {
+        m_view->Proj(vx, vy, vz);
+        return;
+    }
+    vx = m_proj[0];
+    vy = m_proj[1];
+    vz = m_proj[2];
+}
+
+void DocumentView::applyPerspectiveSetting()
+{
+    if (m_view.IsNull())
+        return;
+    const bool perspective = perspectiveViews() && !m_axisView;
+    m_view->Camera()->SetProjectionType(perspective ? Graphic3d_Camera::Projection_Perspective
+                                                    : Graphic3d_Camera::Projection_Orthographic);
+    m_view->Redraw();
+}
+
+void DocumentView::viewAxo()
+{
+    m_axisView = false;
+    setProjection(1, 1, 1);
+    applyPerspectiveSetting();
+}
+
+#define BRV_AXIS_VIEW(name, x, y, z) \
+    void DocumentView::name()        \
+    {                                \
+        m_axisView = true;           \
+        setProjection(x, y, z);      \
+        applyPerspectiveSetting();   \
+    }
+BRV_AXIS_VIEW(viewFront, 0, 1, 0)
+BRV_AXIS_VIEW(viewTop, 0, 0, 1)
+BRV_AXIS_VIEW(viewRight, -1, 0, 0)
+BRV_AXIS_VIEW(viewLeft, 1, 0, 0)
+BRV_AXIS_VIEW(viewBack, 0, -1, 0)
+BRV_AXIS_VIEW(viewBottom, 0, 0, -1)
+#undef BRV_AXIS_VIEW
+
+// The plain view draws rasterised only; the ray-traced mode comes with the full view.
+void DocumentView::startRayTracing(const bool &) {}
+void DocumentView::stopRayTracing() {}
+
+InteractiveBuilder *DocumentViewFactory::createBuilder(const Handle(AIS_InteractiveContext) &)
+{
+    return nullptr;
+}
+
+PreviewView2 *DocumentViewFactory::createController(const Handle(AIS_InteractiveContext) &)
+{
+    return nullptr;
+}
+
+DocumentView *DocumentViewFactory::createView(QWidget *parent, const Handle(AIS_InteractiveContext) &context,
+                                              const double &projX, const double &projY,
+                                              const double &projZ, bool active,
+                                              InteractiveBuilder *, PreviewView2 *)
+{
+    return new DocumentView(parent, context, projX, projY, projZ, active);
+}
+
+void DocumentViewFactory::releaseHelpers(InteractiveBuilder *, PreviewView2 *) {}
+
+namespace {
+DocumentViewFactory *&factorySlot()
+{
+    static DocumentViewFactory plain;
+    static DocumentViewFactory *factory = &plain;
+    return factory;
+}
+} // namespace
+
+DocumentViewFactory *documentViewFactory()
+{
+    return factorySlot();
+}
+
+void setDocumentViewFactory(DocumentViewFactory *factory)
+{
+    static DocumentViewFactory plain;
+    factorySlot() = factory ? factory : &plain;
+}
