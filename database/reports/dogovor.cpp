@@ -1,0 +1,130 @@
+#include "database/reports/dogovor.h"
+
+#include "common/appfolder.h"
+#include "database/data/globals.h"
+#include "database/data/textutils.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace brv {
+
+namespace {
+
+// Firm columns in the order of the query below.
+enum FirmColumn { FName, Director, ADD1, Osnovanie, AdressUr, AdressFis, INN, KPP, OGRN, Vidano, DataVid, Telephon,
+                  RCount, Bank, BIK, FirmColumnCount };
+
+QStringList firmValues()
+{
+    QStringList values;
+    QSqlQuery query(QSqlDatabase::database(settingsDbPath(), false));
+    const bool found = query.exec(QStringLiteral("SELECT FName,Director,ADD1,Osnovanie,AdressUr,AdressFis, INN,KPP,OGRN,"
+                                                 "Vidano,DataVid,Telephon,RCount,Bank,BIK FROM CurrentFirm;"))
+                       && query.next();
+    for (int i = 0; i < FirmColumnCount; ++i)
+        values.append(found ? query.value(i).toString() : QString());
+    return values;
+}
+
+QString orBlank(const QString &text, int underscores)
+{
+    return text.isEmpty() ? QString(underscores, QLatin1Char('_')) : text;
+}
+
+} // namespace
+
+RCustomDogovor50::RCustomDogovor50(OrderForm *order, const QString &templateFile)
+{
+    const QString path = applicationDir() + QStringLiteral("/Reports/") + templateFile;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loaded = false;
+        QMessageBox::warning(this, QStringLiteral("Ошибка загрузки отчета"),
+                             QStringLiteral("Необходимый файл для подготовки отчета не найден:\n\n%1\n\n"
+                                            "Разместите данный файл и повторите попытку.")
+                                 .arg(path),
+                             QMessageBox::Ok);
+        return;
+    }
+
+    QStringList values = placeholderValues(order->orderFormData(), firmValues());
+    // The values are plain text: a "<" or "&" in a customer's name must stay a character.
+    for (QString &value : values)
+        value = value.toHtmlEscaped();
+
+    QByteArray bytes = file.readAll();
+    file.close();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    m_document.setHtml(fillTemplate(QString::fromUtf8(bytes), values));
+}
+
+RCustomDogovor50::~RCustomDogovor50() = default;
+
+QStringList RCustomDogovor50::placeholderValues(const OrderFormData &order, const QStringList &firm)
+{
+    const QString &adressUr = firm.at(AdressUr);
+    QString city = QStringLiteral("г. _____________________");
+    const int comma = adressUr.indexOf(QLatin1Char(','));
+    if (comma >= 0)
+        city = adressUr.left(comma);
+
+    // Kept in double: single precision loses kopecks on contracts above 100 000.
+    const double total = (order.goodsSum() + order.servicesSum()) * order.curs * (1.0 - order.discount / 100.0);
+    const double remainder = total - order.predSum;
+
+    const QDate date = QDate::fromString(order.custDate, QStringLiteral("dd.MM.yyyy"));
+    const QString dateText = date.isValid() ? QLocale(QLocale::Russian).toString(date, QStringLiteral("dd MMMM yyyy"))
+                                            : QString();
+    const int longBlank = 56;
+
+    return {
+        orBlank(order.custNum, 10),          // %1
+        city,                                // %2
+        dateText,                            // %3
+        orBlank(order.customer, longBlank),  // %4
+        firm.at(FName),                      // %5
+        firm.at(Director),                   // %6
+        firm.at(Osnovanie),                  // %7
+        moneyText(order.predSum),            // %8
+        amountInWords(order.predSum),        // %9
+        moneyText(total),                    // %10
+        amountInWords(total),                // %11
+        orBlank(order.finalDate, 11),        // %12
+        adressUr,                            // %13
+        firm.at(AdressFis),                  // %14
+        firm.at(INN),                        // %15
+        firm.at(KPP),                        // %16
+        firm.at(OGRN),                       // %17
+        firm.at(Vidano),                     // %18
+        firm.at(DataVid),                    // %19
+        firm.at(Telephon),                   // %20
+        order.adress,                        // %21
+        order.telephone,                     // %22
+        orBlank(order.custName, longBlank),  // %23
+        moneyText(remainder),                // %24
+        amountInWords(remainder),            // %25
+        firm.at(RCount),                     // %26
+        firm.at(Bank),                       // %27
+        firm.at(BIK),                        // %28
+        firm.at(ADD1),                       // %29
+    };
+}
+
+void RCustomDogovor50::preview(const QString &title)
+{
+    showReport(QPrinter::Portrait, title, [this](QPrinter *p) { paintDogovor(p); });
+}
+
+void RCustomDogovor50::paintDogovor(QPrinter *printer)
+{
+    m_document.print(printer);
+}
+
+} // namespace brv

@@ -1,0 +1,116 @@
+#include "database/reports/pricelist.h"
+
+#include "database/data/globals.h"
+
+#include <QDate>
+#include <QPainter>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace brv {
+
+namespace {
+
+const char *const kPriceListSql =
+    "SELECT case when IfNull(PriceTr.TpX,'') != '' and IfNull(PriceTr.TpY,'') = '' and IfNull(PriceTr.TpZ,'') = '' "
+    "then Price.MName || ' L = ' || PriceTr.TpX "
+    "when IfNull(PriceTr.TpX,'') != '' and IfNull(PriceTr.TpY,'') != '' and IfNull(PriceTr.TpZ,'') = '' "
+    "then Price.MName || ' ' || PriceTr.TpX || 'x' || PriceTr.TpY "
+    "when IfNull(PriceTr.TpX,'') != '' and IfNull(PriceTr.TpY,'') != '' and IfNull(PriceTr.TpZ,'') != '' "
+    "then Price.MName || ' ' || PriceTr.TpX || 'x' || PriceTr.TpY || 'x' || PriceTr.TpZ else Price.MName end AS Mat, "
+    "Price.Articul, Units.UnitsName, "
+    "case when IfNull(PriceTr.PriceTrID,'') != '' then PriceTr.Price else Price.Price end AS Price "
+    "FROM ((Price LEFT JOIN PriceTr ON Price.PriceID = PriceTr.PriceID) "
+    "LEFT JOIN Units ON Price.UnitsID = Units.UnitsID) "
+    "LEFT JOIN CurrentConstr ON Price.ConstrID = CurrentConstr.ConstID "
+    "ORDER BY CurrentConstr.Srt,Mat,PriceTr.TpX,PriceTr.TpY,PriceTr.TpZ;";
+
+const QVector<double> kFractions{0.05, 0.6, 0.13, 0.1, 0.12};
+
+} // namespace
+
+RPriceList::RPriceList()
+{
+    m_titleFont = reportFont(12, QFont::Bold);
+    m_headerFont = reportFont(10, QFont::Bold);
+    m_bodyFont = reportFont(10, QFont::Normal);
+
+    QSqlQuery query(QSqlDatabase::database(settingsDbPath(), false));
+    if (!query.exec(QString::fromLatin1(kPriceListSql)))
+        return;
+    const double rate = currencyRate();
+    while (query.next()) {
+        m_rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                       moneyText(query.value(3).toDouble() * rate)});
+    }
+}
+
+RPriceList::~RPriceList() = default;
+
+void RPriceList::preview()
+{
+    showReport(QPrinter::Portrait, QStringLiteral("Прайс-лист на материалы"),
+               [this](QPrinter *p) { paintPriceList(p); });
+}
+
+void RPriceList::paintPriceList(QPrinter *printer)
+{
+    m_page = PageRect::of(printer);
+    m_columns = tableColumns(m_page.usableWidth(), kFractions);
+    m_yMax = (m_page.B - m_page.T + 1) - m_rowHeight - m_gap;
+    m_pages = Pagination::of(m_rows.size(), m_page.T + 3 * m_rowHeight + 2 * m_gap,
+                             m_page.T + 2 * m_rowHeight, m_rowHeight, m_yMax);
+
+    const int first = firstPrintedPage(printer);
+    const int last = lastPrintedPage(printer, m_pages.pageCount);
+    QPainter painter(printer);
+    for (int page = first; page <= last; ++page) {
+        if (page != first)
+            printer->newPage();
+        drawPage(painter, page);
+    }
+    painter.end();
+}
+
+void RPriceList::drawPage(QPainter &painter, int page)
+{
+    const PageRect &p = m_page;
+    const int h = m_rowHeight;
+    m_y = p.T;
+    if (page == 1) {
+        painter.setFont(m_titleFont);
+        painter.drawText(QRect(QPoint(p.L, m_y), QPoint(p.R - p.L, m_y + h - 1)), Qt::AlignHCenter | Qt::AlignVCenter,
+                         QStringLiteral("Прайс-лист на расходные материалы"));
+        m_y += h + m_gap;
+        painter.setFont(m_headerFont);
+        painter.drawText(QRect(QPoint(p.L, m_y), QPoint(p.R - p.L, m_y + h - 1)), Qt::AlignLeft,
+                         QStringLiteral("Дата составления: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        m_y += h + m_gap;
+    }
+    painter.setFont(m_headerFont);
+    drawColumnHeader(painter, p, m_y, h, m_columns,
+                     {QStringLiteral("№"), QStringLiteral("Наименование"), QStringLiteral("Артикул"),
+                      QStringLiteral("Ед.изм."), QStringLiteral("Цена")});
+    painter.setFont(m_bodyFont);
+    m_y += h;
+    const int bodyTop = m_y;
+    drawPageFooter(painter, p, h, page, m_pages.pageCount);
+
+    // A row taller than the whole body still gets a page of its own instead of being lost.
+    const int start = m_pages.startRow(page);
+    for (int i = start; i < m_rows.size() && (m_y + h <= m_yMax || i == start); ++i) {
+        const QStringList &row = m_rows.at(i);
+        for (int k = 0; k < 4; ++k) {
+            const TableColumn &c = m_columns.at(k);
+            painter.drawText(QRect(p.L + c.start + 2, m_y, c.width, h), Qt::AlignLeft,
+                             k == 0 ? QString::number(i + 1) : row.at(k - 1));
+        }
+        const TableColumn &price = m_columns.at(4);
+        painter.drawText(QRect(p.L + price.start + 2, m_y, price.width - 2, h), Qt::AlignRight, row.at(3));
+        painter.drawLine(p.L + 1, m_y + h, p.R - p.L, m_y + h);
+        m_y += h;
+    }
+    drawBodyRules(painter, p, bodyTop, m_y, m_columns);
+}
+
+} // namespace brv

@@ -1,0 +1,162 @@
+#include "database/reports/reportframe.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+
+namespace brv {
+
+QString moneyText(double value)
+{
+    return QStringLiteral("%1").arg(value, 0, 'f', 2);
+}
+
+void ReportOutput::show(QWidget *report, QPrinter::Orientation orientation, const QString &title,
+                        const std::function<void(QPrinter *)> &paint)
+{
+    auto *printer = new QPrinter(QPrinter::ScreenResolution);
+    printer->setOrientation(orientation);
+    auto *dialog = new QPrintPreviewDialog(printer, report);
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [&paint](QPrinter *p) { paint(p); });
+    dialog->setWindowFlags(Qt::Window);
+    dialog->setWindowTitle(title);
+    const QRect available = QApplication::desktop()->availableGeometry(-1);
+    dialog->setGeometry(available.adjusted(50, 50, -50, -50));
+    dialog->setWindowState(Qt::WindowMaximized);
+    dialog->exec();
+    delete dialog;
+    delete printer;
+}
+
+namespace {
+ReportOutput *&installedOutput()
+{
+    static ReportOutput *output = nullptr;
+    return output;
+}
+} // namespace
+
+ReportOutput *reportOutput()
+{
+    static ReportOutput preview;
+    return installedOutput() ? installedOutput() : &preview;
+}
+
+void setReportOutput(ReportOutput *output)
+{
+    installedOutput() = output;
+}
+
+PageRect PageRect::of(QPrinter *printer)
+{
+    const QRect r = printer->pageRect();
+    PageRect page;
+    page.L = r.left();
+    page.T = r.top();
+    page.R = r.right();
+    page.B = r.bottom();
+    return page;
+}
+
+Pagination Pagination::of(int rowCount, int firstRowTop, int laterRowBottom, int rowHeight, int yMax)
+{
+    Pagination result;
+    result.firstRow.insert(1, 0);
+    int y = firstRowTop;
+    for (int i = 0; i < rowCount; ++i) {
+        y += rowHeight;
+        if (y > yMax) {
+            ++result.pageCount;
+            result.firstRow.insert(result.pageCount, i);
+            y = laterRowBottom;
+        }
+    }
+    return result;
+}
+
+QVector<TableColumn> tableColumns(int usableWidth, const QVector<double> &fractions)
+{
+    QVector<TableColumn> columns;
+    int start = 0;
+    for (double f : fractions) {
+        const int width = int(usableWidth * f);
+        columns.append({start, width});
+        start += width;
+    }
+    return columns;
+}
+
+namespace {
+
+// x of the rules around the columns: L + 1, the start of every later column, R - L.
+QVector<int> ruleXs(const PageRect &page, const QVector<TableColumn> &columns)
+{
+    QVector<int> xs{page.L + 1};
+    for (int k = 1; k < columns.size(); ++k)
+        xs.append(page.L + columns.at(k).start);
+    xs.append(page.R - page.L);
+    return xs;
+}
+
+} // namespace
+
+void drawColumnHeader(QPainter &painter, const PageRect &page, int y, int rowHeight,
+                      const QVector<TableColumn> &columns, const QStringList &texts)
+{
+    for (int k = 0; k < columns.size() && k < texts.size(); ++k) {
+        const QRect cell(page.L + columns.at(k).start + 2, y, columns.at(k).width, rowHeight);
+        painter.drawText(cell, Qt::AlignHCenter | Qt::AlignVCenter, texts.at(k));
+    }
+    painter.setPen(QPen(Qt::black, 2.0, Qt::SolidLine));
+    for (int x : ruleXs(page, columns))
+        painter.drawLine(x, y, x, y + rowHeight);
+    painter.drawLine(page.L + 1, y, page.R - page.L, y);
+    painter.drawLine(page.L + 1, y + rowHeight, page.R - page.L, y + rowHeight);
+    painter.setPen(QPen(Qt::black));
+}
+
+void drawBodyRules(QPainter &painter, const PageRect &page, int top, int bottom,
+                   const QVector<TableColumn> &columns)
+{
+    for (int x : ruleXs(page, columns))
+        painter.drawLine(x, top, x, bottom);
+}
+
+void drawPageFooter(QPainter &painter, const PageRect &page, int rowHeight, int pageNumber, int pageCount)
+{
+    const QRect cell(QPoint(page.L, page.B - page.T - rowHeight + 1), QPoint(page.R - page.L, page.B - page.T));
+    painter.drawText(cell, Qt::AlignHCenter | Qt::AlignVCenter,
+                     QStringLiteral("Стр. %1 из %2").arg(pageNumber).arg(pageCount));
+}
+
+int firstPrintedPage(QPrinter *printer)
+{
+    return printer->fromPage() == 0 ? 1 : printer->fromPage();
+}
+
+int lastPrintedPage(QPrinter *printer, int pageCount)
+{
+    return printer->toPage() == 0 ? pageCount : printer->toPage();
+}
+
+ReportDialog::ReportDialog() : QDialog(nullptr) {}
+
+ReportDialog::~ReportDialog() = default;
+
+QFont ReportDialog::reportFont(int pointSize, int weight) const
+{
+    QFont f = font();
+    f.setPointSize(pointSize);
+    f.setWeight(weight);
+    return f;
+}
+
+void ReportDialog::showReport(QPrinter::Orientation orientation, const QString &title,
+                              const std::function<void(QPrinter *)> &paint)
+{
+    reportOutput()->show(this, orientation, title, paint);
+}
+
+} // namespace brv

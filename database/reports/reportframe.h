@@ -1,0 +1,103 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QPrinter>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class QPainter;
+
+namespace brv {
+
+// Money on printed documents: two decimals, a point, no digit grouping.
+QString moneyText(double value);
+
+// Where a report goes when it is shown. The standard output is the maximised print
+// preview; tests install an output of their own that paints straight into a PDF file.
+class ReportOutput
+{
+public:
+    virtual ~ReportOutput() = default;
+
+    // Creates the printer (screen resolution, the given orientation) and its preview with
+    // the report as parent, lets paint draw on the printer whenever the preview asks, and
+    // returns when the user closes the preview.
+    virtual void show(QWidget *report, QPrinter::Orientation orientation, const QString &title,
+                      const std::function<void(QPrinter *)> &paint);
+};
+
+ReportOutput *reportOutput();
+// Installs another output (not owned); nullptr restores the print preview.
+void setReportOutput(ReportOutput *output);
+
+// The printable rectangle of a page in device units, read from the printer at every paint.
+struct PageRect
+{
+    int L = 0;
+    int T = 0;
+    int R = -1;
+    int B = -1;
+
+    static PageRect of(QPrinter *printer);
+    int usableWidth() const { return R - 2 * L + 1; }
+};
+
+// The pages of a table: how many, and which row starts each page after the first.
+struct Pagination
+{
+    int pageCount = 1;
+    QHash<int, int> firstRow;
+
+    // firstRowTop: top of the first row on page 1; laterRowBottom: bottom of the first row
+    // on later pages (below the repeated column header); a row whose bottom would pass
+    // yMax starts the next page.
+    static Pagination of(int rowCount, int firstRowTop, int laterRowBottom, int rowHeight, int yMax);
+
+    int startRow(int page) const { return firstRow.value(page, 0); }
+};
+
+// A column of a painted table: its start offset from L and its width.
+struct TableColumn
+{
+    int start = 0;
+    int width = 0;
+};
+
+// Widths of the columns as truncated fractions of the usable width, with running starts.
+QVector<TableColumn> tableColumns(int usableWidth, const QVector<double> &fractions);
+
+// The column header of a paginated table at y: centred texts in cells 2 units right of each
+// rule and the frame in the thick pen. Leaves the thin pen selected.
+void drawColumnHeader(QPainter &painter, const PageRect &page, int y, int rowHeight,
+                      const QVector<TableColumn> &columns, const QStringList &texts);
+// The vertical rules of the body, from top to bottom, at the header's positions.
+void drawBodyRules(QPainter &painter, const PageRect &page, int top, int bottom,
+                   const QVector<TableColumn> &columns);
+// "Стр. n из m" centred at the bottom of the page.
+void drawPageFooter(QPainter &painter, const PageRect &page, int rowHeight, int pageNumber, int pageCount);
+
+// The pages the printer asks for: its print range, or all pages.
+int firstPrintedPage(QPrinter *printer);
+int lastPrintedPage(QPrinter *printer, int pageCount);
+
+// Base of the report classes: a dialog that is never shown itself; it carries the data,
+// the fonts and the paint slot, and is the parent of its preview.
+class ReportDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ReportDialog();
+    ~ReportDialog() override;
+
+protected:
+    // A copy of the dialog's own font (the application font) with size and weight set.
+    QFont reportFont(int pointSize, int weight) const;
+    // Shows the report through the current output; returns when the preview closes.
+    void showReport(QPrinter::Orientation orientation, const QString &title,
+                    const std::function<void(QPrinter *)> &paint);
+};
+
+} // namespace brv

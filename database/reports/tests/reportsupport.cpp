@@ -1,0 +1,157 @@
+#include "reportsupport.h"
+
+#include "database/data/connections.h"
+#include "database/data/globals.h"
+#include "tests/support/sqlitefixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace reporttest {
+
+PdfOutput::PdfOutput(const QString &folder) : m_folder(folder)
+{
+    brv::setReportOutput(this);
+}
+
+PdfOutput::~PdfOutput()
+{
+    brv::setReportOutput(nullptr);
+}
+
+void PdfOutput::show(QWidget *, QPrinter::Orientation orientation, const QString &title,
+                     const std::function<void(QPrinter *)> &paint)
+{
+    const QString file = QDir(m_folder).filePath(QStringLiteral("report%1.pdf").arg(files.size() + 1));
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPaperSize(QPrinter::A4);
+    printer.setOrientation(forceLandscape ? QPrinter::Landscape : orientation);
+    if (fromPage > 0)
+        printer.setFromTo(fromPage, toPage);
+    paint(&printer);
+    titles.append(title);
+    files.append(file);
+    orientations.append(orientation);
+}
+
+QString PdfOutput::lastText() const
+{
+    return files.isEmpty() ? QString() : pdfText(files.last());
+}
+
+QStringList PdfOutput::lastPages() const
+{
+    QStringList pages = lastText().split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QString pdfText(const QString &pdfFile)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                                QStringLiteral("UTF-8"), pdfFile, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        qWarning() << "pdftotext failed on" << pdfFile << process.readAllStandardError();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString squeezed(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        lines.append(line.simplified());
+    return lines.join(QLatin1Char('\n'));
+}
+
+void pinFonts()
+{
+    QVERIFY(QFontDatabase().families().contains(QStringLiteral("DejaVu Sans")));
+    QFont font(QStringLiteral("DejaVu Sans"), 9);
+    QApplication::setFont(font);
+}
+
+brv::OrderFormData OrderFormDouble::orderFormData() const
+{
+    ++const_cast<OrderFormDouble *>(this)->dataCalls;
+    return data;
+}
+
+void OrderFormDouble::calcWorkOrderCosts(double *m, double *a, double *l)
+{
+    ++costCalls;
+    *m = manufacturing;
+    *a = assembly;
+    *l = lifting;
+}
+
+QString openProgramDatabases(const QString &folder, const QStringList &settings, const QStringList &guide,
+                             const QStringList &orders)
+{
+    const QString settingsFile = QDir(folder).filePath(QStringLiteral("База2026.db"));
+    const QString guideFile = QDir(folder).filePath(QStringLiteral("prototypes.db"));
+    const QString ordersFile = QDir(folder).filePath(QStringLiteral("customers.db"));
+    if (!brvtest::SqliteFixture::create(settingsFile, settingsTables() + settings)
+        || !brvtest::SqliteFixture::create(guideFile, guideTables() + guide)
+        || !brvtest::SqliteFixture::create(ordersFile, ordersTables() + orders))
+        return QString();
+    brv::setSettingsDbPath(settingsFile);
+    if (!brv::openDatabase(settingsFile))
+        return QString();
+    brv::attachDatabase(settingsFile, guideFile);
+    brv::attachDatabase(settingsFile, ordersFile);
+    return settingsFile;
+}
+
+void closeProgramDatabases()
+{
+    const QString main = brv::settingsDbPath();
+    if (!main.isEmpty())
+        brv::detachAllDatabases(main, false);
+    brv::removeAllConnections();
+    brv::setSettingsDbPath(QString());
+}
+
+QStringList guideTables()
+{
+    return {
+        QStringLiteral("CREATE TABLE Price (PriceID INTEGER PRIMARY KEY, ConstrID INTEGER, MatID INTEGER, MName TEXT, "
+                       "UnitsID INTEGER, CntInUnits REAL, UnitVes REAL, Articul TEXT, Price REAL, Formula TEXT, "
+                       "ShpFlag INTEGER, N1 REAL, N2 REAL, N3 REAL, S1 TEXT, S2 TEXT, S3 TEXT)"),
+        QStringLiteral("CREATE TABLE PriceTr (PriceTrID INTEGER PRIMARY KEY, PriceID INTEGER, TpX REAL, TpY REAL, "
+                       "TpZ REAL, Price REAL)"),
+        QStringLiteral("CREATE TABLE Units (UnitsID INTEGER PRIMARY KEY, UnitsName TEXT, UnitsOkr REAL, UnitsType TEXT)"),
+    };
+}
+
+QStringList settingsTables()
+{
+    return {
+        QStringLiteral("CREATE TABLE CurrentConstr (ConstID INTEGER PRIMARY KEY, Constr TEXT, Srt INTEGER)"),
+        QStringLiteral("CREATE TABLE CurrentFirm (FName TEXT, Director TEXT, AdressUr TEXT, AdressFis TEXT, OGRN TEXT, "
+                       "Vidano TEXT, DataVid TEXT, Osnovanie TEXT, Telephon TEXT, Bank TEXT, BIK TEXT, RCount TEXT, "
+                       "INN TEXT, KPP TEXT, ADD1 TEXT, IndexF INTEGER)"),
+    };
+}
+
+QStringList ordersTables()
+{
+    return {
+        QStringLiteral("CREATE TABLE Customers (CustomID INTEGER PRIMARY KEY, CustNum TEXT, CustDate TEXT, Customer TEXT, "
+                       "CustName TEXT, Adress TEXT, Telephone TEXT, Curs REAL)"),
+        QStringLiteral("CREATE TABLE CustomerSpec (CustomID INTEGER, ConstrID INTEGER, MName TEXT, UnitsID INTEGER, "
+                       "Cnt REAL, Price REAL)"),
+        QStringLiteral("CREATE TABLE CustomerAccess (CustomID INTEGER, MName TEXT, UnitsID INTEGER, Count REAL, Price REAL)"),
+    };
+}
+
+} // namespace reporttest

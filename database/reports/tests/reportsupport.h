@@ -1,0 +1,74 @@
+#pragma once
+#include "database/reports/orderform.h"
+#include "database/reports/reportframe.h"
+
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+
+namespace reporttest {
+
+// Paints every shown report straight into a PDF file (A4, screen resolution) instead of
+// opening the print preview, and remembers the titles and files.
+class PdfOutput : public brv::ReportOutput
+{
+public:
+    explicit PdfOutput(const QString &folder);
+    ~PdfOutput() override;
+
+    void show(QWidget *report, QPrinter::Orientation orientation, const QString &title,
+              const std::function<void(QPrinter *)> &paint) override;
+
+    int fromPage = 0;
+    int toPage = 0;
+    bool forceLandscape = false;
+
+    QStringList titles;
+    QStringList files;
+    QList<QPrinter::Orientation> orientations;
+
+    // Text of the last file, pages separated by form feeds.
+    QString lastText() const;
+    QStringList lastPages() const;
+
+private:
+    QString m_folder;
+};
+
+// The text of a PDF as pdftotext -layout reads it.
+QString pdfText(const QString &pdfFile);
+// The same text with every run of blanks made one blank, per line.
+QString squeezed(const QString &text);
+
+// Pins the reports' font so that text widths, and hence pagination and eliding, are the
+// same on every machine.
+void pinFonts();
+
+// The order form as the reports see it, with values set by the test.
+class OrderFormDouble : public brv::OrderForm
+{
+public:
+    brv::OrderFormData data;
+    double manufacturing = 0.0;
+    double assembly = 0.0;
+    double lifting = 0.0;
+    int costCalls = 0;
+    int dataCalls = 0;
+
+    brv::OrderFormData orderFormData() const override;
+    void calcWorkOrderCosts(double *m, double *a, double *l) override;
+};
+
+// A settings database with the orders and guide databases attached, as the program opens
+// them, built from the statements (run on the settings file; the attached files are
+// reached as prototypes.* and customers.*). Returns the main connection's name.
+QString openProgramDatabases(const QString &folder, const QStringList &settings, const QStringList &guide,
+                             const QStringList &orders);
+void closeProgramDatabases();
+
+// Tables the reports read, with the columns they touch.
+QStringList guideTables();
+QStringList settingsTables();
+QStringList ordersTables();
+
+} // namespace reporttest

@@ -1,0 +1,41 @@
+#pragma once
+#include "database/reports/orderform.h"
+#include "database/reports/reportframe.h"
+
+namespace brv {
+
+// The two work orders of an order on one sheet: manufacturing above, installation below a
+// dashed cut line, each with its labour cost and the brigade's 20 % bonus.
+class RWrk : public ReportDialog
+{
+    Q_OBJECT
+public:
+    explicit RWrk(OrderForm *order);
+    ~RWrk() override;
+
+    void preview(const QString &title);
+
+    double manufacturingCost() const { return m_manufacturing; }
+    double assemblyCost() const { return m_assembly; }
+    double liftingCost() const { return m_lifting; }
+
+public slots:
+    void paintWrk(QPrinter *printer);
+
+private:
+    void drawManufacturing(QPainter &painter, const OrderFormData &order, int gap);
+    void drawInstallation(QPainter &painter, const OrderFormData &order, int gap);
+    void drawTitleLines(QPainter &painter, const QString &title, const OrderFormData &order);
+
+    OrderForm *m_order;
+    int m_y = 1;
+    QFont m_boldFont;
+    QFont m_normalFont;
+    int m_rowHeight = 20;
+    PageRect m_page;
+    double m_manufacturing = 0.0;
+    double m_assembly = 0.0;
+    double m_lifting = 0.0;
+};
+
+} // namespace brv
