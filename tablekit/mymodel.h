@@ -1,0 +1,94 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVarLengthArray>
+#include <QVector>
+
+class QSqlDatabase;
+
+// The rows a model holds edits for. The editor's forms keep them as a set, the other
+// programs as a list; the result converts to either.
+class ChangedRows : public QList<int>
+{
+public:
+    using QList<int>::QList;
+    operator QSet<int>() const { return QSet<int>(begin(), end()); }
+};
+
+// Editable model over one SELECT. Rows are read lazily in blocks of 255; every edited,
+// appended or moved cell is kept as text in editCache. The model never writes to the
+// database: its form reads the changes back and writes them in one batch.
+class MyModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit MyModel(QObject *parent = nullptr);
+    ~MyModel() override;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
+    bool insertColumns(int column, int count, const QModelIndex &parent = QModelIndex()) override;
+    bool removeColumns(int column, int count, const QModelIndex &parent = QModelIndex()) override;
+    void fetchMore(const QModelIndex &parent) override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    void setQuery(const QString &sql, const QSqlDatabase &db);
+    void loadNextId(const QString &sql, const QSqlDatabase &db);
+    void clear();
+
+    void appendRow();
+    void removeRow(const int &row);
+    void removeLastRow();
+    bool hasChanges(const bool &includeLastRow) const;
+    ChangedRows changedRows(const bool &includeLastRow) const;
+    QSqlRecord record(int row) const;
+    bool rowHasData(const int &row, const QSet<int> &skipColumns) const;
+    void expandColumnWidth(const int &column, const int &width);
+
+    QSqlError lastError() const { return error; }
+
+    QHash<QModelIndex, QString> editCache;
+    // In the database program the editable columns; in the editor and the cutting
+    // program the read-only ones (see columnSetIsReadOnly).
+    QSet<int> columnSet;
+    QHash<int, QString> columnTexts;
+    QHash<int, int> columnAlignment; // 1 right, other non-zero centred, 0 left
+    QHash<int, int> columnWidths;
+    int nextId = 0;
+    bool changed = false;
+
+    // The price guides name the same members so.
+    QSet<int> &editableColumns = columnSet;
+    QHash<int, int> &columnAlignments = columnAlignment;
+    bool &rowsRemoved = changed;
+
+    // How this model reads columnSet and reloads; taken from the program at construction.
+    bool columnSetIsReadOnly = false;
+    bool alwaysResetOffsets = false;
+
+private:
+    void prefetch(int limit);
+    QModelIndex indexInQuery(const QModelIndex &item) const;
+    void resizeColumnOffsets(int size);
+    bool columnEditable(int column) const;
+    QModelIndex cell(int row, int column) const { return createIndex(row, column); }
+
+    QSqlQuery query;
+    mutable QSqlError error;
+    int bottomRow = -1;
+    int bottomColumn = -1;
+    QSqlRecord rec;
+    bool atEnd = false;
+    QVector<QHash<int, QVariant>> headers;
+    QVarLengthArray<int, 56> colOffsets;
+};

@@ -1,0 +1,395 @@
+#include "database/data/program.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+// A real table view with a standard model and the delegate, shown offscreen.
+struct Table
+{
+    explicit Table(brv::Program program = brv::Program::Database, int rows = 3, int columns = 3)
+    {
+        brv::setCurrentProgram(program);
+        model.setRowCount(rows);
+        model.setColumnCount(columns);
+        delegate = new UniversalDelegate(&model);
+        brv::setCurrentProgram(brv::Program::Database);
+        view.setItemDelegate(delegate);
+        view.setModel(&model);
+        view.resize(400, 300);
+        view.show();
+    }
+    void set(int r, int c, const QVariant &v) { model.setData(model.index(r, c), v, Qt::EditRole); }
+    QVariant get(int r, int c) const { return model.data(model.index(r, c), Qt::EditRole); }
+    // Creates the cell's editor, lets the caller type, and writes it back as the view would.
+    template <typename Editor, typename F>
+    void edit(int r, int c, F &&type)
+    {
+        QStyleOptionViewItem option;
+        option.rect = view.visualRect(model.index(r, c));
+        std::unique_ptr<QWidget> editor(delegate->createEditor(view.viewport(), option, model.index(r, c)));
+        QVERIFY(editor);
+        auto *typed = qobject_cast<Editor *>(editor.get());
+        QVERIFY(typed);
+        type(typed);
+        delegate->setModelData(editor.get(), &model, model.index(r, c));
+    }
+    QImage render(int r, int c, bool selected = false)
+    {
+        QImage image(60, 20, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.rect = image.rect();
+        option.state |= QStyle::State_Enabled;
+        if (selected)
+            option.state |= QStyle::State_Selected;
+        delegate->paint(&painter, option, model.index(r, c));
+        return image;
+    }
+    static bool blank(const QImage &image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != QColor(Qt::white).rgb())
+                    return false;
+        return true;
+    }
+    QStandardItemModel model;
+    UniversalDelegate *delegate;
+    QTableView view;
+};
+
+class TestDelegate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lineEditWriteBack_data();
+    void lineEditWriteBack();
+    void comboKinds();
+    void spinAndDateKinds();
+    void kindResolution();
+    void tickBoxToggling();
+    void painting();
+    void choiceWidth();
+    void leftRightKeysMoveBetweenCells();
+    void cuttingKinds();
+};
+
+void TestDelegate::lineEditWriteBack_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("0 as typed") << 0 << "1,5 x" << "1,5 x";
+    QTest::newRow("6 comma") << 6 << "1,5" << "0";
+    QTest::newRow("6 big") << 6 << "1234567" << "1.23457e+06";
+    QTest::newRow("6 trailing zero") << 6 << "2.50" << "2.5";
+    QTest::newRow("6 empty") << 6 << "" << "";
+    QTest::newRow("7 decimal") << 7 << "12.5" << "0";
+    QTest::newRow("7 leading zeros") << 7 << "007" << "7";
+    QTest::newRow("7 empty") << 7 << "" << "";
+}
+
+void TestDelegate::lineEditWriteBack()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Table t;
+    t.delegate->columnKinds[1] = kind;
+    t.set(0, 1, QStringLiteral("old"));
+    QSignalSpy changed(t.delegate, &UniversalDelegate::valueChanged);
+    t.edit<QLineEdit>(0, 1, [&](QLineEdit *e) {
+        QCOMPARE(e->text(), QStringLiteral("old"));
+        e->setText(typed);
+    });
+    QCOMPARE(t.get(0, 1).toString(), stored);
+    QVERIFY(changed.count() >= 1);
+}
+
+void TestDelegate::comboKinds()
+{
+    Table t;
+    const QList<IdName> items{{5, QStringLiteral("ab")}, {0, QStringLiteral("нуль")}, {9, QStringLiteral("xyz")}};
+    t.delegate->columnKinds[1] = 3;
+    t.delegate->columnKinds[2] = 9;
+    t.delegate->setColumnItems(1, items);
+    t.delegate->setColumnItems(2, items);
+
+    t.set(0, 1, 9);
+    t.edit<QComboBox>(0, 1, [](QComboBox *c) {
+        QCOMPARE(c->currentIndex(), 2);
+        c->setCurrentIndex(0);
+    });
+    QCOMPARE(t.get(0, 1).toInt(), 5);
+
+    // An id that is not offered: no current item, and the cell keeps its value.
+    t.set(1, 1, 77);
+    t.edit<QComboBox>(1, 1, [](QComboBox *c) { QCOMPARE(c->currentIndex(), -1); });
+    QCOMPARE(t.get(1, 1).toInt(), 77);
+
+    // Kind 9: a text that is not a number reads as id 0, so it shows that item's name.
+    t.set(0, 2, QStringLiteral("abc"));
+    t.edit<QComboBox>(0, 2, [](QComboBox *c) { QCOMPARE(c->currentText(), QStringLiteral("нуль")); });
+    const QImage named = t.render(0, 2);
+    // Without an item 0 the free text stays; a typed name becomes its id, other text stays text.
+    t.delegate->setColumnItems(2, {{5, QStringLiteral("ab")}, {9, QStringLiteral("xyz")}});
+    t.set(0, 2, QStringLiteral("свободно"));
+    t.edit<QComboBox>(0, 2, [](QComboBox *c) {
+        QCOMPARE(c->currentText(), QStringLiteral("свободно"));
+        c->setEditText(QStringLiteral("xyz"));
+    });
+    QCOMPARE(t.get(0, 2).toString(), QStringLiteral("9"));
+    t.edit<QComboBox>(0, 2, [](QComboBox *c) { c->setEditText(QStringLiteral("другое")); });
+    QCOMPARE(t.get(0, 2).toString(), QStringLiteral("другое"));
+    QVERIFY(t.render(0, 2) != named);
+
+    // Kind 9 without items writes nothing.
+    t.delegate->columnItems.remove(2);
+    t.delegate->columnItemIds.remove(2);
+    t.edit<QComboBox>(0, 2, [](QComboBox *c) { c->setEditText(QStringLiteral("zzz")); });
+    QCOMPARE(t.get(0, 2).toString(), QStringLiteral("другое"));
+}
+
+void TestDelegate::spinAndDateKinds()
+{
+    Table t;
+    t.delegate->columnKinds = {{0, 2}, {1, 4}, {2, 5}};
+    t.set(0, 0, 7);
+    t.edit<QSpinBox>(0, 0, [](QSpinBox *s) {
+        QCOMPARE(s->maximum(), 100);
+        s->setValue(42);
+    });
+    QCOMPARE(t.get(0, 0).toInt(), 42);
+    t.edit<QDoubleSpinBox>(0, 1, [](QDoubleSpinBox *s) { s->setValue(12.5); });
+    QCOMPARE(t.get(0, 1).toString(), QStringLiteral("12.50"));
+    t.edit<QDoubleSpinBox>(0, 2, [](QDoubleSpinBox *s) { s->setValue(12.5); });
+    QCOMPARE(t.get(0, 2).toString(), QStringLiteral("12.5000"));
+
+    t.delegate->columnKinds = {{0, 13}};
+    t.set(1, 0, QStringLiteral("05.03.2024"));
+    t.edit<QDateEdit>(1, 0, [](QDateEdit *d) {
+        QCOMPARE(d->date(), QDate(2024, 3, 5));
+        d->setDate(QDate(2025, 12, 31));
+    });
+    QCOMPARE(t.get(1, 0).toString(), QStringLiteral("31.12.2025"));
+    t.set(2, 0, QString());
+    t.edit<QDateEdit>(2, 0, [](QDateEdit *d) { QCOMPARE(d->date(), QDate::currentDate()); });
+}
+
+void TestDelegate::kindResolution()
+{
+    Table t;
+    const QModelIndex cell = t.model.index(0, 1);
+    t.delegate->cellKinds[cell] = 3;
+    QCOMPARE(t.delegate->cellKind(cell), 3);
+    t.delegate->columnKinds[1] = 0; // a column kind wins over every cell kind
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(t.delegate->createEditor(t.view.viewport(), option, cell));
+    QVERIFY(qobject_cast<QLineEdit *>(editor.get()));
+
+    // A column with a kind takes the column's items even when the cell has its own list.
+    t.delegate->columnKinds[1] = 3;
+    t.delegate->setCellValueList(cell, {{1, QStringLiteral("своё")}});
+    t.delegate->setColumnItems(1, {{1, QStringLiteral("столбца")}});
+    editor.reset(t.delegate->createEditor(t.view.viewport(), option, cell));
+    QCOMPARE(qobject_cast<QComboBox *>(editor.get())->itemText(0), QStringLiteral("столбца"));
+    QCOMPARE(t.delegate->cellValueList(cell).value(0).name, QStringLiteral("своё"));
+
+    // Kinds without an editor.
+    for (int kind : {1, 14, 15}) {
+        t.delegate->columnKinds[1] = kind;
+        QVERIFY(!t.delegate->createEditor(t.view.viewport(), option, cell));
+    }
+    // Kind 8 shows the value read-only; kind 10 shows the caption.
+    t.set(0, 1, QStringLiteral("значение"));
+    t.delegate->columnKinds[1] = 8;
+    editor.reset(t.delegate->createEditor(t.view.viewport(), option, cell));
+    QCOMPARE(qobject_cast<QLineEdit *>(editor.get())->text(), QStringLiteral("значение"));
+    QVERIFY(qobject_cast<QLineEdit *>(editor.get())->isReadOnly());
+    t.delegate->columnKinds[1] = 10;
+    t.delegate->columnTexts[1] = QStringLiteral("...");
+    editor.reset(t.delegate->createEditor(t.view.viewport(), option, cell));
+    QCOMPARE(qobject_cast<QLineEdit *>(editor.get())->text(), QStringLiteral("..."));
+
+    t.delegate->clearSettings();
+    QVERIFY(t.delegate->columnKinds.isEmpty() && t.delegate->cellKinds.isEmpty() && t.delegate->columnCaptions.isEmpty());
+}
+
+void TestDelegate::tickBoxToggling()
+{
+    Table t;
+    t.delegate->columnKinds[1] = 1;
+    t.delegate->columnKinds[2] = 14;
+    t.set(0, 1, 5);
+    t.set(0, 2, 0);
+    const QModelIndex cell = t.model.index(0, 1);
+    QStyleOptionViewItem option;
+    option.rect = t.view.visualRect(cell);
+    const QPoint box = t.delegate->checkBoxRect(option, option.rect, 0).center();
+    QWidget *viewport = t.view.viewport();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, box);
+    QCOMPARE(t.get(0, 1).toInt(), 0); // 5 was ticked
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, box);
+    QCOMPARE(t.get(0, 1).toInt(), 1);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, box, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    option.state |= QStyle::State_Enabled;
+    QVERIFY(t.delegate->editorEvent(&dbl, &t.model, option, cell)); // consumed
+    QCOMPARE(t.get(0, 1).toInt(), 1);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, box);
+    QCOMPARE(t.get(0, 1).toInt(), 0);
+    QTest::mouseClick(viewport, Qt::RightButton, {}, box);
+    QCOMPARE(t.get(0, 1).toInt(), 0);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(option.rect.right() - 2, box.y()));
+    QCOMPARE(t.get(0, 1).toInt(), 0);
+
+    t.view.setCurrentIndex(cell);
+    QTest::keyClick(&t.view, Qt::Key_Space);
+    QCOMPARE(t.get(0, 1).toInt(), 1);
+
+    // Kind 14 never toggles.
+    const QRect r14 = t.view.visualRect(t.model.index(0, 2));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, t.delegate->checkBoxRect(option, r14, 0).center());
+    QCOMPARE(t.get(0, 2).toInt(), 0);
+
+    // A disabled cell never toggles.
+    t.model.item(0, 1)->setEnabled(false);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, box);
+    QCOMPARE(t.get(0, 1).toInt(), 1);
+
+    // Alignment places the indicator.
+    const QRect wide(0, 0, 100, 20);
+    QCOMPARE(t.delegate->checkBoxRect(option, wide, 129).left(), 1);
+    QCOMPARE(t.delegate->checkBoxRect(option, wide, 130).right(), 98);
+    QCOMPARE(t.delegate->checkBoxRect(option, wide, 132), t.delegate->checkBoxRect(option, wide, 0));
+}
+
+void TestDelegate::painting()
+{
+    Table t;
+    t.set(0, 0, QStringLiteral("текст"));
+    t.delegate->columnKinds[0] = 15;
+    QVERIFY(Table::blank(t.render(0, 0, true))); // above 14: nothing, not even the selection
+    t.delegate->columnKinds[0] = 8;
+    QVERIFY(Table::blank(t.render(0, 0, false)));  // no text
+    QVERIFY(!Table::blank(t.render(0, 0, true)));  // the selection only
+    t.delegate->columnKinds[0] = 0;
+    QVERIFY(!Table::blank(t.render(0, 0, false)));
+    t.delegate->columnKinds[0] = 3;
+    t.delegate->setColumnItems(0, {{0, QString()}});
+    QVERIFY(Table::blank(t.render(0, 0))); // 'текст' reads as id 0, whose name is empty
+    t.delegate->columnKinds[0] = 9;
+    QVERIFY(!Table::blank(t.render(0, 0))); // kind 9 falls back to the text
+    t.delegate->columnKinds[0] = 10;
+    t.delegate->columnTexts[0] = QString();
+    QVERIFY(Table::blank(t.render(0, 0)));
+    t.delegate->columnTexts[0] = QStringLiteral("...");
+    QVERIFY(!Table::blank(t.render(0, 0)));
+}
+
+void TestDelegate::choiceWidth()
+{
+    Table t;
+    const QFontMetrics fm(QApplication::font());
+    const int margins = 2 * QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 25;
+    QCOMPARE(t.delegate->setColumnItems(1, {{1, "ab"}, {2, "xyz"}, {3, "uvw"}}), fm.horizontalAdvance("xyz") + margins);
+    QCOMPARE(t.delegate->columnItemIds.value(1), (QVector<int>{1, 2, 3}));
+    QCOMPARE(t.delegate->setColumnItems(2, {}), margins);
+}
+
+void TestDelegate::leftRightKeysMoveBetweenCells()
+{
+    Table t;
+    t.set(0, 0, QStringLiteral("a"));
+    t.set(0, 1, QStringLiteral("bc"));
+    t.set(0, 2, QStringLiteral("d"));
+    t.view.setCurrentIndex(t.model.index(0, 1));
+    t.view.edit(t.model.index(0, 1));
+    auto openEditor = [&t]() -> QLineEdit * {
+        for (QLineEdit *e : t.view.viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    auto *editor = openEditor();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("bcX"));
+    editor->setCursorPosition(editor->text().size());
+    QTest::keyClick(editor, Qt::Key_Right);
+    QCOMPARE(t.get(0, 1).toString(), QStringLiteral("bcX"));
+    QCOMPARE(t.view.currentIndex(), t.model.index(0, 2));
+    auto *next = openEditor();
+    QVERIFY(next && next != editor);
+    next->setCursorPosition(0);
+    QTest::keyClick(next, Qt::Key_Left);
+    QCOMPARE(t.view.currentIndex(), t.model.index(0, 1));
+    auto *back = openEditor();
+    QVERIFY(back);
+    back->setText(QStringLiteral("zzz"));
+    QTest::keyClick(back, Qt::Key_Escape);
+    QCOMPARE(t.get(0, 1).toString(), QStringLiteral("bcX"));
+}
+
+void TestDelegate::cuttingKinds()
+{
+    Table t(brv::Program::Cutting, 2, 10);
+    QCOMPARE(t.delegate->variant, brv::Program::Cutting);
+    t.delegate->columnKinds = {{1, UniversalDelegate::ListCell}, {2, UniversalDelegate::IntegerCell},
+                               {5, UniversalDelegate::RotateCell}, {3, UniversalDelegate::TrimCell}};
+    QStandardItemModel materials(2, 1);
+    materials.setData(materials.index(0, 0), QStringLiteral("По-умолчанию"));
+    materials.setData(materials.index(1, 0), QStringLiteral("ЛДСП"));
+    t.delegate->setColumnModel(1, &materials);
+
+    for (const auto &row : QList<QPair<QString, QString>>{{"-15", "15"}, {"12ab", "0"}, {"", ""}, {"40", "40"}}) {
+        t.edit<QLineEdit>(0, 2, [&](QLineEdit *e) { e->setText(row.first); });
+        QCOMPARE(t.get(0, 2).toString(), row.second);
+    }
+    t.set(0, 1, 1);
+    t.edit<QComboBox>(0, 1, [](QComboBox *c) {
+        QCOMPARE(c->currentText(), QStringLiteral("ЛДСП"));
+        c->setCurrentIndex(0);
+    });
+    QCOMPARE(t.get(0, 1).toInt(), 0);
+
+    // The rotation flag: each release flips it, a double click changes nothing, 0 and 1 set it.
+    t.set(0, 5, 0);
+    const QPoint centre = t.view.visualRect(t.model.index(0, 5)).center();
+    QTest::mouseClick(t.view.viewport(), Qt::LeftButton, {}, centre);
+    QCOMPARE(t.get(0, 5).toInt(), 1);
+    t.view.setCurrentIndex(t.model.index(0, 5));
+    QTest::keyClick(&t.view, Qt::Key_1);
+    QCOMPARE(t.get(0, 5).toInt(), 1);
+    QTest::keyClick(&t.view, Qt::Key_0);
+    QCOMPARE(t.get(0, 5).toInt(), 0);
+    QTest::keyClick(&t.view, Qt::Key_Space);
+    QCOMPARE(t.get(0, 5).toInt(), 1);
+
+    // Trims: green square alone, then a line on the right one pixel outside the square.
+    const QImage plain = t.render(0, 3);
+    t.set(0, 7, 5);
+    const QImage right = t.render(0, 3);
+    const int cx = 30, cy = 10;
+    QCOMPARE(QColor(plain.pixel(cx, cy)), QColor(192, 220, 192));
+    QCOMPARE(QColor(plain.pixel(cx + 8, cy)), QColor(Qt::white));
+    QCOMPARE(QColor(right.pixel(cx + 8, cy)), QColor(0, 0, 128));
+
+    // Kinds beyond 6 paint nothing, not even the selection.
+    t.delegate->columnKinds[4] = 7;
+    QVERIFY(Table::blank(t.render(0, 4, true)));
+}
+
+QTEST_MAIN(TestDelegate)
+#include "tst_delegate.moc"

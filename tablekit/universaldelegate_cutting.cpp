@@ -1,0 +1,198 @@
+// The cutting program's cell kinds of UniversalDelegate.
+#include "tablekit/universaldelegate.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+
+namespace {
+
+std::function<QString(const QString &)> &texturePathResolver()
+{
+    static std::function<QString(const QString &)> resolver;
+    return resolver;
+}
+
+QIcon iconOf(const QVariant &value)
+{
+    if (value.canConvert<QIcon>())
+        return qvariant_cast<QIcon>(value);
+    if (value.canConvert<QPixmap>())
+        return QIcon(qvariant_cast<QPixmap>(value));
+    return QIcon();
+}
+
+QString siblingText(const QModelIndex &index, int column, int role)
+{
+    return index.sibling(index.row(), column).data(role).toString();
+}
+
+} // namespace
+
+void UniversalDelegate::setTexturePathResolver(const std::function<QString(const QString &)> &resolver)
+{
+    texturePathResolver() = resolver;
+}
+
+QWidget *UniversalDelegate::createCuttingEditor(QWidget *parent, const QModelIndex &index) const
+{
+    const int kind = kindOf(index);
+    if (kind == TextCell || kind == IntegerCell) {
+        auto *edit = new QLineEdit(parent);
+        edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+        edit->setText(index.data(Qt::EditRole).toString());
+        connect(edit, &QLineEdit::textChanged, this, &UniversalDelegate::valueChanged);
+        return edit;
+    }
+    if (kind == ListCell) {
+        auto *combo = new QComboBox(parent);
+        if (QAbstractItemModel *list = columnModels.value(index.column()))
+            combo->setModel(list);
+        combo->setCurrentIndex(index.data(Qt::EditRole).toInt());
+        connect(combo, &QComboBox::textActivated, this, &UniversalDelegate::valueChanged);
+        return combo;
+    }
+    return nullptr;
+}
+
+void UniversalDelegate::setCuttingModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    switch (kindOf(index)) {
+    case TextCell:
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            model->setData(index, edit->text(), Qt::EditRole);
+        return;
+    case IntegerCell:
+        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            const QString text = edit->text();
+            model->setData(index, text.isEmpty() ? QString() : QString::number(qAbs(text.toInt(nullptr, 10))),
+                           Qt::EditRole);
+        }
+        return;
+    case ListCell:
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            if (combo->count() > 0)
+                model->setData(index, combo->currentIndex(), Qt::EditRole);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+bool UniversalDelegate::cuttingEditorEvent(QEvent *event, QAbstractItemModel *model,
+                                           const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (kindOf(index) != RotateCell || !event || !model || !(option.state & QStyle::State_Enabled)
+        || !(model->flags(index) & Qt::ItemIsEnabled))
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_0 || key == Qt::Key_1)
+            return model->setData(index, key == Qt::Key_1 ? 1 : 0, Qt::EditRole);
+        if (key == Qt::Key_Select || key == Qt::Key_Space)
+            return toggle(model, index);
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        return toggle(model, index);
+    default:
+        return false;
+    }
+}
+
+void UniversalDelegate::paintCutting(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int kind = kindOf(index);
+    if (kind < TextCell || kind > TextureCell)
+        return;
+    const int alignment = index.data(Qt::TextAlignmentRole).toInt();
+    const bool editing = option.state & QStyle::State_Editing;
+    if (editing && kind <= ListCell)
+        return; // the editor covers the cell
+    fillSelection(painter, option);
+
+    const QRect r = option.rect;
+    const int l = r.left(), t = r.top(), right = r.right(), b = r.bottom();
+    const int cx = l + r.width() / 2, cy = t + r.height() / 2;
+    const QRect square(cx - 8, cy - 8, 16, 16);
+    const QRect frame(QPoint(cx - 8, cy - 8), QPoint(cx + 6, cy + 6));
+
+    switch (kind) {
+    case TextCell:
+    case IntegerCell: {
+        const QVariant value = index.data(Qt::EditRole);
+        if (!value.isNull())
+            painter->drawText(QRect(QPoint(l + 1, t), QPoint(right - 1, b)), alignment, value.toString());
+        return;
+    }
+    case ListCell: {
+        const QVariant value = index.data(Qt::EditRole);
+        QAbstractItemModel *list = columnModels.value(index.column());
+        if (value.isNull() || !list)
+            return;
+        const int row = value.toInt();
+        if (row < 0 || row >= list->rowCount())
+            return;
+        const QModelIndex item = list->index(row, 0);
+        const QPixmap icon = iconOf(item.data(Qt::DecorationRole)).pixmap(16, 16, QIcon::Normal, QIcon::Off);
+        painter->drawPixmap(QRect(l + 3, cy - 8, 16, 16), icon);
+        painter->drawText(QRect(QPoint(l + 21, t), QPoint(right + 1, b)), alignment, item.data(Qt::DisplayRole).toString());
+        return;
+    }
+    case RotateCell: {
+        const bool rotated = index.data(Qt::DisplayRole).toInt() != 0;
+        painter->drawPixmap(cx - 8, cy - 8,
+                            QPixmap(rotated ? QStringLiteral(":/main/Resurs/rotate.png") : QStringLiteral(":/main/Resurs/norotate.png")));
+        return;
+    }
+    case TrimCell: {
+        painter->fillRect(square, QColor(192, 220, 192));
+        painter->save();
+        painter->setPen(QColor(0, 0, 128));
+        auto trimmed = [&](int column) { return index.sibling(index.row(), column).data(Qt::DisplayRole).toInt() != 0; };
+        if (trimmed(6))
+            painter->drawLine(cx - 8, cy - 8, cx - 8, cy + 7);
+        if (trimmed(7))
+            painter->drawLine(cx + 8, cy - 8, cx + 8, cy + 7);
+        if (trimmed(8))
+            painter->drawLine(cx - 8, cy - 8, cx + 7, cy - 8);
+        if (trimmed(9))
+            painter->drawLine(cx - 8, cy + 7, cx + 7, cy + 7);
+        painter->restore();
+        return;
+    }
+    case ColorCell: {
+        const QString name = index.data(Qt::DisplayRole).toString();
+        if (name.isEmpty())
+            return;
+        QColor color;
+        color.setNamedColor(name);
+        painter->fillRect(square, color.isValid() ? color : QColor(Qt::black));
+        painter->drawRect(frame);
+        return;
+    }
+    case TextureCell: {
+        const auto &resolver = texturePathResolver();
+        const QString name = siblingText(index, 5, Qt::EditRole);
+        const QString path = resolver ? resolver(name) : name;
+        if (path.isEmpty())
+            return;
+        const QPixmap picture(path);
+        if (!picture.isNull())
+            painter->drawPixmap(QPoint(cx - 8, cy - 8), picture, QRect(0, 0, 16, 16));
+        painter->drawRect(frame);
+        return;
+    }
+    default:
+        return;
+    }
+}
