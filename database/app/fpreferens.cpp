@@ -67,8 +67,6 @@ FPreferens::FPreferens() : QDialog(nullptr), m_model(new MyModel(nullptr))
     buttons->addWidget(m_close);
     vertical->addLayout(buttons);
 
-    m_model->setHeaderData(2, Qt::Horizontal, QStringLiteral("Параметр"), Qt::EditRole);
-    m_model->setHeaderData(kPathColumn, Qt::Horizontal, QStringLiteral("Путь"), Qt::EditRole);
     m_model->columnSet = {kPathColumn};
     loadTable();
     m_view->setModel(m_model);
@@ -90,6 +88,8 @@ FPreferens::~FPreferens()
 void FPreferens::loadTable()
 {
     m_model->setQuery(QStringLiteral("SELECT * FROM CurrentPath;"), QSqlDatabase::database(brv::settingsDbPath(), false));
+    m_model->setHeaderData(2, Qt::Horizontal, QStringLiteral("Параметр"), Qt::EditRole);
+    m_model->setHeaderData(kPathColumn, Qt::Horizontal, QStringLiteral("Путь"), Qt::EditRole);
     m_model->insertColumns(kButtonColumn, 1);
     m_model->columnTexts.insert(kButtonColumn, QStringLiteral("..."));
 }
