@@ -1,0 +1,12 @@
+#pragma once
+// Small documents for the frame tests: box objects shown through their presentations.
+#include <QString>
+
+#include <TDF_Label.hxx>
+#include <TDocStd_Document.hxx>
+#include <TPrsStd_AISPresentation.hxx>
+
+// A box object (driver name kind) on the document's main label, displayed.
+TDF_Label addShownBox(const Handle(TDocStd_Document) &document, const QString &kind = QStringLiteral("Box"),
+                      double size = 10.0);
+Handle(TPrsStd_AISPresentation) presentationOf(const TDF_Label &object);

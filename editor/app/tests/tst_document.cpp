@@ -1,0 +1,238 @@
+// The document window on the offscreen platform: reading its file, title and layouts,
+// view filter, transparency, line width and the hidden-line switch.
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/documentview.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/core/texturedshape.h"
+
+#include "objectfixture.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/testenv.h"
+
+#include <QSplitter>
+#include <QtTest>
+
+#include <AIS_InteractiveContext.hxx>
+#include <TDF_ChildIterator.hxx>
+
+using brvtest::DialogAnswerer;
+using brvtest::TestEnv;
+
+namespace {
+
+QList<QSplitter *> splitters(DocumentCommon &window)
+{
+    auto *main = qobject_cast<QSplitter *>(window.widget());
+    QList<QSplitter *> list{main};
+    for (int i = 0; i < main->count(); ++i)
+        list.append(qobject_cast<QSplitter *>(main->widget(i)));
+    return list; // main, top, bottom
+}
+
+int objectCount(const Handle(TDocStd_Document) &document)
+{
+    int count = 0;
+    for (TDF_ChildIterator it(document->Main()); it.More(); it.Next())
+        count += isObjectLabel(it.Value()) ? 1 : 0;
+    return count;
+}
+
+void closeQuietly(DocumentCommon *window)
+{
+    window->setModified(false);
+    window->close();
+}
+
+} // namespace
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        setAppFolder(m_env.appDir());
+        createApplicationGlobals();
+    }
+
+    void newWindow()
+    {
+        auto *window = new DocumentCommon(nullptr, QString(), true);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Чертеж '*' : Аксонометрия"));
+        QVERIFY(window->isModified());
+        QCOMPARE(window->viewFilter().size(), 21);
+        QCOMPARE(window->viewFilter().count(true), 19);
+        QVERIFY(!window->viewFilter().testBit(19) && !window->viewFilter().testBit(20));
+        QCOMPARE(window->document()->GetUndoLimit(), 10);
+        QVERIFY(window->view(0)->isActiveView());
+        QCOMPARE(window->activeView(), window->view(0));
+        double x, y, z;
+        window->view(1)->projection(x, y, z);
+        QCOMPARE(QVector<double>({x, y, z}), QVector<double>({0, 0, 1}));
+        window->view(0)->projection(x, y, z);
+        QCOMPARE(x, 0.57735);
+        // New objects take the numbers 1, 2, 3...
+        const TDF_Label first = newObjectLabel(window->document()->Main(), QStringLiteral("Box"));
+        QCOMPARE(first.Tag(), 1);
+        closeQuietly(window);
+    }
+
+    void opensFileWithoutSuffixAsXml()
+    {
+        TestEnv env;
+        Handle(TDocStd_Document) document;
+        newOcafDocument(document, 0);
+        prepareObjectRoot(document->Main());
+        newObjectLabel(document->Main(), QStringLiteral("Box"));
+        QVERIFY(saveOcafDocument(document, env.path("drawing.xml")));
+        closeOcafDocument(document);
+
+        auto *window = new DocumentCommon(nullptr, env.path("drawing"), false);
+        QCOMPARE(window->fileName(), env.path("drawing.xml"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Чертеж '%1' : Аксонометрия").arg(env.path("drawing")));
+        QVERIFY(!window->isModified());
+        QCOMPARE(objectCount(window->document()), 1);
+        QVERIFY(window->openError().isEmpty());
+        closeQuietly(window);
+    }
+
+    // A file that cannot be read is reported and the window forgets its name, so that no
+    // save writes the empty stand-in document over it. An empty file is a new project.
+    void unreadableAndEmptyFiles()
+    {
+        TestEnv env;
+        QVERIFY(env.writeFile("broken.xml", "this is no document"));
+        QVERIFY(env.writeFile("empty.xml", ""));
+        DialogAnswerer answerer;
+        answerer.button(QMessageBox::Ok);
+        auto *broken = new DocumentCommon(nullptr, env.path("broken.xml"), false);
+        QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка")});
+        QVERIFY(answerer.texts().first().startsWith(QStringLiteral("Не смогли открыть документ:\n") + env.path("broken.xml")));
+        QVERIFY(!broken->openError().isEmpty());
+        QVERIFY(broken->fileName().isEmpty());
+        QVERIFY(!broken->isModified());
+        QCOMPARE(objectCount(broken->document()), 0);
+        QCOMPARE(newObjectLabel(broken->document()->Main(), QStringLiteral("Box")).Tag(), 1);
+        closeQuietly(broken);
+        QCOMPARE(QFile(env.path("broken.xml")).size(), qint64(19));
+
+        auto *empty = new DocumentCommon(nullptr, env.path("empty.xml"), false);
+        QCOMPARE(answerer.count(), 1);
+        QCOMPARE(empty->fileName(), env.path("empty.xml"));
+        QVERIFY(empty->openError().isEmpty());
+        closeQuietly(empty);
+    }
+
+    void layouts()
+    {
+        DocumentCommon single(nullptr, QString(), true);
+        single.resize(800, 600);
+        single.show();
+        QList<QSplitter *> s = splitters(single);
+        QCOMPARE(s.at(0)->sizes().at(1), 0);
+        QCOMPARE(s.at(1)->sizes().at(1), 0);
+        QVERIFY(single.view(0)->width() > 0 && single.view(0)->height() > 0);
+
+        single.setMultipleViews(false);
+        for (QSplitter *splitter : s)
+            QVERIFY2(qAbs(splitter->sizes().at(0) - splitter->sizes().at(1)) <= 1,
+                     qPrintable(QStringLiteral("%1 %2").arg(splitter->sizes().at(0)).arg(splitter->sizes().at(1))));
+
+        // A press on view 3 activates it; the one-view layout then shows it alone.
+        QTest::mousePress(single.view(3), Qt::LeftButton);
+        QCOMPARE(single.activeView(), single.view(3));
+        QVERIFY(!single.view(0)->isActiveView());
+        single.setMultipleViews(true);
+        QCOMPARE(s.at(0)->sizes().at(0), 0);
+        QCOMPARE(s.at(2)->sizes().at(0), 0);
+        QVERIFY(s.at(2)->sizes().at(1) > 0);
+        single.setModified(false);
+    }
+
+    void viewFilter()
+    {
+        DocumentCommon window(nullptr, QString(), false);
+        const Handle(TDocStd_Document) document = window.document();
+        const TDF_Label wall = addShownBox(document);
+        const TDF_Label dimension = addShownBox(document);
+        const TDF_Label text = addShownBox(document);
+        const TDF_Label plain = addShownBox(document);
+        const TDF_Label outside = addShownBox(document);
+        setViewFilterCategory(wall, 1);
+        setViewFilterCategory(dimension, 20);
+        setViewFilterCategory(text, 21);
+        setViewFilterCategory(outside, 22);
+        presentationOf(wall)->Erase();
+        presentationOf(outside)->Erase();
+        window.applyViewFilter();
+        QVERIFY(presentationOf(wall)->IsDisplayed());
+        QVERIFY(!presentationOf(dimension)->IsDisplayed());
+        QVERIFY(!presentationOf(text)->IsDisplayed());
+        QVERIFY(presentationOf(plain)->IsDisplayed());
+        QVERIFY(!presentationOf(outside)->IsDisplayed());
+
+        QBitArray filter(21, true);
+        filter.clearBit(0);
+        window.setViewFilter(filter);
+        QVERIFY(!presentationOf(wall)->IsDisplayed());
+        QVERIFY(presentationOf(dimension)->IsDisplayed());
+        window.setModified(false);
+    }
+
+    void transparencyAndLineWidth()
+    {
+        DocumentCommon window(nullptr, QString(), false);
+        const TDF_Label own = addShownBox(window.document());
+        const TDF_Label plain = addShownBox(window.document());
+        presentationOf(own)->SetTransparency(0.3);
+        window.setTransparency(5);
+        QVERIFY(qAbs(presentationOf(own)->GetAIS()->Transparency() - 0.3) < 1e-6);
+        QVERIFY(qAbs(presentationOf(plain)->GetAIS()->Transparency() - 0.5) < 1e-6);
+        // With a selection only the selected object changes.
+        window.context()->AddOrRemoveSelected(presentationOf(plain)->GetAIS(), Standard_False);
+        QVERIFY(window.hasSelection());
+        window.setTransparency(2);
+        QVERIFY(qAbs(presentationOf(plain)->GetAIS()->Transparency() - 0.2) < 1e-6);
+
+        for (double width : {0.0, -1.0, 1.0}) {
+            window.setLineWidth(width);
+            QCOMPARE(window.lineWidth(), 1.0);
+            QVERIFY(!presentationOf(plain)->HasOwnWidth());
+        }
+        window.setLineWidth(2.5);
+        QCOMPARE(window.lineWidth(), 2.5);
+        QCOMPARE(presentationOf(plain)->Width(), 2.5);
+        QCOMPARE(presentationOf(own)->Width(), 2.5);
+        window.setModified(false);
+    }
+
+    void displayModes()
+    {
+        DocumentCommon window(nullptr, QString(), false);
+        const TDF_Label box = addShownBox(window.document());
+        const TDF_Label hatch = addShownBox(window.document(), QStringLiteral("Hatch"));
+        presentationOf(hatch)->Erase();
+        QVERIFY(window.showWireframe());
+        QCOMPARE(presentationOf(box)->Mode(), 2);
+        QVERIFY(presentationOf(hatch)->IsDisplayed());
+        QVERIFY(Handle(TexturedShape)::DownCast(presentationOf(box)->GetAIS()));
+
+        const int before = newObjectLabel(window.document()->Main(), QStringLiteral("Box")).Tag();
+        window.showHiddenLines();
+        QCOMPARE(presentationOf(box)->Mode(), 0);
+        const int after = newObjectLabel(window.document()->Main(), QStringLiteral("Box")).Tag();
+        QCOMPARE(after, before + 2);
+        AIS_ListOfInteractive shown;
+        window.context()->DisplayedObjects(shown);
+        QCOMPARE(shown.Size(), 2); // the transient point is gone
+        window.setModified(false);
+    }
+
+private:
+    TestEnv m_env;
+};
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"
