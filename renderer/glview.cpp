@@ -1,6 +1,7 @@
 #include "renderer/glview.h"
 #include "renderer/glslbackend.h"
 
+#include <Graphic3d_Group.hxx>
 #include <Graphic3d_TransformPers.hxx>
 #include <OpenGl_ArbFBO.hxx>
 #include <OpenGl_Context.hxx>
@@ -18,7 +19,16 @@ namespace {
 // Structures of the axis trihedron follow the view corner.
 bool isTrihedron(const Graphic3d_CStructure *s)
 {
-    return !s->TransformPersistence().IsNull() && s->TransformPersistence()->Mode() == Graphic3d_TMF_TriedronPers;
+    auto trihedronPers = [](const Handle(Graphic3d_TransformPers) &pers) {
+        return !pers.IsNull() && pers->Mode() == Graphic3d_TMF_TriedronPers;
+    };
+    if (trihedronPers(s->TransformPersistence()))
+        return true;
+    if (s->HasGroupTransformPersistence())
+        for (Graphic3d_SequenceOfGroup::Iterator g(s->Groups()); g.More(); g.Next())
+            if (trihedronPers(g.Value()->TransformPersistence()))
+                return true;
+    return false;
 }
 
 // Hides the visible trihedron structures of a layer list while it lives.

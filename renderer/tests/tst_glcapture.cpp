@@ -19,6 +19,7 @@ private slots:
     void versionAndBounds();
     void viewWithoutWindow();
     void swapAfterRayTracedFrame();
+    void captureLeavesTrihedronOut();
 };
 
 void TestGlCapture::maxFrameExtent_data()
@@ -168,6 +169,40 @@ void TestGlCapture::swapAfterRayTracedFrame()
     QVERIFY(!f.driver->isLongRender());
     QVERIFY(!f.glView()->backBufferReady());
     QVERIFY(!f.driver->ToSwapBufferImmediatly(f.cview()));
+}
+
+void TestGlCapture::captureLeavesTrihedronOut()
+{
+    GlFixture f(120, 90);
+    f.view->SetShadingModel(Graphic3d_TypeOfShadingModel_Unlit);
+    f.addBox(gp_Pnt(0, 0, 0), 10, 10, 10, Quantity_NOC_RED);
+    f.view->FitAll();
+    // a small white marker kept in the lower-left corner the way the axis trihedron is
+    Handle(AIS_Shape) marker = f.addBox(gp_Pnt(-5, -5, -5), 10, 10, 10, Quantity_NOC_WHITE);
+    marker->SetTransformPersistence(new Graphic3d_TransformPers(Graphic3d_TMF_TriedronPers, Aspect_TOTP_LEFT_LOWER,
+                                                                Graphic3d_Vec2i(15, 15)));
+    f.context->Redisplay(marker, false);
+    f.view->Redraw();
+    QVERIFY(f.driver->ActivateWindow(f.cview()));
+    // the stock redraw keeps the white trihedron: some pixel of the lower-left corner is white
+    auto cornerLit = [](const unsigned char *rgba, int w) {
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x)
+                if (rgba[(y * w + x) * 4] > 100 && rgba[(y * w + x) * 4 + 1] > 100)
+                    return true;
+        return false;
+    };
+    QByteArray shown(120 * 90 * 4, '\0');
+    f.glView()->glContext()->SetReadBuffer(GL_BACK);
+    ::glReadPixels(0, 0, 120, 90, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    QVERIFY(cornerLit(reinterpret_cast<const unsigned char *>(shown.constData()), 120));
+
+    QByteArray captured(120 * 90 * 4, '\0');
+    const int rect[4] = {0, 0, 120, 90};
+    f.driver->ToPixMap1X(f.cview(), reinterpret_cast<unsigned char *>(captured.data()), rect);
+    QVERIFY(!cornerLit(reinterpret_cast<const unsigned char *>(captured.constData()), 120));
+    // the box is captured all the same
+    QCOMPARE(int(captured.at((45 * 120 + 60) * 4)) & 0xff, 255);
 }
 
 QTEST_MAIN(TestGlCapture)

@@ -58,6 +58,7 @@ private slots:
     void fastPictureMatchesGoldenImage();
     void brokenShaderFallsBackToRasterisation();
     void emptyScene();
+    void immediateRedrawKeepsRayTracedPicture();
     void openClBackEndIsRasterised();
 };
 
@@ -191,6 +192,20 @@ void TestGlRaytrace::emptyScene()
     // the 1.40 build has nothing to trace and rasterises, the 1.20 build traces the background
     QCOMPARE(f.glView()->rasterDrawn(), expect140());
     QCOMPARE(f.glView()->scene().valid, !expect140());
+}
+
+void TestGlRaytrace::immediateRedrawKeepsRayTracedPicture()
+{
+    GlFixture f(Width, Height);
+    buildScene(f);
+    setRayTraced(f, true);
+    f.view->Redraw();
+    const QImage traced = f.capture();
+    // moving the pointer over an object highlights it as an immediate structure
+    f.context->MoveTo(Width / 2, Height / 2, f.view, true);
+    f.view->RedrawImmediate();
+    QVERIFY(!f.glView()->rasterDrawn());
+    QCOMPARE(f.capture(), traced);
 }
 
 void TestGlRaytrace::openClBackEndIsRasterised()
