@@ -194,12 +194,16 @@ void GlView::renderColorImage(int width, int height)
     ctx->core11fwd->glEnable(GL_DEPTH_TEST);
     ctx->core11fwd->glClearDepth(1.0);
     // alpha 0 where nothing is drawn tells the programs that no rasterised colour exists there
+    // (the driver keeps alpha writes off for an opaque window; here alpha must be written)
+    const bool opaqueAlpha = ctx->caps->buffersOpaqueAlpha;
+    ctx->caps->buffersOpaqueAlpha = false;
     ctx->SetColorMaskRGBA(NCollection_Vec4<bool>(true));
     ctx->core11fwd->glClearColor(0.f, 0.f, 0.f, 0.f);
     ctx->core11fwd->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     mySkipBackground = true;
     render(myCamera->ProjectionType(), myColorBuffer.get(), nullptr, Standard_False);
     mySkipBackground = false;
+    ctx->caps->buffersOpaqueAlpha = opaqueAlpha;
     ctx->SetColorMask(true);
     ctx->core11fwd->glFlush();
     myColorBuffer->UnbindBuffer(ctx);

@@ -45,6 +45,8 @@ public:
     int windowWidth() const;
     int windowHeight() const;
     const Handle(OpenGl_FrameBuffer) &offscreenBuffer() const { return myFBO; }
+    // The rasterised scene of the last ray-traced frame, read by the programs for textured surfaces.
+    const Handle(OpenGl_FrameBuffer) &colorImage() const { return myColorBuffer; }
 
     // State of the last frame and of the presentation.
     bool rasterDrawn() const { return myRasterDrawn; }

@@ -5,6 +5,8 @@
 #include "renderer/glslbackend.h"
 #include "tests/support/testenv.h"
 
+#include <Image_PixMap.hxx>
+#include <OpenGl_Context.hxx>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -58,6 +60,8 @@ private slots:
     void fastPictureMatchesGoldenImage();
     void brokenShaderFallsBackToRasterisation();
     void emptyScene();
+    void colorImageMarksCoveredPixels();
+    void offscreenCaptureIsRayTraced();
     void immediateRedrawKeepsRayTracedPicture();
     void openClBackEndIsRasterised();
 };
@@ -192,6 +196,62 @@ void TestGlRaytrace::emptyScene()
     // the 1.40 build has nothing to trace and rasterises, the 1.20 build traces the background
     QCOMPARE(f.glView()->rasterDrawn(), expect140());
     QCOMPARE(f.glView()->scene().valid, !expect140());
+}
+
+void TestGlRaytrace::colorImageMarksCoveredPixels()
+{
+    GlFixture f(Width, Height);
+    buildScene(f);
+    setRayTraced(f, true);
+    f.view->Redraw();
+    const Handle(OpenGl_FrameBuffer) &image = f.glView()->colorImage();
+    QVERIFY(!image.IsNull());
+    QCOMPARE(image->GetVPSizeX(), Width);
+    QCOMPARE(image->GetVPSizeY(), Height);
+    QVERIFY(f.driver->ActivateWindow(f.cview()));
+    const Handle(OpenGl_Context) &ctx = f.glView()->glContext();
+    image->BindBuffer(ctx);
+    unsigned char centre[4], corner[4];
+    ::glReadPixels(Width / 2, Height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    ::glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    image->UnbindBuffer(ctx);
+    // no background: what nothing covers stays transparent black
+    QCOMPARE(int(corner[3]), 0);
+    QCOMPARE(int(corner[0]), 0);
+    QVERIFY(centre[3] != 0);
+}
+
+void TestGlRaytrace::offscreenCaptureIsRayTraced()
+{
+    GlFixture f(Width, Height);
+    buildScene(f);
+    setRayTraced(f, true);
+    f.view->Redraw();
+    const QImage window = f.capture().convertToFormat(QImage::Format_RGB32);
+    const int swaps = f.glView()->glsl().stats().swaps;
+    QCOMPARE(swaps, 1);
+
+    // the stock off-screen dump of the view redraws into its frame buffer: ray-traced, no swap
+    Image_PixMap pixmap;
+    QVERIFY(f.view->ToPixMap(pixmap, Width, Height, Graphic3d_BT_RGBA));
+    QCOMPARE(f.glView()->glsl().stats().swaps, 0);
+    QVERIFY(!f.glView()->rasterDrawn());
+    QCOMPARE(f.glView()->glsl().stats().easyTiles, 16);
+    QImage offscreen(pixmap.Data(), Width, Height, int(pixmap.SizeRowBytes()), QImage::Format_RGBA8888);
+    if (!pixmap.IsTopDown())
+        offscreen = offscreen.mirrored();
+    offscreen = offscreen.convertToFormat(QImage::Format_RGB32);
+    int off = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            off += offscreen.pixel(x, y) != window.pixel(x, y) ? 1 : 0;
+    QVERIFY2(off <= Width * Height / 100, qPrintable(QString::number(off)));
+    // the window's viewport is back
+    QVERIFY(f.driver->ActivateWindow(f.cview()));
+    GLint viewport[4] = {0, 0, 0, 0};
+    ::glGetIntegerv(GL_VIEWPORT, viewport);
+    QCOMPARE(viewport[2], Width);
+    QCOMPARE(viewport[3], Height);
 }
 
 void TestGlRaytrace::immediateRedrawKeepsRayTracedPicture()
