@@ -1,0 +1,481 @@
+#include "database/app/formregistry.h"
+#include "database/app/mainwindow.h"
+#include "database/app/tests/startupfixture.h"
+#include "database/data/connections.h"
+#include "database/data/globals.h"
+#include "tablekit/smallwidgets.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/sqlitefixture.h"
+#include "tests/support/testenv.h"
+
+#include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QtTest>
+
+using brvtest::DialogAnswerer;
+using brvtest::SqliteFixture;
+
+namespace {
+
+QStringList rowTexts(const QString &file, const QString &sql)
+{
+    QStringList result;
+    for (const QVariantList &row : SqliteFixture::rows(file, sql)) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << v.toString();
+        result << cells.join(QLatin1Char('|'));
+    }
+    return result;
+}
+
+QLabel *link(MainWindow &w, int n)
+{
+    return w.findChild<QLabel *>(n == 20 ? QStringLiteral("label_test") : QStringLiteral("label_act%1").arg(n));
+}
+
+QList<int> visibleLinks(MainWindow &w)
+{
+    QList<int> numbers;
+    for (int n = 1; n <= 20; ++n) {
+        if (link(w, n)->isVisible())
+            numbers << n;
+    }
+    return numbers;
+}
+
+QDialog *titledDialog(const QString &title)
+{
+    auto *dialog = new QDialog;
+    dialog->setWindowTitle(title);
+    return dialog;
+}
+
+QString hexBlob(const QByteArray &bytes)
+{
+    return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startAttachesFillsAndExits();
+    void missingDatabaseQuestion_data();
+    void missingDatabaseQuestion();
+    void noSettingsFileCancelEndsQuietly();
+    void windowStatesWithStateZeroAreNotWritten();
+    void statusRestored_data();
+    void statusRestored();
+    void linkGroups();
+    void hoverLooksLikeALink();
+    void logoScaledAndCentred();
+    void operatorListEntryOpensOperators_data();
+    void operatorListEntryOpensOperators();
+    void newDatabaseRefusesFilesInUse_data();
+    void newDatabaseRefusesFilesInUse();
+    void compressionOnExit_data();
+    void compressionOnExit();
+    void hiddenModes_data();
+    void hiddenModes();
+    void programEndsAfterOrdersList();
+
+private:
+    QScopedPointer<brvtest::TestEnv> m_env;
+    StartupFixture m_db;
+};
+
+void TestMainWindow::init()
+{
+    m_env.reset(new brvtest::TestEnv);
+    brv::setWindowStates({});
+}
+
+void TestMainWindow::cleanup()
+{
+    // Dialogs scheduled for deletion go before the connections their models use.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString &c : brv::openedConnections())
+        brv::detachAllDatabases(c, false);
+    brv::removeAllConnections();
+    for (int form = 0; form <= int(brv::ProgramForm::Firms); ++form)
+        brv::registerForm(brv::ProgramForm(form), {});
+    m_env.reset();
+}
+
+void TestMainWindow::startAttachesFillsAndExits()
+{
+    QVERIFY(m_db.write(*m_env));
+    DialogAnswerer answers;
+    {
+        MainWindow window(m_db.settings, false, false);
+        QVERIFY(window.isEnabled());
+        QVERIFY(!window.hiddenMode());
+        QCOMPARE(StartupFixture::schemas(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
+        QCOMPARE(brv::guideDbPath(), m_db.guide);
+        QCOMPARE(brv::ordersDbPath(), m_db.orders);
+        QCOMPARE(brv::userModuleScript(), QStringLiteral("function f() {}\nvar x = 1;\n"));
+        QCOMPARE(brv::constantsScript(), QStringLiteral("const A = 1.5; "));
+        QVERIFY(QFileInfo(m_db.models).isDir()); // created at the end of the check
+        QCOMPARE(window.windowTitle(), QStringLiteral("Проект Ворпель: База данных"));
+        QCOMPARE(window.size(), QSize(800, 600));
+        QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("Date"))->text(),
+                 QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        window.show();
+        window.close();
+        QVERIFY(!window.isEnabled());
+    }
+    QCOMPARE(answers.count(), 0);
+    // No operator and no salon: position -1, the default rate, no salon.
+    QCOMPARE(rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentStatus")), QStringList{"-1|1.00||"});
+    QVERIFY(brv::openedConnections().isEmpty());
+}
+
+void TestMainWindow::missingDatabaseQuestion_data()
+{
+    QTest::addColumn<bool>("guidePresent");
+    QTest::addColumn<QStringList>("answers");   // button texts; "" rejects the paths dialog
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("schemas");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("guide missing, quit") << false << QStringList{"Завершить работу"} << QStringList{"Ошибка"}
+                                         << QStringList{"main"} << false;
+    QTest::newRow("guide missing, configure, then quit")
+        << false << QStringList{"Настроить", "", "Завершить работу"}
+        << QStringList{"Ошибка", "Настройка путей программы", "Ошибка"} << QStringList{"main"} << false;
+    QTest::newRow("orders missing, quit") << true << QStringList{"Завершить работу"} << QStringList{"Ошибка"}
+                                          << QStringList{"main", "prototypes"} << false;
+}
+
+void TestMainWindow::missingDatabaseQuestion()
+{
+    QFETCH(bool, guidePresent);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, schemas);
+    QFETCH(bool, enabled);
+    QVERIFY(m_db.write(*m_env, guidePresent, false));
+
+    DialogAnswerer answerer;
+    for (const QString &a : answers) {
+        if (a.isEmpty())
+            answerer.reject();
+        else
+            answerer.buttonText(a);
+    }
+    MainWindow window(m_db.settings, false, false);
+    QCOMPARE(window.isEnabled(), enabled);
+    QCOMPARE(answerer.titles(), titles);
+    const QString expectedText = guidePresent
+        ? QStringLiteral("Некорректные настройки программы.\nВ указанной папке проектов отсутствует База заказов.")
+        : QStringLiteral("Некорректные настройки программы.\nВ указанном каталоге прототипов отсутствует База справочников.");
+    QCOMPARE(answerer.texts().first(), expectedText);
+    QCOMPARE(StartupFixture::schemas(m_db.settings), schemas);
+    QVERIFY(!QFile::exists(m_db.orders));
+}
+
+void TestMainWindow::noSettingsFileCancelEndsQuietly()
+{
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Cancel);
+    MainWindow window(QString(), false, false);
+    QVERIFY(!window.isEnabled());
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Файл с настройками не найден")});
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Файл с настройками, используемый по-умолчанию не найден.")});
+    const QString expected = QFileInfo(m_env->appDir()).absolutePath()
+                             + QStringLiteral("/База%1.db").arg(QDate::currentDate().year());
+    QCOMPARE(brv::settingsDbPath(), expected);
+    QVERIFY(!QFile::exists(expected));
+    QVERIFY(!window.findChild<QLabel *>(QStringLiteral("label_act1"))); // no widget was built
+}
+
+void TestMainWindow::windowStatesWithStateZeroAreNotWritten()
+{
+    QVERIFY(m_db.write(*m_env, true, true, {QStringLiteral("INSERT INTO CurrentWStates VALUES (9, 2)")}));
+    {
+        MainWindow window(m_db.settings, false, false);
+        QCOMPARE(brv::windowState(brv::WindowId(9)), 2);
+        brv::setWindowState(brv::WindowProtoGuide, Qt::WindowMaximized);
+        brv::setWindowState(brv::WindowCustom, Qt::WindowNoState);
+        brv::setWindowState(brv::WindowId(9), Qt::WindowNoState);
+        window.close();
+    }
+    QCOMPARE(rowTexts(m_db.settings, QStringLiteral("SELECT Window, State FROM CurrentWStates")), QStringList{"3|2"});
+}
+
+void TestMainWindow::statusRestored_data()
+{
+    QTest::addColumn<QString>("status");     // Operator, Curs, SaloonID
+    QTest::addColumn<int>("operatorIndex");
+    QTest::addColumn<int>("salonIndex");
+    QTest::addColumn<double>("rate");
+    QTest::newRow("saved position 5 of three operators selects the third") << "5|1.5|20" << 2 << 1 << 1.5;
+    QTest::newRow("saved position 1") << "1|2|10" << 1 << 0 << 2.0;
+    QTest::newRow("no operator selected selects the last") << "-1|1|10" << 2 << 0 << 1.0;
+    QTest::newRow("a salon that no longer exists selects the last") << "0|74.25|99" << 0 << 1 << 74.25;
+    QTest::newRow("no status row") << "" << 0 << 1 << 1.0;
+}
+
+void TestMainWindow::statusRestored()
+{
+    QFETCH(QString, status);
+    QFETCH(int, operatorIndex);
+    QFETCH(int, salonIndex);
+    QFETCH(double, rate);
+    QStringList settingsExtra{QStringLiteral("INSERT INTO CurrentSaloons VALUES (10, 'Центр', '', '')"),
+                              QStringLiteral("INSERT INTO CurrentSaloons VALUES (20, 'Север', '', '')")};
+    if (!status.isEmpty()) {
+        const QStringList v = status.split(QLatin1Char('|'));
+        settingsExtra << QStringLiteral("INSERT INTO CurrentStatus VALUES ('%1', '%2', '%3', '')").arg(v[0], v[1], v[2]);
+    }
+    QVERIFY(m_db.write(*m_env, true, true, settingsExtra,
+                       {QStringLiteral("INSERT INTO Operators VALUES (1, 2, 'Борис')"),
+                        QStringLiteral("INSERT INTO Operators VALUES (2, 1, 'Анна')"),
+                        QStringLiteral("INSERT INTO Operators VALUES (3, 3, 'Вера')")}));
+    MainWindow window(m_db.settings, false, false);
+    auto *operators = window.findChild<CComboBox *>(QStringLiteral("operatorCombo"));
+    auto *salons = window.findChild<CComboBox *>(QStringLiteral("saloonCombo"));
+    QCOMPARE(operators->count(), 5); // three names, the separator, "Настроить список..."
+    QCOMPARE(operators->itemText(0), QStringLiteral("Анна"));
+    QCOMPARE(operators->itemText(4), QStringLiteral("Настроить список..."));
+    QCOMPARE(operators->currentIndex(), operatorIndex);
+    QCOMPARE(salons->count(), 4);
+    QCOMPARE(salons->currentIndex(), salonIndex);
+    QCOMPARE(window.findChild<QDoubleSpinBox *>(QStringLiteral("Curs"))->value(), rate);
+    QCOMPARE(brv::currencyRate(), rate);
+
+    // The choices live on as the status row.
+    window.findChild<QDoubleSpinBox *>(QStringLiteral("Curs"))->setValue(3.5);
+    QCOMPARE(brv::currencyRate(), 3.5);
+    window.close();
+    const QString salonId = salonIndex == 0 ? QStringLiteral("10") : QStringLiteral("20");
+    QCOMPARE(rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentStatus")),
+             QStringList{QStringLiteral("%1|3.50|%2|%3").arg(operatorIndex).arg(salonId, salons->itemText(salonIndex))});
+}
+
+void TestMainWindow::linkGroups()
+{
+    QVERIFY(m_db.write(*m_env));
+    DialogAnswerer answers;
+    MainWindow window(m_db.settings, false, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<int> base{1, 2, 3, 4, 14};
+    QCOMPARE(visibleLinks(window), base);
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("label_act3_2"))->isVisible());
+
+    QTest::mouseClick(link(window, 4), Qt::LeftButton);
+    QCOMPARE(visibleLinks(window), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    QTest::mouseClick(link(window, 14), Qt::LeftButton);
+    QCOMPARE(visibleLinks(window), (QList<int>{1, 2, 3, 4, 14, 15, 16, 17, 18, 19, 20}));
+    QTest::mouseClick(link(window, 20), Qt::LeftButton); // the test link does nothing
+    QTest::mouseClick(link(window, 14), Qt::LeftButton);
+    QCOMPARE(visibleLinks(window), base);
+    QCOMPARE(answers.count(), 0);
+    QVERIFY(window.isVisible());
+
+    QTest::mouseClick(link(window, 3), Qt::LeftButton); // "Выход"
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.isEnabled());
+}
+
+void TestMainWindow::hoverLooksLikeALink()
+{
+    QVERIFY(m_db.write(*m_env));
+    MainWindow window(m_db.settings, false, false);
+    QLabel *label = link(window, 1);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(label, &enter);
+    QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::blue));
+    QVERIFY(label->font().underline());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(label, &leave);
+    QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText),
+             QApplication::palette().color(QPalette::Active, QPalette::WindowText));
+    QVERIFY(!label->font().underline());
+}
+
+void TestMainWindow::logoScaledAndCentred()
+{
+    QImage image(600, 200, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QVERIFY(m_db.write(*m_env, true, true,
+                       {QStringLiteral("INSERT INTO CurrentFirm VALUES (1, 'Мебель и Ко', %1)").arg(hexBlob(png))}));
+    MainWindow window(m_db.settings, false, false);
+    QCOMPARE(brv::firmLogo(), png);
+    QCOMPARE(window.logo().size(), QSize(300, 100));
+    QCOMPARE(window.logoPosition(), QPoint(470, 400));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("label_5"))->text(), QStringLiteral("Мебель и Ко"));
+    const QImage shown = window.grab().toImage();
+    QCOMPARE(QColor(shown.pixel(620, 450)), QColor(Qt::red));
+    QCOMPARE(QColor(shown.pixel(620, 395)), QColor(Qt::white));
+}
+
+void TestMainWindow::operatorListEntryOpensOperators_data()
+{
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("back to the operator selected before") << 0 << 0;
+    QTest::newRow("none before: the last operator") << -1 << 1;
+}
+
+void TestMainWindow::operatorListEntryOpensOperators()
+{
+    QFETCH(int, pressed);
+    QFETCH(int, expected);
+    QVERIFY(m_db.write(*m_env, true, true, {},
+                       {QStringLiteral("INSERT INTO Operators VALUES (1, 1, 'Анна')"),
+                        QStringLiteral("INSERT INTO Operators VALUES (2, 2, 'Борис')")}));
+    MainWindow window(m_db.settings, false, false);
+    window.show();
+    auto *operators = window.findChild<CComboBox *>(QStringLiteral("operatorCombo"));
+    DialogAnswerer answers;
+    answers.reject();
+    operators->previousIndex = pressed;
+    operators->setCurrentIndex(operators->count() - 1);
+    emit operators->activated(operators->count() - 1);
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Список операторов")});
+    QCOMPARE(operators->currentIndex(), expected);
+    QCOMPARE(operators->count(), 4);
+}
+
+void TestMainWindow::newDatabaseRefusesFilesInUse_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("chosen"); // the dialog appends ".db"
+    QTest::newRow("settings file") << 16 << "settings";
+    QTest::newRow("guide file") << 17 << "protos/prototypes";
+    QTest::newRow("orders file") << 18 << "orders/customers";
+}
+
+void TestMainWindow::newDatabaseRefusesFilesInUse()
+{
+    QFETCH(int, number);
+    QFETCH(QString, chosen);
+    QVERIFY(m_db.write(*m_env));
+    MainWindow window(m_db.settings, false, false);
+    window.show();
+    QTest::mouseClick(link(window, 14), Qt::LeftButton);
+    const QString file = m_env->path(chosen + QStringLiteral(".db"));
+    const QStringList tablesBefore = SqliteFixture::tables(file);
+    QVERIFY(!tablesBefore.isEmpty());
+
+    DialogAnswerer answers;
+    answers.file(m_env->path(chosen)).button(QMessageBox::Ok);
+    QTest::mouseClick(link(window, number), Qt::LeftButton);
+    QCOMPARE(answers.count(), 2);
+    QCOMPARE(answers.titles().at(1), QStringLiteral("Ошибка"));
+    QVERIFY(answers.texts().at(1).contains(file));
+    QCOMPARE(SqliteFixture::tables(file), tablesBefore);
+    QCOMPARE(StartupFixture::schemas(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
+}
+
+void TestMainWindow::compressionOnExit_data()
+{
+    QTest::addColumn<bool>("compress");
+    QTest::newRow("compressed") << true;
+    QTest::newRow("not compressed") << false;
+}
+
+void TestMainWindow::compressionOnExit()
+{
+    QFETCH(bool, compress);
+    // Free pages in every file: a compaction leaves none.
+    const QStringList waste{QStringLiteral("CREATE TABLE Waste (Data BLOB)"),
+                            QStringLiteral("INSERT INTO Waste VALUES (zeroblob(200000))"),
+                            QStringLiteral("DELETE FROM Waste")};
+    QVERIFY(m_db.write(*m_env, true, true, waste, waste));
+    QVERIFY(SqliteFixture::create(m_db.guide, waste));
+    const QString freePages = QStringLiteral("PRAGMA freelist_count");
+    {
+        MainWindow window(m_db.settings, false, false);
+        window.show();
+        if (compress) {
+            DialogAnswerer answers;
+            QTest::mouseClick(link(window, 14), Qt::LeftButton);
+            answers.button(QMessageBox::Ok);
+            QTest::mouseClick(link(window, 19), Qt::LeftButton);
+            QCOMPARE(answers.titles(), QStringList{QStringLiteral("Сжатие БД")});
+            QVERIFY(window.compressOnExit());
+        }
+        window.close();
+    }
+    for (const QString &file : {m_db.settings, m_db.guide, m_db.orders})
+        QCOMPARE(SqliteFixture::value(file, freePages).toInt() == 0, compress);
+}
+
+void TestMainWindow::hiddenModes_data()
+{
+    QTest::addColumn<bool>("newOrder");
+    QTest::addColumn<bool>("ordersList");
+    QTest::addColumn<QStringList>("forms");
+    QTest::addColumn<QStringList>("customers");
+    QTest::newRow("-n") << true << false << QStringList{"FCustom 1 new"} << QStringList{"1"};
+    QTest::newRow("-l") << false << true << QStringList{"FCustomsList"} << QStringList{};
+    QTest::newRow("-n and -l: the new order only") << true << true << QStringList{"FCustom 1 new"} << QStringList{"1"};
+}
+
+void TestMainWindow::hiddenModes()
+{
+    QFETCH(bool, newOrder);
+    QFETCH(bool, ordersList);
+    QFETCH(QStringList, forms);
+    QFETCH(QStringList, customers);
+    QVERIFY(m_db.write(*m_env, true, true,
+                       {QStringLiteral("INSERT INTO CurrentStatus VALUES ('2', '5.00', '1', 'Центр')"),
+                        QStringLiteral("INSERT INTO CurrentWStates VALUES (1, 2)"),
+                        QStringLiteral("INSERT INTO CurrentWStates VALUES (7, 0)")}));
+    brv::registerForm(brv::ProgramForm::Custom, [](const brv::FormArguments &a) {
+        return titledDialog(QStringLiteral("FCustom %1 %2").arg(a.id, a.isNew ? QStringLiteral("new") : QString()));
+    });
+    brv::registerForm(brv::ProgramForm::CustomsList,
+                      [](const brv::FormArguments &) { return titledDialog(QStringLiteral("FCustomsList")); });
+    DialogAnswerer answers;
+    answers.reject();
+    {
+        MainWindow window(m_db.settings, newOrder, ordersList);
+        QVERIFY(window.hiddenMode());
+        QVERIFY(!window.isEnabled()); // main() returns 0 at once
+        QVERIFY(!window.findChild<QLabel *>(QStringLiteral("label_act1")));
+    }
+    QCOMPARE(answers.titles(), forms);
+    QCOMPARE(rowTexts(m_db.orders, QStringLiteral("SELECT CustomID FROM Customers")), customers);
+    QCOMPARE(rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentStatus")), QStringList{"2|5.00|1|Центр"});
+    QCOMPARE(rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentWStates")), QStringList{"1|2"});
+    QVERIFY(brv::openedConnections().isEmpty());
+}
+
+void TestMainWindow::programEndsAfterOrdersList()
+{
+    // The real program, run from a folder of its own: the orders list alone (no form
+    // registered in this build), then the exit path, and exit code 0 without a window.
+    QVERIFY(m_db.write(*m_env, true, true, {QStringLiteral("INSERT INTO CurrentWStates VALUES (7, 0)")}));
+    const QString program = m_env->path(QStringLiteral("BrvBase"));
+    QVERIFY(QFile::link(brvtest::TestEnv::builtProgram(QStringLiteral("BrvBase")), program));
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, {QStringLiteral("-l"), QStringLiteral("/no/such/file.db"), m_db.settings});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(SqliteFixture::value(m_db.settings, QStringLiteral("SELECT COUNT(*) FROM CurrentWStates")).toInt(), 0);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
