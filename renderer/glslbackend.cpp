@@ -445,7 +445,6 @@ bool GlslBackEnd::setup120(const Handle(OpenGl_Context) &ctx, RaytraceScene &sce
     mySizes120[TexMaterials] = s;
 
     myTopNodes = int(p.sceneNodeInfo.size());
-    myObjectNodes = int(p.objectNodeInfo.size());
     // the 1.20 build ray-traces an empty scene too (only the background shows)
     scene.valid = true;
     return true;
@@ -474,7 +473,6 @@ bool GlslBackEnd::setup140(const Handle(OpenGl_Context) &ctx, RaytraceScene &sce
     if (!ok)
         return false;
     myTopNodes = int(p.sceneNodeInfo.size());
-    myObjectNodes = int(p.objectNodeInfo.size());
     scene.valid = scene.setCount() > 0;
     return true;
 }

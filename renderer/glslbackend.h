@@ -111,7 +111,7 @@ private:
     BVH_Vec4f myCornerOrigins[4], myCornerDirections[4]; // LB, RB, LT, RT
     Graphic3d_Mat4 myViewProjection;
     float mySceneRadius = 0.f;
-    int myTopNodes = 0, myObjectNodes = 0;
+    int myTopNodes = 0;
 };
 
 }

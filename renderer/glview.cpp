@@ -83,6 +83,11 @@ GlView *GlView::fromCView(const Graphic3d_CView &view)
     return dynamic_cast<GlView *>(const_cast<Graphic3d_CView *>(&view));
 }
 
+GlView *GlView::of(const Handle(V3d_View) &view)
+{
+    return view.IsNull() || view->View().IsNull() ? nullptr : fromCView(*view->View());
+}
+
 void GlView::ReleaseGlResources(const Handle(OpenGl_Context) &ctx)
 {
     myGlsl->release(ctx);

@@ -8,6 +8,7 @@
 
 #include <OpenGl_FrameBuffer.hxx>
 #include <OpenGl_View.hxx>
+#include <V3d_View.hxx>
 
 #include <QString>
 #include <memory>
@@ -26,6 +27,7 @@ public:
 
     // The view as the driver knows it; null for views of other drivers.
     static GlView *fromCView(const Graphic3d_CView &view);
+    static GlView *of(const Handle(V3d_View) &view);
 
     void ReleaseGlResources(const Handle(OpenGl_Context) &ctx) override;
 

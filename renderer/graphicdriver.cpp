@@ -2,6 +2,7 @@
 
 #include <OpenGl_Context.hxx>
 #include <OpenGl_Caps.hxx>
+#include <V3d_Viewer.hxx>
 
 namespace brvgl {
 
@@ -58,6 +59,13 @@ Handle(Graphic3d_CView) GraphicDriver::CreateView(const Handle(Graphic3d_Structu
         view->InsertLayerAfter(layer->LayerId(), layer->LayerSettings(), Graphic3d_ZLayerId_UNKNOWN);
     }
     return view;
+}
+
+GraphicDriver *GraphicDriver::of(const Handle(V3d_View) &view)
+{
+    if (view.IsNull() || view->Viewer().IsNull())
+        return nullptr;
+    return dynamic_cast<GraphicDriver *>(view->Viewer()->Driver().get());
 }
 
 bool GraphicDriver::ActivateWindow(const Graphic3d_CView &view)

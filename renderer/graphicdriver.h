@@ -8,6 +8,7 @@
 
 #include <Aspect_DisplayConnection.hxx>
 #include <OpenGl_GraphicDriver.hxx>
+#include <V3d_View.hxx>
 
 namespace brvgl {
 
@@ -18,6 +19,9 @@ public:
     explicit GraphicDriver(const Handle(Aspect_DisplayConnection) &display, bool initialize = true);
 
     Handle(Graphic3d_CView) CreateView(const Handle(Graphic3d_StructureManager) &manager) override;
+
+    // The driver behind an OCCT view; null when the view is drawn by another driver.
+    static GraphicDriver *of(const Handle(V3d_View) &view);
 
     // Makes the view's OpenGL context current; false when the view has no window here.
     bool ActivateWindow(const Graphic3d_CView &view);

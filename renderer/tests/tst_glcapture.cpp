@@ -119,6 +119,9 @@ void TestGlCapture::versionAndBounds()
     QCOMPARE(major, f.glView()->glContext()->VersionMajor());
     QCOMPARE(minor, f.glView()->glContext()->VersionMinor());
     QVERIFY(major >= 2);
+    // the editor reaches both through its OCCT view
+    QCOMPARE(GraphicDriver::of(f.view), f.driver.get());
+    QCOMPARE(brvgl::GlView::of(f.view), f.glView());
     int rect[4] = {0, 0, 800, 600};
     QVERIFY(f.driver->DisplayedBound(f.cview(), rect));
     QCOMPARE(rect[2], 800);
