@@ -1,5 +1,6 @@
 #include "database/app/fpreferens.h"
 
+#include "database/app/appresources.h"
 #include "database/app/referencedialog.h"
 #include "database/app/referencetable.h"
 #include "database/data/connections.h"
@@ -25,6 +26,7 @@ const int kButtonColumn = 4;
 
 FPreferens::FPreferens() : QDialog(nullptr), m_model(new MyModel(nullptr))
 {
+    initBrvBaseResources();
     setObjectName(QStringLiteral("FPreferens"));
     resize(600, 400);
     setWindowTitle(QStringLiteral("Настройка путей программы"));

@@ -1,5 +1,6 @@
 #include "database/app/mainwindow.h"
 
+#include "database/app/appresources.h"
 #include "common/appfolder.h"
 #include "database/app/dataservices.h"
 #include "database/app/foperators.h"
@@ -149,6 +150,7 @@ bool isDatabaseFileInUse(const QString &file)
 
 MainWindow::MainWindow(const QString &settingsFile, bool newOrder, bool ordersList) : QMainWindow(nullptr)
 {
+    initBrvBaseResources();
     m_hiddenMode = newOrder || ordersList;
     m_compressOnExit = false;
     m_today = QDate::currentDate();

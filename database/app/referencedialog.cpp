@@ -1,5 +1,6 @@
 #include "database/app/referencedialog.h"
 
+#include "database/app/appresources.h"
 #include "database/data/globals.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
@@ -23,7 +24,10 @@ bool askToSave(QWidget *parent, const QString &question)
            == QMessageBox::Save;
 }
 
-ReferenceTableDialog::ReferenceTableDialog(QWidget *parent) : QDialog(parent) {}
+ReferenceTableDialog::ReferenceTableDialog(QWidget *parent) : QDialog(parent)
+{
+    initBrvBaseResources();
+}
 
 ReferenceTableDialog::~ReferenceTableDialog() = default;
 

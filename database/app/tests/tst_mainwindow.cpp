@@ -122,6 +122,9 @@ void TestMainWindow::startAttachesFillsAndExits()
         MainWindow window(m_db.settings, false, false);
         QVERIFY(window.isEnabled());
         QVERIFY(!window.hiddenMode());
+        // No picture of the firm: the default logo.
+        QVERIFY(!brv::firmLogo().isEmpty());
+        QCOMPARE(window.logo().size(), QSize(300, 200));
         QCOMPARE(StartupFixture::schemas(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
         QCOMPARE(brv::guideDbPath(), m_db.guide);
         QCOMPARE(brv::ordersDbPath(), m_db.orders);
