@@ -5,7 +5,10 @@
 #include "renderer/glslbackend.h"
 #include "tests/support/testenv.h"
 
+#include <Graphic3d_AspectFillArea3d.hxx>
+#include <Graphic3d_Texture2Dmanual.hxx>
 #include <Image_PixMap.hxx>
+#include <Prs3d_ShadingAspect.hxx>
 #include <OpenGl_Context.hxx>
 #include <QDir>
 #include <QFile>
@@ -60,6 +63,7 @@ private slots:
     void fastPictureMatchesGoldenImage();
     void brokenShaderFallsBackToRasterisation();
     void emptyScene();
+    void texturedSurfaceTakesRasterColour();
     void colorImageMarksCoveredPixels();
     void offscreenCaptureIsRayTraced();
     void immediateRedrawKeepsRayTracedPicture();
@@ -196,6 +200,34 @@ void TestGlRaytrace::emptyScene()
     // the 1.40 build has nothing to trace and rasterises, the 1.20 build traces the background
     QCOMPARE(f.glView()->rasterDrawn(), expect140());
     QCOMPARE(f.glView()->scene().valid, !expect140());
+}
+
+void TestGlRaytrace::texturedSurfaceTakesRasterColour()
+{
+    GlFixture f(Width, Height);
+    Handle(AIS_Shape) box = f.addBox(gp_Pnt(0, 0, 0), 10, 10, 10, Quantity_NOC_WHITE);
+    // a plain green picture on a white box
+    Handle(Image_PixMap) picture = new Image_PixMap();
+    QVERIFY(picture->InitZero(Image_Format_RGBA, 8, 8));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            picture->SetPixelColor(x, y, Quantity_ColorRGBA(0.f, 1.f, 0.f, 1.f));
+    box->Attributes()->SetupOwnShadingAspect();
+    const Handle(Graphic3d_AspectFillArea3d) &aspect = box->Attributes()->ShadingAspect()->Aspect();
+    aspect->SetTextureMap(new Graphic3d_Texture2Dmanual(picture));
+    aspect->SetTextureMapOn();
+    f.context->Redisplay(box, false);
+    f.lookAlongY(gp_Pnt(5, 5, 5), 8);
+    setRayTraced(f, true);
+    f.view->Redraw();
+    QVERIFY(!f.glView()->rasterDrawn());
+    bool textured = false;
+    for (const brvgl::RaytraceMaterial &m : f.glView()->scene().materials)
+        textured = textured || m.ambient.w() == 1.f;
+    QVERIFY(textured);
+    const QColor centre = f.capture().pixelColor(Width / 2, Height / 2);
+    QVERIFY2(centre.green() > centre.red() + 40 && centre.green() > centre.blue() + 40,
+             qPrintable(centre.name()));
 }
 
 void TestGlRaytrace::colorImageMarksCoveredPixels()
