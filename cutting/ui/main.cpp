@@ -1,12 +1,26 @@
+#include "common/appfolder.h"
+#include "cutting/ui/mainwindow.h"
+#include "cutting/ui/smalliconstyle.h"
+#include "database/data/program.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Проект Ворпель: Раскрой"));
-    window.resize(800, 600);
+    brv::setCurrentProgram(brv::Program::Cutting);
+    app.setStyleSheet(QStringLiteral(
+        "QSplitter::handle:horizontal {background-image: url(:/main/Resurs/splv.png);width: 3px;}"
+        "QSplitter::handle:vertical {background-image: url(:/main/Resurs/splh.png);height: 3px;}"));
+    QApplication::setStyle(new SmallIconStyle);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QTranslator translator;
+    if (translator.load(brv::applicationFile(QStringLiteral("src/messages/Ru_ru.qm"))))
+        app.installTranslator(&translator);
+    MainWindow window(arguments);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,375 @@
+#include "cutting/ui/diagramviews.h"
+
+#include "cutting/core/cuttingsettings.h"
+#include "cutting/core/diagramlayout.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGraphicsRectItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSimpleTextItem>
+#include <QPixmap>
+#include <QProgressBar>
+
+namespace {
+
+const QColor labelFill(252, 252, 252);
+const int labelPixelSize = 45;
+
+// A material's texture turned a quarter turn and tiled one pixel per millimetre, or its colour.
+QBrush materialBrush(int material)
+{
+    const cutting::MaterialInfo info = cutting::materialInfo(material);
+    if (!info.texture.isEmpty() && QFile::exists(info.texture)) {
+        const QPixmap image(info.texture);
+        if (!image.isNull())
+            return QBrush(image.transformed(QTransform().rotate(90), Qt::FastTransformation));
+    }
+    return QBrush(info.colour);
+}
+
+QGraphicsSimpleTextItem *textItem(const QString &text, const QFont &font, const QPointF &pos)
+{
+    auto *item = new QGraphicsSimpleTextItem(text);
+    item->setFont(font);
+    item->setBrush(labelFill);
+    item->setPos(pos);
+    return item;
+}
+
+QFont labelFont(QFont font)
+{
+    font.setPixelSize(labelPixelSize);
+    return font;
+}
+
+void setProgress(QProgressBar *bar, int value)
+{
+    if (bar)
+        bar->setValue(value);
+}
+
+// A margin of one gap around everything drawn, which starts at (0, 0).
+void fitSceneRect(QGraphicsScene *scene)
+{
+    const QRectF bounds = scene->itemsBoundingRect();
+    scene->setSceneRect(-cutting::diagramGap, -cutting::diagramGap, bounds.width() + 2 * cutting::diagramGap,
+                        bounds.height() + 2 * cutting::diagramGap);
+}
+
+void zoomView(QGraphicsView *view, int percent)
+{
+    const float f = cutting::zoomFactor(float(view->transform().m11()), percent);
+    view->scale(f, f);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- SheetItem
+
+SheetItem::SheetItem(const QPoint &place, const cutting::SheetRecord &sheet, const QList<QRect> &areas)
+    : record(sheet), sheetRect(place, QSize(sheet.X, sheet.Y)), freeAreas(areas)
+{
+    auto *body = new QGraphicsRectItem(place.x(), place.y(), sheet.X, sheet.Y);
+    body->setBrush(materialBrush(sheet.material));
+    addToGroup(body);
+}
+
+SheetItem::~SheetItem() = default;
+
+bool SheetItem::containsPoint(const QPoint &p) const
+{
+    return sheetRect.contains(p);
+}
+
+void SheetItem::setFreeAreasShown(const bool &show)
+{
+    if (show) {
+        drawFreeAreas();
+        return;
+    }
+    qDeleteAll(freeAreaItems);
+    freeAreaItems.clear();
+}
+
+void SheetItem::drawFreeAreas()
+{
+    const QFont font = labelFont(QApplication::font());
+    const QFontMetrics fm(font);
+    const int fontHeight = fm.height();
+    const int letterWidth = fm.width(QStringLiteral("R"));
+    auto add = [this](QGraphicsItem *item) {
+        addToGroup(item);
+        freeAreaItems.append(item);
+    };
+    for (const QRect &r : qAsConst(freeAreas)) {
+        const int w = r.width();
+        const int h = r.height();
+        auto *area = new QGraphicsRectItem(QRectF(r));
+        area->setBrush(QColor(105, 163, 255, 70));
+        add(area);
+        if (letterWidth < w && fontHeight < h)
+            add(textItem(QStringLiteral("R"), font,
+                         QPointF(r.left() + w / 2 - letterWidth / 2, r.top() + h / 2 - fontHeight / 2)));
+        const QString widthText = QString::number(w);
+        const int widthTextWidth = fm.width(widthText);
+        if (widthTextWidth <= w - 1 && fontHeight < h)
+            add(textItem(widthText, font, QPointF(r.right() - widthTextWidth - 4, r.top() + 5)));
+        const QString heightText = QString::number(h);
+        if (w - 1 >= fontHeight + 10 && h - 1 >= fm.width(heightText) + 10) {
+            QGraphicsSimpleTextItem *label = textItem(heightText, font, QPointF(r.left() + 5, r.bottom() - 4));
+            label->setTransform(cutting::verticalTextTransform());
+            add(label);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- PieceItem
+
+PieceItem::PieceItem(const QPoint &place, int number, int material, int x, int y, uint flags, const QFont &labelsFont)
+    : position(place), font(labelsFont)
+{
+    record.number = number;
+    record.material = material;
+    record.X = x;
+    record.Y = y;
+    record.rotatable = quint8(flags & 0xff);
+    record.rotated = quint8((flags >> 8) & 0xff);
+    record.placed = quint8((flags >> 16) & 0xff);
+    record.spare = quint8((flags >> 24) & 0xff);
+
+    rectItem = new QGraphicsRectItem(0, 0, x, y);
+    rectItem->setBrush(materialBrush(material));
+    addToGroup(rectItem);
+
+    const QString numberText = QString::number(number);
+    const QFontMetrics fm(font);
+    const int tw = fm.width(numberText);
+    const int th = fm.height();
+    if (tw < x && th < y) {
+        numberLabel = addLabel(numberText, QPointF(x / 2 - tw / 2, y / 2 - th / 2));
+        hasNumberLabel = true;
+    }
+    if (record.rotated) {
+        setTransform(QTransform().rotate(-90), true);
+        setPos(0, x);
+    }
+    addSizeLabels(false);
+    moveBy(place.x(), place.y());
+
+    setFlag(QGraphicsItem::ItemIsMovable);
+    setAcceptHoverEvents(true);
+}
+
+PieceItem::~PieceItem() = default;   // the body and the labels are children of the group
+
+void PieceItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    event->accept();
+}
+
+QGraphicsSimpleTextItem *PieceItem::addLabel(const QString &text, const QPointF &pos)
+{
+    QGraphicsSimpleTextItem *label = textItem(text, font, pos);
+    addToGroup(label);
+    return label;
+}
+
+void PieceItem::addSizeLabels(const bool &groupTurned)
+{
+    const cutting::PieceRecord &r = record;
+    const QSize shown = cutting::placedSize(r, r.rotated);
+    const int w = shown.width();
+    const int h = shown.height();
+    const int offset = groupTurned ? -r.X : 0;
+    const QFontMetrics fm(font);
+    // Labels are made in the group's parent frame and keep that frame when added, so they
+    // stay upright however the part lies.
+    const QString widthText = QString::number(w);
+    const int widthTextWidth = fm.width(widthText);
+    if (w > widthTextWidth + 10) {
+        auto *label = textItem(widthText, font, QPointF(w - (widthTextWidth + 5), offset));
+        addToGroup(label);
+        widthLabel = label;
+        hasWidthLabel = true;
+    }
+    const QString heightText = QString::number(h);
+    if (h > fm.width(heightText) + 10) {
+        auto *label = textItem(heightText, font, QPointF(0, offset + h - 5));
+        label->setTransform(cutting::verticalTextTransform());
+        addToGroup(label);
+        heightLabel = label;
+        hasHeightLabel = true;
+    }
+}
+
+void PieceItem::dropLabel(QGraphicsSimpleTextItem *&label, bool &flag)
+{
+    if (!flag)
+        return;
+    removeFromGroup(label);
+    delete label;
+    label = nullptr;
+    flag = false;
+}
+
+void PieceItem::removeSizeLabels()
+{
+    dropLabel(widthLabel, hasWidthLabel);
+    dropLabel(heightLabel, hasHeightLabel);
+}
+
+// ---------------------------------------------------------------- scenes
+
+SheetsScene::~SheetsScene()
+{
+    clear();
+}
+
+SheetItem *SheetsScene::sheetAt(const QPoint &p) const
+{
+    for (SheetItem *sheet : sheets)
+        if (sheet->containsPoint(p))
+            return sheet;
+    return nullptr;
+}
+
+void SheetsScene::addSheet(SheetItem *item)
+{
+    addItem(item);
+    sheets.append(item);
+}
+
+void SheetsScene::addPiece(PieceItem *item)
+{
+    item->record.placed = 1;
+    pieces.append(item);
+    addItem(item);
+}
+
+void SheetsScene::clear()
+{
+    qDeleteAll(sheets);
+    qDeleteAll(pieces);
+    sheets.clear();
+    pieces.clear();
+    setSceneRect(QRectF());
+}
+
+void SheetsScene::showFreeAreas(const bool &show)
+{
+    for (SheetItem *sheet : qAsConst(sheets))
+        sheet->setFreeAreasShown(show);
+}
+
+PiecesScene::~PiecesScene()
+{
+    clear();
+}
+
+void PiecesScene::addPiece(PieceItem *item)
+{
+    item->record.placed = 0;
+    pieces.append(item);
+    addItem(item);
+}
+
+void PiecesScene::clear()
+{
+    qDeleteAll(pieces);
+    pieces.clear();
+    setSceneRect(QRectF());
+}
+
+// ---------------------------------------------------------------- views
+
+SheetsView::SheetsView(QWidget *parent) : QGraphicsView(parent), scene(new SheetsScene)
+{
+    scene->setParent(this);
+    setScene(scene);
+    setTransform(QTransform::fromScale(0.25, 0.25));
+}
+
+SheetsView::~SheetsView() = default;
+
+void SheetsView::clear()
+{
+    scene->clear();
+}
+
+void SheetsView::showResults(const cutting::CuttingResult &result, QProgressBar *progress)
+{
+    const QFont font = labelFont(this->font());
+    setProgress(progress, 96);
+    setProgress(progress, 97);
+    const cutting::SheetLayout layout = cutting::layoutSheets(result);
+    setProgress(progress, 98);
+    for (int sheet : layout.sheetOrder) {
+        const QPoint place = layout.sheetPlaces.value(sheet);
+        QList<QRect> areas = result.freeRects.value(sheet);
+        for (QRect &r : areas)
+            r.translate(place);
+        scene->addSheet(new SheetItem(place, result.sheets.at(sheet), areas));
+    }
+    for (int index : layout.pieceOrder) {
+        cutting::PieceRecord piece = result.pieces.at(index);
+        piece.rotated = result.rotatedPieces.contains(index) ? 1 : 0;
+        scene->addPiece(new PieceItem(layout.piecePlaces.value(index), piece.number, piece.material, piece.X,
+                                      piece.Y, piece.flags(), font));
+    }
+    setProgress(progress, 99);
+    fitSceneRect(scene);
+}
+
+void SheetsView::showFreeAreas(const bool &show)
+{
+    scene->showFreeAreas(show);
+}
+
+bool SheetsView::isEmpty() const
+{
+    return scene->isEmpty();
+}
+
+void SheetsView::setZoomPercent(const int &percent)
+{
+    zoomView(this, percent);
+}
+
+PiecesView::PiecesView(QWidget *parent) : QGraphicsView(parent), scene(new PiecesScene)
+{
+    scene->setParent(this);
+    setScene(scene);
+    setTransform(QTransform::fromScale(0.25, 0.25));
+}
+
+PiecesView::~PiecesView() = default;
+
+void PiecesView::clear()
+{
+    scene->clear();
+}
+
+void PiecesView::showUnplaced(const QList<cutting::PieceRecord> &pieces)
+{
+    const QFont font = labelFont(this->font());
+    const QVector<QPoint> places = cutting::layoutUnplaced(pieces);
+    for (int i = 0; i < pieces.size(); ++i) {
+        const cutting::PieceRecord &piece = pieces.at(i);
+        scene->addPiece(new PieceItem(places.at(i), piece.number, piece.material, piece.X, piece.Y,
+                                      piece.flags(), font));
+    }
+    fitSceneRect(scene);
+}
+
+bool PiecesView::isEmpty() const
+{
+    return scene->isEmpty();
+}
+
+void PiecesView::setZoomPercent(const int &percent)
+{
+    zoomView(this, percent);
+}

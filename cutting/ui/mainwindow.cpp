@@ -1,0 +1,973 @@
+#include "cutting/ui/mainwindow.h"
+
+#include "common/appfolder.h"
+#include "cutting/core/cuttingengine.h"
+#include "cutting/core/cuttingsettings.h"
+#include "cutting/core/workdatabase.h"
+#include "cutting/ui/cuttingtabs.h"
+#include "cutting/ui/diagramviews.h"
+#include "cutting/ui/margindialog.h"
+#include "database/data/connections.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QSqlDatabase>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+static void initCuttingResources()
+{
+    Q_INIT_RESOURCE(cutting_ui);
+}
+
+namespace {
+
+const QString listsQuery = QStringLiteral(
+    "SELECT Nmb,Material,X,Y,Cnt,'' AS DR,Left,Rigth,Top,Bottom,Description FROM Lists;");
+const QString partsQuery = QStringLiteral("SELECT * FROM Parts;");
+
+// Sheet table columns.
+enum { MaterialColumn = 1, XColumn = 2, YColumn = 3, CountColumn = 4, TrimColumn = 5, RotateColumn = 5,
+       LeftColumn = 6 };
+
+QIcon mainIcon(const QString &file)
+{
+    return file.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/main/Resurs/") + file);
+}
+
+QIcon tableIcon(const QString &file)
+{
+    return QIcon(QStringLiteral(":/tables/Resurs/Table/") + file);
+}
+
+QFrame *verticalLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+void setupView(QTableView *view)
+{
+    QPalette palette = view->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::AlternateBase, QColor(232, 232, 232));
+    view->setPalette(palette);
+    view->setAlternatingRowColors(true);
+    view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->setDefaultSectionSize(20);
+}
+
+// One INSERT of a table row; every value an SQL string literal.
+QString insertStatement(const QString &table, const QString &columns, const MyModel *model, int row,
+                        const QList<int> &modelColumns)
+{
+    QStringList values;
+    for (int column : modelColumns)
+        values << cutting::sqlLiteral(model->index(row, column).data(Qt::DisplayRole).toString());
+    return QStringLiteral("INSERT INTO %1(%2) VALUES(%3);").arg(table, columns, values.join(QLatin1Char(',')));
+}
+
+// Position, then every column from 1 on, TAB-separated.
+QString rowClipboardText(const MyModel *model, int row)
+{
+    QString line = QString::number(row + 1);
+    for (int column = 1; column < model->columnCount(); ++column)
+        line += QLatin1Char('\t') + model->index(row, column).data(Qt::EditRole).toString();
+    return line;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWindow(parent)
+{
+    Q_UNUSED(arguments)   // both callers start the program without arguments
+    initCuttingResources();
+    cutting::setBatchRunner([](const QStringList &statements, const QString &connection) {
+        return brv::execSqlBatch(statements, connection);
+    });
+    UniversalDelegate::setTexturePathResolver([](const QString &file) { return cutting::texturePath(file); });
+
+    buildForm();
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    move(desktop.width() / 2 - 485, desktop.height() / 2 - 300);
+
+    sheetsView = new SheetsView;
+    sheetsView->setObjectName(QStringLiteral("sheetsView"));
+    piecesView = new PiecesView;
+    piecesView->setObjectName(QStringLiteral("piecesView"));
+    findChild<QVBoxLayout *>(QStringLiteral("cutLayout"))->addWidget(sheetsView, 0);
+    findChild<QVBoxLayout *>(QStringLiteral("uncutLayout"))->addWidget(piecesView, 1);
+    specSplitter->setSizes({200, 350});
+    cutSplitter->setSizes({500, 150});
+
+    const QString path = cutting::WorkDatabase::defaultPath();
+    QString error;
+    if (!cutting::WorkDatabase::start(path, &error))
+        brv::showSqlErrorBox(QStringLiteral("Ошибка при подключении к базе данных:"), path, error);
+
+    listsMaterial->setModel(cutting::materialsModel());
+    partsMaterial->setModel(cutting::materialsModel());
+    setupTables(cutting::workDatabaseName());
+    buildMenus();
+    connectAll();
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---------------------------------------------------------------- form
+
+QAction *MainWindow::action(const QString &name, const QString &text, const QString &icon,
+                            const QKeySequence &shortcut)
+{
+    auto *a = new QAction(text, this);
+    a->setObjectName(name);
+    if (!icon.isEmpty())
+        a->setIcon(icon.contains(QLatin1Char('/')) ? QIcon(icon) : mainIcon(icon));
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    actions.insert(name, a);
+    return a;
+}
+
+QToolButton *MainWindow::toolButton(const QString &name, const QString &icon, const QString &toolTip,
+                                    QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    if (!icon.isEmpty())
+        button->setIcon(mainIcon(icon));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(toolTip);
+    return button;
+}
+
+void MainWindow::buildForm()
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    resize(1036, 600);
+    setWindowIcon(mainIcon(QStringLiteral("m_window.png")));
+    setWindowTitle(QStringLiteral("Проект Ворпель: Раскрой"));
+
+    action(QStringLiteral("m_newSpec"), QStringLiteral("&Новая спецификация"), QStringLiteral("document-new.png"),
+           QKeySequence(QStringLiteral("Ctrl+N")));
+    action(QStringLiteral("m_openSpec"), QStringLiteral("&Открыть спецификацию"), QStringLiteral("document-open.png"),
+           QKeySequence(QStringLiteral("Ctrl+O")));
+    action(QStringLiteral("m_saveSpec"), QStringLiteral("&Сохранить спецификацию"), QStringLiteral("document-save.png"),
+           QKeySequence(QStringLiteral("Ctrl+S")));
+    action(QStringLiteral("m_saveAsSpec"), QStringLiteral("&Сохранить специкацию как..."),
+           QStringLiteral("document-save-as.png"), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    action(QStringLiteral("m_addSpec"), QStringLiteral("&Добавить спецификацию"), QStringLiteral("document-add.png"),
+           QKeySequence(QStringLiteral("Ctrl+A")));
+    action(QStringLiteral("m_startCut"), QStringLiteral("&Выполнить раскрой"), QStringLiteral("start-cutting.png"),
+           QKeySequence(QStringLiteral("Ctrl+R")));
+    m_Quit = action(QStringLiteral("m_Quit"), QStringLiteral("&Выход"), QString(), QKeySequence(QStringLiteral("Ctrl+X")));
+    action(QStringLiteral("m_help"), QStringLiteral("&Справка"), QStringLiteral("help-command.png"),
+           QKeySequence(QStringLiteral("F1")));
+    action(QStringLiteral("m_about"), QStringLiteral("&О программе"), QStringLiteral("help-about.png"),
+           QKeySequence(QStringLiteral("Shift+F1")));
+    const struct { const char *suffix; const char *lists; const char *parts; const char *icon; } tableActions[] = {
+        {"SelectAll", "&Выделить все", "&Выделить все", "selectall.png"},
+        {"UnSelect", "&Снять выделение", "&Снять выделение", "unselectall.png"},
+        {"Copy", "&Копировать листы", "&Копировать детали", "copy.png"},
+        {"Insert", "&Вставить листы", "&Вставить детали", "paste.png"},
+        {"Cut", "&Вырезать листы", "&Вырезать детали", "cut.png"},
+        {"Delete", "&Удалить листы", "&Удалить детали", "erase.png"},
+    };
+    for (const auto &t : tableActions) {
+        const QString icon = QStringLiteral(":/tables/Resurs/Table/") + QLatin1String(t.icon);
+        action(QStringLiteral("action%1Lists").arg(QLatin1String(t.suffix)), QString::fromUtf8(t.lists), icon);
+        action(QStringLiteral("action%1Parts").arg(QLatin1String(t.suffix)), QString::fromUtf8(t.parts), icon);
+    }
+
+    QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("Файл"));
+    fileMenu->setObjectName(QStringLiteral("failmenu"));
+    for (const char *name : {"m_newSpec", "m_openSpec", "m_saveSpec", "m_saveAsSpec", "m_addSpec"})
+        fileMenu->addAction(actions.value(QLatin1String(name)));
+    fileMenu->addSeparator();
+    fileMenu->addAction(actions.value(QStringLiteral("m_startCut")));
+    fileMenu->addSeparator();
+    fileMenu->addAction(m_Quit);
+    QMenu *helpMenu = menuBar()->addMenu(QStringLiteral("Помощь"));
+    helpMenu->setObjectName(QStringLiteral("helpmenu"));
+    helpMenu->addAction(actions.value(QStringLiteral("m_help")));
+    helpMenu->addAction(actions.value(QStringLiteral("m_about")));
+
+    tabWidget = new QTabWidget(this);
+    tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    tabWidget->setTabPosition(QTabWidget::South);
+    tabWidget->setDocumentMode(true);
+    listsTab = buildListsTab();
+    cuttingTab = buildCuttingTab();
+    partsTab = new QWidget;
+    partsTab->setObjectName(QStringLiteral("partsTab"));
+    new QHBoxLayout(partsTab);
+    settingTab = new QWidget;
+    settingTab->setObjectName(QStringLiteral("settingTab"));
+    new QHBoxLayout(settingTab);
+    tabWidget->addTab(listsTab, QStringLiteral("Листы и детали"));
+    tabWidget->addTab(cuttingTab, QStringLiteral("Диаграммы раскроя"));
+    tabWidget->addTab(partsTab, QStringLiteral("Остатки"));
+    tabWidget->addTab(settingTab, QStringLiteral("Настройки"));
+    tabWidget->setCurrentIndex(0);
+    setCentralWidget(tabWidget);
+
+    connect(m_Quit, &QAction::triggered, this, &QWidget::close);
+    connect(scaleSpin, QOverload<int>::of(&QSpinBox::valueChanged), scaleSlider, &QSlider::setValue);
+}
+
+QWidget *MainWindow::buildListsTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("listsTab"));
+    auto *layout = new QVBoxLayout(page);
+
+    auto *top = new QHBoxLayout;
+    auto push = [page, top](const QString &name, const QString &text, const QString &icon) {
+        auto *button = new QPushButton(mainIcon(icon), text, page);
+        button->setObjectName(name);
+        button->setIconSize(QSize(20, 20));
+        top->addWidget(button);
+        return button;
+    };
+    startCut = push(QStringLiteral("startCut"), QStringLiteral("Выполнить раскрой"), QStringLiteral("start-cutting.png"));
+    push(QStringLiteral("saveSpec"), QStringLiteral("Сохранить спецификацию"), QStringLiteral("document-save.png"));
+    push(QStringLiteral("openSpec"), QStringLiteral("Открыть спецификацию"), QStringLiteral("document-open.png"));
+    push(QStringLiteral("addSpec"), QStringLiteral("Добавить спецификацию"), QStringLiteral("document-add.png"));
+    top->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    QToolButton *square = toolButton(QStringLiteral("getSquare"), QString(), QStringLiteral("Суммы площадей"), page);
+    square->setText(QStringLiteral("Σ"));
+    QToolButton *perimeter = toolButton(QStringLiteral("getPerimeter"), QString(), QStringLiteral("Периметры деталей"), page);
+    perimeter->setText(QStringLiteral("P"));
+    top->addWidget(square);
+    top->addWidget(perimeter);
+    layout->addLayout(top);
+
+    specSplitter = new QSplitter(Qt::Horizontal, page);
+    specSplitter->setObjectName(QStringLiteral("SpecSplitter"));
+    auto tableBox = [this](const QString &name, const QString &title, QToolButton *&baseFunc, const QString &baseTip,
+                           QComboBox *&combo, const QString &comboTip, QToolButton *extra, QTableView *&view,
+                           const QString &viewName) {
+        auto *box = new QGroupBox(title, specSplitter);
+        box->setObjectName(name);
+        auto *boxLayout = new QVBoxLayout(box);
+        auto *row = new QHBoxLayout;
+        baseFunc = toolButton(name == QLatin1String("listsBox") ? QStringLiteral("listsBaseFunc") : QStringLiteral("partsBaseFunc"),
+                              QStringLiteral("tablebase.png"), baseTip, box);
+        baseFunc->setPopupMode(QToolButton::MenuButtonPopup);
+        combo = new QComboBox(box);
+        combo->setObjectName(name == QLatin1String("listsBox") ? QStringLiteral("listsMaterial") : QStringLiteral("partsMaterial"));
+        combo->setFixedWidth(150);
+        combo->setToolTip(comboTip);
+        extra->setParent(box);
+        row->addWidget(baseFunc);
+        row->addWidget(combo);
+        row->addWidget(extra);
+        row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        boxLayout->addLayout(row);
+        view = new QTableView(box);
+        view->setObjectName(viewName);
+        setupView(view);
+        boxLayout->addWidget(view);
+        specSplitter->addWidget(box);
+    };
+    editCut = toolButton(QStringLiteral("editCut"), QStringLiteral("editcut.png"),
+                         QStringLiteral("Задайте отступы для выделенных листов"), page);
+    editRotate = toolButton(QStringLiteral("editRotate"), QString(),
+                            QStringLiteral("Задайте вращение для выделенных деталей"), page);
+    QIcon rotateIcon;
+    rotateIcon.addFile(QStringLiteral(":/main/Resurs/rotate.png"), QSize(), QIcon::Normal, QIcon::On);
+    rotateIcon.addFile(QStringLiteral(":/main/Resurs/norotate.png"), QSize(), QIcon::Normal, QIcon::Off);
+    editRotate->setIcon(rotateIcon);
+    editRotate->setCheckable(true);
+    editRotate->setChecked(true);
+    tableBox(QStringLiteral("listsBox"), QStringLiteral("Таблица листов"), listsBaseFunc,
+             QStringLiteral("Правка таблицы листов"), listsMaterial, QStringLiteral("Задайте материал для выделенных листов"),
+             editCut, listsView, QStringLiteral("listsView"));
+    tableBox(QStringLiteral("detsBox"), QStringLiteral("Таблица деталей"), partsBaseFunc,
+             QStringLiteral("Правка таблицы деталей"), partsMaterial, QStringLiteral("Задайте материал для выделенных деталей"),
+             editRotate, partsView, QStringLiteral("partsView"));
+    layout->addWidget(specSplitter, 1);
+
+    auto *bottom = new QHBoxLayout;
+    progressBar = new QProgressBar(page);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setValue(0);
+    bottom->addWidget(progressBar);
+    layout->addLayout(bottom);
+    return page;
+}
+
+QWidget *MainWindow::buildCuttingTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("cuttingTab"));
+    auto *layout = new QVBoxLayout(page);
+    auto *top = new QHBoxLayout;
+    remakeCut = toolButton(QStringLiteral("remakeCut"), QStringLiteral("start-cutting.png"), QStringLiteral("Пилить заново"), page);
+    top->addWidget(remakeCut);
+    top->addWidget(verticalLine(page));
+    auto *label = new QLabel(QStringLiteral("Масштаб (%):"), page);
+    label->setObjectName(QStringLiteral("mlab"));
+    top->addWidget(label);
+    scaleSlider = new QSlider(Qt::Horizontal, page);
+    scaleSlider->setObjectName(QStringLiteral("scaleSlider"));
+    scaleSlider->setRange(15, 400);
+    scaleSlider->setSingleStep(5);
+    scaleSlider->setPageStep(15);
+    scaleSlider->setValue(100);
+    scaleSlider->setTickPosition(QSlider::TicksBelow);
+    scaleSlider->setTickInterval(28);
+    scaleSlider->setMaximumWidth(120);
+    scaleSlider->setToolTip(QStringLiteral("Перемещайте бегунок для задания масштаба"));
+    top->addWidget(scaleSlider);
+    scaleSpin = new QSpinBox(page);
+    scaleSpin->setObjectName(QStringLiteral("scaleSpin"));
+    scaleSpin->setRange(15, 400);
+    scaleSpin->setSingleStep(15);
+    scaleSpin->setValue(100);
+    scaleSpin->setSuffix(QStringLiteral("%"));
+    scaleSpin->setToolTip(QStringLiteral("Введите масштаб вручную"));
+    top->addWidget(scaleSpin);
+    top->addWidget(verticalLine(page));
+    reportButton = toolButton(QStringLiteral("reportButton"), QStringLiteral("basicproperties.png"),
+                              QStringLiteral("Отчет по раскрою"), page);
+    printButton = toolButton(QStringLiteral("printButton"), QStringLiteral("print-preview.png"),
+                             QStringLiteral("Печать результатов раскроя"), page);
+    printButton->setPopupMode(QToolButton::MenuButtonPopup);
+    top->addWidget(reportButton);
+    top->addWidget(printButton);
+    top->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto textButton = [this, page, top](const QString &name, const QString &text, const QString &tip, bool checkable) {
+        QToolButton *button = toolButton(name, QString(), tip, page);
+        button->setText(text);
+        button->setCheckable(checkable);
+        button->setChecked(checkable);
+        top->addWidget(button);
+        return button;
+    };
+    sendtocut = textButton(QStringLiteral("sendtocut"), QStringLiteral("ЧПУ"),
+                           QStringLiteral("Передать раскрой в раскроечный центр"), false);
+    showUnical = textButton(QStringLiteral("showUnical"), QStringLiteral("U"),
+                            QStringLiteral("Показать только уникальные листы"), true);
+    showRects = textButton(QStringLiteral("showRects"), QStringLiteral("R"), QStringLiteral("Показать обрезки на листах"), true);
+    layout->addLayout(top);
+
+    cutSplitter = new QSplitter(Qt::Vertical, page);
+    cutSplitter->setObjectName(QStringLiteral("CutSplitter"));
+    auto *upper = new QWidget(cutSplitter);
+    auto *cutLayout = new QVBoxLayout(upper);
+    cutLayout->setObjectName(QStringLiteral("cutLayout"));
+    cutLayout->setContentsMargins(0, 0, 0, 0);
+    auto *lower = new QWidget(cutSplitter);
+    auto *uncutLayout = new QVBoxLayout(lower);
+    uncutLayout->setObjectName(QStringLiteral("uncutLayout"));
+    uncutLayout->setContentsMargins(0, 0, 0, 0);
+    auto *labelUn = new QLabel(QStringLiteral("Неразмещенные детали"), lower);
+    labelUn->setObjectName(QStringLiteral("labelUn"));
+    uncutLayout->addWidget(labelUn);
+    cutSplitter->addWidget(upper);
+    cutSplitter->addWidget(lower);
+    layout->addWidget(cutSplitter, 1);
+    return page;
+}
+
+void MainWindow::setTableMenu(QToolButton *button, QTableView *view, const QList<QAction *> &entries)
+{
+    auto *menu = new QMenu(button);
+    menu->addActions(entries);
+    button->setMenu(menu);
+    view->verticalHeader()->addActions(entries);
+    view->verticalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void MainWindow::buildMenus()
+{
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    auto entries = [this, separator](const QString &table) {
+        QList<QAction *> list;
+        for (const char *suffix : {"SelectAll", "UnSelect", "", "Copy", "Insert", "Cut", "Delete"}) {
+            if (!*suffix)
+                list << separator;
+            else
+                list << actions.value(QStringLiteral("action%1%2").arg(QLatin1String(suffix), table));
+        }
+        return list;
+    };
+    setTableMenu(listsBaseFunc, listsView, entries(QStringLiteral("Lists")));
+    setTableMenu(partsBaseFunc, partsView, entries(QStringLiteral("Parts")));
+
+    onePagePerSheetAction = new QAction(QStringLiteral("1 страница на листе"), this);
+    onePagePerSheetAction->setCheckable(true);
+    onePagePerSheetAction->setChecked(true);
+    twoPagesPerSheetAction = new QAction(QStringLiteral("2 страницы на листе"), this);
+    twoPagesPerSheetAction->setCheckable(true);
+    auto *printMenu = new QMenu(printButton);
+    printMenu->addAction(onePagePerSheetAction);
+    printMenu->addAction(twoPagesPerSheetAction);
+    printButton->setMenu(printMenu);
+}
+
+void MainWindow::connectAll()
+{
+    auto on = [this](const char *name) { return actions.value(QLatin1String(name)); };
+    connect(on("actionSelectAllLists"), &QAction::triggered, listsView, &QAbstractItemView::selectAll);
+    connect(on("actionUnSelectLists"), &QAction::triggered, listsView, &QAbstractItemView::clearSelection);
+    connect(on("actionCopyLists"), &QAction::triggered, this, &MainWindow::copyLists);
+    connect(on("actionInsertLists"), &QAction::triggered, this, &MainWindow::insertLists);
+    connect(on("actionCutLists"), &QAction::triggered, this, &MainWindow::cutLists);
+    connect(on("actionDeleteLists"), &QAction::triggered, this, &MainWindow::deleteLists);
+    connect(on("actionSelectAllParts"), &QAction::triggered, partsView, &QAbstractItemView::selectAll);
+    connect(on("actionUnSelectParts"), &QAction::triggered, partsView, &QAbstractItemView::clearSelection);
+    connect(on("actionCopyParts"), &QAction::triggered, this, &MainWindow::copyParts);
+    connect(on("actionInsertParts"), &QAction::triggered, this, &MainWindow::insertParts);
+    connect(on("actionCutParts"), &QAction::triggered, this, &MainWindow::cutParts);
+    connect(on("actionDeleteParts"), &QAction::triggered, this, &MainWindow::deleteParts);
+    connect(listsMaterial, QOverload<int>::of(&QComboBox::activated), this, &MainWindow::changeListMaterials);
+    connect(partsMaterial, QOverload<int>::of(&QComboBox::activated), this, &MainWindow::changePartMaterials);
+    connect(editCut, &QToolButton::clicked, this, &MainWindow::changeCutOfLists);
+    connect(editRotate, &QToolButton::clicked, this, &MainWindow::changeRotateOfParts);
+    connect(reportButton, &QToolButton::clicked, this, &MainWindow::printReport);
+    connect(scaleSlider, &QSlider::valueChanged, this, &MainWindow::scalyBySlider);
+    connect(printButton, &QToolButton::clicked, this, &MainWindow::printCuttingByDefAction);
+    connect(showRects, &QToolButton::clicked, this, &MainWindow::displayRects);
+    connect(sendtocut, &QToolButton::clicked, this, &MainWindow::senttocut);
+    connect(onePagePerSheetAction, &QAction::triggered, this, &MainWindow::printCuttingOne);
+    connect(twoPagesPerSheetAction, &QAction::triggered, this, &MainWindow::printCuttingTwo);
+    connect(listsView, &QTableView::clicked, this, &MainWindow::clickedAtListsAct);
+    connect(listsDelegate, &UniversalDelegate::valueChanged, this, &MainWindow::nowEditedList);
+    connect(partsDelegate, &UniversalDelegate::valueChanged, this, &MainWindow::nowEditedParts);
+    connect(startCut, &QPushButton::clicked, this, &MainWindow::startCutting);
+    connect(remakeCut, &QToolButton::clicked, this, &MainWindow::startCutting);
+    auto button = [this](const char *name) { return findChild<QAbstractButton *>(QLatin1String(name)); };
+    connect(button("saveSpec"), &QAbstractButton::clicked, this, &MainWindow::saveSpec);
+    connect(button("openSpec"), &QAbstractButton::clicked, this, &MainWindow::openSpec);
+    connect(button("addSpec"), &QAbstractButton::clicked, this, &MainWindow::addSpec);
+    connect(button("getSquare"), &QAbstractButton::clicked, this, &MainWindow::getSquare);
+    connect(button("getPerimeter"), &QAbstractButton::clicked, this, &MainWindow::getPerimeter);
+    connect(on("m_newSpec"), &QAction::triggered, this, &MainWindow::newSpec);
+    connect(on("m_openSpec"), &QAction::triggered, this, &MainWindow::openSpec);
+    connect(on("m_saveSpec"), &QAction::triggered, this, &MainWindow::saveSpec);
+    connect(on("m_saveAsSpec"), &QAction::triggered, this, &MainWindow::saveSpecAs);
+    connect(on("m_addSpec"), &QAction::triggered, this, &MainWindow::addSpec);
+    connect(on("m_startCut"), &QAction::triggered, this, &MainWindow::startCutting);
+    connect(on("m_help"), &QAction::triggered, this, &MainWindow::help);
+    connect(on("m_about"), &QAction::triggered, this, &MainWindow::about);
+    connect(tabWidget, &QTabWidget::currentChanged, this, &MainWindow::initTabs);
+}
+
+// ---------------------------------------------------------------- tables
+
+void MainWindow::setupTables(const QString &connection)
+{
+    const QFontMetrics fm(font());
+    const int w5 = fm.width(QStringLiteral("99999")) + 10;
+    const int w3 = fm.width(QStringLiteral("999")) + 10;
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+
+    auto build = [&](MyModel *&model, UniversalDelegate *&delegate, QTableView *view, const QString &sql,
+                     const QString &keySql, const QHash<int, QString> &headers, int lastKind) {
+        model = new MyModel(this);
+        model->setQuery(sql, db);
+        model->loadNextId(keySql, db);
+        for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+            model->setHeaderData(it.key(), Qt::Horizontal, it.value(), Qt::EditRole);
+        model->columnAlignment.insert(XColumn, 1);
+        model->columnAlignment.insert(YColumn, 1);
+        model->columnAlignment.insert(CountColumn, 2);
+        model->columnWidths.insert(MaterialColumn, 80);
+        model->columnWidths.insert(XColumn, w5);
+        model->columnWidths.insert(YColumn, w5);
+        model->columnWidths.insert(CountColumn, w3);
+        model->columnWidths.insert(5, 25);
+        delegate = new UniversalDelegate(model);
+        delegate->columnKinds.insert(MaterialColumn, UniversalDelegate::ListCell);
+        for (int column : {XColumn, YColumn, CountColumn})
+            delegate->columnKinds.insert(column, UniversalDelegate::IntegerCell);
+        delegate->columnKinds.insert(5, lastKind);
+        delegate->setColumnModel(MaterialColumn, cutting::materialsModel());
+        view->setItemDelegate(delegate);
+    };
+    build(listsModel, listsDelegate, listsView, listsQuery, QStringLiteral("SELECT MAX(Nmb)+1 FROM Lists;"),
+          {{MaterialColumn, QStringLiteral("Материал")}, {CountColumn, QStringLiteral("Кол-во")},
+           {TrimColumn, QStringLiteral("Подрез")}, {10, QStringLiteral("Описание")}},
+          UniversalDelegate::TrimCell);
+    listsModel->columnSet.insert(TrimColumn);
+    appendListRow();
+    listsView->setModel(listsModel);
+    for (int column : {0, 6, 7, 8, 9})
+        listsView->hideColumn(column);
+    listsView->resizeColumnsToContents();
+
+    build(partsModel, partsDelegate, partsView, partsQuery, QStringLiteral("SELECT MAX(Nmb)+1 FROM Parts;"),
+          {{MaterialColumn, QStringLiteral("Материал")}, {XColumn, QStringLiteral("X")}, {YColumn, QStringLiteral("Y")},
+           {CountColumn, QStringLiteral("Кол-во")}, {RotateColumn, QStringLiteral("Вращение")},
+           {6, QStringLiteral("Описание")}},
+          UniversalDelegate::RotateCell);
+    appendPartRow();
+    partsView->setModel(partsModel);
+    partsView->hideColumn(0);
+    partsView->resizeColumnsToContents();
+}
+
+void MainWindow::appendListRow()
+{
+    listsModel->appendRow();
+    const int n = listsModel->rowCount();
+    const int material = n == 1 ? listsMaterial->currentIndex()
+                                : listsModel->index(n - 2, MaterialColumn).data(Qt::DisplayRole).toInt();
+    listsModel->setData(listsModel->index(n - 1, MaterialColumn), material, Qt::EditRole);
+}
+
+void MainWindow::appendPartRow()
+{
+    partsModel->appendRow();
+    const int n = partsModel->rowCount();
+    const int material = n == 1 ? partsMaterial->currentIndex()
+                                : partsModel->index(n - 2, MaterialColumn).data(Qt::DisplayRole).toInt();
+    partsModel->setData(partsModel->index(n - 1, MaterialColumn), material, Qt::EditRole);
+    const int rotate = n == 1 ? 0 : partsModel->index(n - 2, RotateColumn).data(Qt::DisplayRole).toInt();
+    partsModel->setData(partsModel->index(n - 1, RotateColumn), rotate, Qt::EditRole);
+}
+
+void MainWindow::closeCellEditors()
+{
+    for (QTableView *view : {listsView, partsView}) {
+        QWidget *editor = view->indexWidget(view->currentIndex());
+        if (!editor)
+            continue;
+        QAbstractItemDelegate *delegate = view->itemDelegate();
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void MainWindow::nowEdited(QTableView *view, MyModel *model, const QString &text, void (MainWindow::*append)())
+{
+    const QModelIndex current = view->currentIndex();
+    const int column = current.column();
+    if (column != XColumn && column != YColumn && column != CountColumn)
+        return;
+    const int row = current.row();
+    const int n = model->rowCount();
+    if (row + 1 == n) {
+        if (!text.isEmpty())
+            (this->*append)();
+        return;
+    }
+    if (row + 2 != n || !text.isEmpty())
+        return;
+    QSet<int> skip;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (c != XColumn && c != YColumn && c != CountColumn)
+            skip.insert(c);
+    if (model->rowHasData(n - 1, skip))
+        return;
+    skip.insert(column);
+    if (model->rowHasData(row, skip))
+        return;
+    model->removeLastRow();
+}
+
+void MainWindow::nowEditedList(const QString &text)
+{
+    nowEdited(listsView, listsModel, text, &MainWindow::appendListRow);
+}
+
+void MainWindow::nowEditedParts(const QString &text)
+{
+    nowEdited(partsView, partsModel, text, &MainWindow::appendPartRow);
+}
+
+QList<int> MainWindow::wholeSelectedRows(QTableView *view, int lastRow) const
+{
+    QList<int> rows;
+    for (int row = 0; row <= lastRow; ++row)
+        if (view->selectionModel()->isRowSelected(row, QModelIndex()))
+            rows << row;
+    return rows;
+}
+
+void MainWindow::information(const QString &text)
+{
+    QMessageBox::information(this, QStringLiteral("Информация"), text, QMessageBox::Ok);
+}
+
+bool MainWindow::copyRows(QTableView *view, MyModel *model, const QString &nothingSelected, QList<int> *copied)
+{
+    const QList<int> rows = wholeSelectedRows(view, model->rowCount() - 2);
+    if (rows.isEmpty()) {
+        information(nothingSelected);
+        return false;
+    }
+    QStringList lines;
+    for (int row : rows)
+        lines << rowClipboardText(model, row);
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')), QClipboard::Clipboard);
+    if (copied)
+        *copied = rows;
+    return true;
+}
+
+void MainWindow::cutRows(QTableView *view, MyModel *model, const QString &nothingSelected)
+{
+    QList<int> rows;
+    if (!copyRows(view, model, nothingSelected, &rows))
+        return;
+    for (int i = rows.size() - 1; i >= 0; --i)
+        model->removeRow(rows.at(i));
+}
+
+void MainWindow::pasteRows(MyModel *model, void (MainWindow::*append)())
+{
+    const QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
+    if (text.isEmpty())
+        return;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const int trailing = model->rowCount() - 1;
+        for (int i = fields.size() - 1; i >= 1; --i)
+            if (i < model->columnCount())
+                model->setData(model->index(trailing, i), fields.at(i), Qt::EditRole);
+        (this->*append)();
+    }
+}
+
+void MainWindow::deleteRows(QTableView *view, MyModel *model, const QString &question, const QString &nothingSelected)
+{
+    QList<int> rows;
+    for (int row = model->rowCount() - 2; row >= 0; --row) {
+        if (!view->selectionModel()->isRowSelected(row, QModelIndex()))
+            continue;
+        if (rows.isEmpty()
+            && QMessageBox::question(this, QStringLiteral("Подтверждение"), question,
+                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        rows << row;
+    }
+    if (rows.isEmpty()) {
+        information(nothingSelected);
+        return;
+    }
+    for (int row : qAsConst(rows))
+        model->removeRow(row);
+}
+
+void MainWindow::copyLists()
+{
+    copyRows(listsView, listsModel, QStringLiteral("Нет выделенных листов для копирования."), nullptr);
+}
+
+void MainWindow::copyParts()
+{
+    copyRows(partsView, partsModel, QStringLiteral("Нет выделенных деталей для копирования."), nullptr);
+}
+
+void MainWindow::cutLists()
+{
+    cutRows(listsView, listsModel, QStringLiteral("Нет выделенных листов для вырезания."));
+}
+
+void MainWindow::cutParts()
+{
+    cutRows(partsView, partsModel, QStringLiteral("Нет выделенных деталей для вырезания."));
+}
+
+void MainWindow::insertLists()
+{
+    pasteRows(listsModel, &MainWindow::appendListRow);
+}
+
+void MainWindow::insertParts()
+{
+    pasteRows(partsModel, &MainWindow::appendPartRow);
+}
+
+void MainWindow::deleteLists()
+{
+    deleteRows(listsView, listsModel, QStringLiteral("Действительно хотите удалить выделенные листы?"),
+               QStringLiteral("Нет выделенных листов для удаления."));
+}
+
+void MainWindow::deleteParts()
+{
+    deleteRows(partsView, partsModel, QStringLiteral("Действительно хотите удалить выделенные детали?"),
+               QStringLiteral("Нет выделенных деталей для удаления."));
+}
+
+void MainWindow::setColumnOfSelected(QTableView *view, MyModel *model, int column, const QVariant &value,
+                                     const QString &nothingSelected)
+{
+    if (!view->selectionModel()->hasSelection()) {
+        information(nothingSelected);
+        return;
+    }
+    for (int row : wholeSelectedRows(view, model->rowCount() - 1)) {
+        const QModelIndex index = model->index(row, column);
+        model->setData(index, value, Qt::EditRole);
+        view->update(index);
+    }
+}
+
+void MainWindow::changeListMaterials(const int &material)
+{
+    setColumnOfSelected(listsView, listsModel, MaterialColumn, material,
+                        QStringLiteral("Нет выделенных листов для изменения материала."));
+}
+
+void MainWindow::changePartMaterials(const int &material)
+{
+    setColumnOfSelected(partsView, partsModel, MaterialColumn, material,
+                        QStringLiteral("Нет выделенных деталей для изменения материала."));
+}
+
+void MainWindow::changeRotateOfParts(const bool &rotate)
+{
+    setColumnOfSelected(partsView, partsModel, RotateColumn, rotate ? 1 : 0,
+                        QStringLiteral("Нет выделенных деталей для изменения вращения."));
+}
+
+bool MainWindow::askTrims(int trims[4])
+{
+    auto *dialog = new MarginDialog(&trims[0], &trims[1], &trims[2], &trims[3]);
+    dialog->move(QCursor::pos() - QPoint(125, 115));
+    return dialog->exec() == QDialog::Accepted;
+}
+
+void MainWindow::writeTrims(int row, const int trims[4])
+{
+    for (int i = 0; i < 4; ++i)
+        listsModel->setData(listsModel->index(row, LeftColumn + i), trims[i], Qt::EditRole);
+    listsView->update(listsModel->index(row, TrimColumn));
+}
+
+void MainWindow::changeCutOfLists()
+{
+    if (!listsView->selectionModel()->hasSelection()) {
+        information(QStringLiteral("Нет выделенных листов для изменения подрезки."));
+        return;
+    }
+    const QList<int> rows = wholeSelectedRows(listsView, listsModel->rowCount() - 1);
+    int trims[4] = {0, 0, 0, 0};
+    if (!rows.isEmpty())
+        for (int i = 0; i < 4; ++i)
+            trims[i] = listsModel->index(rows.first(), LeftColumn + i).data(Qt::DisplayRole).toInt();
+    if (!askTrims(trims))
+        return;
+    for (int row : rows)
+        writeTrims(row, trims);
+}
+
+void MainWindow::clickedAtListsAct(const QModelIndex &index)
+{
+    if (index.column() != TrimColumn)
+        return;
+    int trims[4];
+    for (int i = 0; i < 4; ++i)
+        trims[i] = listsModel->index(index.row(), LeftColumn + i).data(Qt::DisplayRole).toInt();
+    if (askTrims(trims))
+        writeTrims(index.row(), trims);
+}
+
+void MainWindow::materialRemoved(int removed)
+{
+    for (MyModel *model : {listsModel, partsModel}) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, MaterialColumn);
+            const QString text = index.data(Qt::EditRole).toString();
+            if (text.isEmpty())
+                continue;
+            const int material = text.toInt();
+            const int moved = cutting::WorkDatabase::materialAfterRemoval(material, removed);
+            if (moved != material)
+                model->setData(index, moved, Qt::EditRole);
+        }
+    }
+    listsView->viewport()->update();
+    partsView->viewport()->update();
+}
+
+// ---------------------------------------------------------------- statements
+
+QStringList MainWindow::saveLists()
+{
+    QStringList list{QStringLiteral("DELETE FROM Lists;")};
+    for (int row = 0; row < listsModel->rowCount() - 1; ++row)
+        list << insertStatement(QStringLiteral("Lists"),
+                                QStringLiteral("Material,X,Y,Cnt,Left,Rigth,Top,Bottom,Description"), listsModel, row,
+                                {1, 2, 3, 4, 6, 7, 8, 9, 10});
+    return list;
+}
+
+QStringList MainWindow::saveParts()
+{
+    QStringList list{QStringLiteral("DELETE FROM Parts;")};
+    for (int row = 0; row < partsModel->rowCount() - 1; ++row)
+        list << insertStatement(QStringLiteral("Parts"), QStringLiteral("Material,X,Y,Cnt,Rotate,Description"),
+                                partsModel, row, {1, 2, 3, 4, 5, 6});
+    return list;
+}
+
+QStringList MainWindow::saveSpecList()
+{
+    closeCellEditors();
+    return saveLists() + saveParts();
+}
+
+// ---------------------------------------------------------------- tabs and close
+
+void MainWindow::initTabs(const int &index)
+{
+    if (settingsTabCreated) {
+        const QStringList pending = settingsTab->pendingStatements();
+        if (!pending.isEmpty()) {
+            cutting::runBatch(pending, cutting::workDatabaseName());
+            cutting::rebuildTextureCache();
+            settingsTab->reloadMaterials();
+            cutting::loadMaterials();
+        }
+    }
+    if (index == 2 && !stockTabCreated) {
+        stockTab = new TabRests;
+        partsTab->layout()->addWidget(stockTab);
+        stockTabCreated = true;
+    } else if (index >= 3 && !settingsTabCreated) {
+        settingsTab = new TabSettings;
+        connect(settingsTab, &TabSettings::materialRemoved, this, &MainWindow::materialRemoved);
+        settingTab->layout()->addWidget(settingsTab);
+        settingsTabCreated = true;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    const QStringList tables = saveSpecList();
+    const QString specFile = cutting::specFileName();
+    if (!specFile.isNull() && (listsModel->hasChanges(false) || partsModel->hasChanges(false))) {
+        const auto answer = QMessageBox::question(this, QStringLiteral("Текущий раскрой"),
+                                                  QStringLiteral("Сохранить изменения текущего раскроя?"),
+                                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == QMessageBox::Save)
+            cutting::runBatch(tables, specFile);
+    }
+    const QStringList stock = stockTabCreated ? stockTab->pendingStatements() : QStringList();
+    const QStringList materials = settingsTabCreated ? settingsTab->pendingStatements() : QStringList();
+    // A failed batch stores nothing: the window stays open with every edit, so that
+    // nothing typed is lost and the user can try again.
+    if (!cutting::WorkDatabase::finish(tables, stock, settingsTabCreated, materials)) {
+        event->ignore();
+        return;
+    }
+    if (!specFile.isNull())
+        brv::removeConnection(specFile);
+    event->accept();
+}
+
+// ---------------------------------------------------------------- cutting run and diagrams
+
+void MainWindow::startCutting()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    progressBar->setValue(0);
+    closeCellEditors();
+    cutting::CuttingEngine engine;
+    engine.setProgressCallback([this](int value) { progressBar->setValue(value); });
+    cutting::CuttingResult result;
+    if (!engine.run(*listsModel, *partsModel, result)) {
+        QGuiApplication::restoreOverrideCursor();
+        QMessageBox::information(this, QStringLiteral("Информация"), cutting::CuttingEngine::notEnoughDataMessage(),
+                                 QMessageBox::Ok);
+        progressBar->setValue(0);
+        return;
+    }
+    progressBar->setValue(95);
+    sheetsView->clear();
+    piecesView->clear();
+    sheetsView->showResults(result, progressBar);
+    if (showRects->isChecked())
+        sheetsView->showFreeAreas(true);
+    const QList<cutting::PieceRecord> unplaced = cutting::unplacedPieces(result);
+    if (!unplaced.isEmpty())
+        piecesView->showUnplaced(unplaced);
+    progressBar->setValue(100);
+    if (tabWidget->currentIndex() != 1) {
+        tabWidget->setCurrentIndex(1);
+        for (QGraphicsView *view : {static_cast<QGraphicsView *>(sheetsView), static_cast<QGraphicsView *>(piecesView)}) {
+            view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+            view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        }
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void MainWindow::displayRects(const bool &show)
+{
+    sheetsView->showFreeAreas(show);
+}
+
+void MainWindow::scalyBySlider(const int &value)
+{
+    scaleSpin->setValue(value);
+    sheetsView->setZoomPercent(value);
+    piecesView->setZoomPercent(value);
+}
+
+// ---------------------------------------------------------------- small slots
+
+void MainWindow::help()
+{
+    if (!QProcess::startDetached(brv::siblingProgram(QStringLiteral("BrvHelp")), QStringList()))
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не удалось запустить справочную систему Ворпель.\n"
+                                            "Обратитесь к разработчику системы для решения этой проблемы."),
+                             QMessageBox::Ok);
+}
+
+// Specification files, summaries, reports, printing, the about box and the hand-over to
+// a cutting centre are built with their own dialogs; until then these do nothing.
+void MainWindow::about() {}
+void MainWindow::getSquare() { closeCellEditors(); }
+void MainWindow::getPerimeter() { closeCellEditors(); }
+void MainWindow::senttocut() {}
+void MainWindow::printReport() {}
+void MainWindow::printCuttingByDefAction() {}
+void MainWindow::printCuttingOne() {}
+void MainWindow::printCuttingTwo() {}
+void MainWindow::newSpec() {}
+void MainWindow::openSpec() {}
+void MainWindow::saveSpec() {}
+void MainWindow::saveSpecAs() {}
+void MainWindow::addSpec() {}

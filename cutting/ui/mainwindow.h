@@ -1,0 +1,156 @@
+#pragma once
+#include <QHash>
+#include <QMainWindow>
+#include <QSet>
+#include <QStringList>
+
+class MyModel;
+class PiecesView;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QModelIndex;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class SheetsView;
+class TabRests;
+class TabSettings;
+class UniversalDelegate;
+
+// The main window of the cutting program: the sheet and part tables, the cutting
+// diagrams, the stock and settings tabs. It starts on the working database Cutting.db
+// and writes the tables back into it when it closes.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(const QStringList &arguments = QStringList(), QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void setupTables(const QString &connection);
+    void appendListRow();
+    void appendPartRow();
+    // Commits and closes a cell editor left open in either table.
+    void closeCellEditors();
+
+    // The statements that rewrite tables Lists and Parts from the two tables.
+    QStringList saveSpecList();
+    QStringList saveLists();
+    QStringList saveParts();
+
+public slots:
+    void scalyBySlider(const int &value);
+    void senttocut();
+    void printReport();
+    void displayRects(const bool &show);
+    void printCuttingByDefAction();
+    void printCuttingOne();
+    void printCuttingTwo();
+    void clickedAtListsAct(const QModelIndex &index);
+    void nowEditedList(const QString &text);
+    void nowEditedParts(const QString &text);
+    void newSpec();
+    void openSpec();
+    void saveSpec();
+    void saveSpecAs();
+    void addSpec();
+    void startCutting();
+    void help();
+    void about();
+    void initTabs(const int &index);
+    void getSquare();
+    void getPerimeter();
+    void copyLists();
+    void insertLists();
+    void cutLists();
+    void deleteLists();
+    void copyParts();
+    void insertParts();
+    void cutParts();
+    void deleteParts();
+    void changeListMaterials(const int &material);
+    void changePartMaterials(const int &material);
+    void changeCutOfLists();
+    void changeRotateOfParts(const bool &rotate);
+    // The material at this position left the library: every row keeps its own material.
+    void materialRemoved(int removed);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+public:
+    // Form.
+    QTabWidget *tabWidget;
+    QWidget *listsTab;
+    QWidget *cuttingTab;
+    QWidget *partsTab;
+    QWidget *settingTab;
+    QTableView *listsView;
+    QTableView *partsView;
+    QComboBox *listsMaterial;
+    QComboBox *partsMaterial;
+    QToolButton *listsBaseFunc;
+    QToolButton *partsBaseFunc;
+    QToolButton *editCut;
+    QToolButton *editRotate;
+    QPushButton *startCut;
+    QProgressBar *progressBar;
+    QSplitter *specSplitter;
+    QSplitter *cutSplitter;
+    QToolButton *remakeCut;
+    QSlider *scaleSlider;
+    QSpinBox *scaleSpin;
+    QToolButton *reportButton;
+    QToolButton *printButton;
+    QToolButton *sendtocut;
+    QToolButton *showUnical;
+    QToolButton *showRects;
+    QAction *m_Quit;
+
+    SheetsView *sheetsView = nullptr;
+    PiecesView *piecesView = nullptr;
+    MyModel *listsModel = nullptr;
+    MyModel *partsModel = nullptr;
+    UniversalDelegate *listsDelegate = nullptr;
+    UniversalDelegate *partsDelegate = nullptr;
+    TabRests *stockTab = nullptr;
+    TabSettings *settingsTab = nullptr;
+    bool stockTabCreated = false;
+    bool settingsTabCreated = false;
+    QAction *onePagePerSheetAction = nullptr;
+    QAction *twoPagesPerSheetAction = nullptr;
+
+private:
+    void buildForm();
+    QWidget *buildListsTab();
+    QWidget *buildCuttingTab();
+    void buildMenus();
+    void connectAll();
+    QAction *action(const QString &name, const QString &text, const QString &icon,
+                    const QKeySequence &shortcut = QKeySequence());
+    QToolButton *toolButton(const QString &name, const QString &icon, const QString &toolTip,
+                            QWidget *parent);
+    void setTableMenu(QToolButton *button, QTableView *view, const QList<QAction *> &actions);
+
+    // The table editing shared by both tables.
+    void nowEdited(QTableView *view, MyModel *model, const QString &text, void (MainWindow::*append)());
+    QList<int> wholeSelectedRows(QTableView *view, int lastRow) const;
+    bool copyRows(QTableView *view, MyModel *model, const QString &nothingSelected, QList<int> *copied);
+    void cutRows(QTableView *view, MyModel *model, const QString &nothingSelected);
+    void pasteRows(MyModel *model, void (MainWindow::*append)());
+    void deleteRows(QTableView *view, MyModel *model, const QString &question, const QString &nothingSelected);
+    void setColumnOfSelected(QTableView *view, MyModel *model, int column, const QVariant &value,
+                             const QString &nothingSelected);
+    bool askTrims(int trims[4]);
+    void writeTrims(int row, const int trims[4]);
+    void information(const QString &text);
+
+    QHash<QString, QAction *> actions;
+};

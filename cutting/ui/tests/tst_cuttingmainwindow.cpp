@@ -1,0 +1,525 @@
+#include "cuttingtesthelpers.h"
+
+#include "cutting/core/workdatabase.h"
+#include "cutting/ui/cuttingtabs.h"
+#include "database/data/connections.h"
+#include "tests/support/dialoganswerer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace cuttingtest;
+using brvtest::DialogAnswerer;
+using brvtest::SqliteFixture;
+
+namespace {
+
+const QString sheetRow = QStringLiteral(
+    "INSERT INTO Lists(Nmb,Material,X,Y,Cnt,Left,Rigth,Top,Bottom,Description) VALUES(1,0,2800,2070,1,10,10,10,10,NULL);");
+const QString listsSql = QStringLiteral(
+    "SELECT Material,X,Y,Cnt,Left,Rigth,Top,Bottom,Description FROM Lists ORDER BY Nmb;");
+
+QList<QVariantList> rowsOf(const QString &db, const QString &sql)
+{
+    return SqliteFixture::rows(db, sql);
+}
+
+QStringList texts(const QList<QVariantList> &rows)
+{
+    QStringList out;
+    for (const QVariantList &row : rows) {
+        QStringList fields;
+        for (const QVariant &v : row)
+            fields << v.toString();
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestCuttingMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsOnNewFolder();
+    void settingsAndTabsAtClose();
+    void closeWithoutSettingsTabKeepsSettings();
+    void materialsByNumberOrder();
+    void typingGrowsAndShrinksTrailingRow();
+    void integerCells_data();
+    void integerCells();
+    void copyGivesRowText();
+    void pasteAddsRows();
+    void cutAndDelete();
+    void nothingSelectedMessages_data();
+    void nothingSelectedMessages();
+    void materialAndRotationOfSelectedRows();
+    void trimsFromDialog();
+    void closeWritesTables();
+    void failedCloseKeepsWindowAndEdits();
+    void specificationQuestionAtClose();
+    void materialRemovalKeepsRowMaterials();
+
+private:
+    std::unique_ptr<brvtest::TestEnv> m_env;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestCuttingMainWindow::init()
+{
+    m_env = std::make_unique<brvtest::TestEnv>();
+    QVERIFY(m_env->isValid());
+    cutting::setSpecFileName(QString());
+}
+
+void TestCuttingMainWindow::cleanup()
+{
+    m_window.reset();
+    cutting::WorkDatabase::removeConnection(cutting::workDatabaseName());
+    cutting::setSpecFileName(QString());
+    m_env.reset();
+}
+
+void TestCuttingMainWindow::startsOnNewFolder()
+{
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Проект Ворпель: Раскрой"));
+    QCOMPARE(SqliteFixture::tables(workDb(*m_env)),
+             QStringList({"Lists", "Materials", "Parts", "Rests", "Settings"}));
+    QCOMPARE(w.tabWidget->count(), 4);
+    QCOMPARE(w.tabWidget->currentIndex(), 0);
+    QCOMPARE(w.tabWidget->tabText(1), QStringLiteral("Диаграммы раскроя"));
+    QCOMPARE(w.tabWidget->tabPosition(), QTabWidget::South);
+    const QStringList menus = {w.findChild<QMenu *>("failmenu")->title(), w.findChild<QMenu *>("helpmenu")->title()};
+    QCOMPARE(menus, QStringList({"Файл", "Помощь"}));
+    QCOMPARE(w.findChild<QAction *>("m_startCut")->shortcut(), QKeySequence("Ctrl+R"));
+    QCOMPARE(w.findChild<QAction *>("m_Quit")->shortcut(), QKeySequence("Ctrl+X"));
+
+    // Each table shows only its trailing row: material of the empty combo, no rotation.
+    QCOMPARE(w.listsModel->rowCount(), 1);
+    QCOMPARE(w.partsModel->rowCount(), 1);
+    QCOMPARE(cell(w.listsModel, 0, 1), QStringLiteral("-1"));
+    QCOMPARE(cell(w.partsModel, 0, 5), QStringLiteral("0"));
+    QCOMPARE(w.listsMaterial->count(), 0);
+    QVERIFY(w.listsView->isColumnHidden(6));
+    QVERIFY(!w.listsView->isColumnHidden(5));
+    QVERIFY(!(w.listsModel->flags(w.listsModel->index(0, 5)) & Qt::ItemIsEditable));
+    QCOMPARE(w.listsModel->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Кол-во"));
+    QCOMPARE(w.partsModel->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Вращение"));
+    QVERIFY(!w.listsModel->hasChanges(false));
+    QVERIFY(w.editRotate->isChecked());
+    QVERIFY(w.showRects->isChecked());
+    QCOMPARE(w.listsView->verticalHeader()->actions().size(), 7);
+
+    // The stock tab is made once, on first selection; tabs 0 and 1 make none.
+    w.tabWidget->setCurrentIndex(1);
+    w.tabWidget->setCurrentIndex(0);
+    QVERIFY(!w.stockTabCreated && !w.settingsTabCreated);
+    w.tabWidget->setCurrentIndex(2);
+    TabRests *stock = w.stockTab;
+    w.tabWidget->setCurrentIndex(0);
+    w.tabWidget->setCurrentIndex(2);
+    QVERIFY(w.stockTabCreated);
+    QCOMPARE(w.stockTab, stock);
+    QCOMPARE(w.findChildren<TabRests *>().size(), 1);
+    QVERIFY(!w.settingsTabCreated);
+}
+
+void TestCuttingMainWindow::settingsAndTabsAtClose()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Settings VALUES(1,'2');", "INSERT INTO Settings VALUES(9,'x');"});
+    QCOMPARE(cutting::calculationLevel(), 2);
+    QCOMPARE(cutting::firstCutSetting(), 0);
+    m_window->tabWidget->setCurrentIndex(3);
+    QVERIFY(m_window->settingsTabCreated);
+    QVERIFY(m_window->close());
+    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT Nmb,Value FROM Settings ORDER BY Nmb;")),
+             QStringList({"1|2", "2|0", "3|C:/Didid/Текстуры/", "4|~/Didid/Текстуры/", "5|~/Didid/Текстуры/"}));
+}
+
+void TestCuttingMainWindow::closeWithoutSettingsTabKeepsSettings()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Settings VALUES(9,'x');", sheetRow});
+    m_window->tabWidget->setCurrentIndex(1);
+    QVERIFY(m_window->close());
+    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT Nmb,Value FROM Settings;")), QStringList({"9|x"}));
+    QCOMPARE(texts(rowsOf(workDb(*m_env), listsSql)), QStringList({"0|2800|2070|1|10|10|10|10|"}));
+}
+
+void TestCuttingMainWindow::materialsByNumberOrder()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Materials(Nmb,Name,Cutwidth,Color) VALUES(5,'ЛДСП белый',4,'#ffffff');",
+                                   "INSERT INTO Materials(Nmb,Name,Cutwidth,Color) VALUES(2,'МДФ',5,'#804020');",
+                                   "INSERT INTO Materials(Nmb,Name,Cutwidth,Color) VALUES(9,'ДВП',2,'#000000');"});
+    MainWindow &w = *m_window;
+    QCOMPARE(w.listsMaterial->count(), 3);
+    QCOMPARE(w.listsMaterial->itemText(0), QStringLiteral("МДФ"));
+    QCOMPARE(w.partsMaterial->itemText(2), QStringLiteral("ДВП"));
+    QCOMPARE(cutting::materialCutWidth(0), 5);
+    QCOMPARE(cutting::materialName(3), QStringLiteral("По-умолчанию"));
+    QCOMPARE(cutting::materialCutWidth(-1), 3);
+    // The trailing row of an empty table takes the combo's material.
+    QCOMPARE(cell(w.listsModel, 0, 1), QStringLiteral("0"));
+}
+
+void TestCuttingMainWindow::typingGrowsAndShrinksTrailingRow()
+{
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+    QLineEdit *editor = typeInto(w.listsView, 0, 2, "2");
+    QVERIFY(editor);
+    QCOMPARE(w.listsModel->rowCount(), 2);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(w.listsModel->rowCount(), 1);
+    QTest::keyClicks(editor, "28");
+    QCOMPARE(w.listsModel->rowCount(), 2);
+    commit(editor);
+    QCOMPARE(cell(w.listsModel, 0, 2), QStringLiteral("28"));
+
+    // With Y filled, emptying X keeps the new trailing row.
+    enterValue(w.listsView, 0, 3, "100");
+    editor = typeInto(w.listsView, 0, 2, QString());
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(w.listsModel->rowCount(), 2);
+    QTest::keyClick(editor, Qt::Key_Escape);
+
+    // Typing a description into the trailing row adds no row; the part table grows too.
+    editor = typeInto(w.listsView, 1, 10, "sheet");
+    QCOMPARE(w.listsModel->rowCount(), 2);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    editor = typeInto(w.partsView, 0, 4, "3");
+    QCOMPARE(w.partsModel->rowCount(), 2);
+    QCOMPARE(cell(w.partsModel, 1, 5), QStringLiteral("0"));
+    commit(editor);
+    QVERIFY(w.partsModel->hasChanges(false));
+}
+
+void TestCuttingMainWindow::integerCells_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("negative") << "-15" << "15";
+    QTest::newRow("letters") << "12ab" << "0";
+    QTest::newRow("plain") << "2070" << "2070";
+}
+
+void TestCuttingMainWindow::integerCells()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    m_window = openWindow(*m_env, {sheetRow});
+    enterValue(m_window->listsView, 0, 3, typed);
+    QCOMPARE(cell(m_window->listsModel, 0, 3), stored);
+    enterValue(m_window->listsView, 0, 3, QString());
+    QCOMPARE(cell(m_window->listsModel, 0, 3), QString());
+}
+
+void TestCuttingMainWindow::copyGivesRowText()
+{
+    m_window = openWindow(*m_env, {sheetRow, "INSERT INTO Parts VALUES(7,1,600,400,2,1,'дверь');"});
+    MainWindow &w = *m_window;
+    w.findChild<QAction *>("actionSelectAllLists")->trigger();
+    w.findChild<QAction *>("actionCopyLists")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\t0\t2800\t2070\t1\t\t10\t10\t10\t10\t"));
+    w.findChild<QAction *>("actionSelectAllParts")->trigger();
+    w.copyParts();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\t1\t600\t400\t2\t1\tдверь"));
+}
+
+void TestCuttingMainWindow::pasteAddsRows()
+{
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+    QApplication::clipboard()->setText(QStringLiteral("5\t0\t2800\t2070\t1\t\t10\t10\t10\t10\tпервый\textra\n"
+                                                      "6\t0\t1000\t500\n"));
+    w.insertLists();
+    // Two lines and the empty third one become three data rows before the trailing row.
+    QCOMPARE(w.listsModel->rowCount(), 4);
+    QCOMPARE(cell(w.listsModel, 0, 10), QStringLiteral("первый"));
+    QCOMPARE(cell(w.listsModel, 1, 2), QStringLiteral("1000"));
+    QCOMPARE(cell(w.listsModel, 1, 6), QString());
+    QCOMPARE(cell(w.listsModel, 2, 2), QString());
+    QCOMPARE(cell(w.listsModel, 3, 1), QStringLiteral("0"));
+    QApplication::clipboard()->setText(QString());
+    w.insertLists();
+    QCOMPARE(w.listsModel->rowCount(), 4);
+}
+
+void TestCuttingMainWindow::cutAndDelete()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Parts VALUES(1,0,100,100,1,0,'a');",
+                                   "INSERT INTO Parts VALUES(2,0,200,200,1,0,'b');",
+                                   "INSERT INTO Parts VALUES(3,0,300,300,1,0,'c');",
+                                   "INSERT INTO Parts VALUES(4,0,400,400,1,0,'d');"});
+    MainWindow &w = *m_window;
+    selectRows(w.partsView, {1, 2});
+    w.cutParts();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2\t0\t200\t200\t1\t0\tb\n3\t0\t300\t300\t1\t0\tc"));
+    QCOMPARE(w.partsModel->rowCount(), 3);
+    QCOMPARE(cell(w.partsModel, 1, 6), QStringLiteral("d"));
+    QVERIFY(w.partsModel->hasChanges(false));
+
+    // One question for all rows; No keeps them, Yes removes them.
+    selectRows(w.partsView, {0, 1, 2});
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::No);
+        w.deleteParts();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Подтверждение"));
+        QCOMPARE(answers.seen().first().text, QStringLiteral("Действительно хотите удалить выделенные детали?"));
+    }
+    QCOMPARE(w.partsModel->rowCount(), 3);
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Yes);
+        w.deleteParts();
+        QCOMPARE(answers.count(), 1);
+    }
+    QCOMPARE(w.partsModel->rowCount(), 1);
+    QVERIFY(w.close());
+    QCOMPARE(SqliteFixture::value(workDb(*m_env), "SELECT COUNT(*) FROM Parts;").toInt(), 0);
+}
+
+void TestCuttingMainWindow::nothingSelectedMessages_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("copy lists") << "copyLists" << "Нет выделенных листов для копирования.";
+    QTest::newRow("cut lists") << "cutLists" << "Нет выделенных листов для вырезания.";
+    QTest::newRow("delete lists") << "deleteLists" << "Нет выделенных листов для удаления.";
+    QTest::newRow("copy parts") << "copyParts" << "Нет выделенных деталей для копирования.";
+    QTest::newRow("delete parts") << "deleteParts" << "Нет выделенных деталей для удаления.";
+    QTest::newRow("trims") << "changeCutOfLists" << "Нет выделенных листов для изменения подрезки.";
+    QTest::newRow("material") << "material" << "Нет выделенных листов для изменения материала.";
+    QTest::newRow("rotation") << "rotation" << "Нет выделенных деталей для изменения вращения.";
+}
+
+void TestCuttingMainWindow::nothingSelectedMessages()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, message);
+    m_window = openWindow(*m_env, {sheetRow, "INSERT INTO Parts VALUES(1,0,100,100,1,0,'a');"});
+    MainWindow &w = *m_window;
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    if (slot == "material")
+        w.changeListMaterials(0);
+    else if (slot == "rotation")
+        w.editRotate->click();
+    else
+        QVERIFY(QMetaObject::invokeMethod(&w, slot.toLatin1().constData()));
+    QCOMPARE(answers.texts(), QStringList({message}));
+    QCOMPARE(answers.titles(), QStringList({"Информация"}));
+    QCOMPARE(w.listsModel->rowCount(), 2);
+    QCOMPARE(w.partsModel->rowCount(), 2);
+}
+
+void TestCuttingMainWindow::materialAndRotationOfSelectedRows()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Materials(Nmb,Name,Cutwidth,Color) VALUES(1,'A',4,'#ffffff');",
+                                   "INSERT INTO Materials(Nmb,Name,Cutwidth,Color) VALUES(2,'B',4,'#000000');",
+                                   "INSERT INTO Parts VALUES(1,0,100,100,1,0,'a');",
+                                   "INSERT INTO Parts VALUES(2,0,200,200,1,0,'b');"});
+    MainWindow &w = *m_window;
+    // Single cells selected: nothing changes and nothing is said.
+    w.partsView->selectionModel()->select(w.partsModel->index(0, 2), QItemSelectionModel::Select);
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        w.changePartMaterials(1);
+        QCOMPARE(answers.count(), 0);
+    }
+    QCOMPARE(cell(w.partsModel, 0, 1), QStringLiteral("0"));
+
+    // Whole rows, the trailing one included, take the material and the rotation.
+    selectRows(w.partsView, {1, 2});
+    w.changePartMaterials(1);
+    QCOMPARE(cell(w.partsModel, 0, 1), QStringLiteral("0"));
+    QCOMPARE(cell(w.partsModel, 1, 1), QStringLiteral("1"));
+    QCOMPARE(cell(w.partsModel, 2, 1), QStringLiteral("1"));
+    w.editRotate->click();   // checked at start: the click turns rotation off
+    QVERIFY(!w.editRotate->isChecked());
+    QCOMPARE(cell(w.partsModel, 1, 5), QStringLiteral("0"));
+    w.editRotate->click();
+    QCOMPARE(cell(w.partsModel, 1, 5), QStringLiteral("1"));
+    QCOMPARE(cell(w.partsModel, 0, 5), QStringLiteral("0"));
+
+    // A click in the rotation cell flips it; a double click changes nothing.
+    const QPoint centre = w.partsView->visualRect(w.partsModel->index(0, 5)).center();
+    QTest::mouseClick(w.partsView->viewport(), Qt::LeftButton, {}, centre);
+    QCOMPARE(cell(w.partsModel, 0, 5), QStringLiteral("1"));
+    QTest::mouseDClick(w.partsView->viewport(), Qt::LeftButton, {}, centre);
+    QVERIFY(!w.partsView->indexWidget(w.partsModel->index(0, 5)));
+
+    // A pasted row carries its material into the next trailing row.
+    QApplication::clipboard()->setText(QStringLiteral("1\t0\t50\t50\t1\t1\tx"));
+    w.insertParts();
+    QCOMPARE(cell(w.partsModel, w.partsModel->rowCount() - 1, 1), QStringLiteral("0"));
+    QCOMPARE(cell(w.partsModel, w.partsModel->rowCount() - 1, 5), QStringLiteral("1"));
+}
+
+void TestCuttingMainWindow::trimsFromDialog()
+{
+    m_window = openWindow(*m_env, {sheetRow,
+                                   "INSERT INTO Lists(Nmb,Material,X,Y,Cnt,Left,Rigth,Top,Bottom) "
+                                   "VALUES(2,0,1000,1000,1,5,0,5,0);"});
+    MainWindow &w = *m_window;
+    // A click on the trim cell of a sheet trimmed 10 on every side opens the dialog checked.
+    bool checked = false;
+    int shown = 0;
+    onMarginDialog([&](MarginDialog *dialog) {
+        checked = dialog->findChild<QCheckBox *>("checkFull")->isChecked();
+        shown = dialog->findChild<QSpinBox *>("fullM")->value();
+        dialog->reject();
+    });
+    QTest::mouseClick(w.listsView->viewport(), Qt::LeftButton, {},
+                      w.listsView->visualRect(w.listsModel->index(0, 5)).center());
+    QVERIFY(checked);
+    QCOMPARE(shown, 10);
+    QCOMPARE(cell(w.listsModel, 0, 6), QStringLiteral("10"));
+
+    // The trailing row's trim cell takes new trims without adding a row.
+    onMarginDialog([](MarginDialog *dialog) {
+        dialog->findChild<QSpinBox *>("leftM")->setValue(3);
+        dialog->findChild<QSpinBox *>("bottomM")->setValue(4);
+        dialog->accept();
+    });
+    QTest::mouseClick(w.listsView->viewport(), Qt::LeftButton, {},
+                      w.listsView->visualRect(w.listsModel->index(2, 5)).center());
+    QCOMPARE(w.listsModel->rowCount(), 3);
+    QCOMPARE(QStringList({cell(w.listsModel, 2, 6), cell(w.listsModel, 2, 7), cell(w.listsModel, 2, 8),
+                          cell(w.listsModel, 2, 9)}),
+             QStringList({"3", "0", "0", "4"}));
+
+    // The tool button sets the trims of every whole-selected row, starting from the first.
+    selectRows(w.listsView, {0, 1});
+    int startLeft = -1;
+    onMarginDialog([&](MarginDialog *dialog) {
+        startLeft = dialog->findChild<QSpinBox *>("fullM")->value();
+        dialog->findChild<QSpinBox *>("fullM")->setValue(7);
+        dialog->accept();
+    });
+    w.editCut->click();
+    QCOMPARE(startLeft, 10);
+    for (int row : {0, 1})
+        for (int column = 6; column <= 9; ++column)
+            QCOMPARE(cell(w.listsModel, row, column), QStringLiteral("7"));
+    QVERIFY(w.close());
+    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT Left,Rigth,Top,Bottom FROM Lists ORDER BY Nmb;")),
+             QStringList({"7|7|7|7", "7|7|7|7"}));
+}
+
+void TestCuttingMainWindow::closeWritesTables()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Lists(Nmb,Material,X,Y,Cnt) VALUES(40,0,2800,2070,2);"});
+    MainWindow &w = *m_window;
+    enterValue(w.listsView, 1, 2, "1830");
+    enterValue(w.listsView, 1, 3, "1220");
+    QLineEdit *editor = typeInto(w.listsView, 1, 10, QString());
+    QVERIFY(editor);
+    editor->insert(QStringLiteral("it's \"мой\""));
+    // The close commits the editor still open.
+    QVERIFY(w.close());
+    QCOMPARE(texts(rowsOf(workDb(*m_env), listsSql)),
+             QStringList({"0|2800|2070|2|||||", "0|1830|1220||||||it's \"мой\""}));
+    QCOMPARE(rowsOf(workDb(*m_env), "SELECT Nmb FROM Lists ORDER BY Nmb;").size(), 2);
+}
+
+void TestCuttingMainWindow::failedCloseKeepsWindowAndEdits()
+{
+    m_window = openWindow(*m_env, {sheetRow,
+                                   "CREATE TRIGGER refuse BEFORE INSERT ON Parts BEGIN SELECT RAISE(ABORT, 'refused'); END;"});
+    MainWindow &w = *m_window;
+    enterValue(w.listsView, 0, 2, "1500");
+    enterValue(w.partsView, 0, 2, "300");
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        QVERIFY(!w.close());
+        QCOMPARE(answers.texts(), QStringList({"Не смогли выполнить SQL запрос:"}));
+    }
+    QVERIFY(w.isVisible());
+    QCOMPARE(cell(w.listsModel, 0, 2), QStringLiteral("1500"));
+    QCOMPARE(cell(w.partsModel, 0, 2), QStringLiteral("300"));
+    // Nothing of the batch was stored.
+    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT X FROM Lists;")), QStringList({"2800"}));
+
+    QSqlQuery drop(QSqlDatabase::database(cutting::workDatabaseName(), false));
+    QVERIFY(drop.exec("DROP TRIGGER refuse;"));
+    drop.clear();
+    QVERIFY(w.close());
+    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT X FROM Lists;")), QStringList({"1500"}));
+    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT X FROM Parts;")), QStringList({"300"}));
+}
+
+void TestCuttingMainWindow::specificationQuestionAtClose()
+{
+    const QString spec = m_env->path("job.db");
+    QVERIFY(SqliteFixture::create(spec, cutting::specTableStatements()));
+    QVERIFY(brv::openDatabase(spec));
+    cutting::setSpecFileName(spec);
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+
+    // No change: no question; the working database is written all the same.
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Cancel);
+        QVERIFY(w.close());
+        QCOMPARE(answers.count(), 0);
+    }
+    QVERIFY(!brv::openedConnections().contains(spec));
+    m_window.reset();
+    QVERIFY(brv::openDatabase(spec));
+    m_window = openWindow(*m_env);
+    MainWindow &w2 = *m_window;
+    enterValue(w2.partsView, 0, 2, "450");
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Cancel);
+        QVERIFY(!w2.close());
+        QCOMPARE(answers.titles(), QStringList({"Текущий раскрой"}));
+    }
+    QCOMPARE(SqliteFixture::value(spec, "SELECT COUNT(*) FROM Parts;").toInt(), 0);
+    QCOMPARE(SqliteFixture::value(workDb(*m_env), "SELECT COUNT(*) FROM Parts;").toInt(), 0);
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Save);
+        QVERIFY(w2.close());
+        QCOMPARE(answers.texts(), QStringList({"Сохранить изменения текущего раскроя?"}));
+    }
+    QCOMPARE(texts(rowsOf(spec, "SELECT X FROM Parts;")), QStringList({"450"}));
+    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT X FROM Parts;")), QStringList({"450"}));
+    QVERIFY(!brv::openedConnections().contains(spec));
+}
+
+void TestCuttingMainWindow::materialRemovalKeepsRowMaterials()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Parts VALUES(1,0,100,100,1,0,'a');",
+                                   "INSERT INTO Parts VALUES(2,1,200,200,1,0,'b');",
+                                   "INSERT INTO Parts VALUES(3,2,300,300,1,0,'c');"});
+    MainWindow &w = *m_window;
+    w.tabWidget->setCurrentIndex(3);
+    emit w.settingsTab->materialRemoved(1);
+    QCOMPARE(QStringList({cell(w.partsModel, 0, 1), cell(w.partsModel, 1, 1), cell(w.partsModel, 2, 1)}),
+             QStringList({"0", "-1", "1"}));
+}
+
+QTEST_MAIN(TestCuttingMainWindow)
+#include "tst_cuttingmainwindow.moc"
