@@ -65,6 +65,35 @@ QString pdfText(const QString &pdfFile)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QStringList pdfWords(const QString &pdfFile)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    QStringList words;
+    static const QRegularExpression word(QStringLiteral("<word [^>]*>([^<]*)</word>"));
+    auto it = word.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+    while (it.hasNext()) {
+        QString w = it.next().captured(1);
+        w.replace(QLatin1String("&quot;"), QLatin1String("\""));
+        w.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        w.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        w.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words << w;
+    }
+    return words;
+}
+
+bool containsWords(const QStringList &words, const QStringList &run)
+{
+    for (int i = 0; i + run.size() <= words.size(); ++i) {
+        if (words.mid(i, run.size()) == run)
+            return true;
+    }
+    return false;
+}
+
 QString squeezed(const QString &text)
 {
     QStringList lines;

@@ -39,6 +39,11 @@ private:
 QString pdfText(const QString &pdfFile);
 // The same text with every run of blanks made one blank, per line.
 QString squeezed(const QString &text);
+// The words of a PDF in reading order, as pdftotext -bbox finds them (a narrow blank that
+// the layout mode may swallow still separates two words here).
+QStringList pdfWords(const QString &pdfFile);
+// True when the words follow each other in the list.
+bool containsWords(const QStringList &words, const QStringList &run);
 
 // Pins the reports' font so that text widths, and hence pagination and eliding, are the
 // same on every machine.

@@ -1,0 +1,328 @@
+#include "reportsupport.h"
+
+#include "database/reports/dogovor.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/testenv.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace reporttest;
+
+namespace {
+
+// A template that shows every placeholder as "[N:value]" on a line of its own.
+QByteArray markerTemplate()
+{
+    QByteArray html("<html><body>");
+    for (int n = 1; n <= 29; ++n)
+        html += "<p>[" + QByteArray::number(n) + ":%" + QByteArray::number(n) + "]</p>";
+    html += "</body></html>";
+    return html;
+}
+
+QMap<int, QString> markers(const QString &plain)
+{
+    QMap<int, QString> values;
+    static const QRegularExpression marker(QStringLiteral("^\\[(\\d+):(.*)\\]$"));
+    for (const QString &line : plain.split('\n')) {
+        const QRegularExpressionMatch m = marker.match(line);
+        if (m.hasMatch())
+            values.insert(m.captured(1).toInt(), m.captured(2));
+    }
+    return values;
+}
+
+OrderFormDouble sampleForm()
+{
+    OrderFormDouble form;
+    brv::OrderFormData &d = form.data;
+    d.custNum = "12";
+    d.custDate = "17.12.2026";
+    d.customer = "Иванов Иван Иванович";
+    d.adress = "г. Самара, ул. Ленина, 1, кв. 2";
+    d.telephone = "8-927-000-00-00";
+    d.custName = "Кухня угловая";
+    d.finalDate = "30";
+    d.curs = 1;
+    d.discount = 10;
+    d.predSum = 300;
+    d.pDidid = 400;
+    d.pLongs = 100;
+    d.pAccess = 100;
+    d.pTexnics = 100;
+    d.deliveryCost = 100;
+    d.liftingCost = 100;
+    d.installationCost = 100;
+    return form;
+}
+
+QString underscores(int n)
+{
+    return QString(n, QLatin1Char('_'));
+}
+
+} // namespace
+
+class TestDogovor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { pinFonts(); }
+    void init() { m_env = new brvtest::TestEnv; }
+    void cleanup()
+    {
+        closeProgramDatabases();
+        delete m_env;
+    }
+
+    void placeholders();
+    void sums_data();
+    void sums();
+    void city_data();
+    void city();
+    void blanks();
+    void placeholderNumbers();
+    void valuesAreText();
+    void readsUpToNul();
+    void noFirm();
+    void missingTemplate();
+    void shippedTemplates_data();
+    void shippedTemplates();
+
+private:
+    void openFirm(const QString &adressUr = QStringLiteral("г. Самара, ул. Мира, 5"), bool withRow = true);
+    QString fill(OrderFormDouble &form, const QByteArray &templateText);
+
+    brvtest::TestEnv *m_env = nullptr;
+};
+
+void TestDogovor::openFirm(const QString &adressUr, bool withRow)
+{
+    QStringList settings;
+    if (withRow)
+        settings << QStringLiteral("INSERT INTO CurrentFirm (FName,Director,ADD1,Osnovanie,AdressUr,AdressFis,INN,KPP,OGRN,"
+                                   "Vidano,DataVid,Telephon,RCount,Bank,BIK) VALUES ('ООО \"Мебель\"','Петрова А.А.',"
+                                   "'ОКПО 123','Устава','%1','г. Самара, ул. Садовая, 7','6312000000','631201001',"
+                                   "'1026300000000','ИФНС','01.02.2003','(846) 200-00-00','40702810000000000001',"
+                                   "'ПАО Банк','043601000')")
+                            .arg(adressUr);
+    QVERIFY(!openProgramDatabases(m_env->tempDir(), settings, {}, {}).isEmpty());
+}
+
+QString TestDogovor::fill(OrderFormDouble &form, const QByteArray &templateText)
+{
+    m_env->writeFile(QStringLiteral("Reports/test.html"), templateText);
+    brv::RCustomDogovor50 report(&form, QStringLiteral("test.html"));
+    return report.isLoaded() ? report.document().toPlainText() : QStringLiteral("not loaded");
+}
+
+void TestDogovor::placeholders()
+{
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    const QMap<int, QString> v = markers(fill(form, markerTemplate()));
+    QCOMPARE(v.size(), 29);
+    QCOMPARE(v.value(1), QStringLiteral("12"));
+    QCOMPARE(v.value(2), QStringLiteral("г. Самара"));
+    QCOMPARE(v.value(3), QStringLiteral("17 декабря 2026"));
+    QCOMPARE(v.value(4), QStringLiteral("Иванов Иван Иванович"));
+    QCOMPARE(v.value(5), QStringLiteral("ООО \"Мебель\""));
+    QCOMPARE(v.value(6), QStringLiteral("Петрова А.А."));
+    QCOMPARE(v.value(7), QStringLiteral("Устава"));
+    QCOMPARE(v.value(8), QStringLiteral("300.00"));
+    QCOMPARE(v.value(9), QStringLiteral("Триста рублей 0 коп."));
+    QCOMPARE(v.value(10), QStringLiteral("900.00"));
+    QCOMPARE(v.value(11), QStringLiteral("Девятьсот рублей 0 коп."));
+    QCOMPARE(v.value(12), QStringLiteral("30"));
+    QCOMPARE(v.value(13), QStringLiteral("г. Самара, ул. Мира, 5"));
+    QCOMPARE(v.value(14), QStringLiteral("г. Самара, ул. Садовая, 7"));
+    QCOMPARE(v.value(15), QStringLiteral("6312000000"));
+    QCOMPARE(v.value(16), QStringLiteral("631201001"));
+    QCOMPARE(v.value(17), QStringLiteral("1026300000000"));
+    QCOMPARE(v.value(18), QStringLiteral("ИФНС"));
+    QCOMPARE(v.value(19), QStringLiteral("01.02.2003"));
+    QCOMPARE(v.value(20), QStringLiteral("(846) 200-00-00"));
+    QCOMPARE(v.value(21), QStringLiteral("г. Самара, ул. Ленина, 1, кв. 2"));
+    QCOMPARE(v.value(22), QStringLiteral("8-927-000-00-00"));
+    QCOMPARE(v.value(23), QStringLiteral("Кухня угловая"));
+    QCOMPARE(v.value(24), QStringLiteral("600.00"));
+    QCOMPARE(v.value(25), QStringLiteral("Шестьсот рублей 0 коп."));
+    QCOMPARE(v.value(26), QStringLiteral("40702810000000000001"));
+    QCOMPARE(v.value(27), QStringLiteral("ПАО Банк"));
+    QCOMPARE(v.value(28), QStringLiteral("043601000"));
+    QCOMPARE(v.value(29), QStringLiteral("ОКПО 123"));
+}
+
+void TestDogovor::sums_data()
+{
+    QTest::addColumn<double>("goods");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("prepayment");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("remainder");
+    QTest::addColumn<QString>("remainderWords");
+    QTest::newRow("discount 10, prepayment 300") << 1000.0 << 1.0 << 10.0 << 300.0 << "900.00" << "600.00"
+                                                << "Шестьсот рублей 0 коп.";
+    QTest::newRow("prepayment above the total") << 1000.0 << 1.0 << 10.0 << 1000.0 << "900.00" << "-100.00"
+                                               << "Минус сто рублей 0 коп.";
+    QTest::newRow("rate 2") << 500.0 << 2.0 << 0.0 << 0.0 << "1000.00" << "1000.00" << "Одна тысяча рублей 0 коп.";
+    QTest::newRow("kopecks above 100 000") << 250000.35 << 1.0 << 0.0 << 0.1 << "250000.35" << "250000.25"
+                                          << "Двести пятьдесят тысяч рублей 25 коп.";
+}
+
+void TestDogovor::sums()
+{
+    QFETCH(double, goods);
+    QFETCH(double, rate);
+    QFETCH(double, discount);
+    QFETCH(double, prepayment);
+    QFETCH(QString, total);
+    QFETCH(QString, remainder);
+    QFETCH(QString, remainderWords);
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    brv::OrderFormData &d = form.data;
+    d.pDidid = goods;
+    d.pLongs = d.pAccess = d.pTexnics = d.deliveryCost = d.liftingCost = d.installationCost = 0;
+    d.curs = rate;
+    d.discount = discount;
+    d.predSum = prepayment;
+    const QMap<int, QString> v = markers(fill(form, markerTemplate()));
+    QCOMPARE(v.value(10), total);
+    QCOMPARE(v.value(24), remainder);
+    QCOMPARE(v.value(25), remainderWords);
+    QCOMPARE(v.value(8), QStringLiteral("%1").arg(prepayment, 0, 'f', 2));
+}
+
+void TestDogovor::city_data()
+{
+    QTest::addColumn<QString>("adressUr");
+    QTest::addColumn<QString>("city");
+    QTest::newRow("city before the comma") << "г. Самара, ул. Мира, 5" << "г. Самара";
+    QTest::newRow("no comma") << "г. Самара ул. Мира 5" << "г. _____________________";
+    QTest::newRow("leading comma") << ", ул. Мира, 5" << "";
+}
+
+void TestDogovor::city()
+{
+    QFETCH(QString, adressUr);
+    QFETCH(QString, city);
+    openFirm(adressUr);
+    OrderFormDouble form = sampleForm();
+    QCOMPARE(markers(fill(form, markerTemplate())).value(2), city);
+}
+
+void TestDogovor::blanks()
+{
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    brv::OrderFormData &d = form.data;
+    d.custNum.clear();
+    d.customer.clear();
+    d.custName.clear();
+    d.finalDate.clear();
+    d.adress.clear();
+    d.telephone.clear();
+    d.custDate = "не дата";
+    const QMap<int, QString> v = markers(fill(form, markerTemplate()));
+    QCOMPARE(v.value(1), underscores(10));
+    QCOMPARE(v.value(3), QString());
+    QCOMPARE(v.value(4), underscores(56));
+    QCOMPARE(v.value(12), underscores(11));
+    QCOMPARE(v.value(21), QString());
+    QCOMPARE(v.value(22), QString());
+    QCOMPARE(v.value(23), underscores(56));
+}
+
+void TestDogovor::placeholderNumbers()
+{
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    QCOMPARE(fill(form, "<p>a%30b%0c 100% d %10 %1x %%</p>"), QStringLiteral("abc 100% d 900.00 12x %%"));
+    QCOMPARE(fill(form, "<p>Без подстановок: 50% и 50%.</p>"), QStringLiteral("Без подстановок: 50% и 50%."));
+}
+
+void TestDogovor::valuesAreText()
+{
+    // Markup or entities in a value must print as typed, not change the contract.
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    form.data.customer = "ООО <b>Рога</b> & Копыта &amp; \"К\"";
+    form.data.custName = "Шкаф</p><h1>Лишнее";
+    const QMap<int, QString> v = markers(fill(form, markerTemplate()));
+    QCOMPARE(v.size(), 29);
+    QCOMPARE(v.value(4), form.data.customer);
+    QCOMPARE(v.value(23), form.data.custName);
+}
+
+void TestDogovor::readsUpToNul()
+{
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    QCOMPARE(fill(form, QByteArray("<p>Договор %1</p>\0<p>хвост</p>", 40)), QStringLiteral("Договор 12"));
+}
+
+void TestDogovor::noFirm()
+{
+    openFirm(QString(), false);
+    OrderFormDouble form = sampleForm();
+    const QMap<int, QString> v = markers(fill(form, markerTemplate()));
+    QCOMPARE(v.value(2), QStringLiteral("г. _____________________"));
+    QCOMPARE(v.value(5), QString());
+    QCOMPARE(v.value(13), QString());
+    QCOMPARE(v.value(10), QStringLiteral("900.00"));
+}
+
+void TestDogovor::missingTemplate()
+{
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    brvtest::DialogAnswerer answerer;
+    answerer.button(QMessageBox::Ok);
+    PdfOutput out(m_env->tempDir());
+    brv::RCustomDogovor50 report(&form, QStringLiteral("contract9.html"));
+    QVERIFY(!report.isLoaded());
+    QVERIFY(report.document().isEmpty());
+    QCOMPARE(form.dataCalls, 0);
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка загрузки отчета")});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Необходимый файл для подготовки отчета не найден:\n\n%1\n\n"
+                                                          "Разместите данный файл и повторите попытку.")
+                                               .arg(m_env->path(QStringLiteral("Reports/contract9.html")))});
+    QVERIFY(out.files.isEmpty());
+}
+
+void TestDogovor::shippedTemplates_data()
+{
+    QTest::addColumn<QString>("file");
+    for (int i = 1; i <= 4; ++i)
+        QTest::newRow(qPrintable(QStringLiteral("contract%1").arg(i))) << QStringLiteral("contract%1.html").arg(i);
+}
+
+void TestDogovor::shippedTemplates()
+{
+    QFETCH(QString, file);
+    QVERIFY(m_env->copyFromSource(QStringLiteral("resources/app/Reports/") + file, QStringLiteral("Reports/") + file));
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    form.data.customer = "Иванов & сыновья";
+    brv::RCustomDogovor50 report(&form, file);
+    QVERIFY(report.isLoaded());
+    const QString plain = report.document().toPlainText();
+    QVERIFY(!plain.contains(QRegularExpression(QStringLiteral("%\\d"))));
+    for (const QString &expected : {"Иванов & сыновья", "ООО \"Мебель\"", "900.00", "Девятьсот рублей 0 коп.", "300.00",
+                                    "600.00", "Кухня угловая", "17 декабря 2026", "40702810000000000001", "ОКПО 123"})
+        QVERIFY2(plain.contains(expected), qPrintable(expected));
+
+    PdfOutput out(m_env->tempDir());
+    report.preview(QStringLiteral("Договор 50.50 (вариант 1)"));
+    QCOMPARE(out.titles, QStringList{QStringLiteral("Договор 50.50 (вариант 1)")});
+    QCOMPARE(out.orientations.first(), QPrinter::Portrait);
+    const QString text = squeezed(out.lastText());
+    QVERIFY2(text.contains(QStringLiteral("Иванов & сыновья")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("900.00")));
+}
+
+QTEST_MAIN(TestDogovor)
+#include "tst_dogovor.moc"
