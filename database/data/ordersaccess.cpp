@@ -1,0 +1,155 @@
+#include "database/data/ordersaccess.h"
+
+#include "database/data/queryhelpers.h"
+
+namespace brv {
+
+using namespace detail;
+
+namespace {
+QString &connectionName()
+{
+    static QString name;
+    return name;
+}
+const QString &conn() { return connectionName(); }
+
+QString textOrNull(const QString &sql, const QVariantList &values)
+{
+    bool found = false;
+    const QVariant value = firstValue(conn(), sql, values, &found);
+    return found ? value.toString() : QString();
+}
+} // namespace
+
+void setOrdersConnection(const QString &connection) { connectionName() = connection; }
+QString ordersConnection() { return connectionName(); }
+
+void buildOrderSpec(const QString &customId)
+{
+    bool exists = false;
+    firstValue(conn(), QStringLiteral("SELECT * FROM CustomerSpec WHERE CustomID = ?"), {customId}, &exists);
+    if (exists)
+        return;
+    QSqlQuery q = query(conn());
+    run(q,
+        QStringLiteral(
+            "INSERT INTO CustomerSpec (CustomID,ConstrID,PriceID,PriceTrID,MName,UnitsID,Cnt,Price) "
+            "SELECT ?1, S.ConstrID, S.PriceID, S.PriceTrID, S.MatName AS MName, S.UnitsID, SUM(S.Cnt * I.Cnt) AS Cnt, S.Price "
+            "FROM CustomerNSItemSpec S LEFT OUTER JOIN CustomerNSItems I ON I.CustomNSItemID = S.CustomNSItemID "
+            "LEFT OUTER JOIN Proto P ON P.ProtoID = I.ProtoID "
+            "WHERE S.CustomID = ?1 AND (P.ProtoLibName = (SELECT ProtoLib.ProtoLibName FROM ProtoLib WHERE ProtoLib.ProtoLibID = "
+            "(SELECT Catalogs.PrototypeLibraryID FROM Catalogs WHERE Catalogs.CatalogID = (SELECT Customers.CatalogID FROM "
+            "Customers WHERE Customers.CustomID = ?1))) OR P.ProtoLibName IN (SELECT ProtoLibName FROM ProtoLib WHERE Share = '1')) "
+            "GROUP BY S.ConstrID, S.PriceID, S.PriceTrID, S.MatName, S.UnitsID, S.Price;"),
+        {customId});
+}
+
+int orderModVariant(const QString &customId, const QString &modGrId)
+{
+    return firstValue(conn(), QStringLiteral("SELECT ModVarID FROM CustomerModGr WHERE CustomID = ? AND ModGrID = ?"),
+                      {customId, modGrId})
+        .toInt();
+}
+
+QString orderParamPriceId(const QString &customId, const int &plParId)
+{
+    return textOrNull(QStringLiteral("SELECT PriceID FROM CustomerNsPars WHERE CustomID = ? AND PLParID = ?"), {customId, plParId});
+}
+
+QString orderParamField(const QString &customId, const int &plParId, const QString &column)
+{
+    // The column name goes into the statement itself: only the table's own columns pass.
+    static const QStringList columns = [] {
+        QStringList c{QStringLiteral("CustomNsParsID"), QStringLiteral("CustomID"), QStringLiteral("PLParID"),
+                      QStringLiteral("PriceID")};
+        for (int i = 1; i <= 10; ++i)
+            c << QStringLiteral("CB%1").arg(i);
+        return c;
+    }();
+    if (!columns.contains(column))
+        return QString();
+    return textOrNull(QStringLiteral("SELECT %1 FROM CustomerNsPars WHERE CustomID = ? AND PLParID = ?").arg(column),
+                      {customId, plParId});
+}
+
+int itemProtoId(const QString &customNSItemId)
+{
+    return firstValue(conn(), QStringLiteral("SELECT ProtoID FROM CustomerNSItems WHERE CustomNSItemID = ?;"), {customNSItemId})
+        .toInt();
+}
+
+QString itemMacroFile(const QString &customNSItemId, const QString &folder)
+{
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("SELECT ProtoDMacro,ProtoLibName FROM Proto WHERE ProtoID = (SELECT ProtoID FROM CustomerNSItems "
+                               "WHERE CustomNSItemID = ?);"),
+             {customNSItemId})
+        || !q.next())
+        return QString();
+    const QString macro = q.value(0).toString();
+    const QString library = q.value(1).toString();
+    if (macro.isEmpty())
+        return QString();
+    bool found = false;
+    const QVariant subPath = firstValue(conn(), QStringLiteral("SELECT ProtoSubPath FROM ProtoLib WHERE ProtoLibName = ?"),
+                                        {library}, &found);
+    if (!found)
+        return QString();
+    return folder + subPath.toString() + macro + QStringLiteral(".smac");
+}
+
+QString createOrder()
+{
+    bool found = false;
+    const QVariant max = firstValue(conn(), QStringLiteral("SELECT MAX(CustomID)+1 FROM Customers;"), {}, &found);
+    if (!found)
+        return QString();
+    QString key = max.toString();
+    if (key.isEmpty())
+        key = QStringLiteral("1");
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("INSERT INTO Customers (CustomID) VALUES(%1);").arg(max.isNull() ? 1 : max.toLongLong())))
+        return QString();
+    return key;
+}
+
+QStringList operatorNames()
+{
+    return texts(conn(), QStringLiteral("SELECT Operator FROM Operators ORDER By Nmb;"));
+}
+
+QStringList orderDeleteSql(const QString &customId)
+{
+    bool number = false;
+    const qlonglong key = customId.toLongLong(&number);
+    if (!number)
+        return {};
+    static const char *const tables[] = {
+        "CustomerAccess",     "CustomerSpec",       "CustomerItems",      "CustomerLongs",      "CustomerModGr",
+        "CustomerNsPars",     "CustomerTexnics",    "CustomerNSItemCalc", "CustomerNSItemDet",  "CustomerNSItemDrw",
+        "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",    "CustomerNSItemSpec", "CustomerNSItemTDet",
+        "CustomerNSItemUserAttrib", "Customers"};
+    QStringList statements;
+    for (const char *table : tables)
+        statements << QStringLiteral("DELETE FROM %1 WHERE CustomID='%2';").arg(QLatin1String(table)).arg(key);
+    return statements;
+}
+
+QStringList testOrderPurgeSql()
+{
+    return orderDeleteSql(QStringLiteral("0"));
+}
+
+QStringList orderDrawingFiles(const QString &customId)
+{
+    QStringList files;
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("SELECT CustomNSItemID, DrwNum FROM CustomerNSItemDrw WHERE CustomID=?;"), {customId}))
+        return files;
+    while (q.next())
+        files << QStringLiteral("P%1_%2.svg").arg(q.value(0).toString(), q.value(1).toString());
+    return files;
+}
+
+} // namespace brv

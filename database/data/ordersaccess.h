@@ -1,0 +1,26 @@
+#pragma once
+#include <QStringList>
+
+namespace brv {
+
+// The orders database on the connection set here. Order and item keys are the decimal
+// texts of the keys; lookups give 0, a null text or an empty list when nothing is found.
+void setOrdersConnection(const QString &connection);
+QString ordersConnection();
+
+void buildOrderSpec(const QString &customId);
+int orderModVariant(const QString &customId, const QString &modGrId);
+QString orderParamPriceId(const QString &customId, const int &plParId);
+QString orderParamField(const QString &customId, const int &plParId, const QString &column);
+int itemProtoId(const QString &customNSItemId);
+QString itemMacroFile(const QString &customNSItemId, const QString &folder);
+QString createOrder();
+QStringList operatorNames();
+
+// The statements that remove an order from every order table (the working order 0 for the
+// purge); empty when the key is not a number.
+QStringList testOrderPurgeSql();
+QStringList orderDeleteSql(const QString &customId);
+QStringList orderDrawingFiles(const QString &customId);
+
+} // namespace brv

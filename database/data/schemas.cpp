@@ -1,0 +1,313 @@
+#include "database/data/schemas.h"
+
+#include "database/data/connections.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace brv {
+
+namespace {
+
+void showFolderError(const QString &folder)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Критическая ошибка"),
+                    QStringLiteral("Не удается создать каталог для записи ."), QMessageBox::Ok);
+    box.setInformativeText(QStringLiteral("Работа приложения будет завершена."));
+    box.setDetailedText(QStringLiteral("Ошибка при создании каталога:\n\n %1 \n\nВероятнее всего у Вас нет разрешения на запись. "
+                                       "Обратитесь к администратору системы для решения этой проблемы. "
+                                       "Дальнейшая работа программы невозможна.")
+                            .arg(folder));
+    box.exec();
+}
+
+// A file that this program has open, or has attached to one of its connections.
+bool databaseInUse(const QString &file)
+{
+    const QString target = QFileInfo(file).absoluteFilePath();
+    QStringList inUse = openedConnections();
+    inUse += attachedFiles().values();
+    for (const QString &name : qAsConst(inUse)) {
+        if (name != QLatin1String("memdb") && QFileInfo(name).absoluteFilePath() == target)
+            return true;
+    }
+    return false;
+}
+
+// One insert with its values bound.
+SqlStatement insertRow(const QString &table, const QString &columns, const QStringList &values)
+{
+    QStringList marks;
+    QVariantList bound;
+    for (const QString &v : values) {
+        marks << QStringLiteral("?");
+        bound << v;
+    }
+    return SqlStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES(%3);").arg(table, columns, marks.join(QStringLiteral(", "))),
+                        bound);
+}
+
+void addRows(SqlBatch &batch, const QString &table, const QString &columns, const QList<QStringList> &rows)
+{
+    for (const QStringList &row : rows)
+        batch.append(insertRow(table, columns, row));
+}
+
+} // namespace
+
+bool createDatabaseFile(const QString &file, const SqlBatch &statements, const bool &closeAfter)
+{
+    const QFileInfo info(file);
+    if (databaseInUse(file)) {
+        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+                             QStringLiteral("База данных открыта программой и не может быть создана заново:\n%1.").arg(file),
+                             QMessageBox::Ok);
+        return false;
+    }
+    const QString folder = info.absolutePath();
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        showFolderError(info.path());
+        return false;
+    }
+
+    // The new database is built beside the target and renamed over it only when complete,
+    // so a failure never costs the file that was there before.
+    QString building;
+    {
+        QTemporaryFile temporary(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        temporary.setAutoRemove(false);
+        if (!temporary.open()) {
+            showFolderError(info.path());
+            return false;
+        }
+        building = temporary.fileName();
+    }
+    if (!openDatabase(building)) {
+        removeConnection(building);
+        QFile::remove(building);
+        return false;
+    }
+    const bool ok = execSqlBatch(statements, building);
+    removeConnection(building);
+    if (!ok) {
+        QFile::remove(building);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(building);
+        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не удалось записать файл базы данных:\n%1.").arg(file), QMessageBox::Ok);
+        return false;
+    }
+    if (!closeAfter)
+        return openDatabase(file);
+    return true;
+}
+
+SqlBatch ordersSchema()
+{
+    const QStringList creates = {
+        QStringLiteral("CREATE TABLE Operators(OperatorID INTEGER PRIMARY KEY,Nmb INTEGER,Operator TEXT);"),
+        QStringLiteral("CREATE TABLE Customers(CustomID INTEGER PRIMARY KEY,CustNum TEXT,CustDate TEXT,Customer TEXT,CustName TEXT,PServis REAL,Discount REAL,PredDate TEXT,PredSum REAL,Saloon TEXT,Operator TEXT,CatalogID INTEGER,Adress TEXT,Telephone TEXT,FinalDate TEXT,Floor INTEGER, Curs REAL, PDidid REAL, PLongs REAL, PAccess REAL,PTexnics REAL,Sborka REAL, Kod TEXT, Dost INTEGER, Obl INTEGER);"),
+        QStringLiteral("CREATE TABLE CustomerAccess(CustomAccessID INTEGER PRIMARY KEY,CustomID INTEGER,MName TEXT,UnitsID INTEGER,Count REAL,Price REAL);"),
+        QStringLiteral("CREATE TABLE CustomerItems(CustomItemsID INTEGER PRIMARY KEY,CustomID INTEGER,CatalogItemID INTEGER,SymID INTEGER,ItemSort INTEGER, Cnt INTEGER, Price REAL, ToSheme TEXT);"),
+        QStringLiteral("CREATE TABLE CustomerLongs(CustomLongsID INTEGER PRIMARY KEY,CustomID INTEGER,LongID INTEGER,LPriceID INTEGER, Price REAL,N1 INTEGER,N2 INTEGER,N3 INTEGER,N4 INTEGER,N5 INTEGER,N6 INTEGER,N7 INTEGER,N8 INTEGER,N9 INTEGER,N10 INTEGER,N11 INTEGER,N12 INTEGER,N13 INTEGER,N14 INTEGER,N15 INTEGER);"),
+        QStringLiteral("CREATE TABLE CustomerModGr(CustomModGrID INTEGER PRIMARY KEY,CustomID INTEGER,CatalogID INTEGER,ModGrID INTEGER, ModVarID INTEGER);"),
+        QStringLiteral("CREATE TABLE CustomerNsPars(CustomNsParsID INTEGER PRIMARY KEY,CustomID INTEGER, PLParID INTEGER,PriceID INTEGER,CB1 REAL,CB2 REAL,CB3 REAL,CB4 REAL,CB5 REAL,CB6 REAL,CB7 REAL,CB8 REAL,CB9 REAL,CB10 REAL);"),
+        QStringLiteral("CREATE TABLE CustomerTexnics(CustomTexnicsID INTEGER PRIMARY KEY,CustomID INTEGER, PriceID INTEGER,TexName TEXT,Article TEXT, WPrice REAL,Cnt INTEGER,CntBrv INTEGER);"),
+        QStringLiteral("CREATE TABLE CustomerSpec(CustomSpecID INTEGER PRIMARY KEY,CustomID INTEGER, ConstrID INTEGER,PriceID INTEGER,PriceTrID INTEGER, MName TEXT,UnitsID INTEGER,Cnt REAL,Price REAL);"),
+        QStringLiteral("CREATE TABLE CustomerNSItems(CustomNSItemID INTEGER PRIMARY KEY,CustomID INTEGER,ItemSort INTEGER, ProtoID INTEGER,ItemName TEXT,Top INTEGER, ToSheme TEXT,Cnt INTEGER,Price REAL);"),
+        QStringLiteral("CREATE TABLE CustomerNSItemCalc(CustomNSItemCalcID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID INTEGER,CalcID INTEGER, CalcName TEXT,Sm REAL);"),
+        QStringLiteral("CREATE TABLE CustomerNSItemDet(CustomNSItemDetID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID INTEGER,SortD INTEGER,DCh INTEGER,PMatID INTEGER, PriceID INTEGER,DetName TEXT,XD REAL,YD REAL,ZD REAL,SpD INTEGER,KrCode INTEGER,LKr REAL,LBk REAL,DCnt INTEGER,XZ REAL,YZ REAL,ZZ REAL,SpZ INTEGER,ZCnt INTEGER,CB1 INTEGER, CB2 INTEGER, CB3 INTEGER, CB4 INTEGER, CB5 INTEGER,CB6 INTEGER, CB7 INTEGER, CB8 INTEGER, CB9 INTEGER, CB10 INTEGER,CoverText TEXT, ShpFlag INTEGER);"),
+        QStringLiteral("CREATE TABLE CustomerNSItemDrw(CustomNSItemDrwID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID INTEGER, DrwNum INTEGER ,DrwName TEXT);"),
+        QStringLiteral("CREATE TABLE CustomerNSItemFurn(CustomNSItemFurnID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID INTEGER,SortD INTEGER,FCh INTEGER,PMatID INTEGER, PriceID INTEGER,UnID INTEGER, FCount REAL);"),
+        QStringLiteral("CREATE TABLE CustomerNSItemPars(CustomNSItemParsID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID INTEGER,ParID INTEGER, ProtoID INTEGER,Value REAL);"),
+        QStringLiteral("CREATE TABLE CustomerNSItemSpec(CustomNSItemSpecID INTEGER PRIMARY KEY,CustomID INTEGER, CustomNSItemID INTEGER,ConstrID INTEGER,PriceID INTEGER, PriceTrID INTEGER,UnitsID INTEGER,MatName TEXT,Articul TEXT,Cnt REAL, Price REAL);"),
+        QStringLiteral("CREATE TABLE CustomerNSItemTDet(CustomNSItemTDetID INTEGER PRIMARY KEY,CustomID INTEGER, CustomNSItemID INTEGER,SortD INTEGER, DCh INTEGER,PMatID INTEGER,PriceID INTEGER,DetName TEXT,XD REAL,YD REAL,ZD REAL,DCnt INTEGER, DCalcType INTEGER);"),
+        QStringLiteral("CREATE TABLE CustomerNSItemUserAttrib(CustomUserAttribID INTEGER PRIMARY KEY,CustomID INTEGER, CustomNSItemID INTEGER, AtrName TEXT,AtrValue TEXT);"),
+    };
+    SqlBatch batch;
+    for (const QString &s : creates)
+        batch.append(SqlStatement(s));
+    return batch;
+}
+
+bool createOrdersDatabase(const QString &file, const bool &closeAfter)
+{
+    return createDatabaseFile(file, ordersSchema(), closeAfter);
+}
+
+SqlBatch settingsSchema(const QString &folder, int year)
+{
+    SqlBatch batch;
+    auto create = [&batch](const char *sql) { batch.append(SqlStatement(sql)); };
+
+    create("CREATE TABLE CurrentPath(Sort INTEGER PRIMARY KEY,Name TEXT,Description TEXT,Path TEXT);");
+    addRows(batch, QStringLiteral("CurrentPath"), QStringLiteral("Name,Path,Description"),
+            {{QStringLiteral("ModelsPath"), folder + QStringLiteral("/Модели/"), QStringLiteral("Путь к моделям")},
+             {QStringLiteral("CustPrjPath"), folder + QStringLiteral("/Проекты%1/").arg(year), QStringLiteral("Путь к проектам")},
+             {QStringLiteral("ProtoPath"), folder + QStringLiteral("/Прототипы/"), QStringLiteral("Путь к прототипам")},
+             {QStringLiteral("EditorPath"), QStringLiteral("notepad++.exe"), QStringLiteral("Текстовый редактор")}});
+    create("CREATE TABLE CurrentWStates(Window INTEGER PRIMARY KEY,State INTEGER);");
+    create("CREATE TABLE CurrentStatus(Operator TEXT,Curs REAL,SaloonID INTEGER,Saloon TEXT);");
+    create("CREATE TABLE CurrentConstr(ConstID INTEGER PRIMARY KEY,Constr TEXT,Checked INTEGER,Srt INTEGER);");
+    addRows(batch, QStringLiteral("CurrentConstr"), QStringLiteral("Constr,Checked,Srt"),
+            {{QStringLiteral("Деталь"), "1", "1"},
+             {QStringLiteral("Фурнитура"), "1", "3"},
+             {QStringLiteral("Обработка"), "1", "4"},
+             {QStringLiteral("Типоразмер"), "1", "2"},
+             {QStringLiteral("Аксессуары"), "0", "5"}});
+    create("CREATE TABLE CurrentVariables(VarID INTEGER PRIMARY KEY,VarName TEXT,VarText TEXT,VarValue REAL);");
+    const QList<QStringList> variables = {
+        {"SD", QStringLiteral("Площадь детали(кв.м)")},
+        {"SZ", QStringLiteral("Площадь заготовки(кв.м)"), "3"},
+        {"LK", QStringLiteral("Длина кромки(п/м)")},
+        {"LBK", QStringLiteral("Длина без кромки(п/м)")},
+        {"SK", QStringLiteral("Площадь торцевая с кромкой(кв.м)")},
+        {"SBK", QStringLiteral("Площадь торцевая без кромки(кв.м)")},
+        {"VD", QStringLiteral("Объем детали(куб.м)")},
+        {"VZ", QStringLiteral("Объем заготовок(куб.м)")},
+        {"LD", QStringLiteral("Длина детали(п/м)")},
+        {"LZ", QStringLiteral("Длина заготовки(п/м)")},
+    };
+    for (const QStringList &v : variables) {
+        batch.append(insertRow(QStringLiteral("CurrentVariables"),
+                               v.size() == 3 ? QStringLiteral("VarName,VarText,VarValue") : QStringLiteral("VarName,VarText"), v));
+    }
+    create("CREATE TABLE CurrentReports(RepID INTEGER PRIMARY KEY,Srt INTEGER,RepText TEXT,RepName TEXT,Ch INTEGER,HideRep INTEGER);");
+    const QList<QStringList> reports = {
+        {"1", QStringLiteral("Приложение №1(Заказ-счет)"), "reportZakazSchet"},
+        {"2", QStringLiteral("Приложение №2(Графика)"), "reportGraphic"},
+        {"3", QStringLiteral("Квитанция об оплате"), "reportPKO"},
+        {"4", QStringLiteral("Договор 50.50 (вариант 1)"), "reportDogovor50"},
+        {"5", QStringLiteral("Договор 50.50 (вариант 2)"), "reportPodryad"},
+        {"6", QStringLiteral("Договор 50.50 (вариант 3)"), "reportActPodryad"},
+        {"7", QStringLiteral("Договор 50.50 (вариант 4)"), "reportSpecDet"},
+        {"10", QStringLiteral("Спецификация на материалы"), "reportSpec"},
+        {"11", QStringLiteral("Кромочные карты"), "reportCustomWrk"},
+        {"12", QStringLiteral("Наряды"), "reportWrk"},
+        {"13", QStringLiteral("Акты выполненных работ"), "reportAct"},
+    };
+    for (const QStringList &r : reports)
+        batch.append(insertRow(QStringLiteral("CurrentReports"), QStringLiteral("Srt,RepText,RepName,Ch,HideRep"),
+                               r + QStringList{"0", "0"}));
+    create("CREATE TABLE CurrentViewItems(ViewItemCode INTEGER,ViewItemName TEXT);");
+    const QStringList viewItems = {
+        QStringLiteral("Стены"), QStringLiteral("Уровни"), QStringLiteral("Сетка на стене"), QStringLiteral("Сетка на полу"),
+        QStringLiteral("Контур комнаты"), QStringLiteral("Элементы низа"), QStringLiteral("Элементы верха"),
+        QStringLiteral("Столешницы"), QStringLiteral("Карнизы"), QStringLiteral("Стеновые панели"),
+        QStringLiteral("Водоотбойники"), QStringLiteral("Профили карниза"), QStringLiteral("Цоколи"),
+        QStringLiteral("Нижний профиль"), QStringLiteral("Балясины"), QStringLiteral("Поручни"), QStringLiteral("Техника"),
+        QStringLiteral("Акссесуары"), QStringLiteral("Прочее"), QStringLiteral("Размеры"), QStringLiteral("Надписи"),
+    };
+    for (int code = 0; code < viewItems.size(); ++code)
+        batch.append(insertRow(QStringLiteral("CurrentViewItems"), QStringLiteral("ViewItemCode, ViewItemName"),
+                               {QString::number(code), viewItems.at(code)}));
+    create("CREATE TABLE CurrentParType(PLParType INTEGER PRIMARY KEY,PLParName TEXT);");
+    addRows(batch, QStringLiteral("CurrentParType"), QStringLiteral("PLParName"), {{QStringLiteral("Материал")}});
+    create("CREATE TABLE CurrentProtoParType(ParTypeID INTEGER PRIMARY KEY,ParTName TEXT);");
+    addRows(batch, QStringLiteral("CurrentProtoParType"), QStringLiteral("ParTName"),
+            {{QStringLiteral("Размер")}, {QStringLiteral("Количество")}, {QStringLiteral("Да/Нет")}, {QStringLiteral("Набор значений")}});
+    create("CREATE TABLE CurrentCromCode(CromCode INTEGER PRIMARY KEY,CromText TEXT);");
+    addRows(batch, QStringLiteral("CurrentCromCode"), QStringLiteral("CromCode,CromText"),
+            {{"0", QStringLiteral("Нет кромок")},
+             {"1", QStringLiteral("По X - нет. По Y - 1")},
+             {"2", QStringLiteral("По X - нет. По Y - 2")},
+             {"3", QStringLiteral("По X - 1. По Y - нет")},
+             {"4", QStringLiteral("По X - 1. По Y - 1")},
+             {"5", QStringLiteral("По X - 1. По Y - 2")},
+             {"6", QStringLiteral("По X - 2. По Y - нет")},
+             {"7", QStringLiteral("По X - 2. По Y - 1")},
+             {"8", QStringLiteral("По X - 2. По Y - 2")}});
+    create("CREATE TABLE CurrentShponDirect(NSp INTEGER PRIMARY KEY,SpText TEXT);");
+    addRows(batch, QStringLiteral("CurrentShponDirect"), QStringLiteral("NSp,SpText"),
+            {{"0", QStringLiteral("Игнорируется")}, {"1", QStringLiteral("Вдоль X")}, {"2", QStringLiteral("Вдоль Y")}});
+    create("CREATE TABLE CurrentTDetCalcType(CalcType INTEGER PRIMARY KEY,CalcName TEXT);");
+    addRows(batch, QStringLiteral("CurrentTDetCalcType"), QStringLiteral("CalcType,CalcName"),
+            {{"1", QStringLiteral("Бл.больше")}, {"2", QStringLiteral("Бл.меньше")}, {"3", QStringLiteral("Заказ")}});
+    create("CREATE TABLE CurrentCalcType(CalcType INTEGER PRIMARY KEY,CalcName TEXT);");
+    addRows(batch, QStringLiteral("CurrentCalcType"), QStringLiteral("CalcType,CalcName"),
+            {{"1", QStringLiteral("Полный")},
+             {"2", QStringLiteral("Полный (без запуска Ворпеля)")},
+             {"3", QStringLiteral("После смены материалов")},
+             {"4", QStringLiteral("Только спецификация и калькуляция")},
+             {"5", QStringLiteral("Только калькуляция")}});
+    create("CREATE TABLE CurrentFirm(FirmID INTEGER PRIMARY KEY,IndexF INTEGER,FName TEXT,Director TEXT,AdressUr TEXT,AdressFis TEXT,OGRN TEXT,Vidano TEXT,DataVid TEXT,Osnovanie TEXT,Telephon TEXT,Bank TEXT,BIK TEXT,BankAdress TEXT,RCount TEXT,KorCount TEXT,OGRNbank TEXT,INN TEXT,KPP TEXT,ADD1 TEXT,ADD2 TEXT,ADD3 TEXT,ADD4 TEXT,ADD5 TEXT,PictureN TEXT,PictureData BLOB);");
+    create("CREATE TABLE CurrentFirmService(ServiceID INTEGER PRIMARY KEY,ServiceType INTEGER,ServiceName TEXT,CalcCustom TEXT,CalcNM Text,CalcNI Text);");
+    create("CREATE TABLE CurrentSaloons(SaloonID INTEGER PRIMARY KEY,Name TEXT,Adress TEXT,Telephon TEXT);");
+    return batch;
+}
+
+bool createSettingsDatabase(const QString &file, const bool &closeAfter)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    return createDatabaseFile(file, settingsSchema(folder, QDate::currentDate().year()), closeAfter);
+}
+
+SqlBatch guideSchema()
+{
+    const QStringList creates = {
+        QStringLiteral("CREATE TABLE CatalogItems(CatalogItemsID INTEGER PRIMARY KEY,CatalogID INTEGER,SortItem INTEGER,BasePrice REAL,ItemName TEXT,Article TEXT,Sym INTEGER,Top INTEGER,PicName TEXT);"),
+        QStringLiteral("CREATE TABLE CatalogItemsMode(CatalogItemsModeID INTEGER PRIMARY KEY,SortMode INTEGER,Name TEXT);"),
+        QStringLiteral("CREATE TABLE CatalogModifications(CatalogModificationsID INTEGER PRIMARY KEY,CatalogID INTEGER,Sort INTEGER,CatalogItemsModeID INTEGER,Name TEXT,Coeff REAL);"),
+        QStringLiteral("CREATE TABLE Catalogs(CatalogID INTEGER PRIMARY KEY,Sort INTEGER,Name TEXT,Firm TEXT,Country TEXT,Description TEXT,PrototypeLibraryID INTEGER);"),
+        QStringLiteral("CREATE TABLE Constants(ConstantsID INTEGER PRIMARY KEY,Sort INTEGER,Name TEXT,Value REAL,Prompt TEXT);"),
+        QStringLiteral("CREATE TABLE ProcessingCalc(ProcessingCalcID INTEGER PRIMARY KEY,ProcessingBaseID INTEGER,PriceID INTEGER,Code TEXT,Formula TEXT);"),
+        QStringLiteral("CREATE TABLE ProcessingBase(ProcessingBaseID INTEGER PRIMARY KEY,ProcessingTypeID INTEGER,Name TEXT,Description TEXT,ReportName TEXT);"),
+        QStringLiteral("CREATE TABLE ProcessingTypes(ProcessingTypeID INTEGER PRIMARY KEY,Name TEXT,Sort INTEGER,ShpFlag INTEGER);"),
+        QStringLiteral("CREATE TABLE Groups(GroupID INTEGER PRIMARY KEY,CatalogID INTEGER,Name TEXT,Path TEXT);"),
+        QStringLiteral("CREATE TABLE Longs(LongID INTEGER PRIMARY KEY,LongsName TEXT,Prefix TEXT,BrvLongID INTEGER,SortLong INTEGER,LPriceID INTEGER,Price REAL,N1 INTEGER,N2 INTEGER,N3 INTEGER,N4 INTEGER,N5 INTEGER,N6 INTEGER,N7 INTEGER,N8 INTEGER,N9 INTEGER,N10 INTEGER,N11 INTEGER,N12 INTEGER,N13 INTEGER,N14 INTEGER,N15 INTEGER);"),
+        QStringLiteral("CREATE TABLE LongsPrice(LPriceID INTEGER PRIMARY KEY,LongsProfID INTEGER,PriceID INTEGER,UnitsID INTEGER,LPrice REAL,PMCoeff REAL);"),
+        QStringLiteral("CREATE TABLE LongsProf(LongsProfID INTEGER PRIMARY KEY,LongID INTEGER,ProfName TEXT,MaxLen INTEGER,Vrez INTEGER,LLen INTEGER,DLen INTEGER,ProfFile TEXT,ProfX REAL,ProfY REAL,NstFile TEXT);"),
+        QStringLiteral("CREATE TABLE Materials(MaterialID INTEGER PRIMARY KEY,Name TEXT);"),
+        QStringLiteral("CREATE TABLE ProtoLibParam(ProtoLibParamID INTEGER PRIMARY KEY,ProtoLibID INTEGER,Sort INTEGER,Name TEXT,Type INTEGER,ConstrID INTEGER);"),
+        QStringLiteral("CREATE TABLE ProtoLibParamMatConnect(ProtoLibParamMatConnectID INTEGER PRIMARY KEY,ProtoLibParamID INTEGER,MaterialID INTEGER);"),
+        QStringLiteral("CREATE TABLE Price(PriceID INTEGER PRIMARY KEY,ConstrID INTEGER,MatID INTEGER,MName TEXT,UnitsID INTEGER,CntInUnits REAL,UnitVes REAL,Articul TEXT,Price REAL,Formula TEXT,ShpFlag INTEGER,Ch INTEGER,N1 REAL,N2 REAL,N3 REAL,S1 TEXT,S2 TEXT,S3 TEXT);"),
+        QStringLiteral("CREATE TABLE PriceTr(PriceTrID INTEGER PRIMARY KEY,PriceID INTEGER,TpX REAL,TpY REAL,TpZ REAL,Price REAL);"),
+        QStringLiteral("CREATE TABLE Proto(ProtoID INTEGER PRIMARY KEY,ProtoLibName TEXT,ProtoSort INTEGER,ProtoName TEXT,ProtoPic TEXT,ProtoDMacro TEXT,ProtoOMacro TEXT);"),
+        QStringLiteral("CREATE TABLE ProtoCalc(CalcID INTEGER PRIMARY KEY,ProtoID INTEGER,Code TEXT,CalcName TEXT,Formula TEXT);"),
+        QStringLiteral("CREATE TABLE ProtoDet(ProtoDetID INTEGER PRIMARY KEY,ProtoID INTEGER,SortD INTEGER,DCh INTEGER,DetName TEXT,PMatID INTEGER,RMatID TEXT,XD TEXT,YD TEXT,ZD TEXT,SpD TEXT,KrCode TEXT,LKr TEXT,LBk TEXT,DCnt TEXT,XZ TEXT,YZ TEXT,ZZ TEXT,SpZ TEXT,ZCnt TEXT,CB1 TEXT,CB2 TEXT,CB3 TEXT,CB4 TEXT,CB5 TEXT,CB6 TEXT,CB7 TEXT,CB8 TEXT,CB9 TEXT,CB10 TEXT);"),
+        QStringLiteral("CREATE TABLE ProtoExpress(ExpressID INTEGER PRIMARY KEY,ProtoID INTEGER,ExpSort INTEGER,Code TEXT,Formula TEXT,Comment TEXT);"),
+        QStringLiteral("CREATE TABLE ProtoFurn(ProtoFurnID INTEGER PRIMARY KEY,ProtoID INTEGER,SortD INTEGER,FCh INTEGER,PMatID INTEGER,RMatID TEXT,UnID INTEGER,FCount TEXT);"),
+        QStringLiteral("CREATE TABLE ProtoLib(ProtoLibID INTEGER PRIMARY KEY,ProtoLibSort INTEGER,ProtoLibName TEXT,ProtoLibCaption TEXT,ProtoSubPath TEXT,Share INTEGER);"),
+        QStringLiteral("CREATE TABLE ProtoPar(ParID INTEGER PRIMARY KEY,ProtoID INTEGER,ParSort INTEGER,ParName TEXT,ParPromt TEXT,ParType INTEGER,DefValue REAL,MinValue REAL,MaxValue REAL);"),
+        QStringLiteral("CREATE TABLE ProtoParGroups(ParGroupID INTEGER PRIMARY KEY,GroupSort INTEGER,GroupName TEXT);"),
+        QStringLiteral("CREATE TABLE ProtoParSubst(ProtoParSubstID INTEGER PRIMARY KEY,ParID INTEGER,SubstSort INTEGER,TValue TEXT,Value INTEGER);"),
+        QStringLiteral("CREATE TABLE ProtoTDet(ProtoTDetID INTEGER PRIMARY KEY,ProtoID INTEGER,SortD INTEGER,DCh INTEGER,DetName TEXT,PMatID INTEGER,RMatID TEXT,XD TEXT,YD TEXT,ZD TEXT,DCnt TEXT,DCalcType INTEGER);"),
+        QStringLiteral("CREATE TABLE RoomInfo(RoomID INTEGER PRIMARY KEY,PName TEXT,Par REAL);"),
+        QStringLiteral("CREATE TABLE Texnics(TexID INTEGER PRIMARY KEY,TexType TEXT,TSort INTEGER,TCheck INTEGER);"),
+        QStringLiteral("CREATE TABLE TxPrice(PriceID INTEGER PRIMARY KEY,TexID INTEGER,TName TEXT,Prim TEXT,Article TEXT,Price REAL,Cnt INTEGER);"),
+        QStringLiteral("CREATE TABLE Units(UnitsID INTEGER PRIMARY KEY,UnitsName TEXT,UnitsOkr REAL,UnitsType TEXT);"),
+        QStringLiteral("CREATE TABLE Views(ViewID INTEGER PRIMARY KEY,Srt INTEGER,Name TEXT,CurrView INTEGER,XV REAL,YV REAL,ZV REAL,Persp INTEGER,CurrFilter INTEGER);"),
+        QStringLiteral("CREATE TABLE ViewItems(ViewItems INTEGER PRIMARY KEY,ViewID INTEGER,ViewItemCode INTEGER,TransparencyFlag INTEGER);"),
+        QStringLiteral("CREATE TABLE UserModule(UserModuleID INTEGER PRIMARY KEY,MacroData BLOB);"),
+    };
+    SqlBatch batch;
+    for (const QString &s : creates) {
+        batch.append(SqlStatement(s));
+        if (s.startsWith(QLatin1String("CREATE TABLE RoomInfo(")))
+            addRows(batch, QStringLiteral("RoomInfo"), QStringLiteral("RoomID, PName, Par"),
+                    {{"1", QStringLiteral("Длина комнаты"), "3000"},
+                     {"2", QStringLiteral("Ширина комнаты"), "2000"},
+                     {"3", QStringLiteral("Высота комнаты"), "2500"},
+                     {"200", QStringLiteral("Уровень навески станд"), "2130"},
+                     {"201", QStringLiteral("Уровень навески1"), "2230"},
+                     {"202", QStringLiteral("Уровень навески2"), "1500"},
+                     {"203", QStringLiteral("Уровень навески3"), "1750"},
+                     {"204", QStringLiteral("Уровень навески4"), "1850"}});
+    }
+    return batch;
+}
+
+bool createGuideDatabase(const QString &file, const bool &closeAfter)
+{
+    return createDatabaseFile(file, guideSchema(), closeAfter);
+}
+
+} // namespace brv

@@ -1,0 +1,23 @@
+#pragma once
+#include "database/data/connections.h"
+
+namespace brv {
+
+// The database program's three databases. Each creator replaces whatever lies at file by a
+// new database with its schema and default rows; the new file is built beside the old one
+// and takes its place only when complete. With closeAfter false the new file stays open
+// under the connection named by its path.
+bool createSettingsDatabase(const QString &file, const bool &closeAfter);
+bool createGuideDatabase(const QString &file, const bool &closeAfter);
+bool createOrdersDatabase(const QString &file, const bool &closeAfter);
+
+// The statements of each schema, in the order they run.
+SqlBatch settingsSchema(const QString &folder, int year);
+SqlBatch guideSchema();
+SqlBatch ordersSchema();
+
+// Builds a database from the statements in a file beside the target and renames it over
+// the target; refuses a file this program has open or attached.
+bool createDatabaseFile(const QString &file, const SqlBatch &statements, const bool &closeAfter);
+
+} // namespace brv

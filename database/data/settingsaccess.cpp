@@ -1,0 +1,219 @@
+#include "database/data/settingsaccess.h"
+
+#include "database/data/globals.h"
+#include "database/data/queryhelpers.h"
+
+#include <QSqlRecord>
+
+namespace brv {
+
+using namespace detail;
+
+namespace {
+QString &connectionName()
+{
+    static QString name;
+    return name;
+}
+const QString &conn() { return connectionName(); }
+
+// A SELECT * list whose two columns are found by name.
+QList<IdName> namedIdNames(const QString &sql, const QString &idColumn, const QString &nameColumn)
+{
+    QList<IdName> list;
+    QSqlQuery q = query(conn());
+    if (!run(q, sql))
+        return list;
+    const int idIndex = q.record().indexOf(idColumn);
+    const int nameIndex = q.record().indexOf(nameColumn);
+    while (q.next())
+        list.append(IdName(q.value(idIndex).toInt(), q.value(nameIndex).toString()));
+    return list;
+}
+} // namespace
+
+void setSettingsConnection(const QString &connection) { connectionName() = connection; }
+QString settingsConnection() { return connectionName(); }
+
+QString firmName()
+{
+    return firstValue(conn(), QStringLiteral("SELECT FName FROM CurrentFirm")).toString();
+}
+
+QByteArray firmLogoData()
+{
+    return firstValue(conn(), QStringLiteral("SELECT PictureData FROM CurrentFirm;")).toByteArray();
+}
+
+QStringList firmRequisites()
+{
+    static const char *const columns[] = {"IndexF", "FName", "Director", "AdressUr", "AdressFis", "OGRN",
+                                          "Vidano", "DataVid", "Osnovanie", "Telephon", "Bank", "BIK",
+                                          "BankAdress", "RCount", "KorCount", "OGRNbank", "INN", "KPP",
+                                          "ADD1", "ADD2", "ADD3", "ADD4", "ADD5", "PictureN"};
+    QStringList result;
+    QSqlQuery q = query(conn());
+    if (run(q, QStringLiteral("SELECT * FROM CurrentFirm"))) {
+        const QSqlRecord record = q.record();
+        while (q.next()) {
+            for (const char *column : columns)
+                result << q.value(record.indexOf(QLatin1String(column))).toString();
+        }
+    }
+    if (result.size() < 24) {
+        result.clear();
+        for (int i = 0; i < 24; ++i)
+            result << QString();
+    }
+    return result;
+}
+
+void deliveryServices(QStringList &names, QList<float> &prices, float &perKm)
+{
+    bool found = false;
+    const QVariant km = firstValue(conn(), QStringLiteral("SELECT CalcCustom FROM CurrentFirmService WHERE ServiceType = '1';"), {}, &found);
+    if (found)
+        perKm = km.toFloat();
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("SELECT ServiceName,CalcCustom FROM CurrentFirmService WHERE ServiceType = '0';")))
+        return;
+    while (q.next()) {
+        names << q.value(0).toString();
+        prices << q.value(1).toFloat();
+    }
+}
+
+QString liftingFormula()
+{
+    return firstValue(conn(), QStringLiteral("SELECT CalcCustom FROM CurrentFirmService WHERE ServiceType = '2';")).toString();
+}
+
+void installationServices(QStringList &names, QStringList &formulas)
+{
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("SELECT ServiceName,CalcCustom FROM CurrentFirmService WHERE ServiceType = '3';")))
+        return;
+    while (q.next()) {
+        names << q.value(0).toString();
+        formulas << q.value(1).toString();
+    }
+}
+
+void serviceBonusRates(QString &liftingPay, QStringList &installationPay, QStringList &manufacturingPay)
+{
+    bool found = false;
+    const QVariant lifting = firstValue(conn(), QStringLiteral("SELECT CalcNM FROM CurrentFirmService WHERE ServiceType = '2';"), {}, &found);
+    if (found)
+        liftingPay = lifting.toString();
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("SELECT CalcNM,CalcNI FROM CurrentFirmService WHERE ServiceType = '3';")))
+        return;
+    while (q.next()) {
+        installationPay << q.value(1).toString();
+        manufacturingPay << q.value(0).toString();
+    }
+}
+
+SqlBatch saveCurrentStatus(const QStringList &values)
+{
+    QVariantList bound;
+    for (int i = 0; i < 4; ++i)
+        bound << values.value(i);
+    return SqlBatch{SqlStatement(QStringLiteral("DELETE FROM CurrentStatus;")),
+                    SqlStatement(QStringLiteral("INSERT INTO CurrentStatus (Operator,Curs,SaloonID,Saloon) VALUES(?, ?, ?, ?);"), bound)};
+}
+
+QStringList currentStatus()
+{
+    QSqlQuery q = query(conn());
+    if (run(q, QStringLiteral("SELECT * FROM CurrentStatus")) && q.next())
+        return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    return {QString(), QStringLiteral("1"), QString(), QString()};
+}
+
+void loadWindowStates()
+{
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("SELECT * FROM CurrentWStates")))
+        return;
+    WindowStates states;
+    while (q.next())
+        states.insert(static_cast<unsigned char>(q.value(0).toInt()), static_cast<unsigned char>(q.value(1).toInt()));
+    setWindowStates(states);
+}
+
+QList<IdName> purposeItems()
+{
+    return idNames(conn(), QStringLiteral("SELECT ConstID,Constr FROM CurrentConstr ORDER BY Srt;"));
+}
+
+QList<IdName> libParamTypeItems()
+{
+    return namedIdNames(QStringLiteral("SELECT * FROM CurrentParType;"), QStringLiteral("PLParType"), QStringLiteral("PLParName"));
+}
+
+QList<IdName> viewItemTypeItems()
+{
+    return namedIdNames(QStringLiteral("SELECT * FROM CurrentViewItems"), QStringLiteral("ViewItemCode"), QStringLiteral("ViewItemName"));
+}
+
+QList<IdName> veneerDirectionItems()
+{
+    return namedIdNames(QStringLiteral("SELECT * FROM CurrentShponDirect"), QStringLiteral("NSp"), QStringLiteral("SpText"));
+}
+
+QList<IdName> edgeCodeItems()
+{
+    return namedIdNames(QStringLiteral("SELECT * FROM CurrentCromCode"), QStringLiteral("CromCode"), QStringLiteral("CromText"));
+}
+
+QList<IdName> sizeTypeCalcItems()
+{
+    return namedIdNames(QStringLiteral("SELECT * FROM CurrentTDetCalcType"), QStringLiteral("CalcType"), QStringLiteral("CalcName"));
+}
+
+QList<IdName> calcTypeItems()
+{
+    return namedIdNames(QStringLiteral("SELECT * FROM CurrentCalcType"), QStringLiteral("CalcType"), QStringLiteral("CalcName"));
+}
+
+QList<IdName> paramTypeItems()
+{
+    QList<IdName> list;
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("SELECT ParTypeID, ParTName FROM CurrentProtoParType ")))
+        return list;
+    while (q.next())
+        list.append(IdName(q.value(0).toInt(), q.value(1).toString()));
+    if (!run(q, QStringLiteral("SELECT ParGroupID, GroupName FROM ProtoParGroups;")))
+        return list;
+    while (q.next())
+        list.append(IdName(-q.value(0).toInt(), QLatin1Char('[') + q.value(1).toString() + QLatin1Char(']')));
+    return list;
+}
+
+QMap<int, QString> salonItems()
+{
+    QMap<int, QString> salons;
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("SELECT SaloonID,Name FROM CurrentSaloons")))
+        return salons;
+    while (q.next())
+        salons.insert(q.value(0).toInt(), q.value(1).toString());
+    return salons;
+}
+
+int paramTypeId(const QString &name)
+{
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("SELECT ParTypeID FROM CurrentProtoParType WHERE ParTName = ?;"), {name}))
+        return 0;
+    if (q.next())
+        return q.value(0).toInt();
+    const QString group = name.size() < 2 ? QString() : name.mid(1, name.size() - 2);
+    bool found = false;
+    const QVariant id = firstValue(conn(), QStringLiteral("SELECT ParGroupID FROM ProtoParGroups WHERE GroupName = ?;"), {group}, &found);
+    return found ? -id.toInt() : 0;
+}
+
+} // namespace brv

@@ -1,0 +1,42 @@
+#pragma once
+#include "database/data/connections.h"
+#include "database/data/idname.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QStringList>
+
+namespace brv {
+
+// Reading the settings database. Every function uses the connection set here; a failed
+// query gives the empty or default result and shows nothing.
+void setSettingsConnection(const QString &connection);
+QString settingsConnection();
+
+QString firmName();
+QByteArray firmLogoData();
+QStringList firmRequisites(); // 24 texts per firm row, at least 24
+
+void deliveryServices(QStringList &names, QList<float> &prices, float &perKm);
+QString liftingFormula();
+void installationServices(QStringList &names, QStringList &formulas);
+void serviceBonusRates(QString &liftingPay, QStringList &installationPay, QStringList &manufacturingPay);
+
+// The statements that replace the saved status (operator position, rate, salon key and
+// name), with the values bound; the caller adds them to its batch.
+SqlBatch saveCurrentStatus(const QStringList &values);
+QStringList currentStatus();
+void loadWindowStates();
+
+QList<IdName> purposeItems();
+QList<IdName> libParamTypeItems();
+QList<IdName> viewItemTypeItems();
+QList<IdName> veneerDirectionItems();
+QList<IdName> edgeCodeItems();
+QList<IdName> sizeTypeCalcItems();
+QList<IdName> calcTypeItems();
+QList<IdName> paramTypeItems();
+QMap<int, QString> salonItems();
+int paramTypeId(const QString &name);
+
+} // namespace brv
