@@ -2,11 +2,16 @@
 
 #include "database/app/appresources.h"
 #include "common/appfolder.h"
-#include "database/app/dataservices.h"
 #include "database/app/foperators.h"
 #include "database/app/formregistry.h"
 #include "database/app/fpreferens.h"
 #include "database/app/mousekeymoveandclick.h"
+#include "database/data/connections.h"
+#include "database/data/globals.h"
+#include "database/data/guidelookups.h"
+#include "database/data/ordersaccess.h"
+#include "database/data/schemas.h"
+#include "database/data/settingsaccess.h"
 #include "tablekit/smallwidgets.h"
 
 #include <QApplication>

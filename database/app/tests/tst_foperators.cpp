@@ -2,6 +2,7 @@
 #include "database/app/tests/tablesteps.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/schemas.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
@@ -75,7 +76,8 @@ void TestFOperators::cleanup()
 void TestFOperators::prepare(const QStringList &rows, const QStringList &extraSql)
 {
     QVERIFY(SqliteFixture::create(m_settings, {QStringLiteral("CREATE TABLE CurrentPath (Sort INTEGER PRIMARY KEY, Name TEXT, Description TEXT, Path TEXT)")}));
-    QStringList sql{QStringLiteral("CREATE TABLE Operators (OperatorID INTEGER PRIMARY KEY, Nmb INTEGER, Operator TEXT)")};
+    QVERIFY(brv::createOrdersDatabase(m_orders, true)); // the real orders database, Operators empty
+    QStringList sql;
     for (const QString &row : rows) {
         const QStringList v = row.split(QLatin1Char('|'));
         sql << QStringLiteral("INSERT INTO Operators VALUES (%1, %2, '%3')").arg(v[0], v[1], v[2]);

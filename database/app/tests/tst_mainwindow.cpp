@@ -75,6 +75,7 @@ private slots:
     void missingDatabaseQuestion_data();
     void missingDatabaseQuestion();
     void noSettingsFileCancelEndsQuietly();
+    void firstStartCreatesTheThreeDatabases();
     void windowStatesWithStateZeroAreNotWritten();
     void statusRestored_data();
     void statusRestored();
@@ -85,6 +86,8 @@ private slots:
     void operatorListEntryOpensOperators();
     void newDatabaseRefusesFilesInUse_data();
     void newDatabaseRefusesFilesInUse();
+    void newDatabaseFileGetsDbAppended_data();
+    void newDatabaseFileGetsDbAppended();
     void compressionOnExit_data();
     void compressionOnExit();
     void hiddenModes_data();
@@ -202,6 +205,41 @@ void TestMainWindow::noSettingsFileCancelEndsQuietly()
     QCOMPARE(brv::settingsDbPath(), expected);
     QVERIFY(!QFile::exists(expected));
     QVERIFY(!window.findChild<QLabel *>(QStringLiteral("label_act1"))); // no widget was built
+}
+
+void TestMainWindow::firstStartCreatesTheThreeDatabases()
+{
+    const int year = QDate::currentDate().year();
+    const QString root = QFileInfo(m_env->appDir()).absolutePath();
+    const QString settings = root + QStringLiteral("/База%1.db").arg(year);
+    const QString guide = root + QStringLiteral("/Прототипы/prototypes.db");
+    const QString orders = root + QStringLiteral("/Проекты%1/customers.db").arg(year);
+
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Yes)
+        .button(QMessageBox::Ok)
+        .reject() // the paths dialog, left as it is
+        .buttonText(QStringLiteral("Создать новую базу"))
+        .button(QMessageBox::Ok)
+        .buttonText(QStringLiteral("Создать новую базу"))
+        .button(QMessageBox::Ok);
+    {
+        MainWindow window(QString(), false, false);
+        QVERIFY(window.isEnabled());
+        QCOMPARE(answers.titles(), (QStringList{"Файл с настройками не найден", "Создали новую базу",
+                                                "Настройка путей программы", "Ошибка", "Создали новую базу",
+                                                "Ошибка", "Создали новую базу"}));
+        QCOMPARE(answers.texts().at(1), QStringLiteral("Успешно создали новую базу данных:\n\n%1").arg(settings));
+        QCOMPARE(answers.texts().at(4), QStringLiteral("Успешно создали новую базу справочников:\n\n%1").arg(guide));
+        QCOMPARE(answers.texts().at(6), QStringLiteral("Успешно создали новую базу заказов:\n\n%1").arg(orders));
+        QVERIFY(QFile::exists(settings));
+        QVERIFY(QFile::exists(guide));
+        QVERIFY(QFile::exists(orders));
+        QVERIFY(QFileInfo(root + QStringLiteral("/Модели")).isDir());
+        QCOMPARE(StartupFixture::schemas(settings), (QStringList{"main", "prototypes", "customers"}));
+        window.close();
+    }
+    QCOMPARE(SqliteFixture::value(settings, QStringLiteral("SELECT COUNT(*) FROM CurrentStatus")).toInt(), 1);
 }
 
 void TestMainWindow::windowStatesWithStateZeroAreNotWritten()
@@ -387,6 +425,37 @@ void TestMainWindow::newDatabaseRefusesFilesInUse()
     QVERIFY(answers.texts().at(1).contains(file));
     QCOMPARE(SqliteFixture::tables(file), tablesBefore);
     QCOMPARE(StartupFixture::schemas(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
+}
+
+void TestMainWindow::newDatabaseFileGetsDbAppended_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("created");
+    QTest::addColumn<QString>("table"); // one table of the new database's schema
+    QTest::newRow("settings") << 16 << "fresh" << "fresh.db" << "CurrentPath";
+    QTest::newRow("guide, a second .db") << 17 << "guide.db" << "guide.db.db" << "RoomInfo";
+    QTest::newRow("orders") << 18 << "orders2" << "orders2.db" << "Operators";
+}
+
+void TestMainWindow::newDatabaseFileGetsDbAppended()
+{
+    QFETCH(int, number);
+    QFETCH(QString, chosen);
+    QFETCH(QString, created);
+    QFETCH(QString, table);
+    QVERIFY(m_db.write(*m_env));
+    MainWindow window(m_db.settings, false, false);
+    window.show();
+    QTest::mouseClick(link(window, 14), Qt::LeftButton);
+    DialogAnswerer answers;
+    answers.file(m_env->path(chosen));
+    QTest::mouseClick(link(window, number), Qt::LeftButton);
+    QCOMPARE(answers.count(), 1);
+    QVERIFY(SqliteFixture::tables(m_env->path(created)).contains(table));
+    // The new file is not used by the running program.
+    QCOMPARE(StartupFixture::schemas(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
+    QVERIFY(!brv::openedConnections().contains(m_env->path(created)));
 }
 
 void TestMainWindow::compressionOnExit_data()
