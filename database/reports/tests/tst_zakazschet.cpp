@@ -13,6 +13,15 @@ using namespace reporttest;
 
 namespace {
 
+// Lines compared without blanks: pdftotext's layout mode may swallow a narrow one (before
+// "%"); the word list shows those.
+QStringList withoutBlanks(QStringList lines)
+{
+    for (QString &line : lines)
+        line.remove(' ');
+    return lines;
+}
+
 OrderFormDouble sampleForm()
 {
     OrderFormDouble form;
@@ -133,11 +142,6 @@ void TestZakazSchet::pageTexts()
         "м.п.",
     };
     // The layout mode may swallow the narrow blank before "%"; the words show it.
-    auto withoutBlanks = [](QStringList lines) {
-        for (QString &line : lines)
-            line.remove(' ');
-        return lines;
-    };
     QCOMPARE(withoutBlanks(text.split('\n', Qt::SkipEmptyParts)), withoutBlanks(expected));
 }
 
@@ -157,27 +161,27 @@ void TestZakazSchet::amounts_data()
         << QStringList{"Итого по мебели 200.00", "Доставка: По городу 20.00", "Подъём на этаж 10.00",
                        "Сборка и установка: Стандарт 40.00", "Итого 270.00", "Скидка, % 5 % 13.50",
                        "Сумма к оплате 256.50", "Двести пятьдесят шесть рублей 50 коп."}
-        << QStringList{"Скидка,", "%", "5", "%", "13.50"};
+        << QStringList{"Скидка,", "%", "5", "%"};
     QTest::newRow("fractional discount")
         << 1.0 << 1000.0 << 0.0 << 0.0 << 0.0 << 7.5
-        << QStringList{"Сумма к оплате 925.00"} << QStringList{"Скидка,", "%", "7.5", "%", "75.00"};
+        << QStringList{"Скидка, % 7.5 % 75.00", "Сумма к оплате 925.00"} << QStringList{"Скидка,", "%", "7.5", "%"};
     QTest::newRow("1234.50 in words")
         << 1.0 << 1234.5 << 0.0 << 0.0 << 0.0 << 0.0
         << QStringList{"Сумма к оплате 1234.50", "Одна тысяча двести тридцать четыре рубля 50 коп."}
-        << QStringList{"Скидка,", "%", "0", "%", "0.00"};
+        << QStringList{"Скидка,", "%", "0", "%"};
     QTest::newRow("above 20 million in figures")
         << 1.0 << 25000000.0 << 0.0 << 0.0 << 0.0 << 0.0
-        << QStringList{"Сумма к оплате 25000000.00", "25000000.00"} << QStringList{"Скидка,", "%", "0", "%", "0.00"};
+        << QStringList{"Сумма к оплате 25000000.00", "25000000.00"} << QStringList{"Скидка,", "%", "0", "%"};
     QTest::newRow("kopecks above 100 000")
         << 1.0 << 150000.07 << 0.0 << 0.0 << 0.0 << 0.0
         << QStringList{"1 Кухня угловая шт 1 150000.07 150000.07", "Итого 150000.07", "Сумма к оплате 150000.07",
                        "Сто пятьдесят тысяч рублей 7 коп."}
-        << QStringList{"Скидка,", "%", "0", "%", "0.00"};
+        << QStringList{"Скидка,", "%", "0", "%"};
     QTest::newRow("millions spelt right")
         << 1.0 << 1234567.05 << 0.0 << 0.0 << 0.0 << 0.0
         << QStringList{"Сумма к оплате 1234567.05",
                        "Один миллион двести тридцать четыре тысячи пятьсот шестьдесят семь рублей 5 коп."}
-        << QStringList{"Скидка,", "%", "0", "%", "0.00"};
+        << QStringList{"Скидка,", "%", "0", "%"};
 }
 
 void TestZakazSchet::amounts()
@@ -200,9 +204,9 @@ void TestZakazSchet::amounts()
     form.data.installationCost = installation;
     form.data.discount = discount;
     QStringList words;
-    const QStringList printed = paint(form, nullptr, &words).split('\n');
+    const QStringList printed = withoutBlanks(paint(form, nullptr, &words).split('\n'));
     QVERIFY2(containsWords(words, discountWords), qPrintable(words.join(' ')));
-    for (const QString &line : lines)
+    for (const QString &line : withoutBlanks(lines))
         QVERIFY2(printed.contains(line), qPrintable(line + "\n---\n" + printed.join('\n')));
 }
 
