@@ -285,10 +285,10 @@ void PiecesScene::clear()
 
 // ---------------------------------------------------------------- views
 
-SheetsView::SheetsView(QWidget *parent) : QGraphicsView(parent), scene(new SheetsScene)
+SheetsView::SheetsView(QWidget *parent) : QGraphicsView(parent), m_scene(new SheetsScene)
 {
-    scene->setParent(this);
-    setScene(scene);
+    m_scene->setParent(this);
+    setScene(m_scene);
     setTransform(QTransform::fromScale(0.25, 0.25));
 }
 
@@ -296,7 +296,7 @@ SheetsView::~SheetsView() = default;
 
 void SheetsView::clear()
 {
-    scene->clear();
+    m_scene->clear();
 }
 
 void SheetsView::showResults(const cutting::CuttingResult &result, QProgressBar *progress)
@@ -311,26 +311,26 @@ void SheetsView::showResults(const cutting::CuttingResult &result, QProgressBar 
         QList<QRect> areas = result.freeRects.value(sheet);
         for (QRect &r : areas)
             r.translate(place);
-        scene->addSheet(new SheetItem(place, result.sheets.at(sheet), areas));
+        m_scene->addSheet(new SheetItem(place, result.sheets.at(sheet), areas));
     }
     for (int index : layout.pieceOrder) {
         cutting::PieceRecord piece = result.pieces.at(index);
         piece.rotated = result.rotatedPieces.contains(index) ? 1 : 0;
-        scene->addPiece(new PieceItem(layout.piecePlaces.value(index), piece.number, piece.material, piece.X,
+        m_scene->addPiece(new PieceItem(layout.piecePlaces.value(index), piece.number, piece.material, piece.X,
                                       piece.Y, piece.flags(), font));
     }
     setProgress(progress, 99);
-    fitSceneRect(scene);
+    fitSceneRect(m_scene);
 }
 
 void SheetsView::showFreeAreas(const bool &show)
 {
-    scene->showFreeAreas(show);
+    m_scene->showFreeAreas(show);
 }
 
 bool SheetsView::isEmpty() const
 {
-    return scene->isEmpty();
+    return m_scene->isEmpty();
 }
 
 void SheetsView::setZoomPercent(const int &percent)
@@ -338,10 +338,10 @@ void SheetsView::setZoomPercent(const int &percent)
     zoomView(this, percent);
 }
 
-PiecesView::PiecesView(QWidget *parent) : QGraphicsView(parent), scene(new PiecesScene)
+PiecesView::PiecesView(QWidget *parent) : QGraphicsView(parent), m_scene(new PiecesScene)
 {
-    scene->setParent(this);
-    setScene(scene);
+    m_scene->setParent(this);
+    setScene(m_scene);
     setTransform(QTransform::fromScale(0.25, 0.25));
 }
 
@@ -349,7 +349,7 @@ PiecesView::~PiecesView() = default;
 
 void PiecesView::clear()
 {
-    scene->clear();
+    m_scene->clear();
 }
 
 void PiecesView::showUnplaced(const QList<cutting::PieceRecord> &pieces)
@@ -358,15 +358,15 @@ void PiecesView::showUnplaced(const QList<cutting::PieceRecord> &pieces)
     const QVector<QPoint> places = cutting::layoutUnplaced(pieces);
     for (int i = 0; i < pieces.size(); ++i) {
         const cutting::PieceRecord &piece = pieces.at(i);
-        scene->addPiece(new PieceItem(places.at(i), piece.number, piece.material, piece.X, piece.Y,
+        m_scene->addPiece(new PieceItem(places.at(i), piece.number, piece.material, piece.X, piece.Y,
                                       piece.flags(), font));
     }
-    fitSceneRect(scene);
+    fitSceneRect(m_scene);
 }
 
 bool PiecesView::isEmpty() const
 {
-    return scene->isEmpty();
+    return m_scene->isEmpty();
 }
 
 void PiecesView::setZoomPercent(const int &percent)

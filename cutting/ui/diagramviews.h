@@ -109,10 +109,10 @@ public:
     bool isEmpty() const;
     void setZoomPercent(const int &percent);
 
-    SheetsScene *sheetsScene() const { return scene; }
+    SheetsScene *sheetsScene() const { return m_scene; }
 
 private:
-    SheetsScene *scene;
+    SheetsScene *m_scene;
 };
 
 // Parts the nesting left without a place.
@@ -128,8 +128,8 @@ public:
     bool isEmpty() const;
     void setZoomPercent(const int &percent);
 
-    PiecesScene *piecesScene() const { return scene; }
+    PiecesScene *piecesScene() const { return m_scene; }
 
 private:
-    PiecesScene *scene;
+    PiecesScene *m_scene;
 };

@@ -1,0 +1,279 @@
+#include "cuttingtesthelpers.h"
+
+#include "cutting/core/workdatabase.h"
+#include "cutting/ui/diagramviews.h"
+#include "tests/support/dialoganswerer.h"
+
+#include <QGraphicsRectItem>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace cuttingtest;
+using brvtest::DialogAnswerer;
+
+namespace {
+
+cutting::SheetRecord sheet(int row, int material, int x, int y)
+{
+    cutting::SheetRecord s;
+    s.row = row;
+    s.material = material;
+    s.X = x;
+    s.Y = y;
+    return s;
+}
+
+cutting::PieceRecord piece(int number, int x, int y, bool rotatable = false)
+{
+    cutting::PieceRecord p;
+    p.number = number;
+    p.X = x;
+    p.Y = y;
+    p.rotatable = rotatable ? 1 : 0;
+    return p;
+}
+
+QRect sceneRectOf(const PieceItem *item)
+{
+    return item->rectItem->sceneBoundingRect().adjusted(0.5, 0.5, -0.5, -0.5).toRect();
+}
+
+} // namespace
+
+class TestCuttingRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void zoomIsShared_data();
+    void zoomIsShared();
+    void emptyPartTableSaysSo();
+    void partsWithoutSheetsAreUnplaced();
+    void runDrawsSheetsPartsAndOffcuts();
+    void sheetsLaidOutInRows();
+    void unplacedPartsFanOut();
+    void offcutLabelsFitTheirArea();
+
+private:
+    std::unique_ptr<brvtest::TestEnv> m_env;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestCuttingRun::init()
+{
+    m_env = std::make_unique<brvtest::TestEnv>();
+    QVERIFY(m_env->isValid());
+}
+
+void TestCuttingRun::cleanup()
+{
+    m_window.reset();
+    cutting::WorkDatabase::removeConnection(cutting::workDatabaseName());
+    m_env.reset();
+}
+
+void TestCuttingRun::zoomIsShared_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("15") << 15 << 0.0375;
+    QTest::newRow("100") << 100 << 0.25;
+    QTest::newRow("400") << 400 << 1.0;
+    QTest::newRow("200") << 200 << 0.5;
+}
+
+void TestCuttingRun::zoomIsShared()
+{
+    QFETCH(int, percent);
+    QFETCH(double, scale);
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+    QCOMPARE(w.sheetsView->transform().m11(), 0.25);
+    w.scaleSlider->setValue(250);
+    w.scaleSlider->setValue(percent);
+    QCOMPARE(w.scaleSpin->value(), percent);
+    QVERIFY(qAbs(w.sheetsView->transform().m11() - scale) < 1e-6);
+    QVERIFY(qAbs(w.piecesView->transform().m11() - scale) < 1e-6);
+    QVERIFY(qAbs(w.sheetsView->transform().m22() - scale) < 1e-6);
+    w.sheetsView->setZoomPercent(percent);
+    QVERIFY(qAbs(w.sheetsView->transform().m11() - scale) < 1e-6);
+    // The spin box drives the slider, and so the views.
+    w.scaleSpin->setValue(100);
+    QCOMPARE(w.scaleSlider->value(), 100);
+    QVERIFY(qAbs(w.piecesView->transform().m11() - 0.25) < 1e-6);
+}
+
+void TestCuttingRun::emptyPartTableSaysSo()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Lists(Material,X,Y,Cnt) VALUES(0,2800,2070,1);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,0,400,2,0);"});
+    MainWindow &w = *m_window;
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Ok);
+    w.startCut->click();
+    QCOMPARE(answers.titles(), QStringList({"Информация"}));
+    QCOMPARE(answers.texts(), QStringList({"Не достаточно данных для выполнения раскроя."}));
+    QCOMPARE(w.progressBar->value(), 0);
+    QCOMPARE(w.tabWidget->currentIndex(), 0);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestCuttingRun::partsWithoutSheetsAreUnplaced()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,600,400,2,1);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,300,200,1,0);"});
+    MainWindow &w = *m_window;
+    w.findChild<QAction *>("m_startCut")->trigger();
+    QCOMPARE(w.tabWidget->currentIndex(), 1);
+    QCOMPARE(w.progressBar->value(), 100);
+    QVERIFY(w.sheetsView->isEmpty());
+    QCOMPARE(w.piecesView->piecesScene()->pieces.size(), 3);
+    QCOMPARE(w.piecesView->piecesScene()->pieces.last()->record.number, 2);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestCuttingRun::runDrawsSheetsPartsAndOffcuts()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(0,2800,2070,2,10,10,10,10);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,600,400,3,1);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,3000,100,1,0);"});
+    MainWindow &w = *m_window;
+    QList<int> progress;
+    connect(w.progressBar, &QProgressBar::valueChanged, [&progress](int v) { progress << v; });
+    w.startCut->click();
+
+    // Progress climbs without going back, at most 95 while nesting, then 96..99 and 100.
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last(), 100);
+    for (int i = 1; i < progress.size(); ++i)
+        QVERIFY2(progress[i] >= progress[i - 1], qPrintable(QString::number(progress[i])));
+    const int drawing = progress.indexOf(96);
+    QVERIFY(drawing > 0);
+    QCOMPARE(progress.mid(drawing, 5), QList<int>({96, 97, 98, 99, 100}));
+    for (int i = 0; i < drawing; ++i)
+        QVERIFY(progress[i] <= 95);
+
+    // One sheet used (the second copy got nothing and is not drawn), its parts inside it.
+    SheetsScene *scene = w.sheetsView->sheetsScene();
+    QCOMPARE(scene->sheets.size(), 1);
+    QCOMPARE(scene->pieces.size(), 3);
+    const QRect usable = scene->sheets.first()->sheetRect.adjusted(10, 10, -10, -10);
+    for (PieceItem *p : scene->pieces) {
+        QVERIFY2(usable.contains(sceneRectOf(p)), qPrintable(QStringLiteral("%1,%2").arg(p->position.x()).arg(p->position.y())));
+        QCOMPARE(p->record.placed, quint8(1));
+    }
+    QCOMPARE(w.piecesView->piecesScene()->pieces.size(), 1);
+    QCOMPARE(w.piecesView->piecesScene()->pieces.first()->record.X, 3000);
+
+    // The offcuts are shown at once; R switches them off and on again.
+    SheetItem *sheetItem = scene->sheets.first();
+    QVERIFY(!sheetItem->freeAreas.isEmpty());
+    const int overlay = sheetItem->freeAreaItems.size();
+    QVERIFY(overlay >= sheetItem->freeAreas.size());
+    w.showRects->click();
+    QVERIFY(sheetItem->freeAreaItems.isEmpty());
+    w.showRects->click();
+    QCOMPARE(sheetItem->freeAreaItems.size(), overlay);
+
+    // Running again from the diagram tab rebuilds both views from the tables.
+    w.remakeCut->click();
+    QCOMPARE(w.sheetsView->sheetsScene()->sheets.size(), 1);
+    QCOMPARE(w.sheetsView->sheetsScene()->pieces.size(), 3);
+    QCOMPARE(w.piecesView->piecesScene()->pieces.size(), 1);
+    QCOMPARE(w.tabWidget->currentIndex(), 1);
+}
+
+void TestCuttingRun::sheetsLaidOutInRows()
+{
+    brv::setCurrentProgram(brv::Program::Cutting);
+    cutting::setMaterialTable({});
+    SheetsView view;
+    cutting::CuttingResult result;
+    for (int i = 0; i < 3; ++i) {
+        result.sheets << sheet(1, 0, 2500, 2000 + 10 * i);
+        result.freeRects.insert(i, {QRect(0, 1000, 2500, 10 * (3 - i))});
+    }
+    result.pieces << piece(1, 2500, 1000) << piece(2, 800, 600) << piece(3, 20, 20) << piece(4, 900, 500);
+    result.placements.insert(0, {0, 0, 0});
+    result.placements.insert(1, {1, 0, 0});
+    result.placements.insert(2, {2, 1000, 0});
+    result.placements.insert(3, {2, 0, 0});
+    result.rotatedPieces.insert(3);
+    view.showResults(result, nullptr);
+
+    // Least offcut area first: sheet 2, then 1, then 0 in the next row below the tallest.
+    SheetsScene *scene = view.sheetsScene();
+    QCOMPARE(scene->sheets.size(), 3);
+    QCOMPARE(scene->sheets[0]->sheetRect, QRect(0, 0, 2500, 2020));
+    QCOMPARE(scene->sheets[1]->sheetRect, QRect(2540, 0, 2500, 2010));
+    QCOMPARE(scene->sheets[2]->sheetRect, QRect(0, 2060, 2500, 2000));
+    QCOMPARE(scene->sheetAt(QPoint(2540 + 2499, 2009)), scene->sheets[1]);
+    QVERIFY(!scene->sheetAt(QPoint(2520, 10)));
+
+    QHash<int, PieceItem *> byNumber;
+    for (PieceItem *p : scene->pieces)
+        byNumber.insert(p->record.number, p);
+    QCOMPARE(sceneRectOf(byNumber[1]), QRect(0, 2060, 2500, 1000));
+    QCOMPARE(sceneRectOf(byNumber[2]), QRect(2540, 0, 800, 600));
+    // A turned part covers its Y across and its X down, from its place.
+    QCOMPARE(byNumber[4]->position, QPoint(0, 0));
+    QCOMPARE(sceneRectOf(byNumber[4]), QRect(0, 0, 500, 900));
+    QVERIFY(byNumber[4]->hasWidthLabel && byNumber[4]->hasHeightLabel && byNumber[4]->hasNumberLabel);
+    QCOMPARE(byNumber[4]->widthLabel->text(), QStringLiteral("500"));
+    QVERIFY(byNumber[4]->widthLabel->sceneTransform().type() <= QTransform::TxTranslate);   // labels stay upright
+    // A tiny part shows its body alone.
+    QVERIFY(!byNumber[3]->hasWidthLabel && !byNumber[3]->hasHeightLabel && !byNumber[3]->hasNumberLabel);
+    QCOMPARE(view.scene()->sceneRect().topLeft(), QPointF(-40, -40));
+
+    view.clear();
+    QVERIFY(view.isEmpty());
+    QVERIFY(view.scene()->items().isEmpty());
+}
+
+void TestCuttingRun::unplacedPartsFanOut()
+{
+    PiecesView view;
+    QList<cutting::PieceRecord> pieces;
+    pieces << piece(5, 600, 400, true) << piece(5, 600, 400, true) << piece(5, 600, 400, true) << piece(7, 300, 900);
+    view.showUnplaced(pieces);
+    const QList<PieceItem *> items = view.piecesScene()->pieces;
+    QCOMPARE(items.size(), 4);
+    QList<QPoint> places;
+    for (PieceItem *p : items) {
+        places << p->position;
+        QCOMPARE(p->record.placed, quint8(0));
+    }
+    QCOMPARE(places, QList<QPoint>({{0, 0}, {0, 20}, {0, 40}, {640, 0}}));
+    QCOMPARE(sceneRectOf(items.last()), QRect(640, 0, 300, 900));
+    QVERIFY(!view.isEmpty());
+    view.clear();
+    QVERIFY(view.isEmpty());
+}
+
+void TestCuttingRun::offcutLabelsFitTheirArea()
+{
+    SheetItem big(QPoint(100, 100), sheet(1, 0, 2800, 2070), {QRect(100, 100, 1000, 500)});
+    big.setFreeAreasShown(false);
+    QVERIFY(big.freeAreaItems.isEmpty());
+    big.setFreeAreasShown(true);
+    QCOMPARE(big.freeAreaItems.size(), 4);   // area, "R", width and height
+    auto *area = dynamic_cast<QGraphicsRectItem *>(big.freeAreaItems.first());
+    QVERIFY(area);
+    QCOMPARE(area->brush().color(), QColor(105, 163, 255, 70));
+    big.setFreeAreasShown(false);
+    QVERIFY(big.freeAreaItems.isEmpty());
+
+    SheetItem small(QPoint(0, 0), sheet(1, 0, 2800, 2070), {QRect(0, 0, 30, 30)});
+    small.drawFreeAreas();
+    QCOMPARE(small.freeAreaItems.size(), 1);
+}
+
+QTEST_MAIN(TestCuttingRun)
+#include "tst_cuttingrun.moc"

@@ -1,0 +1,110 @@
+#include "cutting/ui/margindialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+QSpinBox *box(MarginDialog *d, const char *name)
+{
+    return d->findChild<QSpinBox *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestMarginDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensFromValues_data();
+    void opensFromValues();
+    void fullTrimAndBack();
+    void cancelWritesNothing();
+    void rangeOfBoxes();
+};
+
+void TestMarginDialog::opensFromValues_data()
+{
+    QTest::addColumn<QVector<int>>("values");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("all ten") << QVector<int>{10, 10, 10, 10} << true;
+    QTest::newRow("all zero") << QVector<int>{0, 0, 0, 0} << false;
+    QTest::newRow("mixed") << QVector<int>{5, 0, 5, 0} << false;
+}
+
+void TestMarginDialog::opensFromValues()
+{
+    QFETCH(QVector<int>, values);
+    QFETCH(bool, full);
+    int v[4] = {values[0], values[1], values[2], values[3]};
+    QPointer<MarginDialog> d = new MarginDialog(&v[0], &v[1], &v[2], &v[3]);
+    QVERIFY(d->windowFlags() & Qt::Popup);
+    QCOMPARE(d->findChild<QCheckBox *>("checkFull")->isChecked(), full);
+    QCOMPARE(box(d, "fullM")->isEnabled(), full);
+    QCOMPARE(box(d, "leftM")->isEnabled(), !full);
+    QCOMPARE(box(d, "fullM")->value(), full ? values[0] : 0);
+    if (!full)
+        QCOMPARE(QVector<int>({box(d, "leftM")->value(), box(d, "rightM")->value(), box(d, "topM")->value(),
+                               box(d, "bottomM")->value()}),
+                 values);
+    d->show();
+    d->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(QVector<int>({v[0], v[1], v[2], v[3]}), values);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(d.isNull());   // deletes itself on close
+}
+
+void TestMarginDialog::fullTrimAndBack()
+{
+    int v[4] = {5, 0, 5, 0};
+    auto *d = new MarginDialog(&v[0], &v[1], &v[2], &v[3]);
+    d->show();
+    auto *check = d->findChild<QCheckBox *>("checkFull");
+    QTest::mouseClick(check, Qt::LeftButton);
+    QVERIFY(box(d, "fullM")->isEnabled());
+    QVERIFY(!box(d, "topM")->isEnabled());
+    box(d, "fullM")->setValue(7);
+    d->accept();
+    QCOMPARE(QVector<int>({v[0], v[1], v[2], v[3]}), QVector<int>({7, 7, 7, 7}));
+
+    int w[4] = {5, 0, 5, 0};
+    d = new MarginDialog(&w[0], &w[1], &w[2], &w[3]);
+    d->show();
+    check = d->findChild<QCheckBox *>("checkFull");
+    QTest::mouseClick(check, Qt::LeftButton);
+    box(d, "fullM")->setValue(7);
+    QTest::mouseClick(check, Qt::LeftButton);
+    QVERIFY(box(d, "leftM")->isEnabled());
+    d->accept();
+    QCOMPARE(QVector<int>({w[0], w[1], w[2], w[3]}), QVector<int>({5, 0, 5, 0}));
+}
+
+void TestMarginDialog::cancelWritesNothing()
+{
+    int v[4] = {1, 2, 3, 4};
+    auto *d = new MarginDialog(&v[0], &v[1], &v[2], &v[3]);
+    d->show();
+    box(d, "leftM")->setValue(50);
+    QTest::keyClick(d, Qt::Key_Escape);
+    QCOMPARE(QVector<int>({v[0], v[1], v[2], v[3]}), QVector<int>({1, 2, 3, 4}));
+}
+
+void TestMarginDialog::rangeOfBoxes()
+{
+    int v[4] = {0, 0, 0, 0};
+    auto *d = new MarginDialog(&v[0], &v[1], &v[2], &v[3]);
+    d->show();
+    QSpinBox *left = box(d, "leftM");
+    left->selectAll();
+    QTest::keyClicks(left, "100000");
+    QCOMPARE(left->value(), 10000);   // the sixth digit is refused
+    QCOMPARE(left->maximum(), 99999);
+    d->reject();
+}
+
+QTEST_MAIN(TestMarginDialog)
+#include "tst_margindialog.moc"
