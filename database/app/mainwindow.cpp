@@ -39,6 +39,9 @@
 
 namespace {
 
+// The product's web site; the reserved .example domain stands until the site's address is known.
+const char *const kProjectSite = "https://vorpel.example/";
+
 const char *const kLinkCaptions[] = {
     "",
     "Новый проект",
@@ -479,8 +482,9 @@ void MainWindow::buildWindow()
     auto *site = new QLabel(central);
     site->setObjectName(QStringLiteral("label_act3_2"));
     site->setTextFormat(Qt::RichText);
-    site->setText(QStringLiteral("Сайт проекта: <a href=\"https://www.vorpel.ru/\">"
-                                 "<span style=\"text-decoration: underline; color:#0000ff;\">www.vorpel.ru</span></a>"));
+    site->setText(QStringLiteral("Сайт проекта: <a href=\"%1\">"
+                                 "<span style=\"text-decoration: underline; color:#0000ff;\">%1</span></a>")
+                      .arg(QLatin1String(kProjectSite)));
     site->setOpenExternalLinks(true);
     bottom->addWidget(site);
     vertical->addLayout(bottom);

@@ -84,6 +84,8 @@ private slots:
     void logoScaledAndCentred();
     void operatorListEntryOpensOperators_data();
     void operatorListEntryOpensOperators();
+    void salonListEntryOpensFirm();
+    void pathsLinkChecksAgain();
     void newDatabaseRefusesFilesInUse_data();
     void newDatabaseRefusesFilesInUse();
     void newDatabaseFileGetsDbAppended_data();
@@ -394,6 +396,46 @@ void TestMainWindow::operatorListEntryOpensOperators()
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Список операторов")});
     QCOMPARE(operators->currentIndex(), expected);
     QCOMPARE(operators->count(), 4);
+}
+
+void TestMainWindow::salonListEntryOpensFirm()
+{
+    QVERIFY(m_db.write(*m_env, true, true,
+                       {QStringLiteral("INSERT INTO CurrentSaloons VALUES (10, 'Центр', '', '')"),
+                        QStringLiteral("INSERT INTO CurrentSaloons VALUES (20, 'Север', '', '')")}));
+    brv::registerForm(brv::ProgramForm::Firms, [](const brv::FormArguments &a) {
+        return titledDialog(QStringLiteral("FFirms %1").arg(a.page));
+    });
+    MainWindow window(m_db.settings, false, false);
+    window.show();
+    auto *salons = window.findChild<CComboBox *>(QStringLiteral("saloonCombo"));
+    DialogAnswerer answers;
+    answers.reject();
+    salons->previousIndex = 0;
+    salons->setCurrentIndex(salons->count() - 1);
+    emit salons->activated(salons->count() - 1);
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("FFirms 0")});
+    QCOMPARE(salons->currentIndex(), 0);
+    QCOMPARE(salons->count(), 4);
+}
+
+void TestMainWindow::pathsLinkChecksAgain()
+{
+    QVERIFY(m_db.write(*m_env));
+    MainWindow window(m_db.settings, false, false);
+    window.show();
+    QTest::mouseClick(link(window, 14), Qt::LeftButton);
+    // The orders folder moves to a place without an orders database: the check asks again.
+    QVERIFY(SqliteFixture::create(m_db.settings, {QStringLiteral("UPDATE CurrentPath SET Path = '%1' WHERE Name = 'CustPrjPath'")
+                                                      .arg(m_env->path(QStringLiteral("elsewhere/")))}));
+    DialogAnswerer answers;
+    answers.reject().buttonText(QStringLiteral("Создать новую базу")).button(QMessageBox::Ok);
+    QTest::mouseClick(link(window, 15), Qt::LeftButton);
+    QCOMPARE(answers.titles(), (QStringList{"Настройка путей программы", "Ошибка", "Создали новую базу"}));
+    QCOMPARE(brv::ordersDbPath(), m_env->path(QStringLiteral("elsewhere/customers.db")));
+    QVERIFY(QFile::exists(brv::ordersDbPath()));
+    QCOMPARE(StartupFixture::schemas(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
+    QVERIFY(window.isEnabled());
 }
 
 void TestMainWindow::newDatabaseRefusesFilesInUse_data()
