@@ -119,7 +119,7 @@ void DocumentView::setBackground(double grey)
 {
     if (m_view.IsNull())
         return;
-    m_view->SetBackgroundColor(Quantity_Color(grey, grey, grey, Quantity_TOC_RGB));
+    m_view->SetBackgroundColor(Quantity_Color(grey, grey, grey, Quantity_TOC_sRGB));
     m_view->Redraw();
 }
 

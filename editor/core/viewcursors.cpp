@@ -20,7 +20,7 @@ QCursor *makeCrossHair()
         painter.drawLine(24, 0, 24, 47);
         painter.drawLine(0, 24, 47, 24);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(QPoint(18, 18), QPoint(29, 29)));
+        painter.drawRect(18, 18, 11, 11); // a stroked outline covers pixels 18..29
     }
     QBitmap mask(48, 48);
     mask.clear();

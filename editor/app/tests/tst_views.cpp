@@ -1,0 +1,76 @@
+// On a real display the four views of a document window draw the document.
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/documentview.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objecttexture.h"
+
+#include "objectfixture.h"
+#include "tests/support/testenv.h"
+
+#include <QtTest>
+
+#include <Image_PixMap.hxx>
+#include <V3d_View.hxx>
+
+class TestViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        setAppFolder(m_env.appDir());
+        createApplicationGlobals();
+    }
+
+    void viewsShowTheDocument()
+    {
+        DocumentCommon window(nullptr, QString(), false);
+        window.resize(800, 600);
+        const TDF_Label box = addShownBox(window.document(), QStringLiteral("Box"), 100.0);
+        setObjectColour(box, 255, 0, 0);
+        restoreObjectLook(box);
+        presentationOf(box)->SetMode(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < 4; ++i)
+            QTRY_VERIFY(!window.view(i)->occtView().IsNull());
+        window.fitAllViews();
+
+        for (int i = 0; i < 4; ++i) {
+            const Handle(V3d_View) view = window.view(i)->occtView();
+            view->Redraw();
+            Image_PixMap pixmap;
+            const int w = window.view(i)->width(), h = window.view(i)->height();
+            QVERIFY(view->ToPixMap(pixmap, w, h));
+            const Quantity_Color centre = pixmap.PixelColor(w / 2, h / 2).GetRGB();
+            const Quantity_Color corner = pixmap.PixelColor(1, 1).GetRGB();
+            // The active view has a white background, the others grey 0.95.
+            const double grey = i == 0 ? 1.0 : 0.95;
+            // The box fills the middle of every view; it is red where it is not lit head-on.
+            const bool drawn = qAbs(centre.Red() - grey) > 0.02 || qAbs(centre.Green() - grey) > 0.02
+                               || qAbs(centre.Blue() - grey) > 0.02;
+            const bool red = centre.Red() > 0.3 && centre.Green() < 0.2 && centre.Blue() < 0.2;
+            QVERIFY2(drawn && (i != 0 || red),
+                     qPrintable(QStringLiteral("view %1 centre %2 %3 %4").arg(i).arg(centre.Red())
+                                    .arg(centre.Green()).arg(centre.Blue())));
+            QVERIFY2(qAbs(corner.Red() - grey) < 0.02 && qAbs(corner.Blue() - grey) < 0.02,
+                     qPrintable(QStringLiteral("view %1 corner %2").arg(i).arg(corner.Red())));
+        }
+        double x, y, z;
+        window.view(2)->projection(x, y, z);
+        QVERIFY(qAbs(y - 1.0) < 1e-6 && qAbs(x) < 1e-6 && qAbs(z) < 1e-6);
+
+        // Pressing an inactive view makes it the active one with a white background.
+        QTest::mousePress(window.view(2), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(window.activeView(), window.view(2));
+        QVERIFY(!window.view(0)->isActiveView());
+        window.setModified(false);
+    }
+
+private:
+    brvtest::TestEnv m_env;
+};
+
+QTEST_MAIN(TestViews)
+#include "tst_views.moc"
