@@ -1,0 +1,127 @@
+#include "editor/modeling/booleancommand.h"
+
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/modeling/modelcommon.h"
+
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <Standard_Failure.hxx>
+
+#include <memory>
+
+using namespace modeling;
+
+namespace {
+
+const QString &kernelFailure()
+{
+    static const QString text =
+        QStringLiteral("Не смогли произвести булевы операции для объектов. Ошибка системы построения.");
+    return text;
+}
+
+// Finds the two bodies; an empty text when both were found with shapes, otherwise the
+// refusal line.
+QString findBodies(const QVector<int> &tags, const TDF_Label &root, const QString &name1,
+                   const QString &name2, TDF_Label &first, TDF_Label &second)
+{
+    int secondAt = 0;
+    for (int i = tags.size() - 1; i >= 0; --i) {
+        const TDF_Label object = objectLabel(root, tags[i]);
+        if (::objectName(object) == name2) {
+            second = object;
+            secondAt = i;
+            break;
+        }
+    }
+    for (int i = tags.size() - 1; i >= 0; --i) {
+        if (i == secondAt)
+            continue;
+        const TDF_Label object = objectLabel(root, tags[i]);
+        if (::objectName(object) == name1) {
+            first = object;
+            break;
+        }
+    }
+    if (first.IsNull() || second.IsNull())
+        return QStringLiteral("Ничего не построили. По заданным именам объектов не найдено.");
+    const QString noBody = QStringLiteral("Ничего не построили. В объекте %1 не найдено тело для булевых операций.");
+    if (objectShape(first).IsNull())
+        return noBody.arg(name1);
+    if (objectShape(second).IsNull())
+        return noBody.arg(name2);
+    return QString();
+}
+
+} // namespace
+
+QString BooleanCommand::apply(const QVector<int> &tags, const uchar &operation,
+                              const TDF_Label &root, const QString &name1, const QString &name2,
+                              bool &done)
+{
+    TDF_Label first, second;
+    const QString refusal = findBodies(tags, root, name1, name2, first, second);
+    if (!refusal.isEmpty())
+        return refusal;
+    const TopoDS_Shape a = objectShape(first), b = objectShape(second);
+    QString text;
+    TopoDS_Shape result;
+    try {
+        std::unique_ptr<BRepAlgoAPI_BooleanOperation> algorithm;
+        switch (operation) {
+        case 1:
+            algorithm.reset(new BRepAlgoAPI_Fuse(a, b));
+            text = QStringLiteral("Объединили два тела: ");
+            break;
+        case 2:
+            algorithm.reset(new BRepAlgoAPI_Cut(a, b));
+            text = QStringLiteral("Вычли из первого тела второе: ");
+            break;
+        case 3:
+            algorithm.reset(new BRepAlgoAPI_Common(a, b));
+            text = QStringLiteral("Получили тело из пересечения объектов: ");
+            break;
+        default:
+            return QStringLiteral("Неизвестная булева операция с номером %1.").arg(operation);
+        }
+        if (algorithm->IsDone() && !algorithm->HasErrors())
+            result = algorithm->Shape();
+    } catch (const Standard_Failure &) {
+        return kernelFailure();
+    }
+    if (result.IsNull())
+        return kernelFailure();
+    setObjectShape(first, result);
+    updatePresentation(first);
+    done = true;
+    return text + name1 + QStringLiteral(", ") + name2;
+}
+
+QString BooleanCommand::createSection(QStringList &names, QVector<int> &tags,
+                                      const TDF_Label &root, const QString &name1,
+                                      const QString &name2, const QString &newName,
+                                      const uchar &red, const uchar &green, const uchar &blue)
+{
+    TDF_Label first, second;
+    const QString refusal = findBodies(tags, root, name1, name2, first, second);
+    if (!refusal.isEmpty())
+        return refusal;
+    TopoDS_Shape result;
+    try {
+        BRepAlgoAPI_Section section(objectShape(first), objectShape(second), Standard_True);
+        if (!section.IsDone() || section.HasErrors())
+            return kernelFailure();
+        result = section.Shape();
+    } catch (const Standard_Failure &) {
+        return kernelFailure();
+    }
+    const TDF_Label object = createCurveObject(root, QStringLiteral("Bool"), newName, result,
+                                               CurveLook::Contour, red, green, blue);
+    names << newName;
+    tags << object.Tag();
+    return QStringLiteral("Получили контур из пересечения объектов: ") + name1 +
+           QStringLiteral(", ") + name2;
+}

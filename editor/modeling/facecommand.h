@@ -1,0 +1,28 @@
+#pragma once
+// Surfaces ("Face" objects): a face spanned by a closed contour, holes cut into a face by
+// contours, and the dissolving of an object into its faces.
+
+#include "editor/modeling/modelcommon.h"
+
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+
+class FaceCommand
+{
+public:
+    // Covers the contour pathName with a face; the contour is used up and the new object
+    // is appended to names and tags.
+    QString createFace(QStringList &names, const TDF_Label &root, QVector<int> &tags,
+                       const QString &pathName, const QString &name, MODELING_APPEARANCE_PARAMS);
+    // Cuts one hole per listed contour into the face object faceName. Contours that fail
+    // the hole check stay in the document.
+    QString makeHoles(QStringList &names, const TDF_Label &root, QVector<int> &tags,
+                      const QString &faceName, QString &pathNames);
+    // True when the contour's wire is closed and lies inside the face (not touching its
+    // boundary); wire then holds it.
+    bool holeWire(const TDF_Label &path, const TopoDS_Face &face, TopoDS_Wire &wire);
+    // Replaces the object by a group, named as the object, of its faces ("Поверхность1",
+    // "Поверхность2", ...). False, with nothing changed, for an object without a shape or
+    // with fewer than two faces; history then stays untouched.
+    bool extractFaces(const TDF_Label &object, QString &history);
+};

@@ -1,0 +1,48 @@
+#include "editor/modeling/groupcommand.h"
+
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/modeling/modelcommon.h"
+
+using namespace modeling;
+
+void createGroupObject(int &tag, const TDF_Label &root, const QVector<int> &memberTags,
+                       const QString &name)
+{
+    const TDF_Label group = newObjectLabel(root, QStringLiteral("Group"));
+    setObjectName(group, name);
+    writeGroupMemberTags(group, memberTags);
+    for (int member : memberTags)
+        setOwnerGroupTag(root.FindChild(member, Standard_True), group.Tag());
+    tag = group.Tag();
+}
+
+QString GroupCommand::createGroup(int &tag, const TDF_Label &root, const QVector<int> &tags,
+                                  QString &memberNames, const QString &name)
+{
+    const QStringList wanted = splitNames(memberNames);
+    QString result;
+    QVector<int> members;
+    int matches = 0;
+    for (int i = tags.size() - 1; i >= 0 && !wanted.isEmpty() && matches < wanted.size(); --i) {
+        const TDF_Label object = objectLabel(root, tags[i]);
+        const QString objectName = ::objectName(object);
+        if (!wanted.contains(objectName))
+            continue;
+        ++matches;
+        if (!isTopLevelObject(object))
+            result += QStringLiteral("Объект %1 не может быть включен в группу, т.к. уже состоит в другой группе.")
+                          .arg(objectName);
+        else
+            members << tags[i];
+    }
+    if (!members.isEmpty()) {
+        createGroupObject(tag, root, members, name);
+        result += QStringLiteral("Построили группу. Имя: %1. Всего включили объектов %2.")
+                      .arg(name, QString::number(members.size()));
+    }
+    if (result.isEmpty())
+        return QStringLiteral("Группу не построили. Нет подходящих объектов для включения в группу среди: ") +
+               memberNames;
+    return result;
+}

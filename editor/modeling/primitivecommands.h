@@ -1,0 +1,51 @@
+#pragma once
+// Primitive solids: boxes, cylinders, cones, spheres and tori. Each takes, after its
+// geometry and name, the fifteen appearance parameters (material colour, material
+// number, texture file, scales, repeats, autorepeat, modulate, texture rotation, edge
+// colour).
+
+#include "editor/modeling/modelcommon.h"
+
+class BoxCommand
+{
+public:
+    QString createBox(int &tag, const TDF_Label &root, const double &x1, const double &y1,
+                      const double &z1, const double &x2, const double &y2, const double &z2,
+                      const QString &name, MODELING_APPEARANCE_PARAMS);
+};
+
+class CylinderCommand
+{
+public:
+    QString createCylinder(int &tag, const TDF_Label &root, const double &x1, const double &y1,
+                           const double &z1, const double &x2, const double &y2,
+                           const double &z2, const double &diameter, const QString &name,
+                           MODELING_APPEARANCE_PARAMS);
+};
+
+class ConeCommand
+{
+public:
+    QString createCone(int &tag, const TDF_Label &root, const double &x1, const double &y1,
+                       const double &z1, const double &x2, const double &y2, const double &z2,
+                       const double &diameter1, const double &diameter2, const QString &name,
+                       MODELING_APPEARANCE_PARAMS);
+};
+
+class SphereCommand
+{
+public:
+    QString createSphere(int &tag, const TDF_Label &root, const double &x, const double &y,
+                         const double &z, const double &diameter, const QString &name,
+                         MODELING_APPEARANCE_PARAMS);
+};
+
+class TorusCommand
+{
+public:
+    // Centre P1, a point P2 on the axis, directrix diameter D1, generatrix diameter D2.
+    QString createTorus(int &tag, const TDF_Label &root, const double &x1, const double &y1,
+                        const double &z1, const double &x2, const double &y2, const double &z2,
+                        const double &diameter1, const double &diameter2, const QString &name,
+                        MODELING_APPEARANCE_PARAMS);
+};

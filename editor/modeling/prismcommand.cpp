@@ -1,0 +1,112 @@
+#include "editor/modeling/prismcommand.h"
+
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+
+using namespace modeling;
+
+namespace {
+
+// A prism made from a contour keeps its profile here, so that it can be extruded anew.
+constexpr int ProfileChild = 0; // 1/0
+
+const QString &shortVector()
+{
+    static const QString text = QStringLiteral("Ничего не построили, нулевой вектор построения призмы");
+    return text;
+}
+
+const QString &kernelFailure()
+{
+    static const QString text = QStringLiteral("Не смогли построить призму. Ошибка системы построения.");
+    return text;
+}
+
+QString vectorText(double dx, double dy, double dz)
+{
+    return QStringLiteral(";Конец вектора:") + pointText("2", dx, dy, dz);
+}
+
+// The extrusion; a null shape when the kernel fails.
+TopoDS_Shape extrude(const TopoDS_Shape &profile, double dx, double dy, double dz)
+{
+    try {
+        BRepPrimAPI_MakePrism prism(profile, gp_Vec(dx, dy, dz), Standard_False, Standard_True);
+        if (!prism.IsDone())
+            return TopoDS_Shape();
+        return prism.Shape();
+    } catch (const Standard_Failure &) {
+        return TopoDS_Shape();
+    }
+}
+
+} // namespace
+
+QString PrismCommand::createPrism(QStringList &names, const TDF_Label &root, QVector<int> &tags,
+                                  const QString &objectName, double dx, double dy, double dz,
+                                  const QString &name, MODELING_APPEARANCE_PARAMS)
+{
+    if (gp_Vec(dx, dy, dz).Magnitude() < 0.01)
+        return shortVector();
+    const TDF_Label source = findObjectInTags(root, tags, objectName);
+    if (source.IsNull())
+        return QStringLiteral("Объект для призмы не найден: %1. Ничего не построили").arg(objectName);
+    const QString driver = driverName(source);
+    const bool contour = driver == QLatin1String("Path");
+    if (!contour && driver != QLatin1String("Face"))
+        return QStringLiteral("Из объекта %1 призму не создаем, т.к. он не является контуром или покрытием.")
+            .arg(objectName);
+    const TopoDS_Shape profile = objectShape(source);
+    if (profile.IsNull())
+        return QStringLiteral("В объекте %1 не найдено тело для создания призмы").arg(objectName);
+    const TopoDS_Shape shape = extrude(profile, dx, dy, dz);
+    if (shape.IsNull())
+        return kernelFailure();
+    const TDF_Label prism =
+        createSolidObject(root, QStringLiteral("Prism"), name, shape, MODELING_APPEARANCE_ARGS);
+    if (contour)
+        setShapeAt(prism, {ObjectPath::KindData, ProfileChild}, profile);
+    removeFirstTag(tags, source.Tag());
+    removeLastName(names, objectName);
+    forgetObject(source);
+    names << name;
+    tags << prism.Tag();
+    return QStringLiteral("Построили призму: Объект: ") + objectName + vectorText(dx, dy, dz) +
+           QStringLiteral(" Имя призмы: ") + name;
+}
+
+QString PrismCommand::changePrism(const QVector<int> &tags, const TDF_Label &root,
+                                  const QString &prismName, double dx, double dy, double dz,
+                                  bool &changed)
+{
+    if (gp_Vec(dx, dy, dz).Magnitude() < 0.01)
+        return shortVector();
+    const TDF_Label prism = findObjectInTags(root, tags, prismName);
+    if (prism.IsNull())
+        return QStringLiteral("Объект для призмы не найден: %1. Ничего не построили").arg(prismName);
+    const TopoDS_Shape shape = objectShape(prism);
+    if (shape.IsNull())
+        return QStringLiteral("В объекте %1 не найдено тело для создания призмы").arg(prismName);
+    // A prism from a contour is extruded from its kept profile; one from a surface from
+    // its base face, the next-to-last face of the solid.
+    TopoDS_Shape profile = shapeAt(prism, {ObjectPath::KindData, ProfileChild});
+    if (profile.IsNull()) {
+        QVector<TopoDS_Shape> faces;
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
+            faces << it.Current();
+        if (faces.size() < 2)
+            return QStringLiteral("Не смогли построить призму. Недостаточно поверхностей для построения.");
+        profile = faces[faces.size() - 2];
+    }
+    const TopoDS_Shape rebuilt = extrude(profile, dx, dy, dz);
+    if (rebuilt.IsNull())
+        return kernelFailure();
+    setObjectShape(prism, rebuilt);
+    updatePresentation(prism);
+    changed = true;
+    return QStringLiteral("Построили призму: Объект: ") + prismName + vectorText(dx, dy, dz);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Prisms: a contour ("Path") or a surface ("Face") extruded along a vector; the source is
+// used up. An existing prism can be rebuilt along a new vector.
+
+#include "editor/modeling/modelcommon.h"
+
+class PrismCommand
+{
+public:
+    // objectName: the source; name: the new prism; (dx, dy, dz): the vector's end.
+    QString createPrism(QStringList &names, const TDF_Label &root, QVector<int> &tags,
+                        const QString &objectName, double dx, double dy, double dz,
+                        const QString &name, MODELING_APPEARANCE_PARAMS);
+    // changed is set to true only when the prism was rebuilt.
+    QString changePrism(const QVector<int> &tags, const TDF_Label &root, const QString &prismName,
+                        double dx, double dy, double dz, bool &changed);
+};

@@ -1,0 +1,860 @@
+// Solids, prisms, groups, transforms, Booleans, erasing, faces and document appending on
+// a real framework document without a view.
+
+#include <QtTest>
+
+#include "modelingfixture.h"
+#include "tests/support/testenv.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/materialtable.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/modeling/booleancommand.h"
+#include "editor/modeling/documentappender.h"
+#include "editor/modeling/erasecommand.h"
+#include "editor/modeling/facecommand.h"
+#include "editor/modeling/groupcommand.h"
+#include "editor/modeling/linecommand.h"
+#include "editor/modeling/objecttransformer.h"
+#include "editor/modeling/pathcommand.h"
+#include "editor/modeling/pointcommand.h"
+#include "editor/modeling/primitivecommands.h"
+#include "editor/modeling/prismcommand.h"
+#include "editor/modeling/rectanglecommand.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <TDataStd_AsciiString.hxx>
+#include <TNaming_NamedShape.hxx>
+#include <TPrsStd_AISPresentation.hxx>
+#include <TopExp_Explorer.hxx>
+
+using namespace modelingtest;
+
+namespace {
+
+// The appearance arguments of the text commands: grey, material 0, no texture, black
+// edges.
+#define GREY 190, 190, 190, 0, QString(), 1.0, 1.0, 1.0, 1.0, 0, 0, 0, 0, 0, 0
+
+QVector<double> bounds(const TopoDS_Shape &shape)
+{
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    return {x0, y0, z0, x1, y1, z1};
+}
+
+double volume(const TopoDS_Shape &shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+int faceCount(const TopoDS_Shape &shape)
+{
+    int n = 0;
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+class TestSolids : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void flatBox();
+    void primitives_data();
+    void primitives();
+    void appearanceAndTransparency();
+    void prisms();
+    void changePrism();
+    void groups();
+    void copyNames_data();
+    void copyNames();
+    void transforms();
+    void groupTrees();
+    void rotateObjectsReportsEveryObject();
+    void walls();
+    void booleans();
+    void sections();
+    void erasing();
+    void faces();
+    void holes();
+    void extractFaces();
+    void appending();
+    void appendingErrors();
+    void undoRemovesEachObject_data();
+    void undoRemovesEachObject();
+
+private:
+    int box(const QString &name, double x1, double y1, double z1, double x2, double y2, double z2);
+    int line(const QString &name, double x1, double y1, double z1, double x2, double y2, double z2);
+    int contour(const QString &name, const QVector<double> &xyz);
+    TDF_Label label(int tag) const { return objectLabel(m_root, tag); }
+
+    brvtest::TestEnv *m_env = nullptr;
+    Handle(TDocStd_Document) m_document;
+    TDF_Label m_root;
+    QStringList m_names;
+    QVector<int> m_tags;
+};
+
+void TestSolids::initTestCase()
+{
+    m_env = new brvtest::TestEnv;
+    setAppFolder(m_env->appDir());
+    createApplicationGlobals();
+    QVERIFY(materialTable());
+    setDefaultTransparency(3);
+}
+
+void TestSolids::cleanupTestCase()
+{
+    setAppFolder(QString());
+    delete m_env;
+}
+
+void TestSolids::init()
+{
+    m_document = newDocument();
+    m_root = m_document->Main();
+    m_names.clear();
+    m_tags.clear();
+}
+
+void TestSolids::cleanup()
+{
+    if (m_document.IsNull())
+        return;
+    if (m_document->HasOpenCommand())
+        m_document->AbortCommand();
+    closeOcafDocument(m_document);
+}
+
+int TestSolids::box(const QString &name, double x1, double y1, double z1, double x2, double y2,
+                    double z2)
+{
+    int tag = 0;
+    BoxCommand().createBox(tag, m_root, x1, y1, z1, x2, y2, z2, name, GREY);
+    m_names << name;
+    m_tags << tag;
+    return tag;
+}
+
+int TestSolids::line(const QString &name, double x1, double y1, double z1, double x2, double y2,
+                     double z2)
+{
+    int tag = 0;
+    LineCommand().createLine(tag, m_root, x1, y1, z1, x2, y2, z2, name, 0, 0, 0, 0, 0);
+    m_names << name;
+    m_tags << tag;
+    return tag;
+}
+
+int TestSolids::contour(const QString &name, const QVector<double> &xyz)
+{
+    int tag = 0;
+    PathCommand().createPolygonCoordinates(tag, m_root, xyz, name, 0, 0, 0);
+    m_names << name;
+    m_tags << tag;
+    return tag;
+}
+
+void TestSolids::flatBox()
+{
+    int tag = 0;
+    QCOMPARE(BoxCommand().createBox(tag, m_root, 0, 0, 0, 100, 50, 0, "B", GREY),
+             QStringLiteral("Построили параллелепипед по координатам: X1 0 Y1 0 Z1 0; X2 100 Y2 50 Z2 0 Имя: B Цвет: 190 190 190"));
+    QVERIFY(near(bounds(objectShape(label(tag))), {0, 0, -1, 100, 50, 0}));
+    QCOMPARE(driverName(label(tag)), QStringLiteral("Box"));
+
+    int thin = 0;
+    QCOMPARE(BoxCommand().createBox(thin, m_root, 0, 0, 0, 1e-9, 50, 30, "T", GREY),
+             QStringLiteral("По таким координатам параллелепипед не строим: X1 0 Y1 0 Z1 0; X2 1e-09 Y2 50 Z2 30 Имя: T Цвет: 190 190 190"));
+    QCOMPARE(thin, 0);
+    QCOMPARE(objectTags(m_root).size(), 1);
+}
+
+void TestSolids::primitives_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QVector<double>>("args");
+    QTest::addColumn<QString>("expected"); // the start of the log line
+    const QString cylinder = "По таким координатам цилиндр не строим:";
+    const QString cone = "По таким координатам конус не строим:";
+    QTest::newRow("cylinder short") << 0 << QVector<double>{0, 0, 0, 0, 0, 0.0009, 10} << cylinder;
+    QTest::newRow("cylinder thin") << 0 << QVector<double>{0, 0, 0, 0, 0, 10, 0.0009} << cylinder;
+    QTest::newRow("cylinder smallest")
+        << 0 << QVector<double>{0, 0, 0, 0, 0, 0.001, 0.001}
+        << "Построили цилиндр по координатам: X1 0 Y1 0 Z1 0; X2 0 Y2 0 Z2 0.001 D 0.001 Имя: S Цвет: 190 190 190";
+    QTest::newRow("cone equal") << 1 << QVector<double>{0, 0, 0, 0, 0, 10, 5, 5} << cone;
+    QTest::newRow("cone negative") << 1 << QVector<double>{0, 0, 0, 0, 0, 10, -5, 5} << cone;
+    QTest::newRow("cone flat") << 1 << QVector<double>{0, 0, 0, 0, 0, 0, 5, 2} << cone;
+    QTest::newRow("cone pointed")
+        << 1 << QVector<double>{0, 0, 0, 0, 0, 10, 20, 0}
+        << "Построили конус по координатам: X1 0 Y1 0 Z1 0; X2 0 Y2 0 Z2 10; D1 20 D2 0 Имя: S Цвет: 190 190 190";
+    QTest::newRow("sphere zero") << 2 << QVector<double>{1, 2, 3, 0} << "По таким координатам сферу не строим: Центр: X 1 Y 2 Z 3 Диаметр: 0";
+    QTest::newRow("sphere")
+        << 2 << QVector<double>{1, 2, 3, 20}
+        << "Построили сферу по координатам: Центр: X 1 Y 2 Z 3 Диаметр: 20 Имя: S Цвет: 190 190 190";
+    QTest::newRow("torus equal") << 3 << QVector<double>{0, 0, 0, 0, 0, 1, 10, 10} << "По таким координатам тор не строим:";
+    QTest::newRow("torus no axis") << 3 << QVector<double>{0, 0, 0, 0, 0, 0, 100, 10} << "По таким координатам тор не строим:";
+    QTest::newRow("torus")
+        << 3 << QVector<double>{0, 0, 0, 0, 0, 1, 100, 10}
+        << "Построили тор по координатам: Центр: X1 0 Y1 0 Z1 0;Точка на оси: X2 0 Y2 0 Z2 1; D1 100 D2 10 Имя: S Цвет: 190 190 190";
+}
+
+void TestSolids::primitives()
+{
+    QFETCH(int, kind);
+    QFETCH(QVector<double>, args);
+    QFETCH(QString, expected);
+    const auto &a = args;
+    int tag = 0;
+    QString line;
+    switch (kind) {
+    case 0: line = CylinderCommand().createCylinder(tag, m_root, a[0], a[1], a[2], a[3], a[4], a[5], a[6], "S", GREY); break;
+    case 1: line = ConeCommand().createCone(tag, m_root, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], "S", GREY); break;
+    case 2: line = SphereCommand().createSphere(tag, m_root, a[0], a[1], a[2], a[3], "S", GREY); break;
+    case 3: line = TorusCommand().createTorus(tag, m_root, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], "S", GREY); break;
+    }
+    QVERIFY2(line.startsWith(expected), qPrintable(line));
+    const bool built = expected.startsWith(QStringLiteral("Построили"));
+    QCOMPARE(tag != 0, built);
+    QCOMPARE(objectTags(m_root).size(), built ? 1 : 0);
+    if (built) {
+        const char *drivers[] = {"Cylinder", "Cone", "Sphere", "Torus"};
+        QCOMPARE(driverName(label(tag)), QString(drivers[kind]));
+        QVERIFY(volume(objectShape(label(tag))) > 0);
+    }
+}
+
+void TestSolids::appearanceAndTransparency()
+{
+    int tag = 0;
+    BoxCommand().createBox(tag, m_root, 0, 0, 0, 10, 10, 10, "B", 10, 20, 30, 14, "дуб.jpg", 0.5,
+                           2, 3, 4, 1, 1, 2, 40, 50, 60);
+    const TDF_Label object = label(tag);
+    int r, g, b;
+    QVERIFY(objectColour(object, &r, &g, &b));
+    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({10, 20, 30}));
+    QVERIFY(edgeColour(object, &r, &g, &b));
+    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({40, 50, 60}));
+    int material = 0;
+    QVERIFY(materialNumber(object, &material));
+    QCOMPARE(material, 14);
+    const TextureSettings texture = textureSettings(object);
+    QCOMPARE(texture.file, QStringLiteral("дуб.jpg"));
+    QCOMPARE(QVector<double>({texture.scaleX, texture.scaleY, texture.repeatX, texture.repeatY}),
+             QVector<double>({0.5, 2, 3, 4}));
+    QVERIFY(texture.autoRepeat && texture.modulate);
+    QCOMPARE(texture.rotationCode, 2);
+    int category = 0;
+    QVERIFY(!integerAt(object, {0, 20}, &category));
+
+    // A material without transparency of its own gives the default 3 / 10.
+    for (int number = 0; number < MaterialTable::BuiltInCount; ++number) {
+        int solid = 0;
+        SphereCommand().createSphere(solid, m_root, 0, 0, 0, 10, "S", 190, 190, 190, number,
+                                     QString(), 1, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+        Handle(TPrsStd_AISPresentation) presentation;
+        QVERIFY(label(solid).FindAttribute(TPrsStd_AISPresentation::GetID(), presentation));
+        const double own = materialTable()->objectAspect(number, 190, 190, 190).Transparency();
+        QCOMPARE(presentation->Transparency(), own != 0 ? own : 0.3);
+        QCOMPARE(presentation->Mode(), int(displayMode()));
+    }
+}
+
+void TestSolids::prisms()
+{
+    const int k1 = contour("K1", {0, 0, 0, 100, 0, 0, 100, 50, 0, 0, 0, 0});
+    const int l = line("L", 0, 0, 0, 5, 5, 5);
+    PrismCommand prisms;
+    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "K1", 0, 0, 0.009, "P1", GREY),
+             QStringLiteral("Ничего не построили, нулевой вектор построения призмы"));
+    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "L", 0, 0, 10, "P1", GREY),
+             QStringLiteral("Из объекта L призму не создаем, т.к. он не является контуром или покрытием."));
+    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "Q", 0, 0, 10, "P1", GREY),
+             QStringLiteral("Объект для призмы не найден: Q. Ничего не построили"));
+    QCOMPARE(objectTags(m_root).size(), 2);
+
+    m_names.removeAll("K1"); // the text commands pass no names
+    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "K1", 0, 0, 0.01, "P1", GREY),
+             QStringLiteral("Построили призму: Объект: K1;Конец вектора: X2 0 Y2 0 Z2 0.01 Имя призмы: P1"));
+    QCOMPARE(m_tags.last(), objectTags(m_root).last());
+    QVERIFY(!m_tags.contains(k1));
+    QCOMPARE(m_names, (QStringList{"L", "P1"}));
+    QVERIFY(!isObjectLabel(label(k1)));
+    QVERIFY(objectChild(label(k1), {0}, false).IsNull() ||
+            !objectChild(label(k1), {0, 0}, false).IsAttribute(TDataStd_AsciiString::GetID()));
+    const TDF_Label prism = label(m_tags.last());
+    QCOMPARE(driverName(prism), QStringLiteral("Prism"));
+    QVERIFY(near(bounds(objectShape(prism)), {0, 0, 0, 100, 50, 0.01}));
+    Q_UNUSED(l);
+}
+
+void TestSolids::changePrism()
+{
+    // From a face: the base face is extruded anew.
+    contour("K", {0, 0, 0, 100, 0, 0, 100, 50, 0, 0, 50, 0, 0, 0, 0});
+    FaceCommand().createFace(m_names, m_root, m_tags, "K", "F", GREY);
+    PrismCommand().createPrism(m_names, m_root, m_tags, "F", 0, 0, 10, "P", 10, 20, 30, 3,
+                               QString(), 1, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    const int fromFace = m_tags.last();
+    bool changed = false;
+    QCOMPARE(PrismCommand().changePrism(m_tags, m_root, "P", 0, 0, 0.005, changed),
+             QStringLiteral("Ничего не построили, нулевой вектор построения призмы"));
+    QVERIFY(!changed);
+    QCOMPARE(PrismCommand().changePrism(m_tags, m_root, "P", 0, 0, 40, changed),
+             QStringLiteral("Построили призму: Объект: P;Конец вектора: X2 0 Y2 0 Z2 40"));
+    QVERIFY(changed);
+    QVERIFY(near(bounds(objectShape(label(fromFace))), {0, 0, 0, 100, 50, 40}));
+    QCOMPARE(volume(objectShape(label(fromFace))), 200000.0);
+    int r, g, b;
+    QVERIFY(objectColour(label(fromFace), &r, &g, &b));
+    QCOMPARE(r, 10);
+
+    // From a contour: the contour's profile is extruded anew, also for one segment.
+    for (const QVector<double> &profile :
+         {QVector<double>{0, 0, 0, 100, 0, 0, 100, 50, 0}, QVector<double>{0, 0, 0, 100, 0, 0}}) {
+        contour("C", profile);
+        PrismCommand().createPrism(m_names, m_root, m_tags, "C", 0, 0, 10, "Q", GREY);
+        const int tag = m_tags.last();
+        const int faces = faceCount(objectShape(label(tag)));
+        changed = false;
+        QCOMPARE(PrismCommand().changePrism(m_tags, m_root, "Q", 0, 0, 25, changed),
+                 QStringLiteral("Построили призму: Объект: Q;Конец вектора: X2 0 Y2 0 Z2 25"));
+        QVERIFY(changed);
+        QCOMPARE(faceCount(objectShape(label(tag))), faces);
+        const QVector<double> box = bounds(objectShape(label(tag)));
+        QVERIFY(near({box[2], box[3], box[5]}, {0, 100, 25}));
+        m_tags.removeAll(tag);
+    }
+}
+
+void TestSolids::groups()
+{
+    const int a = box("A", 0, 0, 0, 1, 1, 1);
+    const int b = box("B", 2, 2, 2, 3, 3, 3);
+    int tag = 0;
+    QString names = "A,,B";
+    QCOMPARE(GroupCommand().createGroup(tag, m_root, m_tags, names, "G"),
+             QStringLiteral("Построили группу. Имя: G. Всего включили объектов 2."));
+    QCOMPARE(names, QStringLiteral("A  B"));
+    QVector<int> members;
+    groupMemberTags(label(tag), members);
+    QCOMPARE(members, (QVector<int>{b, a}));
+    QCOMPARE(ownerGroupTag(label(a)), tag);
+    QVERIFY(!label(tag).IsAttribute(TNaming_NamedShape::GetID()));
+
+    int again = 0;
+    QString same = "B A";
+    QCOMPARE(GroupCommand().createGroup(again, m_root, m_tags, same, "H"),
+             QStringLiteral("Объект B не может быть включен в группу, т.к. уже состоит в другой группе."
+                            "Объект A не может быть включен в группу, т.к. уже состоит в другой группе."));
+    QCOMPARE(again, 0);
+    QString commas = ",,";
+    QCOMPARE(GroupCommand().createGroup(again, m_root, m_tags, commas, "H"),
+             QStringLiteral("Группу не построили. Нет подходящих объектов для включения в группу среди:   "));
+
+    // A group may join another group.
+    m_tags << tag;
+    QString inner = "G";
+    QVERIFY(GroupCommand().createGroup(again, m_root, m_tags, inner, "Outer").endsWith("объектов 1."));
+    QCOMPARE(ownerGroupTag(label(tag)), again);
+}
+
+void TestSolids::copyNames_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Шкаф") << QStringList{"Шкаф"} << "Шкаф" << "Шкаф1";
+    QTest::newRow("Шкаф1 taken") << QStringList{"Шкаф", "Шкаф1"} << "Шкаф" << "Шкаф2";
+    QTest::newRow("Box12") << QStringList{"Box12"} << "Box12" << "Box";
+    QTest::newRow("digits") << QStringList{"12"} << "12" << "undefined";
+    QTest::newRow("blanks") << QStringList{" Полка7 "} << " Полка7 " << "Полка";
+}
+
+void TestSolids::copyNames()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    int last = 0;
+    for (const QString &name : existing)
+        last = box(name, 0, 0, 0, 1, 1, 1);
+    ObjectTransformer transformer;
+    if (source.contains(' ')) {
+        // Names with blanks cannot be named in a list; copy the object directly.
+        transformer.transformObject(m_root, label(last), gp_Trsf(), true);
+    } else {
+        QCOMPARE(transformer.moveVector(m_names, m_root, m_tags, source, 10, 0, 0, true),
+                 QStringLiteral("Сдвиг по двум точкам для 1 объекта(ов)."));
+        QCOMPARE(m_names.last(), expected);
+    }
+    QCOMPARE(transformer.createdNames, QStringList{expected});
+    QCOMPARE(::objectName(label(transformer.createdTags.last())), expected);
+}
+
+void TestSolids::transforms()
+{
+    const int p = box("P", 3, 0, 0, 4, 1, 1);
+    ObjectTransformer t;
+    QCOMPARE(t.moveVector(m_names, m_root, m_tags, ", ,", 1, 0, 0, false),
+             QStringLiteral("Нет имен объектов для сдвига."));
+    QCOMPARE(t.rotateAxis(m_names, m_root, m_tags, "", 0, 0, 0, 0, 0, 1, 90, false),
+             QStringLiteral("Нет имен объектов для поворота."));
+    QCOMPARE(t.mirrorPoint(m_names, m_root, m_tags, "", 0, 0, 0, false),
+             QStringLiteral("Нет имен объектов для симметрии."));
+    QCOMPARE(t.scaleObjects(m_names, m_root, m_tags, "", 0, 0, 0, 2, false),
+             QStringLiteral("Нет имен объектов для масштабирования."));
+    QCOMPARE(t.moveVector(m_names, m_root, m_tags, "Nobody", 1, 0, 0, false),
+             QStringLiteral("Сдвиг по двум точкам для 0 объекта(ов)."));
+
+    QCOMPARE(t.mirrorPoint(m_names, m_root, m_tags, "P", 1, 0, 0, false),
+             QStringLiteral("Симеетрия для 1 объекта(ов)."));
+    QVERIFY(near(bounds(objectShape(label(p))), {-2, -1, -1, -1, 0, 0}));
+    QCOMPARE(t.mirrorPlane(m_names, m_root, m_tags, "P", 0, 0, 0, 0, 0, 5, false),
+             QStringLiteral("Симеетрия для 1 объекта(ов)."));
+    QVERIFY(near(bounds(objectShape(label(p))), {-2, -1, 0, -1, 0, 1}));
+    QCOMPARE(t.rotateAxis(m_names, m_root, m_tags, "P", 0, 0, 0, 0, 0, 1, 90, false),
+             QStringLiteral("Повернули 1 объекта(ов)."));
+    QVERIFY(near(bounds(objectShape(label(p))), {0, -2, 0, 1, -1, 1}));
+    QCOMPARE(t.scaleObjects(m_names, m_root, m_tags, "P", 0, 0, 0, 2, true),
+             QStringLiteral("Произвели масштабирование для 1 объекта(ов)."));
+    QCOMPARE(m_names.last(), QStringLiteral("P1"));
+    QVERIFY(near(bounds(objectShape(label(m_tags.last()))), {0, -4, 0, 2, -2, 2}));
+    QVERIFY(near(bounds(objectShape(label(p))), {0, -2, 0, 1, -1, 1}));
+
+    // The document-wide scaling enters its copies into no index.
+    const int tagsBefore = m_tags.size();
+    QCOMPARE(ObjectTransformer().scaleDocumentObjects(m_root, "P", 0, 0, 0, 3, true),
+             QStringLiteral("Произвели масштабирование для 1 объекта(ов)."));
+    QCOMPARE(m_tags.size(), tagsBefore);
+    QCOMPARE(objectTags(m_root).size(), 3);
+}
+
+void TestSolids::groupTrees()
+{
+    const int a = box("A", 0, 0, 0, 1, 1, 1);
+    const int b = box("B", 2, 0, 0, 3, 1, 1);
+    const int c = box("C", 4, 0, 0, 5, 1, 1);
+    int inner = 0, outer = 0;
+    createGroupObject(inner, m_root, {b, c}, "Inner");
+    createGroupObject(outer, m_root, {a, inner}, "Outer");
+    m_tags << inner << outer;
+    m_names << "Inner" << "Outer";
+
+    // Two members of one tree named: the tree moves once.
+    ObjectTransformer t;
+    QCOMPARE(t.moveVector(m_names, m_root, m_tags, "A C", 0, 0, 10, false),
+             QStringLiteral("Сдвиг по двум точкам для 2 объекта(ов)."));
+    for (int tag : {a, b, c})
+        QCOMPARE(bounds(objectShape(label(tag)))[2], 10.0);
+
+    // A copy of the tree refers only to copies.
+    const QVector<int> before = objectTags(m_root);
+    ObjectTransformer copier;
+    QCOMPARE(copier.moveVector(m_names, m_root, m_tags, "B", 100, 0, 0, true),
+             QStringLiteral("Сдвиг по двум точкам для 1 объекта(ов)."));
+    QCOMPARE(copier.createdTags.size(), 5);
+    QCOMPARE(m_tags.mid(m_tags.size() - 5), copier.createdTags);
+    const QVector<int> copies = copier.createdTags;
+    for (int i = 0; i < 3; ++i) { // members first, then the groups
+        QVERIFY(!isGroupObject(label(copies[i])));
+        QVERIFY(copies.contains(ownerGroupTag(label(copies[i]))));
+        QCOMPARE(bounds(objectShape(label(copies[i])))[0], bounds(objectShape(label(before[i])))[0] + 100);
+    }
+    const TDF_Label outerCopy = label(copies[3]);
+    QVERIFY(isGroupObject(outerCopy) && isTopLevelObject(outerCopy));
+    QCOMPARE(::objectName(outerCopy), QStringLiteral("Outer1"));
+    QVector<int> members;
+    groupMemberTags(outerCopy, members);
+    QCOMPARE(members.size(), 2);
+    for (int m : members)
+        QVERIFY(copies.contains(m));
+    QVector<int> tree;
+    collectGroupTree(label(copies[0]), tree, true);
+    QCOMPARE(tree.size(), 5);
+    for (int tag : tree)
+        QVERIFY(copies.contains(tag));
+}
+
+void TestSolids::rotateObjectsReportsEveryObject()
+{
+    const int a = box("A", 0, 0, 0, 2, 1, 1);
+    const TDF_Label empty = newObjectLabel(m_root, "Box");
+    ::setObjectName(empty, "E");
+    m_tags.prepend(empty.Tag()); // the oldest entry, handled last
+    ObjectTransformer t;
+    QCOMPARE(t.rotateObjects(m_names, m_root, m_tags, "A E", 0, 0, 1, 90, true),
+             QStringLiteral("Не удалось повернуть объект E. Ошибка системы построения.\nПовернули 2 объекта(ов)."));
+    QCOMPARE(m_names.last(), QStringLiteral("A1"));
+    QVERIFY(near(bounds(objectShape(label(m_tags.last()))), {0.5, -0.5, 0, 1.5, 1.5, 1}));
+    QVERIFY(near(bounds(objectShape(label(a))), {0, 0, 0, 2, 1, 1}));
+}
+
+void TestSolids::walls()
+{
+    const int wall = box("W", 0, 0, 0, 100, 10, 100);
+    setDriverName(label(wall), "Wall");
+    setAttributeShape(label(wall), ObjectPath::PrototypeMarker, objectShape(label(wall)));
+    const int cabinet = box("K", 10, -5, 10, 20, 15, 20);
+    int group = 0;
+    createGroupObject(group, m_root, {cabinet}, "Шкаф");
+    setAttributeShape(label(group), ObjectPath::TopFlag, objectShape(label(cabinet)));
+    m_tags << group;
+    ObjectTransformer t;
+    // Moving the cabinet group cuts the wall openings again at the new place.
+    t.moveVector(m_names, m_root, m_tags, "Шкаф", 50, 0, 0, false);
+    QCOMPARE(volume(objectShape(label(wall))), 100000.0 - 10 * 10 * 10);
+    QCOMPARE(bounds(attributeShape(label(group), ObjectPath::TopFlag))[0], 60.0);
+    // Moving the wall moves its body without openings.
+    t.moveVector(m_names, m_root, m_tags, "W", 0, 0, 5, false);
+    QCOMPARE(volume(objectShape(label(wall))), 100000.0);
+    QCOMPARE(bounds(attributeShape(label(wall), ObjectPath::PrototypeMarker))[2], 5.0);
+}
+
+void TestSolids::booleans()
+{
+    const int first = box("A", 0, 0, 0, 100, 100, 100);
+    box("B", 50, 50, 50, 150, 150, 150);
+    int outside = 0;
+    BoxCommand().createBox(outside, m_root, 0, 0, 0, 1, 1, 1, "X", GREY);
+    bool done = false;
+    BooleanCommand booleans;
+    QCOMPARE(booleans.apply(m_tags, 4, m_root, "A", "B", done),
+             QStringLiteral("Неизвестная булева операция с номером 4."));
+    QCOMPARE(booleans.apply(m_tags, 2, m_root, "A", "X", done),
+             QStringLiteral("Ничего не построили. По заданным именам объектов не найдено."));
+    QCOMPARE(booleans.apply(m_tags, 2, m_root, "X", "B", done),
+             QStringLiteral("Ничего не построили. По заданным именам объектов не найдено."));
+    QVERIFY(!done);
+    QCOMPARE(volume(objectShape(label(first))), 1e6);
+
+    QCOMPARE(booleans.apply(m_tags, 2, m_root, "A", "B", done),
+             QStringLiteral("Вычли из первого тела второе: A, B"));
+    QVERIFY(done);
+    QCOMPARE(m_tags.first(), first);
+    QCOMPARE(driverName(label(first)), QStringLiteral("Box"));
+    QVERIFY(qAbs(volume(objectShape(label(first))) - 875000) < 1e-3);
+
+    int cylinder = 0;
+    CylinderCommand().createCylinder(cylinder, m_root, 50, 50, 0, 50, 50, 300, 20, "C", GREY);
+    m_tags << cylinder;
+    done = false;
+    QCOMPARE(booleans.apply(m_tags, 1, m_root, "B", "C", done),
+             QStringLiteral("Объединили два тела: B, C"));
+    QVERIFY(done);
+    QVERIFY(isObjectLabel(label(cylinder)));
+    const TDF_Label empty = newObjectLabel(m_root, "Box");
+    ::setObjectName(empty, "E");
+    m_tags << empty.Tag();
+    QCOMPARE(booleans.apply(m_tags, 3, m_root, "E", "C", done),
+             QStringLiteral("Ничего не построили. В объекте E не найдено тело для булевых операций."));
+}
+
+void TestSolids::sections()
+{
+    box("A", 0, 0, 0, 100, 100, 100);
+    box("B", 50, 50, 50, 150, 150, 150);
+    QCOMPARE(BooleanCommand().createSection(m_names, m_tags, m_root, "A", "B", "S", 255, 0, 0),
+             QStringLiteral("Получили контур из пересечения объектов: A, B"));
+    QCOMPARE(m_names.last(), QStringLiteral("S"));
+    const TDF_Label section = label(m_tags.last());
+    QCOMPARE(driverName(section), QStringLiteral("Bool"));
+    QVERIFY(!objectShape(section).IsNull());
+    int r, g, b, material;
+    QVERIFY(objectColour(section, &r, &g, &b));
+    QCOMPARE(r, 255);
+    QVERIFY(!materialNumber(section, &material));
+}
+
+void TestSolids::erasing()
+{
+    const int a = box("A", 0, 0, 0, 1, 1, 1);
+    const int b = box("B", 0, 0, 0, 1, 1, 1);
+    const int c = box("C", 0, 0, 0, 1, 1, 1);
+    const int d = box("D", 0, 0, 0, 1, 1, 1);
+    int group = 0;
+    createGroupObject(group, m_root, {b, c}, "G");
+    m_tags << group;
+    m_names << "G";
+    EraseCommand erase;
+    QCOMPARE(erase.eraseIndexed(m_names, m_tags, m_root, ""), QStringLiteral("Нет имен объектов для удаления."));
+    QCOMPARE(erase.eraseObjects(m_root, ","), QStringLiteral("Нет имен для удаления. Ничего не удалили."));
+    QCOMPARE(erase.eraseObjects(m_root, "Q"), QStringLiteral("Удалили 0 объекта(ов)."));
+
+    QCOMPARE(erase.eraseIndexed(m_names, m_tags, m_root, "C"), QStringLiteral("Удалили 1 объекта(ов)."));
+    for (int tag : {b, c, group})
+        QVERIFY(!isObjectLabel(label(tag)));
+    QCOMPARE(m_tags, (QVector<int>{a, d}));
+    QCOMPARE(m_names, (QStringList{"A", "D"}));
+
+    m_tags.removeAll(d);
+    QCOMPARE(erase.eraseIndexed(m_names, m_tags, m_root, "D"), QStringLiteral("Удалили 0 объекта(ов)."));
+    QVERIFY(isObjectLabel(label(d)));
+    QCOMPARE(erase.eraseObjects(m_root, "A,D"), QStringLiteral("Удалили 2 объекта(ов)."));
+    QVERIFY(objectTags(m_root).isEmpty());
+}
+
+void TestSolids::faces()
+{
+    contour("Open", {0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0});
+    FaceCommand f;
+    QCOMPARE(f.createFace(m_names, m_root, m_tags, "Open", "F", GREY),
+             QStringLiteral("Не смогли построить покрытие. Указанный контур не замкнутый."));
+    QVERIFY(m_names.contains("Open"));
+    QCOMPARE(f.createFace(m_names, m_root, m_tags, "Q", "F", GREY),
+             QStringLiteral("Покрытие не построено. Объекта с таким именем не существует: Q"));
+    line("L", 0, 0, 0, 1, 1, 1);
+    QCOMPARE(f.createFace(m_names, m_root, m_tags, "L", "F", GREY),
+             QStringLiteral("На объект L не может быть нанесено покрытие, т.к. он не является контуром."));
+
+    // A gap of a few units is closed by the rebuild.
+    const int nearly = contour("K", {0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0, 0, 3, 0});
+    QCOMPARE(f.createFace(m_names, m_root, m_tags, "K", "F", GREY),
+             QStringLiteral("На объект K нанесено покрытие. Создана структура покрытия: F."));
+    QVERIFY(!isObjectLabel(label(nearly)));
+    QVERIFY(!m_tags.contains(nearly) && !m_names.contains("K"));
+    QCOMPARE(m_names.last(), QStringLiteral("F"));
+    const TDF_Label face = label(m_tags.last());
+    QCOMPARE(driverName(face), QStringLiteral("Face"));
+    QCOMPARE(objectShape(face).ShapeType(), TopAbs_FACE);
+}
+
+void TestSolids::holes()
+{
+    contour("K", {0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0, 0, 0, 0});
+    FaceCommand f;
+    f.createFace(m_names, m_root, m_tags, "K", "F", GREY);
+    const int face = m_tags.last();
+    const int hole = contour("H", {10, 10, 0, 20, 10, 0, 20, 20, 0, 10, 20, 0, 10, 10, 0});
+    const int crossing = contour("X", {90, 50, 0, 110, 50, 0, 110, 60, 0, 90, 60, 0, 90, 50, 0});
+    int point = 0;
+    PointCommand().createPoint(point, m_root, 1, 1, 0, "P");
+    m_tags << point;
+
+    QString commas = ",,";
+    QCOMPARE(f.makeHoles(m_names, m_root, m_tags, "F", commas),
+             QStringLiteral("Поверхность с отверстиями не построена. Некорректные имена контуров   "));
+    QString nobody = "Q";
+    QCOMPARE(f.makeHoles(m_names, m_root, m_tags, "F", nobody),
+             QStringLiteral("Отверстия на поверхности F не сделаны."));
+    QString names = "P X H";
+    QCOMPARE(f.makeHoles(m_names, m_root, m_tags, "F", names),
+             QStringLiteral("Объект P не является контуром, его нельзя использовать для построения отверстия в поверхности.\n"
+                            "Контур X не замкнут или не лежит внутри поверхности F, отверстие по нему не сделано.\n"
+                            "На поверхности F сделаны отверстия."));
+    QVERIFY(!isObjectLabel(label(hole)));
+    QVERIFY(isObjectLabel(label(crossing)) && m_tags.contains(crossing));
+    QVERIFY(isObjectLabel(label(point)));
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(objectShape(label(face)), props);
+    QVERIFY(qAbs(props.Mass() - (10000 - 100)) < 1e-6);
+
+    QString onlyCrossing = "X";
+    QCOMPARE(f.makeHoles(m_names, m_root, m_tags, "F", onlyCrossing),
+             QStringLiteral("Контур X не замкнут или не лежит внутри поверхности F, отверстие по нему не сделано.\n"
+                            "Отверстия на поверхности F не сделаны."));
+    QVERIFY(isObjectLabel(label(crossing)));
+}
+
+void TestSolids::extractFaces()
+{
+    int owner = 0;
+    const int other = box("O", 0, 0, 0, 1, 1, 1);
+    const int solid = box("Шкаф", 0, 0, 0, 10, 10, 10);
+    createGroupObject(owner, m_root, {other, solid}, "Комната");
+    setIntegerAt(label(solid), {0, 16}, 5);
+    label(solid).FindChild(0).FindChild(3).ForgetAllAttributes();
+
+    FaceCommand f;
+    QString history = "untouched";
+    const int single = contour("K", {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 0, 0});
+    f.createFace(m_names, m_root, m_tags, "K", "F", GREY);
+    QVERIFY(!f.extractFaces(label(m_tags.last()), history));
+    QCOMPARE(history, QStringLiteral("untouched"));
+    Q_UNUSED(single);
+
+    QVERIFY(f.extractFaces(label(solid), history));
+    QCOMPARE(history, QStringLiteral("Команда: извлповерхн\nРезультат: Извлекли 6 поверхностей и создали из них группу с заменой существующего тела Шкаф."));
+    QVERIFY(!isObjectLabel(label(solid)));
+    QVector<int> members;
+    groupMemberTags(label(owner), members);
+    QCOMPARE(members.size(), 2);
+    const TDF_Label group = label(members[1]);
+    QCOMPARE(::objectName(group), QStringLiteral("Шкаф"));
+    QCOMPARE(ownerGroupTag(group), owner);
+    QVector<int> faces;
+    groupMemberTags(group, faces);
+    QCOMPARE(faces.size(), 6);
+    for (int k = 0; k < 6; ++k) {
+        const TDF_Label face = label(faces[k]);
+        QCOMPARE(::objectName(face), QStringLiteral("Поверхность%1").arg(k + 1));
+        QCOMPARE(driverName(face), QStringLiteral("Face"));
+        QCOMPARE(ownerGroupTag(face), group.Tag());
+        int r, g, b;
+        QVERIFY(edgeColour(face, &r, &g, &b));
+        QCOMPARE(QVector<int>({r, g, b}), QVector<int>({50, 150, 200}));
+        QVERIFY(textureSettings(face).modulate);
+        int modulate = 0;
+        QVERIFY(integerAt(face, {0, 16}, &modulate));
+        QCOMPARE(modulate, 1);
+    }
+}
+
+void TestSolids::appending()
+{
+    // The source: a group of three boxes and the base point at (100, 0, 0).
+    const QString path = m_env->path("f.xml");
+    {
+        Handle(TDocStd_Document) source = newDocument();
+        const TDF_Label root = source->Main();
+        QVector<int> members;
+        for (int i = 0; i < 3; ++i) {
+            int tag = 0;
+            BoxCommand().createBox(tag, root, 100 + 10 * i, 0, 0, 105 + 10 * i, 5, 5, "Шкаф", GREY);
+            members << tag;
+        }
+        int group = 0;
+        createGroupObject(group, root, members, "Шкаф");
+        int base = 0;
+        PointCommand().createPoint(base, root, 100, 0, 0, "AppendPoint");
+        source->CommitCommand();
+        QString error;
+        QVERIFY2(saveOcafDocument(source, path, &error), qPrintable(error));
+        closeOcafDocument(source);
+    }
+    box("Шкаф", 0, 0, 0, 1, 1, 1);
+    const int before = objectTags(m_root).size();
+    DocumentAppender appender;
+    QCOMPARE(appender.append(m_names, m_tags, m_document, 0, 0, 50, path),
+             QStringLiteral("Добавили 4 объекта(ов) из файла %1").arg(path));
+    QCOMPARE(objectTags(m_root).size(), before + 4);
+    QCOMPARE(m_names.mid(1), (QStringList{"Шкаф1", "Шкаф2", "Шкаф3", "Шкаф4"}));
+    QVERIFY(near(bounds(objectShape(label(m_tags[1]))), {0, 0, 50, 5, 5, 55}));
+    const TDF_Label groupCopy = label(m_tags.last());
+    QVERIFY(isGroupObject(groupCopy));
+    QVector<int> members;
+    groupMemberTags(groupCopy, members);
+    QCOMPARE(members, m_tags.mid(1, 3));
+
+    // Without suffix the name is read as XML with ".xml" appended; twice gives two sets.
+    DocumentAppender second;
+    const QString bare = m_env->path("f");
+    QFile::copy(path, bare);
+    QCOMPARE(second.append(m_names, m_tags, m_document, 0, 0, 0, bare),
+             QStringLiteral("Добавили 4 объекта(ов) из файла %1").arg(bare));
+    QCOMPARE(m_names.last(), QStringLiteral("Шкаф8"));
+}
+
+void TestSolids::appendingErrors()
+{
+    const QString missing = m_env->path("нет.xml");
+    QCOMPARE(DocumentAppender().append(m_names, m_tags, m_document, 0, 0, 0, missing),
+             QStringLiteral("Не добавили ни одного объекта. Файл %1 не найден.").arg(missing));
+
+    // A source with only its base point; a source of prototypes.
+    const QString empty = m_env->path("empty.xml"), protos = m_env->path("protos.bin");
+    {
+        Handle(TDocStd_Document) source = newDocument();
+        int base = 0;
+        PointCommand().createPoint(base, source->Main(), 0, 0, 0, "AppendPoint");
+        source->CommitCommand();
+        QVERIFY(saveOcafDocument(source, empty));
+        closeOcafDocument(source);
+        source = newDocument(1);
+        int first = 0, second = 0;
+        BoxCommand().createBox(first, source->Main(), 0, 0, 0, 1, 1, 1, "A", GREY);
+        BoxCommand().createBox(second, source->Main(), 0, 0, 0, 1, 1, 1, "B", GREY);
+        setPrototypeMarker(objectLabel(source->Main(), first), "Высота", 5);
+        source->CommitCommand();
+        QVERIFY(saveOcafDocument(source, protos));
+        setPrototypeMarker(objectLabel(source->Main(), second), "Высота", 0);
+        source->NewCommand();
+        QVERIFY(saveOcafDocument(source, m_env->path("two.bin")));
+        closeOcafDocument(source);
+    }
+    QCOMPARE(DocumentAppender().append(m_names, m_tags, m_document, 0, 0, 0, empty),
+             QStringLiteral("Не добавили ни одного объекта из файла %1").arg(empty));
+
+    DocumentAppender one;
+    QVERIFY(one.openSource(protos).isEmpty());
+    QCOMPARE(one.mode, 2);
+    QCOMPARE(::objectName(one.label), QStringLiteral("A"));
+    one.closeSource();
+    DocumentAppender two;
+    QVERIFY(two.openSource(m_env->path("two.bin")).isEmpty());
+    QCOMPARE(two.mode, 3);
+    QCOMPARE(::objectName(two.label), QStringLiteral("A"));
+    two.closeSource();
+    QVERIFY(objectTags(m_root).isEmpty());
+}
+
+void TestSolids::undoRemovesEachObject_data()
+{
+    QTest::addColumn<int>("kind");
+    const char *kinds[] = {"box", "cylinder", "cone", "sphere", "torus", "prism", "group",
+                           "face", "section", "copy", "boolean", "erase", "extract"};
+    for (int i = 0; i < int(sizeof kinds / sizeof *kinds); ++i)
+        QTest::newRow(kinds[i]) << i;
+}
+
+void TestSolids::undoRemovesEachObject()
+{
+    QFETCH(int, kind);
+    const int a = box("A", 0, 0, 0, 100, 100, 100);
+    box("B", 50, 50, 50, 150, 150, 150);
+    contour("K", {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 0, 0});
+    m_document->CommitCommand();
+    const QVector<int> before = objectTags(m_root);
+    const double volumeBefore = volume(objectShape(label(a)));
+
+    m_document->NewCommand();
+    int tag = 0;
+    bool done = false;
+    QString names = "A B";
+    QString history;
+    switch (kind) {
+    case 0: BoxCommand().createBox(tag, m_root, 0, 0, 0, 1, 2, 3, "X", GREY); break;
+    case 1: CylinderCommand().createCylinder(tag, m_root, 0, 0, 0, 0, 0, 1, 1, "X", GREY); break;
+    case 2: ConeCommand().createCone(tag, m_root, 0, 0, 0, 0, 0, 1, 1, 0, "X", GREY); break;
+    case 3: SphereCommand().createSphere(tag, m_root, 0, 0, 0, 1, "X", GREY); break;
+    case 4: TorusCommand().createTorus(tag, m_root, 0, 0, 0, 0, 0, 1, 10, 1, "X", GREY); break;
+    case 5: PrismCommand().createPrism(m_names, m_root, m_tags, "K", 0, 0, 5, "X", GREY); break;
+    case 6: GroupCommand().createGroup(tag, m_root, m_tags, names, "X"); break;
+    case 7: FaceCommand().createFace(m_names, m_root, m_tags, "K", "X", GREY); break;
+    case 8: BooleanCommand().createSection(m_names, m_tags, m_root, "A", "B", "X", 0, 0, 0); break;
+    case 9: ObjectTransformer().moveVector(m_names, m_root, m_tags, "A", 1, 0, 0, true); break;
+    case 10: BooleanCommand().apply(m_tags, 2, m_root, "A", "B", done); break;
+    case 11: EraseCommand().eraseObjects(m_root, "A B K"); break;
+    case 12: FaceCommand().extractFaces(label(a), history); break;
+    }
+    m_document->CommitCommand();
+    QVERIFY(objectTags(m_root) != before || volume(objectShape(label(a))) != volumeBefore);
+    QVERIFY(m_document->Undo());
+    QCOMPARE(objectTags(m_root), before);
+    QCOMPARE(volume(objectShape(label(a))), volumeBefore);
+    QVERIFY(isTopLevelObject(label(a)));
+    m_document->NewCommand();
+}
+
+QTEST_MAIN(TestSolids)
+#include "tst_solids.moc"
