@@ -278,6 +278,13 @@ void TestGlRaytrace::offscreenCaptureIsRayTraced()
         for (int x = 0; x < Width; ++x)
             off += offscreen.pixel(x, y) != window.pixel(x, y) ? 1 : 0;
     QVERIFY2(off <= Width * Height / 100, qPrintable(QString::number(off)));
+    // another size re-initialises the buffers of the frame
+    Image_PixMap small;
+    QVERIFY(f.view->ToPixMap(small, 100, 80, Graphic3d_BT_RGBA));
+    QCOMPARE(f.glView()->colorImage()->GetVPSizeX(), 100);
+    QCOMPARE(f.glView()->colorImage()->GetVPSizeY(), 80);
+    QCOMPARE(f.glView()->glsl().stats().easyFsaaTiles, 16);
+    QVERIFY(!f.glView()->rasterDrawn());
     // the window's viewport is back
     QVERIFY(f.driver->ActivateWindow(f.cview()));
     GLint viewport[4] = {0, 0, 0, 0};
