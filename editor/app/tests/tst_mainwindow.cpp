@@ -239,6 +239,30 @@ private slots:
         closeQuietly(window);
     }
 
+    void perspectiveSwitch()
+    {
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        QAction *ortho = window.action(MainWindow::OrthographicAction);
+        QAction *persp = window.action(MainWindow::PerspectiveAction);
+        QCOMPARE(persp->isChecked(), perspectiveViews());
+        window.setPerspectiveViews(false);
+        QVERIFY(ortho->isChecked() && !persp->isChecked());
+        QVERIFY(!perspectiveViews());
+        window.setPerspectiveViews(true);
+        QVERIFY(!ortho->isChecked() && persp->isChecked());
+        QVERIFY(perspectiveViews());
+
+        // Navigation actions follow the active view.
+        window.setNavigationEnabled(false);
+        QVERIFY(!window.action(MainWindow::ZoomAction)->isEnabled());
+        QVERIFY(!window.action(MainWindow::RotationAction)->isEnabled());
+        window.setNavigationEnabled(true);
+        QVERIFY(window.action(MainWindow::PanAction)->isEnabled());
+        closeQuietly(window);
+    }
+
     void escapeWithoutDocumentWarns()
     {
         TestEnv env;
