@@ -131,8 +131,9 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWin
 
     const QString path = cutting::WorkDatabase::defaultPath();
     QString error;
-    if (!cutting::WorkDatabase::start(path, &error))
+    if (!cutting::WorkDatabase::openConnection(path, &error))
         brv::showSqlErrorBox(QStringLiteral("Ошибка при подключении к базе данных:"), path, error);
+    cutting::WorkDatabase::start(path);   // reuses the connection just opened
 
     listsMaterial->setModel(cutting::materialsModel());
     partsMaterial->setModel(cutting::materialsModel());
@@ -882,6 +883,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
         if (answer == QMessageBox::Save)
             cutting::runBatch(tables, specFile);
+    }
+    // A working database that could not be opened was reported at start; there is
+    // nothing to write into, and refusing to close would leave no way out.
+    if (!QSqlDatabase::database(cutting::workDatabaseName(), false).isOpen()) {
+        if (!specFile.isNull())
+            brv::removeConnection(specFile);
+        event->accept();
+        return;
     }
     const QStringList stock = stockTabCreated ? stockTab->pendingStatements() : QStringList();
     const QStringList materials = settingsTabCreated ? settingsTab->pendingStatements() : QStringList();

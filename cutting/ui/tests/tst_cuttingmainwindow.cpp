@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -72,6 +73,8 @@ private slots:
     void failedCloseKeepsWindowAndEdits();
     void specificationQuestionAtClose();
     void materialRemovalKeepsRowMaterials();
+    void unopenableWorkDatabase();
+    void helpProgramMissing();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -519,6 +522,34 @@ void TestCuttingMainWindow::materialRemovalKeepsRowMaterials()
     emit w.settingsTab->materialRemoved(1);
     QCOMPARE(QStringList({cell(w.partsModel, 0, 1), cell(w.partsModel, 1, 1), cell(w.partsModel, 2, 1)}),
              QStringList({"0", "-1", "1"}));
+}
+
+void TestCuttingMainWindow::unopenableWorkDatabase()
+{
+    // A folder where the file should be: the program says so, starts with defaults and
+    // still closes.
+    QVERIFY(QDir(m_env->appDir()).mkdir("Cutting.db"));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    m_window = openWindow(*m_env);
+    QVERIFY(answers.count() >= 1);
+    QCOMPARE(answers.texts().first(), QStringLiteral("Ошибка при подключении к базе данных:"));
+    QCOMPARE(answers.titles().first(), QStringLiteral("Ошибка"));
+    QCOMPARE(cutting::calculationLevel(), 1);
+    QCOMPARE(m_window->listsModel->rowCount(), 1);
+    const int shown = answers.count();
+    QVERIFY(m_window->close());
+    QCOMPARE(answers.count(), shown);
+}
+
+void TestCuttingMainWindow::helpProgramMissing()
+{
+    m_window = openWindow(*m_env);
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Ok);
+    m_window->findChild<QAction *>("m_help")->trigger();
+    QCOMPARE(answers.texts(), QStringList({"Не удалось запустить справочную систему Ворпель.\n"
+                                           "Обратитесь к разработчику системы для решения этой проблемы."}));
 }
 
 QTEST_MAIN(TestCuttingMainWindow)
