@@ -1,5 +1,6 @@
 #include "renderer/glview.h"
 #include "renderer/glslbackend.h"
+#include "renderer/graphicdriver.h"
 
 #include <Graphic3d_Group.hxx>
 #include <Graphic3d_TransformPers.hxx>
@@ -136,6 +137,10 @@ void GlView::setShaderRoot(const QString &root)
 
 void GlView::Redraw()
 {
+    // the viewer's own redraw starts a long render as the driver's does
+    if (myParams.method != RenderParams::Rasterized)
+        if (auto *driver = dynamic_cast<GraphicDriver *>(myDriver))
+            driver->markLongRender();
     redrawWorkspace(true);
 }
 

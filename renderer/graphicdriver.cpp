@@ -128,11 +128,10 @@ void GraphicDriver::GlVersion(const Graphic3d_CView &view, int &major, int &mino
 
 void GraphicDriver::Redraw(const Graphic3d_CView &view, bool trihedron)
 {
-    if (GlView *v = GlView::fromCView(view)) {
-        if (v->renderParams().method != RenderParams::Rasterized)
-            myLongRender = true;
-    }
-    if (GlView *v = driverView(view))
+    GlView *v = GlView::fromCView(view);
+    if (v != nullptr && v->renderParams().method != RenderParams::Rasterized)
+        myLongRender = true;
+    if (driverView(view) != nullptr)
         v->redrawWorkspace(trihedron);
 }
 

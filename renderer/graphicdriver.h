@@ -41,6 +41,7 @@ public:
 
     // True after a ray-traced redraw until a swap has succeeded.
     bool isLongRender() const { return myLongRender; }
+    void markLongRender() { myLongRender = true; }
 
     // The frame-size rule on given limits: the texture limit where the viewport allows it,
     // else the largest power of two within the viewport limit (1 when that is not positive).

@@ -84,7 +84,9 @@ void TestGlRaytrace::buildFollowsContextVersion()
     GlFixture f(Width, Height);
     buildScene(f);
     setRayTraced(f, true);
+    QVERIFY(!f.driver->isLongRender());
     f.view->Redraw();
+    QVERIFY(f.driver->isLongRender());
     QVERIFY(!f.glView()->rasterDrawn());
     QCOMPARE(f.glView()->glslState(), int(brvgl::GlslBackEnd::Ready));
     QCOMPARE(f.glView()->lastBackEnd(), 0);
