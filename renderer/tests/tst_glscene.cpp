@@ -16,6 +16,7 @@ private slots:
     void colourChangeKeepsTriangles();
     void packedOffsetsCoverEverySet();
     void lights();
+    void movedObjectIsTracedWhereShown();
 };
 
 void TestGlScene::boxGivesTwelveTriangles()
@@ -143,6 +144,30 @@ void TestGlScene::lights()
     QCOMPARE(scene.lights[0].power.w(), 0.f);
     QCOMPARE(scene.lights[0].position, BVH_Vec4f(0.f, 0.f, 1.f, 0.f));
     QCOMPARE(scene.lights[1].position, BVH_Vec4f(0.f, -1.f, 0.f, 0.f));
+}
+
+void TestGlScene::movedObjectIsTracedWhereShown()
+{
+    GlFixture f(64, 48);
+    Handle(AIS_Shape) box = f.addBox(gp_Pnt(0, 0, 0), 10, 10, 10, Quantity_NOC_RED);
+    f.view->Redraw();
+    QVERIFY(f.glView()->checkScene());
+    auto minX = [&]() {
+        float m = 1e9f;
+        for (const BVH_Vec4f &v : f.glView()->scene().pack().vertices)
+            m = std::min(m, v.x());
+        return m;
+    };
+    QCOMPARE(minX(), 0.f);
+    for (double shift : {100.0, 250.0}) {
+        gp_Trsf move;
+        move.SetTranslation(gp_Vec(shift, 0, 0));
+        f.context->SetLocation(box, move);
+        f.view->Redraw();
+        QVERIFY(f.glView()->checkScene());
+        QCOMPARE(minX(), float(shift));
+        QCOMPARE(f.glView()->scene().triangleCount(), 12);
+    }
 }
 
 QTEST_MAIN(TestGlScene)
