@@ -10,7 +10,11 @@
 #include "editor/core/settingsstore.h"
 
 #include "common/appfolder.h"
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
+
+#include <QMdiArea>
+#include <QTextEdit>
 
 #include <QProcess>
 #include <QTimer>
@@ -21,16 +25,37 @@
 
 namespace {
 
+// Answers the editor's message boxes with Ok from the moment its application exists.
+brvtest::DialogAnswerer *g_answerer = nullptr;
+void answerBoxes()
+{
+    g_answerer = new brvtest::DialogAnswerer();
+    g_answerer->always(QMessageBox::Ok);
+}
+
 int runAsEditor(int argc, char **argv)
 {
     brv::setApplicationDir(qEnvironmentVariable("BRV_TEST_APP_DIR"));
+    qAddPreRoutine(answerBoxes);
+    // The room dialog opens once the event loop runs: report what the start did, then end.
+    frameHooks().roomDialog = []() {
+        for (const auto &seen : g_answerer->seen())
+            std::printf("box: %s|%s\n", qUtf8Printable(seen.title), qUtf8Printable(seen.text));
+        std::printf("windows: %d\n", int(mainWindow()->mdiArea()->subWindowList().size()));
+        std::printf("last history: %s\n",
+                    qUtf8Printable(mainWindow()->historyText()->toPlainText().split('\n').last()));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    };
     frameHooks().runMacroFile = [](const QString &file, bool, bool) {
+        QFile macro(file);
+        if (!macro.open(QIODevice::ReadOnly))
+            return false;
         QTimer::singleShot(0, []() {
             std::fputs("event loop ran\n", stdout);
             QCoreApplication::exit(3);
         });
-        QFile macro(file);
-        if (macro.open(QIODevice::ReadOnly) && macro.readAll().trimmed().endsWith("quit()"))
+        if (macro.readAll().trimmed().endsWith("quit()"))
             mainWindow()->setEnabled(false);
         return true;
     };
@@ -42,7 +67,39 @@ int runAsEditor(int argc, char **argv)
 class TestStartup : public QObject
 {
     Q_OBJECT
+
+    // Runs the editor on the arguments in a fresh application folder with Settings.db.
+    static void runEditor(QProcess &editor, const brvtest::TestEnv &env, const QStringList &arguments)
+    {
+        openSettingsConnection(ConnectionKinds::Settings);
+        SettingsCreator().createEditorSettingsDatabase(env.path(QStringLiteral("Settings.db")));
+        closeSettingsConnection(ConnectionKinds::Settings);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BRV_TEST_APP_DIR"), env.appDir());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        editor.setProcessEnvironment(environment);
+        editor.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--editor")} + arguments);
+        QVERIFY(editor.waitForFinished(60000));
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    }
+
 private slots:
+    // A file that does not exist is reported, then the editor starts a new project.
+    void missingDocument()
+    {
+        brvtest::TestEnv env;
+        QProcess editor;
+        const QString missing = env.path(QStringLiteral("missing.xml"));
+        runEditor(editor, env, {missing});
+        QCOMPARE(editor.exitCode(), 0);
+        const QString output = QString::fromUtf8(editor.readAllStandardOutput());
+        QVERIFY2(output.contains(QStringLiteral("box: Ошибка|Файл указанный для открытия не существует:\n%1.\n").arg(missing)),
+                 qPrintable(output));
+        QCOMPARE(output.count(QStringLiteral("box: ")), 1);
+        QVERIFY2(output.contains(QStringLiteral("windows: 1\n")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("last history: Ворпель - ")), qPrintable(output));
+    }
+
     void macroRun_data()
     {
         QTest::addColumn<QByteArray>("macro");
@@ -57,20 +114,9 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(bool, loopRan);
         brvtest::TestEnv env;
-        openSettingsConnection(ConnectionKinds::Settings);
-        SettingsCreator().createEditorSettingsDatabase(env.path(QStringLiteral("Settings.db")));
-        closeSettingsConnection(ConnectionKinds::Settings);
         QVERIFY(env.writeFile(QStringLiteral("batch.smac"), macro));
-
         QProcess editor;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("BRV_TEST_APP_DIR"), env.appDir());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        editor.setProcessEnvironment(environment);
-        editor.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--editor"), env.path(QStringLiteral("batch.smac")), QStringLiteral("ignored")});
-        QVERIFY(editor.waitForFinished(60000));
-        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        runEditor(editor, env, {env.path(QStringLiteral("batch.smac")), QStringLiteral("ignored")});
         QCOMPARE(editor.exitCode(), exitCode);
         QCOMPARE(editor.readAllStandardOutput().contains("event loop ran"), loopRan);
     }
