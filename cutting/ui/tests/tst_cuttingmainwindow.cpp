@@ -240,7 +240,7 @@ void TestCuttingMainWindow::copyGivesRowText()
     w.findChild<QAction *>("actionCopyLists")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\t0\t2800\t2070\t1\t\t10\t10\t10\t10\t"));
     w.findChild<QAction *>("actionSelectAllParts")->trigger();
-    w.copyParts();
+    w.findChild<QAction *>("actionCopyParts")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\t1\t600\t400\t2\t1\tдверь"));
 }
 
@@ -250,7 +250,7 @@ void TestCuttingMainWindow::pasteAddsRows()
     MainWindow &w = *m_window;
     QApplication::clipboard()->setText(QStringLiteral("5\t0\t2800\t2070\t1\t\t10\t10\t10\t10\tпервый\textra\n"
                                                       "6\t0\t1000\t500\n"));
-    w.insertLists();
+    w.findChild<QAction *>("actionInsertLists")->trigger();
     // Two lines and the empty third one become three data rows before the trailing row.
     QCOMPARE(w.listsModel->rowCount(), 4);
     QCOMPARE(cell(w.listsModel, 0, 10), QStringLiteral("первый"));
@@ -259,7 +259,7 @@ void TestCuttingMainWindow::pasteAddsRows()
     QCOMPARE(cell(w.listsModel, 2, 2), QString());
     QCOMPARE(cell(w.listsModel, 3, 1), QStringLiteral("0"));
     QApplication::clipboard()->setText(QString());
-    w.insertLists();
+    w.findChild<QAction *>("actionInsertLists")->trigger();
     QCOMPARE(w.listsModel->rowCount(), 4);
 }
 
@@ -271,7 +271,7 @@ void TestCuttingMainWindow::cutAndDelete()
                                    "INSERT INTO Parts VALUES(4,0,400,400,1,0,'d');"});
     MainWindow &w = *m_window;
     selectRows(w.partsView, {1, 2});
-    w.cutParts();
+    w.findChild<QAction *>("actionCutParts")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2\t0\t200\t200\t1\t0\tb\n3\t0\t300\t300\t1\t0\tc"));
     QCOMPARE(w.partsModel->rowCount(), 3);
     QCOMPARE(cell(w.partsModel, 1, 6), QStringLiteral("d"));
@@ -282,7 +282,7 @@ void TestCuttingMainWindow::cutAndDelete()
     {
         DialogAnswerer answers;
         answers.button(QMessageBox::No);
-        w.deleteParts();
+        w.findChild<QAction *>("actionDeleteParts")->trigger();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.seen().first().title, QStringLiteral("Подтверждение"));
         QCOMPARE(answers.seen().first().text, QStringLiteral("Действительно хотите удалить выделенные детали?"));
@@ -291,7 +291,7 @@ void TestCuttingMainWindow::cutAndDelete()
     {
         DialogAnswerer answers;
         answers.button(QMessageBox::Yes);
-        w.deleteParts();
+        w.findChild<QAction *>("actionDeleteParts")->trigger();
         QCOMPARE(answers.count(), 1);
     }
     QCOMPARE(w.partsModel->rowCount(), 1);
@@ -303,30 +303,34 @@ void TestCuttingMainWindow::nothingSelectedMessages_data()
 {
     QTest::addColumn<QString>("slot");
     QTest::addColumn<QString>("message");
-    QTest::newRow("copy lists") << "copyLists" << "Нет выделенных листов для копирования.";
-    QTest::newRow("cut lists") << "cutLists" << "Нет выделенных листов для вырезания.";
-    QTest::newRow("delete lists") << "deleteLists" << "Нет выделенных листов для удаления.";
-    QTest::newRow("copy parts") << "copyParts" << "Нет выделенных деталей для копирования.";
-    QTest::newRow("delete parts") << "deleteParts" << "Нет выделенных деталей для удаления.";
-    QTest::newRow("trims") << "changeCutOfLists" << "Нет выделенных листов для изменения подрезки.";
-    QTest::newRow("material") << "material" << "Нет выделенных листов для изменения материала.";
-    QTest::newRow("rotation") << "rotation" << "Нет выделенных деталей для изменения вращения.";
+    QTest::newRow("copy lists") << "actionCopyLists" << "Нет выделенных листов для копирования.";
+    QTest::newRow("cut lists") << "actionCutLists" << "Нет выделенных листов для вырезания.";
+    QTest::newRow("delete lists") << "actionDeleteLists" << "Нет выделенных листов для удаления.";
+    QTest::newRow("copy parts") << "actionCopyParts" << "Нет выделенных деталей для копирования.";
+    QTest::newRow("cut parts") << "actionCutParts" << "Нет выделенных деталей для вырезания.";
+    QTest::newRow("delete parts") << "actionDeleteParts" << "Нет выделенных деталей для удаления.";
+    QTest::newRow("trims") << "editCut" << "Нет выделенных листов для изменения подрезки.";
+    QTest::newRow("material") << "listsMaterial" << "Нет выделенных листов для изменения материала.";
+    QTest::newRow("part material") << "partsMaterial" << "Нет выделенных деталей для изменения материала.";
+    QTest::newRow("rotation") << "editRotate" << "Нет выделенных деталей для изменения вращения.";
 }
 
 void TestCuttingMainWindow::nothingSelectedMessages()
 {
     QFETCH(QString, slot);
     QFETCH(QString, message);
-    m_window = openWindow(*m_env, {sheetRow, "INSERT INTO Parts VALUES(1,0,100,100,1,0,'a');"});
+    m_window = openWindow(*m_env, {sheetRow, "INSERT INTO Parts VALUES(1,0,100,100,1,0,'a');",
+                                   "INSERT INTO Materials(Nmb,Name,Cutwidth,Color) VALUES(1,'A',4,'#ffffff');",
+                                   "INSERT INTO Materials(Nmb,Name,Cutwidth,Color) VALUES(2,'B',4,'#000000');"});
     MainWindow &w = *m_window;
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    if (slot == "material")
-        w.changeListMaterials(0);
-    else if (slot == "rotation")
-        w.editRotate->click();
+    if (QAction *action = w.findChild<QAction *>(slot))
+        action->trigger();
+    else if (auto *combo = w.findChild<QComboBox *>(slot))
+        QTest::keyClick(combo, Qt::Key_Down);
     else
-        QVERIFY(QMetaObject::invokeMethod(&w, slot.toLatin1().constData()));
+        w.findChild<QToolButton *>(slot)->click();
     QCOMPARE(answers.texts(), QStringList({message}));
     QCOMPARE(answers.titles(), QStringList({"Информация"}));
     QCOMPARE(w.listsModel->rowCount(), 2);
@@ -345,14 +349,16 @@ void TestCuttingMainWindow::materialAndRotationOfSelectedRows()
     {
         DialogAnswerer answers;
         answers.always(QMessageBox::Ok);
-        w.changePartMaterials(1);
+        w.partsMaterial->setCurrentIndex(0);
+        QTest::keyClick(w.partsMaterial, Qt::Key_Down);
         QCOMPARE(answers.count(), 0);
+        w.partsMaterial->setCurrentIndex(0);
     }
     QCOMPARE(cell(w.partsModel, 0, 1), QStringLiteral("0"));
 
     // Whole rows, the trailing one included, take the material and the rotation.
     selectRows(w.partsView, {1, 2});
-    w.changePartMaterials(1);
+    QTest::keyClick(w.partsMaterial, Qt::Key_Down);   // activates material 1
     QCOMPARE(cell(w.partsModel, 0, 1), QStringLiteral("0"));
     QCOMPARE(cell(w.partsModel, 1, 1), QStringLiteral("1"));
     QCOMPARE(cell(w.partsModel, 2, 1), QStringLiteral("1"));
@@ -372,7 +378,7 @@ void TestCuttingMainWindow::materialAndRotationOfSelectedRows()
 
     // A pasted row carries its material into the next trailing row.
     QApplication::clipboard()->setText(QStringLiteral("1\t0\t50\t50\t1\t1\tx"));
-    w.insertParts();
+    w.findChild<QAction *>("actionInsertParts")->trigger();
     QCOMPARE(cell(w.partsModel, w.partsModel->rowCount() - 1, 1), QStringLiteral("0"));
     QCOMPARE(cell(w.partsModel, w.partsModel->rowCount() - 1, 5), QStringLiteral("1"));
 }

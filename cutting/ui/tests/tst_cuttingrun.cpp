@@ -60,6 +60,7 @@ private slots:
     void sheetsLaidOutInRows();
     void unplacedPartsFanOut();
     void offcutLabelsFitTheirArea();
+    void bodiesTakeMaterialTextureOrColour();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -176,7 +177,10 @@ void TestCuttingRun::runDrawsSheetsPartsAndOffcuts()
     SheetItem *sheetItem = scene->sheets.first();
     QVERIFY(!sheetItem->freeAreas.isEmpty());
     const int overlay = sheetItem->freeAreaItems.size();
-    QVERIFY(overlay >= sheetItem->freeAreas.size());
+    int areaItems = 0;
+    for (QGraphicsItem *item : sheetItem->freeAreaItems)
+        areaItems += dynamic_cast<QGraphicsRectItem *>(item) ? 1 : 0;
+    QCOMPARE(areaItems, sheetItem->freeAreas.size());
     w.showRects->click();
     QVERIFY(sheetItem->freeAreaItems.isEmpty());
     w.showRects->click();
@@ -273,6 +277,34 @@ void TestCuttingRun::offcutLabelsFitTheirArea()
     SheetItem small(QPoint(0, 0), sheet(1, 0, 2800, 2070), {QRect(0, 0, 30, 30)});
     small.drawFreeAreas();
     QCOMPARE(small.freeAreaItems.size(), 1);
+}
+
+void TestCuttingRun::bodiesTakeMaterialTextureOrColour()
+{
+    QImage image(40, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString texture = m_env->path("oak.png");
+    QVERIFY(image.save(texture));
+    cutting::MaterialInfo textured{QColor(1, 2, 3), texture, QStringLiteral("Дуб"), 4};
+    cutting::MaterialInfo missing{QColor(10, 20, 30), m_env->path("none.png"), QStringLiteral("Орех"), 4};
+    cutting::setMaterialTable({textured, missing});
+
+    auto bodyOf = [](QGraphicsItemGroup *group) {
+        for (QGraphicsItem *child : group->childItems())
+            if (auto *rect = dynamic_cast<QGraphicsRectItem *>(child))
+                return rect;
+        return static_cast<QGraphicsRectItem *>(nullptr);
+    };
+    SheetItem sheetItem(QPoint(0, 0), sheet(1, 0, 2800, 2070), {});
+    const QBrush brush = bodyOf(&sheetItem)->brush();
+    QCOMPARE(brush.style(), Qt::TexturePattern);
+    QCOMPARE(brush.texture().size(), QSize(10, 40));   // a quarter turn
+    PieceItem partItem(QPoint(0, 0), 1, 1, 600, 400, 0, QFont());
+    QCOMPARE(partItem.rectItem->brush().style(), Qt::SolidPattern);
+    QCOMPARE(partItem.rectItem->brush().color(), QColor(10, 20, 30));
+    PieceItem defaultItem(QPoint(0, 0), 1, 7, 600, 400, 0, QFont());
+    QCOMPARE(defaultItem.rectItem->brush().color(), QColor(40, 20, 15));
+    cutting::setMaterialTable({});
 }
 
 QTEST_MAIN(TestCuttingRun)
