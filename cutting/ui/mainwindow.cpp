@@ -61,11 +61,6 @@ QIcon mainIcon(const QString &file)
     return file.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/main/Resurs/") + file);
 }
 
-QIcon tableIcon(const QString &file)
-{
-    return QIcon(QStringLiteral(":/tables/Resurs/Table/") + file);
-}
-
 QFrame *verticalLine(QWidget *parent)
 {
     auto *line = new QFrame(parent);
@@ -204,7 +199,7 @@ void MainWindow::buildForm()
         {"Delete", "&Удалить листы", "&Удалить детали", "erase.png"},
     };
     for (const auto &t : tableActions) {
-        const QString icon = QStringLiteral(":/tables/Resurs/Table/") + QLatin1String(t.icon);
+        const QString icon = QStringLiteral(":/tables/Resurs/Table/") + QLatin1String(t.icon);   // full path
         action(QStringLiteral("action%1Lists").arg(QLatin1String(t.suffix)), QString::fromUtf8(t.lists), icon);
         action(QStringLiteral("action%1Parts").arg(QLatin1String(t.suffix)), QString::fromUtf8(t.parts), icon);
     }
