@@ -125,7 +125,7 @@ void RCustomSpec::drawPage(QPainter &painter, int page)
     drawPageFooter(painter, p, h, page, m_pages.pageCount);
 
     const int start = m_pages.startRow(page);
-    for (int i = start; i < m_rows.size() && (m_y + h <= m_yMax || i == start); ++i) {
+    for (int i = start; i < m_rows.size() && (m_y + h <= m_yMax || m_pages.opensPage(page, i)); ++i) {
         const QStringList &row = m_rows.at(i);
         for (int k = 0; k < m_columns.size(); ++k) {
             const TableColumn &c = m_columns.at(k);

@@ -96,9 +96,8 @@ void RPriceList::drawPage(QPainter &painter, int page)
     const int bodyTop = m_y;
     drawPageFooter(painter, p, h, page, m_pages.pageCount);
 
-    // A row taller than the whole body still gets a page of its own instead of being lost.
     const int start = m_pages.startRow(page);
-    for (int i = start; i < m_rows.size() && (m_y + h <= m_yMax || i == start); ++i) {
+    for (int i = start; i < m_rows.size() && (m_y + h <= m_yMax || m_pages.opensPage(page, i)); ++i) {
         const QStringList &row = m_rows.at(i);
         for (int k = 0; k < 4; ++k) {
             const TableColumn &c = m_columns.at(k);

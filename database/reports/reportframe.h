@@ -57,6 +57,9 @@ struct Pagination
     static Pagination of(int rowCount, int firstRowTop, int laterRowBottom, int rowHeight, int yMax);
 
     int startRow(int page) const { return firstRow.value(page, 0); }
+    // True for the row that the pass put first on a later page: it is drawn there even
+    // when it does not fit, so that no row is lost on paper too small for it.
+    bool opensPage(int page, int row) const { return page > 1 && firstRow.value(page, -1) == row; }
 };
 
 // A column of a painted table: its start offset from L and its width.

@@ -30,7 +30,10 @@ void PdfOutput::show(QWidget *, QPrinter::Orientation orientation, const QString
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
-    printer.setPaperSize(QPrinter::A4);
+    if (paperMillimetres.isEmpty())
+        printer.setPaperSize(QPrinter::A4);
+    else
+        printer.setPaperSize(paperMillimetres, QPrinter::Millimeter);
     printer.setOrientation(forceLandscape ? QPrinter::Landscape : orientation);
     if (fromPage > 0)
         printer.setFromTo(fromPage, toPage);

@@ -22,6 +22,7 @@ public:
     int fromPage = 0;
     int toPage = 0;
     bool forceLandscape = false;
+    QSizeF paperMillimetres;   // empty: A4
 
     QStringList titles;
     QStringList files;

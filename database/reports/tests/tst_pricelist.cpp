@@ -30,6 +30,7 @@ private slots:
     void printRange_data();
     void printRange();
     void landscapeRepaginates();
+    void paperTooSmallLosesNoRow();
     void previewWindow();
 
 private:
@@ -262,6 +263,20 @@ void TestPriceList::landscapeRepaginates()
     const QStringList pages = landscape.lastPages();
     QVERIFY(pages.size() > portraitPages);
     QVERIFY(squeezed(pages.last()).contains(QStringLiteral("Стр. %1 из %1").arg(pages.size())));
+}
+
+void TestPriceList::paperTooSmallLosesNoRow()
+{
+    openWith(bigList(3));
+    brv::RPriceList report;
+    PdfOutput out(m_env->tempDir());
+    out.paperMillimetres = QSizeF(150, 25);
+    report.preview();
+    const QStringList pages = out.lastPages();
+    QList<int> numbers;
+    for (const QString &page : pages)
+        numbers += rowNumbers(page);
+    QCOMPARE(numbers, (QList<int>{1, 2, 3}));
 }
 
 void TestPriceList::previewWindow()
