@@ -110,6 +110,11 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    // The document windows go with the MDI area after this body: they must not call back.
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+        disconnect(sub, nullptr, this, nullptr);
+    if (macroAnalizer())
+        macroAnalizer()->setActiveDocument(Handle(TDocStd_Document)(), nullptr);
     if (macroAnalizer() && macroAnalizer()->frame() == this)
         macroAnalizer()->setFrame(nullptr);
     if (documentHost() == this)

@@ -44,7 +44,15 @@ splash::splash(const bool &aboutMode)
 void splash::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(QRect(0, 0, Width, Height), QPixmap(QStringLiteral(":/Brelvik/icons/Resurs/splash.jpg")));
+    const QPixmap picture(QStringLiteral(":/Brelvik/icons/Resurs/splash.jpg"));
+    if (!picture.isNull()) {
+        painter.drawPixmap(QRect(0, 0, Width, Height), picture);
+        return;
+    }
+    // Without the picture the window still names the program.
+    painter.fillRect(rect(), Qt::white);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawText(rect(), Qt::AlignCenter, productTitle());
 }
 
 void splash::finish(QWidget *mainWindow)

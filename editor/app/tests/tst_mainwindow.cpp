@@ -4,6 +4,7 @@
 #include "editor/app/mainwindow.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentview.h"
+#include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/settingsstore.h"
@@ -261,6 +262,28 @@ private slots:
         window.setNavigationEnabled(true);
         QVERIFY(window.action(MainWindow::PanAction)->isEnabled());
         closeQuietly(window);
+    }
+
+    // The facade follows the active window and lets go of closed ones.
+    void facadeFollowsWindows()
+    {
+        TestEnv env;
+        createSettings(env);
+        auto *window = new MainWindow();
+        window->newDocument(false);
+        window->newDocument(false);
+        QList<DocumentCommon *> documents = documentWindows(*window);
+        window->mdiArea()->setActiveSubWindow(documents.at(0));
+        QCOMPARE(macroAnalizer()->activeDocument(), documents.at(0)->document());
+        window->mdiArea()->setActiveSubWindow(documents.at(1));
+        QCOMPARE(macroAnalizer()->activeDocumentWindow(), documents.at(1));
+        documents.at(1)->setModified(false);
+        documents.at(1)->close();
+        QTRY_COMPARE(documentWindows(*window).size(), 1);
+        QCOMPARE(macroAnalizer()->activeDocument(), documents.at(0)->document());
+        // Deleting the main window with a window still open leaves the facade without one.
+        delete window;
+        QVERIFY(macroAnalizer()->activeDocument().IsNull());
     }
 
     void escapeWithoutDocumentWarns()
