@@ -68,6 +68,34 @@ private slots:
         window.setModified(false);
     }
 
+    // A textured object shows its picture on the shaded faces.
+    void textureIsDrawn()
+    {
+        QImage green(16, 16, QImage::Format_ARGB32);
+        green.fill(QColor(0, 200, 0));
+        QVERIFY(green.save(m_env.path("green.png")));
+        DocumentCommon window(nullptr, QString(), true);
+        window.resize(600, 400);
+        const TDF_Label box = addShownBox(window.document(), QStringLiteral("Box"), 100.0);
+        setObjectColour(box, 255, 0, 0);
+        restoreObjectLook(box);
+        setTextAt(box, {ObjectPath::Properties, ObjectPath::TextureFile}, m_env.path("green.png"));
+        applyObjectTexture(box);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!window.view(0)->occtView().IsNull());
+        window.fitAllViews();
+        const Handle(V3d_View) view = window.view(0)->occtView();
+        view->Redraw();
+        Image_PixMap pixmap;
+        const int w = window.view(0)->width(), h = window.view(0)->height();
+        QVERIFY(view->ToPixMap(pixmap, w, h));
+        const Quantity_Color centre = pixmap.PixelColor(w / 2, h / 2).GetRGB();
+        QVERIFY2(centre.Green() > 0.2 && centre.Red() < 0.15 && centre.Blue() < 0.15,
+                 qPrintable(QStringLiteral("centre %1 %2 %3").arg(centre.Red()).arg(centre.Green()).arg(centre.Blue())));
+        window.setModified(false);
+    }
+
 private:
     brvtest::TestEnv m_env;
 };
