@@ -292,6 +292,13 @@ void MainWindow::readPathsFile()
             libraries.append(line);
     }
     setModelsFolder(models);
+    if (frameHooks().makeCataloguePanel) {
+        m_cataloguePanel = frameHooks().makeCataloguePanel(models, m_panelFolder);
+        QToolBar *panel = addToolBar(QStringLiteral("Вспомогательная панель"));
+        panel->setObjectName(QStringLiteral("HelperPan"));
+        panel->addWidget(m_cataloguePanel);
+        m_panels.insert(6, panel);
+    }
     macroAnalizer()->appendHistory(QStringLiteral("Установили текущий каталог моделей:\n") + models);
     for (const QString &library : qAsConst(libraries)) {
         attachPrototypeLibrary(library);
@@ -706,9 +713,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Without the catalogue panel the folder read at start-up is kept.
+    const QString catalogueFolder = m_cataloguePanel && frameHooks().catalogueFolder
+                                        ? frameHooks().catalogueFolder(m_cataloguePanel)
+                                        : m_panelFolder;
     openSettingsConnection(ConnectionKinds::Settings);
     SettingsWriter().saveSessionSettings(settingsFile(), m_recentPaths, m_recentTimes,
-                                         action(SeveralViewsAction)->isChecked(), m_panelFolder,
+                                         action(SeveralViewsAction)->isChecked(), catalogueFolder,
                                          action(ToolTipsAction)->isChecked());
     closeSettingsConnection(ConnectionKinds::Settings);
     event->accept();

@@ -44,6 +44,10 @@ struct FrameHooks
     std::function<void()> roomDialog;
     std::function<void(const QString &line)> executeLine;
     std::function<void(const QString &file)> loadPrototypeLibrary;
+    // The model catalogue widget of HelperPan, made on the models folder and opened on
+    // the folder stored in the settings; and the folder it shows (stored on closing).
+    std::function<QWidget *(const QString &modelsFolder, const QString &panelFolder)> makeCataloguePanel;
+    std::function<QString(QWidget *panel)> catalogueFolder;
 };
 FrameHooks &frameHooks();
 
@@ -120,6 +124,8 @@ public:
     QAbstractButton *executeButton() const;
     // Folder of the model catalogue read from the settings (written back on closing).
     QString panelFolder() const { return m_panelFolder; }
+    // The model catalogue widget on HelperPan; null when HelperPan was not built.
+    QWidget *cataloguePanel() const { return m_cataloguePanel; }
 
 public slots:
     void Init();
@@ -156,6 +162,7 @@ private:
     QStringList m_recentPaths;
     QStringList m_recentTimes;
     QString m_panelFolder;
+    QWidget *m_cataloguePanel = nullptr;
     bool m_previewEnabled = true;
     bool m_fitImage = false;
 };

@@ -155,6 +155,40 @@ private slots:
         closeQuietly(window);
     }
 
+    void cataloguePanel()
+    {
+        TestEnv env;
+        createSettings(env);
+        SqliteFixture::create(env.path("Settings.db"), {"UPDATE Settings SET value='/stored/folder' WHERE id=31"});
+        QVERIFY(env.writeFile("Brelvik.cfg", "/data/models/\n\n"));
+        QString madeWith;
+        frameHooks().makeCataloguePanel = [&](const QString &models, const QString &folder) {
+            madeWith = models + QLatin1Char('|') + folder;
+            return new QLabel(QStringLiteral("каталог"));
+        };
+        frameHooks().catalogueFolder = [](QWidget *) { return QStringLiteral("/chosen/folder"); };
+        {
+            MainWindow window;
+            QCOMPARE(madeWith, QStringLiteral("/data/models|/stored/folder"));
+            QToolBar *panel = window.panel(6);
+            QVERIFY(panel);
+            QCOMPARE(panel->objectName(), QStringLiteral("HelperPan"));
+            QCOMPARE(panel->windowTitle(), QStringLiteral("Вспомогательная панель"));
+            QVERIFY(window.cataloguePanel());
+            window.close();
+        }
+        QCOMPARE(SqliteFixture::value(env.path("Settings.db"), "SELECT value FROM Settings WHERE id=31").toString(),
+                 QStringLiteral("/chosen/folder"));
+
+        // Without a paths file there is no HelperPan, and the stored folder is kept.
+        QFile::remove(env.path("Brelvik.cfg"));
+        MainWindow plain;
+        QVERIFY(!plain.panel(6));
+        plain.close();
+        QCOMPARE(SqliteFixture::value(env.path("Settings.db"), "SELECT value FROM Settings WHERE id=31").toString(),
+                 QStringLiteral("/chosen/folder"));
+    }
+
     void recentProjects()
     {
         TestEnv env;
