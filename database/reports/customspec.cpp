@@ -1,6 +1,7 @@
 #include "database/reports/customspec.h"
 
 #include "database/data/globals.h"
+#include "database/data/ordersaccess.h"
 
 #include <QPainter>
 #include <QSqlDatabase>
@@ -37,6 +38,8 @@ RCustomSpec::RCustomSpec(const QString &customId)
     m_titleFont = reportFont(12, QFont::Bold);
     m_boldFont = reportFont(10, QFont::Bold);
     m_bodyFont = reportFont(10, QFont::Normal);
+
+    buildOrderSpec(customId);
 
     double rate = 1.0;
     QSqlQuery curs = orderQuery(QStringLiteral("SELECT Curs FROM Customers WHERE CustomID = ?"), customId);

@@ -2,6 +2,8 @@
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/ordersaccess.h"
+#include "database/data/schemas.h"
 #include "tests/support/sqlitefixture.h"
 
 #include <QApplication>
@@ -132,15 +134,18 @@ QString openProgramDatabases(const QString &folder, const QStringList &settings,
     const QString settingsFile = QDir(folder).filePath(QStringLiteral("База2026.db"));
     const QString guideFile = QDir(folder).filePath(QStringLiteral("prototypes.db"));
     const QString ordersFile = QDir(folder).filePath(QStringLiteral("customers.db"));
-    if (!brvtest::SqliteFixture::create(settingsFile, settingsTables() + settings)
-        || !brvtest::SqliteFixture::create(guideFile, guideTables() + guide)
-        || !brvtest::SqliteFixture::create(ordersFile, ordersTables() + orders))
+    if (!brv::createSettingsDatabase(settingsFile, true) || !brv::createGuideDatabase(guideFile, true)
+        || !brv::createOrdersDatabase(ordersFile, true))
+        return QString();
+    if (!brvtest::SqliteFixture::create(settingsFile, settings) || !brvtest::SqliteFixture::create(guideFile, guide)
+        || !brvtest::SqliteFixture::create(ordersFile, orders))
         return QString();
     brv::setSettingsDbPath(settingsFile);
     if (!brv::openDatabase(settingsFile))
         return QString();
     brv::attachDatabase(settingsFile, guideFile);
     brv::attachDatabase(settingsFile, ordersFile);
+    brv::setOrdersConnection(settingsFile);
     return settingsFile;
 }
 
@@ -151,39 +156,7 @@ void closeProgramDatabases()
         brv::detachAllDatabases(main, false);
     brv::removeAllConnections();
     brv::setSettingsDbPath(QString());
-}
-
-QStringList guideTables()
-{
-    return {
-        QStringLiteral("CREATE TABLE Price (PriceID INTEGER PRIMARY KEY, ConstrID INTEGER, MatID INTEGER, MName TEXT, "
-                       "UnitsID INTEGER, CntInUnits REAL, UnitVes REAL, Articul TEXT, Price REAL, Formula TEXT, "
-                       "ShpFlag INTEGER, N1 REAL, N2 REAL, N3 REAL, S1 TEXT, S2 TEXT, S3 TEXT)"),
-        QStringLiteral("CREATE TABLE PriceTr (PriceTrID INTEGER PRIMARY KEY, PriceID INTEGER, TpX REAL, TpY REAL, "
-                       "TpZ REAL, Price REAL)"),
-        QStringLiteral("CREATE TABLE Units (UnitsID INTEGER PRIMARY KEY, UnitsName TEXT, UnitsOkr REAL, UnitsType TEXT)"),
-    };
-}
-
-QStringList settingsTables()
-{
-    return {
-        QStringLiteral("CREATE TABLE CurrentConstr (ConstID INTEGER PRIMARY KEY, Constr TEXT, Srt INTEGER)"),
-        QStringLiteral("CREATE TABLE CurrentFirm (FName TEXT, Director TEXT, AdressUr TEXT, AdressFis TEXT, OGRN TEXT, "
-                       "Vidano TEXT, DataVid TEXT, Osnovanie TEXT, Telephon TEXT, Bank TEXT, BIK TEXT, RCount TEXT, "
-                       "INN TEXT, KPP TEXT, ADD1 TEXT, IndexF INTEGER)"),
-    };
-}
-
-QStringList ordersTables()
-{
-    return {
-        QStringLiteral("CREATE TABLE Customers (CustomID INTEGER PRIMARY KEY, CustNum TEXT, CustDate TEXT, Customer TEXT, "
-                       "CustName TEXT, Adress TEXT, Telephone TEXT, Curs REAL)"),
-        QStringLiteral("CREATE TABLE CustomerSpec (CustomID INTEGER, ConstrID INTEGER, MName TEXT, UnitsID INTEGER, "
-                       "Cnt REAL, Price REAL)"),
-        QStringLiteral("CREATE TABLE CustomerAccess (CustomID INTEGER, MName TEXT, UnitsID INTEGER, Count REAL, Price REAL)"),
-    };
+    brv::setOrdersConnection(QString());
 }
 
 } // namespace reporttest

@@ -65,16 +65,11 @@ public:
     void calcWorkOrderCosts(double *m, double *a, double *l) override;
 };
 
-// A settings database with the orders and guide databases attached, as the program opens
-// them, built from the statements (run on the settings file; the attached files are
-// reached as prototypes.* and customers.*). Returns the main connection's name.
+// The program's three databases, created with their schemas and default rows, extended by
+// the statements given for each, and opened as the program opens them: the guide and
+// orders databases attached to the settings database's connection. Returns its name.
 QString openProgramDatabases(const QString &folder, const QStringList &settings, const QStringList &guide,
                              const QStringList &orders);
 void closeProgramDatabases();
-
-// Tables the reports read, with the columns they touch.
-QStringList guideTables();
-QStringList settingsTables();
-QStringList ordersTables();
 
 } // namespace reporttest

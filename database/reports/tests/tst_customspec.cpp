@@ -1,6 +1,7 @@
 #include "reportsupport.h"
 
 #include "database/reports/customspec.h"
+#include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
 #include <QtTest>
@@ -23,6 +24,7 @@ private slots:
     void firstPageHeader();
     void unknownOrder();
     void laterPagesStartWithHeader();
+    void specificationBuiltFromItems();
 
 private:
     void open(const QStringList &orders)
@@ -30,17 +32,19 @@ private:
         const QString main = openProgramDatabases(
             m_env->tempDir(), {},
             {QStringLiteral("INSERT INTO Units VALUES (1,'шт',1,''),(2,'м2',0.01,'')"),
-             QStringLiteral("INSERT INTO Price (PriceID,ConstrID,MName,UnitsID,Price) VALUES (7,5,'Ручка',1,5)")},
+             QStringLiteral("INSERT INTO Price (PriceID,ConstrID,MName,UnitsID,Price) VALUES (7,5,'Ручка',1,5)"),
+             QStringLiteral("INSERT INTO ProtoLib (ProtoLibID,ProtoLibSort,ProtoLibName,Share) VALUES (1,1,'Общая',1)"),
+             QStringLiteral("INSERT INTO Proto (ProtoID,ProtoLibName,ProtoName) VALUES (10,'Общая','Тумба')")},
             orders);
         QVERIFY(!main.isEmpty());
     }
     static QStringList sampleOrder()
     {
         return {
-            QStringLiteral("INSERT INTO Customers VALUES (5,'12','17.12.2026','Иванов И.И.','Кухня','ул. Мира, 5','555-12-34',2),"
+            QStringLiteral("INSERT INTO Customers (CustomID,CustNum,CustDate,Customer,CustName,Adress,Telephone,Curs) VALUES (5,'12','17.12.2026','Иванов И.И.','Кухня','ул. Мира, 5','555-12-34',2),"
                            "(6,'13','18.12.2026','Петров','Шкаф','','',1)"),
-            QStringLiteral("INSERT INTO CustomerSpec VALUES (5,1,'ДСП',2,3,10.25),(5,2,'Петля',1,0,99),(6,1,'МДФ',2,1,1)"),
-            QStringLiteral("INSERT INTO CustomerAccess VALUES (5,'7',1,2,5),(5,'Крючок',1,0,3),(5,'Вешалка',1,1,1.111),"
+            QStringLiteral("INSERT INTO CustomerSpec (CustomID,ConstrID,MName,UnitsID,Cnt,Price) VALUES (5,1,'ДСП',2,3,10.25),(5,2,'Петля',1,0,99),(6,1,'МДФ',2,1,1)"),
+            QStringLiteral("INSERT INTO CustomerAccess (CustomID,MName,UnitsID,Count,Price) VALUES (5,'7',1,2,5),(5,'Крючок',1,0,3),(5,'Вешалка',1,1,1.111),"
                            "(6,'Полка',1,1,1)"),
         };
     }
@@ -104,9 +108,9 @@ void TestCustomSpec::unknownOrder()
 
 void TestCustomSpec::laterPagesStartWithHeader()
 {
-    QStringList orders{QStringLiteral("INSERT INTO Customers VALUES (5,'12','17.12.2026','Иванов','Кухня','','',1)")};
+    QStringList orders{QStringLiteral("INSERT INTO Customers (CustomID,CustNum,CustDate,Customer,CustName,Adress,Telephone,Curs) VALUES (5,'12','17.12.2026','Иванов','Кухня','','',1)")};
     for (int i = 1; i <= 90; ++i)
-        orders << QStringLiteral("INSERT INTO CustomerSpec VALUES (5,1,'Материал %1',1,1,%2)")
+        orders << QStringLiteral("INSERT INTO CustomerSpec (CustomID,ConstrID,MName,UnitsID,Cnt,Price) VALUES (5,1,'Материал %1',1,1,%2)")
                       .arg(i, 3, 10, QLatin1Char('0'))
                       .arg(i);
     open(orders);
@@ -129,6 +133,28 @@ void TestCustomSpec::laterPagesStartWithHeader()
         }
     }
     QCOMPARE(next, 91);
+}
+
+void TestCustomSpec::specificationBuiltFromItems()
+{
+    // Order 8 has items but no specification yet; order 5 has both and keeps its own.
+    QStringList orders = sampleOrder();
+    orders << QStringLiteral("INSERT INTO Customers (CustomID,CustNum,CustDate,Customer,CustName,Curs) "
+                             "VALUES (8,'14','19.12.2026','Сидоров','Тумба',1)")
+           << QStringLiteral("INSERT INTO CustomerNSItems (CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Cnt) "
+                             "VALUES (100,8,1,10,'Тумба',2),(101,5,1,10,'Тумба',1)")
+           << QStringLiteral("INSERT INTO CustomerNSItemSpec (CustomID,CustomNSItemID,ConstrID,PriceID,UnitsID,MatName,Cnt,Price) "
+                             "VALUES (8,100,1,3,2,'ЛДСП',1.5,4),(5,101,1,3,2,'ЛДСП',1,4)");
+    open(orders);
+    const QString ordersFile = m_env->tempDir() + QStringLiteral("/customers.db");
+
+    brv::RCustomSpec built(QStringLiteral("8"));
+    QCOMPARE(built.rows(), (QList<QStringList>{{"ЛДСП", "м2", "3", "4.00", "12.00"}}));
+    QCOMPARE(brvtest::SqliteFixture::value(ordersFile, "SELECT COUNT(*) FROM CustomerSpec WHERE CustomID = 8").toInt(), 1);
+
+    brv::RCustomSpec kept(QStringLiteral("5"));
+    QCOMPARE(kept.rows().size(), 3);
+    QCOMPARE(brvtest::SqliteFixture::value(ordersFile, "SELECT COUNT(*) FROM CustomerSpec WHERE CustomID = 5").toInt(), 2);
 }
 
 QTEST_MAIN(TestCustomSpec)

@@ -57,7 +57,7 @@ void TestPriceList::openWith(const QStringList &guide)
 {
     const QString main = openProgramDatabases(
         m_env->tempDir(),
-        {QStringLiteral("INSERT INTO CurrentConstr VALUES (1,'Детали',1),(2,'Фурнитура',2)")},
+        {},
         QStringList{QStringLiteral("INSERT INTO Units VALUES (1,'шт',1,''),(2,'м2',0.01,'')")} + guide, {});
     QVERIFY(!main.isEmpty());
 }
