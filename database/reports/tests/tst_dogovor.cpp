@@ -311,7 +311,7 @@ void TestDogovor::shippedTemplates()
     QVERIFY(report.isLoaded());
     const QString plain = report.document().toPlainText();
     QVERIFY(!plain.contains(QRegularExpression(QStringLiteral("%\\d"))));
-    for (const QString &expected : {"Иванов & сыновья", "ООО \"Мебель\"", "900.00", "Девятьсот рублей 0 коп.", "300.00",
+    for (const char *expected : {"Иванов & сыновья", "ООО \"Мебель\"", "900.00", "Девятьсот рублей 0 коп.", "300.00",
                                     "600.00", "Кухня угловая", "17 декабря 2026", "40702810000000000001", "ОКПО 123"})
         QVERIFY2(plain.contains(expected), qPrintable(expected));
 
