@@ -1,13 +1,34 @@
 #include "editor/core/macroanalizer.h"
 
+#include "editor/core/applicationglobals.h"
+#include "editor/core/builderregistry.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/documentview.h"
 #include "editor/core/editorframe.h"
+#include "editor/core/interactionmodes.h"
+#include "editor/core/objectgeometry.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
+#include "editor/core/objecttexture.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/core/viewcursors.h"
 #include "common/history.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <TDF_ChildIterator.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Vec.hxx>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -20,6 +41,18 @@ void forEachObject(const TDF_Label &root, Visit visit)
         if (isObjectLabel(it.Value()))
             visit(it.Value());
     }
+}
+
+QString seconds(qint64 milliseconds)
+{
+    return QString::number(milliseconds / 1000.0, 'g', 6);
+}
+
+void showInformation(const QString &title, const QString &text, const QString &icon)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
+    box.setWindowIcon(QIcon(icon));
+    box.exec();
 }
 
 } // namespace
@@ -57,6 +90,16 @@ DocumentCommon *MacroAnalizer::activeDocumentWindow()
     if (m_document.IsNull())
         warnNoDocument();
     return m_window;
+}
+
+DocumentView *MacroAnalizer::activeView()
+{
+    return m_window ? m_window->activeView() : nullptr;
+}
+
+QMdiArea *MacroAnalizer::mdiArea() const
+{
+    return m_frame ? m_frame->mdiArea() : nullptr;
 }
 
 Handle(TDocStd_Document) MacroAnalizer::activeDocument() const
@@ -108,6 +151,7 @@ void MacroAnalizer::abortCommand()
     m_transactionDocument.Nullify();
     if (!document.IsNull() && document->HasOpenCommand())
         document->AbortCommand();
+    m_names.invalidate();
 }
 
 int MacroAnalizer::commandDepth() const
@@ -122,6 +166,11 @@ void MacroAnalizer::appendHistory(const QString &text)
         m_frame->appendHistory(text);
 }
 
+void MacroAnalizer::history(const QString &command, const QString &result)
+{
+    appendHistory(QStringLiteral("Команда: ") + command + QStringLiteral("\nРезультат: ") + result);
+}
+
 void MacroAnalizer::setPrompt(const QString &text)
 {
     if (m_frame)
@@ -134,11 +183,59 @@ void MacroAnalizer::showStatusMessage(const QString &text)
         m_frame->showStatusMessage(text);
 }
 
+void MacroAnalizer::cancelCommand()
+{
+    if (m_document.IsNull()) {
+        warnNoDocument();
+        return;
+    }
+    showStatusMessage(QString());
+    if (m_frame)
+        m_frame->setCommandLine(QString());
+    setPrompt(QStringLiteral("Команда: "));
+    if (m_window)
+        m_window->resetViews();
+    commitCommand();
+}
+
+void MacroAnalizer::redisplay()
+{
+    if (!hasActiveDocument() || !m_window)
+        return;
+    m_window->applyViewFilter();
+    switch (displayMode()) {
+    case 1:
+        m_window->applyTextures();
+        break;
+    case 2:
+        m_window->showWireframe();
+        break;
+    default:
+        m_window->showHiddenLines();
+        break;
+    }
+}
+
+void MacroAnalizer::markModified()
+{
+    if (m_window)
+        m_window->setModified(true);
+}
+
+void MacroAnalizer::notImplemented()
+{
+    QMessageBox::information(m_frame ? m_frame->frameWidget() : nullptr, QStringLiteral("Информация."),
+                             QStringLiteral("Данная функция будет реализована в следующей версии программы."),
+                             QMessageBox::Ok);
+}
+
 void MacroAnalizer::clear()
 {
     if (m_frame)
         m_frame->clearHistory();
 }
+
+// ---- objects of the active document ------------------------------------------------------
 
 int MacroAnalizer::lastObjectTag() const
 {
@@ -175,11 +272,486 @@ QVector<int> MacroAnalizer::prototypeObjectTags() const
     return tags;
 }
 
-QString MacroAnalizer::findFreeName(const QString &base) const
+QString MacroAnalizer::findFreeName(const QString &base)
 {
-    const QStringList candidates = objectNames().filter(base, Qt::CaseSensitive);
-    QString name = base;
-    for (int counter = 1; candidates.contains(name, Qt::CaseSensitive); ++counter)
-        name = base + QString::number(counter);
-    return name;
+    m_names.refresh(m_document);
+    return m_names.freeName(base);
+}
+
+TDF_Label MacroAnalizer::findObjectByName(const QString &name)
+{
+    m_names.refresh(m_document);
+    return objectLabel(rootLabel(), m_names.newestTag(name));
+}
+
+// ---- interaction modes -----------------------------------------------------------------------
+
+void MacroAnalizer::setInteractionMode(const int &mode)
+{
+    if (!hasActiveDocument())
+        return;
+    const InteractionMode *entry = interactionMode(mode);
+    if (!entry)
+        return;
+    if (entry->prompt)
+        setPrompt(QString::fromUtf8(entry->prompt));
+    if (DocumentView *view = activeView()) {
+        view->setPickState(entry->pickState);
+        if (entry->cursor < 0)
+            view->unsetCursor();
+        else
+            view->setCursor(*cursorForMode(entry->cursor));
+    }
+}
+
+static void choosePlane(MacroAnalizer *facade, const char *dialog, const QString &command, int mode)
+{
+    if (!facade->hasActiveDocument())
+        return;
+    DialogCall call;
+    call.text = command;
+    builders::runDialog(QLatin1String(dialog), call);
+    if (call.text != command) {
+        setPendingCommand(call.text);
+        facade->setInteractionMode(mode);
+    }
+}
+
+void MacroAnalizer::chooseCirclePlane(const QString &command)
+{
+    choosePlane(this, "CircleDialog", command, 3);
+}
+
+void MacroAnalizer::chooseRectanglePlane(const QString &command)
+{
+    choosePlane(this, "RectDialog", command, 11);
+}
+
+// ---- view and display ------------------------------------------------------------------------
+
+void MacroAnalizer::viewCommand(void (DocumentCommon::*action)(), const char *command, const char *result)
+{
+    if (!hasActiveDocument())
+        return;
+    if (m_window)
+        (m_window->*action)();
+    history(QString::fromUtf8(command), QString::fromUtf8(result));
+}
+
+void MacroAnalizer::displayModeCommand(char mode, const char *command, const char *result)
+{
+    // The mode is stored first: the next document shown takes it even when none is open now.
+    setDisplayMode(mode);
+    if (!hasActiveDocument())
+        return;
+    if (m_window) {
+        m_window->stopRayTracing();
+        if (mode == 1)
+            m_window->applyTextures();
+        else if (mode == 2)
+            m_window->showWireframe();
+        else
+            m_window->showHiddenLines();
+    }
+    history(QString::fromUtf8(command), QString::fromUtf8(result));
+}
+
+void MacroAnalizer::showTextured()
+{
+    displayModeCommand(1, "текстурой", "Включен режим отображения текстурой");
+}
+
+void MacroAnalizer::showWireframe()
+{
+    displayModeCommand(2, "показчб", "Включен режим отображения каркасными линиями.");
+}
+
+void MacroAnalizer::showHiddenLines()
+{
+    displayModeCommand(0, "показневид", "Включен режим отображения невидимых линий");
+}
+
+void MacroAnalizer::startRayTracing(const bool &fast)
+{
+    if (!hasActiveDocument() || !m_window)
+        return;
+    m_window->startRayTracing(fast);
+    if (displayMode() == 1) {
+        m_window->updateViewer();
+    } else {
+        setDisplayMode(1);
+        m_window->applyTextures();
+    }
+}
+
+void MacroAnalizer::fitall() { viewCommand(&DocumentCommon::fitAllViews, "показатьвсе", "Все объекты видны на всех видах"); }
+void MacroAnalizer::fitallcur() { viewCommand(&DocumentCommon::fitActiveView, "показатьвсетек", "Все объекты видны на текущем виде"); }
+void MacroAnalizer::viewaxo() { viewCommand(&DocumentCommon::viewAxo, "аксо", "Текущий вид - аксонометрия"); }
+void MacroAnalizer::viewfront() { viewCommand(&DocumentCommon::viewFront, "спереди", "Текущий вид - Вид спереди"); }
+void MacroAnalizer::viewtop() { viewCommand(&DocumentCommon::viewTop, "сверху", "Текущий вид - Вид сверху"); }
+void MacroAnalizer::viewright() { viewCommand(&DocumentCommon::viewRight, "справа", "Текущий вид - Вид справа"); }
+void MacroAnalizer::viewleft() { viewCommand(&DocumentCommon::viewLeft, "слева", "Текущий вид - Вид слева"); }
+void MacroAnalizer::viewback() { viewCommand(&DocumentCommon::viewBack, "сзади", "Текущий вид - Вид сзади"); }
+void MacroAnalizer::viewbottom() { viewCommand(&DocumentCommon::viewBottom, "снизу", "Текущий вид - Вид снизу"); }
+
+void MacroAnalizer::wtile()
+{
+    if (!hasActiveDocument())
+        return;
+    if (QMdiArea *area = mdiArea())
+        area->tileSubWindows();
+    history(QStringLiteral("плотно"), QStringLiteral("Открытые окна расположены уплотненно"));
+}
+
+void MacroAnalizer::wcascade()
+{
+    if (!hasActiveDocument())
+        return;
+    if (QMdiArea *area = mdiArea())
+        area->cascadeSubWindows();
+    history(QStringLiteral("каскадом"), QStringLiteral("Открытые окна расположены каскадом"));
+}
+
+void MacroAnalizer::reservedCommand1() { activeDocumentWindow(); }
+void MacroAnalizer::reservedCommand2() { activeDocumentWindow(); }
+void MacroAnalizer::reservedCommand3() { activeDocumentWindow(); }
+
+void MacroAnalizer::closeMainWindow()
+{
+    if (m_frame && m_frame->frameWidget())
+        m_frame->frameWidget()->close();
+}
+
+void MacroAnalizer::about()
+{
+    DialogCall call;
+    builders::runDialog(QStringLiteral("splash::about"), call);
+    history(QStringLiteral("программа"), QStringLiteral("Вывод информации о системе в графическом режиме"));
+}
+
+void MacroAnalizer::version()
+{
+    if (m_frame) {
+        m_frame->version();
+        return;
+    }
+    appendHistory(versionHistoryText());
+}
+
+// ---- documents --------------------------------------------------------------------------------
+
+void MacroAnalizer::adoptWindow(DocumentCommon *window)
+{
+    setActiveDocument(window->document(), window);
+    QPointer<DocumentCommon> guard(window);
+    connect(window, &QObject::destroyed, this, [this, window] {
+        if (m_window == window)
+            setActiveDocument(Handle(TDocStd_Document)(), nullptr);
+    });
+}
+
+DocumentCommon *MacroAnalizer::newDocumentWindow(const bool &singleView)
+{
+    QMdiArea *area = mdiArea();
+    const bool first = !area || area->subWindowList().isEmpty();
+    auto *window = new DocumentCommon(area, QString(), singleView);
+    if (area)
+        area->addSubWindow(window);
+    if (first) {
+        window->showMaximized();
+    } else {
+        window->show();
+        area->tileSubWindows();
+    }
+    adoptWindow(window);
+    QCoreApplication::processEvents();
+    history(QStringLiteral("новый"), QStringLiteral("Создан новый чертеж. Вид по умолчанию: Аксонометрия"));
+    return window;
+}
+
+DocumentCommon *MacroAnalizer::openDocumentWindow(const QString &file, const bool &singleView)
+{
+    if (!QFile::exists(file)) {
+        history(QStringLiteral("открыть"), QStringLiteral("документ не существует: ") + file);
+        return nullptr;
+    }
+    QMdiArea *area = mdiArea();
+    QList<DocumentCommon *> existing;
+    if (area) {
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (auto *document = qobject_cast<DocumentCommon *>(sub))
+                existing.append(document);
+    } else if (m_window) {
+        existing.append(m_window);
+    }
+    QList<DocumentCommon *> same;
+    for (DocumentCommon *document : existing)
+        if (document->fileName() == file)
+            same.append(document);
+    if (!same.isEmpty()) {
+        if (QMessageBox::question(m_frame ? m_frame->frameWidget() : nullptr, QStringLiteral("Открытие документа"),
+                                  QStringLiteral("Документ уже открыт в другом видовом окне.\n"
+                                                 "Перезагрузить его в новом видовом окне?"),
+                                  QMessageBox::No | QMessageBox::Yes)
+            == QMessageBox::No)
+            return nullptr;
+        for (DocumentCommon *document : same)
+            document->close();
+    }
+    QApplication::setOverrideCursor(*cursorForMode(6));
+    auto *window = new DocumentCommon(area, file, singleView);
+    if (area)
+        area->addSubWindow(window);
+    if (existing.isEmpty() || !area) {
+        window->showMaximized();
+    } else {
+        window->show();
+        area->tileSubWindows();
+    }
+    QCoreApplication::processEvents();
+    if (!window->openError().isEmpty()) {
+        // Nothing was read: no empty window that a later save would write over the file.
+        const QString reason = window->openError();
+        window->setModified(false);
+        window->close();
+        history(QStringLiteral("открыть"), QStringLiteral("не удалось открыть документ ") + file
+                                              + QStringLiteral(": ") + reason);
+        QApplication::restoreOverrideCursor();
+        return nullptr;
+    }
+    adoptWindow(window);
+    if (m_frame)
+        m_frame->updateRecentFiles(file);
+    restoreObjectLooks(window->document()->Main());
+    redisplay();
+    window->fitAllViews();
+    history(QStringLiteral("открыть"), QStringLiteral("открыт документ с указанием пути: ") + file);
+    QApplication::restoreOverrideCursor();
+    return window;
+}
+
+void MacroAnalizer::closeDocumentWindow(const bool &discard)
+{
+    if (!hasActiveDocument())
+        return;
+    if (DocumentCommon *window = m_window) {
+        if (discard)
+            window->setModified(false);
+        window->close();
+    }
+    history(QStringLiteral("закрытьдок"), QStringLiteral("Текущий документ закрыт."));
+}
+
+void MacroAnalizer::newDocument(const bool &singleView)
+{
+    if (m_frame && m_frame->mdiArea())
+        m_frame->newDocument(singleView);
+    else
+        newDocumentWindow(singleView);
+}
+
+void MacroAnalizer::openDocument(const QString &file, const bool &singleView)
+{
+    if (m_frame && m_frame->mdiArea())
+        m_frame->openDocument(file, singleView);
+    else
+        openDocumentWindow(file, singleView);
+}
+
+void MacroAnalizer::closeDocument(const bool &discard)
+{
+    if (m_frame && m_frame->mdiArea())
+        m_frame->closeDocument(discard);
+    else
+        closeDocumentWindow(discard);
+}
+
+QVector<int> MacroAnalizer::append(const QString &file, const double &x, const double &y, const double &z)
+{
+    BuilderCall call;
+    call.text = file;
+    call.numbers = {x, y, z};
+    if (!hasActiveDocument())
+        return {};
+    build("DocumentAppender::append", "добавить", nullptr, call);
+    return call.tags;
+}
+
+void MacroAnalizer::saveDocument(const QString &file)
+{
+    if (!hasActiveDocument())
+        return;
+    QString error;
+    const bool saved = m_window ? m_window->saveTo(file, &error) : saveOcafDocument(m_document, file, &error);
+    if (saved)
+        history(QStringLiteral("сохранить"), QStringLiteral("документ сохранен: ") + file);
+    else
+        history(QStringLiteral("сохранить"), QStringLiteral("не удалось сохранить документ ") + file
+                                                 + QStringLiteral(": ") + error);
+}
+
+void MacroAnalizer::room(const double &sizeX, const double &sizeY, const double &sizeZ, const double &level,
+                         const bool &noDialog)
+{
+    if (!hasActiveDocument())
+        return;
+    BuilderCall call;
+    call.root = rootLabel();
+    call.numbers = {std::trunc(sizeX), std::trunc(sizeY), std::trunc(sizeZ), std::trunc(level)};
+    call.noDialog = noDialog;
+    openCommand();
+    const QString log = builders::runBuilder(QStringLiteral("RoomCommand::createRoom"), call);
+    commitCommand();
+    if (log.isEmpty())
+        return;
+    redisplay();
+    markModified();
+    if (m_window)
+        m_window->fitAllViews();
+    history(QStringLiteral("комната"), log);
+}
+
+void MacroAnalizer::Undo()
+{
+    if (!hasActiveDocument())
+        return;
+    cancelCommand();
+    m_document->Undo();
+    m_document->CommitCommand();
+    appendHistory(QStringLiteral("Команда: отменить"));
+    redisplay();
+}
+
+void MacroAnalizer::Redo()
+{
+    if (!hasActiveDocument())
+        return;
+    cancelCommand();
+    m_document->Redo();
+    m_document->CommitCommand();
+    appendHistory(QStringLiteral("Команда: вернуть"));
+    redisplay();
+}
+
+// ---- macro runs ---------------------------------------------------------------------------------
+
+// Runs the macro file through the registered script engine with the object index of the
+// active document; false (and nothing run) without an engine.
+static bool runScript(MacroAnalizer *facade, const QString &file, bool quiet, qint64 *elapsed)
+{
+    DialogCall call;
+    call.text = file;
+    call.quiet = quiet;
+    const TDF_Label root = facade->rootLabel();
+    for (TDF_ChildIterator it(root, Standard_False); it.More(); it.Next()) {
+        const QString name = isObjectLabel(it.Value()) ? ::objectName(it.Value()) : QString();
+        if (!name.isEmpty()) {
+            call.names.append(name);
+            call.values.append(it.Value().Tag());
+        }
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = builders::runDialog(QStringLiteral("MacroEngine::runFile"), call) == 1;
+    *elapsed = timer.elapsed();
+    return ok;
+}
+
+bool MacroAnalizer::runMacroFile(QString &file, const bool &redisplayAfter, const bool &quiet)
+{
+    if (file == QLatin1String("undefined")) {
+        QFileDialog dialog(m_frame ? m_frame->frameWidget() : nullptr, QStringLiteral("Выполнить макрос..."),
+                           lastFolder(), QStringLiteral("Файлы макросов (*.smac)"));
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        file = dialog.selectedFiles().value(0);
+        if (file.isNull())
+            return false;
+        setLastFolder(QFileInfo(file).path());
+    }
+    openCommand();
+    qint64 elapsed = 0;
+    const bool ok = runScript(this, file, quiet, &elapsed);
+    if (ok)
+        appendHistory(QStringLiteral("Выполнили макрос %1. Время выполнения %2 сек.").arg(file, seconds(elapsed)));
+    else
+        appendHistory(QStringLiteral("Выполнение макроса %1 завершилось неудачей.").arg(file));
+    if (hasActiveDocument()) {
+        commitCommand();
+        markModified();
+        if (redisplayAfter)
+            redisplay();
+    }
+    return ok;
+}
+
+void MacroAnalizer::replaceByMacro(const QString &file, const int &objectTag)
+{
+    openCommand();
+    const int lastBefore = lastObjectTag();
+    qint64 elapsed = 0;
+    if (runScript(this, file, false, &elapsed)) {
+        const int made = lastObjectTag();
+        // A run that made no object leaves the old one in place.
+        if (made != lastBefore && replaceObject(objectTag, made))
+            appendHistory(QStringLiteral("Выполнили макрос %1. Время выполнения %2 сек.").arg(file, seconds(elapsed)));
+        else
+            appendHistory(QStringLiteral("Выполнили макрос %1. Время выполнения %2 сек.").arg(file, seconds(elapsed))
+                          + QStringLiteral("\nНовый объект не создан: прежний объект оставлен."));
+    } else {
+        appendHistory(QStringLiteral("Выполнение макроса %1 завершилось неудачей.").arg(file));
+    }
+    commitCommand();
+    markModified();
+}
+
+bool MacroAnalizer::replaceObject(const int &replaced, const int &replacing)
+{
+    const TDF_Label root = rootLabel();
+    const TDF_Label oldObject = objectLabel(root, replaced);
+    const TDF_Label newObject = objectLabel(root, replacing);
+    if (replaced == replacing || oldObject.IsNull() || newObject.IsNull() || !isObjectLabel(oldObject)
+        || !isObjectLabel(newObject))
+        return false;
+    QVector<int> tree;
+    collectGroupTree(oldObject, tree, true);
+    if (tree.contains(replacing) || topLevelObjectLabel(newObject) == topLevelObjectLabel(oldObject))
+        return false;
+    alignByContactLines(oldObject, newObject);
+    deleteObject(oldObject);
+    return true;
+}
+
+// ---- measuring ----------------------------------------------------------------------------------
+
+void MacroAnalizer::measureDistance(const double &x1, const double &y1, const double &z1, const double &x2,
+                                    const double &y2, const double &z2)
+{
+    const double d = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1));
+    const QString text = QString::number(d, 'g', 6);
+    history(QStringLiteral("расстояние"), QStringLiteral("Измеренное расстояние ") + text + QStringLiteral(" мм"));
+    showInformation(QStringLiteral("Расстояние"),
+                    QStringLiteral("Измеренное расстояние: <b>") + text + QStringLiteral("</b> мм"),
+                    QStringLiteral(":/Tools/Resurs/tools/distance.png"));
+}
+
+double MacroAnalizer::measureAngle(const double &vx, const double &vy, const double &vz, const double &x1,
+                                   const double &y1, const double &z1, const double &x2, const double &y2,
+                                   const double &z2, const bool &quiet)
+{
+    const gp_Vec first(x1 - vx, y1 - vy, z1 - vz);
+    const gp_Vec second(x2 - vx, y2 - vy, z2 - vz);
+    const double smallest = std::numeric_limits<double>::min();
+    if (first.Magnitude() <= smallest || second.Magnitude() <= smallest) {
+        history(QStringLiteral("угол"), QStringLiteral("Не удалось измерить угол. Некорректные точки."));
+        return 0.0;
+    }
+    const double degrees = gp_Dir(first).Angle(gp_Dir(second)) / 3.141592653589793 * 180.0;
+    const QString text = QString::number(degrees, 'g', 6);
+    history(QStringLiteral("угол"), QStringLiteral("Измеренный угол ") + text + QStringLiteral(" градуса(ов)"));
+    if (!quiet)
+        showInformation(QStringLiteral("Угол"),
+                        QStringLiteral("Измеренный угол: <b>") + text + QStringLiteral("</b> градуса(ов)"),
+                        QStringLiteral(":/Tools/Resurs/tools/angle.png"));
+    return degrees;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The command facade: the one object through which menus, text commands, macros and the
 // other editor subsystems act on the document the user works on. It knows the active
-// document, brackets model changes in undo transactions, writes the command history and
-// enumerates the objects of the active document.
+// document, brackets model changes in undo transactions, writes the command history,
+// enumerates the objects of the active document, runs the text-command language and
+// carries one operation per text command.
 
 #include <QObject>
 #include <QStringList>
@@ -11,8 +12,13 @@
 #include <TDF_Label.hxx>
 #include <TDocStd_Document.hxx>
 
+#include "editor/core/objectnameindex.h"
+
 class DocumentCommon;
+class DocumentView;
 class EditorFrame;
+class QMdiArea;
+struct BuilderCall;
 
 class MacroAnalizer : public QObject
 {
@@ -36,6 +42,9 @@ public:
     // The active document window (null after the warning box when there is none, or when
     // the active document has no window).
     DocumentCommon *activeDocumentWindow();
+    // The active view of the active document window; null when there is none.
+    DocumentView *activeView();
+    QMdiArea *mdiArea() const;
     // The active document and its main label, the parent of every object label.
     // Precondition: hasActiveDocument() returned true.
     Handle(TDocStd_Document) activeDocument() const;
@@ -56,6 +65,12 @@ public:
     void appendHistory(const QString &text);
     void setPrompt(const QString &text);
     void showStatusMessage(const QString &text);
+    // Ends the interactive command under way: status bar and console line cleared, prompt
+    // "Команда: ", the views of the active window back to rest, the transaction committed.
+    void cancelCommand();
+    // Applies the view filter and the display mode again to the active document.
+    void redisplay();
+    void notImplemented();
 
     // Objects of the active document (direct children of the root label).
     int lastObjectTag() const;            // last tag with a driver name; 0 when none
@@ -64,17 +79,163 @@ public:
     QVector<int> prototypeObjectTags() const; // top-level prototype objects
     // base when no object bears it, otherwise base followed by the first of 1, 2, ...
     // that no object bears.
-    QString findFreeName(const QString &base) const;
+    QString findFreeName(const QString &base);
+    // The newest object of the active document bearing the name; a null label when none.
+    TDF_Label findObjectByName(const QString &name);
+
+    // ---- the text-command language ---------------------------------------------------
+    // Runs one command line as typed on the console; the line is normalised in place.
+    void executeLine(QString &line);
+    void executeLine(const QString &line);
+    // A file name as an argument of a command line: quoted when it holds a blank, a comma,
+    // "//", "&" or a quote, so that it reaches the command unchanged.
+    static QString fileArgument(const QString &path);
+
+    // ---- interaction modes -------------------------------------------------------------
+    void setInteractionMode(const int &mode);
+    void chooseCirclePlane(const QString &command);
+    void chooseRectanglePlane(const QString &command);
+
+    // ---- view and display --------------------------------------------------------------
+    void showTextured();
+    void showWireframe();
+    void showHiddenLines();
+    void startRayTracing(const bool &fast);
+    void reservedCommand1();
+    void reservedCommand2();
+    void reservedCommand3();
+    void closeMainWindow();
+
+    // ---- documents ---------------------------------------------------------------------
+    void newDocument(const bool &singleView);
+    void openDocument(const QString &file, const bool &singleView);
+    QVector<int> append(const QString &file, const double &x, const double &y, const double &z);
+    void closeDocument(const bool &discard);
+    void saveDocument(const QString &file);
+    void room(const double &sizeX, const double &sizeY, const double &sizeZ, const double &level,
+              const bool &noDialog);
+    void version();
+    // Document windows that stand alone (no frame with an MDI area, or a frame that
+    // leaves the windows to the facade).
+    DocumentCommon *newDocumentWindow(const bool &singleView);
+    DocumentCommon *openDocumentWindow(const QString &file, const bool &singleView);
+    void closeDocumentWindow(const bool &discard);
+
+    // ---- macro runs --------------------------------------------------------------------
+    bool runMacroFile(QString &file, const bool &redisplayAfter, const bool &quiet);
+    void replaceByMacro(const QString &file, const int &objectTag);
+
+    // ---- objects -------------------------------------------------------------------------
+    int point(const double &x, const double &y, const double &z);
+    void line(const double &x1, const double &y1, const double &z1, const double &x2,
+              const double &y2, const double &z2);
+    void arc(const QVector<double> &points);       // start, end, point on the arc
+    void arcCentre(const QVector<double> &points); // centre, start, end
+    int circle(const QString &plane, const double &x, const double &y, const double &z,
+               const double &diameter);
+    int circleAxis(const QVector<double> &values); // centre, axis point, diameter
+    int circleThreePoints(const QVector<double> &points);
+    int rectangle(const QVector<double> &corners);
+    void box(const QVector<double> &corners);
+    void cylinder(const QVector<double> &values);
+    void cone(const QVector<double> &values);
+    void sphere(const QVector<double> &values);
+    void torus(const QVector<double> &values);
+    void dimension(const QVector<double> &points);
+    void fillet2d(const QString &line1, const QString &line2, const double &radius);
+    void spline(const QString &names);
+    void bezier(const QString &names);
+    void path(const QString &names);
+    void polygon(const QString &names);
+    void face(const QString &name);
+    void faceFromPoints(const QString &names);
+    void faceFromSplines(const QString &names, const uchar &style);
+    void faceFromBeziers(const QString &names, const uchar &style);
+    void pipe(const QString &pathName, const QString &profile);
+    void fillet(const QString &name, const double &radius);
+    void chamfer(const QString &name, const double &depth);
+    void hollowed(const QString &name, const double &thickness);
+    void prism(const QString &name, const double &dx, const double &dy, const double &dz);
+    void group(const QString &names);
+    void sew(const QString &names);
+    void block(const QString &names);
+    void fuse(const QString &first, const QString &second);
+    void cut(const QString &first, const QString &second);
+    void common(const QString &first, const QString &second);
+    void section(const QString &first, const QString &second);
+    void erase(const QString &names);
+    void scale(const QString &names, const double &x, const double &y, const double &z,
+               const double &factor, const bool &copy);
+    void moveVector(const QString &names, const double &dx, const double &dy, const double &dz,
+                    const bool &copy);
+    void moveTwoPoints(const QString &names, const QVector<double> &points, const bool &copy);
+    void rotateAroundCentre(const QString &names, const double &dx, const double &dy,
+                            const double &dz, const double &angle, const bool &copy);
+    void rotate(const QString &names, const double &x1, const double &y1, const double &z1,
+                const double &x2, const double &y2, const double &z2, const double &angle,
+                const bool &copy);
+    void mirrorPoint(const QString &names, const double &x, const double &y, const double &z,
+                     const bool &copy);
+    void mirrorPlane(const QString &names, const QVector<double> &axis, const bool &copy);
+    QVector<int> pathFromLast(const bool &quiet);
+    // Puts the object with tag replacing in the place of the object with tag replaced and
+    // deletes the replaced one. Nothing is deleted when the two are the same object, when
+    // the replacing one is no object, or when it belongs to the replaced one's tree.
+    bool replaceObject(const int &replaced, const int &replacing);
+
+    // ---- measuring -------------------------------------------------------------------------
+    void measureDistance(const double &x1, const double &y1, const double &z1, const double &x2,
+                         const double &y2, const double &z2);
+    double measureAngle(const double &vx, const double &vy, const double &vz, const double &x1,
+                        const double &y1, const double &z1, const double &x2, const double &y2,
+                        const double &z2, const bool &quiet);
 
 public slots:
+    void fitall();
+    void fitallcur();
+    void viewaxo();
+    void viewfront();
+    void viewtop();
+    void viewright();
+    void viewleft();
+    void viewback();
+    void viewbottom();
+    void about();
     void clear();
+    void wtile();
+    void wcascade();
+    void Undo();
+    void Redo();
 
 private:
+    struct Parsed;
     void warnNoDocument();
+    void markModified();
+    void history(const QString &command, const QString &result);
+    // Document check, builder call (with a free name from base when not empty), modified
+    // flag and history line; returns the new object's tag.
+    int build(const char *builder, const char *command, const char *base, BuilderCall &call,
+              bool withIndex = false);
+    int buildCurve(const char *builder, const char *command, const char *base, const QVector<double> &numbers,
+                   const QString &text = QString());
+    void buildFromNames(const char *builder, const char *command, const char *base, const QString &names,
+                        const QString &second = QString(), const QVector<double> &numbers = {});
+    void transform(const char *builder, const char *command, const QString &names,
+                   const QVector<double> &numbers, const bool &copy);
+    void booleanOperation(int operation, const char *command, const char *question,
+                          const QString &first, const QString &second);
+    void viewCommand(void (DocumentCommon::*action)(), const char *command, const char *result);
+    void displayModeCommand(char mode, const char *command, const char *result);
+    void completeFace(int tag, const char *base);
+    void rotationSetUp(Parsed &line, const char *continuation);
+    bool runWholeLineWord(const QString &line);
+    bool dispatch(Parsed &line);
+    void adoptWindow(DocumentCommon *window);
 
     EditorFrame *m_frame = nullptr;
     Handle(TDocStd_Document) m_document;
     DocumentCommon *m_window = nullptr;
     Handle(TDocStd_Document) m_transactionDocument;
     int m_commandDepth = 0;
+    ObjectNameIndex m_names;
 };

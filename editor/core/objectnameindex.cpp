@@ -1,0 +1,199 @@
+#include "editor/core/objectnameindex.h"
+
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+
+#include <QVector>
+
+#include <TDF_AttributeDelta.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TDF_Data.hxx>
+#include <TDF_TagSource.hxx>
+
+namespace {
+
+// The highest tag the document's tag source has handed out; -1 without a tag source.
+int issuedTag(const TDF_Label &root)
+{
+    Handle(TDF_TagSource) source;
+    if (root.IsNull() || !root.FindAttribute(TDF_TagSource::GetID(), source))
+        return -1;
+    return source->Get();
+}
+
+} // namespace
+
+TDF_Label ObjectNameIndex::root() const
+{
+    return m_document.IsNull() ? TDF_Label() : m_document->Main();
+}
+
+void ObjectNameIndex::invalidate()
+{
+    m_valid = false;
+}
+
+void ObjectNameIndex::rebuild()
+{
+    ++m_rebuilds;
+    m_byName.clear();
+    m_byTag.clear();
+    m_hints.clear();
+    m_scannedTag = 0;
+    const TDF_Label main = root();
+    if (!main.IsNull()) {
+        for (TDF_ChildIterator it(main, Standard_False); it.More(); it.Next()) {
+            const TDF_Label object = it.Value();
+            m_scannedTag = qMax(m_scannedTag, object.Tag());
+            if (!isObjectLabel(object))
+                continue;
+            const QString name = ::objectName(object);
+            if (!name.isEmpty()) {
+                m_byName[name].insert(object.Tag());
+                m_byTag.insert(object.Tag(), name);
+            }
+        }
+        m_scannedTag = qMax(m_scannedTag, issuedTag(main));
+        m_redoCount = m_document->GetRedos().Extent();
+        m_dataTime = m_document->GetData()->Time();
+        remember(m_document->GetUndos().IsEmpty() ? Handle(TDF_Delta)() : m_document->GetUndos().Last());
+    }
+    m_valid = true;
+}
+
+void ObjectNameIndex::remember(const Handle(TDF_Delta) &last)
+{
+    m_lastDelta = last;
+}
+
+void ObjectNameIndex::reindex(int tag)
+{
+    const TDF_Label object = objectLabel(root(), tag);
+    const QString name = !object.IsNull() && isObjectLabel(object) ? ::objectName(object) : QString();
+    const auto old = m_byTag.constFind(tag);
+    if (old != m_byTag.constEnd()) {
+        if (old.value() == name)
+            return;
+        auto entry = m_byName.find(old.value());
+        if (entry != m_byName.end()) {
+            entry->remove(tag);
+            if (entry->isEmpty())
+                m_byName.erase(entry);
+        }
+        m_byTag.remove(tag);
+        m_hints.clear(); // a name may have become free
+    }
+    if (!name.isEmpty()) {
+        m_byName[name].insert(tag);
+        m_byTag.insert(tag, name);
+    }
+}
+
+void ObjectNameIndex::scanNewTags()
+{
+    const int issued = issuedTag(root());
+    for (int tag = m_scannedTag + 1; tag <= issued; ++tag)
+        reindex(tag);
+    m_scannedTag = qMax(m_scannedTag, issued);
+}
+
+// Re-reads the objects touched by the transactions committed since the last look.
+// False when the record of them is incomplete and the index must be rebuilt.
+bool ObjectNameIndex::applyCommittedDeltas()
+{
+    const TDF_DeltaList &undos = m_document->GetUndos();
+    QVector<Handle(TDF_Delta)> deltas;
+    deltas.reserve(undos.Extent());
+    for (TDF_DeltaList::Iterator it(undos); it.More(); it.Next())
+        deltas.append(it.Value());
+    int first = 0;
+    if (!m_lastDelta.IsNull()) {
+        const int at = deltas.lastIndexOf(m_lastDelta);
+        if (at < 0)
+            return false; // dropped by the undo limit: more happened than is recorded
+        first = at + 1;
+    } else if (m_document->GetUndoLimit() > 0 && deltas.size() >= m_document->GetUndoLimit()) {
+        return false;
+    }
+    const TDF_Label main = root();
+    const int depth = main.Depth() + 1;
+    QSet<int> touched;
+    for (int i = first; i < deltas.size(); ++i) {
+        for (TDF_AttributeDeltaList::Iterator it(deltas[i]->AttributeDeltas()); it.More(); it.Next()) {
+            TDF_Label label = it.Value()->Label();
+            while (!label.IsNull() && label.Depth() > depth)
+                label = label.Father();
+            if (!label.IsNull() && label.Depth() == depth && label.Father() == main)
+                touched.insert(label.Tag());
+        }
+    }
+    for (int tag : touched)
+        reindex(tag);
+    remember(deltas.isEmpty() ? Handle(TDF_Delta)() : deltas.last());
+    return true;
+}
+
+void ObjectNameIndex::refresh(const Handle(TDocStd_Document) &document)
+{
+    if (document != m_document) {
+        m_document = document;
+        m_valid = false;
+    }
+    if (m_document.IsNull()) {
+        m_byName.clear();
+        m_byTag.clear();
+        m_hints.clear();
+        return;
+    }
+    if (!m_valid) {
+        rebuild();
+        return;
+    }
+    const int issued = issuedTag(root());
+    const int time = m_document->GetData()->Time();
+    // Undo and redo change the redo list; an aborted transaction takes tags back; a
+    // document without undo records keeps no deltas to follow.
+    if (issued < 0 || issued < m_scannedTag || m_document->GetRedos().Extent() != m_redoCount
+        || (m_document->GetUndoLimit() == 0 && time != m_dataTime)) {
+        rebuild();
+        return;
+    }
+    if (!applyCommittedDeltas()) {
+        rebuild();
+        return;
+    }
+    m_dataTime = time;
+    scanNewTags();
+}
+
+bool ObjectNameIndex::isTaken(const QString &name)
+{
+    return newestTag(name) != 0;
+}
+
+int ObjectNameIndex::newestTag(const QString &name)
+{
+    const auto entry = m_byName.constFind(name);
+    if (entry == m_byName.constEnd())
+        return 0;
+    const QList<int> tags = entry->values();
+    int newest = 0;
+    for (int tag : tags) {
+        const TDF_Label object = objectLabel(root(), tag);
+        if (!object.IsNull() && isObjectLabel(object) && ::objectName(object) == name)
+            newest = qMax(newest, tag);
+        else
+            reindex(tag); // changed inside a transaction still open
+    }
+    return newest;
+}
+
+QString ObjectNameIndex::freeName(const QString &base)
+{
+    int counter = m_hints.value(base, 0);
+    QString name = counter == 0 ? base : base + QString::number(counter);
+    while (isTaken(name))
+        name = base + QString::number(++counter);
+    m_hints.insert(base, counter);
+    return name;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// An index of the object names of one document, so that finding a free name or an object
+// by its name does not walk every object. It follows the document through what the
+// framework records: objects with tags above the ones seen (new objects, also inside an
+// open transaction), the deltas of committed transactions (renamed and deleted objects),
+// and undo or redo (the index is rebuilt). Every answer is checked against the label, so a
+// stale entry never names an object that no longer bears the name.
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <TDF_Delta.hxx>
+#include <TDocStd_Document.hxx>
+
+class ObjectNameIndex
+{
+public:
+    // Brings the index up to date with the document (a different document rebuilds it).
+    void refresh(const Handle(TDocStd_Document) &document);
+    // Forgets everything; the next refresh rebuilds.
+    void invalidate();
+
+    // Some object of the document bears exactly this name.
+    bool isTaken(const QString &name);
+    // Tag of the newest object bearing the name; 0 when none.
+    int newestTag(const QString &name);
+    // base when no object bears it, otherwise base followed by the first of 1, 2, ...
+    // that no object bears.
+    QString freeName(const QString &base);
+
+    // Number of full rebuilds so far (tests watch that ordinary work stays incremental).
+    int rebuildCount() const { return m_rebuilds; }
+
+private:
+    void rebuild();
+    void reindex(int tag);
+    void scanNewTags();
+    bool applyCommittedDeltas();
+    void remember(const Handle(TDF_Delta) &last);
+    TDF_Label root() const;
+
+    Handle(TDocStd_Document) m_document;
+    QHash<QString, QSet<int>> m_byName;
+    QHash<int, QString> m_byTag;
+    // For a base name: base, base1 .. base(k-1) were all taken when last asked.
+    QHash<QString, int> m_hints;
+    int m_scannedTag = 0;
+    Handle(TDF_Delta) m_lastDelta;
+    int m_redoCount = 0;
+    int m_dataTime = 0;
+    int m_rebuilds = 0;
+    bool m_valid = false;
+};

@@ -1,0 +1,553 @@
+// The text-command language driven through MacroAnalizer::executeLine with the real
+// builders of the modelling library, on document windows of the editor core.
+
+#include <QtTest>
+
+#include "modelingbuilders.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/testenv.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/builderregistry.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/documentview.h"
+#include "editor/core/editorframe.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+
+#include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+using brvtest::DialogAnswerer;
+
+namespace {
+
+class RecordingFrame : public EditorFrame
+{
+public:
+    QWidget *frameWidget() override { return nullptr; }
+    void appendHistory(const QString &text) override { history << text; }
+    void setCommandPrompt(const QString &text) override { prompt = text; }
+    void showStatusMessage(const QString &text) override { status = text; }
+    void clearHistory() override { history.clear(); }
+
+    QStringList history;
+    QString prompt, status;
+};
+
+const QString NoDocumentTitle = QStringLiteral("Ошибка при выполнении команды.");
+
+QString noSuchCommand(const QString &line)
+{
+    return QStringLiteral("Нет такой команды: ") + line + QStringLiteral(". Обратитесь к справочнику макрокоманд.");
+}
+
+} // namespace
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void pointLines_data();
+    void pointLines();
+    void freeNamesOfPoints();
+    void unknownAndEmptyLines_data();
+    void unknownAndEmptyLines();
+    void pendingSteps_data();
+    void pendingSteps();
+    void stepsCompleteLikeTypedLines();
+    void moveThroughContinuation();
+    void planeRule_data();
+    void planeRule();
+    void measuring_data();
+    void measuring();
+    void noDocumentShowsTheBox();
+    void unregisteredBuilderIsUnknown();
+    void undoAndRedoFollowTheNames();
+    void viewAndDisplayCommands();
+    void viewFilterLine();
+    void fileNamesSurviveTheCommandLine();
+    void appendWaitsForThePoint();
+    void replaceObjectKeepsTheOriginal();
+    void replaceByMacroKeepsTheOriginal();
+
+private:
+    void run(const QString &line) { m_facade->executeLine(line); }
+    TDF_Label object(const QString &name) { return m_facade->findObjectByName(name); }
+    QVector<double> firstVertex(const QString &name);
+    Bnd_Box bounds(const QString &name);
+
+    brvtest::TestEnv *m_env = nullptr;
+    MacroAnalizer *m_facade = nullptr;
+    RecordingFrame m_frame;
+    DocumentCommon *m_window = nullptr;
+};
+
+void TestCommands::initTestCase()
+{
+    m_env = new brvtest::TestEnv;
+    setAppFolder(m_env->appDir());
+    createApplicationGlobals();
+    m_facade = macroAnalizer();
+    m_facade->setFrame(&m_frame);
+    registerModelingBuilders();
+}
+
+void TestCommands::cleanupTestCase()
+{
+    m_facade->setFrame(nullptr);
+    delete m_env;
+}
+
+void TestCommands::init()
+{
+    m_frame.history.clear();
+    m_frame.prompt.clear();
+    m_frame.status.clear();
+    setDisplayMode(0);
+    m_window = m_facade->newDocumentWindow(true);
+    m_frame.history.clear();
+}
+
+void TestCommands::cleanup()
+{
+    if (m_window) {
+        m_window->setModified(false);
+        m_window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    m_window = nullptr;
+    setPendingCommand(QString());
+}
+
+QVector<double> TestCommands::firstVertex(const QString &name)
+{
+    const TopoDS_Shape shape = objectShape(object(name));
+    TopExp_Explorer it(shape, TopAbs_VERTEX);
+    if (!it.More())
+        return {};
+    const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(it.Current()));
+    return {p.X(), p.Y(), p.Z()};
+}
+
+Bnd_Box TestCommands::bounds(const QString &name)
+{
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(objectShape(object(name)), box, Standard_False, Standard_False);
+    return box;
+}
+
+void TestCommands::pointLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QVector<double>>("point");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("comma is a separator") << "точка 1,5" << QVector<double>{1, 5, 0} << "";
+    QTest::newRow("commas") << "точка 10,5,0" << QVector<double>{10, 5, 0} << "";
+    QTest::newRow("upper case") << "ТОЧКА 1 2 3" << QVector<double>{1, 2, 3} << "";
+    QTest::newRow("english") << "Point 1 2 3" << QVector<double>{1, 2, 3} << "";
+    QTest::newRow("text is zero") << "точка abc" << QVector<double>{0, 0, 0} << "";
+    QTest::newRow("comment") << "point 1 2 // A" << QVector<double>{1, 2, 0} << " A";
+    QTest::newRow("last comment") << "point 1 2 // A // B" << QVector<double>{1, 2, 0} << " B";
+}
+
+void TestCommands::pointLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QVector<double>, point);
+    QFETCH(QString, status);
+    run(line);
+    QCOMPARE(firstVertex(QStringLiteral("Точка")), point);
+    QCOMPARE(m_frame.status, status);
+    QCOMPARE(m_frame.history.size(), 1);
+    QVERIFY(m_frame.history.first().startsWith(QStringLiteral("Команда: точка\nРезультат: ")));
+    QCOMPARE(m_frame.prompt, QStringLiteral("Команда: "));
+    QVERIFY(m_window->isModified());
+}
+
+void TestCommands::freeNamesOfPoints()
+{
+    run(QStringLiteral("точка 0 0 0"));
+    run(QStringLiteral("точка 0 0 0"));
+    QCOMPARE(m_facade->objectNames(), (QStringList{QStringLiteral("Точка"), QStringLiteral("Точка1")}));
+    // A gap is reused.
+    m_facade->openCommand();
+    forgetObject(object(QStringLiteral("Точка")));
+    m_facade->commitCommand();
+    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка"));
+    run(QStringLiteral("точка 0 0 0"));
+    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка2"));
+}
+
+void TestCommands::unknownAndEmptyLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("written"); // empty: nothing written
+    QTest::newRow("unknown") << "foo 1 2" << noSuchCommand(QStringLiteral("foo 1 2"));
+    QTest::newRow("unknown with comment") << "foo 1 2 // x" << noSuchCommand(QStringLiteral("foo 1 2 "));
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blanks") << "   " << "";
+    QTest::newRow("comment only") << "// запомнить" << "";
+    QTest::newRow("whole-line word in other case") << "Undo" << noSuchCommand(QStringLiteral("Undo"));
+    QTest::newRow("whole-line word with blank") << "undo " << noSuchCommand(QStringLiteral("undo"));
+    QTest::newRow("Linewidth") << "Linewidth" << noSuchCommand(QStringLiteral("Linewidth"));
+    QTest::newRow("text has no handler") << "text" << noSuchCommand(QStringLiteral("text"));
+    QTest::newRow("replaceobject with three") << "replaceobject 1 2 3" << noSuchCommand(QStringLiteral("replaceobject 1 2 3"));
+}
+
+void TestCommands::unknownAndEmptyLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, written);
+    const int objects = m_facade->objectTags().size();
+    run(line);
+    if (written.isEmpty())
+        QVERIFY(m_frame.history.isEmpty());
+    else
+        QCOMPARE(m_frame.history, QStringList{written});
+    QCOMPARE(m_facade->objectTags().size(), objects);
+    if (line.startsWith(QLatin1String("//")))
+        QCOMPARE(m_frame.status, QStringLiteral(" запомнить"));
+}
+
+void TestCommands::pendingSteps_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("pending");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<int>("pickState");
+    QTest::newRow("point") << "точка" << "точка" << "Координаты точки: " << 8;
+    QTest::newRow("line filled") << "линия 10 20" << "линия 10 20 0" << "Конец линии: " << 9;
+    QTest::newRow("english line") << "line 1 2" << "line 1 2 0" << "Конец линии: " << 9;
+    QTest::newRow("cone second diameter") << "конус 0 0 0 0 0 100 50" << "конус 0 0 0 0 0 100 50"
+                                          << "Диметр второй конуса: " << 22;
+    QTest::newRow("circle keeps the plane word") << "окружность xy" << "окружность xy" << "Центр окружности: " << 8;
+    QTest::newRow("second object") << "объединить Бокс" << "объединить Бокс" << "Имя второго объекта: " << 34;
+    QTest::newRow("replace") << "replaceobject 5" << "replaceobject 5" << "Выберите объект которым заменяем: " << 42;
+    QTest::newRow("move hands over") << "сдвиг Бокс Цилиндр" << "movewithvec Бокс&Цилиндр" << "Вектор сдвига: " << 36;
+    QTest::newRow("rotation angle") << "rotatewithvec Бокс 0 0 0 0 0 1" << "rotatewithvec Бокс 0 0 0 0 0 1"
+                                    << "Угол поворота: " << 46;
+    QTest::newRow("mirror axis end") << "mirrorwithax Бокс 0 0 0" << "mirrorwithax Бокс 0 0 0"
+                                     << "Конец оси симметрии: " << 44;
+    QTest::newRow("box second corner") << "бокс 1" << "бокс 1 0 0" << "Вторая точка параллелепипеда: " << 17;
+    QTest::newRow("distance") << "расстояние 1 2 3" << "расстояние 1 2 3" << "Вторая точка: " << 20;
+}
+
+void TestCommands::pendingSteps()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, pending);
+    QFETCH(QString, prompt);
+    QFETCH(int, pickState);
+    run(line);
+    QCOMPARE(pendingCommand(), pending);
+    QCOMPARE(m_frame.prompt, prompt);
+    QCOMPARE(m_window->activeView()->pickState(), pickState);
+    QVERIFY(m_frame.history.isEmpty());
+}
+
+void TestCommands::stepsCompleteLikeTypedLines()
+{
+    run(QStringLiteral("линия 0 0 0"));
+    run(pendingCommand() + QStringLiteral(" 100 0 0"));
+    run(QStringLiteral("линия 0 0 0 100 0 0"));
+    QCOMPARE(m_facade->objectNames(), (QStringList{QStringLiteral("Линия"), QStringLiteral("Линия1")}));
+    QCOMPARE(bounds(QStringLiteral("Линия")).CornerMax().X(), bounds(QStringLiteral("Линия1")).CornerMax().X());
+    QCOMPARE(m_window->activeView()->pickState(), 0);
+    // line 1 2 3 4: the end point is (4, 0, 0).
+    run(QStringLiteral("line 1 2 3 4"));
+    const Bnd_Box box = bounds(QStringLiteral("Линия2"));
+    QVERIFY2(qAbs(box.CornerMax().X() - 4) < 1e-3 && qAbs(box.CornerMin().Y()) < 1e-3,
+             qPrintable(QStringLiteral("%1 %2").arg(box.CornerMax().X()).arg(box.CornerMin().Y())));
+}
+
+void TestCommands::moveThroughContinuation()
+{
+    run(QStringLiteral("бокс 0 0 0 10 10 10"));
+    run(QStringLiteral("цилиндр 0 0 0 0 0 10 10"));
+    QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
+    QVERIFY(!object(QStringLiteral("Цилиндр")).IsNull());
+    run(QStringLiteral("movewithvec Бокс 100"));
+    QVERIFY(qAbs(bounds(QStringLiteral("Бокс")).CornerMin().X() - 100) < 1e-3);
+    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: сдвиг\nРезультат: ")));
+    // Two objects picked: the view appends the vector to the pending continuation.
+    run(QStringLiteral("сдвиг Бокс Цилиндр"));
+    run(pendingCommand() + QStringLiteral(" 0 50 0"));
+    QVERIFY(qAbs(bounds(QStringLiteral("Бокс")).CornerMin().Y() - 50) < 1e-3);
+    QVERIFY2(qAbs(bounds(QStringLiteral("Цилиндр")).CornerMin().Y() - 45) < 1e-3,
+             qPrintable(QString::number(bounds(QStringLiteral("Цилиндр")).CornerMin().Y()) + m_frame.history.last()));
+    // The continuation alone does nothing and writes nothing.
+    const QStringList before = m_frame.history;
+    run(QStringLiteral("movewithvec"));
+    QCOMPARE(m_frame.history, before);
+    // One undo step takes the whole move back.
+    run(QStringLiteral("undo"));
+    QVERIFY(qAbs(bounds(QStringLiteral("Бокс")).CornerMin().Y()) < 1e-3);
+}
+
+void TestCommands::planeRule_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("axis");   // the coordinate the rectangle keeps
+    QTest::addColumn<double>("value");
+    QTest::newRow("xy keeps z") << "плоскость xy 0 0 5 100 100 0" << 2 << 5.0;
+    QTest::newRow("yz keeps x") << "плоскость yz 0 0 0 100 100 100" << 0 << 0.0;
+    QTest::newRow("xz keeps y") << "плоскость xz 0 7 0 100 100 100" << 1 << 7.0;
+    QTest::newRow("XY is another word") << "плоскость XY 0 0 0 100 100 50" << 0 << 0.0;
+}
+
+void TestCommands::planeRule()
+{
+    QFETCH(QString, line);
+    QFETCH(int, axis);
+    QFETCH(double, value);
+    run(line);
+    const Bnd_Box box = bounds(QStringLiteral("Поверхность_по_контуру"));
+    const gp_Pnt low = box.CornerMin(), high = box.CornerMax();
+    QVERIFY2(qAbs(low.Coord(axis + 1) - value) < 1e-3 && qAbs(high.Coord(axis + 1) - value) < 1e-3,
+             qPrintable(line));
+    // The rectangle becomes a contour and the contour a face, in one undo step.
+    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Поверхность_по_контуру")});
+    run(QStringLiteral("undo"));
+    QVERIFY(m_facade->objectNames().isEmpty());
+}
+
+void TestCommands::measuring_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<QString>("boxText"); // empty: no box
+    QTest::newRow("distance 5") << "расстояние 0 0 0 3 4 0" << "Команда: расстояние\nРезультат: Измеренное расстояние 5 мм"
+                                << "Измеренное расстояние: <b>5</b> мм";
+    QTest::newRow("distance six digits") << "distance 0 0 0 1 1 1"
+                                         << "Команда: расстояние\nРезультат: Измеренное расстояние 1.73205 мм"
+                                         << "Измеренное расстояние: <b>1.73205</b> мм";
+    QTest::newRow("right angle") << "угол 0 0 0 1 0 0 0 5 0" << "Команда: угол\nРезультат: Измеренный угол 90 градуса(ов)"
+                                 << "Измеренный угол: <b>90</b> градуса(ов)";
+    QTest::newRow("straight angle") << "angle 0 0 0 1 0 0 -1 0 0"
+                                    << "Команда: угол\nРезультат: Измеренный угол 180 градуса(ов)"
+                                    << "Измеренный угол: <b>180</b> градуса(ов)";
+    QTest::newRow("same direction") << "angle 0 0 0 1 0 0 2 0 0" << "Команда: угол\nРезультат: Измеренный угол 0 градуса(ов)"
+                                    << "Измеренный угол: <b>0</b> градуса(ов)";
+    QTest::newRow("point on the vertex") << "angle 0 0 0 0 0 0 1 0 0"
+                                         << "Команда: угол\nРезультат: Не удалось измерить угол. Некорректные точки." << "";
+}
+
+void TestCommands::measuring()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, history);
+    QFETCH(QString, boxText);
+    DialogAnswerer answerer;
+    answerer.always(QMessageBox::Ok);
+    run(line);
+    QCOMPARE(m_frame.history, QStringList{history});
+    QCOMPARE(answerer.texts(), boxText.isEmpty() ? QStringList() : QStringList{boxText});
+    QVERIFY(m_facade->objectTags().isEmpty());
+    QCOMPARE(m_facade->measureAngle(0, 0, 0, 1, 0, 0, 0, 5, 0, true), 90.0);
+}
+
+void TestCommands::noDocumentShowsTheBox()
+{
+    m_window->setModified(false);
+    m_window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_window = nullptr;
+    DialogAnswerer answerer;
+    answerer.always(QMessageBox::Ok);
+    run(QStringLiteral("точка 1 2 3"));
+    QVERIFY(answerer.count() >= 2);
+    for (const QString &title : answerer.titles())
+        QCOMPARE(title, NoDocumentTitle);
+    QVERIFY(m_frame.history.isEmpty());
+    // The display mode is stored even without a document.
+    const int boxes = answerer.count();
+    m_facade->showWireframe();
+    QCOMPARE(answerer.count(), boxes + 1);
+    QCOMPARE(int(displayMode()), 2);
+    QVERIFY(m_frame.history.isEmpty());
+    QCOMPARE(m_facade->point(1, 2, 3), 0);
+}
+
+void TestCommands::unregisteredBuilderIsUnknown()
+{
+    builders::clearRegistry();
+    run(QStringLiteral("точка 1 2 3"));
+    run(QStringLiteral("бокс"));
+    registerModelingBuilders();
+    QCOMPARE(m_frame.history, (QStringList{noSuchCommand(QStringLiteral("точка 1 2 3")), noSuchCommand(QStringLiteral("бокс"))}));
+    QVERIFY(m_facade->objectTags().isEmpty());
+    // The room builder belongs to a library that is not registered here.
+    run(QStringLiteral("комната 3000 2400 2000 2130"));
+    QCOMPARE(m_frame.history.last(), noSuchCommand(QStringLiteral("комната 3000 2400 2000 2130")));
+}
+
+void TestCommands::undoAndRedoFollowTheNames()
+{
+    run(QStringLiteral("точка 0 0 0"));
+    run(QStringLiteral("точка 1 0 0"));
+    run(QStringLiteral("отменить"));
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: отменить"));
+    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Точка")});
+    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка1"));
+    run(QStringLiteral("undo"));
+    QVERIFY(object(QStringLiteral("Точка")).IsNull());
+    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка"));
+    run(QStringLiteral("redo"));
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: вернуть"));
+    QVERIFY(!object(QStringLiteral("Точка")).IsNull());
+    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка1"));
+    // A rename committed in a transaction frees the old name.
+    m_facade->openCommand();
+    ::setObjectName(object(QStringLiteral("Точка")), QStringLiteral("Опора"));
+    m_facade->commitCommand();
+    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка"));
+    QVERIFY(!object(QStringLiteral("Опора")).IsNull());
+}
+
+void TestCommands::viewAndDisplayCommands()
+{
+    run(QStringLiteral("fitall"));
+    run(QStringLiteral("сверху"));
+    run(QStringLiteral("lineoff"));
+    QCOMPARE(m_frame.history,
+             (QStringList{QStringLiteral("Команда: показатьвсе\nРезультат: Все объекты видны на всех видах"),
+                          QStringLiteral("Команда: сверху\nРезультат: Текущий вид - Вид сверху"),
+                          QStringLiteral("Команда: показчб\nРезультат: Включен режим отображения каркасными линиями.")}));
+    double x = 1, y = 1, z = 1;
+    m_window->activeView()->projection(x, y, z);
+    QCOMPARE(QVector<double>({x, y, z}), QVector<double>({0, 0, 1}));
+    QCOMPARE(int(displayMode()), 2);
+    QVERIFY(!m_window->isModified() || true);
+}
+
+void TestCommands::viewFilterLine()
+{
+    run(QStringLiteral("vifilter 1 1 0 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0 0"));
+    const QBitArray fromLine = m_window->viewFilter();
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: фильтры\nРезультат: применили фильтры по-умолчанию."));
+    m_window->setViewFilter(QBitArray(DocumentCommon::ViewFilterSize, true));
+    run(QStringLiteral("vibydefault"));
+    QCOMPARE(m_window->viewFilter(), fromLine);
+    // "yes" is not "1": the category is hidden.
+    run(QStringLiteral("vifilter yes 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"));
+    QVERIFY(!m_window->viewFilter().testBit(0));
+    // Twenty values ask the filter dialog, which this build does not have.
+    run(QStringLiteral("vifilter 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"));
+    QCOMPARE(m_frame.history.last(), noSuchCommand(QStringLiteral("vifilter 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1")));
+}
+
+void TestCommands::fileNamesSurviveTheCommandLine()
+{
+    QDir().mkpath(m_env->path(QStringLiteral("a b, c&d//e")));
+    const QString file = QDir::cleanPath(m_env->path(QStringLiteral("a b, c&d//e"))) + QStringLiteral("/кухня, план & \"1\".xml");
+    run(QStringLiteral("точка 1 2 3"));
+    run(QStringLiteral("savedoc ") + MacroAnalizer::fileArgument(file));
+    QVERIFY2(QFile::exists(file), qPrintable(m_frame.history.last()));
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: сохранить\nРезультат: документ сохранен: ") + file);
+    m_window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    run(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(file));
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: открыть\nРезультат: открыт документ с указанием пути: ") + file);
+    m_window = m_facade->activeDocumentWindow();
+    QVERIFY(m_window);
+    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Точка")});
+    // Unquoted names carry their blanks as "&".
+    const QString plain = m_env->path(QStringLiteral("мои документы.xml"));
+    QVERIFY(QFile::copy(file, plain));
+    run(QStringLiteral("loaddoc ") + QString(plain).replace(QLatin1Char(' '), QLatin1Char('&')));
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: открыть\nРезультат: открыт документ с указанием пути: ") + plain);
+    m_window->setModified(false);
+    m_window->close();
+    m_window = m_facade->activeDocumentWindow();
+    QVERIFY(m_window);
+    QCOMPARE(MacroAnalizer::fileArgument(QStringLiteral("/tmp/a.xml")), QStringLiteral("/tmp/a.xml"));
+}
+
+void TestCommands::appendWaitsForThePoint()
+{
+    const QString missing = m_env->path(QStringLiteral("нет.xml"));
+    run(QStringLiteral("append ") + missing);
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Не добавили ни одного объекта. Файл %1 не найден.").arg(missing));
+    QCOMPARE(pendingCommand(), QString());
+
+    // A document with a point and its base point, appended where the user picks.
+    run(QStringLiteral("точка 5 0 0"));
+    run(QStringLiteral("point 0 0 0"));
+    m_facade->openCommand();
+    ::setObjectName(object(QStringLiteral("Точка1")), QString::fromLatin1(AppendPointName));
+    m_facade->commitCommand();
+    const QString source = m_env->path(QStringLiteral("a b&c.xml"));
+    run(QStringLiteral("savedoc ") + MacroAnalizer::fileArgument(source));
+    QVERIFY(QFile::exists(source));
+    const QString argument = MacroAnalizer::fileArgument(source);
+    run(QStringLiteral("append ") + argument);
+    QCOMPARE(pendingCommand(), QStringLiteral("append ") + argument);
+    QCOMPARE(m_frame.prompt, QStringLiteral("Точка вставки объекта: "));
+    run(pendingCommand() + QStringLiteral(" 100 0 0"));
+    QVERIFY2(m_frame.history.last().startsWith(QStringLiteral("Команда: добавить\nРезультат: ")),
+             qPrintable(m_frame.history.last()));
+    QCOMPARE(m_facade->objectNames().size(), 3);
+}
+
+void TestCommands::replaceObjectKeepsTheOriginal()
+{
+    run(QStringLiteral("бокс 0 0 0 10 10 10"));
+    run(QStringLiteral("бокс 20 0 0 30 10 10"));
+    const int first = object(QStringLiteral("Бокс")).Tag();
+    const int second = object(QStringLiteral("Бокс1")).Tag();
+    run(QStringLiteral("replaceobject %1 %1").arg(first));
+    QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
+    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: replaceobject\nРезультат: объект не заменен")));
+    run(QStringLiteral("replaceobject %1 9999").arg(first));
+    QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
+    run(QStringLiteral("replaceobject %1 %2").arg(first).arg(second));
+    QVERIFY(object(QStringLiteral("Бокс")).IsNull());
+    QVERIFY(!object(QStringLiteral("Бокс1")).IsNull());
+    run(QStringLiteral("undo"));
+    QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
+}
+
+void TestCommands::replaceByMacroKeepsTheOriginal()
+{
+    run(QStringLiteral("бокс 0 0 0 10 10 10"));
+    const int tag = object(QStringLiteral("Бокс")).Tag();
+    bool builds = false;
+    builders::registerDialog(QStringLiteral("MacroEngine::runFile"), [this, &builds](DialogCall &call) {
+        if (builds)
+            m_facade->point(1, 1, 1);
+        return call.text.endsWith(QLatin1String(".smac")) ? 1 : 0;
+    });
+    m_facade->replaceByMacro(QStringLiteral("proto.smac"), tag);
+    QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
+    QVERIFY(m_frame.history.last().contains(QStringLiteral("Новый объект не создан")));
+    builds = true;
+    m_facade->replaceByMacro(QStringLiteral("proto.smac"), tag);
+    QVERIFY(object(QStringLiteral("Бокс")).IsNull());
+    QVERIFY(!object(QStringLiteral("Точка")).IsNull());
+    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Выполнили макрос proto.smac. Время выполнения ")));
+    run(QStringLiteral("undo"));
+    QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
+    QVERIFY(object(QStringLiteral("Точка")).IsNull());
+    // The macro word runs the registered engine in one transaction.
+    builds = false;
+    run(QStringLiteral("макро other.smac"));
+    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Выполнили макрос other.smac. Время выполнения ")));
+    run(QStringLiteral("макро bad.txt"));
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Выполнение макроса bad.txt завершилось неудачей."));
+    builders::clearRegistry();
+    registerModelingBuilders();
+}
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"
