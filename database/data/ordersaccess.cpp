@@ -35,14 +35,14 @@ void buildOrderSpec(const QString &customId)
     run(q,
         QStringLiteral(
             "INSERT INTO CustomerSpec (CustomID,ConstrID,PriceID,PriceTrID,MName,UnitsID,Cnt,Price) "
-            "SELECT ?1, S.ConstrID, S.PriceID, S.PriceTrID, S.MatName AS MName, S.UnitsID, SUM(S.Cnt * I.Cnt) AS Cnt, S.Price "
+            "SELECT ?, S.ConstrID, S.PriceID, S.PriceTrID, S.MatName AS MName, S.UnitsID, SUM(S.Cnt * I.Cnt) AS Cnt, S.Price "
             "FROM CustomerNSItemSpec S LEFT OUTER JOIN CustomerNSItems I ON I.CustomNSItemID = S.CustomNSItemID "
             "LEFT OUTER JOIN Proto P ON P.ProtoID = I.ProtoID "
-            "WHERE S.CustomID = ?1 AND (P.ProtoLibName = (SELECT ProtoLib.ProtoLibName FROM ProtoLib WHERE ProtoLib.ProtoLibID = "
+            "WHERE S.CustomID = ? AND (P.ProtoLibName = (SELECT ProtoLib.ProtoLibName FROM ProtoLib WHERE ProtoLib.ProtoLibID = "
             "(SELECT Catalogs.PrototypeLibraryID FROM Catalogs WHERE Catalogs.CatalogID = (SELECT Customers.CatalogID FROM "
-            "Customers WHERE Customers.CustomID = ?1))) OR P.ProtoLibName IN (SELECT ProtoLibName FROM ProtoLib WHERE Share = '1')) "
+            "Customers WHERE Customers.CustomID = ?))) OR P.ProtoLibName IN (SELECT ProtoLibName FROM ProtoLib WHERE Share = '1')) "
             "GROUP BY S.ConstrID, S.PriceID, S.PriceTrID, S.MatName, S.UnitsID, S.Price;"),
-        {customId});
+        {customId, customId, customId});
 }
 
 int orderModVariant(const QString &customId, const QString &modGrId)

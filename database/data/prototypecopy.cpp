@@ -37,9 +37,10 @@ QString freeMacroName(const QString &folder, const QString &name)
     return candidate;
 }
 
+// A NULL arrives in the copy as an empty text (a null QString would bind as NULL).
 QVariant textOrEmpty(const QVariant &value)
 {
-    return value.isNull() ? QVariant(QString()) : QVariant(value.toString());
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value.toString());
 }
 
 } // namespace
@@ -69,11 +70,11 @@ bool copyPrototype(const int &protoId, const QString &targetLib)
 
     SqlBatch batch;
     batch.append(SqlStatement(
-        QStringLiteral("INSERT INTO Proto (ProtoLibName,ProtoSort,ProtoName,ProtoPic,ProtoDMacro,ProtoOMacro) SELECT ?1 AS "
-                       "ProtoLibName, (case when IfNull((SELECT MAX(ProtoSort)+1 FROM Proto WHERE ProtoLibName = ?1),'') = '' "
-                       "then '1' else (SELECT MAX(ProtoSort)+1 FROM Proto WHERE ProtoLibName = ?1) end) AS "
-                       "ProtoSort,ProtoName,ProtoPic,ProtoDMacro,ProtoOMacro FROM Proto WHERE ProtoID = ?2;"),
-        {targetLib, protoId}));
+        QStringLiteral("INSERT INTO Proto (ProtoLibName,ProtoSort,ProtoName,ProtoPic,ProtoDMacro,ProtoOMacro) SELECT ? AS "
+                       "ProtoLibName, (case when IfNull((SELECT MAX(ProtoSort)+1 FROM Proto WHERE ProtoLibName = ?),'') = '' "
+                       "then '1' else (SELECT MAX(ProtoSort)+1 FROM Proto WHERE ProtoLibName = ?) end) AS "
+                       "ProtoSort,ProtoName,ProtoPic,ProtoDMacro,ProtoOMacro FROM Proto WHERE ProtoID = ?;"),
+        {targetLib, targetLib, targetLib, protoId}));
 
     // Parameters with their allowed values under new keys.
     qint64 nextParId = firstValue(conn, QStringLiteral("SELECT MAX(ParID)+1 FROM ProtoPar;")).toLongLong();
@@ -164,7 +165,7 @@ bool copyPrototype(const int &protoId, const QString &targetLib)
         }
         batch << SqlStatement(QStringLiteral("UPDATE Proto SET ProtoLibName = ?,ProtoPic = ?,ProtoDMacro = ?, ProtoOMacro = ? "
                                              "WHERE ProtoID = ?"),
-                              {targetLib, picture, calcMacro, objectMacro, newId});
+                              {targetLib, textOrEmpty(picture), textOrEmpty(calcMacro), textOrEmpty(objectMacro), newId});
     }
     return execSqlBatch(batch, conn);
 }
@@ -196,9 +197,9 @@ QString deletePrototype(const int &protoId)
                 bool shared = false;
                 firstValue(conn,
                            QStringLiteral("SELECT ProtoID FROM Proto WHERE ProtoLibName = (SELECT ProtoLibName FROM Proto WHERE "
-                                          "ProtoID = ?1) AND ProtoID != ?1 AND %1 = ?2;")
+                                          "ProtoID = ?) AND ProtoID != ? AND %1 = ?;")
                                .arg(QLatin1String(kinds[i].column)),
-                           {protoId, name}, &shared);
+                           {protoId, protoId, name}, &shared);
                 if (!shared)
                     toRemove.append({folder + name + QLatin1String(kinds[i].suffix), QString::fromUtf8(kinds[i].line)});
             }

@@ -117,8 +117,10 @@ void serviceBonusRates(QString &liftingPay, QStringList &installationPay, QStrin
 SqlBatch saveCurrentStatus(const QStringList &values)
 {
     QVariantList bound;
-    for (int i = 0; i < 4; ++i)
-        bound << values.value(i);
+    for (int i = 0; i < 4; ++i) {
+        const QString value = values.value(i);
+        bound << (value.isNull() ? QStringLiteral("") : value); // a missing value is stored as an empty text
+    }
     return SqlBatch{SqlStatement(QStringLiteral("DELETE FROM CurrentStatus;")),
                     SqlStatement(QStringLiteral("INSERT INTO CurrentStatus (Operator,Curs,SaloonID,Saloon) VALUES(?, ?, ?, ?);"), bound)};
 }
