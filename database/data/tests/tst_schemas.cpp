@@ -12,6 +12,9 @@
 
 using brvtest::SqliteFixture;
 
+// The schema texts as the databases must hold them.
+#include "database/data/tests/expectedschemas.inc"
+
 class TestSchemas : public QObject
 {
     Q_OBJECT
@@ -27,6 +30,7 @@ private slots:
     void refusesOpenOrAttachedFile();
     void folderErrors();
     void closeAfterControlsConnection();
+    void everyTableAsSpecified();
 
 private:
     static QStringList columns(const QString &file, const QString &table);
@@ -279,6 +283,43 @@ void TestSchemas::closeAfterControlsConnection()
     brv::removeConnection(file);
     QVERIFY(brv::createGuideDatabase(env.path(QStringLiteral("h.db")), true));
     QVERIFY(brv::openedConnections().isEmpty());
+}
+
+void TestSchemas::everyTableAsSpecified()
+{
+    brvtest::TestEnv env;
+    const QString settings = env.path(QStringLiteral("s.db"));
+    const QString guide = env.path(QStringLiteral("g.db"));
+    const QString orders = env.path(QStringLiteral("o.db"));
+    QVERIFY(brv::createSettingsDatabase(settings, true));
+    QVERIFY(brv::createGuideDatabase(guide, true));
+    QVERIFY(brv::createOrdersDatabase(orders, true));
+
+    // In the order of creation.
+    auto createTexts = [](const QString &file) {
+        QStringList texts;
+        for (const QVariant &v : SqliteFixture::column(file, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid")))
+            texts << v.toString();
+        return texts;
+    };
+    QStringList expected;
+    for (const char *s : kSettingsCreates)
+        expected << QString::fromUtf8(s);
+    QCOMPARE(createTexts(settings), expected);
+    expected.clear();
+    for (const char *s : kOrdersCreates)
+        expected << QString::fromUtf8(s);
+    QCOMPARE(createTexts(orders), expected);
+
+    QStringList tablesInOrder;
+    for (const char *entry : kGuideColumns) {
+        const QString line = QString::fromUtf8(entry);
+        const QString table = line.section(QStringLiteral(": "), 0, 0);
+        tablesInOrder << table;
+        QCOMPARE(columns(guide, table).join(QLatin1Char(',')), line.section(QStringLiteral(": "), 1));
+    }
+    QCOMPARE(SqliteFixture::column(guide, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")).size(),
+             tablesInOrder.size());
 }
 
 QTEST_MAIN(TestSchemas)
