@@ -333,6 +333,12 @@ void MacroAnalizer::executeLine(const QString &line)
 
 void MacroAnalizer::executeLine(QString &line)
 {
+    struct LineDepth
+    {
+        int &depth;
+        explicit LineDepth(int &d) : depth(d) { ++depth; }
+        ~LineDepth() { --depth; }
+    } lineDepth(m_lineDepth);
     if (runWholeLineWord(line))
         return;
     QStringList quoted;

@@ -114,6 +114,8 @@ TDF_Label MacroAnalizer::rootLabel() const
 
 void MacroAnalizer::openCommand()
 {
+    if (m_lineDepth == 0 && (m_commandDepth > 0 || !m_document.IsNull()))
+        ++m_outerDepth;
     if (m_commandDepth > 0) {
         ++m_commandDepth;
         return;
@@ -127,6 +129,8 @@ void MacroAnalizer::openCommand()
 
 void MacroAnalizer::commitCommand()
 {
+    if (m_lineDepth == 0 && m_outerDepth > 0)
+        --m_outerDepth;
     if (m_commandDepth > 1) {
         --m_commandDepth;
         return;
@@ -148,6 +152,7 @@ void MacroAnalizer::abortCommand()
 {
     Handle(TDocStd_Document) document = m_commandDepth > 0 ? m_transactionDocument : m_document;
     m_commandDepth = 0;
+    m_outerDepth = 0;
     m_transactionDocument.Nullify();
     if (!document.IsNull() && document->HasOpenCommand())
         document->AbortCommand();
@@ -195,7 +200,14 @@ void MacroAnalizer::cancelCommand()
     setPrompt(QStringLiteral("Команда: "));
     if (m_window)
         m_window->resetViews();
-    commitCommand();
+    // Commits what the command opened (a spline keeps its transaction open while the
+    // points are picked), never a transaction of the run the command belongs to.
+    if (m_commandDepth == 0) {
+        commitCommand();
+        return;
+    }
+    while (m_commandDepth > m_outerDepth)
+        commitCommand();
 }
 
 void MacroAnalizer::redisplay()

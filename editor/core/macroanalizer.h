@@ -237,5 +237,9 @@ private:
     DocumentCommon *m_window = nullptr;
     Handle(TDocStd_Document) m_transactionDocument;
     int m_commandDepth = 0;
+    // Transactions opened outside any command line (a macro run, an edit of the view): a
+    // command that ends inside them leaves them open, so the whole run stays one undo step.
+    int m_outerDepth = 0;
+    int m_lineDepth = 0; // nesting of executeLine
     ObjectNameIndex m_names;
 };

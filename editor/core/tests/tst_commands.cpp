@@ -74,6 +74,7 @@ private slots:
     void noDocumentShowsTheBox();
     void unregisteredBuilderIsUnknown();
     void undoAndRedoFollowTheNames();
+    void runOfCommandsIsOneUndoStep();
     void viewAndDisplayCommands();
     void viewFilterLine();
     void fileNamesSurviveTheCommandLine();
@@ -413,6 +414,25 @@ void TestCommands::undoAndRedoFollowTheNames()
     m_facade->commitCommand();
     QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка"));
     QVERIFY(!object(QStringLiteral("Опора")).IsNull());
+}
+
+void TestCommands::runOfCommandsIsOneUndoStep()
+{
+    // A macro run brackets its commands: each command's end leaves the run's transaction open.
+    m_facade->openCommand();
+    run(QStringLiteral("точка 1 1 1"));
+    run(QStringLiteral("точка 2 2 2"));
+    QCOMPARE(m_facade->commandDepth(), 1);
+    m_facade->commitCommand();
+    QCOMPARE(m_facade->commandDepth(), 0);
+    run(QStringLiteral("undo"));
+    QVERIFY(m_facade->objectNames().isEmpty());
+    // The spline keeps its transaction open while points are picked; Escape commits it.
+    run(QStringLiteral("сплайн"));
+    QCOMPARE(m_facade->commandDepth(), 1);
+    QCOMPARE(m_frame.prompt, QStringLiteral("Укажите точки, через которые проходит сплайн: "));
+    m_facade->cancelCommand();
+    QCOMPARE(m_facade->commandDepth(), 0);
 }
 
 void TestCommands::viewAndDisplayCommands()
