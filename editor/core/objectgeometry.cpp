@@ -232,7 +232,7 @@ TopoDS_Shape removeInnerVertices(const TopoDS_Shape &in)
     out.Orientation(in.Orientation());
     QVector<TopoDS_Shape> parents, vertices;
     for (TopExp_Explorer edges(out, TopAbs_EDGE); edges.More(); edges.Next()) {
-        for (TopoDS_Iterator it(edges.Current(), Standard_False, Standard_False); it.More(); it.Next()) {
+        for (TopoDS_Iterator it(edges.Current()); it.More(); it.Next()) {
             if (it.Value().ShapeType() == TopAbs_VERTEX) {
                 parents.append(edges.Current());
                 vertices.append(it.Value());

@@ -53,7 +53,10 @@ void ObjectNameIndex::rebuild()
                 m_byTag.insert(object.Tag(), name);
             }
         }
-        m_scannedTag = qMax(m_scannedTag, issuedTag(main));
+        // New objects come from the tag source; the labels seen here are indexed already.
+        const int issued = issuedTag(main);
+        if (issued >= 0)
+            m_scannedTag = issued;
         m_redoCount = m_document->GetRedos().Extent();
         m_dataTime = m_document->GetData()->Time();
         remember(m_document->GetUndos().IsEmpty() ? Handle(TDF_Delta)() : m_document->GetUndos().Last());
