@@ -2,7 +2,7 @@
 
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
-#include "editor/modeling/coreshim.h"
+#include "editor/core/objectgeometry.h"
 #include "editor/modeling/modelcommon.h"
 
 #include <TDF_ChildIterator.hxx>
@@ -22,7 +22,7 @@ QString EraseCommand::eraseObjects(const TDF_Label &root, QString objectNames)
         if (!isGroupObject(object) && isTopLevelObject(object))
             forgetObject(object);
         else
-            coreshim::deleteObject(object);
+            deleteObject(object);
         ++count;
     }
     return QStringLiteral("Удалили %1 объекта(ов).").arg(count);

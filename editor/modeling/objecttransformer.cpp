@@ -4,10 +4,14 @@
 #include "editor/core/materialtable.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
-#include "editor/modeling/coreshim.h"
+#include "editor/core/builderregistry.h"
 #include "editor/modeling/modelcommon.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS.hxx>
 #include <QHash>
 #include <QSet>
 
@@ -30,6 +34,35 @@ bool isWall(const TDF_Label &object)
 TopoDS_Shape transformed(const TopoDS_Shape &shape, const gp_Trsf &trsf)
 {
     return BRepBuilderAPI_Transform(shape, trsf, Standard_False).Shape();
+}
+
+// The centre of mass of a shape: a vertex's point; linear properties of edges and wires,
+// surface properties of faces and shells, volume properties otherwise. (The measuring
+// code computes it the same way for its dialogs.)
+void centreOfMass(const TopoDS_Shape &shape, double &x, double &y, double &z)
+{
+    gp_Pnt centre;
+    if (shape.ShapeType() == TopAbs_VERTEX) {
+        centre = BRep_Tool::Pnt(TopoDS::Vertex(shape));
+    } else {
+        GProp_GProps props;
+        switch (shape.ShapeType()) {
+        case TopAbs_EDGE:
+        case TopAbs_WIRE:
+            BRepGProp::LinearProperties(shape, props);
+            break;
+        case TopAbs_FACE:
+        case TopAbs_SHELL:
+            BRepGProp::SurfaceProperties(shape, props);
+            break;
+        default:
+            BRepGProp::VolumeProperties(shape, props);
+        }
+        centre = props.CentreOfMass();
+    }
+    x = centre.X();
+    y = centre.Y();
+    z = centre.Z();
 }
 
 // Shows a copy with the colours and material it carries.
@@ -154,7 +187,10 @@ void ObjectTransformer::transformAttachedShapes(const TDF_Label &group, const gp
     if (body.IsNull())
         return;
     setAttributeShape(group, ObjectPath::TopFlag, transformed(body, trsf));
-    coreshim::cutWallOpenings(group.Father());
+    // The walls are cut again against the moved body by the interior code.
+    BuilderCall call;
+    call.root = group.Father();
+    builders::runBuilder(QStringLiteral("WallCommand::cutWallOpenings"), call);
 }
 
 TDF_Label ObjectTransformer::copyObjectLabel(const TDF_Label &object, const TDF_Label &target)
@@ -201,7 +237,7 @@ bool ObjectTransformer::rotateAboutCentre(const TDF_Label &object, const double 
     if (shape.IsNull())
         return false;
     double x = 0, y = 0, z = 0;
-    coreshim::centreOfMass(shape, x, y, z);
+    centreOfMass(shape, x, y, z);
     gp_Trsf trsf;
     trsf.SetRotation(gp_Ax1(gp_Pnt(x, y, z), gp_Dir(dx, dy, dz)), angleDegrees * DegreesToRadians);
     transformOnce(object, trsf, copy);

@@ -3,7 +3,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/modeling/circlecommand.h"
-#include "editor/modeling/coreshim.h"
+#include "editor/core/objectgeometry.h"
 #include "editor/modeling/modelcommon.h"
 
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -38,7 +38,7 @@ QVector<double> visits(const QVector<double> &xyz, std::initializer_list<int> wh
 
 Record memberRecord(const QString &kind, const TopoDS_Shape &shape)
 {
-    const QVector<double> xyz = coreshim::vertexCoordinates(shape);
+    const QVector<double> xyz = vertexCoordinates(shape);
     if (kind == QLatin1String("Arc2")) {
         const gp_Pnt c = edgeCircleCentre(TopoDS::Edge(shape));
         QVector<double> values = visits(xyz, {0});
@@ -50,7 +50,7 @@ Record memberRecord(const QString &kind, const TopoDS_Shape &shape)
     if (kind == QLatin1String("Circle3"))
         return {kind, visits(xyz, {0, 1, 2})};
     if (kind == QLatin1String("Bezier"))
-        return {kind, coreshim::bezierPoles(TopoDS::Edge(shape))};
+        return {kind, bezierPoles(TopoDS::Edge(shape))};
     if (kind == QLatin1String("Rectangle2"))
         return {kind, visits(xyz, {0, 3, 1})};
     return {kind, xyz};
@@ -87,7 +87,7 @@ TDF_Label joinMembers(const TDF_Label &root, const QVector<TDF_Label> &members,
             records << memberRecord(kind, shape);
             const bool inner = kind == QLatin1String("Spline") || kind == QLatin1String("Arc") ||
                                kind == QLatin1String("Circle3");
-            shapes.Append(inner ? coreshim::removeInnerVertices(shape) : shape);
+            shapes.Append(inner ? removeInnerVertices(shape) : shape);
         } catch (const Standard_Failure &) {
             return TDF_Label();
         }

@@ -2,7 +2,7 @@
 
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
-#include "editor/modeling/coreshim.h"
+#include "editor/core/objectgeometry.h"
 
 #include <QStringList>
 
@@ -25,7 +25,7 @@ SegmentRecords segmentRecords(const TDF_Label &object)
 {
     SegmentRecords records;
     if (driverName(object) == QLatin1String("Path")) {
-        const auto points = coreshim::pathPoints(object);
+        const auto points = pathPoints(object);
         for (auto it = points.cbegin(); it != points.cend(); ++it)
             records.insert(it.key(), it.value());
         return records;

@@ -2,7 +2,7 @@
 
 #include "editor/core/objectlayout.h"
 #include "editor/core/ocafdocument.h"
-#include "editor/modeling/coreshim.h"
+#include "editor/core/objectgeometry.h"
 
 #include <QtTest>
 
@@ -36,7 +36,7 @@ TopoDS_Shape shapeOf(const TDF_Label &root, int tag)
 
 QVector<double> vertices(const TopoDS_Shape &shape)
 {
-    return coreshim::vertexCoordinates(shape);
+    return vertexCoordinates(shape);
 }
 
 bool near(const QVector<double> &a, const QVector<double> &b)

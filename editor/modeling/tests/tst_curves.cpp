@@ -11,7 +11,7 @@
 #include "editor/core/ocafdocument.h"
 #include "editor/modeling/arccommand.h"
 #include "editor/modeling/circlecommand.h"
-#include "editor/modeling/coreshim.h"
+#include "editor/core/objectgeometry.h"
 #include "editor/modeling/fillet2dcommand.h"
 #include "editor/modeling/linecommand.h"
 #include "editor/modeling/pathcommand.h"
@@ -300,7 +300,7 @@ void TestCurves::splinesFollowTheNames()
         QCOMPARE(m_names, QStringList{"S"});
         QCOMPARE(m_tags.size(), 1);
         const TopoDS_Edge edge = TopoDS::Edge(shapeOf(m_root, m_tags.last()));
-        QVERIFY(near(bezier ? coreshim::bezierPoles(edge) : vertices(edge), expected));
+        QVERIFY(near(bezier ? bezierPoles(edge) : vertices(edge), expected));
         for (int tag : {a, b, c})
             QVERIFY(!isObjectLabel(objectLabel(m_root, tag)));
     }
@@ -320,7 +320,7 @@ void TestCurves::splineAndBezierShapes()
     QCOMPARE(BezierCommand().createBezierCoordinates(bezier, m_root, four, "B", 0, 0, 0, 0, 0),
              QStringLiteral("Построили кривую Безье. Имя: B"));
     const TopoDS_Edge edge = TopoDS::Edge(shapeOf(m_root, bezier));
-    QVERIFY(near(coreshim::bezierPoles(edge), four));
+    QVERIFY(near(bezierPoles(edge), four));
     QVERIFY(near(vertices(edge), {0, 0, 0, 30, 0, 0}));
 }
 
@@ -440,7 +440,7 @@ void TestCurves::pathJoinsNamedCurves()
     QVERIFY(realArrayAt(contour, {1, 5}, &values));
     QVERIFY(near(values, {0, 0, 0, 100, 0, 0}));
     QVERIFY(!textAt(contour, {1, 6}, &kind));
-    QCOMPARE(coreshim::pathPoints(contour).count(QStringLiteral("Line")), 3);
+    QCOMPARE(pathPoints(contour).count(QStringLiteral("Line")), 3);
     QCOMPARE(segmentRecords(contour).count(QStringLiteral("Line")), 3);
 
     // Curves with inner vertices are joined without them and recorded with them.
@@ -575,7 +575,7 @@ void TestCurves::polygons()
 
     QCOMPARE(PathCommand().createPolygonCoordinates(tag, m_root, {0, 0, 0, 1, 0, 0, 1, 1, 0, 2, 2, 2}, "P4", 0, 0, 0),
              QStringLiteral("Построили контур по точкам. Имя: P4"));
-    const auto records = coreshim::pathPoints(objectLabel(m_root, tag)).values(QStringLiteral("Line"));
+    const auto records = pathPoints(objectLabel(m_root, tag)).values(QStringLiteral("Line"));
     QCOMPARE(records.size(), 3);
     QVERIFY(realArrayAt(objectLabel(m_root, tag), {1, 5}, &values));
     QVERIFY(near(values, {1, 1, 0, 2, 2, 2}));

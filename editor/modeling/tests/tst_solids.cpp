@@ -7,6 +7,7 @@
 #include "tests/support/testenv.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/builderregistry.h"
 #include "editor/core/materialtable.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
@@ -25,6 +26,8 @@
 #include "editor/modeling/rectanglecommand.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
@@ -512,23 +515,39 @@ void TestSolids::rotateObjectsReportsEveryObject()
 
 void TestSolids::walls()
 {
+    // The interior code cuts the wall openings; here its entry only records the calls.
+    QVector<int> cutUnder;
+    builders::registerBuilder("WallCommand::cutWallOpenings", [&cutUnder](BuilderCall &call) {
+        cutUnder << call.root.Tag();
+        return QString();
+    });
     const int wall = box("W", 0, 0, 0, 100, 10, 100);
     setDriverName(label(wall), "Wall");
     setAttributeShape(label(wall), ObjectPath::PrototypeMarker, objectShape(label(wall)));
     const int cabinet = box("K", 10, -5, 10, 20, 15, 20);
-    int group = 0;
+    int group = 0, plain = 0;
     createGroupObject(group, m_root, {cabinet}, "Шкаф");
     setAttributeShape(label(group), ObjectPath::TopFlag, objectShape(label(cabinet)));
-    m_tags << group;
+    setContactEdge(label(group), 0, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge());
+    const int shelf = box("П", 0, 0, 0, 1, 1, 1);
+    createGroupObject(plain, m_root, {shelf}, "Полка");
+    m_tags << group << plain;
     ObjectTransformer t;
-    // Moving the cabinet group cuts the wall openings again at the new place.
+    // Moving a group with a cutting body moves the body and its contact lines and has the
+    // walls cut again; a group without one does not.
     t.moveVector(m_names, m_root, m_tags, "Шкаф", 50, 0, 0, false);
-    QCOMPARE(volume(objectShape(label(wall))), 100000.0 - 10 * 10 * 10);
+    QCOMPARE(cutUnder, QVector<int>{m_root.Tag()});
     QCOMPARE(bounds(attributeShape(label(group), ObjectPath::TopFlag))[0], 60.0);
-    // Moving the wall moves its body without openings.
-    t.moveVector(m_names, m_root, m_tags, "W", 0, 0, 5, false);
-    QCOMPARE(volume(objectShape(label(wall))), 100000.0);
-    QCOMPARE(bounds(attributeShape(label(wall), ObjectPath::PrototypeMarker))[2], 5.0);
+    QVERIFY(near(vertices(contactEdge(label(group), 0)), {50, 0, 0, 51, 0, 0}));
+    QCOMPARE(bounds(objectShape(label(cabinet)))[0], 60.0);
+    ObjectTransformer().moveVector(m_names, m_root, m_tags, "Полка", 5, 0, 0, false);
+    QCOMPARE(cutUnder.size(), 1);
+    // Moving the wall moves its body without openings along with its shape.
+    setObjectShape(label(wall), BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+    ObjectTransformer().moveVector(m_names, m_root, m_tags, "W", 0, 0, 5, false);
+    QVERIFY(near(bounds(objectShape(label(wall))), {0, 0, 5, 100, 10, 105}));
+    QVERIFY(near(bounds(attributeShape(label(wall), ObjectPath::PrototypeMarker)), {0, 0, 5, 100, 10, 105}));
+    builders::clearRegistry();
 }
 
 void TestSolids::booleans()
