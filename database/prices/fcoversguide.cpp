@@ -1,0 +1,147 @@
+#include "database/prices/fcoversguide.h"
+
+#include "database/app/appresources.h"
+#include "database/app/referencedialog.h"
+#include "database/data/guidelookups.h"
+#include "database/prices/guideeditors.h"
+#include "database/prices/priceformulas.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace brv {
+
+namespace {
+
+QLabel *boldLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QPushButton *pushButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QAction *rowDeleteAction(const QString &name, QObject *parent)
+{
+    QAction *action = ReferenceTableDialog::createDeleteAction(parent);
+    action->setObjectName(name);
+    action->setShortcut(QKeySequence());
+    return action;
+}
+
+} // namespace
+
+FCoversGuide::FCoversGuide()
+{
+    initBrvBaseResources();
+    setObjectName(QStringLiteral("FCoversGuide"));
+    setWindowTitle(QStringLiteral("Материалы при обработке деталей"));
+    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    resize(514, 400);
+
+    BCoverTypes = pushButton(QStringLiteral("BCoverTypes"), QStringLiteral("Типы обработок"), this);
+    RunVar = pushButton(QStringLiteral("RunVar"), QStringLiteral("Переменные"), this);
+    Close = pushButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this);
+    CoverBase = new QTableView(this);
+    CoverBase->setObjectName(QStringLiteral("CoverBase"));
+    CoverAdd = new QTableView(this);
+    CoverAdd->setObjectName(QStringLiteral("CoverAdd"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(boldLabel(QStringLiteral("label_25"), QStringLiteral("Обработки:"), this));
+    top->addWidget(BCoverTypes);
+    top->addWidget(RunVar);
+    top->addStretch();
+    top->addWidget(Close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(CoverBase);
+    layout->addWidget(boldLabel(QStringLiteral("label_26"), QStringLiteral("Затраты материалов на обработку:"), this));
+    layout->addWidget(CoverAdd);
+    ReferenceTableDialog::styleTableView(CoverBase);
+    ReferenceTableDialog::styleTableView(CoverAdd);
+    deleteBaseItemAction = rowDeleteAction(QStringLiteral("deleteBaseItemAction"), this);
+    deleteAddItemAction = rowDeleteAction(QStringLiteral("deleteAddItemAction"), this);
+
+    ReferenceTableSpec base;
+    base.table = QStringLiteral("ProcessingBase");
+    base.keyField = QStringLiteral("ProcessingBaseID");
+    base.selectSql = QStringLiteral("SELECT ProcessingBaseID,ProcessingTypeID,Name,ReportName,Description "
+                                    "FROM ProcessingBase ORDER BY ProcessingTypeID,Name;");
+    base.nextIdSql = QStringLiteral("SELECT MAX(ProcessingBaseID)+1 FROM ProcessingBase;");
+    base.updateFields = QStringList{QStringLiteral("ProcessingTypeID"), QStringLiteral("Name"),
+                                    QStringLiteral("Description"), QStringLiteral("ReportName")};
+    base.headers = {{1, QStringLiteral("Тип обработки")}, {2, QStringLiteral("Усл. обозначение")},
+                    {3, QStringLiteral("Для отчета")}, {4, QStringLiteral("Прим.")}};
+    base.editableColumns = {1, 2, 3, 4};
+    base.editorKinds = {{1, 3}};
+
+    ReferenceTableSpec add;
+    add.table = QStringLiteral("ProcessingCalc");
+    add.keyField = QStringLiteral("ProcessingCalcID");
+    add.linkField = QStringLiteral("ProcessingBaseID");
+    add.selectSql = QStringLiteral("SELECT ProcessingCalcID,ProcessingBaseID,Code,PriceID,Formula "
+                                   "FROM ProcessingCalc WHERE ProcessingBaseID='%1';");
+    add.nextIdSql = QStringLiteral("SELECT MAX(ProcessingCalcID)+1 FROM ProcessingCalc;");
+    add.updateFields = QStringList{QStringLiteral("PriceID"), QStringLiteral("Code"), QStringLiteral("Formula")};
+    add.headers = {{2, QStringLiteral("Код")}, {3, QStringLiteral("Материал")}, {4, QStringLiteral("Формула")}};
+    add.editableColumns = {2, 3, 4};
+    add.editorKinds = {{3, 3}};
+    add.hiddenColumns = {1};
+    add.emptySkipColumns = {1};
+
+    setupTables(base, add, QStringLiteral("Были внесены изменения в информации об обработке деталей.\nСохранить их?"),
+                CoverBase, CoverAdd, Close, deleteBaseItemAction, deleteAddItemAction);
+    fillProcessingTypes();
+    CoverBase->resizeColumnsToContents();
+
+    connect(BCoverTypes, &QPushButton::clicked, this, &FCoversGuide::SetCoverTypes);
+    connect(RunVar, &QPushButton::clicked, this, &FCoversGuide::ShowVariable);
+}
+
+FCoversGuide::~FCoversGuide() = default;
+
+void FCoversGuide::fillProcessingTypes()
+{
+    MyModel *model = masterTable()->model();
+    model->columnWidths.insert(1, masterTable()->delegate()->setColumnItems(1, processingTypeItems()));
+    CoverBase->viewport()->update();
+}
+
+void FCoversGuide::detailLoaded(ReferenceTable *table)
+{
+    table->model()->columnWidths.insert(3, table->delegate()->setColumnItems(3, processingPriceItems()));
+}
+
+void FCoversGuide::SetCoverTypes()
+{
+    auto *types = new FCoverTypes;
+    types->exec();
+    types->deleteLater();
+    fillProcessingTypes();
+}
+
+void FCoversGuide::ShowVariable()
+{
+    auto *variables = new FVariables;
+    variables->exec();
+    variables->deleteLater();
+}
+
+} // namespace brv

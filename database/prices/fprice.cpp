@@ -1,0 +1,435 @@
+#include "database/prices/fprice.h"
+
+#include "database/app/appresources.h"
+#include "database/app/referencedialog.h"
+#include "database/data/globals.h"
+#include "database/data/guidelookups.h"
+#include "database/data/settingsaccess.h"
+#include "database/prices/fcoversguide.h"
+#include "database/prices/guideeditors.h"
+#include "database/prices/priceformulas.h"
+#include "database/reports/pricelist.h"
+#include "tablekit/ffinddialog.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace brv {
+
+namespace {
+
+const char *const kPriceColumns = "SELECT PriceID,ConstrID,MatID,MName,UnitsID,Articul,Price,N1,N2,N3,S1,S2,S3 FROM Price";
+const int kFirstAddInfoColumn = 7;
+const int kLastAddInfoColumn = 12;
+
+QString priceSelect(const QString &where = QString())
+{
+    return QString::fromLatin1(kPriceColumns) + where + QLatin1Char(';');
+}
+
+QPushButton *pushButton(const QString &name, const QString &text, QWidget *parent, bool autoDefault = false)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(autoDefault);
+    return button;
+}
+
+QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QAction *namedAction(const QString &name, const QString &text, QObject *parent)
+{
+    auto *action = new QAction(text, parent);
+    action->setObjectName(name);
+    return action;
+}
+
+template<class Dialog>
+void runGuide()
+{
+    auto *dialog = new Dialog;
+    dialog->exec();
+    dialog->deleteLater();
+}
+
+} // namespace
+
+FPrice::FPrice()
+{
+    initBrvBaseResources();
+    buildForm();
+    setWindowFlag(Qt::Window);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        move((available.width() - width()) / 2 - 5, (available.height() - height()) / 2 - 20);
+    }
+
+    for (const IdName &item : purposeItems()) {
+        selectType->addItem(item.name);
+        constrIds.append(item.id);
+    }
+
+    ReferenceTableSpec prices;
+    prices.table = QStringLiteral("Price");
+    prices.keyField = QStringLiteral("PriceID");
+    prices.selectSql = priceSelect();
+    prices.nextIdSql = QStringLiteral("SELECT MAX(PriceID)+1 FROM Price;");
+    prices.updateFields = QStringList{QStringLiteral("ConstrID"), QStringLiteral("MatID"), QStringLiteral("MName"),
+                                      QStringLiteral("UnitsID"),  QStringLiteral("Articul"), QStringLiteral("Price")};
+    prices.headers = {{0, QStringLiteral("ID")},      {1, QStringLiteral("Назначение")}, {2, QStringLiteral("Групп.имя")},
+                      {3, QStringLiteral("Конкретно")}, {4, QStringLiteral("Ед.изм.")},   {5, QStringLiteral("Арт")},
+                      {6, QStringLiteral("Цена (у.е.)")}};
+    prices.editableColumns = {1, 2, 3, 4, 5, 6};
+    prices.editorKinds = {{1, 3}, {2, 3}, {4, 3}, {6, 5}};
+    prices.alignment = {{6, 1}};
+
+    ReferenceTableSpec sizes;
+    sizes.table = QStringLiteral("PriceTr");
+    sizes.keyField = QStringLiteral("PriceTrID");
+    sizes.linkField = QStringLiteral("PriceID");
+    sizes.selectSql = QStringLiteral("SELECT * FROM PriceTr WHERE PriceID='%1' ORDER BY TpX, TpY, TpZ;");
+    sizes.nextIdSql = QStringLiteral("SELECT MAX(PriceTrID)+1 FROM PriceTr;");
+    sizes.updateFields = QStringList{QStringLiteral("TpX"), QStringLiteral("TpY"), QStringLiteral("TpZ"),
+                                     QStringLiteral("Price")};
+    sizes.headers = {{0, QStringLiteral("ID")},
+                     {2, QStringLiteral("Т.р.X")},
+                     {3, QStringLiteral("Т.р.Y")},
+                     {4, QStringLiteral("Т.р.Z")},
+                     {5, QStringLiteral("Цена (у.е.)")}};
+    sizes.editableColumns = {2, 3, 4, 5};
+    sizes.editorKinds = {{2, 7}, {3, 7}, {4, 7}, {5, 5}};
+    sizes.alignment = {{5, 1}};
+    sizes.hiddenColumns = {1};
+    sizes.emptySkipColumns = {1};
+
+    // The delegate's lists come before the rows, so the columns are sized to the names.
+    setupTables(prices, sizes, QStringLiteral("Были внесены изменения в прайс-листе.\nСохранить их?"), Price, PriceTr,
+                Close, deletePriceAction, deletePriceTrAction);
+    MyModel *model = masterTable()->model();
+    model->columnWidths.insert(6, 70);
+    model->columnWidths.insert(1, masterTable()->delegate()->setColumnItems(1, purposeItems()));
+    fillMatTypes();
+    fillUnits();
+    m_select = prices.selectSql;
+    Price->resizeColumnsToContents();
+    ShowOrHideAddInfo();
+    showColumns();
+
+    // A price that other guide rows use is not deleted: its key would pass to the next new price.
+    m_references = {{QStringLiteral("ProcessingCalc"), QStringLiteral("PriceID")},
+                    {QStringLiteral("LongsPrice"), QStringLiteral("PriceID")}};
+    disconnect(deletePriceAction, &QAction::triggered, this, &MasterDetailDialog::deleteMasterRow);
+    connect(deletePriceAction, &QAction::triggered, this, &FPrice::deletePriceRow);
+    disconnect(masterTable()->delegate(), &UniversalDelegate::valueChanged, this, &MasterDetailDialog::nowEditedMaster);
+    connect(masterTable()->delegate(), &UniversalDelegate::valueChanged, this, &FPrice::nowEditedPrice);
+    // After the base has shown the sizes of the new current row.
+    connect(Price->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FPrice::showColumns);
+
+    for (QAction *action : {copyPriceAction, pastePriceAction, findPriceAction})
+        Price->verticalHeader()->addAction(action);
+    connect(BCovers, &QPushButton::clicked, this, &FPrice::setCovers);
+    connect(BVes, &QPushButton::clicked, this, &FPrice::setVes);
+    connect(BOthod, &QPushButton::clicked, this, &FPrice::setOthod);
+    connect(ShowAll, &QPushButton::clicked, this, &FPrice::ShowAllPrice);
+    connect(Print, &QPushButton::clicked, this, &FPrice::previewPrice);
+    connect(copyPriceAction, &QAction::triggered, this, &FPrice::copyPriceRow);
+    connect(findPriceAction, &QAction::triggered, this, &FPrice::findPrice);
+    connect(pastePriceAction, &QAction::triggered, this, &FPrice::pastePriceRow);
+    connect(ShowAddInfo, &QPushButton::clicked, this, &FPrice::ShowOrHideAddInfo);
+    connect(BTypes, &QPushButton::clicked, this, &FPrice::showMatTypesDialog);
+    connect(BUnits, &QPushButton::clicked, this, &FPrice::showUnitsDialog);
+    connect(selectType, QOverload<int>::of(&QComboBox::activated), this, &FPrice::updateFilterWithType);
+    connect(selectGrName, QOverload<int>::of(&QComboBox::activated), this, &FPrice::updateFilterWithGrName);
+}
+
+FPrice::~FPrice() = default;
+
+void FPrice::buildForm()
+{
+    setObjectName(QStringLiteral("FPrice"));
+    setWindowTitle(QStringLiteral("Прайс-лист расходных материалов"));
+    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    resize(800, 600);
+
+    label_25 = namedLabel(QStringLiteral("label_25"), QStringLiteral("Фильтры:"), this);
+    QFont bold = label_25->font();
+    bold.setWeight(75);
+    label_25->setFont(bold);
+    label = namedLabel(QStringLiteral("label"), QStringLiteral("Назначение:"), this);
+    selectType = new QComboBox(this);
+    selectType->setObjectName(QStringLiteral("selectType"));
+    label_2 = namedLabel(QStringLiteral("label_2"), QStringLiteral("Гр.имя:"), this);
+    selectGrName = new QComboBox(this);
+    selectGrName->setObjectName(QStringLiteral("selectGrName"));
+    ShowAll = pushButton(QStringLiteral("ShowAll"), QStringLiteral("Показать все"), this);
+    ShowAddInfo = pushButton(QStringLiteral("ShowAddInfo"), QStringLiteral("Доп.инф."), this);
+    Print = pushButton(QStringLiteral("Print"), QStringLiteral("Печать"), this);
+    Close = pushButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this, true);
+    Close->setDefault(true);
+    Price = new QTableView(this);
+    Price->setObjectName(QStringLiteral("Price"));
+    PriceTr = new QTableView(this);
+    PriceTr->setObjectName(QStringLiteral("PriceTr"));
+    PriceTr->setFixedHeight(150);
+    BOthod = pushButton(QStringLiteral("BOthod"), QStringLiteral("Доп.для деталей"), this);
+    BOthod->setMinimumWidth(180);
+    BVes = pushButton(QStringLiteral("BVes"), QStringLiteral("Штруко-Килограммы"), this);
+    BCovers = pushButton(QStringLiteral("BCovers"), QStringLiteral("Обработка деталей"), this);
+    BUnits = pushButton(QStringLiteral("BUnits"), QStringLiteral("Единицы измерения"), this);
+    BTypes = pushButton(QStringLiteral("BTypes"), QStringLiteral("Типы материалов"), this);
+    for (QTableView *view : {Price, PriceTr}) {
+        stylePriceTable(view);
+        view->verticalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+
+    auto *filters = new QHBoxLayout;
+    for (QWidget *widget : std::initializer_list<QWidget *>{label_25, label, selectType, label_2, selectGrName, ShowAll, ShowAddInfo})
+        filters->addWidget(widget);
+    filters->addStretch();
+    filters->addWidget(Print);
+    filters->addWidget(Close);
+    auto *guides = new QVBoxLayout;
+    guides->setSizeConstraint(QLayout::SetMinimumSize);
+    guides->setContentsMargins(20, 0, 0, 0);
+    for (QPushButton *button : {BOthod, BVes, BCovers, BUnits, BTypes})
+        guides->addWidget(button);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(PriceTr);
+    bottom->addLayout(guides);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(Price);
+    layout->addLayout(bottom);
+
+    deletePriceAction = namedAction(QStringLiteral("deletePriceAction"), QStringLiteral("&Удалить запись"), this);
+    copyPriceAction = namedAction(QStringLiteral("copyPriceAction"), QStringLiteral("&Копировать запись"), this);
+    pastePriceAction = namedAction(QStringLiteral("pastePriceAction"), QStringLiteral("&Вставить запись"), this);
+    findPriceAction = namedAction(QStringLiteral("findPriceAction"), QStringLiteral("&Поиск"), this);
+    findPriceAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    findPriceAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(findPriceAction); // the shortcut acts anywhere in the window
+    deletePriceTrAction = namedAction(QStringLiteral("deletePriceTrAction"), QStringLiteral("&Удалить запись"), this);
+}
+
+void FPrice::detailLoaded(ReferenceTable *table)
+{
+    table->model()->columnWidths.insert(5, 70);
+}
+
+void FPrice::showColumns()
+{
+    Price->setColumnHidden(0, false);
+    PriceTr->setColumnHidden(0, false);
+    for (int column = kFirstAddInfoColumn; column <= kLastAddInfoColumn; ++column)
+        Price->setColumnHidden(column, addInfoHidden);
+}
+
+void FPrice::fillMatTypes()
+{
+    selectGrName->clear();
+    matIds.clear();
+    const QList<IdName> items = materialsItems();
+    for (const IdName &item : items) {
+        selectGrName->addItem(item.name);
+        matIds.append(item.id);
+    }
+    masterTable()->model()->columnWidths.insert(2, masterTable()->delegate()->setColumnItems(2, items));
+    Price->viewport()->update();
+}
+
+void FPrice::fillUnits()
+{
+    masterTable()->model()->columnWidths.insert(4, masterTable()->delegate()->setColumnItems(4, unitsItems()));
+    Price->viewport()->update();
+}
+
+void FPrice::listPrices(const QString &select)
+{
+    m_select = select;
+    MyModel *model = masterTable()->model();
+    const QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
+    model->clear();
+    model->setQuery(select, db);
+    for (auto it = masterTable()->spec().headers.constBegin(); it != masterTable()->spec().headers.constEnd(); ++it)
+        model->setHeaderData(it.key(), Qt::Horizontal, it.value(), Qt::EditRole);
+    model->loadNextId(masterTable()->spec().nextIdSql, db);
+    model->appendRow();
+    Price->resizeColumnsToContents();
+    // No price row is current after the reload: the size table is empty until one is.
+    nextRowOfView(QModelIndex(), QModelIndex());
+    showColumns();
+}
+
+bool FPrice::saveAndList(const QString &select)
+{
+    commitOpenEditor(Price);
+    commitOpenEditor(PriceTr);
+    if (!save())
+        return false; // the error was shown; the edits stay
+    listPrices(select);
+    return true;
+}
+
+void FPrice::ApplyChanges(const bool &closeForm)
+{
+    if (closeForm)
+        MasterDetailDialog::ApplyChanges();
+    else
+        saveAndList(m_select);
+}
+
+void FPrice::nowEditedPrice(const QString &aNewValue)
+{
+    if (!keepsReferencedRow(masterTable(), Price->currentIndex(), aNewValue, m_references))
+        nowEditedMaster(aNewValue);
+}
+
+void FPrice::showMatTypesDialog()
+{
+    runGuide<FMatTypes>();
+    fillMatTypes();
+}
+
+void FPrice::showUnitsDialog()
+{
+    runGuide<FUnits>();
+    fillUnits();
+}
+
+void FPrice::updateFilterWithType(const int &index)
+{
+    if (index >= 0 && index < constrIds.size())
+        saveAndList(priceSelect(QStringLiteral(" WHERE ConstrID = '%1'").arg(constrIds.at(index))));
+}
+
+void FPrice::updateFilterWithGrName(const int &index)
+{
+    if (index >= 0 && index < matIds.size())
+        saveAndList(priceSelect(QStringLiteral(" WHERE MatID = '%1'").arg(matIds.at(index))));
+}
+
+void FPrice::ShowAllPrice()
+{
+    saveAndList(priceSelect());
+}
+
+void FPrice::ShowOrHideAddInfo()
+{
+    addInfoHidden = !addInfoHidden;
+    showColumns();
+}
+
+QList<int> FPrice::selectedPriceRows() const
+{
+    QList<int> rows;
+    const QItemSelectionModel *selection = Price->selectionModel();
+    for (int row = 0; selection && row < masterTable()->model()->rowCount(); ++row) {
+        if (selection->isRowSelected(row, QModelIndex()))
+            rows << row;
+    }
+    return rows;
+}
+
+void FPrice::copyPriceRow()
+{
+    const MyModel *model = masterTable()->model();
+    QStringList lines;
+    for (int row : selectedPriceRows()) {
+        QStringList fields;
+        for (int column = 0; column < model->columnCount(); ++column)
+            fields << model->data(model->index(row, column), Qt::EditRole).toString();
+        lines << fields.join(QLatin1Char('\t'));
+    }
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void FPrice::pastePriceRow()
+{
+    commitOpenEditor(Price);
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    MyModel *model = masterTable()->model();
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        // A line with nothing for the editable columns (as after a final line break) adds no row.
+        bool hasData = false;
+        for (int k = 1; k < fields.size() && k < model->columnCount(); ++k)
+            hasData = hasData || (model->editableColumns.contains(k) && !fields.at(k).isEmpty());
+        if (!hasData)
+            continue;
+        const int row = model->rowCount() - 1;
+        for (int k = fields.size() - 1; k >= 1; --k) {
+            if (k < model->columnCount())
+                model->setData(model->index(row, k), fields.at(k), Qt::EditRole);
+        }
+        // The filled trailing row becomes a new price with its own key.
+        masterTable()->edited(model->index(row, 1), QStringLiteral("+"));
+    }
+}
+
+void FPrice::deletePriceRow()
+{
+    if (refuseReferencedRows(this, Price, masterTable(), m_references, 3))
+        return;
+    deleteMasterRow();
+    showColumns();
+}
+
+void FPrice::setOthod()
+{
+    runGuide<FOthod>();
+}
+
+void FPrice::setVes()
+{
+    runGuide<FFurnVes>();
+}
+
+void FPrice::setCovers()
+{
+    runGuide<FCoversGuide>();
+}
+
+void FPrice::previewPrice()
+{
+    if (!saveAndList(m_select))
+        return; // the report would not show what the user sees
+    RPriceList report;
+    report.preview();
+}
+
+void FPrice::findPrice()
+{
+    const QModelIndex current = Price->currentIndex();
+    auto *find = new FFindDialog(masterTable()->model(), 3, current.isValid() ? current.row() : 0);
+    connect(find, &FFindDialog::selectIndex, Price, &QTableView::setCurrentIndex);
+    find->exec();
+    find->deleteLater();
+}
+
+} // namespace brv

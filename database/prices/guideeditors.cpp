@@ -1,0 +1,161 @@
+#include "database/prices/guideeditors.h"
+
+#include "tablekit/universaldelegate.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QIcon>
+#include <QTableView>
+
+namespace brv {
+
+namespace {
+
+const QKeySequence kDel(QStringLiteral("Del"));
+
+ReferenceTableSpec guideSpec(const QString &table, const QString &key, const QString &select,
+                             const QStringList &updateFields, const QHash<int, QString> &headers,
+                             const QSet<int> &editable)
+{
+    ReferenceTableSpec spec;
+    spec.table = table;
+    spec.keyField = key;
+    spec.selectSql = select;
+    spec.nextIdSql = QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(key, table);
+    spec.updateFields = updateFields;
+    spec.headers = headers;
+    spec.editableColumns = editable;
+    return spec;
+}
+
+} // namespace
+
+void GuideTableDialog::setupGuide(const GuideEditorSetup &setup)
+{
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.title);
+    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    resize(setup.size);
+    buildStandardLayout();
+
+    m_references = setup.references;
+    m_nameColumn = setup.nameColumn;
+    m_delete = createDeleteAction(this);
+    m_delete->setShortcut(setup.deleteShortcut);
+    setupTable(setup.spec, setup.saveQuestion, nullptr, nullptr, m_delete);
+
+    // Deleting and emptying rows look at the rows of other tables first.
+    disconnect(m_delete, &QAction::triggered, this, &ReferenceTableDialog::deleteRow);
+    connect(m_delete, &QAction::triggered, this, &GuideTableDialog::deleteUnreferencedRows);
+    disconnect(table()->delegate(), &UniversalDelegate::valueChanged, this, &ReferenceTableDialog::nowEdited);
+    connect(table()->delegate(), &UniversalDelegate::valueChanged, this, &GuideTableDialog::editedWithReferences);
+}
+
+void GuideTableDialog::deleteUnreferencedRows()
+{
+    if (!refuseReferencedRows(this, tableView(), table(), m_references, m_nameColumn))
+        deleteRow();
+}
+
+void GuideTableDialog::editedWithReferences(const QString &text)
+{
+    if (!keepsReferencedRow(table(), tableView()->currentIndex(), text, m_references))
+        nowEdited(text);
+}
+
+FMatTypes::FMatTypes()
+{
+    GuideEditorSetup s;
+    s.objectName = QStringLiteral("FMatTypes");
+    s.title = QStringLiteral("Типы материалов");
+    s.size = QSize(274, 435);
+    s.spec = guideSpec(QStringLiteral("Materials"), QStringLiteral("MaterialID"),
+                       QStringLiteral("SELECT * FROM Materials ORDER BY Name;"), {QStringLiteral("Name")},
+                       {{1, QStringLiteral("Тип материала")}}, {1});
+    s.saveQuestion = QStringLiteral("Были внесены изменения в типы материалов.\nСохранить их?");
+    s.references = {{QStringLiteral("Price"), QStringLiteral("MatID")}};
+    setupGuide(s);
+}
+
+FUnits::FUnits()
+{
+    GuideEditorSetup s;
+    s.objectName = QStringLiteral("FUnits");
+    s.title = QStringLiteral("Единицы измерения");
+    s.size = QSize(390, 237);
+    s.spec = guideSpec(QStringLiteral("Units"), QStringLiteral("UnitsID"), QStringLiteral("SELECT * FROM Units;"),
+                       {QStringLiteral("UnitsName"), QStringLiteral("UnitsOkr"), QStringLiteral("UnitsType")},
+                       {{1, QStringLiteral("Единица")}, {2, QStringLiteral("Округлять до")},
+                        {3, QStringLiteral("Используется как")}},
+                       {1, 2, 3});
+    s.spec.editorKinds = {{2, 6}};
+    s.saveQuestion = QStringLiteral("Были внесены изменения в единицах измерения.\nСохранить их?");
+    s.deleteShortcut = kDel;
+    s.references = {{QStringLiteral("Price"), QStringLiteral("UnitsID")},
+                    {QStringLiteral("LongsPrice"), QStringLiteral("UnitsID")},
+                    {QStringLiteral("CustomerSpec"), QStringLiteral("UnitsID")},
+                    {QStringLiteral("CustomerAccess"), QStringLiteral("UnitsID")},
+                    {QStringLiteral("CustomerNSItemSpec"), QStringLiteral("UnitsID")}};
+    setupGuide(s);
+}
+
+FCoverTypes::FCoverTypes()
+{
+    GuideEditorSetup s;
+    s.objectName = QStringLiteral("FCoverTypes");
+    s.title = QStringLiteral("Типы обработок");
+    s.size = QSize(221, 312);
+    s.spec = guideSpec(QStringLiteral("ProcessingTypes"), QStringLiteral("ProcessingTypeID"),
+                       QStringLiteral("SELECT ProcessingTypeID,Sort,Name,ShpFlag FROM ProcessingTypes ORDER BY Sort;"),
+                       {QStringLiteral("Name"), QStringLiteral("Sort"), QStringLiteral("ShpFlag")},
+                       {{1, QStringLiteral("№")}, {2, QStringLiteral("Название")}, {3, QStringLiteral("Н.Шп")}},
+                       {1, 2, 3});
+    s.spec.editorKinds = {{1, 7}, {3, 1}};
+    s.spec.alignment = {{3, 2}};
+    s.spec.emptySkipColumns = {3};
+    s.saveQuestion = QStringLiteral("Были внесены изменения в типы обработок.\nСохранить их?");
+    s.deleteShortcut = kDel;
+    s.nameColumn = 2;
+    s.references = {{QStringLiteral("ProcessingBase"), QStringLiteral("ProcessingTypeID")}};
+    setupGuide(s);
+}
+
+FTexnics::FTexnics()
+{
+    GuideEditorSetup s;
+    s.objectName = QStringLiteral("FTexnics");
+    s.title = QStringLiteral("Типы техники и комплектующих");
+    s.size = QSize(274, 244);
+    s.spec = guideSpec(QStringLiteral("Texnics"), QStringLiteral("TexID"),
+                       QStringLiteral("SELECT TexID,TSort,TexType FROM Texnics ORDER BY TSort;"),
+                       {QStringLiteral("TSort"), QStringLiteral("TexType")},
+                       {{1, QStringLiteral("№")}, {2, QStringLiteral("Наименование")}}, {1, 2});
+    s.spec.editorKinds = {{1, 7}};
+    s.saveQuestion = QStringLiteral("Были внесены изменения в типы техники.\nСохранить их?");
+    s.deleteShortcut = kDel;
+    s.nameColumn = 2;
+    s.references = {{QStringLiteral("TxPrice"), QStringLiteral("TexID")}};
+    setupGuide(s);
+}
+
+FLongs::FLongs()
+{
+    GuideEditorSetup s;
+    s.objectName = QStringLiteral("FLongs");
+    s.title = QStringLiteral("Перечень длинномеров");
+    s.size = QSize(290, 329);
+    s.spec = guideSpec(QStringLiteral("Longs"), QStringLiteral("LongID"),
+                       QStringLiteral("SELECT LongID,SortLong,LongsName,Prefix FROM Longs ORDER BY SortLong;"),
+                       {QStringLiteral("SortLong"), QStringLiteral("LongsName"), QStringLiteral("Prefix")},
+                       {{1, QStringLiteral("№")}, {2, QStringLiteral("Тип длинномера")}, {3, QStringLiteral("Префикс")}},
+                       {1, 2, 3});
+    s.spec.editorKinds = {{1, 7}};
+    s.saveQuestion = QStringLiteral("Были внесены изменения в Перечень длинномеров.\nСохранить их?");
+    s.deleteShortcut = kDel;
+    s.nameColumn = 2;
+    s.references = {{QStringLiteral("LongsProf"), QStringLiteral("LongID")},
+                    {QStringLiteral("CustomerLongs"), QStringLiteral("LongID")}};
+    setupGuide(s);
+}
+
+} // namespace brv

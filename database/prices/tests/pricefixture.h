@@ -1,0 +1,41 @@
+#pragma once
+#include "tests/support/testenv.h"
+
+#include <QScopedPointer>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+
+class QComboBox;
+
+// The settings database with the guide database attached, as BrvBase opens them, in a test's
+// application folder.
+class PriceFixture
+{
+public:
+    bool open(const QStringList &guideRows = {});
+    void close();
+
+    // Rows of a query on the guide database, cells joined by '|', rows by ';'.
+    QString rows(const QString &sql) const;
+    QString value(const QString &sql) const;
+    bool exec(const QString &sql) const;
+
+    QString settings;
+    QString guide;
+
+private:
+    QScopedPointer<brvtest::TestEnv> m_env;
+};
+
+namespace pricesteps {
+
+// Chooses the item of the combo box editor of a cell, as the user does, and commits it.
+void choose(QTableView *view, int row, int column, const QString &item);
+// Types a number into the spin box editor of a cell and commits it.
+void typeNumber(QTableView *view, int row, int column, const QString &text);
+// Types into the line editor of a cell and leaves the editor open.
+void typeWithoutCommit(QTableView *view, int row, int column, const QString &text);
+QString cell(QTableView *view, int row, int column);
+
+} // namespace pricesteps
