@@ -1,0 +1,848 @@
+#include "database/prototypes/fprotoguide.h"
+
+#include "database/app/referencedialog.h"
+#include "database/data/globals.h"
+#include "database/data/guidelookups.h"
+#include "database/data/prototypecopy.h"
+#include "database/data/queryhelpers.h"
+#include "database/data/settingsaccess.h"
+#include "database/prototypes/formplacement.h"
+#include "database/reports/pictures.h"
+#include "tablekit/ffinddialog.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const int kProcessingColumns = 10;
+const int kFirstProcessingColumn = 20;
+
+QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent, bool checkable = false)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setCheckable(checkable);
+    return b;
+}
+
+void makeBold(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+QAction *makeAction(const QString &name, const QString &text, const QString &shortcut, QObject *parent)
+{
+    auto *action = new QAction(text, parent);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    return action;
+}
+
+QSet<int> range(int from, int to)
+{
+    QSet<int> set;
+    for (int c = from; c <= to; ++c)
+        set.insert(c);
+    return set;
+}
+
+QHash<int, QString> headersFrom(int first, const QStringList &texts)
+{
+    QHash<int, QString> headers;
+    for (int i = 0; i < texts.size(); ++i)
+        headers.insert(first + i, texts.at(i));
+    return headers;
+}
+
+const QString kShown = QStringLiteral("Oтобр.");
+const QString kParamMaterial = QStringLiteral("Пар.материал");
+const QString kFixedMaterial = QStringLiteral("Материал(ID)");
+
+// What each table kind of the detail table is: its table, key, order and columns.
+brv::ReferenceTableSpec detailSpec(int kind)
+{
+    brv::ReferenceTableSpec spec;
+    QString order;
+    switch (kind) {
+    case FProtoGuide::Params:
+        spec.table = QStringLiteral("ProtoPar");
+        spec.keyField = QStringLiteral("ParID");
+        order = QStringLiteral("ParSort");
+        spec.updateFields = QStringList{QStringLiteral("ParSort"), QStringLiteral("ParName"), QStringLiteral("ParPromt"),
+                                        QStringLiteral("ParType"), QStringLiteral("DefValue"), QStringLiteral("MinValue"),
+                                        QStringLiteral("MaxValue")};
+        spec.headers = headersFrom(2, {QStringLiteral("№"), QStringLiteral("Имя"), QStringLiteral("Запрос"),
+                                       QStringLiteral("Тип"), QStringLiteral("Умолч."), QStringLiteral("Мин."),
+                                       QStringLiteral("Мах.")});
+        spec.editableColumns = range(2, 8);
+        spec.editorKinds = {{2, 7}, {5, 3}};
+        break;
+    case FProtoGuide::Expressions:
+        spec.table = QStringLiteral("ProtoExpress");
+        spec.keyField = QStringLiteral("ExpressID");
+        order = QStringLiteral("ExpSort");
+        spec.updateFields = QStringList{QStringLiteral("ExpSort"), QStringLiteral("Code"), QStringLiteral("Formula"),
+                                        QStringLiteral("Comment")};
+        spec.headers = headersFrom(2, {QStringLiteral("№"), QStringLiteral("Код"), QStringLiteral("Формула"),
+                                       QStringLiteral("Комментарий")});
+        spec.editableColumns = range(2, 5);
+        spec.editorKinds = {{2, 7}};
+        break;
+    case FProtoGuide::Parts: {
+        spec.table = QStringLiteral("ProtoDet");
+        spec.keyField = QStringLiteral("ProtoDetID");
+        order = QStringLiteral("SortD");
+        spec.updateFields = QStringList{QStringLiteral("SortD"), QStringLiteral("DCh"), QStringLiteral("DetName"),
+                                        QStringLiteral("PMatID"), QStringLiteral("RMatID"), QStringLiteral("XD"),
+                                        QStringLiteral("YD"), QStringLiteral("ZD"), QStringLiteral("SpD"),
+                                        QStringLiteral("KrCode"), QStringLiteral("LKr"), QStringLiteral("LBk"),
+                                        QStringLiteral("DCnt"), QStringLiteral("XZ"), QStringLiteral("YZ"),
+                                        QStringLiteral("ZZ"), QStringLiteral("SpZ"), QStringLiteral("ZCnt")};
+        for (int n = 1; n <= kProcessingColumns; ++n)
+            spec.updateFields << QStringLiteral("CB%1").arg(n);
+        spec.headers = headersFrom(2, {QStringLiteral("№"), kShown, QStringLiteral("Наименование"), kParamMaterial,
+                                       kFixedMaterial, QStringLiteral("Xд"), QStringLiteral("Yд"), QStringLiteral("Zд"),
+                                       QStringLiteral("НШд"), QStringLiteral("К.кр"), QStringLiteral("Дл.кр."),
+                                       QStringLiteral("Дл.б.кр."), QStringLiteral("Кол.д."), QStringLiteral("Xз"),
+                                       QStringLiteral("Yз"), QStringLiteral("Zз"), QStringLiteral("НШз"),
+                                       QStringLiteral("Кол.з")});
+        spec.editableColumns = range(2, 19);
+        spec.editorKinds = {{2, 7}, {3, 1}, {5, 3}, {6, 9}, {10, 3}, {11, 3}, {18, 3}};
+        // The processing types lie on CB1..CB10 in their order; columns without a type are hidden.
+        const QList<IdName> types = brv::processingTypeItems();
+        for (int n = 0; n < kProcessingColumns; ++n) {
+            const int column = kFirstProcessingColumn + n;
+            if (n < types.size()) {
+                spec.editableColumns.insert(column);
+                spec.editorKinds.insert(column, 3);
+                spec.headers.insert(column, types.at(n).name);
+            } else {
+                spec.hiddenColumns.insert(column);
+            }
+        }
+        spec.alignment = {{3, 2}};
+        // The tick box alone does not make a row; filled processing columns do.
+        spec.emptySkipColumns = {3};
+        break;
+    }
+    case FProtoGuide::SizeTypes:
+        spec.table = QStringLiteral("ProtoTDet");
+        spec.keyField = QStringLiteral("ProtoTDetID");
+        order = QStringLiteral("SortD");
+        spec.updateFields = QStringList{QStringLiteral("SortD"), QStringLiteral("DCh"), QStringLiteral("DetName"),
+                                        QStringLiteral("PMatID"), QStringLiteral("RMatID"), QStringLiteral("XD"),
+                                        QStringLiteral("YD"), QStringLiteral("ZD"), QStringLiteral("DCnt"),
+                                        QStringLiteral("DCalcType")};
+        spec.headers = headersFrom(2, {QStringLiteral("№"), kShown, QStringLiteral("Наименование"), kParamMaterial,
+                                       kFixedMaterial, QStringLiteral("Xд."), QStringLiteral("Yд."), QStringLiteral("Zд."),
+                                       QStringLiteral("Кол."), QStringLiteral("Подгонка")});
+        spec.editableColumns = range(2, 11);
+        spec.editorKinds = {{2, 7}, {3, 1}, {5, 3}, {6, 9}, {11, 3}};
+        spec.alignment = {{3, 2}};
+        spec.emptySkipColumns = {3};
+        break;
+    case FProtoGuide::Fittings:
+        spec.table = QStringLiteral("ProtoFurn");
+        spec.keyField = QStringLiteral("ProtoFurnID");
+        order = QStringLiteral("SortD");
+        spec.updateFields = QStringList{QStringLiteral("SortD"), QStringLiteral("FCh"), QStringLiteral("PMatID"),
+                                        QStringLiteral("RMatID"), QStringLiteral("UnID"), QStringLiteral("FCount")};
+        spec.headers = headersFrom(2, {QStringLiteral("№"), kShown, kParamMaterial, kFixedMaterial,
+                                       QStringLiteral("Ед.изм."), QStringLiteral("Кол.")});
+        spec.editableColumns = range(2, 7);
+        spec.editorKinds = {{2, 7}, {3, 1}, {4, 3}, {5, 9}, {6, 3}};
+        spec.alignment = {{3, 2}};
+        spec.emptySkipColumns = {3};
+        break;
+    case FProtoGuide::Costing:
+        spec.table = QStringLiteral("ProtoCalc");
+        spec.keyField = QStringLiteral("CalcID");
+        order = QStringLiteral("Code");
+        spec.updateFields = QStringList{QStringLiteral("Code"), QStringLiteral("CalcName"), QStringLiteral("Formula")};
+        spec.headers = headersFrom(2, {QStringLiteral("Код"), QStringLiteral("Статья"), QStringLiteral("Формула")});
+        spec.editableColumns = range(2, 4);
+        break;
+    default:
+        return spec;
+    }
+    spec.linkField = QStringLiteral("ProtoID");
+    spec.selectSql = QStringLiteral("SELECT * FROM %1 WHERE ProtoID = %2 ORDER BY %3;").arg(spec.table, QStringLiteral("%1"), order);
+    spec.nextIdSql = QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(spec.keyField, spec.table);
+    spec.hiddenColumns.insert(1);
+    spec.emptySkipColumns.insert(1);
+    return spec;
+}
+
+} // namespace
+
+FProtoGuide::FProtoGuide(const QString &libraryName) : m_libraryName(libraryName)
+{
+    buildForm();
+
+    brv::ReferenceTableSpec list;
+    list.table = QStringLiteral("Proto");
+    list.keyField = QStringLiteral("ProtoID");
+    // The list is selected through the library's key, a number of this program, so the name
+    // never enters the statement text; saving writes the name as a bound value.
+    list.linkField = QStringLiteral("ProtoLibName");
+    list.selectSql = QStringLiteral("SELECT * FROM Proto WHERE ProtoLibName = "
+                                    "(SELECT ProtoLibName FROM ProtoLib WHERE ProtoLibID = %1) ORDER BY ProtoSort;");
+    list.nextIdSql = QStringLiteral("SELECT MAX(ProtoID)+1 FROM Proto;");
+    list.updateFields = QStringList{QStringLiteral("ProtoSort"), QStringLiteral("ProtoName"), QStringLiteral("ProtoPic"),
+                                    QStringLiteral("ProtoDMacro"), QStringLiteral("ProtoOMacro")};
+    list.headers = headersFrom(2, {QStringLiteral("№"), QStringLiteral("Наименование прототипа"),
+                                   QStringLiteral("Заставка"), QStringLiteral("Макро расчетов"),
+                                   QStringLiteral("Макро объектов")});
+    list.editableColumns = range(2, 6);
+    list.hiddenColumns = {1};
+    list.emptySkipColumns = {1};
+    m_list = new brv::ReferenceTable(list, brv::settingsDbPath(), this);
+    Proto->setItemDelegate(m_list->delegate());
+    Proto->verticalHeader()->addAction(deleteProtoAction);
+    loadProtoList();
+
+    for (QPushButton *b : {Sw1, Sw2, Sw3, Sw4, Sw5, Sw6})
+        connect(b, &QPushButton::clicked, this, &FProtoGuide::groupSwUpdate);
+    connect(Proto->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FProtoGuide::nextEditingOfProto);
+    connect(m_list->delegate(), &UniversalDelegate::valueChanged, this, &FProtoGuide::nowEditedBase);
+    connect(Close, &QPushButton::clicked, this, &FProtoGuide::ApplyChanges);
+    connect(deleteProtoAction, &QAction::triggered, this, &FProtoGuide::deleteProto);
+    connect(deleteSomeAction, &QAction::triggered, this, &FProtoGuide::deleteSomeRow);
+    connect(copySomeAction, &QAction::triggered, this, &FProtoGuide::copySomeRow);
+    connect(pasteSomeAction, &QAction::triggered, this, &FProtoGuide::pasteSomeRow);
+    connect(findSomeAction, &QAction::triggered, this, &FProtoGuide::findSomeRow);
+    connect(BCopy, &QPushButton::clicked, this, &FProtoGuide::clickedCopy);
+    connect(BPaste, &QPushButton::clicked, this, &FProtoGuide::clickedPaste);
+    BPaste->setEnabled(brv::copiedProtoId() > 0);
+}
+
+FProtoGuide::~FProtoGuide()
+{
+    // The views let go of the models before the tables delete them.
+    SomeTable->setModel(nullptr);
+    Proto->setModel(nullptr);
+}
+
+void FProtoGuide::buildForm()
+{
+    setObjectName(QStringLiteral("FProtoGuide"));
+    setWindowTitle(QStringLiteral("Прототипы конструкций"));
+    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    resize(900, 794);
+    setWindowFlags(Qt::Window);
+    brv::placeInScreenCentre(this);
+    if (brv::windowState(brv::WindowProtoGuide) == Qt::WindowMaximized)
+        setWindowState(Qt::WindowMaximized);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *files = new QHBoxLayout();
+    FSw1 = makeButton(QStringLiteral("FSw1"), QStringLiteral("заст."), this, true);
+    FSw2 = makeButton(QStringLiteral("FSw2"), QStringLiteral("расч."), this, true);
+    FSw3 = makeButton(QStringLiteral("FSw3"), QStringLiteral("объект"), this, true);
+    FSw1->setChecked(true);
+    PBrowse = makeButton(QStringLiteral("PBrowse"), QStringLiteral("Обзор"), this);
+    BMacroEdit = makeButton(QStringLiteral("BMacroEdit"), QStringLiteral("Макро"), this);
+    BTest = makeButton(QStringLiteral("BTest"), QStringLiteral("Тест"), this);
+    for (QPushButton *b : {FSw1, FSw2, FSw3, BTest})
+        b->setMaximumWidth(45);
+    makeBold(BTest);
+    BMacroEdit->setEnabled(false);
+    BTest->setEnabled(false);
+    BModule = makeButton(QStringLiteral("BModule"), QStringLiteral("Модуль"), this);
+    BCopy = makeButton(QStringLiteral("BCopy"), QStringLiteral("Копировать"), this);
+    BPaste = makeButton(QStringLiteral("BPaste"), QStringLiteral("Вставить"), this);
+    BPaste->setEnabled(false);
+    Close = makeButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this);
+    for (QWidget *w : {static_cast<QWidget *>(FSw1), static_cast<QWidget *>(FSw2), static_cast<QWidget *>(FSw3),
+                       static_cast<QWidget *>(PBrowse), static_cast<QWidget *>(BMacroEdit), static_cast<QWidget *>(BTest)})
+        files->addWidget(w);
+    files->addStretch();
+    files->addWidget(BModule);
+    files->addStretch();
+    files->addWidget(BCopy);
+    files->addWidget(BPaste);
+    files->addStretch();
+    files->addWidget(Close);
+    layout->addLayout(files);
+
+    auto *middle = new QHBoxLayout();
+    labPIC = new QLabel(this);
+    labPIC->setObjectName(QStringLiteral("labPIC"));
+    labPIC->setFixedSize(250, 250);
+    labPIC->setFrameShape(QFrame::StyledPanel);
+    labPIC->setAlignment(Qt::AlignCenter);
+    Proto = new QTableView(this);
+    Proto->setObjectName(QStringLiteral("Proto"));
+    Proto->setMinimumSize(250, 250);
+    Proto->setFixedHeight(250);
+    middle->addWidget(labPIC);
+    middle->addWidget(Proto);
+    layout->addLayout(middle);
+
+    auto *kinds = new QHBoxLayout();
+    Sw1 = makeButton(QStringLiteral("Sw1"), QStringLiteral("Параметры"), this, true);
+    Sw2 = makeButton(QStringLiteral("Sw2"), QStringLiteral("Выражения"), this, true);
+    Sw3 = makeButton(QStringLiteral("Sw3"), QStringLiteral("Детали"), this, true);
+    Sw4 = makeButton(QStringLiteral("Sw4"), QStringLiteral("Типоразмеры"), this, true);
+    Sw5 = makeButton(QStringLiteral("Sw5"), QStringLiteral("Фурнитура"), this, true);
+    Sw6 = makeButton(QStringLiteral("Sw6"), QStringLiteral("Калькуляция"), this, true);
+    Sw1->setChecked(true);
+    for (QPushButton *b : {Sw1, Sw2, Sw3, Sw4, Sw5, Sw6})
+        kinds->addWidget(b);
+    kinds->addStretch();
+    BParSubst = makeButton(QStringLiteral("BParSubst"), QStringLiteral("Сп.  знач."), this);
+    BConstant = makeButton(QStringLiteral("BConstant"), QStringLiteral("Конст."), this);
+    BParGroups = makeButton(QStringLiteral("BParGroups"), QStringLiteral("Группы"), this);
+    for (QPushButton *b : {BParSubst, BConstant, BParGroups}) {
+        makeBold(b);
+        kinds->addWidget(b);
+    }
+    BParSubst->setEnabled(false);
+    layout->addLayout(kinds);
+
+    SomeTable = new QTableView(this);
+    SomeTable->setObjectName(QStringLiteral("SomeTable"));
+    layout->addWidget(SomeTable);
+    for (QTableView *view : {Proto, SomeTable}) {
+        brv::ReferenceTableDialog::styleTableView(view);
+        view->horizontalHeader()->setStretchLastSection(false);
+        view->verticalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+
+    deleteProtoAction = makeAction(QStringLiteral("deleteProtoAction"), QStringLiteral("&Удалить запись"), QString(), this);
+    deleteSomeAction = makeAction(QStringLiteral("deleteSomeAction"), QStringLiteral("&Удалить запись"), QString(), this);
+    deleteProtoAction->setStatusTip(QStringLiteral("Deletes the current Row"));
+    deleteSomeAction->setStatusTip(QStringLiteral("Deletes the current Row"));
+    copySomeAction = makeAction(QStringLiteral("copySomeAction"), QStringLiteral("&Копировать запись"),
+                                QStringLiteral("Ctrl+C"), this);
+    pasteSomeAction = makeAction(QStringLiteral("pasteSomeAction"), QStringLiteral("&Вставить запись"),
+                                 QStringLiteral("Ctrl+V"), this);
+    findSomeAction = makeAction(QStringLiteral("findSomeAction"), QStringLiteral("&Поиск"), QStringLiteral("Ctrl+F"), this);
+    for (QAction *action : {deleteSomeAction, copySomeAction, pasteSomeAction, findSomeAction}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        SomeTable->verticalHeader()->addAction(action);
+        SomeTable->addAction(action);
+    }
+}
+
+// ---- prototype list ----
+
+void FProtoGuide::loadProtoList()
+{
+    // The library's key selects the list; a library without a row here shows no prototypes.
+    const QVariant key = brv::detail::firstValue(brv::settingsDbPath(),
+                                                 QStringLiteral("SELECT MIN(ProtoLibID) FROM ProtoLib WHERE ProtoLibName = ?;"),
+                                                 {m_libraryName});
+    m_list->load(key.isNull() ? QString() : key.toString());
+    if (Proto->model() != m_list->model()) {
+        m_list->showIn(Proto);
+        connect(Proto->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                &FProtoGuide::nextEditingOfProto, Qt::UniqueConnection);
+    } else {
+        Proto->setColumnHidden(0, true);
+        Proto->setColumnHidden(1, true);
+        Proto->resizeColumnsToContents();
+    }
+}
+
+bool FProtoGuide::saveProtoList()
+{
+    brv::commitOpenEditor(Proto);
+    bool ok = true;
+    if (m_list->hasChanges())
+        ok = brv::execSqlBatch(m_list->statements(m_libraryName), brv::settingsDbPath());
+    if (ok)
+        m_list->clearEdits();
+    return ok;
+}
+
+QString FProtoGuide::currentListKey() const
+{
+    const QModelIndex current = Proto->currentIndex();
+    return current.isValid() ? m_list->keyOfRow(current.row()) : QString();
+}
+
+void FProtoGuide::showProtoPicture()
+{
+    const QModelIndex current = Proto->currentIndex();
+    const QString picture =
+        current.isValid() ? m_list->model()->data(m_list->model()->index(current.row(), 4), Qt::EditRole).toString() : QString();
+    if (picture.isEmpty()) {
+        labPIC->clear();
+        labPIC->setProperty("image", QVariant());
+        labPIC->setProperty("imageData", QVariant());
+        return;
+    }
+    brv::showPictureInLabel(labPIC, brv::protoPath() + brv::protoSubPath(m_libraryName) + picture);
+}
+
+void FProtoGuide::nowEditedBase(const QString &text)
+{
+    m_list->edited(Proto->currentIndex(), text);
+}
+
+void FProtoGuide::nextEditingOfProto(const QModelIndex &current, const QModelIndex &previous)
+{
+    showProtoPicture();
+    if (previous.isValid()) {
+        m_protoId = m_list->keyOfRow(previous.row()).toInt();
+        brv::commitOpenEditor(SomeTable);
+        saveSomeTable(m_kind);
+    }
+    m_protoId = current.isValid() ? m_list->keyOfRow(current.row()).toInt() : 0;
+    loadSomeTable(0);
+}
+
+// ---- detail table ----
+
+bool FProtoGuide::saveSomeTable(const int &)
+{
+    if (!m_detail)
+        return true;
+    brv::commitOpenEditor(SomeTable);
+    bool ok = true;
+    if (m_detail->hasChanges())
+        ok = brv::execSqlBatch(m_detail->statements(QString::number(m_protoId)), brv::settingsDbPath());
+    // The table is loaded anew by its next load; what a failed save held is gone with it.
+    m_detail->clearEdits();
+    return ok;
+}
+
+void FProtoGuide::showDetail(brv::ReferenceTable *table)
+{
+    brv::ReferenceTable *old = m_detail;
+    m_detail = table;
+    // The cell whose editor closes is taken before the view moves its current cell.
+    connect(table->delegate(), &QAbstractItemDelegate::closeEditor, this, [this](QWidget *editor) {
+        m_closingCell = SomeTable->indexAt(editor->geometry().center());
+        cellChangedOfSomeTable();
+    });
+    connect(table->delegate(), &UniversalDelegate::valueChanged, this, &FProtoGuide::nowEditedList);
+    SomeTable->setItemDelegate(table->delegate());
+    SomeTable->setModel(table->model());
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        SomeTable->setColumnHidden(column, false);
+    SomeTable->setColumnHidden(0, true);
+    for (int column : table->spec().hiddenColumns)
+        SomeTable->setColumnHidden(column, true);
+    connect(SomeTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &FProtoGuide::nextEditingOfSameTable);
+    SomeTable->resizeColumnsToContents();
+    if (old)
+        old->deleteLater();
+}
+
+void FProtoGuide::loadSomeTable(const int &kind)
+{
+    if (kind != 0)
+        saveSomeTable(kind);
+    if (m_kind < Params || m_kind > Costing)
+        return;
+    auto *table = new brv::ReferenceTable(detailSpec(m_kind), brv::settingsDbPath(), this);
+    table->load(currentListKey());
+    brv::ReferenceTable *old = m_detail;
+    m_detail = table;
+    setDetailItems();
+    m_detail = old;
+    showDetail(table);
+}
+
+void FProtoGuide::setDetailItems()
+{
+    MyModel *model = m_detail->model();
+    UniversalDelegate *delegate = m_detail->delegate();
+    auto items = [&](int column, const QList<IdName> &list) {
+        model->columnWidths.insert(column, delegate->setColumnItems(column, list));
+    };
+    switch (m_kind) {
+    case Params:
+        setParamColumnEditors();
+        break;
+    case Parts: {
+        items(5, brv::libPartParamItems(m_libraryName));
+        items(6, brv::partPriceItems());
+        items(10, brv::veneerDirectionItems());
+        items(11, brv::edgeCodeItems());
+        items(18, brv::veneerDirectionItems());
+        const QList<IdName> types = brv::processingTypeItems();
+        for (int n = 0; n < qMin(kProcessingColumns, types.size()); ++n)
+            items(kFirstProcessingColumn + n, brv::processingBaseItems(QString::number(types.at(n).id)));
+        break;
+    }
+    case SizeTypes:
+        items(5, brv::libSizeTypeParamItems(m_libraryName));
+        items(6, brv::sizeTypePriceItems());
+        items(11, brv::sizeTypeCalcItems());
+        break;
+    case Fittings:
+        items(4, brv::libFittingParamItems(m_libraryName));
+        items(5, brv::fittingPriceItems());
+        items(6, brv::unitsItems());
+        break;
+    default:
+        break;
+    }
+}
+
+void FProtoGuide::setParamColumnEditors()
+{
+    m_detail->model()->columnWidths.insert(5, m_detail->delegate()->setColumnItems(5, brv::paramTypeItems()));
+    for (int row = 0; row < m_detail->model()->rowCount() - 1; ++row)
+        setParamRowEditors(row);
+}
+
+void FProtoGuide::setParamRowEditors(const int &row)
+{
+    MyModel *model = m_detail->model();
+    UniversalDelegate *delegate = m_detail->delegate();
+    const int type = model->data(model->index(row, 5), Qt::EditRole).toInt();
+    auto kinds = [&](int def, int limits) {
+        delegate->cellKinds.insert(model->index(row, 6), def);
+        delegate->cellKinds.insert(model->index(row, 7), limits);
+        delegate->cellKinds.insert(model->index(row, 8), limits);
+    };
+    if (type == 1) {
+        kinds(6, 6);
+    } else if (type == 2) {
+        kinds(7, 7);
+    } else if (type == 3) {
+        kinds(1, 8);
+    } else {
+        kinds(3, 8);
+        const int owner = type == 4 ? model->data(model->index(row, 0), Qt::EditRole).toInt() : type;
+        model->expandColumnWidth(6, delegate->setCellValueList(model->index(row, 6), brv::paramValueItems(owner)));
+    }
+}
+
+void FProtoGuide::applyParamType(const int &row, const int &type)
+{
+    MyModel *model = m_detail->model();
+    UniversalDelegate *delegate = m_detail->delegate();
+    const QModelIndex def = model->index(row, 6);
+    const int kind = delegate->cellKind(def);
+    auto clearValues = [&]() {
+        for (int column = 6; column <= 8; ++column)
+            model->setData(model->index(row, column), QString(), Qt::EditRole);
+    };
+    auto kinds = [&](int first, int limits) {
+        delegate->cellKinds.insert(def, first);
+        delegate->cellKinds.insert(model->index(row, 7), limits);
+        delegate->cellKinds.insert(model->index(row, 8), limits);
+    };
+    if (type == 1) {
+        if (kind == 6)
+            return;
+        if (kind != 7)
+            clearValues();
+        kinds(6, 6);
+    } else if (type == 2) {
+        if (kind == 7)
+            return;
+        if (kind == 6) {
+            for (int column = 6; column <= 8; ++column) {
+                const QModelIndex cell = model->index(row, column);
+                const QString text = model->data(cell, Qt::EditRole).toString();
+                if (!text.isEmpty()) // truncated toward zero: 12.7 gives 12, -3.9 gives -3
+                    model->setData(cell, QString::number(static_cast<qlonglong>(text.toDouble())), Qt::EditRole);
+            }
+        } else {
+            clearValues();
+        }
+        kinds(7, 7);
+    } else if (type == 3) {
+        if (kind == 1)
+            return;
+        clearValues();
+        kinds(1, 8);
+    } else {
+        int value = 0;
+        if (kind == 3) {
+            value = model->data(def, Qt::EditRole).toInt();
+        } else {
+            clearValues();
+            kinds(3, 8);
+        }
+        const int owner = type == 4 ? model->data(model->index(row, 0), Qt::EditRole).toInt() : type;
+        const QList<IdName> values = brv::paramValueItems(owner);
+        model->setData(def, QString(), Qt::EditRole);
+        model->expandColumnWidth(6, delegate->setCellValueList(def, values));
+        model->setData(def, QString::number(value), Qt::EditRole);
+    }
+    for (int column = 6; column <= 8; ++column)
+        SomeTable->update(model->index(row, column));
+}
+
+void FProtoGuide::nowEditedList(const QString &text)
+{
+    const QModelIndex current = SomeTable->currentIndex();
+    if (!m_detail || !current.isValid())
+        return;
+    if (m_kind == Params && current.column() == 5) {
+        const int type = brv::paramTypeId(text);
+        BParSubst->setEnabled(type == 4);
+        applyParamType(current.row(), type);
+    }
+    m_detail->edited(current, text);
+}
+
+void FProtoGuide::nextEditingOfSameTable(const QModelIndex &current, const QModelIndex &)
+{
+    if (m_kind != Params || !m_detail)
+        return;
+    const int type = current.isValid()
+                         ? m_detail->model()->data(m_detail->model()->index(current.row(), 5), Qt::EditRole).toInt()
+                         : 0;
+    BParSubst->setEnabled(type == 4);
+}
+
+void FProtoGuide::cellChangedOfSomeTable()
+{
+    const QModelIndex cell = m_closingCell.isValid() ? m_closingCell : SomeTable->currentIndex();
+    m_closingCell = QModelIndex();
+    if (!m_detail || !cell.isValid())
+        return;
+    MyModel *model = m_detail->model();
+    const int r = cell.row();
+    auto clear = [&](int column) { model->setData(model->index(r, column), QString(), Qt::EditRole); };
+    if (m_kind == Parts || m_kind == SizeTypes) {
+        if (cell.column() == 5)
+            clear(6);
+        else if (cell.column() == 6)
+            clear(5);
+    } else if (m_kind == Fittings) {
+        if (cell.column() == 4) {
+            clear(5);
+        } else if (cell.column() == 5) {
+            clear(4);
+            // The fitting's unit follows its price row.
+            const int priceId = model->data(model->index(r, 5), Qt::EditRole).toInt();
+            model->setData(model->index(r, 6), brv::priceUnitsId(priceId), Qt::EditRole);
+        }
+    }
+    SomeTable->viewport()->update();
+}
+
+void FProtoGuide::groupSwUpdate()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    const QList<QPushButton *> buttons{Sw1, Sw2, Sw3, Sw4, Sw5, Sw6};
+    const int kind = buttons.indexOf(button) + 1;
+    if (kind < Params)
+        return;
+    button->setChecked(true);
+    if (kind == m_kind)
+        return;
+    const int old = m_kind;
+    m_kind = kind;
+    buttons.at(old - 1)->setChecked(false);
+    if (old == Params)
+        BParSubst->setEnabled(false);
+    loadSomeTable(old);
+}
+
+void FProtoGuide::deleteSomeRow()
+{
+    if (!m_detail)
+        return;
+    brv::commitOpenEditor(SomeTable);
+    std::function<void(const QString &)> before;
+    if (m_kind == Params) {
+        // A list parameter takes its own value list along.
+        before = [this](const QString &key) {
+            m_detail->enqueue(brv::SqlStatement(
+                QStringLiteral("DELETE FROM ProtoParSubst WHERE ParID = ? AND "
+                               "EXISTS (SELECT 1 FROM ProtoPar WHERE ParID = ? AND ParType = 4);"),
+                {key, key}));
+        };
+    }
+    const QStringList removed = m_detail->deleteSelected(SomeTable, before);
+    if (m_kind == Params && !removed.isEmpty()) {
+        // The per-cell editors follow the rows that moved up.
+        m_detail->delegate()->clearSettings();
+        m_detail->delegate()->columnKinds.insert(2, 7);
+        m_detail->delegate()->columnKinds.insert(5, 3);
+        setParamColumnEditors();
+        SomeTable->resizeColumnsToContents();
+    }
+}
+
+void FProtoGuide::copySomeRow()
+{
+    MyModel *model = m_detail ? m_detail->model() : nullptr;
+    if (!model)
+        return;
+    QStringList lines;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (!SomeTable->selectionModel()->isRowSelected(row, QModelIndex()))
+            continue;
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->data(model->index(row, column), Qt::EditRole).toString();
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void FProtoGuide::pasteSomeRow()
+{
+    if (!m_detail)
+        return;
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    brv::commitOpenEditor(SomeTable);
+    MyModel *model = m_detail->model();
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const int trailing = model->rowCount() - 1;
+        // Field 0 is the copied key and is never used; the columns are filled by position.
+        for (int j = fields.size() - 1; j >= 1; --j) {
+            if (j < model->columnCount())
+                model->setData(model->index(trailing, j), fields.at(j), Qt::EditRole);
+        }
+        // The filled trailing row becomes a new row, with its insert queued.
+        m_detail->edited(model->index(trailing, 0), QStringLiteral("+"));
+    }
+    SomeTable->viewport()->update();
+}
+
+void FProtoGuide::findSomeRow()
+{
+    if (!m_detail)
+        return;
+    const QModelIndex current = SomeTable->currentIndex();
+    auto *dialog = new FFindDialog(m_detail->model(), current.isValid() ? current.column() : -1,
+                                   current.isValid() ? current.row() : 0);
+    connect(dialog, &FFindDialog::selectIndex, SomeTable, &QTableView::setCurrentIndex);
+    dialog->exec();
+    dialog->deleteLater();
+}
+
+// ---- prototypes ----
+
+void FProtoGuide::deleteProto()
+{
+    MyModel *model = m_list->model();
+    QList<int> rows;
+    for (int row = model->rowCount() - 2; row >= 0; --row) {
+        if (!Proto->selectionModel()->isRowSelected(row, QModelIndex()))
+            continue;
+        if (rows.isEmpty()) {
+            if (QMessageBox::question(this, QStringLiteral("Подтверждение"),
+                                      QStringLiteral("Действительно хотите удалить выделенные прототипы?\nИх "
+                                                     "восстановление будет невозможным, рекомендуется для начала "
+                                                     "сделать резервную копию папки прототипов, а потому заниматься "
+                                                     "удалением. Продолжить удаление?"),
+                                      QMessageBox::Yes | QMessageBox::No)
+                != QMessageBox::Yes)
+                return;
+            loadSomeTable(m_kind);
+            saveProtoList();
+        }
+        rows << row;
+    }
+    if (rows.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Информация"),
+                                 QStringLiteral("Нет выделенных строк для удаления из базы данных."));
+        return;
+    }
+    QString report;
+    for (int row : qAsConst(rows))
+        report += brv::deletePrototype(m_list->keyOfRow(row).toInt());
+    QMessageBox::information(this, QStringLiteral("Удаление"), report);
+    loadProtoList();
+    m_protoId = currentListKey().toInt();
+    loadSomeTable(0);
+}
+
+void FProtoGuide::clickedCopy()
+{
+    if (!Proto->currentIndex().isValid()) {
+        QMessageBox::information(this, QStringLiteral("Выберите прототип"),
+                                 QStringLiteral("Для того чтобы скопировать прототип\nнеобходимо выбрать его в правом столбце."));
+        return;
+    }
+    brv::setCopiedProtoId(m_protoId);
+    BPaste->setEnabled(true);
+}
+
+void FProtoGuide::clickedPaste()
+{
+    loadSomeTable(m_kind);
+    saveProtoList();
+    if (brv::copyPrototype(brv::copiedProtoId(), m_libraryName))
+        QMessageBox::information(this, QStringLiteral("Информация"), QStringLiteral("Копирование прототипа успешно завершено."));
+    else
+        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось скопировать прототип."));
+    loadProtoList();
+    // The copy is the last prototype of the library: it becomes the current one.
+    const int last = m_list->model()->rowCount() - 2;
+    if (last >= 0)
+        Proto->setCurrentIndex(m_list->model()->index(last, 3));
+    else
+        nextEditingOfProto(QModelIndex(), QModelIndex());
+}
+
+// ---- closing ----
+
+bool FProtoGuide::hasUnsavedChanges() const
+{
+    return m_list->hasChanges() || (m_detail && m_detail->hasChanges());
+}
+
+bool FProtoGuide::saveAll()
+{
+    const bool list = saveProtoList();
+    brv::commitOpenEditor(SomeTable);
+    bool details = true;
+    if (m_detail && m_detail->hasChanges()) {
+        details = brv::execSqlBatch(m_detail->statements(QString::number(m_protoId)), brv::settingsDbPath());
+        if (details)
+            m_detail->clearEdits();
+    }
+    return list && details;
+}
+
+void FProtoGuide::ApplyChanges()
+{
+    // A save that fails keeps the edits and the window open for another try.
+    if (saveAll())
+        close();
+}
+
+void FProtoGuide::closeEvent(QCloseEvent *event)
+{
+    brv::setWindowState(brv::WindowProtoGuide, windowState());
+    if (hasUnsavedChanges()
+        && brv::askToSave(this, QStringLiteral("Были внесены изменения в прототипах.\nСохранить их?")) && !saveAll()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void FProtoGuide::reject()
+{
+    close();
+}

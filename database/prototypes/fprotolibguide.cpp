@@ -1,0 +1,338 @@
+#include "database/prototypes/fprotolibguide.h"
+
+#include "database/app/referencedialog.h"
+#include "database/data/globals.h"
+#include "database/data/guidelookups.h"
+#include "database/data/queryhelpers.h"
+#include "database/data/settingsaccess.h"
+#include "database/prototypes/formplacement.h"
+#include "database/prototypes/fplparsubst.h"
+#include "database/prototypes/fprotoguide.h"
+#include "database/prototypes/protolibexport.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *boldLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QAction *deleteAction(const QString &name, QObject *parent)
+{
+    auto *action = new QAction(QStringLiteral("&Удалить запись"), parent);
+    action->setObjectName(name);
+    action->setStatusTip(QStringLiteral("Deletes the current Row"));
+    return action;
+}
+
+} // namespace
+
+FProtoLibGuide::FProtoLibGuide()
+{
+    buildForm();
+
+    brv::ReferenceTableSpec libraries;
+    libraries.table = QStringLiteral("ProtoLib");
+    libraries.keyField = QStringLiteral("ProtoLibID");
+    libraries.selectSql = QStringLiteral("SELECT * FROM ProtoLib;");
+    libraries.nextIdSql = QStringLiteral("SELECT MAX(ProtoLibID)+1 FROM ProtoLib;");
+    libraries.updateFields = QStringList{QStringLiteral("ProtoLibSort"), QStringLiteral("ProtoLibName"),
+                                         QStringLiteral("ProtoLibCaption"), QStringLiteral("ProtoSubPath"),
+                                         QStringLiteral("Share")};
+    libraries.headers = {{1, QStringLiteral("№")}, {2, QStringLiteral("Имя файла")}, {3, QStringLiteral("Название")},
+                         {4, QStringLiteral("Путь от корня")}};
+    libraries.editableColumns = {1, 2, 3, 4, 6};
+    libraries.editorKinds = {{1, 7}, {5, 10}, {6, 1}};
+    libraries.alignment = {{5, 2}, {6, 2}};
+
+    brv::ReferenceTableSpec parameters;
+    parameters.table = QStringLiteral("ProtoLibParam");
+    parameters.keyField = QStringLiteral("ProtoLibParamID");
+    parameters.linkField = QStringLiteral("ProtoLibID");
+    parameters.selectSql = QStringLiteral("SELECT * FROM ProtoLibParam WHERE ProtoLibID = %1;");
+    parameters.nextIdSql = QStringLiteral("SELECT MAX(ProtoLibParamID)+1 FROM ProtoLibParam;");
+    parameters.updateFields = QStringList{QStringLiteral("Sort"), QStringLiteral("Name"), QStringLiteral("Type"),
+                                          QStringLiteral("ConstrID")};
+    parameters.headers = {{2, QStringLiteral("№")}, {3, QStringLiteral("Имя")}, {4, QStringLiteral("Тип")},
+                          {5, QStringLiteral("Тип материала")}};
+    parameters.editableColumns = {2, 3, 4, 5};
+    parameters.editorKinds = {{4, 3}, {5, 3}};
+    parameters.hiddenColumns = {1};
+    parameters.emptySkipColumns = {1};
+
+    setupTables(libraries, parameters,
+                QStringLiteral("Были внесены изменения в Справочник библиотеки прототипов.\nСохранить их?"), ProtoLib,
+                PLPar, Close, deleteProtoLibAction, deletePLParAction);
+    masterTable()->delegate()->columnCaptions.insert(5, QStringLiteral("..."));
+    insertFolderColumn();
+    // The library rows are deleted here only when empty; the pattern's own deletion is not used.
+    disconnect(deleteProtoLibAction, nullptr, this, nullptr);
+    connect(deleteProtoLibAction, &QAction::triggered, this, &FProtoLibGuide::deleteProtoLib);
+    connect(OpenCurrent, &QPushButton::clicked, this, &FProtoLibGuide::showCurrentProto);
+    connect(Create, &QPushButton::clicked, this, &FProtoLibGuide::createLibrary);
+    connect(Materials, &QPushButton::clicked, this, &FProtoLibGuide::showMatTypesDialog);
+    connect(ProtoLib, &QTableView::clicked, this, &FProtoLibGuide::clickedAct);
+}
+
+FProtoLibGuide::~FProtoLibGuide() = default;
+
+void FProtoLibGuide::buildForm()
+{
+    setObjectName(QStringLiteral("FProtoLibGuide"));
+    resize(661, 684);
+    setWindowTitle(QStringLiteral("Библиотеки прототипов"));
+    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    setWindowFlags(Qt::Window);
+    brv::placeInScreenCentre(this);
+
+    deleteProtoLibAction = deleteAction(QStringLiteral("deleteProtoLibAction"), this);
+    deletePLParAction = deleteAction(QStringLiteral("deletePLParAction"), this);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout();
+    top->addWidget(boldLabel(QStringLiteral("label_25"), QStringLiteral("Библиотеки прототипов:"), this));
+    OpenCurrent = button(QStringLiteral("OpenCurrent"), QStringLiteral("Состав"), this);
+    Create = button(QStringLiteral("Create"), QStringLiteral("Создать"), this);
+    Materials = button(QStringLiteral("Materials"), QStringLiteral("Материалы"), this);
+    Materials->setEnabled(false);
+    Close = new QPushButton(QStringLiteral("Закрыть"), this);
+    Close->setObjectName(QStringLiteral("Close"));
+    Close->setDefault(true);
+    top->addWidget(OpenCurrent);
+    top->addWidget(Create);
+    top->addStretch();
+    top->addWidget(Materials);
+    top->addWidget(Close);
+    layout->addLayout(top);
+
+    ProtoLib = new QTableView(this);
+    ProtoLib->setObjectName(QStringLiteral("ProtoLib"));
+    layout->addWidget(ProtoLib);
+    auto *note = new QLabel(
+        QStringLiteral("В случае, если библиотека является разделяемой, то элементы этой библиотеки будут доступны "
+                       "при работе с любой другой библиотекой. С целью увеличения производительности не все "
+                       "библиотеки являются разделяемыми. Делайте разделяемыми те библиотеки, объекты которых "
+                       "универсальны для той или иной библиотеки прототипов."),
+        this);
+    note->setObjectName(QStringLiteral("label"));
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    layout->addWidget(boldLabel(QStringLiteral("label_26"), QStringLiteral("Параметры библиотеки:"), this));
+    PLPar = new QTableView(this);
+    PLPar->setObjectName(QStringLiteral("PLPar"));
+    PLPar->setFixedHeight(150);
+    layout->addWidget(PLPar);
+    for (QTableView *view : {ProtoLib, PLPar}) {
+        brv::ReferenceTableDialog::styleTableView(view);
+        view->horizontalHeader()->setStretchLastSection(false);
+    }
+}
+
+void FProtoLibGuide::insertFolderColumn()
+{
+    MyModel *model = masterTable()->model();
+    model->insertColumns(5, 1);
+    model->setHeaderData(5, Qt::Horizontal, QString(), Qt::EditRole);
+    model->setHeaderData(6, Qt::Horizontal, QStringLiteral("Разделяемая"), Qt::EditRole);
+    ProtoLib->setColumnHidden(0, true);
+    ProtoLib->resizeColumnsToContents();
+}
+
+void FProtoLibGuide::reloadLibraries()
+{
+    masterTable()->load();
+    insertFolderColumn();
+}
+
+void FProtoLibGuide::detailLoaded(brv::ReferenceTable *table)
+{
+    MyModel *model = table->model();
+    model->columnWidths.insert(4, table->delegate()->setColumnItems(4, brv::libParamTypeItems()));
+    model->columnWidths.insert(5, table->delegate()->setColumnItems(5, brv::purposeItems()));
+    connect(table->delegate(), &UniversalDelegate::valueChanged, this, &FProtoLibGuide::nowEditedPLPar);
+}
+
+void FProtoLibGuide::nowEditedPLPar(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QModelIndex current = PLPar->currentIndex();
+    brv::ReferenceTable *table = detailTable();
+    if (!current.isValid() || !table)
+        return;
+    const QSet<int> skip{0, 1, 2, 3, current.column()};
+    Materials->setEnabled(table->model()->rowHasData(current.row(), skip));
+}
+
+brv::SqlBatch FProtoLibGuide::extraStatements() const
+{
+    brv::SqlBatch batch;
+    MyModel *model = masterTable()->model();
+    for (int row : model->changedRows(false)) {
+        const QString key = masterTable()->keyOfRow(row);
+        bool stored = false;
+        const QString oldName = brv::detail::firstValue(brv::settingsDbPath(),
+                                                        QStringLiteral("SELECT ProtoLibName FROM ProtoLib WHERE ProtoLibID = ?;"),
+                                                        {key}, &stored)
+                                    .toString();
+        const QString newName = model->data(model->index(row, 2), Qt::EditRole).toString();
+        if (stored && !oldName.isEmpty() && oldName != newName)
+            batch << brv::SqlStatement(QStringLiteral("UPDATE Proto SET ProtoLibName = ? WHERE ProtoLibName = ?;"),
+                                       {newName, oldName});
+    }
+    return batch;
+}
+
+void FProtoLibGuide::deleteProtoLib()
+{
+    MyModel *model = masterTable()->model();
+    QItemSelectionModel *selection = ProtoLib->selectionModel();
+    QList<int> chosen;
+    for (int row = model->rowCount() - 2; row >= 0; --row) {
+        if (!selection->isRowSelected(row, QModelIndex()))
+            continue;
+        // Both the name shown and the name stored must have no prototypes: a library renamed
+        // in this dialog still owns the prototypes of its stored name.
+        const QString key = masterTable()->keyOfRow(row);
+        const QString shown = model->data(model->index(row, 2), Qt::EditRole).toString();
+        const QString stored = brv::detail::firstValue(brv::settingsDbPath(),
+                                                       QStringLiteral("SELECT ProtoLibName FROM ProtoLib WHERE ProtoLibID = ?;"),
+                                                       {key})
+                                   .toString();
+        if (brv::libraryHasNoPrototypes(shown) && brv::libraryHasNoPrototypes(stored)) {
+            chosen << row;
+            continue;
+        }
+        QMessageBox::warning(this, QStringLiteral("Невозможно удалить библиотеку"),
+                             QStringLiteral("Данная библиотека не пуста.\nФункция удаления библиотеки отключена из "
+                                            "соображений безопасности. Библиотека - целая структура, состоящая из "
+                                            "множества таблиц и файлов. Для полного удаления зайдите в библиотеку "
+                                            "прототипов и удаляйте каждый объект библиотеки, а затем эту строку."));
+    }
+    if (chosen.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Информация"),
+                                 QStringLiteral("Нет выделенных или подходящих строк для удаления из базы данных."));
+        return;
+    }
+    for (int row : qAsConst(chosen)) {
+        const QString key = masterTable()->keyOfRow(row);
+        masterTable()->enqueue(brv::SqlStatement(QStringLiteral("DELETE FROM ProtoLib WHERE ProtoLibID = ?;"), {key}));
+        masterTable()->enqueue(brv::SqlStatement(
+            QStringLiteral("DELETE FROM ProtoLibParamMatConnect WHERE ProtoLibParamID IN "
+                           "(SELECT ProtoLibParamID FROM ProtoLibParam WHERE ProtoLibID = ?);"),
+            {key}));
+        masterTable()->enqueue(
+            brv::SqlStatement(QStringLiteral("DELETE FROM ProtoLibParam WHERE ProtoLibID = ?;"), {key}));
+        model->removeRow(row);
+    }
+    nextRowOfView(ProtoLib->currentIndex(), QModelIndex());
+}
+
+bool FProtoLibGuide::currentLibraryRow(int *row, const QString &title, const QString &text)
+{
+    const QModelIndex current = ProtoLib->currentIndex();
+    // The trailing row holds no library yet: there is nothing to open or write.
+    if (!current.isValid() || current.row() >= masterTable()->model()->rowCount() - 1) {
+        QMessageBox::information(this, title, text);
+        return false;
+    }
+    *row = current.row();
+    return true;
+}
+
+void FProtoLibGuide::createLibrary()
+{
+    int row = 0;
+    if (!currentLibraryRow(&row, QStringLiteral("Выберите прототип"), QStringLiteral("Необходимо выбрать прототип из списка.")))
+        return;
+    MyModel *model = masterTable()->model();
+    const QString name = model->data(model->index(row, 2), Qt::EditRole).toString();
+    const QString folder = model->data(model->index(row, 4), Qt::EditRole).toString();
+    brv::exportPrototypeLibrary(name, brv::prototypeLibraryFile(folder, name));
+}
+
+void FProtoLibGuide::showCurrentProto()
+{
+    int row = 0;
+    if (!currentLibraryRow(&row, QStringLiteral("Выберите библиотеку"),
+                           QStringLiteral("Выберите в списке необходимую\nбиблиотеку прототипов.")))
+        return;
+    const QString key = masterTable()->keyOfRow(row);
+    brv::commitOpenEditor(ProtoLib);
+    brv::commitOpenEditor(PLPar);
+    if (!save())
+        return; // the error was shown; the edits stay
+    reloadLibraries();
+    const int reloaded = masterTable()->rowOfKey(key);
+    if (reloaded < 0)
+        return;
+    MyModel *model = masterTable()->model();
+    const QString name = model->data(model->index(reloaded, 2), Qt::EditRole).toString();
+    {
+        FProtoGuide editor(name);
+        editor.exec();
+    }
+    ProtoLib->setCurrentIndex(model->index(reloaded, 1));
+    createLibrary();
+}
+
+void FProtoLibGuide::showMatTypesDialog()
+{
+    brv::ReferenceTable *table = detailTable();
+    const QModelIndex current = PLPar->currentIndex();
+    if (!table || !current.isValid())
+        return;
+    const QSqlRecord record = table->model()->record(current.row());
+    FPLParSubst dialog(record.value(QStringLiteral("ProtoLibParamID")).toString(),
+                       record.value(QStringLiteral("ConstrID")).toString());
+    dialog.exec();
+}
+
+void FProtoLibGuide::clickedAct(const QModelIndex &index)
+{
+    if (index.column() != 5)
+        return;
+    const QString root = brv::protoPath();
+    QFileDialog dialog(this, QStringLiteral("Выберите папку библиотеки"), root);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString chosen = dialog.selectedFiles().first();
+    if (!root.isEmpty() && chosen.startsWith(root) && chosen.size() > root.size()) {
+        MyModel *model = masterTable()->model();
+        model->setData(model->index(index.row(), 4), chosen.mid(root.size()) + QLatin1Char('/'), Qt::EditRole);
+        ProtoLib->update(model->index(index.row(), 4));
+        return;
+    }
+    QMessageBox::information(this, QStringLiteral("Ошибка при выборе папки"),
+                             QStringLiteral("Папка должна находится в дирректории прототипов, а именно:\n") + root);
+}
