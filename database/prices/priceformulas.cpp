@@ -98,7 +98,7 @@ bool PriceColumnsDialog::save()
         const QSqlRecord record = m_model->record(row);
         QVariantList values;
         for (const QString &field : m_updateFields)
-            values << record.value(field).toString();
+            values << QString(QLatin1String("") + record.value(field).toString()); // an empty cell is an empty text
         values << record.value(QStringLiteral("PriceID")).toString();
         batch.append(SqlStatement(sql, values));
     }

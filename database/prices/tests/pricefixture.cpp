@@ -39,6 +39,8 @@ bool PriceFixture::open(const QStringList &guideRows)
 
 void PriceFixture::close()
 {
+    // Dialogs deleted later still hold queries on the connections.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     brv::removeAllConnections();
     m_env.reset();
 }
