@@ -103,6 +103,8 @@ private slots:
     void appendingErrors();
     void undoRemovesEachObject_data();
     void undoRemovesEachObject();
+    void savedAndReopened_data();
+    void savedAndReopened();
 
 private:
     int box(const QString &name, double x1, double y1, double z1, double x2, double y2, double z2);
@@ -873,6 +875,48 @@ void TestSolids::undoRemovesEachObject()
     QCOMPARE(volume(objectShape(label(a))), volumeBefore);
     QVERIFY(isTopLevelObject(label(a)));
     m_document->NewCommand();
+}
+
+void TestSolids::savedAndReopened_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xml") << "модель.xml";
+    QTest::newRow("bin") << "модель.bin";
+}
+
+void TestSolids::savedAndReopened()
+{
+    QFETCH(QString, file);
+    int solid = 0;
+    BoxCommand().createBox(solid, m_root, 0, 0, 0, 10, 20, 30, "Шкаф", 10, 20, 30, 5, "дуб.jpg", 0.5,
+                           1, 2, 1, 1, 0, 2, 1, 2, 3);
+    m_tags << solid;
+    contour("K", {0, 0, 0, 100, 0, 0, 100, 50, 0, 0, 0, 0});
+    PrismCommand().createPrism(m_names, m_root, m_tags, "K", 0, 0, 10, "Призма", GREY);
+    const int prism = m_tags.last();
+    int group = 0;
+    QString members = "Шкаф Призма";
+    GroupCommand().createGroup(group, m_root, m_tags, members, "Группа");
+    m_document->CommitCommand();
+
+    Handle(TDocStd_Document) reopened = saveAndReopen(m_document, m_env->path(file));
+    QVERIFY(!reopened.IsNull());
+    const TDF_Label root = reopened->Main();
+    QCOMPARE(::objectName(objectLabel(root, solid)), QStringLiteral("Шкаф"));
+    int r, g, b;
+    QVERIFY(edgeColour(objectLabel(root, solid), &r, &g, &b));
+    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({1, 2, 3}));
+    QCOMPARE(textureSettings(objectLabel(root, solid)).file, QStringLiteral("дуб.jpg"));
+    QVector<int> tree;
+    collectGroupTree(objectLabel(root, group), tree, true);
+    QCOMPARE(tree, (QVector<int>{prism, solid, group}));
+
+    // The prism made from a contour is extruded anew from its kept profile.
+    bool changed = false;
+    PrismCommand().changePrism(objectTags(root), root, "Призма", 0, 0, 20, changed);
+    QVERIFY(changed);
+    QVERIFY(near(bounds(objectShape(objectLabel(root, prism))), {0, 0, 0, 100, 50, 20}));
+    closeOcafDocument(reopened);
 }
 
 QTEST_MAIN(TestSolids)
