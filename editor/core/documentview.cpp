@@ -26,7 +26,7 @@ Handle(Graphic3d_GraphicDriver) viewerGraphicDriver()
     if (driver.IsNull()) {
         if (onXDisplay()) {
             try {
-                driver = new OpenGl_GraphicDriver(new Aspect_DisplayConnection());
+                driver = makeGraphicDriver(new Aspect_DisplayConnection());
             } catch (const Standard_Failure &) {
                 driver.Nullify();
             }

@@ -1,0 +1,81 @@
+#pragma once
+// The construction aid of a document window: turns the pointer positions and clicks of the
+// interactive command under way into live previews drawn in the interactive context,
+// status-bar read-outs, and command lines that complete the step through the command
+// facade. Previews are never document objects, never selectable and never undone.
+
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_InteractiveObject.hxx>
+#include <Quantity_Color.hxx>
+#include <TColgp_SequenceOfPnt.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_XYZ.hxx>
+
+class InteractiveBuilder
+{
+public:
+    explicit InteractiveBuilder(const Handle(AIS_InteractiveContext) &context);
+    ~InteractiveBuilder();
+    InteractiveBuilder(const InteractiveBuilder &) = delete;
+    InteractiveBuilder &operator=(const InteractiveBuilder &) = delete;
+
+    // One preview presentation and whether it is shown.
+    struct Slot
+    {
+        Handle(AIS_InteractiveObject) object;
+        bool displayed = false;
+    };
+
+    // Removes every preview and forgets the step's state, so that the next command starts
+    // from the values of a fresh builder.
+    void reset();
+    // "X = x   Y = y   Z = z" in the status bar.
+    void showCoordinates(const double &x, const double &y, const double &z);
+    // The pending command with the point appended runs; the point becomes the last point.
+    void completePoint(const double &x, const double &y, const double &z);
+    // As completePoint, then the command word with the same point starts the next segment.
+    void completeLineEnd(const double &x, const double &y, const double &z);
+    // which 1: the first clicked-point marker, 2: the second; each is shown once.
+    void markPoint(const double &x, const double &y, const double &z, const int &which);
+    // Rubber band from the last point to the pointer.
+    void showLineFromLastPoint(const double &x, const double &y, const double &z);
+    // Angle at the vertex (pending words 1..3) between the first side (words 4..6) and
+    // the pointer, read out in the status bar, with the second side drawn.
+    void showMeasuredAngle(const double &x, const double &y, const double &z);
+    // Rectangle rubber band through four corners in order around it.
+    void showWindowRectangle(const gp_Pnt &p1, const gp_Pnt &p2, const gp_Pnt &p3, const gp_Pnt &p4);
+    void dropShapePreview();
+
+    const Handle(AIS_InteractiveContext) &context() const { return m_context; }
+
+    // State of the step under way, read and written by the previews and the placement.
+    gp_Pln sizePlane;
+    bool sizePlaneValid = false;
+    Slot firstLine;
+    Slot secondLine;
+    Slot shapePreview;
+    Slot firstMarker;
+    Slot secondMarker;
+    gp_XYZ previewVector;
+    TopoDS_Shape previewSource;
+    gp_Pnt basePoint;
+    gp_Ax1 rotationAxis;
+    double previewAngle = 1.0;
+    TColgp_SequenceOfPnt pickedPoints;
+    Quantity_Color previewColour;
+
+private:
+    // Shows the object in the slot (coloured unless told otherwise).
+    void display(Slot &slot, const Handle(AIS_InteractiveObject) &object, bool coloured);
+    void remove(Slot &slot);
+    void showLine(Slot &slot, const gp_Pnt &from, const gp_Pnt &to);
+    void showShape(const TopoDS_Shape &shape);
+
+    Handle(AIS_InteractiveContext) m_context;
+};
+
+// Numbers of command lines and read-outs: six significant digits.
+QString commandNumber(const double &value);

@@ -1,0 +1,681 @@
+#include "editor/view/mybrelvikview.h"
+
+#include "editor/view/interactivebuilder.h"
+#include "editor/view/previewview2.h"
+#include "editor/view/viewtoolkit.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/viewcursors.h"
+
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <Aspect_DisplayConnection.hxx>
+#include <Graphic3d_Camera.hxx>
+#include <Graphic3d_GraphicDriver.hxx>
+#include <IntAna_IntConicQuad.hxx>
+#include <Precision.hxx>
+#include <StdFail_NotDone.hxx>
+#include <Xw_Window.hxx>
+#include <gp_Pln.hxx>
+
+namespace {
+
+// The viewer's window for a Qt widget: mapping, the mapped test and the size follow the
+// widget; drawing goes to its native window.
+class OcctWidgetWindow : public Xw_Window
+{
+public:
+    OcctWidgetWindow(const Handle(Aspect_DisplayConnection) &display, QWidget *widget)
+        : Xw_Window(display, Aspect_Drawable(widget->winId()))
+        , m_widget(widget)
+    {
+    }
+
+    void Map() const override
+    {
+        m_widget->show();
+        m_widget->update();
+    }
+    void Unmap() const override
+    {
+        m_widget->hide();
+        m_widget->update();
+    }
+    Standard_Boolean IsMapped() const override { return !(m_widget->isMinimized() || m_widget->isHidden()); }
+    void Size(Standard_Integer &width, Standard_Integer &height) const override
+    {
+        width = m_widget->width();
+        height = m_widget->height();
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+const int PickThreshold = 10;
+const int PlacementStep = 4;
+
+bool isNavigationState(int state)
+{
+    return state >= 1 && state <= 4;
+}
+
+// The line meets the plane in one point; otherwise the kernel's failure is raised.
+gp_Pnt intersect(const gp_Lin &line, const gp_Pln &plane)
+{
+    IntAna_IntConicQuad intersection(line, plane, 1e-12);
+    if (!intersection.IsDone())
+        throw StdFail_NotDone("IntAna_IntConicQuad");
+    if (intersection.IsParallel() || intersection.NbPoints() < 1)
+        throw Standard_Failure("Линия взгляда не пересекает плоскость вида");
+    return intersection.Point(1);
+}
+
+} // namespace
+
+myBrelvikView::myBrelvikView(QWidget *parent, const Handle(AIS_InteractiveContext) &context, const double &projX,
+                             const double &projY, const double &projZ, bool active, InteractiveBuilder *builder,
+                             PreviewView2 *controller)
+    : DocumentView(parent, context, projX, projY, projZ, active)
+    , m_builder(builder)
+    , m_controller(controller)
+{
+    setBackgroundRole(QPalette::NoRole);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_MouseTracking);
+    setAcceptDrops(true);
+}
+
+myBrelvikView::~myBrelvikView() = default;
+
+bool myBrelvikView::createOcctView()
+{
+    if (!m_drawsNatively || m_context.IsNull())
+        return false;
+    const Handle(Aspect_DisplayConnection) display = viewerGraphicDriver()->GetDisplayConnection();
+    Handle(OcctWidgetWindow) window = new OcctWidgetWindow(display, this);
+    m_view = viewtoolkit::createView(m_context->CurrentViewer(), perspectiveViews() && !m_axisView);
+    m_view->SetWindow(window);
+    if (!window->IsMapped())
+        window->Map();
+    m_view->SetProj(m_proj[0], m_proj[1], m_proj[2]);
+    if (m_fitPending) {
+        m_fitPending = false;
+        m_view->FitAll(0.01, Standard_False);
+        m_view->ZFitAll();
+    }
+    m_view->TriedronDisplay();
+    if (!m_active)
+        setBackground(0.95);
+    return true;
+}
+
+void myBrelvikView::paintEvent(QPaintEvent *)
+{
+    if (width() < 100 || height() < 100)
+        return;
+    if (m_view.IsNull() && !createOcctView())
+        return;
+    if (m_resizePending) {
+        m_resizePending = false;
+        m_view->MustBeResized();
+    }
+    if (viewtoolkit::renderingMethod(m_view) == 1) {
+        if (viewtoolkit::isLongRender(m_view))
+            viewtoolkit::swapBuffersImmediately(m_view);
+        return;
+    }
+    // The X server does not keep the picture of an exposed window.
+    m_view->Redraw();
+}
+
+void myBrelvikView::resizeEvent(QResizeEvent *)
+{
+    m_resizePending = true;
+}
+
+// ---- operations ----------------------------------------------------------------------------
+
+void myBrelvikView::activate()
+{
+    if (!m_view.IsNull())
+        setBackground(1.0);
+    emit activateThis();
+    m_active = true;
+}
+
+void myBrelvikView::deactivate()
+{
+    DocumentView::deactivate();
+}
+
+bool myBrelvikView::navigationAllowed() const
+{
+    if (m_view.IsNull() || viewtoolkit::renderingMethod(m_view) == 0)
+        return true;
+    return m_fastRayTracing;
+}
+
+void myBrelvikView::resetState()
+{
+    if (m_builder)
+        m_builder->reset();
+    if (m_controller)
+        m_controller->reset();
+    if (toolTipsEnabled())
+        QToolTip::showText(QCursor::pos(), QString());
+    m_pickState = 0;
+    unsetCursor();
+}
+
+void myBrelvikView::applyPerspectiveSetting()
+{
+    if (m_view.IsNull())
+        return;
+    // An axis view keeps perspective suspended until the axonometric view or a rotation.
+    viewtoolkit::setPerspective(m_view, perspectiveViews() && !m_axisView);
+    m_view->Redraw();
+}
+
+void myBrelvikView::resumePerspective()
+{
+    if (!m_axisView)
+        return;
+    m_axisView = false;
+    if (!m_view.IsNull())
+        viewtoolkit::setPerspective(m_view, perspectiveViews());
+}
+
+void myBrelvikView::clearSelection()
+{
+    m_context->ClearSelected(Standard_True);
+    if (m_controller)
+        m_controller->clearHighlights();
+}
+
+void myBrelvikView::saveStateForNavigation()
+{
+    if (!isNavigationState(m_pickState))
+        m_savedPickState = m_pickState;
+}
+
+void myBrelvikView::startZoom()
+{
+    saveStateForNavigation();
+    m_pickState = 1;
+    setCursor(*cursorForMode(4));
+}
+
+void myBrelvikView::startWindowZoom()
+{
+    saveStateForNavigation();
+    m_pickState = 2;
+}
+
+void myBrelvikView::startPan()
+{
+    saveStateForNavigation();
+    m_pickState = 3;
+    setCursor(*cursorForMode(2));
+}
+
+void myBrelvikView::startRotation()
+{
+    saveStateForNavigation();
+    m_pickState = 4;
+    setCursor(*cursorForMode(5));
+}
+
+void myBrelvikView::endNavigation()
+{
+    m_pickState = m_savedPickState;
+    unsetCursor();
+}
+
+void myBrelvikView::beginRotation()
+{
+    resumePerspective();
+    viewtoolkit::startRotation(m_view, m_pressX, m_pressY);
+}
+
+bool myBrelvikView::startObjectMove(int)
+{
+    // Furniture follows the pointer only with the placement of the builder, which this
+    // build does not have: nothing is moved and the state stays.
+    return false;
+}
+
+bool myBrelvikView::startObjectCopy()
+{
+    return false;
+}
+
+void myBrelvikView::startRayTracing(const bool &fast)
+{
+    int major = 0, minor = 0;
+    viewtoolkit::openGlVersion(m_view, major, minor);
+    startRayTracingWithVersion(fast, major, minor);
+}
+
+void myBrelvikView::startRayTracingWithVersion(const bool &fast, int major, int minor)
+{
+    if (major < 2) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Видеокарта не поддерживается"),
+                        QStringLiteral("Ваша видеокарта не поддерживает команды, необходимые для запуска "
+                                       "постообработки комплекса ВОРПЕЛЬ."),
+                        QMessageBox::Ok);
+        box.setInformativeText(QStringLiteral("Щелкните ниже, чтобы посмотреть технические детали."));
+        box.setDetailedText(
+            QStringLiteral("Описание проблемы:\n\nВ вашей системе установлена видеокарта с аппаратной поддержкой "
+                           "OpenGL версии ")
+            + QString::number(major) + QLatin1Char('.') + QString::number(minor)
+            + QStringLiteral("\n\nВерсия OpenGL должна быть не ниже чем ") + QString::number(2) + QLatin1Char('.')
+            + QString::number(0)
+            + QStringLiteral(".\n\nПопробуйте также обновить драйвера для Вашей видеокарты с официального сайта "
+                             "производителя видеокарты, либо свяжитесь с нами для решения этой проблемы."));
+        box.exec();
+        return;
+    }
+    macroAnalizer()->appendHistory(QStringLiteral("Запустили режим постобработки. Текущая версия OpenGL: ")
+                                   + QString::number(major) + QLatin1Char('.') + QString::number(minor));
+    m_fastRayTracing = fast;
+    viewtoolkit::setFastRayTracing(m_view, fast);
+    viewtoolkit::setRenderingMethod(m_view, 1);
+    if (m_controller)
+        m_controller->setRayTracing(true);
+    if (DocumentHost *host = documentHost())
+        host->setNavigationEnabled(fast);
+}
+
+void myBrelvikView::stopRayTracing()
+{
+    viewtoolkit::setRenderingMethod(m_view, 0);
+    m_fastRayTracing = true;
+    if (m_controller)
+        m_controller->setRayTracing(false);
+    if (DocumentHost *host = documentHost())
+        host->setNavigationEnabled(true);
+}
+
+gp_Lin myBrelvikView::eyeLine(int x, int y) const
+{
+    double px = 0, py = 0, pz = 0, vx = 0, vy = 0, vz = 0;
+    m_view->ProjReferenceAxe(x, y, px, py, pz, vx, vy, vz);
+    return gp_Lin(gp_Pnt(px, py, pz), gp_Dir(vx, vy, vz));
+}
+
+void myBrelvikView::viewPlanePoint(int x, int y, double &X, double &Y, double &Z) const
+{
+    const Handle(Graphic3d_Camera) camera = m_view->Camera();
+    const gp_Dir normal = camera->Direction().Reversed();
+    const gp_Pnt point = intersect(eyeLine(x, y), gp_Pln(camera->Center(), normal));
+    X = point.X();
+    Y = point.Y();
+    Z = point.Z();
+    const auto zero = [](double value) { return Abs(value) < 1e-12; };
+    if (zero(normal.Y()) && zero(normal.Z()))
+        X = 0;
+    else if (zero(normal.X()) && zero(normal.Z()))
+        Y = 0;
+    else if (zero(normal.X()) && zero(normal.Y()))
+        Z = 0;
+}
+
+void myBrelvikView::cameraParameters(double &vx, double &vy, double &vz, double &atX, double &atY, double &atZ,
+                                     double &upX, double &upY, double &upZ, bool &perspective, double &focale,
+                                     gp_Pnt &bottomLeft, gp_Pnt &topRight) const
+{
+    double x = 0, y = 0, z = 0;
+    viewPlanePoint(0, height(), x, y, z);
+    bottomLeft.SetCoord(x, y, z);
+    viewPlanePoint(width(), 0, x, y, z);
+    topRight.SetCoord(x, y, z);
+    m_view->Proj(vx, vy, vz);
+    m_view->At(atX, atY, atZ);
+    m_view->Up(upX, upY, upZ);
+    perspective = m_view->Type() == V3d_PERSPECTIVE;
+    focale = m_view->Focale();
+}
+
+// ---- mouse ---------------------------------------------------------------------------------
+
+bool myBrelvikView::nearPress(const QPoint &pixel, int threshold) const
+{
+    return qAbs(pixel.x() - m_pressX) <= threshold && qAbs(pixel.y() - m_pressY) <= threshold;
+}
+
+void myBrelvikView::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_active)
+        activate();
+    const QPoint pixel = event->localPos().toPoint();
+    switch (event->button()) {
+    case Qt::LeftButton:
+        m_pressX = pixel.x();
+        m_pressY = pixel.y();
+        if (m_pickState == 4)
+            beginRotation();
+        else if (m_pickState == 1 && !m_view.IsNull())
+            m_view->StartZoomAtPoint(pixel.x(), pixel.y());
+        break;
+    case Qt::RightButton:
+        if (!m_controller)
+            break;
+        if (m_controller->hasHighlighted()) {
+            m_menuOpen = true;
+            m_controller->showObjectMenu(QCursor::pos());
+            m_menuOpen = false;
+        } else {
+            m_controller->showBackgroundMenu(QCursor::pos(), m_view);
+        }
+        break;
+    case Qt::MiddleButton:
+        if (navigationAllowed()) {
+            m_pressX = pixel.x();
+            m_pressY = pixel.y();
+            startPan();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void myBrelvikView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftClick(event->modifiers(), event->localPos().toPoint());
+    else if (event->button() == Qt::MiddleButton && navigationAllowed())
+        endNavigation();
+}
+
+bool myBrelvikView::clickPoint(const QPoint &pixel, double &x, double &y, double &z)
+{
+    viewPlanePoint(pixel.x(), pixel.y(), x, y, z);
+    return sketchMode() == 0 || !m_controller || m_controller->snapClickPoint(x, y, z);
+}
+
+void myBrelvikView::leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    switch (m_pickState) {
+    case 0:
+        if (nearPress(pixel, PickThreshold)) {
+            if (!m_controller || m_view.IsNull())
+                break;
+            m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
+            if (modifiers == Qt::ShiftModifier)
+                m_controller->toggleHighlighted();
+            else if (!m_controller->hasHighlighted())
+                m_controller->selectHighlighted();
+        } else if (m_builder) {
+            m_builder->dropShapePreview();
+        }
+        break;
+    case 1:
+    case 3:
+    case 4:
+        endNavigation();
+        break;
+    case 2:
+        if (m_builder)
+            m_builder->dropShapePreview();
+        if (!nearPress(pixel, PickThreshold) && !m_view.IsNull())
+            m_view->WindowFit(m_pressX, m_pressY, pixel.x(), pixel.y());
+        m_pickState = m_savedPickState;
+        break;
+    case 8:
+    case 14:
+    case 15:
+    case 17:
+    case 20:
+    case 37:
+    case 38:
+    case 49:
+        if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
+            m_builder->completePoint(x, y, z);
+        break;
+    case 9:
+        if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
+            m_builder->completeLineEnd(x, y, z);
+        break;
+    case 12:
+    case 13:
+        if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z)) {
+            const int marker = m_pickState == 12 ? 1 : 2;
+            m_builder->markPoint(x, y, z, marker);
+            m_builder->completePoint(x, y, z);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void myBrelvikView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pixel = event->localPos().toPoint();
+    if (m_view.IsNull())
+        return;
+    if (event->buttons() != Qt::NoButton)
+        leftDrag(event->modifiers(), pixel);
+    else
+        hover(pixel);
+}
+
+void myBrelvikView::showWindowRectangle(const QPoint &pixel)
+{
+    if (!m_builder)
+        return;
+    double ex, ey, ez, tx, ty, tz;
+    m_view->Eye(ex, ey, ez);
+    m_view->At(tx, ty, tz);
+    const gp_Pln plane(gp_Pnt(tx, ty, tz), gp_Dir(tx - ex, ty - ey, tz - ez));
+    const QPoint corners[4] = {pixel, QPoint(m_pressX, pixel.y()), QPoint(m_pressX, m_pressY),
+                               QPoint(pixel.x(), m_pressY)};
+    gp_Pnt points[4];
+    for (int i = 0; i < 4; ++i)
+        points[i] = intersect(eyeLine(corners[i].x(), corners[i].y()), plane);
+    m_builder->showWindowRectangle(points[0], points[1], points[2], points[3]);
+}
+
+void myBrelvikView::leftDrag(Qt::KeyboardModifiers modifiers, const QPoint &pixel)
+{
+    switch (m_pickState) {
+    case 0:
+        if (nearPress(pixel, PickThreshold))
+            return;
+        if (modifiers != Qt::ShiftModifier) {
+            if (navigationAllowed() && !startObjectMove(0)) {
+                startRotation();
+                beginRotation();
+            }
+            return;
+        }
+        m_context->SelectRectangle(Graphic3d_Vec2i(qMin(m_pressX, pixel.x()), qMin(m_pressY, pixel.y())),
+                                   Graphic3d_Vec2i(qMax(m_pressX, pixel.x()), qMax(m_pressY, pixel.y())), m_view);
+        m_context->UpdateCurrentViewer();
+        if (m_controller)
+            m_controller->completeGroupSelection();
+        showWindowRectangle(pixel);
+        return;
+    case 2:
+        showWindowRectangle(pixel);
+        return;
+    case 1:
+        if (navigationAllowed()) {
+            m_view->ZoomAtPoint(m_pressX, m_pressY, pixel.x(), pixel.y());
+            m_pressX = pixel.x();
+            m_pressY = pixel.y();
+        }
+        return;
+    case 3:
+        if (navigationAllowed()) {
+            viewtoolkit::panX(m_view, pixel.x() - m_pressX, m_pressY - pixel.y(), 1.0);
+            m_pressX = pixel.x();
+            m_pressY = pixel.y();
+        }
+        return;
+    case 4:
+        if (navigationAllowed())
+            viewtoolkit::rotation(m_view, m_pressX, m_pressY, pixel.x() - m_pressX, m_pressY - pixel.y());
+        return;
+    default:
+        return;
+    }
+}
+
+void myBrelvikView::hoverPoint(const QPoint &pixel, double &x, double &y, double &z)
+{
+    viewPlanePoint(pixel.x(), pixel.y(), x, y, z);
+    if (sketchMode() == 0 || !m_controller)
+        return;
+    m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
+    if (m_controller->snapPreview(x, y, z))
+        unsetCursor();
+    else
+        setCursor(*cursorForMode(0));
+}
+
+void myBrelvikView::hover(const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    switch (m_pickState) {
+    case 0:
+        if (m_controller)
+            m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
+        return;
+    case 8:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 17:
+    case 37:
+    case 49:
+        hoverPoint(pixel, x, y, z);
+        if (m_builder)
+            m_builder->showCoordinates(x, y, z);
+        return;
+    case 9:
+    case 20:
+        hoverPoint(pixel, x, y, z);
+        if (m_builder) {
+            m_builder->showCoordinates(x, y, z);
+            m_builder->showLineFromLastPoint(x, y, z);
+        }
+        return;
+    case 38:
+        hoverPoint(pixel, x, y, z);
+        if (m_builder)
+            m_builder->showMeasuredAngle(x, y, z);
+        return;
+    default:
+        return;
+    }
+}
+
+void myBrelvikView::zoomStep(const QPoint &pixel, bool closer)
+{
+    const int cx = pixel.x() - width() / 2;
+    const int cy = height() / 2 - pixel.y();
+    const int dx = int(cx * 0.05);
+    const int dy = int(cy * 0.05);
+    if (closer)
+        viewtoolkit::panX(m_view, -dx, -dy, 1.05);
+    else
+        viewtoolkit::panX(m_view, dx, dy, 0.95);
+}
+
+void myBrelvikView::wheelEvent(QWheelEvent *event)
+{
+    if (m_view.IsNull() || !navigationAllowed())
+        return;
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    zoomStep(event->position().toPoint(), delta > 0);
+}
+
+void myBrelvikView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Delete) {
+        if (m_controller)
+            m_controller->deleteSelectedObjects();
+        return;
+    }
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    if (!arrow) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_view.IsNull() || !navigationAllowed())
+        return;
+    const QPoint cursor = mapFromGlobal(QCursor::pos());
+    if (key == Qt::Key_Up || key == Qt::Key_Down)
+        zoomStep(cursor, key == Qt::Key_Up);
+    else
+        viewtoolkit::panX(m_view, key == Qt::Key_Left ? 50 : -50, 0, 1.0);
+    if (m_pickState == 4) {
+        // A rotation under way goes on from the new view.
+        m_pressX = cursor.x();
+        m_pressY = cursor.y();
+        viewtoolkit::startRotation(m_view, m_pressX, m_pressY);
+    }
+}
+
+void myBrelvikView::leaveEvent(QEvent *)
+{
+    if (m_view.IsNull() || m_menuOpen || viewtoolkit::renderingMethod(m_view) != 0 || !m_controller)
+        return;
+    m_controller->clearHighlights();
+    viewtoolkit::redraw(m_view);
+}
+
+// ---- drag and drop -------------------------------------------------------------------------
+
+void myBrelvikView::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    QString file;
+    if (data->hasFormat(QStringLiteral("application/x-qt-windows-mime;value=\"FileName\""))
+        || data->hasFormat(QStringLiteral("text/uri-list"))) {
+        const QList<QUrl> urls = data->urls();
+        if (!urls.isEmpty())
+            file = urls.first().toLocalFile();
+    } else if (data->hasFormat(QStringLiteral("brelvik/models"))) {
+        const QByteArray payload = data->data(QStringLiteral("brelvik/models"));
+        const int end = payload.indexOf('\0');
+        file = QString::fromUtf8(end < 0 ? payload : payload.left(end));
+    }
+    if (!file.endsWith(QLatin1String(".xml")) && !file.endsWith(QLatin1String(".bin")))
+        return;
+    const QPoint pixel = event->pos();
+    m_pressX = pixel.x();
+    m_pressY = pixel.y();
+    event->acceptProposedAction();
+}
+
+void myBrelvikView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QPoint pixel = event->pos();
+    if (nearPress(pixel, PlacementStep - 1))
+        return;
+    m_pressX = pixel.x();
+    m_pressY = pixel.y();
+}
+
+void myBrelvikView::dragLeaveEvent(QDragLeaveEvent *) {}
+
+void myBrelvikView::dropEvent(QDropEvent *) {}

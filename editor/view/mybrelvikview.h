@@ -1,0 +1,103 @@
+#pragma once
+// One of the four 3D views of a document window: the OCCT view drawn by OpenGL into the
+// widget's native window, the view's interaction state (the pick state), and the mouse,
+// wheel, key and drag-and-drop handling that turns events into navigation, picks, points
+// and previews for the command under way.
+
+#include "editor/core/documentview.h"
+
+#include <gp_Lin.hxx>
+
+class InteractiveBuilder;
+class PreviewView2;
+
+class myBrelvikView : public DocumentView
+{
+    Q_OBJECT
+public:
+    myBrelvikView(QWidget *parent, const Handle(AIS_InteractiveContext) &context, const double &projX,
+                  const double &projY, const double &projZ, bool active, InteractiveBuilder *builder,
+                  PreviewView2 *controller);
+    ~myBrelvikView() override;
+
+    InteractiveBuilder *builder() const { return m_builder; }
+    PreviewView2 *controller() const { return m_controller; }
+
+    // White background, then the document window makes this view the active one.
+    void activate();
+    void deactivate() override;
+    bool navigationAllowed() const override;
+    // The command under way ended: previews, hint and tool tip gone, state 0, no cursor.
+    void resetState() override;
+    void applyPerspectiveSetting() override;
+    void clearSelection();
+    int savedPickState() const { return m_savedPickState; }
+
+    // Navigation with the left button held; the state before is restored on release.
+    void startZoom();
+    void startWindowZoom();
+    void startPan();
+    void startRotation();
+
+    // Moving and copying furniture with the mouse; false when nothing can be moved.
+    bool startObjectMove(int objectTag);
+    bool startObjectCopy();
+
+    void startRayTracing(const bool &fast) override;
+    // The switch for a given OpenGL version: 2.0 and newer turn ray tracing on, older
+    // versions are refused with the warning box.
+    void startRayTracingWithVersion(const bool &fast, int major, int minor);
+    void stopRayTracing() override;
+
+    // The pick ray through the pixel.
+    gp_Lin eyeLine(int x, int y) const;
+    // The pixel carried onto the plane through the camera's target, normal to the viewing
+    // direction; in the six axis views the coordinate along the view is exactly 0.
+    void viewPlanePoint(int x, int y, double &X, double &Y, double &Z) const;
+    // Camera of the view for the vector export.
+    void cameraParameters(double &vx, double &vy, double &vz, double &atX, double &atY, double &atZ,
+                          double &upX, double &upY, double &upZ, bool &perspective, double &focale,
+                          gp_Pnt &bottomLeft, gp_Pnt &topRight) const;
+
+protected:
+    bool createOcctView() override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void saveStateForNavigation();
+    void endNavigation();
+    void resumePerspective();
+    void beginRotation();
+    // The view moved towards (factor > 1) or away from the pixel, 5 % per step.
+    void zoomStep(const QPoint &pixel, bool closer);
+    void leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void leftDrag(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void hover(const QPoint &pixel);
+    // The point under the pixel for a click, snapped when snapping is on; false when the
+    // click must be dropped.
+    bool clickPoint(const QPoint &pixel, double &x, double &y, double &z);
+    // The point under the pixel for a move, snapped when snapping is on.
+    void hoverPoint(const QPoint &pixel, double &x, double &y, double &z);
+    void showWindowRectangle(const QPoint &pixel);
+    bool nearPress(const QPoint &pixel, int threshold) const;
+
+    InteractiveBuilder *m_builder = nullptr;
+    PreviewView2 *m_controller = nullptr;
+    int m_pressX = 0;
+    int m_pressY = 0;
+    bool m_menuOpen = false;
+    bool m_resizePending = true;
+    int m_savedPickState = 0;
+    bool m_fastRayTracing = true;
+};

@@ -1,0 +1,118 @@
+#pragma once
+// The view controller of a document window: what the four views hand on about document
+// objects. It keeps the list of highlighted objects and turns it into the context's
+// selection, offers the background and object menus, holds the snapping hint, and runs
+// the menu actions that work on the highlighted objects.
+
+#include <QObject>
+#include <QPoint>
+#include <QVector>
+
+#include <AIS_InteractiveContext.hxx>
+#include <Aspect_TypeOfMarker.hxx>
+#include <Prs3d_Presentation.hxx>
+#include <TDF_Label.hxx>
+#include <V3d_View.hxx>
+
+class QAction;
+class QMenu;
+
+class PreviewView2 : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PreviewView2(const Handle(AIS_InteractiveContext) &context);
+    ~PreviewView2() override;
+
+    static constexpr int SketchModeCount = 6;
+
+    // ---- highlighting and selection -----------------------------------------------------
+    // The object under the pixel, a group member with its whole outermost group.
+    void pickGroup(int x, int y, const Handle(V3d_View) &view);
+    // Exactly the object under the pixel.
+    void pickSingle(int x, int y, const Handle(V3d_View) &view);
+    // Tag of the document object under the pixel; 0 when there is none.
+    int objectTagAt(int x, int y, const Handle(V3d_View) &view);
+    bool hasHighlighted() const { return !m_highlighted.isEmpty(); }
+    const QVector<int> &highlighted() const { return m_highlighted; }
+    // Empties the list and unhighlights the displayed objects that are not selected.
+    bool clearHighlights();
+    // The highlighted objects become the selection.
+    void selectHighlighted();
+    // Each highlighted object is added to or removed from the selection.
+    void toggleHighlighted();
+    // Selected group members bring the rest of their group trees into the selection.
+    void completeGroupSelection();
+    // Deletes the objects selected in the context, as one undo step.
+    void deleteSelectedObjects();
+
+    // ---- menus --------------------------------------------------------------------------
+    void showObjectMenu(const QPoint &pos);
+    void showBackgroundMenu(const QPoint &pos, const Handle(V3d_View) &view);
+    QMenu *backgroundMenu() const { return m_backgroundMenu; }
+    QMenu *objectMenu() const { return m_objectMenu; }
+    QMenu *sketchMenu() const { return m_sketchMenu; }
+    QAction *sketchModeAction(int mode) const;
+    const Handle(V3d_View) &menuView() const { return m_menuView; }
+    // Checks the action of the current snapping mode and gives its icon to the submenu.
+    void markSketchMode();
+    void unmarkSketchMode();
+
+    // ---- snapping -----------------------------------------------------------------------
+    // May move the point onto the candidate of the first highlighted object and show the
+    // hint there; true when a candidate is shown.
+    bool snapPreview(double &x, double &y, double &z);
+    // The point a click takes; false drops the click.
+    bool snapClickPoint(double &x, double &y, double &z);
+    void showSnapHint(const double &x, const double &y, const double &z, Aspect_TypeOfMarker type);
+    void hideSnapHint();
+    bool hasSnapHint() const;
+    void snapHintPoint(double &x, double &y, double &z) const;
+    void switchSnappingOff();
+
+    // Back to rest when the command under way ends.
+    void reset();
+    // Ray-traced rendering leaves the picture as it is after highlight changes.
+    bool rayTracing() const { return m_rayTracing; }
+    void setRayTracing(bool on) { m_rayTracing = on; }
+
+    // Turns the highlighted objects by the angle in degrees about the upward axis through
+    // the centre of their common bounds.
+    void rotateHighlighted(double angle);
+
+public slots:
+    void Rotate90();
+    void RotateM90();
+    void changeSketchMode();
+    void ConvertClickToMoveObj(bool withCopy = false);
+    void ConvertClickToRotateObj();
+    void ConvertClickToMirrorObj();
+    void ConvertClickToScaleObj();
+    void ConvertClickToCreateRoom();
+    void DeleteHighlightedObject();
+    void updateSelected();
+
+private:
+    TDF_Label rootChild(int tag, bool create) const;
+    // Names of the highlighted objects, a group member standing for its outermost group,
+    // each once in the order first met.
+    QStringList highlightedNames() const;
+    void transformCommand(const char *word, const char *emptyMessage, bool clearSelection);
+    void deleteObjectLabel(const TDF_Label &label);
+    void redrawUnlessRayTracing(const Handle(V3d_View) &view);
+    void updateViewerUnlessRayTracing();
+    QAction *addAction(QMenu *menu, const QString &text, const char *icon, const char *slot);
+
+    QVector<int> m_highlighted;
+    QMenu *m_backgroundMenu = nullptr;
+    QMenu *m_objectMenu = nullptr;
+    QMenu *m_sketchMenu = nullptr;
+    QAction *m_sketchModeActions[SketchModeCount] = {};
+    Handle(AIS_InteractiveContext) m_context;
+    Handle(Prs3d_Presentation) m_hintPresentation;
+    double m_hintPoint[3] = {0, 0, 0};
+    Aspect_TypeOfMarker m_hintMarkerType = Aspect_TOM_X;
+    bool m_colourToggle = false;
+    bool m_rayTracing = false;
+    Handle(V3d_View) m_menuView;
+};

@@ -1,0 +1,349 @@
+// The construction aid and the view controller driven with points directly, on a real
+// document window with the real modelling builders behind the command facade.
+
+#include <QtTest>
+
+#include "viewfixture.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/testenv.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/view/interactivebuilder.h"
+#include "editor/view/mybrelvikview.h"
+#include "editor/view/previewview2.h"
+
+#include <AIS_Line.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Point.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
+
+#include <QAction>
+#include <QMenu>
+
+using brvtest::DialogAnswerer;
+
+namespace {
+
+gp_Pnt lineEnd(const InteractiveBuilder::Slot &slot)
+{
+    Handle(Geom_Point) start, end;
+    Handle(AIS_Line)::DownCast(slot.object)->Points(start, end);
+    return end->Pnt();
+}
+
+QStringList actionTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+} // namespace
+
+class TestBuilder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void coordinatesAndPoints();
+    void lineEndsChain();
+    void lineFromLastPointKeepsItsThreshold();
+    void markersAreShownOnce();
+    void measuredAngle();
+    void windowRectangle();
+    void resetForgetsTheStep();
+    void backgroundMenu();
+    void objectMenu();
+    void sketchModesFromTheMenu();
+    void transformsWithoutObjectsWarn();
+    void snapHintIsReplacedOnlyWhenItMoves();
+    void viewsAreTheFullWidgets();
+
+private:
+    InteractiveBuilder *builder() const { return m_window->builder(); }
+    PreviewView2 *controller() const { return m_window->controller(); }
+    QVector<int> objectsOf(const QString &driver) const;
+
+    brvtest::TestEnv m_env;
+    RecordingFrame m_frame;
+    DocumentCommon *m_window = nullptr;
+};
+
+void TestBuilder::initTestCase()
+{
+    setAppFolder(m_env.appDir());
+    setUpEditor(&m_frame);
+}
+
+void TestBuilder::cleanupTestCase()
+{
+    macroAnalizer()->setFrame(nullptr);
+}
+
+void TestBuilder::init()
+{
+    setSketchMode(0);
+    m_window = macroAnalizer()->newDocumentWindow(false);
+    m_frame.clear();
+}
+
+void TestBuilder::cleanup()
+{
+    setPendingCommand(QString());
+    m_window->setModified(false);
+    m_window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_window = nullptr;
+}
+
+QVector<int> TestBuilder::objectsOf(const QString &driver) const
+{
+    QVector<int> tags;
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    for (int tag : macroAnalizer()->objectTags()) {
+        if (driverName(objectLabel(root, tag)) == driver)
+            tags << tag;
+    }
+    return tags;
+}
+
+void TestBuilder::coordinatesAndPoints()
+{
+    builder()->showCoordinates(1.5, -2, 1234567);
+    QCOMPARE(m_frame.status, QStringLiteral("X = 1.5   Y = -2   Z = 1.23457e+06"));
+
+    macroAnalizer()->executeLine(QStringLiteral("точка"));
+    QCOMPARE(m_window->activeView()->pickState(), 8);
+    builder()->completePoint(1.0 / 3.0, 2, 0);
+    const QVector<int> points = objectsOf(QStringLiteral("Point"));
+    QCOMPARE(points.size(), 1);
+    const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(objectShape(objectLabel(macroAnalizer()->rootLabel(), points[0]))));
+    QCOMPARE(p.X(), 0.333333);
+    double x = 0, y = 0, z = 0;
+    lastPoint(x, y, z);
+    QCOMPARE(x, 0.333333);
+    QCOMPARE(y, 2.0);
+}
+
+void TestBuilder::lineEndsChain()
+{
+    macroAnalizer()->executeLine(QStringLiteral("линия 10 20"));
+    QCOMPARE(pendingCommand(), QStringLiteral("линия 10 20 0"));
+    QCOMPARE(m_window->activeView()->pickState(), 9);
+    builder()->completeLineEnd(30, 40, 0);
+    QCOMPARE(objectsOf(QStringLiteral("Line")).size(), 1);
+    // The next segment waits for its end from the clicked point.
+    QCOMPARE(pendingCommand(), QStringLiteral("линия 30 40 0"));
+    QCOMPARE(m_window->activeView()->pickState(), 9);
+    builder()->completeLineEnd(50, 0, 0);
+    const QVector<int> lines = objectsOf(QStringLiteral("Line"));
+    QCOMPARE(lines.size(), 2);
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    TopoDS_Vertex first, last, second;
+    TopExp::Vertices(TopoDS::Edge(objectShape(objectLabel(root, lines[0]))), first, last);
+    TopExp::Vertices(TopoDS::Edge(objectShape(objectLabel(root, lines[1]))), second, first);
+    QVERIFY(BRep_Tool::Pnt(last).IsEqual(BRep_Tool::Pnt(second), 1e-9));
+    QVERIFY(BRep_Tool::Pnt(first).IsEqual(gp_Pnt(50, 0, 0), 1e-9));
+}
+
+void TestBuilder::lineFromLastPointKeepsItsThreshold()
+{
+    setLastPointText(QStringLiteral("10 10 0"));
+    builder()->showLineFromLastPoint(10.005, 10, 0);
+    QVERIFY(!builder()->firstLine.displayed);
+    builder()->showLineFromLastPoint(20, 10, 0);
+    QVERIFY(builder()->firstLine.displayed);
+    const Handle(AIS_InteractiveObject) line = builder()->firstLine.object;
+    QVERIFY(m_window->context()->IsDisplayed(line));
+    builder()->showLineFromLastPoint(30, 10, 0);
+    QCOMPARE(builder()->firstLine.object, line); // one presentation for the whole step
+    QVERIFY(lineEnd(builder()->firstLine).IsEqual(gp_Pnt(30, 10, 0), 0));
+    // Back within 0.01 of the start: the line stays where it was.
+    builder()->showLineFromLastPoint(10.001, 10, 0);
+    QVERIFY(lineEnd(builder()->firstLine).IsEqual(gp_Pnt(30, 10, 0), 0));
+}
+
+void TestBuilder::markersAreShownOnce()
+{
+    builder()->markPoint(1, 2, 3, 1);
+    QVERIFY(builder()->firstMarker.displayed);
+    QVERIFY(!builder()->secondMarker.displayed);
+    const Handle(AIS_InteractiveObject) first = builder()->firstMarker.object;
+    builder()->markPoint(5, 5, 5, 1);
+    QCOMPARE(builder()->firstMarker.object, first);
+    builder()->markPoint(4, 5, 6, 2);
+    QVERIFY(builder()->secondMarker.displayed);
+    builder()->markPoint(4, 5, 6, 3);
+    QCOMPARE(m_window->context()->NbSelected(), 0);
+}
+
+void TestBuilder::measuredAngle()
+{
+    setPendingCommand(QStringLiteral("угол 0 0 0 10 0 0"));
+    m_frame.status = QStringLiteral("прежний");
+    builder()->showMeasuredAngle(0.001, 0, 0);
+    QCOMPARE(m_frame.status, QStringLiteral("прежний"));
+    QVERIFY(!builder()->secondLine.displayed);
+    builder()->showMeasuredAngle(0, 5, 0);
+    QCOMPARE(m_frame.status, QStringLiteral("Координаты: 0 5 0. Измеренный угол: 90 градуса(ов)."));
+    QVERIFY(builder()->secondLine.displayed);
+    builder()->showMeasuredAngle(-3, 0, 0);
+    QCOMPARE(m_frame.status, QStringLiteral("Координаты: -3 0 0. Измеренный угол: 180 градуса(ов)."));
+    // A first side on the vertex defines no angle: nothing changes.
+    setPendingCommand(QStringLiteral("угол 0 0 0 0 0 0"));
+    builder()->showMeasuredAngle(0, 7, 0);
+    QCOMPARE(m_frame.status, QStringLiteral("Координаты: -3 0 0. Измеренный угол: 180 градуса(ов)."));
+}
+
+void TestBuilder::windowRectangle()
+{
+    builder()->showWindowRectangle(gp_Pnt(0, 0, 0), gp_Pnt(0, 0.005, 0), gp_Pnt(10, 10, 0), gp_Pnt(10, 0, 0));
+    QVERIFY(!builder()->shapePreview.displayed);
+    builder()->showWindowRectangle(gp_Pnt(0, 0, 0), gp_Pnt(0, 10, 0), gp_Pnt(10, 10, 0), gp_Pnt(10, 0, 0));
+    QVERIFY(builder()->shapePreview.displayed);
+    QVERIFY(m_window->context()->IsDisplayed(builder()->shapePreview.object));
+    builder()->dropShapePreview();
+    QVERIFY(!builder()->shapePreview.displayed);
+    QVERIFY(!m_window->context()->IsDisplayed(builder()->shapePreview.object));
+}
+
+void TestBuilder::resetForgetsTheStep()
+{
+    InteractiveBuilder fresh(m_window->context());
+    QCOMPARE(fresh.previewAngle, 1.0);
+
+    setLastPointText(QStringLiteral("0 0 0"));
+    builder()->showLineFromLastPoint(5, 5, 5);
+    builder()->markPoint(1, 1, 1, 1);
+    builder()->showWindowRectangle(gp_Pnt(0, 0, 0), gp_Pnt(0, 10, 0), gp_Pnt(10, 10, 0), gp_Pnt(10, 0, 0));
+    builder()->sizePlaneValid = true;
+    builder()->pickedPoints.Append(gp_Pnt(1, 2, 3));
+    builder()->previewVector = gp_XYZ(7, 8, 9);
+    builder()->previewAngle = 45;
+    builder()->basePoint = gp_Pnt(3, 3, 3);
+
+    // Ending the command resets the views, and with them the builder.
+    macroAnalizer()->cancelCommand();
+    InteractiveBuilder *b = builder();
+    QVERIFY(!b->firstLine.displayed && !b->secondLine.displayed && !b->shapePreview.displayed);
+    QVERIFY(!b->firstMarker.displayed && !b->secondMarker.displayed);
+    QVERIFY(!b->sizePlaneValid);
+    QVERIFY(b->pickedPoints.IsEmpty());
+    QVERIFY(b->previewSource.IsNull());
+    // What the last step computed must not reach a click of the next command.
+    QVERIFY(b->previewVector.IsEqual(gp_XYZ(0, 0, 0), 0));
+    QCOMPARE(b->previewAngle, 1.0);
+    QVERIFY(b->basePoint.IsEqual(gp::Origin(), 0));
+    AIS_ListOfInteractive shown;
+    m_window->context()->DisplayedObjects(shown);
+    QCOMPARE(shown.Size(), 0);
+}
+
+void TestBuilder::backgroundMenu()
+{
+    QCOMPARE(actionTexts(controller()->backgroundMenu()),
+             (QStringList{QStringLiteral("Комната..."), QStringLiteral("-"), QStringLiteral("Привязки"),
+                          QStringLiteral("-"), QStringLiteral("Редактировать группу"), QStringLiteral("-"),
+                          QStringLiteral("Цвет фона")}));
+    QCOMPARE(controller()->backgroundMenu()->actions().at(2)->menu(), controller()->sketchMenu());
+    const QStringList modes{QStringLiteral("Без привязок"),       QStringLiteral("К концу линии"),
+                            QStringLiteral("К пересечению линий"), QStringLiteral("К ребрам"),
+                            QStringLiteral("К поверхности"),       QStringLiteral("К центру")};
+    QCOMPARE(actionTexts(controller()->sketchMenu()), modes);
+    for (int mode = 0; mode < 6; ++mode) {
+        QAction *action = controller()->sketchModeAction(mode);
+        QCOMPARE(action->data().toInt(), mode);
+        QVERIFY(action->isCheckable());
+        // Modes that find no snap point are listed but cannot be chosen.
+        QCOMPARE(action->isEnabled(), mode < 2);
+        QCOMPARE(action->isChecked(), mode == 0);
+    }
+}
+
+void TestBuilder::objectMenu()
+{
+    const QList<QAction *> actions = controller()->objectMenu()->actions();
+    QCOMPARE(actions.size(), 11);
+    QCOMPARE(actionTexts(controller()->objectMenu()),
+             (QStringList{QStringLiteral("Редактировать"), QStringLiteral("Передвинуть"), QStringLiteral("Копировать"),
+                          QStringLiteral("Просто"), QStringLiteral("Сдвиг"), QStringLiteral("Поворот"),
+                          QStringLiteral("Симметрия"), QStringLiteral("Масштабирование"), QStringLiteral("Удалить"),
+                          QStringLiteral("-"), QStringLiteral("Свойства")}));
+    QCOMPARE(actionTexts(actions.at(3)->menu()),
+             (QStringList{QStringLiteral("Повернуть на 90 гр"), QStringLiteral("Повернуть на -90 гр")}));
+}
+
+void TestBuilder::sketchModesFromTheMenu()
+{
+    controller()->sketchModeAction(1)->trigger();
+    QCOMPARE(int(sketchMode()), 1);
+    QVERIFY(controller()->sketchModeAction(1)->isChecked());
+    QVERIFY(!controller()->sketchModeAction(0)->isChecked());
+    QCOMPARE(controller()->sketchMenu()->icon().cacheKey(), controller()->sketchModeAction(1)->icon().cacheKey());
+    // The mode already on stays on.
+    controller()->sketchModeAction(1)->trigger();
+    QCOMPARE(int(sketchMode()), 1);
+    QVERIFY(controller()->sketchModeAction(1)->isChecked());
+    controller()->switchSnappingOff();
+    QCOMPARE(int(sketchMode()), 0);
+    QVERIFY(controller()->sketchModeAction(0)->isChecked());
+    QVERIFY(!controller()->sketchModeAction(1)->isChecked());
+}
+
+void TestBuilder::transformsWithoutObjectsWarn()
+{
+    DialogAnswerer answerer;
+    answerer.button(QMessageBox::Ok).button(QMessageBox::Ok);
+    controller()->ConvertClickToMirrorObj();
+    controller()->Rotate90();
+    QCOMPARE(answerer.titles(), (QStringList{QStringLiteral("Ошибка"), QStringLiteral("Ошибка")}));
+    QCOMPARE(answerer.texts(), (QStringList{QStringLiteral("Нет ни одного подходящего объекта для симметрии."),
+                                            QStringLiteral("Нет ни одного подходящего объекта для поворота.")}));
+}
+
+void TestBuilder::snapHintIsReplacedOnlyWhenItMoves()
+{
+    QVERIFY(!controller()->hasSnapHint());
+    controller()->showSnapHint(1, 2, 3, Aspect_TOM_X);
+    QVERIFY(controller()->hasSnapHint());
+    double x, y, z;
+    controller()->snapHintPoint(x, y, z);
+    QCOMPARE(QVector<double>({x, y, z}), QVector<double>({1, 2, 3}));
+    controller()->showSnapHint(4, 5, 6, Aspect_TOM_X);
+    controller()->snapHintPoint(x, y, z);
+    QCOMPARE(QVector<double>({x, y, z}), QVector<double>({4, 5, 6}));
+    // Nothing under the pointer: no candidate, the hint goes.
+    setSketchMode(1);
+    double px = 9, py = 9, pz = 9;
+    QVERIFY(!controller()->snapPreview(px, py, pz));
+    QCOMPARE(px, 9.0);
+    QVERIFY(!controller()->hasSnapHint());
+    controller()->showSnapHint(4, 5, 6, Aspect_TOM_X);
+    macroAnalizer()->cancelCommand();
+    QVERIFY(!controller()->hasSnapHint());
+}
+
+void TestBuilder::viewsAreTheFullWidgets()
+{
+    for (int i = 0; i < 4; ++i) {
+        auto *view = qobject_cast<myBrelvikView *>(m_window->view(i));
+        QVERIFY(view);
+        QCOMPARE(view->builder(), builder());
+        QCOMPARE(view->controller(), controller());
+        QVERIFY(view->hasMouseTracking());
+    }
+}
+
+QTEST_MAIN(TestBuilder)
+#include "tst_builder.moc"
