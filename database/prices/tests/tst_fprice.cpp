@@ -1,0 +1,340 @@
+#include "database/app/tests/tablesteps.h"
+#include "database/prices/fprice.h"
+#include "database/reports/pricelist.h"
+#include "database/reports/reportframe.h"
+#include "database/data/globals.h"
+#include "pricefixture.h"
+#include "tablekit/ffinddialog.h"
+#include "tablekit/mymodel.h"
+#include "tests/support/dialoganswerer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+using brvtest::DialogAnswerer;
+
+namespace {
+
+const QStringList kGuide = {
+    QStringLiteral("INSERT INTO Units (UnitsID, UnitsName) VALUES (1, 'м2')"),
+    QStringLiteral("INSERT INTO Units (UnitsID, UnitsName) VALUES (2, 'шт')"),
+    QStringLiteral("INSERT INTO Materials VALUES (1, 'ДСП')"),
+    QStringLiteral("INSERT INTO Materials VALUES (2, 'Петли')"),
+    QStringLiteral("INSERT INTO Price (PriceID, ConstrID, MatID, MName, UnitsID, Articul, Price, N1, S1) "
+                   "VALUES (1, 1, 1, 'ДСП 16', 1, 'A1', 10.5, 7, 'доп')"),
+    QStringLiteral("INSERT INTO Price (PriceID, ConstrID, MatID, MName, UnitsID, Articul, Price) "
+                   "VALUES (2, 2, 2, 'Петля', 2, 'P', 3)"),
+    QStringLiteral("INSERT INTO PriceTr VALUES (1, 1, 2750, 1830, 16, 20)"),
+};
+
+// Shows reports by keeping their titles and printed lines instead of opening a preview.
+class RecordingOutput : public brv::ReportOutput
+{
+public:
+    void show(QWidget *report, QPrinter::Orientation, const QString &title,
+              const std::function<void(QPrinter *)> &) override
+    {
+        titles << title;
+        if (auto *list = qobject_cast<brv::RPriceList *>(report)) {
+            for (const QStringList &row : list->rows())
+                lines << row.value(0);
+        }
+    }
+    QStringList titles;
+    QStringList lines;
+};
+
+QStringList column(QTableView *view, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts << pricesteps::cell(view, row, column);
+    return texts;
+}
+
+void select(QTableView *view, int row)
+{
+    view->setCurrentIndex(view->model()->index(row, 0));
+}
+
+} // namespace
+
+class TestPrice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_db.open(kGuide)); }
+    void cleanup()
+    {
+        brv::setReportOutput(nullptr);
+        m_db.close();
+    }
+    void formAtOpening();
+    void newPriceWithSizes();
+    void sizesWrittenWhenTheRowChanges();
+    void copyThenPasteDuplicatesUnderNewKey();
+    void pastedFinalLineBreakAddsNoRow();
+    void deletedPriceTakesItsSizes();
+    void usedPriceIsNotDeleted();
+    void emptiedRowTurnsBackIntoTrailingRow();
+    void filtersListOneIdEach();
+    void printSavesThenPreviews();
+    void closingAsks_data();
+    void closingAsks();
+    void findMovesToTheRow();
+
+private:
+    PriceFixture m_db;
+    QString prices() const
+    {
+        return m_db.rows(QStringLiteral("SELECT PriceID,ConstrID,MatID,MName,UnitsID,Articul,Price FROM Price ORDER BY 1"));
+    }
+    QString sizes() const { return m_db.rows(QStringLiteral("SELECT * FROM PriceTr ORDER BY 1")); }
+};
+
+void TestPrice::formAtOpening()
+{
+    brv::FPrice dialog;
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Прайс-лист расходных материалов"));
+    QVERIFY(dialog.windowFlags() & Qt::Window);
+    QCOMPARE(column(dialog.Price, 3), (QStringList{QStringLiteral("ДСП 16"), QStringLiteral("Петля"), QString()}));
+    QCOMPARE(dialog.selectType->itemText(0), QStringLiteral("Деталь"));
+    QCOMPARE(dialog.selectType->itemText(1), QStringLiteral("Типоразмер"));
+    QCOMPARE(dialog.selectGrName->count(), 2);
+    QCOMPARE(dialog.PriceTr->model()->rowCount(), 0);
+    QVERIFY(!dialog.Price->isColumnHidden(0));
+    for (int c = 7; c <= 12; ++c)
+        QVERIFY(dialog.Price->isColumnHidden(c));
+    QTest::mouseClick(dialog.ShowAddInfo, Qt::LeftButton);
+    QVERIFY(!dialog.Price->isColumnHidden(7));
+    QCOMPARE(pricesteps::cell(dialog.Price, 0, 10), QStringLiteral("доп"));
+    QTest::mouseClick(dialog.ShowAddInfo, Qt::LeftButton);
+    QVERIFY(dialog.Price->isColumnHidden(12));
+
+    select(dialog.Price, 0);
+    QCOMPARE(dialog.PriceTr->model()->rowCount(), 2);
+    QVERIFY(dialog.PriceTr->isColumnHidden(1));
+    QVERIFY(!dialog.PriceTr->isColumnHidden(0));
+    QCOMPARE(dialog.PriceTr->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Т.р.X"));
+    QCOMPARE(dialog.Price->verticalHeader()->actions().size(), 4);
+    QCOMPARE(dialog.findPriceAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+}
+
+void TestPrice::newPriceWithSizes()
+{
+    QVERIFY(m_db.exec(QStringLiteral("DELETE FROM Price")));
+    QVERIFY(m_db.exec(QStringLiteral("DELETE FROM PriceTr")));
+    DialogAnswerer answers;
+    {
+        brv::FPrice dialog;
+        dialog.show();
+        QCOMPARE(dialog.Price->model()->rowCount(), 1);
+        pricesteps::choose(dialog.Price, 0, 1, QStringLiteral("Деталь"));
+        QCOMPARE(dialog.Price->model()->rowCount(), 2);
+        QCOMPARE(pricesteps::cell(dialog.Price, 0, 0), QStringLiteral("1"));
+        QCOMPARE(pricesteps::cell(dialog.Price, 1, 0), QStringLiteral("2"));
+        tablesteps::typeInto(dialog.Price, 0, 3, QStringLiteral("ДСП 18"));
+        pricesteps::choose(dialog.Price, 0, 4, QStringLiteral("м2"));
+        pricesteps::typeNumber(dialog.Price, 0, 6, QStringLiteral("12.25"));
+        select(dialog.Price, 0);
+        tablesteps::typeInto(dialog.PriceTr, 0, 2, QStringLiteral("2800"));
+        tablesteps::typeInto(dialog.PriceTr, 0, 3, QStringLiteral("2070"));
+        pricesteps::typeNumber(dialog.PriceTr, 0, 5, QStringLiteral("30"));
+        tablesteps::typeInto(dialog.PriceTr, 1, 2, QStringLiteral("abc")); // no whole number: stored as 0
+        QTest::mouseClick(dialog.Close, Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+    }
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(prices(), QStringLiteral("1|1||ДСП 18|1||12.25"));
+    QCOMPARE(m_db.rows(QStringLiteral("SELECT PriceTrID,PriceID,TpX,TpY,Price FROM PriceTr ORDER BY 1")),
+             QStringLiteral("1|1|2800|2070|30;2|1|0||"));
+}
+
+void TestPrice::sizesWrittenWhenTheRowChanges()
+{
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Discard);
+    {
+        brv::FPrice dialog;
+        dialog.show();
+        select(dialog.Price, 1);
+        tablesteps::typeInto(dialog.PriceTr, 0, 2, QStringLiteral("100"));
+        tablesteps::typeInto(dialog.Price, 1, 5, QStringLiteral("P2"));
+        select(dialog.Price, 0);
+        QCOMPARE(column(dialog.PriceTr, 2), (QStringList{QStringLiteral("2750"), QString()}));
+        QCOMPARE(sizes(), QStringLiteral("1|1|2750|1830|16|20;2|2|100|||"));
+        dialog.close();
+    }
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Были внесены изменения в прайс-листе.\nСохранить их?")});
+    QCOMPARE(m_db.value(QStringLiteral("SELECT Articul FROM Price WHERE PriceID = 2")), QStringLiteral("P"));
+    QCOMPARE(sizes(), QStringLiteral("1|1|2750|1830|16|20;2|2|100|||"));
+}
+
+void TestPrice::copyThenPasteDuplicatesUnderNewKey()
+{
+    brv::FPrice dialog;
+    dialog.show();
+    tablesteps::selectRows(dialog.Price, {0});
+    dialog.copyPriceAction->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\t1\t1\tДСП 16\t1\tA1\t10.5\t7\t\t\tдоп\t\t"));
+    dialog.pastePriceAction->trigger();
+    QCOMPARE(dialog.Price->model()->rowCount(), 4);
+    QCOMPARE(pricesteps::cell(dialog.Price, 2, 0), QStringLiteral("3"));
+    QCOMPARE(pricesteps::cell(dialog.Price, 2, 7), QString()); // additional columns are not pasted
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QCOMPARE(prices(), QStringLiteral("1|1|1|ДСП 16|1|A1|10.5;2|2|2|Петля|2|P|3;3|1|1|ДСП 16|1|A1|10.5"));
+    QCOMPARE(sizes(), QStringLiteral("1|1|2750|1830|16|20")); // sizes are not copied
+}
+
+void TestPrice::pastedFinalLineBreakAddsNoRow()
+{
+    QApplication::clipboard()->setText(QStringLiteral("9\t5\t2\tЗамок\t2\tZ\t4\n9\t5\t2\tКрючок\t2\tK\t1.5\n"));
+    brv::FPrice dialog;
+    dialog.show();
+    dialog.pastePriceAction->trigger();
+    QCOMPARE(dialog.Price->model()->rowCount(), 5);
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QCOMPARE(m_db.rows(QStringLiteral("SELECT PriceID,ConstrID,MName,Price FROM Price WHERE PriceID > 2 ORDER BY 1")),
+             QStringLiteral("3|5|Замок|4;4|5|Крючок|1.5"));
+}
+
+void TestPrice::deletedPriceTakesItsSizes()
+{
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Yes);
+    brv::FPrice dialog;
+    dialog.show();
+    select(dialog.Price, 1);
+    tablesteps::selectRows(dialog.Price, {0});
+    dialog.deletePriceAction->trigger();
+    QCOMPARE(column(dialog.Price, 3), (QStringList{QStringLiteral("Петля"), QString()}));
+    QCOMPARE(sizes(), QStringLiteral("1|1|2750|1830|16|20")); // not before the save
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QCOMPARE(prices(), QStringLiteral("2|2|2|Петля|2|P|3"));
+    QCOMPARE(sizes(), QString());
+}
+
+void TestPrice::usedPriceIsNotDeleted()
+{
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO ProcessingCalc VALUES (1, 1, 2, 'A', 'LK')")));
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Ok);
+    brv::FPrice dialog;
+    dialog.show();
+    tablesteps::selectRows(dialog.Price, {1});
+    dialog.deletePriceAction->trigger();
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Удаление невозможно")});
+    QCOMPARE(dialog.Price->model()->rowCount(), 3);
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QCOMPARE(m_db.value(QStringLiteral("SELECT COUNT(*) FROM Price")), QStringLiteral("2"));
+}
+
+void TestPrice::emptiedRowTurnsBackIntoTrailingRow()
+{
+    DialogAnswerer answers;
+    brv::FPrice dialog;
+    dialog.show();
+    tablesteps::typeInto(dialog.Price, 2, 3, QStringLiteral("Новый"));
+    QCOMPARE(dialog.Price->model()->rowCount(), 4);
+    tablesteps::typeInto(dialog.Price, 2, 3, QString());
+    QCOMPARE(dialog.Price->model()->rowCount(), 3);
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(m_db.value(QStringLiteral("SELECT COUNT(*) FROM Price")), QStringLiteral("2"));
+}
+
+void TestPrice::filtersListOneIdEach()
+{
+    brv::FPrice dialog;
+    dialog.show();
+    tablesteps::typeInto(dialog.Price, 0, 5, QStringLiteral("A2"));
+    const int fittings = dialog.selectType->findText(QStringLiteral("Фурнитура"));
+    dialog.selectType->setCurrentIndex(fittings);
+    emit dialog.selectType->activated(fittings);
+    // The edit was saved before the list changed.
+    QCOMPARE(m_db.value(QStringLiteral("SELECT Articul FROM Price WHERE PriceID = 1")), QStringLiteral("A2"));
+    QCOMPARE(column(dialog.Price, 3), (QStringList{QStringLiteral("Петля"), QString()}));
+    QCOMPARE(dialog.PriceTr->model()->rowCount(), 0);
+    QVERIFY(dialog.Price->isColumnHidden(7));
+
+    dialog.selectGrName->setCurrentIndex(0);
+    emit dialog.selectGrName->activated(0); // material type ДСП, whatever the purpose shows
+    QCOMPARE(column(dialog.Price, 3), (QStringList{QStringLiteral("ДСП 16"), QString()}));
+    QTest::mouseClick(dialog.ShowAll, Qt::LeftButton);
+    QCOMPARE(dialog.Price->model()->rowCount(), 3);
+}
+
+void TestPrice::printSavesThenPreviews()
+{
+    RecordingOutput output;
+    brv::setReportOutput(&output);
+    brv::setCurrencyRate(1.0);
+    brv::FPrice dialog;
+    dialog.show();
+    tablesteps::typeInto(dialog.Price, 1, 3, QStringLiteral("Петля накладная"));
+    QTest::mouseClick(dialog.Print, Qt::LeftButton);
+    QCOMPARE(output.titles, QStringList{QStringLiteral("Прайс-лист на материалы")});
+    QVERIFY(output.lines.contains(QStringLiteral("Петля накладная")));
+    QVERIFY(dialog.isVisible());
+    // The list shows the stored rows; a further edit saves on top of them.
+    QCOMPARE(pricesteps::cell(dialog.Price, 1, 3), QStringLiteral("Петля накладная"));
+    tablesteps::typeInto(dialog.Price, 1, 5, QStringLiteral("P9"));
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QCOMPARE(m_db.rows(QStringLiteral("SELECT MName,Articul FROM Price WHERE PriceID = 2")),
+             QStringLiteral("Петля накладная|P9"));
+}
+
+void TestPrice::closingAsks_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("close, save") << "close" << int(QMessageBox::Save) << "Петля 2";
+    QTest::newRow("escape, discard") << "escape" << int(QMessageBox::Discard) << "Петля";
+}
+
+void TestPrice::closingAsks()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QFETCH(QString, expected);
+    DialogAnswerer answers;
+    answers.button(QMessageBox::StandardButton(answer));
+    brv::FPrice dialog;
+    dialog.show();
+    pricesteps::typeWithoutCommit(dialog.Price, 1, 3, QStringLiteral("Петля 2"));
+    QString error;
+    QVERIFY2(tablesteps::runStep(&dialog, dialog.Price, how, &error), qPrintable(error));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Сохранить изменения?")});
+    QCOMPARE(m_db.value(QStringLiteral("SELECT MName FROM Price WHERE PriceID = 2")), expected);
+}
+
+void TestPrice::findMovesToTheRow()
+{
+    brv::FPrice dialog;
+    dialog.show();
+    bool found = false;
+    QTimer::singleShot(0, this, [&found] {
+        auto *find = qobject_cast<FFindDialog *>(QApplication::activeModalWidget());
+        QVERIFY(find);
+        find->findValues->setEditText(QStringLiteral("Петля"));
+        QTest::mouseClick(find->findNext, Qt::LeftButton);
+        find->close();
+        found = true;
+    });
+    dialog.findPriceAction->trigger();
+    QVERIFY(found);
+    QCOMPARE(dialog.Price->currentIndex().row(), 1);
+    QCOMPARE(dialog.PriceTr->model()->rowCount(), 1); // the sizes of that row: only the trailing row
+}
+
+QTEST_MAIN(TestPrice)
+#include "tst_fprice.moc"
