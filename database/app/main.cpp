@@ -3,6 +3,7 @@
 #include "database/app/formregistry.h"
 #include "database/app/mainwindow.h"
 #include "database/data/program.h"
+#include "database/prices/priceforms.h"
 #include "database/prototypes/fprotolibguide.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     brv::setCurrentProgram(brv::Program::Database);
     brv::registerForm(brv::ProgramForm::ProtoLibGuide, [](const brv::FormArguments &) { return new FProtoLibGuide(); });
+    brv::registerPriceForms();
     const brv::StartOptions options = brv::parseCommandLine(app.arguments().mid(1));
 
     QTranslator translator;
