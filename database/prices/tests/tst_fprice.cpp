@@ -88,6 +88,7 @@ private slots:
     void closingAsks_data();
     void closingAsks();
     void findMovesToTheRow();
+    void failedSaveKeepsTheList();
 
 private:
     PriceFixture m_db;
@@ -334,6 +335,32 @@ void TestPrice::findMovesToTheRow()
     QVERIFY(found);
     QCOMPARE(dialog.Price->currentIndex().row(), 1);
     QCOMPARE(dialog.PriceTr->model()->rowCount(), 1); // the sizes of that row: only the trailing row
+}
+
+void TestPrice::failedSaveKeepsTheList()
+{
+    QVERIFY(m_db.exec(QStringLiteral("CREATE TRIGGER prototypes.refuse BEFORE UPDATE ON Price WHEN NEW.MName = 'сбой' "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Ok).button(QMessageBox::Ok);
+    RecordingOutput output;
+    brv::setReportOutput(&output);
+    brv::FPrice dialog;
+    dialog.show();
+    tablesteps::typeInto(dialog.Price, 0, 5, QStringLiteral("A7"));
+    tablesteps::typeInto(dialog.Price, 1, 3, QStringLiteral("сбой"));
+    emit dialog.selectType->activated(0);
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка")});
+    // Nothing written, the list and its edits stay.
+    QCOMPARE(dialog.Price->model()->rowCount(), 3);
+    QCOMPARE(pricesteps::cell(dialog.Price, 0, 5), QStringLiteral("A7"));
+    QCOMPARE(m_db.value(QStringLiteral("SELECT Articul FROM Price WHERE PriceID = 1")), QStringLiteral("A1"));
+    QTest::mouseClick(dialog.Print, Qt::LeftButton);
+    QCOMPARE(output.titles, QStringList()); // no report of what was not saved
+    tablesteps::typeInto(dialog.Price, 1, 3, QStringLiteral("Петля"));
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_db.value(QStringLiteral("SELECT Articul FROM Price WHERE PriceID = 1")), QStringLiteral("A7"));
 }
 
 QTEST_MAIN(TestPrice)

@@ -3,7 +3,14 @@
 #include "pricefixture.h"
 #include "tests/support/dialoganswerer.h"
 
+#include "database/data/globals.h"
+#include "database/data/schemas.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -48,6 +55,7 @@ private slots:
     void referencedRowsAreNotDeleted();
     void emptiedReferencedRowStays();
     void deletingNeedsWholeRows();
+    void unitsUsedByOrdersAreNotDeleted();
 
 private:
     PriceFixture m_db;
@@ -255,6 +263,28 @@ void TestGuideEditors::deletingNeedsWholeRows()
     clickClose(&dialog);
     QCOMPARE(answers.count(), 3);
     QCOMPARE(m_db.rows(QStringLiteral("SELECT LongID,LongsName FROM Longs")), QStringLiteral("2|Карниз"));
+}
+
+void TestGuideEditors::unitsUsedByOrdersAreNotDeleted()
+{
+    QVERIFY(m_db.open({QStringLiteral("INSERT INTO Units VALUES (1, 'шт', 0, '')"),
+                       QStringLiteral("INSERT INTO Units VALUES (2, 'кг', 0, '')")}));
+    const QString orders = QFileInfo(m_db.settings).dir().filePath(QStringLiteral("customers.db"));
+    QVERIFY(brv::createOrdersDatabase(orders, false));
+    brv::setOrdersDbPath(orders);
+    QSqlQuery insert(QSqlDatabase::database(orders, false));
+    QVERIFY(insert.exec(QStringLiteral("INSERT INTO CustomerSpec (CustomSpecID, CustomID, UnitsID) VALUES (1, 1, 2)")));
+
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Ok);
+    brv::FUnits dialog;
+    dialog.show();
+    tablesteps::selectRows(dialog.tableView(), {1});
+    dialog.deleteAction()->trigger();
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Удаление невозможно")});
+    QVERIFY(answers.texts().value(0).contains(QStringLiteral("«кг» (CustomerSpec)")));
+    clickClose(&dialog);
+    QCOMPARE(m_db.value(QStringLiteral("SELECT COUNT(*) FROM Units")), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestGuideEditors)

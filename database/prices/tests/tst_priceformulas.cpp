@@ -50,6 +50,7 @@ private slots:
     void closingAsks();
     void emptyListClosesWithoutWriting();
     void variablesListedReadOnly();
+    void failedSaveKeepsEdits();
 
 private:
     PriceFixture m_db;
@@ -166,6 +167,29 @@ void TestPriceFormulas::variablesListedReadOnly()
     QCOMPARE(pricesteps::cell(view, 9, 1), QStringLiteral("Длина заготовки(п/м)"));
     QCOMPARE(view->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Смысл"));
     QVERIFY(!(view->model()->flags(view->model()->index(0, 0)) & Qt::ItemIsEditable));
+}
+
+void TestPriceFormulas::failedSaveKeepsEdits()
+{
+    QVERIFY(m_db.exec(QStringLiteral("CREATE TRIGGER prototypes.refuse BEFORE UPDATE ON Price WHEN NEW.Formula = 'сбой' "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Ok);
+    brv::FOthod dialog;
+    dialog.show();
+    tablesteps::typeInto(dialog.tableView(), 0, 3, QStringLiteral("сбой"));
+    tablesteps::typeInto(dialog.tableView(), 1, 3, QStringLiteral("SD"));
+    clickClose(&dialog);
+    // The error was shown, nothing was written, and the dialog still holds both edits.
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка")});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(pricesteps::cell(dialog.tableView(), 1, 3), QStringLiteral("SD"));
+    QCOMPARE(m_db.value(QStringLiteral("SELECT Formula FROM Price WHERE PriceID = 2")), QString());
+    tablesteps::typeInto(dialog.tableView(), 0, 3, QStringLiteral("SZ"));
+    clickClose(&dialog);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_db.rows(QStringLiteral("SELECT Formula FROM Price WHERE ConstrID = 1 ORDER BY PriceID")),
+             QStringLiteral("SZ;SD"));
 }
 
 QTEST_MAIN(TestPriceFormulas)
