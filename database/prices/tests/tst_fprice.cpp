@@ -1,5 +1,6 @@
 #include "database/app/tests/tablesteps.h"
 #include "database/prices/fprice.h"
+#include "database/prices/guideeditors.h"
 #include "database/reports/pricelist.h"
 #include "database/reports/reportframe.h"
 #include "database/data/globals.h"
@@ -89,6 +90,8 @@ private slots:
     void closingAsks();
     void findMovesToTheRow();
     void failedSaveKeepsTheList();
+    void sizesOrderedAndDeleted();
+    void guideButtonsOpenTheirEditors();
 
 private:
     PriceFixture m_db;
@@ -361,6 +364,52 @@ void TestPrice::failedSaveKeepsTheList()
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(m_db.value(QStringLiteral("SELECT Articul FROM Price WHERE PriceID = 1")), QStringLiteral("A7"));
+}
+
+void TestPrice::sizesOrderedAndDeleted()
+{
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO PriceTr VALUES (2, 1, 2750, 1220, 16, 15)")));
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO PriceTr VALUES (3, 1, 1000, 2000, 16, 9)")));
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Yes);
+    brv::FPrice dialog;
+    dialog.show();
+    select(dialog.Price, 0);
+    QCOMPARE(column(dialog.PriceTr, 0), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"),
+                                                      QStringLiteral("4")}));
+    tablesteps::selectRows(dialog.PriceTr, {1});
+    dialog.deletePriceTrAction->trigger();
+    QCOMPARE(column(dialog.PriceTr, 0), (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("4")}));
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QCOMPARE(m_db.rows(QStringLiteral("SELECT PriceTrID FROM PriceTr ORDER BY 1")), QStringLiteral("1;3"));
+}
+
+void TestPrice::guideButtonsOpenTheirEditors()
+{
+    DialogAnswerer answers;
+    answers.accept().accept().accept().accept();
+    brv::FPrice dialog;
+    dialog.show();
+    for (QPushButton *button : {dialog.BOthod, dialog.BVes, dialog.BCovers, dialog.BUnits})
+        QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(answers.titles(), (QStringList{QStringLiteral("Для  материалов деталей учет отходов раскроя и направления шпона"),
+                                            QStringLiteral("Штуко-килограммы"),
+                                            QStringLiteral("Материалы при обработке деталей"),
+                                            QStringLiteral("Единицы измерения")}));
+
+    // A material type added in its editor is offered at once.
+    QTimer::singleShot(0, this, [] {
+        auto *types = qobject_cast<brv::FMatTypes *>(QApplication::activeModalWidget());
+        QVERIFY(types);
+        tablesteps::typeInto(types->tableView(), 2, 1, QStringLiteral("Стекло"));
+        QTest::mouseClick(types->findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog.BTypes, Qt::LeftButton);
+    QCOMPARE(dialog.selectGrName->count(), 3);
+    QCOMPARE(dialog.matIds.value(dialog.selectGrName->findText(QStringLiteral("Стекло"))), 3);
+    pricesteps::choose(dialog.Price, 0, 2, QStringLiteral("Стекло"));
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QCOMPARE(m_db.value(QStringLiteral("SELECT MatID FROM Price WHERE PriceID = 1")), QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestPrice)
