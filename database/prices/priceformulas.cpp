@@ -39,6 +39,13 @@ QPushButton *closeButton(QWidget *parent)
     return button;
 }
 
+// A cell's text to bind: an empty cell is an empty text, not NULL.
+QString textOf(const QVariant &value)
+{
+    const QString text = value.toString();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 } // namespace
 
 void stylePriceTable(QTableView *view, bool alternateGrey)
@@ -98,7 +105,7 @@ bool PriceColumnsDialog::save()
         const QSqlRecord record = m_model->record(row);
         QVariantList values;
         for (const QString &field : m_updateFields)
-            values << QString(QLatin1String("") + record.value(field).toString()); // an empty cell is an empty text
+            values << textOf(record.value(field));
         values << record.value(QStringLiteral("PriceID")).toString();
         batch.append(SqlStatement(sql, values));
     }
