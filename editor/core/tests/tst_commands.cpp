@@ -80,6 +80,10 @@ private slots:
     void fileNamesSurviveTheCommandLine();
     void appendWaitsForThePoint();
     void replaceObjectKeepsTheOriginal();
+    void rotationTakesTheAxisFromTheView();
+    void diskAndBooleanQuestion();
+    void wholeLineWords();
+    void reopeningAnOpenDocumentAsks();
     void replaceByMacroKeepsTheOriginal();
 
 private:
@@ -567,6 +571,127 @@ void TestCommands::replaceByMacroKeepsTheOriginal()
     QCOMPARE(m_frame.history.last(), QStringLiteral("Выполнение макроса bad.txt завершилось неудачей."));
     builders::clearRegistry();
     registerModelingBuilders();
+}
+
+void TestCommands::rotationTakesTheAxisFromTheView()
+{
+    run(QStringLiteral("бокс 0 0 0 10 20 30"));
+    // Without the centre computation of the dialogs library the word is not available.
+    run(QStringLiteral("поворот Бокс"));
+    QCOMPARE(m_frame.history.last(), noSuchCommand(QStringLiteral("поворот Бокс")));
+    builders::registerDialog(QStringLiteral("centreOfNamedObjects"), [this](DialogCall &call) {
+        Bnd_Box box = bounds(call.names.value(0));
+        const gp_Pnt low = box.CornerMin(), high = box.CornerMax();
+        call.values = {(low.X() + high.X()) / 2, (low.Y() + high.Y()) / 2, (low.Z() + high.Z()) / 2};
+        return 1;
+    });
+    int rotateDialogs = 0;
+    builders::registerDialog(QStringLiteral("RotateDialog"), [&rotateDialogs](DialogCall &) {
+        ++rotateDialogs; // closed without a choice
+        return 0;
+    });
+    run(QStringLiteral("спереди"));
+    run(QStringLiteral("поворот Бокс"));
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Нашли геометрический центр: 5.00; 10.00; 15.00"));
+    QCOMPARE(pendingCommand(), QStringLiteral("rotatewithvec Бокс 5 10 15 5 11 15"));
+    QCOMPARE(m_frame.prompt, QStringLiteral("Угол поворота: "));
+    QCOMPARE(rotateDialogs, 0);
+    // An oblique view asks the rotation dialog; closing it ends the command.
+    run(QStringLiteral("аксо"));
+    run(QStringLiteral("поворот Бокс"));
+    QCOMPARE(rotateDialogs, 1);
+    QCOMPARE(m_frame.history.last(),
+             QStringLiteral("Команда: поворот\nРезультат: не известно в какой плоскости вращать объекты, прерываюсь."));
+    // The continuation with its angle turns the box a quarter about the vertical axis.
+    run(QStringLiteral("rotatewithvec Бокс 0 0 0 0 0 1 90"));
+    const Bnd_Box box = bounds(QStringLiteral("Бокс"));
+    QVERIFY(qAbs(box.CornerMin().X() + 20) < 1e-3 && qAbs(box.CornerMax().Y() - 10) < 1e-3);
+    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: Поворот\nРезультат: ")));
+    builders::clearRegistry();
+    registerModelingBuilders();
+}
+
+void TestCommands::diskAndBooleanQuestion()
+{
+    run(QStringLiteral("диск xy 0 0 0 100"));
+    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Поверхность_по_контуру")});
+    QVERIFY(m_frame.history.first().startsWith(QStringLiteral("Команда: окружность\nРезультат: ")));
+    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: покрытие\nРезультат: ")));
+    run(QStringLiteral("бокс 0 0 0 10 10 10"));
+    run(QStringLiteral("бокс 5 5 5 20 20 20"));
+    DialogAnswerer answerer;
+    answerer.button(QMessageBox::Yes);
+    run(QStringLiteral("вычесть Бокс Бокс1"));
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Удалить исходное тело вычитания с именем Бокс1?")});
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Запрос на удаление")});
+    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: удалить\nРезультат: ")));
+    QVERIFY(object(QStringLiteral("Бокс1")).IsNull());
+    QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
+    // One undo takes back the cut and the deletion together.
+    run(QStringLiteral("undo"));
+    QVERIFY(!object(QStringLiteral("Бокс1")).IsNull());
+}
+
+void TestCommands::wholeLineWords()
+{
+    run(QStringLiteral("версия"));
+    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: версия. Результат - вывод информации о системе:\n")));
+    run(QStringLiteral("activewall"));
+    QCOMPARE(m_window->activeView()->pickState(), 40);
+    run(QStringLiteral("editProto"));
+    QCOMPARE(m_frame.prompt, QStringLiteral("Выберите объект для редактирования: "));
+    // Words whose dialogs belong to libraries not registered here are unknown.
+    run(QStringLiteral("mainMaterials"));
+    QCOMPARE(m_frame.history.last(), noSuchCommand(QStringLiteral("mainMaterials")));
+    int opened = 0;
+    builders::registerDialog(QStringLiteral("FBaseMaterials"), [&opened](DialogCall &) { return ++opened; });
+    run(QStringLiteral("новый"));
+    QCOMPARE(m_frame.history.last(),
+             QStringLiteral("Команда: новый\nРезультат: Создан новый чертеж. Вид по умолчанию: Аксонометрия"));
+    DocumentCommon *second = m_facade->activeDocumentWindow();
+    QVERIFY(second && second != m_window);
+    second->setModified(false);
+    run(QStringLiteral("закрытьдок"));
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: закрытьдок\nРезультат: Текущий документ закрыт."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // With no window left, "mainMaterials" still works and "linewidth" only warns.
+    m_window->setModified(false);
+    m_window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_window = nullptr;
+    DialogAnswerer answerer;
+    answerer.always(QMessageBox::Ok);
+    run(QStringLiteral("mainMaterials"));
+    QCOMPARE(opened, 1);
+    QCOMPARE(answerer.count(), 0);
+    run(QStringLiteral("linewidth"));
+    QCOMPARE(answerer.titles(), QStringList{NoDocumentTitle});
+    builders::clearRegistry();
+    registerModelingBuilders();
+}
+
+void TestCommands::reopeningAnOpenDocumentAsks()
+{
+    const QString file = m_env->path(QStringLiteral("дважды.xml"));
+    run(QStringLiteral("точка 1 1 1"));
+    run(QStringLiteral("savedoc ") + file);
+    DialogAnswerer answerer;
+    answerer.button(QMessageBox::No);
+    const int lines = m_frame.history.size();
+    run(QStringLiteral("loaddoc ") + file);
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Открытие документа")});
+    QCOMPARE(m_frame.history.size(), lines);
+    QCOMPARE(m_facade->activeDocumentWindow(), m_window);
+    answerer.button(QMessageBox::Yes);
+    m_window->setModified(false);
+    run(QStringLiteral("loaddoc ") + file);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: открыть\nРезультат: открыт документ с указанием пути: ") + file);
+    m_window = m_facade->activeDocumentWindow();
+    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Точка")});
+    run(QStringLiteral("loaddoc ") + m_env->path(QStringLiteral("нет.xml")));
+    QCOMPARE(m_frame.history.last(),
+             QStringLiteral("Команда: открыть\nРезультат: документ не существует: ") + m_env->path(QStringLiteral("нет.xml")));
 }
 
 QTEST_MAIN(TestCommands)
