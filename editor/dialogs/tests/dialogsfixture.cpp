@@ -83,6 +83,12 @@ void onNextModal(const char *className, const std::function<void(QWidget *)> &ha
     timer->start();
 }
 
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 bool commitChanged(const Handle(TDocStd_Document) &document)
 {
     return document->CommitCommand();

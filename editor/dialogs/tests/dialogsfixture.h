@@ -35,6 +35,9 @@ QByteArray savedText(const Handle(TDocStd_Document) &document, const QString &pa
 // Only a widget that inherits className counts.
 void onNextModal(const char *className, const std::function<void(QWidget *)> &handler);
 
+// Types the text key by key (any script) into the widget.
+void typeText(QWidget *widget, const QString &text);
+
 // True when the changes since the last transaction's start made the document change:
 // commits the open transaction and tells whether it held modifications.
 bool commitChanged(const Handle(TDocStd_Document) &document);

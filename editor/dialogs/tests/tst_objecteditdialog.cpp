@@ -191,7 +191,7 @@ void TestObjectEditDialog::okWritesEverythingInOneUndoStep()
     QPointer<QScrollArea> dialog = open(object);
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("NameEdit"));
     name->clear();
-    QTest::keyClicks(name, QStringLiteral("my box"));
+    typeText(name, QStringLiteral("my box"));
 
     // Line colour through the colour dialog.
     onNextModal("Color_Dialog", [](QWidget *w) {
@@ -235,7 +235,7 @@ void TestObjectEditDialog::cancelWritesNothing()
     QPointer<QScrollArea> dialog = open(object);
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("NameEdit"));
     name->clear();
-    QTest::keyClicks(name, QStringLiteral("other"));
+    typeText(name, QStringLiteral("other"));
     dialog->findChild<QComboBox *>(QStringLiteral("rotate"))->setCurrentIndex(1);
     QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("scalex")), QStringLiteral("5"));
     dialog->close();
