@@ -28,6 +28,7 @@
 #include <gp_Vec.hxx>
 
 #include <cmath>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -681,6 +682,9 @@ bool MacroAnalizer::runMacroFile(QString &file, const bool &redisplayAfter, cons
             return false;
         setLastFolder(QFileInfo(file).path());
     }
+    // The run's transaction belongs to no command line, even when "макро" started it: the
+    // commands of the macro end inside it and leave it open.
+    const int lineDepth = std::exchange(m_lineDepth, 0);
     openCommand();
     qint64 elapsed = 0;
     const bool ok = runScript(this, file, quiet, &elapsed);
@@ -694,11 +698,13 @@ bool MacroAnalizer::runMacroFile(QString &file, const bool &redisplayAfter, cons
         if (redisplayAfter)
             redisplay();
     }
+    m_lineDepth = lineDepth;
     return ok;
 }
 
 void MacroAnalizer::replaceByMacro(const QString &file, const int &objectTag)
 {
+    const int lineDepth = std::exchange(m_lineDepth, 0);
     openCommand();
     const int lastBefore = lastObjectTag();
     qint64 elapsed = 0;
@@ -715,6 +721,7 @@ void MacroAnalizer::replaceByMacro(const QString &file, const int &objectTag)
     }
     commitCommand();
     markModified();
+    m_lineDepth = lineDepth;
 }
 
 bool MacroAnalizer::replaceObject(const int &replaced, const int &replacing)

@@ -563,10 +563,19 @@ void TestCommands::replaceByMacroKeepsTheOriginal()
     run(QStringLiteral("undo"));
     QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
     QVERIFY(object(QStringLiteral("Точка")).IsNull());
-    // The macro word runs the registered engine in one transaction.
-    builds = false;
+    // The macro word runs the registered engine; the commands of the macro are one undo step.
+    builders::registerDialog(QStringLiteral("MacroEngine::runFile"), [this](DialogCall &call) {
+        run(QStringLiteral("точка 7 7 7"));
+        run(QStringLiteral("линия 0 0 0 7 7 7"));
+        return call.text.endsWith(QLatin1String(".smac")) ? 1 : 0;
+    });
     run(QStringLiteral("макро other.smac"));
     QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Выполнили макрос other.smac. Время выполнения ")));
+    QVERIFY(!object(QStringLiteral("Линия")).IsNull());
+    QCOMPARE(m_facade->commandDepth(), 0);
+    run(QStringLiteral("undo"));
+    QVERIFY(object(QStringLiteral("Линия")).IsNull());
+    QVERIFY(object(QStringLiteral("Точка")).IsNull());
     run(QStringLiteral("макро bad.txt"));
     QCOMPARE(m_frame.history.last(), QStringLiteral("Выполнение макроса bad.txt завершилось неудачей."));
     builders::clearRegistry();
