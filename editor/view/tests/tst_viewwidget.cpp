@@ -1,0 +1,633 @@
+// The view widgets of a document window on a real display: synthetic Qt mouse, wheel, key
+// and drag events on the real widgets, with the editor's OpenGL driver.
+
+#include <QtTest>
+
+#include "viewfixture.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/testenv.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectgeometry.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/core/viewcursors.h"
+#include "editor/view/interactivebuilder.h"
+#include "editor/view/mybrelvikview.h"
+#include "editor/view/previewview2.h"
+#include "editor/view/viewtoolkit.h"
+
+#include "renderer/graphicdriver.h"
+
+#include <BRep_Tool.hxx>
+#include <Graphic3d_Camera.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
+
+#include <QMimeData>
+
+using brvtest::DialogAnswerer;
+
+namespace {
+
+enum { Axo = 0, Top = 1, Front = 2 };
+
+QPoint pixelOf(const myBrelvikView *view, const gp_Pnt &p)
+{
+    int x = 0, y = 0;
+    view->occtView()->Convert(p.X(), p.Y(), p.Z(), x, y);
+    return QPoint(x, y);
+}
+
+// The camera in a form that compares exactly.
+QVector<double> cameraState(const Handle(V3d_View) &view)
+{
+    const Handle(Graphic3d_Camera) camera = view->Camera();
+    return {camera->Center().X(), camera->Center().Y(), camera->Center().Z(), camera->Scale(),
+            camera->Eye().X(),    camera->Eye().Y(),    camera->Eye().Z()};
+}
+
+class NavigationRecorder : public DocumentHost
+{
+public:
+    void setNavigationEnabled(const bool &enabled) override { calls << enabled; }
+    void saveDocumentWindow(DocumentCommon *) override {}
+    QVector<bool> calls;
+};
+
+// A pointer move delivered to the widget alone, with the buttons held.
+void move(QWidget *widget, const QPoint &pos, Qt::MouseButtons buttons = Qt::NoButton,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class TestViewWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void editorDriverDrawsTheViews();
+    void pickThreshold_data();
+    void pickThreshold();
+    void shiftClickTogglesTheSelection();
+    void wheelPansTowardsThePointer_data();
+    void wheelPansTowardsThePointer();
+    void arrowKeysPan();
+    void frontViewClickLiesOnTheViewPlane();
+    void modeThreeWaitsForAPoint();
+    void lineEndClicksChainLines();
+    void snappingToLineEnds();
+    void snappingClickOverNothing_data();
+    void snappingClickOverNothing();
+    void dragsOfDocuments_data();
+    void dragsOfDocuments();
+    void navigationStates();
+    void windowZoomBelowThreshold();
+    void dragWithoutHighlightRotates();
+    void rayTracingSwitch_data();
+    void rayTracingSwitch();
+    void rayTracingWithTheDriversVersion();
+    void perspectiveOfAxisViews();
+    void deleteKeyDeletesTheSelection();
+    void moveFromTheObjectMenu();
+
+private:
+    myBrelvikView *view(int index) const { return qobject_cast<myBrelvikView *>(m_window->view(index)); }
+    // Activates the view with a press in a corner and empties its highlight list.
+    myBrelvikView *activeView(int index);
+    int addBox(double x, double y, double z, double size);
+    int addLine(const gp_Pnt &a, const gp_Pnt &b);
+    QVector<int> objectsOf(const QString &driver) const;
+    gp_Pnt pointOf(int tag) const;
+
+    brvtest::TestEnv m_env;
+    RecordingFrame m_frame;
+    NavigationRecorder m_host;
+    DocumentCommon *m_window = nullptr;
+};
+
+void TestViewWidget::initTestCase()
+{
+    setAppFolder(m_env.appDir());
+    setUpEditor(&m_frame);
+    setDocumentHost(&m_host);
+}
+
+void TestViewWidget::cleanupTestCase()
+{
+    setDocumentHost(nullptr);
+    macroAnalizer()->setFrame(nullptr);
+}
+
+void TestViewWidget::init()
+{
+    setSketchMode(0);
+    setPerspectiveViews(false);
+    m_window = macroAnalizer()->newDocumentWindow(false);
+    // The real pointer stays off the window: only the test's own events reach the views.
+    QCursor::setPos(1270, 1010);
+    m_window->setGeometry(0, 0, 1000, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    for (int i = 0; i < 4; ++i)
+        QTRY_VERIFY(!m_window->view(i)->occtView().IsNull());
+    m_frame.clear();
+    m_host.calls.clear();
+}
+
+void TestViewWidget::cleanup()
+{
+    setPendingCommand(QString());
+    m_window->setModified(false);
+    m_window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_window = nullptr;
+}
+
+myBrelvikView *TestViewWidget::activeView(int index)
+{
+    myBrelvikView *v = view(index);
+    QTest::mousePress(v, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(2, 2));
+    v->controller()->clearHighlights();
+    return v;
+}
+
+int TestViewWidget::addBox(double x, double y, double z, double size)
+{
+    macroAnalizer()->box({x, y, z, x + size, y + size, z + size});
+    return macroAnalizer()->lastObjectTag();
+}
+
+int TestViewWidget::addLine(const gp_Pnt &a, const gp_Pnt &b)
+{
+    macroAnalizer()->line(a.X(), a.Y(), a.Z(), b.X(), b.Y(), b.Z());
+    return macroAnalizer()->lastObjectTag();
+}
+
+QVector<int> TestViewWidget::objectsOf(const QString &driver) const
+{
+    QVector<int> tags;
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    for (int tag : macroAnalizer()->objectTags()) {
+        if (driverName(objectLabel(root, tag)) == driver)
+            tags << tag;
+    }
+    return tags;
+}
+
+gp_Pnt TestViewWidget::pointOf(int tag) const
+{
+    return BRep_Tool::Pnt(TopoDS::Vertex(objectShape(objectLabel(macroAnalizer()->rootLabel(), tag))));
+}
+
+void TestViewWidget::editorDriverDrawsTheViews()
+{
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(view(i));
+        QVERIFY(brvgl::GraphicDriver::of(view(i)->occtView()) != nullptr);
+    }
+    // The inactive views are grey; the active one turns white when activated.
+    const double grey = Quantity_Color(0.95, 0.95, 0.95, Quantity_TOC_sRGB).Red();
+    QVERIFY(qAbs(view(1)->occtView()->BackgroundColor().Red() - grey) < 0.01);
+    view(0)->activate();
+    QVERIFY(qAbs(view(0)->occtView()->BackgroundColor().Red() - 1.0) < 0.01);
+    double x, y, z;
+    view(Front)->projection(x, y, z);
+    QVERIFY(qAbs(y - 1) < 1e-9 && qAbs(x) < 1e-9 && qAbs(z) < 1e-9);
+}
+
+void TestViewWidget::pickThreshold_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("picked");
+    QTest::newRow("10 px") << 10 << true;
+    QTest::newRow("11 px") << 11 << false;
+}
+
+void TestViewWidget::pickThreshold()
+{
+    QFETCH(int, offset);
+    QFETCH(bool, picked);
+    myBrelvikView *v = activeView(Top);
+    const int box = addBox(-50, -50, 0, 100);
+    m_window->fitAllViews();
+    v->builder()->showWindowRectangle(gp_Pnt(0, 0, 0), gp_Pnt(0, 10, 0), gp_Pnt(10, 10, 0), gp_Pnt(10, 0, 0));
+    const QPoint press = pixelOf(v, gp_Pnt(0, 0, 50));
+    QTest::mousePress(v, Qt::LeftButton, {}, press);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, press + QPoint(offset, 0));
+    QCOMPARE(v->controller()->highlighted(), picked ? QVector<int>{box} : QVector<int>{});
+    // A release beyond the threshold removes the rubber band instead.
+    QCOMPARE(v->builder()->shapePreview.displayed, picked);
+    QCOMPARE(v->pickState(), 0);
+}
+
+void TestViewWidget::shiftClickTogglesTheSelection()
+{
+    myBrelvikView *v = activeView(Top);
+    addBox(-50, -50, 0, 100);
+    m_window->fitAllViews();
+    const QPoint at = pixelOf(v, gp_Pnt(0, 0, 50));
+    QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, at);
+    QCOMPARE(m_window->context()->NbSelected(), 1);
+    QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, at);
+    QCOMPARE(m_window->context()->NbSelected(), 0);
+    // A plain click on empty space clears highlights and selection.
+    QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, at);
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(5, v->height() - 5));
+    QVERIFY(!v->controller()->hasHighlighted());
+    QCOMPARE(m_window->context()->NbSelected(), 0);
+}
+
+void TestViewWidget::wheelPansTowardsThePointer_data()
+{
+    QTest::addColumn<int>("fromCentre");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("away, 100 px right") << 100 << 120 << -5 << 1.05;
+    QTest::newRow("towards, 100 px right") << 100 << -120 << 5 << 0.95;
+    QTest::newRow("away, centre") << 0 << 120 << 0 << 1.05;
+    QTest::newRow("99 px right") << 99 << 120 << -4 << 1.05;
+}
+
+void TestViewWidget::wheelPansTowardsThePointer()
+{
+    QFETCH(int, fromCentre);
+    QFETCH(int, delta);
+    QFETCH(int, dx);
+    QFETCH(double, factor);
+    myBrelvikView *v = activeView(Axo);
+    addBox(0, 0, 0, 100);
+    m_window->fitAllViews();
+    const Handle(V3d_View) occt = v->occtView();
+    Handle(Graphic3d_Camera) before = new Graphic3d_Camera();
+    before->Copy(occt->Camera());
+
+    const QPointF at(v->width() / 2 + fromCentre, v->height() / 2);
+    QWheelEvent wheel(at, v->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(v, &wheel);
+    const QVector<double> afterWheel = cameraState(occt);
+
+    occt->Camera()->Copy(before);
+    viewtoolkit::panX(occt, dx, 0, factor);
+    QCOMPARE(afterWheel, cameraState(occt));
+    QVERIFY(qAbs(before->Scale() / occt->Camera()->Scale() - factor) < 1e-9);
+}
+
+void TestViewWidget::arrowKeysPan()
+{
+    myBrelvikView *v = activeView(Axo);
+    const Handle(V3d_View) occt = v->occtView();
+    Handle(Graphic3d_Camera) before = new Graphic3d_Camera();
+    before->Copy(occt->Camera());
+    QTest::keyClick(v, Qt::Key_Left);
+    const QVector<double> afterKey = cameraState(occt);
+    occt->Camera()->Copy(before);
+    viewtoolkit::panX(occt, 50, 0, 1.0);
+    QCOMPARE(afterKey, cameraState(occt));
+}
+
+void TestViewWidget::frontViewClickLiesOnTheViewPlane()
+{
+    myBrelvikView *v = activeView(Front);
+    QCOMPARE(m_window->activeView(), v);
+    const Handle(Graphic3d_Camera) camera = v->occtView()->Camera();
+    const gp_Vec shift(camera->Center(), gp_Pnt(10, 250, 5));
+    camera->SetEyeAndCenter(camera->Eye().Translated(shift), camera->Center().Translated(shift));
+    QCOMPARE(camera->Center().Y(), 250.0);
+    macroAnalizer()->executeLine(QStringLiteral("точка"));
+    QCOMPARE(v->pickState(), 8);
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 3, v->height() / 3));
+    const QVector<int> points = objectsOf(QStringLiteral("Point"));
+    QCOMPARE(points.size(), 1);
+    QCOMPARE(pointOf(points[0]).Y(), 0.0);
+    QVERIFY(pointOf(points[0]).X() != 0.0);
+    // In the top view the height is 0 instead.
+    myBrelvikView *top = activeView(Top);
+    double x, y, z;
+    top->viewPlanePoint(top->width() / 3, top->height() / 3, x, y, z);
+    QCOMPARE(z, 0.0);
+}
+
+void TestViewWidget::modeThreeWaitsForAPoint()
+{
+    myBrelvikView *v = activeView(Axo);
+    macroAnalizer()->setInteractionMode(3);
+    QCOMPARE(v->pickState(), 8);
+    QCOMPARE(v->cursor().pixmap().cacheKey(), cursorForMode(0)->pixmap().cacheKey());
+    QCOMPARE(m_frame.prompt, QStringLiteral("Центр окружности: "));
+    // Hovering reads the coordinates out.
+    move(v, QPoint(v->width() / 2, v->height() / 2));
+    QVERIFY(m_frame.status.startsWith(QStringLiteral("X = ")));
+    // Only the active view takes the mode; a mode outside 0..69 changes nothing.
+    QCOMPARE(view(Top)->pickState(), 0);
+    macroAnalizer()->setInteractionMode(70);
+    QCOMPARE(v->pickState(), 8);
+    macroAnalizer()->cancelCommand();
+    QCOMPARE(v->pickState(), 0);
+}
+
+void TestViewWidget::lineEndClicksChainLines()
+{
+    myBrelvikView *v = activeView(Top);
+    macroAnalizer()->executeLine(QStringLiteral("линия 0 0"));
+    QCOMPARE(v->pickState(), 9);
+    const QPoint first(v->width() / 4, v->height() / 4);
+    const QPoint second(v->width() * 3 / 4, v->height() / 4);
+    // The rubber band follows the pointer from the line start.
+    move(v, first);
+    QVERIFY(v->builder()->firstLine.displayed);
+    QTest::mouseClick(v, Qt::LeftButton, {}, first);
+    QTest::mouseClick(v, Qt::LeftButton, {}, second);
+    const QVector<int> lines = objectsOf(QStringLiteral("Line"));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(v->pickState(), 9);
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    gp_Pnt a, b, c, d;
+    edgeEndPoints(TopoDS::Edge(objectShape(objectLabel(root, lines[0]))), a, b);
+    edgeEndPoints(TopoDS::Edge(objectShape(objectLabel(root, lines[1]))), c, d);
+    QVERIFY(a.IsEqual(gp::Origin(), 1e-9));
+    QVERIFY(b.IsEqual(c, 1e-9));
+    QCOMPARE(b.Z(), 0.0);
+    QVERIFY(d.Distance(b) > 1);
+}
+
+void TestViewWidget::snappingToLineEnds()
+{
+    myBrelvikView *v = activeView(Top);
+    const int line = addLine(gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0));
+    m_window->fitAllViews();
+    setSketchMode(1);
+    PreviewView2 *c = v->controller();
+    c->pickSingle(pixelOf(v, gp_Pnt(50, 0, 0)).x(), pixelOf(v, gp_Pnt(50, 0, 0)).y(), v->occtView());
+    QCOMPARE(c->highlighted(), QVector<int>{line});
+
+    double x = 50, y = 10, z = 0;
+    QVERIFY(c->snapPreview(x, y, z));
+    QCOMPARE(QVector<double>({x, y, z}), QVector<double>({0, 0, 0})); // equally near: the first end
+    QVERIFY(c->hasSnapHint());
+    x = 51, y = 0, z = 0;
+    QVERIFY(c->snapPreview(x, y, z));
+    QCOMPARE(QVector<double>({x, y, z}), QVector<double>({100, 0, 0}));
+
+    // A click in a point state takes the hint's point.
+    macroAnalizer()->executeLine(QStringLiteral("точка"));
+    const QPoint over = pixelOf(v, gp_Pnt(80, 0, 0));
+    move(v, over);
+    QVERIFY(c->hasSnapHint());
+    QVERIFY(v->cursor().shape() == Qt::ArrowCursor);
+    QTest::mouseClick(v, Qt::LeftButton, {}, over);
+    const QVector<int> points = objectsOf(QStringLiteral("Point"));
+    QCOMPARE(points.size(), 1);
+    QVERIFY(pointOf(points[0]).IsEqual(gp_Pnt(100, 0, 0), 0));
+    QVERIFY(!c->hasSnapHint());
+}
+
+void TestViewWidget::snappingClickOverNothing_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestViewWidget::snappingClickOverNothing()
+{
+    QFETCH(bool, yes);
+    myBrelvikView *v = activeView(Top);
+    v->controller()->sketchModeAction(1)->trigger();
+    macroAnalizer()->executeLine(QStringLiteral("точка"));
+    DialogAnswerer answerer;
+    answerer.button(yes ? QMessageBox::Yes : QMessageBox::No);
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 3, v->height() / 3));
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Отключить привязку?")});
+    QCOMPARE(answerer.texts(),
+             QStringList{QStringLiteral("Не выбраны объекты для текущей привязки. Чтобы их выбрать необходимо "
+                                        "навести на них курсор мыши\n\nОтключить привязку?")});
+    QCOMPARE(int(sketchMode()), yes ? 0 : 1);
+    QCOMPARE(v->controller()->sketchModeAction(0)->isChecked(), yes);
+    // Yes takes the point where clicked; No drops the click and the command keeps waiting.
+    QCOMPARE(objectsOf(QStringLiteral("Point")).size(), yes ? 1 : 0);
+    QCOMPARE(v->pickState(), yes ? 0 : 8);
+}
+
+void TestViewWidget::dragsOfDocuments_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("xml") << "text/uri-list" << "a.xml" << true;
+    QTest::newRow("bin") << "text/uri-list" << "b.bin" << true;
+    QTest::newRow("upper case XML") << "text/uri-list" << "A.XML" << false;
+    QTest::newRow("macro") << "text/uri-list" << "m.smac" << false;
+    QTest::newRow("catalogue model") << "brelvik/models" << "model.xml" << true;
+    QTest::newRow("catalogue picture") << "brelvik/models" << "model.png" << false;
+}
+
+void TestViewWidget::dragsOfDocuments()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, file);
+    QFETCH(bool, accepted);
+    myBrelvikView *v = view(Axo);
+    QMimeData data;
+    const QString path = m_env.path(file);
+    if (format == QLatin1String("text/uri-list"))
+        data.setUrls({QUrl::fromLocalFile(path)});
+    else
+        data.setData(format, path.toUtf8() + QByteArray(1, '\0') + "rest");
+    QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(v, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+}
+
+void TestViewWidget::navigationStates()
+{
+    myBrelvikView *v = activeView(Axo);
+    macroAnalizer()->setInteractionMode(5); // first point of a three-point circle: state 12
+    QCOMPARE(v->pickState(), 12);
+    v->startZoom();
+    QCOMPARE(v->pickState(), 1);
+    QCOMPARE(v->cursor().pixmap().cacheKey(), cursorForMode(4)->pixmap().cacheKey());
+    v->startWindowZoom(); // a navigation state is never saved
+    QCOMPARE(v->savedPickState(), 12);
+    v->startPan();
+    QCOMPARE(v->pickState(), 3);
+    QTest::mousePress(v, Qt::LeftButton, {}, QPoint(100, 100));
+    move(v, QPoint(130, 90), Qt::LeftButton);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(130, 90));
+    QCOMPARE(v->pickState(), 12);
+    QVERIFY(v->cursor().shape() == Qt::ArrowCursor);
+    // The middle button pans and returns to the state before.
+    QTest::mousePress(v, Qt::MiddleButton, {}, QPoint(100, 100));
+    QCOMPARE(v->pickState(), 3);
+    QTest::mouseRelease(v, Qt::MiddleButton, {}, QPoint(100, 100));
+    QCOMPARE(v->pickState(), 12);
+}
+
+void TestViewWidget::windowZoomBelowThreshold()
+{
+    myBrelvikView *v = activeView(Axo);
+    addBox(0, 0, 0, 100);
+    m_window->fitAllViews();
+    const QVector<double> before = cameraState(v->occtView());
+    v->startWindowZoom();
+    QTest::mousePress(v, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(105, 105));
+    QCOMPARE(cameraState(v->occtView()), before);
+    QCOMPARE(v->pickState(), 0);
+
+    v->startWindowZoom();
+    QTest::mousePress(v, Qt::LeftButton, {}, QPoint(100, 100));
+    move(v, QPoint(200, 180), Qt::LeftButton);
+    QVERIFY(v->builder()->shapePreview.displayed);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(200, 180));
+    QVERIFY(!v->builder()->shapePreview.displayed);
+    QVERIFY(cameraState(v->occtView()) != before);
+}
+
+void TestViewWidget::dragWithoutHighlightRotates()
+{
+    myBrelvikView *v = activeView(Axo);
+    double x0, y0, z0;
+    v->projection(x0, y0, z0);
+    QTest::mousePress(v, Qt::LeftButton, {}, QPoint(100, 100));
+    move(v, QPoint(105, 100), Qt::LeftButton);
+    QCOMPARE(v->pickState(), 0);
+    move(v, QPoint(160, 120), Qt::LeftButton);
+    QCOMPARE(v->pickState(), 4);
+    move(v, QPoint(200, 140), Qt::LeftButton);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(200, 140));
+    QCOMPARE(v->pickState(), 0);
+    double x1, y1, z1;
+    v->projection(x1, y1, z1);
+    QVERIFY(qAbs(x1 - x0) + qAbs(y1 - y0) + qAbs(z1 - z0) > 1e-3);
+}
+
+void TestViewWidget::rayTracingSwitch_data()
+{
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<bool>("fast");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("1.5 refused") << 1 << 5 << true << false;
+    QTest::newRow("2.0 improved") << 2 << 0 << false << true;
+    QTest::newRow("3.3 fast") << 3 << 3 << true << true;
+}
+
+void TestViewWidget::rayTracingSwitch()
+{
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(bool, fast);
+    QFETCH(bool, started);
+    myBrelvikView *v = activeView(Axo);
+    m_frame.clear();
+    m_host.calls.clear();
+    DialogAnswerer answerer;
+    answerer.button(QMessageBox::Ok);
+    v->startRayTracingWithVersion(fast, major, minor);
+    if (!started) {
+        QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Видеокарта не поддерживается")});
+        QCOMPARE(viewtoolkit::renderingMethod(v->occtView()), 0);
+        QVERIFY(m_frame.history.isEmpty());
+        return;
+    }
+    QCOMPARE(answerer.count(), 0);
+    QCOMPARE(m_frame.history,
+             QStringList{QStringLiteral("Запустили режим постобработки. Текущая версия OpenGL: %1.%2")
+                             .arg(major)
+                             .arg(minor)});
+    QCOMPARE(viewtoolkit::renderingMethod(v->occtView()), 1);
+    QVERIFY(v->controller()->rayTracing());
+    QCOMPARE(m_host.calls, QVector<bool>{fast});
+    QCOMPARE(v->navigationAllowed(), fast);
+    const QVector<double> before = cameraState(v->occtView());
+    QWheelEvent wheel(QPointF(10, 10), v->mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(v, &wheel);
+    QTest::keyClick(v, Qt::Key_Right);
+    QCOMPARE(cameraState(v->occtView()) == before, !fast);
+    v->stopRayTracing();
+    QCOMPARE(viewtoolkit::renderingMethod(v->occtView()), 0);
+    QVERIFY(!v->controller()->rayTracing());
+    QVERIFY(v->navigationAllowed());
+    QCOMPARE(m_host.calls.last(), true);
+}
+
+void TestViewWidget::rayTracingWithTheDriversVersion()
+{
+    myBrelvikView *v = activeView(Axo);
+    int major = 0, minor = 0;
+    QVERIFY(viewtoolkit::openGlVersion(v->occtView(), major, minor));
+    QVERIFY(major >= 2);
+    m_frame.clear();
+    v->startRayTracing(true);
+    QCOMPARE(m_frame.history.size(), 1);
+    QVERIFY(m_frame.history[0].endsWith(QStringLiteral(": %1.%2").arg(major).arg(minor)));
+    v->stopRayTracing();
+}
+
+void TestViewWidget::perspectiveOfAxisViews()
+{
+    setPerspectiveViews(true);
+    myBrelvikView *v = activeView(Axo);
+    v->applyPerspectiveSetting();
+    QVERIFY(viewtoolkit::isPerspective(v->occtView()));
+    v->viewTop();
+    QVERIFY(!viewtoolkit::isPerspective(v->occtView()));
+    v->viewAxo();
+    QVERIFY(viewtoolkit::isPerspective(v->occtView()));
+    setPerspectiveViews(false);
+}
+
+void TestViewWidget::deleteKeyDeletesTheSelection()
+{
+    myBrelvikView *v = activeView(Top);
+    const int box = addBox(-50, -50, 0, 100);
+    const int other = addBox(200, 200, 0, 10);
+    m_window->fitAllViews();
+    QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, pixelOf(v, gp_Pnt(0, 0, 50)));
+    QCOMPARE(m_window->context()->NbSelected(), 1);
+    QTest::keyClick(v, Qt::Key_Delete);
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    QVERIFY(driverName(objectLabel(root, box)).isEmpty());
+    QCOMPARE(driverName(objectLabel(root, other)), QStringLiteral("Box"));
+    // One undo step brings it back.
+    macroAnalizer()->Undo();
+    QCOMPARE(driverName(objectLabel(root, box)), QStringLiteral("Box"));
+    // Escape outside contour editing goes on to the parent's handling.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    escape.accept();
+    QApplication::sendEvent(v, &escape);
+    QVERIFY(!escape.isAccepted());
+}
+
+void TestViewWidget::moveFromTheObjectMenu()
+{
+    myBrelvikView *v = activeView(Top);
+    addBox(-50, -50, 0, 100);
+    m_window->fitAllViews();
+    QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, gp_Pnt(0, 0, 50)));
+    QVERIFY(v->controller()->hasHighlighted());
+    const QString name = macroAnalizer()->objectNames().first();
+    v->controller()->ConvertClickToMoveObj();
+    QVERIFY(!v->controller()->hasHighlighted());
+    QVERIFY2(pendingCommand().endsWith(QLatin1Char(' ') + name), qPrintable(pendingCommand()));
+    QCOMPARE(v->pickState(), 36);
+}
+
+QTEST_MAIN(TestViewWidget)
+#include "tst_viewwidget.moc"
