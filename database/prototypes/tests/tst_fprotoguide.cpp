@@ -7,6 +7,9 @@
 #include "tests/support/dialoganswerer.h"
 
 #include <QAction>
+#include "tablekit/ffinddialog.h"
+#include <QLabel>
+#include <QTimer>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -67,6 +70,10 @@ private slots:
     void pastePrototypeFromAnotherLibrary();
     void copyWithoutPrototypeShowsNote();
     void closeQuestion();
+    void failedSaveKeepsEditsAndWindow();
+    void maximisedStateRemembered();
+    void pictureOfCurrentPrototype();
+    void findMovesToMatchingRow();
 
 private:
     QScopedPointer<ProtoFixture> m_fx;
@@ -418,6 +425,73 @@ void TestFProtoGuide::closeQuestion()
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(answerer.count(), 0);
     QVERIFY(!dialog.isVisible());
+}
+
+void TestFProtoGuide::failedSaveKeepsEditsAndWindow()
+{
+    QVERIFY(m_fx->seed({"CREATE TRIGGER prototypes.refuse BEFORE UPDATE ON ProtoPar WHEN NEW.ParName = 'сбой' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"}));
+    FProtoGuide dialog(QStringLiteral("Кухни"));
+    showAndWait(&dialog);
+    selectProto(dialog, 0);
+    tablesteps::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("сбой"));
+    DialogAnswerer answerer;
+    answerer.always(QMessageBox::Ok);
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QCOMPARE(answerer.titles(), QStringList{"Ошибка"});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(protosteps::cell(dialog.SomeTable, 0, 3), QStringLiteral("сбой"));
+    tablesteps::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("H1"));
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_fx->value("SELECT ParName FROM ProtoPar WHERE ParID = 101"), QStringLiteral("H1"));
+}
+
+void TestFProtoGuide::maximisedStateRemembered()
+{
+    {
+        FProtoGuide dialog(QStringLiteral("Кухни"));
+        dialog.showMaximized();
+        dialog.close();
+    }
+    QCOMPARE(brv::windowState(brv::WindowProtoGuide), int(Qt::WindowMaximized));
+    FProtoGuide again(QStringLiteral("Кухни"));
+    QVERIFY(again.windowState() & Qt::WindowMaximized);
+    again.setWindowState(Qt::WindowNoState);
+    again.close();
+    QCOMPARE(brv::windowState(brv::WindowProtoGuide), 0);
+}
+
+void TestFProtoGuide::pictureOfCurrentPrototype()
+{
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(m_fx->protoFolder() + QStringLiteral("stol.png")));
+    QVERIFY(m_fx->seed({"UPDATE Proto SET ProtoPic = 'stol.png' WHERE ProtoID = 10"}));
+    FProtoGuide dialog(QStringLiteral("Кухни"));
+    selectProto(dialog, 0);
+    QCOMPARE(dialog.labPIC->property("image").toString(), m_fx->protoFolder() + QStringLiteral("stol.png"));
+    QVERIFY(dialog.labPIC->pixmap() && !dialog.labPIC->pixmap()->isNull());
+    selectProto(dialog, 1); // no picture
+    QVERIFY(!dialog.labPIC->pixmap() || dialog.labPIC->pixmap()->isNull());
+}
+
+void TestFProtoGuide::findMovesToMatchingRow()
+{
+    FProtoGuide dialog(QStringLiteral("Кухни"));
+    showAndWait(&dialog);
+    selectProto(dialog, 0);
+    dialog.SomeTable->setCurrentIndex(dialog.SomeTable->model()->index(0, 3));
+    QTimer::singleShot(0, [&]() {
+        auto *find = qobject_cast<FFindDialog *>(QApplication::activeModalWidget());
+        QVERIFY(find);
+        find->findValues->setEditText(QStringLiteral("Color"));
+        find->startFind();
+        find->close();
+    });
+    // The edit of the current cell must not swallow the shortcut: the action is triggered.
+    dialog.findSomeAction->trigger();
+    QCOMPARE(dialog.SomeTable->currentIndex().row(), 2);
 }
 
 QTEST_MAIN(TestFProtoGuide)

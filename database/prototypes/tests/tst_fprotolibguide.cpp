@@ -44,6 +44,7 @@ private slots:
     void materialsButtonFollowsTypedParameter();
     void materialTypesOfParameter();
     void closeWithoutSaveQuestion();
+    void compositionSavesOpensEditorAndWritesFile();
 
 private:
     QScopedPointer<ProtoFixture> m_fx;
@@ -296,6 +297,24 @@ void TestFProtoLibGuide::closeWithoutSaveQuestion()
     QCOMPARE(answerer.texts(),
              QStringList{"Были внесены изменения в Справочник библиотеки прототипов.\nСохранить их?"});
     QCOMPARE(m_fx->value("SELECT ProtoLibCaption FROM ProtoLib WHERE ProtoLibID = 1"), QStringLiteral("Кухонная мебель"));
+}
+
+void TestFProtoLibGuide::compositionSavesOpensEditorAndWritesFile()
+{
+    FProtoLibGuide dialog;
+    showAndWait(&dialog);
+    tablesteps::typeInto(dialog.ProtoLib, 0, 3, QStringLiteral("Кухни и столовые"));
+    dialog.ProtoLib->setCurrentIndex(dialog.ProtoLib->model()->index(0, 2));
+    DialogAnswerer answerer;
+    answerer.buttonText(QStringLiteral("Закрыть"));
+    QTest::mouseClick(dialog.OpenCurrent, Qt::LeftButton);
+    QCOMPARE(answerer.titles(), QStringList{"Прототипы конструкций"});
+    // Saved before the editor opened, and the library file written after it closed.
+    QCOMPARE(m_fx->value("SELECT ProtoLibCaption FROM ProtoLib WHERE ProtoLibID = 1"), QStringLiteral("Кухни и столовые"));
+    const QString file = m_fx->protoFolder() + QStringLiteral("Кухни.db");
+    QCOMPARE(brvtest::SqliteFixture::value(file, "SELECT ProtoName FROM Proto").toString(), QStringLiteral("Стол"));
+    QCOMPARE(dialog.ProtoLib->currentIndex().row(), 0);
+    QCOMPARE(dialog.PLPar->model()->rowCount(), 2); // the library's parameters are shown again
 }
 
 QTEST_MAIN(TestFProtoLibGuide)

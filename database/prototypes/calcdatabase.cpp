@@ -1,0 +1,126 @@
+// The working database of the item calculation: tables in "memdb", loading an item's
+// existing rows, the drawing list and the statements that copy the results back.
+
+#include "database/prototypes/itemcalculator.h"
+
+#include "database/data/globals.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace brv {
+
+namespace {
+
+enum WorkingTable { Parts, SizeTypes, Fittings, Specification, Costing, Drawings };
+
+const char *const kCreateTexts[] = {
+    "CREATE TABLE memdb.CustomerNSItemDet(CustomNSItemDetID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID INTEGER,SortD "
+    "INTEGER,DCh INTEGER,PMatID INTEGER, PriceID INTEGER,DetName TEXT,XD REAL,YD REAL,ZD REAL,SpD INTEGER,KrCode INTEGER,LKr "
+    "REAL,LBk REAL,DCnt INTEGER,XZ REAL,YZ REAL,ZZ REAL,SpZ INTEGER,ZCnt INTEGER,CB1 INTEGER, CB2 INTEGER, CB3 INTEGER, CB4 "
+    "INTEGER, CB5 INTEGER,CB6 INTEGER, CB7 INTEGER, CB8 INTEGER, CB9 INTEGER, CB10 INTEGER,CoverText TEXT, ShpFlag INTEGER);",
+    "CREATE TABLE memdb.CustomerNSItemTDet(CustomNSItemTDetID INTEGER PRIMARY KEY,CustomID INTEGER, CustomNSItemID "
+    "INTEGER,SortD INTEGER, DCh INTEGER,PMatID INTEGER,PriceID INTEGER,DetName TEXT,XD REAL,YD REAL,ZD REAL,DCnt INTEGER, "
+    "DCalcType INTEGER);",
+    "CREATE TABLE memdb.CustomerNSItemFurn(CustomNSItemFurnID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID INTEGER,SortD "
+    "INTEGER,FCh INTEGER,PMatID INTEGER, PriceID INTEGER,UnID INTEGER, FCount REAL);",
+    "CREATE TABLE memdb.CustomerNSItemSpec(CustomNSItemSpecID INTEGER PRIMARY KEY,CustomID INTEGER, CustomNSItemID "
+    "INTEGER,ConstrID INTEGER,PriceID INTEGER, PriceTrID INTEGER,UnitsID INTEGER,MatName TEXT,Articul TEXT,Cnt REAL, Price "
+    "REAL);",
+    "CREATE TABLE memdb.CustomerNSItemCalc(CustomNSItemCalcID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID "
+    "INTEGER,CalcID INTEGER, CalcName TEXT,Sm REAL);",
+    "CREATE TABLE memdb.CustomerNSItemDrw(CustomNSItemDrwID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID INTEGER, DrwNum "
+    "INTEGER ,DrwName TEXT);",
+};
+
+const char *const kPartColumns = "CustomID,CustomNSItemID,SortD,DCh,PMatID,PriceID,DetName,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,"
+                                 "YZ,ZZ,SpZ,ZCnt,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10";
+const char *const kSizeTypeColumns = "CustomID,CustomNSItemID,SortD,DCh,PMatID,PriceID,DetName,XD,YD,ZD,DCnt,DCalcType";
+const char *const kFittingColumns = "CustomID,CustomNSItemID,SortD,FCh,PMatID,PriceID,UnID,FCount";
+const char *const kSpecColumns = "CustomID,CustomNSItemID,ConstrID,PriceID,PriceTrID,UnitsID,MatName,Articul,Cnt,Price";
+const char *const kCostingColumns = "CustomID,CustomNSItemID,CalcID,CalcName,Sm";
+
+// Replaces the item's rows of one orders table by its working rows; the copies get new keys.
+void appendReplace(SqlBatch &batch, const QString &table, const char *columns, const QString &itemId)
+{
+    const QString list = QString::fromLatin1(columns);
+    batch.append(SqlStatement(QStringLiteral("DELETE FROM %1 WHERE CustomNSItemID= ?;").arg(table), {itemId}));
+    batch.append(SqlStatement(QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM memdb.%1 WHERE CustomNSItemID= ?;").arg(table, list),
+                              {itemId}));
+}
+
+} // namespace
+
+void ItemCalculator::createWorkingTables(int calcType)
+{
+    QList<WorkingTable> tables;
+    if (calcType == 5)
+        tables = {Specification, Costing};
+    else
+        tables = {Parts, SizeTypes, Fittings, Specification, Costing};
+    if (calcType == 1)
+        tables.prepend(Drawings);
+    QSqlQuery q(QSqlDatabase::database(settingsDbPath(), false));
+    for (WorkingTable table : qAsConst(tables))
+        q.exec(QString::fromLatin1(kCreateTexts[table])); // a failure shows up in the first batch on the table
+}
+
+void ItemCalculator::loadItemRows(const QString &itemId, int calcType)
+{
+    QStringList tables;
+    if (calcType == 3 || calcType == 4 || ((calcType == 1 || calcType == 2) && protoId == 0))
+        tables = QStringList{QStringLiteral("CustomerNSItemDet"), QStringLiteral("CustomerNSItemTDet"), QStringLiteral("CustomerNSItemFurn")};
+    else if (calcType == 5)
+        tables = QStringList{QStringLiteral("CustomerNSItemSpec")};
+    QSqlQuery q(QSqlDatabase::database(settingsDbPath(), false));
+    for (const QString &table : qAsConst(tables)) {
+        q.prepare(QStringLiteral("INSERT INTO memdb.%1 SELECT * FROM %1 WHERE CustomNSItemID = ?;").arg(table));
+        q.addBindValue(itemId);
+        q.exec();
+    }
+}
+
+void ItemCalculator::registerDrawings(const QString &itemId, const QString &orderId, const QString &folder)
+{
+    writeBackBatch.append(SqlStatement(
+        QStringLiteral("DELETE FROM CustomerNSItemDrw WHERE CustomNSItemID= ? OR IfNull(CustomNSItemID,'') = '';"), {itemId}));
+    for (int n = 1;; ++n) {
+        if (!QFile::exists(folder + QLatin1Char('P') + itemId + QLatin1Char('_') + QString::number(n) + QStringLiteral(".svg")))
+            break;
+        memdbBatch.append(SqlStatement(QStringLiteral("INSERT INTO memdb.CustomerNSItemDrw (DrwNum,CustomNSItemID,CustomID) VALUES(?,?,?);"),
+                                       {n, itemId, orderId}));
+    }
+    writeBackBatch.append(SqlStatement(QStringLiteral("INSERT INTO CustomerNSItemDrw(CustomID,CustomNSItemID,DrwNum,DrwName) SELECT "
+                                                      "CustomID,CustomNSItemID,DrwNum,DrwName FROM memdb.CustomerNSItemDrw WHERE "
+                                                      "CustomNSItemID= ?;"),
+                                       {itemId}));
+}
+
+void ItemCalculator::appendPartsWriteBack(const QString &itemId)
+{
+    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemDet"), kPartColumns, itemId);
+    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemTDet"), kSizeTypeColumns, itemId);
+    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemFurn"), kFittingColumns, itemId);
+}
+
+void ItemCalculator::appendSpecWriteBack(const QString &itemId)
+{
+    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemSpec"), kSpecColumns, itemId);
+}
+
+void ItemCalculator::appendCostingWriteBack(const QString &itemId)
+{
+    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemCalc"), kCostingColumns, itemId);
+}
+
+void ItemCalculator::runWorkingBatch()
+{
+    // A failed batch is shown by the database layer; the run then writes nothing, since
+    // the item's results are incomplete.
+    if (!execSqlBatch(memdbBatch, settingsDbPath()))
+        m_workingFailed = true;
+    memdbBatch.clear();
+}
+
+} // namespace brv

@@ -1,0 +1,362 @@
+#include "database/prototypes/itemcalculator.h"
+
+#include "database/data/globals.h"
+#include "database/data/ordersaccess.h"
+#include "database/data/textutils.h"
+#include "database/prototypes/editorrun.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScriptContext>
+#include <QScriptEngine>
+#include <QScriptValue>
+
+#include <cmath>
+
+namespace brv {
+
+namespace {
+
+QScriptValue hostBox(QScriptContext *context, QMessageBox::Icon icon, const QString &title)
+{
+    QMessageBox box(icon, title, context->argument(0).toString(), QMessageBox::Ok);
+    box.exec();
+    return QScriptValue(0);
+}
+
+QScriptValue infomsg(QScriptContext *context, QScriptEngine *)
+{
+    return hostBox(context, QMessageBox::Information, QStringLiteral("Информация"));
+}
+
+QScriptValue warningBox(QScriptContext *context, QScriptEngine *)
+{
+    return hostBox(context, QMessageBox::Warning, QStringLiteral("Внимание!"));
+}
+
+QScriptValue criticalBox(QScriptContext *context, QScriptEngine *)
+{
+    return hostBox(context, QMessageBox::Critical, QStringLiteral("Критическая ошибка"));
+}
+
+QScriptValue yesnomsg(QScriptContext *context, QScriptEngine *)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Вопрос"), context->argument(0).toString(),
+                    QMessageBox::Yes | QMessageBox::No);
+    return QScriptValue(box.exec() == QMessageBox::Yes ? 1 : 0);
+}
+
+QScriptValue retcalcval(QScriptContext *context, QScriptEngine *)
+{
+    return QScriptValue(context->argument(0).toString());
+}
+
+const char *const kFormulaVariablesPrelude =
+    "var CalculatedValue; var SD; var SZ; var LK; var LBK; var SK; var SBK; var VD; var VZ; var LD; var LZ; var SumMat;";
+
+} // namespace
+
+double ItemCalculator::roundToKopecks(double amount)
+{
+    if (!std::isfinite(amount))
+        return amount;
+    roundToStep(amount, 0.01);
+    return std::round(amount * 100.0) / 100.0;
+}
+
+ItemCalculator::ItemCalculator(QWidget *parent) : engine(new QScriptEngine), parentWidget(parent)
+{
+    QScriptValue global = engine->globalObject();
+    global.setProperty(QStringLiteral("infomsg"), engine->newFunction(infomsg));
+    global.setProperty(QStringLiteral("warning"), engine->newFunction(warningBox));
+    global.setProperty(QStringLiteral("critical"), engine->newFunction(criticalBox));
+    global.setProperty(QStringLiteral("yesnomsg"), engine->newFunction(yesnomsg));
+    global.setProperty(QStringLiteral("retcalcval"), engine->newFunction(retcalcval));
+
+    const struct {
+        QString script;
+        const char *message;
+    } startScripts[] = {
+        {constantsScript(), "Ошибка добавления констант библиотеки:\n%1"},
+        {userModuleScript(), "Ошибка загрузки пользовательского модуля:\n%1"},
+    };
+    for (const auto &start : startScripts) {
+        const QScriptValue result = engine->evaluate(start.script, QString(), 1);
+        if (engine->hasUncaughtException()) {
+            engine->clearExceptions();
+            QMessageBox::warning(parentWidget, QStringLiteral("Ошибка"),
+                                 QString::fromUtf8(start.message).arg(result.toString()), QMessageBox::Ok);
+        }
+    }
+}
+
+ItemCalculator::~ItemCalculator()
+{
+    m_programs.clear();
+    delete engine;
+}
+
+// --- engine ---------------------------------------------------------------------------
+
+ItemCalculator::Evaluation ItemCalculator::evaluateProgram(const QString &code)
+{
+    // The formula variables of the current part reach the engine as values, in front of
+    // the first formula evaluated for the part.
+    if (!m_pendingVariables.isEmpty()) {
+        QScriptValue global = engine->globalObject();
+        for (auto it = m_pendingVariables.constBegin(); it != m_pendingVariables.constEnd(); ++it)
+            global.setProperty(it.key(), QScriptValue(it.value()));
+        m_pendingVariables.clear();
+    }
+    auto found = m_programs.find(code);
+    if (found == m_programs.end())
+        found = m_programs.insert(code, QScriptProgram(code, QString(), 1));
+    Evaluation evaluation;
+    const QScriptValue result = engine->evaluate(found.value());
+    if (engine->hasUncaughtException() || result.isError()) {
+        evaluation.error = result.toString();
+        engine->clearExceptions();
+        return evaluation;
+    }
+    evaluation.ok = true;
+    evaluation.text = result.toString();
+    return evaluation;
+}
+
+ItemCalculator::Evaluation ItemCalculator::evaluateFormula(const QString &formula)
+{
+    return evaluateProgram(QStringLiteral("CalculatedValue = ") + formula + QStringLiteral("; retcalcval(CalculatedValue);"));
+}
+
+bool ItemCalculator::evaluateNumber(const QString &formula, double &number, QString &error)
+{
+    const Evaluation evaluation = evaluateFormula(formula);
+    if (!evaluation.ok) {
+        error = evaluation.error;
+        return false;
+    }
+    bool isNumber = false;
+    const double value = evaluation.text.trimmed().toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(value)) {
+        // An amount that is not a number would spoil every sum it enters.
+        error = QStringLiteral("Результат \"%1\" не является числом").arg(evaluation.text);
+        return false;
+    }
+    number = value;
+    return true;
+}
+
+bool ItemCalculator::askContinue(const QString &message) const
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Ошибка расчета"), message, QMessageBox::NoButton, parentWidget);
+    QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(static_cast<QAbstractButton *>(nullptr));
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void ItemCalculator::setScriptValue(const QString &name, const QVariant &value)
+{
+    // Values from the order are handed to the engine as values: a parameter or attribute
+    // can never become program text.
+    QScriptValue global = engine->globalObject();
+    if (value.type() == QVariant::String) {
+        global.setProperty(name, QScriptValue(value.toString()));
+        return;
+    }
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    global.setProperty(name, isNumber ? QScriptValue(number) : QScriptValue(value.toString()));
+}
+
+// --- item prelude ---------------------------------------------------------------------
+
+bool ItemCalculator::runPrelude(const QString &itemId, const QString &orderId)
+{
+    QSqlQuery q(QSqlDatabase::database(settingsDbPath(), false));
+    const auto select = [&q](const QString &sql, const QVariantList &values) {
+        if (!q.prepare(sql))
+            return false;
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        return q.exec();
+    };
+
+    // Parameters: numbers stay numbers, other texts become strings; an empty value is no
+    // declaration, so the name keeps what an earlier item gave it.
+    if (select(QStringLiteral("SELECT ProtoPar.ParName,CustomerNSItemPars.Value FROM CustomerNSItemPars INNER JOIN ProtoPar ON "
+                              "CustomerNSItemPars.ParID = ProtoPar.ParID WHERE CustomerNSItemPars.CustomNSItemID = ? AND "
+                              "CustomerNSItemPars.CustomID = ? ORDER BY ProtoPar.ParSort;"),
+               {itemId, orderId})) {
+        while (q.next()) {
+            const QVariant value = q.value(1);
+            if (value.isNull() || value.toString().trimmed().isEmpty())
+                continue;
+            if (value.type() == QVariant::String) {
+                bool isNumber = false;
+                const double number = value.toString().trimmed().toDouble(&isNumber);
+                setScriptValue(q.value(0).toString(), isNumber ? QVariant(number) : value);
+            } else {
+                setScriptValue(q.value(0).toString(), value);
+            }
+        }
+    }
+
+    // User attributes are texts.
+    if (select(QStringLiteral("SELECT AtrName,AtrValue FROM CustomerNSItemUserAttrib WHERE CustomNSItemID = ? AND CustomID = ?;"),
+               {itemId, orderId})) {
+        while (q.next())
+            engine->globalObject().setProperty(q.value(0).toString(), QScriptValue(q.value(1).toString()));
+    }
+
+    // Auxiliary expressions are program text of the prototype's author.
+    QList<QPair<QString, QString>> expressions;
+    if (select(QStringLiteral("SELECT Code,Formula FROM ProtoExpress WHERE ProtoID = ? ORDER BY ExpSort;"), {protoId})) {
+        while (q.next())
+            expressions.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    for (const auto &expression : qAsConst(expressions)) {
+        const Evaluation evaluation = evaluateProgram(QStringLiteral("var ") + expression.first + QStringLiteral(" = ") + expression.second);
+        if (evaluation.ok)
+            continue;
+        if (!askContinue(QStringLiteral("Ошибка в формуле вспомогательных выражений:\n\nИмя переменной: %1\nФормула: %2\n\n"
+                                        "Описание ошибки:\n%3.\n\nПродолжить расчет?")
+                             .arg(expression.first, expression.second, evaluation.error)))
+            return false;
+        engine->globalObject().setProperty(expression.first, QScriptValue(0));
+    }
+
+    evaluateProgram(QString::fromLatin1(kFormulaVariablesPrelude));
+    return true;
+}
+
+// --- one item --------------------------------------------------------------------------
+
+bool ItemCalculator::calculateItem(const QString &itemId, const QString &orderId, int calcType, const QString &drawingsFolder)
+{
+    if (!runPrelude(itemId, orderId))
+        return false;
+    loadItemRows(itemId, calcType);
+
+    if (calcType == 1 || calcType == 2) {
+        if (!partsStep(itemId, orderId) || !sizeTypesStep(itemId, orderId) || !fittingsStep(itemId, orderId))
+            return false;
+    } else if (calcType == 3) {
+        copyPartRows(itemId, orderId);
+        copySizeTypeRows(itemId, orderId);
+        copyFittingRows(itemId, orderId);
+    }
+
+    if (calcType == 1)
+        registerDrawings(itemId, orderId, drawingsFolder);
+
+    if (calcType >= 1 && calcType <= 3) {
+        runWorkingBatch();
+        appendPartsWriteBack(itemId);
+    }
+    if (calcType >= 1 && calcType <= 4) {
+        if (!buildSpecification(itemId, orderId))
+            return false;
+        runWorkingBatch();
+        appendSpecWriteBack(itemId);
+    }
+    if (!calculateCosting(itemId, orderId))
+        return false;
+    runWorkingBatch();
+    appendCostingWriteBack(itemId);
+    return true;
+}
+
+// --- entry points ----------------------------------------------------------------------
+
+void ItemCalculator::beginRun()
+{
+    m_workingFailed = false;
+    m_written = false;
+    memdbBatch.clear();
+    writeBackBatch.clear();
+    openMemoryDatabase();
+    attachDatabase(settingsDbPath(), QStringLiteral("memdb"));
+}
+
+void ItemCalculator::endRun()
+{
+    detachDatabase(settingsDbPath(), QStringLiteral("memdb"));
+    closeMemoryDatabase();
+}
+
+namespace {
+
+void showRunOutcome(QWidget *parent, bool written, qint64 elapsedMs)
+{
+    if (!written) {
+        // The failing statement has been shown by the database layer; the user must not
+        // take the run for a success.
+        QMessageBox::warning(parent, QStringLiteral("Ошибка"),
+                             QStringLiteral("Расчет завершен с ошибкой.\nРезультаты расчета не сохранены."), QMessageBox::Ok);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Информация"), QStringLiteral("Расчет успешно закончен."),
+                    QMessageBox::Ok, parent);
+    box.setInformativeText(QStringLiteral("Затраченное время на выполнение расчета: %1 сек.")
+                               .arg(QString::number(double(elapsedMs) / 1000.0, 'g', 6)));
+    box.exec();
+}
+
+} // namespace
+
+void ItemCalculator::calculateItems(int calcType, const QString &orderId, const QStringList &itemIds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    beginRun();
+    if (calcType == 1)
+        runEditorDrawingBatch(itemIds);
+    createWorkingTables(calcType);
+
+    QList<double> prices;
+    bool cancelled = false;
+    for (const QString &itemId : itemIds) {
+        protoId = itemProtoId(itemId);
+        if (!calculateItem(itemId, orderId, calcType, custPrjPath())) {
+            cancelled = true;
+            break;
+        }
+        prices.append(roundToKopecks(total));
+    }
+
+    if (!cancelled) {
+        for (int i = 0; i < itemIds.size(); ++i)
+            writeBackBatch.append(SqlStatement(QStringLiteral("UPDATE CustomerNSItems SET Price = ? WHERE CustomNSItemID = ?"),
+                                               {prices.at(i), itemIds.at(i)}));
+        m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
+        showRunOutcome(parentWidget, m_written, timer.elapsed());
+    }
+    endRun();
+}
+
+QString ItemCalculator::calculateTestItem(int calcType, int prototypeId)
+{
+    protoId = prototypeId;
+    QElapsedTimer timer;
+    timer.start();
+    beginRun();
+    if (calcType == 1)
+        runEditorTestBatch(this);
+    createWorkingTables(calcType);
+    total = 0;
+    const QString zero = QStringLiteral("0");
+    if (calculateItem(zero, zero, calcType, QDir::tempPath() + QLatin1Char('/'))) {
+        m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
+        showRunOutcome(parentWidget, m_written, timer.elapsed());
+    }
+    endRun();
+    return QString::number(roundToKopecks(total), 'g', 15);
+}
+
+} // namespace brv

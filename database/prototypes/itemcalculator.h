@@ -1,0 +1,119 @@
+#pragma once
+#include "database/data/connections.h"
+
+#include <QHash>
+#include <QMap>
+#include <QMultiMap>
+#include <QScriptProgram>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QScriptEngine;
+class QScriptValue;
+class QWidget;
+
+namespace brv {
+
+// Turns the non-standard items of an order into their parts, size types, fittings,
+// materials specification and costing by evaluating the formulas of their prototypes.
+// Results are built in the working database "memdb" attached to the main connection and
+// reach the orders database in one transaction at the end of a run, so a cancelled run
+// leaves the orders database untouched. One calculator serves one call of an entry point.
+class ItemCalculator
+{
+public:
+    explicit ItemCalculator(QWidget *parent);
+    ~ItemCalculator();
+    ItemCalculator(const ItemCalculator &) = delete;
+    ItemCalculator &operator=(const ItemCalculator &) = delete;
+
+    // Calculates the listed items of the order and writes their results and prices.
+    void calculateItems(int calcType, const QString &orderId, const QStringList &itemIds);
+    // Calculates the test item 0 of order 0 as an item of the prototype; returns its total
+    // rounded to kopecks as text. No price is written.
+    QString calculateTestItem(int calcType, int protoId);
+    // One item; protoId must be set before. False means the user cancelled the run.
+    bool calculateItem(const QString &itemId, const QString &orderId, int calcType, const QString &drawingsFolder);
+
+    // The prototype of the item being calculated (0: the item has none).
+    int protoId = 0;
+
+    // Outcome of the last write-back (false also when a working batch failed).
+    bool lastRunWritten() const { return m_written; }
+    double itemTotal() const { return total; }
+    // How many distinct formula texts were compiled during this calculator's life.
+    int compiledFormulaCount() const { return m_programs.size(); }
+
+    // Kopeck rounding of amounts: half a kopeck rounds down, the result carries no
+    // binary noise (12345.678 gives 12345.68).
+    static double roundToKopecks(double amount);
+
+private:
+    // --- engine ---
+    struct Evaluation {
+        bool ok = false;
+        QString text;   // retcalcval's text on success
+        QString error;  // the error's description on failure
+    };
+    Evaluation evaluateFormula(const QString &formula);
+    Evaluation evaluateProgram(const QString &code);
+    bool askContinue(const QString &message) const;
+    void setScriptValue(const QString &name, const QVariant &value);
+    bool evaluateNumber(const QString &formula, double &number, QString &error);
+
+    // --- item prelude ---
+    bool runPrelude(const QString &itemId, const QString &orderId);
+
+    // --- working database ---
+    void createWorkingTables(int calcType);
+    void loadItemRows(const QString &itemId, int calcType);
+    void registerDrawings(const QString &itemId, const QString &orderId, const QString &folder);
+    void appendPartsWriteBack(const QString &itemId);
+    void appendSpecWriteBack(const QString &itemId);
+    void appendCostingWriteBack(const QString &itemId);
+    void runWorkingBatch();
+
+    // --- parts, size types, fittings ---
+    bool partsStep(const QString &itemId, const QString &orderId);
+    bool sizeTypesStep(const QString &itemId, const QString &orderId);
+    bool fittingsStep(const QString &itemId, const QString &orderId);
+    bool calculateParts(const QString &itemId, const QString &orderId);
+    bool calculateSizeTypes(const QString &itemId, const QString &orderId);
+    bool calculateFittings(const QString &itemId, const QString &orderId);
+    void copyPartRows(const QString &itemId, const QString &orderId);
+    void copySizeTypeRows(const QString &itemId, const QString &orderId);
+    void copyFittingRows(const QString &itemId, const QString &orderId);
+    // A formula column's value; false after "Нет". Empty formulas give an empty value.
+    bool formulaValue(const QString &formula, const QString &question, QString &value);
+    bool resolveMaterial(const QVariant &pMatId, const QString &rMatFormula, const QString &orderId,
+                         const QString &question, QString &pMat, QString &priceId, QStringList *processings);
+
+    // --- specification and costing ---
+    bool buildSpecification(const QString &itemId, const QString &orderId);
+    bool collectPartMaterials(const QString &itemId);
+    bool collectSizeTypes(const QString &itemId);
+    bool collectFittings(const QString &itemId);
+    bool calculateCosting(const QString &itemId, const QString &orderId);
+
+    void beginRun();
+    void endRun();
+
+    SqlBatch memdbBatch;
+    SqlBatch writeBackBatch;
+    QMap<int, double> materialQuantities;
+    QMultiMap<int, int> materialSizes;
+    QMap<int, QString> sizeNames;
+    QMap<int, double> sizePrices;
+    QMap<int, double> sizeCounts;
+    QScriptEngine *engine = nullptr;
+    double total = 0;
+    QWidget *parentWidget = nullptr;
+
+    QHash<QString, QScriptProgram> m_programs; // each formula text compiled once per run
+    QMap<QString, double> m_pendingVariables;  // formula variables of the current part
+    bool m_workingFailed = false;
+    bool m_written = false;
+};
+
+} // namespace brv
