@@ -325,16 +325,20 @@ void TestPrice::findMovesToTheRow()
 {
     brv::FPrice dialog;
     dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     bool found = false;
     QTimer::singleShot(0, this, [&found] {
         auto *find = qobject_cast<FFindDialog *>(QApplication::activeModalWidget());
-        QVERIFY(find);
+        if (!find)
+            return;
         find->findValues->setEditText(QStringLiteral("Петля"));
         QTest::mouseClick(find->findNext, Qt::LeftButton);
         find->close();
         found = true;
     });
-    dialog.findPriceAction->trigger();
+    // Ctrl+F finds from anywhere in the window.
+    QTest::keyClick(dialog.ShowAll, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(found);
     QCOMPARE(dialog.Price->currentIndex().row(), 1);
     QCOMPARE(dialog.PriceTr->model()->rowCount(), 1); // the sizes of that row: only the trailing row
