@@ -1,10 +1,9 @@
 #include "common/appfolder.h"
 #include "database/app/commandline.h"
-#include "database/app/formregistry.h"
 #include "database/app/mainwindow.h"
 #include "database/data/program.h"
 #include "database/prices/priceforms.h"
-#include "database/prototypes/fprotolibguide.h"
+#include "database/prototypes/prototypeforms.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -13,7 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     brv::setCurrentProgram(brv::Program::Database);
-    brv::registerForm(brv::ProgramForm::ProtoLibGuide, [](const brv::FormArguments &) { return new FProtoLibGuide(); });
+    brv::registerPrototypeForms();
     brv::registerPriceForms();
     const brv::StartOptions options = brv::parseCommandLine(app.arguments().mid(1));
 

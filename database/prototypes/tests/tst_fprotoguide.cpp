@@ -195,6 +195,7 @@ void TestFProtoGuide::parameterTypeChange_data()
     QTest::newRow("list to size") << 1 << QStringList{"Размер"} << "102|1|||";
     QTest::newRow("list to group keeps value") << 1 << QStringList{"[Цвета]"} << "102|-7|2||";
     QTest::newRow("size to group") << 0 << QStringList{"[Цвета]"} << "101|-7|0||";
+    QTest::newRow("type picked in the trailing row") << 3 << QStringList{"Размер"} << "104|1|||";
 }
 
 void TestFProtoGuide::parameterTypeChange()

@@ -2,6 +2,8 @@
 #include "database/data/globals.h"
 #include "database/prototypes/fplparsubst.h"
 #include "database/prototypes/fprotolibguide.h"
+#include "database/prototypes/prototypeforms.h"
+#include "database/app/formregistry.h"
 #include "protofixture.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/dialoganswerer.h"
@@ -45,6 +47,7 @@ private slots:
     void materialTypesOfParameter();
     void closeWithoutSaveQuestion();
     void compositionSavesOpensEditorAndWritesFile();
+    void mainWindowOpensTheGuide();
 
 private:
     QScopedPointer<ProtoFixture> m_fx;
@@ -315,6 +318,18 @@ void TestFProtoLibGuide::compositionSavesOpensEditorAndWritesFile()
     QCOMPARE(brvtest::SqliteFixture::value(file, "SELECT ProtoName FROM Proto").toString(), QStringLiteral("Стол"));
     QCOMPARE(dialog.ProtoLib->currentIndex().row(), 0);
     QCOMPARE(dialog.PLPar->model()->rowCount(), 2); // the library's parameters are shown again
+}
+
+void TestFProtoLibGuide::mainWindowOpensTheGuide()
+{
+    brv::registerPrototypeForms();
+    QVERIFY(brv::isFormRegistered(brv::ProgramForm::ProtoLibGuide));
+    DialogAnswerer answerer;
+    answerer.buttonText(QStringLiteral("Закрыть"));
+    QVERIFY(brv::runForm(brv::ProgramForm::ProtoLibGuide));
+    QCOMPARE(answerer.titles(), QStringList{"Библиотеки прототипов"});
+    // The form is deleted later; that must happen while its databases are still open.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestFProtoLibGuide)

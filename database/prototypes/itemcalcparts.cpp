@@ -1,0 +1,276 @@
+// Parts, size types and fittings of an item: calculated from the prototype's formulas, or
+// kept with their library materials looked up again in the order's choices.
+
+#include "database/prototypes/itemcalculator.h"
+
+#include "database/data/globals.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVector>
+
+namespace brv {
+
+namespace {
+
+QSqlQuery mainQuery() { return QSqlQuery(QSqlDatabase::database(settingsDbPath(), false)); }
+
+// Every row of a query with its values bound; a failing query reads as no rows.
+QVector<QSqlRecord> records(const QString &sql, const QVariantList &values)
+{
+    QVector<QSqlRecord> rows;
+    QSqlQuery q = mainQuery();
+    if (!q.prepare(sql))
+        return rows;
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return rows;
+    while (q.next())
+        rows.append(q.record());
+    return rows;
+}
+
+QString text(const QSqlRecord &row, const char *column) { return row.value(QLatin1String(column)).toString(); }
+
+QStringList processingColumns()
+{
+    QStringList columns;
+    for (int i = 1; i <= 10; ++i)
+        columns << QStringLiteral("CB%1").arg(i);
+    return columns;
+}
+
+QStringList processingTexts(const QSqlRecord &row)
+{
+    QStringList values;
+    for (const QString &column : processingColumns())
+        values << row.value(column).toString();
+    return values;
+}
+
+// The order's choice for a library parameter: its first row, or an empty record.
+QSqlRecord orderChoice(const QString &pMatId, const QString &orderId)
+{
+    return records(QStringLiteral("SELECT CustomerNsPars.* FROM CustomerNsPars WHERE PLParID = ? AND CustomID = ?;"), {pMatId, orderId})
+        .value(0);
+}
+
+SqlStatement insertRow(const QString &table, const QString &columns, const QStringList &values)
+{
+    QVariantList bound;
+    QStringList marks;
+    for (const QString &v : values) {
+        bound << v;
+        marks << QStringLiteral("?");
+    }
+    return SqlStatement(QStringLiteral("INSERT INTO memdb.%1 (%2) VALUES(%3);").arg(table, columns, marks.join(QLatin1Char(','))), bound);
+}
+
+bool isGiven(const QString &count) { return !count.isEmpty() && count != QLatin1String("0"); }
+
+const char *const kPartFormulaError = "Ошибка в формуле расчета материала:\n\nФормула: %1\n\nОписание ошибки:\n%2.\n\nПродолжить расчет?";
+const char *const kSizeTypeFormulaError = "Ошибка в формуле расчета длинномера:\n\nФормула: %1\n\nОписание ошибки:\n%2.\n\nПродолжить расчет?";
+const char *const kFittingFormulaError = "Ошибка в формуле расчета фурнитуры:\n\nФормула: %1\n\nОписание ошибки:\n%2.\n\nПродолжить расчет?";
+
+} // namespace
+
+bool ItemCalculator::formulaValue(const QString &formula, const QString &question, QString &value)
+{
+    value.clear();
+    if (formula.isEmpty())
+        return true;
+    const Evaluation evaluation = evaluateFormula(formula);
+    if (evaluation.ok) {
+        value = evaluation.text;
+        return true;
+    }
+    return askContinue(question.arg(formula, evaluation.error));
+}
+
+bool ItemCalculator::resolveMaterial(const QVariant &pMatId, const QString &rMatFormula, const QString &orderId,
+                                     const QString &question, QString &pMat, QString &priceId, QStringList *processings)
+{
+    priceId.clear();
+    pMat.clear();
+    if (pMatId.toInt() >= 1) {
+        pMat = QString::number(pMatId.toInt());
+        const QSqlRecord choice = orderChoice(pMat, orderId);
+        if (choice.isEmpty())
+            return true;
+        priceId = text(choice, "PriceID");
+        if (processings)
+            *processings = processingTexts(choice);
+        return true;
+    }
+    return formulaValue(rMatFormula, question, priceId);
+}
+
+bool ItemCalculator::partsStep(const QString &itemId, const QString &orderId)
+{
+    if (protoId == 0) {
+        copyPartRows(itemId, orderId);
+        return true;
+    }
+    return calculateParts(itemId, orderId);
+}
+
+bool ItemCalculator::sizeTypesStep(const QString &itemId, const QString &orderId)
+{
+    if (protoId == 0) {
+        copySizeTypeRows(itemId, orderId);
+        return true;
+    }
+    return calculateSizeTypes(itemId, orderId);
+}
+
+bool ItemCalculator::fittingsStep(const QString &itemId, const QString &orderId)
+{
+    if (protoId == 0) {
+        copyFittingRows(itemId, orderId);
+        return true;
+    }
+    return calculateFittings(itemId, orderId);
+}
+
+bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderId)
+{
+    const QString question = QString::fromUtf8(kPartFormulaError);
+    const QString columns = QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,DCh,SortD,DetName,XD,YD,ZD,KrCode,LKr,LBk,SpD,"
+                                           "DCnt,XZ,YZ,ZZ,SpZ,ZCnt,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10");
+    for (const QSqlRecord &row : records(QStringLiteral("SELECT * FROM ProtoDet WHERE ProtoID=?;"), {protoId})) {
+        QString dCnt, zCnt;
+        if (!formulaValue(text(row, "DCnt"), question, dCnt) || !formulaValue(text(row, "ZCnt"), question, zCnt))
+            return false;
+        if (!isGiven(dCnt) && !isGiven(zCnt))
+            continue;
+        QString pMat, priceId;
+        QStringList processings = processingTexts(row);
+        if (!resolveMaterial(row.value(QStringLiteral("PMatID")), text(row, "RMatID"), orderId, question, pMat, priceId, &processings))
+            return false;
+        const QString name = text(row, "DetName");
+        if (priceId.isEmpty()) {
+            if (!askContinue(QStringLiteral("Для детали <b>%1</b> не определен материал.\n\nПродолжить расчет?").arg(name)))
+                return false;
+            continue;
+        }
+        QStringList sizes;
+        for (const char *column : {"XD", "YD", "ZD", "LKr", "LBk", "XZ", "YZ", "ZZ"}) {
+            QString value;
+            if (!formulaValue(text(row, column), question, value))
+                return false;
+            sizes << value;
+        }
+        QStringList values{orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), name,
+                           sizes[0], sizes[1], sizes[2], text(row, "KrCode"), sizes[3], sizes[4], text(row, "SpD"),
+                           dCnt, sizes[5], sizes[6], sizes[7], text(row, "SpZ"), zCnt};
+        values << processings;
+        memdbBatch.append(insertRow(QStringLiteral("CustomerNSItemDet"), columns, values));
+    }
+    return true;
+}
+
+bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &orderId)
+{
+    const QString question = QString::fromUtf8(kSizeTypeFormulaError);
+    for (const QSqlRecord &row : records(QStringLiteral("SELECT * FROM ProtoTDet WHERE ProtoID=?;"), {protoId})) {
+        QString count;
+        if (!formulaValue(text(row, "DCnt"), question, count))
+            return false;
+        if (!isGiven(count))
+            continue;
+        QString pMat, priceId;
+        if (!resolveMaterial(row.value(QStringLiteral("PMatID")), text(row, "RMatID"), orderId, question, pMat, priceId, nullptr))
+            return false;
+        if (priceId.isEmpty()) {
+            if (!askContinue(QStringLiteral("Не для всех длинномеров определен материал.\n\nПродолжить расчет?")))
+                return false;
+            continue;
+        }
+        QStringList sizes;
+        for (const char *column : {"XD", "YD", "ZD"}) {
+            QString value;
+            if (!formulaValue(text(row, column), question, value))
+                return false;
+            sizes << value;
+        }
+        memdbBatch.append(insertRow(QStringLiteral("CustomerNSItemTDet"),
+                                    QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,DCh,SortD,DetName,XD,YD,ZD,DCnt,DCalcType"),
+                                    {orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), text(row, "DetName"),
+                                     sizes[0], sizes[1], sizes[2], count, text(row, "DCalcType")}));
+    }
+    return true;
+}
+
+bool ItemCalculator::calculateFittings(const QString &itemId, const QString &orderId)
+{
+    const QString question = QString::fromUtf8(kFittingFormulaError);
+    for (const QSqlRecord &row : records(QStringLiteral("SELECT * FROM ProtoFurn WHERE ProtoID=?;"), {protoId})) {
+        QString count;
+        if (!formulaValue(text(row, "FCount"), question, count))
+            return false;
+        if (!isGiven(count))
+            continue;
+        QString pMat, priceId;
+        if (!resolveMaterial(row.value(QStringLiteral("PMatID")), text(row, "RMatID"), orderId, question, pMat, priceId, nullptr))
+            return false;
+        if (priceId.isEmpty()) {
+            if (!askContinue(QStringLiteral("Не для всей фурнитуры определен материал.\n\nПродолжить расчет?")))
+                return false;
+            continue;
+        }
+        memdbBatch.append(insertRow(QStringLiteral("CustomerNSItemFurn"),
+                                    QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,FCh,SortD,UnID,FCount"),
+                                    {orderId, itemId, pMat, priceId, text(row, "FCh"), text(row, "SortD"), text(row, "UnID"), count}));
+    }
+    return true;
+}
+
+void ItemCalculator::copyPartRows(const QString &itemId, const QString &orderId)
+{
+    QStringList assignments;
+    for (const QString &column : processingColumns())
+        assignments << column + QStringLiteral(" = ?");
+    const QString update = QStringLiteral("UPDATE memdb.CustomerNSItemDet SET PMatID = ?,PriceID = ?,%1 WHERE CustomNSItemDetID = ?;")
+                               .arg(assignments.join(QLatin1Char(',')));
+    for (const QSqlRecord &row : records(QStringLiteral("SELECT * FROM CustomerNSItemDet WHERE CustomNSItemID=?;"), {itemId})) {
+        const int pMatId = row.value(QStringLiteral("PMatID")).toInt();
+        if (pMatId < 1)
+            continue;
+        const QSqlRecord choice = orderChoice(QString::number(pMatId), orderId);
+        QVariantList values{pMatId, text(choice, "PriceID")};
+        for (const QString &column : processingColumns())
+            values << choice.value(column).toString();
+        values << row.value(QStringLiteral("CustomNSItemDetID"));
+        memdbBatch.append(SqlStatement(update, values));
+    }
+}
+
+namespace {
+
+void copyMaterialRows(SqlBatch &batch, const QString &table, const QString &key, const QString &itemId, const QString &orderId)
+{
+    const QString update = QStringLiteral("UPDATE memdb.%1 SET PMatID = ?,PriceID = ? WHERE %2 = ?;").arg(table, key);
+    for (const QSqlRecord &row : records(QStringLiteral("SELECT * FROM %1 WHERE CustomNSItemID=?;").arg(table), {itemId})) {
+        const int pMatId = row.value(QStringLiteral("PMatID")).toInt();
+        if (pMatId < 1)
+            continue;
+        const QSqlRecord choice = orderChoice(QString::number(pMatId), orderId);
+        batch.append(SqlStatement(update, {pMatId, text(choice, "PriceID"), row.value(key)}));
+    }
+}
+
+} // namespace
+
+void ItemCalculator::copySizeTypeRows(const QString &itemId, const QString &orderId)
+{
+    copyMaterialRows(memdbBatch, QStringLiteral("CustomerNSItemTDet"), QStringLiteral("CustomNSItemTDetID"), itemId, orderId);
+}
+
+void ItemCalculator::copyFittingRows(const QString &itemId, const QString &orderId)
+{
+    copyMaterialRows(memdbBatch, QStringLiteral("CustomerNSItemFurn"), QStringLiteral("CustomNSItemFurnID"), itemId, orderId);
+}
+
+} // namespace brv
