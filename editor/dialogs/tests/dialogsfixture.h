@@ -11,6 +11,7 @@
 namespace brvtest {
 class TestEnv;
 }
+class QLineEdit;
 class QWidget;
 
 namespace dialogstest {
@@ -37,6 +38,9 @@ void onNextModal(const char *className, const std::function<void(QWidget *)> &ha
 
 // Types the text key by key (any script) into the widget.
 void typeText(QWidget *widget, const QString &text);
+
+// Replaces the field's text by typing and leaves it with Return.
+void retype(QLineEdit *field, const QString &text);
 
 // True when the changes since the last transaction's start made the document change:
 // commits the open transaction and tells whether it held modifications.

@@ -38,14 +38,6 @@ using namespace dialogstest;
 
 namespace {
 
-void retype(QLineEdit *field, const QString &text)
-{
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
 void choose(QComboBox *combo, int index)
 {
     combo->setCurrentIndex(index);

@@ -24,14 +24,6 @@ using namespace dialogstest;
 
 namespace {
 
-// Types the text into the field as the user does and leaves it with Return.
-void retype(QLineEdit *field, const QString &text)
-{
-    field->selectAll();
-    typeText(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
 // Answers the next colour dialog with the colour, or cancels it when the colour is invalid.
 void answerColour(const QColor &colour)
 {
