@@ -272,9 +272,8 @@ void FProtoGuide::buildForm()
     BPaste = makeButton(QStringLiteral("BPaste"), QStringLiteral("Вставить"), this);
     BPaste->setEnabled(false);
     Close = makeButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this);
-    for (QWidget *w : {static_cast<QWidget *>(FSw1), static_cast<QWidget *>(FSw2), static_cast<QWidget *>(FSw3),
-                       static_cast<QWidget *>(PBrowse), static_cast<QWidget *>(BMacroEdit), static_cast<QWidget *>(BTest)})
-        files->addWidget(w);
+    for (QPushButton *b : {FSw1, FSw2, FSw3, PBrowse, BMacroEdit, BTest})
+        files->addWidget(b);
     files->addStretch();
     files->addWidget(BModule);
     files->addStretch();
@@ -414,6 +413,7 @@ void FProtoGuide::nextEditingOfProto(const QModelIndex &current, const QModelInd
 
 // ---- detail table ----
 
+// The detail table knows the table it shows; the kind names it for the reader of the callers.
 bool FProtoGuide::saveSomeTable(const int &)
 {
     if (!m_detail)
@@ -459,11 +459,9 @@ void FProtoGuide::loadSomeTable(const int &kind)
         return;
     auto *table = new brv::ReferenceTable(detailSpec(m_kind), brv::settingsDbPath(), this);
     table->load(currentListKey());
-    brv::ReferenceTable *old = m_detail;
-    m_detail = table;
-    setDetailItems();
-    m_detail = old;
     showDetail(table);
+    setDetailItems();
+    SomeTable->resizeColumnsToContents();
 }
 
 void FProtoGuide::setDetailItems()

@@ -74,6 +74,7 @@ private slots:
     void maximisedStateRemembered();
     void pictureOfCurrentPrototype();
     void findMovesToMatchingRow();
+    void deletePrototypes();
 
 private:
     QScopedPointer<ProtoFixture> m_fx;
@@ -493,6 +494,31 @@ void TestFProtoGuide::findMovesToMatchingRow()
     // The edit of the current cell must not swallow the shortcut: the action is triggered.
     dialog.findSomeAction->trigger();
     QCOMPARE(dialog.SomeTable->currentIndex().row(), 2);
+}
+
+void TestFProtoGuide::deletePrototypes()
+{
+    FProtoGuide dialog(QStringLiteral("Кухни"));
+    showAndWait(&dialog);
+    selectProto(dialog, 1);
+    tablesteps::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("D")); // saved before the deletion
+    tablesteps::selectRows(dialog.Proto, {0});
+    DialogAnswerer answerer;
+    answerer.button(QMessageBox::Yes).button(QMessageBox::Ok);
+    dialog.deleteProtoAction->trigger();
+    QCOMPARE(answerer.titles(), (QStringList{"Подтверждение", "Удаление"}));
+    QVERIFY(answerer.texts().value(1).contains(QStringLiteral("Выполнили запросы на удаление прототипа")));
+    QCOMPARE(dialog.Proto->model()->rowCount(), 2);
+    QCOMPARE(m_fx->rows("SELECT ProtoID FROM Proto WHERE ProtoLibName = 'Кухни'"), QStringList{"11"});
+    QCOMPARE(m_fx->rows("SELECT ProtoID, ParName FROM ProtoPar ORDER BY ParID"), QStringList{"11|D"});
+    QCOMPARE(m_fx->value("SELECT COUNT(*) FROM ProtoParSubst WHERE ParID = 102"), QStringLiteral("0"));
+
+    // Nothing selected: the note.
+    dialog.Proto->clearSelection();
+    DialogAnswerer second;
+    second.button(QMessageBox::Ok);
+    dialog.deleteProtoAction->trigger();
+    QCOMPARE(second.titles(), QStringList{"Информация"});
 }
 
 QTEST_MAIN(TestFProtoGuide)

@@ -1,0 +1,186 @@
+#include "database/prototypes/editorrun.h"
+
+#include "common/appfolder.h"
+#include "database/data/connections.h"
+#include "database/data/globals.h"
+#include "database/data/guidelookups.h"
+#include "database/data/ordersaccess.h"
+#include "database/prototypes/itemcalculator.h"
+#include "database/prototypes/protolibexport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace brv {
+
+namespace {
+
+const char *const kEditor = "Brelvik";
+const char *const kEditorFailed = "Не удалось запустить Графический редактор.";
+
+void warn(const QString &text) { QMessageBox::warning(nullptr, QStringLiteral("Ошибка"), text, QMessageBox::Ok); }
+
+QString tempFolder() { return QDir::tempPath(); }
+QString macroPath() { return tempFolder() + QStringLiteral("/tmp.smac"); }
+QString constantsPath() { return tempFolder() + QStringLiteral("/tmp.db"); }
+
+// The macro is one UTF-8 line behind a byte-order mark, written beside the old file and
+// renamed over it.
+bool writeMacro(const QString &text)
+{
+    QSaveFile file(macroPath());
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        file.write("\xEF\xBB\xBF");
+        file.write(text.toUtf8());
+        ok = file.commit();
+    }
+    if (!ok)
+        warn(QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет объекта.").arg(macroPath()));
+    return ok;
+}
+
+// Builds tmp.db from the statements: the new database is filled beside the old one under
+// the same alias "tmp" and then takes its place.
+void writeConstants(const SqlBatch &statements)
+{
+    const QString target = constantsPath();
+    const QString building = target + QStringLiteral(".new");
+    QFile::remove(building);
+    const QString connection = settingsDbPath();
+    attachDatabase(connection, building);
+    execSqlBatch(statements, connection); // a failure is shown; the editor then reports the missing table
+    detachDatabase(connection, building);
+    QFile::remove(target);
+    QFile::rename(building, target);
+}
+
+SqlStatement constantRow(qlonglong setId, const QString &name, const QString &value)
+{
+    return SqlStatement(QStringLiteral("INSERT INTO tmp.TempConstants (VARSETID,VARNAME,VARVALUE) VALUES(?,?,?);"), {setId, name, value});
+}
+
+// Runs the editor on the macro and waits for its end, however long it takes.
+void runEditorAndWait()
+{
+    QProcess editor;
+    if (!startSibling(editor, QString::fromLatin1(kEditor), {macroPath()})) {
+        warn(QString::fromUtf8(kEditorFailed));
+        return;
+    }
+    editor.waitForFinished(-1);
+    if (editor.exitStatus() != QProcess::NormalExit || editor.exitCode() != 0)
+        warn(QString::fromUtf8(kEditorFailed));
+}
+
+QString libraryFolder(int protoId) { return protoPath() + protoSubPath(protoLibraryName(protoId)); }
+
+const char *const kBatchOpening = "var isPerspectiva = IsPerspective(); if (isPerspectiva) SetPerspective(false); ";
+
+} // namespace
+
+QString scriptStringLiteral(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    escaped += QLatin1Char('\'');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    escaped += QLatin1Char('\'');
+    return escaped;
+}
+
+void runEditorDrawingBatch(const QStringList &itemIds)
+{
+    QFile::remove(constantsPath());
+    SqlBatch statements{SqlStatement(QStringLiteral("CREATE TABLE tmp.TempConstants(VARSETID INTEGER,VARNAME TEXT,VARVALUE REAL);"))};
+    QString macro = QString::fromLatin1(kBatchOpening);
+    const QString constantsLiteral = scriptStringLiteral(constantsPath());
+
+    for (const QString &itemText : itemIds) {
+        bool isKey = false;
+        const qlonglong itemId = itemText.trimmed().toLongLong(&isKey);
+        if (!isKey)
+            continue; // only item keys become part of the macro text
+        const QString id = QString::number(itemId);
+        const QString macroFile = itemMacroFile(id, protoPath());
+        if (macroFile.isEmpty())
+            continue;
+        const QString folder = libraryFolder(itemProtoId(id));
+        macro += QStringLiteral("newdoc(); LoadConstants(") + constantsLiteral + QLatin1Char(',') + id + QStringLiteral("); macro(")
+                 + scriptStringLiteral(macroFile) + QStringLiteral("); closedoc(); ");
+
+        statements << SqlStatement(QStringLiteral("INSERT INTO tmp.TempConstants SELECT ? AS VARSETID,ProtoPar.ParName AS VARNAME,Value AS "
+                                                  "VARVALUE FROM CustomerNSItemPars INNER JOIN ProtoPar ON ProtoPar.ParID = "
+                                                  "CustomerNSItemPars.ParID WHERE CustomNSItemID = ?;"),
+                                   {itemId, itemId})
+                   << SqlStatement(QStringLiteral("INSERT INTO tmp.TempConstants SELECT ? AS VARSETID,AtrName AS VARNAME,AtrValue AS "
+                                                  "VARVALUE FROM CustomerNSItemUserAttrib WHERE CustomNSItemID = ?;"),
+                                   {itemId, itemId})
+                   << constantRow(itemId, QStringLiteral("SVGPath"), custPrjPath() + QLatin1Char('P') + id + QLatin1Char('_'))
+                   << constantRow(itemId, QStringLiteral("ProtoPath"), folder)
+                   << constantRow(itemId, QStringLiteral("DrwEdit"), QStringLiteral("0"));
+
+        // The item's drawings are exactly those its macro writes in this run.
+        for (int n = 1;; ++n) {
+            const QString drawing = custPrjPath() + QLatin1Char('P') + id + QLatin1Char('_') + QString::number(n) + QStringLiteral(".svg");
+            if (!QFile::exists(drawing))
+                break;
+            QFile::remove(drawing);
+        }
+    }
+    macro += QStringLiteral("SetPerspective(isPerspectiva); quit(); ");
+    if (!writeMacro(macro))
+        return;
+    writeConstants(statements);
+    runEditorAndWait();
+}
+
+void runEditorTestBatch(ItemCalculator *calculator)
+{
+    const int protoId = calculator->protoId;
+    const QString macroFile = protoMacroFile(protoId, protoPath());
+    if (macroFile.isEmpty()) {
+        warn(QStringLiteral("Имя файла макроса для расчетов не указано.\nНе удалось запустить расчет объекта."));
+        return;
+    }
+    if (!QFile::exists(macroFile)) {
+        warn(QStringLiteral("Файл макроса, указанный для расчетов не существует:\n%1.\n\nНе удалось запустить расчет объекта.").arg(macroFile));
+        return;
+    }
+    const QString macro = QString::fromLatin1(kBatchOpening) + QStringLiteral("newdoc(); LoadConstants(") + scriptStringLiteral(constantsPath())
+                          + QStringLiteral(",0); macro(") + scriptStringLiteral(macroFile)
+                          + QStringLiteral("); closedoc(); SetPerspective(isPerspectiva); quit()");
+    if (!writeMacro(macro))
+        return;
+    QFile::remove(constantsPath());
+    const SqlBatch statements{
+        SqlStatement(QStringLiteral("CREATE TABLE tmp.TempConstants(VARSETID INTEGER,VARNAME TEXT,VARVALUE TEXT);")),
+        SqlStatement(QStringLiteral("INSERT INTO tmp.TempConstants SELECT '0' AS VARSETID,ProtoPar.ParName,CustomerNSItemPars.Value FROM "
+                                    "CustomerNSItemPars INNER JOIN ProtoPar ON CustomerNSItemPars.ParID = ProtoPar.ParID WHERE "
+                                    "CustomNSItemID = '0'")),
+        constantRow(0, QStringLiteral("SVGPath"), tempFolder() + QStringLiteral("/P0_")),
+        constantRow(0, QStringLiteral("ProtoPath"), libraryFolder(protoId)),
+        constantRow(0, QStringLiteral("DrwEdit"), QStringLiteral("0")),
+    };
+    writeConstants(statements);
+    runEditorAndWait();
+}
+
+void runEditorPrototypeTest(const int &protoId)
+{
+    writeEditorConfig(protoLibraryFiles(protoId));
+    exportPrototypeLibrary(protoLibraryName(protoId), protoPath() + protoLibraryFileName(protoId));
+    if (!writeMacro(QStringLiteral("newdoc(); AddProto(%1,0,0,0); fitall(); EditProto(Last());").arg(protoId)))
+        return;
+    if (!startSibling(QString::fromLatin1(kEditor), {macroPath()}))
+        warn(QString::fromUtf8(kEditorFailed));
+}
+
+} // namespace brv

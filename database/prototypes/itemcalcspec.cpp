@@ -1,0 +1,255 @@
+// Materials specification and costing of an item.
+
+#include "database/prototypes/itemcalculator.h"
+
+#include "database/data/globals.h"
+#include "database/data/textutils.h"
+
+#include <QScriptEngine>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVector>
+
+#include <algorithm>
+
+namespace brv {
+
+namespace {
+
+QVector<QSqlRecord> rowsOf(const QString &sql, const QVariantList &values)
+{
+    QVector<QSqlRecord> rows;
+    QSqlQuery q(QSqlDatabase::database(settingsDbPath(), false));
+    if (!q.prepare(sql))
+        return rows;
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return rows;
+    while (q.next())
+        rows.append(q.record());
+    return rows;
+}
+
+QSqlRecord firstRow(const QString &sql, const QVariantList &values) { return rowsOf(sql, values).value(0); }
+
+// Drops the binary noise of a sum or a rounding (0.1 + 0.2 is written as 0.3).
+double cleanNumber(double value) { return QString::number(value, 'g', 15).toDouble(); }
+
+QString sizeText(double value) { return QString::number(value, 'g', 6); }
+
+// The ten formula variables of one part row.
+QMap<QString, double> partVariables(const QSqlRecord &row)
+{
+    const int n = row.value(QStringLiteral("DCnt")).toInt();
+    const int m = row.value(QStringLiteral("ZCnt")).toInt();
+    const auto metres = [&row](const char *column) { return row.value(QLatin1String(column)).toDouble() / 1000.0; };
+    const double x = metres("XD"), y = metres("YD"), z = metres("ZD");
+    const double xz = metres("XZ"), yz = metres("YZ"), zz = metres("ZZ");
+
+    // KrCode = a + 3b: a banded edges of length Y, b banded edges of length X.
+    int a = 0, b = 0;
+    const int code = row.value(QStringLiteral("KrCode")).toInt();
+    if (code >= 1 && code <= 8) {
+        a = code % 3;
+        b = code / 3;
+    }
+    const QString lkr = row.value(QStringLiteral("LKr")).toString();
+    const QString lbk = row.value(QStringLiteral("LBk")).toString();
+    const double lk = lkr.isEmpty() ? (b * x + a * y) * n : lkr.toDouble() / 1000.0;
+    const double lbkValue = lbk.isEmpty() ? (2 * x + 2 * y) * n - lk : lbk.toDouble() / 1000.0;
+
+    QMap<QString, double> v;
+    v[QStringLiteral("SD")] = x * y * n;
+    v[QStringLiteral("SZ")] = xz * yz * m;
+    v[QStringLiteral("LD")] = x * n;
+    v[QStringLiteral("LZ")] = xz * m;
+    v[QStringLiteral("VD")] = x * y * z * n;
+    v[QStringLiteral("VZ")] = xz * yz * zz * m;
+    v[QStringLiteral("LK")] = lk;
+    v[QStringLiteral("LBK")] = lbkValue;
+    v[QStringLiteral("SK")] = lk * z;
+    v[QStringLiteral("SBK")] = lbkValue * z;
+    return v;
+}
+
+} // namespace
+
+bool ItemCalculator::buildSpecification(const QString &itemId, const QString &orderId)
+{
+    materialQuantities.clear();
+    materialSizes.clear();
+    sizeNames.clear();
+    sizePrices.clear();
+    sizeCounts.clear();
+    if (!collectPartMaterials(itemId))
+        return false;
+    collectSizeTypes(itemId);
+    collectFittings(itemId);
+
+    const QString insert = QStringLiteral("INSERT INTO memdb.CustomerNSItemSpec (CustomID,CustomNSItemID,ConstrID, PriceID,PriceTrID,"
+                                          "UnitsID,MatName,Articul,Cnt,Price) VALUES(?,?,?,?,?,?,?,?,?,?);");
+    for (auto it = materialQuantities.constBegin(); it != materialQuantities.constEnd(); ++it) {
+        const int priceId = it.key();
+        const QSqlRecord price = firstRow(QStringLiteral("SELECT ConstrID,UnitsID,MName,Articul,Price FROM Price WHERE PriceID= ?;"), {priceId});
+        const auto field = [&price](const char *column) { return price.value(QLatin1String(column)).isNull() ? QVariant(QString()) : price.value(QLatin1String(column)); };
+        const double step = firstRow(QStringLiteral("SELECT UnitsOkr FROM Units WHERE UnitsID = ?;"), {field("UnitsID")})
+                                .value(0).toDouble();
+        const auto rounded = [step](double quantity) { return cleanNumber(roundToStep(quantity, step)); };
+
+        QList<int> sizes = materialSizes.values(priceId);
+        std::sort(sizes.begin(), sizes.end());
+        // A material sold in standard sizes is written per size; what parts, processings or
+        // fittings use of it besides keeps its own row.
+        if (sizes.isEmpty() || it.value() != 0)
+            memdbBatch.append(SqlStatement(insert, {orderId, itemId, field("ConstrID"), priceId, QString(), field("UnitsID"), field("MName"),
+                                                    field("Articul"), rounded(it.value()), field("Price")}));
+        for (int sizeId : qAsConst(sizes))
+            memdbBatch.append(SqlStatement(insert, {orderId, itemId, field("ConstrID"), priceId, sizeId, field("UnitsID"), sizeNames.value(sizeId),
+                                                    field("Articul"), rounded(sizeCounts.value(sizeId)), sizePrices.value(sizeId)}));
+    }
+    return true;
+}
+
+bool ItemCalculator::collectPartMaterials(const QString &itemId)
+{
+    for (const QSqlRecord &row : rowsOf(QStringLiteral("SELECT * FROM memdb.CustomerNSItemDet WHERE CustomNSItemID=?"), {itemId})) {
+        const QString priceId = row.value(QStringLiteral("PriceID")).toString();
+        if ((row.value(QStringLiteral("DCnt")).toInt() == 0 && row.value(QStringLiteral("ZCnt")).toInt() == 0) || priceId.isEmpty())
+            continue;
+        const QString name = row.value(QStringLiteral("DetName")).toString();
+        const QMap<QString, double> variables = partVariables(row);
+        m_pendingVariables = variables;
+
+        const QSqlRecord price = firstRow(QStringLiteral("SELECT UnitsID,Formula FROM Price WHERE PriceID = ?"), {priceId});
+        const int unit = price.value(0).toInt();
+        if (unit < 1 || unit > 3) {
+            m_pendingVariables.clear();
+            if (!askContinue(QStringLiteral("Недопустимая единица измерения для материала детали <b>%1</b>.\n\nПродолжить расчет?").arg(name)))
+                return false;
+            continue;
+        }
+        double quantity = variables.value(unit == 1 ? QStringLiteral("LD") : unit == 2 ? QStringLiteral("SD") : QStringLiteral("VD"));
+        if (quantity == 0) {
+            m_pendingVariables.clear();
+            if (!askContinue(QStringLiteral("Для детали <b>%1</b> не определен размер.\n\nПродолжить расчет?").arg(name)))
+                return false;
+            continue;
+        }
+        const QString formula = price.value(1).toString();
+        QString error;
+        double value = 0;
+        if (!formula.isEmpty()) {
+            if (evaluateNumber(formula, value, error))
+                quantity = value;
+            else if (!askContinue(QStringLiteral("Ошибка в формуле расчета материала для детали <b>%1</b>:\n\nФормула: %2\n\n"
+                                                 "Описание ошибки:\n%3.\n\nПродолжить расчет?")
+                                      .arg(name, formula, error)))
+                return false;
+        }
+        materialQuantities[priceId.toInt()] += quantity;
+
+        for (int i = 1; i <= 10; ++i) {
+            const QString processing = row.value(QStringLiteral("CB%1").arg(i)).toString();
+            if (processing.isEmpty())
+                continue;
+            const QSqlRecord calc = firstRow(QStringLiteral("SELECT PriceID,Formula FROM ProcessingCalc WHERE ProcessingBaseID = ?"), {processing});
+            const QString edgePriceId = calc.value(0).toString();
+            if (edgePriceId.isEmpty() || edgePriceId == QLatin1String("0"))
+                continue;
+            const QString edgeFormula = calc.value(1).toString();
+            double edge = variables.value(QStringLiteral("LK"));
+            if (!edgeFormula.isEmpty()) {
+                if (evaluateNumber(edgeFormula, value, error))
+                    edge = value;
+                else if (!askContinue(QStringLiteral("Ошибка в формуле расчета кромки для детали <b>%1</b>:\n\nФормула: %2\n\n"
+                                                     "Описание ошибки:\n%3.\n\nПродолжить расчет?")
+                                          .arg(name, edgeFormula, error)))
+                    return false;
+            }
+            materialQuantities[edgePriceId.toInt()] += edge;
+        }
+        m_pendingVariables.clear();
+    }
+    return true;
+}
+
+bool ItemCalculator::collectSizeTypes(const QString &itemId)
+{
+    for (const QSqlRecord &row : rowsOf(QStringLiteral("SELECT * FROM memdb.CustomerNSItemTDet WHERE CustomNSItemID=?"), {itemId})) {
+        const double count = row.value(QStringLiteral("DCnt")).toDouble();
+        const int priceId = row.value(QStringLiteral("PriceID")).toInt();
+        if (count == 0 || priceId == 0)
+            continue;
+        const double x = row.value(QStringLiteral("XD")).toDouble();
+        const double y = row.value(QStringLiteral("YD")).toDouble();
+        const double z = row.value(QStringLiteral("ZD")).toDouble();
+        QSqlRecord size;
+        for (const QSqlRecord &standard : rowsOf(QStringLiteral("SELECT * FROM PriceTr WHERE PriceID=?"), {priceId})) {
+            if (standard.value(QStringLiteral("TpX")).toDouble() == x && standard.value(QStringLiteral("TpY")).toDouble() == y
+                && standard.value(QStringLiteral("TpZ")).toDouble() == z) {
+                size = standard;
+                break;
+            }
+        }
+        if (size.isEmpty())
+            continue;
+        QString name = firstRow(QStringLiteral("SELECT MName FROM Price WHERE PriceID=?"), {priceId}).value(0).toString();
+        if (y == 0 && z == 0)
+            name += QStringLiteral(" L=") + sizeText(x);
+        else if (z == 0)
+            name += QLatin1Char(' ') + sizeText(x) + QLatin1Char('x') + sizeText(y);
+        else
+            name += QLatin1Char(' ') + sizeText(x) + QLatin1Char('x') + sizeText(y) + QLatin1Char('x') + sizeText(z);
+
+        const int sizeId = size.value(QStringLiteral("PriceTrID")).toInt();
+        if (!materialSizes.contains(priceId, sizeId))
+            materialSizes.insert(priceId, sizeId);
+        sizeNames[sizeId] = name;
+        sizePrices[sizeId] = size.value(QStringLiteral("Price")).toDouble();
+        sizeCounts[sizeId] += count;
+        materialQuantities[priceId] += 0; // the material is known; parts keep what they entered
+    }
+    return true;
+}
+
+bool ItemCalculator::collectFittings(const QString &itemId)
+{
+    for (const QSqlRecord &row : rowsOf(QStringLiteral("SELECT * FROM memdb.CustomerNSItemFurn WHERE CustomNSItemID=?"), {itemId})) {
+        const double count = row.value(QStringLiteral("FCount")).toDouble();
+        const int priceId = row.value(QStringLiteral("PriceID")).toInt();
+        if (count == 0 || priceId == 0)
+            continue;
+        materialQuantities[priceId] += count;
+    }
+    return true;
+}
+
+bool ItemCalculator::calculateCosting(const QString &itemId, const QString &orderId)
+{
+    const double sum = firstRow(QStringLiteral("SELECT SUM(Cnt*Price) FROM memdb.CustomerNSItemSpec WHERE CustomNSItemID= ?;"), {itemId})
+                           .value(0).toDouble();
+    engine->globalObject().setProperty(QStringLiteral("Summat"), QScriptValue(sum));
+    total = 0;
+    const QString insert = QStringLiteral("INSERT INTO memdb.CustomerNSItemCalc (CustomID,CustomNSItemID,CalcID,CalcName,Sm) VALUES(?,?,?,?,?);");
+    for (const QSqlRecord &row : rowsOf(QStringLiteral("SELECT * FROM ProtoCalc WHERE ProtoID= ?;"), {protoId})) {
+        const QString formula = row.value(QStringLiteral("Formula")).toString();
+        if (formula.isEmpty())
+            continue;
+        double value = 0;
+        QString error;
+        if (!evaluateNumber(formula, value, error)) {
+            if (!askContinue(QStringLiteral("Ошибка в формуле расчета калькуляции:\n\nФормула: %1\n\nОписание ошибки:\n%2.\n\nПродолжить расчет?")
+                                 .arg(formula, error)))
+                return false;
+            continue;
+        }
+        total += value;
+        memdbBatch.append(SqlStatement(insert, {orderId, itemId, row.value(QStringLiteral("CalcID")), row.value(QStringLiteral("CalcName")),
+                                                roundToKopecks(value)}));
+    }
+    return true;
+}
+
+} // namespace brv
