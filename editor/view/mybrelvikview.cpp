@@ -399,6 +399,12 @@ void myBrelvikView::mouseReleaseEvent(QMouseEvent *event)
         endNavigation();
 }
 
+void myBrelvikView::mouseDoubleClickEvent(QMouseEvent *)
+{
+    // The double click edits the object under the pointer; it is no second press. Editing
+    // comes with the edit dialogs, which this build does not have yet.
+}
+
 bool myBrelvikView::clickPoint(const QPoint &pixel, double &x, double &y, double &z)
 {
     viewPlanePoint(pixel.x(), pixel.y(), x, y, z);

@@ -26,6 +26,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 
+#include <QMenu>
 #include <QMimeData>
 
 using brvtest::DialogAnswerer;
@@ -100,6 +101,12 @@ private slots:
     void perspectiveOfAxisViews();
     void deleteKeyDeletesTheSelection();
     void moveFromTheObjectMenu();
+    void groupsArePickedWhole();
+    void rightClickOpensTheMenuOfTheCase();
+    void shiftDragSelectsWithARubberBand();
+    void leavingClearsTheHighlights();
+    void smallViewsWaitForTheirSize();
+    void selectionColourAlternates();
 
 private:
     myBrelvikView *view(int index) const { return qobject_cast<myBrelvikView *>(m_window->view(index)); }
@@ -627,6 +634,133 @@ void TestViewWidget::moveFromTheObjectMenu()
     QVERIFY(!v->controller()->hasHighlighted());
     QVERIFY2(pendingCommand().endsWith(QLatin1Char(' ') + name), qPrintable(pendingCommand()));
     QCOMPARE(v->pickState(), 36);
+}
+
+void TestViewWidget::groupsArePickedWhole()
+{
+    myBrelvikView *v = activeView(Top);
+    const int a = addBox(-50, -50, 0, 100);
+    const int b = addBox(100, -50, 0, 50);
+    const int single = addBox(-50, 100, 0, 50);
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->group(::objectName(objectLabel(root, a)) + QLatin1Char(' ')
+                           + ::objectName(objectLabel(root, b)));
+    m_window->fitAllViews();
+    PreviewView2 *c = v->controller();
+    const QPoint overA = pixelOf(v, gp_Pnt(0, 0, 100));
+    c->pickGroup(overA.x(), overA.y(), v->occtView());
+    QVector<int> found = c->highlighted();
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, (QVector<int>{a, b})); // the members, not the group itself
+    c->pickSingle(overA.x(), overA.y(), v->occtView());
+    QCOMPARE(c->highlighted(), QVector<int>{a});
+    QCOMPARE(c->objectTagAt(overA.x(), overA.y(), v->occtView()), a);
+    const QPoint overSingle = pixelOf(v, gp_Pnt(-25, 125, 50));
+    c->pickGroup(overSingle.x(), overSingle.y(), v->occtView());
+    QCOMPARE(c->highlighted(), QVector<int>{single});
+    // A preview under the pointer is no document object: the list stays.
+    v->builder()->showWindowRectangle(gp_Pnt(300, 300, 0), gp_Pnt(300, 400, 0), gp_Pnt(400, 400, 0),
+                                      gp_Pnt(400, 300, 0));
+    const QPoint empty = pixelOf(v, gp_Pnt(-200, -200, 0));
+    c->pickGroup(empty.x(), empty.y(), v->occtView());
+    QVERIFY(!c->hasHighlighted());
+    QCOMPARE(c->objectTagAt(empty.x(), empty.y(), v->occtView()), 0);
+}
+
+void TestViewWidget::rightClickOpensTheMenuOfTheCase()
+{
+    myBrelvikView *v = activeView(Top);
+    addBox(-50, -50, 0, 100);
+    m_window->fitAllViews();
+    QMenu *shown = nullptr;
+    const auto closeNextMenu = [&shown]() {
+        QTimer::singleShot(0, [&shown]() {
+            shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (shown)
+                shown->close();
+        });
+    };
+    closeNextMenu();
+    QTest::mousePress(v, Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(shown, v->controller()->backgroundMenu());
+    QCOMPARE(v->controller()->menuView(), v->occtView());
+
+    QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, gp_Pnt(0, 0, 50)));
+    QVERIFY(v->controller()->hasHighlighted());
+    shown = nullptr;
+    closeNextMenu();
+    QTest::mousePress(v, Qt::RightButton, {}, pixelOf(v, gp_Pnt(0, 0, 50)));
+    QCOMPARE(shown, v->controller()->objectMenu());
+    // The highlight outlives the object menu.
+    QVERIFY(v->controller()->hasHighlighted());
+}
+
+void TestViewWidget::shiftDragSelectsWithARubberBand()
+{
+    myBrelvikView *v = activeView(Top);
+    addBox(-50, -50, 0, 100);
+    addBox(200, 200, 0, 10);
+    m_window->fitAllViews();
+    const QPoint from = pixelOf(v, gp_Pnt(-80, -80, 0));
+    const QPoint to = pixelOf(v, gp_Pnt(80, 80, 0));
+    QTest::mousePress(v, Qt::LeftButton, Qt::ShiftModifier, from);
+    move(v, to, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(m_window->context()->NbSelected(), 1);
+    QVERIFY(v->builder()->shapePreview.displayed);
+    QCOMPARE(v->pickState(), 0);
+    QTest::mouseRelease(v, Qt::LeftButton, Qt::ShiftModifier, to);
+    QVERIFY(!v->builder()->shapePreview.displayed);
+    // Control with Shift is no rubber band: the drag turns the view.
+    QTest::mousePress(v, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, from);
+    move(v, to, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(v->pickState(), 4);
+    QTest::mouseRelease(v, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, to);
+    QCOMPARE(v->pickState(), 0);
+}
+
+void TestViewWidget::leavingClearsTheHighlights()
+{
+    myBrelvikView *v = activeView(Top);
+    addBox(-50, -50, 0, 100);
+    m_window->fitAllViews();
+    move(v, pixelOf(v, gp_Pnt(0, 0, 50)));
+    QVERIFY(v->controller()->hasHighlighted());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(v, &leave);
+    QVERIFY(!v->controller()->hasHighlighted());
+}
+
+void TestViewWidget::smallViewsWaitForTheirSize()
+{
+    DocumentCommon *single = macroAnalizer()->newDocumentWindow(true);
+    single->setGeometry(0, 0, 800, 600);
+    single->show();
+    QVERIFY(QTest::qWaitForWindowExposed(single));
+    QTRY_VERIFY(!single->view(0)->occtView().IsNull());
+    QVERIFY(single->view(1)->width() < 100 || single->view(1)->height() < 100);
+    QVERIFY(single->view(1)->occtView().IsNull());
+    single->view(1)->fitAll(); // remembered until the view exists
+    single->setMultipleViews(false);
+    QTRY_VERIFY(!single->view(1)->occtView().IsNull());
+    single->setModified(false);
+    single->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    macroAnalizer()->setActiveDocument(m_window->document(), m_window);
+}
+
+void TestViewWidget::selectionColourAlternates()
+{
+    myBrelvikView *v = activeView(Top);
+    addBox(-50, -50, 0, 100);
+    m_window->fitAllViews();
+    QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, pixelOf(v, gp_Pnt(0, 0, 50)));
+    QCOMPARE(m_window->context()->NbSelected(), 1);
+    v->controller()->updateSelected();
+    const Quantity_Color first = m_window->context()->SelectionStyle()->Color();
+    v->controller()->updateSelected();
+    const Quantity_Color second = m_window->context()->SelectionStyle()->Color();
+    QVERIFY(!(first == second));
+    QCOMPARE(m_window->context()->NbSelected(), 1);
 }
 
 QTEST_MAIN(TestViewWidget)
