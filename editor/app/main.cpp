@@ -1,9 +1,15 @@
 #include "editor/app/editormain.h"
+#include "editor/app/mainwindow.h"
+#include "editor/core/applicationglobals.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/interior/interiorregistry.h"
 #include "editor/modeling/modelingregistry.h"
 
 int main(int argc, char *argv[])
 {
     // The libraries above the frame plug their commands and services in before start-up.
     registerModelingBuilders();
+    registerInteriorBuilders();
+    frameHooks().roomDialog = []() { macroAnalizer()->room(0, 0, 0, 0, false); };
     return brelvikMain(argc, argv);
 }

@@ -188,12 +188,15 @@ void deleteObject(const TDF_Label &object)
     collectGroupTree(object, tags, true);
     if (tags.isEmpty())
         tags.append(object.Tag());
-    const TDF_Label last = objectLabel(root, tags.last());
-    const bool hadCuttingBody = !last.IsNull() && !objectChild(last, {ObjectPath::Attributes, ObjectPath::TopFlag}, false).IsNull();
+    // Any group of the tree may carry a cutting body, nested ones included.
+    bool hadCuttingBody = false;
     for (int tag : tags) {
         const TDF_Label label = objectLabel(root, tag);
-        if (!label.IsNull())
-            forgetObject(label);
+        if (label.IsNull())
+            continue;
+        if (isGroupObject(label) && !attributeShape(label, ObjectPath::TopFlag).IsNull())
+            hadCuttingBody = true;
+        forgetObject(label);
     }
     if (hadCuttingBody) {
         BuilderCall call;
