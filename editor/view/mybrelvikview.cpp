@@ -369,7 +369,9 @@ void myBrelvikView::mousePressEvent(QMouseEvent *event)
             m_view->StartZoomAtPoint(pixel.x(), pixel.y());
         break;
     case Qt::RightButton:
-        if (!m_controller)
+        // In the move step the right button turns the moved objects (with the move preview,
+        // which this build does not have yet); it opens no menu.
+        if (!m_controller || m_pickState == 36)
             break;
         if (m_controller->hasHighlighted()) {
             m_menuOpen = true;
