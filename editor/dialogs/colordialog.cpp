@@ -3,10 +3,12 @@
 #include "editor/dialogs/fullresult.h"
 
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -37,6 +39,7 @@ Color_Dialog::Color_Dialog(const bool &simple) : QDialog(nullptr), m_simple(simp
     setObjectName(QStringLiteral("Color_Dialog"));
     setWindowTitle(QStringLiteral("Выбор цвета"));
     setWindowIcon(QIcon(QStringLiteral(":/Brelvik/icons/Resurs/colors.png")));
+    setFixedSize(600, 420);
     auto *vl = new QVBoxLayout(this);
     m_hl1 = new QHBoxLayout;
     m_hl1->setObjectName(QStringLiteral("hl1"));
@@ -146,17 +149,29 @@ void Color_Dialog::set_rgb()
 
 void Color_Dialog::on_edit_hex_editingFinished()
 {
-    QString text = m_hex->text().trimmed().remove(QLatin1Char('#'));
+    const QString text = m_hex->text().trimmed().remove(QLatin1Char('#'));
     if (text.isEmpty())
         return;
-    QColor c;
-    c.setNamedColor(QLatin1Char('#') + text);
-    if (!c.isValid())
-        c.setNamedColor(text);
-    if (c.isValid())
-        setColor(c);
-    else
-        update_widgets();
+    static const QRegularExpression hexDigits(QStringLiteral("^[0-9a-fA-F]+$"));
+    if (!hexDigits.match(text).hasMatch()) {
+        QColor named;
+        named.setNamedColor(text);
+        if (named.isValid()) {
+            setColor(named);
+            return;
+        }
+    }
+    // Hexadecimal components: three digits are doubled, shorter texts are padded with 0;
+    // a pair that is no number counts as 0.
+    QString digits = text;
+    if (digits.size() == 3)
+        digits = QString(digits[0]) + digits[0] + digits[1] + digits[1] + digits[2] + digits[2];
+    else if (digits.size() < 6)
+        digits = digits.leftJustified(6, QLatin1Char('0'));
+    int parts[3];
+    for (int i = 0; i < 3; ++i)
+        parts[i] = digits.mid(2 * i, 2).toInt(nullptr, 16);
+    setColor(QColor(parts[0], parts[1], parts[2]));
 }
 
 void Color_Dialog::addRightWidget(QWidget *w)
@@ -164,6 +179,8 @@ void Color_Dialog::addRightWidget(QWidget *w)
     if (m_rightWidget)
         return;
     m_rightWidget = w;
+    setMaximumWidth(800);
+    setMinimumWidth(800);
     m_hl1->addWidget(w);
 }
 
@@ -174,4 +191,6 @@ void Color_Dialog::removeRightWidget()
     m_hl1->removeWidget(m_rightWidget);
     delete m_rightWidget;
     m_rightWidget = nullptr;
+    setMinimumWidth(550);
+    setMaximumWidth(550);
 }

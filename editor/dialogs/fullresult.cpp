@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 

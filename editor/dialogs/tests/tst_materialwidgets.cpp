@@ -542,6 +542,7 @@ void TestMaterialWidgets::extensionPanelOpensAndCloses()
     QCOMPARE(toggle->toolTip(), QStringLiteral("Подробнее"));
     QTest::mouseClick(toggle, Qt::LeftButton);
     QCOMPARE(toggle->text(), QStringLiteral("<"));
+    QCOMPARE(dialog.width(), 800);
     QPointer<MaterialWidgetAttrExt> panel = dialog.findChild<MaterialWidgetAttrExt *>();
     QVERIFY(panel);
     // A combo choice is shown by the panel at once.
@@ -552,6 +553,7 @@ void TestMaterialWidgets::extensionPanelOpensAndCloses()
     QTest::mouseClick(toggle, Qt::LeftButton);
     QCOMPARE(toggle->text(), QStringLiteral(">"));
     QVERIFY(!panel);
+    QCOMPARE(dialog.width(), 550);
 }
 
 void TestMaterialWidgets::panelEditsRecord()

@@ -10,7 +10,9 @@
 
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
+#include "editor/core/builderregistry.h"
 #include "editor/dialogs/colordialog.h"
+#include "editor/dialogs/dialogsregistry.h"
 #include "editor/dialogs/materialwidget.h"
 #include "editor/dialogs/objecteditdialog.h"
 #include "editor/dialogs/propertywidgets.h"
@@ -42,6 +44,7 @@ private slots:
     void kindWithoutOwnDialog();
     void groupMemberOpensOutermostGroup();
     void splineAndBezierOpenNothing();
+    void openedThroughRegistry();
     void okWithoutEditsLeavesDocumentIdentical();
     void okWritesEverythingInOneUndoStep();
     void cancelWritesNothing();
@@ -167,6 +170,19 @@ void TestObjectEditDialog::splineAndBezierOpenNothing()
         QVERIFY(!open(addBox(m_document, driver, driver)));
         QCOMPARE(answers.count(), 0);
     }
+}
+
+void TestObjectEditDialog::openedThroughRegistry()
+{
+    registerEditDialogs();
+    DialogCall call;
+    call.root = addBox(m_document, QStringLiteral("Prism"), QStringLiteral("box"));
+    QCOMPARE(builders::runDialog(QStringLiteral("ObjectEditWDialog"), call), 1);
+    auto *dialog = qobject_cast<ObjectEditWDialog *>(QApplication::activeModalWidget());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->object(), call.root);
+    call.root = addBox(m_document, QStringLiteral("Spline"), QStringLiteral("curve"));
+    QCOMPARE(builders::runDialog(QStringLiteral("ObjectEditWDialog"), call), 0);
 }
 
 void TestObjectEditDialog::okWithoutEditsLeavesDocumentIdentical()

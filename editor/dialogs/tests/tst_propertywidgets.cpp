@@ -249,6 +249,11 @@ void TestPropertyWidgets::colourDialogShowsAndReturnsColour()
     QCOMPARE(dialog.color(), QColor(255, 136, 0));
     retype(hex, QStringLiteral("RED"));
     QCOMPARE(dialog.color(), QColor(255, 0, 0));
+    retype(hex, QStringLiteral("12"));
+    QCOMPARE(dialog.color(), QColor(18, 0, 0));
+    retype(hex, QStringLiteral("#1234567"));
+    QCOMPARE(dialog.color(), QColor(18, 52, 86));
+    QCOMPARE(hex->text(), QStringLiteral("#123456"));
 }
 
 QTEST_MAIN(TestPropertyWidgets)

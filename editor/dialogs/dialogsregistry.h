@@ -1,0 +1,8 @@
+#pragma once
+// Makes the property dialogs known to the libraries below this one (the view controller
+// opens an object's edit dialog through the builder registry of the editor core).
+
+// Registers, once at start-up:
+//  "ObjectEditWDialog": DialogCall::root is the object label; opens its edit dialog as
+//  openObjectEditDialog does and returns 1 when a dialog was opened, 0 otherwise.
+void registerEditDialogs();
