@@ -4,10 +4,12 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/modeling/modelingregistry.h"
+#include "editor/view/viewfactory.h"
 
 int main(int argc, char *argv[])
 {
     // The libraries above the frame plug their commands and services in before start-up.
+    installBrelvikViews();
     registerModelingBuilders();
     registerInteriorBuilders();
     frameHooks().roomDialog = []() { macroAnalizer()->room(0, 0, 0, 0, false); };
