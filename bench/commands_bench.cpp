@@ -11,7 +11,7 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/ocafdocument.h"
-#include "editor/core/tests/modelingbuilders.h"
+#include "editor/modeling/modelingregistry.h"
 
 namespace {
 

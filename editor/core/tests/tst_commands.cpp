@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "modelingbuilders.h"
+#include "editor/modeling/modelingregistry.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
 
