@@ -656,7 +656,11 @@ static bool runScript(MacroAnalizer *facade, const QString &file, bool quiet, qi
     call.text = file;
     call.quiet = quiet;
     const TDF_Label root = facade->rootLabel();
-    for (TDF_ChildIterator it(root, Standard_False); it.More(); it.Next()) {
+    // Without a document the index stays empty (a null label cannot be walked).
+    TDF_ChildIterator it;
+    if (!root.IsNull())
+        it.Initialize(root, Standard_False);
+    for (; it.More(); it.Next()) {
         const QString name = isObjectLabel(it.Value()) ? ::objectName(it.Value()) : QString();
         if (!name.isEmpty()) {
             call.names.append(name);

@@ -293,6 +293,8 @@ QHash<QString, QVector<double>> pathPoints(const TDF_Label &object)
 
 QHash<QString, QVector<double>> dumpPath(const TDF_Label &root, const QString &name)
 {
+    if (root.IsNull())
+        return {};
     for (TDF_ChildIterator it(root, Standard_False); it.More(); it.Next()) {
         if (::objectName(it.Value()) == name)
             return pathPoints(it.Value());

@@ -382,6 +382,18 @@ void TestCommands::noDocumentShowsTheBox()
     QCOMPARE(int(displayMode()), 2);
     QVERIFY(m_frame.history.isEmpty());
     QCOMPARE(m_facade->point(1, 2, 3), 0);
+    // A macro still runs, with an empty object index.
+    QStringList indexed{QStringLiteral("не пусто")};
+    builders::registerDialog(QStringLiteral("MacroEngine::runFile"), [&indexed](DialogCall &call) {
+        indexed = call.names;
+        return 1;
+    });
+    QString file = QStringLiteral("batch.smac");
+    QVERIFY(m_facade->runMacroFile(file, true, true));
+    QVERIFY(indexed.isEmpty());
+    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Выполнили макрос batch.smac.")));
+    builders::clearRegistry();
+    registerModelingBuilders();
 }
 
 void TestCommands::unregisteredBuilderIsUnknown()
