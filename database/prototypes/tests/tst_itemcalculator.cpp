@@ -1,0 +1,414 @@
+// Item calculation on real databases: every expected figure below is worked out by hand
+// from the calculation rules (part sizes in metres, edge codes, unit rounding, costing).
+
+#include "calcfixture.h"
+
+#include "database/data/connections.h"
+#include "database/prototypes/itemcalculator.h"
+#include "tests/support/dialoganswerer.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using brvtest::DialogAnswerer;
+
+namespace {
+
+// One library "Шкафы", prototype 7 "Тумба" with parameters W and H, one side panel of the
+// library material "Корпус" (area, step 0.01) with the edge processing 50 (per metre), four
+// hinges and two costing lines; order 5 with item 10 (W 600, H 400).
+QStringList guideRows(const QString &krCode)
+{
+    return {
+        "INSERT INTO Units VALUES(1,'п.м',0,NULL)",
+        "INSERT INTO Units VALUES(2,'кв.м',0.01,NULL)",
+        "INSERT INTO Units VALUES(3,'куб.м',0,NULL)",
+        "INSERT INTO Units VALUES(4,'шт',1,NULL)",
+        "INSERT INTO ProtoLib VALUES(1,1,'Шкафы','Шкафы','lib1/',0)",
+        "INSERT INTO ProtoLibParam VALUES(1,1,1,'Корпус',0,1)",
+        "INSERT INTO ProtoLibParam VALUES(2,1,2,'Фасад',0,1)",
+        "INSERT INTO Proto VALUES(7,'Шкафы',1,'Тумба','','','place')",
+        "INSERT INTO ProtoPar VALUES(1,7,1,'W','Ширина',1,600,0,0)",
+        "INSERT INTO ProtoPar VALUES(2,7,2,'H','Высота',1,400,0,0)",
+        "INSERT INTO Price(PriceID,ConstrID,MName,UnitsID,Articul,Price,Formula) VALUES(100,1,'ЛДСП Белый',2,'L-1',250,'')",
+        "INSERT INTO Price(PriceID,ConstrID,MName,UnitsID,Articul,Price,Formula) VALUES(101,1,'ЛДСП Дуб',2,'L-2',300,'')",
+        "INSERT INTO Price(PriceID,ConstrID,MName,UnitsID,Articul,Price,Formula) VALUES(200,3,'Кромка',1,'K-1',12.5,'')",
+        "INSERT INTO Price(PriceID,ConstrID,MName,UnitsID,Articul,Price,Formula) VALUES(300,2,'Петля',4,'P-1',35,'')",
+        "INSERT INTO ProcessingCalc VALUES(1,50,200,'','')",
+        "INSERT INTO ProcessingCalc VALUES(2,51,200,'','LK*2')",
+        "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
+        "VALUES(7,1,1,'Бок',1,'','W','H','18','0','" + krCode + "','','','2','','','','0','')",
+        "INSERT INTO ProtoFurn(ProtoID,SortD,FCh,PMatID,RMatID,UnID,FCount) VALUES(7,1,1,0,'300',4,'4')",
+        "INSERT INTO ProtoCalc VALUES(1,7,'M','Материалы','Summat')",
+        "INSERT INTO ProtoCalc VALUES(2,7,'R','Работа','Summat*0.3')",
+        "INSERT INTO Customers(CustomID) VALUES(5)",
+        "INSERT INTO Customers(CustomID) VALUES(6)",
+        "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Cnt) VALUES(10,5,1,7,'Тумба',1)",
+        "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,10,1,7,600)",
+        "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,10,2,7,400)",
+        // The order's choice for "Корпус"; order 6 chose another material, never to be used here.
+        "INSERT INTO CustomerNsPars(CustomNsParsID,CustomID,PLParID,PriceID,CB1) VALUES(1,5,1,100,50)",
+        "INSERT INTO CustomerNsPars(CustomNsParsID,CustomID,PLParID,PriceID,CB1) VALUES(2,6,1,101,51)",
+    };
+}
+
+// A prototype of its own with the given costing lines and nothing else; item `item` of
+// order 5 uses it.
+QStringList costingPrototype(int protoId, int item, const QStringList &lines)
+{
+    QStringList rows{QStringLiteral("INSERT INTO Proto VALUES(%1,'Шкафы',%1,'Калькуляция','','','')").arg(protoId),
+                     QStringLiteral("INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Cnt) "
+                                    "VALUES(%1,5,2,%2,'Изделие',1)")
+                         .arg(item)
+                         .arg(protoId)};
+    for (int i = 0; i < lines.size(); ++i)
+        rows << QStringLiteral("INSERT INTO ProtoCalc(ProtoID,Code,CalcName,Formula) VALUES(%1,'C%2','Строка %2','%3')")
+                    .arg(protoId)
+                    .arg(i + 1)
+                    .arg(QString(lines.at(i)).replace(QLatin1Char('\''), QLatin1String("''")));
+    return rows;
+}
+
+bool memdbAttached(const QString &connection)
+{
+    if (brv::attachedFiles().contains(connection, QStringLiteral("memdb")))
+        return true;
+    QSqlQuery q(QSqlDatabase::database(connection));
+    q.exec(QStringLiteral("PRAGMA database_list"));
+    while (q.next()) {
+        if (q.value(1).toString() == QLatin1String("memdb"))
+            return true;
+    }
+    return false;
+}
+
+const QString kSuccess = QStringLiteral("Расчет успешно закончен.");
+
+} // namespace
+
+class TestItemCalculator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void onePartPrototype_data();
+    void onePartPrototype();
+    void typeFiveCostsStoredSpecification();
+    void noInTheMiddleLeavesDatabasesUntouched();
+    void moneyKeepsKopecks();
+    void costingLineNotANumber_data();
+    void costingLineNotANumber();
+    void partMaterialAlsoSoldInSizes();
+    void orderValuesReachFormulasAsValues();
+    void failedWriteBackIsNoSuccess();
+    void typeThreeRepricesKeptParts();
+    void typeOneRegistersDrawnFiles();
+    void testItemCancelledReturnsZero();
+};
+
+void TestItemCalculator::onePartPrototype_data()
+{
+    QTest::addColumn<QString>("krCode");
+    QTest::addColumn<double>("edge");   // LK of the two 600 x 400 panels, metres
+    QTest::addColumn<double>("summat"); // 0.48 m² · 250 + edge · 12.5 + 4 · 35
+    QTest::addColumn<double>("price");  // Summat · 1.3
+
+    // KrCode = a + 3b: a edges of length Y (0.4 m), b edges of length X (0.6 m), two pieces.
+    QTest::newRow("code 4: one long and one short edge") << "4" << 2.0 << 285.0 << 370.5;
+    QTest::newRow("code 6: both long edges") << "6" << 2.4 << 290.0 << 377.0;
+    QTest::newRow("code 2: both short edges") << "2" << 1.6 << 280.0 << 364.0;
+    QTest::newRow("code 0: no edges") << "0" << 0.0 << 260.0 << 338.0;
+}
+
+void TestItemCalculator::onePartPrototype()
+{
+    QFETCH(QString, krCode);
+    QFETCH(double, edge);
+    QFETCH(double, summat);
+    QFETCH(double, price);
+
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows(krCode)));
+
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    {
+        brv::ItemCalculator calculator(nullptr);
+        calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10")});
+        QVERIFY(calculator.lastRunWritten());
+    }
+    QCOMPARE(answers.texts(), QStringList{kSuccess});
+    QVERIFY(!memdbAttached(fx.settings()));
+
+    QCOMPARE(fx.rows("SELECT CustomID,PMatID,PriceID,DetName,XD,YD,ZD,KrCode,DCnt,CB1,CB2 FROM CustomerNSItemDet WHERE CustomNSItemID=10"),
+             QStringList{"5|1|100|Бок|600|400|18|" + krCode + "|2|50|"});
+    QCOMPARE(fx.rows("SELECT PMatID,PriceID,UnID,FCount FROM CustomerNSItemFurn WHERE CustomNSItemID=10"), QStringList{"|300|4|4"});
+    QCOMPARE(fx.rows("SELECT ConstrID,PriceID,PriceTrID,UnitsID,MatName,Articul,Cnt,Price FROM CustomerNSItemSpec "
+                     "WHERE CustomNSItemID=10 ORDER BY PriceID"),
+             (QStringList{"1|100||2|ЛДСП Белый|L-1|0.48|250", "3|200||1|Кромка|K-1|" + QString::number(edge) + "|12.5",
+                          "2|300||4|Петля|P-1|4|35"}));
+    QCOMPARE(fx.rows("SELECT CalcID,CalcName FROM CustomerNSItemCalc WHERE CustomNSItemID=10 ORDER BY CalcID"),
+             (QStringList{"1|Материалы", "2|Работа"}));
+    QCOMPARE(fx.number("SELECT Sm FROM CustomerNSItemCalc WHERE CalcID=1"), summat);
+    QCOMPARE(fx.number("SELECT Sm FROM CustomerNSItemCalc WHERE CalcID=2"), summat * 3 / 10);
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), price);
+}
+
+void TestItemCalculator::typeFiveCostsStoredSpecification()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(costingPrototype(8, 11, {"Summat*1.3"})));
+    QVERIFY(fx.exec({"INSERT INTO CustomerNSItemSpec(CustomID,CustomNSItemID,ConstrID,PriceID,MatName,Cnt,Price) VALUES(5,11,1,100,'A',2,100)",
+                     "INSERT INTO CustomerNSItemSpec(CustomID,CustomNSItemID,ConstrID,PriceID,MatName,Cnt,Price) VALUES(5,11,2,300,'B',0.5,40)",
+                     "INSERT INTO CustomerNSItemDet(CustomID,CustomNSItemID,DetName,XD) VALUES(5,11,'Старая деталь',700)"}));
+    const QStringList specBefore = fx.rows("SELECT * FROM CustomerNSItemSpec ORDER BY CustomNSItemSpecID");
+
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(5, QStringLiteral("5"), {QStringLiteral("11")});
+
+    QCOMPARE(answers.texts(), QStringList{kSuccess});
+    QCOMPARE(fx.number("SELECT Sm FROM CustomerNSItemCalc WHERE CustomNSItemID=11"), 286.0); // (2·100 + 0.5·40) · 1.3
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=11"), 286.0);
+    QCOMPARE(fx.rows("SELECT * FROM CustomerNSItemSpec ORDER BY CustomNSItemSpecID"), specBefore);
+    QCOMPARE(fx.rows("SELECT DetName,XD FROM CustomerNSItemDet WHERE CustomNSItemID=11"), QStringList{"Старая деталь|700"});
+}
+
+void TestItemCalculator::noInTheMiddleLeavesDatabasesUntouched()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    // Item 12: its panel takes the library material "Фасад", which order 5 has not chosen.
+    QVERIFY(fx.exec({"INSERT INTO Proto VALUES(9,'Шкафы',2,'Фасадная','','','')",
+                     "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,KrCode,DCnt) "
+                     "VALUES(9,1,1,'Дверь',2,'','500','700','16','0','1')",
+                     "INSERT INTO ProtoCalc VALUES(3,9,'M','Материалы','Summat')",
+                     "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Cnt,Price) VALUES(12,5,2,9,'Дверца',1,77)",
+                     "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Cnt,Price) VALUES(13,5,3,7,'Тумба 2',1,88)",
+                     "INSERT INTO CustomerNSItemCalc(CustomID,CustomNSItemID,CalcID,CalcName,Sm) VALUES(5,10,1,'Прежняя',1)"}));
+    const auto before = fx.databaseBytes();
+
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Нет"));
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("13")});
+
+    QCOMPARE(answers.titles(), QStringList{"Ошибка расчета"});
+    QCOMPARE(answers.texts(), QStringList{"Для детали <b>Дверь</b> не определен материал.\n\nПродолжить расчет?"});
+    QVERIFY(!calculator.lastRunWritten());
+    QVERIFY(!memdbAttached(fx.settings()));
+    const auto after = fx.databaseBytes();
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+}
+
+void TestItemCalculator::moneyKeepsKopecks()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(costingPrototype(8, 11, {"12345.678"})));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    {
+        brv::ItemCalculator calculator(nullptr);
+        calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("11")});
+    }
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=11"), 12345.68);
+    QCOMPARE(fx.number("SELECT Sm FROM CustomerNSItemCalc WHERE CustomNSItemID=11"), 12345.68);
+
+    brv::ItemCalculator test(nullptr);
+    QCOMPARE(test.calculateTestItem(2, 8), QStringLiteral("12345.68"));
+    QCOMPARE(fx.number("SELECT Sm FROM CustomerNSItemCalc WHERE CustomNSItemID=0 AND CustomID=0"), 12345.68);
+}
+
+void TestItemCalculator::costingLineNotANumber_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("price"); // of the item afterwards; 5 stands for "unchanged"
+
+    QTest::newRow("SumMat is never assigned, continue") << "SumMat*2" << "Да" << "100";
+    QTest::newRow("a text, continue") << "'сто'" << "Да" << "100";
+    QTest::newRow("SumMat, cancel") << "SumMat*2" << "Нет" << "5";
+}
+
+void TestItemCalculator::costingLineNotANumber()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, answer);
+    QFETCH(QString, price);
+
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(costingPrototype(8, 11, {"100", line})));
+    QVERIFY(fx.exec({"UPDATE CustomerNSItems SET Price=5 WHERE CustomNSItemID=11"}));
+    DialogAnswerer answers;
+    answers.buttonText(answer);
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("11")});
+
+    QVERIFY(answers.count() >= 1);
+    QCOMPARE(answers.titles().first(), QStringLiteral("Ошибка расчета"));
+    QVERIFY2(answers.texts().first().startsWith("Ошибка в формуле расчета калькуляции:\n\nФормула: " + line + "\n\nОписание ошибки:\n"),
+             qPrintable(answers.texts().first()));
+    QCOMPARE(fx.value("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=11"), price);
+    QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemCalc WHERE NOT (Sm = Sm) OR Sm IS NULL"), QStringLiteral("0"));
+    QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemCalc"), answer == QStringLiteral("Да") ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TestItemCalculator::partMaterialAlsoSoldInSizes()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("0")));
+    // Prototype 11: one 600 x 400 panel of material 100 chosen by formula, and a size type of
+    // the same material in its standard sheet 2800 x 2070 x 16 (900 a sheet).
+    QVERIFY(fx.exec({"INSERT INTO Proto VALUES(11,'Шкафы',3,'Лист','','','')",
+                     "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,KrCode,DCnt) "
+                     "VALUES(11,1,1,'Полка',0,'100','600','400','16','0','1')",
+                     "INSERT INTO ProtoTDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,DCnt,DCalcType) "
+                     "VALUES(11,1,1,'Лист',0,'100','2800','2070','16','1',0)",
+                     "INSERT INTO ProtoTDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,DCnt,DCalcType) "
+                     "VALUES(11,2,1,'Лист',0,'100','2800','2070','16','2',0)",
+                     "INSERT INTO PriceTr VALUES(1,100,2800,2070,16,900)",
+                     "INSERT INTO ProtoCalc VALUES(4,11,'M','Материалы','Summat')",
+                     "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Cnt) VALUES(14,5,4,11,'Полка',1)"}));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("14")});
+
+    QCOMPARE(answers.texts(), QStringList{kSuccess});
+    QCOMPARE(fx.rows("SELECT PMatID,PriceID FROM CustomerNSItemDet WHERE CustomNSItemID=14"), QStringList{"|100"});
+    // 0.6 · 0.4 = 0.24 m² of sheet beside three standard sheets (1 + 2).
+    QCOMPARE(fx.rows("SELECT PriceID,PriceTrID,MatName,Cnt,Price FROM CustomerNSItemSpec WHERE CustomNSItemID=14 ORDER BY Cnt"),
+             (QStringList{"100||ЛДСП Белый|0.24|250", "100|1|ЛДСП Белый 2800x2070x16|3|900"}));
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=14"), 2760.0); // 0.24·250 + 3·900
+}
+
+void TestItemCalculator::orderValuesReachFormulasAsValues()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(costingPrototype(12, 20, {"W", "typeof injected == 'undefined' ? 0 : 1000", "Name.length"})));
+    QVERIFY(fx.exec({"INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Cnt) VALUES(21,5,3,12,'Второе',1)",
+                     "INSERT INTO ProtoPar VALUES(3,12,1,'W','Ширина',1,600,0,0)",
+                     "INSERT INTO ProtoPar VALUES(4,12,2,'Inj','Текст',1,0,0,0)",
+                     "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,20,3,12,600)",
+                     "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) "
+                     "VALUES(5,20,4,12,'(function(){ injected = 1; return 5; })()')",
+                     "INSERT INTO CustomerNSItemUserAttrib(CustomID,CustomNSItemID,AtrName,AtrValue) VALUES(5,20,'Name','O''Brien')",
+                     "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,21,3,12,800)",
+                     "INSERT INTO CustomerNSItemUserAttrib(CustomID,CustomNSItemID,AtrName,AtrValue) VALUES(5,21,'Name','ab')"}));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("20"), QStringLiteral("21")});
+
+    QCOMPARE(answers.texts(), QStringList{kSuccess});
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=20"), 607.0); // 600 + 0 + len("O'Brien")
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=21"), 802.0); // 800 + 0 + len("ab")
+}
+
+void TestItemCalculator::failedWriteBackIsNoSuccess()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QVERIFY(fx.exec({"CREATE TRIGGER customers.NoPrice BEFORE UPDATE OF Price ON CustomerNSItems BEGIN SELECT RAISE(ABORT, 'запрет'); END;"}));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10")});
+
+    QVERIFY(!calculator.lastRunWritten());
+    QCOMPARE(answers.texts(), (QStringList{"Не смогли выполнить SQL запрос:", "Расчет завершен с ошибкой.\nРезультаты расчета не сохранены."}));
+    QVERIFY(!answers.texts().contains(kSuccess));
+    QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemDet"), QStringLiteral("0"));
+    QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemSpec"), QStringLiteral("0"));
+}
+
+void TestItemCalculator::typeThreeRepricesKeptParts()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    {
+        brv::ItemCalculator calculator(nullptr);
+        calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10")});
+    }
+    const QString oldKey = fx.value("SELECT CustomNSItemDetID FROM CustomerNSItemDet WHERE CustomNSItemID=10");
+    // The order now takes oak with processing 51 (edge = 2·LK); the prototype may have
+    // changed meanwhile, type 3 keeps the item's parts as they are.
+    QVERIFY(fx.exec({"UPDATE CustomerNsPars SET PriceID=101, CB1=51 WHERE CustomNsParsID=1",
+                     "UPDATE ProtoDet SET XD='1000' WHERE ProtoID=7",
+                     "INSERT INTO CustomerNSItemDet(CustomID,CustomNSItemID,PMatID,PriceID,DetName) VALUES(6,99,1,100,'Чужая')"}));
+    {
+        brv::ItemCalculator calculator(nullptr);
+        calculator.calculateItems(3, QStringLiteral("5"), {QStringLiteral("10")});
+    }
+    QCOMPARE(fx.rows("SELECT PMatID,PriceID,XD,YD,DCnt,CB1 FROM CustomerNSItemDet WHERE CustomNSItemID=10"), QStringList{"1|101|600|400|2|51"});
+    QVERIFY(fx.value("SELECT CustomNSItemDetID FROM CustomerNSItemDet WHERE CustomNSItemID=10") != oldKey);
+    QCOMPARE(fx.rows("SELECT PMatID,PriceID,DetName FROM CustomerNSItemDet WHERE CustomNSItemID=99"), QStringList{"1|100|Чужая"});
+    // 0.48 m² oak at 300 = 144; edge 2 · 2 m = 4 m at 12.5 = 50; hinges 140: Summat 334.
+    QCOMPARE(fx.rows("SELECT PriceID,Cnt FROM CustomerNSItemSpec WHERE CustomNSItemID=10 ORDER BY PriceID"),
+             (QStringList{"101|0.48", "200|4", "300|4"}));
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), 434.2);
+}
+
+void TestItemCalculator::typeOneRegistersDrawnFiles()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QVERIFY(fx.exec({"UPDATE Proto SET ProtoDMacro='draw' WHERE ProtoID=7",
+                     "INSERT INTO CustomerNSItemDrw(CustomID,CustomNSItemID,DrwNum) VALUES(5,10,9)",
+                     "INSERT INTO CustomerNSItemDrw(CustomID,CustomNSItemID,DrwNum) VALUES(5,NULL,1)"}));
+    // The editor draws sheets 1, 2, 3 and 5 of the item.
+    QString touches;
+    for (int n : {1, 2, 3, 5})
+        touches += QStringLiteral("touch '%1P10_%2.svg'\n").arg(fx.projectsFolder()).arg(n);
+    QVERIFY(fx.writeEditorStub(0, touches));
+
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(1, QStringLiteral("5"), {QStringLiteral("10")});
+
+    QCOMPARE(answers.texts(), QStringList{kSuccess});
+    QCOMPARE(fx.editorArguments(), QDir::tempPath() + QStringLiteral("/tmp.smac\n"));
+    QCOMPARE(fx.rows("SELECT CustomID,CustomNSItemID,DrwNum FROM CustomerNSItemDrw ORDER BY DrwNum"),
+             (QStringList{"5|10|1", "5|10|2", "5|10|3"}));
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), 370.5);
+}
+
+void TestItemCalculator::testItemCancelledReturnsZero()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QVERIFY(fx.exec({"INSERT INTO Proto VALUES(9,'Шкафы',2,'Фасадная','','','')",
+                     "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,KrCode,DCnt) "
+                     "VALUES(9,1,1,'Дверь',0,'','500','700','16','0','1')",
+                     "INSERT INTO ProtoCalc VALUES(3,9,'M','Прочее','100')"}));
+    const auto before = fx.databaseBytes();
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Нет"));
+    brv::ItemCalculator calculator(nullptr);
+    QCOMPARE(calculator.calculateTestItem(2, 9), QStringLiteral("0"));
+    QCOMPARE(answers.texts(), QStringList{"Для детали <b>Дверь</b> не определен материал.\n\nПродолжить расчет?"});
+    QVERIFY(fx.databaseBytes() == before);
+    QVERIFY(!memdbAttached(fx.settings()));
+}
+
+QTEST_MAIN(TestItemCalculator)
+#include "tst_itemcalculator.moc"
