@@ -84,6 +84,7 @@ private slots:
     void diskAndBooleanQuestion();
     void wholeLineWords();
     void reopeningAnOpenDocumentAsks();
+    void roomAndContourFromLast();
     void replaceByMacroKeepsTheOriginal();
 
 private:
@@ -713,6 +714,49 @@ void TestCommands::reopeningAnOpenDocumentAsks()
     run(QStringLiteral("loaddoc ") + m_env->path(QStringLiteral("нет.xml")));
     QCOMPARE(m_frame.history.last(),
              QStringLiteral("Команда: открыть\nРезультат: документ не существует: ") + m_env->path(QStringLiteral("нет.xml")));
+}
+
+void TestCommands::roomAndContourFromLast()
+{
+    // The room builder of the interior library, as far as the facade sees it.
+    QVector<double> passed;
+    QString log = QStringLiteral("Построили комнату");
+    builders::registerBuilder(QStringLiteral("RoomCommand::createRoom"), [&](BuilderCall &call) {
+        passed = call.numbers;
+        if (!log.isEmpty())
+            m_facade->point(0, 0, 0);
+        return log;
+    });
+    run(QStringLiteral("комната 2999.9 2400 2000 2130"));
+    QCOMPARE(passed, (QVector<double>{2999, 2400, 2000, 2130}));
+    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: комната\nРезультат: Построили комнату"));
+    run(QStringLiteral("комната 1 2"));
+    QCOMPARE(passed, (QVector<double>{0, 0, 0, 0}));
+    // A cancelled room dialog builds nothing and writes nothing.
+    log.clear();
+    const int lines = m_frame.history.size();
+    run(QStringLiteral("room"));
+    QCOMPARE(m_frame.history.size(), lines);
+    // One undo removes a whole room build.
+    run(QStringLiteral("undo"));
+    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Точка")});
+
+    // The trailing run of curves becomes a contour; the text command reports in a box.
+    run(QStringLiteral("линия 0 0 0 100 0 0"));
+    run(QStringLiteral("линия 100 0 0 100 100 0"));
+    DialogAnswerer answerer;
+    answerer.always(QMessageBox::Ok);
+    run(QStringLiteral("контурпопосл"));
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Контур по последним")});
+    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: контурпопосл\nРезультат: ")));
+    QVERIFY(!object(QStringLiteral("Контур")).IsNull());
+    QCOMPARE(m_facade->commandDepth(), 0);
+    // Quiet: no box and no transaction of its own.
+    run(QStringLiteral("линия 0 0 0 0 0 100"));
+    m_facade->pathFromLast(true);
+    QCOMPARE(answerer.count(), 1);
+    builders::clearRegistry();
+    registerModelingBuilders();
 }
 
 QTEST_MAIN(TestCommands)
