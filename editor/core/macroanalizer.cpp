@@ -65,6 +65,8 @@ EditorFrame *MacroAnalizer::frame() const { return m_frame; }
 
 void MacroAnalizer::setActiveDocument(const Handle(TDocStd_Document) &document, DocumentCommon *window)
 {
+    if (document != m_document)
+        m_names.refresh(Handle(TDocStd_Document)()); // holds no closed document
     m_document = document;
     m_window = document.IsNull() ? nullptr : window;
 }
