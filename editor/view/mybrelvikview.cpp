@@ -403,8 +403,9 @@ void myBrelvikView::mouseReleaseEvent(QMouseEvent *event)
 
 void myBrelvikView::mouseDoubleClickEvent(QMouseEvent *)
 {
-    // The double click edits the object under the pointer; it is no second press. Editing
-    // comes with the edit dialogs, which this build does not have yet.
+    // The double click edits the object under the pointer; it is no second press.
+    if (m_controller)
+        m_controller->ConvertClickToProtoEdit();
 }
 
 bool myBrelvikView::clickPoint(const QPoint &pixel, double &x, double &y, double &z)

@@ -3,6 +3,7 @@
 #include "editor/view/viewtoolkit.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/builderregistry.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectgeometry.h"
 #include "editor/core/objectlayout.h"
@@ -108,21 +109,18 @@ PreviewView2::PreviewView2(const Handle(AIS_InteractiveContext) &context)
     }
     m_backgroundMenu->addMenu(m_sketchMenu);
     m_backgroundMenu->addSeparator();
-    // Group parameters and the background colour need the prototype and colour dialogs,
-    // which this build does not have yet: the items are shown but cannot be chosen.
-    addAction(m_backgroundMenu, QStringLiteral("Редактировать группу"), ":/Didid/Resurs/Didid/greditmebobject.png",
-              nullptr)
-        ->setEnabled(false);
+    m_groupParametersAction = addAction(m_backgroundMenu, QStringLiteral("Редактировать группу"),
+                                        ":/Didid/Resurs/Didid/greditmebobject.png", SLOT(ConvertClickToGrProtoEdit()));
     m_backgroundMenu->addSeparator();
-    addAction(m_backgroundMenu, QStringLiteral("Цвет фона"), ":/Brelvik/icons/Resurs/workspace-current.png", nullptr)
-        ->setEnabled(false);
+    m_backgroundColourAction = addAction(m_backgroundMenu, QStringLiteral("Цвет фона"),
+                                         ":/Brelvik/icons/Resurs/workspace-current.png", SLOT(ConvertClickToEditBkg()));
     markSketchMode();
 
     m_objectMenu = new QMenu;
-    // Editing, furniture moves and properties need the edit dialogs and the placement,
+    m_editAction = addAction(m_objectMenu, QStringLiteral("Редактировать"), ":/Didid/Resurs/Didid/editmebobject.png",
+                             SLOT(ConvertClickToProtoEdit()));
+    // Furniture follows the pointer only with the placement of the construction aid,
     // which this build does not have yet.
-    addAction(m_objectMenu, QStringLiteral("Редактировать"), ":/Didid/Resurs/Didid/editmebobject.png", nullptr)
-        ->setEnabled(false);
     addAction(m_objectMenu, QStringLiteral("Передвинуть"), ":/Didid/Resurs/Didid/movemebobject.png", nullptr)
         ->setEnabled(false);
     addAction(m_objectMenu, QStringLiteral("Копировать"), ":/Didid/Resurs/Didid/copymebobject.png", nullptr)
@@ -141,8 +139,18 @@ PreviewView2::PreviewView2(const Handle(AIS_InteractiveContext) &context)
     addAction(m_objectMenu, QStringLiteral("Удалить"), ":/Tools/Resurs/tools/erase.png",
               SLOT(DeleteHighlightedObject()));
     m_objectMenu->addSeparator();
-    addAction(m_objectMenu, QStringLiteral("Свойства"), ":/Brelvik/icons/Resurs/shapeprocess.png", nullptr)
-        ->setEnabled(false);
+    m_propertiesAction = addAction(m_objectMenu, QStringLiteral("Свойства"), ":/Brelvik/icons/Resurs/shapeprocess.png",
+                                   SLOT(EditObject()));
+    updateDialogActions();
+}
+
+void PreviewView2::updateDialogActions()
+{
+    const bool editDialogs = builders::hasDialog(QStringLiteral("ObjectEditWDialog"));
+    m_editAction->setEnabled(editDialogs);
+    m_propertiesAction->setEnabled(editDialogs);
+    m_groupParametersAction->setEnabled(builders::hasDialog(QStringLiteral("GroupEditProtoDialog")));
+    m_backgroundColourAction->setEnabled(builders::hasDialog(QStringLiteral("Color_Dialog")));
 }
 
 PreviewView2::~PreviewView2()
@@ -501,13 +509,101 @@ void PreviewView2::ConvertClickToCreateRoom()
 
 void PreviewView2::showObjectMenu(const QPoint &pos)
 {
+    updateDialogActions();
     m_objectMenu->exec(pos);
 }
 
 void PreviewView2::showBackgroundMenu(const QPoint &pos, const Handle(V3d_View) &view)
 {
     m_menuView = view;
+    updateDialogActions();
     m_backgroundMenu->exec(pos);
+}
+
+// ---- editing -------------------------------------------------------------------------------
+
+namespace {
+
+QString coordinateLine(const double &x, const double &y, const double &z)
+{
+    return QStringLiteral(" X: ") + QString::number(x, 'g', 6) + QStringLiteral(" Y: ") + QString::number(y, 'g', 6)
+           + QStringLiteral(" Z: ") + QString::number(z, 'g', 6);
+}
+
+void logPoints(const char *heading, const QVector<double> &coordinates)
+{
+    MacroAnalizer *facade = macroAnalizer();
+    facade->appendHistory(QString::fromUtf8(heading));
+    for (int i = 0; i + 2 < coordinates.size(); i += 3)
+        facade->appendHistory(coordinateLine(coordinates[i], coordinates[i + 1], coordinates[i + 2]));
+}
+
+} // namespace
+
+void PreviewView2::EditObject()
+{
+    if (m_highlighted.isEmpty())
+        return;
+    const TDF_Label label = rootChild(m_highlighted.first(), false);
+    if (label.IsNull())
+        return;
+    const QString driver = driverName(label);
+    if (isTopLevelObject(label) && driver == QLatin1String("Spline")) {
+        logPoints("Контрольные точки сплайна:", vertexCoordinates(objectShape(label)));
+        return;
+    }
+    if (isTopLevelObject(label) && driver == QLatin1String("Bezier")) {
+        logPoints("Контрольные точки кривой Безье:", bezierPoles(TopoDS::Edge(objectShape(label))));
+        return;
+    }
+    DialogCall call;
+    call.root = label;
+    builders::runDialog(QStringLiteral("ObjectEditWDialog"), call);
+}
+
+void PreviewView2::ConvertClickToProtoEdit()
+{
+    if (m_highlighted.isEmpty())
+        return;
+    const TDF_Label label = rootChild(m_highlighted.first(), false);
+    if (label.IsNull() || isTopLevelObject(label)) {
+        EditObject();
+    } else {
+        const TDF_Label group = topLevelObjectLabel(label);
+        QString room;
+        if (isPrototypeObject(group)) {
+            DialogCall call;
+            call.root = group;
+            builders::runDialog(QStringLiteral("EditProtoDialog"), call);
+        } else if (textAt(group, {4, 20}, &room) && room == QLatin1String("myRoom")) {
+            macroAnalizer()->executeLine(QStringLiteral("room"));
+        } else {
+            EditObject();
+        }
+    }
+    macroAnalizer()->cancelCommand();
+}
+
+void PreviewView2::ConvertClickToGrProtoEdit()
+{
+    DialogCall call;
+    builders::runDialog(QStringLiteral("GroupEditProtoDialog"), call);
+}
+
+void PreviewView2::ConvertClickToEditBkg()
+{
+    if (m_menuView.IsNull())
+        return;
+    // The colour as the user sees it: the views set their backgrounds as sRGB values.
+    double red = 0, green = 0, blue = 0;
+    m_menuView->BackgroundColor().Values(red, green, blue, Quantity_TOC_sRGB);
+    DialogCall call;
+    call.values = {double(int(red * 255.0)), double(int(green * 255.0)), double(int(blue * 255.0))};
+    if (builders::runDialog(QStringLiteral("Color_Dialog"), call) != 1 || call.values.size() < 3)
+        return;
+    m_menuView->SetBackgroundColor(
+        Quantity_Color(call.values[0] / 255.0, call.values[1] / 255.0, call.values[2] / 255.0, Quantity_TOC_sRGB));
+    m_menuView->Redraw();
 }
 
 void PreviewView2::markSketchMode()

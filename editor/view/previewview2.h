@@ -81,6 +81,10 @@ public:
     void rotateHighlighted(double angle);
 
 public slots:
+    // The edit dialog of the first highlighted object (a group member: of its group; a
+    // prototype member: the prototype's parameters; a room member: the room), ending the
+    // command under way.
+    void ConvertClickToProtoEdit();
     void Rotate90();
     void RotateM90();
     void changeSketchMode();
@@ -88,7 +92,12 @@ public slots:
     void ConvertClickToRotateObj();
     void ConvertClickToMirrorObj();
     void ConvertClickToScaleObj();
+    // The properties dialog of the first highlighted object by its kind.
+    void EditObject();
     void ConvertClickToCreateRoom();
+    void ConvertClickToGrProtoEdit();
+    // The background colour of the view in which the background menu was opened.
+    void ConvertClickToEditBkg();
     void DeleteHighlightedObject();
     void updateSelected();
 
@@ -102,12 +111,19 @@ private:
     void redrawUnlessRayTracing(const Handle(V3d_View) &view);
     void updateViewerUnlessRayTracing();
     QAction *addAction(QMenu *menu, const QString &text, const char *icon, const char *slot);
+    // Items whose dialogs come from libraries above this one can be chosen only when the
+    // program has registered those dialogs.
+    void updateDialogActions();
 
     QVector<int> m_highlighted;
     QMenu *m_backgroundMenu = nullptr;
     QMenu *m_objectMenu = nullptr;
     QMenu *m_sketchMenu = nullptr;
     QAction *m_sketchModeActions[SketchModeCount] = {};
+    QAction *m_editAction = nullptr;
+    QAction *m_propertiesAction = nullptr;
+    QAction *m_groupParametersAction = nullptr;
+    QAction *m_backgroundColourAction = nullptr;
     Handle(AIS_InteractiveContext) m_context;
     Handle(Prs3d_Presentation) m_hintPresentation;
     double m_hintPoint[3] = {0, 0, 0};

@@ -282,6 +282,15 @@ void TestBuilder::objectMenu()
                           QStringLiteral("-"), QStringLiteral("Свойства")}));
     QCOMPARE(actionTexts(actions.at(3)->menu()),
              (QStringList{QStringLiteral("Повернуть на 90 гр"), QStringLiteral("Повернуть на -90 гр")}));
+    // Without the program's edit dialogs and placement those items cannot be chosen.
+    for (int item : {0, 1, 2, 10})
+        QVERIFY2(!actions.at(item)->isEnabled(), qPrintable(actions.at(item)->text()));
+    for (int item : {4, 5, 6, 7, 8})
+        QVERIFY2(actions.at(item)->isEnabled(), qPrintable(actions.at(item)->text()));
+    const QList<QAction *> background = controller()->backgroundMenu()->actions();
+    QVERIFY(background.at(0)->isEnabled());
+    QVERIFY(!background.at(4)->isEnabled());
+    QVERIFY(!background.at(6)->isEnabled());
 }
 
 void TestBuilder::sketchModesFromTheMenu()

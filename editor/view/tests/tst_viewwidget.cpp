@@ -8,6 +8,9 @@
 #include "tests/support/testenv.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/builderregistry.h"
+#include "editor/dialogs/colordialog.h"
+#include "editor/dialogs/dialogsregistry.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectgeometry.h"
@@ -107,6 +110,10 @@ private slots:
     void leavingClearsTheHighlights();
     void smallViewsWaitForTheirSize();
     void selectionColourAlternates();
+    void propertiesOpenTheEditDialog();
+    void propertiesOfASplineAreLogged();
+    void backgroundColourOfTheMenuView_data();
+    void backgroundColourOfTheMenuView();
 
 private:
     myBrelvikView *view(int index) const { return qobject_cast<myBrelvikView *>(m_window->view(index)); }
@@ -128,6 +135,16 @@ void TestViewWidget::initTestCase()
     setAppFolder(m_env.appDir());
     setUpEditor(&m_frame);
     setDocumentHost(&m_host);
+    // The dialogs of the library above, as the program registers them.
+    registerEditDialogs();
+    builders::registerDialog(QStringLiteral("Color_Dialog"), [](DialogCall &call) {
+        Color_Dialog dialog(true);
+        dialog.setColor(QColor(int(call.values.value(0)), int(call.values.value(1)), int(call.values.value(2))));
+        const int result = dialog.exec();
+        const QColor chosen = dialog.color();
+        call.values = {double(chosen.red()), double(chosen.green()), double(chosen.blue())};
+        return result;
+    });
 }
 
 void TestViewWidget::cleanupTestCase()
@@ -761,6 +778,105 @@ void TestViewWidget::selectionColourAlternates()
     const Quantity_Color second = m_window->context()->SelectionStyle()->Color();
     QVERIFY(!(first == second));
     QCOMPARE(m_window->context()->NbSelected(), 1);
+}
+
+void TestViewWidget::propertiesOpenTheEditDialog()
+{
+    myBrelvikView *v = activeView(Top);
+    const int box = addBox(-50, -50, 0, 100);
+    m_window->fitAllViews();
+    QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, gp_Pnt(0, 0, 50)));
+    QCOMPARE(v->controller()->highlighted(), QVector<int>{box});
+    QAction *properties = v->controller()->objectMenu()->actions().last();
+    QVERIFY(properties->isEnabled());
+    const QWidgetList before = QApplication::topLevelWidgets();
+    properties->trigger();
+    QWidget *dialog = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!before.contains(widget) && widget->isVisible())
+            dialog = widget;
+    }
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The double click edits the same way and ends the command under way.
+    macroAnalizer()->executeLine(QStringLiteral("точка"));
+    const QWidgetList before2 = QApplication::topLevelWidgets();
+    QTest::mouseDClick(v, Qt::LeftButton, {}, pixelOf(v, gp_Pnt(0, 0, 50)));
+    QCOMPARE(v->pickState(), 0);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!before2.contains(widget) && widget->isVisible())
+            widget->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestViewWidget::propertiesOfASplineAreLogged()
+{
+    myBrelvikView *v = activeView(Top);
+    for (const gp_Pnt &p : {gp_Pnt(0, 0, 0), gp_Pnt(50, 40, 0), gp_Pnt(100, 0, 0)})
+        macroAnalizer()->point(p.X(), p.Y(), p.Z());
+    macroAnalizer()->spline(macroAnalizer()->objectNames().join(QLatin1Char(' ')));
+    const QVector<int> splines = objectsOf(QStringLiteral("Spline"));
+    QCOMPARE(splines.size(), 1);
+    m_window->fitAllViews();
+    v->controller()->clearHighlights();
+    const QPoint onCurve = pixelOf(v, gp_Pnt(0, 0, 0));
+    v->controller()->pickSingle(onCurve.x(), onCurve.y(), v->occtView());
+    QCOMPARE(v->controller()->highlighted(), QVector<int>{splines[0]});
+    m_frame.clear();
+    const QWidgetList before = QApplication::topLevelWidgets();
+    v->controller()->EditObject();
+    QCOMPARE(m_frame.history.first(), QStringLiteral("Контрольные точки сплайна:"));
+    QVERIFY(m_frame.history.contains(QStringLiteral(" X: 0 Y: 0 Z: 0")));
+    QVERIFY(m_frame.history.contains(QStringLiteral(" X: 100 Y: 0 Z: 0")));
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(before.contains(widget) || !widget->isVisible());
+}
+
+void TestViewWidget::backgroundColourOfTheMenuView_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestViewWidget::backgroundColourOfTheMenuView()
+{
+    QFETCH(bool, accept);
+    myBrelvikView *v = activeView(Top);
+    QMenu *shown = nullptr;
+    QTimer::singleShot(0, [&shown]() {
+        shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (shown)
+            shown->close();
+    });
+    QTest::mousePress(v, Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(shown);
+    QAction *colour = v->controller()->backgroundMenu()->actions().last();
+    QVERIFY(colour->isEnabled());
+    const Quantity_Color before = v->occtView()->BackgroundColor();
+    const Quantity_Color other = view(Axo)->occtView()->BackgroundColor();
+    DialogAnswerer answerer;
+    if (accept) {
+        answerer.accept();
+    } else {
+        answerer.reject();
+    }
+    // The dialog comes up with the view's white; accepting it as it is keeps white, so the
+    // accepted case first makes the view grey.
+    if (accept)
+        v->occtView()->SetBackgroundColor(Quantity_Color(0.5, 0.5, 0.5, Quantity_TOC_sRGB));
+    colour->trigger();
+    QCOMPARE(answerer.count(), 1);
+    double r, g, b;
+    v->occtView()->BackgroundColor().Values(r, g, b, Quantity_TOC_sRGB);
+    if (accept)
+        QVERIFY2(qAbs(r - 127 / 255.0) < 0.01, qPrintable(QString::number(r)));
+    else
+        QVERIFY(v->occtView()->BackgroundColor().IsEqual(before));
+    QVERIFY(view(Axo)->occtView()->BackgroundColor().IsEqual(other));
 }
 
 QTEST_MAIN(TestViewWidget)
