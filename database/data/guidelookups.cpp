@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 
 namespace brv {
 
@@ -176,9 +177,11 @@ QString protoName(const int &protoId)
 
 bool isLibraryEmpty(const QString &libName)
 {
-    bool found = false;
-    firstValue(conn(), QStringLiteral("SELECT ProtoID FROM Proto WHERE ProtoLibName = ?;"), {libName}, &found);
-    return !found;
+    // Libraries are deleted on this answer: only a query that ran and found no prototype
+    // makes a library empty, a failed one keeps it.
+    QSqlQuery q = query(conn());
+    return run(q, QStringLiteral("SELECT ProtoID FROM Proto WHERE ProtoLibName = ?;"), {libName}) && !q.next()
+           && !q.lastError().isValid();
 }
 
 bool isLibraryShared(const QString &libName)

@@ -26,6 +26,8 @@ int priceVeneerFlag(const int &priceId);
 QString processingReportName(const int &processingBaseId);
 int processingVeneerFlag(const int &processingBaseId);
 QString protoName(const int &protoId);
+// True only when the query ran and no prototype carries the name; a failed query (no
+// connection, no Proto table) answers false, so nothing is deleted on a guess.
 bool isLibraryEmpty(const QString &libName);
 bool isLibraryShared(const QString &libName);
 

@@ -226,7 +226,7 @@ void FProtoLibGuide::deleteProtoLib()
                                                        QStringLiteral("SELECT ProtoLibName FROM ProtoLib WHERE ProtoLibID = ?;"),
                                                        {key})
                                    .toString();
-        if (brv::libraryHasNoPrototypes(shown) && brv::libraryHasNoPrototypes(stored)) {
+        if (brv::isLibraryEmpty(shown) && brv::isLibraryEmpty(stored)) {
             chosen << row;
             continue;
         }

@@ -80,17 +80,6 @@ QString prototypeLibraryFile(const QString &subPath, const QString &libraryName)
     return protoPath() + subPath + libraryName + QStringLiteral(".db");
 }
 
-bool libraryHasNoPrototypes(const QString &libraryName)
-{
-    QSqlQuery query(QSqlDatabase::database(settingsDbPath(), false));
-    if (!query.prepare(QStringLiteral("SELECT COUNT(*) FROM Proto WHERE ProtoLibName = ?;")))
-        return false;
-    query.addBindValue(libraryName);
-    if (!query.exec() || !query.next())
-        return false;
-    return query.value(0).toLongLong() == 0;
-}
-
 bool exportPrototypeLibrary(const QString &libraryName, const QString &file)
 {
     const QString connection = settingsDbPath();

@@ -18,8 +18,4 @@ bool writeEditorConfig(const QStringList &libraryFiles);
 // The library's database file: prototypes folder + ProtoSubPath + name + ".db".
 QString prototypeLibraryFile(const QString &subPath, const QString &libraryName);
 
-// True only when the guide database answers that no prototype carries the library name;
-// a failed query counts as "not empty", so nothing is deleted on a guess.
-bool libraryHasNoPrototypes(const QString &libraryName);
-
 } // namespace brv

@@ -29,6 +29,7 @@ private slots:
     void services();
     void constantsAndUserModule();
     void guideLookups();
+    void failedQueryIsNotAnEmptyLibrary();
     void createOrderKeys_data();
     void createOrderKeys();
     void orderStatements();
@@ -95,7 +96,7 @@ void TestAccess::defaultsWithoutConnection()
     QVERIFY(brv::purposeItems().isEmpty());
     QCOMPARE(brv::saveCurrentStatus({"1", "2", "3", "x"}).size(), 2);
     QCOMPARE(brv::paramTypeId(QStringLiteral("Размер")), 0);
-    QVERIFY(brv::isLibraryEmpty(QStringLiteral("any")));
+    QVERIFY(!brv::isLibraryEmpty(QStringLiteral("any"))); // no answer is no proof of emptiness
     QVERIFY(brv::createOrder().isNull());
     QCOMPARE(brv::buildConstantsScript(), QString());
 }
@@ -283,6 +284,15 @@ void TestAccess::guideLookups()
     QCOMPARE(brv::catalogProtoItems(99), (QList<IdName>{IdName(p2, "Полка")}));
     QCOMPARE(brv::catalogItems().size(), 2);
     QCOMPARE(brv::protoLibraryItems().first(), IdName(2, "share"));
+}
+
+void TestAccess::failedQueryIsNotAnEmptyLibrary()
+{
+    addPrototype("Кухни", "Стол", "", "", "");
+    QVERIFY(brv::isLibraryEmpty(QStringLiteral("Нет такой")));
+    QVERIFY(!brv::isLibraryEmpty(QStringLiteral("Кухни")));
+    QVERIFY(exec(QStringLiteral("ALTER TABLE Proto RENAME TO ProtoGone")));
+    QVERIFY(!brv::isLibraryEmpty(QStringLiteral("Нет такой")));
 }
 
 void TestAccess::createOrderKeys_data()

@@ -47,7 +47,6 @@ private slots:
     void nameStandingForAnotherSchemaIsRefused();
     void pathsFileFormat_data();
     void pathsFileFormat();
-    void failedQueryIsNotAnEmptyLibrary();
 
 private:
     QScopedPointer<ProtoFixture> m_fx;
@@ -198,14 +197,6 @@ void TestProtoLibExport::pathsFileFormat()
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(QString::fromUtf8(bytes), brv::modelsPath() + QLatin1Char('\n') + expectedAfterModels);
     QVERIFY(brv::modelsPath().endsWith(QLatin1Char('/')));
-}
-
-void TestProtoLibExport::failedQueryIsNotAnEmptyLibrary()
-{
-    QVERIFY(brv::libraryHasNoPrototypes(QStringLiteral("Нет такой")));
-    QVERIFY(!brv::libraryHasNoPrototypes(QStringLiteral("Кухни")));
-    QVERIFY(m_fx->seed({"ALTER TABLE Proto RENAME TO ProtoGone"}));
-    QVERIFY(!brv::libraryHasNoPrototypes(QStringLiteral("Нет такой")));
 }
 
 QTEST_MAIN(TestProtoLibExport)
