@@ -91,6 +91,7 @@ private slots:
     void modeThreeWaitsForAPoint();
     void lineEndClicksChainLines();
     void snappingToLineEnds();
+    void snappingToBoxCorners();
     void snappingClickOverNothing_data();
     void snappingClickOverNothing();
     void dragsOfDocuments_data();
@@ -417,6 +418,36 @@ void TestViewWidget::snappingToLineEnds()
     QCOMPARE(points.size(), 1);
     QVERIFY(pointOf(points[0]).IsEqual(gp_Pnt(100, 0, 0), 0));
     QVERIFY(!c->hasSnapHint());
+}
+
+void TestViewWidget::snappingToBoxCorners()
+{
+    myBrelvikView *v = activeView(Top);
+    const int box = addBox(-50, -50, 0, 100);
+    m_window->fitAllViews();
+    setSketchMode(1);
+    PreviewView2 *c = v->controller();
+    const QPoint over = pixelOf(v, gp_Pnt(0, 0, 100));
+    c->pickSingle(over.x(), over.y(), v->occtView());
+    QCOMPARE(c->highlighted(), QVector<int>{box});
+    double x = 45, y = 48, z = 0;
+    QVERIFY(c->snapPreview(x, y, z));
+    QCOMPARE(QVector<double>({x, y, z}), QVector<double>({50, 50, 0}));
+
+    // An object under the pointer without a shown hint: the click is refused with a box.
+    c->hideSnapHint();
+    DialogAnswerer answerer;
+    answerer.button(QMessageBox::Ok);
+    QVERIFY(!c->snapClickPoint(x, y, z));
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Текущая привязка")});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Нет подходящих объектов для текущей привязки.")});
+    // Modes whose candidates are not computed keep the point and the (absent) hint.
+    setSketchMode(3);
+    x = 1, y = 2, z = 3;
+    QVERIFY(c->snapPreview(x, y, z));
+    QCOMPARE(QVector<double>({x, y, z}), QVector<double>({1, 2, 3}));
+    QVERIFY(!c->hasSnapHint());
+    setSketchMode(0);
 }
 
 void TestViewWidget::snappingClickOverNothing_data()
