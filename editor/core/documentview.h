@@ -46,6 +46,12 @@ public:
     virtual void applyPerspectiveSetting();
     virtual void startRayTracing(const bool &fast);
     virtual void stopRayTracing();
+    // Navigation with the left button held, started by the main window's actions; the
+    // plain view has none.
+    virtual void startZoom() {}
+    virtual void startWindowZoom() {}
+    virtual void startPan() {}
+    virtual void startRotation() {}
     // Step of the command under way that this view waits for (0 rest, 1..4 navigation).
     virtual int pickState() const { return m_pickState; }
     virtual void setPickState(int state) { m_pickState = state; }

@@ -34,10 +34,10 @@ public:
     int savedPickState() const { return m_savedPickState; }
 
     // Navigation with the left button held; the state before is restored on release.
-    void startZoom();
-    void startWindowZoom();
-    void startPan();
-    void startRotation();
+    void startZoom() override;
+    void startWindowZoom() override;
+    void startPan() override;
+    void startRotation() override;
 
     // Moving and copying furniture with the mouse; false when nothing can be moved.
     bool startObjectMove(int objectTag);
