@@ -275,7 +275,9 @@ void MyModel::clear()
 {
     error = QSqlError();
     atEnd = true;
-    query.clear();
+    // Replacing the query releases its cursor. QSqlQuery::clear() is not used: it asks the
+    // driver for a new result, and the driver is gone once the connection was removed, which
+    // may happen before a dialog deleted later clears its model.
     query = QSqlQuery();
     rec.clear();
     colOffsets.clear();

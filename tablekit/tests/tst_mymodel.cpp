@@ -7,6 +7,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlField>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -27,6 +28,8 @@ private slots:
     void removeRowMovesTextsUp();
     void removeLastRowKeepsRowAbove();
     void headersAndInsertedColumns();
+    void headersSurviveReload();
+    void outlivesItsConnection();
 
 private:
     QSqlDatabase db() const { return QSqlDatabase::database(m_file, false); }
@@ -286,6 +289,47 @@ void TestMyModel::headersAndInsertedColumns()
     // Removing a query column keeps the later columns on their own query columns.
     QVERIFY(m->removeColumns(1, 1));
     QCOMPARE(m->data(m->index(0, 1)).toDouble(), 10.5);
+}
+
+void TestMyModel::headersSurviveReload()
+{
+    auto m = model(QStringLiteral("SELECT * FROM Small"));
+    QVERIFY(m->setHeaderData(1, Qt::Horizontal, QStringLiteral("Название"), Qt::EditRole));
+    QVERIFY(m->setHeaderData(2, Qt::Horizontal, QStringLiteral("Цена"), Qt::DisplayRole));
+    QTableView view;
+    view.setModel(m.get());
+    m->clear();
+    m->setQuery(QStringLiteral("SELECT * FROM Small WHERE id > 1"), db());
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Название"));
+    QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Цена"));
+    QCOMPARE(view.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Название"));
+    m->setQuery(QStringLiteral("SELECT * FROM Small"), db());
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Название"));
+    QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("id"));
+}
+
+void TestMyModel::outlivesItsConnection()
+{
+    // Dialogs deleted later may clear their models after the program has closed the
+    // connection: the model must neither crash nor read from the closed database.
+    auto m = model(QStringLiteral("SELECT * FROM Big"), QStringLiteral("SELECT MAX(id)+1 FROM Big;"));
+    m->columnSet = {1};
+    m->setData(m->index(1, 1), QStringLiteral("edited"));
+    QCOMPARE(m->data(m->index(0, 1)).toString(), QStringLiteral("name 1"));
+    brv::removeAllConnections();
+    QCOMPARE(m->data(m->index(1, 1)).toString(), QStringLiteral("edited"));
+    m->data(m->index(300, 1)); // beyond the rows read so far: empty, no crash
+    m->fetchMore(QModelIndex());
+    m->clear();
+    QCOMPARE(m->rowCount(), 0);
+    QCOMPARE(m->columnCount(), 0);
+    m.reset();
+
+    // Destroyed without clear() first.
+    QVERIFY(brv::openDatabase(m_file));
+    m = model(QStringLiteral("SELECT * FROM Small"));
+    brv::removeAllConnections();
+    m.reset();
 }
 
 QTEST_MAIN(TestMyModel)
