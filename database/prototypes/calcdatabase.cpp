@@ -2,6 +2,7 @@
 // existing rows, the drawing list and the statements that copy the results back.
 
 #include "database/prototypes/itemcalculator.h"
+#include "database/prototypes/calcqueries.h"
 
 #include "database/data/globals.h"
 
@@ -34,6 +35,9 @@ const char *const kCreateTexts[] = {
     "INTEGER ,DrwName TEXT);",
 };
 
+const char *const kTableNames[] = {"CustomerNSItemDet",  "CustomerNSItemTDet", "CustomerNSItemFurn",
+                                   "CustomerNSItemSpec", "CustomerNSItemCalc", "CustomerNSItemDrw"};
+
 const char *const kPartColumns = "CustomID,CustomNSItemID,SortD,DCh,PMatID,PriceID,DetName,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,"
                                  "YZ,ZZ,SpZ,ZCnt,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10";
 const char *const kSizeTypeColumns = "CustomID,CustomNSItemID,SortD,DCh,PMatID,PriceID,DetName,XD,YD,ZD,DCnt,DCalcType";
@@ -52,6 +56,37 @@ void appendReplace(SqlBatch &batch, const QString &table, const char *columns, c
 
 } // namespace
 
+QVector<QSqlRecord> mainConnectionRows(const QString &sql, const QVariantList &values)
+{
+    QVector<QSqlRecord> rows;
+    QSqlQuery q(QSqlDatabase::database(settingsDbPath(), false));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return rows;
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return rows;
+    while (q.next())
+        rows.append(q.record());
+    return rows;
+}
+
+QVector<QSqlRecord> ItemCalculator::cachedRows(const QString &sql, const QVariantList &values)
+{
+    // Guide rows and the order's material choices do not change during a run: each query
+    // is asked once per run, not once per part or item.
+    QString key = sql;
+    for (const QVariant &v : values)
+        key += QLatin1Char('\x1f') + v.toString();
+    auto found = m_cache.constFind(key);
+    if (found != m_cache.constEnd())
+        return found.value();
+    const QVector<QSqlRecord> rows = mainConnectionRows(sql, values);
+    m_cache.insert(key, rows);
+    return rows;
+}
+
 void ItemCalculator::createWorkingTables(int calcType)
 {
     QList<WorkingTable> tables;
@@ -62,8 +97,11 @@ void ItemCalculator::createWorkingTables(int calcType)
     if (calcType == 1)
         tables.prepend(Drawings);
     QSqlQuery q(QSqlDatabase::database(settingsDbPath(), false));
-    for (WorkingTable table : qAsConst(tables))
+    for (WorkingTable table : qAsConst(tables)) {
         q.exec(QString::fromLatin1(kCreateTexts[table])); // a failure shows up in the first batch on the table
+        // Every step reads and copies the rows of one item: an index keeps a long run linear.
+        q.exec(QStringLiteral("CREATE INDEX memdb.%1Item ON %1(CustomNSItemID);").arg(QLatin1String(kTableNames[table])));
+    }
 }
 
 void ItemCalculator::loadItemRows(const QString &itemId, int calcType)

@@ -2,6 +2,7 @@
 // kept with their library materials looked up again in the order's choices.
 
 #include "database/prototypes/itemcalculator.h"
+#include "database/prototypes/calcqueries.h"
 
 #include "database/data/globals.h"
 
@@ -13,24 +14,6 @@
 namespace brv {
 
 namespace {
-
-QSqlQuery mainQuery() { return QSqlQuery(QSqlDatabase::database(settingsDbPath(), false)); }
-
-// Every row of a query with its values bound; a failing query reads as no rows.
-QVector<QSqlRecord> records(const QString &sql, const QVariantList &values)
-{
-    QVector<QSqlRecord> rows;
-    QSqlQuery q = mainQuery();
-    if (!q.prepare(sql))
-        return rows;
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return rows;
-    while (q.next())
-        rows.append(q.record());
-    return rows;
-}
 
 QString text(const QSqlRecord &row, const char *column) { return row.value(QLatin1String(column)).toString(); }
 
@@ -48,13 +31,6 @@ QStringList processingTexts(const QSqlRecord &row)
     for (const QString &column : processingColumns())
         values << row.value(column).toString();
     return values;
-}
-
-// The order's choice for a library parameter: its first row, or an empty record.
-QSqlRecord orderChoice(const QString &pMatId, const QString &orderId)
-{
-    return records(QStringLiteral("SELECT CustomerNsPars.* FROM CustomerNsPars WHERE PLParID = ? AND CustomID = ?;"), {pMatId, orderId})
-        .value(0);
 }
 
 SqlStatement insertRow(const QString &table, const QString &columns, const QStringList &values)
@@ -75,6 +51,12 @@ const char *const kSizeTypeFormulaError = "Ошибка в формуле рас
 const char *const kFittingFormulaError = "Ошибка в формуле расчета фурнитуры:\n\nФормула: %1\n\nОписание ошибки:\n%2.\n\nПродолжить расчет?";
 
 } // namespace
+
+QSqlRecord ItemCalculator::orderChoice(const QString &pMatId, const QString &orderId)
+{
+    return cachedRows(QStringLiteral("SELECT CustomerNsPars.* FROM CustomerNsPars WHERE PLParID = ? AND CustomID = ?;"), {pMatId, orderId})
+        .value(0);
+}
 
 bool ItemCalculator::formulaValue(const QString &formula, const QString &question, QString &value)
 {
@@ -139,7 +121,7 @@ bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderI
     const QString question = QString::fromUtf8(kPartFormulaError);
     const QString columns = QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,DCh,SortD,DetName,XD,YD,ZD,KrCode,LKr,LBk,SpD,"
                                            "DCnt,XZ,YZ,ZZ,SpZ,ZCnt,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10");
-    for (const QSqlRecord &row : records(QStringLiteral("SELECT * FROM ProtoDet WHERE ProtoID=?;"), {protoId})) {
+    for (const QSqlRecord &row : cachedRows(QStringLiteral("SELECT * FROM ProtoDet WHERE ProtoID=?;"), {protoId})) {
         QString dCnt, zCnt;
         if (!formulaValue(text(row, "DCnt"), question, dCnt) || !formulaValue(text(row, "ZCnt"), question, zCnt))
             return false;
@@ -174,7 +156,7 @@ bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderI
 bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &orderId)
 {
     const QString question = QString::fromUtf8(kSizeTypeFormulaError);
-    for (const QSqlRecord &row : records(QStringLiteral("SELECT * FROM ProtoTDet WHERE ProtoID=?;"), {protoId})) {
+    for (const QSqlRecord &row : cachedRows(QStringLiteral("SELECT * FROM ProtoTDet WHERE ProtoID=?;"), {protoId})) {
         QString count;
         if (!formulaValue(text(row, "DCnt"), question, count))
             return false;
@@ -206,7 +188,7 @@ bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &or
 bool ItemCalculator::calculateFittings(const QString &itemId, const QString &orderId)
 {
     const QString question = QString::fromUtf8(kFittingFormulaError);
-    for (const QSqlRecord &row : records(QStringLiteral("SELECT * FROM ProtoFurn WHERE ProtoID=?;"), {protoId})) {
+    for (const QSqlRecord &row : cachedRows(QStringLiteral("SELECT * FROM ProtoFurn WHERE ProtoID=?;"), {protoId})) {
         QString count;
         if (!formulaValue(text(row, "FCount"), question, count))
             return false;
@@ -234,7 +216,7 @@ void ItemCalculator::copyPartRows(const QString &itemId, const QString &orderId)
         assignments << column + QStringLiteral(" = ?");
     const QString update = QStringLiteral("UPDATE memdb.CustomerNSItemDet SET PMatID = ?,PriceID = ?,%1 WHERE CustomNSItemDetID = ?;")
                                .arg(assignments.join(QLatin1Char(',')));
-    for (const QSqlRecord &row : records(QStringLiteral("SELECT * FROM CustomerNSItemDet WHERE CustomNSItemID=?;"), {itemId})) {
+    for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM CustomerNSItemDet WHERE CustomNSItemID=?;"), {itemId})) {
         const int pMatId = row.value(QStringLiteral("PMatID")).toInt();
         if (pMatId < 1)
             continue;
@@ -247,30 +229,26 @@ void ItemCalculator::copyPartRows(const QString &itemId, const QString &orderId)
     }
 }
 
-namespace {
-
-void copyMaterialRows(SqlBatch &batch, const QString &table, const QString &key, const QString &itemId, const QString &orderId)
+void ItemCalculator::copyMaterialRows(const QString &table, const QString &key, const QString &itemId, const QString &orderId)
 {
     const QString update = QStringLiteral("UPDATE memdb.%1 SET PMatID = ?,PriceID = ? WHERE %2 = ?;").arg(table, key);
-    for (const QSqlRecord &row : records(QStringLiteral("SELECT * FROM %1 WHERE CustomNSItemID=?;").arg(table), {itemId})) {
+    for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM %1 WHERE CustomNSItemID=?;").arg(table), {itemId})) {
         const int pMatId = row.value(QStringLiteral("PMatID")).toInt();
         if (pMatId < 1)
             continue;
         const QSqlRecord choice = orderChoice(QString::number(pMatId), orderId);
-        batch.append(SqlStatement(update, {pMatId, text(choice, "PriceID"), row.value(key)}));
+        memdbBatch.append(SqlStatement(update, {pMatId, text(choice, "PriceID"), row.value(key)}));
     }
 }
 
-} // namespace
-
 void ItemCalculator::copySizeTypeRows(const QString &itemId, const QString &orderId)
 {
-    copyMaterialRows(memdbBatch, QStringLiteral("CustomerNSItemTDet"), QStringLiteral("CustomNSItemTDetID"), itemId, orderId);
+    copyMaterialRows(QStringLiteral("CustomerNSItemTDet"), QStringLiteral("CustomNSItemTDetID"), itemId, orderId);
 }
 
 void ItemCalculator::copyFittingRows(const QString &itemId, const QString &orderId)
 {
-    copyMaterialRows(memdbBatch, QStringLiteral("CustomerNSItemFurn"), QStringLiteral("CustomNSItemFurnID"), itemId, orderId);
+    copyMaterialRows(QStringLiteral("CustomerNSItemFurn"), QStringLiteral("CustomNSItemFurnID"), itemId, orderId);
 }
 
 } // namespace brv

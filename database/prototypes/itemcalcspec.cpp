@@ -1,6 +1,7 @@
 // Materials specification and costing of an item.
 
 #include "database/prototypes/itemcalculator.h"
+#include "database/prototypes/calcqueries.h"
 
 #include "database/data/globals.h"
 #include "database/data/textutils.h"
@@ -16,23 +17,6 @@
 namespace brv {
 
 namespace {
-
-QVector<QSqlRecord> rowsOf(const QString &sql, const QVariantList &values)
-{
-    QVector<QSqlRecord> rows;
-    QSqlQuery q(QSqlDatabase::database(settingsDbPath(), false));
-    if (!q.prepare(sql))
-        return rows;
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return rows;
-    while (q.next())
-        rows.append(q.record());
-    return rows;
-}
-
-QSqlRecord firstRow(const QString &sql, const QVariantList &values) { return rowsOf(sql, values).value(0); }
 
 // Drops the binary noise of a sum or a rounding (0.1 + 0.2 is written as 0.3).
 double cleanNumber(double value) { return QString::number(value, 'g', 15).toDouble(); }
@@ -92,10 +76,10 @@ bool ItemCalculator::buildSpecification(const QString &itemId, const QString &or
                                           "UnitsID,MatName,Articul,Cnt,Price) VALUES(?,?,?,?,?,?,?,?,?,?);");
     for (auto it = materialQuantities.constBegin(); it != materialQuantities.constEnd(); ++it) {
         const int priceId = it.key();
-        const QSqlRecord price = firstRow(QStringLiteral("SELECT ConstrID,UnitsID,MName,Articul,Price FROM Price WHERE PriceID= ?;"), {priceId});
+        const QSqlRecord price = cachedRows(QStringLiteral("SELECT ConstrID,UnitsID,MName,Articul,Price FROM Price WHERE PriceID= ?;"), {priceId}).value(0);
         const auto field = [&price](const char *column) { return price.value(QLatin1String(column)).isNull() ? QVariant(QString()) : price.value(QLatin1String(column)); };
-        const double step = firstRow(QStringLiteral("SELECT UnitsOkr FROM Units WHERE UnitsID = ?;"), {field("UnitsID")})
-                                .value(0).toDouble();
+        const double step = cachedRows(QStringLiteral("SELECT UnitsOkr FROM Units WHERE UnitsID = ?;"), {field("UnitsID")})
+                                .value(0).value(0).toDouble();
         const auto rounded = [step](double quantity) { return cleanNumber(roundToStep(quantity, step)); };
 
         QList<int> sizes = materialSizes.values(priceId);
@@ -114,7 +98,7 @@ bool ItemCalculator::buildSpecification(const QString &itemId, const QString &or
 
 bool ItemCalculator::collectPartMaterials(const QString &itemId)
 {
-    for (const QSqlRecord &row : rowsOf(QStringLiteral("SELECT * FROM memdb.CustomerNSItemDet WHERE CustomNSItemID=?"), {itemId})) {
+    for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemDet WHERE CustomNSItemID=?"), {itemId})) {
         const QString priceId = row.value(QStringLiteral("PriceID")).toString();
         if ((row.value(QStringLiteral("DCnt")).toInt() == 0 && row.value(QStringLiteral("ZCnt")).toInt() == 0) || priceId.isEmpty())
             continue;
@@ -122,7 +106,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
         const QMap<QString, double> variables = partVariables(row);
         m_pendingVariables = variables;
 
-        const QSqlRecord price = firstRow(QStringLiteral("SELECT UnitsID,Formula FROM Price WHERE PriceID = ?"), {priceId});
+        const QSqlRecord price = cachedRows(QStringLiteral("SELECT UnitsID,Formula FROM Price WHERE PriceID = ?"), {priceId}).value(0);
         const int unit = price.value(0).toInt();
         if (unit < 1 || unit > 3) {
             m_pendingVariables.clear();
@@ -154,7 +138,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
             const QString processing = row.value(QStringLiteral("CB%1").arg(i)).toString();
             if (processing.isEmpty())
                 continue;
-            const QSqlRecord calc = firstRow(QStringLiteral("SELECT PriceID,Formula FROM ProcessingCalc WHERE ProcessingBaseID = ?"), {processing});
+            const QSqlRecord calc = cachedRows(QStringLiteral("SELECT PriceID,Formula FROM ProcessingCalc WHERE ProcessingBaseID = ?"), {processing}).value(0);
             const QString edgePriceId = calc.value(0).toString();
             if (edgePriceId.isEmpty() || edgePriceId == QLatin1String("0"))
                 continue;
@@ -177,7 +161,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
 
 bool ItemCalculator::collectSizeTypes(const QString &itemId)
 {
-    for (const QSqlRecord &row : rowsOf(QStringLiteral("SELECT * FROM memdb.CustomerNSItemTDet WHERE CustomNSItemID=?"), {itemId})) {
+    for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemTDet WHERE CustomNSItemID=?"), {itemId})) {
         const double count = row.value(QStringLiteral("DCnt")).toDouble();
         const int priceId = row.value(QStringLiteral("PriceID")).toInt();
         if (count == 0 || priceId == 0)
@@ -186,7 +170,7 @@ bool ItemCalculator::collectSizeTypes(const QString &itemId)
         const double y = row.value(QStringLiteral("YD")).toDouble();
         const double z = row.value(QStringLiteral("ZD")).toDouble();
         QSqlRecord size;
-        for (const QSqlRecord &standard : rowsOf(QStringLiteral("SELECT * FROM PriceTr WHERE PriceID=?"), {priceId})) {
+        for (const QSqlRecord &standard : cachedRows(QStringLiteral("SELECT * FROM PriceTr WHERE PriceID=?"), {priceId})) {
             if (standard.value(QStringLiteral("TpX")).toDouble() == x && standard.value(QStringLiteral("TpY")).toDouble() == y
                 && standard.value(QStringLiteral("TpZ")).toDouble() == z) {
                 size = standard;
@@ -195,7 +179,7 @@ bool ItemCalculator::collectSizeTypes(const QString &itemId)
         }
         if (size.isEmpty())
             continue;
-        QString name = firstRow(QStringLiteral("SELECT MName FROM Price WHERE PriceID=?"), {priceId}).value(0).toString();
+        QString name = cachedRows(QStringLiteral("SELECT MName FROM Price WHERE PriceID=?"), {priceId}).value(0).value(0).toString();
         if (y == 0 && z == 0)
             name += QStringLiteral(" L=") + sizeText(x);
         else if (z == 0)
@@ -216,7 +200,7 @@ bool ItemCalculator::collectSizeTypes(const QString &itemId)
 
 bool ItemCalculator::collectFittings(const QString &itemId)
 {
-    for (const QSqlRecord &row : rowsOf(QStringLiteral("SELECT * FROM memdb.CustomerNSItemFurn WHERE CustomNSItemID=?"), {itemId})) {
+    for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemFurn WHERE CustomNSItemID=?"), {itemId})) {
         const double count = row.value(QStringLiteral("FCount")).toDouble();
         const int priceId = row.value(QStringLiteral("PriceID")).toInt();
         if (count == 0 || priceId == 0)
@@ -228,12 +212,12 @@ bool ItemCalculator::collectFittings(const QString &itemId)
 
 bool ItemCalculator::calculateCosting(const QString &itemId, const QString &orderId)
 {
-    const double sum = firstRow(QStringLiteral("SELECT SUM(Cnt*Price) FROM memdb.CustomerNSItemSpec WHERE CustomNSItemID= ?;"), {itemId})
-                           .value(0).toDouble();
+    const double sum = mainConnectionRows(QStringLiteral("SELECT SUM(Cnt*Price) FROM memdb.CustomerNSItemSpec WHERE CustomNSItemID= ?;"), {itemId})
+                           .value(0).value(0).toDouble();
     engine->globalObject().setProperty(QStringLiteral("Summat"), QScriptValue(sum));
     total = 0;
     const QString insert = QStringLiteral("INSERT INTO memdb.CustomerNSItemCalc (CustomID,CustomNSItemID,CalcID,CalcName,Sm) VALUES(?,?,?,?,?);");
-    for (const QSqlRecord &row : rowsOf(QStringLiteral("SELECT * FROM ProtoCalc WHERE ProtoID= ?;"), {protoId})) {
+    for (const QSqlRecord &row : cachedRows(QStringLiteral("SELECT * FROM ProtoCalc WHERE ProtoID= ?;"), {protoId})) {
         const QString formula = row.value(QStringLiteral("Formula")).toString();
         if (formula.isEmpty())
             continue;

@@ -5,9 +5,11 @@
 #include <QMap>
 #include <QMultiMap>
 #include <QScriptProgram>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 class QScriptEngine;
 class QScriptValue;
@@ -66,6 +68,7 @@ private:
     bool runPrelude(const QString &itemId, const QString &orderId);
 
     // --- working database ---
+    QVector<QSqlRecord> cachedRows(const QString &sql, const QVariantList &values);
     void createWorkingTables(int calcType);
     void loadItemRows(const QString &itemId, int calcType);
     void registerDrawings(const QString &itemId, const QString &orderId, const QString &folder);
@@ -84,6 +87,9 @@ private:
     void copyPartRows(const QString &itemId, const QString &orderId);
     void copySizeTypeRows(const QString &itemId, const QString &orderId);
     void copyFittingRows(const QString &itemId, const QString &orderId);
+    void copyMaterialRows(const QString &table, const QString &key, const QString &itemId, const QString &orderId);
+    // The order's choice for a library parameter: its first row, or an empty record.
+    QSqlRecord orderChoice(const QString &pMatId, const QString &orderId);
     // A formula column's value; false after "Нет". Empty formulas give an empty value.
     bool formulaValue(const QString &formula, const QString &question, QString &value);
     bool resolveMaterial(const QVariant &pMatId, const QString &rMatFormula, const QString &orderId,
@@ -111,6 +117,7 @@ private:
     QWidget *parentWidget = nullptr;
 
     QHash<QString, QScriptProgram> m_programs; // each formula text compiled once per run
+    QHash<QString, QVector<QSqlRecord>> m_cache; // guide rows of this run
     QMap<QString, double> m_pendingVariables;  // formula variables of the current part
     bool m_workingFailed = false;
     bool m_written = false;

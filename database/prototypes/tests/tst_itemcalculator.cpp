@@ -105,6 +105,10 @@ private slots:
     void typeThreeRepricesKeptParts();
     void typeOneRegistersDrawnFiles();
     void testItemCancelledReturnsZero();
+    void materialFormulaAndRounding_data();
+    void materialFormulaAndRounding();
+    void blanksOnlyPartAndUnsetSizeType();
+    void typeFourRebuildsSpecificationOnly();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -408,6 +412,89 @@ void TestItemCalculator::testItemCancelledReturnsZero()
     QCOMPARE(answers.texts(), QStringList{"Для детали <b>Дверь</b> не определен материал.\n\nПродолжить расчет?"});
     QVERIFY(fx.databaseBytes() == before);
     QVERIFY(!memdbAttached(fx.settings()));
+}
+
+void TestItemCalculator::materialFormulaAndRounding_data()
+{
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("quantity");
+
+    // The panels: 600 x 400 x 18, two pieces, KrCode 4: SD 0.48, LK 2, LBK 2, SK 0.036.
+    QTest::newRow("1.26 by 0.5") << 0.5 << "1.26" << "1.5";
+    QTest::newRow("1.25 by 0.5 rounds down") << 0.5 << "1.25" << "1.0";
+    QTest::newRow("no step") << 0.0 << "1.26" << "1.26";
+    QTest::newRow("area with waste") << 0.01 << "SD*1.1" << "0.53";
+    QTest::newRow("edge variables") << 0.001 << "LK + LBK + SK" << "4.036";
+}
+
+void TestItemCalculator::materialFormulaAndRounding()
+{
+    QFETCH(double, step);
+    QFETCH(QString, formula);
+    QFETCH(QString, quantity);
+
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QVERIFY(fx.exec({QStringLiteral("UPDATE Units SET UnitsOkr=%1 WHERE UnitsID=2").arg(step),
+                     QStringLiteral("UPDATE Price SET Formula='%1' WHERE PriceID=100").arg(formula)}));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10")});
+
+    QCOMPARE(answers.texts(), QStringList{kSuccess});
+    QCOMPARE(fx.number("SELECT Cnt FROM CustomerNSItemSpec WHERE PriceID=100"), quantity.toDouble());
+    QCOMPARE(fx.number("SELECT Cnt FROM CustomerNSItemSpec WHERE PriceID=200"), 2.0); // the edge stays LK
+}
+
+void TestItemCalculator::blanksOnlyPartAndUnsetSizeType()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    // Only blanks of the side panel; a size type of the library material "Фасад", which the
+    // order has not chosen; a part whose counts give nothing.
+    QVERIFY(fx.exec({"UPDATE ProtoDet SET DCnt='0', ZCnt='2', XZ='W+10', YZ='H+10', ZZ='18' WHERE ProtoID=7",
+                     "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,KrCode,DCnt,ZCnt) "
+                     "VALUES(7,2,1,'Лишняя',1,'','1','1','1','0','W-600','')",
+                     "INSERT INTO ProtoTDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,DCnt,DCalcType) "
+                     "VALUES(7,1,1,'Профиль',2,'','2700','0','0','1+1',0)"}));
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Да")).buttonText(QStringLiteral("Да"));
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10")});
+
+    QCOMPARE(answers.texts(), (QStringList{"Не для всех длинномеров определен материал.\n\nПродолжить расчет?",
+                                           "Для детали <b>Бок</b> не определен размер.\n\nПродолжить расчет?", kSuccess}));
+    QCOMPARE(fx.rows("SELECT DetName,DCnt,XZ,YZ,ZZ,ZCnt FROM CustomerNSItemDet"), QStringList{"Бок|0|610|410|18|2"});
+    QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemTDet"), QStringLiteral("0"));
+    // The passed part brings neither its sheet nor its edge: only the hinges remain.
+    QCOMPARE(fx.rows("SELECT PriceID,Cnt FROM CustomerNSItemSpec"), QStringList{"300|4"});
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), 182.0); // 140 · 1.3
+}
+
+void TestItemCalculator::typeFourRebuildsSpecificationOnly()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QVERIFY(fx.exec({"INSERT INTO CustomerNSItemDet(CustomID,CustomNSItemID,PMatID,PriceID,DetName,XD,YD,ZD,KrCode,DCnt,CB1) "
+                     "VALUES(5,10,1,101,'Крышка',1000,500,18,0,1,50)",
+                     "INSERT INTO CustomerNSItemSpec(CustomID,CustomNSItemID,PriceID,Cnt,Price) VALUES(5,10,999,1,1)"}));
+    const QStringList partsBefore = fx.rows("SELECT * FROM CustomerNSItemDet");
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(4, QStringLiteral("5"), {QStringLiteral("10")});
+
+    QCOMPARE(answers.texts(), QStringList{kSuccess});
+    QCOMPARE(fx.rows("SELECT * FROM CustomerNSItemDet"), partsBefore);
+    // 1 · 0.5 m² of oak at 300 = 150; KrCode 0 gives LK 0, so the edge row holds 0.
+    QCOMPARE(fx.rows("SELECT PriceID,Cnt,Price FROM CustomerNSItemSpec ORDER BY PriceID"), (QStringList{"101|0.5|300", "200|0|12.5"}));
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), 195.0); // 150 · 1.3
 }
 
 QTEST_MAIN(TestItemCalculator)
