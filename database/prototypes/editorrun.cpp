@@ -102,6 +102,7 @@ void runEditorDrawingBatch(const QStringList &itemIds)
     SqlBatch statements{SqlStatement(QStringLiteral("CREATE TABLE tmp.TempConstants(VARSETID INTEGER,VARNAME TEXT,VARVALUE REAL);"))};
     QString macro = QString::fromLatin1(kBatchOpening);
     const QString constantsLiteral = scriptStringLiteral(constantsPath());
+    QStringList drawnItems;
 
     for (const QString &itemText : itemIds) {
         bool isKey = false;
@@ -127,7 +128,14 @@ void runEditorDrawingBatch(const QStringList &itemIds)
                    << constantRow(itemId, QStringLiteral("ProtoPath"), folder)
                    << constantRow(itemId, QStringLiteral("DrwEdit"), QStringLiteral("0"));
 
-        // The item's drawings are exactly those its macro writes in this run.
+        drawnItems << id;
+    }
+    macro += QStringLiteral("SetPerspective(isPerspectiva); quit(); ");
+    if (!writeMacro(macro))
+        return;
+    // The items' drawings are exactly those their macros write in this run; nothing is
+    // deleted when the editor cannot be given its macro.
+    for (const QString &id : qAsConst(drawnItems)) {
         for (int n = 1;; ++n) {
             const QString drawing = custPrjPath() + QLatin1Char('P') + id + QLatin1Char('_') + QString::number(n) + QStringLiteral(".svg");
             if (!QFile::exists(drawing))
@@ -135,9 +143,6 @@ void runEditorDrawingBatch(const QStringList &itemIds)
             QFile::remove(drawing);
         }
     }
-    macro += QStringLiteral("SetPerspective(isPerspectiva); quit(); ");
-    if (!writeMacro(macro))
-        return;
     writeConstants(statements);
     runEditorAndWait();
 }

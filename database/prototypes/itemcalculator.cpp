@@ -153,9 +153,10 @@ bool ItemCalculator::askContinue(const QString &message) const
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Ошибка расчета"), message, QMessageBox::NoButton, parentWidget);
     QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    // An action role keeps "Нет" from becoming the escape button: Esc or closing the box
+    // must not cancel a whole run.
+    box.addButton(QStringLiteral("Нет"), QMessageBox::ActionRole);
     box.setDefaultButton(yes);
-    box.setEscapeButton(static_cast<QAbstractButton *>(nullptr));
     box.exec();
     return box.clickedButton() == yes;
 }

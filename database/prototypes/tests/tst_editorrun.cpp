@@ -69,6 +69,7 @@ private slots:
     void testBatchNeedsDrawingMacro();
     void drawingBatchOfOrderItems();
     void drawingBatchWithoutItems();
+    void macroThatCannotBeWritten();
 };
 
 void TestEditorRun::prototypeTestStartsEditorOnItsMacro()
@@ -247,6 +248,27 @@ void TestEditorRun::drawingBatchWithoutItems()
     QCOMPARE(SqliteFixture::tables(constantsFile()), QStringList{"TempConstants"});
     QVERIFY(constants(constantsFile()).isEmpty());
     QCOMPARE(fx.editorArguments(), macroFile() + QLatin1Char('\n'));
+}
+
+void TestEditorRun::macroThatCannotBeWritten()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(libraryRows()));
+    QVERIFY(fx.exec({"INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID) VALUES(10,5,1,7)"}));
+    QVERIFY(fx.env().writeFile(QStringLiteral("Заказы/P10_1.svg"), "<svg/>"));
+    QVERIFY(QDir().mkpath(macroFile())); // a folder where the macro should go
+    QVERIFY(fx.writeEditorStub(0));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+
+    brv::runEditorDrawingBatch({QStringLiteral("10")});
+    brv::runEditorPrototypeTest(7);
+
+    const QString message = QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет объекта.").arg(macroFile());
+    QCOMPARE(answers.texts(), (QStringList{message, message}));
+    QVERIFY(QFile::exists(fx.projectsFolder() + QStringLiteral("P10_1.svg")));
+    QVERIFY(fx.editorArguments().isEmpty());
 }
 
 QTEST_MAIN(TestEditorRun)
