@@ -1,11 +1,11 @@
 #include "database/app/foperators.h"
-#include "database/app/tests/tablesteps.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/schemas.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
+#include "tests/support/tablesteps.h"
 #include "tests/support/testenv.h"
 
 #include <QPushButton>
@@ -196,7 +196,7 @@ void TestFOperators::actionSequences()
         auto *view = dialog.findChild<QTableView *>(QStringLiteral("tableView"));
         for (const QString &step : steps) {
             QString error;
-            QVERIFY2(tablesteps::runStep(&dialog, view, step, &error), qPrintable(error));
+            QVERIFY2(brvtest::runStep(&dialog, view, step, &error), qPrintable(error));
         }
         QCOMPARE(dialog.isVisible(), stillOpen);
     }

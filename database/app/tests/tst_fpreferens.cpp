@@ -1,10 +1,10 @@
 #include "database/app/fpreferens.h"
-#include "database/app/tests/tablesteps.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
+#include "tests/support/tablesteps.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -135,7 +135,7 @@ void TestFPreferens::clicksOutsideTheButtonColumnOpenNothing()
     dialog.show();
     clickCell(dialog.tableView(), 0, 2);
     QCOMPARE(answers.count(), 0);
-    tablesteps::typeInto(dialog.tableView(), 0, 3, QStringLiteral("/typed/"));
+    brvtest::typeInto(dialog.tableView(), 0, 3, QStringLiteral("/typed/"));
     QCOMPARE(answers.count(), 0);
     QCOMPARE(dialog.model()->data(dialog.model()->index(0, 3)).toString(), QStringLiteral("/typed/"));
     clickCell(dialog.tableView(), 1, 4);
@@ -157,7 +157,7 @@ void TestFPreferens::applyWritesAndReloads()
     FPreferens dialog;
     dialog.show();
     QSignalSpy resets(dialog.model(), &QAbstractItemModel::modelReset);
-    tablesteps::typeInto(dialog.tableView(), 1, 3, QStringLiteral("/orders/"));
+    brvtest::typeInto(dialog.tableView(), 1, 3, QStringLiteral("/orders/"));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Apply")), Qt::LeftButton);
     QCOMPARE(resets.count(), 1);
     QVERIFY(dialog.isVisible());
@@ -185,7 +185,7 @@ void TestFPreferens::closeQuestion()
     FPreferens dialog;
     dialog.show();
     QSignalSpy resets(dialog.model(), &QAbstractItemModel::modelReset);
-    tablesteps::typeInto(dialog.tableView(), 0, 3, QStringLiteral("/models/"));
+    brvtest::typeInto(dialog.tableView(), 0, 3, QStringLiteral("/models/"));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Сохранить изменения?")});
@@ -201,7 +201,7 @@ void TestFPreferens::failedApplyKeepsEdits()
     answers.button(QMessageBox::Ok);
     FPreferens dialog;
     dialog.show();
-    tablesteps::typeInto(dialog.tableView(), 0, 3, QStringLiteral("сбой"));
+    brvtest::typeInto(dialog.tableView(), 0, 3, QStringLiteral("сбой"));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Apply")), Qt::LeftButton);
     QCOMPARE(answers.texts(), QStringList{QStringLiteral("Не смогли выполнить SQL запрос:")});
     QCOMPARE(storedPaths().first(), QStringLiteral("/m/"));

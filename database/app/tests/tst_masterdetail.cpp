@@ -1,11 +1,11 @@
 #include "database/app/masterdetaildialog.h"
 #include "database/app/referencedialog.h"
-#include "database/app/tests/tablesteps.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
+#include "tests/support/tablesteps.h"
 #include "tests/support/testenv.h"
 
 #include <QAction>
@@ -152,7 +152,7 @@ void TestMasterDetail::storedMasterDetailsWrittenAtRowChange()
     PresetsDialog dialog;
     dialog.show();
     dialog.selectMaster(1);
-    tablesteps::typeInto(dialog.detailView, 0, 2, QStringLiteral("b1"));
+    brvtest::typeInto(dialog.detailView, 0, 2, QStringLiteral("b1"));
     dialog.selectMaster(0);
     // Written at once, with the key of the master row that was current while typing.
     QCOMPARE(details(), QStringLiteral("1|1|a1;2|2|b1"));
@@ -181,10 +181,10 @@ void TestMasterDetail::newMasterDetailsFollowTheMaster()
     {
         PresetsDialog dialog;
         dialog.show();
-        tablesteps::typeInto(dialog.masterView, 2, 1, QStringLiteral("C"));
+        brvtest::typeInto(dialog.masterView, 2, 1, QStringLiteral("C"));
         dialog.selectMaster(2);
-        tablesteps::typeInto(dialog.detailView, 0, 2, QStringLiteral("c1"));
-        tablesteps::typeInto(dialog.detailView, 1, 2, QStringLiteral("c2"));
+        brvtest::typeInto(dialog.detailView, 0, 2, QStringLiteral("c1"));
+        brvtest::typeInto(dialog.detailView, 1, 2, QStringLiteral("c2"));
         dialog.selectMaster(0);
         // The master row is not stored yet, so its details are not either: no orphans.
         QCOMPARE(details(), QStringLiteral("1|1|a1"));
@@ -200,15 +200,15 @@ void TestMasterDetail::newMasterDetailsShownAgain()
 {
     PresetsDialog dialog;
     dialog.show();
-    tablesteps::typeInto(dialog.masterView, 2, 1, QStringLiteral("C"));
+    brvtest::typeInto(dialog.masterView, 2, 1, QStringLiteral("C"));
     dialog.selectMaster(2);
-    tablesteps::typeInto(dialog.detailView, 0, 2, QStringLiteral("c1"));
+    brvtest::typeInto(dialog.detailView, 0, 2, QStringLiteral("c1"));
     dialog.selectMaster(0);
     dialog.selectMaster(2);
     QCOMPARE(dialog.detailView->model()->rowCount(), 2);
     QCOMPARE(dialog.detailText(0), QStringLiteral("c1"));
     // A further detail row gets the next free key, not the one already handed out.
-    tablesteps::typeInto(dialog.detailView, 1, 2, QStringLiteral("c2"));
+    brvtest::typeInto(dialog.detailView, 1, 2, QStringLiteral("c2"));
     QCOMPARE(dialog.detailView->model()->data(dialog.detailView->model()->index(1, 0), Qt::EditRole).toString(),
              QStringLiteral("3"));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
@@ -236,7 +236,7 @@ void TestMasterDetail::masterDeletionTakesDetailsOnlyWhenSaved()
         PresetsDialog dialog;
         dialog.show();
         dialog.selectMaster(0);
-        tablesteps::selectRows(dialog.masterView, {0});
+        brvtest::selectRows(dialog.masterView, {0});
         dialog.masterView->verticalHeader()->actions().first()->trigger();
         // Moving between master rows writes nothing of the deletion.
         dialog.selectMaster(0);
@@ -256,10 +256,10 @@ void TestMasterDetail::emptiedNewMasterDropsItsDetails()
     {
         PresetsDialog dialog;
         dialog.show();
-        tablesteps::typeInto(dialog.masterView, 2, 1, QStringLiteral("C"));
+        brvtest::typeInto(dialog.masterView, 2, 1, QStringLiteral("C"));
         dialog.selectMaster(2);
-        tablesteps::typeInto(dialog.detailView, 0, 2, QStringLiteral("c1"));
-        tablesteps::typeInto(dialog.masterView, 2, 1, QString()); // the row becomes the trailing row again
+        brvtest::typeInto(dialog.detailView, 0, 2, QStringLiteral("c1"));
+        brvtest::typeInto(dialog.masterView, 2, 1, QString()); // the row becomes the trailing row again
         QCOMPARE(dialog.masterView->model()->rowCount(), 3);
         dialog.selectMaster(0);
         dialog.close();
@@ -275,13 +275,13 @@ void TestMasterDetail::failedDetailWriteKeepsEdits()
     PresetsDialog dialog;
     dialog.show();
     dialog.selectMaster(0);
-    tablesteps::typeInto(dialog.detailView, 0, 2, QStringLiteral("сбой"));
+    brvtest::typeInto(dialog.detailView, 0, 2, QStringLiteral("сбой"));
     dialog.selectMaster(1);
     QCOMPARE(answers.texts(), QStringList{QStringLiteral("Не смогли выполнить SQL запрос:")});
     QCOMPARE(details(), QStringLiteral("1|1|a1"));
     dialog.selectMaster(0);
     QCOMPARE(dialog.detailText(0), QStringLiteral("сбой")); // still there to be mended
-    tablesteps::typeInto(dialog.detailView, 0, 2, QStringLiteral("a2"));
+    brvtest::typeInto(dialog.detailView, 0, 2, QStringLiteral("a2"));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(details(), QStringLiteral("1|1|a2"));

@@ -1,9 +1,9 @@
-#include "database/app/tests/tablesteps.h"
 #include "database/prices/fcoversguide.h"
 #include "database/prices/guideeditors.h"
 #include "pricefixture.h"
 #include "tablekit/universaldelegate.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/tablesteps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,18 +69,18 @@ void TestCoversGuide::materialsFollowTheCurrentProcessing()
         QVERIFY(dialog.CoverAdd->isColumnHidden(1));
         QCOMPARE(dialog.CoverAdd->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Формула"));
 
-        tablesteps::typeInto(dialog.CoverAdd, 1, 2, QStringLiteral("B"));
+        brvtest::typeInto(dialog.CoverAdd, 1, 2, QStringLiteral("B"));
         dialog.CoverAdd->setCurrentIndex(dialog.CoverAdd->model()->index(1, 3));
         auto *combo = dialog.CoverAdd->viewport()->findChild<QComboBox *>();
         QVERIFY(combo);
         QCOMPARE(combo->count(), 2); // processing materials only, by name
         QCOMPARE(combo->itemText(0), QStringLiteral("Клей"));
         pricesteps::choose(dialog.CoverAdd, 1, 3, QStringLiteral("Лента"));
-        tablesteps::typeInto(dialog.CoverAdd, 1, 4, QStringLiteral("LK*2"));
+        brvtest::typeInto(dialog.CoverAdd, 1, 4, QStringLiteral("LK*2"));
         select(dialog.CoverBase, 1);
         // Written at once when another processing becomes current.
         QCOMPARE(calcRows(), QStringLiteral("1|1|10|A|LK;2|1|11|B|LK*2"));
-        tablesteps::typeInto(dialog.CoverBase, 1, 3, QStringLiteral("изменено"));
+        brvtest::typeInto(dialog.CoverBase, 1, 3, QStringLiteral("изменено"));
         dialog.close();
     }
     QCOMPARE(answers.texts(),
@@ -111,11 +111,11 @@ void TestCoversGuide::newProcessingKeepsItsMaterials()
         dialog.show();
         pricesteps::choose(dialog.CoverBase, 2, 1, QStringLiteral("Паз")); // choosing a type adds the row
         QCOMPARE(dialog.CoverBase->model()->rowCount(), 4);
-        tablesteps::typeInto(dialog.CoverBase, 2, 2, QStringLiteral("П2"));
+        brvtest::typeInto(dialog.CoverBase, 2, 2, QStringLiteral("П2"));
         select(dialog.CoverBase, 2);
-        tablesteps::typeInto(dialog.CoverAdd, 0, 2, QStringLiteral("C"));
+        brvtest::typeInto(dialog.CoverAdd, 0, 2, QStringLiteral("C"));
         pricesteps::choose(dialog.CoverAdd, 0, 3, QStringLiteral("Клей"));
-        tablesteps::typeInto(dialog.CoverAdd, 0, 4, QStringLiteral("SD"));
+        brvtest::typeInto(dialog.CoverAdd, 0, 4, QStringLiteral("SD"));
         select(dialog.CoverBase, 0);
         // No material row under a processing that is not stored yet.
         QCOMPARE(calcRows(), QStringLiteral("1|1|10|A|LK"));
@@ -132,7 +132,7 @@ void TestCoversGuide::deletedProcessingTakesItsMaterials()
     brv::FCoversGuide dialog;
     dialog.show();
     select(dialog.CoverBase, 1);
-    tablesteps::selectRows(dialog.CoverBase, {0});
+    brvtest::selectRows(dialog.CoverBase, {0});
     dialog.deleteBaseItemAction->trigger();
     QCOMPARE(dialog.CoverBase->model()->rowCount(), 2);
     QCOMPARE(calcRows(), QStringLiteral("1|1|10|A|LK")); // nothing is written before the save
@@ -149,7 +149,7 @@ void TestCoversGuide::typeNamesReloadedAfterTheirEditor()
     QTimer::singleShot(0, this, [&edited] {
         auto *types = qobject_cast<brv::FCoverTypes *>(QApplication::activeModalWidget());
         QVERIFY(types);
-        tablesteps::typeInto(types->tableView(), 0, 2, QStringLiteral("Кромка ПВХ"));
+        brvtest::typeInto(types->tableView(), 0, 2, QStringLiteral("Кромка ПВХ"));
         QTest::mouseClick(types->findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
         edited = true;
     });

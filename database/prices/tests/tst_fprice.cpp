@@ -1,4 +1,3 @@
-#include "database/app/tests/tablesteps.h"
 #include "database/prices/fprice.h"
 #include "database/prices/guideeditors.h"
 #include "database/reports/pricelist.h"
@@ -8,6 +7,7 @@
 #include "tablekit/ffinddialog.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/tablesteps.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -144,14 +144,14 @@ void TestPrice::newPriceWithSizes()
         QCOMPARE(dialog.Price->model()->rowCount(), 2);
         QCOMPARE(pricesteps::cell(dialog.Price, 0, 0), QStringLiteral("1"));
         QCOMPARE(pricesteps::cell(dialog.Price, 1, 0), QStringLiteral("2"));
-        tablesteps::typeInto(dialog.Price, 0, 3, QStringLiteral("ДСП 18"));
+        brvtest::typeInto(dialog.Price, 0, 3, QStringLiteral("ДСП 18"));
         pricesteps::choose(dialog.Price, 0, 4, QStringLiteral("м2"));
         pricesteps::typeNumber(dialog.Price, 0, 6, QStringLiteral("12.25"));
         select(dialog.Price, 0);
-        tablesteps::typeInto(dialog.PriceTr, 0, 2, QStringLiteral("2800"));
-        tablesteps::typeInto(dialog.PriceTr, 0, 3, QStringLiteral("2070"));
+        brvtest::typeInto(dialog.PriceTr, 0, 2, QStringLiteral("2800"));
+        brvtest::typeInto(dialog.PriceTr, 0, 3, QStringLiteral("2070"));
         pricesteps::typeNumber(dialog.PriceTr, 0, 5, QStringLiteral("30"));
-        tablesteps::typeInto(dialog.PriceTr, 1, 2, QStringLiteral("abc")); // no whole number: stored as 0
+        brvtest::typeInto(dialog.PriceTr, 1, 2, QStringLiteral("abc")); // no whole number: stored as 0
         QTest::mouseClick(dialog.Close, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
     }
@@ -169,8 +169,8 @@ void TestPrice::sizesWrittenWhenTheRowChanges()
         brv::FPrice dialog;
         dialog.show();
         select(dialog.Price, 1);
-        tablesteps::typeInto(dialog.PriceTr, 0, 2, QStringLiteral("100"));
-        tablesteps::typeInto(dialog.Price, 1, 5, QStringLiteral("P2"));
+        brvtest::typeInto(dialog.PriceTr, 0, 2, QStringLiteral("100"));
+        brvtest::typeInto(dialog.Price, 1, 5, QStringLiteral("P2"));
         select(dialog.Price, 0);
         QCOMPARE(column(dialog.PriceTr, 2), (QStringList{QStringLiteral("2750"), QString()}));
         QCOMPARE(sizes(), QStringLiteral("1|1|2750|1830|16|20;2|2|100|||"));
@@ -185,7 +185,7 @@ void TestPrice::copyThenPasteDuplicatesUnderNewKey()
 {
     brv::FPrice dialog;
     dialog.show();
-    tablesteps::selectRows(dialog.Price, {0});
+    brvtest::selectRows(dialog.Price, {0});
     dialog.copyPriceAction->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\t1\t1\tДСП 16\t1\tA1\t10.5\t7\t\t\tдоп\t\t"));
     dialog.pastePriceAction->trigger();
@@ -216,7 +216,7 @@ void TestPrice::deletedPriceTakesItsSizes()
     brv::FPrice dialog;
     dialog.show();
     select(dialog.Price, 1);
-    tablesteps::selectRows(dialog.Price, {0});
+    brvtest::selectRows(dialog.Price, {0});
     dialog.deletePriceAction->trigger();
     QCOMPARE(column(dialog.Price, 3), (QStringList{QStringLiteral("Петля"), QString()}));
     QCOMPARE(sizes(), QStringLiteral("1|1|2750|1830|16|20")); // not before the save
@@ -232,7 +232,7 @@ void TestPrice::usedPriceIsNotDeleted()
     answers.button(QMessageBox::Ok);
     brv::FPrice dialog;
     dialog.show();
-    tablesteps::selectRows(dialog.Price, {1});
+    brvtest::selectRows(dialog.Price, {1});
     dialog.deletePriceAction->trigger();
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Удаление невозможно")});
     QCOMPARE(dialog.Price->model()->rowCount(), 3);
@@ -245,9 +245,9 @@ void TestPrice::emptiedRowTurnsBackIntoTrailingRow()
     DialogAnswerer answers;
     brv::FPrice dialog;
     dialog.show();
-    tablesteps::typeInto(dialog.Price, 2, 3, QStringLiteral("Новый"));
+    brvtest::typeInto(dialog.Price, 2, 3, QStringLiteral("Новый"));
     QCOMPARE(dialog.Price->model()->rowCount(), 4);
-    tablesteps::typeInto(dialog.Price, 2, 3, QString());
+    brvtest::typeInto(dialog.Price, 2, 3, QString());
     QCOMPARE(dialog.Price->model()->rowCount(), 3);
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(answers.count(), 0);
@@ -258,7 +258,7 @@ void TestPrice::filtersListOneIdEach()
 {
     brv::FPrice dialog;
     dialog.show();
-    tablesteps::typeInto(dialog.Price, 0, 5, QStringLiteral("A2"));
+    brvtest::typeInto(dialog.Price, 0, 5, QStringLiteral("A2"));
     const int fittings = dialog.selectType->findText(QStringLiteral("Фурнитура"));
     dialog.selectType->setCurrentIndex(fittings);
     emit dialog.selectType->activated(fittings);
@@ -282,14 +282,14 @@ void TestPrice::printSavesThenPreviews()
     brv::setCurrencyRate(1.0);
     brv::FPrice dialog;
     dialog.show();
-    tablesteps::typeInto(dialog.Price, 1, 3, QStringLiteral("Петля накладная"));
+    brvtest::typeInto(dialog.Price, 1, 3, QStringLiteral("Петля накладная"));
     QTest::mouseClick(dialog.Print, Qt::LeftButton);
     QCOMPARE(output.titles, QStringList{QStringLiteral("Прайс-лист на материалы")});
     QVERIFY(output.lines.contains(QStringLiteral("Петля накладная")));
     QVERIFY(dialog.isVisible());
     // The list shows the stored rows; a further edit saves on top of them.
     QCOMPARE(pricesteps::cell(dialog.Price, 1, 3), QStringLiteral("Петля накладная"));
-    tablesteps::typeInto(dialog.Price, 1, 5, QStringLiteral("P9"));
+    brvtest::typeInto(dialog.Price, 1, 5, QStringLiteral("P9"));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_db.rows(QStringLiteral("SELECT MName,Articul FROM Price WHERE PriceID = 2")),
              QStringLiteral("Петля накладная|P9"));
@@ -315,7 +315,7 @@ void TestPrice::closingAsks()
     dialog.show();
     pricesteps::typeWithoutCommit(dialog.Price, 1, 3, QStringLiteral("Петля 2"));
     QString error;
-    QVERIFY2(tablesteps::runStep(&dialog, dialog.Price, how, &error), qPrintable(error));
+    QVERIFY2(brvtest::runStep(&dialog, dialog.Price, how, &error), qPrintable(error));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Сохранить изменения?")});
     QCOMPARE(m_db.value(QStringLiteral("SELECT MName FROM Price WHERE PriceID = 2")), expected);
@@ -354,8 +354,8 @@ void TestPrice::failedSaveKeepsTheList()
     brv::setReportOutput(&output);
     brv::FPrice dialog;
     dialog.show();
-    tablesteps::typeInto(dialog.Price, 0, 5, QStringLiteral("A7"));
-    tablesteps::typeInto(dialog.Price, 1, 3, QStringLiteral("сбой"));
+    brvtest::typeInto(dialog.Price, 0, 5, QStringLiteral("A7"));
+    brvtest::typeInto(dialog.Price, 1, 3, QStringLiteral("сбой"));
     emit dialog.selectType->activated(0);
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка")});
     // Nothing written, the list and its edits stay.
@@ -364,7 +364,7 @@ void TestPrice::failedSaveKeepsTheList()
     QCOMPARE(m_db.value(QStringLiteral("SELECT Articul FROM Price WHERE PriceID = 1")), QStringLiteral("A1"));
     QTest::mouseClick(dialog.Print, Qt::LeftButton);
     QCOMPARE(output.titles, QStringList()); // no report of what was not saved
-    tablesteps::typeInto(dialog.Price, 1, 3, QStringLiteral("Петля"));
+    brvtest::typeInto(dialog.Price, 1, 3, QStringLiteral("Петля"));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(m_db.value(QStringLiteral("SELECT Articul FROM Price WHERE PriceID = 1")), QStringLiteral("A7"));
@@ -381,7 +381,7 @@ void TestPrice::sizesOrderedAndDeleted()
     select(dialog.Price, 0);
     QCOMPARE(column(dialog.PriceTr, 0), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"),
                                                       QStringLiteral("4")}));
-    tablesteps::selectRows(dialog.PriceTr, {1});
+    brvtest::selectRows(dialog.PriceTr, {1});
     dialog.deletePriceTrAction->trigger();
     QCOMPARE(column(dialog.PriceTr, 0), (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("4")}));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
@@ -405,7 +405,7 @@ void TestPrice::guideButtonsOpenTheirEditors()
     QTimer::singleShot(0, this, [] {
         auto *types = qobject_cast<brv::FMatTypes *>(QApplication::activeModalWidget());
         QVERIFY(types);
-        tablesteps::typeInto(types->tableView(), 2, 1, QStringLiteral("Стекло"));
+        brvtest::typeInto(types->tableView(), 2, 1, QStringLiteral("Стекло"));
         QTest::mouseClick(types->findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
     });
     QTest::mouseClick(dialog.BTypes, Qt::LeftButton);

@@ -1,7 +1,7 @@
-#include "database/app/tests/tablesteps.h"
 #include "database/prices/guideeditors.h"
 #include "pricefixture.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/tablesteps.h"
 
 #include "database/data/globals.h"
 #include "database/data/schemas.h"
@@ -98,7 +98,7 @@ void TestGuideEditors::newRowsGetIncreasingKeys()
         QTableView *view = dialog->tableView();
         QVERIFY(view->isColumnHidden(0));
         const int row = view->model()->rowCount() - 1;
-        tablesteps::typeInto(view, row, column, name);
+        brvtest::typeInto(view, row, column, name);
         // The first character added a new trailing row at once.
         QCOMPARE(view->model()->rowCount(), row + 2);
         clickClose(dialog.data());
@@ -125,7 +125,7 @@ void TestGuideEditors::roundingStepStoredAsNumber()
     QVERIFY(m_db.open({QStringLiteral("INSERT INTO Units VALUES (1, 'м2', 1, '')")}));
     brv::FUnits dialog;
     dialog.show();
-    tablesteps::typeInto(dialog.tableView(), 0, 2, typed);
+    brvtest::typeInto(dialog.tableView(), 0, 2, typed);
     clickClose(&dialog);
     QCOMPARE(m_db.rows(QStringLiteral("SELECT UnitsID,UnitsName,UnitsOkr FROM Units")),
              QStringLiteral("1|м2|") + stored);
@@ -152,9 +152,9 @@ void TestGuideEditors::closingAsksAboutChanges()
     answers.button(QMessageBox::StandardButton(answer));
     brv::FUnits dialog;
     dialog.show();
-    tablesteps::typeInto(dialog.tableView(), 1, 1, QStringLiteral("кг"));
+    brvtest::typeInto(dialog.tableView(), 1, 1, QStringLiteral("кг"));
     QString error;
-    QVERIFY2(tablesteps::runStep(&dialog, dialog.tableView(), how, &error), qPrintable(error));
+    QVERIFY2(brvtest::runStep(&dialog, dialog.tableView(), how, &error), qPrintable(error));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Сохранить изменения?")});
     QCOMPARE(answers.texts(), QStringList{QStringLiteral("Были внесены изменения в единицах измерения.\nСохранить их?")});
@@ -184,9 +184,9 @@ void TestGuideEditors::typedAndErasedRowWritesNothing()
     DialogAnswerer answers;
     brv::FTexnics dialog;
     dialog.show();
-    tablesteps::typeInto(dialog.tableView(), 1, 2, QStringLiteral("Плиты"));
+    brvtest::typeInto(dialog.tableView(), 1, 2, QStringLiteral("Плиты"));
     QCOMPARE(dialog.tableView()->model()->rowCount(), 3);
-    tablesteps::typeInto(dialog.tableView(), 1, 2, QString());
+    brvtest::typeInto(dialog.tableView(), 1, 2, QString());
     QCOMPARE(dialog.tableView()->model()->rowCount(), 2); // the emptied row is the trailing row again
     clickClose(&dialog);
     QCOMPARE(answers.count(), 0);
@@ -204,13 +204,13 @@ void TestGuideEditors::referencedRowsAreNotDeleted()
         brv::FMatTypes dialog;
         dialog.show();
         QTableView *view = dialog.tableView();
-        tablesteps::selectRows(view, {0, 1});
+        brvtest::selectRows(view, {0, 1});
         dialog.deleteAction()->trigger();
         // Refused as a whole, before the question.
         QCOMPARE(answers.titles(), QStringList{QStringLiteral("Удаление невозможно")});
         QVERIFY(answers.texts().value(0).contains(QStringLiteral("«ДСП» (Price)")));
         QCOMPARE(view->model()->rowCount(), 3);
-        tablesteps::selectRows(view, {1});
+        brvtest::selectRows(view, {1});
         dialog.deleteAction()->trigger();
         QCOMPARE(answers.titles().value(1), QStringLiteral("Подтверждение"));
         QCOMPARE(view->model()->rowCount(), 2);
@@ -221,7 +221,7 @@ void TestGuideEditors::referencedRowsAreNotDeleted()
     // The next new material type does not take over the price of the deleted key.
     brv::FMatTypes dialog;
     dialog.show();
-    tablesteps::typeInto(dialog.tableView(), 1, 1, QStringLiteral("Шпон"));
+    brvtest::typeInto(dialog.tableView(), 1, 1, QStringLiteral("Шпон"));
     clickClose(&dialog);
     QCOMPARE(m_db.rows(QStringLiteral("SELECT * FROM Materials ORDER BY 1")), QStringLiteral("1|ДСП;2|Шпон"));
     QCOMPARE(m_db.value(QStringLiteral("SELECT MatID FROM Price")), QStringLiteral("1"));
@@ -234,8 +234,8 @@ void TestGuideEditors::emptiedReferencedRowStays()
     brv::FCoverTypes dialog;
     dialog.show();
     QTableView *view = dialog.tableView();
-    tablesteps::typeInto(view, 0, 1, QString()); // the order number
-    tablesteps::typeInto(view, 0, 2, QString()); // the name: the row is now empty but still used
+    brvtest::typeInto(view, 0, 1, QString()); // the order number
+    brvtest::typeInto(view, 0, 2, QString()); // the name: the row is now empty but still used
     QCOMPARE(view->model()->rowCount(), 2);
     clickClose(&dialog);
     QCOMPARE(m_db.rows(QStringLiteral("SELECT ProcessingTypeID,Name,Sort FROM ProcessingTypes")), QStringLiteral("3||"));
@@ -250,13 +250,13 @@ void TestGuideEditors::deletingNeedsWholeRows()
     brv::FLongs dialog;
     dialog.show();
     QTableView *view = dialog.tableView();
-    tablesteps::selectCell(view, 0, 2);
+    brvtest::selectCell(view, 0, 2);
     dialog.deleteAction()->trigger();
     QCOMPARE(answers.texts().value(0), QStringLiteral("Нет выделенных строк для удаления из базы данных."));
-    tablesteps::selectRows(view, {0});
+    brvtest::selectRows(view, {0});
     dialog.deleteAction()->trigger(); // No
     QCOMPARE(view->model()->rowCount(), 3);
-    tablesteps::selectRows(view, {0});
+    brvtest::selectRows(view, {0});
     dialog.deleteAction()->trigger(); // Yes
     QCOMPARE(view->model()->rowCount(), 2);
     QCOMPARE(dialog.deleteAction()->shortcut(), QKeySequence(QStringLiteral("Del")));
@@ -279,7 +279,7 @@ void TestGuideEditors::unitsUsedByOrdersAreNotDeleted()
     answers.button(QMessageBox::Ok);
     brv::FUnits dialog;
     dialog.show();
-    tablesteps::selectRows(dialog.tableView(), {1});
+    brvtest::selectRows(dialog.tableView(), {1});
     dialog.deleteAction()->trigger();
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Удаление невозможно")});
     QVERIFY(answers.texts().value(0).contains(QStringLiteral("«кг» (CustomerSpec)")));

@@ -1,8 +1,8 @@
-#include "database/app/tests/tablesteps.h"
 #include "database/prices/priceformulas.h"
 #include "pricefixture.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/tablesteps.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -64,7 +64,7 @@ void TestPriceFormulas::wasteFormulasOfPartMaterials()
     QTableView *view = dialog.tableView();
     QCOMPARE(column(view, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")})); // purpose 1 only
     QVERIFY(view->isColumnHidden(0));
-    tablesteps::typeInto(view, 1, 3, QStringLiteral("SD*1.2+LK"));
+    brvtest::typeInto(view, 1, 3, QStringLiteral("SD*1.2+LK"));
     view->setCurrentIndex(view->model()->index(0, 4));
     QTest::keyClick(view, Qt::Key_Space); // an empty flag becomes 1
     QCOMPARE(pricesteps::cell(view, 0, 4), QStringLiteral("1"));
@@ -92,8 +92,8 @@ void TestPriceFormulas::pieceWeightsStoredAsNumbers()
     dialog.show();
     QTableView *view = dialog.tableView();
     QCOMPARE(column(view, 1), QStringList{QStringLiteral("Шурупы")}); // fittings by the kilogram only
-    tablesteps::typeInto(view, 0, 4, QStringLiteral("100"));
-    tablesteps::typeInto(view, 0, 3, typed);
+    brvtest::typeInto(view, 0, 4, QStringLiteral("100"));
+    brvtest::typeInto(view, 0, 3, typed);
     clickClose(&dialog);
     QCOMPARE(m_db.rows(QStringLiteral("SELECT UnitVes,typeof(UnitVes),CntInUnits FROM Price WHERE PriceID = 3")),
              stored + QStringLiteral("|100"));
@@ -126,7 +126,7 @@ void TestPriceFormulas::closingAsks()
     // The value is still being typed when the window closes: it counts and is saved.
     pricesteps::typeWithoutCommit(dialog->tableView(), 0, 3, QStringLiteral("7"));
     QString error;
-    QVERIFY2(tablesteps::runStep(dialog.data(), dialog->tableView(), how, &error), qPrintable(error));
+    QVERIFY2(brvtest::runStep(dialog.data(), dialog->tableView(), how, &error), qPrintable(error));
     QVERIFY(!dialog->isVisible());
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Сохранить изменения?")});
     QCOMPARE(answers.texts().value(0), weights ? QStringLiteral("Были внесены изменения в Штуко-килограммы.\nСохранить их?")
@@ -177,15 +177,15 @@ void TestPriceFormulas::failedSaveKeepsEdits()
     answers.button(QMessageBox::Ok);
     brv::FOthod dialog;
     dialog.show();
-    tablesteps::typeInto(dialog.tableView(), 0, 3, QStringLiteral("сбой"));
-    tablesteps::typeInto(dialog.tableView(), 1, 3, QStringLiteral("SD"));
+    brvtest::typeInto(dialog.tableView(), 0, 3, QStringLiteral("сбой"));
+    brvtest::typeInto(dialog.tableView(), 1, 3, QStringLiteral("SD"));
     clickClose(&dialog);
     // The error was shown, nothing was written, and the dialog still holds both edits.
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка")});
     QVERIFY(dialog.isVisible());
     QCOMPARE(pricesteps::cell(dialog.tableView(), 1, 3), QStringLiteral("SD"));
     QCOMPARE(m_db.value(QStringLiteral("SELECT Formula FROM Price WHERE PriceID = 2")), QString());
-    tablesteps::typeInto(dialog.tableView(), 0, 3, QStringLiteral("SZ"));
+    brvtest::typeInto(dialog.tableView(), 0, 3, QStringLiteral("SZ"));
     clickClose(&dialog);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(m_db.rows(QStringLiteral("SELECT Formula FROM Price WHERE ConstrID = 1 ORDER BY PriceID")),

@@ -1,10 +1,10 @@
-#include "database/app/tests/tablesteps.h"
 #include "database/data/globals.h"
 #include "database/prototypes/fprotoguide.h"
 #include "protofixture.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/tablesteps.h"
 
 #include <QAction>
 #include "tablekit/ffinddialog.h"
@@ -146,14 +146,14 @@ void TestFProtoGuide::newPrototypeAndItsRows()
 {
     FProtoGuide dialog(QStringLiteral("Кухни"));
     showAndWait(&dialog);
-    tablesteps::typeInto(dialog.Proto, 2, 3, QStringLiteral("Пенал"));
+    brvtest::typeInto(dialog.Proto, 2, 3, QStringLiteral("Пенал"));
     QCOMPARE(dialog.Proto->model()->rowCount(), 4);
     QCOMPARE(m_fx->value("SELECT COUNT(*) FROM Proto WHERE ProtoID = 31"), QStringLiteral("0")); // waits for a save
     selectProto(dialog, 2);
     QCOMPARE(dialog.currentProtoId(), 31);
     QTest::mouseClick(dialog.Sw2, Qt::LeftButton);
-    tablesteps::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("W2"));
-    tablesteps::typeInto(dialog.SomeTable, 0, 4, QStringLiteral("W/2"));
+    brvtest::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("W2"));
+    brvtest::typeInto(dialog.SomeTable, 0, 4, QStringLiteral("W/2"));
     selectProto(dialog, 0); // the expressions of the new prototype are written now
     QCOMPARE(m_fx->rows("SELECT ExpressID, ProtoID, Code, Formula FROM ProtoExpress"), QStringList{"1|31|W2|W/2"});
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
@@ -271,8 +271,8 @@ void TestFProtoGuide::lastPartRowEmptiness()
     selectProto(dialog, 0);
     QTest::mouseClick(dialog.Sw3, Qt::LeftButton);
     QCOMPARE(dialog.SomeTable->model()->rowCount(), 3);
-    tablesteps::typeInto(dialog.SomeTable, 1, 2, QString()); // the order number
-    tablesteps::typeInto(dialog.SomeTable, 1, 4, QString()); // the name
+    brvtest::typeInto(dialog.SomeTable, 1, 2, QString()); // the order number
+    brvtest::typeInto(dialog.SomeTable, 1, 4, QString()); // the name
     QCOMPARE(dialog.SomeTable->model()->rowCount(), 1 + storedAfter.size());
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_fx->rows("SELECT ProtoDetID, DetName, CB1 FROM ProtoDet ORDER BY ProtoDetID"), storedAfter);
@@ -305,7 +305,7 @@ void TestFProtoGuide::copyAndPasteRows()
     FProtoGuide dialog(QStringLiteral("Кухни"));
     showAndWait(&dialog);
     selectProto(dialog, 0);
-    tablesteps::selectRows(dialog.SomeTable, {0, 2});
+    brvtest::selectRows(dialog.SomeTable, {0, 2});
     dialog.copySomeAction->trigger();
     const QString copied = QApplication::clipboard()->text();
     QCOMPARE(copied, QStringLiteral("101\t10\t1\tH\tВысота\t1\t12.7\t0.5\t\n103\t10\t3\tColor\tЦвет\t-7\t1\t\t"));
@@ -352,7 +352,7 @@ void TestFProtoGuide::deletingListParameterTakesItsValues()
     FProtoGuide dialog(QStringLiteral("Кухни"));
     showAndWait(&dialog);
     selectProto(dialog, 0);
-    tablesteps::selectRows(dialog.SomeTable, {0, 1});
+    brvtest::selectRows(dialog.SomeTable, {0, 1});
     DialogAnswerer answerer;
     answerer.button(QMessageBox::Yes);
     dialog.deleteSomeAction->trigger();
@@ -412,7 +412,7 @@ void TestFProtoGuide::closeQuestion()
         FProtoGuide dialog(QStringLiteral("Кухни"));
         showAndWait(&dialog);
         selectProto(dialog, 0);
-        tablesteps::typeInto(dialog.SomeTable, 0, 4, QStringLiteral("Высота корпуса"));
+        brvtest::typeInto(dialog.SomeTable, 0, 4, QStringLiteral("Высота корпуса"));
         DialogAnswerer answerer;
         answerer.button(QMessageBox::Save);
         dialog.close();
@@ -422,7 +422,7 @@ void TestFProtoGuide::closeQuestion()
     FProtoGuide dialog(QStringLiteral("Кухни"));
     showAndWait(&dialog);
     selectProto(dialog, 0);
-    tablesteps::typeInto(dialog.SomeTable, 0, 4, QStringLiteral("Другая"));
+    brvtest::typeInto(dialog.SomeTable, 0, 4, QStringLiteral("Другая"));
     DialogAnswerer answerer;
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(answerer.count(), 0);
@@ -436,14 +436,14 @@ void TestFProtoGuide::failedSaveKeepsEditsAndWindow()
     FProtoGuide dialog(QStringLiteral("Кухни"));
     showAndWait(&dialog);
     selectProto(dialog, 0);
-    tablesteps::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("сбой"));
+    brvtest::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("сбой"));
     DialogAnswerer answerer;
     answerer.always(QMessageBox::Ok);
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(answerer.titles(), QStringList{"Ошибка"});
     QVERIFY(dialog.isVisible());
     QCOMPARE(protosteps::cell(dialog.SomeTable, 0, 3), QStringLiteral("сбой"));
-    tablesteps::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("H1"));
+    brvtest::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("H1"));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(m_fx->value("SELECT ParName FROM ProtoPar WHERE ParID = 101"), QStringLiteral("H1"));
@@ -501,8 +501,8 @@ void TestFProtoGuide::deletePrototypes()
     FProtoGuide dialog(QStringLiteral("Кухни"));
     showAndWait(&dialog);
     selectProto(dialog, 1);
-    tablesteps::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("D")); // saved before the deletion
-    tablesteps::selectRows(dialog.Proto, {0});
+    brvtest::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("D")); // saved before the deletion
+    brvtest::selectRows(dialog.Proto, {0});
     DialogAnswerer answerer;
     answerer.button(QMessageBox::Yes).button(QMessageBox::Ok);
     dialog.deleteProtoAction->trigger();

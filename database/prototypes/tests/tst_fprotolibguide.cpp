@@ -1,4 +1,3 @@
-#include "database/app/tests/tablesteps.h"
 #include "database/data/globals.h"
 #include "database/prototypes/fplparsubst.h"
 #include "database/prototypes/fprotolibguide.h"
@@ -8,6 +7,7 @@
 #include "tablekit/mymodel.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
+#include "tests/support/tablesteps.h"
 
 #include <QAction>
 #include <QDir>
@@ -135,7 +135,7 @@ void TestFProtoLibGuide::createWritesLibraryFileAsShown()
     FProtoLibGuide dialog;
     showAndWait(&dialog);
     // The folder typed but not saved is used as shown.
-    tablesteps::typeInto(dialog.ProtoLib, 0, 4, QStringLiteral("Кухонные/"));
+    brvtest::typeInto(dialog.ProtoLib, 0, 4, QStringLiteral("Кухонные/"));
     dialog.ProtoLib->setCurrentIndex(dialog.ProtoLib->model()->index(0, 2));
     DialogAnswerer answerer;
     QTest::mouseClick(dialog.Create, Qt::LeftButton);
@@ -150,7 +150,7 @@ void TestFProtoLibGuide::deleteOnlyEmptyLibraries()
 {
     FProtoLibGuide dialog;
     showAndWait(&dialog);
-    tablesteps::selectRows(dialog.ProtoLib, {0, 1});
+    brvtest::selectRows(dialog.ProtoLib, {0, 1});
     DialogAnswerer answerer;
     answerer.button(QMessageBox::Ok);
     dialog.deleteProtoLibAction->trigger();
@@ -168,7 +168,7 @@ void TestFProtoLibGuide::deleteOnlyEmptyLibraries()
     // Nothing suitable selected: the note.
     FProtoLibGuide again;
     showAndWait(&again);
-    tablesteps::selectRows(again.ProtoLib, {0});
+    brvtest::selectRows(again.ProtoLib, {0});
     DialogAnswerer second;
     second.always(QMessageBox::Ok);
     again.deleteProtoLibAction->trigger();
@@ -179,7 +179,7 @@ void TestFProtoLibGuide::renamedLibraryTakesItsPrototypes()
 {
     FProtoLibGuide dialog;
     showAndWait(&dialog);
-    tablesteps::typeInto(dialog.ProtoLib, 0, 2, QStringLiteral("Кухни 2"));
+    brvtest::typeInto(dialog.ProtoLib, 0, 2, QStringLiteral("Кухни 2"));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_fx->value("SELECT ProtoLibName FROM ProtoLib WHERE ProtoLibID = 1"), QStringLiteral("Кухни 2"));
     QCOMPARE(m_fx->value("SELECT ProtoLibName FROM Proto WHERE ProtoID = 10"), QStringLiteral("Кухни 2"));
@@ -187,7 +187,7 @@ void TestFProtoLibGuide::renamedLibraryTakesItsPrototypes()
     // The renamed library is not empty, so it cannot be deleted.
     FProtoLibGuide again;
     showAndWait(&again);
-    tablesteps::selectRows(again.ProtoLib, {0});
+    brvtest::selectRows(again.ProtoLib, {0});
     DialogAnswerer answerer;
     answerer.always(QMessageBox::Ok);
     again.deleteProtoLibAction->trigger();
@@ -211,13 +211,13 @@ void TestFProtoLibGuide::parametersSavedWithTheirLibrary()
     FProtoLibGuide dialog;
     showAndWait(&dialog);
     dialog.ProtoLib->setCurrentIndex(dialog.ProtoLib->model()->index(2, 2)); // "Вторая", no parameters
-    tablesteps::typeInto(dialog.PLPar, 0, 3, QStringLiteral("Стекло"));
+    brvtest::typeInto(dialog.PLPar, 0, 3, QStringLiteral("Стекло"));
     protosteps::chooseInCombo(dialog.PLPar, 0, 5, QStringLiteral("Фурнитура"));
     dialog.ProtoLib->setCurrentIndex(dialog.ProtoLib->model()->index(0, 2)); // written now
     QCOMPARE(m_fx->rows("SELECT ProtoLibID, Name, ConstrID FROM ProtoLibParam WHERE ProtoLibParamID = 3"),
              QStringList{"3|Стекло|2"});
     // A parameter cleared to nothing goes back to being the trailing row.
-    tablesteps::typeInto(dialog.PLPar, 0, 3, QString());
+    brvtest::typeInto(dialog.PLPar, 0, 3, QString());
     QCOMPARE(dialog.PLPar->model()->rowCount(), 2);
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_fx->rows("SELECT Name FROM ProtoLibParam ORDER BY ProtoLibParamID"), (QStringList{"", "Фасад", "Стекло"}));
@@ -263,11 +263,11 @@ void TestFProtoLibGuide::materialsButtonFollowsTypedParameter()
     dialog.ProtoLib->setCurrentIndex(dialog.ProtoLib->model()->index(0, 2));
     dialog.PLPar->setCurrentIndex(dialog.PLPar->model()->index(0, 3));
     QVERIFY(!dialog.Materials->isEnabled()); // selecting changes nothing
-    tablesteps::typeInto(dialog.PLPar, 0, 3, QStringLiteral("Корпус нижний"));
+    brvtest::typeInto(dialog.PLPar, 0, 3, QStringLiteral("Корпус нижний"));
     QVERIFY(dialog.Materials->isEnabled()); // its type and purpose are set
-    tablesteps::typeInto(dialog.PLPar, 1, 3, QStringLiteral("Новый"));
+    brvtest::typeInto(dialog.PLPar, 1, 3, QStringLiteral("Новый"));
     QVERIFY(!dialog.Materials->isEnabled()); // a new parameter has neither
-    tablesteps::typeInto(dialog.PLPar, 1, 3, QString());
+    brvtest::typeInto(dialog.PLPar, 1, 3, QString());
     QVERIFY(!dialog.Materials->isEnabled()); // clearing does not change it
 }
 
@@ -293,7 +293,7 @@ void TestFProtoLibGuide::closeWithoutSaveQuestion()
 {
     FProtoLibGuide dialog;
     showAndWait(&dialog);
-    tablesteps::typeInto(dialog.ProtoLib, 0, 3, QStringLiteral("Другое название"));
+    brvtest::typeInto(dialog.ProtoLib, 0, 3, QStringLiteral("Другое название"));
     DialogAnswerer answerer;
     answerer.button(QMessageBox::Discard);
     dialog.close();
@@ -306,7 +306,7 @@ void TestFProtoLibGuide::compositionSavesOpensEditorAndWritesFile()
 {
     FProtoLibGuide dialog;
     showAndWait(&dialog);
-    tablesteps::typeInto(dialog.ProtoLib, 0, 3, QStringLiteral("Кухни и столовые"));
+    brvtest::typeInto(dialog.ProtoLib, 0, 3, QStringLiteral("Кухни и столовые"));
     dialog.ProtoLib->setCurrentIndex(dialog.ProtoLib->model()->index(0, 2));
     DialogAnswerer answerer;
     answerer.buttonText(QStringLiteral("Закрыть"));

@@ -1,4 +1,4 @@
-#include "tablesteps.h"
+#include "tests/support/tablesteps.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace tablesteps {
+namespace brvtest {
 
 namespace {
 QLineEdit *openEditor(QTableView *view)
@@ -96,4 +96,4 @@ bool runStep(QDialog *dialog, QTableView *view, const QString &step, QString *er
     return true;
 }
 
-} // namespace tablesteps
+} // namespace brvtest

@@ -6,7 +6,7 @@
 
 // Drives a table dialog the way a user does: typing into cells through their editors,
 // selecting rows or cells, and the dialog's keys and buttons.
-namespace tablesteps {
+namespace brvtest {
 
 // Opens the cell's editor, replaces its text (an empty text clears it) and commits with Enter.
 void typeInto(QTableView *view, int row, int column, const QString &text);
@@ -20,4 +20,4 @@ void selectCell(QTableView *view, int row, int column);
 // Returns false with a message for an unknown step.
 bool runStep(QDialog *dialog, QTableView *view, const QString &step, QString *error);
 
-} // namespace tablesteps
+} // namespace brvtest
