@@ -4,6 +4,7 @@
 #include "calcfixture.h"
 
 #include "database/data/connections.h"
+#include "database/data/globals.h"
 #include "database/prototypes/itemcalculator.h"
 #include "tests/support/dialoganswerer.h"
 
@@ -109,6 +110,8 @@ private slots:
     void materialFormulaAndRounding();
     void blanksOnlyPartAndUnsetSizeType();
     void typeFourRebuildsSpecificationOnly();
+    void startScriptsAndHostFunctions();
+    void brokenStartScriptsAreReported();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -495,6 +498,38 @@ void TestItemCalculator::typeFourRebuildsSpecificationOnly()
     // 1 · 0.5 m² of oak at 300 = 150; KrCode 0 gives LK 0, so the edge row holds 0.
     QCOMPARE(fx.rows("SELECT PriceID,Cnt,Price FROM CustomerNSItemSpec ORDER BY PriceID"), (QStringList{"101|0.5|300", "200|0|12.5"}));
     QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), 195.0); // 150 · 1.3
+}
+
+void TestItemCalculator::startScriptsAndHostFunctions()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(costingPrototype(8, 11, {"twice(Rate) + yesnomsg('Добавить?')*100 + infomsg('Готово') + retcalcval(7)*1"})));
+    brv::setConstantsScript(QStringLiteral("const Rate = 2; "));
+    brv::setUserModuleScript(QStringLiteral("function twice(x) { return 2*x; }"));
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Yes).button(QMessageBox::Ok).always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("11")});
+
+    QCOMPARE(answers.titles(), (QStringList{"Вопрос", "Информация", "Информация"}));
+    QCOMPARE(answers.texts(), (QStringList{"Добавить?", "Готово", kSuccess}));
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=11"), 111.0); // 4 + 100 + 0 + 7
+}
+
+void TestItemCalculator::brokenStartScriptsAreReported()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    brv::setConstantsScript(QStringLiteral("const = ;"));
+    brv::setUserModuleScript(QStringLiteral("function ("));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Ошибка"}));
+    QVERIFY(answers.texts().value(0).startsWith(QStringLiteral("Ошибка добавления констант библиотеки:\n")));
+    QVERIFY(answers.texts().value(1).startsWith(QStringLiteral("Ошибка загрузки пользовательского модуля:\n")));
+    QCOMPARE(calculator.calculateTestItem(2, 0), QStringLiteral("0")); // still usable
 }
 
 QTEST_MAIN(TestItemCalculator)
