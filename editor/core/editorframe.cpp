@@ -7,6 +7,11 @@
 
 void EditorFrame::setCommandLine(const QString &) {}
 
+QString EditorFrame::commandLine() const
+{
+    return QString();
+}
+
 QMdiArea *EditorFrame::mdiArea() const
 {
     return nullptr;

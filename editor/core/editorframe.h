@@ -32,6 +32,7 @@ public:
     // The frame's parts that have a default here: a frame without them still works.
     // The text of the console line.
     virtual void setCommandLine(const QString &text);
+    virtual QString commandLine() const;
     // The MDI area that holds the document windows; null when there is none.
     virtual QMdiArea *mdiArea() const;
     // The document operations the frame keeps its own bookkeeping for (window list,

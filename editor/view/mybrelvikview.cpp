@@ -10,6 +10,7 @@
 #include "editor/core/viewcursors.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QDragEnterEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -458,6 +459,26 @@ void myBrelvikView::leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pix
         if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
             m_builder->completeLineEnd(x, y, z);
         break;
+    case 7:
+    case 23:
+    case 24:
+    case 25:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 34:
+    case 35:
+    case 41:
+    case 42:
+    case 45:
+    case 48:
+    case 50:
+        if (m_controller)
+            objectClick(m_pickState);
+        break;
     case 12:
     case 13:
         if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z)) {
@@ -469,6 +490,25 @@ void myBrelvikView::leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pix
     default:
         break;
     }
+}
+
+void myBrelvikView::objectClick(int state)
+{
+    PreviewView2 *c = m_controller;
+    using Click = void (PreviewView2::*)();
+    static const QHash<int, Click> clicks = {
+        {7, &PreviewView2::chooseSewingFace},       {23, &PreviewView2::chooseContourPart},
+        {24, &PreviewView2::chooseCoverContour},    {25, &PreviewView2::choosePrismProfile},
+        {27, &PreviewView2::chooseNamedObject},     {28, &PreviewView2::editGroupAt},
+        {29, &PreviewView2::disbandGroupAt},        {30, &PreviewView2::addToGroupAt},
+        {31, &PreviewView2::extractFromGroupAt},    {32, &PreviewView2::splitIntoFacesAt},
+        {34, &PreviewView2::chooseBooleanOperand},  {35, &PreviewView2::chooseObjectByName},
+        {41, &PreviewView2::ConvertClickToProtoEdit}, {42, &PreviewView2::choosePrototypeGroup},
+        {45, &PreviewView2::chooseFilletSegment},   {48, &PreviewView2::fillWithMaterialAt},
+        {50, &PreviewView2::chooseEditableContour},
+    };
+    if (const Click click = clicks.value(state))
+        (c->*click)();
 }
 
 void myBrelvikView::mouseMoveEvent(QMouseEvent *event)
@@ -563,6 +603,34 @@ void myBrelvikView::hover(const QPoint &pixel)
     case 0:
         if (m_controller)
             m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
+        return;
+    // Steps that wait for objects highlight what is under the pointer: whole groups, or
+    // single objects where one object is wanted.
+    case 7:
+    case 23:
+    case 24:
+    case 25:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 41:
+    case 42:
+    case 45:
+    case 50:
+        if (m_controller)
+            m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
+        return;
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 40:
+    case 48:
+    case 52:
+        if (m_controller)
+            m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
         return;
     case 8:
     case 12:

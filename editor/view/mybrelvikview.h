@@ -83,6 +83,8 @@ private:
     // The view moved towards (factor > 1) or away from the pixel, 5 % per step.
     void zoomStep(const QPoint &pixel, bool closer);
     void leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    // The controller's click of a step that waits for objects.
+    void objectClick(int state);
     void leftDrag(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
     void hover(const QPoint &pixel);
     // The point under the pixel for a click, snapped when snapping is on; false when the

@@ -76,6 +76,29 @@ public:
     bool rayTracing() const { return m_rayTracing; }
     void setRayTracing(bool on) { m_rayTracing = on; }
 
+    // ---- clicks of the steps that wait for objects ----------------------------------------
+    // Each acts on the objects the last pointer move highlighted; a click that does not fit
+    // the step changes nothing unless said otherwise.
+    // Surfaces to sew, curves for a contour: the name goes onto the console line and the
+    // object into the selection; a click beside them discards what was collected.
+    void chooseSewingFace();
+    void chooseContourPart();
+    void chooseCoverContour();
+    void choosePrismProfile();
+    // Objects by name: the name (of a group member: its group's) onto the console line.
+    void chooseNamedObject();
+    void editGroupAt();
+    void disbandGroupAt();
+    void addToGroupAt();
+    void extractFromGroupAt();
+    void splitIntoFacesAt();
+    void chooseBooleanOperand();
+    void chooseObjectByName();
+    void choosePrototypeGroup();
+    void chooseFilletSegment();
+    void fillWithMaterialAt();
+    void chooseEditableContour();
+
     // Turns the highlighted objects by the angle in degrees about the upward axis through
     // the centre of their common bounds.
     void rotateHighlighted(double angle);
@@ -108,6 +131,8 @@ private:
     QStringList highlightedNames() const;
     void transformCommand(const char *word, const char *emptyMessage, bool clearSelection);
     void deleteObjectLabel(const TDF_Label &label);
+    TDF_Label firstObject(bool create) const;
+    void chooseCollected(const QStringList &drivers);
     void redrawUnlessRayTracing(const Handle(V3d_View) &view);
     void updateViewerUnlessRayTracing();
     QAction *addAction(QMenu *menu, const QString &text, const char *icon, const char *slot);

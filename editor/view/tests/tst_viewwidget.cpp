@@ -112,6 +112,10 @@ private slots:
     void smallViewsWaitForTheirSize();
     void selectionColourAlternates();
     void propertiesOpenTheEditDialog();
+    void namesCollectedByClicks();
+    void contourPartsCollectedByClicks();
+    void operandContinuesTheCommand();
+    void disbandingByClick();
     void propertiesOfASplineAreLogged();
     void backgroundColourOfTheMenuView_data();
     void backgroundColourOfTheMenuView();
@@ -908,6 +912,104 @@ void TestViewWidget::backgroundColourOfTheMenuView()
     else
         QVERIFY(v->occtView()->BackgroundColor().IsEqual(before));
     QVERIFY(view(Axo)->occtView()->BackgroundColor().IsEqual(other));
+}
+
+void TestViewWidget::namesCollectedByClicks()
+{
+    myBrelvikView *v = activeView(Top);
+    const int a = addBox(-50, -50, 0, 100);
+    const int b = addBox(100, -50, 0, 50);
+    const int c = addBox(100, 100, 0, 50);
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->group(::objectName(objectLabel(root, b)) + QLatin1Char(' ')
+                           + ::objectName(objectLabel(root, c)));
+    const QString groupName = ::objectName(topLevelObjectLabel(objectLabel(root, b)));
+    m_window->fitAllViews();
+    macroAnalizer()->setInteractionMode(42); // names of objects: state 27
+    QCOMPARE(v->pickState(), 27);
+    const QPoint overA = pixelOf(v, gp_Pnt(0, 0, 100));
+    move(v, overA);
+    QTest::mouseClick(v, Qt::LeftButton, {}, overA);
+    QCOMPARE(m_frame.line, ::objectName(objectLabel(root, a)));
+    QCOMPARE(m_window->context()->NbSelected(), 1);
+    const QPoint overB = pixelOf(v, gp_Pnt(125, -25, 50));
+    move(v, overB);
+    QTest::mouseClick(v, Qt::LeftButton, {}, overB);
+    QCOMPARE(m_frame.line, ::objectName(objectLabel(root, a)) + QLatin1Char(' ') + groupName);
+    QCOMPARE(m_window->context()->NbSelected(), 3); // the group's leaves join the selection
+    // A click beside the objects discards the names.
+    const QPoint empty = pixelOf(v, gp_Pnt(-300, 300, 0));
+    move(v, empty);
+    QTest::mouseClick(v, Qt::LeftButton, {}, empty);
+    QVERIFY(m_frame.line.isEmpty());
+    QCOMPARE(m_window->context()->NbSelected(), 0);
+}
+
+void TestViewWidget::contourPartsCollectedByClicks()
+{
+    myBrelvikView *v = activeView(Top);
+    const int first = addLine(gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0));
+    const int second = addLine(gp_Pnt(100, 0, 0), gp_Pnt(100, 100, 0));
+    addBox(200, 200, 0, 50);
+    m_window->fitAllViews();
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->setInteractionMode(26);
+    QCOMPARE(v->pickState(), 23);
+    const auto clickAt = [&](const gp_Pnt &p) {
+        move(v, pixelOf(v, p));
+        QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, p));
+    };
+    clickAt(gp_Pnt(50, 0, 0));
+    clickAt(gp_Pnt(100, 50, 0));
+    const QString both = ::objectName(objectLabel(root, first)) + QLatin1Char(' ') + ::objectName(objectLabel(root, second));
+    QCOMPARE(m_frame.line, both);
+    clickAt(gp_Pnt(50, 0, 0)); // already chosen: nothing changes
+    QCOMPARE(m_frame.line, both);
+    QCOMPARE(m_window->context()->NbSelected(), 2);
+    clickAt(gp_Pnt(225, 225, 50)); // a box is no contour part
+    QVERIFY(m_frame.line.isEmpty());
+    QCOMPARE(m_window->context()->NbSelected(), 0);
+}
+
+void TestViewWidget::operandContinuesTheCommand()
+{
+    myBrelvikView *v = activeView(Top);
+    const int box = addBox(-50, -50, 0, 100);
+    m_window->fitAllViews();
+    macroAnalizer()->setInteractionMode(40); // one object by name: state 35
+    setPendingCommand(QStringLiteral("призма"));
+    QCOMPARE(v->pickState(), 35);
+    const QPoint over = pixelOf(v, gp_Pnt(0, 0, 100));
+    move(v, over);
+    QCOMPARE(v->controller()->highlighted(), QVector<int>{box});
+    QTest::mouseClick(v, Qt::LeftButton, {}, over);
+    QVERIFY2(pendingCommand().startsWith(QStringLiteral("призма ")
+                                         + ::objectName(objectLabel(macroAnalizer()->rootLabel(), box))),
+             qPrintable(pendingCommand()));
+}
+
+void TestViewWidget::disbandingByClick()
+{
+    myBrelvikView *v = activeView(Top);
+    const int a = addBox(-50, -50, 0, 100);
+    const int b = addBox(100, -50, 0, 50);
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->group(::objectName(objectLabel(root, a)) + QLatin1Char(' ') + ::objectName(objectLabel(root, b)));
+    const int group = macroAnalizer()->lastObjectTag();
+    QVERIFY(!isTopLevelObject(objectLabel(root, a)));
+    m_window->fitAllViews();
+    macroAnalizer()->setInteractionMode(36);
+    QCOMPARE(v->pickState(), 29);
+    const QPoint over = pixelOf(v, gp_Pnt(0, 0, 100));
+    move(v, over);
+    QTest::mouseClick(v, Qt::LeftButton, {}, over);
+    QVERIFY(isTopLevelObject(objectLabel(root, a)));
+    QVERIFY(isTopLevelObject(objectLabel(root, b)));
+    QVERIFY(driverName(objectLabel(root, group)).isEmpty());
+    QCOMPARE(v->pickState(), 0);
+    macroAnalizer()->Undo();
+    QVERIFY(!isTopLevelObject(objectLabel(root, a)));
+    QCOMPARE(driverName(objectLabel(root, group)), QStringLiteral("Group"));
 }
 
 QTEST_MAIN(TestViewWidget)

@@ -15,15 +15,18 @@ public:
     void setCommandPrompt(const QString &text) override { prompt = text; }
     void showStatusMessage(const QString &text) override { status = text; }
     void clearHistory() override { history.clear(); }
+    void setCommandLine(const QString &text) override { line = text; }
+    QString commandLine() const override { return line; }
     void clear()
     {
         history.clear();
         prompt.clear();
         status.clear();
+        line.clear();
     }
 
     QStringList history;
-    QString prompt, status;
+    QString prompt, status, line;
 };
 
 // Once per test program, before anything else of the editor.
