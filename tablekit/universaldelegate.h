@@ -1,5 +1,5 @@
 #pragma once
-#include "database/data/idname.h"
+#include "common/idname.h"
 #include "database/data/program.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/idname.h"
 #include "database/data/connections.h"
-#include "database/data/idname.h"
 
 #include <QByteArray>
 #include <QMap>

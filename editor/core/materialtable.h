@@ -17,7 +17,7 @@
 #include <Graphic3d_MaterialAspect.hxx>
 #include <TPrsStd_AISPresentation.hxx>
 
-#include "database/data/idname.h"
+#include "common/idname.h"
 
 class QColor;
 
