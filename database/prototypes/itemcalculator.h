@@ -43,7 +43,6 @@ public:
 
     // Outcome of the last write-back (false also when a working batch failed).
     bool lastRunWritten() const { return m_written; }
-    double itemTotal() const { return total; }
     // How many distinct formula texts were compiled during this calculator's life.
     int compiledFormulaCount() const { return m_programs.size(); }
 

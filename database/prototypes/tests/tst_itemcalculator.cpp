@@ -112,6 +112,7 @@ private slots:
     void typeFourRebuildsSpecificationOnly();
     void startScriptsAndHostFunctions();
     void brokenStartScriptsAreReported();
+    void formulasCompiledOncePerPrototype();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -530,6 +531,33 @@ void TestItemCalculator::brokenStartScriptsAreReported()
     QVERIFY(answers.texts().value(0).startsWith(QStringLiteral("Ошибка добавления констант библиотеки:\n")));
     QVERIFY(answers.texts().value(1).startsWith(QStringLiteral("Ошибка загрузки пользовательского модуля:\n")));
     QCOMPARE(calculator.calculateTestItem(2, 0), QStringLiteral("0")); // still usable
+}
+
+void TestItemCalculator::formulasCompiledOncePerPrototype()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QStringList items{QStringLiteral("10")};
+    for (int item = 30; item < 35; ++item) {
+        QVERIFY(fx.exec({QStringLiteral("INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,Cnt) VALUES(%1,5,%1,7,1)").arg(item),
+                         QStringLiteral("INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,%1,1,7,%2)")
+                             .arg(item)
+                             .arg(item * 10),
+                         QStringLiteral("INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,%1,2,7,500)").arg(item)}));
+        items << QString::number(item);
+    }
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator one(nullptr);
+    one.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10")});
+    brv::ItemCalculator six(nullptr);
+    six.calculateItems(2, QStringLiteral("5"), items);
+    QVERIFY(one.compiledFormulaCount() > 0);
+    QCOMPARE(six.compiledFormulaCount(), one.compiledFormulaCount());
+    QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemDet"), QStringLiteral("6"));
+    // Item 34: 0.34 x 0.5 x 2 = 0.34 m² at 250, edge (0.34 + 0.5)·2 = 1.68 m at 12.5, hinges 140.
+    QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=34"), 319.8); // (85 + 21 + 140) · 1.3
 }
 
 QTEST_MAIN(TestItemCalculator)
