@@ -4,11 +4,13 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/modeling/modelingregistry.h"
+#include "editor/script/scriptstartup.h"
 #include "editor/view/viewfactory.h"
 
 int main(int argc, char *argv[])
 {
     // The libraries above the frame plug their commands and services in before start-up.
+    prepareEditorScripts(argc, argv);
     installBrelvikViews();
     registerModelingBuilders();
     registerInteriorBuilders();

@@ -1,0 +1,46 @@
+#include "editor/core/tempconstants.h"
+
+#include "editor/core/settingsstore.h"
+
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+bool loadTempConstants(const QString &file, const int &varSetId, QHash<QString, QVariant> &values)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName(ConnectionKinds::TempConstants), false);
+    db.setDatabaseName(file);
+    if (!db.open()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+                             QStringLiteral("Ошибка при подключении к базе данных %1.").arg(file), QMessageBox::Ok);
+        return false;
+    }
+    QHash<QString, QVariant> read;
+    bool ok = false;
+    {
+        QSqlQuery query(db);
+        ok = query.exec(QStringLiteral("SELECT TempConstants.VARNAME, TempConstants.VARVALUE FROM TempConstants "
+                                       "WHERE VARSETID = %1;").arg(varSetId));
+        if (ok) {
+            const int nameColumn = query.record().indexOf(QStringLiteral("VARNAME"));
+            const int valueColumn = query.record().indexOf(QStringLiteral("VARVALUE"));
+            while (query.next()) {
+                const QString text = query.value(valueColumn).toString();
+                bool number = false;
+                const double value = text.toDouble(&number);
+                read.insert(query.value(nameColumn).toString(), number ? QVariant(value) : QVariant(text));
+            }
+        }
+    }
+    db.close();
+    if (!ok) {
+        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+                             QStringLiteral("Ошибка при выполнении запроса в файле базы данных %1.").arg(file),
+                             QMessageBox::Ok);
+        return false;
+    }
+    for (auto it = read.constBegin(); it != read.constEnd(); ++it)
+        values.insert(it.key(), it.value());
+    return true;
+}

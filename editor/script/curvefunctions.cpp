@@ -1,0 +1,300 @@
+// Curve functions: points, segments, arcs, rectangles, circles, splines, Bezier curves,
+// polylines, contours, 2D fillets and contact segments.
+
+#include "editor/script/scriptfunctions.h"
+#include "editor/script/scriptsupport.h"
+
+#include "editor/core/objectqueries.h"
+#include "editor/modeling/arccommand.h"
+#include "editor/modeling/circlecommand.h"
+#include "editor/modeling/fillet2dcommand.h"
+#include "editor/modeling/linecommand.h"
+#include "editor/modeling/pathcommand.h"
+#include "editor/modeling/pointcommand.h"
+#include "editor/modeling/rectanglecommand.h"
+#include "editor/modeling/splinecommand.h"
+
+using namespace script;
+
+namespace {
+
+// Colour channels r, g, b from position first on; missing ones are 0.
+struct Colour
+{
+    uchar r, g, b;
+};
+Colour colourAt(QScriptContext *context, int first)
+{
+    return {scriptByte(context->argument(first)), scriptByte(context->argument(first + 1)),
+            scriptByte(context->argument(first + 2))};
+}
+
+// The common course of a curve built from three points (arc, arc2, circle3).
+template <typename Build>
+QScriptValue threePointCurve(QScriptContext *context, const char *function, const char *usage, Build build)
+{
+    if (!numbers(context, 0, 8))
+        return fail(context, QString::fromUtf8(usage));
+    const QVector<double> v = readNumbers(context, 0, 8);
+    const QString name = text(context, 9);
+    const Colour c = colourAt(context, 10);
+    if (!requireDocument(context, function))
+        return QScriptValue(false);
+    int tag = 0;
+    const QString log = build(tag, v, name, c);
+    return recordByTag(context, name, tag, log);
+}
+
+// spline, bezier and polygon: a names text (hand-over) or an array of coordinates (by tag).
+template <typename ByNames, typename ByNumbers>
+QScriptValue namesOrCoordinates(QScriptContext *context, const char *function, const char *usage, ByNames byNames,
+                                ByNumbers byNumbers)
+{
+    const QScriptValue first = context->argument(0);
+    const bool names = first.isString();
+    if (!names && !first.isArray())
+        return fail(context, QString::fromUtf8(usage));
+    const QString name = text(context, 1);
+    const Colour c = colourAt(context, 2);
+    if (!requireDocument(context, function))
+        return QScriptValue(false);
+    if (names) {
+        QVector<int> copy = scriptObjectTags();
+        QString objectNames = first.toString();
+        const QString log = byNames(copy, objectNames, name, c);
+        return recordByHandOver(context, copy, log);
+    }
+    int tag = 0;
+    const QString log = byNumbers(tag, scriptNumbers(first), name, c);
+    return recordByTag(context, name, tag, log);
+}
+
+} // namespace
+
+SCRIPT_FUNCTION(point)
+{
+    Q_UNUSED(engine);
+    if (!numbers(context, 0, 2))
+        return fail(context, QStringLiteral("Не хватает параметров для построения точки\nКоманда point. "
+                                            "Минимальное количество параметров - 3."));
+    const QVector<double> v = readNumbers(context, 0, 2);
+    const QString name = text(context, 3);
+    if (!requireDocument(context, "point"))
+        return QScriptValue(false);
+    int tag = 0;
+    const QString log = PointCommand().createPoint(tag, root(), v[0], v[1], v[2], name);
+    return recordAlways(name, tag, log);
+}
+
+SCRIPT_FUNCTION(line)
+{
+    Q_UNUSED(engine);
+    if (!numbers(context, 0, 5))
+        return fail(context, QStringLiteral("Не хватает параметров для построения отрезка\nКоманда line. "
+                                            "Минимальное количество параметров - 6."));
+    const QVector<double> v = readNumbers(context, 0, 5);
+    const QString name = text(context, 6);
+    const Colour c = colourAt(context, 7);
+    if (!requireDocument(context, "line"))
+        return QScriptValue(false);
+    int tag = 0;
+    const QString log = LineCommand().createLine(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], name, c.r, c.g, c.b, 0, 0);
+    return recordByTag(context, name, tag, log);
+}
+
+SCRIPT_FUNCTION(arc)
+{
+    Q_UNUSED(engine);
+    return threePointCurve(context, "arc",
+                           "Не хватает параметров для построения дуги\nКоманда arc. Минимальное количество параметров - "
+                           "9,среди них - начало дуги, конец дуги, точка на дуге.",
+                           [](int &tag, const QVector<double> &v, const QString &name, const Colour &c) {
+                               return ArcCommand().createArcThreePoints(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5],
+                                                                        v[6], v[7], v[8], name, c.r, c.g, c.b, 0, 0);
+                           });
+}
+
+SCRIPT_FUNCTION(arc2)
+{
+    Q_UNUSED(engine);
+    return threePointCurve(context, "arc2",
+                           "Не хватает параметров для построения дуги\nКоманда arc2. Минимальное количество параметров - "
+                           "9,среди них - точка центра дуги, точка начала дуги, точка конца дуги.",
+                           [](int &tag, const QVector<double> &v, const QString &name, const Colour &c) {
+                               return ArcCommand().createArcCentre(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], v[6],
+                                                                   v[7], v[8], name, c.r, c.g, c.b, 0, 0);
+                           });
+}
+
+SCRIPT_FUNCTION(circle3)
+{
+    Q_UNUSED(engine);
+    return threePointCurve(context, "circle3",
+                           "Не хватает параметров для построения окружности по трем точкам\nКоманда circle3. Минимальное "
+                           "количество параметров - 9:\nкоординаты 3-х точек, через которые проходит окружность.",
+                           [](int &tag, const QVector<double> &v, const QString &name, const Colour &c) {
+                               return CircleCommand().createCircleThreePoints(tag, root(), v[0], v[1], v[2], v[3], v[4],
+                                                                              v[5], v[6], v[7], v[8], name, c.r, c.g,
+                                                                              c.b, 0, 0);
+                           });
+}
+
+SCRIPT_FUNCTION(rectangle)
+{
+    Q_UNUSED(engine);
+    if (!numbers(context, 0, 5))
+        return fail(context, QStringLiteral("Не хватает параметров для построения прямоугольника\nКоманда rectangle. "
+                                            "Минимальное количество параметров - 6,\nс указанием противоположных углов "
+                                            "прямоугольника."));
+    const QVector<double> v = readNumbers(context, 0, 5);
+    const QString name = text(context, 6);
+    const Colour c = colourAt(context, 7);
+    if (!requireDocument(context, "rectangle"))
+        return QScriptValue(false);
+    int tag = 0;
+    const QString log =
+        RectangleCommand().createRectangle(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], name, c.r, c.g, c.b, 0, 0);
+    return recordByTag(context, name, tag, log);
+}
+
+SCRIPT_FUNCTION(circle)
+{
+    Q_UNUSED(engine);
+    if (!context->argument(0).isString() || !numbers(context, 1, 4))
+        return fail(context, QStringLiteral("Не хватает параметров для построения окружности по плоскости\nКоманда "
+                                            "circle. Минимальное количество параметров - 5:\nплоскость, в которой лежит "
+                                            "окружность (xy,xz или yz),\nкоординаты центра окружности и диметр "
+                                            "окружности."));
+    const QString plane = text(context, 0);
+    const QVector<double> v = readNumbers(context, 1, 4);
+    const QString name = text(context, 5);
+    const Colour c = colourAt(context, 6);
+    if (!requireDocument(context, "circle"))
+        return QScriptValue(false);
+    int tag = 0;
+    const QString log =
+        CircleCommand().createCirclePlane(tag, root(), plane, v[0], v[1], v[2], v[3], name, c.r, c.g, c.b, 0, 0);
+    return recordByTag(context, name, tag, log);
+}
+
+SCRIPT_FUNCTION(circle2)
+{
+    Q_UNUSED(engine);
+    if (!numbers(context, 0, 6))
+        return fail(context, QStringLiteral("Не хватает параметров для построения окружности по вектору\nКоманда "
+                                            "circle2. Минимальное количество параметров - 7:\nкоординаты центра "
+                                            "окружности, координаты конца вектора,\nпостроенного из центра окружности и "
+                                            "диметр окружности."));
+    const QVector<double> v = readNumbers(context, 0, 6);
+    const QString name = text(context, 7);
+    const Colour c = colourAt(context, 8);
+    if (!requireDocument(context, "circle2"))
+        return QScriptValue(false);
+    int tag = 0;
+    const QString log =
+        CircleCommand().createCircleAxis(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], name, c.r, c.g, c.b, 0, 0);
+    return recordByTag(context, name, tag, log);
+}
+
+SCRIPT_FUNCTION(spline)
+{
+    Q_UNUSED(engine);
+    return namesOrCoordinates(
+        context, "spline",
+        "Не хватает параметров для построения сплайна\nКоманда spline. Необходимы имена точек, заключенные в кавычки.\n"
+        "Также вы можете использовать массив, заполененный координатами\nточек, по которым будет построен сплайн.",
+        [](QVector<int> &copy, QString &names, const QString &name, const Colour &c) {
+            return SplineCommand().createSplinePoints(scriptObjectNames(), root(), copy, names, name, c.r, c.g, c.b, 0, 0);
+        },
+        [](int &tag, const QVector<double> &xyz, const QString &name, const Colour &c) {
+            return SplineCommand().createSplineCoordinates(tag, root(), xyz, name, c.r, c.g, c.b, 0, 0);
+        });
+}
+
+SCRIPT_FUNCTION(bezier)
+{
+    Q_UNUSED(engine);
+    return namesOrCoordinates(
+        context, "bezier",
+        "Не хватает параметров для построения кривой Безье\nКоманда bezier. Необходимы имена точек, заключенные в "
+        "кавычки.\nТакже вы можете использовать массив, заполененный координатами\nточек, по которым будет построена "
+        "кривая.",
+        [](QVector<int> &copy, QString &names, const QString &name, const Colour &c) {
+            return BezierCommand().createBezierPoints(scriptObjectNames(), root(), copy, names, name, c.r, c.g, c.b, 0, 0);
+        },
+        [](int &tag, const QVector<double> &xyz, const QString &name, const Colour &c) {
+            return BezierCommand().createBezierCoordinates(tag, root(), xyz, name, c.r, c.g, c.b, 0, 0);
+        });
+}
+
+SCRIPT_FUNCTION(polygon)
+{
+    Q_UNUSED(engine);
+    return namesOrCoordinates(
+        context, "polygon",
+        "Не хватает параметров для построения контура по точкам\nКоманда polygon. Необходимы имена объектов, "
+        "заключенные в кавычки,\nвозможно использование оператора Last\nИли массив точек, по которым будет создан "
+        "контур.",
+        [](QVector<int> &copy, QString &names, const QString &name, const Colour &c) {
+            return PathCommand().createPolygon(scriptObjectNames(), root(), copy, names, name, c.r, c.g, c.b);
+        },
+        [](int &tag, const QVector<double> &xyz, const QString &name, const Colour &c) {
+            return PathCommand().createPolygonCoordinates(tag, root(), xyz, name, c.r, c.g, c.b);
+        });
+}
+
+SCRIPT_FUNCTION(path)
+{
+    Q_UNUSED(engine);
+    if (!context->argument(0).isString())
+        return fail(context, QStringLiteral("Не хватает параметров для построения контура\nКоманда path. Необходимы "
+                                            "имена объектов, заключенные в кавычки."));
+    QString names = text(context, 0);
+    const QString name = text(context, 1);
+    const Colour c = colourAt(context, 2);
+    if (!requireDocument(context, "path"))
+        return QScriptValue(false);
+    QVector<int> copy = scriptObjectTags();
+    const QString log = PathCommand().createPath(scriptObjectNames(), root(), copy, names, name, c.r, c.g, c.b);
+    return recordByHandOver(context, copy, log);
+}
+
+SCRIPT_FUNCTION(fillet2d)
+{
+    Q_UNUSED(engine);
+    if (!texts(context, 0, 1) || !context->argument(2).isNumber())
+        return fail(context, QStringLiteral("Не хватает параметров для скругления отрезков.\nКоманда fillet2d. "
+                                            "Необходимы имена объектов, заключенные в кавычки\nи радиус скругления."));
+    const QString first = text(context, 0), second = text(context, 1);
+    const double radius = context->argument(2).toNumber();
+    const QString name = text(context, 3);
+    const Colour c = colourAt(context, 4);
+    if (!requireDocument(context, "fillet2d"))
+        return QScriptValue(false);
+    int tag = 0;
+    const QString log =
+        Fillet2dCommand().createFillet2d(tag, scriptObjectTags(), root(), first, second, radius, name, c.r, c.g, c.b);
+    return recordByTag(context, name, tag, log);
+}
+
+SCRIPT_FUNCTION(ContactLine)
+{
+    Q_UNUSED(engine);
+    if (!context->argument(0).isString() || !numbers(context, 1, 7))
+        return fail(context, QStringLiteral("Не хватает параметров для построения контакта\nКоманда ContactLine. "
+                                            "Минимальное количество параметров - 8."));
+    const int level = context->argument(7).toInt32();
+    if (level < 0 || level > 2)
+        return fail(context, QStringLiteral("Ошибка при выполнении команды ContactLine.\nКонтакт может быть на 0, 1 "
+                                            "или 2-ом уровне."));
+    if (!requireDocument(context, "ContactLine"))
+        return QScriptValue(false);
+    const QString name = text(context, 0);
+    const TDF_Label object = findObjectInTags(root(), scriptObjectTags(), name);
+    if (object.IsNull())
+        return fail(context, QStringLiteral("Ошибка при выполнении команды ContactLine.\nОбъект с именем %1 не найден.")
+                                 .arg(name));
+    const QVector<double> v = readNumbers(context, 1, 6);
+    history(LineCommand().createContact(object, v[0], v[1], v[2], v[3], v[4], v[5], level));
+    return QScriptValue(true);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The editor's one Qt Script engine and the global functions through which macros drive
+// the editor. Its global object lives as long as the program, so what macros put there
+// (GlobalNum, assigned globals, replaced functions) stays from one run to the next.
+
+#include <QObject>
+#include <QScriptEngine>
+#include <QString>
+#include <QStringList>
+
+class MacroEngine : public QObject
+{
+public:
+    MacroEngine();
+    ~MacroEngine() override;
+
+    // Reads, decodes and evaluates a macro file; newContext runs it like a function body
+    // (its top-level declarations vanish with the run). False when the file could not be
+    // read or the run ended in an uncaught exception, which is reported in a box unless
+    // quiet.
+    bool runFile(const QString &fileName, const bool &newContext, const bool &quiet);
+
+    QScriptEngine &scriptEngine() { return engine; }
+
+    // Names of the registered global functions in registration order.
+    static QStringList functionNames();
+
+    // Decoding of a macro file: UTF-8 after a byte-order mark, Windows-1251 otherwise;
+    // the text ends at the first NUL.
+    static QString decodeMacro(const QByteArray &bytes);
+
+private:
+    QScriptEngine engine;
+};
+
+// Makes the script engine known to the editor core: the factory from which the core
+// creates the program's engine, and the macro-run step of the command facade.
+void registerScriptEngine();
+
+// True when the macro file's text calls quit(): run from the command line it is a batch
+// job that nobody attends.
+bool macroEndsProgram(const QString &fileName);

@@ -1,0 +1,86 @@
+#include "editor/script/scriptstartup.h"
+
+#include "editor/script/macroengine.h"
+
+#include "editor/app/mainwindow.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/applicationglobals.h"
+#include "editor/core/macroparameters.h"
+#include "editor/modeling/modelingregistry.h"
+
+#include "common/history.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+bool &programStartup()
+{
+    static bool started = false;
+    return started;
+}
+
+// In a batch run every message box is written to the history log and the standard error
+// and closed with its escape (or default) button as soon as it shows.
+class BatchBoxCloser : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = event->type() == QEvent::Show ? qobject_cast<QMessageBox *>(watched) : nullptr;
+        if (box && batchMacroRun()) {
+            const QString line = box->windowTitle() + QStringLiteral(": ") + box->text();
+            brv::logHistory(line);
+            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+            QTimer::singleShot(0, box, [box]() {
+                QAbstractButton *button = box->escapeButton() ? box->escapeButton() : box->defaultButton();
+                if (button)
+                    button->click();
+                else
+                    box->reject();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void startBatchGuard()
+{
+    if (programStartup())
+        qApp->installEventFilter(new BatchBoxCloser);
+}
+
+bool withoutDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startBatchGuard)
+
+void prepareEditorScripts(int argc, char **argv)
+{
+    programStartup() = true;
+    registerScriptEngine();
+    registerModelingBuilders();
+    frameHooks().runMacroFile = [](const QString &file, bool redisplayAfter, bool quiet) {
+        if (withoutDisplay())
+            setBatchMacroRun(true);
+        QString name = file;
+        return macroAnalizer()->runMacroFile(name, redisplayAfter, quiet);
+    };
+    if (argc > 1) {
+        const QString argument = QString::fromLocal8Bit(argv[1]);
+        if (QFileInfo(argument).suffix() == QLatin1String("smac") && macroEndsProgram(argument))
+            setBatchMacroRun(true);
+    }
+}

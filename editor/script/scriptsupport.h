@@ -1,0 +1,84 @@
+#pragma once
+// What every global function of the macro language shares: the script object index (the
+// objects a macro may name, newest last), the appearance arguments of solids and
+// surfaces, the conversion of value lists into script arrays, and the small steps of a
+// handler (argument tests, the document test, recording what was built).
+
+#include <QList>
+#include <QScriptContext>
+#include <QScriptEngine>
+#include <QScriptValue>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <TDF_Label.hxx>
+
+// ---- the script object index ---------------------------------------------------------
+
+QStringList &scriptObjectNames();
+QVector<int> &scriptObjectTags();
+void setScriptObjectIndex(const QStringList &names, const QVector<int> &tags);
+// Puts tags in place of scriptObjectTags when they differ; true when it did.
+bool replaceScriptObjectTags(const QVector<int> &tags);
+
+// ---- appearance of solids and surfaces -------------------------------------------------
+
+struct ObjectAppearance
+{
+    uchar red = 0, green = 0, blue = 0;
+    uchar secondRed = 0, secondGreen = 0, secondBlue = 0;
+    int materialNumber = 0;
+    QString textureFile;
+    double scaleX = 0.0, scaleY = 0.0, repeatX = 0.0, repeatY = 0.0;
+    bool autoRepeat = false;
+    bool modulate = false;
+    uchar textureRotation = 0;
+};
+
+// Reads the appearance arguments from position first on: a library material number
+// (with an optional rotation code) when a(0) is given and a(2) is not, otherwise the
+// explicit colour, material and texture fields with their defaults. An unknown library
+// material raises its error and gives the all-zero record.
+ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &first);
+
+// ---- values ------------------------------------------------------------------------------
+
+QScriptValue variantListToScriptArray(const QList<QVariant> &values, QScriptEngine *engine);
+// One value by the same rule (a list becomes an array).
+QScriptValue variantToScriptValue(const QVariant &value, QScriptEngine *engine);
+// ECMAScript 16-bit conversion, low 8 bits kept.
+uchar scriptByte(const QScriptValue &value);
+// The numbers of an array argument: toVariant, toList, each element by QVariant::toDouble.
+QVector<double> scriptNumbers(const QScriptValue &value);
+
+// ---- handler steps ------------------------------------------------------------------------
+
+namespace script {
+
+// The argument is given (not undefined).
+inline bool given(QScriptContext *context, int index) { return !context->argument(index).isUndefined(); }
+// Arguments from..to (inclusive) pass isNumber.
+bool numbers(QScriptContext *context, int from, int to);
+// Arguments from..to (inclusive) pass isString.
+bool texts(QScriptContext *context, int from, int to);
+// Arguments from..to by toNumber.
+QVector<double> readNumbers(QScriptContext *context, int from, int to);
+inline QString text(QScriptContext *context, int index) { return context->argument(index).toString(); }
+
+// Raises the error and gives the value a handler returns after it.
+QScriptValue fail(QScriptContext *context, const QString &message);
+// True when a document is open; otherwise the facade's warning box has been shown and the
+// no-document error is raised with the function's name.
+bool requireDocument(QScriptContext *context, const char *function);
+// The active document's main label.
+TDF_Label root();
+void history(const QString &line);
+
+// Recording of what a builder made (see each function): always, by tag, by hand-over.
+QScriptValue recordAlways(const QString &name, int tag, const QString &log);
+QScriptValue recordByTag(QScriptContext *context, const QString &name, int tag, const QString &log);
+QScriptValue recordByHandOver(QScriptContext *context, const QVector<int> &copy, const QString &log);
+
+} // namespace script
