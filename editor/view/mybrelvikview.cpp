@@ -511,6 +511,87 @@ void myBrelvikView::objectClick(int state)
         (c->*click)();
 }
 
+void myBrelvikView::objectHint(int state)
+{
+    PreviewView2 *c = m_controller;
+    using Hint = void (PreviewView2::*)();
+    using FlagHint = bool (PreviewView2::*)();
+    static const QHash<int, Hint> hints = {
+        {7, &PreviewView2::hintSewingFace},     {23, &PreviewView2::hintContourPart},
+        {24, &PreviewView2::hintCoverContour},  {25, &PreviewView2::hintPrismProfile},
+        {28, &PreviewView2::hintGroupChoice},   {29, &PreviewView2::hintGroupChoice},
+        {30, &PreviewView2::hintGroupChoice},   {33, &PreviewView2::hintSurfaceBezier},
+        {34, &PreviewView2::hintBooleanOperand}, {45, &PreviewView2::hintFilletSegment},
+        {50, &PreviewView2::hintEditableContour}, {52, &PreviewView2::hintSurfaceSpline},
+    };
+    static const QHash<int, FlagHint> flagHints = {
+        {27, &PreviewView2::hintNamedObject},    {31, &PreviewView2::hintGroupMember},
+        {32, &PreviewView2::hintFaceSplit},      {35, &PreviewView2::hintObjectChoice},
+        {40, &PreviewView2::hintWall},           {41, &PreviewView2::hintPrototypeGroup},
+        {42, &PreviewView2::hintPrototypeGroup}, {48, &PreviewView2::hintObjectChoice},
+    };
+    if (const Hint hint = hints.value(state)) {
+        (c->*hint)();
+        return;
+    }
+    const FlagHint hint = flagHints.value(state);
+    if (!hint)
+        return;
+    const bool usable = (c->*hint)();
+    if (state != 35)
+        showStateToolTip(state, usable);
+}
+
+QString myBrelvikView::stateToolTip(int state, bool usable)
+{
+    struct Tip
+    {
+        int state;
+        const char *click;
+        const char *hover;
+    };
+    static const Tip Tips[] = {
+        {27, "Нажмите левую клавишу мыши чтобы выбрать объект.", "Наведите курсор на объект, чтобы его выбрать."},
+        {31,
+         "Щелкните на объекте левой кнопкой мыши чтобы извлечь его из группы. Для завершения нажмите Enter или Esc на "
+         "клавиатуре.",
+         "Наведите курсор мыши на объект, который нужно извлечь из группы. Для завершения нажмите Enter или Esc на "
+         "клавиатуре."},
+        {32,
+         "Щелкните на объекте левой кнопкой мыши чтобы разбить его на поверхности. Для отмены нажмите Enter или Esc на "
+         "клавиатуре.",
+         "Наведите курсор мыши на объект, который нужно разбить на поверхности. Для отмены нажмите Enter или Esc на "
+         "клавиатуре."},
+        {40, "Нажмите левую клавишу мыши чтобы сделать стену активной.",
+         "Наведите курсор на стену, которую Вы хотите активировать."},
+        {41, "Щелкните на объекте левой кнопкой мыши чтобы его отредактировать.",
+         "Наведите курсор мыши на объект, который нужно отредактировать."},
+        {42, "Щелкните на объекте левой кнопкой мыши чтобы его выбрать.", "Наведите курсор мыши на объект."},
+        {48,
+         "Щелкните на объекте левой кнопкой мыши чтобы залить его материалом. Для прекращения заливки нажмите Enter "
+         "или Esc на клавиатуре.",
+         "Наведите курсор мыши на объект, который нужно залить материалом. Для прекращения заливки нажмите Enter или "
+         "Esc на клавиатуре."},
+    };
+    for (const Tip &tip : Tips) {
+        if (tip.state != state)
+            continue;
+        return usable ? QStringLiteral("<img align=\"left\" src=\":/Brelvik/icons/Resurs/mouse-left-small.png\">")
+                            + QString::fromUtf8(tip.click)
+                      : QStringLiteral("<img align=\"left\" src=\":/Brelvik/icons/Resurs/mouse-move-small.png\">")
+                            + QString::fromUtf8(tip.hover);
+    }
+    return QString();
+}
+
+void myBrelvikView::showStateToolTip(int state, bool usable)
+{
+    if (!toolTipsEnabled())
+        return;
+    QToolTip::showText(QCursor::pos() + QPoint(50, -50), stateToolTip(state, usable), this,
+                       QRect(QPoint(0, 0), QPoint(0, 0)));
+}
+
 void myBrelvikView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pixel = event->localPos().toPoint();
@@ -584,12 +665,13 @@ void myBrelvikView::leftDrag(Qt::KeyboardModifiers modifiers, const QPoint &pixe
     }
 }
 
-void myBrelvikView::hoverPoint(const QPoint &pixel, double &x, double &y, double &z)
+void myBrelvikView::hoverPoint(const QPoint &pixel, double &x, double &y, double &z, bool pick)
 {
     viewPlanePoint(pixel.x(), pixel.y(), x, y, z);
     if (sketchMode() == 0 || !m_controller)
         return;
-    m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
+    if (pick)
+        m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
     if (m_controller->snapPreview(x, y, z))
         unsetCursor();
     else
@@ -604,8 +686,8 @@ void myBrelvikView::hover(const QPoint &pixel)
         if (m_controller)
             m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
         return;
-    // Steps that wait for objects highlight what is under the pointer: whole groups, or
-    // single objects where one object is wanted.
+    // Steps that wait for objects highlight what is under the pointer (whole groups, or
+    // single objects where one object is wanted) and say whether it serves the step.
     case 7:
     case 23:
     case 24:
@@ -618,8 +700,10 @@ void myBrelvikView::hover(const QPoint &pixel)
     case 42:
     case 45:
     case 50:
-        if (m_controller)
+        if (m_controller) {
             m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
+            objectHint(m_pickState);
+        }
         return;
     case 31:
     case 32:
@@ -629,8 +713,24 @@ void myBrelvikView::hover(const QPoint &pixel)
     case 40:
     case 48:
     case 52:
-        if (m_controller)
+        if (m_controller) {
             m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
+            objectHint(m_pickState);
+        }
+        return;
+    case 39:
+    case 53:
+    case 54:
+        if (m_controller) {
+            m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
+            hoverPoint(pixel, x, y, z, false);
+            if (m_pickState == 39)
+                m_controller->hintSplinePoint(x, y, z);
+            else if (m_pickState == 53)
+                m_controller->hintBezierPoint(x, y, z);
+            else
+                m_controller->hintPoint(x, y, z);
+        }
         return;
     case 8:
     case 12:

@@ -49,6 +49,10 @@ public:
     void startRayTracingWithVersion(const bool &fast, int major, int minor);
     void stopRayTracing() override;
 
+    // The mouse hint of a step that waits for objects: what a click does when the object
+    // under the pointer serves the step, what to point at otherwise; empty for other steps.
+    static QString stateToolTip(int state, bool usable);
+
     // The pick ray through the pixel.
     gp_Lin eyeLine(int x, int y) const;
     // The pixel carried onto the plane through the camera's target, normal to the viewing
@@ -91,7 +95,11 @@ private:
     // click must be dropped.
     bool clickPoint(const QPoint &pixel, double &x, double &y, double &z);
     // The point under the pixel for a move, snapped when snapping is on.
-    void hoverPoint(const QPoint &pixel, double &x, double &y, double &z);
+    // With pick false the caller has already highlighted the object under the pointer.
+    void hoverPoint(const QPoint &pixel, double &x, double &y, double &z, bool pick = true);
+    // The controller's hint of a step that waits for objects, and its tool tip.
+    void objectHint(int state);
+    void showStateToolTip(int state, bool usable);
     void showWindowRectangle(const QPoint &pixel);
     bool nearPress(const QPoint &pixel, int threshold) const;
 

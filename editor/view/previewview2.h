@@ -76,6 +76,29 @@ public:
     bool rayTracing() const { return m_rayTracing; }
     void setRayTracing(bool on) { m_rayTracing = on; }
 
+    // ---- hints of the steps that wait for objects -----------------------------------------
+    // Each shows in the status bar what the highlighted object is and whether it serves the
+    // step; those returning bool tell whether it does (the view's tool tip follows it).
+    void hintSewingFace();
+    void hintContourPart();
+    void hintCoverContour();
+    void hintPrismProfile();
+    bool hintNamedObject();
+    void hintGroupChoice();
+    bool hintGroupMember();
+    bool hintFaceSplit();
+    void hintSurfaceBezier();
+    void hintSurfaceSpline();
+    void hintBooleanOperand();
+    bool hintObjectChoice();
+    bool hintWall();
+    bool hintPrototypeGroup();
+    void hintFilletSegment();
+    void hintEditableContour();
+    void hintSplinePoint(double x, double y, double z);
+    void hintBezierPoint(double x, double y, double z);
+    void hintPoint(double x, double y, double z);
+
     // ---- clicks of the steps that wait for objects ----------------------------------------
     // Each acts on the objects the last pointer move highlighted; a click that does not fit
     // the step changes nothing unless said otherwise.
@@ -133,6 +156,8 @@ private:
     void deleteObjectLabel(const TDF_Label &label);
     TDF_Label firstObject(bool create) const;
     void chooseCollected(const QStringList &drivers);
+    void hintCurveForSurface(const char *driver, const char *usable, const char *unusable);
+    void hintPointOf(double x, double y, double z, const char *free, const char *usable);
     void redrawUnlessRayTracing(const Handle(V3d_View) &view);
     void updateViewerUnlessRayTracing();
     QAction *addAction(QMenu *menu, const QString &text, const char *icon, const char *slot);

@@ -69,6 +69,8 @@ private slots:
     void transformsWithoutObjectsWarn();
     void snapHintIsReplacedOnlyWhenItMoves();
     void viewsAreTheFullWidgets();
+    void toolTipsOfObjectSteps_data();
+    void toolTipsOfObjectSteps();
 
 private:
     InteractiveBuilder *builder() const { return m_window->builder(); }
@@ -352,6 +354,33 @@ void TestBuilder::viewsAreTheFullWidgets()
         QCOMPARE(view->controller(), controller());
         QVERIFY(view->hasMouseTracking());
     }
+}
+
+void TestBuilder::toolTipsOfObjectSteps_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<QString>("tip");
+    const QString left = QStringLiteral("<img align=\"left\" src=\":/Brelvik/icons/Resurs/mouse-left-small.png\">");
+    const QString move = QStringLiteral("<img align=\"left\" src=\":/Brelvik/icons/Resurs/mouse-move-small.png\">");
+    QTest::newRow("27 usable") << 27 << true << left + QStringLiteral("Нажмите левую клавишу мыши чтобы выбрать объект.");
+    QTest::newRow("27 not") << 27 << false << move + QStringLiteral("Наведите курсор на объект, чтобы его выбрать.");
+    QTest::newRow("40 usable") << 40 << true
+                               << left + QStringLiteral("Нажмите левую клавишу мыши чтобы сделать стену активной.");
+    QTest::newRow("42 not") << 42 << false << move + QStringLiteral("Наведите курсор мыши на объект.");
+    QTest::newRow("48 usable") << 48 << true
+                               << left + QStringLiteral("Щелкните на объекте левой кнопкой мыши чтобы залить его "
+                                                        "материалом. Для прекращения заливки нажмите Enter или Esc на "
+                                                        "клавиатуре.");
+    QTest::newRow("no tip") << 35 << true << QString();
+}
+
+void TestBuilder::toolTipsOfObjectSteps()
+{
+    QFETCH(int, state);
+    QFETCH(bool, usable);
+    QFETCH(QString, tip);
+    QCOMPARE(myBrelvikView::stateToolTip(state, usable), tip);
 }
 
 QTEST_MAIN(TestBuilder)

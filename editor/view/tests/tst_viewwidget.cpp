@@ -116,6 +116,8 @@ private slots:
     void contourPartsCollectedByClicks();
     void operandContinuesTheCommand();
     void disbandingByClick();
+    void hintsOfObjectSteps();
+    void pointHintsShowCoordinates();
     void propertiesOfASplineAreLogged();
     void backgroundColourOfTheMenuView_data();
     void backgroundColourOfTheMenuView();
@@ -1010,6 +1012,72 @@ void TestViewWidget::disbandingByClick()
     macroAnalizer()->Undo();
     QVERIFY(!isTopLevelObject(objectLabel(root, a)));
     QCOMPARE(driverName(objectLabel(root, group)), QStringLiteral("Group"));
+}
+
+void TestViewWidget::hintsOfObjectSteps()
+{
+    myBrelvikView *v = activeView(Top);
+    const int a = addBox(-50, -50, 0, 100);
+    const int b = addBox(100, -50, 0, 50);
+    const int line = addLine(gp_Pnt(-100, 200, 0), gp_Pnt(100, 200, 0));
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->group(::objectName(objectLabel(root, a)) + QLatin1Char(' ') + ::objectName(objectLabel(root, b)));
+    const QString groupName = ::objectName(topLevelObjectLabel(objectLabel(root, a)));
+    m_window->fitAllViews();
+    const QPoint overA = pixelOf(v, gp_Pnt(0, 0, 100));
+    const QPoint overLine = pixelOf(v, gp_Pnt(0, 200, 0));
+    const QPoint empty = pixelOf(v, gp_Pnt(-300, -300, 0));
+
+    macroAnalizer()->setInteractionMode(26); // contour parts: state 23
+    m_frame.status = QStringLiteral("прежний");
+    move(v, empty);
+    QVERIFY(m_frame.status.isEmpty());
+    move(v, overA);
+    QCOMPARE(m_frame.status, QStringLiteral("Контур по группе не строим. Сначала необходимо извлечь линию для построения."));
+    move(v, overLine);
+    QCOMPARE(m_frame.status, QStringLiteral("Имя объекта: %1 Его можно добавить в контур.")
+                                 .arg(::objectName(objectLabel(root, line))));
+
+    macroAnalizer()->setInteractionMode(32); // split into faces: state 32
+    move(v, overA);
+    QCOMPARE(m_frame.status, QStringLiteral("Имя объекта: %1. Его можно разложить на 6 поверхности(ей).")
+                                 .arg(::objectName(objectLabel(root, a))));
+    move(v, overLine);
+    QCOMPARE(m_frame.status, QStringLiteral("Выделенный объект нельзя разбить на поверхности."));
+
+    macroAnalizer()->setInteractionMode(42); // names: state 27
+    move(v, overA);
+    const int firstMember = v->controller()->highlighted().first(); // the whole group is highlighted
+    QCOMPARE(m_frame.status, QStringLiteral("Имя объекта: %1 Обвъект входит в группу: %2")
+                                 .arg(::objectName(objectLabel(root, firstMember)), groupName));
+
+    macroAnalizer()->setInteractionMode(56); // fillet segment: state 45
+    move(v, overA);
+    QCOMPARE(m_frame.status, QStringLiteral("Объект невозможно скруглить, т.к. объект включен в группу."));
+
+    macroAnalizer()->setInteractionMode(36); // groups: state 29
+    move(v, overLine);
+    QCOMPARE(m_frame.status, QStringLiteral("Имя объекта: %1. Объект не входит ни в какие группы.")
+                                 .arg(::objectName(objectLabel(root, line))));
+    move(v, overA);
+    QCOMPARE(m_frame.status, QStringLiteral("Группа: %1. Можно отредактировать").arg(groupName));
+
+    macroAnalizer()->setInteractionMode(52); // walls: state 40
+    move(v, overA);
+    QCOMPARE(m_frame.status, QStringLiteral("Нет подходящих элементов для выбора."));
+}
+
+void TestViewWidget::pointHintsShowCoordinates()
+{
+    myBrelvikView *v = activeView(Top);
+    macroAnalizer()->setInteractionMode(65); // control points: state 54
+    QCOMPARE(v->pickState(), 54);
+    const QPoint at(v->width() / 3, v->height() / 3);
+    move(v, at);
+    double x, y, z;
+    v->viewPlanePoint(at.x(), at.y(), x, y, z);
+    QCOMPARE(m_frame.status, QStringLiteral("X = %1   Y = %2   Z = 0 Щелкните для создания новой точки.")
+                                 .arg(QString::number(x, 'g', 6), QString::number(y, 'g', 6)));
 }
 
 QTEST_MAIN(TestViewWidget)
