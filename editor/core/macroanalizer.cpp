@@ -691,15 +691,20 @@ bool MacroAnalizer::runMacroFile(QString &file, const bool &redisplayAfter, cons
     // The run's transaction belongs to no command line, even when "макро" started it: the
     // commands of the macro end inside it and leave it open.
     const int lineDepth = std::exchange(m_lineDepth, 0);
-    openCommand();
+    // A macro may make its own document (a batch job, the macro named on the command line),
+    // so a run without one is no error: nothing is opened, nobody is asked to confirm.
+    const bool opened = !m_document.IsNull();
+    if (opened)
+        openCommand();
     qint64 elapsed = 0;
     const bool ok = runScript(this, file, quiet, &elapsed);
     if (ok)
         appendHistory(QStringLiteral("Выполнили макрос %1. Время выполнения %2 сек.").arg(file, seconds(elapsed)));
     else
         appendHistory(QStringLiteral("Выполнение макроса %1 завершилось неудачей.").arg(file));
-    if (hasActiveDocument()) {
+    if (opened)
         commitCommand();
+    if (!m_document.IsNull()) {
         markModified();
         if (redisplayAfter)
             redisplay();

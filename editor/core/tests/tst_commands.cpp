@@ -383,7 +383,9 @@ void TestCommands::noDocumentShowsTheBox()
     QCOMPARE(int(displayMode()), 2);
     QVERIFY(m_frame.history.isEmpty());
     QCOMPARE(m_facade->point(1, 2, 3), 0);
-    // A macro still runs, with an empty object index.
+    // A macro still runs, with an empty object index, and without a box: it may make its
+    // own document.
+    const int boxesBeforeMacro = answerer.count();
     QStringList indexed{QStringLiteral("не пусто")};
     builders::registerDialog(QStringLiteral("MacroEngine::runFile"), [&indexed](DialogCall &call) {
         indexed = call.names;
@@ -393,6 +395,7 @@ void TestCommands::noDocumentShowsTheBox()
     QVERIFY(m_facade->runMacroFile(file, true, true));
     QVERIFY(indexed.isEmpty());
     QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Выполнили макрос batch.smac.")));
+    QCOMPARE(answerer.count(), boxesBeforeMacro);
     builders::clearRegistry();
     registerModelingBuilders();
 }
