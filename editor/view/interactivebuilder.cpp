@@ -3,12 +3,21 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/modeling/linecommand.h"
+#include "editor/modeling/rectanglecommand.h"
 
 #include <AIS_Line.hxx>
 #include <TopoDS_Wire.hxx>
 #include <AIS_Point.hxx>
 #include <AIS_Shape.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <IntAna_IntConicQuad.hxx>
+#include <gp_Circ.hxx>
 #include <Geom_CartesianPoint.hxx>
 #include <TopoDS_Edge.hxx>
 #include <gp_Vec.hxx>
@@ -197,4 +206,209 @@ void InteractiveBuilder::showWindowRectangle(const gp_Pnt &p1, const gp_Pnt &p2,
     } catch (const Standard_Failure &) {
         // The rubber band stays as it was.
     }
+}
+
+// ---- sizes of circles, rectangles and solids ---------------------------------------------------
+
+namespace {
+
+// The ray's hit on the plane; false when the ray runs along it (within 0.07 rad) or misses.
+bool hitOnPlane(const gp_Lin &ray, const gp_Pln &plane, gp_Pnt &hit)
+{
+    IntAna_IntConicQuad intersection(ray, plane, 0.07, 0, 0);
+    if (!intersection.IsDone() || intersection.IsParallel() || intersection.NbPoints() < 1)
+        return false;
+    hit = intersection.Point(1);
+    return true;
+}
+
+// One word of the pending command as a number; 0 when it is missing or no number.
+double pendingNumber(int index)
+{
+    return pendingCommand().split(QLatin1Char(' ')).value(index).toDouble();
+}
+
+} // namespace
+
+void InteractiveBuilder::setSizePlane(const gp_Pnt &location, const gp_Pnt &towards)
+{
+    if (sizePlaneValid)
+        return;
+    sizePlane = gp_Pln(location, gp_Dir(gp_Vec(location, towards)));
+    sizePlaneValid = true;
+}
+
+void InteractiveBuilder::setCoordinatePlaneAtLastPoint()
+{
+    double x = 0, y = 0, z = 0;
+    lastPoint(x, y, z);
+    const gp_Pnt c(x, y, z);
+    const QString plane = pendingCommandArgument();
+    const gp_Vec along = plane == QLatin1String("xz") ? gp_Vec(0, 1, 0)
+                         : plane == QLatin1String("yz") ? gp_Vec(1, 0, 0)
+                                                        : gp_Vec(0, 0, 1);
+    setSizePlane(c, c.Translated(along));
+}
+
+double InteractiveBuilder::rayRadius(const gp_Lin &ray) const
+{
+    gp_Pnt hit;
+    if (hitOnPlane(ray, sizePlane, hit))
+        return hit.Distance(sizePlane.Location());
+    return gp_Lin(sizePlane.Axis()).Distance(ray);
+}
+
+void InteractiveBuilder::showDiameterText(const double &diameter)
+{
+    macroAnalizer()->showStatusMessage(QStringLiteral("Диаметр: ") + commandNumber(diameter));
+}
+
+void InteractiveBuilder::showCircleDiameter(const gp_Lin &ray)
+{
+    setCoordinatePlaneAtLastPoint();
+    const double r = rayRadius(ray);
+    if (r <= 0)
+        return;
+    showShape(BRepBuilderAPI_MakeEdge(gp_Circ(sizePlane.Position().Ax2(), r)).Edge());
+    showDiameterText(2 * r);
+}
+
+void InteractiveBuilder::completeDiameter(const gp_Lin &ray)
+{
+    const double r = rayRadius(ray);
+    if (r <= 0)
+        return;
+    macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + commandNumber(2 * r));
+}
+
+void InteractiveBuilder::showCircleAxisDiameter(const gp_Lin &ray)
+{
+    setSizePlane(pendingPoint(1), pendingPoint(4));
+    const double r = rayRadius(ray);
+    if (r <= 0)
+        return;
+    showShape(BRepBuilderAPI_MakeEdge(gp_Circ(sizePlane.Position().Ax2(), r)).Edge());
+    showDiameterText(2 * r);
+}
+
+void InteractiveBuilder::completeAxisDiameter(const gp_Lin &ray)
+{
+    completeDiameter(ray);
+    // A cone's second diameter is measured in a plane of its own, at the top.
+    sizePlaneValid = false;
+}
+
+void InteractiveBuilder::showRectangle(const gp_Lin &ray)
+{
+    double x = 0, y = 0, z = 0;
+    lastPoint(x, y, z);
+    setCoordinatePlaneAtLastPoint();
+    gp_Pnt c2;
+    if (!hitOnPlane(ray, sizePlane, c2))
+        return;
+    char status = 0;
+    const TopoDS_Wire wire = makeRectangleWire(x, y, z, c2.X(), c2.Y(), c2.Z(), status);
+    if (status != 0)
+        return;
+    showCoordinates(c2.X(), c2.Y(), c2.Z());
+    showShape(wire);
+}
+
+void InteractiveBuilder::completeRectangle(const gp_Lin &ray)
+{
+    gp_Pnt hit;
+    if (hitOnPlane(ray, sizePlane, hit))
+        macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + pointText(hit.X(), hit.Y(), hit.Z()));
+}
+
+void InteractiveBuilder::showBox(const double &x, const double &y, const double &z)
+{
+    double c1[3] = {0, 0, 0};
+    lastPoint(c1[0], c1[1], c1[2]);
+    const double c2[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        if (c1[i] == c2[i])
+            c1[i] -= 1;
+    }
+    showShape(BRepPrimAPI_MakeBox(gp_Pnt(c1[0], c1[1], c1[2]), gp_Pnt(x, y, z)).Shape());
+}
+
+void InteractiveBuilder::showCylinderDiameter(const gp_Lin &ray)
+{
+    const gp_Pnt base = pendingPoint(1);
+    const gp_Pnt top = pendingPoint(4);
+    const double height = base.Distance(top);
+    if (height <= 0)
+        return;
+    setSizePlane(base, top);
+    const double r = rayRadius(ray);
+    if (r <= 0)
+        return;
+    showDiameterText(2 * r);
+    showShape(BRepPrimAPI_MakeCylinder(sizePlane.Position().Ax2(), r, height).Shape());
+}
+
+void InteractiveBuilder::showSphereDiameter(const double &x, const double &y, const double &z)
+{
+    const gp_Pnt centre = pendingPoint(1);
+    const double r = centre.Distance(gp_Pnt(x, y, z));
+    showDiameterText(2 * r);
+    if (r > 0)
+        showShape(BRepPrimAPI_MakeSphere(centre, r).Shape());
+}
+
+void InteractiveBuilder::completeSphereDiameter(const double &x, const double &y, const double &z)
+{
+    double lx = 0, ly = 0, lz = 0;
+    lastPoint(lx, ly, lz);
+    macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ')
+                                 + commandNumber(2 * gp_Pnt(lx, ly, lz).Distance(gp_Pnt(x, y, z))));
+}
+
+void InteractiveBuilder::showTorusDiameter(const double &x, const double &y, const double &z)
+{
+    const gp_Pnt centre = pendingPoint(1);
+    const gp_Pnt axis = pendingPoint(4);
+    const double d1 = pendingNumber(7);
+    const double d2 = Abs(d1 - 2 * centre.Distance(gp_Pnt(x, y, z)));
+    showDiameterText(d2);
+    if (centre.Distance(axis) > 0 && d2 != d1) {
+        try {
+            showShape(BRepPrimAPI_MakeTorus(gp_Ax2(centre, gp_Dir(gp_Vec(centre, axis))), d1 / 2, d2 / 2).Shape());
+        } catch (const Standard_Failure &) {
+            // The preview keeps its last shape.
+        }
+    }
+}
+
+void InteractiveBuilder::completeTorusDiameter(const double &x, const double &y, const double &z)
+{
+    const double d = Abs(pendingNumber(7) - 2 * pendingPoint(1).Distance(gp_Pnt(x, y, z)));
+    macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + commandNumber(d));
+}
+
+void InteractiveBuilder::showConeSecondDiameter(const gp_Lin &ray)
+{
+    const gp_Pnt base = pendingPoint(1);
+    const gp_Pnt top = pendingPoint(4);
+    const double d1 = pendingNumber(7);
+    const double height = top.Distance(base);
+    if (height <= 0)
+        return;
+    setSizePlane(top, base);
+    const double r = rayRadius(ray);
+    try {
+        showShape(BRepPrimAPI_MakeCone(sizePlane.Position().Ax2(), r, d1 / 2, height).Shape());
+    } catch (const Standard_Failure &) {
+        // Both radii zero: no cone to show.
+    }
+    showDiameterText(2 * r);
+}
+
+void InteractiveBuilder::completeSecondConeDiameter(const gp_Lin &ray)
+{
+    const gp_Pnt top = pendingPoint(4);
+    gp_Pnt hit;
+    const double r = hitOnPlane(ray, sizePlane, hit) ? hit.Distance(top) : gp_Lin(sizePlane.Axis()).Distance(ray);
+    macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + commandNumber(2 * r));
 }

@@ -10,6 +10,7 @@
 #include <TColgp_SequenceOfPnt.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_XYZ.hxx>
@@ -49,6 +50,24 @@ public:
     void showWindowRectangle(const gp_Pnt &p1, const gp_Pnt &p2, const gp_Pnt &p3, const gp_Pnt &p4);
     void dropShapePreview();
 
+    // ---- sizes of circles, rectangles and solids ----------------------------------------
+    // The pointer sets a diameter or a second corner; the preview shows what a click gives
+    // and the click runs the pending command with it. Rays are pick rays through the pointer.
+    void showCircleDiameter(const gp_Lin &ray);
+    void completeDiameter(const gp_Lin &ray);
+    void showCircleAxisDiameter(const gp_Lin &ray);
+    void completeAxisDiameter(const gp_Lin &ray);
+    void showRectangle(const gp_Lin &ray);
+    void completeRectangle(const gp_Lin &ray);
+    void showBox(const double &x, const double &y, const double &z);
+    void showCylinderDiameter(const gp_Lin &ray);
+    void showSphereDiameter(const double &x, const double &y, const double &z);
+    void completeSphereDiameter(const double &x, const double &y, const double &z);
+    void showTorusDiameter(const double &x, const double &y, const double &z);
+    void completeTorusDiameter(const double &x, const double &y, const double &z);
+    void showConeSecondDiameter(const gp_Lin &ray);
+    void completeSecondConeDiameter(const gp_Lin &ray);
+
     const Handle(AIS_InteractiveContext) &context() const { return m_context; }
 
     // State of the step under way, read and written by the previews and the placement.
@@ -73,6 +92,13 @@ private:
     void remove(Slot &slot);
     void showLine(Slot &slot, const gp_Pnt &from, const gp_Pnt &to);
     void showShape(const TopoDS_Shape &shape);
+    // The construction plane of a size step, set once per step.
+    void setSizePlane(const gp_Pnt &location, const gp_Pnt &towards);
+    void setCoordinatePlaneAtLastPoint();
+    // Radius measured from the plane's location to the ray's hit on the plane, or from the
+    // plane's normal axis when the ray runs along the plane.
+    double rayRadius(const gp_Lin &ray) const;
+    void showDiameterText(const double &diameter);
 
     Handle(AIS_InteractiveContext) m_context;
 };

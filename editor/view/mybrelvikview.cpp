@@ -479,6 +479,22 @@ void myBrelvikView::leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pix
         if (m_controller)
             objectClick(m_pickState);
         break;
+    case 19:
+        if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
+            m_builder->completeSphereDiameter(x, y, z);
+        break;
+    case 21:
+        if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
+            m_builder->completeTorusDiameter(x, y, z);
+        break;
+    case 10:
+    case 11:
+    case 16:
+    case 18:
+    case 22:
+        if (m_builder && !m_view.IsNull())
+            rayClick(m_pickState, eyeLine(pixel.x(), pixel.y()));
+        break;
     case 12:
     case 13:
         if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z)) {
@@ -509,6 +525,50 @@ void myBrelvikView::objectClick(int state)
     };
     if (const Click click = clicks.value(state))
         (c->*click)();
+}
+
+void myBrelvikView::rayHover(int state, const gp_Lin &ray)
+{
+    switch (state) {
+    case 10:
+        m_builder->showCircleDiameter(ray);
+        break;
+    case 11:
+        m_builder->showCircleAxisDiameter(ray);
+        break;
+    case 16:
+        m_builder->showRectangle(ray);
+        break;
+    case 18:
+        m_builder->showCylinderDiameter(ray);
+        break;
+    case 22:
+        m_builder->showConeSecondDiameter(ray);
+        break;
+    default:
+        break;
+    }
+}
+
+void myBrelvikView::rayClick(int state, const gp_Lin &ray)
+{
+    switch (state) {
+    case 10:
+    case 18:
+        m_builder->completeDiameter(ray);
+        break;
+    case 11:
+        m_builder->completeAxisDiameter(ray);
+        break;
+    case 16:
+        m_builder->completeRectangle(ray);
+        break;
+    case 22:
+        m_builder->completeSecondConeDiameter(ray);
+        break;
+    default:
+        break;
+    }
 }
 
 void myBrelvikView::objectHint(int state)
@@ -737,12 +797,36 @@ void myBrelvikView::hover(const QPoint &pixel)
     case 13:
     case 14:
     case 15:
-    case 17:
     case 37:
     case 49:
         hoverPoint(pixel, x, y, z);
         if (m_builder)
             m_builder->showCoordinates(x, y, z);
+        return;
+    case 17:
+        hoverPoint(pixel, x, y, z);
+        if (m_builder) {
+            m_builder->showCoordinates(x, y, z);
+            m_builder->showBox(x, y, z);
+        }
+        return;
+    case 19:
+    case 21:
+        hoverPoint(pixel, x, y, z);
+        if (m_builder) {
+            if (m_pickState == 19)
+                m_builder->showSphereDiameter(x, y, z);
+            else
+                m_builder->showTorusDiameter(x, y, z);
+        }
+        return;
+    case 10:
+    case 11:
+    case 16:
+    case 18:
+    case 22:
+        if (m_builder)
+            rayHover(m_pickState, eyeLine(pixel.x(), pixel.y()));
         return;
     case 9:
     case 20:

@@ -99,6 +99,9 @@ private:
     void hoverPoint(const QPoint &pixel, double &x, double &y, double &z, bool pick = true);
     // The controller's hint of a step that waits for objects, and its tool tip.
     void objectHint(int state);
+    // The size steps measured from the pick ray.
+    void rayHover(int state, const gp_Lin &ray);
+    void rayClick(int state, const gp_Lin &ray);
     void showStateToolTip(int state, bool usable);
     void showWindowRectangle(const QPoint &pixel);
     bool nearPress(const QPoint &pixel, int threshold) const;

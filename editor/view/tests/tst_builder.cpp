@@ -17,6 +17,9 @@
 #include "editor/view/previewview2.h"
 
 #include <AIS_Line.hxx>
+#include <AIS_Shape.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_Point.hxx>
 #include <TopExp.hxx>
@@ -70,6 +73,10 @@ private slots:
     void snapHintIsReplacedOnlyWhenItMoves();
     void viewsAreTheFullWidgets();
     void toolTipsOfObjectSteps_data();
+    void boxPreviewNeverFlat();
+    void sphereAndTorusDiameters();
+    void cylinderDiameterFromTheRay();
+    void circleAndRectangleInACoordinatePlane();
     void toolTipsOfObjectSteps();
 
 private:
@@ -381,6 +388,84 @@ void TestBuilder::toolTipsOfObjectSteps()
     QFETCH(bool, usable);
     QFETCH(QString, tip);
     QCOMPARE(myBrelvikView::stateToolTip(state, usable), tip);
+}
+
+namespace {
+
+Bnd_Box previewBounds(const InteractiveBuilder *builder)
+{
+    Bnd_Box box;
+    BRepBndLib::Add(Handle(AIS_Shape)::DownCast(builder->shapePreview.object)->Shape(), box);
+    return box;
+}
+
+} // namespace
+
+void TestBuilder::boxPreviewNeverFlat()
+{
+    setLastPointText(QStringLiteral("0 0 5"));
+    builder()->showBox(10, 20, 5);
+    QVERIFY(builder()->shapePreview.displayed);
+    double x0, y0, z0, x1, y1, z1;
+    previewBounds(builder()).Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY(qAbs(z1 - z0 - 1) < 1e-6);
+    QVERIFY(qAbs(x1 - x0 - 10) < 1e-6);
+}
+
+void TestBuilder::sphereAndTorusDiameters()
+{
+    setPendingCommand(QStringLiteral("сфера 1 2 3"));
+    builder()->showSphereDiameter(1, 2, 3);
+    QCOMPARE(m_frame.status, QStringLiteral("Диаметр: 0"));
+    QVERIFY(!builder()->shapePreview.displayed);
+    builder()->showSphereDiameter(1, 2, 13);
+    QCOMPARE(m_frame.status, QStringLiteral("Диаметр: 20"));
+    QVERIFY(builder()->shapePreview.displayed);
+    macroAnalizer()->cancelCommand();
+
+    setPendingCommand(QStringLiteral("тор 0 0 0 0 0 1 100"));
+    builder()->showTorusDiameter(0, 0, 0);
+    QCOMPARE(m_frame.status, QStringLiteral("Диаметр: 100"));
+    QVERIFY(!builder()->shapePreview.displayed);
+    builder()->showTorusDiameter(60, 0, 0);
+    QCOMPARE(m_frame.status, QStringLiteral("Диаметр: 20"));
+    QVERIFY(builder()->shapePreview.displayed);
+}
+
+void TestBuilder::cylinderDiameterFromTheRay()
+{
+    macroAnalizer()->executeLine(QStringLiteral("цилиндр 0 0 0 0 0 50"));
+    QCOMPARE(m_window->activeView()->pickState(), 18);
+    // Seen edge-on, the radius is the distance between the ray and the axis.
+    builder()->showCylinderDiameter(gp_Lin(gp_Pnt(-100, 30, 10), gp::DX()));
+    QCOMPARE(m_frame.status, QStringLiteral("Диаметр: 60"));
+    QVERIFY(builder()->sizePlaneValid);
+    // Seen along the axis, the ray meets the base plane.
+    builder()->showCylinderDiameter(gp_Lin(gp_Pnt(20, 0, 100), -gp::DZ()));
+    QCOMPARE(m_frame.status, QStringLiteral("Диаметр: 40"));
+    builder()->completeDiameter(gp_Lin(gp_Pnt(20, 0, 100), -gp::DZ()));
+    QCOMPARE(objectsOf(QStringLiteral("Cylinder")).size(), 1);
+}
+
+void TestBuilder::circleAndRectangleInACoordinatePlane()
+{
+    setLastPointText(QStringLiteral("0 0 0"));
+    setPendingCommand(QStringLiteral("окружность xy 0 0 0"));
+    builder()->showCircleDiameter(gp_Lin(gp_Pnt(30, 40, 10), -gp::DZ()));
+    QCOMPARE(m_frame.status, QStringLiteral("Диаметр: 100"));
+    QVERIFY(builder()->shapePreview.displayed);
+    macroAnalizer()->cancelCommand();
+    QVERIFY(!builder()->sizePlaneValid);
+
+    setLastPointText(QStringLiteral("0 0 0"));
+    setPendingCommand(QStringLiteral("прямоугольник xz 0 0 0"));
+    builder()->showRectangle(gp_Lin(gp_Pnt(10, -50, 20), gp::DY()));
+    QCOMPARE(m_frame.status, QStringLiteral("X = 10   Y = 0   Z = 20"));
+    QVERIFY(builder()->shapePreview.displayed);
+    // A ray along the plane misses it: nothing changes.
+    m_frame.status.clear();
+    builder()->showRectangle(gp_Lin(gp_Pnt(10, 0, 20), gp::DX()));
+    QVERIFY(m_frame.status.isEmpty());
 }
 
 QTEST_MAIN(TestBuilder)

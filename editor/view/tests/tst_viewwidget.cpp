@@ -24,7 +24,9 @@
 
 #include "renderer/graphicdriver.h"
 
+#include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <Graphic3d_Camera.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -118,6 +120,7 @@ private slots:
     void disbandingByClick();
     void hintsOfObjectSteps();
     void pointHintsShowCoordinates();
+    void cylinderDiameterByClick();
     void propertiesOfASplineAreLogged();
     void backgroundColourOfTheMenuView_data();
     void backgroundColourOfTheMenuView();
@@ -1078,6 +1081,28 @@ void TestViewWidget::pointHintsShowCoordinates()
     v->viewPlanePoint(at.x(), at.y(), x, y, z);
     QCOMPARE(m_frame.status, QStringLiteral("X = %1   Y = %2   Z = 0 Щелкните для создания новой точки.")
                                  .arg(QString::number(x, 'g', 6), QString::number(y, 'g', 6)));
+}
+
+void TestViewWidget::cylinderDiameterByClick()
+{
+    myBrelvikView *v = activeView(Top);
+    addBox(-100, -100, 0, 200);
+    m_window->fitAllViews();
+    macroAnalizer()->executeLine(QStringLiteral("цилиндр 0 0 0 0 0 50"));
+    QCOMPARE(v->pickState(), 18);
+    const QPoint at = pixelOf(v, gp_Pnt(40, 30, 0));
+    move(v, at);
+    QVERIFY(v->builder()->shapePreview.displayed);
+    QVERIFY(m_frame.status.startsWith(QStringLiteral("Диаметр: ")));
+    QTest::mouseClick(v, Qt::LeftButton, {}, at);
+    const QVector<int> cylinders = objectsOf(QStringLiteral("Cylinder"));
+    QCOMPARE(cylinders.size(), 1);
+    Bnd_Box box;
+    BRepBndLib::Add(objectShape(objectLabel(macroAnalizer()->rootLabel(), cylinders[0])), box);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY2(qAbs((x1 - x0) / 2 - 50) < 2, qPrintable(QString::number(x1 - x0))); // radius |(40, 30)| = 50
+    QVERIFY(!v->builder()->shapePreview.displayed); // the command ended and took its preview
 }
 
 QTEST_MAIN(TestViewWidget)
