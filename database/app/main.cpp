@@ -2,6 +2,7 @@
 #include "database/app/commandline.h"
 #include "database/app/mainwindow.h"
 #include "database/data/program.h"
+#include "database/orders/orderforms.h"
 #include "database/prices/priceforms.h"
 #include "database/prototypes/prototypeforms.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     brv::setCurrentProgram(brv::Program::Database);
     brv::registerPrototypeForms();
     brv::registerPriceForms();
+    brv::registerOrderForms();
     const brv::StartOptions options = brv::parseCommandLine(app.arguments().mid(1));
 
     QTranslator translator;

@@ -1,0 +1,473 @@
+#include "database/orders/fcustom.h"
+#include "database/orders/fcustomcut.h"
+#include "database/orders/fcustomrep.h"
+
+#include "database/app/formregistry.h"
+#include "database/data/connections.h"
+#include "database/data/globals.h"
+#include "database/data/guidelookups.h"
+#include "database/data/ordersaccess.h"
+#include "database/data/settingsaccess.h"
+#include "database/prototypes/formplacement.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/smallwidgets.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+QScriptValue retres(QScriptContext *context, QScriptEngine *engine)
+{
+    return QScriptValue(engine, context->argument(0).toString());
+}
+
+// The row "Настроить стоимость..." that ends each service list.
+QStandardItem *settingsRow()
+{
+    auto *item = new QStandardItem(QStringLiteral("Настроить стоимость..."));
+    QFont italic;
+    italic.setItalic(true);
+    item->setFont(italic);
+    item->setForeground(QBrush(Qt::darkGray));
+    item->setSizeHint(QSize(1, 20));
+    return item;
+}
+
+QStandardItem *separatorRow()
+{
+    auto *item = new QStandardItem;
+    item->setData(QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
+    item->setFlags(Qt::NoItemFlags);
+    return item;
+}
+
+QString number6(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QDate dateOrToday(const QVariant &value)
+{
+    if (value.isNull())
+        return QDate::currentDate();
+    return QDate::fromString(value.toString(), QStringLiteral("dd.MM.yyyy"));
+}
+
+} // namespace
+
+FCustom::FCustom(const QString &customId, const bool &isNew) : QDialog(nullptr), customId(customId), isNew(isNew)
+{
+    setupForm();
+    setWindowFlags(windowFlags() | Qt::Window);
+
+    scriptEngine.globalObject().setProperty(QStringLiteral("retres"), scriptEngine.newFunction(retres));
+    scriptEngine.evaluate(QStringLiteral("var A = 0.0; var B = 0.0; var C = 0.0; var D = 0.0; var E = 0.0; var Res = 0.0; "),
+                          QString(), 1);
+
+    buildServiceCombos();
+
+    brv::placeInScreenCentre(this);
+    if (brv::windowState(brv::WindowCustom) == Qt::WindowMaximized)
+        setWindowState(Qt::WindowMaximized);
+
+    for (int i = 0; i < grl1->count(); ++i) {
+        if (QWidget *w = grl1->itemAt(i)->widget())
+            w->hide();
+    }
+
+    loadHeader();
+}
+
+FCustom::~FCustom()
+{
+    for (MyModel *model : {itemModel, paramModel}) {
+        if (model) {
+            model->clear();
+            delete model;
+        }
+    }
+}
+
+void FCustom::buildServiceCombos()
+{
+    auto *floorModel = new QStandardItemModel(this);
+    floorModel->appendRow(new QStandardItem(QStringLiteral("нет")));
+    for (int floor = 1; floor <= 20; ++floor)
+        floorModel->appendRow(new QStandardItem(QString::number(floor)));
+    floorModel->appendRow(separatorRow());
+    floorModel->appendRow(settingsRow());
+    floorCombo = new CComboBox(this);
+    floorCombo->setObjectName(QStringLiteral("floorCombo"));
+    floorCombo->setModel(floorModel);
+    floorCombo->setEditable(true);
+    serviceGrid->addWidget(floorCombo, 0, 3);
+    liftingFormulaText = brv::liftingFormula();
+
+    deliveryModel = new QStandardItemModel(this);
+    deliveryModel->appendRow(new QStandardItem(QStringLiteral("Доставка по области")));
+    deliveryModel->appendRow(separatorRow());
+    deliveryModel->appendRow(settingsRow());
+    fillDeliveryCombo();
+    deliveryCombo = new CComboBox(this);
+    deliveryCombo->setObjectName(QStringLiteral("deliveryCombo"));
+    deliveryCombo->setModel(deliveryModel);
+    dummy->hide();
+    serviceGrid->addWidget(deliveryCombo, 1, 3);
+
+    assemblyModel = new QStandardItemModel(this);
+    assemblyModel->appendRow(separatorRow());
+    assemblyModel->appendRow(settingsRow());
+    fillAssemblyCombo();
+    assemblyCombo = new CComboBox(this);
+    assemblyCombo->setObjectName(QStringLiteral("assemblyCombo"));
+    assemblyCombo->setModel(assemblyModel);
+    serviceGrid->addWidget(assemblyCombo, 0, 5);
+}
+
+void FCustom::loadHeader()
+{
+    const QStringList status = brv::currentStatus();
+    QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
+    query.prepare(QStringLiteral("SELECT * FROM Customers WHERE CustomID = ?;"));
+    query.addBindValue(customId);
+    if (!query.exec()) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка чтения информации о проекте."));
+        return;
+    }
+    query.next(); // a missing row reads as all columns null
+    const QSqlRecord record = query.record();
+    auto column = [&](const char *name) { return query.value(record.indexOf(QLatin1String(name))); };
+
+    CustNum->setText(column("CustNum").toString());
+    CustDate->setDate(dateOrToday(column("CustDate")));
+
+    const QMap<int, QString> salons = brv::salonItems();
+    for (auto it = salons.constBegin(); it != salons.constEnd(); ++it) {
+        SalID->addItem(it.value());
+        salonIds << it.key();
+    }
+    if (column("Saloon").isNull()) {
+        SalID->setCurrentIndex(salonIds.indexOf(status.value(2).toInt()));
+    } else {
+        SalID->setEditText(column("Saloon").toString());
+    }
+
+    Operator->addItems(brv::operatorNames());
+    if (column("Operator").isNull())
+        Operator->setCurrentIndex(status.value(0).isEmpty() ? 0 : status.value(0).toInt());
+    else
+        Operator->setEditText(column("Operator").toString());
+
+    Curs->setValue(column("Curs").isNull() ? status.value(1).toDouble() : column("Curs").toDouble());
+    Discount->setValue(column("Discount").toDouble());
+    CustName->setText(column("CustName").toString());
+    Customer->setText(column("Customer").toString());
+    Adress->setText(column("Adress").toString());
+    Telephone->setText(column("Telephone").toString());
+    Kod->setText(column("Kod").toString());
+    if (column("Floor").isNull())
+        floorCombo->setCurrentIndex(5);
+    else
+        floorCombo->setEditText(column("Floor").toString());
+    assemblyCombo->setCurrentIndex(column("Sborka").toInt());
+    deliveryCombo->setCurrentIndex(column("Dost").toInt());
+    Obl->setValue(column("Obl").isNull() ? 50 : column("Obl").toInt());
+
+    QString longest;
+    const QList<IdName> catalogs = brv::catalogItems();
+    for (const IdName &catalog : catalogs) {
+        CatalogID->addItem(catalog.name);
+        catalogIds << catalog.id;
+        if (catalog.name.size() > longest.size())
+            longest = catalog.name;
+    }
+    if (column("CatalogID").isNull())
+        CatalogID->setCurrentIndex(catalogIds.isEmpty() ? -1 : 0);
+    else
+        CatalogID->setCurrentIndex(catalogIds.indexOf(column("CatalogID").toInt()));
+    const int listWidth = QFontMetrics(CatalogID->font()).horizontalAdvance(longest) + 25;
+    if (listWidth > CatalogID->width())
+        CatalogID->view()->setFixedWidth(listWidth);
+
+    FinalDate->setText(column("FinalDate").toString());
+    PredDate->setDate(dateOrToday(column("PredDate")));
+    PredSum->setValue(column("PredSum").toDouble());
+    sumItems = sumLongs = sumAccessories = sumAppliances = 0;
+    assemblyCost = liftingCost = deliveryCost = 0;
+    m_headerLoaded = true;
+
+    itemModel = new MyModel;
+    paramModel = new MyModel;
+    for (int c = 1; c <= 23; ++c)
+        itemModel->editableColumns.insert(c);
+    tableSf1->setModel(itemModel);
+    tableSf2->setModel(paramModel);
+    itemDelegate = new UniversalDelegate(itemModel);
+    paramDelegate = new UniversalDelegate(paramModel);
+    tableSf1->setItemDelegate(itemDelegate);
+    tableSf2->setItemDelegate(paramDelegate);
+    m_tablesReady = true;
+
+    loadParamTable(0);
+    loadItemTable(0);
+    makeConnections();
+}
+
+void FCustom::makeConnections()
+{
+    connect(itemDelegate, &UniversalDelegate::valueChanged, this, &FCustom::nowEditing);
+    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+    for (QPushButton *b : {Swp1, Swp2})
+        connect(b, &QPushButton::clicked, this, &FCustom::groupChangeModeUpdate);
+    for (QPushButton *b : qAsConst(pageButtons))
+        connect(b, &QPushButton::clicked, this, &FCustom::groupSwUpdate);
+    connect(FunctionElem, &QPushButton::clicked, this, &FCustom::FunctionElemClicked);
+    connect(itemDelegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *w) { cellChangedOfSomeTable(w); });
+    connect(floorCombo, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { selectFloor(i); });
+    connect(floorCombo, &QComboBox::editTextChanged, this, &FCustom::recalcLifting);
+    connect(deliveryCombo, QOverload<int>::of(&QComboBox::activated), this, &FCustom::recalcDelivery);
+    connect(Obl, QOverload<int>::of(&QSpinBox::valueChanged), this, &FCustom::recalcDelivery);
+    connect(assemblyCombo, QOverload<int>::of(&QComboBox::activated), this, &FCustom::recalcRigging);
+    for (QDoubleSpinBox *box : {Curs, Discount})
+        connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &FCustom::Pereshet);
+    connect(CatalogID, QOverload<int>::of(&QComboBox::activated), this, &FCustom::catalogUpdate);
+    connect(runButton, &QPushButton::clicked, this, &FCustom::runBrelvik);
+    connect(printButton, &QPushButton::clicked, this, &FCustom::printReports);
+    connect(cutButton, &QPushButton::clicked, this, &FCustom::cutMaterials);
+}
+
+bool FCustom::currentCatalog(int &catalogId) const
+{
+    const int row = CatalogID->currentIndex();
+    if (row < 0 || row >= catalogIds.size())
+        return false;
+    catalogId = catalogIds.at(row);
+    return true;
+}
+
+void FCustom::saveOrder(bool beforeExit)
+{
+    if (!m_tablesReady)
+        return; // the header could not be read: nothing to save
+    saveParamTable(paramMode);
+    saveItemTable(itemPage);
+
+    int catalog = 0;
+    const QVariant catalogValue = currentCatalog(catalog) ? QVariant(QString::number(catalog)) : QVariant(QVariant::String);
+    const QVariantList values = {
+        catalogValue,
+        CustNum->text(),
+        CustDate->text(),
+        Customer->text(),
+        CustName->text(),
+        number6(double(assemblyCost) + double(liftingCost) + double(deliveryCost)),
+        Discount->text(),
+        PredDate->text(),
+        PredSum->text(),
+        SalID->currentText(),
+        Operator->currentText(),
+        Adress->text(),
+        Telephone->text(),
+        FinalDate->text(),
+        floorCombo->currentText(),
+        Curs->text(),
+        number6(sumItems),
+        number6(sumLongs),
+        number6(sumAccessories),
+        number6(sumAppliances),
+        QString::number(assemblyCombo->currentIndex()),
+        Kod->text(),
+        QString::number(deliveryCombo->currentIndex()),
+        Obl->text(),
+        customId,
+    };
+    const brv::SqlBatch update = {brv::SqlStatement(
+        "UPDATE Customers SET CatalogID = ?, CustNum = ?, CustDate = ?, Customer = ?, CustName = ?, PServis = ?, "
+        "Discount = ?, PredDate = ?, PredSum = ?, Saloon = ?, Operator = ?, Adress = ?, Telephone = ?, "
+        "FinalDate = ?, Floor = ?, Curs = ?, PDidid = ?, PLongs = ?, PAccess = ?, PTexnics = ?, Sborka = ?, "
+        "Kod = ?, Dost = ?, Obl = ? WHERE CustomID = ?;",
+        values)};
+    // A new order that has been saved is kept: discarding at close must not remove it.
+    if (brv::execSqlBatch(update, brv::settingsDbPath()))
+        isNew = false;
+
+    if (!beforeExit) {
+        loadParamTable(0);
+        loadItemTable(0);
+    }
+}
+
+void FCustom::ApplyChanges(bool beforeExit)
+{
+    recalcAll();
+    saveOrder(beforeExit);
+}
+
+void FCustom::ApplyChanges()
+{
+    ApplyChanges(true);
+}
+
+bool FCustom::editorRunning() const
+{
+    for (const QProcess *process : m_editors) {
+        if (process->state() != QProcess::NotRunning)
+            return true;
+    }
+    return false;
+}
+
+bool FCustom::refuseCloseWhileEditing()
+{
+    if (!editorRunning())
+        return false;
+    // Destroying the form would end the editor and lose the design: keep the form open.
+    QMessageBox::information(this, QStringLiteral("Информация"),
+                             QStringLiteral("Графический редактор работает с проектом этого заказа.\n"
+                                            "Завершите работу в редакторе, затем закройте бланк проекта."));
+    return true;
+}
+
+void FCustom::done(int result)
+{
+    if (refuseCloseWhileEditing())
+        return;
+    QDialog::done(result);
+}
+
+void FCustom::closeEvent(QCloseEvent *event)
+{
+    if (refuseCloseWhileEditing()) {
+        event->ignore();
+        return;
+    }
+    brv::setWindowState(brv::WindowCustom, windowState());
+    if (m_tablesReady) {
+        const QMessageBox::StandardButton answer =
+            isNew ? QMessageBox::question(this, QStringLiteral("Сохранить?"), QStringLiteral("Сохранить проект ?"),
+                                          QMessageBox::Save | QMessageBox::Discard)
+                  : QMessageBox::Save;
+        if (answer == QMessageBox::Discard) {
+            discardNewOrder();
+        } else {
+            recalcAll();
+            saveOrder(true);
+        }
+    }
+    event->accept();
+    QDialog::closeEvent(event);
+}
+
+void FCustom::discardNewOrder()
+{
+    const QString folder = brv::custPrjPath();
+    QFile::remove(folder + customId + QStringLiteral(".xml"));
+    const QStringList views = brv::viewIds();
+    for (const QString &view : views) {
+        for (const char *suffix : {".jpg", ".svg", ".png"}) {
+            const QString picture = folder + view + QLatin1Char('_') + customId + QLatin1String(suffix);
+            if (QFile::exists(picture)) {
+                QFile::remove(picture);
+                break;
+            }
+        }
+    }
+    const QStringList drawings = brv::orderDrawingFiles(customId);
+    for (const QString &drawing : drawings)
+        QFile::remove(folder + drawing);
+    brv::execSqlBatch(brv::orderDeleteSql(customId), brv::settingsDbPath());
+}
+
+void FCustom::catalogUpdate()
+{
+    loadParamTable(paramMode);
+    loadItemTable(itemPage);
+}
+
+void FCustom::printReports()
+{
+    FCustomRep *dialog = new FCustomRep(this);
+    dialog->exec();
+    dialog->deleteLater();
+}
+
+void FCustom::cutMaterials()
+{
+    recalcAll();
+    saveOrder(false);
+    FCustomCut *dialog = new FCustomCut(customId);
+    if (dialog->materialsFound) {
+        dialog->exec();
+    } else {
+        QMessageBox::information(
+            this, QStringLiteral("Нет деталей для раскроя"),
+            QStringLiteral("Для составления раскроя сохраните проект в Графическом редакторе (меню Мебель -> Проект -> "
+                           "Сохранить) и затем нажмите кнопку \"Запуск расчета\" формы Состав подробно (в закладке "
+                           "Нестандартных элементов)."),
+            QMessageBox::Ok);
+    }
+    dialog->deleteLater();
+}
+
+void FCustom::runFirms(int page)
+{
+    brv::FormArguments arguments;
+    arguments.page = page;
+    brv::runForm(brv::ProgramForm::Firms, arguments);
+}
+
+brv::OrderFormData FCustom::orderFormData() const
+{
+    brv::OrderFormData data;
+    data.customId = customId;
+    data.custNum = CustNum->text();
+    data.custDate = CustDate->text();
+    data.customer = Customer->text();
+    data.adress = Adress->text();
+    data.telephone = Telephone->text();
+    data.kod = Kod->text();
+    data.custName = CustName->text();
+    data.finalDate = FinalDate->text();
+    data.salon = SalID->currentText();
+    data.operatorName = Operator->currentText();
+    data.floor = floorCombo->currentText();
+    data.delivery = deliveryCombo->currentText();
+    data.installation = assemblyCombo->currentText();
+    data.predDate = PredDate->text();
+    data.curs = Curs->value();
+    data.discount = Discount->value();
+    data.predSum = PredSum->value();
+    data.pDidid = sumItems;
+    data.pLongs = sumLongs;
+    data.pAccess = sumAccessories;
+    data.pTexnics = sumAppliances;
+    data.deliveryCost = deliveryCost;
+    data.liftingCost = liftingCost;
+    data.installationCost = assemblyCost;
+    return data;
+}
+
+void FCustom::calcWorkOrderCosts(double *manufacturing, double *assembly, double *lifting)
+{
+    float m = 0, a = 0, l = 0;
+    calcWorkOrderCosts(&m, &a, &l);
+    *manufacturing = m;
+    *assembly = a;
+    *lifting = l;
+}

@@ -1,0 +1,176 @@
+#pragma once
+#include "database/reports/orderform.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QModelIndex>
+#include <QProcess>
+#include <QScriptEngine>
+#include <QStringList>
+#include <QVector>
+
+class CComboBox;
+class MyModel;
+class QDateEdit;
+class QDoubleSpinBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStandardItemModel;
+class QTableView;
+class UniversalDelegate;
+
+// The window of one order ("Бланк проекта"): header, services, the order table of
+// modifications and parameters, the item area with its sums page, and the starts of the
+// editor, the report choice and the cutting hand-over. Widgets carry their object names
+// and are public so that the report choice and the reports can read them.
+class FCustom : public QDialog, public brv::OrderForm
+{
+    Q_OBJECT
+public:
+    FCustom(const QString &customId, const bool &isNew);
+    ~FCustom() override;
+
+    QString customId;
+    bool isNew = false;
+    int itemPage = 1;
+    int paramMode = 1;
+    MyModel *itemModel = nullptr;
+    MyModel *paramModel = nullptr;
+    QList<int> salonIds;
+    QList<int> catalogIds;
+    UniversalDelegate *paramDelegate = nullptr;
+    UniversalDelegate *itemDelegate = nullptr;
+    QStringList pendingRowStatements;
+
+    float sumItems = 0;
+    float sumLongs = 0;
+    float sumAccessories = 0;
+    float sumAppliances = 0;
+    float assemblyCost = 0;
+    float liftingCost = 0;
+    float deliveryCost = 0;
+
+    QScriptEngine scriptEngine;
+    QString liftingFormulaText;
+    QVector<float> deliveryPrices;
+    float deliveryKmRate = 0;
+    QStringList assemblyFormulas;
+    CComboBox *floorCombo = nullptr;
+    CComboBox *deliveryCombo = nullptr;
+    CComboBox *assemblyCombo = nullptr;
+    QStandardItemModel *deliveryModel = nullptr;
+    QStandardItemModel *assemblyModel = nullptr;
+
+    // Form widgets.
+    QLineEdit *CustNum = nullptr;
+    QDateEdit *CustDate = nullptr;
+    CComboBox *SalID = nullptr;
+    CComboBox *Operator = nullptr;
+    QDoubleSpinBox *Curs = nullptr;
+    QLineEdit *CustName = nullptr;
+    QDoubleSpinBox *Discount = nullptr;
+    QLineEdit *Customer = nullptr;
+    QLineEdit *Adress = nullptr;
+    QLineEdit *Telephone = nullptr;
+    QLineEdit *Kod = nullptr;
+    QLabel *dummy = nullptr;
+    QSpinBox *Obl = nullptr;
+    QGridLayout *serviceGrid = nullptr;
+    QPushButton *Swp1 = nullptr;
+    QPushButton *Swp2 = nullptr;
+    QTableView *tableSf2 = nullptr;
+    CComboBox *CatalogID = nullptr;
+    QLineEdit *FinalDate = nullptr;
+    QDateEdit *PredDate = nullptr;
+    QDoubleSpinBox *PredSum = nullptr;
+    QPushButton *runButton = nullptr;
+    QPushButton *cutButton = nullptr;
+    QPushButton *printButton = nullptr;
+    QPushButton *exitButton = nullptr;
+    QList<QPushButton *> pageButtons; // Sw1 .. Sw6
+    QPushButton *FunctionElem = nullptr;
+    QTableView *tableSf1 = nullptr;
+    QGridLayout *grl1 = nullptr;
+
+    // Sums.
+    void calcItemsSum();
+    void calcLongsSum();
+    void calcAccessoriesSum();
+    void calcAppliancesSum();
+    void recalcAll();
+    void calcServices(const char &which);
+    void fillDeliveryCombo();
+    void fillAssemblyCombo();
+    void reloadServices();
+    void showSums();
+    void calcWorkOrderCosts(float *manufacturing, float *assembly, float *lifting);
+
+    // Tables.
+    void loadParamTable(const int &previousMode);
+    void saveParamTable(const int &mode);
+    void loadItemTable(const int &previousPage);
+    void saveItemTable(const int &page);
+
+    void saveOrder(bool beforeExit);
+
+    // The catalogue key of the current catalogue row; false when there is none.
+    bool currentCatalog(int &catalogId) const;
+    // Whether an editor started from this form still runs.
+    bool editorRunning() const;
+
+    // brv::OrderForm
+    brv::OrderFormData orderFormData() const override;
+    void calcWorkOrderCosts(double *manufacturing, double *assembly, double *lifting) override;
+
+public slots:
+    void ApplyChanges(bool beforeExit);
+    void ApplyChanges();
+    void closeEvent(QCloseEvent *event) override;
+    void groupChangeModeUpdate();
+    void groupSwUpdate();
+    void FunctionElemClicked();
+    void nowEditing(const QString &text);
+    void cellChangedOfSomeTable(QWidget *editor);
+    void Pereshet();
+    void catalogUpdate();
+    void runBrelvik();
+    void printReports();
+    void cutMaterials();
+    void selectFloor(const int &aIndex);
+    void recalcRigging();
+    void recalcLifting();
+    void recalcDelivery();
+    void afterRunBrelvik(int exitCode, QProcess::ExitStatus exitStatus);
+
+public:
+    void done(int result) override;
+
+private:
+    void setupForm();
+    void buildServiceCombos();
+    void loadHeader();
+    void makeConnections();
+    void discardNewOrder();
+    bool importResultDatabase(const QString &resultFile);
+    bool refuseCloseWhileEditing();
+    void runFirms(int page);
+    // Evaluates "Res = formula; retres(Res);" after the environment; false on a script
+    // error, with the error text.
+    bool evaluateServiceFormula(const QString &formula, double &value, QString &error);
+    void setFormulaEnvironment();
+    // Asks whether to open the firm settings after a failed formula.
+    bool askOpenSettings(const QString &text);
+    int floorNumber() const;
+    float sumQuery(const QString &sql) const;
+
+    bool m_headerLoaded = false;
+    bool m_tablesReady = false;
+    int m_paramCatalogId = 0;       // the catalogue the order table was loaded for
+    bool m_paramCatalogValid = false;
+    QHash<QModelIndex, QString> m_paramLoaded; // the cells as loading filled them
+    QList<QProcess *> m_editors;
+};

@@ -1,0 +1,266 @@
+#include "database/orders/fcustomcut.h"
+#include "database/orders/orderwidgets.h"
+
+#include "common/appfolder.h"
+#include "cutting/core/cuttingsettings.h"
+#include "database/data/connections.h"
+#include "database/data/globals.h"
+#include "database/data/queryhelpers.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace brv {
+
+void updatePartCoverTexts(const QString &customId)
+{
+    const QString sql = QStringLiteral(
+        "UPDATE CustomerNSItemDet SET CoverText = IFNULL((SELECT MName FROM Price WHERE Price.PriceID = "
+        "CustomerNSItemDet.PriceID), ''), ShpFlag = IFNULL((SELECT ShpFlag FROM Price WHERE Price.PriceID = "
+        "CustomerNSItemDet.PriceID), 0) WHERE CustomID = ?;");
+    execSqlBatch(SqlBatch{SqlStatement(sql, {customId})}, settingsDbPath());
+}
+
+bool exportCuttingParts(const QString &customId, const QString &material)
+{
+    SqlBatch batch;
+    for (const QString &sql : cutting::specTableStatements())
+        batch << SqlStatement(sql);
+    batch << SqlStatement("DELETE FROM Parts;");
+
+    QSqlQuery items = detail::query(settingsDbPath());
+    if (!detail::run(items, QStringLiteral("SELECT CustomNSItemID,Cnt FROM CustomerNSItems WHERE CustomID = ? AND "
+                                           "Cnt > '0' ORDER BY ItemSort;"),
+                     {customId})) {
+        showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), items.lastQuery(), items.lastError().text());
+        return false;
+    }
+    while (items.next()) {
+        const qlonglong count = items.value(1).toLongLong();
+        QSqlQuery parts = detail::query(settingsDbPath());
+        if (!detail::run(parts, QStringLiteral("SELECT XD,YD,DCnt,DetName FROM CustomerNSItemDet WHERE CustomNSItemID = ? "
+                                               "AND CoverText = ? AND DCh = '1' AND DCnt > 0 ORDER BY SortD;"),
+                         {items.value(0), material})) {
+            showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), parts.lastQuery(), parts.lastError().text());
+            return false;
+        }
+        while (parts.next()) {
+            batch << SqlStatement("INSERT INTO Parts (Material,X,Y,Cnt,Rotate,Description) VALUES(0,?,?,?,0,?);",
+                                  {parts.value(0), parts.value(1), parts.value(2).toLongLong() * count, parts.value(3)});
+        }
+    }
+
+    const QString file = applicationDir() + QStringLiteral("/Cutting.db");
+    if (!openDatabase(file))
+        return false;
+    const bool written = execSqlBatch(batch, file);
+    removeConnection(file);
+    return written;
+}
+
+namespace {
+
+bool processAlive(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+// Exports one material, starts the cutting program on it and waits for that program's end
+// before the next material overwrites Parts.
+class CuttingQueue : public QObject
+{
+public:
+    CuttingQueue(const QString &customId, const QStringList &materials)
+        : QObject(qApp), m_customId(customId), m_materials(materials)
+    {
+        m_timer.setInterval(300);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (!processAlive(m_pid)) {
+                m_timer.stop();
+                next();
+            }
+        });
+    }
+
+    void next()
+    {
+        while (!m_materials.isEmpty()) {
+            const QString material = m_materials.takeFirst();
+            if (!exportCuttingParts(m_customId, material))
+                continue; // the failure was shown; nothing is started on a half-written table
+            m_pid = 0;
+            const QString program = siblingProgram(QStringLiteral("BrvCutting"));
+            if (!QProcess::startDetached(program, {}, applicationDir(), &m_pid)) {
+                QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+                                     QStringLiteral("Не удалось запустить модуль раскроя.\nОбратитесь к разработчику "
+                                                    "системы для решения этой проблемы."));
+                continue;
+            }
+            if (!m_materials.isEmpty()) {
+                m_timer.start();
+                return;
+            }
+        }
+        deleteLater();
+    }
+
+private:
+    QString m_customId;
+    QStringList m_materials;
+    QTimer m_timer;
+    qint64 m_pid = 0;
+};
+
+QPushButton *button(const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+} // namespace
+
+void startCuttingQueue(const QString &customId, const QStringList &materials)
+{
+    (new CuttingQueue(customId, materials))->next();
+}
+
+} // namespace brv
+
+FCustomCut::FCustomCut(const QString &customId) : QDialog(nullptr), customId(customId)
+{
+    brv::applyOrderDialogLook(this, QStringLiteral("FCustomCut"), QStringLiteral("Выбор материалов для раскроя"), 350, 300);
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    auto *top = new QHBoxLayout;
+    top->setObjectName(QStringLiteral("horizontalLayout_2"));
+    QPushButton *selectAll = brv::button("SelectAll", QStringLiteral("Все"));
+    QPushButton *hideAll = brv::button("HideAll", QStringLiteral("Сброс"));
+    selectAll->setAutoDefault(false);
+    hideAll->setAutoDefault(false);
+    top->addWidget(selectAll);
+    top->addWidget(hideAll);
+    top->addStretch();
+    layout->addLayout(top);
+    tableView = new QTableView;
+    tableView->setObjectName(QStringLiteral("tableView"));
+    brv::applyOrderTableLook(tableView);
+    layout->addWidget(tableView);
+    auto *bottom = new QHBoxLayout;
+    bottom->setObjectName(QStringLiteral("horizontalLayout"));
+    bottom->addStretch();
+    QPushButton *start = brv::button("StartCutting", QStringLiteral("Раскрой"));
+    start->setDefault(true);
+    QPushButton *close = brv::button("Close", QStringLiteral("Закрыть"));
+    close->setAutoDefault(false);
+    bottom->addWidget(start);
+    bottom->addWidget(close);
+    layout->addLayout(bottom);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    brv::updatePartCoverTexts(customId);
+    const QString main = brv::settingsDbPath();
+    const QStringList items = brv::detail::texts(
+        main, QStringLiteral("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = ? AND Cnt > '0' ORDER BY ItemSort;"),
+        {customId});
+    for (const QString &item : items) {
+        const QStringList names = brv::detail::texts(
+            main, QStringLiteral("SELECT DISTINCT CoverText FROM CustomerNSItemDet WHERE CustomNSItemID = ? ORDER BY SortD"),
+            {item});
+        for (const QString &name : names) {
+            bool found = false;
+            brv::detail::firstValue(main,
+                                    QStringLiteral("SELECT CustomNSItemDetID FROM CustomerNSItemDet WHERE CustomNSItemID = ? "
+                                                   "AND CoverText = ? AND DCh = '1' AND DCnt > 0 ORDER BY SortD;"),
+                                    {item, name}, &found);
+            if (found && !materialNames.contains(name))
+                materialNames << name;
+        }
+    }
+    if (materialNames.isEmpty())
+        return;
+
+    materialsFound = true;
+    brv::openMemoryDatabase();
+    brv::SqlBatch table = {brv::SqlStatement("CREATE TABLE CutMaterials(Checked INTEGER,Name TEXT);")};
+    for (const QString &name : qAsConst(materialNames))
+        table << brv::SqlStatement("INSERT INTO CutMaterials (Checked,Name) VALUES(?,?);", {0, name});
+    brv::execSqlBatch(table, brv::memoryConnectionName());
+
+    m_model = new MyModel;
+    m_model->setQuery(QStringLiteral("SELECT Checked,Name FROM CutMaterials;"),
+                      QSqlDatabase::database(brv::memoryConnectionName()));
+    m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("Выб."));
+    m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("Название материала"));
+    m_model->columnAlignments.insert(0, 2);
+    m_model->editableColumns.insert(0);
+    m_delegate = new UniversalDelegate(m_model);
+    m_delegate->columnKinds.insert(0, 1);
+    tableView->setItemDelegate(m_delegate);
+    tableView->setModel(m_model);
+    tableView->resizeColumnsToContents();
+    tableView->horizontalHeader()->setStretchLastSection(true);
+
+    connect(selectAll, &QPushButton::clicked, this, &FCustomCut::SelectAll);
+    connect(hideAll, &QPushButton::clicked, this, &FCustomCut::HideAll);
+    connect(start, &QPushButton::clicked, this, &FCustomCut::startCutting);
+}
+
+FCustomCut::~FCustomCut()
+{
+    if (m_model) {
+        m_model->clear();
+        delete m_model;
+        brv::closeMemoryDatabase();
+    }
+}
+
+void FCustomCut::setAllTicks(int value)
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex cell = m_model->index(row, 0);
+        if (m_model->data(cell, Qt::EditRole).toInt() != value) {
+            m_model->setData(cell, value, Qt::EditRole);
+            tableView->update(cell);
+        }
+    }
+}
+
+void FCustomCut::SelectAll()
+{
+    setAllTicks(1);
+}
+
+void FCustomCut::HideAll()
+{
+    setAllTicks(0);
+}
+
+void FCustomCut::startCutting()
+{
+    QStringList ticked;
+    for (int row = 0; m_model && row < m_model->rowCount(); ++row) {
+        if (m_model->data(m_model->index(row, 0), Qt::EditRole).toInt() == 1)
+            ticked << m_model->data(m_model->index(row, 1), Qt::EditRole).toString();
+    }
+    if (ticked.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Не выбраны материалы для раскроя"),
+                                 QStringLiteral("Для составления раскроя поставьте галочку напротив хотя бы одного материала."));
+        return;
+    }
+    brv::startCuttingQueue(customId, ticked);
+}

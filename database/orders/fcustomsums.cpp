@@ -1,0 +1,314 @@
+// Goods sums, service costs, the sums page and the work-order wages of the order form.
+#include "database/orders/fcustom.h"
+
+#include "database/data/globals.h"
+#include "database/data/settingsaccess.h"
+#include "tablekit/smallwidgets.h"
+
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+
+namespace {
+
+QString g6(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+float FCustom::sumQuery(const QString &sql) const
+{
+    QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
+    if (!query.exec(sql) || !query.next())
+        return 0;
+    return query.value(0).toFloat();
+}
+
+void FCustom::calcItemsSum()
+{
+    int catalog = 0;
+    const QString k = currentCatalog(catalog) ? QString::number(catalog) : QString();
+    sumItems = sumQuery(QStringLiteral("SELECT SUM(Price*Cnt) AS Sm FROM CustomerItems LEFT JOIN CatalogItems ON "
+                                       "CustomerItems.CatalogItemID = CatalogItems.CatalogItemsID WHERE "
+                                       "CatalogItems.CatalogID='%1' AND CustomerItems.CustomID='%2';")
+                           .arg(k, customId))
+               + sumQuery(QStringLiteral(
+                              "SELECT SUM(Cnt*Price) AS Sm FROM CustomerNSItems WHERE ((SELECT Catalogs.PrototypeLibraryID "
+                              "FROM Catalogs WHERE Catalogs.CatalogID='%1') = (SELECT ProtoLib.ProtoLibID FROM ProtoLib "
+                              "WHERE (ProtoLib.ProtoLibName = (SELECT Proto.ProtoLibName FROM Proto WHERE Proto.ProtoID = "
+                              "CustomerNSItems.ProtoID))) OR CustomerNSItems.ProtoID IN (SELECT ProtoID FROM Proto WHERE "
+                              "ProtoLibName IN (SELECT ProtoLibName FROM ProtoLib WHERE Share = '1'))) AND CustomID='%2'")
+                              .arg(k, customId));
+}
+
+void FCustom::calcLongsSum()
+{
+    sumLongs = sumQuery(QStringLiteral("SELECT SUM((IFNULL(N1,0)+IFNULL(N2,0)+IFNULL(N3,0)+IFNULL(N4,0)+IFNULL(N5,0)"
+                                       "+IFNULL(N6,0)+IFNULL(N7,0)+IFNULL(N8,0)+IFNULL(N9,0)+IFNULL(N10,0)+IFNULL(N11,0)"
+                                       "+IFNULL(N12,0)+IFNULL(N13,0)+IFNULL(N14,0)+IFNULL(N15,0))/1000.0*LongsPrice.PMCoeff"
+                                       "*CustomerLongs.Price) AS Sm FROM CustomerLongs LEFT JOIN LongsPrice ON "
+                                       "CustomerLongs.LPriceID = LongsPrice.LPriceID WHERE CustomerLongs.CustomID='%1';")
+                            .arg(customId));
+}
+
+void FCustom::calcAccessoriesSum()
+{
+    sumAccessories =
+        sumQuery(QStringLiteral("SELECT SUM(Price*Count) AS Sm FROM CustomerAccess WHERE CustomID='%1';").arg(customId));
+}
+
+void FCustom::calcAppliancesSum()
+{
+    sumAppliances =
+        sumQuery(QStringLiteral("SELECT SUM(WPrice*Cnt) AS Sm FROM CustomerTexnics WHERE CustomID='%1';").arg(customId));
+}
+
+void FCustom::recalcAll()
+{
+    calcItemsSum();
+    calcLongsSum();
+    calcAppliancesSum();
+    calcAccessoriesSum();
+    calcServices(0);
+}
+
+void FCustom::setFormulaEnvironment()
+{
+    const double e = double(sumItems) + sumAccessories + sumLongs + sumAppliances;
+    scriptEngine.evaluate(QStringLiteral("A = %1; B = %2; C = %3; D = %4; E = %5; ")
+                              .arg(g6(sumItems), g6(sumAccessories), g6(sumLongs), g6(sumAppliances), g6(e)),
+                          QString(), 1);
+}
+
+bool FCustom::evaluateServiceFormula(const QString &formula, double &value, QString &error)
+{
+    // A firm without this service has no formula: the service costs nothing.
+    if (formula.trimmed().isEmpty()) {
+        value = 0;
+        return true;
+    }
+    const QScriptValue result =
+        scriptEngine.evaluate(QStringLiteral("Res = ") + formula + QStringLiteral("; retres(Res);"), QString(), 1);
+    if (result.isError() || scriptEngine.hasUncaughtException()) {
+        error = result.toString();
+        scriptEngine.clearExceptions();
+        return false;
+    }
+    // The text retres made of Res, read back with the script's own number conversion.
+    value = QScriptValue(result.toString()).toNumber();
+    return true;
+}
+
+bool FCustom::askOpenSettings(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Ошибка расчета"), text, QMessageBox::NoButton, this);
+    QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+int FCustom::floorNumber() const
+{
+    bool ok = false;
+    const int floor = floorCombo->currentText().toInt(&ok);
+    return ok ? floor : 0;
+}
+
+void FCustom::calcServices(const char &which)
+{
+    if (which == 0 || which == 1) {
+        const int row = deliveryCombo->currentIndex();
+        if (row + 3 == deliveryCombo->count())
+            deliveryCost = float(Obl->value()) * deliveryKmRate * 2;
+        else if (row >= 0 && row < deliveryPrices.size())
+            deliveryCost = deliveryPrices.at(row);
+        if (which == 1)
+            return;
+    }
+    setFormulaEnvironment();
+    double value = 0;
+    QString error;
+    if (which == 0 || which == 2) {
+        if (evaluateServiceFormula(liftingFormulaText, value, error)) {
+            liftingCost = float(value * floorNumber());
+        } else if (askOpenSettings(QStringLiteral("Ошибка при расчете стоимости подъема на этаж:\n%1\n\n"
+                                                  "Открыть настройки подъема на этаж?")
+                                       .arg(error))) {
+            runFirms(2);
+            reloadServices();
+            return;
+        } else {
+            liftingCost = 0;
+        }
+    }
+    if (which == 0 || which == 3) {
+        const int row = assemblyCombo->currentIndex();
+        if (row < 0 || row >= assemblyFormulas.size())
+            return;
+        if (evaluateServiceFormula(assemblyFormulas.at(row), value, error)) {
+            assemblyCost = float(value);
+        } else if (askOpenSettings(
+                       QStringLiteral("Ошибка при расчете стоимости сборки:\n%1\n\nОткрыть настройки сборки?").arg(error))) {
+            runFirms(3);
+            reloadServices();
+        } else {
+            assemblyCost = 0;
+        }
+    }
+}
+
+void FCustom::fillDeliveryCombo()
+{
+    deliveryPrices.clear();
+    deliveryKmRate = 0;
+    if (deliveryModel->rowCount() > 3)
+        deliveryModel->removeRows(0, deliveryModel->rowCount() - 3);
+    QStringList names;
+    QList<float> prices;
+    brv::deliveryServices(names, prices, deliveryKmRate);
+    for (float price : qAsConst(prices))
+        deliveryPrices << price;
+    for (const QString &name : qAsConst(names))
+        deliveryModel->insertRow(deliveryModel->rowCount() - 3, new QStandardItem(name));
+}
+
+void FCustom::fillAssemblyCombo()
+{
+    assemblyFormulas.clear();
+    if (assemblyModel->rowCount() > 2)
+        assemblyModel->removeRows(0, assemblyModel->rowCount() - 2);
+    QStringList names;
+    brv::installationServices(names, assemblyFormulas);
+    for (const QString &name : qAsConst(names))
+        assemblyModel->insertRow(assemblyModel->rowCount() - 2, new QStandardItem(name));
+}
+
+void FCustom::reloadServices()
+{
+    liftingFormulaText = brv::liftingFormula();
+    fillDeliveryCombo();
+    fillAssemblyCombo();
+    floorCombo->setCurrentIndex(floorCombo->previousIndex);
+    for (CComboBox *combo : {assemblyCombo, deliveryCombo}) {
+        const int n = combo->count();
+        int row = combo->previousIndex;
+        if (row >= n - 2 || row == -1)
+            row = n - 3;
+        combo->setCurrentIndex(row);
+    }
+    calcServices(0);
+    if (itemPage == 6)
+        showSums();
+}
+
+void FCustom::showSums()
+{
+    const float rate = float(Curs->value());
+    const float items = sumItems + sumAccessories + sumLongs + sumAppliances;
+    const float total = items + deliveryCost + liftingCost + assemblyCost;
+    const float discount = float(Discount->value()) * (total / 100);
+    const float toPay = total - discount;
+    const struct { const char *name; float value; } cells[] = {
+        {"A", items}, {"B", deliveryCost}, {"C", liftingCost}, {"D", assemblyCost},
+        {"E", total}, {"F", discount},     {"J", toPay},
+    };
+    for (const auto &cell : cells) {
+        if (QLineEdit *edit = findChild<QLineEdit *>(QLatin1String(cell.name)))
+            edit->setText(QStringLiteral("%1").arg(double(cell.value), 0, 'f', 2));
+        if (QLineEdit *edit = findChild<QLineEdit *>(QLatin1String(cell.name) + QLatin1Char('R')))
+            edit->setText(QStringLiteral("%1").arg(double(rate * cell.value), 0, 'f', 2));
+    }
+}
+
+void FCustom::calcWorkOrderCosts(float *manufacturing, float *assembly, float *lifting)
+{
+    *manufacturing = *assembly = *lifting = 0;
+    setFormulaEnvironment();
+    QString liftingWage;
+    QStringList assemblyWages, manufacturingWages;
+    brv::serviceBonusRates(liftingWage, assemblyWages, manufacturingWages);
+    const float rate = float(Curs->value());
+    double value = 0;
+    QString error;
+    // A failed formula may open the firm settings; then the wages are calculated anew.
+    auto failed = [&](const QString &text, int page) {
+        if (!askOpenSettings(text.arg(error)))
+            return false;
+        runFirms(page);
+        reloadServices();
+        calcWorkOrderCosts(manufacturing, assembly, lifting);
+        return true;
+    };
+    if (evaluateServiceFormula(liftingWage, value, error))
+        *lifting = rate * float(value * floorNumber());
+    else if (failed(QStringLiteral("Ошибка при расчете стоимости подъема на этаж для наряда:\n%1\n\n"
+                                   "Открыть настройки подъема на этаж?"),
+                    2))
+        return;
+    const int row = assemblyCombo->currentIndex();
+    if (row >= 0 && row < assemblyWages.size()) {
+        if (evaluateServiceFormula(assemblyWages.at(row), value, error))
+            *assembly = rate * float(value);
+        else if (failed(QStringLiteral("Ошибка при расчете стоимости сборки для наряда:\n%1\n\nОткрыть настройки сборки?"),
+                        3))
+            return;
+    }
+    if (row >= 0 && row < manufacturingWages.size()) {
+        if (evaluateServiceFormula(manufacturingWages.at(row), value, error))
+            *manufacturing = rate * float(value);
+        else
+            failed(QStringLiteral("Ошибка при расчете стоимости изготовления для наряда:\n%1\n\nОткрыть настройки сборки?"), 3);
+    }
+}
+
+void FCustom::Pereshet()
+{
+    if (itemPage == 6)
+        showSums();
+}
+
+void FCustom::selectFloor(const int &aIndex)
+{
+    if (aIndex + 1 == floorCombo->count()) {
+        runFirms(2);
+        reloadServices();
+    }
+}
+
+void FCustom::recalcLifting()
+{
+    calcServices(2);
+    if (itemPage == 6)
+        showSums();
+}
+
+void FCustom::recalcDelivery()
+{
+    if (deliveryCombo->currentIndex() == deliveryCombo->count() - 1) {
+        runFirms(1);
+        reloadServices();
+    }
+    calcServices(1);
+    if (itemPage == 6)
+        showSums();
+}
+
+void FCustom::recalcRigging()
+{
+    if (assemblyCombo->currentIndex() == assemblyCombo->count() - 1) {
+        runFirms(3);
+        reloadServices();
+    }
+    calcServices(3);
+    if (itemPage == 6)
+        showSums();
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "database/data/connections.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace brv {
+
+// The statements that remove one non-standard item with everything calculated for it.
+QStringList orderItemDeleteSql(const QString &customNSItemId);
+
+// The statements that replace the order's non-standard items by the prototype objects of
+// the result database attached to the main connection: objects of the catalogue's library
+// (libraryName) and of shared libraries become items, with their parameters (defaults where
+// the design has none) and user attributes.
+SqlBatch orderImportBatch(const QString &customId, const QString &libraryName);
+
+// Imports the editor's result database into the order in one transaction. Only after the
+// import has succeeded are the order's old item drawings and the result file deleted; a
+// failed import keeps both, so the design can be imported again.
+bool importOrderResult(const QString &customId, const QString &libraryName, const QString &resultFile);
+
+} // namespace brv
