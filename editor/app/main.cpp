@@ -2,7 +2,9 @@
 #include "editor/app/mainwindow.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
+#include "editor/core/protolibrary.h"
 #include "editor/interior/interiorregistry.h"
+#include "editor/interior/interiorscript.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/script/scriptstartup.h"
 #include "editor/view/viewfactory.h"
@@ -15,5 +17,8 @@ int main(int argc, char *argv[])
     registerModelingBuilders();
     registerInteriorBuilders();
     frameHooks().roomDialog = []() { macroAnalizer()->room(0, 0, 0, 0, false); };
+    frameHooks().loadPrototypeLibrary = [](const QString &file) { loadPrototypeLibrary(file); };
+    // The script engine is made with the room and prototype functions added.
+    registerInteriorScriptFunctions();
     return brelvikMain(argc, argv);
 }

@@ -1,12 +1,23 @@
 #include "editor/interior/interiorregistry.h"
 
 #include "editor/core/builderregistry.h"
+#include "editor/core/macroparameters.h"
+#include "editor/core/protoregistry.h"
 #include "editor/core/objectlayout.h"
+#include "editor/interior/editprotodialog.h"
 #include "editor/interior/roomcommand.h"
 #include "editor/interior/wallcommand.h"
 
 void registerInteriorBuilders()
 {
+    // SetPar in a prototype macro finds the ParID of a parameter by its name.
+    setProtoParameterLookup([](int protoId, const QString &parName) {
+        const ProtoParameter *table = protoParameters(protoId);
+        for (int i = 0; table && i < protoParameterCount(protoId); ++i)
+            if (table[i].ParName == parName)
+                return table[i].ParID;
+        return 0;
+    });
     builders::registerBuilder(QStringLiteral("RoomCommand::createRoom"), [](BuilderCall &call) {
         call.numbers.resize(4);
         int w = int(call.numbers[0]), h = int(call.numbers[1]), d = int(call.numbers[2]),
@@ -23,5 +34,15 @@ void registerInteriorBuilders()
     builders::registerBuilder(QStringLiteral("RoomCommand::activateWall"), [](BuilderCall &call) {
         call.done = setActiveWall(objectLabel(call.root, call.tag));
         return QString();
+    });
+    builders::registerDialog(QStringLiteral("EditProtoDialog"), [](DialogCall &call) {
+        bool ok = false;
+        auto *dialog = new EditProtoDialog(call.root, &ok);
+        if (ok)
+            dialog->show();
+        else
+            delete dialog;
+        call.flag = ok;
+        return ok ? 1 : 0;
     });
 }

@@ -1,0 +1,116 @@
+#include "editor/core/protolibrary.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/protoregistry.h"
+#include "editor/core/settingsstore.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+QVariant typedDefault(int type, const QVariant &stored)
+{
+    switch (type) {
+    case 1: return stored.toDouble();
+    case 3: return stored.toDouble() != 0.0 || stored.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    default: return int(stored.toDouble());
+    }
+}
+
+// count(*) of a query with one bound id; -1 when it fails.
+int countRows(QSqlQuery &query, const QString &sql, const QVariant &id)
+{
+    if (!query.prepare(sql))
+        return -1;
+    if (id.isValid())
+        query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+void loadPrototypeLibrary(const QString &libraryFile)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName(ConnectionKinds::Proto), false);
+    db.setDatabaseName(libraryFile);
+    if (!db.open()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+                             QStringLiteral("Ошибка при подключении к базе данных %1.").arg(libraryFile), QMessageBox::Ok);
+        return;
+    }
+    QSqlQuery query(db);
+    if (countRows(query, QStringLiteral("SELECT count(*) FROM Proto"), QVariant()) <= 0) {
+        db.close();
+        return;
+    }
+    QVector<int> ids;
+    if (query.exec(QStringLiteral("SELECT ProtoID,ProtoName,ProtoPic,ProtoOMacro FROM Proto ORDER BY ProtoSort"))) {
+        while (query.next()) {
+            const int id = query.value(0).toInt();
+            ProtoInfo &info = protoInfos()[id];
+            info.protoName = query.value(1).toString();
+            info.protoPic = query.value(2).toString();
+            info.protoOMacro = query.value(3).toString();
+            info.libraryFile = libraryFile;
+            ids << id;
+        }
+    }
+    query.clear();
+
+    QVector<int> listKeys;
+    for (int id : ids) {
+        const int count = countRows(query, QStringLiteral("SELECT count(*) FROM ProtoParam WHERE ProtoID = ?"), id);
+        if (count <= 0)
+            continue;
+        query.prepare(QStringLiteral("SELECT ParID,ParName,ParPromt,ParType,DefValue,MinValue,MaxValue "
+                                     "FROM ProtoParam WHERE ProtoID = ? ORDER BY ParSort"));
+        query.addBindValue(id);
+        if (!query.exec())
+            continue;
+        auto *array = new ProtoParameter[count];
+        for (int i = 0; i < count && query.next(); ++i) {
+            ProtoParameter &p = array[i];
+            p.ParID = query.value(0).toInt();
+            p.ParName = query.value(1).toString();
+            p.ParPromt = query.value(2).toString();
+            p.ParType = query.value(3).toInt();
+            p.value = typedDefault(p.ParType, query.value(4));
+            p.MinValue = query.value(5).isNull() ? QString() : query.value(5).toString();
+            p.MaxValue = query.value(6).isNull() ? QString() : query.value(6).toString();
+            if (p.ParType == 4)
+                listKeys << p.ParID;
+            else if (p.ParType < 1 || p.ParType > 4)
+                listKeys << p.ParType;
+        }
+        setProtoParameters(array, count, id);
+    }
+
+    const QFontMetrics metrics(QApplication::font());
+    for (int key : listKeys) {
+        if (hasValueList(key))
+            continue;
+        query.prepare(QStringLiteral("SELECT TValue,Value FROM ProtoValue WHERE ParID = ? ORDER BY SubstSort"));
+        query.addBindValue(key);
+        if (!query.exec())
+            continue;
+        QStringList texts;
+        QVector<int> values;
+        QString longest;
+        while (query.next()) {
+            const QString text = query.value(0).toString();
+            if (text.size() > longest.size())
+                longest = text;
+            texts << text;
+            values << query.value(1).toInt();
+        }
+        setValueList(new QStringListModel(texts), values, metrics.horizontalAdvance(longest) + 25, key);
+    }
+    query.clear();
+    db.close();
+}
