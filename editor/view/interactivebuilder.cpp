@@ -1,7 +1,11 @@
 #include "editor/view/interactivebuilder.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/editorframe.h"
 #include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/modeling/arccommand.h"
 #include "editor/modeling/linecommand.h"
 #include "editor/modeling/rectanglecommand.h"
 
@@ -18,7 +22,13 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <IntAna_IntConicQuad.hxx>
 #include <gp_Circ.hxx>
+#include <BRep_Tool.hxx>
+#include <GC_MakeCircle.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
 #include <Geom_CartesianPoint.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <gp_Vec.hxx>
 
@@ -411,4 +421,139 @@ void InteractiveBuilder::completeSecondConeDiameter(const gp_Lin &ray)
     gp_Pnt hit;
     const double r = hitOnPlane(ray, sizePlane, hit) ? hit.Distance(top) : gp_Lin(sizePlane.Axis()).Distance(ray);
     macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + commandNumber(2 * r));
+}
+
+// ---- curves through several points --------------------------------------------------------------
+
+void InteractiveBuilder::showArcThreePoints(const double &x, const double &y, const double &z)
+{
+    const gp_Pnt s = pendingPoint(1), e = pendingPoint(4);
+    TopoDS_Edge edge;
+    char status = 0;
+    makeArcEdgeThreePoints(edge, s.X(), s.Y(), s.Z(), e.X(), e.Y(), e.Z(), x, y, z, status);
+    if (status == 0)
+        showShape(edge);
+}
+
+void InteractiveBuilder::showArcCentre(const double &x, const double &y, const double &z)
+{
+    const gp_Pnt c = pendingPoint(1), s = pendingPoint(4);
+    TopoDS_Edge edge;
+    char status = 0;
+    makeArcEdgeCentre(edge, c.X(), c.Y(), c.Z(), s.X(), s.Y(), s.Z(), x, y, z, status);
+    if (status == 0)
+        showShape(edge);
+}
+
+void InteractiveBuilder::showCircleThreePoints(const double &x, const double &y, const double &z)
+{
+    // Points on one line give no circle: the preview stays as it was.
+    GC_MakeCircle circle(pendingPoint(1), pendingPoint(4), gp_Pnt(x, y, z));
+    if (circle.IsDone())
+        showShape(BRepBuilderAPI_MakeEdge(circle.Value()).Edge());
+}
+
+bool InteractiveBuilder::previewPoles(const double &x, const double &y, const double &z,
+                                      TColgp_Array1OfPnt &poles) const
+{
+    const int n = pickedPoints.Length();
+    if (n == 0)
+        return false;
+    poles.Resize(1, n + 1, Standard_False);
+    for (int i = 1; i <= n; ++i)
+        poles.SetValue(i, pickedPoints.Value(i));
+    poles.SetValue(n + 1, gp_Pnt(x, y, z));
+    return true;
+}
+
+void InteractiveBuilder::showSplinePreview(const double &x, const double &y, const double &z)
+{
+    TColgp_Array1OfPnt poles(1, 1);
+    if (!previewPoles(x, y, z, poles))
+        return;
+    try {
+        GeomAPI_PointsToBSpline fit(poles, 3, 8, GeomAbs_C2, 0.001);
+        if (fit.IsDone())
+            showShape(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge());
+    } catch (const Standard_Failure &) {
+        // No curve fits yet: the preview stays as it was.
+    }
+}
+
+void InteractiveBuilder::showBezierPreview(const double &x, const double &y, const double &z)
+{
+    TColgp_Array1OfPnt poles(1, 1);
+    if (!previewPoles(x, y, z, poles))
+        return;
+    try {
+        showShape(BRepBuilderAPI_MakeEdge(Handle(Geom_BezierCurve)(new Geom_BezierCurve(poles))).Edge());
+    } catch (const Standard_Failure &) {
+        // Too many poles: the preview stays as it was.
+    }
+}
+
+QString InteractiveBuilder::pointObjectName(const double &x, const double &y, const double &z,
+                                            const QVector<int> &highlighted, gp_Pnt &at)
+{
+    MacroAnalizer *facade = macroAnalizer();
+    if (!highlighted.isEmpty()) {
+        const TDF_Label object = facade->rootLabel().FindChild(highlighted.first(), Standard_False);
+        if (!object.IsNull() && driverName(object) == QLatin1String("Point")) {
+            at = BRep_Tool::Pnt(TopoDS::Vertex(objectShape(object)));
+            return ::objectName(object);
+        }
+    }
+    const int tag = facade->point(x, y, z);
+    at = gp_Pnt(x, y, z);
+    return ::objectName(facade->rootLabel().FindChild(tag, Standard_False));
+}
+
+namespace {
+
+void appendToCommandLine(const QString &name)
+{
+    EditorFrame *frame = macroAnalizer()->frame();
+    if (!frame)
+        return;
+    QString text = frame->commandLine();
+    if (!text.isEmpty())
+        text += QLatin1Char(' ');
+    frame->setCommandLine(text + name);
+}
+
+} // namespace
+
+void InteractiveBuilder::addCurvePoint(const double &x, const double &y, const double &z,
+                                       const QVector<int> &highlighted)
+{
+    gp_Pnt at;
+    const QString name = pointObjectName(x, y, z, highlighted, at);
+    pickedPoints.Append(at);
+    appendToCommandLine(name);
+}
+
+void InteractiveBuilder::addControlPoint(const double &x, const double &y, const double &z,
+                                         const QVector<int> &highlighted)
+{
+    gp_Pnt at;
+    appendToCommandLine(pointObjectName(x, y, z, highlighted, at));
+}
+
+void InteractiveBuilder::pickCurve(const QVector<int> &highlighted, const char *driver)
+{
+    if (highlighted.isEmpty())
+        return;
+    const TDF_Label object = macroAnalizer()->rootLabel().FindChild(highlighted.first(), Standard_False);
+    if (!object.IsNull() && driverName(object) == QLatin1String(driver))
+        appendToCommandLine(::objectName(object));
+}
+
+void InteractiveBuilder::pickSpline(const QVector<int> &highlighted)
+{
+    pickCurve(highlighted, "Spline");
+}
+
+void InteractiveBuilder::pickBezier(const QVector<int> &highlighted)
+{
+    pickCurve(highlighted, "Bezier");
 }

@@ -4,7 +4,11 @@
 // status-bar read-outs, and command lines that complete the step through the command
 // facade. Previews are never document objects, never selectable and never undone.
 
+#include <QString>
+#include <QVector>
+
 #include <AIS_InteractiveContext.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <AIS_InteractiveObject.hxx>
 #include <Quantity_Color.hxx>
 #include <TColgp_SequenceOfPnt.hxx>
@@ -49,6 +53,21 @@ public:
     // Rectangle rubber band through four corners in order around it.
     void showWindowRectangle(const gp_Pnt &p1, const gp_Pnt &p2, const gp_Pnt &p3, const gp_Pnt &p4);
     void dropShapePreview();
+
+    // ---- curves through several points ---------------------------------------------------
+    void showArcThreePoints(const double &x, const double &y, const double &z);
+    void showArcCentre(const double &x, const double &y, const double &z);
+    void showCircleThreePoints(const double &x, const double &y, const double &z);
+    // The curve through the points picked so far and the pointer; nothing before the first.
+    void showSplinePreview(const double &x, const double &y, const double &z);
+    void showBezierPreview(const double &x, const double &y, const double &z);
+    // A highlighted point object, or a new point at the click, goes by name onto the
+    // console line; addCurvePoint also keeps its coordinates for the preview.
+    void addCurvePoint(const double &x, const double &y, const double &z, const QVector<int> &highlighted);
+    void addControlPoint(const double &x, const double &y, const double &z, const QVector<int> &highlighted);
+    // The first highlighted spline or Bezier curve by name onto the console line.
+    void pickSpline(const QVector<int> &highlighted);
+    void pickBezier(const QVector<int> &highlighted);
 
     // ---- sizes of circles, rectangles and solids ----------------------------------------
     // The pointer sets a diameter or a second corner; the preview shows what a click gives
@@ -99,6 +118,13 @@ private:
     // plane's normal axis when the ray runs along the plane.
     double rayRadius(const gp_Lin &ray) const;
     void showDiameterText(const double &diameter);
+    // Name of the highlighted point object, or of a new point at (x, y, z); the point's
+    // coordinates in at.
+    QString pointObjectName(const double &x, const double &y, const double &z, const QVector<int> &highlighted,
+                            gp_Pnt &at);
+    void pickCurve(const QVector<int> &highlighted, const char *driver);
+    // The pointer's point after the picked ones; false before the first pick.
+    bool previewPoles(const double &x, const double &y, const double &z, TColgp_Array1OfPnt &poles) const;
 
     Handle(AIS_InteractiveContext) m_context;
 };

@@ -479,6 +479,27 @@ void myBrelvikView::leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pix
         if (m_controller)
             objectClick(m_pickState);
         break;
+    case 33:
+    case 52:
+        if (m_builder && m_controller) {
+            const QVector<int> highlighted = m_controller->highlighted();
+            if (m_pickState == 33)
+                m_builder->pickBezier(highlighted);
+            else
+                m_builder->pickSpline(highlighted);
+        }
+        break;
+    case 39:
+    case 53:
+    case 54:
+        if (m_builder && m_controller && !m_view.IsNull() && clickPoint(pixel, x, y, z)) {
+            const QVector<int> highlighted = m_controller->highlighted();
+            if (m_pickState == 54)
+                m_builder->addControlPoint(x, y, z, highlighted);
+            else
+                m_builder->addCurvePoint(x, y, z, highlighted);
+        }
+        break;
     case 19:
         if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
             m_builder->completeSphereDiameter(x, y, z);
@@ -790,6 +811,10 @@ void myBrelvikView::hover(const QPoint &pixel)
                 m_controller->hintBezierPoint(x, y, z);
             else
                 m_controller->hintPoint(x, y, z);
+            if (m_builder && m_pickState == 39)
+                m_builder->showSplinePreview(x, y, z);
+            else if (m_builder && m_pickState == 53)
+                m_builder->showBezierPreview(x, y, z);
         }
         return;
     case 8:
@@ -800,8 +825,15 @@ void myBrelvikView::hover(const QPoint &pixel)
     case 37:
     case 49:
         hoverPoint(pixel, x, y, z);
-        if (m_builder)
-            m_builder->showCoordinates(x, y, z);
+        if (!m_builder)
+            return;
+        m_builder->showCoordinates(x, y, z);
+        if (m_pickState == 14)
+            m_builder->showCircleThreePoints(x, y, z);
+        else if (m_pickState == 15)
+            m_builder->showArcThreePoints(x, y, z);
+        else if (m_pickState == 49)
+            m_builder->showArcCentre(x, y, z);
         return;
     case 17:
         hoverPoint(pixel, x, y, z);

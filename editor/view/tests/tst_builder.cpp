@@ -74,6 +74,8 @@ private slots:
     void viewsAreTheFullWidgets();
     void toolTipsOfObjectSteps_data();
     void boxPreviewNeverFlat();
+    void curvePointsCollectNames();
+    void curvePreviews();
     void sphereAndTorusDiameters();
     void cylinderDiameterFromTheRay();
     void circleAndRectangleInACoordinatePlane();
@@ -395,7 +397,7 @@ namespace {
 Bnd_Box previewBounds(const InteractiveBuilder *builder)
 {
     Bnd_Box box;
-    BRepBndLib::Add(Handle(AIS_Shape)::DownCast(builder->shapePreview.object)->Shape(), box);
+    BRepBndLib::AddOptimal(Handle(AIS_Shape)::DownCast(builder->shapePreview.object)->Shape(), box, false, false);
     return box;
 }
 
@@ -466,6 +468,61 @@ void TestBuilder::circleAndRectangleInACoordinatePlane()
     m_frame.status.clear();
     builder()->showRectangle(gp_Lin(gp_Pnt(10, 0, 20), gp::DX()));
     QVERIFY(m_frame.status.isEmpty());
+}
+
+void TestBuilder::curvePointsCollectNames()
+{
+    builder()->showSplinePreview(5, 5, 0); // nothing picked yet: nothing drawn
+    QVERIFY(!builder()->shapePreview.displayed);
+    builder()->addCurvePoint(1, 2, 0, {});
+    QCOMPARE(m_frame.line, QStringLiteral("Точка"));
+    const int existing = macroAnalizer()->point(10, 20, 0);
+    // A highlighted point object is taken with its own coordinates.
+    builder()->addCurvePoint(11, 22, 0, {existing});
+    QCOMPARE(m_frame.line, QStringLiteral("Точка Точка1"));
+    QCOMPARE(builder()->pickedPoints.Length(), 2);
+    QVERIFY(builder()->pickedPoints.Value(2).IsEqual(gp_Pnt(10, 20, 0), 0));
+    builder()->showSplinePreview(30, 0, 0);
+    QVERIFY(builder()->shapePreview.displayed);
+    // Control points go onto the line without a preview.
+    builder()->addControlPoint(7, 7, 7, {});
+    QCOMPARE(m_frame.line, QStringLiteral("Точка Точка1 Точка2"));
+    QCOMPARE(builder()->pickedPoints.Length(), 2);
+    // A spline picked twice is named twice; another object is ignored.
+    macroAnalizer()->spline(QStringLiteral("Точка Точка1 Точка2"));
+    const QVector<int> splines = objectsOf(QStringLiteral("Spline"));
+    QCOMPARE(splines.size(), 1);
+    m_frame.line.clear();
+    builder()->pickSpline({splines[0]});
+    builder()->pickSpline({splines[0]});
+    builder()->pickBezier({splines[0]});
+    const QString name = ::objectName(objectLabel(macroAnalizer()->rootLabel(), splines[0]));
+    QCOMPARE(m_frame.line, name + QLatin1Char(' ') + name);
+}
+
+void TestBuilder::curvePreviews()
+{
+    builder()->pickedPoints.Append(gp_Pnt(0, 0, 0));
+    builder()->showBezierPreview(10, 0, 0);
+    double x0, y0, z0, x1, y1, z1;
+    previewBounds(builder()).Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY(qAbs(x1 - 10) < 1e-4 && qAbs(y1 - y0) < 1e-4); // the straight segment to the pointer
+    macroAnalizer()->cancelCommand();
+
+    setPendingCommand(QStringLiteral("окружность3 0 0 0 10 0 0"));
+    builder()->showCircleThreePoints(20, 0, 0); // on one line: no circle
+    QVERIFY(!builder()->shapePreview.displayed);
+    builder()->showCircleThreePoints(5, 5, 0);
+    QVERIFY(builder()->shapePreview.displayed);
+    previewBounds(builder()).Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY(qAbs(x1 - x0 - 10) < 1e-3);
+    macroAnalizer()->cancelCommand();
+
+    setPendingCommand(QStringLiteral("дуга 0 0 0 10 0 0"));
+    builder()->showArcThreePoints(5, 5, 0);
+    QVERIFY(builder()->shapePreview.displayed);
+    previewBounds(builder()).Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY(qAbs(y1 - 5) < 1e-3);
 }
 
 QTEST_MAIN(TestBuilder)
