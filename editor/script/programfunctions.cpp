@@ -30,3 +30,193 @@ SCRIPT_FUNCTION(test)
     Q_UNUSED(engine);
     return QScriptValue(false);
 }
+
+// ---- views, display modes and documents -------------------------------------------------
+
+#include "editor/script/scriptsupport.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/modeling/documentappender.h"
+
+using namespace script;
+
+namespace {
+
+// A view function that checks the document itself, then hands over to the facade.
+QScriptValue checkedView(QScriptContext *context, const char *function, void (MacroAnalizer::*view)())
+{
+    if (!requireDocument(context, function))
+        return QScriptValue(false);
+    (macroAnalizer()->*view)();
+    return QScriptValue(false);
+}
+
+// A function that leaves the document test to the facade's operation.
+QScriptValue forward(void (MacroAnalizer::*operation)())
+{
+    (macroAnalizer()->*operation)();
+    return QScriptValue(false);
+}
+
+// The active document window, or the no-document error.
+DocumentCommon *documentWindow(QScriptContext *context, const char *function)
+{
+    DocumentCommon *window = macroAnalizer()->activeDocumentWindow();
+    if (!window)
+        context->throwError(QStringLiteral("Нет ни одного активного документа\nКоманда %1. Для начала создайте документ.")
+                                .arg(QLatin1String(function)));
+    return window;
+}
+
+} // namespace
+
+#define VIEW_FUNCTION(name, operation)                                                                       \
+    SCRIPT_FUNCTION(name)                                                                                    \
+    {                                                                                                        \
+        Q_UNUSED(engine);                                                                                    \
+        return checkedView(context, #name, &MacroAnalizer::operation);                                       \
+    }
+VIEW_FUNCTION(viewaxo, viewaxo)
+VIEW_FUNCTION(viewfront, viewfront)
+VIEW_FUNCTION(viewtop, viewtop)
+VIEW_FUNCTION(viewright, viewright)
+VIEW_FUNCTION(viewleft, viewleft)
+VIEW_FUNCTION(viewback, viewback)
+VIEW_FUNCTION(viewbottom, viewbottom)
+#undef VIEW_FUNCTION
+
+#define FORWARD_FUNCTION(name, operation)                                                                    \
+    SCRIPT_FUNCTION(name)                                                                                    \
+    {                                                                                                        \
+        Q_UNUSED(context);                                                                                   \
+        Q_UNUSED(engine);                                                                                    \
+        return forward(&MacroAnalizer::operation);                                                           \
+    }
+FORWARD_FUNCTION(fitall, fitall)
+FORWARD_FUNCTION(fitallcur, fitallcur)
+FORWARD_FUNCTION(lineon, showHiddenLines)
+FORWARD_FUNCTION(lineoff, showWireframe)
+FORWARD_FUNCTION(textured, showTextured)
+#undef FORWARD_FUNCTION
+
+SCRIPT_FUNCTION(update)
+{
+    Q_UNUSED(context);
+    Q_UNUSED(engine);
+    if (macroAnalizer()->hasActiveDocument())
+        macroAnalizer()->redisplay();
+    return QScriptValue(false);
+}
+
+SCRIPT_FUNCTION(SetProj)
+{
+    Q_UNUSED(engine);
+    if (!numbers(context, 0, 2))
+        return fail(context, QStringLiteral("Не хватает параметров для установки проекции вида.\nКоманда SetProj. "
+                                            "Необходимо указать координаты видовой точки."));
+    const QVector<double> v = readNumbers(context, 0, 2);
+    if (DocumentCommon *window = documentWindow(context, "SetProj"))
+        window->setProjection(v[0], v[1], v[2]);
+    return QScriptValue(false);
+}
+
+SCRIPT_FUNCTION(GetProj)
+{
+    DocumentCommon *window = documentWindow(context, "GetProj");
+    if (!window)
+        return QScriptValue(false);
+    double dx = 0, dy = 0, dz = 0;
+    window->projection(dx, dy, dz);
+    QScriptValue array = engine->newArray(3);
+    array.setProperty(0, dx);
+    array.setProperty(1, dy);
+    array.setProperty(2, dz);
+    return array;
+}
+
+SCRIPT_FUNCTION(IsPerspective)
+{
+    Q_UNUSED(context);
+    Q_UNUSED(engine);
+    return QScriptValue(perspectiveViews());
+}
+
+SCRIPT_FUNCTION(SetPerspective)
+{
+    Q_UNUSED(engine);
+    const bool perspective = context->argument(0).toBool();
+    if (MainWindow *window = mainWindow())
+        window->setPerspectiveViews(perspective);
+    else
+        setPerspectiveViews(perspective);
+    return QScriptValue(false);
+}
+
+SCRIPT_FUNCTION(newdoc)
+{
+    Q_UNUSED(context);
+    Q_UNUSED(engine);
+    macroAnalizer()->newDocument(true);
+    return QScriptValue(false);
+}
+
+SCRIPT_FUNCTION(loaddoc)
+{
+    Q_UNUSED(engine);
+    macroAnalizer()->openDocument(text(context, 0), true);
+    return QScriptValue(false);
+}
+
+SCRIPT_FUNCTION(savedoc)
+{
+    Q_UNUSED(engine);
+    const QString file = text(context, 0);
+    MacroAnalizer *facade = macroAnalizer();
+    if (!requireDocument(context, "savedoc"))
+        return QScriptValue(false);
+    // A save that fails is the script's to know: it may catch the error and go on.
+    QString error;
+    DocumentCommon *window = facade->rootLabel().IsNull() ? nullptr : facade->activeDocumentWindow();
+    const bool saved = window && window->document() == facade->activeDocument()
+                           ? window->saveTo(file, &error)
+                           : saveOcafDocument(facade->activeDocument(), file, &error);
+    if (!saved)
+        return fail(context, QStringLiteral("Не удалось сохранить документ %1\n%2\nКоманда savedoc.").arg(file, error));
+    return QScriptValue(false);
+}
+
+SCRIPT_FUNCTION(closedoc)
+{
+    Q_UNUSED(context);
+    Q_UNUSED(engine);
+    macroAnalizer()->closeDocument(true);
+    setScriptObjectIndex({}, {});
+    return QScriptValue(false);
+}
+
+SCRIPT_FUNCTION(append)
+{
+    Q_UNUSED(engine);
+    if (!requireDocument(context, "append"))
+        return QScriptValue(false);
+    if (!context->argument(0).isString())
+        return fail(context, QStringLiteral("Не хватает параметров для добавления объекта в документ\nКоманда append. "
+                                            "Минимальное количество параметров - 1:\nпуть к документу."));
+    const QVector<double> v = readNumbers(context, 1, 3);
+    MacroAnalizer *facade = macroAnalizer();
+    QVector<int> copy = scriptObjectTags();
+    QString log;
+    {
+        DocumentAppender appender;
+        log = appender.append(scriptObjectNames(), copy, facade->activeDocument(), v[0], v[1], v[2], text(context, 0));
+    }
+    if (!replaceScriptObjectTags(copy))
+        return fail(context, log);
+    history(log);
+    return QScriptValue(objectName(objectLabel(facade->rootLabel(), facade->lastObjectTag())));
+}

@@ -37,6 +37,11 @@ struct ObjectAppearance
     uchar textureRotation = 0;
 };
 
+// The fifteen appearance values in the order the builders take them.
+#define APPEARANCE_VALUES(a)                                                                                 \
+    a.red, a.green, a.blue, a.materialNumber, a.textureFile, a.scaleX, a.scaleY, a.repeatX, a.repeatY,       \
+        uchar(a.autoRepeat), uchar(a.modulate), a.textureRotation, a.secondRed, a.secondGreen, a.secondBlue
+
 // Reads the appearance arguments from position first on: a library material number
 // (with an optional rotation code) when a(0) is given and a(2) is not, otherwise the
 // explicit colour, material and texture fields with their defaults. An unknown library

@@ -8,11 +8,6 @@
 
 using namespace script;
 
-// The fifteen appearance values in the order the builders take them.
-#define APPEARANCE_VALUES(a)                                                                                 \
-    a.red, a.green, a.blue, a.materialNumber, a.textureFile, a.scaleX, a.scaleY, a.repeatX, a.repeatY,       \
-        uchar(a.autoRepeat), uchar(a.modulate), a.textureRotation, a.secondRed, a.secondGreen, a.secondBlue
-
 namespace {
 
 // The common course of a primitive solid: count leading numbers, the name after them, the

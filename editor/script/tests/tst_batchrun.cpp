@@ -21,6 +21,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { delete m_env; }
     void quitEndsTheProgram();
+    void batchBuildsAndSaves();
 
 private:
     // Runs the editor on the macro; its history lines (stderr) through log.
@@ -67,6 +68,30 @@ void TestBatchRun::quitEndsTheProgram()
     QVERIFY(log.contains(QStringLiteral("refused: Очередь параметров пуста")));
     QVERIFY(log.contains(QStringLiteral("refused: Нельзя выбрать значение из списка")));
     QVERIFY(log.contains(QStringLiteral("Выполнили макрос ")));
+}
+
+void TestBatchRun::batchBuildsAndSaves()
+{
+    const QString saved = m_env->path("built.xml");
+    QString log;
+    QCOMPARE(runEditor(QStringLiteral("newdoc();\n"
+                                      "box(0,0,0,10,20,30,'b');\n"
+                                      "line(0,0,0,5,0,0,'l');\n"
+                                      "history('area ' + area('b') + ' gabarit ' + getgabarit('b').join(','));\n"
+                                      "savedoc('%1');\n"
+                                      "quit();\n").arg(saved).toUtf8(),
+                       &log),
+             0);
+    QVERIFY2(log.contains("area 2200 gabarit 0,0,0,10,20,30"), qPrintable(log));
+    Handle(TDocStd_Document) document;
+    openOcafDocument(document, saved, XmlFormatType);
+    QVERIFY(!document.IsNull());
+    QStringList built;
+    for (TDF_ChildIterator it(document->Main()); it.More(); it.Next())
+        if (isObjectLabel(it.Value()))
+            built << driverName(it.Value()) + ":" + ::objectName(it.Value());
+    QCOMPARE(built, (QStringList{"Box:b", "Line:l"}));
+    closeOcafDocument(document);
 }
 
 QTEST_MAIN(TestBatchRun)

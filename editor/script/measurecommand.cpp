@@ -1,0 +1,183 @@
+#include "editor/script/measurecommand.h"
+
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/modeling/circlecommand.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+namespace {
+
+TDF_Label firstNamed(const TDF_Label &root, const QString &name)
+{
+    for (TDF_ChildIterator it(root); it.More(); it.Next())
+        if (isObjectLabel(it.Value()) && objectName(it.Value()) == name)
+            return it.Value();
+    return TDF_Label();
+}
+
+// The named object's shape; the two standard errors when there is none.
+TopoDS_Shape namedShape(const QString &name, const TDF_Label &root, bool &failed, QString &error,
+                        TDF_Label *found = nullptr)
+{
+    const TDF_Label object = firstNamed(root, name);
+    if (found)
+        *found = object;
+    if (object.IsNull()) {
+        failed = true;
+        error = QStringLiteral("Объект с именем %1 не найден.").arg(name);
+        return TopoDS_Shape();
+    }
+    const TopoDS_Shape shape = objectShape(object);
+    if (shape.IsNull()) {
+        failed = true;
+        error = QStringLiteral("В указанном объекте %1 не содержится графической информации.").arg(name);
+    }
+    return shape;
+}
+
+void appendPoint(QScriptValue &array, const gp_Pnt &point)
+{
+    quint32 next = array.property(QStringLiteral("length")).toUInt32();
+    array.setProperty(next++, point.X());
+    array.setProperty(next++, point.Y());
+    array.setProperty(next, point.Z());
+}
+
+} // namespace
+
+double MeasureCommand::length(const QString &name, const TDF_Label &root)
+{
+    const TopoDS_Shape shape = objectShape(firstNamed(root, name));
+    if (shape.IsNull())
+        return 0.0;
+    GProp_GProps props;
+    BRepGProp::LinearProperties(shape, props);
+    return props.Mass();
+}
+
+double MeasureCommand::area(const QString &name, const TDF_Label &root)
+{
+    const TopoDS_Shape shape = objectShape(firstNamed(root, name));
+    if (shape.IsNull())
+        return 0.0;
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props);
+    return props.Mass();
+}
+
+double MeasureCommand::volume(const QString &name, const TDF_Label &root)
+{
+    const TopoDS_Shape shape = objectShape(firstNamed(root, name));
+    if (shape.IsNull())
+        return 0.0;
+    const TopAbs_ShapeEnum type = shape.ShapeType();
+    if (type != TopAbs_COMPOUND && type != TopAbs_COMPSOLID && type != TopAbs_SOLID)
+        return 0.0;
+    double sum = 0.0;
+    for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(it.Current(), props);
+        sum += props.Mass();
+    }
+    return sum;
+}
+
+QString MeasureCommand::boundingBox(const QString &name, const TDF_Label &root, double &xmin, double &ymin,
+                                    double &zmin, double &xmax, double &ymax, double &zmax, bool &failed)
+{
+    QString error;
+    const TopoDS_Shape shape = namedShape(name, root, failed, error);
+    if (shape.IsNull())
+        return error;
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, Standard_True);
+    box.SetGap(0.0);
+    box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+    return QString();
+}
+
+QString MeasureCommand::lineGeometry(const QString &name, const TDF_Label &root, double &x1, double &y1,
+                                     double &z1, double &x2, double &y2, double &z2, bool &failed)
+{
+    QString error;
+    const TopoDS_Shape shape = namedShape(name, root, failed, error);
+    if (shape.IsNull())
+        return error;
+    if (shape.ShapeType() != TopAbs_EDGE) {
+        failed = true;
+        return QStringLiteral("Указанный объект %1 не является линией.").arg(name);
+    }
+    double first = 0.0, last = 0.0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(shape), first, last);
+    if (curve.IsNull()) {
+        failed = true;
+        return QStringLiteral("Указанный объект %1 не является линией.").arg(name);
+    }
+    const gp_Pnt p1 = curve->Value(first), p2 = curve->Value(last);
+    x1 = p1.X(), y1 = p1.Y(), z1 = p1.Z();
+    x2 = p2.X(), y2 = p2.Y(), z2 = p2.Z();
+    return QString();
+}
+
+QString MeasureCommand::controlPoints(const QString &name, const TDF_Label &root, QScriptValue &points, bool &failed)
+{
+    QString error;
+    const TopoDS_Shape shape = namedShape(name, root, failed, error);
+    if (shape.IsNull())
+        return error;
+    for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
+        appendPoint(points, BRep_Tool::Pnt(TopoDS::Vertex(it.Current())));
+    return QString();
+}
+
+QString MeasureCommand::circleCentre(const QString &name, const TDF_Label &root, QScriptValue &centre, bool &failed)
+{
+    QString error;
+    TDF_Label object;
+    const TopoDS_Shape shape = namedShape(name, root, failed, error, &object);
+    if (shape.IsNull())
+        return error;
+    static const QStringList circles = {"Circle2", "Circle3", "Arc", "Arc2"};
+    TopExp_Explorer edges(shape, TopAbs_EDGE);
+    if (!circles.contains(driverName(object)) || !edges.More()) {
+        failed = true;
+        return QStringLiteral("Указанный объект %1 не является окружностью.").arg(name);
+    }
+    appendPoint(centre, edgeCircleCentre(TopoDS::Edge(edges.Current())));
+    return QString();
+}
+
+QString MeasureCommand::intersectionPoints(const QString &name1, const QString &name2, const TDF_Label &root,
+                                           QScriptValue &points, bool &failed)
+{
+    const TDF_Label first = firstNamed(root, name1);
+    const TDF_Label second = first.IsNull() ? TDF_Label() : firstNamed(root, name2);
+    if (first.IsNull() || second.IsNull()) {
+        failed = true;
+        return QStringLiteral("Объект с именем %1 не найден.").arg(first.IsNull() ? name1 : name2);
+    }
+    const TopoDS_Shape shape1 = objectShape(first);
+    if (shape1.IsNull()) {
+        failed = true;
+        return QStringLiteral("В указанном объекте %1 не содержится графической информации.").arg(name1);
+    }
+    const TopoDS_Shape shape2 = objectShape(second);
+    if (shape2.IsNull())
+        return QString();
+    BRepExtrema_DistShapeShape distance(shape1, shape2, Extrema_ExtFlag_MINMAX, Extrema_ExtAlgo_Grad);
+    if (!distance.IsDone())
+        return QString();
+    for (int i = 1; i <= distance.NbSolution(); ++i)
+        appendPoint(points, distance.PointOnShape1(i));
+    return QString();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Measuring of named objects: lengths, areas, volumes, extents, end points, vertices,
+// circle centres and the points where two objects meet. An object is the first child of
+// the document's main label, in tag order, that bears the name.
+
+#include <QScriptValue>
+#include <QString>
+
+#include <TDF_Label.hxx>
+
+class MeasureCommand
+{
+public:
+    double length(const QString &name, const TDF_Label &root);
+    double area(const QString &name, const TDF_Label &root);
+    double volume(const QString &name, const TDF_Label &root);
+    QString boundingBox(const QString &name, const TDF_Label &root, double &xmin, double &ymin, double &zmin,
+                        double &xmax, double &ymax, double &zmax, bool &failed);
+    QString lineGeometry(const QString &name, const TDF_Label &root, double &x1, double &y1, double &z1, double &x2,
+                         double &y2, double &z2, bool &failed);
+    QString controlPoints(const QString &name, const TDF_Label &root, QScriptValue &points, bool &failed);
+    QString circleCentre(const QString &name, const TDF_Label &root, QScriptValue &centre, bool &failed);
+    QString intersectionPoints(const QString &name1, const QString &name2, const TDF_Label &root,
+                               QScriptValue &points, bool &failed);
+};

@@ -1,0 +1,374 @@
+// Functions on objects that exist: surfaces on contours and holes, Boolean operations and
+// sections, the cutting body of a group, groups, erasing, transforms with copies,
+// materials and user attributes.
+
+#include "editor/script/scriptfunctions.h"
+#include "editor/script/scriptsupport.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/objectgeometry.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectmaterial.h"
+#include "editor/core/objectqueries.h"
+#include "editor/core/objecttexture.h"
+#include "editor/modeling/booleancommand.h"
+#include "editor/modeling/facecommand.h"
+#include "editor/modeling/groupcommand.h"
+#include "editor/modeling/modelcommon.h"
+#include "editor/modeling/objecttransformer.h"
+#include "editor/modeling/userattribute.h"
+
+#include <algorithm>
+
+using namespace script;
+
+namespace {
+
+QScriptValue booleanOperation(QScriptContext *context, const char *function, uchar operation)
+{
+    if (!texts(context, 0, 1))
+        return fail(context, QStringLiteral("Не хватает параметров для булевой операции.\nКоманда %1. Необходимы имена "
+                                            "объектов, заключенные в кавычки.")
+                                 .arg(QLatin1String(function)));
+    const QString first = text(context, 0), second = text(context, 1);
+    if (!requireDocument(context, function))
+        return QScriptValue(false);
+    bool done = false;
+    const QString log = BooleanCommand().apply(scriptObjectTags(), operation, root(), first, second, done);
+    if (!done)
+        return fail(context, log);
+    history(log);
+    return QScriptValue(false);
+}
+
+// The transform course: usage, document, the operation on the index copy, then the
+// history line and the copies' names, or the refusal of a copy that made nothing.
+using Transform = std::function<QString(ObjectTransformer &, QVector<int> &, const QString &, bool)>;
+QScriptValue transform(QScriptContext *context, QScriptEngine *engine, const char *function, int lastNumber,
+                       const QString &usage, int formArgument, int vectorFlag, int twoPointFlag,
+                       const Transform &vectorForm, const Transform &twoPointForm)
+{
+    if (!context->argument(0).isString() || !numbers(context, 1, lastNumber))
+        return fail(context, usage);
+    if (!requireDocument(context, function))
+        return QScriptValue(false);
+    const bool twoPoints = given(context, formArgument);
+    const QString names = text(context, 0);
+    const bool copy = context->argument(twoPoints ? twoPointFlag : vectorFlag).toBoolean();
+    QVector<int> tags = scriptObjectTags();
+    const int before = tags.size();
+    QString log;
+    {
+        ObjectTransformer transformer;
+        log = twoPoints ? twoPointForm(transformer, tags, names, copy) : vectorForm(transformer, tags, names, copy);
+    }
+    const bool changed = replaceScriptObjectTags(tags);
+    if (!changed && copy)
+        return fail(context, log);
+    history(log);
+    if (!copy)
+        return QScriptValue(false);
+    const QStringList &all = scriptObjectNames();
+    const int made = scriptObjectTags().size() - before;
+    if (made == 1)
+        return QScriptValue(all.last());
+    QScriptValue array = engine->newArray(uint(std::max(made, 0)));
+    for (int k = 0; k < made; ++k)
+        array.setProperty(quint32(k), all.at(all.size() - 1 - k));
+    return array;
+}
+
+double number(QScriptContext *context, int index) { return context->argument(index).toNumber(); }
+
+} // namespace
+
+SCRIPT_FUNCTION(face)
+{
+    Q_UNUSED(engine);
+    if (!context->argument(0).isString())
+        return fail(context, QStringLiteral("Не хватает параметров для построения поверхности\nКоманда face. "
+                                            "Необходимо указать имя контура."));
+    const QString contour = text(context, 0), name = text(context, 1);
+    const ObjectAppearance a = readAppearanceArguments(context, 2);
+    if (!requireDocument(context, "face"))
+        return QScriptValue(false);
+    QVector<int> copy = scriptObjectTags();
+    const QString log = FaceCommand().createFace(scriptObjectNames(), root(), copy, contour, name, APPEARANCE_VALUES(a));
+    return recordByHandOver(context, copy, log);
+}
+
+SCRIPT_FUNCTION(holeonface)
+{
+    Q_UNUSED(engine);
+    if (!context->argument(0).isString())
+        return fail(context, QStringLiteral("Не хватает параметров для построения отверстий на поверхности\nКоманда "
+                                            "holeonface. Минимальное кол-во параметров - 2, среди которых\nимя "
+                                            "поверхности и имена контуров, заключенные в кавычки."));
+    const QString surface = text(context, 0);
+    QString contours = text(context, 1);
+    if (!requireDocument(context, "holeonface"))
+        return QScriptValue(false);
+    QVector<int> copy = scriptObjectTags();
+    const QString log = FaceCommand().makeHoles(scriptObjectNames(), root(), copy, surface, contours);
+    return recordByHandOver(context, copy, log);
+}
+
+SCRIPT_FUNCTION(fuse)
+{
+    Q_UNUSED(engine);
+    return booleanOperation(context, "fuse", 1);
+}
+
+SCRIPT_FUNCTION(cut)
+{
+    Q_UNUSED(engine);
+    return booleanOperation(context, "cut", 2);
+}
+
+SCRIPT_FUNCTION(common)
+{
+    Q_UNUSED(engine);
+    return booleanOperation(context, "common", 3);
+}
+
+SCRIPT_FUNCTION(section)
+{
+    Q_UNUSED(engine);
+    if (!texts(context, 0, 1))
+        return fail(context, QStringLiteral("Не хватает параметров для булевой операции.\nКоманда section. Необходимы "
+                                            "имена объектов, заключенные в кавычки."));
+    const QString first = text(context, 0), second = text(context, 1), name = text(context, 2);
+    const uchar r = scriptByte(context->argument(3)), g = scriptByte(context->argument(4)),
+                b = scriptByte(context->argument(5));
+    if (!requireDocument(context, "section"))
+        return QScriptValue(false);
+    QVector<int> copy = scriptObjectTags();
+    const QString log = BooleanCommand().createSection(scriptObjectNames(), copy, root(), first, second, name, r, g, b);
+    return recordByHandOver(context, copy, log);
+}
+
+SCRIPT_FUNCTION(CuttingShape)
+{
+    Q_UNUSED(engine);
+    if (!texts(context, 0, 1))
+        return fail(context, QStringLiteral("Не хватает параметров для построения тела выреза из стен\nКоманда "
+                                            "CuttingShape. Минимальное количество параметров - 2 (имя группы и имя "
+                                            "объекта)."));
+    if (!requireDocument(context, "CuttingShape"))
+        return QScriptValue(false);
+    const QString groupName = text(context, 0), objectName = text(context, 1);
+    const TDF_Label group = findObjectInTags(root(), scriptObjectTags(), groupName);
+    if (group.IsNull())
+        return fail(context, QStringLiteral("Ошибка при выполнении команды CuttingShape.\nГруппа с именем %1 не найдена.")
+                                 .arg(groupName));
+    const TDF_Label object = findObjectInTags(root(), scriptObjectTags(), objectName);
+    if (object.IsNull())
+        return fail(context, QStringLiteral("Ошибка при выполнении команды CuttingShape.\nОбъект с именем %1 не найден.")
+                                 .arg(objectName));
+    // Only a group carries a cutting body, and an object without a shape would be lost
+    // for nothing.
+    if (!isGroupObject(group))
+        return fail(context, QStringLiteral("Ошибка при выполнении команды CuttingShape.\nОбъект %1 не является группой.")
+                                 .arg(groupName));
+    if (objectShape(object).IsNull())
+        return fail(context, QStringLiteral("Ошибка при выполнении команды CuttingShape.\nВ объекте %1 нет тела для "
+                                            "выреза.")
+                                 .arg(objectName));
+    setCuttingShape(group, object);
+    return QScriptValue(true);
+}
+
+SCRIPT_FUNCTION(SetMaterial)
+{
+    Q_UNUSED(engine);
+    if (!context->argument(0).isString())
+        return fail(context, QStringLiteral("Не хватает параметров наложения материала\nКоманда SetMaterial. "
+                                            "Необходимо имя объекта, заключенное в кавычки."));
+    if (!requireDocument(context, "SetMaterial"))
+        return QScriptValue(false);
+    ObjectMaterial material;
+    auto rotation = [](const QScriptValue &value) { return std::min<uchar>(scriptByte(value), 3); };
+    if (given(context, 1) && !given(context, 3)) {
+        const int number = context->argument(1).toInt32();
+        const ObjectMaterial *library = libraryMaterial(number);
+        if (!library)
+            return fail(context, QStringLiteral("Библиотечного материала с номером %1 не существует.\nНеобходимо "
+                                                "доработать библиотеку материалов.")
+                                     .arg(QString::number(number, 'g', 6)));
+        copyObjectMaterial(&material, library);
+        material.name.clear();
+        material.category = 0;
+        material.rotationCode = rotation(context->argument(2));
+    } else {
+        auto byteOr = [context](int i, uchar fallback) { return given(context, i) ? scriptByte(context->argument(i)) : fallback; };
+        auto numberOr = [context](int i, double fallback) { return given(context, i) ? number(context, i) : fallback; };
+        material.red = byteOr(1, 190);
+        material.green = byteOr(2, 190);
+        material.blue = byteOr(3, 190);
+        material.materialNumber = given(context, 4) ? context->argument(4).toInt32() : 0;
+        material.textureFile = given(context, 5) ? text(context, 5) : QString();
+        material.scaleX = numberOr(6, 1.0);
+        material.scaleY = numberOr(7, 1.0);
+        material.repeatX = numberOr(8, 1.0);
+        material.repeatY = numberOr(9, 1.0);
+        material.autoRepeat = given(context, 10) && context->argument(10).toInt32() == 1;
+        material.modulate = given(context, 11) && context->argument(11).toInt32() == 1;
+        material.rotationCode = given(context, 12) ? rotation(context->argument(12)) : 0;
+    }
+    applyMaterialByName(root(), text(context, 0), material);
+    return QScriptValue(false);
+}
+
+SCRIPT_FUNCTION(group)
+{
+    Q_UNUSED(engine);
+    if (!context->argument(0).isString())
+        return fail(context, QStringLiteral("Не хватает параметров для построения группы\nКоманда group. Необходимы "
+                                            "имена объектов, заключенные в кавычки."));
+    QString members = text(context, 0);
+    const QString name = text(context, 1);
+    if (!requireDocument(context, "group"))
+        return QScriptValue(false);
+    int tag = 0;
+    const QString log = GroupCommand().createGroup(tag, root(), scriptObjectTags(), members, name);
+    return recordByTag(context, name, tag, log);
+}
+
+SCRIPT_FUNCTION(GroupNames)
+{
+    if (!context->argument(0).isString())
+        return fail(context, QStringLiteral("Не хватает имени группы для получения ее объектов\nКоманда GroupNames. "
+                                            "Минимальное количество параметров - 1."));
+    if (!requireDocument(context, "GroupNames"))
+        return QScriptValue(false);
+    QStringList names;
+    groupMemberNames(names, root(), text(context, 0), true);
+    QScriptValue array = engine->newArray(uint(names.size()));
+    for (int i = 0; i < names.size(); ++i)
+        array.setProperty(quint32(i), names.at(i));
+    return array;
+}
+
+SCRIPT_FUNCTION(erase)
+{
+    Q_UNUSED(engine);
+    if (!context->argument(0).isString())
+        return fail(context, QStringLiteral("Не хватает параметров для удаления объектов\nКоманда erase. Необходимы "
+                                            "имена объектов, заключенные в кавычки."));
+    QString names = text(context, 0);
+    if (!requireDocument(context, "erase"))
+        return QScriptValue(false);
+    // Like every other delete: the whole outermost tree goes, and walls lose the openings of
+    // erased furniture.
+    const QStringList wanted = modeling::splitNames(names);
+    const TDF_Label parent = root();
+    QVector<int> copy = scriptObjectTags();
+    int count = 0;
+    for (int i = copy.size() - 1; i >= 0 && count < wanted.size(); --i) {
+        if (i >= copy.size())
+            continue;
+        const TDF_Label object = objectLabel(parent, copy[i]);
+        if (object.IsNull() || !isObjectLabel(object) || !wanted.contains(objectName(object)))
+            continue;
+        QVector<int> tree;
+        collectGroupTree(object, tree, true);
+        if (tree.isEmpty())
+            tree.append(object.Tag());
+        QStringList treeNames;
+        for (const int tag : tree)
+            treeNames.append(objectName(objectLabel(parent, tag)));
+        deleteObject(object);
+        for (const int tag : tree)
+            modeling::removeFirstTag(copy, tag);
+        for (const QString &name : treeNames)
+            modeling::removeLastName(scriptObjectNames(), name);
+        ++count;
+    }
+    const QString log = QStringLiteral("Удалили %1 объекта(ов).").arg(count);
+    return recordByHandOver(context, copy, log);
+}
+
+SCRIPT_FUNCTION(move)
+{
+    return transform(
+        context, engine, "move", 3,
+        QStringLiteral("Не хватает параметров для сдвига\nКоманда move. Минимальное количество параметров - 4,\nсреди "
+                       "которых имена объектов, заключенные в кавычки\nи координата точки сдвига относительно 0."),
+        7, 4, 7,
+        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
+            return t.moveVector(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
+                                number(context, 3), copy);
+        },
+        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
+            return t.moveTwoPoints(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
+                                   number(context, 3), number(context, 4), number(context, 5), number(context, 6), copy);
+        });
+}
+
+SCRIPT_FUNCTION(rotate)
+{
+    return transform(
+        context, engine, "rotate", 4,
+        QStringLiteral("Не хватает параметров для поворота\nКоманда rotate. Минимальное количество параметров - 5,\n"
+                       "среди которых имена объектов, заключенные в кавычки,\nкоординаты точки поворота и угол в "
+                       "градусах."),
+        8, 5, 8,
+        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
+            return t.rotateObjects(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
+                                   number(context, 3), number(context, 4), copy);
+        },
+        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
+            return t.rotateAxis(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
+                                number(context, 3), number(context, 4), number(context, 5), number(context, 6),
+                                number(context, 7), copy);
+        });
+}
+
+SCRIPT_FUNCTION(mirror)
+{
+    return transform(
+        context, engine, "mirror", 3,
+        QStringLiteral("Не хватает параметров для симметрии\nКоманда mirror. Минимальное количество параметров - 4,\n"
+                       "среди которых имена объектов, заключенные в кавычки\nи координата точки симметрии."),
+        7, 4, 7,
+        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
+            return t.mirrorPoint(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
+                                 number(context, 3), copy);
+        },
+        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
+            return t.mirrorPlane(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
+                                 number(context, 3), number(context, 4), number(context, 5), number(context, 6), copy);
+        });
+}
+
+SCRIPT_FUNCTION(scale)
+{
+    const Transform scaling = [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
+        return t.scaleObjects(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
+                              number(context, 3), number(context, 4), copy);
+    };
+    // One form only: argument 6 never selects another.
+    return transform(context, engine, "scale", 4,
+                     QStringLiteral("Не хватает параметров для масштабирования\nКоманда scale. Минимальное количество "
+                                    "параметров - 5,\nсреди которых имена объектов, заключенные в кавычки,\nкоординаты "
+                                    "точки масштабирования и коэффициент."),
+                     -1, 5, 5, scaling, scaling);
+}
+
+SCRIPT_FUNCTION(CreateAttrib)
+{
+    Q_UNUSED(engine);
+    if (!requireDocument(context, "CreateAttrib"))
+        return QScriptValue(false);
+    if (!texts(context, 0, 1) || !context->argument(2).isNumber() || !given(context, 3))
+        return fail(context, QStringLiteral("Не хватает параметров для присвоения атрибута объекту\nКоманда "
+                                            "CreateAttrib. Минимальное количество параметров - 4,\nсреди которых: имя "
+                                            "объекта, заключенное в кавычки\nимя атрибута, позиция записи, значение."));
+    QString message;
+    const bool written = createUserAttribute(root(), text(context, 0), scriptObjectTags(), message, text(context, 1),
+                                             context->argument(2).toInt32(), context->argument(3).toVariant(), 0);
+    if (!written)
+        return fail(context, message);
+    history(message);
+    return QScriptValue(true);
+}

@@ -1,0 +1,348 @@
+// The surface, Boolean, group, transform, material, attribute, query, view and document
+// functions of the macro language, run as macros by the real engine on real documents.
+
+#include <QtTest>
+
+#include "scriptfixture.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/testenv.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/interior/interiorregistry.h"
+#include "editor/interior/wallcommand.h"
+#include "editor/script/scriptsupport.h"
+
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <GProp_GProps.hxx>
+#include <TDF_ChildIterator.hxx>
+
+using brvtest::DialogAnswerer;
+
+class TestObjectFunctions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        f.start();
+        registerInteriorBuilders();
+    }
+    void cleanupTestCase() { f.stop(); }
+    void init() { f.newDocument(); }
+
+    void measuringABox();
+    void queriesOfCurves();
+    void queryErrors_data();
+    void queryErrors();
+    void angleWritesItsLine();
+    void booleansKeepTheFirstBody();
+    void faceUsesUpItsPath();
+    void copyingTransforms();
+    void transformsInPlace();
+    void groupsAndAttributes();
+    void eraseGoesThroughDelete();
+    void cuttingShapeChecks();
+    void setMaterialForms();
+    void savedocFailureReachesTheScript();
+    void appendAndCloseDocument();
+    void viewsOfADocumentWindow();
+    void viewsWithoutDocument();
+
+private:
+    QString lastHistory() const { return f.frame.history.value(f.frame.history.size() - 1); }
+    // Runs the program and gives the history line it wrote last before the run's own line.
+    QString result(const QString &program)
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        const bool ran = f.run(program);
+        if (!ran)
+            return QStringLiteral("FAILED: ") + answers.texts().join("#");
+        return f.frame.history.value(f.frame.history.size() - 2);
+    }
+    double wallVolume();
+    ScriptFixture f;
+};
+
+void TestObjectFunctions::measuringABox()
+{
+    QCOMPARE(result("box(0,0,0,10,20,30,'b'); line(0,0,0,10,0,0,'l');"
+                    "history([area('b'), volume('b'), getgabarit('b').join(','), driver('b'), length('l'),"
+                    " volume('l'), length('nobody'), driver('nobody') === ''].join(' '));"),
+             QStringLiteral("2200 6000 0,0,0,10,20,30 Box 10 0 0 true"));
+}
+
+void TestObjectFunctions::queriesOfCurves()
+{
+    QCOMPARE(result("line(1,2,3,4,5,6,'l'); history(getlinegeo('l').join(','));"), QStringLiteral("1,2,3,4,5,6"));
+    QCOMPARE(result("line(0,0,0,10,0,0,'l0'); history(getcontrolpnts('l0').join(','));"), QStringLiteral("0,0,0,10,0,0"));
+    QCOMPARE(result("rectangle(0,0,0,10,10,0,'r'); history(getcontrolpnts('r').length);"), QStringLiteral("24"));
+    QCOMPARE(result("circle2(5,6,7,5,6,8,10,'c'); arc2(0,0,0,10,0,0,0,10,0,'a');"
+                    "history(getcirlecenter('c').join(',') + ' ' + getcirlecenter('a').map(Math.round).join(','));"),
+             QStringLiteral("5,6,7 0,0,0"));
+    QCOMPARE(result("line(0,0,0,10,0,0,'ia'); line(5,-5,0,5,5,0,'ib'); line(3,5,7,3,10,7,'is'); point(1,1,1,'ip'); group('ip', 'ig');"
+                    "history(intpoint('ia','ib').map(Math.round).join(',') + ' ' + intpoint('ia','is').map(Math.round).join(',') + ' ' + intpoint('ia','ig').length);"),
+             QStringLiteral("5,0,0 3,0,0 0"));
+    QCOMPARE(result("history(distance(0,0,0,3,4,0) + ' ' + isNaN(distance(0,0,0,3,4)));"), QStringLiteral("5 true"));
+    QCOMPARE(result("line(0,0,0,10,0,0,'l1'); line(10,0,0,10,10,0,'l2'); path('l1 l2','k'); var d = DumpPath('k');"
+                    "history(d.length + ' ' + d[0][0] + ' ' + d[0].length + ' ' + DumpPath('nobody').length);"),
+             QStringLiteral("2 Line 7 0"));
+}
+
+void TestObjectFunctions::queryErrors_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("linegeo of a box") << "getlinegeo('b')" << "Указанный объект b не является линией.";
+    QTest::newRow("centre of a line") << "getcirlecenter('l')" << "Указанный объект l не является окружностью.";
+    QTest::newRow("unknown") << "getgabarit('nobody')" << "Объект с именем nobody не найден.";
+    QTest::newRow("no shape") << "getcontrolpnts('g')" << "В указанном объекте g не содержится графической информации.";
+    QTest::newRow("intpoint first") << "intpoint('nobody', 'l')" << "Объект с именем nobody не найден.";
+    QTest::newRow("intpoint usage") << "intpoint(1, 'l')" << "Не хватает параметров для вычисления точек пересечения";
+    QTest::newRow("area usage") << "area()" << "Не хватает параметров для вычисления площади тела";
+    QTest::newRow("driver usage") << "driver(5)" << "Не хватает имени объекта для получения драйвера";
+}
+
+void TestObjectFunctions::queryErrors()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, message);
+    const QString line = result("box(0,0,0,1,1,1,'b'); line(0,0,0,1,0,0,'l'); point(5,5,5,'p'); group('p','g');"
+                                "try { " + call + "; history('none'); } catch (e) { history(e.message); }");
+    QVERIFY2(line.startsWith(message), qPrintable(line));
+}
+
+void TestObjectFunctions::angleWritesItsLine()
+{
+    QCOMPARE(result("history(angle(0,0,0,1,0,0,0,1,0) + ' ' + angle(0,0,0,1,0,0,-1,0,0));"), QStringLiteral("90 180"));
+    QVERIFY(f.frame.history.contains(QStringLiteral("Команда: угол\nРезультат: Измеренный угол 90 градуса(ов)")));
+    QCOMPARE(result("history('a' + angle(0,0,0,0,0,0,1,1,1));"), QStringLiteral("a0"));
+    QVERIFY(f.frame.history.contains(QStringLiteral("Команда: угол\nРезультат: Не удалось измерить угол. Некорректные точки.")));
+}
+
+void TestObjectFunctions::booleansKeepTheFirstBody()
+{
+    QCOMPARE(result("box(0,0,0,100,100,100,'A'); box(50,50,50,150,150,150,'B'); var before = Last();"
+                    "cut('A','B'); history(Math.round(volume('A')) + ' ' + Math.round(volume('B')) + ' ' + (Last() == before));"),
+             QStringLiteral("875000 1000000 true"));
+    QCOMPARE(driverName(f.object("A")), QStringLiteral("Box"));
+    // Two bodies of one name: the newer one is the second body.
+    QCOMPARE(result("box(0,0,0,10,10,10,'C'); box(5,0,0,15,10,10,'C'); fuse('C','C'); history(Math.round(volume('C')));"),
+             QStringLiteral("1500"));
+    QVERIFY(result("try { common('C','nobody'); } catch (e) { history('E ' + e.message); }").startsWith("E "));
+}
+
+void TestObjectFunctions::faceUsesUpItsPath()
+{
+    QCOMPARE(result("line(0,0,0,10,0,0,'l1'); line(10,0,0,10,10,0,'l2'); line(10,10,0,0,0,0,'l3');"
+                    "path('l1 l2 l3','k'); face('k','f'); history(Last() + ' ' + driver('f') + ' ' + driver('k'));"
+                    "try { face('k','again'); } catch (e) { history('E ' + (e.message.length > 0)); }"),
+             QStringLiteral("E true"));
+    QVERIFY(f.frame.history.contains(QStringLiteral("f Face ")));
+    QVERIFY(f.object("k").IsNull());
+    QVERIFY(!scriptObjectNames().contains("k"));
+}
+
+void TestObjectFunctions::copyingTransforms()
+{
+    QCOMPARE(result("box(0,0,0,10,10,10,'a'); box(20,0,0,30,10,10,'b'); var r = move('a,b', 0,0,50, true);"
+                    "history((r instanceof Array) + ' ' + r.length + ' ' + r[0] + ' ' + r[1] + ' ' + Last());"),
+             QStringLiteral("true 2 a1 b1 a1"));
+    QCOMPARE(result("var one = move('a', 0,0,100, true); history(one + ' ' + getgabarit(one)[2]);"),
+             QStringLiteral("a2 100"));
+    // Six numbers and no eighth argument: the vector form with (0,0,0) and copy flag 10.
+    QCOMPARE(result("var c = move('b', 0,0,0, 10,0,0); history(c + ' ' + getgabarit(c)[0]);"), QStringLiteral("b2 20"));
+    QCOMPARE(result("move('b', 0,0,0, 10,0,0, false); history(getgabarit('b')[0]);"), QStringLiteral("30"));
+    QCOMPARE(result("try { move('nobody', 1,0,0, true); } catch (e) { history('E ' + e.message); }"),
+             QStringLiteral("E Сдвиг по двум точкам для 0 объекта(ов)."));
+    QCOMPARE(result("var r = move('nobody', 1,0,0); history('r ' + r);"), QStringLiteral("r false"));
+    QCOMPARE(result("try { scale('a', 0,0,0,'2'); } catch (e) { history(e.message.split('\\n')[0]); }"),
+             QStringLiteral("Не хватает параметров для масштабирования"));
+}
+
+void TestObjectFunctions::transformsInPlace()
+{
+    QCOMPARE(result("box(0,0,0,10,20,30,'a'); rotate('a', 0,0,0, 0,0,1, 90, false);"
+                    "var g = getgabarit('a'); history([Math.round(g[0]), Math.round(g[1]), Math.round(g[3]), Math.round(g[4])].join(','));"),
+             QStringLiteral("-20,0,0,10"));
+    QCOMPARE(result("mirror('a', 0,0,0, 1,0,0, false); var g = getgabarit('a'); history(Math.round(g[0]) + ',' + Math.round(g[3]));"),
+             QStringLiteral("0,20"));
+    QCOMPARE(result("scale('a', 0,0,0, 2); history(Math.round(volume('a')));"), QStringLiteral("48000"));
+    QCOMPARE(result("box(0,0,0,10,10,10,'m'); box(20,0,0,30,10,10,'n'); group('m n','g'); move('m', 0,0,5);"
+                    "history(getgabarit('n')[2]);"),
+             QStringLiteral("5"));
+}
+
+void TestObjectFunctions::groupsAndAttributes()
+{
+    QCOMPARE(result("box(0,0,0,1,1,1,'a'); box(2,0,0,3,1,1,'b'); group('a,b'); history(Last() + ' ' + GroupNames('a').join(',')"
+                    " + ' ' + GroupNames('nobody').length + ' ' + driver('undefined'));"),
+             QStringLiteral("undefined b,a,undefined 0 Group"));
+    QCOMPARE(result("try { group('zz yy', 'g2'); } catch (e) { history(e.message); }"),
+             QStringLiteral("Группу не построили. Нет подходящих объектов для включения в группу среди: zz yy"));
+    QCOMPARE(result("history(CreateAttrib('undefined', 'Цвет', 3, 'синий'));"), QStringLiteral("true"));
+    const QVector<UserAttribute> attributes = userAttributes(f.object("undefined"));
+    QCOMPARE(attributes.size(), 1);
+    QCOMPARE(attributes.first().name, QStringLiteral("Цвет"));
+    QCOMPARE(attributes.first().value.toString(), QStringLiteral("синий"));
+    QCOMPARE(result("try { CreateAttrib('a', 'x', 3, 1); } catch (e) { history(e.message); }"),
+             QStringLiteral("Объект a не является группой.\nНе смогли создать пользовательский атрибут x."));
+    QCOMPARE(result("try { CreateAttrib('a', 'x', 3); } catch (e) { history(e.message.split('\\n')[0]); }"),
+             QStringLiteral("Не хватает параметров для присвоения атрибута объекту"));
+}
+
+double TestObjectFunctions::wallVolume()
+{
+    double sum = 0.0;
+    for (TDF_ChildIterator it(f.document->Main()); it.More(); it.Next()) {
+        if (driverName(it.Value()) != QLatin1String("Wall"))
+            continue;
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(objectShape(it.Value()), props);
+        sum += props.Mass();
+    }
+    return sum;
+}
+
+void TestObjectFunctions::eraseGoesThroughDelete()
+{
+    QCOMPARE(result("try { erase('nobody'); } catch (e) { history(e.message); }"), QStringLiteral("Удалили 0 объекта(ов)."));
+    // A cabinet group with a cutting body standing in a wall: moving it cuts the opening,
+    // erasing it closes the opening again.
+    uchar code = 0;
+    WallCommand().createWallObject(BRepPrimAPI_MakeBox(gp_Pnt(0, -100, 0), gp_Pnt(3000, 0, 2700)).Shape(), code,
+                                   ObjectMaterial(), f.document->Main(), "Wall", "wall");
+    const double solid = wallVolume();
+    QVERIFY(solid > 0);
+    QVERIFY(f.run("box(500,-500,0,1000,500,1000,'body'); group('body','cabinet');"
+                  "box(500,-500,0,1000,500,1000,'cutter'); CuttingShape('cabinet','cutter');"
+                  "move('cabinet', 0,0,0);"));
+    const double cut = wallVolume();
+    QVERIFY2(cut < solid - 1.0, qPrintable(QString("%1 %2").arg(solid).arg(cut)));
+    QCOMPARE(result("erase('cabinet'); history(driver('body') + '|' + driver('cabinet'));"), QStringLiteral("|"));
+    QVERIFY(qAbs(wallVolume() - solid) < 1e-3 * solid);
+}
+
+void TestObjectFunctions::cuttingShapeChecks()
+{
+    QCOMPARE(result("box(0,0,0,1,1,1,'notgroup'); box(0,0,0,1,1,1,'c');"
+                    "try { CuttingShape('notgroup','c'); } catch (e) { history(e.message); }"),
+             QStringLiteral("Ошибка при выполнении команды CuttingShape.\nОбъект notgroup не является группой."));
+    QVERIFY(!f.object("c").IsNull());
+    QCOMPARE(result("box(0,0,0,1,1,1,'m'); group('m','g'); point(0,0,0,'p'); group('p','shapeless');"
+                    "try { CuttingShape('g','shapeless'); } catch (e) { history(e.message); }"),
+             QStringLiteral("Ошибка при выполнении команды CuttingShape.\nВ объекте shapeless нет тела для выреза."));
+    QVERIFY(!f.object("shapeless").IsNull());
+    QCOMPARE(result("try { CuttingShape('nobody','nobody2'); } catch (e) { history(e.message); }"),
+             QStringLiteral("Ошибка при выполнении команды CuttingShape.\nГруппа с именем nobody не найдена."));
+    QCOMPARE(result("var r = CuttingShape('g','c'); history(r + ' ' + Last() + ' ' + driver('c'));"),
+             QStringLiteral("true shapeless "));
+    QVERIFY(!attributeShape(f.object("g"), ObjectPath::TopFlag).IsNull());
+}
+
+void TestObjectFunctions::setMaterialForms()
+{
+    auto *material = new ObjectMaterial;
+    material->red = 1;
+    material->green = 2;
+    material->blue = 3;
+    material->materialNumber = 4;
+    material->scaleX = material->scaleY = material->repeatX = material->repeatY = 2.0;
+    setLibraryMaterial(material, 5);
+    QVERIFY(f.run("box(0,0,0,1,1,1,'b'); SetMaterial('b', 5, 7);"));
+    int r, g, b, number = -1;
+    objectColour(f.object("b"), &r, &g, &b);
+    materialNumber(f.object("b"), &number);
+    QCOMPARE(QVector<int>({r, g, b, number, textureSettings(f.object("b")).rotationCode}), QVector<int>({1, 2, 3, 4, 3}));
+    QVERIFY(f.run("SetMaterial('b', 5, 7, 9); SetMaterial('nobody');"));
+    objectColour(f.object("b"), &r, &g, &b);
+    materialNumber(f.object("b"), &number);
+    QCOMPARE(QVector<int>({r, g, b, number}), QVector<int>({5, 7, 9, 0}));
+    QVERIFY(f.run("SetMaterial('b');"));
+    objectColour(f.object("b"), &r, &g, &b);
+    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({190, 190, 190}));
+    QCOMPARE(textureSettings(f.object("b")).scaleX, 1.0);
+    QCOMPARE(result("try { SetMaterial('b', 77); } catch (e) { history(e.message); }"),
+             QStringLiteral("Библиотечного материала с номером 77 не существует.\nНеобходимо доработать библиотеку материалов."));
+}
+
+void TestObjectFunctions::savedocFailureReachesTheScript()
+{
+    QCOMPARE(result("box(0,0,0,1,1,1,'b'); try { savedoc('/nonexistent/folder/x.xml'); history('saved'); }"
+                    " catch (e) { history('E ' + e.message.split('\\n')[0]); }"),
+             QStringLiteral("E Не удалось сохранить документ /nonexistent/folder/x.xml"));
+    const QString good = f.env->path("good.xml");
+    QVERIFY(f.run(QStringLiteral("savedoc('%1');").arg(good)));
+    Handle(TDocStd_Document) reopened;
+    openOcafDocument(reopened, good, XmlFormatType);
+    QVERIFY(!reopened.IsNull());
+    bool found = false;
+    for (TDF_ChildIterator it(reopened->Main()); it.More(); it.Next())
+        found |= ::objectName(it.Value()) == QLatin1String("b");
+    QVERIFY(found);
+    closeOcafDocument(reopened);
+}
+
+void TestObjectFunctions::appendAndCloseDocument()
+{
+    const QString source = f.env->path("source.xml");
+    QVERIFY(f.run(QStringLiteral("box(0,0,0,10,10,10,'first'); box(20,0,0,30,10,10,'second'); savedoc('%1');").arg(source)));
+    f.newDocument();
+    QCOMPARE(result(QStringLiteral("var n = append('%1', 100, 0, 0); history((n == Last()) + ' ' + driver(n) + ' ' + Last(2).split(' ').length);").arg(source)),
+             QStringLiteral("true Box 2"));
+    QCOMPARE(result("try { append(5); } catch (e) { history(e.message.split('\\n')[0]); }"),
+             QStringLiteral("Не хватает параметров для добавления объекта в документ"));
+    QCOMPARE(result("try { append('/nonexistent.xml'); } catch (e) { history('E'); }"), QStringLiteral("E"));
+    // closedoc empties the index.
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    f.run("closedoc(); history('[' + Last() + ']');");
+    QVERIFY(f.frame.history.contains("[]"));
+    QVERIFY(scriptObjectNames().isEmpty());
+    f.document.Nullify();
+}
+
+void TestObjectFunctions::viewsOfADocumentWindow()
+{
+    f.closeDocument();
+    DocumentCommon *window = f.facade->newDocumentWindow(true);
+    QVERIFY(window);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run("SetProj(1, 1, 1); var p = GetProj(); var q = GetProj();"
+                  "history('proj ' + (p !== q) + ' ' + (Math.abs(p[0] - p[2]) < 1e-6) + ' ' + p.length);"
+                  "viewtop(); viewaxo(); fitall(); fitallcur(); update(); lineoff(); lineon(); textured();"
+                  "SetPerspective(true); history('persp ' + IsPerspective()); SetPerspective();"
+                  "history('persp ' + IsPerspective()); test();"));
+    QVERIFY2(answers.count() == 0, qPrintable(answers.texts().join("#")));
+    QVERIFY(f.frame.history.contains("proj true true 3"));
+    QVERIFY(f.frame.history.contains("persp true"));
+    QVERIFY(f.frame.history.contains("persp false"));
+    QCOMPARE(displayMode(), char(1));
+    QCOMPARE(result("try { SetProj(1, 2); } catch (e) { history(e.message.split('\\n')[0]); }"),
+             QStringLiteral("Не хватает параметров для установки проекции вида."));
+    window->setModified(false);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setDisplayMode(0);
+}
+
+void TestObjectFunctions::viewsWithoutDocument()
+{
+    f.closeDocument();
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    f.run("fitall(); history('went on'); try { viewtop(); } catch (e) { history(e.message); }");
+    QVERIFY(f.frame.history.contains("went on"));
+    QVERIFY(f.frame.history.contains(QStringLiteral("Нет ни одного активного документа\nКоманда viewtop. Для начала создайте документ.")));
+}
+
+QTEST_MAIN(TestObjectFunctions)
+#include "tst_objectfunctions.moc"
