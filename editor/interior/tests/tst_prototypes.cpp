@@ -140,6 +140,9 @@ void TestPrototypes::initTestCase()
     QScriptEngine &engine = macroEngine()->scriptEngine();
     engine.globalObject().setProperty(QStringLiteral("makeProto"), engine.newFunction(makeProto));
     m_env->writeFile(QStringLiteral("lib/Shkaf.smac"), QByteArray("\xEF\xBB\xBF") + CabinetMacro);
+    QImage picture(60, 90, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    QVERIFY(picture.save(m_env->path(QStringLiteral("lib/shkaf.png"))));
     m_env->writeFile(QStringLiteral("lib/Broken.smac"), "\xEF\xBB\xBFthrow new Error('сломан');\n");
 }
 
@@ -185,7 +188,7 @@ void TestPrototypes::writeLibrary(const QString &file, const QStringList &extra)
         "CREATE TABLE ProtoParam (ProtoID INTEGER, ParID INTEGER, ParName TEXT, ParPromt TEXT, ParType INTEGER, "
         "DefValue REAL, MinValue REAL, MaxValue REAL, ParSort INTEGER)",
         "CREATE TABLE ProtoValue (ParID INTEGER, TValue TEXT, Value INTEGER, SubstSort INTEGER)",
-        "INSERT INTO Proto VALUES (17, 'Шкаф', '', 'Shkaf', 1), (18, 'Пустой', '', 'Shkaf', 2), "
+        "INSERT INTO Proto VALUES (17, 'Шкаф', 'shkaf.png', 'Shkaf', 1), (18, 'Пустой', '', 'Shkaf', 2), "
         "(19, 'Типы', '', 'Shkaf', 3), (20, 'Сломанный', '', 'Broken', 4)",
         "INSERT INTO ProtoParam VALUES (17, 101, 'S', 'Ширина', 1, 600, 300, 1200, 1), "
         "(17, 102, 'Glass', 'Стекло', 3, 1, NULL, NULL, 2), (17, 103, 'N', 'Полки', 2, 7, NULL, NULL, 3), "
@@ -508,12 +511,19 @@ void TestPrototypes::dialogWidgets()
     QCOMPARE(colour->property("ValuesID").toInt(), -2);
     emit door->activated(2);
     QCOMPARE(dialog->currentValues().value(104).toInt(), 3);
-    // The scene materials panel comes and goes.
-    dialog->displayAttribs(true);
-    QVERIFY(dialog->findChild<QGroupBox *>(QStringLiteral("sceneMaterials")));
+    // The scene materials panel comes and goes; the picture stays right of the parameters.
+    auto *picture = dialog->findChild<QLabel *>(QStringLiteral("protoPicture"));
+    QVERIFY(picture);
+    for (int i = 0; i < 2; ++i) {
+        dialog->displayAttribs(true);
+        QVERIFY(dialog->findChild<QGroupBox *>(QStringLiteral("sceneMaterials")));
+        QVERIFY(dialog->widget()->height() >= 500);
+        dialog->displayAttribs(false);
+        QVERIFY(!dialog->findChild<QGroupBox *>(QStringLiteral("sceneMaterials")));
+    }
     QVERIFY(dialog->widget()->height() >= 500);
-    dialog->displayAttribs(false);
-    QVERIFY(!dialog->findChild<QGroupBox *>(QStringLiteral("sceneMaterials")));
+    dialog->widget()->layout()->activate();
+    QVERIFY(picture->geometry().left() > tabs->geometry().right());
     // "Отмена" leaves the document as it was.
     const QVector<int> before = m_facade->objectTags();
     for (QPushButton *b : dialog->findChildren<QPushButton *>())
@@ -592,6 +602,17 @@ void TestPrototypes::editProtoFunction()
     call.root = placed();
     QCOMPARE(builders::runDialog(QStringLiteral("EditProtoDialog"), call), 1);
     QVERIFY(call.flag);
+    // A member of the piece is found, and the window refuses it; EditProto still answers true.
+    QVector<int> members;
+    groupMemberTags(placed(), members);
+    const QString member = ::objectName(objectLabel(root(), members.first()));
+    {
+        ModalSteps steps;
+        steps.press(QStringLiteral("OK"));
+        QVERIFY(run(QStringLiteral("AddProto(17, 0, 0, 0); history('член ' + EditProto('%1'));").arg(member)));
+        QCOMPARE(steps.texts.value(0), QStringLiteral("Выбранный объект не является прототипом."));
+        QVERIFY(m_frame.history.contains(QStringLiteral("член true")));
+    }
     QVERIFY(run(QStringLiteral("try { EditProto('нет'); } catch (e) { history(e.message); }")));
     QVERIFY(m_frame.history.contains(QStringLiteral("Ошибка при выполнении команды EditProto.\nОбъект с именем нет не найден.")));
 }

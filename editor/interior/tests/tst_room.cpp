@@ -139,8 +139,9 @@ void TestRoom::roomWithSizesBuildsFourteenObjects()
     QVERIFY(objectColour(byName(QStringLiteral("FloorEasyGrid")), &r, &g, &b));
     QCOMPARE(g, 190);
 
-    // Rebuilding replaces the room as a whole: still 14 objects, one room.
-    m_facade->room(2000, 2500, 3000, 0, true);
+    // Rebuilding replaces the room as a whole: still 14 objects, one room. The text
+    // command with all sizes shows no dialog.
+    m_facade->executeLine(QStringLiteral("room 2000 2500 3000 0"));
     QCOMPARE(m_facade->objectTags().size(), 14);
     QCOMPARE(roomInt(0), 2000);
 }
