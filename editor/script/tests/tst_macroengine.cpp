@@ -82,24 +82,32 @@ private:
 
 void TestMacroEngine::registrationOrder()
 {
+    // The whole table of the macro language in registration order; the functions of parts
+    // of the editor not built yet are absent, the others keep their relative order.
+    const QStringList table = QStringLiteral(
+        "point line arc arc2 rectangle circle circle2 circle3 spline bezier hatch box cylinder sphere torus cone "
+        "carving fillet2d prism changeprism pipe chamfer fillet hollowed polygon path face holeonface facefrpoints "
+        "facefrsplines facefrbeziers sewing SetMaterial fuse cut common section text dim rdim group GroupNames block "
+        "erase move rotate mirror scale distance angle intpoint length area volume getlinegeo getcontrolpnts "
+        "getcirlecenter getgabarit driver DumpPath viewaxo viewfront viewtop viewright viewleft viewback viewbottom "
+        "SetProj GetProj lineon lineoff textured newdoc loaddoc savedoc closedoc append ExpImage IsPerspective "
+        "SetPerspective fitallcur fitall update LoadConstants EditProto AddProto SetGlobal GetGlobal FindFreeName "
+        "Last macro GetPar SetPar CleanPar CreateAttrib ContactLine CuttingShape infomsg warning critical yesnomsg "
+        "getcombo history room exit quit test").split(' ');
+    QCOMPARE(table.size(), 107);
     const QStringList names = MacroEngine::functionNames();
-    // Relative order of the table; functions of parts not built yet are absent.
-    const QStringList order = {"point", "line", "arc", "arc2", "rectangle", "circle", "circle2", "circle3", "spline",
-                               "bezier", "box", "cylinder", "sphere", "torus", "cone", "fillet2d", "prism",
-                               "changeprism", "polygon", "path"};
     int last = -1;
-    for (const QString &name : order) {
-        const int at = names.indexOf(name);
+    for (const QString &name : names) {
+        const int at = table.indexOf(name);
         QVERIFY2(at > last, qPrintable(name));
         last = at;
     }
-    QVERIFY(names.indexOf("macro") > names.indexOf("Last"));
-    QVERIFY(names.indexOf("history") == names.size() - 1 || names.indexOf("history") < names.indexOf("exit"));
-    QVERIFY(!names.contains("room"));
-    QVERIFY(!names.contains("hatch"));
-    QScriptValue fn = macroEngine()->scriptEngine().globalObject().property("getcirlecenter");
-    Q_UNUSED(fn);
-    QCOMPARE(macroEngine()->scriptEngine().globalObject().property("point").property("length").toInt32(), 0);
+    QCOMPARE(names.size(), 89);
+    QScriptValue global = macroEngine()->scriptEngine().globalObject();
+    for (const QString &name : names)
+        QVERIFY2(global.property(name).isFunction(), qPrintable(name));
+    QCOMPARE(global.property("point").property("length").toInt32(), 0);
+    QVERIFY(!global.property("hatch").isValid() || global.property("hatch").isUndefined());
 }
 
 void TestMacroEngine::encodings_data()
