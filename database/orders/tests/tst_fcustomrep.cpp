@@ -1,0 +1,143 @@
+// The report choice of the order form: the listed documents and their stored ticks, and the
+// printing of the ticked ones with the recalculation and saving each needs.
+#include "orderfixture.h"
+
+#include "database/orders/fcustom.h"
+#include "database/orders/fcustomrep.h"
+#include "database/reports/reportframe.h"
+#include "tests/support/dialoganswerer.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using brvtest::DialogAnswerer;
+
+namespace {
+
+// Records the previews instead of showing them, with the number of saves of the order so far.
+class RecordingOutput : public brv::ReportOutput
+{
+public:
+    explicit RecordingOutput(const OrderFixture &db) : m_db(db) {}
+    void show(QWidget *, QPrinter::Orientation, const QString &title, const std::function<void(QPrinter *)> &) override
+    {
+        shown << title + QLatin1Char('@') + m_db.value("SELECT COUNT(*) FROM SaveLog");
+    }
+    QStringList shown;
+
+private:
+    const OrderFixture &m_db;
+};
+
+} // namespace
+
+class TestFCustomRep : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void ticksListedAndStored();
+    void printTicked_data();
+    void printTicked();
+
+private:
+    QScopedPointer<OrderFixture> m_db;
+    QScopedPointer<RecordingOutput> m_output;
+};
+
+void TestFCustomRep::init()
+{
+    m_db.reset(new OrderFixture);
+    QVERIFY(m_db->isValid());
+    QVERIFY(m_db->exec({"DELETE FROM CurrentFirmService", "INSERT INTO Customers (CustomID, CustNum) VALUES (1, '15')",
+                        "CREATE TEMP TABLE SaveLog(n INTEGER)",
+                        "CREATE TEMP TRIGGER CountSaves AFTER UPDATE ON customers.Customers BEGIN "
+                        "INSERT INTO SaveLog VALUES (1); END"}));
+    QVERIFY(m_db->env().writeFile(QStringLiteral("Reports/contract1.html"), "<p>Договор %1</p>"));
+    m_output.reset(new RecordingOutput(*m_db));
+    brv::setReportOutput(m_output.data());
+}
+
+void TestFCustomRep::cleanup()
+{
+    brv::setReportOutput(nullptr);
+    m_output.reset();
+    m_db.reset();
+}
+
+void TestFCustomRep::ticksListedAndStored()
+{
+    QVERIFY(m_db->exec({"UPDATE CurrentReports SET HideRep = 1 WHERE RepName = 'reportPKO'"}));
+    FCustom form(QStringLiteral("1"), false);
+    {
+        FCustomRep dialog(&form);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Выбор отчетов для печати"));
+        QTableView *view = dialog.tableView;
+        QCOMPARE(view->model()->rowCount(), 10);
+        QVERIFY(view->isColumnHidden(0) && view->isColumnHidden(1));
+        QCOMPARE(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Выб."));
+        QCOMPARE(view->model()->data(view->model()->index(0, 3)).toString(), QStringLiteral("Приложение №1(Заказ-счет)"));
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
+    }
+    QCOMPARE(m_db->rows("SELECT RepName FROM CurrentReports WHERE Ch = 0"), QStringList{"reportPKO"});
+    {
+        FCustomRep dialog(&form);
+        QCOMPARE(dialog.tableView->model()->data(dialog.tableView->model()->index(9, 2), Qt::EditRole).toInt(), 1);
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("HideAll")), Qt::LeftButton);
+        QVERIFY(dialog.close());
+    }
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CurrentReports WHERE Ch = 1"), QStringLiteral("0"));
+}
+
+void TestFCustomRep::printTicked_data()
+{
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<bool>("recalculated");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("specification and edge cards: one save before the first")
+        << QStringList{"reportSpec", "reportCustomWrk"} << QStringList{"Спецификация на материалы@1"} << 1 << true
+        << QStringList();
+    QTest::newRow("receipt and act: current sums, no save")
+        << QStringList{"reportPKO", "reportAct"} << QStringList() << 0 << false << QStringList();
+    QTest::newRow("in list order, missing template skipped")
+        << QStringList{"reportWrk", "reportSpecDet", "reportDogovor50", "reportZakazSchet"}
+        << QStringList{"Приложение №1(Заказ-счет)@0", "Договор 50.50 (вариант 1)@0", "Наряды@0"} << 0 << true
+        << QStringList{"Ошибка загрузки отчета"};
+}
+
+void TestFCustomRep::printTicked()
+{
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, shown);
+    QFETCH(int, saves);
+    QFETCH(bool, recalculated);
+    QFETCH(QStringList, boxes);
+    QStringList statements;
+    for (const QString &name : ticked)
+        statements << QStringLiteral("UPDATE CurrentReports SET Ch = 1 WHERE RepName = '%1'").arg(name);
+    QVERIFY(m_db->exec(statements));
+    FCustom form(QStringLiteral("1"), false);
+    QVERIFY(m_db->exec({"INSERT INTO CustomerAccess (CustomID, Count, Price) VALUES (1, 1, 70)"}));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    FCustomRep dialog(&form);
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Print")), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_output->shown, shown);
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM SaveLog").toInt(), saves);
+    QCOMPARE(form.sumAccessories, recalculated ? 70.0f : 0.0f);
+    QCOMPARE(answers.titles(), boxes);
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CurrentReports WHERE Ch = 1").toInt(), ticked.size());
+}
+
+QTEST_MAIN(TestFCustomRep)
+#include "tst_fcustomrep.moc"
