@@ -62,6 +62,7 @@ private slots:
     void missingWallMaterial_data();
     void missingWallMaterial();
     void cuttingBodyOpensWall();
+    void nestedCuttingBodyIsRestoredOnDelete_data();
     void nestedCuttingBodyIsRestoredOnDelete();
 
 private:
@@ -285,10 +286,21 @@ void TestWalls::cuttingBodyOpensWall()
     const double withPrefilter = wallVolume();
     WallCommand().cutWallOpenings(root(), false);
     QVERIFY(std::fabs(wallVolume() - withPrefilter) < 1e-3);
+    // Moving the door away from the wall re-cuts it: the wall is whole again.
+    m_facade->moveVector(QStringLiteral("Door"), 0, 1000, 0, false);
+    QVERIFY(std::fabs(wallVolume() - uncut) < 1e-3);
+}
+
+void TestWalls::nestedCuttingBodyIsRestoredOnDelete_data()
+{
+    QTest::addColumn<bool>("command");
+    QTest::newRow("delete operation") << false;
+    QTest::newRow("erase command") << true;
 }
 
 void TestWalls::nestedCuttingBodyIsRestoredOnDelete()
 {
+    QFETCH(bool, command);
     build(flagsOf({2, 3, 4, 5}), numbersOf());
     const double uncut = wallVolume();
     const int inner = groupWithBody(gp_Pnt(1000, -200, 0), gp_Pnt(1800, 50, 2000), QStringLiteral("Door"));
@@ -300,7 +312,10 @@ void TestWalls::nestedCuttingBodyIsRestoredOnDelete()
     WallCommand().cutWallOpenings(root());
     QVERIFY(wallVolume() < uncut - 1e6);
     // The outer group has no body of its own: the nested one still makes the re-cut.
-    deleteObject(objectLabel(root(), outer));
+    if (command)
+        m_facade->erase(QStringLiteral("DoorBlock"));
+    else
+        deleteObject(objectLabel(root(), outer));
     QVERIFY(!isObjectLabel(objectLabel(root(), inner)));
     QCOMPARE(wallVolume(), uncut);
     for (const TDF_Label &wall : objectsOfKind(root(), QStringLiteral("Wall")))
