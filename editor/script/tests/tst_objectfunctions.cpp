@@ -54,6 +54,7 @@ private slots:
     void appendAndCloseDocument();
     void viewsOfADocumentWindow();
     void viewsWithoutDocument();
+    void newSaveCloseLoad();
 
 private:
     QString lastHistory() const { return f.frame.history.value(f.frame.history.size() - 1); }
@@ -342,6 +343,22 @@ void TestObjectFunctions::viewsWithoutDocument()
     f.run("fitall(); history('went on'); try { viewtop(); } catch (e) { history(e.message); }");
     QVERIFY(f.frame.history.contains("went on"));
     QVERIFY(f.frame.history.contains(QStringLiteral("Нет ни одного активного документа\nКоманда viewtop. Для начала создайте документ.")));
+}
+
+void TestObjectFunctions::newSaveCloseLoad()
+{
+    f.closeDocument();
+    const QString path = f.env->path("roundtrip.bin");
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run(QStringLiteral("newdoc(); box(0,0,0,1,2,3,'b'); savedoc('%1'); closedoc();").arg(path)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f.run(QStringLiteral("loaddoc('%1'); history('loaded ' + driver('b') + ' [' + Last() + ']'); closedoc();")
+                      .arg(path)));
+    QVERIFY2(answers.count() == 0, qPrintable(answers.texts().join("#")));
+    QVERIFY(f.frame.history.contains("loaded Box []"));
+    QCOMPARE(formatTypeForFile(path), BinaryFormatType);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestObjectFunctions)
