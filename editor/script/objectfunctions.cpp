@@ -262,12 +262,12 @@ SCRIPT_FUNCTION(erase)
     // erased furniture.
     const QStringList wanted = modeling::splitNames(names);
     const TDF_Label parent = root();
-    QVector<int> copy = scriptObjectTags();
+    const QVector<int> walked = scriptObjectTags();
+    QVector<int> copy = walked;
     int count = 0;
-    for (int i = copy.size() - 1; i >= 0 && count < wanted.size(); --i) {
-        if (i >= copy.size())
-            continue;
-        const TDF_Label object = objectLabel(parent, copy[i]);
+    for (int i = walked.size() - 1; i >= 0 && count < wanted.size(); --i) {
+        // Objects of trees erased earlier in this walk have lost their driver name.
+        const TDF_Label object = objectLabel(parent, walked[i]);
         if (object.IsNull() || !isObjectLabel(object) || !wanted.contains(objectName(object)))
             continue;
         QVector<int> tree;

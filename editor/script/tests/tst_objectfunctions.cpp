@@ -215,6 +215,13 @@ double TestObjectFunctions::wallVolume()
 void TestObjectFunctions::eraseGoesThroughDelete()
 {
     QCOMPARE(result("try { erase('nobody'); } catch (e) { history(e.message); }"), QStringLiteral("Удалили 0 объекта(ов)."));
+    // A member names its whole tree; the index loses every entry of what went.
+    QCOMPARE(result("box(0,0,0,1,1,1,'ea'); box(2,0,0,3,1,1,'eb'); box(4,0,0,5,1,1,'ec'); box(6,0,0,7,1,1,'ed');"
+                    "group('ea eb','eg'); erase('ec,ea'); history(Last(10));"),
+             QStringLiteral("ed"));
+    QCOMPARE(lastHistory().left(9), QStringLiteral("Выполнили"));
+    QVERIFY(f.frame.history.contains(QStringLiteral("Удалили 2 объекта(ов).")));
+    QVERIFY(f.object("eb").IsNull());
     // A cabinet group with a cutting body standing in a wall: moving it cuts the opening,
     // erasing it closes the opening again.
     uchar code = 0;
