@@ -1,0 +1,179 @@
+// The cutting hand-over: the panel materials of an order's parts marked for cutting, and
+// the parts of each ticked material reaching a stand-in cutting program through Cutting.db.
+#include "orderfixture.h"
+
+#include "database/orders/fcustom.h"
+#include "database/orders/fcustomcut.h"
+#include "tablekit/universaldelegate.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/sqlitefixture.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using brvtest::DialogAnswerer;
+
+namespace {
+
+// Appends the parts it was started on, then a separator line, to cutting.log.
+const char kCutting[] = R"(#!/bin/sh
+dir=$(dirname "$0")
+sqlite3 -separator '|' "$dir/Cutting.db" "SELECT Nmb,Material,X,Y,Cnt,Rotate,Description FROM Parts ORDER BY Nmb" >> "$dir/cutting.log"
+echo "--" >> "$dir/cutting.log"
+)";
+
+} // namespace
+
+class TestFCustomCut : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void materialsListed();
+    void nothingTicked();
+    void oneMaterialExported();
+    void everyTickedMaterialReachesCutting();
+    void failedExportStartsNothing();
+    void orderFormOpensDialogOnlyWithParts_data();
+    void orderFormOpensDialogOnlyWithParts();
+
+private:
+    QStringList cuttingRuns() const;
+    void tick(FCustomCut &dialog, int row);
+    QScopedPointer<OrderFixture> m_db;
+};
+
+void TestFCustomCut::init()
+{
+    m_db.reset(new OrderFixture);
+    QVERIFY(m_db->isValid());
+    QVERIFY(m_db->writeProgram(QStringLiteral("BrvCutting"), kCutting));
+    QVERIFY(m_db->exec({
+        "DELETE FROM CurrentFirmService",
+        "INSERT INTO Customers (CustomID) VALUES (1), (2)",
+        "INSERT INTO Price (PriceID, MName, ShpFlag) VALUES (1, 'ЛДСП Белый', 1), (2, 'ЛДСП белый', 0), (3, 'МДФ О''Нил', 0)",
+        "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemSort, Cnt) VALUES (70, 1, 2, 3), (71, 1, 1, 1), "
+        "(72, 1, 3, 0), (80, 2, 1, 1)",
+        "INSERT INTO CustomerNSItemDet (CustomID, CustomNSItemID, SortD, DCh, PriceID, DetName, XD, YD, DCnt) VALUES "
+        "(1, 70, 1, 1, 1, 'Бок', 600, 400, 2), (1, 70, 2, 1, 3, 'Дверь', 700, 396, 1), (1, 70, 3, 0, 2, 'Задник', 1, 1, 1), "
+        "(1, 71, 1, 1, 2, 'Полка', 500, 300, 1), (1, 71, 2, 1, 1, 'Пустая', 1, 1, 0), "
+        "(1, 72, 1, 1, 3, 'Не заказана', 1, 1, 5), (2, 80, 1, 1, 3, 'Чужая', 1, 1, 1)"}));
+}
+
+void TestFCustomCut::cleanup()
+{
+    m_db.reset();
+}
+
+QStringList TestFCustomCut::cuttingRuns() const
+{
+    QFile log(m_db->env().path(QStringLiteral("cutting.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList runs = QString::fromUtf8(log.readAll()).split(QStringLiteral("--\n"));
+    runs.removeLast();
+    return runs;
+}
+
+void TestFCustomCut::tick(FCustomCut &dialog, int row)
+{
+    // A click on the check box painted in the middle of the cell.
+    QTableView *view = dialog.tableView;
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QCOMPARE(view->model()->data(view->model()->index(row, 0), Qt::EditRole).toInt(), 1);
+}
+
+void TestFCustomCut::materialsListed()
+{
+    FCustomCut dialog(QStringLiteral("1"));
+    QVERIFY(dialog.materialsFound);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Выбор материалов для раскроя"));
+    QCOMPARE(dialog.materialNames, (QStringList{"ЛДСП белый", "ЛДСП Белый", "МДФ О'Нил"}));
+    QCOMPARE(dialog.tableView->model()->rowCount(), 3);
+    QCOMPARE(dialog.tableView->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Название материала"));
+    QCOMPARE(m_db->rows("SELECT DetName, CoverText, ShpFlag FROM CustomerNSItemDet WHERE CustomNSItemID = 70 ORDER BY SortD"),
+             (QStringList{"Бок|ЛДСП Белый|1", "Дверь|МДФ О'Нил|0", "Задник|ЛДСП белый|0"}));
+}
+
+void TestFCustomCut::nothingTicked()
+{
+    FCustomCut dialog(QStringLiteral("1"));
+    dialog.show();
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    QCOMPARE(answers.titles(), QStringList{"Не выбраны материалы для раскроя"});
+    QVERIFY(!QFile::exists(m_db->env().path(QStringLiteral("Cutting.db"))));
+}
+
+void TestFCustomCut::oneMaterialExported()
+{
+    QVERIFY(brvtest::SqliteFixture::create(m_db->env().path(QStringLiteral("Cutting.db")),
+                                           {"CREATE TABLE Parts(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,"
+                                            "Y INTEGER,Cnt INTEGER, Rotate INTEGER,Description TEXT)",
+                                            "INSERT INTO Parts VALUES (7, 1, 1, 1, 1, 1, 'старая')"}));
+    FCustomCut dialog(QStringLiteral("1"));
+    dialog.show();
+    tick(dialog, 1);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QTRY_COMPARE(cuttingRuns(), QStringList{"1|0|600|400|6|0|Бок\n"});
+    QVERIFY(brvtest::SqliteFixture::tables(m_db->env().path(QStringLiteral("Cutting.db"))).contains(QStringLiteral("Lists")));
+}
+
+void TestFCustomCut::everyTickedMaterialReachesCutting()
+{
+    FCustomCut dialog(QStringLiteral("1"));
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(),
+                              (QStringList{"1|0|500|300|1|0|Полка\n", "1|0|600|400|6|0|Бок\n", "1|0|700|396|3|0|Дверь\n"}),
+                              15000);
+}
+
+void TestFCustomCut::failedExportStartsNothing()
+{
+    // Parts without a name cannot be stored in this Cutting.db: that material is not handed over.
+    QVERIFY(m_db->exec({"UPDATE CustomerNSItemDet SET DetName = NULL WHERE DetName = 'Полка'"}));
+    QVERIFY(brvtest::SqliteFixture::create(m_db->env().path(QStringLiteral("Cutting.db")),
+                                           {"CREATE TABLE Parts(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,"
+                                            "Y INTEGER,Cnt INTEGER, Rotate INTEGER,Description TEXT NOT NULL)"}));
+    FCustomCut dialog(QStringLiteral("1"));
+    dialog.show();
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    tick(dialog, 0);
+    tick(dialog, 1);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    QCOMPARE(answers.texts(), QStringList{"Не смогли выполнить SQL запрос:"});
+    QTRY_COMPARE(cuttingRuns(), QStringList{"1|0|600|400|6|0|Бок\n"});
+}
+
+void TestFCustomCut::orderFormOpensDialogOnlyWithParts_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("parts to cut") << "1" << "Выбор материалов для раскроя";
+    QTest::newRow("nothing to cut") << "3" << "Нет деталей для раскроя";
+}
+
+void TestFCustomCut::orderFormOpensDialogOnlyWithParts()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, title);
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID) VALUES (3)"}));
+    FCustom form(order, false);
+    form.show();
+    DialogAnswerer answers;
+    answers.reject();
+    QTest::mouseClick(form.cutButton, Qt::LeftButton);
+    QCOMPARE(answers.titles(), QStringList{title});
+}
+
+QTEST_MAIN(TestFCustomCut)
+#include "tst_fcustomcut.moc"
