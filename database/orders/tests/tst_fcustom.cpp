@@ -4,6 +4,8 @@
 
 #include "database/app/formregistry.h"
 #include "database/app/mainwindow.h"
+#include "database/data/connections.h"
+#include "database/data/globals.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/schemas.h"
 #include "database/orders/fcustom.h"
@@ -39,6 +41,8 @@ private slots:
     void appliedNewOrderSurvivesDiscard();
     void existingOrderSavedWithoutQuestion();
     void brvBaseNewOrderOpensForm();
+    void maximisedStateKept();
+    void unreadableOrderOpensEmpty();
 
 private:
     void fillAllOrderTables(const QString &id);
@@ -265,6 +269,35 @@ void TestFCustom::brvBaseNewOrderOpensForm()
     QCOMPARE(answers.titles(), QStringList{"Бланк проекта"});
     QCOMPARE(brvtest::SqliteFixture::rows(db.orders, "SELECT CustomID FROM Customers ORDER BY CustomID").size(), 2);
     QCOMPARE(brvtest::SqliteFixture::value(db.orders, "SELECT MAX(CustomID) FROM Customers").toInt(), 8);
+}
+
+void TestFCustom::maximisedStateKept()
+{
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID) VALUES (2)"}));
+    brv::setWindowState(brv::WindowCustom, Qt::WindowMaximized);
+    {
+        FCustom form(QStringLiteral("2"), false);
+        QVERIFY(form.windowState() & Qt::WindowMaximized);
+        form.show();
+        form.setWindowState(Qt::WindowNoState);
+        QVERIFY(form.close());
+    }
+    QCOMPARE(brv::windowState(brv::WindowCustom), 0);
+}
+
+void TestFCustom::unreadableOrderOpensEmpty()
+{
+    brv::detachDatabase(m_db->main(), brv::ordersDbPath());
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    {
+        FCustom form(QStringLiteral("1"), true);
+        form.show();
+        QVERIFY(!form.tableSf1->model());
+        QVERIFY(form.close());
+    }
+    QCOMPARE(answers.titles(), QStringList{"Ошибка"});
+    QCOMPARE(answers.texts(), QStringList{"Ошибка чтения информации о проекте."});
 }
 
 QTEST_MAIN(TestFCustom)
