@@ -64,6 +64,7 @@ private slots:
     void usageErrors();
     void noDocument();
     void curvesByNamesHandOver();
+    void everyCurveKind();
     void contactLine();
     void solidsAndPrism();
     void oneUndoRemovesTheRun();
@@ -481,6 +482,24 @@ void TestMacroEngine::curvesByNamesHandOver()
     QVERIFY(f.frame.history.contains("last c pg k"));
     QVERIFY(!scriptObjectNames().contains("p1"));
     QCOMPARE(scriptObjectNames().size(), scriptObjectTags().size());
+}
+
+void TestMacroEngine::everyCurveKind()
+{
+    QVERIFY(f.run("arc(10,0,0, 0,10,0, 7.0710678,7.0710678,0, 'a'); arc2(0,0,0, 10,0,0, 0,10,0, 'a2');"
+                  "circle3(10,0,0, 0,10,0, -10,0,0, 'c3'); circle2(0,0,0, 0,0,1, 20, 'c2');"
+                  "spline([0,0,0, 5,5,0, 10,0,0], 's'); bezier([0,0,0, 5,5,0, 10,0,0], 'bz');"
+                  "line(0,0,0,100,0,0,'f1'); line(100,0,0,100,100,0,'f2'); fillet2d('f1','f2',10,'fa');"
+                  "sphere(0,0,0,10,'sp',255,0,0);"));
+    const QStringList expected = {"a:Arc", "a2:Arc2", "c3:Circle3", "c2:Circle2", "s:Spline", "bz:Bezier", "fa:Arc",
+                                  "sp:Sphere"};
+    for (const QString &pair : expected) {
+        const QStringList parts = pair.split(':');
+        QCOMPARE(driverName(f.object(parts[0])), parts[1]);
+    }
+    int r, g, b;
+    objectColour(f.object("sp"), &r, &g, &b);
+    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({255, 0, 0}));
 }
 
 void TestMacroEngine::contactLine()
