@@ -27,6 +27,8 @@ void FCustom::runBrelvik()
     }
 
     auto *process = new QProcess(this);
+    // The editor's output goes where ours goes: a pipe nobody reads would stop it once full.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
     if (!brv::startSibling(*process, QStringLiteral("Brelvik"), {project})) {
         delete process;
         QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось запустить Графический редактор."));
