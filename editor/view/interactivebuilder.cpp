@@ -4,6 +4,7 @@
 #include "editor/core/editorframe.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
+#include "editor/core/ocafdocument.h"
 #include "editor/core/objectqueries.h"
 #include "editor/modeling/arccommand.h"
 #include "editor/modeling/linecommand.h"
@@ -14,7 +15,16 @@
 #include <AIS_Point.hxx>
 #include <AIS_Shape.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <AIS_ListOfInteractive.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TPrsStd_AISPresentation.hxx>
+#include <TopoDS_Compound.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -78,7 +88,7 @@ void InteractiveBuilder::reset()
     // A click of the next command before any pointer move must not send what the last
     // preview of this one computed.
     previewVector = gp_XYZ(0, 0, 0);
-    previewAngle = 1.0;
+    previewAngle = 0;
     basePoint = gp::Origin();
     remove(firstLine);
     remove(secondLine);
@@ -556,4 +566,346 @@ void InteractiveBuilder::pickSpline(const QVector<int> &highlighted)
 void InteractiveBuilder::pickBezier(const QVector<int> &highlighted)
 {
     pickCurve(highlighted, "Bezier");
+}
+
+// ---- moves, mirrors, rotations, prisms and appended documents -------------------------------------
+
+namespace {
+
+gp_Pnt boxCentre(const TopoDS_Shape &shape)
+{
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, Standard_True);
+    if (box.IsVoid())
+        return gp::Origin();
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    return gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+}
+
+QString vectorText(const char *format, const gp_XYZ &v)
+{
+    return QString::fromUtf8(format).arg(commandNumber(v.X()), commandNumber(v.Y()), commandNumber(v.Z()));
+}
+
+} // namespace
+
+TopoDS_Shape InteractiveBuilder::gatherNamedObjects(bool withDimensions) const
+{
+    const QStringList names =
+        pendingCommandArgument().replace(QLatin1Char('&'), QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (names.isEmpty() || macroAnalizer()->activeDocument().IsNull())
+        return TopoDS_Shape();
+    TopoDS_Compound compound;
+    BRep_Builder builder;
+    builder.MakeCompound(compound);
+    int contributed = 0;
+    for (TDF_ChildIterator it(macroAnalizer()->rootLabel()); it.More() && contributed < names.size(); it.Next()) {
+        const TDF_Label object = it.Value();
+        if (!names.contains(::objectName(object)))
+            continue;
+        if (isGroupObject(object) || !isTopLevelObject(object)) {
+            const TDF_Label group = topLevelObjectLabel(object);
+            builder.Add(compound, withDimensions ? groupCompound(group) : groupCompoundWithoutDimensions(group));
+        } else {
+            const TopoDS_Shape shape = objectShape(object);
+            if (shape.IsNull())
+                break;
+            builder.Add(compound, shape);
+        }
+        ++contributed;
+    }
+    return contributed > 0 ? TopoDS_Shape(compound) : TopoDS_Shape();
+}
+
+void InteractiveBuilder::showTransformed(const gp_Trsf &transformation, bool updateViewer)
+{
+    const TopoDS_Shape moved = BRepBuilderAPI_Transform(previewSource, transformation, Standard_False).Shape();
+    if (shapePreview.displayed && !updateViewer) {
+        Handle(AIS_Shape)::DownCast(shapePreview.object)->Set(moved);
+        m_context->Redisplay(shapePreview.object, Standard_False);
+        return;
+    }
+    showShape(moved);
+}
+
+void InteractiveBuilder::showMoveVector(const double &x, const double &y, const double &z, const gp_Lin &ray)
+{
+    if (!shapePreview.displayed) {
+        const TopoDS_Shape gathered = gatherNamedObjects(false);
+        if (gathered.IsNull())
+            return;
+        previewSource = gathered;
+        basePoint = boxCentre(gathered);
+        previewAngle = 0;
+    }
+    const gp_Pnt &b = basePoint;
+    gp_XYZ v;
+    if (y == 0) {
+        v.SetCoord(x - b.X(), 0, z - b.Z());
+    } else if (x == 0) {
+        v.SetCoord(0, y - b.Y(), z - b.Z());
+    } else if (z == 0) {
+        v.SetCoord(x - b.X(), y - b.Y(), 0);
+    } else {
+        sizePlane = gp_Pln(gp_Pnt(0, 0, b.Z()), gp::DZ());
+        gp_Pnt hit;
+        if (hitOnPlane(ray, sizePlane, hit))
+            v.SetCoord(hit.X() - b.X(), hit.Y() - b.Y(), 0);
+        else
+            v = gp_XYZ(x, y, z) - b.XYZ();
+    }
+    previewVector = v;
+    macroAnalizer()->showStatusMessage(vectorText("Вектор сдвига: %1 %2 %3", v));
+    gp_Trsf translation;
+    translation.SetTranslation(gp_Vec(v));
+    showTransformed(translation);
+}
+
+void InteractiveBuilder::turnMovedObjects()
+{
+    if (!shapePreview.displayed)
+        return;
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(basePoint, gp::DZ()), -0.7853981633974483);
+    previewSource = BRepBuilderAPI_Transform(previewSource, turn, Standard_False).Shape();
+    previewAngle = previewAngle == 315 ? 0 : previewAngle + 45;
+}
+
+void InteractiveBuilder::completeMove()
+{
+    const QString line = pendingCommand() + QLatin1Char(' ') + pointText(previewVector.X(), previewVector.Y(),
+                                                                         previewVector.Z());
+    m_context->ClearSelected(Standard_False);
+    if (previewAngle > 0) {
+        QStringList words = pendingCommand().split(QLatin1Char(' '));
+        words[0] = QStringLiteral("rotatewithvec");
+        const gp_Pnt &b = basePoint;
+        words << commandNumber(b.X()) << commandNumber(b.Y()) << commandNumber(b.Z()) << commandNumber(b.X())
+              << commandNumber(b.Y()) << commandNumber(b.Z() + 1) << commandNumber(-previewAngle);
+        macroAnalizer()->executeLine(words.join(QLatin1Char(' ')));
+    }
+    macroAnalizer()->executeLine(line);
+}
+
+void InteractiveBuilder::showPointMirror(const double &x, const double &y, const double &z)
+{
+    if (!shapePreview.displayed) {
+        const TopoDS_Shape gathered = gatherNamedObjects(true);
+        if (gathered.IsNull())
+            return;
+        previewSource = gathered;
+    }
+    previewVector.SetCoord(x, y, z);
+    macroAnalizer()->showStatusMessage(vectorText("Точка симметрии: %1 %2 %3", previewVector));
+    gp_Trsf mirror;
+    mirror.SetMirror(gp_Pnt(x, y, z));
+    showTransformed(mirror);
+}
+
+void InteractiveBuilder::showPlaneMirror(const double &x, const double &y, const double &z)
+{
+    const gp_Pnt c(x, y, z);
+    previewVector = c.XYZ();
+    gp_Pnt s;
+    const bool first = !shapePreview.displayed;
+    if (first) {
+        const TopoDS_Shape gathered = gatherNamedObjects(true);
+        if (gathered.IsNull())
+            return;
+        previewSource = gathered;
+        s = pendingPoint(2);
+        if (s.Distance(c) < MinimalLength)
+            return;
+        if (!firstLine.displayed)
+            display(firstLine, new AIS_Line(new Geom_CartesianPoint(s), new Geom_CartesianPoint(c)), false);
+    } else {
+        Handle(Geom_Point) start, end;
+        Handle(AIS_Line)::DownCast(firstLine.object)->Points(start, end);
+        s = start->Pnt();
+    }
+    if (s.Distance(c) < gp::Resolution()) {
+        macroAnalizer()->showStatusMessage(QStringLiteral("Неудачный вектор для построения симметрии."));
+        return;
+    }
+    macroAnalizer()->showStatusMessage(vectorText("Конец вектора симметрии: %1 %2 %3", c.XYZ()));
+    gp_Trsf mirror;
+    mirror.SetMirror(gp_Ax2(s, gp_Dir(gp_Vec(s, c))));
+    if (first) {
+        showTransformed(mirror);
+        return;
+    }
+    showTransformed(mirror, false);
+    Handle(AIS_Line)::DownCast(firstLine.object)->SetPoints(new Geom_CartesianPoint(s), new Geom_CartesianPoint(c));
+    m_context->Redisplay(firstLine.object, Standard_True);
+}
+
+void InteractiveBuilder::showRotation(const double &x, const double &y, const double &z)
+{
+    const gp_Pnt c(x, y, z);
+    const bool first = !shapePreview.displayed;
+    gp_Pnt r;
+    if (first) {
+        const TopoDS_Shape gathered = gatherNamedObjects(true);
+        if (gathered.IsNull())
+            return;
+        previewSource = gathered;
+        const gp_Pnt a = pendingPoint(2), e = pendingPoint(5);
+        if (a.Distance(e) < gp::Resolution())
+            return;
+        rotationAxis = gp_Ax1(a, gp_Dir(gp_Vec(a, e)));
+        basePoint = boxCentre(gathered);
+        if (basePoint.Distance(a) > 0.005) {
+            r = a;
+        } else {
+            Bnd_Box box;
+            BRepBndLib::Add(gathered, box, Standard_True);
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            r = x == 0 && y != 0 ? basePoint.Translated(gp_Vec(0, (y1 - y0) / 2, 0))
+                                 : basePoint.Translated(gp_Vec((x1 - x0) / 2, 0, 0));
+        }
+        if (basePoint.Distance(r) < MinimalLength)
+            return;
+        // One reference arm for the step, however often the first pass is made.
+        remove(firstLine);
+        display(firstLine, new AIS_Line(new Geom_CartesianPoint(basePoint), new Geom_CartesianPoint(r)), false);
+    } else {
+        Handle(Geom_Point) start, end;
+        Handle(AIS_Line)::DownCast(firstLine.object)->Points(start, end);
+        r = end->Pnt();
+    }
+    const gp_Pnt &b = basePoint;
+    gp_Pnt p = b, rr = r;
+    double sign = 1;
+    if (y == 0) {
+        p.SetCoord(b.X(), y, b.Z());
+        rr.SetCoord(r.X(), y, r.Z());
+        sign = z > b.Z() ? -1 : 1;
+    } else if (x == 0) {
+        p.SetCoord(x, b.Y(), b.Z());
+        rr.SetCoord(x, r.Y(), r.Z());
+        sign = z < b.Z() ? -1 : 1;
+    } else if (z == 0) {
+        p.SetCoord(b.X(), b.Y(), z);
+        rr.SetCoord(r.X(), r.Y(), z);
+        sign = y < b.Y() ? -1 : 1;
+    }
+    if (p.Distance(c) < MinimalLength)
+        return;
+    if (p.Distance(rr) < gp::Resolution()) {
+        macroAnalizer()->showStatusMessage(QStringLiteral("Не могу определить угол поворота."));
+        return;
+    }
+    previewAngle = sign * gp_Vec(p, rr).Angle(gp_Vec(p, c)) / 0.017453292519943295;
+    macroAnalizer()->showStatusMessage(QStringLiteral("Угол поворота: %1 градуса(ов).").arg(commandNumber(previewAngle)));
+    gp_Trsf rotation;
+    rotation.SetRotation(rotationAxis, previewAngle * 0.017453292519943295);
+    if (!secondLine.displayed) {
+        showTransformed(rotation);
+        display(secondLine, new AIS_Line(new Geom_CartesianPoint(p), new Geom_CartesianPoint(c)), false);
+        return;
+    }
+    showTransformed(rotation, false);
+    Handle(AIS_Line)::DownCast(secondLine.object)->SetPoints(new Geom_CartesianPoint(p), new Geom_CartesianPoint(c));
+    m_context->Redisplay(secondLine.object, Standard_True);
+}
+
+void InteractiveBuilder::completeRotation()
+{
+    m_context->ClearSelected(Standard_False);
+    macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + commandNumber(previewAngle));
+}
+
+void InteractiveBuilder::showPrism(const double &x, const double &y, const double &z)
+{
+    if (!shapePreview.displayed) {
+        const QString name = pendingCommandArgument();
+        AIS_ListOfInteractive displayed;
+        m_context->DisplayedObjects(displayed);
+        TopoDS_Shape profile;
+        for (const Handle(AIS_InteractiveObject) &object : displayed) {
+            const Handle(TPrsStd_AISPresentation) presentation =
+                Handle(TPrsStd_AISPresentation)::DownCast(object->GetOwner());
+            if (!presentation.IsNull() && ::objectName(presentation->Label()) == name) {
+                profile = objectShape(presentation->Label());
+                break;
+            }
+        }
+        if (profile.IsNull())
+            return;
+        previewSource = profile;
+        basePoint = boxCentre(profile);
+    }
+    previewVector = gp_XYZ(x, y, z) - basePoint.XYZ();
+    macroAnalizer()->showStatusMessage(vectorText("Вектор призмы: %1 %2 %3", previewVector));
+    try {
+        showShape(BRepPrimAPI_MakePrism(previewSource, gp_Vec(previewVector), Standard_False, Standard_True).Shape());
+    } catch (const Standard_Failure &) {
+        // A zero vector gives no prism: the preview stays as it was.
+    }
+}
+
+void InteractiveBuilder::completeVector()
+{
+    m_context->ClearSelected(Standard_False);
+    macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ')
+                                 + pointText(previewVector.X(), previewVector.Y(), previewVector.Z()));
+}
+
+bool InteractiveBuilder::showAppendedDocument(const double &x, const double &y, const double &z)
+{
+    if (!shapePreview.displayed) {
+        QString file = pendingCommandArgument().replace(QLatin1Char('&'), QLatin1Char(' '));
+        int format = 1;
+        if (!file.endsWith(QLatin1String(".bin"))) {
+            format = 0;
+            if (!file.endsWith(QLatin1String(".xml")))
+                file += QStringLiteral(".xml");
+        }
+        Handle(TDocStd_Document) document;
+        openOcafDocument(document, file, format);
+        if (document.IsNull())
+            return false;
+        bool hasBase = false;
+        gp_Pnt base;
+        QVector<TDF_Label> objects;
+        for (TDF_ChildIterator it(document->Main()); it.More(); it.Next()) {
+            if (::objectName(it.Value()) == QLatin1String("AppendPoint")) {
+                const TopoDS_Shape vertex = objectShape(it.Value());
+                if (!vertex.IsNull() && vertex.ShapeType() == TopAbs_VERTEX) {
+                    base = BRep_Tool::Pnt(TopoDS::Vertex(vertex));
+                    hasBase = true;
+                }
+            } else {
+                objects.append(it.Value());
+            }
+        }
+        if (objects.isEmpty()) {
+            closeOcafDocument(document);
+            return false;
+        }
+        Bnd_Box box;
+        for (const TDF_Label &object : qAsConst(objects)) {
+            if (!isTopLevelObject(object))
+                continue;
+            const TopoDS_Shape shape = isGroupObject(object) ? groupCompound(object) : objectShape(object);
+            if (!shape.IsNull())
+                BRepBndLib::Add(shape, box, Standard_True);
+        }
+        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        if (!box.IsVoid())
+            box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+        for (int i = 0; i < 3; ++i) {
+            if (lo[i] == hi[i])
+                lo[i] -= 1;
+        }
+        previewSource = BRepPrimAPI_MakeBox(gp_Pnt(lo[0], lo[1], lo[2]), gp_Pnt(hi[0], hi[1], hi[2])).Shape();
+        basePoint = hasBase ? base : boxCentre(previewSource);
+        closeOcafDocument(document);
+    }
+    gp_Trsf translation;
+    translation.SetTranslation(gp_Vec(basePoint, gp_Pnt(x, y, z)));
+    showTransformed(translation);
+    return true;
 }

@@ -17,6 +17,7 @@
 #include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_XYZ.hxx>
 
 class InteractiveBuilder
@@ -69,6 +70,23 @@ public:
     void pickSpline(const QVector<int> &highlighted);
     void pickBezier(const QVector<int> &highlighted);
 
+    // ---- moves, mirrors, rotations, prisms and appended documents --------------------------
+    // The objects named by the pending command are gathered on the first move of the step
+    // and then only transformed; a click runs the pending command with the last value.
+    void showMoveVector(const double &x, const double &y, const double &z, const gp_Lin &ray);
+    // Turns the moved objects by 45 degrees about the vertical through their centre.
+    void turnMovedObjects();
+    void completeMove();
+    void showPointMirror(const double &x, const double &y, const double &z);
+    void showPlaneMirror(const double &x, const double &y, const double &z);
+    void showRotation(const double &x, const double &y, const double &z);
+    void completeRotation();
+    void showPrism(const double &x, const double &y, const double &z);
+    void completeVector();
+    // The bounds of the named document's objects follow the pointer; false when the
+    // document has nothing to insert.
+    bool showAppendedDocument(const double &x, const double &y, const double &z);
+
     // ---- sizes of circles, rectangles and solids ----------------------------------------
     // The pointer sets a diameter or a second corner; the preview shows what a click gives
     // and the click runs the pending command with it. Rays are pick rays through the pointer.
@@ -118,6 +136,9 @@ private:
     // plane's normal axis when the ray runs along the plane.
     double rayRadius(const gp_Lin &ray) const;
     void showDiameterText(const double &diameter);
+    // Compound of the objects named in word 1 of the pending command; null when none.
+    TopoDS_Shape gatherNamedObjects(bool withDimensions) const;
+    void showTransformed(const gp_Trsf &transformation, bool updateViewer = true);
     // Name of the highlighted point object, or of a new point at (x, y, z); the point's
     // coordinates in at.
     QString pointObjectName(const double &x, const double &y, const double &z, const QVector<int> &highlighted,

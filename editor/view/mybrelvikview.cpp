@@ -370,9 +370,17 @@ void myBrelvikView::mousePressEvent(QMouseEvent *event)
             m_view->StartZoomAtPoint(pixel.x(), pixel.y());
         break;
     case Qt::RightButton:
-        // In the move step the right button turns the moved objects (with the move preview,
-        // which this build does not have yet); it opens no menu.
-        if (!m_controller || m_pickState == 36)
+        if (m_pickState == 36) {
+            // In the move step the right button turns the moved objects; it opens no menu.
+            if (m_builder && !m_view.IsNull()) {
+                double x = 0, y = 0, z = 0;
+                viewPlanePoint(pixel.x(), pixel.y(), x, y, z);
+                m_builder->turnMovedObjects();
+                m_builder->showMoveVector(x, y, z, eyeLine(pixel.x(), pixel.y()));
+            }
+            break;
+        }
+        if (!m_controller)
             break;
         if (m_controller->hasHighlighted()) {
             m_menuOpen = true;
@@ -478,6 +486,20 @@ void myBrelvikView::leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pix
     case 50:
         if (m_controller)
             objectClick(m_pickState);
+        break;
+    case 26:
+    case 43:
+    case 44:
+        if (m_builder)
+            m_builder->completeVector();
+        break;
+    case 36:
+        if (m_builder)
+            m_builder->completeMove();
+        break;
+    case 46:
+        if (m_builder)
+            m_builder->completeRotation();
         break;
     case 33:
     case 52:
@@ -822,7 +844,6 @@ void myBrelvikView::hover(const QPoint &pixel)
     case 13:
     case 14:
     case 15:
-    case 37:
     case 49:
         hoverPoint(pixel, x, y, z);
         if (!m_builder)
@@ -841,6 +862,36 @@ void myBrelvikView::hover(const QPoint &pixel)
             m_builder->showCoordinates(x, y, z);
             m_builder->showBox(x, y, z);
         }
+        return;
+    case 37:
+        hoverPoint(pixel, x, y, z);
+        if (!m_builder)
+            return;
+        m_builder->showCoordinates(x, y, z);
+        if (!m_builder->showAppendedDocument(x, y, z)) {
+            QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                                 QStringLiteral("В указанном файле нет объектов для вставки"));
+            resetState();
+        }
+        return;
+    case 26:
+    case 36:
+    case 43:
+    case 44:
+    case 46:
+        hoverPoint(pixel, x, y, z);
+        if (!m_builder)
+            return;
+        if (m_pickState == 26)
+            m_builder->showPrism(x, y, z);
+        else if (m_pickState == 36)
+            m_builder->showMoveVector(x, y, z, eyeLine(pixel.x(), pixel.y()));
+        else if (m_pickState == 43)
+            m_builder->showPointMirror(x, y, z);
+        else if (m_pickState == 44)
+            m_builder->showPlaneMirror(x, y, z);
+        else
+            m_builder->showRotation(x, y, z);
         return;
     case 19:
     case 21:

@@ -76,6 +76,11 @@ private slots:
     void boxPreviewNeverFlat();
     void curvePointsCollectNames();
     void curvePreviews();
+    void moveWithTurns_data();
+    void moveWithTurns();
+    void clickBeforeAnyMoveSendsNothingOld();
+    void mirrorAndRotationPreviews();
+    void appendedDocumentBounds();
     void sphereAndTorusDiameters();
     void cylinderDiameterFromTheRay();
     void circleAndRectangleInACoordinatePlane();
@@ -254,7 +259,7 @@ void TestBuilder::resetForgetsTheStep()
     QVERIFY(b->previewSource.IsNull());
     // What the last step computed must not reach a click of the next command.
     QVERIFY(b->previewVector.IsEqual(gp_XYZ(0, 0, 0), 0));
-    QCOMPARE(b->previewAngle, 1.0);
+    QCOMPARE(b->previewAngle, 0.0);
     QVERIFY(b->basePoint.IsEqual(gp::Origin(), 0));
     AIS_ListOfInteractive shown;
     m_window->context()->DisplayedObjects(shown);
@@ -523,6 +528,133 @@ void TestBuilder::curvePreviews()
     QVERIFY(builder()->shapePreview.displayed);
     previewBounds(builder()).Get(x0, y0, z0, x1, y1, z1);
     QVERIFY(qAbs(y1 - 5) < 1e-3);
+}
+
+namespace {
+
+Bnd_Box shapeBounds(const TDF_Label &object)
+{
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(objectShape(object), box, false, false);
+    return box;
+}
+
+} // namespace
+
+void TestBuilder::moveWithTurns_data()
+{
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("width");
+    QTest::newRow("none") << 0 << 0.0 << 100.0;
+    QTest::newRow("three turns") << 3 << 135.0 << 141.421356;
+    QTest::newRow("eight turns") << 8 << 0.0 << 100.0;
+}
+
+void TestBuilder::moveWithTurns()
+{
+    QFETCH(int, turns);
+    QFETCH(double, angle);
+    QFETCH(double, width);
+    macroAnalizer()->box({0, 0, 0, 100, 100, 100});
+    const int box = macroAnalizer()->lastObjectTag();
+    const QString name = ::objectName(objectLabel(macroAnalizer()->rootLabel(), box));
+    macroAnalizer()->executeLine(QStringLiteral("сдвиг ") + name);
+    QCOMPARE(m_window->activeView()->pickState(), 36);
+    const gp_Lin ray(gp_Pnt(200, 50, 500), -gp::DZ());
+    builder()->showMoveVector(200, 50, 0, ray); // a top-view point: the vector is horizontal
+    QCOMPARE(m_frame.status, QStringLiteral("Вектор сдвига: 150 0 0"));
+    QVERIFY(builder()->shapePreview.displayed);
+    for (int i = 0; i < turns; ++i) {
+        builder()->turnMovedObjects();
+        builder()->showMoveVector(200, 50, 0, ray);
+    }
+    QCOMPARE(builder()->previewAngle, angle);
+    m_frame.history.clear();
+    builder()->completeMove();
+    QCOMPARE(m_frame.history.size(), angle > 0 ? 2 : 1); // the turn runs as its own command first
+    double x0, y0, z0, x1, y1, z1;
+    shapeBounds(objectLabel(macroAnalizer()->rootLabel(), box)).Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY2(qAbs((x0 + x1) / 2 - 200) < 1e-6, qPrintable(QString::number((x0 + x1) / 2)));
+    QVERIFY(qAbs(x1 - x0 - width) < 1e-4);
+    QVERIFY(!builder()->shapePreview.displayed);
+}
+
+void TestBuilder::clickBeforeAnyMoveSendsNothingOld()
+{
+    macroAnalizer()->box({0, 0, 0, 100, 100, 100});
+    const int box = macroAnalizer()->lastObjectTag();
+    const QString name = ::objectName(objectLabel(macroAnalizer()->rootLabel(), box));
+    macroAnalizer()->executeLine(QStringLiteral("сдвиг ") + name);
+    builder()->showMoveVector(200, 50, 0, gp_Lin(gp_Pnt(200, 50, 500), -gp::DZ()));
+    builder()->turnMovedObjects();
+    macroAnalizer()->cancelCommand(); // the user gives up this move
+    // The next move is clicked at once: neither the old vector nor the old turn is sent.
+    macroAnalizer()->executeLine(QStringLiteral("сдвиг ") + name);
+    QCOMPARE(m_window->activeView()->pickState(), 36);
+    builder()->completeMove();
+    double x0, y0, z0, x1, y1, z1;
+    shapeBounds(objectLabel(macroAnalizer()->rootLabel(), box)).Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY(qAbs(x0) < 1e-6 && qAbs(x1 - 100) < 1e-6 && qAbs(y1 - 100) < 1e-6);
+}
+
+void TestBuilder::mirrorAndRotationPreviews()
+{
+    macroAnalizer()->box({0, 0, 0, 100, 100, 100});
+    const int box = macroAnalizer()->lastObjectTag();
+    const TDF_Label label = objectLabel(macroAnalizer()->rootLabel(), box);
+    const QString name = ::objectName(label);
+
+    setPendingCommand(QStringLiteral("mirrorpoint ") + name);
+    builder()->showPointMirror(200, 0, 0);
+    QCOMPARE(m_frame.status, QStringLiteral("Точка симметрии: 200 0 0"));
+    QVERIFY(builder()->previewVector.IsEqual(gp_XYZ(200, 0, 0), 0));
+    double x0, y0, z0, x1, y1, z1;
+    previewBounds(builder()).Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY(qAbs(x0 - 300) < 1e-4 && qAbs(x1 - 400) < 1e-4);
+    macroAnalizer()->cancelCommand();
+
+    // A rotation about the vertical through the box's corner, swept in the top view.
+    setPendingCommand(QStringLiteral("rotatewithvec ") + name + QStringLiteral(" 0 0 0 0 0 1"));
+    builder()->showRotation(50, 200, 0); // the arm runs from the box's centre to the axis start
+    QVERIFY(builder()->firstLine.displayed);
+    QVERIFY(builder()->secondLine.displayed);
+    QVERIFY(m_frame.status.startsWith(QStringLiteral("Угол поворота: ")));
+    const double angle = builder()->previewAngle;
+    QVERIFY2(qAbs(angle - 135) < 1e-6, qPrintable(QString::number(angle)));
+    builder()->showRotation(-200, -150, 0);
+    QVERIFY(builder()->previewAngle != angle);
+    macroAnalizer()->cancelCommand();
+    QVERIFY(!builder()->firstLine.displayed && !builder()->secondLine.displayed);
+}
+
+void TestBuilder::appendedDocumentBounds()
+{
+    // A document whose only object is the insertion point has nothing to insert.
+    DocumentCommon *other = macroAnalizer()->newDocumentWindow(true);
+    const int point = macroAnalizer()->point(5, 5, 5);
+    ::setObjectName(objectLabel(macroAnalizer()->rootLabel(), point), QStringLiteral("AppendPoint"));
+    const QString onlyPoint = m_env.path(QStringLiteral("only point.xml"));
+    QVERIFY(other->saveTo(onlyPoint));
+    macroAnalizer()->box({0, 0, 0, 10, 20, 30});
+    const QString withBox = m_env.path(QStringLiteral("with box.xml"));
+    QVERIFY(other->saveTo(withBox));
+    other->setModified(false);
+    other->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    macroAnalizer()->setActiveDocument(m_window->document(), m_window);
+
+    setPendingCommand(QStringLiteral("append ") + QString(onlyPoint).replace(QLatin1Char(' '), QLatin1Char('&')));
+    QVERIFY(!builder()->showAppendedDocument(0, 0, 0));
+    QVERIFY(!builder()->shapePreview.displayed);
+
+    setPendingCommand(QStringLiteral("append ") + QString(withBox).replace(QLatin1Char(' '), QLatin1Char('&')));
+    QVERIFY(builder()->showAppendedDocument(100, 100, 0));
+    // The insertion point of the document follows the pointer.
+    double x0, y0, z0, x1, y1, z1;
+    previewBounds(builder()).Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY2(qAbs(x0 - 95) < 1e-4 && qAbs(y1 - 115) < 1e-4 && qAbs(z0 + 5) < 1e-4,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(x0).arg(y1).arg(z0)));
 }
 
 QTEST_MAIN(TestBuilder)

@@ -121,6 +121,8 @@ private slots:
     void hintsOfObjectSteps();
     void pointHintsShowCoordinates();
     void cylinderDiameterByClick();
+    void appendingAnEmptyDocumentEndsTheStep();
+    void rightButtonTurnsTheMovedObjects();
     void propertiesOfASplineAreLogged();
     void backgroundColourOfTheMenuView_data();
     void backgroundColourOfTheMenuView();
@@ -1103,6 +1105,58 @@ void TestViewWidget::cylinderDiameterByClick()
     box.Get(x0, y0, z0, x1, y1, z1);
     QVERIFY2(qAbs((x1 - x0) / 2 - 50) < 2, qPrintable(QString::number(x1 - x0))); // radius |(40, 30)| = 50
     QVERIFY(!v->builder()->shapePreview.displayed); // the command ended and took its preview
+}
+
+void TestViewWidget::appendingAnEmptyDocumentEndsTheStep()
+{
+    myBrelvikView *v = activeView(Top);
+    const QString empty = m_env.path(QStringLiteral("empty.xml"));
+    {
+        DocumentCommon *other = macroAnalizer()->newDocumentWindow(true);
+        QVERIFY(other->saveTo(empty));
+        other->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        macroAnalizer()->setActiveDocument(m_window->document(), m_window);
+    }
+    setPendingCommand(QStringLiteral("append ") + empty);
+    macroAnalizer()->setInteractionMode(49);
+    QCOMPARE(v->pickState(), 37);
+    DialogAnswerer answerer;
+    answerer.button(QMessageBox::Ok);
+    move(v, QPoint(100, 100));
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка")});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("В указанном файле нет объектов для вставки")});
+    QCOMPARE(v->pickState(), 0);
+}
+
+void TestViewWidget::rightButtonTurnsTheMovedObjects()
+{
+    myBrelvikView *v = activeView(Top);
+    const int box = addBox(0, 0, 0, 100);
+    m_window->fitAllViews();
+    macroAnalizer()->executeLine(QStringLiteral("сдвиг ") + ::objectName(objectLabel(macroAnalizer()->rootLabel(), box)));
+    QCOMPARE(v->pickState(), 36);
+    const QPoint at = pixelOf(v, gp_Pnt(300, 50, 0));
+    move(v, at);
+    QVERIFY(v->builder()->shapePreview.displayed);
+    QMenu *shown = nullptr;
+    QTimer::singleShot(0, [&shown]() {
+        shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (shown)
+            shown->close();
+    });
+    QTest::mousePress(v, Qt::RightButton, {}, at);
+    QCoreApplication::processEvents();
+    QVERIFY(!shown); // no menu in the move step
+    QCOMPARE(v->builder()->previewAngle, 45.0);
+    QTest::mouseClick(v, Qt::LeftButton, {}, at);
+    QCOMPARE(v->pickState(), 0);
+    Bnd_Box bounds;
+    BRepBndLib::AddOptimal(objectShape(objectLabel(macroAnalizer()->rootLabel(), box)), bounds, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    bounds.Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY(qAbs(x1 - x0 - 141.421356) < 1e-3); // turned by 45 degrees
+    QVERIFY2(qAbs((x0 + x1) / 2 - 300) < 5, qPrintable(QString::number((x0 + x1) / 2)));
 }
 
 QTEST_MAIN(TestViewWidget)
