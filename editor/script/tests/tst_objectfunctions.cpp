@@ -44,6 +44,7 @@ private slots:
     void angleWritesItsLine();
     void booleansKeepTheFirstBody();
     void faceUsesUpItsPath();
+    void sectionsAndHoles();
     void copyingTransforms();
     void transformsInPlace();
     void groupsAndAttributes();
@@ -149,6 +150,23 @@ void TestObjectFunctions::faceUsesUpItsPath()
     QVERIFY(f.frame.history.contains(QStringLiteral("f Face ")));
     QVERIFY(f.object("k").IsNull());
     QVERIFY(!scriptObjectNames().contains("k"));
+}
+
+void TestObjectFunctions::sectionsAndHoles()
+{
+    QCOMPARE(result("box(0,0,0,10,10,10,'A'); box(5,5,5,15,15,15,'B'); section('A','B','s1');"
+                    "section('A','B','s2',256,-1,300); history(Last(2) + ' ' + driver('s1') + ' ' + driver('A'));"),
+             QStringLiteral("s2 s1 Bool Box"));
+    int r, g, b;
+    objectColour(f.object("s1"), &r, &g, &b);
+    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({0, 0, 0}));
+    objectColour(f.object("s2"), &r, &g, &b);
+    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({0, 255, 44}));
+
+    QCOMPARE(result("rectangle(0,0,0,100,100,0,'r'); path('r','k'); face('k','f'); var before = Last();"
+                    "circle('xy', 50,50,0, 20, 'c'); path('c','hole'); holeonface('f','hole');"
+                    "history((Last() == before) + ' ' + driver('hole') + '|' + Math.round(area('f')));"),
+             QStringLiteral("true |") + QString::number(qRound(10000 - 3.14159265358979 * 100)));
 }
 
 void TestObjectFunctions::copyingTransforms()
