@@ -26,7 +26,7 @@
 
 namespace brv {
 
-void updatePartCoverTexts(const QString &customId)
+void coverTextsOfParts(const QString &customId)
 {
     const QString sql = QStringLiteral(
         "UPDATE CustomerNSItemDet SET CoverText = IFNULL((SELECT MName FROM Price WHERE Price.PriceID = "
@@ -172,7 +172,7 @@ FCustomCut::FCustomCut(const QString &customId) : QDialog(nullptr), customId(cus
     layout->addLayout(bottom);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    brv::updatePartCoverTexts(customId);
+    brv::coverTextsOfParts(customId);
     const QString main = brv::settingsDbPath();
     const QStringList items = brv::detail::texts(
         main, QStringLiteral("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = ? AND Cnt > '0' ORDER BY ItemSort;"),

@@ -34,10 +34,6 @@ private:
 
 namespace brv {
 
-// Writes into CoverText and ShpFlag of every part of the order the name and the flag of
-// its price row (empty and 0 when there is none), in one batch.
-void updatePartCoverTexts(const QString &customId);
-
 // Empties Parts of Cutting.db in the application folder (creating Lists and Parts when
 // missing) and fills it with the order's parts of one material marked for cutting. The
 // parts are read first and written in one transaction; false when any statement failed.
@@ -47,5 +43,9 @@ bool exportCuttingParts(const QString &customId, const QString &material);
 // takes its job from Cutting.db, so the parts of the next material are written only after
 // the program started for the previous one has ended. Runs on after the dialog is gone.
 void startCuttingQueue(const QString &customId, const QStringList &materials);
+
+// Writes into CoverText and ShpFlag of every part of the order the name and the flag of
+// its price row (empty and 0 when there is none), in one batch.
+void coverTextsOfParts(const QString &customId);
 
 } // namespace brv
