@@ -90,6 +90,11 @@ void InteractiveBuilder::reset()
     previewVector = gp_XYZ(0, 0, 0);
     previewAngle = 0;
     basePoint = gp::Origin();
+    // A move given up shows the object where it was; a drag in progress keeps its model.
+    if (!placedObjects.IsEmpty() && dropDocument.IsNull()) {
+        showPlacedObjects();
+        endPlacement();
+    }
     remove(firstLine);
     remove(secondLine);
     remove(shapePreview);

@@ -13,7 +13,11 @@
 #include <Quantity_Color.hxx>
 #include <TColgp_SequenceOfPnt.hxx>
 #include <TopoDS_Shape.hxx>
+#include <Graphic3d_Camera.hxx>
+#include <TDF_LabelList.hxx>
+#include <TDocStd_Document.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
@@ -87,6 +91,38 @@ public:
     // document has nothing to insert.
     bool showAppendedDocument(const double &x, const double &y, const double &z);
 
+    // ---- placing furniture and dropped models ----------------------------------------------
+    // Starts moving (or copying) the object, a group member with its outermost group; false
+    // for walls, floors and the room.
+    bool beginPlacement(const int &objectTag, const bool &copy);
+    // The placed objects follow the pointer: freely, against the room's walls, against the
+    // wall under the pointer or beside the furniture under the pointer.
+    void placeAtPointer(const Handle(Graphic3d_Camera) &camera, const gp_Lin &eyeLine, const int &hoveredTag);
+    // One undo step moves (or copies) the object to where it was shown.
+    void finishPlacement(const bool &copy);
+    void updateBasePoint();
+    void chooseContactSide(const gp_Lin &eyeLine, const TDF_Label &furniture);
+    // A model file dragged over a view: opened and placed; dropping inserts copies of its
+    // objects (or rebuilds its prototype), leaving inserts nothing.
+    void beginDrop(const QString &fileName);
+    void cancelDrop();
+    void completeDrop();
+
+    // Placement state.
+    int placementMode = 0;
+    int hangingLevel = 0;
+    bool isHanging = false;
+    bool nearFirstContact = false;
+    double halfWidth = 0;
+    gp_Ax3 targetContactAxis;
+    gp_Ax3 contactAxis1;
+    gp_Ax3 contactAxis0;
+    gp_Ax3 wallContactAxisB;
+    gp_Ax3 wallContactAxisA;
+    TDF_LabelList placedObjects;
+    Handle(TDocStd_Document) dropDocument;
+    TopoDS_Shape placedShape;
+
     // ---- sizes of circles, rectangles and solids ----------------------------------------
     // The pointer sets a diameter or a second corner; the preview shows what a click gives
     // and the click runs the pending command with it. Rays are pick rays through the pointer.
@@ -139,6 +175,14 @@ private:
     // Compound of the objects named in word 1 of the pending command; null when none.
     TopoDS_Shape gatherNamedObjects(bool withDimensions) const;
     void showTransformed(const gp_Trsf &transformation, bool updateViewer = true);
+    void endPlacement();
+    // The objects a move took off the screen come back (a move given up).
+    void showPlacedObjects();
+    // Contact systems of a furniture group (edges 0 and 1, wall-contact segments A and B).
+    void readContactData(const TDF_Label &group);
+    gp_Trsf wallPlacement(const gp_Lin &eyeLine, const gp_Pnt &viewPoint, const gp_Dir &normal,
+                          const TDF_Label &room) const;
+    gp_Trsf placementAtWall(const gp_Lin &eyeLine, const TDF_Label &wall) const;
     // Name of the highlighted point object, or of a new point at (x, y, z); the point's
     // coordinates in at.
     QString pointObjectName(const double &x, const double &y, const double &z, const QVector<int> &highlighted,

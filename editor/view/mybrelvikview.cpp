@@ -249,16 +249,44 @@ void myBrelvikView::beginRotation()
     viewtoolkit::startRotation(m_view, m_pressX, m_pressY);
 }
 
-bool myBrelvikView::startObjectMove(int)
+bool myBrelvikView::beginPlacement(int objectTag, bool copy)
 {
-    // Furniture follows the pointer only with the placement of the builder, which this
-    // build does not have: nothing is moved and the state stays.
-    return false;
+    if (!m_controller || !m_builder)
+        return false;
+    if (objectTag == 0) {
+        if (!m_controller->hasHighlighted())
+            return false;
+        objectTag = m_controller->highlighted().first();
+    }
+    m_controller->clearHighlights();
+    if (!m_builder->beginPlacement(objectTag, copy))
+        return false;
+    m_pickState = copy ? 6 : 5;
+    setCursor(*cursorForMode(3));
+    const QPoint cursor = mapFromGlobal(QCursor::pos());
+    m_pressX = cursor.x();
+    m_pressY = cursor.y();
+    return true;
+}
+
+bool myBrelvikView::startObjectMove(int objectTag)
+{
+    return beginPlacement(objectTag, false);
 }
 
 bool myBrelvikView::startObjectCopy()
 {
-    return false;
+    return beginPlacement(0, true);
+}
+
+void myBrelvikView::placeAtPixel(const QPoint &pixel)
+{
+    m_pressX = pixel.x();
+    m_pressY = pixel.y();
+    if (!m_builder || m_view.IsNull())
+        return;
+    const int tag = m_controller ? m_controller->objectTagAt(pixel.x(), pixel.y(), m_view) : 0;
+    m_builder->placeAtPointer(m_view->Camera(), eyeLine(pixel.x(), pixel.y()), tag);
 }
 
 void myBrelvikView::startRayTracing(const bool &fast)
@@ -444,6 +472,13 @@ void myBrelvikView::leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pix
     case 3:
     case 4:
         endNavigation();
+        break;
+    case 5:
+    case 6:
+        if (m_builder)
+            m_builder->finishPlacement(m_pickState == 6);
+        m_pickState = 0;
+        unsetCursor();
         break;
     case 2:
         if (m_builder)
@@ -700,6 +735,12 @@ void myBrelvikView::mouseMoveEvent(QMouseEvent *event)
     const QPoint pixel = event->localPos().toPoint();
     if (m_view.IsNull())
         return;
+    if (m_pickState == 5 || m_pickState == 6) {
+        // The placed object is rebuilt once per step of a few pixels.
+        if (!nearPress(pixel, PlacementStep - 1))
+            placeAtPixel(pixel);
+        return;
+    }
     if (event->buttons() != Qt::NoButton)
         leftDrag(event->modifiers(), pixel);
     else
@@ -1008,18 +1049,28 @@ void myBrelvikView::dragEnterEvent(QDragEnterEvent *event)
     const QPoint pixel = event->pos();
     m_pressX = pixel.x();
     m_pressY = pixel.y();
+    if (m_builder)
+        m_builder->beginDrop(file);
     event->acceptProposedAction();
 }
 
 void myBrelvikView::dragMoveEvent(QDragMoveEvent *event)
 {
     const QPoint pixel = event->pos();
-    if (nearPress(pixel, PlacementStep - 1))
-        return;
-    m_pressX = pixel.x();
-    m_pressY = pixel.y();
+    if (!nearPress(pixel, PlacementStep - 1))
+        placeAtPixel(pixel);
+    event->acceptProposedAction();
 }
 
-void myBrelvikView::dragLeaveEvent(QDragLeaveEvent *) {}
+void myBrelvikView::dragLeaveEvent(QDragLeaveEvent *)
+{
+    if (m_builder)
+        m_builder->cancelDrop();
+}
 
-void myBrelvikView::dropEvent(QDropEvent *) {}
+void myBrelvikView::dropEvent(QDropEvent *event)
+{
+    if (m_builder)
+        m_builder->completeDrop();
+    event->acceptProposedAction();
+}

@@ -81,6 +81,9 @@ protected:
 
 private:
     void saveStateForNavigation();
+    bool beginPlacement(int objectTag, bool copy);
+    // The placed objects follow the pointer to the pixel.
+    void placeAtPixel(const QPoint &pixel);
     void endNavigation();
     void resumePerspective();
     void beginRotation();

@@ -1,6 +1,9 @@
 #include "editor/view/previewview2.h"
 
+#include "editor/view/mybrelvikview.h"
 #include "editor/view/viewtoolkit.h"
+
+#include "editor/core/documentcommon.h"
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
@@ -119,12 +122,10 @@ PreviewView2::PreviewView2(const Handle(AIS_InteractiveContext) &context)
     m_objectMenu = new QMenu;
     m_editAction = addAction(m_objectMenu, QStringLiteral("Редактировать"), ":/Didid/Resurs/Didid/editmebobject.png",
                              SLOT(ConvertClickToProtoEdit()));
-    // Furniture follows the pointer only with the placement of the construction aid,
-    // which this build does not have yet.
-    addAction(m_objectMenu, QStringLiteral("Передвинуть"), ":/Didid/Resurs/Didid/movemebobject.png", nullptr)
-        ->setEnabled(false);
-    addAction(m_objectMenu, QStringLiteral("Копировать"), ":/Didid/Resurs/Didid/copymebobject.png", nullptr)
-        ->setEnabled(false);
+    addAction(m_objectMenu, QStringLiteral("Передвинуть"), ":/Didid/Resurs/Didid/movemebobject.png",
+              SLOT(ConvertClickToProtoMove()));
+    addAction(m_objectMenu, QStringLiteral("Копировать"), ":/Didid/Resurs/Didid/copymebobject.png",
+              SLOT(ConvertClickToProtoCopy()));
     QMenu *simple = m_objectMenu->addMenu(QStringLiteral("Просто"));
     addAction(simple, QStringLiteral("Повернуть на 90 гр"), nullptr, SLOT(Rotate90()));
     addAction(simple, QStringLiteral("Повернуть на -90 гр"), nullptr, SLOT(RotateM90()));
@@ -498,6 +499,20 @@ void PreviewView2::Rotate90()
 void PreviewView2::RotateM90()
 {
     rotateHighlighted(-90.0);
+}
+
+void PreviewView2::ConvertClickToProtoMove()
+{
+    DocumentCommon *window = macroAnalizer()->activeDocumentWindow();
+    if (auto *view = window ? qobject_cast<myBrelvikView *>(window->activeView()) : nullptr)
+        view->startObjectMove(0);
+}
+
+void PreviewView2::ConvertClickToProtoCopy()
+{
+    DocumentCommon *window = macroAnalizer()->activeDocumentWindow();
+    if (auto *view = window ? qobject_cast<myBrelvikView *>(window->activeView()) : nullptr)
+        view->startObjectCopy();
 }
 
 void PreviewView2::ConvertClickToCreateRoom()

@@ -140,6 +140,9 @@ public slots:
     void ConvertClickToScaleObj();
     // The properties dialog of the first highlighted object by its kind.
     void EditObject();
+    // The active view starts moving or copying the first highlighted object.
+    void ConvertClickToProtoMove();
+    void ConvertClickToProtoCopy();
     void ConvertClickToCreateRoom();
     void ConvertClickToGrProtoEdit();
     // The background colour of the view in which the background menu was opened.

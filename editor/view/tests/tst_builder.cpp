@@ -12,6 +12,7 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
+#include "editor/modeling/linecommand.h"
 #include "editor/view/interactivebuilder.h"
 #include "editor/view/mybrelvikview.h"
 #include "editor/view/previewview2.h"
@@ -81,6 +82,9 @@ private slots:
     void clickBeforeAnyMoveSendsNothingOld();
     void mirrorAndRotationPreviews();
     void appendedDocumentBounds();
+    void furnitureAgainstTheRoomWalls_data();
+    void furnitureAgainstTheRoomWalls();
+    void droppedModelIsCopiedWhereShown();
     void sphereAndTorusDiameters();
     void cylinderDiameterFromTheRay();
     void circleAndRectangleInACoordinatePlane();
@@ -298,10 +302,10 @@ void TestBuilder::objectMenu()
                           QStringLiteral("-"), QStringLiteral("Свойства")}));
     QCOMPARE(actionTexts(actions.at(3)->menu()),
              (QStringList{QStringLiteral("Повернуть на 90 гр"), QStringLiteral("Повернуть на -90 гр")}));
-    // Without the program's edit dialogs and placement those items cannot be chosen.
-    for (int item : {0, 1, 2, 10})
+    // Without the program's edit dialogs those items cannot be chosen.
+    for (int item : {0, 10})
         QVERIFY2(!actions.at(item)->isEnabled(), qPrintable(actions.at(item)->text()));
-    for (int item : {4, 5, 6, 7, 8})
+    for (int item : {1, 2, 4, 5, 6, 7, 8})
         QVERIFY2(actions.at(item)->isEnabled(), qPrintable(actions.at(item)->text()));
     const QList<QAction *> background = controller()->backgroundMenu()->actions();
     QVERIFY(background.at(0)->isEnabled());
@@ -655,6 +659,109 @@ void TestBuilder::appendedDocumentBounds()
     previewBounds(builder()).Get(x0, y0, z0, x1, y1, z1);
     QVERIFY2(qAbs(x0 - 95) < 1e-4 && qAbs(y1 - 115) < 1e-4 && qAbs(z0 + 5) < 1e-4,
              qPrintable(QStringLiteral("%1 %2 %3").arg(x0).arg(y1).arg(z0)));
+}
+
+namespace {
+
+// A plan view camera looking down at the pointer's point.
+Handle(Graphic3d_Camera) planCamera()
+{
+    Handle(Graphic3d_Camera) camera = new Graphic3d_Camera();
+    camera->SetEyeAndCenter(gp_Pnt(0, 0, 5000), gp::Origin());
+    camera->SetUp(gp::DY());
+    return camera;
+}
+
+} // namespace
+
+void TestBuilder::furnitureAgainstTheRoomWalls_data()
+{
+    QTest::addColumn<double>("px");
+    QTest::addColumn<double>("py");
+    QTest::addColumn<QVector<double>>("start"); // where contact segment A starts after placing
+    QTest::addColumn<QVector<double>>("along");  // its direction
+    // The cabinet is 600 wide (h = 300): its stretch has the pointer in the middle.
+    QTest::newRow("wall 3 nearest") << 100.0 << 1000.0 << QVector<double>{0, 700, 0} << QVector<double>{0, -1, 0};
+    QTest::newRow("wall 1 nearest") << 1500.0 << 1900.0 << QVector<double>{1200, 2000, 0} << QVector<double>{-1, 0, 0};
+    QTest::newRow("between 0 and 1: wall 0") << 1500.0 << 1000.0 << QVector<double>{1800, 0, 0}
+                                             << QVector<double>{1, 0, 0};
+    // Equally near walls 0 and 3: the earlier wall; the stretch is pushed back onto the wall.
+    QTest::newRow("pushed back along wall 0") << 100.0 << 100.0 << QVector<double>{600, 0, 0}
+                                              << QVector<double>{1, 0, 0};
+}
+
+void TestBuilder::furnitureAgainstTheRoomWalls()
+{
+    QFETCH(double, px);
+    QFETCH(double, py);
+    QFETCH(QVector<double>, start);
+    QFETCH(QVector<double>, along);
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    // The room: a group marked as such, 3000 by 2000.
+    macroAnalizer()->box({0, 0, -10, 3000, 2000, 0});
+    macroAnalizer()->group(::objectName(objectLabel(root, macroAnalizer()->lastObjectTag())));
+    const TDF_Label room = objectLabel(root, macroAnalizer()->lastObjectTag());
+    setTextAt(room, {4, 20}, QStringLiteral("myRoom"));
+    setIntegerAt(room, {4, 20, 0}, 3000);
+    setIntegerAt(room, {4, 20, 1}, 2500);
+    setIntegerAt(room, {4, 20, 2}, 2000);
+    // A cabinet 600 wide, its back (contact edge 0) from (0, 0) to (600, 0), edge 1 back again.
+    macroAnalizer()->box({0, 0, 0, 600, 500, 800});
+    macroAnalizer()->group(::objectName(objectLabel(root, macroAnalizer()->lastObjectTag())));
+    const TDF_Label cabinet = objectLabel(root, macroAnalizer()->lastObjectTag());
+    LineCommand().createContact(cabinet, 0, 0, 0, 600, 0, 0, 0);
+    LineCommand().createContact(cabinet, 600, 0, 0, 0, 0, 0, 1);
+
+    QVERIFY(builder()->beginPlacement(cabinet.Tag(), false));
+    QCOMPARE(builder()->placementMode, 1);
+    QCOMPARE(builder()->halfWidth, 300.0);
+    builder()->placeAtPointer(planCamera(), gp_Lin(gp_Pnt(px, py, 5000), -gp::DZ()), 0);
+    QVERIFY(builder()->shapePreview.displayed);
+    const gp_Trsf placed = builder()->placedShape.Location().Transformation();
+    const gp_Pnt a = gp_Pnt(0, 0, 0).Transformed(placed);
+    const gp_Pnt b = gp_Pnt(600, 0, 0).Transformed(placed);
+    QVERIFY2(a.IsEqual(gp_Pnt(start[0], start[1], start[2]), 1e-6),
+             qPrintable(QStringLiteral("%1 %2 %3").arg(a.X()).arg(a.Y()).arg(a.Z())));
+    QVERIFY(gp_Vec(a, b).Normalized().IsEqual(gp_Vec(along[0], along[1], along[2]), 1e-9, 1e-9));
+
+    // The click moves the cabinet there in one undo step.
+    builder()->finishPlacement(false);
+    QCOMPARE(builder()->placementMode, 0);
+    QVERIFY(!builder()->shapePreview.displayed);
+    macroAnalizer()->Undo();
+}
+
+void TestBuilder::droppedModelIsCopiedWhereShown()
+{
+    DocumentCommon *model = macroAnalizer()->newDocumentWindow(true);
+    macroAnalizer()->box({0, 0, 0, 10, 10, 10});
+    const QString file = m_env.path(QStringLiteral("model.xml"));
+    QVERIFY(model->saveTo(file));
+    model->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    macroAnalizer()->setActiveDocument(m_window->document(), m_window);
+
+    // Leaving the view inserts nothing.
+    builder()->beginDrop(file);
+    QCOMPARE(builder()->placementMode, 3);
+    builder()->placeAtPointer(planCamera(), gp_Lin(gp_Pnt(100, 200, 5000), -gp::DZ()), 0);
+    QVERIFY(builder()->shapePreview.displayed);
+    builder()->cancelDrop();
+    QVERIFY(builder()->dropDocument.IsNull());
+    QVERIFY(!builder()->shapePreview.displayed);
+    QCOMPARE(objectsOf(QStringLiteral("Box")).size(), 0);
+
+    builder()->beginDrop(file);
+    builder()->placeAtPointer(planCamera(), gp_Lin(gp_Pnt(100, 200, 5000), -gp::DZ()), 0);
+    builder()->completeDrop();
+    const QVector<int> boxes = objectsOf(QStringLiteral("Box"));
+    QCOMPARE(boxes.size(), 1);
+    double x0, y0, z0, x1, y1, z1;
+    shapeBounds(objectLabel(macroAnalizer()->rootLabel(), boxes[0])).Get(x0, y0, z0, x1, y1, z1);
+    // In the plan view the model keeps its height and its centre follows the pointer.
+    QVERIFY2(qAbs((x0 + x1) / 2 - 100) < 1e-6 && qAbs((y0 + y1) / 2 - 200) < 1e-6 && qAbs(z0) < 1e-6,
+             qPrintable(QStringLiteral("%1 %2 %3").arg((x0 + x1) / 2).arg((y0 + y1) / 2).arg(z0)));
+    QVERIFY(builder()->dropDocument.IsNull());
 }
 
 QTEST_MAIN(TestBuilder)

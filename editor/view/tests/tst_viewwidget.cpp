@@ -32,6 +32,8 @@
 #include <TopoDS_Vertex.hxx>
 
 #include <QMenu>
+
+#include <TPrsStd_AISPresentation.hxx>
 #include <QMimeData>
 
 using brvtest::DialogAnswerer;
@@ -62,6 +64,14 @@ public:
     void saveDocumentWindow(DocumentCommon *) override {}
     QVector<bool> calls;
 };
+
+bool shown(DocumentCommon *window, int tag)
+{
+    Handle(TPrsStd_AISPresentation) presentation;
+    const TDF_Label label = objectLabel(macroAnalizer()->rootLabel(), tag);
+    return label.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation) && !presentation->GetAIS().IsNull()
+           && window->context()->IsDisplayed(presentation->GetAIS());
+}
 
 // A pointer move delivered to the widget alone, with the buttons held.
 void move(QWidget *widget, const QPoint &pos, Qt::MouseButtons buttons = Qt::NoButton,
@@ -123,6 +133,7 @@ private slots:
     void cylinderDiameterByClick();
     void appendingAnEmptyDocumentEndsTheStep();
     void rightButtonTurnsTheMovedObjects();
+    void dragMovesTheHighlightedObject();
     void propertiesOfASplineAreLogged();
     void backgroundColourOfTheMenuView_data();
     void backgroundColourOfTheMenuView();
@@ -1157,6 +1168,54 @@ void TestViewWidget::rightButtonTurnsTheMovedObjects()
     bounds.Get(x0, y0, z0, x1, y1, z1);
     QVERIFY(qAbs(x1 - x0 - 141.421356) < 1e-3); // turned by 45 degrees
     QVERIFY2(qAbs((x0 + x1) / 2 - 300) < 5, qPrintable(QString::number((x0 + x1) / 2)));
+}
+
+void TestViewWidget::dragMovesTheHighlightedObject()
+{
+    myBrelvikView *v = activeView(Front);
+    const int box = addBox(0, 0, 0, 100);
+    const int other = addBox(300, 0, 0, 50);
+    m_window->fitAllViews();
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    const QPoint over = pixelOf(v, gp_Pnt(50, 0, 50));
+    move(v, over);
+    QCOMPARE(v->controller()->highlighted(), QVector<int>{box});
+    QTest::mousePress(v, Qt::LeftButton, {}, over);
+    const QPoint to = pixelOf(v, gp_Pnt(150, 0, 250));
+    move(v, over + QPoint(20, 0), Qt::LeftButton); // the drag turns into a move
+    QCOMPARE(v->pickState(), 5);
+    QVERIFY(!shown(m_window, box));
+    move(v, to, Qt::LeftButton);
+    QVERIFY(v->builder()->shapePreview.displayed);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, to);
+    QCOMPARE(v->pickState(), 0);
+    Bnd_Box bounds;
+    BRepBndLib::AddOptimal(objectShape(objectLabel(root, box)), bounds, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    bounds.Get(x0, y0, z0, x1, y1, z1);
+    // In the front view the object keeps its depth and follows the pointer in x and z.
+    QVERIFY(qAbs(y0) < 1e-6 && qAbs(y1 - 100) < 1e-6);
+    QVERIFY2(qAbs((x0 + x1) / 2 - 150) < 3 && qAbs((z0 + z1) / 2 - 250) < 3,
+             qPrintable(QStringLiteral("%1 %2").arg((x0 + x1) / 2).arg((z0 + z1) / 2)));
+    QVERIFY(shown(m_window, box));
+
+    // A copy from the object menu leaves the source where it is.
+    move(v, pixelOf(v, gp_Pnt(325, 0, 25)));
+    QCOMPARE(v->controller()->highlighted(), QVector<int>{other});
+    QVERIFY(v->startObjectCopy());
+    QCOMPARE(v->pickState(), 6);
+    QVERIFY(shown(m_window, other));
+    move(v, pixelOf(v, gp_Pnt(325, 0, 400)));
+    QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, gp_Pnt(325, 0, 400)));
+    QCOMPARE(objectsOf(QStringLiteral("Box")).size(), 3);
+
+    // A move given up (Escape in the main window) shows the object where it was.
+    move(v, pixelOf(v, gp_Pnt(325, 0, 25)));
+    QVERIFY(v->startObjectMove(0));
+    QVERIFY(!shown(m_window, other));
+    macroAnalizer()->cancelCommand();
+    QVERIFY(shown(m_window, other));
+    QCOMPARE(v->pickState(), 0);
 }
 
 QTEST_MAIN(TestViewWidget)
