@@ -197,6 +197,20 @@ void myBrelvikView::resumePerspective()
         viewtoolkit::setPerspective(m_view, perspectiveViews());
 }
 
+void myBrelvikView::setPickState(int state)
+{
+    m_pickState = state;
+    // A failed start ends the command, which returns the view to state 0.
+    if (state == 51 && m_controller)
+        m_controller->startPathEdit();
+}
+
+void myBrelvikView::completePathEdit()
+{
+    if (m_controller)
+        m_controller->completePathEdit();
+}
+
 void myBrelvikView::clearSelection()
 {
     m_context->ClearSelected(Standard_True);
@@ -394,10 +408,17 @@ void myBrelvikView::mousePressEvent(QMouseEvent *event)
         m_pressY = pixel.y();
         if (m_pickState == 4)
             beginRotation();
+        else if (m_pickState == 51 && m_controller)
+            m_controller->pressMarker();
         else if (m_pickState == 1 && !m_view.IsNull())
             m_view->StartZoomAtPoint(pixel.x(), pixel.y());
         break;
     case Qt::RightButton:
+        if (m_pickState == 51) {
+            if (m_controller)
+                m_controller->showContourMenu(QCursor::pos());
+            break;
+        }
         if (m_pickState == 36) {
             // In the move step the right button turns the moved objects; it opens no menu.
             if (m_builder && !m_view.IsNull()) {
@@ -804,6 +825,10 @@ void myBrelvikView::leftDrag(Qt::KeyboardModifiers modifiers, const QPoint &pixe
         if (navigationAllowed())
             viewtoolkit::rotation(m_view, m_pressX, m_pressY, pixel.x() - m_pressX, m_pressY - pixel.y());
         return;
+    case 51:
+        if (m_controller)
+            m_controller->dragMarker(eyeLine(pixel.x(), pixel.y()));
+        return;
     default:
         return;
     }
@@ -829,6 +854,10 @@ void myBrelvikView::hover(const QPoint &pixel)
     case 0:
         if (m_controller)
             m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
+        return;
+    case 51:
+        if (m_controller)
+            m_controller->hoverMarker(pixel.x(), pixel.y(), m_view);
         return;
     // Steps that wait for objects highlight what is under the pointer (whole groups, or
     // single objects where one object is wanted) and say whether it serves the step.
@@ -995,6 +1024,10 @@ void myBrelvikView::wheelEvent(QWheelEvent *event)
 void myBrelvikView::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
+    if (key == Qt::Key_Escape && m_pickState == 51 && m_controller) {
+        m_controller->cancelPathEdit();
+        return;
+    }
     if (key == Qt::Key_Delete) {
         if (m_controller)
             m_controller->deleteSelectedObjects();

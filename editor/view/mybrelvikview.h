@@ -31,6 +31,9 @@ public:
     void resetState() override;
     void applyPerspectiveSetting() override;
     void clearSelection();
+    // Entering state 51 starts editing the contour named by the pending command.
+    void setPickState(int state) override;
+    void completePathEdit();
     int savedPickState() const { return m_savedPickState; }
 
     // Navigation with the left button held; the state before is restored on release.

@@ -93,6 +93,7 @@ bool hasDocument()
 
 PreviewView2::PreviewView2(const Handle(AIS_InteractiveContext) &context)
     : m_context(context)
+    , m_pathPlane(gp::XOY())
 {
     if (!m_context.IsNull())
         m_hintPresentation = new Prs3d_Presentation(m_context->CurrentViewer()->StructureManager());
@@ -157,6 +158,10 @@ void PreviewView2::updateDialogActions()
 PreviewView2::~PreviewView2()
 {
     hideSnapHint();
+    if (m_pathEditActive) {
+        showEditedObject();
+        clearPathEdit();
+    }
     for (QAction *&action : m_sketchModeActions) {
         delete action;
         action = nullptr;
@@ -781,4 +786,5 @@ void PreviewView2::switchSnappingOff()
 void PreviewView2::reset()
 {
     hideSnapHint();
+    cancelPathEdit();
 }

@@ -6,9 +6,16 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QHash>
+#include <QMap>
+#include <QMultiHash>
 #include <QVector>
 
 #include <AIS_InteractiveContext.hxx>
+#include <AIS_ListOfInteractive.hxx>
+#include <gp_Lin.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 #include <Aspect_TypeOfMarker.hxx>
 #include <Prs3d_Presentation.hxx>
 #include <TDF_Label.hxx>
@@ -70,6 +77,21 @@ public:
     void snapHintPoint(double &x, double &y, double &z) const;
     void switchSnappingOff();
 
+    // ---- contour editing -----------------------------------------------------------------
+    // The contour named by the pending command is shown as temporary segments with a marker
+    // on each of their points; dragging a marker reshapes the segments that share it.
+    void startPathEdit();
+    void hoverMarker(int x, int y, const Handle(V3d_View) &view);
+    void pressMarker();
+    void dragMarker(const gp_Lin &ray);
+    void showContourMenu(const QPoint &pos);
+    bool pathEditActive() const { return m_pathEditActive; }
+    const QMap<int, QString> &segmentKinds() const { return m_segmentKinds; }
+    const QHash<int, QVector<double>> &segmentPoints() const { return m_segmentPoints; }
+    int markerCount() const { return m_markerPresentations.Size(); }
+    // The marker presentation showing the point, null when there is none.
+    Handle(AIS_InteractiveObject) markerAt(const gp_Pnt &point) const;
+
     // Back to rest when the command under way ends.
     void reset();
     // Ray-traced rendering leaves the picture as it is after highlight changes.
@@ -127,6 +149,10 @@ public:
     void rotateHighlighted(double angle);
 
 public slots:
+    // Replaces the contour by the edited segments (a prototype: rebuilds it on them).
+    void completePathEdit();
+    // Shows the contour as it was.
+    void cancelPathEdit();
     // The edit dialog of the first highlighted object (a group member: of its group; a
     // prototype member: the prototype's parameters; a room member: the room), ending the
     // command under way.
@@ -164,6 +190,17 @@ private:
     void redrawUnlessRayTracing(const Handle(V3d_View) &view);
     void updateViewerUnlessRayTracing();
     QAction *addAction(QMenu *menu, const QString &text, const char *icon, const char *slot);
+    void createSegmentObjects(const QMultiMap<QString, QVector<double>> &records, const gp_Trsf &placement);
+    void addMarkers(int number, const QVector<double> &values);
+    void showMarkers();
+    void unhoverMarker();
+    void releaseMarker();
+    void highlightSegment(int number);
+    void resetHeldSegments(QVector<int> &old);
+    void rebuildSegments(const QVector<int> &numbers);
+    void setSegmentColour(int number, const Quantity_Color &colour);
+    void clearPathEdit();
+    void showEditedObject();
     // Items whose dialogs come from libraries above this one can be chosen only when the
     // program has registered those dialogs.
     void updateDialogActions();
@@ -184,4 +221,19 @@ private:
     bool m_colourToggle = false;
     bool m_rayTracing = false;
     Handle(V3d_View) m_menuView;
+
+    TDF_Label m_pathLabel;
+    bool m_pathEditActive = false;
+    bool m_pathIsPrototype = false;
+    QMap<int, QString> m_segmentKinds;
+    QHash<int, QVector<double>> m_segmentPoints;
+    QMultiHash<int, QVector<double>> m_markerPoints;
+    QVector<QVector<double>> m_markerOrder; // the distinct points in the order they came
+    AIS_ListOfInteractive m_markerPresentations;
+    Handle(AIS_InteractiveObject) m_hoveredMarker;
+    bool m_markerHovered = false;
+    Handle(AIS_InteractiveObject) m_heldMarker;
+    bool m_markerHeld = false;
+    QVector<int> m_heldSegments;
+    gp_Pln m_pathPlane;
 };

@@ -134,6 +134,8 @@ private slots:
     void appendingAnEmptyDocumentEndsTheStep();
     void rightButtonTurnsTheMovedObjects();
     void dragMovesTheHighlightedObject();
+    void contourEditing_data();
+    void contourEditing();
     void propertiesOfASplineAreLogged();
     void backgroundColourOfTheMenuView_data();
     void backgroundColourOfTheMenuView();
@@ -1216,6 +1218,69 @@ void TestViewWidget::dragMovesTheHighlightedObject()
     macroAnalizer()->cancelCommand();
     QVERIFY(shown(m_window, other));
     QCOMPARE(v->pickState(), 0);
+}
+
+void TestViewWidget::contourEditing_data()
+{
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("completed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestViewWidget::contourEditing()
+{
+    QFETCH(bool, complete);
+    myBrelvikView *v = activeView(Top);
+    addBox(-300, -300, -10, 600); // gives the view its extent
+    addLine(gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0));
+    addLine(gp_Pnt(100, 0, 0), gp_Pnt(100, 100, 0));
+    const QStringList names = macroAnalizer()->objectNames();
+    macroAnalizer()->path(names[1] + QLatin1Char(' ') + names[2]);
+    const QVector<int> paths = objectsOf(QStringLiteral("Path"));
+    QCOMPARE(paths.size(), 1);
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    const QString name = ::objectName(objectLabel(root, paths[0]));
+    m_window->fitAllViews();
+
+    setPendingCommand(QStringLiteral("editpath ") + name);
+    macroAnalizer()->setInteractionMode(64);
+    QCOMPARE(v->pickState(), 51);
+    PreviewView2 *c = v->controller();
+    QVERIFY(c->pathEditActive());
+    QCOMPARE(c->segmentKinds().size(), 2);
+    QCOMPARE(c->markerCount(), 3); // the shared corner has one marker
+    QVERIFY(!shown(m_window, paths[0]));
+
+    const QPoint corner = pixelOf(v, gp_Pnt(100, 0, 0));
+    move(v, corner);
+    QTest::mousePress(v, Qt::LeftButton, {}, corner);
+    move(v, pixelOf(v, gp_Pnt(150, 50, 0)), Qt::LeftButton);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, pixelOf(v, gp_Pnt(150, 50, 0)));
+    // Both segments that share the corner moved it.
+    int moved = 0;
+    for (const QVector<double> &values : c->segmentPoints()) {
+        for (int i = 0; i + 2 < values.size(); i += 3)
+            moved += qAbs(values[i] - 150) < 3 && qAbs(values[i + 1] - 50) < 3 ? 1 : 0;
+    }
+    QCOMPARE(moved, 2);
+
+    if (complete)
+        c->completePathEdit();
+    else
+        QTest::keyClick(v, Qt::Key_Escape);
+    QVERIFY(!c->pathEditActive());
+    QCOMPARE(v->pickState(), 0);
+    QCOMPARE(c->markerCount(), 0);
+    const QVector<int> after = objectsOf(QStringLiteral("Path"));
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(::objectName(objectLabel(root, after[0])), name);
+    QCOMPARE(objectsOf(QStringLiteral("Line")).size(), 0); // the temporary segments are gone
+    const QVector<double> vertices = vertexCoordinates(objectShape(objectLabel(root, after[0])));
+    bool hasMovedCorner = false;
+    for (int i = 0; i + 2 < vertices.size(); i += 3)
+        hasMovedCorner |= qAbs(vertices[i] - 150) < 3 && qAbs(vertices[i + 1] - 50) < 3;
+    QCOMPARE(hasMovedCorner, complete);
+    QVERIFY(shown(m_window, after[0]));
 }
 
 QTEST_MAIN(TestViewWidget)
