@@ -52,6 +52,8 @@ public:
     virtual void startWindowZoom() {}
     virtual void startPan() {}
     virtual void startRotation() {}
+    // Ends a contour edit under way (Enter on the console line in that step).
+    virtual void completePathEdit() {}
     // Step of the command under way that this view waits for (0 rest, 1..4 navigation).
     virtual int pickState() const { return m_pickState; }
     virtual void setPickState(int state) { m_pickState = state; }

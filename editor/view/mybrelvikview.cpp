@@ -494,6 +494,12 @@ void myBrelvikView::leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pix
     case 4:
         endNavigation();
         break;
+    case 40:
+        if (m_controller)
+            m_controller->activateWallAt();
+        m_pickState = 0;
+        unsetCursor();
+        break;
     case 5:
     case 6:
         if (m_builder)

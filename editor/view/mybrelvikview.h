@@ -33,7 +33,7 @@ public:
     void clearSelection();
     // Entering state 51 starts editing the contour named by the pending command.
     void setPickState(int state) override;
-    void completePathEdit();
+    void completePathEdit() override;
     int savedPickState() const { return m_savedPickState; }
 
     // Navigation with the left button held; the state before is restored on release.

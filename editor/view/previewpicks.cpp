@@ -5,6 +5,7 @@
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
+#include "editor/core/documentcommon.h"
 #include "editor/core/editorframe.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
@@ -263,4 +264,22 @@ void PreviewView2::chooseEditableContour()
     if (driver == QLatin1String("Path")
         || (driver == QLatin1String("Group") && textAt(object, {4, 3}, &info) && info == QLatin1String("GeomInfo")))
         continueCommand(::objectName(object));
+}
+
+void PreviewView2::activateWallAt()
+{
+    if (m_highlighted.isEmpty())
+        return;
+    const int tag = m_highlighted.first();
+    clearHighlights();
+    BuilderCall call;
+    call.root = macroAnalizer()->rootLabel();
+    call.tag = tag;
+    builders::runBuilder(QStringLiteral("RoomCommand::activateWall"), call);
+    if (!call.done)
+        return;
+    if (DocumentCommon *window = macroAnalizer()->activeDocumentWindow()) {
+        window->applyViewFilter();
+        window->updateViewer();
+    }
 }

@@ -143,6 +143,8 @@ public:
     void chooseFilletSegment();
     void fillWithMaterialAt();
     void chooseEditableContour();
+    // Makes the clicked wall of the room the active one.
+    void activateWallAt();
 
     // Turns the highlighted objects by the angle in degrees about the upward axis through
     // the centre of their common bounds.

@@ -136,6 +136,7 @@ private slots:
     void dragMovesTheHighlightedObject();
     void contourEditing_data();
     void contourEditing();
+    void wallActivatedByClick();
     void propertiesOfASplineAreLogged();
     void backgroundColourOfTheMenuView_data();
     void backgroundColourOfTheMenuView();
@@ -1281,6 +1282,41 @@ void TestViewWidget::contourEditing()
         hasMovedCorner |= qAbs(vertices[i] - 150) < 3 && qAbs(vertices[i + 1] - 50) < 3;
     QCOMPARE(hasMovedCorner, complete);
     QVERIFY(shown(m_window, after[0]));
+}
+
+void TestViewWidget::wallActivatedByClick()
+{
+    myBrelvikView *v = activeView(Top);
+    macroAnalizer()->room(3000, 2500, 2000, 2130, true);
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    int roomTag = 0;
+    for (int tag : macroAnalizer()->objectTags()) {
+        QString mark;
+        if (textAt(objectLabel(root, tag), {4, 20}, &mark) && mark == QLatin1String("myRoom"))
+            roomTag = tag;
+    }
+    QVERIFY(roomTag);
+    const TDF_Label room = objectLabel(root, roomTag);
+    int backWall = 0, activeBefore = -1;
+    QVERIFY(integerAt(room, {4, 20, 6}, &backWall));
+    integerAt(room, {4, 20, 4}, &activeBefore);
+    m_window->fitAllViews();
+    Bnd_Box wallBox;
+    BRepBndLib::AddOptimal(objectShape(objectLabel(root, backWall)), wallBox, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    wallBox.Get(x0, y0, z0, x1, y1, z1);
+    const QPoint over = pixelOf(v, gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, z1));
+
+    macroAnalizer()->setInteractionMode(52);
+    QCOMPARE(v->pickState(), 40);
+    move(v, over);
+    QCOMPARE(v->controller()->highlighted(), QVector<int>{backWall});
+    QCOMPARE(m_frame.status, QStringLiteral("Задняя стена, нажмите левую клавишу мыши для активации."));
+    QTest::mouseClick(v, Qt::LeftButton, {}, over);
+    QCOMPARE(v->pickState(), 0);
+    int activeAfter = -1;
+    integerAt(objectLabel(root, roomTag), {4, 20, 4}, &activeAfter);
+    QVERIFY2(activeAfter != activeBefore, qPrintable(QStringLiteral("%1 %2").arg(activeBefore).arg(activeAfter)));
 }
 
 QTEST_MAIN(TestViewWidget)

@@ -2,6 +2,7 @@
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
+#include "editor/interior/interiorregistry.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/view/viewfactory.h"
 
@@ -11,4 +12,5 @@ void setUpEditor(RecordingFrame *frame)
     createApplicationGlobals();
     macroAnalizer()->setFrame(frame);
     registerModelingBuilders();
+    registerInteriorBuilders();
 }
