@@ -85,6 +85,7 @@ private slots:
     void furnitureAgainstTheRoomWalls_data();
     void furnitureAgainstTheRoomWalls();
     void droppedModelIsCopiedWhereShown();
+    void furnitureBesideFurniture();
     void sphereAndTorusDiameters();
     void cylinderDiameterFromTheRay();
     void circleAndRectangleInACoordinatePlane();
@@ -762,6 +763,36 @@ void TestBuilder::droppedModelIsCopiedWhereShown()
     QVERIFY2(qAbs((x0 + x1) / 2 - 100) < 1e-6 && qAbs((y0 + y1) / 2 - 200) < 1e-6 && qAbs(z0) < 1e-6,
              qPrintable(QStringLiteral("%1 %2 %3").arg((x0 + x1) / 2).arg((y0 + y1) / 2).arg(z0)));
     QVERIFY(builder()->dropDocument.IsNull());
+}
+
+void TestBuilder::furnitureBesideFurniture()
+{
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    const auto cabinet = [&](double x) {
+        macroAnalizer()->box({x, 0, 0, x + 600, 500, 800});
+        macroAnalizer()->group(::objectName(objectLabel(root, macroAnalizer()->lastObjectTag())));
+        const TDF_Label group = objectLabel(root, macroAnalizer()->lastObjectTag());
+        LineCommand().createContact(group, x, 0, 0, x + 600, 0, 0, 0);
+        LineCommand().createContact(group, x + 600, 0, 0, x, 0, 0, 1);
+        return group;
+    };
+    const TDF_Label standing = cabinet(1000);
+    const TDF_Label moved = cabinet(-3000);
+    QVector<int> members;
+    groupMemberTags(standing, members);
+    QVERIFY(builder()->beginPlacement(moved.Tag(), false));
+    // The pointer near the start of the standing cabinet's edge 0: the moved cabinet's
+    // edge 1 meets it there, running the other way.
+    builder()->placeAtPointer(planCamera(), gp_Lin(gp_Pnt(1050, 250, 5000), -gp::DZ()), members.first());
+    QVERIFY(builder()->nearFirstContact);
+    const gp_Trsf placed = builder()->placedShape.Location().Transformation();
+    const gp_Pnt edge1First = gp_Pnt(-2400, 0, 0).Transformed(placed);
+    const gp_Pnt edge1Last = gp_Pnt(-3000, 0, 0).Transformed(placed);
+    QVERIFY2(edge1First.IsEqual(gp_Pnt(1000, 0, 0), 1e-6),
+             qPrintable(QStringLiteral("%1 %2 %3").arg(edge1First.X()).arg(edge1First.Y()).arg(edge1First.Z())));
+    QVERIFY(gp_Vec(edge1First, edge1Last).Normalized().IsEqual(gp_Vec(-1, 0, 0), 1e-9, 1e-9));
+    builder()->finishPlacement(false);
+    QCOMPARE(builder()->placementMode, 0);
 }
 
 QTEST_MAIN(TestBuilder)
