@@ -72,6 +72,22 @@ QList<QVariantList> SqliteFixture::rows(const QString &path, const QString &sql)
     return runRows(path, sql);
 }
 
+QStringList SqliteFixture::rowTexts(const QString &path, const QString &sql)
+{
+    QStringList texts;
+    for (const QVariantList &row : runRows(path, sql))
+        texts << rowText(row);
+    return texts;
+}
+
+QString SqliteFixture::rowText(const QVariantList &row)
+{
+    QStringList cells;
+    for (const QVariant &v : row)
+        cells << v.toString();
+    return cells.join(QLatin1Char('|'));
+}
+
 QVariantList SqliteFixture::column(const QString &path, const QString &sql)
 {
     QVariantList r;

@@ -22,6 +22,9 @@ public:
     static QVariant value(const QString &path, const QString &sql);
     // Every row as a list of its columns.
     static QList<QVariantList> rows(const QString &path, const QString &sql);
+    // Every row as the texts of its columns joined by '|'.
+    static QStringList rowTexts(const QString &path, const QString &sql);
+    static QString rowText(const QVariantList &row);
     // The names of the tables in the database, sorted.
     static QStringList tables(const QString &path);
     // The CREATE text of a table as SQLite stores it.

@@ -49,6 +49,13 @@ bool TestEnv::writeFile(const QString &appRelative, const QByteArray &contents) 
     return f.write(contents) == contents.size();
 }
 
+bool TestEnv::writeProgram(const QString &appRelative, const QByteArray &script) const
+{
+    if (!writeFile(appRelative, script))
+        return false;
+    return QFile::setPermissions(path(appRelative), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 QString TestEnv::builtAppDir() { return QString::fromLocal8Bit(qgetenv("BRV_APP_DIR")); }
 QString TestEnv::builtProgram(const QString &name) { return QDir(builtAppDir()).filePath(name); }
 QString TestEnv::sourceDir() { return QString::fromLocal8Bit(qgetenv("BRV_SOURCE_DIR")); }

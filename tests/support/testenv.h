@@ -22,6 +22,8 @@ public:
 
     // Writes a text file (UTF-8) inside the application folder, creating folders on the way.
     bool writeFile(const QString &appRelative, const QByteArray &contents) const;
+    // The same, made executable for its owner: a script standing in for another program.
+    bool writeProgram(const QString &appRelative, const QByteArray &script) const;
 
     // Built programs and staged files of the real application folder (build/app).
     static QString builtAppDir();

@@ -28,23 +28,6 @@ const QString sheetRow = QStringLiteral(
 const QString listsSql = QStringLiteral(
     "SELECT Material,X,Y,Cnt,Left,Rigth,Top,Bottom,Description FROM Lists ORDER BY Nmb;");
 
-QList<QVariantList> rowsOf(const QString &db, const QString &sql)
-{
-    return SqliteFixture::rows(db, sql);
-}
-
-QStringList texts(const QList<QVariantList> &rows)
-{
-    QStringList out;
-    for (const QVariantList &row : rows) {
-        QStringList fields;
-        for (const QVariant &v : row)
-            fields << v.toString();
-        out << fields.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
 } // namespace
 
 class TestCuttingMainWindow : public QObject
@@ -150,7 +133,7 @@ void TestCuttingMainWindow::settingsAndTabsAtClose()
     m_window->tabWidget->setCurrentIndex(3);
     QVERIFY(m_window->settingsTabCreated);
     QVERIFY(m_window->close());
-    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT Nmb,Value FROM Settings ORDER BY Nmb;")),
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT Nmb,Value FROM Settings ORDER BY Nmb;"),
              QStringList({"1|2", "2|0", "3|C:/Didid/Текстуры/", "4|~/Didid/Текстуры/", "5|~/Didid/Текстуры/"}));
 }
 
@@ -159,8 +142,8 @@ void TestCuttingMainWindow::closeWithoutSettingsTabKeepsSettings()
     m_window = openWindow(*m_env, {"INSERT INTO Settings VALUES(9,'x');", sheetRow});
     m_window->tabWidget->setCurrentIndex(1);
     QVERIFY(m_window->close());
-    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT Nmb,Value FROM Settings;")), QStringList({"9|x"}));
-    QCOMPARE(texts(rowsOf(workDb(*m_env), listsSql)), QStringList({"0|2800|2070|1|10|10|10|10|"}));
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT Nmb,Value FROM Settings;"), QStringList({"9|x"}));
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), listsSql), QStringList({"0|2800|2070|1|10|10|10|10|"}));
 }
 
 void TestCuttingMainWindow::materialsByNumberOrder()
@@ -430,7 +413,7 @@ void TestCuttingMainWindow::trimsFromDialog()
         for (int column = 6; column <= 9; ++column)
             QCOMPARE(cell(w.listsModel, row, column), QStringLiteral("7"));
     QVERIFY(w.close());
-    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT Left,Rigth,Top,Bottom FROM Lists ORDER BY Nmb;")),
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT Left,Rigth,Top,Bottom FROM Lists ORDER BY Nmb;"),
              QStringList({"7|7|7|7", "7|7|7|7"}));
 }
 
@@ -445,9 +428,9 @@ void TestCuttingMainWindow::closeWritesTables()
     editor->insert(QStringLiteral("it's \"мой\""));
     // The close commits the editor still open.
     QVERIFY(w.close());
-    QCOMPARE(texts(rowsOf(workDb(*m_env), listsSql)),
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), listsSql),
              QStringList({"0|2800|2070|2|||||", "0|1830|1220||||||it's \"мой\""}));
-    QCOMPARE(rowsOf(workDb(*m_env), "SELECT Nmb FROM Lists ORDER BY Nmb;").size(), 2);
+    QCOMPARE(SqliteFixture::rows(workDb(*m_env), "SELECT Nmb FROM Lists ORDER BY Nmb;").size(), 2);
 }
 
 void TestCuttingMainWindow::failedCloseKeepsWindowAndEdits()
@@ -467,14 +450,14 @@ void TestCuttingMainWindow::failedCloseKeepsWindowAndEdits()
     QCOMPARE(cell(w.listsModel, 0, 2), QStringLiteral("1500"));
     QCOMPARE(cell(w.partsModel, 0, 2), QStringLiteral("300"));
     // Nothing of the batch was stored.
-    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT X FROM Lists;")), QStringList({"2800"}));
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT X FROM Lists;"), QStringList({"2800"}));
 
     QSqlQuery drop(QSqlDatabase::database(cutting::workDatabaseName(), false));
     QVERIFY(drop.exec("DROP TRIGGER refuse;"));
     drop.clear();
     QVERIFY(w.close());
-    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT X FROM Lists;")), QStringList({"1500"}));
-    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT X FROM Parts;")), QStringList({"300"}));
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT X FROM Lists;"), QStringList({"1500"}));
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT X FROM Parts;"), QStringList({"300"}));
 }
 
 void TestCuttingMainWindow::specificationQuestionAtClose()
@@ -513,8 +496,8 @@ void TestCuttingMainWindow::specificationQuestionAtClose()
         QVERIFY(w2.close());
         QCOMPARE(answers.texts(), QStringList({"Сохранить изменения текущего раскроя?"}));
     }
-    QCOMPARE(texts(rowsOf(spec, "SELECT X FROM Parts;")), QStringList({"450"}));
-    QCOMPARE(texts(rowsOf(workDb(*m_env), "SELECT X FROM Parts;")), QStringList({"450"}));
+    QCOMPARE(SqliteFixture::rowTexts(spec, "SELECT X FROM Parts;"), QStringList({"450"}));
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT X FROM Parts;"), QStringList({"450"}));
     QVERIFY(!brv::openedConnections().contains(spec));
 }
 

@@ -4,8 +4,6 @@
 #include "tests/support/testenv.h"
 
 #include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 using brvtest::SqliteFixture;
 
@@ -49,14 +47,4 @@ bool StartupFixture::write(const brvtest::TestEnv &env, bool withGuide, bool wit
            } + ordersExtra))
         return false;
     return true;
-}
-
-QStringList StartupFixture::schemas(const QString &connection)
-{
-    QStringList names;
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.exec(QStringLiteral("PRAGMA database_list"));
-    while (q.next())
-        names << q.value(1).toString();
-    return names;
 }

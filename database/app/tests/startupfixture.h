@@ -17,5 +17,4 @@ struct StartupFixture
     // when asked. Extra statements run on the settings database.
     bool write(const brvtest::TestEnv &env, bool withGuide = true, bool withOrders = true,
                const QStringList &settingsExtra = {}, const QStringList &ordersExtra = {});
-    static QStringList schemas(const QString &connection);
 };

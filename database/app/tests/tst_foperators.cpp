@@ -19,14 +19,7 @@ namespace {
 
 QStringList operatorRows(const QString &file)
 {
-    QStringList rows;
-    for (const QVariantList &row : SqliteFixture::rows(file, QStringLiteral("SELECT OperatorID, Nmb, Operator FROM Operators ORDER BY OperatorID"))) {
-        QStringList cells;
-        for (const QVariant &v : row)
-            cells << v.toString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
+    return SqliteFixture::rowTexts(file, QStringLiteral("SELECT OperatorID, Nmb, Operator FROM Operators ORDER BY OperatorID"));
 }
 
 void queueAnswers(DialogAnswerer &answers, const QStringList &list)

@@ -4,6 +4,7 @@
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "tablekit/smallwidgets.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
@@ -23,18 +24,6 @@ using brvtest::DialogAnswerer;
 using brvtest::SqliteFixture;
 
 namespace {
-
-QStringList rowTexts(const QString &file, const QString &sql)
-{
-    QStringList result;
-    for (const QVariantList &row : SqliteFixture::rows(file, sql)) {
-        QStringList cells;
-        for (const QVariant &v : row)
-            cells << v.toString();
-        result << cells.join(QLatin1Char('|'));
-    }
-    return result;
-}
 
 QLabel *link(MainWindow &w, int n)
 {
@@ -130,7 +119,7 @@ void TestMainWindow::startAttachesFillsAndExits()
         // No picture of the firm: the default logo.
         QVERIFY(!brv::firmLogo().isEmpty());
         QCOMPARE(window.logo().size(), QSize(300, 200));
-        QCOMPARE(StartupFixture::schemas(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
+        QCOMPARE(brvtest::schemaNames(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
         QCOMPARE(brv::guideDbPath(), m_db.guide);
         QCOMPARE(brv::ordersDbPath(), m_db.orders);
         QCOMPARE(brv::userModuleScript(), QStringLiteral("function f() {}\nvar x = 1;\n"));
@@ -146,7 +135,7 @@ void TestMainWindow::startAttachesFillsAndExits()
     }
     QCOMPARE(answers.count(), 0);
     // No operator and no salon: position -1, the default rate, no salon.
-    QCOMPARE(rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentStatus")), QStringList{"-1|1.00||"});
+    QCOMPARE(SqliteFixture::rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentStatus")), QStringList{"-1|1.00||"});
     QVERIFY(brv::openedConnections().isEmpty());
 }
 
@@ -190,7 +179,7 @@ void TestMainWindow::missingDatabaseQuestion()
         ? QStringLiteral("Некорректные настройки программы.\nВ указанной папке проектов отсутствует База заказов.")
         : QStringLiteral("Некорректные настройки программы.\nВ указанном каталоге прототипов отсутствует База справочников.");
     QCOMPARE(answerer.texts().first(), expectedText);
-    QCOMPARE(StartupFixture::schemas(m_db.settings), schemas);
+    QCOMPARE(brvtest::schemaNames(m_db.settings), schemas);
     QVERIFY(!QFile::exists(m_db.orders));
 }
 
@@ -238,7 +227,7 @@ void TestMainWindow::firstStartCreatesTheThreeDatabases()
         QVERIFY(QFile::exists(guide));
         QVERIFY(QFile::exists(orders));
         QVERIFY(QFileInfo(root + QStringLiteral("/Модели")).isDir());
-        QCOMPARE(StartupFixture::schemas(settings), (QStringList{"main", "prototypes", "customers"}));
+        QCOMPARE(brvtest::schemaNames(settings), (QStringList{"main", "prototypes", "customers"}));
         window.close();
     }
     QCOMPARE(SqliteFixture::value(settings, QStringLiteral("SELECT COUNT(*) FROM CurrentStatus")).toInt(), 1);
@@ -255,7 +244,7 @@ void TestMainWindow::windowStatesWithStateZeroAreNotWritten()
         brv::setWindowState(brv::WindowId(9), Qt::WindowNoState);
         window.close();
     }
-    QCOMPARE(rowTexts(m_db.settings, QStringLiteral("SELECT Window, State FROM CurrentWStates")), QStringList{"3|2"});
+    QCOMPARE(SqliteFixture::rowTexts(m_db.settings, QStringLiteral("SELECT Window, State FROM CurrentWStates")), QStringList{"3|2"});
 }
 
 void TestMainWindow::statusRestored_data()
@@ -304,7 +293,7 @@ void TestMainWindow::statusRestored()
     QCOMPARE(brv::currencyRate(), 3.5);
     window.close();
     const QString salonId = salonIndex == 0 ? QStringLiteral("10") : QStringLiteral("20");
-    QCOMPARE(rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentStatus")),
+    QCOMPARE(SqliteFixture::rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentStatus")),
              QStringList{QStringLiteral("%1|3.50|%2|%3").arg(operatorIndex).arg(salonId, salons->itemText(salonIndex))});
 }
 
@@ -434,7 +423,7 @@ void TestMainWindow::pathsLinkChecksAgain()
     QCOMPARE(answers.titles(), (QStringList{"Настройка путей программы", "Ошибка", "Создали новую базу"}));
     QCOMPARE(brv::ordersDbPath(), m_env->path(QStringLiteral("elsewhere/customers.db")));
     QVERIFY(QFile::exists(brv::ordersDbPath()));
-    QCOMPARE(StartupFixture::schemas(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
+    QCOMPARE(brvtest::schemaNames(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
     QVERIFY(window.isEnabled());
 }
 
@@ -466,7 +455,7 @@ void TestMainWindow::newDatabaseRefusesFilesInUse()
     QCOMPARE(answers.titles().at(1), QStringLiteral("Ошибка"));
     QVERIFY(answers.texts().at(1).contains(file));
     QCOMPARE(SqliteFixture::tables(file), tablesBefore);
-    QCOMPARE(StartupFixture::schemas(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
+    QCOMPARE(brvtest::schemaNames(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
 }
 
 void TestMainWindow::newDatabaseFileGetsDbAppended_data()
@@ -496,7 +485,7 @@ void TestMainWindow::newDatabaseFileGetsDbAppended()
     QCOMPARE(answers.count(), 1);
     QVERIFY(SqliteFixture::tables(m_env->path(created)).contains(table));
     // The new file is not used by the running program.
-    QCOMPARE(StartupFixture::schemas(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
+    QCOMPARE(brvtest::schemaNames(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
     QVERIFY(!brv::openedConnections().contains(m_env->path(created)));
 }
 
@@ -569,9 +558,9 @@ void TestMainWindow::hiddenModes()
         QVERIFY(!window.findChild<QLabel *>(QStringLiteral("label_act1")));
     }
     QCOMPARE(answers.titles(), forms);
-    QCOMPARE(rowTexts(m_db.orders, QStringLiteral("SELECT CustomID FROM Customers")), customers);
-    QCOMPARE(rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentStatus")), QStringList{"2|5.00|1|Центр"});
-    QCOMPARE(rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentWStates")), QStringList{"1|2"});
+    QCOMPARE(SqliteFixture::rowTexts(m_db.orders, QStringLiteral("SELECT CustomID FROM Customers")), customers);
+    QCOMPARE(SqliteFixture::rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentStatus")), QStringList{"2|5.00|1|Центр"});
+    QCOMPARE(SqliteFixture::rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentWStates")), QStringList{"1|2"});
     QVERIFY(brv::openedConnections().isEmpty());
 }
 

@@ -75,18 +75,6 @@ public:
     QTableView *detailView;
 };
 
-QStringList rows(const QString &file, const QString &sql)
-{
-    QStringList result;
-    for (const QVariantList &row : SqliteFixture::rows(file, sql)) {
-        QStringList cells;
-        for (const QVariant &v : row)
-            cells << v.toString();
-        result << cells.join(QLatin1Char('|'));
-    }
-    return result;
-}
-
 } // namespace
 
 class TestMasterDetail : public QObject
@@ -108,8 +96,8 @@ private slots:
 private:
     QScopedPointer<brvtest::TestEnv> m_env;
     QString m_db;
-    QString masters() const { return rows(m_db, QStringLiteral("SELECT * FROM Presets ORDER BY PresetID")).join(QLatin1Char(';')); }
-    QString details() const { return rows(m_db, QStringLiteral("SELECT * FROM Items ORDER BY ItemID")).join(QLatin1Char(';')); }
+    QString masters() const { return SqliteFixture::rowTexts(m_db, QStringLiteral("SELECT * FROM Presets ORDER BY PresetID")).join(QLatin1Char(';')); }
+    QString details() const { return SqliteFixture::rowTexts(m_db, QStringLiteral("SELECT * FROM Items ORDER BY ItemID")).join(QLatin1Char(';')); }
 };
 
 void TestMasterDetail::init()

@@ -2,6 +2,7 @@
 #include "database/data/globals.h"
 #include "database/data/program.h"
 #include "database/data/tests/boxcatcher.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
@@ -14,6 +15,7 @@
 #include <csignal>
 
 using brvtest::SqliteFixture;
+using brvtest::schemaNames;
 
 class TestConnections : public QObject
 {
@@ -33,20 +35,7 @@ private slots:
     void detachAllCompactsMainAndFiles();
     void memoryDatabase();
     void killMidTransactionKeepsFileIntact();
-
-private:
-    static QStringList schemas(const QString &connection);
 };
-
-QStringList TestConnections::schemas(const QString &connection)
-{
-    QStringList names;
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.exec(QStringLiteral("PRAGMA database_list"));
-    while (q.next())
-        names << q.value(1).toString();
-    return names;
-}
 
 void TestConnections::cleanup()
 {
@@ -165,17 +154,17 @@ void TestConnections::attachUsesAliasOnce()
     QVERIFY(brv::openDatabase(main));
     BoxCatcher boxes;
     brv::attachDatabase(main, proto);
-    QVERIFY(schemas(main).contains(QStringLiteral("prototypes")));
+    QVERIFY(schemaNames(main).contains(QStringLiteral("prototypes")));
     // The second call runs nothing: a second ATTACH under the same alias would fail.
     brv::attachDatabase(main, proto);
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(brv::attachedFiles().values(main), QStringList{proto});
 
     brv::attachDatabase(main, twoDots);
-    QVERIFY(schemas(main).contains(QStringLiteral("archive")));
+    QVERIFY(schemaNames(main).contains(QStringLiteral("archive")));
 
     brv::attachDatabase(main, QStringLiteral("memdb"));
-    QVERIFY(schemas(main).contains(QStringLiteral("memdb")));
+    QVERIFY(schemaNames(main).contains(QStringLiteral("memdb")));
     // Most recently attached first.
     QCOMPARE(brv::attachedFiles().values(main), (QStringList{QStringLiteral("memdb"), twoDots, proto}));
 
@@ -196,11 +185,11 @@ void TestConnections::attachQuotesAliasAndPath()
     BoxCatcher boxes;
     brv::attachDatabase(main, odd);
     QCOMPARE(boxes.count(), 0);
-    QVERIFY(schemas(main).contains(QStringLiteral("we'ird\"na;me")));
+    QVERIFY(schemaNames(main).contains(QStringLiteral("we'ird\"na;me")));
     QVERIFY(QFileInfo::exists(odd));
     brv::detachDatabase(main, odd);
     QCOMPARE(boxes.count(), 0);
-    QVERIFY(!schemas(main).contains(QStringLiteral("we'ird\"na;me")));
+    QVERIFY(!schemaNames(main).contains(QStringLiteral("we'ird\"na;me")));
 
     // Aliases that would address the connection's own schemas are refused.
     brv::attachDatabase(main, env.path(QStringLiteral("main.other.db")));
@@ -238,10 +227,10 @@ void TestConnections::detachAndDetachAll()
     brv::attachDatabase(main, a);
     brv::attachDatabase(main, b);
     brv::detachDatabase(main, a);
-    QCOMPARE(schemas(main), (QStringList{QStringLiteral("main"), QStringLiteral("b")}));
+    QCOMPARE(schemaNames(main), (QStringList{QStringLiteral("main"), QStringLiteral("b")}));
     brv::attachDatabase(main, a);
     brv::detachAllDatabases(main, false);
-    QCOMPARE(schemas(main), QStringList{QStringLiteral("main")});
+    QCOMPARE(schemaNames(main), QStringList{QStringLiteral("main")});
     QVERIFY(brv::attachedFiles().isEmpty());
     QCOMPARE(boxes.count(), 0);
 }
@@ -266,7 +255,7 @@ void TestConnections::detachAllStopsAtFailure()
     brv::detachAllDatabases(main, true);
     QCOMPARE(boxes.count(), 1);
     QVERIFY(boxes.boxes[0].text.startsWith(QStringLiteral("Ошибка отсоединения базы данных:\n") + b + "."));
-    QCOMPARE(schemas(main), (QStringList{QStringLiteral("main"), QStringLiteral("a")}));
+    QCOMPARE(schemaNames(main), (QStringList{QStringLiteral("main"), QStringLiteral("a")}));
     QCOMPARE(brv::attachedFiles().values(main).size(), 3);
     QCOMPARE(brv::openedConnections(), QStringList{main}); // nothing compacted
 }

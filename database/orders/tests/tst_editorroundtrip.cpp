@@ -1,8 +1,7 @@
 // The round trip of an order's project through the editor: a stand-in editor program
 // saves the result database the way the real one does, and the order form imports it.
-#include "orderfixture.h"
-
 #include "database/orders/fcustom.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 
 #include <QFile>
@@ -56,16 +55,16 @@ private slots:
     void closeRefusedWhileEditorRuns();
 
 private:
-    QString resultFile() const { return m_db->projects() + QStringLiteral("1.db"); }
+    QString resultFile() const { return m_db->projectsFolder() + QStringLiteral("1.db"); }
     void runEditor(FCustom &form);
-    QScopedPointer<OrderFixture> m_db;
+    QScopedPointer<brvtest::DatabaseFixture> m_db;
 };
 
 void TestEditorRoundTrip::init()
 {
-    m_db.reset(new OrderFixture);
+    m_db.reset(new brvtest::DatabaseFixture);
     QVERIFY(m_db->isValid());
-    QVERIFY(m_db->writeProgram(QStringLiteral("Brelvik"), kEditor));
+    QVERIFY(m_db->env().writeProgram(QStringLiteral("Brelvik"), kEditor));
     QVERIFY(m_db->exec({
         "DELETE FROM CurrentFirmService",
         "INSERT INTO ProtoLib (ProtoLibID, ProtoLibSort, ProtoLibName, ProtoSubPath, Share) VALUES "
@@ -107,7 +106,7 @@ void TestEditorRoundTrip::importReplacesItems()
     runEditor(form);
     QCOMPARE(answers.count(), 0);
     // The editor got the project file, created empty, and the paths file names the libraries.
-    const QString project = m_db->projects() + QStringLiteral("1.xml");
+    const QString project = m_db->projectsFolder() + QStringLiteral("1.xml");
     QFile log(m_db->env().path(QStringLiteral("editor.log")));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(log.readAll()).trimmed(), project);
@@ -133,7 +132,7 @@ void TestEditorRoundTrip::importReplacesItems()
     QCOMPARE(m_db->rows("SELECT CustomID FROM CustomerSpec"), QStringList{"2"});
     QCOMPARE(m_db->rows("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = 2"), QStringList{"60"});
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItemDet WHERE CustomNSItemID = 60"), QStringLiteral("1"));
-    QVERIFY(!QFile::exists(m_db->projects() + QStringLiteral("P50_1.svg")));
+    QVERIFY(!QFile::exists(m_db->projectsFolder() + QStringLiteral("P50_1.svg")));
     QVERIFY(!QFile::exists(resultFile()));
 
     // Closing the editor again without saving: nothing to import.
@@ -176,7 +175,7 @@ void TestEditorRoundTrip::noResultFile()
     runEditor(form);
     QCOMPARE(answers.titles(), titles);
     QCOMPARE(m_db->rows("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = 1"), QStringList{"50"});
-    QVERIFY(QFile::exists(m_db->projects() + QStringLiteral("P50_1.svg")));
+    QVERIFY(QFile::exists(m_db->projectsFolder() + QStringLiteral("P50_1.svg")));
 }
 
 void TestEditorRoundTrip::failedImportKeepsFiles()
@@ -192,7 +191,7 @@ void TestEditorRoundTrip::failedImportKeepsFiles()
     QCOMPARE(m_db->rows("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = 1"), QStringList{"50"});
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItemDrw"), QStringLiteral("1"));
     QVERIFY(QFile::exists(resultFile()));
-    QVERIFY(QFile::exists(m_db->projects() + QStringLiteral("P50_1.svg")));
+    QVERIFY(QFile::exists(m_db->projectsFolder() + QStringLiteral("P50_1.svg")));
 }
 
 void TestEditorRoundTrip::closeRefusedWhileEditorRuns()

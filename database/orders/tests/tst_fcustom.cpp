@@ -1,7 +1,5 @@
 // The order form: a new order's defaults, saving the header, closing and discarding, and
 // the database program's "-n" start opening the form.
-#include "orderfixture.h"
-
 #include "database/app/formregistry.h"
 #include "database/app/mainwindow.h"
 #include "database/data/connections.h"
@@ -11,6 +9,7 @@
 #include "database/orders/fcustom.h"
 #include "database/orders/orderforms.h"
 #include "tablekit/smallwidgets.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 
@@ -46,12 +45,12 @@ private slots:
 
 private:
     void fillAllOrderTables(const QString &id);
-    QScopedPointer<OrderFixture> m_db;
+    QScopedPointer<brvtest::DatabaseFixture> m_db;
 };
 
 void TestFCustom::init()
 {
-    m_db.reset(new OrderFixture);
+    m_db.reset(new brvtest::DatabaseFixture);
     QVERIFY(m_db->isValid());
     QVERIFY(m_db->exec({"DELETE FROM CurrentStatus", "DELETE FROM CurrentSaloons", "DELETE FROM CurrentFirmService",
                         "DELETE FROM Views",
@@ -196,11 +195,11 @@ void TestFCustom::discardRemovesNewOrder()
         QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomID = 1").arg(table)), "1");
     }
     // One picture per view: the first existing suffix of .jpg, .svg, .png.
-    QVERIFY(!QFile::exists(m_db->projects() + id + ".xml"));
-    QVERIFY(!QFile::exists(m_db->projects() + "1_" + id + ".jpg"));
-    QVERIFY(QFile::exists(m_db->projects() + "1_" + id + ".png"));
-    QVERIFY(!QFile::exists(m_db->projects() + "2_" + id + ".svg"));
-    QVERIFY(!QFile::exists(m_db->projects() + "P5_1.svg"));
+    QVERIFY(!QFile::exists(m_db->projectsFolder() + id + ".xml"));
+    QVERIFY(!QFile::exists(m_db->projectsFolder() + "1_" + id + ".jpg"));
+    QVERIFY(QFile::exists(m_db->projectsFolder() + "1_" + id + ".png"));
+    QVERIFY(!QFile::exists(m_db->projectsFolder() + "2_" + id + ".svg"));
+    QVERIFY(!QFile::exists(m_db->projectsFolder() + "P5_1.svg"));
 }
 
 void TestFCustom::saveAnswerKeepsNewOrder()
@@ -287,7 +286,7 @@ void TestFCustom::maximisedStateKept()
 
 void TestFCustom::unreadableOrderOpensEmpty()
 {
-    brv::detachDatabase(m_db->main(), brv::ordersDbPath());
+    brv::detachDatabase(m_db->settings(), brv::ordersDbPath());
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     {

@@ -1,10 +1,9 @@
 // The cutting hand-over: the panel materials of an order's parts marked for cutting, and
 // the parts of each ticked material reaching a stand-in cutting program through Cutting.db.
-#include "orderfixture.h"
-
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomcut.h"
 #include "tablekit/universaldelegate.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 
@@ -43,14 +42,14 @@ private slots:
 private:
     QStringList cuttingRuns() const;
     void tick(FCustomCut &dialog, int row);
-    QScopedPointer<OrderFixture> m_db;
+    QScopedPointer<brvtest::DatabaseFixture> m_db;
 };
 
 void TestFCustomCut::init()
 {
-    m_db.reset(new OrderFixture);
+    m_db.reset(new brvtest::DatabaseFixture);
     QVERIFY(m_db->isValid());
-    QVERIFY(m_db->writeProgram(QStringLiteral("BrvCutting"), kCutting));
+    QVERIFY(m_db->env().writeProgram(QStringLiteral("BrvCutting"), kCutting));
     QVERIFY(m_db->exec({
         "DELETE FROM CurrentFirmService",
         "INSERT INTO Customers (CustomID) VALUES (1), (2)",

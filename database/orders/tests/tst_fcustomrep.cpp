@@ -1,10 +1,9 @@
 // The report choice of the order form: the listed documents and their stored ticks, and the
 // printing of the ticked ones with the recalculation and saving each needs.
-#include "orderfixture.h"
-
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomrep.h"
 #include "database/reports/reportframe.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 
 #include <QLineEdit>
@@ -20,7 +19,7 @@ namespace {
 class RecordingOutput : public brv::ReportOutput
 {
 public:
-    explicit RecordingOutput(const OrderFixture &db) : m_db(db) {}
+    explicit RecordingOutput(const brvtest::DatabaseFixture &db) : m_db(db) {}
     void show(QWidget *, QPrinter::Orientation, const QString &title, const std::function<void(QPrinter *)> &) override
     {
         shown << title + QLatin1Char('@') + m_db.value("SELECT COUNT(*) FROM SaveLog");
@@ -28,7 +27,7 @@ public:
     QStringList shown;
 
 private:
-    const OrderFixture &m_db;
+    const brvtest::DatabaseFixture &m_db;
 };
 
 } // namespace
@@ -44,13 +43,13 @@ private slots:
     void printTicked();
 
 private:
-    QScopedPointer<OrderFixture> m_db;
+    QScopedPointer<brvtest::DatabaseFixture> m_db;
     QScopedPointer<RecordingOutput> m_output;
 };
 
 void TestFCustomRep::init()
 {
-    m_db.reset(new OrderFixture);
+    m_db.reset(new brvtest::DatabaseFixture);
     QVERIFY(m_db->isValid());
     QVERIFY(m_db->exec({"DELETE FROM CurrentFirmService", "INSERT INTO Customers (CustomID, CustNum) VALUES (1, '15')",
                         "CREATE TEMP TABLE SaveLog(n INTEGER)",

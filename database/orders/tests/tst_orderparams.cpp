@@ -1,9 +1,8 @@
 // The order table of the order form: the order's modifications per catalogue and its
 // parameters with materials and processings, loaded, chosen in the cells and saved.
-#include "orderfixture.h"
-
 #include "database/orders/fcustom.h"
 #include "tablekit/smallwidgets.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 
 #include <QComboBox>
@@ -26,12 +25,12 @@ private slots:
 private:
     static QString cell(QTableView *view, int row, int column);
     static void choose(QTableView *view, int row, int column, const QString &text);
-    QScopedPointer<OrderFixture> m_db;
+    QScopedPointer<brvtest::DatabaseFixture> m_db;
 };
 
 void TestOrderParams::init()
 {
-    m_db.reset(new OrderFixture);
+    m_db.reset(new brvtest::DatabaseFixture);
     QVERIFY(m_db->isValid());
     QVERIFY(m_db->exec({
         "DELETE FROM CurrentFirmService",

@@ -1,10 +1,9 @@
 // Goods sums, delivery, lifting and assembly costs, the sums page and the work-order wages
 // of the order form, from the order's rows and the firm's service settings.
-#include "orderfixture.h"
-
 #include "database/app/formregistry.h"
 #include "database/orders/fcustom.h"
 #include "tablekit/smallwidgets.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 
 #include <QDialog>
@@ -36,12 +35,12 @@ private slots:
 
 private:
     void choose(CComboBox *combo, int row);
-    QScopedPointer<OrderFixture> m_db;
+    QScopedPointer<brvtest::DatabaseFixture> m_db;
 };
 
 void TestOrderSums::init()
 {
-    m_db.reset(new OrderFixture);
+    m_db.reset(new brvtest::DatabaseFixture);
     QVERIFY(m_db->isValid());
     QVERIFY(m_db->exec({"DELETE FROM CurrentFirmService", "DELETE FROM CurrentStatus",
                         "INSERT INTO CurrentFirmService (ServiceType, ServiceName, CalcCustom, CalcNM, CalcNI) VALUES "

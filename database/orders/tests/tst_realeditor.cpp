@@ -1,8 +1,7 @@
 // The order form with the real 3D editor: it starts on the order's project, the form stays
 // open while it runs, and its end comes back to the form.
-#include "orderfixture.h"
-
 #include "database/orders/fcustom.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 
 #include <QFile>
@@ -21,7 +20,7 @@ private slots:
 
 void TestRealEditor::editorRunsOnOrderProject()
 {
-    OrderFixture db;
+    brvtest::DatabaseFixture db;
     QVERIFY(db.isValid());
     QVERIFY(QFile::link(brvtest::TestEnv::builtProgram(QStringLiteral("Brelvik")), db.env().path(QStringLiteral("Brelvik"))));
     QVERIFY(db.exec({"DELETE FROM CurrentFirmService", "INSERT INTO Customers (CustomID) VALUES (1)",
@@ -32,7 +31,7 @@ void TestRealEditor::editorRunsOnOrderProject()
     form.show();
     QTest::mouseClick(form.runButton, Qt::LeftButton);
     QVERIFY(form.editorRunning());
-    const QString project = db.projects() + QStringLiteral("1.xml");
+    const QString project = db.projectsFolder() + QStringLiteral("1.xml");
     QVERIFY(QFile::exists(project));
     QVERIFY(QFile::exists(db.env().path(QStringLiteral("Brelvik.cfg"))));
 

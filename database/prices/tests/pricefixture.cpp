@@ -1,60 +1,33 @@
 #include "pricefixture.h"
 
-#include "database/data/connections.h"
-#include "database/data/globals.h"
-#include "database/data/guidelookups.h"
 #include "database/data/program.h"
-#include "database/data/schemas.h"
-#include "database/data/settingsaccess.h"
 #include "tests/support/sqlitefixture.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QtTest>
 
 bool PriceFixture::open(const QStringList &guideRows)
 {
     brv::setCurrentProgram(brv::Program::Database);
-    m_env.reset(new brvtest::TestEnv);
-    settings = m_env->path(QStringLiteral("settings.db"));
-    guide = m_env->path(QStringLiteral("prototypes.db"));
-    if (!brv::createGuideDatabase(guide, true) || !brv::createSettingsDatabase(settings, false))
-        return false;
-    brv::attachDatabase(settings, guide);
-    brv::setSettingsDbPath(settings);
-    brv::setGuideDbPath(guide);
-    brv::setOrdersDbPath(QString());
-    brv::setGuideConnection(settings);
-    brv::setSettingsConnection(settings);
-    for (const QString &sql : guideRows) {
-        if (!exec(sql))
-            return false;
-    }
-    return true;
+    m_db.reset(new brvtest::DatabaseFixture(brvtest::DatabaseFixture::WithoutOrders));
+    settings = m_db->settings();
+    guide = m_db->guide();
+    return m_db->isValid() && m_db->exec(guideRows);
 }
 
 void PriceFixture::close()
 {
     // Dialogs deleted later still hold queries on the connections.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    brv::removeAllConnections();
-    m_env.reset();
+    m_db.reset();
 }
 
 QString PriceFixture::rows(const QString &sql) const
 {
-    QStringList result;
-    for (const QVariantList &row : brvtest::SqliteFixture::rows(guide, sql)) {
-        QStringList cells;
-        for (const QVariant &v : row)
-            cells << v.toString();
-        result << cells.join(QLatin1Char('|'));
-    }
-    return result.join(QLatin1Char(';'));
+    return brvtest::SqliteFixture::rowTexts(guide, sql).join(QLatin1Char(';'));
 }
 
 QString PriceFixture::value(const QString &sql) const
@@ -64,11 +37,7 @@ QString PriceFixture::value(const QString &sql) const
 
 bool PriceFixture::exec(const QString &sql) const
 {
-    QSqlQuery query(QSqlDatabase::database(settings, false));
-    const bool ok = query.exec(sql);
-    if (!ok)
-        qWarning() << sql << query.lastError().text();
-    return ok;
+    return m_db->exec({sql});
 }
 
 namespace pricesteps {

@@ -1,5 +1,5 @@
 #pragma once
-#include "tests/support/testenv.h"
+#include "tests/support/databasefixture.h"
 
 #include <QScopedPointer>
 #include <QString>
@@ -9,7 +9,7 @@
 class QComboBox;
 
 // The settings database with the guide database attached, as BrvBase opens them, in a test's
-// application folder.
+// application folder; the queries read the guide database file itself.
 class PriceFixture
 {
 public:
@@ -25,7 +25,7 @@ public:
     QString guide;
 
 private:
-    QScopedPointer<brvtest::TestEnv> m_env;
+    QScopedPointer<brvtest::DatabaseFixture> m_db;
 };
 
 namespace pricesteps {

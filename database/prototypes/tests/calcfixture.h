@@ -1,32 +1,16 @@
 #pragma once
-#include "tests/support/testenv.h"
+#include "tests/support/databasefixture.h"
 
 #include <QByteArray>
 #include <QMap>
-#include <QScopedPointer>
 #include <QString>
-#include <QStringList>
 
-// The database program's settings, guide and orders databases in a temporary application
-// folder, opened as the program opens them: the settings database is the main connection,
-// the guide database is attached as "prototypes" and the orders database as "customers".
-class CalcFixture
+// The database program's databases with the orders database, and the stand-in editor that
+// the calculation starts.
+class CalcFixture : public brvtest::DatabaseFixture
 {
 public:
-    CalcFixture();
-    ~CalcFixture();
-    bool isValid() const { return m_valid; }
-    brvtest::TestEnv &env() { return *m_env; }
-
-    QString protoFolder() const;    // ends with "/"
-    QString projectsFolder() const; // ends with "/"
-    QString settings() const { return m_settings; }
-
-    // Runs statements on the main connection; false (with a warning) at the first failure.
-    bool exec(const QStringList &statements) const;
-    // Rows of a query on the main connection, columns joined by "|".
-    QStringList rows(const QString &sql) const;
-    QString value(const QString &sql) const;
+    // The first column of the first row as a number; -1 when the query fails or has no row.
     double number(const QString &sql) const;
 
     // The bytes of the three database files.
@@ -36,9 +20,4 @@ public:
     // "editor-args.txt", runs the extra commands and exits with the code.
     bool writeEditorStub(int exitCode, const QString &extraCommands = QString()) const;
     QString editorArguments() const;
-
-private:
-    QScopedPointer<brvtest::TestEnv> m_env;
-    QString m_settings, m_guide, m_orders;
-    bool m_valid = false;
 };

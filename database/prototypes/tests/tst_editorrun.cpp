@@ -41,14 +41,7 @@ QByteArray fileBytes(const QString &path)
 
 QStringList constants(const QString &db)
 {
-    QStringList lines;
-    for (const QVariantList &row : SqliteFixture::rows(db, QStringLiteral("SELECT VARSETID,VARNAME,VARVALUE FROM TempConstants ORDER BY rowid"))) {
-        QStringList cells;
-        for (const QVariant &v : row)
-            cells << v.toString();
-        lines << cells.join(QLatin1Char('|'));
-    }
-    return lines;
+    return SqliteFixture::rowTexts(db, QStringLiteral("SELECT VARSETID,VARNAME,VARVALUE FROM TempConstants ORDER BY rowid"));
 }
 
 QString macroFile() { return QDir::tempPath() + QStringLiteral("/tmp.smac"); }
@@ -256,7 +249,7 @@ void TestEditorRun::macroThatCannotBeWritten()
     QVERIFY(fx.isValid());
     QVERIFY(fx.exec(libraryRows()));
     QVERIFY(fx.exec({"INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID) VALUES(10,5,1,7)"}));
-    QVERIFY(fx.env().writeFile(QStringLiteral("Заказы/P10_1.svg"), "<svg/>"));
+    QVERIFY(fx.env().writeFile(QStringLiteral("Проекты/P10_1.svg"), "<svg/>"));
     QVERIFY(QDir().mkpath(macroFile())); // a folder where the macro should go
     QVERIFY(fx.writeEditorStub(0));
     DialogAnswerer answers;

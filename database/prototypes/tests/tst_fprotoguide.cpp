@@ -1,8 +1,9 @@
 #include "database/data/globals.h"
 #include "database/prototypes/fprotoguide.h"
-#include "protofixture.h"
+#include "protosteps.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/tablesteps.h"
 
@@ -77,14 +78,14 @@ private slots:
     void deletePrototypes();
 
 private:
-    QScopedPointer<ProtoFixture> m_fx;
+    QScopedPointer<brvtest::DatabaseFixture> m_fx;
 };
 
 void TestFProtoGuide::init()
 {
-    m_fx.reset(new ProtoFixture);
+    m_fx.reset(new brvtest::DatabaseFixture(brvtest::DatabaseFixture::WithoutOrders));
     QVERIFY(m_fx->isValid());
-    QVERIFY(m_fx->seed({
+    QVERIFY(m_fx->exec({
         "INSERT INTO ProtoLib VALUES (1, 1, 'Кухни', '', '', 0)",
         "INSERT INTO ProtoLib VALUES (2, 2, 'Шкафы', '', 'shkafy/', 0)",
         "INSERT INTO Proto VALUES (10, 'Кухни', 1, 'Стол', '', 'stol_d', 'stol_o')",
@@ -231,7 +232,7 @@ void TestFProtoGuide::processingColumns_data()
 void TestFProtoGuide::processingColumns()
 {
     QFETCH(int, types);
-    QVERIFY(m_fx->seed(processingTypes(types)));
+    QVERIFY(m_fx->exec(processingTypes(types)));
     FProtoGuide dialog(QStringLiteral("Кухни"));
     selectProto(dialog, 0);
     QTest::mouseClick(dialog.Sw3, Qt::LeftButton);
@@ -262,8 +263,8 @@ void TestFProtoGuide::lastPartRowEmptiness()
 {
     QFETCH(QString, processing);
     QFETCH(QStringList, storedAfter);
-    QVERIFY(m_fx->seed(processingTypes(1)));
-    QVERIFY(m_fx->seed({QStringLiteral("INSERT INTO ProtoDet (ProtoDetID, ProtoID, SortD, DCh, DetName, CB1) "
+    QVERIFY(m_fx->exec(processingTypes(1)));
+    QVERIFY(m_fx->exec({QStringLiteral("INSERT INTO ProtoDet (ProtoDetID, ProtoID, SortD, DCh, DetName, CB1) "
                                        "VALUES (202, 10, 2, 1, 'Полка', %1)")
                             .arg(processing.isEmpty() ? QStringLiteral("NULL") : processing)}));
     FProtoGuide dialog(QStringLiteral("Кухни"));
@@ -336,7 +337,7 @@ void TestFProtoGuide::pasteFillsColumnsByPosition()
 
 void TestFProtoGuide::costingRowsByCodeAsText()
 {
-    QVERIFY(m_fx->seed({"INSERT INTO ProtoCalc VALUES (1, 10, '2', 'Сборка', '10')",
+    QVERIFY(m_fx->exec({"INSERT INTO ProtoCalc VALUES (1, 10, '2', 'Сборка', '10')",
                         "INSERT INTO ProtoCalc VALUES (2, 10, '10', 'Упаковка', '5')",
                         "INSERT INTO ProtoCalc VALUES (3, 10, '1', 'Материалы', 'Summat')"}));
     FProtoGuide dialog(QStringLiteral("Кухни"));
@@ -431,7 +432,7 @@ void TestFProtoGuide::closeQuestion()
 
 void TestFProtoGuide::failedSaveKeepsEditsAndWindow()
 {
-    QVERIFY(m_fx->seed({"CREATE TRIGGER prototypes.refuse BEFORE UPDATE ON ProtoPar WHEN NEW.ParName = 'сбой' "
+    QVERIFY(m_fx->exec({"CREATE TRIGGER prototypes.refuse BEFORE UPDATE ON ProtoPar WHEN NEW.ParName = 'сбой' "
                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"}));
     FProtoGuide dialog(QStringLiteral("Кухни"));
     showAndWait(&dialog);
@@ -469,7 +470,7 @@ void TestFProtoGuide::pictureOfCurrentPrototype()
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::red);
     QVERIFY(image.save(m_fx->protoFolder() + QStringLiteral("stol.png")));
-    QVERIFY(m_fx->seed({"UPDATE Proto SET ProtoPic = 'stol.png' WHERE ProtoID = 10"}));
+    QVERIFY(m_fx->exec({"UPDATE Proto SET ProtoPic = 'stol.png' WHERE ProtoID = 10"}));
     FProtoGuide dialog(QStringLiteral("Кухни"));
     selectProto(dialog, 0);
     QCOMPARE(dialog.labPIC->property("image").toString(), m_fx->protoFolder() + QStringLiteral("stol.png"));

@@ -1,10 +1,11 @@
+#include "database/app/formregistry.h"
 #include "database/data/globals.h"
 #include "database/prototypes/fplparsubst.h"
 #include "database/prototypes/fprotolibguide.h"
 #include "database/prototypes/prototypeforms.h"
-#include "database/app/formregistry.h"
-#include "protofixture.h"
+#include "protosteps.h"
 #include "tablekit/mymodel.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/tablesteps.h"
@@ -50,14 +51,14 @@ private slots:
     void mainWindowOpensTheGuide();
 
 private:
-    QScopedPointer<ProtoFixture> m_fx;
+    QScopedPointer<brvtest::DatabaseFixture> m_fx;
 };
 
 void TestFProtoLibGuide::init()
 {
-    m_fx.reset(new ProtoFixture);
+    m_fx.reset(new brvtest::DatabaseFixture(brvtest::DatabaseFixture::WithoutOrders));
     QVERIFY(m_fx->isValid());
-    QVERIFY(m_fx->seed({
+    QVERIFY(m_fx->exec({
         "INSERT INTO ProtoLib VALUES (1, 1, 'Кухни', 'Кухонная мебель', '', 0)",
         "INSERT INTO ProtoLib VALUES (2, 2, 'Пустая', 'Без прототипов', 'sub/', 1)",
         "INSERT INTO ProtoLib VALUES (3, 3, 'Вторая', 'Тоже пустая', '', 0)",

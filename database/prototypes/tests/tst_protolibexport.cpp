@@ -1,7 +1,7 @@
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/prototypes/protolibexport.h"
-#include "protofixture.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 
@@ -12,18 +12,6 @@ using brvtest::DialogAnswerer;
 using brvtest::SqliteFixture;
 
 namespace {
-
-QStringList fileRows(const QString &file, const QString &sql)
-{
-    QStringList result;
-    for (const QVariantList &row : SqliteFixture::rows(file, sql)) {
-        QStringList cells;
-        for (const QVariant &v : row)
-            cells << v.toString();
-        result << cells.join(QLatin1Char('|'));
-    }
-    return result;
-}
 
 QByteArray readAll(const QString &file)
 {
@@ -49,14 +37,14 @@ private slots:
     void pathsFileFormat();
 
 private:
-    QScopedPointer<ProtoFixture> m_fx;
+    QScopedPointer<brvtest::DatabaseFixture> m_fx;
 };
 
 void TestProtoLibExport::init()
 {
-    m_fx.reset(new ProtoFixture);
+    m_fx.reset(new brvtest::DatabaseFixture(brvtest::DatabaseFixture::WithoutOrders));
     QVERIFY(m_fx->isValid());
-    QVERIFY(m_fx->seed({
+    QVERIFY(m_fx->exec({
         "INSERT INTO ProtoLib VALUES (1, 1, 'Кухни', 'Кухонная мебель', '', 0)",
         "INSERT INTO ProtoLib VALUES (2, 2, 'Шкафы', 'Шкафы', 'sub/', 1)",
         "INSERT INTO Proto VALUES (20, 'Кухни', 2, 'Тумба', 'tumba.png', 'tumba_d', 'tumba_o')",
@@ -100,13 +88,13 @@ void TestProtoLibExport::libraryFileHoldsPrototypesParametersAndValueLists()
              QStringLiteral("CREATE TABLE ProtoValue(ParID INTEGER,SubstSort INTEGER,Value INTEGER,TValue TEXT)"));
 
     // Rows in the order they were inserted (rowid).
-    QCOMPARE(fileRows(file, "SELECT * FROM Proto ORDER BY rowid"),
+    QCOMPARE(SqliteFixture::rowTexts(file, "SELECT * FROM Proto ORDER BY rowid"),
              (QStringList{"10|1|Стол|stol.png|stol_o", "20|2|Тумба|tumba.png|tumba_o"}));
-    QCOMPARE(fileRows(file, "SELECT ParID, ProtoID, ParSort, ParType, DefValue FROM ProtoParam ORDER BY rowid"),
+    QCOMPARE(SqliteFixture::rowTexts(file, "SELECT ParID, ProtoID, ParSort, ParType, DefValue FROM ProtoParam ORDER BY rowid"),
              (QStringList{"102|10|1|4|1", "101|10|2|1|720", "105|10|3|-7|1", "103|20|1|4|", "104|20|2|-7|2"}));
     // The group used by two parameters comes once, under its negative number; lists of other
     // libraries and groups nobody uses stay behind; the list without values brings nothing.
-    QCOMPARE(fileRows(file, "SELECT * FROM ProtoValue ORDER BY rowid"),
+    QCOMPARE(SqliteFixture::rowTexts(file, "SELECT * FROM ProtoValue ORDER BY rowid"),
              (QStringList{"-7|1|1|Белый", "-7|2|2|Чёрный", "102|1|1|Левая", "102|2|2|Правая"}));
     QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
     QVERIFY(!brv::attachedFiles().values(m_fx->settings()).join(QLatin1Char(';')).contains(QStringLiteral(".part")));
@@ -122,7 +110,7 @@ void TestProtoLibExport::exportingTwiceGivesTheSameFile()
     QCOMPARE(readAll(file), first);
 
     // The next export replaces the file completely.
-    QVERIFY(m_fx->seed({"DELETE FROM Proto WHERE ProtoID = 30"}));
+    QVERIFY(m_fx->exec({"DELETE FROM Proto WHERE ProtoID = 30"}));
     QVERIFY(brv::exportPrototypeLibrary(QStringLiteral("Шкафы"), file));
     QCOMPARE(SqliteFixture::value(file, "SELECT COUNT(*) FROM Proto").toInt(), 0);
     QCOMPARE(SqliteFixture::value(file, "SELECT COUNT(*) FROM ProtoParam").toInt(), 0);
@@ -150,7 +138,7 @@ void TestProtoLibExport::unusualLibraryNamesWork_data()
 void TestProtoLibExport::unusualLibraryNamesWork()
 {
     QFETCH(QString, name);
-    QVERIFY(m_fx->seed({"UPDATE Proto SET ProtoLibName = 'other'"}));
+    QVERIFY(m_fx->exec({"UPDATE Proto SET ProtoLibName = 'other'"}));
     QSqlQuery query(QSqlDatabase::database(m_fx->settings()));
     QVERIFY(query.prepare("UPDATE Proto SET ProtoLibName = ? WHERE ProtoID = 10"));
     query.addBindValue(name);
@@ -160,8 +148,8 @@ void TestProtoLibExport::unusualLibraryNamesWork()
     const QString file = brv::prototypeLibraryFile(QString(), name);
     QVERIFY(brv::exportPrototypeLibrary(name, file));
     QCOMPARE(answerer.count(), 0);
-    QCOMPARE(fileRows(file, "SELECT ProtoID FROM Proto"), QStringList{"10"});
-    QCOMPARE(fileRows(file, "SELECT ParID FROM ProtoParam ORDER BY rowid"), (QStringList{"102", "101", "105"}));
+    QCOMPARE(SqliteFixture::rowTexts(file, "SELECT ProtoID FROM Proto"), QStringList{"10"});
+    QCOMPARE(SqliteFixture::rowTexts(file, "SELECT ParID FROM ProtoParam ORDER BY rowid"), (QStringList{"102", "101", "105"}));
     QCOMPARE(m_fx->value("SELECT COUNT(*) FROM Proto"), QStringLiteral("3"));
     QVERIFY(brv::attachedFiles().values(m_fx->settings()) == QStringList{m_fx->guide()});
 }
