@@ -1,5 +1,6 @@
 #include "database/data/program.h"
 #include "tablekit/universaldelegate.h"
+#include "tests/support/tablesteps.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -317,12 +318,7 @@ void TestDelegate::leftRightKeysMoveBetweenCells()
     t.set(0, 2, QStringLiteral("d"));
     t.view.setCurrentIndex(t.model.index(0, 1));
     t.view.edit(t.model.index(0, 1));
-    auto openEditor = [&t]() -> QLineEdit * {
-        for (QLineEdit *e : t.view.viewport()->findChildren<QLineEdit *>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
-    };
+    auto openEditor = [&t] { return brvtest::openEditor<QLineEdit>(&t.view); };
     auto *editor = openEditor();
     QVERIFY(editor);
     editor->setText(QStringLiteral("bcX"));

@@ -1,6 +1,7 @@
 #include "tests/support/tablesteps.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -9,27 +10,9 @@
 
 namespace brvtest {
 
-namespace {
-QLineEdit *openEditor(QTableView *view)
-{
-    const auto editors = view->viewport()->findChildren<QLineEdit *>();
-    for (QLineEdit *editor : editors) {
-        if (editor->isVisible())
-            return editor;
-    }
-    return nullptr;
-}
-} // namespace
-
 void typeInto(QTableView *view, int row, int column, const QString &text)
 {
-    const QModelIndex index = view->model()->index(row, column);
-    view->setCurrentIndex(index); // every trigger edits: the editor opens here
-    QLineEdit *editor = openEditor(view);
-    if (!editor) {
-        view->edit(index);
-        editor = openEditor(view);
-    }
+    QLineEdit *editor = cellEditor<QLineEdit>(view, row, column);
     QVERIFY2(editor, qPrintable(QStringLiteral("no editor at %1,%2").arg(row).arg(column)));
     editor->selectAll();
     if (text.isEmpty())
@@ -39,7 +22,24 @@ void typeInto(QTableView *view, int row, int column, const QString &text)
             editor->insert(QString(c));
     }
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!openEditor(view)); // the delegate commits and closes on a queued call
+    QTRY_VERIFY(!openEditor<QLineEdit>(view)); // the delegate commits and closes on a queued call
+}
+
+QString cellText(QTableView *view, int row, int column)
+{
+    return view->model()->data(view->model()->index(row, column), Qt::EditRole).toString();
+}
+
+void chooseInCell(QTableView *view, int row, int column, const QString &itemText)
+{
+    QComboBox *combo = cellEditor<QComboBox>(view, row, column);
+    QVERIFY2(combo, qPrintable(QStringLiteral("no choice editor at %1,%2").arg(row).arg(column)));
+    const int position = combo->findText(itemText);
+    QVERIFY2(position >= 0, qPrintable(QStringLiteral("no item '%1'").arg(itemText)));
+    combo->setCurrentIndex(position);
+    emit combo->textActivated(itemText); // what a pick in the list reports
+    QTest::keyClick(combo, Qt::Key_Return);
+    QTRY_VERIFY(!openEditor<QComboBox>(view));
 }
 
 void selectRows(QTableView *view, const QList<int> &rows)

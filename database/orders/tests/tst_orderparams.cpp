@@ -4,11 +4,14 @@
 #include "tablekit/smallwidgets.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/tablesteps.h"
 
-#include <QComboBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+
+using brvtest::cellText;
+using brvtest::chooseInCell;
 
 class TestOrderParams : public QObject
 {
@@ -23,8 +26,6 @@ private slots:
     void parametersWithProcessings();
 
 private:
-    static QString cell(QTableView *view, int row, int column);
-    static void choose(QTableView *view, int row, int column, const QString &text);
     QScopedPointer<brvtest::DatabaseFixture> m_db;
 };
 
@@ -47,36 +48,6 @@ void TestOrderParams::cleanup()
     m_db.reset();
 }
 
-QString TestOrderParams::cell(QTableView *view, int row, int column)
-{
-    return view->model()->data(view->model()->index(row, column), Qt::EditRole).toString();
-}
-
-void TestOrderParams::choose(QTableView *view, int row, int column, const QString &text)
-{
-    const QModelIndex index = view->model()->index(row, column);
-    auto openCombo = [view]() -> QComboBox * {
-        for (QComboBox *c : view->viewport()->findChildren<QComboBox *>()) {
-            if (c->isVisible())
-                return c;
-        }
-        return nullptr;
-    };
-    view->setCurrentIndex(index);
-    QComboBox *combo = openCombo();
-    if (!combo) {
-        view->edit(index);
-        combo = openCombo();
-    }
-    QVERIFY2(combo, "no choice editor");
-    const int position = combo->findText(text);
-    QVERIFY2(position >= 0, qPrintable(text));
-    combo->setCurrentIndex(position);
-    emit combo->textActivated(text); // what a pick in the list reports
-    QTest::keyClick(combo, Qt::Key_Return);
-    QTRY_VERIFY(!openCombo());
-}
-
 void TestOrderParams::modificationDefaultsWriteNothing()
 {
     {
@@ -87,9 +58,9 @@ void TestOrderParams::modificationDefaultsWriteNothing()
         QCOMPARE(view->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Модификации"));
         QCOMPARE(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Конкретно"));
         QCOMPARE(view->model()->rowCount(), 2);
-        QCOMPARE(cell(view, 0, 1), QStringLiteral("Ручки"));
-        QCOMPARE(cell(view, 0, 2), QStringLiteral("12"));
-        QCOMPARE(cell(view, 1, 2), QStringLiteral("10"));
+        QCOMPARE(cellText(view, 0, 1), QStringLiteral("Ручки"));
+        QCOMPARE(cellText(view, 0, 2), QStringLiteral("12"));
+        QCOMPARE(cellText(view, 1, 2), QStringLiteral("10"));
         QTest::mouseClick(form.Swp2, Qt::LeftButton);
         QTest::mouseClick(form.Swp1, Qt::LeftButton);
         QVERIFY(form.close());
@@ -102,9 +73,9 @@ void TestOrderParams::chosenVariantSaved()
     {
         FCustom form(QStringLiteral("1"), false);
         form.show();
-        choose(form.tableSf2, 1, 2, QStringLiteral("Ясень"));
+        chooseInCell(form.tableSf2, 1, 2, QStringLiteral("Ясень"));
         form.ApplyChanges(false);
-        QCOMPARE(cell(form.tableSf2, 1, 2), QStringLiteral("11"));
+        QCOMPARE(cellText(form.tableSf2, 1, 2), QStringLiteral("11"));
     }
     QCOMPARE(m_db->rows("SELECT CustomID, CatalogID, ModGrID, ModVarID FROM CustomerModGr ORDER BY ModGrID"),
              (QStringList{"1|1|1|11", "1|1|2|12"}));
@@ -114,8 +85,8 @@ void TestOrderParams::unknownStoredVariantFallsBack()
 {
     QVERIFY(m_db->exec({"INSERT INTO CustomerModGr (CustomID, CatalogID, ModGrID, ModVarID) VALUES (1, 1, 1, 20), (1, 1, 2, 12)"}));
     FCustom form(QStringLiteral("1"), false);
-    QCOMPARE(cell(form.tableSf2, 0, 2), QStringLiteral("12"));
-    QCOMPARE(cell(form.tableSf2, 1, 2), QStringLiteral("10"));
+    QCOMPARE(cellText(form.tableSf2, 0, 2), QStringLiteral("12"));
+    QCOMPARE(cellText(form.tableSf2, 1, 2), QStringLiteral("10"));
 }
 
 void TestOrderParams::catalogueChangeKeepsEachCataloguesRows()
@@ -125,15 +96,15 @@ void TestOrderParams::catalogueChangeKeepsEachCataloguesRows()
     {
         FCustom form(QStringLiteral("1"), false);
         form.show();
-        choose(form.tableSf2, 1, 2, QStringLiteral("Ясень"));
+        chooseInCell(form.tableSf2, 1, 2, QStringLiteral("Ясень"));
         form.CatalogID->setCurrentIndex(1);
         emit form.CatalogID->activated(1);
         QCOMPARE(form.tableSf2->model()->rowCount(), 1);
-        QCOMPARE(cell(form.tableSf2, 0, 2), QStringLiteral("20"));
+        QCOMPARE(cellText(form.tableSf2, 0, 2), QStringLiteral("20"));
         // The first catalogue's choices are stored under that catalogue, nothing else is touched.
         QCOMPARE(m_db->rows("SELECT CustomID, CatalogID, ModGrID, ModVarID FROM CustomerModGr ORDER BY CustomID, CatalogID, ModGrID"),
                  (QStringList{"1|1|1|11", "1|1|2|12", "1|2|1|20", "2|1|1|10"}));
-        choose(form.tableSf2, 0, 2, QStringLiteral("Клён"));
+        chooseInCell(form.tableSf2, 0, 2, QStringLiteral("Клён"));
         form.ApplyChanges(false);
     }
     QCOMPARE(m_db->rows("SELECT CustomID, CatalogID, ModGrID, ModVarID FROM CustomerModGr ORDER BY CustomID, CatalogID, ModGrID"),
@@ -163,12 +134,12 @@ void TestOrderParams::parametersWithProcessings()
         QCOMPARE(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Значение"));
         QCOMPARE(view->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Кромка"));
         QCOMPARE(view->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Паз"));
-        QCOMPARE(cell(view, 0, 1), QStringLiteral("Корпус"));
-        QCOMPARE(cell(view, 0, 2), QStringLiteral("30")); // the first material by name
-        QCOMPARE(cell(view, 1, 2), QStringLiteral("31"));
-        QCOMPARE(cell(view, 1, 3), QStringLiteral("41"));
-        choose(view, 0, 2, QStringLiteral("МДФ"));
-        choose(view, 0, 4, QStringLiteral("Паз 4"));
+        QCOMPARE(cellText(view, 0, 1), QStringLiteral("Корпус"));
+        QCOMPARE(cellText(view, 0, 2), QStringLiteral("30")); // the first material by name
+        QCOMPARE(cellText(view, 1, 2), QStringLiteral("31"));
+        QCOMPARE(cellText(view, 1, 3), QStringLiteral("41"));
+        chooseInCell(view, 0, 2, QStringLiteral("МДФ"));
+        chooseInCell(view, 0, 4, QStringLiteral("Паз 4"));
         QTest::mouseClick(form.Swp1, Qt::LeftButton);
         QCOMPARE(form.paramMode, 1);
     }

@@ -2,9 +2,8 @@
 
 #include "database/data/program.h"
 #include "tests/support/sqlitefixture.h"
+#include "tests/support/tablesteps.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QtTest>
@@ -42,65 +41,25 @@ bool PriceFixture::exec(const QString &sql) const
 
 namespace pricesteps {
 
-namespace {
-template<class Editor>
-Editor *openEditor(QTableView *view, int row, int column)
-{
-    const QModelIndex index = view->model()->index(row, column);
-    view->setCurrentIndex(index);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        for (Editor *editor : view->viewport()->findChildren<Editor *>()) {
-            if (editor->isVisible())
-                return editor;
-        }
-        view->edit(index);
-    }
-    return nullptr;
-}
-
-void commit(QWidget *editor)
-{
-    QTest::keyClick(editor, Qt::Key_Return);
-}
-} // namespace
-
-void choose(QTableView *view, int row, int column, const QString &item)
-{
-    QComboBox *combo = openEditor<QComboBox>(view, row, column);
-    QVERIFY2(combo, "no combo box editor");
-    const int position = combo->findText(item);
-    QVERIFY2(position >= 0, qPrintable(item));
-    combo->setCurrentIndex(position);
-    emit combo->activated(position);
-    emit combo->textActivated(item);
-    commit(combo);
-    QTRY_VERIFY(!combo->isVisible() || view->viewport()->findChildren<QComboBox *>().isEmpty());
-}
-
 void typeNumber(QTableView *view, int row, int column, const QString &text)
 {
-    QDoubleSpinBox *spin = openEditor<QDoubleSpinBox>(view, row, column);
+    QDoubleSpinBox *spin = brvtest::cellEditor<QDoubleSpinBox>(view, row, column);
     QVERIFY2(spin, "no spin box editor");
     auto *edit = spin->findChild<QLineEdit *>();
     edit->selectAll();
     edit->del();
     for (const QChar c : text)
         QTest::keyClick(spin, c.toLatin1());
-    commit(spin);
+    QTest::keyClick(spin, Qt::Key_Return);
 }
 
 void typeWithoutCommit(QTableView *view, int row, int column, const QString &text)
 {
-    QLineEdit *edit = openEditor<QLineEdit>(view, row, column);
+    QLineEdit *edit = brvtest::cellEditor<QLineEdit>(view, row, column);
     QVERIFY2(edit, "no line editor");
     edit->selectAll();
     for (const QChar c : text)
         edit->insert(QString(c));
-}
-
-QString cell(QTableView *view, int row, int column)
-{
-    return view->model()->data(view->model()->index(row, column), Qt::EditRole).toString();
 }
 
 } // namespace pricesteps

@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <QTableView>
 
-class QComboBox;
-
 // The settings database with the guide database attached, as BrvBase opens them, in a test's
 // application folder; the queries read the guide database file itself.
 class PriceFixture
@@ -30,12 +28,9 @@ private:
 
 namespace pricesteps {
 
-// Chooses the item of the combo box editor of a cell, as the user does, and commits it.
-void choose(QTableView *view, int row, int column, const QString &item);
 // Types a number into the spin box editor of a cell and commits it.
 void typeNumber(QTableView *view, int row, int column, const QString &text);
 // Types into the line editor of a cell and leaves the editor open.
 void typeWithoutCommit(QTableView *view, int row, int column, const QString &text);
-QString cell(QTableView *view, int row, int column);
 
 } // namespace pricesteps

@@ -65,7 +65,7 @@ void TestCoversGuide::materialsFollowTheCurrentProcessing()
         QCOMPARE(dialog.CoverAdd->model()->rowCount(), 0); // empty until a processing is current
         select(dialog.CoverBase, 0);
         QCOMPARE(dialog.CoverAdd->model()->rowCount(), 2);
-        QCOMPARE(pricesteps::cell(dialog.CoverAdd, 0, 2), QStringLiteral("A"));
+        QCOMPARE(brvtest::cellText(dialog.CoverAdd, 0, 2), QStringLiteral("A"));
         QVERIFY(dialog.CoverAdd->isColumnHidden(1));
         QCOMPARE(dialog.CoverAdd->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Формула"));
 
@@ -75,7 +75,7 @@ void TestCoversGuide::materialsFollowTheCurrentProcessing()
         QVERIFY(combo);
         QCOMPARE(combo->count(), 2); // processing materials only, by name
         QCOMPARE(combo->itemText(0), QStringLiteral("Клей"));
-        pricesteps::choose(dialog.CoverAdd, 1, 3, QStringLiteral("Лента"));
+        brvtest::chooseInCell(dialog.CoverAdd, 1, 3, QStringLiteral("Лента"));
         brvtest::typeInto(dialog.CoverAdd, 1, 4, QStringLiteral("LK*2"));
         select(dialog.CoverBase, 1);
         // Written at once when another processing becomes current.
@@ -109,12 +109,12 @@ void TestCoversGuide::newProcessingKeepsItsMaterials()
     {
         brv::FCoversGuide dialog;
         dialog.show();
-        pricesteps::choose(dialog.CoverBase, 2, 1, QStringLiteral("Паз")); // choosing a type adds the row
+        brvtest::chooseInCell(dialog.CoverBase, 2, 1, QStringLiteral("Паз")); // choosing a type adds the row
         QCOMPARE(dialog.CoverBase->model()->rowCount(), 4);
         brvtest::typeInto(dialog.CoverBase, 2, 2, QStringLiteral("П2"));
         select(dialog.CoverBase, 2);
         brvtest::typeInto(dialog.CoverAdd, 0, 2, QStringLiteral("C"));
-        pricesteps::choose(dialog.CoverAdd, 0, 3, QStringLiteral("Клей"));
+        brvtest::chooseInCell(dialog.CoverAdd, 0, 3, QStringLiteral("Клей"));
         brvtest::typeInto(dialog.CoverAdd, 0, 4, QStringLiteral("SD"));
         select(dialog.CoverBase, 0);
         // No material row under a processing that is not stored yet.

@@ -55,7 +55,7 @@ QStringList column(QTableView *view, int column)
 {
     QStringList texts;
     for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << pricesteps::cell(view, row, column);
+        texts << brvtest::cellText(view, row, column);
     return texts;
 }
 
@@ -118,7 +118,7 @@ void TestPrice::formAtOpening()
         QVERIFY(dialog.Price->isColumnHidden(c));
     QTest::mouseClick(dialog.ShowAddInfo, Qt::LeftButton);
     QVERIFY(!dialog.Price->isColumnHidden(7));
-    QCOMPARE(pricesteps::cell(dialog.Price, 0, 10), QStringLiteral("доп"));
+    QCOMPARE(brvtest::cellText(dialog.Price, 0, 10), QStringLiteral("доп"));
     QTest::mouseClick(dialog.ShowAddInfo, Qt::LeftButton);
     QVERIFY(dialog.Price->isColumnHidden(12));
 
@@ -140,12 +140,12 @@ void TestPrice::newPriceWithSizes()
         brv::FPrice dialog;
         dialog.show();
         QCOMPARE(dialog.Price->model()->rowCount(), 1);
-        pricesteps::choose(dialog.Price, 0, 1, QStringLiteral("Деталь"));
+        brvtest::chooseInCell(dialog.Price, 0, 1, QStringLiteral("Деталь"));
         QCOMPARE(dialog.Price->model()->rowCount(), 2);
-        QCOMPARE(pricesteps::cell(dialog.Price, 0, 0), QStringLiteral("1"));
-        QCOMPARE(pricesteps::cell(dialog.Price, 1, 0), QStringLiteral("2"));
+        QCOMPARE(brvtest::cellText(dialog.Price, 0, 0), QStringLiteral("1"));
+        QCOMPARE(brvtest::cellText(dialog.Price, 1, 0), QStringLiteral("2"));
         brvtest::typeInto(dialog.Price, 0, 3, QStringLiteral("ДСП 18"));
-        pricesteps::choose(dialog.Price, 0, 4, QStringLiteral("м2"));
+        brvtest::chooseInCell(dialog.Price, 0, 4, QStringLiteral("м2"));
         pricesteps::typeNumber(dialog.Price, 0, 6, QStringLiteral("12.25"));
         select(dialog.Price, 0);
         brvtest::typeInto(dialog.PriceTr, 0, 2, QStringLiteral("2800"));
@@ -190,8 +190,8 @@ void TestPrice::copyThenPasteDuplicatesUnderNewKey()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\t1\t1\tДСП 16\t1\tA1\t10.5\t7\t\t\tдоп\t\t"));
     dialog.pastePriceAction->trigger();
     QCOMPARE(dialog.Price->model()->rowCount(), 4);
-    QCOMPARE(pricesteps::cell(dialog.Price, 2, 0), QStringLiteral("3"));
-    QCOMPARE(pricesteps::cell(dialog.Price, 2, 7), QString()); // additional columns are not pasted
+    QCOMPARE(brvtest::cellText(dialog.Price, 2, 0), QStringLiteral("3"));
+    QCOMPARE(brvtest::cellText(dialog.Price, 2, 7), QString()); // additional columns are not pasted
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(prices(), QStringLiteral("1|1|1|ДСП 16|1|A1|10.5;2|2|2|Петля|2|P|3;3|1|1|ДСП 16|1|A1|10.5"));
     QCOMPARE(sizes(), QStringLiteral("1|1|2750|1830|16|20")); // sizes are not copied
@@ -288,7 +288,7 @@ void TestPrice::printSavesThenPreviews()
     QVERIFY(output.lines.contains(QStringLiteral("Петля накладная")));
     QVERIFY(dialog.isVisible());
     // The list shows the stored rows; a further edit saves on top of them.
-    QCOMPARE(pricesteps::cell(dialog.Price, 1, 3), QStringLiteral("Петля накладная"));
+    QCOMPARE(brvtest::cellText(dialog.Price, 1, 3), QStringLiteral("Петля накладная"));
     brvtest::typeInto(dialog.Price, 1, 5, QStringLiteral("P9"));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_db.rows(QStringLiteral("SELECT MName,Articul FROM Price WHERE PriceID = 2")),
@@ -360,7 +360,7 @@ void TestPrice::failedSaveKeepsTheList()
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка")});
     // Nothing written, the list and its edits stay.
     QCOMPARE(dialog.Price->model()->rowCount(), 3);
-    QCOMPARE(pricesteps::cell(dialog.Price, 0, 5), QStringLiteral("A7"));
+    QCOMPARE(brvtest::cellText(dialog.Price, 0, 5), QStringLiteral("A7"));
     QCOMPARE(m_db.value(QStringLiteral("SELECT Articul FROM Price WHERE PriceID = 1")), QStringLiteral("A1"));
     QTest::mouseClick(dialog.Print, Qt::LeftButton);
     QCOMPARE(output.titles, QStringList()); // no report of what was not saved
@@ -411,7 +411,7 @@ void TestPrice::guideButtonsOpenTheirEditors()
     QTest::mouseClick(dialog.BTypes, Qt::LeftButton);
     QCOMPARE(dialog.selectGrName->count(), 3);
     QCOMPARE(dialog.matIds.value(dialog.selectGrName->findText(QStringLiteral("Стекло"))), 3);
-    pricesteps::choose(dialog.Price, 0, 2, QStringLiteral("Стекло"));
+    brvtest::chooseInCell(dialog.Price, 0, 2, QStringLiteral("Стекло"));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_db.value(QStringLiteral("SELECT MatID FROM Price WHERE PriceID = 1")), QStringLiteral("3"));
 }

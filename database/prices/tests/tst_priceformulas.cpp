@@ -31,7 +31,7 @@ QStringList column(QTableView *view, int column)
 {
     QStringList texts;
     for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << pricesteps::cell(view, row, column);
+        texts << brvtest::cellText(view, row, column);
     return texts;
 }
 
@@ -67,7 +67,7 @@ void TestPriceFormulas::wasteFormulasOfPartMaterials()
     brvtest::typeInto(view, 1, 3, QStringLiteral("SD*1.2+LK"));
     view->setCurrentIndex(view->model()->index(0, 4));
     QTest::keyClick(view, Qt::Key_Space); // an empty flag becomes 1
-    QCOMPARE(pricesteps::cell(view, 0, 4), QStringLiteral("1"));
+    QCOMPARE(brvtest::cellText(view, 0, 4), QStringLiteral("1"));
     clickClose(&dialog);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(answers.count(), 0);
@@ -163,8 +163,8 @@ void TestPriceFormulas::variablesListedReadOnly()
     brv::FVariables variables;
     QTableView *view = variables.tableView();
     QCOMPARE(view->model()->rowCount(), 10);
-    QCOMPARE(pricesteps::cell(view, 0, 0), QStringLiteral("SD"));
-    QCOMPARE(pricesteps::cell(view, 9, 1), QStringLiteral("Длина заготовки(п/м)"));
+    QCOMPARE(brvtest::cellText(view, 0, 0), QStringLiteral("SD"));
+    QCOMPARE(brvtest::cellText(view, 9, 1), QStringLiteral("Длина заготовки(п/м)"));
     QCOMPARE(view->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Смысл"));
     QVERIFY(!(view->model()->flags(view->model()->index(0, 0)) & Qt::ItemIsEditable));
 }
@@ -183,7 +183,7 @@ void TestPriceFormulas::failedSaveKeepsEdits()
     // The error was shown, nothing was written, and the dialog still holds both edits.
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка")});
     QVERIFY(dialog.isVisible());
-    QCOMPARE(pricesteps::cell(dialog.tableView(), 1, 3), QStringLiteral("SD"));
+    QCOMPARE(brvtest::cellText(dialog.tableView(), 1, 3), QStringLiteral("SD"));
     QCOMPARE(m_db.value(QStringLiteral("SELECT Formula FROM Price WHERE PriceID = 2")), QString());
     brvtest::typeInto(dialog.tableView(), 0, 3, QStringLiteral("SZ"));
     clickClose(&dialog);

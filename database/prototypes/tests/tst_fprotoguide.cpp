@@ -1,6 +1,5 @@
 #include "database/data/globals.h"
 #include "database/prototypes/fprotoguide.h"
-#include "protosteps.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
 #include "tests/support/databasefixture.h"
@@ -209,7 +208,7 @@ void TestFProtoGuide::parameterTypeChange()
     showAndWait(&dialog);
     selectProto(dialog, 0);
     for (const QString &type : types)
-        protosteps::chooseInCombo(dialog.SomeTable, row, 5, type);
+        brvtest::chooseInCell(dialog.SomeTable, row, 5, type);
     if (types.last().startsWith(QLatin1Char('['))) {
         // The group shows by its name in brackets and offers its own values.
         const QList<IdName> offered = dialog.detailTable()->delegate()->cellValueList(dialog.SomeTable->model()->index(row, 6));
@@ -285,17 +284,17 @@ void TestFProtoGuide::materialColumnsExcludeEachOther()
     showAndWait(&dialog);
     selectProto(dialog, 0);
     QTest::mouseClick(dialog.Sw3, Qt::LeftButton);
-    protosteps::chooseInCombo(dialog.SomeTable, 0, 5, QStringLiteral("Корпус"));
-    QCOMPARE(protosteps::cell(dialog.SomeTable, 0, 6), QString());
+    brvtest::chooseInCell(dialog.SomeTable, 0, 5, QStringLiteral("Корпус"));
+    QCOMPARE(brvtest::cellText(dialog.SomeTable, 0, 6), QString());
 
     QTest::mouseClick(dialog.Sw5, Qt::LeftButton);
-    QCOMPARE(protosteps::cell(dialog.SomeTable, 0, 4), QStringLiteral("2"));
-    protosteps::chooseInCombo(dialog.SomeTable, 0, 5, QStringLiteral("Ручка скоба"));
-    QCOMPARE(protosteps::cell(dialog.SomeTable, 0, 4), QString());
-    QCOMPARE(protosteps::cell(dialog.SomeTable, 0, 6), QStringLiteral("2")); // the unit of the price row
-    protosteps::chooseInCombo(dialog.SomeTable, 0, 4, QStringLiteral("Ручки"));
-    QCOMPARE(protosteps::cell(dialog.SomeTable, 0, 5), QString());
-    QCOMPARE(protosteps::cell(dialog.SomeTable, 0, 6), QStringLiteral("2")); // unchanged
+    QCOMPARE(brvtest::cellText(dialog.SomeTable, 0, 4), QStringLiteral("2"));
+    brvtest::chooseInCell(dialog.SomeTable, 0, 5, QStringLiteral("Ручка скоба"));
+    QCOMPARE(brvtest::cellText(dialog.SomeTable, 0, 4), QString());
+    QCOMPARE(brvtest::cellText(dialog.SomeTable, 0, 6), QStringLiteral("2")); // the unit of the price row
+    brvtest::chooseInCell(dialog.SomeTable, 0, 4, QStringLiteral("Ручки"));
+    QCOMPARE(brvtest::cellText(dialog.SomeTable, 0, 5), QString());
+    QCOMPARE(brvtest::cellText(dialog.SomeTable, 0, 6), QStringLiteral("2")); // unchanged
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_fx->rows("SELECT PMatID, RMatID FROM ProtoDet WHERE ProtoDetID = 201"), QStringList{"1|"});
     QCOMPARE(m_fx->rows("SELECT PMatID, RMatID, UnID FROM ProtoFurn WHERE ProtoFurnID = 301"), QStringList{"2||2"});
@@ -315,7 +314,7 @@ void TestFProtoGuide::copyAndPasteRows()
     QApplication::clipboard()->setText(copied + QLatin1Char('\n')); // a final line feed adds an empty row
     dialog.pasteSomeAction->trigger();
     QCOMPARE(dialog.SomeTable->model()->rowCount(), 4);
-    QCOMPARE(protosteps::cell(dialog.SomeTable, 0, 0), QStringLiteral("104"));
+    QCOMPARE(brvtest::cellText(dialog.SomeTable, 0, 0), QStringLiteral("104"));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_fx->rows("SELECT ParID, ProtoID, ParName, ParType, DefValue FROM ProtoPar WHERE ProtoID = 11 ORDER BY ParID"),
              (QStringList{"104|11|H|1|12.7", "105|11|Color|-7|1", "106|11|||"}));
@@ -343,8 +342,8 @@ void TestFProtoGuide::costingRowsByCodeAsText()
     FProtoGuide dialog(QStringLiteral("Кухни"));
     selectProto(dialog, 0);
     QTest::mouseClick(dialog.Sw6, Qt::LeftButton);
-    QCOMPARE(QStringList({protosteps::cell(dialog.SomeTable, 0, 2), protosteps::cell(dialog.SomeTable, 1, 2),
-                          protosteps::cell(dialog.SomeTable, 2, 2)}),
+    QCOMPARE(QStringList({brvtest::cellText(dialog.SomeTable, 0, 2), brvtest::cellText(dialog.SomeTable, 1, 2),
+                          brvtest::cellText(dialog.SomeTable, 2, 2)}),
              (QStringList{"1", "10", "2"}));
 }
 
@@ -443,7 +442,7 @@ void TestFProtoGuide::failedSaveKeepsEditsAndWindow()
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(answerer.titles(), QStringList{"Ошибка"});
     QVERIFY(dialog.isVisible());
-    QCOMPARE(protosteps::cell(dialog.SomeTable, 0, 3), QStringLiteral("сбой"));
+    QCOMPARE(brvtest::cellText(dialog.SomeTable, 0, 3), QStringLiteral("сбой"));
     brvtest::typeInto(dialog.SomeTable, 0, 3, QStringLiteral("H1"));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());

@@ -3,7 +3,6 @@
 #include "database/prototypes/fplparsubst.h"
 #include "database/prototypes/fprotolibguide.h"
 #include "database/prototypes/prototypeforms.h"
-#include "protosteps.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
@@ -101,7 +100,7 @@ void TestFProtoLibGuide::formAndTables()
     QCOMPARE(params->rowCount(), 2);
     QCOMPARE(params->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Тип материала"));
     QVERIFY(dialog.PLPar->isColumnHidden(1));
-    QCOMPARE(protosteps::cell(dialog.PLPar, 0, 3), QStringLiteral("Корпус"));
+    QCOMPARE(brvtest::cellText(dialog.PLPar, 0, 3), QStringLiteral("Корпус"));
 }
 
 void TestFProtoLibGuide::buttonsWithoutLibraryShowNotes_data()
@@ -157,8 +156,8 @@ void TestFProtoLibGuide::deleteOnlyEmptyLibraries()
     dialog.deleteProtoLibAction->trigger();
     QCOMPARE(answerer.titles(), QStringList{"Невозможно удалить библиотеку"});
     QCOMPARE(dialog.ProtoLib->model()->rowCount(), 3);
-    QCOMPARE(protosteps::cell(dialog.ProtoLib, 0, 2), QStringLiteral("Кухни"));
-    QCOMPARE(protosteps::cell(dialog.ProtoLib, 1, 2), QStringLiteral("Вторая"));
+    QCOMPARE(brvtest::cellText(dialog.ProtoLib, 0, 2), QStringLiteral("Кухни"));
+    QCOMPARE(brvtest::cellText(dialog.ProtoLib, 1, 2), QStringLiteral("Вторая"));
     QCOMPARE(m_fx->value("SELECT COUNT(*) FROM ProtoLib"), QStringLiteral("3")); // not before saving
 
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
@@ -213,7 +212,7 @@ void TestFProtoLibGuide::parametersSavedWithTheirLibrary()
     showAndWait(&dialog);
     dialog.ProtoLib->setCurrentIndex(dialog.ProtoLib->model()->index(2, 2)); // "Вторая", no parameters
     brvtest::typeInto(dialog.PLPar, 0, 3, QStringLiteral("Стекло"));
-    protosteps::chooseInCombo(dialog.PLPar, 0, 5, QStringLiteral("Фурнитура"));
+    brvtest::chooseInCell(dialog.PLPar, 0, 5, QStringLiteral("Фурнитура"));
     dialog.ProtoLib->setCurrentIndex(dialog.ProtoLib->model()->index(0, 2)); // written now
     QCOMPARE(m_fx->rows("SELECT ProtoLibID, Name, ConstrID FROM ProtoLibParam WHERE ProtoLibParamID = 3"),
              QStringList{"3|Стекло|2"});
@@ -252,7 +251,7 @@ void TestFProtoLibGuide::folderChoice()
     QTest::mouseClick(dialog.ProtoLib->viewport(), Qt::LeftButton, {}, rect.center());
     QTRY_COMPARE(answerer.pending(), titles.isEmpty() ? 1 : 0);
     QCOMPARE(answerer.titles().mid(1), titles);
-    QCOMPARE(protosteps::cell(dialog.ProtoLib, 0, 4), stored);
+    QCOMPARE(brvtest::cellText(dialog.ProtoLib, 0, 4), stored);
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_fx->value("SELECT ProtoSubPath FROM ProtoLib WHERE ProtoLibID = 1"), stored);
 }
@@ -280,7 +279,7 @@ void TestFProtoLibGuide::materialTypesOfParameter()
     QTableView *view = dialog.tableView();
     QCOMPARE(view->model()->rowCount(), 2); // one stored type and the trailing row
     // Only material types with price rows of the purpose are offered.
-    protosteps::chooseInCombo(view, 1, 2, QStringLiteral("МДФ"));
+    brvtest::chooseInCell(view, 1, 2, QStringLiteral("МДФ"));
     QCOMPARE(view->model()->rowCount(), 3);
     DialogAnswerer answerer;
     answerer.always(QMessageBox::Ok);
