@@ -95,15 +95,7 @@ void RCustomSpec::paintCustomSpec(QPrinter *printer)
     m_pages = Pagination::of(m_rows.size(), m_page.T + 6 * m_rowHeight + m_gap, m_page.T + 2 * m_rowHeight,
                              m_rowHeight, m_yMax);
 
-    const int first = firstPrintedPage(printer);
-    const int last = lastPrintedPage(printer, m_pages.pageCount);
-    QPainter painter(printer);
-    for (int page = first; page <= last; ++page) {
-        if (page != first)
-            printer->newPage();
-        drawPage(painter, page);
-    }
-    painter.end();
+    paintPages(printer, m_pages.pageCount, [this](QPainter &painter, int page) { drawPage(painter, page); });
 }
 
 void RCustomSpec::drawPage(QPainter &painter, int page)
@@ -113,7 +105,7 @@ void RCustomSpec::drawPage(QPainter &painter, int page)
     m_y = p.T;
     if (page == 1) {
         painter.setFont(m_titleFont);
-        painter.drawText(QRect(QPoint(p.L, m_y), QPoint(p.R - p.L, m_y + h - 1)), Qt::AlignHCenter | Qt::AlignVCenter,
+        painter.drawText(p.line(m_y, h), Qt::AlignHCenter | Qt::AlignVCenter,
                          QStringLiteral("Спецификация на расходные материалы"));
         m_y += h + m_gap;
         drawOrderHeader(painter);

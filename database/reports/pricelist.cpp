@@ -61,15 +61,7 @@ void RPriceList::paintPriceList(QPrinter *printer)
     m_pages = Pagination::of(m_rows.size(), m_page.T + 3 * m_rowHeight + 2 * m_gap,
                              m_page.T + 2 * m_rowHeight, m_rowHeight, m_yMax);
 
-    const int first = firstPrintedPage(printer);
-    const int last = lastPrintedPage(printer, m_pages.pageCount);
-    QPainter painter(printer);
-    for (int page = first; page <= last; ++page) {
-        if (page != first)
-            printer->newPage();
-        drawPage(painter, page);
-    }
-    painter.end();
+    paintPages(printer, m_pages.pageCount, [this](QPainter &painter, int page) { drawPage(painter, page); });
 }
 
 void RPriceList::drawPage(QPainter &painter, int page)
@@ -79,11 +71,11 @@ void RPriceList::drawPage(QPainter &painter, int page)
     m_y = p.T;
     if (page == 1) {
         painter.setFont(m_titleFont);
-        painter.drawText(QRect(QPoint(p.L, m_y), QPoint(p.R - p.L, m_y + h - 1)), Qt::AlignHCenter | Qt::AlignVCenter,
+        painter.drawText(p.line(m_y, h), Qt::AlignHCenter | Qt::AlignVCenter,
                          QStringLiteral("Прайс-лист на расходные материалы"));
         m_y += h + m_gap;
         painter.setFont(m_headerFont);
-        painter.drawText(QRect(QPoint(p.L, m_y), QPoint(p.R - p.L, m_y + h - 1)), Qt::AlignLeft,
+        painter.drawText(p.line(m_y, h), Qt::AlignLeft,
                          QStringLiteral("Дата составления: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         m_y += h + m_gap;
     }

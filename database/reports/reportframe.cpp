@@ -131,14 +131,17 @@ void drawPageFooter(QPainter &painter, const PageRect &page, int rowHeight, int 
                      QStringLiteral("Стр. %1 из %2").arg(pageNumber).arg(pageCount));
 }
 
-int firstPrintedPage(QPrinter *printer)
+void paintPages(QPrinter *printer, int pageCount, const std::function<void(QPainter &, int)> &drawPage)
 {
-    return printer->fromPage() == 0 ? 1 : printer->fromPage();
-}
-
-int lastPrintedPage(QPrinter *printer, int pageCount)
-{
-    return printer->toPage() == 0 ? pageCount : printer->toPage();
+    const int first = printer->fromPage() == 0 ? 1 : printer->fromPage();
+    const int last = printer->toPage() == 0 ? pageCount : printer->toPage();
+    QPainter painter(printer);
+    for (int page = first; page <= last; ++page) {
+        if (page != first)
+            printer->newPage();
+        drawPage(painter, page);
+    }
+    painter.end();
 }
 
 ReportDialog::ReportDialog() : QDialog(nullptr) {}

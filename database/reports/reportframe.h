@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPrinter>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -43,6 +44,8 @@ struct PageRect
 
     static PageRect of(QPrinter *printer);
     int usableWidth() const { return R - 2 * L + 1; }
+    // A text line of the given height across the page at y.
+    QRect line(int y, int height) const { return QRect(QPoint(L, y), QPoint(R - L, y + height - 1)); }
 };
 
 // The pages of a table: how many, and which row starts each page after the first.
@@ -82,9 +85,9 @@ void drawBodyRules(QPainter &painter, const PageRect &page, int top, int bottom,
 // "Стр. n из m" centred at the bottom of the page.
 void drawPageFooter(QPainter &painter, const PageRect &page, int rowHeight, int pageNumber, int pageCount);
 
-// The pages the printer asks for: its print range, or all pages.
-int firstPrintedPage(QPrinter *printer);
-int lastPrintedPage(QPrinter *printer, int pageCount);
+// Paints the pages the printer asks for (its print range, or all pages), one
+// drawPage(painter, page) each, a new page between them.
+void paintPages(QPrinter *printer, int pageCount, const std::function<void(QPainter &, int)> &drawPage);
 
 // Base of the report classes: a dialog that is never shown itself; it carries the data,
 // the fonts and the paint slot, and is the parent of its preview.
