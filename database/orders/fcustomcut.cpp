@@ -229,25 +229,14 @@ FCustomCut::~FCustomCut()
     }
 }
 
-void FCustomCut::setAllTicks(int value)
-{
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QModelIndex cell = m_model->index(row, 0);
-        if (m_model->data(cell, Qt::EditRole).toInt() != value) {
-            m_model->setData(cell, value, Qt::EditRole);
-            tableView->update(cell);
-        }
-    }
-}
-
 void FCustomCut::SelectAll()
 {
-    setAllTicks(1);
+    brv::setAllTicks(tableView, 0, 1);
 }
 
 void FCustomCut::HideAll()
 {
-    setAllTicks(0);
+    brv::setAllTicks(tableView, 0, 0);
 }
 
 void FCustomCut::startCutting()

@@ -26,7 +26,6 @@ public slots:
     void startCutting();
 
 private:
-    void setAllTicks(int value);
 
     MyModel *m_model = nullptr;
     UniversalDelegate *m_delegate = nullptr;

@@ -88,25 +88,14 @@ FCustomRep::~FCustomRep()
     delete m_model;
 }
 
-void FCustomRep::setAllTicks(int value)
-{
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QModelIndex cell = m_model->index(row, 2);
-        if (m_model->data(cell, Qt::EditRole).toInt() != value) {
-            m_model->setData(cell, value, Qt::EditRole);
-            tableView->update(cell);
-        }
-    }
-}
-
 void FCustomRep::SelectAll()
 {
-    setAllTicks(1);
+    brv::setAllTicks(tableView, 2, 1);
 }
 
 void FCustomRep::HideAll()
 {
-    setAllTicks(0);
+    brv::setAllTicks(tableView, 2, 0);
 }
 
 void FCustomRep::closeEvent(QCloseEvent *event)

@@ -24,7 +24,6 @@ public slots:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void setAllTicks(int value);
     void printReport(const QString &name, const QString &title, bool &recalculated, bool &saved);
 
     FCustom *m_order;
