@@ -1,6 +1,7 @@
 #include "database/prices/fcoversguide.h"
 
 #include "database/app/appresources.h"
+#include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
 #include "database/data/guidelookups.h"
 #include "database/prices/guideeditors.h"
@@ -19,35 +20,6 @@
 
 namespace brv {
 
-namespace {
-
-QLabel *boldLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-QPushButton *pushButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-QAction *rowDeleteAction(const QString &name, QObject *parent)
-{
-    QAction *action = ReferenceTableDialog::createDeleteAction(parent);
-    action->setObjectName(name);
-    action->setShortcut(QKeySequence());
-    return action;
-}
-
-} // namespace
-
 FCoversGuide::FCoversGuide()
 {
     initBrvBaseResources();
@@ -56,9 +28,9 @@ FCoversGuide::FCoversGuide()
     setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
     resize(514, 400);
 
-    BCoverTypes = pushButton(QStringLiteral("BCoverTypes"), QStringLiteral("Типы обработок"), this);
-    RunVar = pushButton(QStringLiteral("RunVar"), QStringLiteral("Переменные"), this);
-    Close = pushButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this);
+    BCoverTypes = namedButton(QStringLiteral("BCoverTypes"), QStringLiteral("Типы обработок"), this, true);
+    RunVar = namedButton(QStringLiteral("RunVar"), QStringLiteral("Переменные"), this, true);
+    Close = namedButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this, true);
     CoverBase = new QTableView(this);
     CoverBase->setObjectName(QStringLiteral("CoverBase"));
     CoverAdd = new QTableView(this);
@@ -76,8 +48,8 @@ FCoversGuide::FCoversGuide()
     layout->addWidget(CoverAdd);
     ReferenceTableDialog::styleTableView(CoverBase);
     ReferenceTableDialog::styleTableView(CoverAdd);
-    deleteBaseItemAction = rowDeleteAction(QStringLiteral("deleteBaseItemAction"), this);
-    deleteAddItemAction = rowDeleteAction(QStringLiteral("deleteAddItemAction"), this);
+    deleteBaseItemAction = namedDeleteAction(QStringLiteral("deleteBaseItemAction"), this);
+    deleteAddItemAction = namedDeleteAction(QStringLiteral("deleteAddItemAction"), this);
 
     ReferenceTableSpec base;
     base.table = QStringLiteral("ProcessingBase");

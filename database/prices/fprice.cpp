@@ -1,6 +1,7 @@
 #include "database/prices/fprice.h"
 
 #include "database/app/appresources.h"
+#include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -40,28 +41,6 @@ const int kLastAddInfoColumn = 12;
 QString priceSelect(const QString &where = QString())
 {
     return QString::fromLatin1(kPriceColumns) + where + QLatin1Char(';');
-}
-
-QPushButton *pushButton(const QString &name, const QString &text, QWidget *parent, bool autoDefault = false)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(autoDefault);
-    return button;
-}
-
-QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QAction *namedAction(const QString &name, const QString &text, QObject *parent)
-{
-    auto *action = new QAction(text, parent);
-    action->setObjectName(name);
-    return action;
 }
 
 template<class Dialog>
@@ -181,22 +160,22 @@ void FPrice::buildForm()
     label_2 = namedLabel(QStringLiteral("label_2"), QStringLiteral("Гр.имя:"), this);
     selectGrName = new QComboBox(this);
     selectGrName->setObjectName(QStringLiteral("selectGrName"));
-    ShowAll = pushButton(QStringLiteral("ShowAll"), QStringLiteral("Показать все"), this);
-    ShowAddInfo = pushButton(QStringLiteral("ShowAddInfo"), QStringLiteral("Доп.инф."), this);
-    Print = pushButton(QStringLiteral("Print"), QStringLiteral("Печать"), this);
-    Close = pushButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this, true);
+    ShowAll = namedButton(QStringLiteral("ShowAll"), QStringLiteral("Показать все"), this);
+    ShowAddInfo = namedButton(QStringLiteral("ShowAddInfo"), QStringLiteral("Доп.инф."), this);
+    Print = namedButton(QStringLiteral("Print"), QStringLiteral("Печать"), this);
+    Close = namedButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this, true);
     Close->setDefault(true);
     Price = new QTableView(this);
     Price->setObjectName(QStringLiteral("Price"));
     PriceTr = new QTableView(this);
     PriceTr->setObjectName(QStringLiteral("PriceTr"));
     PriceTr->setFixedHeight(150);
-    BOthod = pushButton(QStringLiteral("BOthod"), QStringLiteral("Доп.для деталей"), this);
+    BOthod = namedButton(QStringLiteral("BOthod"), QStringLiteral("Доп.для деталей"), this);
     BOthod->setMinimumWidth(180);
-    BVes = pushButton(QStringLiteral("BVes"), QStringLiteral("Штруко-Килограммы"), this);
-    BCovers = pushButton(QStringLiteral("BCovers"), QStringLiteral("Обработка деталей"), this);
-    BUnits = pushButton(QStringLiteral("BUnits"), QStringLiteral("Единицы измерения"), this);
-    BTypes = pushButton(QStringLiteral("BTypes"), QStringLiteral("Типы материалов"), this);
+    BVes = namedButton(QStringLiteral("BVes"), QStringLiteral("Штруко-Килограммы"), this);
+    BCovers = namedButton(QStringLiteral("BCovers"), QStringLiteral("Обработка деталей"), this);
+    BUnits = namedButton(QStringLiteral("BUnits"), QStringLiteral("Единицы измерения"), this);
+    BTypes = namedButton(QStringLiteral("BTypes"), QStringLiteral("Типы материалов"), this);
     for (QTableView *view : {Price, PriceTr}) {
         stylePriceTable(view);
         view->verticalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -1,5 +1,6 @@
 #include "database/prototypes/fprotoguide.h"
 
+#include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -32,29 +33,12 @@ namespace {
 const int kProcessingColumns = 10;
 const int kFirstProcessingColumn = 20;
 
-QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent, bool checkable = false)
+// A checkable button.
+QPushButton *switchButton(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setCheckable(checkable);
+    QPushButton *b = brv::namedButton(name, text, parent);
+    b->setCheckable(true);
     return b;
-}
-
-void makeBold(QWidget *widget)
-{
-    QFont font = widget->font();
-    font.setBold(true);
-    widget->setFont(font);
-}
-
-QAction *makeAction(const QString &name, const QString &text, const QString &shortcut, QObject *parent)
-{
-    auto *action = new QAction(text, parent);
-    action->setObjectName(name);
-    if (!shortcut.isEmpty())
-        action->setShortcut(QKeySequence(shortcut));
-    return action;
 }
 
 QSet<int> range(int from, int to)
@@ -255,23 +239,23 @@ void FProtoGuide::buildForm()
 
     auto *layout = new QVBoxLayout(this);
     auto *files = new QHBoxLayout();
-    FSw1 = makeButton(QStringLiteral("FSw1"), QStringLiteral("заст."), this, true);
-    FSw2 = makeButton(QStringLiteral("FSw2"), QStringLiteral("расч."), this, true);
-    FSw3 = makeButton(QStringLiteral("FSw3"), QStringLiteral("объект"), this, true);
+    FSw1 = switchButton(QStringLiteral("FSw1"), QStringLiteral("заст."), this);
+    FSw2 = switchButton(QStringLiteral("FSw2"), QStringLiteral("расч."), this);
+    FSw3 = switchButton(QStringLiteral("FSw3"), QStringLiteral("объект"), this);
     FSw1->setChecked(true);
-    PBrowse = makeButton(QStringLiteral("PBrowse"), QStringLiteral("Обзор"), this);
-    BMacroEdit = makeButton(QStringLiteral("BMacroEdit"), QStringLiteral("Макро"), this);
-    BTest = makeButton(QStringLiteral("BTest"), QStringLiteral("Тест"), this);
+    PBrowse = brv::namedButton(QStringLiteral("PBrowse"), QStringLiteral("Обзор"), this);
+    BMacroEdit = brv::namedButton(QStringLiteral("BMacroEdit"), QStringLiteral("Макро"), this);
+    BTest = brv::namedButton(QStringLiteral("BTest"), QStringLiteral("Тест"), this);
     for (QPushButton *b : {FSw1, FSw2, FSw3, BTest})
         b->setMaximumWidth(45);
-    makeBold(BTest);
+    brv::makeBold(BTest);
     BMacroEdit->setEnabled(false);
     BTest->setEnabled(false);
-    BModule = makeButton(QStringLiteral("BModule"), QStringLiteral("Модуль"), this);
-    BCopy = makeButton(QStringLiteral("BCopy"), QStringLiteral("Копировать"), this);
-    BPaste = makeButton(QStringLiteral("BPaste"), QStringLiteral("Вставить"), this);
+    BModule = brv::namedButton(QStringLiteral("BModule"), QStringLiteral("Модуль"), this);
+    BCopy = brv::namedButton(QStringLiteral("BCopy"), QStringLiteral("Копировать"), this);
+    BPaste = brv::namedButton(QStringLiteral("BPaste"), QStringLiteral("Вставить"), this);
     BPaste->setEnabled(false);
-    Close = makeButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this);
+    Close = brv::namedButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this);
     for (QPushButton *b : {FSw1, FSw2, FSw3, PBrowse, BMacroEdit, BTest})
         files->addWidget(b);
     files->addStretch();
@@ -298,21 +282,21 @@ void FProtoGuide::buildForm()
     layout->addLayout(middle);
 
     auto *kinds = new QHBoxLayout();
-    Sw1 = makeButton(QStringLiteral("Sw1"), QStringLiteral("Параметры"), this, true);
-    Sw2 = makeButton(QStringLiteral("Sw2"), QStringLiteral("Выражения"), this, true);
-    Sw3 = makeButton(QStringLiteral("Sw3"), QStringLiteral("Детали"), this, true);
-    Sw4 = makeButton(QStringLiteral("Sw4"), QStringLiteral("Типоразмеры"), this, true);
-    Sw5 = makeButton(QStringLiteral("Sw5"), QStringLiteral("Фурнитура"), this, true);
-    Sw6 = makeButton(QStringLiteral("Sw6"), QStringLiteral("Калькуляция"), this, true);
+    Sw1 = switchButton(QStringLiteral("Sw1"), QStringLiteral("Параметры"), this);
+    Sw2 = switchButton(QStringLiteral("Sw2"), QStringLiteral("Выражения"), this);
+    Sw3 = switchButton(QStringLiteral("Sw3"), QStringLiteral("Детали"), this);
+    Sw4 = switchButton(QStringLiteral("Sw4"), QStringLiteral("Типоразмеры"), this);
+    Sw5 = switchButton(QStringLiteral("Sw5"), QStringLiteral("Фурнитура"), this);
+    Sw6 = switchButton(QStringLiteral("Sw6"), QStringLiteral("Калькуляция"), this);
     Sw1->setChecked(true);
     for (QPushButton *b : {Sw1, Sw2, Sw3, Sw4, Sw5, Sw6})
         kinds->addWidget(b);
     kinds->addStretch();
-    BParSubst = makeButton(QStringLiteral("BParSubst"), QStringLiteral("Сп.  знач."), this);
-    BConstant = makeButton(QStringLiteral("BConstant"), QStringLiteral("Конст."), this);
-    BParGroups = makeButton(QStringLiteral("BParGroups"), QStringLiteral("Группы"), this);
+    BParSubst = brv::namedButton(QStringLiteral("BParSubst"), QStringLiteral("Сп.  знач."), this);
+    BConstant = brv::namedButton(QStringLiteral("BConstant"), QStringLiteral("Конст."), this);
+    BParGroups = brv::namedButton(QStringLiteral("BParGroups"), QStringLiteral("Группы"), this);
     for (QPushButton *b : {BParSubst, BConstant, BParGroups}) {
-        makeBold(b);
+        brv::makeBold(b);
         kinds->addWidget(b);
     }
     BParSubst->setEnabled(false);
@@ -327,15 +311,14 @@ void FProtoGuide::buildForm()
         view->verticalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
 
-    deleteProtoAction = makeAction(QStringLiteral("deleteProtoAction"), QStringLiteral("&Удалить запись"), QString(), this);
-    deleteSomeAction = makeAction(QStringLiteral("deleteSomeAction"), QStringLiteral("&Удалить запись"), QString(), this);
-    deleteProtoAction->setStatusTip(QStringLiteral("Deletes the current Row"));
-    deleteSomeAction->setStatusTip(QStringLiteral("Deletes the current Row"));
-    copySomeAction = makeAction(QStringLiteral("copySomeAction"), QStringLiteral("&Копировать запись"),
-                                QStringLiteral("Ctrl+C"), this);
-    pasteSomeAction = makeAction(QStringLiteral("pasteSomeAction"), QStringLiteral("&Вставить запись"),
-                                 QStringLiteral("Ctrl+V"), this);
-    findSomeAction = makeAction(QStringLiteral("findSomeAction"), QStringLiteral("&Поиск"), QStringLiteral("Ctrl+F"), this);
+    deleteProtoAction = brv::namedDeleteAction(QStringLiteral("deleteProtoAction"), this);
+    deleteSomeAction = brv::namedDeleteAction(QStringLiteral("deleteSomeAction"), this);
+    copySomeAction = brv::namedAction(QStringLiteral("copySomeAction"), QStringLiteral("&Копировать запись"), this,
+                                      QKeySequence(QStringLiteral("Ctrl+C")));
+    pasteSomeAction = brv::namedAction(QStringLiteral("pasteSomeAction"), QStringLiteral("&Вставить запись"), this,
+                                       QKeySequence(QStringLiteral("Ctrl+V")));
+    findSomeAction = brv::namedAction(QStringLiteral("findSomeAction"), QStringLiteral("&Поиск"), this,
+                                      QKeySequence(QStringLiteral("Ctrl+F")));
     for (QAction *action : {deleteSomeAction, copySomeAction, pasteSomeAction, findSomeAction}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         SomeTable->verticalHeader()->addAction(action);

@@ -1,5 +1,6 @@
 #include "database/prototypes/fprotolibguide.h"
 
+#include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -23,36 +24,6 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel *boldLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QAction *deleteAction(const QString &name, QObject *parent)
-{
-    auto *action = new QAction(QStringLiteral("&Удалить запись"), parent);
-    action->setObjectName(name);
-    action->setStatusTip(QStringLiteral("Deletes the current Row"));
-    return action;
-}
-
-} // namespace
 
 FProtoLibGuide::FProtoLibGuide()
 {
@@ -112,15 +83,15 @@ void FProtoLibGuide::buildForm()
     setWindowFlags(Qt::Window);
     brv::placeInScreenCentre(this);
 
-    deleteProtoLibAction = deleteAction(QStringLiteral("deleteProtoLibAction"), this);
-    deletePLParAction = deleteAction(QStringLiteral("deletePLParAction"), this);
+    deleteProtoLibAction = brv::namedDeleteAction(QStringLiteral("deleteProtoLibAction"), this);
+    deletePLParAction = brv::namedDeleteAction(QStringLiteral("deletePLParAction"), this);
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout();
-    top->addWidget(boldLabel(QStringLiteral("label_25"), QStringLiteral("Библиотеки прототипов:"), this));
-    OpenCurrent = button(QStringLiteral("OpenCurrent"), QStringLiteral("Состав"), this);
-    Create = button(QStringLiteral("Create"), QStringLiteral("Создать"), this);
-    Materials = button(QStringLiteral("Materials"), QStringLiteral("Материалы"), this);
+    top->addWidget(brv::boldLabel(QStringLiteral("label_25"), QStringLiteral("Библиотеки прототипов:"), this));
+    OpenCurrent = brv::namedButton(QStringLiteral("OpenCurrent"), QStringLiteral("Состав"), this);
+    Create = brv::namedButton(QStringLiteral("Create"), QStringLiteral("Создать"), this);
+    Materials = brv::namedButton(QStringLiteral("Materials"), QStringLiteral("Материалы"), this);
     Materials->setEnabled(false);
     Close = new QPushButton(QStringLiteral("Закрыть"), this);
     Close->setObjectName(QStringLiteral("Close"));
@@ -144,7 +115,7 @@ void FProtoLibGuide::buildForm()
     note->setObjectName(QStringLiteral("label"));
     note->setWordWrap(true);
     layout->addWidget(note);
-    layout->addWidget(boldLabel(QStringLiteral("label_26"), QStringLiteral("Параметры библиотеки:"), this));
+    layout->addWidget(brv::boldLabel(QStringLiteral("label_26"), QStringLiteral("Параметры библиотеки:"), this));
     PLPar = new QTableView(this);
     PLPar->setObjectName(QStringLiteral("PLPar"));
     PLPar->setFixedHeight(150);

@@ -1,0 +1,57 @@
+#include "database/app/formwidgets.h"
+
+#include "database/app/referencedialog.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+namespace brv {
+
+QPushButton *namedButton(const QString &name, const QString &text, QWidget *parent, bool autoDefault)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(autoDefault);
+    return button;
+}
+
+QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QLabel *boldLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    QLabel *label = namedLabel(name, text, parent);
+    makeBold(label);
+    return label;
+}
+
+void makeBold(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+QAction *namedAction(const QString &name, const QString &text, QObject *parent, const QKeySequence &shortcut)
+{
+    auto *action = new QAction(text, parent);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    return action;
+}
+
+QAction *namedDeleteAction(const QString &name, QObject *parent)
+{
+    QAction *action = ReferenceTableDialog::createDeleteAction(parent);
+    action->setObjectName(name);
+    action->setShortcut(QKeySequence());
+    return action;
+}
+
+} // namespace brv
