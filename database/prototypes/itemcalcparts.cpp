@@ -71,22 +71,37 @@ bool ItemCalculator::formulaValue(const QString &formula, const QString &questio
     return askContinue(question.arg(formula, evaluation.error));
 }
 
-bool ItemCalculator::resolveMaterial(const QVariant &pMatId, const QString &rMatFormula, const QString &orderId,
-                                     const QString &question, QString &pMat, QString &priceId, QStringList *processings)
+bool ItemCalculator::formulaValues(const QSqlRecord &row, std::initializer_list<const char *> columns,
+                                   const QString &question, QStringList &values)
+{
+    values.clear();
+    for (const char *column : columns) {
+        QString value;
+        if (!formulaValue(text(row, column), question, value))
+            return false;
+        values << value;
+    }
+    return true;
+}
+
+bool ItemCalculator::resolveMaterial(const QSqlRecord &row, const QString &orderId, const QString &question,
+                                     const QString &noMaterial, QString &pMat, QString &priceId, QStringList *processings)
 {
     priceId.clear();
     pMat.clear();
-    if (pMatId.toInt() >= 1) {
-        pMat = QString::number(pMatId.toInt());
+    const int pMatId = row.value(QStringLiteral("PMatID")).toInt();
+    if (pMatId >= 1) {
+        pMat = QString::number(pMatId);
         const QSqlRecord choice = orderChoice(pMat, orderId);
-        if (choice.isEmpty())
-            return true;
-        priceId = text(choice, "PriceID");
-        if (processings)
-            *processings = processingTexts(choice);
-        return true;
+        if (!choice.isEmpty()) {
+            priceId = text(choice, "PriceID");
+            if (processings)
+                *processings = processingTexts(choice);
+        }
+    } else if (!formulaValue(text(row, "RMatID"), question, priceId)) {
+        return false;
     }
-    return formulaValue(rMatFormula, question, priceId);
+    return !priceId.isEmpty() || askContinue(noMaterial);
 }
 
 bool ItemCalculator::partsStep(const QString &itemId, const QString &orderId)
@@ -127,23 +142,18 @@ bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderI
             return false;
         if (!isGiven(dCnt) && !isGiven(zCnt))
             continue;
+        const QString name = text(row, "DetName");
         QString pMat, priceId;
         QStringList processings = processingTexts(row);
-        if (!resolveMaterial(row.value(QStringLiteral("PMatID")), text(row, "RMatID"), orderId, question, pMat, priceId, &processings))
+        if (!resolveMaterial(row, orderId, question,
+                             QStringLiteral("Для детали <b>%1</b> не определен материал.\n\nПродолжить расчет?").arg(name),
+                             pMat, priceId, &processings))
             return false;
-        const QString name = text(row, "DetName");
-        if (priceId.isEmpty()) {
-            if (!askContinue(QStringLiteral("Для детали <b>%1</b> не определен материал.\n\nПродолжить расчет?").arg(name)))
-                return false;
+        if (priceId.isEmpty())
             continue;
-        }
         QStringList sizes;
-        for (const char *column : {"XD", "YD", "ZD", "LKr", "LBk", "XZ", "YZ", "ZZ"}) {
-            QString value;
-            if (!formulaValue(text(row, column), question, value))
-                return false;
-            sizes << value;
-        }
+        if (!formulaValues(row, {"XD", "YD", "ZD", "LKr", "LBk", "XZ", "YZ", "ZZ"}, question, sizes))
+            return false;
         QStringList values{orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), name,
                            sizes[0], sizes[1], sizes[2], text(row, "KrCode"), sizes[3], sizes[4], text(row, "SpD"),
                            dCnt, sizes[5], sizes[6], sizes[7], text(row, "SpZ"), zCnt};
@@ -163,20 +173,15 @@ bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &or
         if (!isGiven(count))
             continue;
         QString pMat, priceId;
-        if (!resolveMaterial(row.value(QStringLiteral("PMatID")), text(row, "RMatID"), orderId, question, pMat, priceId, nullptr))
+        if (!resolveMaterial(row, orderId, question,
+                             QStringLiteral("Не для всех длинномеров определен материал.\n\nПродолжить расчет?"), pMat,
+                             priceId, nullptr))
             return false;
-        if (priceId.isEmpty()) {
-            if (!askContinue(QStringLiteral("Не для всех длинномеров определен материал.\n\nПродолжить расчет?")))
-                return false;
+        if (priceId.isEmpty())
             continue;
-        }
         QStringList sizes;
-        for (const char *column : {"XD", "YD", "ZD"}) {
-            QString value;
-            if (!formulaValue(text(row, column), question, value))
-                return false;
-            sizes << value;
-        }
+        if (!formulaValues(row, {"XD", "YD", "ZD"}, question, sizes))
+            return false;
         memdbBatch.append(insertRow(QStringLiteral("CustomerNSItemTDet"),
                                     QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,DCh,SortD,DetName,XD,YD,ZD,DCnt,DCalcType"),
                                     {orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), text(row, "DetName"),
@@ -195,13 +200,12 @@ bool ItemCalculator::calculateFittings(const QString &itemId, const QString &ord
         if (!isGiven(count))
             continue;
         QString pMat, priceId;
-        if (!resolveMaterial(row.value(QStringLiteral("PMatID")), text(row, "RMatID"), orderId, question, pMat, priceId, nullptr))
+        if (!resolveMaterial(row, orderId, question,
+                             QStringLiteral("Не для всей фурнитуры определен материал.\n\nПродолжить расчет?"), pMat,
+                             priceId, nullptr))
             return false;
-        if (priceId.isEmpty()) {
-            if (!askContinue(QStringLiteral("Не для всей фурнитуры определен материал.\n\nПродолжить расчет?")))
-                return false;
+        if (priceId.isEmpty())
             continue;
-        }
         memdbBatch.append(insertRow(QStringLiteral("CustomerNSItemFurn"),
                                     QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,FCh,SortD,UnID,FCount"),
                                     {orderId, itemId, pMat, priceId, text(row, "FCh"), text(row, "SortD"), text(row, "UnID"), count}));

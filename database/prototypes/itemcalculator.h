@@ -91,8 +91,14 @@ private:
     QSqlRecord orderChoice(const QString &pMatId, const QString &orderId);
     // A formula column's value; false after "Нет". Empty formulas give an empty value.
     bool formulaValue(const QString &formula, const QString &question, QString &value);
-    bool resolveMaterial(const QVariant &pMatId, const QString &rMatFormula, const QString &orderId,
-                         const QString &question, QString &pMat, QString &priceId, QStringList *processings);
+    // The values of formula columns of a row, in their order; false after "Нет".
+    bool formulaValues(const QSqlRecord &row, std::initializer_list<const char *> columns, const QString &question,
+                       QStringList &values);
+    // The material of a prototype row: the price row of the order's choice for PMatID (with
+    // its processings when asked), or the value of the RMatID formula. A row left without a
+    // material asks noMaterial; false after "Нет", an empty priceId when the row is skipped.
+    bool resolveMaterial(const QSqlRecord &row, const QString &orderId, const QString &question,
+                         const QString &noMaterial, QString &pMat, QString &priceId, QStringList *processings);
 
     // --- specification and costing ---
     bool buildSpecification(const QString &itemId, const QString &orderId);
