@@ -32,6 +32,7 @@
 #include <TopoDS_Vertex.hxx>
 
 #include <QMenu>
+#include <QToolTip>
 
 #include <TPrsStd_AISPresentation.hxx>
 #include <QMimeData>
@@ -137,6 +138,7 @@ private slots:
     void contourEditing_data();
     void contourEditing();
     void wallActivatedByClick();
+    void mouseHintsFollowTheSetting();
     void propertiesOfASplineAreLogged();
     void backgroundColourOfTheMenuView_data();
     void backgroundColourOfTheMenuView();
@@ -1317,6 +1319,26 @@ void TestViewWidget::wallActivatedByClick()
     int activeAfter = -1;
     integerAt(objectLabel(root, roomTag), {4, 20, 4}, &activeAfter);
     QVERIFY2(activeAfter != activeBefore, qPrintable(QStringLiteral("%1 %2").arg(activeBefore).arg(activeAfter)));
+}
+
+void TestViewWidget::mouseHintsFollowTheSetting()
+{
+    myBrelvikView *v = activeView(Top);
+    addBox(-50, -50, 0, 100);
+    m_window->fitAllViews();
+    macroAnalizer()->setInteractionMode(42); // objects by name: state 27
+    const QPoint over = pixelOf(v, gp_Pnt(0, 0, 100));
+    setToolTipsEnabled(false);
+    move(v, over);
+    QVERIFY(!QToolTip::isVisible());
+    setToolTipsEnabled(true);
+    move(v, over + QPoint(1, 0));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), myBrelvikView::stateToolTip(27, true));
+    // Ending the command hides the hint.
+    macroAnalizer()->cancelCommand();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    setToolTipsEnabled(false);
 }
 
 QTEST_MAIN(TestViewWidget)
