@@ -135,39 +135,42 @@ int CuttingEngine::cellNumber(const QVariant &value)
     return 0;
 }
 
-QVector<SheetRow> CuttingEngine::readSheetRows(const QAbstractItemModel &model)
+namespace {
+
+// Rows 0 .. rowCount-2 of a sheet or part table: material, X, Y and count stand in columns
+// 1 to 4 of both; fillRest reads the columns of its own kind through cell(column).
+template<class Row, class FillRest>
+QVector<Row> readTableRows(const QAbstractItemModel &model, FillRest fillRest)
 {
-    QVector<SheetRow> rows;
-    auto cell = [&](int r, int c) { return cellNumber(model.data(model.index(r, c), Qt::DisplayRole)); };
+    QVector<Row> rows;
     for (int r = 0; r < model.rowCount() - 1; ++r) {
-        SheetRow row;
-        row.material = cell(r, 1);
-        row.X = cell(r, 2);
-        row.Y = cell(r, 3);
-        row.count = cell(r, 4);
-        row.left = cell(r, 6);
-        row.right = cell(r, 7);
-        row.top = cell(r, 8);
-        row.bottom = cell(r, 9);
+        auto cell = [&](int c) { return CuttingEngine::cellNumber(model.data(model.index(r, c), Qt::DisplayRole)); };
+        Row row;
+        row.material = cell(1);
+        row.X = cell(2);
+        row.Y = cell(3);
+        row.count = cell(4);
+        fillRest(row, cell);
         rows.append(row);
     }
     return rows;
 }
 
+} // namespace
+
+QVector<SheetRow> CuttingEngine::readSheetRows(const QAbstractItemModel &model)
+{
+    return readTableRows<SheetRow>(model, [](SheetRow &row, const auto &cell) {
+        row.left = cell(6);
+        row.right = cell(7);
+        row.top = cell(8);
+        row.bottom = cell(9);
+    });
+}
+
 QVector<PartRow> CuttingEngine::readPartRows(const QAbstractItemModel &model)
 {
-    QVector<PartRow> rows;
-    auto cell = [&](int r, int c) { return cellNumber(model.data(model.index(r, c), Qt::DisplayRole)); };
-    for (int r = 0; r < model.rowCount() - 1; ++r) {
-        PartRow row;
-        row.material = cell(r, 1);
-        row.X = cell(r, 2);
-        row.Y = cell(r, 3);
-        row.count = cell(r, 4);
-        row.rotate = cell(r, 5);
-        rows.append(row);
-    }
-    return rows;
+    return readTableRows<PartRow>(model, [](PartRow &row, const auto &cell) { row.rotate = cell(5); });
 }
 
 bool CuttingEngine::run(const QAbstractItemModel &sheetModel, const QAbstractItemModel &partModel,
