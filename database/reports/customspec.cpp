@@ -89,18 +89,13 @@ void RCustomSpec::preview(const QString &title)
 
 void RCustomSpec::paintCustomSpec(QPrinter *printer)
 {
-    m_page = PageRect::of(printer);
-    m_columns = tableColumns(m_page.usableWidth(), kFractions);
-    m_yMax = (m_page.B - m_page.T + 1) - m_rowHeight - m_gap;
-    m_pages = Pagination::of(m_rows.size(), m_page.T + 6 * m_rowHeight + m_gap, m_page.T + 2 * m_rowHeight,
-                             m_rowHeight, m_yMax);
-
-    paintPages(printer, m_pages.pageCount, [this](QPainter &painter, int page) { drawPage(painter, page); });
+    m_table = TableLayout::of(printer, kFractions, m_rows.size(), m_rowHeight, m_gap, 6 * m_rowHeight + m_gap);
+    paintPages(printer, m_table.pages.pageCount, [this](QPainter &painter, int page) { drawPage(painter, page); });
 }
 
 void RCustomSpec::drawPage(QPainter &painter, int page)
 {
-    const PageRect &p = m_page;
+    const PageRect &p = m_table.page;
     const int h = m_rowHeight;
     m_y = p.T;
     if (page == 1) {
@@ -111,31 +106,26 @@ void RCustomSpec::drawPage(QPainter &painter, int page)
         drawOrderHeader(painter);
     }
     painter.setFont(m_boldFont);
-    drawColumnHeader(painter, p, m_y, h, m_columns,
+    drawColumnHeader(painter, p, m_y, h, m_table.columns,
                      {QStringLiteral("№"), QStringLiteral("Материал"), QStringLiteral("Ед.изм."), QStringLiteral("Колич."),
                       QStringLiteral("Цена ед."), QStringLiteral("Сумма")});
     painter.setFont(m_bodyFont);
     m_y += h;
-    const int bodyTop = m_y;
-    drawPageFooter(painter, p, h, page, m_pages.pageCount);
+    drawPageFooter(painter, p, h, page, m_table.pages.pageCount);
 
-    const int start = m_pages.startRow(page);
-    for (int i = start; i < m_rows.size() && (m_y + h <= m_yMax || m_pages.opensPage(page, i)); ++i) {
+    m_y = m_table.drawRows(painter, page, m_rows.size(), m_y, [&](int i, int y) {
         const QStringList &row = m_rows.at(i);
-        for (int k = 0; k < m_columns.size(); ++k) {
-            const TableColumn &c = m_columns.at(k);
-            painter.drawText(QRect(p.L + c.start + 2, m_y, c.width - 2, h), k < 3 ? Qt::AlignLeft : Qt::AlignRight,
+        for (int k = 0; k < m_table.columns.size(); ++k) {
+            const TableColumn &c = m_table.columns.at(k);
+            painter.drawText(QRect(p.L + c.start + 2, y, c.width - 2, h), k < 3 ? Qt::AlignLeft : Qt::AlignRight,
                              k == 0 ? QString::number(i + 1) : row.at(k - 1));
         }
-        painter.drawLine(p.L + 1, m_y + h, p.R - p.L, m_y + h);
-        m_y += h;
-    }
-    drawBodyRules(painter, p, bodyTop, m_y, m_columns);
+    });
 }
 
 void RCustomSpec::drawOrderHeader(QPainter &painter)
 {
-    const PageRect &p = m_page;
+    const PageRect &p = m_table.page;
     const int h = m_rowHeight;
     const int W = p.usableWidth();
     const int a = int(0.096 * W), b = int(0.74 * W), c = int(0.059 * W), d = int(0.105 * W);

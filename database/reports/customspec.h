@@ -37,10 +37,7 @@ private:
     QString m_telephone;
     int m_gap = 4;
     int m_rowHeight = 20;
-    PageRect m_page;
-    QVector<TableColumn> m_columns;
-    int m_yMax = 0;
-    Pagination m_pages;
+    TableLayout m_table;
     int m_y = 0;
 };
 

@@ -55,18 +55,13 @@ void RPriceList::preview()
 
 void RPriceList::paintPriceList(QPrinter *printer)
 {
-    m_page = PageRect::of(printer);
-    m_columns = tableColumns(m_page.usableWidth(), kFractions);
-    m_yMax = (m_page.B - m_page.T + 1) - m_rowHeight - m_gap;
-    m_pages = Pagination::of(m_rows.size(), m_page.T + 3 * m_rowHeight + 2 * m_gap,
-                             m_page.T + 2 * m_rowHeight, m_rowHeight, m_yMax);
-
-    paintPages(printer, m_pages.pageCount, [this](QPainter &painter, int page) { drawPage(painter, page); });
+    m_table = TableLayout::of(printer, kFractions, m_rows.size(), m_rowHeight, m_gap, 3 * m_rowHeight + 2 * m_gap);
+    paintPages(printer, m_table.pages.pageCount, [this](QPainter &painter, int page) { drawPage(painter, page); });
 }
 
 void RPriceList::drawPage(QPainter &painter, int page)
 {
-    const PageRect &p = m_page;
+    const PageRect &p = m_table.page;
     const int h = m_rowHeight;
     m_y = p.T;
     if (page == 1) {
@@ -80,28 +75,23 @@ void RPriceList::drawPage(QPainter &painter, int page)
         m_y += h + m_gap;
     }
     painter.setFont(m_headerFont);
-    drawColumnHeader(painter, p, m_y, h, m_columns,
+    drawColumnHeader(painter, p, m_y, h, m_table.columns,
                      {QStringLiteral("№"), QStringLiteral("Наименование"), QStringLiteral("Артикул"),
                       QStringLiteral("Ед.изм."), QStringLiteral("Цена")});
     painter.setFont(m_bodyFont);
     m_y += h;
-    const int bodyTop = m_y;
-    drawPageFooter(painter, p, h, page, m_pages.pageCount);
+    drawPageFooter(painter, p, h, page, m_table.pages.pageCount);
 
-    const int start = m_pages.startRow(page);
-    for (int i = start; i < m_rows.size() && (m_y + h <= m_yMax || m_pages.opensPage(page, i)); ++i) {
+    m_y = m_table.drawRows(painter, page, m_rows.size(), m_y, [&](int i, int y) {
         const QStringList &row = m_rows.at(i);
         for (int k = 0; k < 4; ++k) {
-            const TableColumn &c = m_columns.at(k);
-            painter.drawText(QRect(p.L + c.start + 2, m_y, c.width, h), Qt::AlignLeft,
+            const TableColumn &c = m_table.columns.at(k);
+            painter.drawText(QRect(p.L + c.start + 2, y, c.width, h), Qt::AlignLeft,
                              k == 0 ? QString::number(i + 1) : row.at(k - 1));
         }
-        const TableColumn &price = m_columns.at(4);
-        painter.drawText(QRect(p.L + price.start + 2, m_y, price.width - 2, h), Qt::AlignRight, row.at(3));
-        painter.drawLine(p.L + 1, m_y + h, p.R - p.L, m_y + h);
-        m_y += h;
-    }
-    drawBodyRules(painter, p, bodyTop, m_y, m_columns);
+        const TableColumn &price = m_table.columns.at(4);
+        painter.drawText(QRect(p.L + price.start + 2, y, price.width - 2, h), Qt::AlignRight, row.at(3));
+    });
 }
 
 } // namespace brv

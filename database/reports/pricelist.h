@@ -29,11 +29,8 @@ private:
     int m_gap = 4;
     int m_rowHeight = 20;
     QList<QStringList> m_rows;
-    Pagination m_pages;
-    int m_yMax = 0;
-    PageRect m_page;
+    TableLayout m_table;
     int m_y = 0;
-    QVector<TableColumn> m_columns;
 };
 
 } // namespace brv

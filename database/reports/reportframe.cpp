@@ -131,6 +131,33 @@ void drawPageFooter(QPainter &painter, const PageRect &page, int rowHeight, int 
                      QStringLiteral("Стр. %1 из %2").arg(pageNumber).arg(pageCount));
 }
 
+TableLayout TableLayout::of(QPrinter *printer, const QVector<double> &fractions, int rowCount, int rowHeight, int gap,
+                            int firstRowTop)
+{
+    TableLayout layout;
+    layout.page = PageRect::of(printer);
+    layout.columns = tableColumns(layout.page.usableWidth(), fractions);
+    layout.rowHeight = rowHeight;
+    layout.yMax = (layout.page.B - layout.page.T + 1) - rowHeight - gap;
+    layout.pages = Pagination::of(rowCount, layout.page.T + firstRowTop, layout.page.T + 2 * rowHeight, rowHeight,
+                                  layout.yMax);
+    return layout;
+}
+
+int TableLayout::drawRows(QPainter &painter, int pageNumber, int rowCount, int y,
+                          const std::function<void(int row, int y)> &drawRow) const
+{
+    const int top = y;
+    for (int i = pages.startRow(pageNumber); i < rowCount && (y + rowHeight <= yMax || pages.opensPage(pageNumber, i));
+         ++i) {
+        drawRow(i, y);
+        painter.drawLine(page.L + 1, y + rowHeight, page.R - page.L, y + rowHeight);
+        y += rowHeight;
+    }
+    drawBodyRules(painter, page, top, y, columns);
+    return y;
+}
+
 void paintPages(QPrinter *printer, int pageCount, const std::function<void(QPainter &, int)> &drawPage)
 {
     const int first = printer->fromPage() == 0 ? 1 : printer->fromPage();

@@ -75,6 +75,26 @@ struct TableColumn
 // Widths of the columns as truncated fractions of the usable width, with running starts.
 QVector<TableColumn> tableColumns(int usableWidth, const QVector<double> &fractions);
 
+// A paginated table on the printer's pages: its columns, the last y a row may end at
+// (above the footer) and the rows each page holds.
+struct TableLayout
+{
+    PageRect page;
+    QVector<TableColumn> columns;
+    int rowHeight = 0;
+    int yMax = 0;
+    Pagination pages;
+
+    // firstRowTop: how far below the page top the first row starts on page 1; on later
+    // pages the rows start below the repeated column header.
+    static TableLayout of(QPrinter *printer, const QVector<double> &fractions, int rowCount, int rowHeight, int gap,
+                          int firstRowTop);
+    // Draws the rows of a page from y on: each through drawRow(row, y) with a rule under it,
+    // then the body's vertical rules. Returns the y below the last row drawn.
+    int drawRows(QPainter &painter, int pageNumber, int rowCount, int y,
+                 const std::function<void(int row, int y)> &drawRow) const;
+};
+
 // The column header of a paginated table at y: centred texts in cells 2 units right of each
 // rule and the frame in the thick pen. Leaves the thin pen selected.
 void drawColumnHeader(QPainter &painter, const PageRect &page, int y, int rowHeight,
