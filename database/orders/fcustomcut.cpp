@@ -7,19 +7,14 @@
 #include "database/data/globals.h"
 #include "database/data/queryhelpers.h"
 #include "tablekit/mymodel.h"
-#include "tablekit/universaldelegate.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <csignal>
 #include <sys/types.h>
@@ -125,13 +120,6 @@ private:
     qint64 m_pid = 0;
 };
 
-QPushButton *button(const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 } // namespace
 
 void startCuttingQueue(const QString &customId, const QStringList &materials)
@@ -141,36 +129,13 @@ void startCuttingQueue(const QString &customId, const QStringList &materials)
 
 } // namespace brv
 
-FCustomCut::FCustomCut(const QString &customId) : QDialog(nullptr), customId(customId)
+FCustomCut::FCustomCut(const QString &customId)
+    : TickListDialog(QStringLiteral("FCustomCut"), QStringLiteral("Выбор материалов для раскроя"), 350, 300, 0,
+                     "StartCutting", QStringLiteral("Раскрой")),
+      customId(customId)
 {
-    brv::applyOrderDialogLook(this, QStringLiteral("FCustomCut"), QStringLiteral("Выбор материалов для раскроя"), 350, 300);
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    auto *top = new QHBoxLayout;
-    top->setObjectName(QStringLiteral("horizontalLayout_2"));
-    QPushButton *selectAll = brv::button("SelectAll", QStringLiteral("Все"));
-    QPushButton *hideAll = brv::button("HideAll", QStringLiteral("Сброс"));
-    selectAll->setAutoDefault(false);
-    hideAll->setAutoDefault(false);
-    top->addWidget(selectAll);
-    top->addWidget(hideAll);
-    top->addStretch();
-    layout->addLayout(top);
-    tableView = new QTableView;
-    tableView->setObjectName(QStringLiteral("tableView"));
-    brv::applyOrderTableLook(tableView);
-    layout->addWidget(tableView);
-    auto *bottom = new QHBoxLayout;
-    bottom->setObjectName(QStringLiteral("horizontalLayout"));
-    bottom->addStretch();
-    QPushButton *start = brv::button("StartCutting", QStringLiteral("Раскрой"));
-    start->setDefault(true);
-    QPushButton *close = brv::button("Close", QStringLiteral("Закрыть"));
-    close->setAutoDefault(false);
-    bottom->addWidget(start);
-    bottom->addWidget(close);
-    layout->addLayout(bottom);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    actionButton->setAutoDefault(true);
+    actionButton->setDefault(true);
 
     brv::coverTextsOfParts(customId);
     const QString main = brv::settingsDbPath();
@@ -201,42 +166,17 @@ FCustomCut::FCustomCut(const QString &customId) : QDialog(nullptr), customId(cus
         table << brv::SqlStatement("INSERT INTO CutMaterials (Checked,Name) VALUES(?,?);", {0, name});
     brv::execSqlBatch(table, brv::memoryConnectionName());
 
-    m_model = new MyModel;
-    m_model->setQuery(QStringLiteral("SELECT Checked,Name FROM CutMaterials;"),
-                      QSqlDatabase::database(brv::memoryConnectionName()));
-    m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("Выб."));
-    m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("Название материала"));
-    m_model->columnAlignments.insert(0, 2);
-    m_model->editableColumns.insert(0);
-    m_delegate = new UniversalDelegate(m_model);
-    m_delegate->columnKinds.insert(0, 1);
-    tableView->setItemDelegate(m_delegate);
-    tableView->setModel(m_model);
-    tableView->resizeColumnsToContents();
-    tableView->horizontalHeader()->setStretchLastSection(true);
-
-    connect(selectAll, &QPushButton::clicked, this, &FCustomCut::SelectAll);
-    connect(hideAll, &QPushButton::clicked, this, &FCustomCut::HideAll);
-    connect(start, &QPushButton::clicked, this, &FCustomCut::startCutting);
+    showRows(QStringLiteral("SELECT Checked,Name FROM CutMaterials;"), QSqlDatabase::database(brv::memoryConnectionName()),
+             1, QStringLiteral("Название материала"));
+    connect(actionButton, &QPushButton::clicked, this, &FCustomCut::startCutting);
 }
 
 FCustomCut::~FCustomCut()
 {
     if (m_model) {
-        m_model->clear();
-        delete m_model;
+        releaseModel();
         brv::closeMemoryDatabase();
     }
-}
-
-void FCustomCut::SelectAll()
-{
-    brv::setAllTicks(tableView, 0, 1);
-}
-
-void FCustomCut::HideAll()
-{
-    brv::setAllTicks(tableView, 0, 0);
 }
 
 void FCustomCut::startCutting()

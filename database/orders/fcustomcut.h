@@ -1,14 +1,11 @@
 #pragma once
-#include <QDialog>
-#include <QStringList>
+#include "database/orders/ticklistdialog.h"
 
-class MyModel;
-class QTableView;
-class UniversalDelegate;
+#include <QStringList>
 
 // "Выбор материалов для раскроя": the panel materials of one order's parts marked for
 // cutting; hands the parts of each ticked material to the cutting program.
-class FCustomCut : public QDialog
+class FCustomCut : public TickListDialog
 {
     Q_OBJECT
 public:
@@ -18,17 +15,9 @@ public:
     QString customId;
     QStringList materialNames;
     bool materialsFound = false;
-    QTableView *tableView = nullptr;
 
 public slots:
-    void SelectAll();
-    void HideAll();
     void startCutting();
-
-private:
-
-    MyModel *m_model = nullptr;
-    UniversalDelegate *m_delegate = nullptr;
 };
 
 namespace brv {

@@ -9,94 +9,25 @@
 #include "database/reports/workorders.h"
 #include "database/reports/zakazschet.h"
 #include "tablekit/mymodel.h"
-#include "tablekit/universaldelegate.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QSqlDatabase>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include <memory>
 
-namespace {
-
-QPushButton *button(const char *name, const QString &text)
+FCustomRep::FCustomRep(FCustom *order)
+    : TickListDialog(QStringLiteral("FCustomRep"), QStringLiteral("Выбор отчетов для печати"), 296, 383, 2, "Print",
+                     QStringLiteral("Печать")),
+      m_order(order)
 {
-    auto *b = new QPushButton(text);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    showRows(QStringLiteral("SELECT RepID,RepName,Ch,RepText FROM CurrentReports WHERE HideRep != '1' ORDER BY Srt;"),
+             QSqlDatabase::database(brv::settingsDbPath()), 3, QStringLiteral("Название отчета"), {0, 1});
+    connect(actionButton, &QPushButton::clicked, this, &FCustomRep::startPrint);
 }
 
-} // namespace
-
-FCustomRep::FCustomRep(FCustom *order) : QDialog(nullptr), m_order(order)
-{
-    brv::applyOrderDialogLook(this, QStringLiteral("FCustomRep"), QStringLiteral("Выбор отчетов для печати"), 296, 383);
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    auto *top = new QHBoxLayout;
-    top->setObjectName(QStringLiteral("horizontalLayout_2"));
-    QPushButton *selectAll = button("SelectAll", QStringLiteral("Все"));
-    QPushButton *hideAll = button("HideAll", QStringLiteral("Сброс"));
-    top->addWidget(selectAll);
-    top->addWidget(hideAll);
-    top->addStretch();
-    layout->addLayout(top);
-    tableView = new QTableView;
-    tableView->setObjectName(QStringLiteral("tableView"));
-    brv::applyOrderTableLook(tableView);
-    layout->addWidget(tableView);
-    auto *bottom = new QHBoxLayout;
-    bottom->setObjectName(QStringLiteral("horizontalLayout"));
-    bottom->addStretch();
-    QPushButton *print = button("Print", QStringLiteral("Печать"));
-    QPushButton *close = button("Close", QStringLiteral("Закрыть"));
-    bottom->addWidget(print);
-    bottom->addWidget(close);
-    layout->addLayout(bottom);
-
-    m_model = new MyModel;
-    m_model->setQuery(QStringLiteral("SELECT RepID,RepName,Ch,RepText FROM CurrentReports WHERE HideRep != '1' ORDER BY Srt;"),
-                      QSqlDatabase::database(brv::settingsDbPath()));
-    m_model->setHeaderData(2, Qt::Horizontal, QStringLiteral("Выб."));
-    m_model->setHeaderData(3, Qt::Horizontal, QStringLiteral("Название отчета"));
-    m_model->columnAlignments.insert(2, 2);
-    m_model->editableColumns.insert(2);
-    m_delegate = new UniversalDelegate(m_model);
-    m_delegate->columnKinds.insert(2, 1);
-    tableView->setItemDelegate(m_delegate);
-    tableView->setModel(m_model);
-    tableView->hideColumn(0);
-    tableView->hideColumn(1);
-    tableView->resizeColumnsToContents();
-    tableView->horizontalHeader()->setStretchLastSection(true);
-
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(print, &QPushButton::clicked, this, &FCustomRep::startPrint);
-    connect(selectAll, &QPushButton::clicked, this, &FCustomRep::SelectAll);
-    connect(hideAll, &QPushButton::clicked, this, &FCustomRep::HideAll);
-}
-
-FCustomRep::~FCustomRep()
-{
-    m_model->clear();
-    delete m_model;
-}
-
-void FCustomRep::SelectAll()
-{
-    brv::setAllTicks(tableView, 2, 1);
-}
-
-void FCustomRep::HideAll()
-{
-    brv::setAllTicks(tableView, 2, 0);
-}
+FCustomRep::~FCustomRep() = default;
 
 void FCustomRep::closeEvent(QCloseEvent *event)
 {

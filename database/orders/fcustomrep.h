@@ -1,25 +1,18 @@
 #pragma once
-#include <QDialog>
+#include "database/orders/ticklistdialog.h"
 
 class FCustom;
-class MyModel;
-class QTableView;
-class UniversalDelegate;
 
 // "Выбор отчетов для печати": the documents of CurrentReports with a tick each; prints the
 // ticked ones of the open order one after the other and remembers the ticks.
-class FCustomRep : public QDialog
+class FCustomRep : public TickListDialog
 {
     Q_OBJECT
 public:
     explicit FCustomRep(FCustom *order);
     ~FCustomRep() override;
 
-    QTableView *tableView = nullptr;
-
 public slots:
-    void SelectAll();
-    void HideAll();
     void startPrint();
     void closeEvent(QCloseEvent *event) override;
 
@@ -27,6 +20,4 @@ private:
     void printReport(const QString &name, const QString &title, bool &recalculated, bool &saved);
 
     FCustom *m_order;
-    MyModel *m_model = nullptr;
-    UniversalDelegate *m_delegate = nullptr;
 };

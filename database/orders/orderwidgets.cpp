@@ -18,18 +18,6 @@ void applyOrderTableLook(QTableView *view)
     view->verticalHeader()->setDefaultSectionSize(20);
 }
 
-void setAllTicks(QTableView *view, int column, int value)
-{
-    QAbstractItemModel *model = view->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex cell = model->index(row, column);
-        if (model->data(cell, Qt::EditRole).toInt() != value) {
-            model->setData(cell, value, Qt::EditRole);
-            view->update(cell);
-        }
-    }
-}
-
 void applyOrderDialogLook(QWidget *dialog, const QString &objectName, const QString &title, int width, int height)
 {
     dialog->setObjectName(objectName);

@@ -10,10 +10,6 @@ namespace brv {
 // light grey alternate colour, rows 20 pixels high.
 void applyOrderTableLook(QTableView *view);
 
-// Sets the tick column of every row of the view's model to value (1 ticked, 0 not), row by
-// row, leaving the rows that have it already.
-void setAllTicks(QTableView *view, int column, int value);
-
 // Window icon, size and title of the order windows' dialogs.
 void applyOrderDialogLook(QWidget *dialog, const QString &objectName, const QString &title, int width, int height);
 
