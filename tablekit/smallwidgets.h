@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QObject>
 
+class QTableView;
+
 // Turns a mouse press on any widget it watches into one signal; the widget never sees
 // the press. KeyPressed(QObject*) names the watched widget for the editor's panels.
 class MouseKeyClicked : public QObject
@@ -31,3 +33,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
+
+// The suite's look of an editable table: every trigger edits, alternate rows in light grey,
+// rows 20 pixels high.
+void applyTableLook(QTableView *view);

@@ -9,6 +9,7 @@
 #include "cutting/ui/margindialog.h"
 #include "database/data/connections.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/smallwidgets.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
@@ -67,18 +68,6 @@ QFrame *verticalLine(QWidget *parent)
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
-}
-
-void setupView(QTableView *view)
-{
-    QPalette palette = view->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::AlternateBase, QColor(232, 232, 232));
-    view->setPalette(palette);
-    view->setAlternatingRowColors(true);
-    view->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->verticalHeader()->setDefaultSectionSize(20);
 }
 
 // One INSERT of a table row; every value an SQL string literal.
@@ -291,7 +280,8 @@ QWidget *MainWindow::buildListsTab()
         boxLayout->addLayout(row);
         view = new QTableView(box);
         view->setObjectName(viewName);
-        setupView(view);
+        applyTableLook(view);
+        view->horizontalHeader()->setStretchLastSection(true);
         boxLayout->addWidget(view);
         specSplitter->addWidget(box);
     };

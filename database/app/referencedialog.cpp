@@ -3,6 +3,7 @@
 #include "database/app/appresources.h"
 #include "database/data/globals.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/smallwidgets.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
@@ -33,14 +34,8 @@ ReferenceTableDialog::~ReferenceTableDialog() = default;
 
 void ReferenceTableDialog::styleTableView(QTableView *view)
 {
-    QPalette palette = view->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::AlternateBase, QColor(232, 232, 232));
-    view->setPalette(palette);
-    view->setAlternatingRowColors(true);
-    view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    applyTableLook(view);
     view->horizontalHeader()->setStretchLastSection(true);
-    view->verticalHeader()->setDefaultSectionSize(20);
 }
 
 QAction *ReferenceTableDialog::createDeleteAction(QObject *parent)

@@ -163,7 +163,7 @@ void FCustom::setupForm()
     hl3->addLayout(vl);
     tableSf2 = named(new QTableView, "tableSf2");
     tableSf2->setFixedHeight(110);
-    brv::applyOrderTableLook(tableSf2);
+    applyTableLook(tableSf2);
     hl3->addWidget(tableSf2);
 
     auto *grl = named(new QGridLayout, "grl");
@@ -224,7 +224,7 @@ void FCustom::setupForm()
     // Item table and sums page.
     auto *hl5 = named(new QHBoxLayout, "hl5");
     tableSf1 = named(new QTableView, "tableSf1");
-    brv::applyOrderTableLook(tableSf1);
+    applyTableLook(tableSf1);
     hl5->addWidget(tableSf1);
     grl1 = named(new QGridLayout, "grl1");
     grl1->setSpacing(2);

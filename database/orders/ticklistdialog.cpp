@@ -3,6 +3,7 @@
 #include "database/app/formwidgets.h"
 #include "database/orders/orderwidgets.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/smallwidgets.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ TickListDialog::TickListDialog(const QString &objectName, const QString &title, 
     layout->addLayout(top);
     tableView = new QTableView;
     tableView->setObjectName(QStringLiteral("tableView"));
-    brv::applyOrderTableLook(tableView);
+    applyTableLook(tableView);
     layout->addWidget(tableView);
     auto *bottom = new QHBoxLayout;
     bottom->setObjectName(QStringLiteral("horizontalLayout"));
