@@ -3,6 +3,7 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/protolibrary.h"
+#include "editor/dialogs/dialogsregistry.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/interiorscript.h"
 #include "editor/modeling/modelingregistry.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     installBrelvikViews();
     registerModelingBuilders();
     registerInteriorBuilders();
+    registerEditDialogs();
     frameHooks().roomDialog = []() { macroAnalizer()->room(0, 0, 0, 0, false); };
     frameHooks().loadPrototypeLibrary = [](const QString &file) { loadPrototypeLibrary(file); };
     // The script engine is made with the room and prototype functions added.

@@ -141,8 +141,7 @@ void MainWindow::buildActionsAndMenus()
         QAction *entry = recent->addAction(QString());
         entry->setVisible(false);
         connect(entry, &QAction::triggered, this, [this, entry]() {
-            if (frameHooks().executeLine)
-                frameHooks().executeLine(entry->data().toString());
+            macroAnalizer()->executeLine(entry->data().toString());
         });
         m_recentActions.append(entry);
     }
@@ -610,11 +609,9 @@ void MainWindow::textChangedMacro(const QString &text)
 
 void MainWindow::sendClickedMacroExec()
 {
-    if (!frameHooks().executeLine)
-        return;
     const QString line = commandLine();
     m_consoleLine->clear();
-    frameHooks().executeLine(line);
+    macroAnalizer()->executeLine(line);
 }
 
 bool MainWindow::cancelCommand()

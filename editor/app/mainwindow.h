@@ -36,13 +36,12 @@ private:
 };
 
 // What later parts of the editor plug into the frame: running macro files (the script
-// library), the room dialog (the interior design), text commands typed in the console
-// (the command interpreter) and reading a prototype library. Unset hooks do nothing.
+// library), the room dialog (the interior design) and reading a prototype library.
+// Unset hooks do nothing.
 struct FrameHooks
 {
     std::function<bool(const QString &file, bool redisplayAfter, bool quiet)> runMacroFile;
     std::function<void()> roomDialog;
-    std::function<void(const QString &line)> executeLine;
     std::function<void(const QString &file)> loadPrototypeLibrary;
     // The model catalogue widget of HelperPan, made on the models folder and opened on
     // the folder stored in the settings; and the folder it shows (stored on closing).

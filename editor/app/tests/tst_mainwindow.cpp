@@ -265,12 +265,14 @@ private slots:
         QVERIFY(window.findChild<QToolBar *>(QStringLiteral("HistoryPanel")));
         QVERIFY(window.findChild<QToolBar *>(QStringLiteral("PanelMac")));
 
-        // A typed line goes to the command interpreter.
-        QStringList executed;
-        frameHooks().executeLine = [&](const QString &line) { executed.append(line); };
-        window.setCommandLine(QStringLiteral("точка 1 2 3"));
+        // A typed line goes to the command interpreter, which answers in the history.
+        window.newDocument(false);
+        window.setCommandLine(QStringLiteral("foo 1 2"));
         execute->click();
-        QCOMPARE(executed, QStringList{QStringLiteral("точка 1 2 3")});
+        QVERIFY(window.consoleLine()->text().isEmpty());
+        QVERIFY2(history->toPlainText().contains(
+                     QStringLiteral("Нет такой команды: foo 1 2. Обратитесь к справочнику макрокоманд.")),
+                 qPrintable(history->toPlainText()));
         closeQuietly(window);
     }
 
