@@ -1,14 +1,12 @@
 #include "database/app/foperators.h"
 
+#include "database/app/formwidgets.h"
+
 #include <QIcon>
 
 FOperators::FOperators() : brv::ReferenceTableDialog(nullptr)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("FOperators"));
-    resize(262, 352);
-    setWindowTitle(QStringLiteral("Список операторов"));
-    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    brv::setFormLook(this, QStringLiteral("FOperators"), QStringLiteral("Список операторов"), QSize(262, 352));
     buildStandardLayout();
 
     brv::ReferenceTableSpec spec;

@@ -1,12 +1,23 @@
 #include "database/app/formwidgets.h"
 
+#include "database/app/appresources.h"
 #include "database/app/referencedialog.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
 namespace brv {
+
+void setFormLook(QWidget *form, const QString &objectName, const QString &title, const QSize &size)
+{
+    initBrvBaseResources(); // the icon lives in the program's resources
+    form->setObjectName(objectName);
+    form->setWindowTitle(title);
+    form->setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    form->resize(size);
+}
 
 QPushButton *namedButton(const QString &name, const QString &text, QWidget *parent, bool autoDefault)
 {

@@ -6,12 +6,16 @@ class QAction;
 class QLabel;
 class QObject;
 class QPushButton;
+class QSize;
 class QWidget;
 
 namespace brv {
 
 // Pieces of the forms that are built in code, each under the object name the rest of the
 // program and the tests find it by.
+
+// The head of a form: object name, title, the settings icon and the starting size.
+void setFormLook(QWidget *form, const QString &objectName, const QString &title, const QSize &size);
 
 // A push button; autoDefault off unless asked for.
 QPushButton *namedButton(const QString &name, const QString &text, QWidget *parent, bool autoDefault = false);

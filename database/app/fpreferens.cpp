@@ -1,6 +1,6 @@
 #include "database/app/fpreferens.h"
 
-#include "database/app/appresources.h"
+#include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
 #include "database/app/referencetable.h"
 #include "database/data/connections.h"
@@ -26,11 +26,7 @@ const int kButtonColumn = 4;
 
 FPreferens::FPreferens() : QDialog(nullptr), m_model(new MyModel(nullptr))
 {
-    initBrvBaseResources();
-    setObjectName(QStringLiteral("FPreferens"));
-    resize(600, 400);
-    setWindowTitle(QStringLiteral("Настройка путей программы"));
-    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    brv::setFormLook(this, QStringLiteral("FPreferens"), QStringLiteral("Настройка путей программы"), QSize(600, 400));
 
     auto *vertical = new QVBoxLayout(this);
     auto *head = new QHBoxLayout();

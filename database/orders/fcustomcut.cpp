@@ -1,5 +1,4 @@
 #include "database/orders/fcustomcut.h"
-#include "database/orders/orderwidgets.h"
 
 #include "common/appfolder.h"
 #include "cutting/core/cuttingsettings.h"

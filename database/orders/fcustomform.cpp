@@ -1,7 +1,7 @@
 // The laid-out widgets of the order form.
 #include "database/orders/fcustom.h"
-#include "database/orders/orderwidgets.h"
 
+#include "database/app/formwidgets.h"
 #include "tablekit/smallwidgets.h"
 
 #include <QDateEdit>
@@ -79,10 +79,8 @@ QLineEdit *sumCell(const QString &name, const QString &text, int width, bool cen
 
 void FCustom::setupForm()
 {
-    setObjectName(QStringLiteral("FCustom"));
-    setWindowTitle(QStringLiteral("Бланк проекта"));
-    setFixedSize(900, 600);
-    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    brv::setFormLook(this, QStringLiteral("FCustom"), QStringLiteral("Бланк проекта"), QSize(900, 600));
+    setFixedSize(size());
 
     auto *top = named(new QVBoxLayout(this), "verticalLayout_3");
 

@@ -1,6 +1,5 @@
 #include "database/orders/fcustomrep.h"
 #include "database/orders/fcustom.h"
-#include "database/orders/orderwidgets.h"
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"

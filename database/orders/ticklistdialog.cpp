@@ -1,7 +1,6 @@
 #include "database/orders/ticklistdialog.h"
 
 #include "database/app/formwidgets.h"
-#include "database/orders/orderwidgets.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
 #include "tablekit/universaldelegate.h"
@@ -17,7 +16,7 @@ TickListDialog::TickListDialog(const QString &objectName, const QString &title, 
                                int tickColumn, const char *actionName, const QString &actionText)
     : QDialog(nullptr), m_tickColumn(tickColumn)
 {
-    brv::applyOrderDialogLook(this, objectName, title, width, height);
+    brv::setFormLook(this, objectName, title, QSize(width, height));
     auto *layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
     auto *top = new QHBoxLayout;

@@ -1,6 +1,5 @@
 #include "database/prices/fcoversguide.h"
 
-#include "database/app/appresources.h"
 #include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
 #include "database/data/guidelookups.h"
@@ -22,11 +21,7 @@ namespace brv {
 
 FCoversGuide::FCoversGuide()
 {
-    initBrvBaseResources();
-    setObjectName(QStringLiteral("FCoversGuide"));
-    setWindowTitle(QStringLiteral("Материалы при обработке деталей"));
-    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
-    resize(514, 400);
+    setFormLook(this, QStringLiteral("FCoversGuide"), QStringLiteral("Материалы при обработке деталей"), QSize(514, 400));
 
     BCoverTypes = namedButton(QStringLiteral("BCoverTypes"), QStringLiteral("Типы обработок"), this, true);
     RunVar = namedButton(QStringLiteral("RunVar"), QStringLiteral("Переменные"), this, true);

@@ -145,10 +145,7 @@ FPrice::~FPrice() = default;
 
 void FPrice::buildForm()
 {
-    setObjectName(QStringLiteral("FPrice"));
-    setWindowTitle(QStringLiteral("Прайс-лист расходных материалов"));
-    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
-    resize(800, 600);
+    setFormLook(this, QStringLiteral("FPrice"), QStringLiteral("Прайс-лист расходных материалов"), QSize(800, 600));
 
     label_25 = namedLabel(QStringLiteral("label_25"), QStringLiteral("Фильтры:"), this);
     QFont bold = label_25->font();

@@ -1,5 +1,6 @@
 #include "database/prices/guideeditors.h"
 
+#include "database/app/formwidgets.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
@@ -32,10 +33,7 @@ ReferenceTableSpec guideSpec(const QString &table, const QString &key, const QSt
 
 void GuideTableDialog::setupGuide(const GuideEditorSetup &setup)
 {
-    setObjectName(setup.objectName);
-    setWindowTitle(setup.title);
-    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
-    resize(setup.size);
+    setFormLook(this, setup.objectName, setup.title, setup.size);
     buildStandardLayout();
 
     m_references = setup.references;

@@ -1,6 +1,6 @@
 #include "database/prices/priceformulas.h"
 
-#include "database/app/appresources.h"
+#include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -20,15 +20,6 @@
 namespace brv {
 
 namespace {
-
-void setDialogLook(QDialog *dialog, const QString &name, const QString &title, const QSize &size)
-{
-    initBrvBaseResources();
-    dialog->setObjectName(name);
-    dialog->setWindowTitle(title);
-    dialog->setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
-    dialog->resize(size);
-}
 
 QPushButton *closeButton(QWidget *parent)
 {
@@ -142,7 +133,7 @@ void PriceColumnsDialog::reject()
 
 FOthod::FOthod()
 {
-    setDialogLook(this, QStringLiteral("FOthod"),
+    setFormLook(this, QStringLiteral("FOthod"),
                   QStringLiteral("Для  материалов деталей учет отходов раскроя и направления шпона"), QSize(643, 620));
     auto *variable = new QPushButton(QStringLiteral("Переменные"), this);
     variable->setObjectName(QStringLiteral("Variable"));
@@ -176,7 +167,7 @@ void FOthod::ShowVariable()
 
 FFurnVes::FFurnVes()
 {
-    setDialogLook(this, QStringLiteral("FFurnVes"), QStringLiteral("Штуко-килограммы"), QSize(392, 281));
+    setFormLook(this, QStringLiteral("FFurnVes"), QStringLiteral("Штуко-килограммы"), QSize(392, 281));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_view);
     auto *buttons = new QHBoxLayout;
@@ -197,7 +188,7 @@ FFurnVes::FFurnVes()
 
 FVariables::FVariables() : QDialog(nullptr), m_view(new QTableView(this)), m_model(new MyModel(nullptr))
 {
-    setDialogLook(this, QStringLiteral("FVariables"),
+    setFormLook(this, QStringLiteral("FVariables"),
                   QStringLiteral("Список переменных, допустимых в формулах обработок"), QSize(333, 304));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_view);

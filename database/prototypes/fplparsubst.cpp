@@ -1,5 +1,6 @@
 #include "database/prototypes/fplparsubst.h"
 
+#include "database/app/formwidgets.h"
 #include "database/data/guidelookups.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
@@ -11,10 +12,7 @@
 FPLParSubst::FPLParSubst(const QString &parameterKey, const QString &purposeKey)
     : m_parameterKey(QString::number(parameterKey.toLongLong())), m_purposeKey(purposeKey)
 {
-    setObjectName(QStringLiteral("FPLParSubst"));
-    resize(237, 319);
-    setWindowTitle(QStringLiteral("Возможные типы материала для параметра"));
-    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    brv::setFormLook(this, QStringLiteral("FPLParSubst"), QStringLiteral("Возможные типы материала для параметра"), QSize(237, 319));
     buildStandardLayout();
 
     brv::ReferenceTableSpec spec;

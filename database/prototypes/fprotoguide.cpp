@@ -228,10 +228,7 @@ FProtoGuide::~FProtoGuide()
 
 void FProtoGuide::buildForm()
 {
-    setObjectName(QStringLiteral("FProtoGuide"));
-    setWindowTitle(QStringLiteral("Прототипы конструкций"));
-    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
-    resize(900, 794);
+    brv::setFormLook(this, QStringLiteral("FProtoGuide"), QStringLiteral("Прототипы конструкций"), QSize(900, 794));
     setWindowFlags(Qt::Window);
     brv::placeInScreenCentre(this);
     if (brv::windowState(brv::WindowProtoGuide) == Qt::WindowMaximized)

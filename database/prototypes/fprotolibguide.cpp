@@ -76,10 +76,7 @@ FProtoLibGuide::~FProtoLibGuide() = default;
 
 void FProtoLibGuide::buildForm()
 {
-    setObjectName(QStringLiteral("FProtoLibGuide"));
-    resize(661, 684);
-    setWindowTitle(QStringLiteral("Библиотеки прототипов"));
-    setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
+    brv::setFormLook(this, QStringLiteral("FProtoLibGuide"), QStringLiteral("Библиотеки прототипов"), QSize(661, 684));
     setWindowFlags(Qt::Window);
     brv::placeInScreenCentre(this);
 
