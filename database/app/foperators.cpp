@@ -13,7 +13,6 @@ FOperators::FOperators() : brv::ReferenceTableDialog(nullptr)
     spec.table = QStringLiteral("Operators");
     spec.keyField = QStringLiteral("OperatorID");
     spec.selectSql = QStringLiteral("SELECT * FROM Operators;");
-    spec.nextIdSql = QStringLiteral("SELECT MAX(OperatorID)+1 FROM Operators;");
     spec.updateFields = QStringList{QStringLiteral("Nmb"), QStringLiteral("Operator")};
     spec.headers = {{1, QStringLiteral("№")}, {2, QStringLiteral("Оператор")}};
     spec.editableColumns = {1, 2};

@@ -43,7 +43,7 @@ void ReferenceTable::load(const QString &masterKey)
     m_model->setQuery(sql, db);
     for (auto it = m_spec.headers.constBegin(); it != m_spec.headers.constEnd(); ++it)
         m_model->setHeaderData(it.key(), Qt::Horizontal, it.value(), Qt::EditRole);
-    m_model->loadNextId(m_spec.nextIdSql, db);
+    m_model->loadNextId(m_spec.nextIdSql(), db);
     m_model->appendRow();
 }
 

@@ -23,7 +23,6 @@ struct ReferenceTableSpec
     QString table;         // the table the statements write
     QString keyField;      // its key, column 0 of the SELECT
     QString selectSql;     // the rows shown; a detail table's SELECT has "%1" for the master key
-    QString nextIdSql;     // the largest key plus one
     QString linkField;     // detail tables: the column that holds the master key
     QStringList updateFields;        // the fields an UPDATE of a changed row writes
     QHash<int, QString> headers;     // header text per shown column
@@ -34,6 +33,9 @@ struct ReferenceTableSpec
     QSet<int> growColumns;           // typing here grows the table; empty: every column
     QSet<int> emptySkipColumns;      // ignored besides the key when deciding a row is empty
     bool shrinks = true;             // emptying the last row turns it back into the trailing row
+
+    // The next key: the largest key plus one.
+    QString nextIdSql() const { return QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(keyField, table); }
 };
 
 // One editable table of a reference dialog: the model with its trailing row, the delegate,

@@ -51,7 +51,6 @@ FCoversGuide::FCoversGuide()
     base.keyField = QStringLiteral("ProcessingBaseID");
     base.selectSql = QStringLiteral("SELECT ProcessingBaseID,ProcessingTypeID,Name,ReportName,Description "
                                     "FROM ProcessingBase ORDER BY ProcessingTypeID,Name;");
-    base.nextIdSql = QStringLiteral("SELECT MAX(ProcessingBaseID)+1 FROM ProcessingBase;");
     base.updateFields = QStringList{QStringLiteral("ProcessingTypeID"), QStringLiteral("Name"),
                                     QStringLiteral("Description"), QStringLiteral("ReportName")};
     base.headers = {{1, QStringLiteral("Тип обработки")}, {2, QStringLiteral("Усл. обозначение")},
@@ -65,7 +64,6 @@ FCoversGuide::FCoversGuide()
     add.linkField = QStringLiteral("ProcessingBaseID");
     add.selectSql = QStringLiteral("SELECT ProcessingCalcID,ProcessingBaseID,Code,PriceID,Formula "
                                    "FROM ProcessingCalc WHERE ProcessingBaseID='%1';");
-    add.nextIdSql = QStringLiteral("SELECT MAX(ProcessingCalcID)+1 FROM ProcessingCalc;");
     add.updateFields = QStringList{QStringLiteral("PriceID"), QStringLiteral("Code"), QStringLiteral("Formula")};
     add.headers = {{2, QStringLiteral("Код")}, {3, QStringLiteral("Материал")}, {4, QStringLiteral("Формула")}};
     add.editableColumns = {2, 3, 4};

@@ -72,7 +72,6 @@ FPrice::FPrice()
     prices.table = QStringLiteral("Price");
     prices.keyField = QStringLiteral("PriceID");
     prices.selectSql = priceSelect();
-    prices.nextIdSql = QStringLiteral("SELECT MAX(PriceID)+1 FROM Price;");
     prices.updateFields = QStringList{QStringLiteral("ConstrID"), QStringLiteral("MatID"), QStringLiteral("MName"),
                                       QStringLiteral("UnitsID"),  QStringLiteral("Articul"), QStringLiteral("Price")};
     prices.headers = {{0, QStringLiteral("ID")},      {1, QStringLiteral("Назначение")}, {2, QStringLiteral("Групп.имя")},
@@ -87,7 +86,6 @@ FPrice::FPrice()
     sizes.keyField = QStringLiteral("PriceTrID");
     sizes.linkField = QStringLiteral("PriceID");
     sizes.selectSql = QStringLiteral("SELECT * FROM PriceTr WHERE PriceID='%1' ORDER BY TpX, TpY, TpZ;");
-    sizes.nextIdSql = QStringLiteral("SELECT MAX(PriceTrID)+1 FROM PriceTr;");
     sizes.updateFields = QStringList{QStringLiteral("TpX"), QStringLiteral("TpY"), QStringLiteral("TpZ"),
                                      QStringLiteral("Price")};
     sizes.headers = {{0, QStringLiteral("ID")},
@@ -248,7 +246,7 @@ void FPrice::listPrices(const QString &select)
     model->setQuery(select, db);
     for (auto it = masterTable()->spec().headers.constBegin(); it != masterTable()->spec().headers.constEnd(); ++it)
         model->setHeaderData(it.key(), Qt::Horizontal, it.value(), Qt::EditRole);
-    model->loadNextId(masterTable()->spec().nextIdSql, db);
+    model->loadNextId(masterTable()->spec().nextIdSql(), db);
     model->appendRow();
     Price->resizeColumnsToContents();
     // No price row is current after the reload: the size table is empty until one is.

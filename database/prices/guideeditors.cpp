@@ -22,7 +22,6 @@ ReferenceTableSpec guideSpec(const QString &table, const QString &key, const QSt
     spec.table = table;
     spec.keyField = key;
     spec.selectSql = select;
-    spec.nextIdSql = QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(key, table);
     spec.updateFields = updateFields;
     spec.headers = headers;
     spec.editableColumns = editable;

@@ -20,7 +20,6 @@ FPLParSubst::FPLParSubst(const QString &parameterKey, const QString &purposeKey)
     spec.keyField = QStringLiteral("ProtoLibParamMatConnectID");
     // The parameter key is a number of this program, formatted as one.
     spec.selectSql = QStringLiteral("SELECT * FROM ProtoLibParamMatConnect WHERE ProtoLibParamID = %1;").arg(m_parameterKey);
-    spec.nextIdSql = QStringLiteral("SELECT MAX(ProtoLibParamMatConnectID)+1 FROM ProtoLibParamMatConnect;");
     spec.updateFields = QStringList{QStringLiteral("MaterialID")};
     spec.headers = {{2, QStringLiteral("Тип материала")}};
     spec.editableColumns = {2};

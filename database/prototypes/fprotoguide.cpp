@@ -170,7 +170,6 @@ brv::ReferenceTableSpec detailSpec(int kind)
     }
     spec.linkField = QStringLiteral("ProtoID");
     spec.selectSql = QStringLiteral("SELECT * FROM %1 WHERE ProtoID = %2 ORDER BY %3;").arg(spec.table, QStringLiteral("%1"), order);
-    spec.nextIdSql = QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(spec.keyField, spec.table);
     spec.hiddenColumns.insert(1);
     spec.emptySkipColumns.insert(1);
     return spec;
@@ -190,7 +189,6 @@ FProtoGuide::FProtoGuide(const QString &libraryName) : m_libraryName(libraryName
     list.linkField = QStringLiteral("ProtoLibName");
     list.selectSql = QStringLiteral("SELECT * FROM Proto WHERE ProtoLibName = "
                                     "(SELECT ProtoLibName FROM ProtoLib WHERE ProtoLibID = %1) ORDER BY ProtoSort;");
-    list.nextIdSql = QStringLiteral("SELECT MAX(ProtoID)+1 FROM Proto;");
     list.updateFields = QStringList{QStringLiteral("ProtoSort"), QStringLiteral("ProtoName"), QStringLiteral("ProtoPic"),
                                     QStringLiteral("ProtoDMacro"), QStringLiteral("ProtoOMacro")};
     list.headers = headersFrom(2, {QStringLiteral("№"), QStringLiteral("Наименование прототипа"),

@@ -33,7 +33,6 @@ FProtoLibGuide::FProtoLibGuide()
     libraries.table = QStringLiteral("ProtoLib");
     libraries.keyField = QStringLiteral("ProtoLibID");
     libraries.selectSql = QStringLiteral("SELECT * FROM ProtoLib;");
-    libraries.nextIdSql = QStringLiteral("SELECT MAX(ProtoLibID)+1 FROM ProtoLib;");
     libraries.updateFields = QStringList{QStringLiteral("ProtoLibSort"), QStringLiteral("ProtoLibName"),
                                          QStringLiteral("ProtoLibCaption"), QStringLiteral("ProtoSubPath"),
                                          QStringLiteral("Share")};
@@ -48,7 +47,6 @@ FProtoLibGuide::FProtoLibGuide()
     parameters.keyField = QStringLiteral("ProtoLibParamID");
     parameters.linkField = QStringLiteral("ProtoLibID");
     parameters.selectSql = QStringLiteral("SELECT * FROM ProtoLibParam WHERE ProtoLibID = %1;");
-    parameters.nextIdSql = QStringLiteral("SELECT MAX(ProtoLibParamID)+1 FROM ProtoLibParam;");
     parameters.updateFields = QStringList{QStringLiteral("Sort"), QStringLiteral("Name"), QStringLiteral("Type"),
                                           QStringLiteral("ConstrID")};
     parameters.headers = {{2, QStringLiteral("№")}, {3, QStringLiteral("Имя")}, {4, QStringLiteral("Тип")},

@@ -41,7 +41,6 @@ public:
         master.table = QStringLiteral("Presets");
         master.keyField = QStringLiteral("PresetID");
         master.selectSql = QStringLiteral("SELECT * FROM Presets;");
-        master.nextIdSql = QStringLiteral("SELECT MAX(PresetID)+1 FROM Presets;");
         master.updateFields = QStringList{QStringLiteral("Name"), QStringLiteral("Flag")};
         master.editableColumns = {1, 2};
         master.editorKinds = {{2, 1}};
@@ -53,7 +52,6 @@ public:
         detail.keyField = QStringLiteral("ItemID");
         detail.linkField = QStringLiteral("PresetID");
         detail.selectSql = QStringLiteral("SELECT * FROM Items WHERE PresetID = %1;");
-        detail.nextIdSql = QStringLiteral("SELECT MAX(ItemID)+1 FROM Items;");
         detail.updateFields = QStringList{QStringLiteral("Code")};
         detail.editableColumns = {2};
         detail.hiddenColumns = {1};
