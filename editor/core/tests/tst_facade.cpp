@@ -4,30 +4,17 @@
 #include <QtTest>
 
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/editorfixture.h"
 
-#include "editor/core/editorframe.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 
 using brvtest::DialogAnswerer;
+using brvtest::RecordingFrame;
 
 namespace {
-
-// Records what the facade shows, in place of the main window.
-class RecordingFrame : public EditorFrame
-{
-public:
-    QWidget *frameWidget() override { return nullptr; }
-    void appendHistory(const QString &text) override { history << text; }
-    void setCommandPrompt(const QString &text) override { prompt = text; }
-    void showStatusMessage(const QString &text) override { status = text; }
-    void clearHistory() override { history.clear(); }
-
-    QStringList history;
-    QString prompt, status;
-};
 
 const QString NoDocumentTitle = QStringLiteral("Ошибка при выполнении команды.");
 

@@ -1,8 +1,5 @@
 #pragma once
-// What the interior tests share: a frame that records the history, library materials,
-// solid measures and a driver for modal dialogs that need more than one button press.
-
-#include "editor/core/editorframe.h"
+// What the interior tests share: library materials, solid measures and a driver for modal dialogs that need more than one button press.
 
 #include <QMessageBox>
 #include <QStringList>
@@ -15,17 +12,6 @@
 #include <TopoDS_Shape.hxx>
 
 namespace interiortest {
-
-class RecordingFrame : public EditorFrame
-{
-public:
-    QWidget *frameWidget() override { return nullptr; }
-    void appendHistory(const QString &text) override { history << text; }
-    void setCommandPrompt(const QString &) override {}
-    void showStatusMessage(const QString &) override {}
-    void clearHistory() override { history.clear(); }
-    QStringList history;
-};
 
 // Runs the steps on the modal dialogs in the order they appear; each step gets the
 // dialog and must close it. Message boxes are recorded by title and text.

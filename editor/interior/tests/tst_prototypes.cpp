@@ -22,6 +22,7 @@
 #include "editor/modeling/modelingregistry.h"
 #include "editor/script/macroengine.h"
 #include "editor/script/scriptsupport.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
@@ -113,43 +114,36 @@ private slots:
     void catalogueInsert();
 
 private:
-    TDF_Label root() { return m_facade->rootLabel(); }
+    TDF_Label root() { return m_editor.facade->rootLabel(); }
     bool run(const QString &program);
     void writeLibrary(const QString &file, const QStringList &extra = {});
     TDF_Label placed();
     EditProtoDialog *openDialog(const TDF_Label &object);
     QLineEdit *realEdit(EditProtoDialog *dialog, int parId);
 
-    brvtest::TestEnv *m_env = nullptr;
-    MacroAnalizer *m_facade = nullptr;
-    RecordingFrame m_frame;
+    brvtest::EditorFixture m_editor;
     Handle(TDocStd_Document) m_document;
     int m_macros = 0;
 };
 
 void TestPrototypes::initTestCase()
 {
-    m_env = new brvtest::TestEnv;
-    setAppFolder(m_env->appDir());
     registerInteriorScriptFunctions();
-    createApplicationGlobals();
+    m_editor.start();
     registerModelingBuilders();
     registerInteriorBuilders();
-    m_facade = macroAnalizer();
-    m_facade->setFrame(&m_frame);
     QScriptEngine &engine = macroEngine()->scriptEngine();
     engine.globalObject().setProperty(QStringLiteral("makeProto"), engine.newFunction(makeProto));
-    m_env->writeFile(QStringLiteral("lib/Shkaf.smac"), QByteArray("\xEF\xBB\xBF") + CabinetMacro);
+    m_editor.env->writeFile(QStringLiteral("lib/Shkaf.smac"), QByteArray("\xEF\xBB\xBF") + CabinetMacro);
     QImage picture(60, 90, QImage::Format_RGB32);
     picture.fill(Qt::darkYellow);
-    QVERIFY(picture.save(m_env->path(QStringLiteral("lib/shkaf.png"))));
-    m_env->writeFile(QStringLiteral("lib/Broken.smac"), "\xEF\xBB\xBFthrow new Error('сломан');\n");
+    QVERIFY(picture.save(m_editor.env->path(QStringLiteral("lib/shkaf.png"))));
+    m_editor.env->writeFile(QStringLiteral("lib/Broken.smac"), "\xEF\xBB\xBFthrow new Error('сломан');\n");
 }
 
 void TestPrototypes::cleanupTestCase()
 {
-    m_facade->setFrame(nullptr);
-    delete m_env;
+    m_editor.stop();
 }
 
 void TestPrototypes::init()
@@ -157,15 +151,15 @@ void TestPrototypes::init()
     clearProtoRegistry();
     protoInfos().clear();
     groupParameterNames().clear();
-    writeLibrary(m_env->path(QStringLiteral("lib/Kitchen.v2.db")));
+    writeLibrary(m_editor.env->path(QStringLiteral("lib/Kitchen.v2.db")));
     openSettingsConnection(ConnectionKinds::Proto);
-    loadPrototypeLibrary(m_env->path(QStringLiteral("lib/Kitchen.v2.db")));
+    loadPrototypeLibrary(m_editor.env->path(QStringLiteral("lib/Kitchen.v2.db")));
     closeSettingsConnection(ConnectionKinds::Proto);
     newOcafDocument(m_document, XmlFormatType);
     prepareObjectRoot(m_document->Main());
     m_document->SetUndoLimit(10);
-    m_facade->setActiveDocument(m_document);
-    m_frame.history.clear();
+    m_editor.facade->setActiveDocument(m_document);
+    m_editor.frame.history.clear();
 }
 
 void TestPrototypes::cleanup()
@@ -176,7 +170,7 @@ void TestPrototypes::cleanup()
             dialogs << w;
     for (const QPointer<QWidget> &w : dialogs)
         delete w.data();
-    m_facade->setActiveDocument(Handle(TDocStd_Document)());
+    m_editor.facade->setActiveDocument(Handle(TDocStd_Document)());
     closeOcafDocument(m_document);
 }
 
@@ -204,14 +198,14 @@ void TestPrototypes::writeLibrary(const QString &file, const QStringList &extra)
 
 bool TestPrototypes::run(const QString &program)
 {
-    QString file = m_env->path(QStringLiteral("run%1.smac").arg(++m_macros));
-    m_env->writeFile(QStringLiteral("run%1.smac").arg(m_macros), "\xEF\xBB\xBF" + program.toUtf8());
-    return m_facade->runMacroFile(file, false, true);
+    QString file = m_editor.env->path(QStringLiteral("run%1.smac").arg(++m_macros));
+    m_editor.env->writeFile(QStringLiteral("run%1.smac").arg(m_macros), "\xEF\xBB\xBF" + program.toUtf8());
+    return m_editor.facade->runMacroFile(file, false, true);
 }
 
 TDF_Label TestPrototypes::placed()
 {
-    const QVector<int> tags = m_facade->prototypeObjectTags();
+    const QVector<int> tags = m_editor.facade->prototypeObjectTags();
     return tags.isEmpty() ? TDF_Label() : objectLabel(root(), tags.last());
 }
 
@@ -221,7 +215,7 @@ void TestPrototypes::libraryReader()
     const ProtoInfo info = protoInfos().value(17);
     QCOMPARE(info.protoName, QStringLiteral("Шкаф"));
     QCOMPARE(info.protoOMacro, QStringLiteral("Shkaf"));
-    QCOMPARE(info.libraryFile, m_env->path(QStringLiteral("lib/Kitchen.v2.db")));
+    QCOMPARE(info.libraryFile, m_editor.env->path(QStringLiteral("lib/Kitchen.v2.db")));
     QCOMPARE(protoParameterCount(17), 7);
     QCOMPARE(protoParameters(17)[0].ParName, QStringLiteral("S"));
     QCOMPARE(protoParameters(17)[0].MinValue.toDouble(), 300.0);
@@ -235,7 +229,7 @@ void TestPrototypes::libraryReader()
     // An empty Proto table registers nothing.
     clearProtoRegistry();
     protoInfos().clear();
-    const QString empty = m_env->path(QStringLiteral("lib/Empty.db"));
+    const QString empty = m_editor.env->path(QStringLiteral("lib/Empty.db"));
     QVERIFY(brvtest::SqliteFixture::create(empty, {"CREATE TABLE Proto (ProtoID INTEGER, ProtoName TEXT, ProtoPic TEXT, "
                                                    "ProtoOMacro TEXT, ProtoSort INTEGER)"}));
     openSettingsConnection(ConnectionKinds::Proto);
@@ -284,7 +278,7 @@ void TestPrototypes::valueLists()
 
 void TestPrototypes::laterLibraryReplacesPrototype()
 {
-    const QString second = m_env->path(QStringLiteral("lib/Other.db"));
+    const QString second = m_editor.env->path(QStringLiteral("lib/Other.db"));
     QFile::remove(second);
     QVERIFY(brvtest::SqliteFixture::create(second, {
         "CREATE TABLE Proto (ProtoID INTEGER, ProtoName TEXT, ProtoPic TEXT, ProtoOMacro TEXT, ProtoSort INTEGER)",
@@ -310,15 +304,15 @@ void TestPrototypes::addProtoPlacesAndNamesThePiece()
     QVERIFY(!piece.IsNull());
     QCOMPARE(driverName(piece), QStringLiteral("Group"));
     QCOMPARE(prototypeString(piece), QStringLiteral("Kitchen 17"));
-    QVERIFY(m_frame.history.contains(QStringLiteral("последний ") + ::objectName(piece)));
+    QVERIFY(m_editor.frame.history.contains(QStringLiteral("последний ") + ::objectName(piece)));
     QVERIFY(std::fabs(minX(piece) - 1000) < 1e-6);
     QVERIFY(std::fabs(sizeX(piece) - 600) < 1e-6);
     // A fractional number names the prototype it truncates to; 0, 0, 0 leaves the piece.
     QVERIFY(run(QStringLiteral("AddProto(17.9, 0, 0, 0);")));
-    QCOMPARE(m_facade->prototypeObjectTags().size(), 2);
+    QCOMPARE(m_editor.facade->prototypeObjectTags().size(), 2);
     QVERIFY(std::fabs(minX(placed())) < 1e-6);
     // Only the prototype's own variables are left.
-    QCOMPARE(macroVariables().value(QStringLiteral("ProtoPath")).toString(), m_env->path(QStringLiteral("lib/")));
+    QCOMPARE(macroVariables().value(QStringLiteral("ProtoPath")).toString(), m_editor.env->path(QStringLiteral("lib/")));
     QCOMPARE(macroVariables().value(QStringLiteral("S")).toDouble(), 600.0);
 }
 
@@ -340,38 +334,38 @@ void TestPrototypes::addProtoRefusals()
     QFETCH(QString, call);
     QFETCH(QString, message);
     QVERIFY(run(QStringLiteral("try { %1; } catch (e) { history('ошибка: ' + e.message); }").arg(call)));
-    QVERIFY2(m_frame.history.contains(QStringLiteral("ошибка: ") + message), qPrintable(m_frame.history.join('|')));
-    QVERIFY(m_facade->objectTags().isEmpty());
+    QVERIFY2(m_editor.frame.history.contains(QStringLiteral("ошибка: ") + message), qPrintable(m_editor.frame.history.join('|')));
+    QVERIFY(m_editor.facade->objectTags().isEmpty());
 }
 
 void TestPrototypes::failedMacroMovesNothing()
 {
     QVERIFY(run(QStringLiteral("box(0, 0, 0, 100, 100, 100);")));
-    const int keep = m_facade->lastObjectTag();
+    const int keep = m_editor.facade->lastObjectTag();
     ModalSteps steps;
     steps.press(QStringLiteral("OK"));
     QVERIFY(run(QStringLiteral("AddProto(20, 500, 0, 0);")));
     QCOMPARE(steps.pending(), 0);
     QCOMPARE(steps.titles.value(0), QStringLiteral("Ошибка выполнения"));
-    QCOMPARE(m_facade->lastObjectTag(), keep);
+    QCOMPARE(m_editor.facade->lastObjectTag(), keep);
     Bnd_Box box;
     BRepBndLib::AddOptimal(objectShape(objectLabel(root(), keep)), box, false, false);
     QVERIFY(std::fabs(box.CornerMin().X()) < 1e-6);
-    QVERIFY(m_frame.history.join('\n').contains(QStringLiteral("завершилось неудачей")));
+    QVERIFY(m_editor.frame.history.join('\n').contains(QStringLiteral("завершилось неудачей")));
 }
 
 void TestPrototypes::loadConstants()
 {
-    const QString file = m_env->path(QStringLiteral("tmp.db"));
+    const QString file = m_editor.env->path(QStringLiteral("tmp.db"));
     QVERIFY(brvtest::SqliteFixture::create(file, {
         "CREATE TABLE TempConstants (VARSETID INTEGER, VARNAME TEXT, VARVALUE TEXT)",
         "INSERT INTO TempConstants VALUES (3, 'S', '800'), (3, 'Name', 'Дуб'), (4, 'S', '100')"}));
     QVERIFY(run(QStringLiteral("LoadConstants('%1', 3); history('S=' + GetPar('S', 0));").arg(file)));
-    QVERIFY(m_frame.history.contains(QStringLiteral("S=800")));
+    QVERIFY(m_editor.frame.history.contains(QStringLiteral("S=800")));
     QVERIFY(run(QStringLiteral("try { LoadConstants('%1', 3); } catch (e) { history(e.message); }\n"
-                               "history('S=' + GetPar('S', 0));").arg(m_env->path(QStringLiteral("none.db")))));
-    QVERIFY(m_frame.history.contains(QStringLiteral("Указанный файл не существует\nКоманда LoadConstants.")));
-    QCOMPARE(m_frame.history.count(QStringLiteral("S=800")), 2);
+                               "history('S=' + GetPar('S', 0));").arg(m_editor.env->path(QStringLiteral("none.db")))));
+    QVERIFY(m_editor.frame.history.contains(QStringLiteral("Указанный файл не существует\nКоманда LoadConstants.")));
+    QCOMPARE(m_editor.frame.history.count(QStringLiteral("S=800")), 2);
     // Placing a prototype afterwards replaces the loaded constants.
     QVERIFY(run(QStringLiteral("AddProto(17, 0, 0, 0);")));
     QVERIFY(!macroVariables().contains(QStringLiteral("Name")));
@@ -387,9 +381,9 @@ void TestPrototypes::setParWritesThePrototypeString()
 void TestPrototypes::roomFunction()
 {
     QVERIFY(run(QStringLiteral("room(3000, 2700, 4000, 2130);")));
-    QVERIFY(m_frame.history.contains(
+    QVERIFY(m_editor.frame.history.contains(
         QStringLiteral("Команда: комната\nРезультат: Создали комнату по размерам: 3000 2700 4000. Уров нав: 2130")));
-    QCOMPARE(m_facade->objectTags().size(), 14);
+    QCOMPARE(m_editor.facade->objectTags().size(), 14);
 }
 
 EditProtoDialog *TestPrototypes::openDialog(const TDF_Label &object)
@@ -470,9 +464,9 @@ void TestPrototypes::dialogRebuildsInOneUndoStep()
     QCOMPARE(prototypeString(rebuilt), QStringLiteral("Kitchen 17 101 800"));
     QVERIFY(std::fabs(sizeX(rebuilt) - 800) < 1e-6);
     QCOMPARE(macroVariables().value(QStringLiteral("Hidden")).toDouble(), 50.0);
-    m_facade->Undo();
+    m_editor.facade->Undo();
     QVERIFY(isObjectLabel(objectLabel(root(), oldTag)));
-    QCOMPARE(m_facade->prototypeObjectTags(), QVector<int>{oldTag});
+    QCOMPARE(m_editor.facade->prototypeObjectTags(), QVector<int>{oldTag});
     QVERIFY(std::fabs(sizeX(objectLabel(root(), oldTag)) - 600) < 1e-6);
 }
 
@@ -525,11 +519,11 @@ void TestPrototypes::dialogWidgets()
     dialog->widget()->layout()->activate();
     QVERIFY(picture->geometry().left() > tabs->geometry().right());
     // "Отмена" leaves the document as it was.
-    const QVector<int> before = m_facade->objectTags();
+    const QVector<int> before = m_editor.facade->objectTags();
     for (QPushButton *b : dialog->findChildren<QPushButton *>())
         if (b->text() == QStringLiteral("Отмена"))
             b->click();
-    QCOMPARE(m_facade->objectTags(), before);
+    QCOMPARE(m_editor.facade->objectTags(), before);
 }
 
 void TestPrototypes::dialogRefusals_data()
@@ -570,7 +564,7 @@ void TestPrototypes::rebuildThatBuildsNothingKeepsOldPiece()
     QVERIFY(run(QStringLiteral("AddProto(17, 0, 0, 0);")));
     const int oldTag = placed().Tag();
     rebuildPrototypeObject(placed(), 17, {{101, 950.0}}, 0);
-    QCOMPARE(m_facade->prototypeObjectTags(), QVector<int>{oldTag});
+    QCOMPARE(m_editor.facade->prototypeObjectTags(), QVector<int>{oldTag});
     QVERIFY(std::fabs(sizeX(objectLabel(root(), oldTag)) - 600) < 1e-6);
 }
 
@@ -583,13 +577,13 @@ void TestPrototypes::rebuildByName()
     QCOMPARE(macroVariables().value(QStringLiteral("CurrentProtoInfo")).toString(), QStringLiteral("Kitchen 17 101 700 107 1"));
     // By name nothing is deleted or moved by the editor: the macro built a second piece.
     QVERIFY(isObjectLabel(piece));
-    QCOMPARE(m_facade->prototypeObjectTags().size(), 2);
+    QCOMPARE(m_editor.facade->prototypeObjectTags().size(), 2);
 }
 
 void TestPrototypes::editProtoFunction()
 {
     QVERIFY(run(QStringLiteral("AddProto(17, 0, 0, 0); history('открыт ' + EditProto(Last()));")));
-    QVERIFY(m_frame.history.contains(QStringLiteral("открыт true")));
+    QVERIFY(m_editor.frame.history.contains(QStringLiteral("открыт true")));
     EditProtoDialog *open = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *d = qobject_cast<EditProtoDialog *>(w))
@@ -611,10 +605,10 @@ void TestPrototypes::editProtoFunction()
         steps.press(QStringLiteral("OK"));
         QVERIFY(run(QStringLiteral("AddProto(17, 0, 0, 0); history('член ' + EditProto('%1'));").arg(member)));
         QCOMPARE(steps.texts.value(0), QStringLiteral("Выбранный объект не является прототипом."));
-        QVERIFY(m_frame.history.contains(QStringLiteral("член true")));
+        QVERIFY(m_editor.frame.history.contains(QStringLiteral("член true")));
     }
     QVERIFY(run(QStringLiteral("try { EditProto('нет'); } catch (e) { history(e.message); }")));
-    QVERIFY(m_frame.history.contains(QStringLiteral("Ошибка при выполнении команды EditProto.\nОбъект с именем нет не найден.")));
+    QVERIFY(m_editor.frame.history.contains(QStringLiteral("Ошибка при выполнении команды EditProto.\nОбъект с именем нет не найден.")));
 }
 
 void TestPrototypes::catalogueInsert()
@@ -632,7 +626,7 @@ void TestPrototypes::catalogueInsert()
     setPrototypeMarker(proto, QStringLiteral("Proto"), 1.0);
     setPrototypeString(proto, QStringLiteral("ProtoInfo"), QStringLiteral("Kitchen 17 101 450"));
     catalogue->CommitCommand();
-    const QString file = m_env->path(QStringLiteral("top.xml"));
+    const QString file = m_editor.env->path(QStringLiteral("top.xml"));
     QVERIFY(saveOcafDocument(catalogue, file));
     closeOcafDocument(catalogue);
 
@@ -641,27 +635,27 @@ void TestPrototypes::catalogueInsert()
     QVERIFY(run(QStringLiteral("AddProto(17, 0, 0, 0);")));
     setPrototypeString(placed(), QStringLiteral("ProtoInfo"), QStringLiteral("Kitchen 17 105 6"));
     QVERIFY(run(QStringLiteral("line(0,0,0, 1000,0,0); line(1000,0,0, 1000,600,0); line(1000,600,0, 0,600,0);")));
-    const int before = m_facade->objectTags().size();
+    const int before = m_editor.facade->objectTags().size();
     insertLibraryObject(file);
     QCOMPARE(macroVariables().value(QStringLiteral("CurrentProtoInfo")).toString(), QStringLiteral("Kitchen 17 105 6"));
     QCOMPARE(macroVariables().value(QStringLiteral("isProto")).toBool(), true);
     // The object's own pair (101 450) is not carried over: S has its default.
     QCOMPARE(macroVariables().value(QStringLiteral("S")).toDouble(), 600.0);
-    QVERIFY(m_facade->objectNames().filter(QStringLiteral("Столешница")).isEmpty());
+    QVERIFY(m_editor.facade->objectNames().filter(QStringLiteral("Столешница")).isEmpty());
     // The three lines became one contour, and the macro built its piece.
-    QCOMPARE(m_facade->objectTags().size(), before - 3 + 1 + 2);
-    QCOMPARE(m_facade->prototypeObjectTags().size(), 2);
+    QCOMPARE(m_editor.facade->objectTags().size(), before - 3 + 1 + 2);
+    QCOMPARE(m_editor.facade->prototypeObjectTags().size(), 2);
 
     // Into a document without curves the object is copied instead.
-    m_facade->Undo();
+    m_editor.facade->Undo();
     QVERIFY(run(QStringLiteral("point(0, 0, 0);")));
     Handle(TDocStd_Document) empty;
     newOcafDocument(empty, XmlFormatType);
     prepareObjectRoot(empty->Main());
-    m_facade->setActiveDocument(empty);
+    m_editor.facade->setActiveDocument(empty);
     insertLibraryObject(file);
-    QVERIFY(!m_facade->objectNames().filter(QStringLiteral("Столешница")).isEmpty());
-    m_facade->setActiveDocument(m_document);
+    QVERIFY(!m_editor.facade->objectNames().filter(QStringLiteral("Столешница")).isEmpty());
+    m_editor.facade->setActiveDocument(m_document);
     closeOcafDocument(empty);
 }
 

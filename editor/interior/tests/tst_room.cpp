@@ -6,12 +6,14 @@
 #include "editor/core/builderregistry.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
+#include "editor/core/objectgeometry.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/roomcommand.h"
 #include "editor/interior/roomdialog.h"
 #include "editor/modeling/modelingregistry.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/testenv.h"
 
 #include <QCheckBox>
@@ -20,6 +22,8 @@
 #include <QtTest>
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
@@ -42,6 +46,8 @@ private slots:
     void gridsLieOutsideWallAndUnderFloor();
     void zeroSizesTakeParametersAndDefaults();
     void activateWallMovesLevelAndGrid();
+    void hangingAlignmentUsesRoomLevel_data();
+    void hangingAlignmentUsesRoomLevel();
     void dialogBuildsWallsAndKeepsItsChoices();
     void cancelledDialogChangesNothing();
     void failedRebuildKeepsOldRoom();
@@ -52,62 +58,49 @@ private slots:
     void dialogWithoutFlagsWritesNoNumbers();
 
 private:
-    TDF_Label root() { return m_facade->rootLabel(); }
+    TDF_Label root() { return m_editor.facade->rootLabel(); }
     TDF_Label room() { return objectLabel(root(), RoomCommand().findRoom(root())); }
-    TDF_Label byName(const QString &name) { return m_facade->findObjectByName(name); }
+    TDF_Label byName(const QString &name) { return m_editor.facade->findObjectByName(name); }
     int roomInt(int index)
     {
         int v = -1;
         roomValue(room(), index, &v);
         return v;
     }
-    brvtest::TestEnv *m_env = nullptr;
-    MacroAnalizer *m_facade = nullptr;
-    RecordingFrame m_frame;
-    DocumentCommon *m_window = nullptr;
+    brvtest::EditorFixture m_editor;
 };
 
 void TestRoom::initTestCase()
 {
-    m_env = new brvtest::TestEnv;
-    setAppFolder(m_env->appDir());
-    createApplicationGlobals();
-    m_facade = macroAnalizer();
-    m_facade->setFrame(&m_frame);
+    m_editor.start();
     registerModelingBuilders();
     registerInteriorBuilders();
 }
 
 void TestRoom::cleanupTestCase()
 {
-    m_facade->setFrame(nullptr);
-    delete m_env;
+    m_editor.stop();
 }
 
 void TestRoom::init()
 {
     addRoomMaterials();
     setRoomParameters(nullptr, 0);
-    m_window = m_facade->newDocumentWindow(true);
-    m_frame.history.clear();
+    m_editor.openWindow();
+    m_editor.frame.history.clear();
 }
 
 void TestRoom::cleanup()
 {
-    if (m_window) {
-        m_window->setModified(false);
-        m_window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    m_window = nullptr;
+    m_editor.closeWindow();
 }
 
 void TestRoom::roomWithSizesBuildsFourteenObjects()
 {
-    m_facade->room(3000, 2700, 4000, 2130, true);
-    QCOMPARE(m_frame.history.value(0),
+    m_editor.facade->room(3000, 2700, 4000, 2130, true);
+    QCOMPARE(m_editor.frame.history.value(0),
              QStringLiteral("Команда: комната\nРезультат: Создали комнату по размерам: 3000 2700 4000. Уров нав: 2130"));
-    QCOMPARE(m_facade->objectTags().size(), 14);
+    QCOMPARE(m_editor.facade->objectTags().size(), 14);
     QString marker;
     QVERIFY(textAt(room(), {4, 20}, &marker));
     QCOMPARE(marker, QStringLiteral("myRoom"));
@@ -141,8 +134,8 @@ void TestRoom::roomWithSizesBuildsFourteenObjects()
 
     // Rebuilding replaces the room as a whole: still 14 objects, one room. The text
     // command with all sizes shows no dialog.
-    m_facade->executeLine(QStringLiteral("room 2000 2500 3000 0"));
-    QCOMPARE(m_facade->objectTags().size(), 14);
+    m_editor.facade->executeLine(QStringLiteral("room 2000 2500 3000 0"));
+    QCOMPARE(m_editor.facade->objectTags().size(), 14);
     QCOMPARE(roomInt(0), 2000);
 }
 
@@ -180,7 +173,7 @@ void TestRoom::gridLines()
 
 void TestRoom::gridsLieOutsideWallAndUnderFloor()
 {
-    m_facade->room(3000, 2700, 4000, 2130, true);
+    m_editor.facade->room(3000, 2700, 4000, 2130, true);
     Bnd_Box wall, floor;
     BRepBndLib::AddOptimal(objectShape(byName(QStringLiteral("WallEasyGrid"))), wall, false, false);
     BRepBndLib::AddOptimal(objectShape(byName(QStringLiteral("FloorEasyGrid"))), floor, false, false);
@@ -207,9 +200,50 @@ void TestRoom::zeroSizesTakeParametersAndDefaults()
     QCOMPARE(roomInt(1), 2650);
 }
 
+// A standing cabinet put against a hanging one meets it at the room's hanging level: the
+// hanging one's line at that level is the standing one's floor line.
+void TestRoom::hangingAlignmentUsesRoomLevel_data()
+{
+    QTest::addColumn<bool>("withRoom");
+    QTest::addColumn<double>("bottom"); // of the standing cabinet afterwards
+    QTest::newRow("room at 1800 keeps it on the floor") << true << 0.0;
+    QTest::newRow("no room: level 0 lifts it to the line") << false << 1800.0;
+}
+
+void TestRoom::hangingAlignmentUsesRoomLevel()
+{
+    QFETCH(bool, withRoom);
+    QFETCH(double, bottom);
+    if (withRoom)
+        m_editor.facade->room(3000, 2700, 4000, 1800, true);
+    const auto edge = [](double x1, double z1, double x2, double z2) {
+        return BRepBuilderAPI_MakeEdge(gp_Pnt(x1, 0, z1), gp_Pnt(x2, 0, z2)).Edge();
+    };
+    const auto cabinet = [&](const QString &name, const gp_Pnt &corner) {
+        const TDF_Label object = newObjectLabel(root(), QStringLiteral("Box"));
+        ::setObjectName(object, name);
+        setObjectShape(object, BRepPrimAPI_MakeBox(corner, 100, 50, 80).Shape());
+        return object;
+    };
+    const TDF_Label hanging = cabinet(QStringLiteral("Навесной"), gp_Pnt(0, 0, 1800));
+    setHangingFlag(hanging, QStringLiteral("Top"), true);
+    setContactEdge(hanging, 0, edge(0, 1800, 100, 1800));
+    setContactEdge(hanging, 1, edge(100, 1800, 0, 1800));
+    const TDF_Label standing = cabinet(QStringLiteral("Напольный"), gp_Pnt(400, 0, 0));
+    setContactEdge(standing, 0, edge(400, 0, 500, 0));
+    setContactEdge(standing, 1, edge(500, 0, 400, 0));
+    QVERIFY(alignByContactLines(hanging, standing));
+    Bnd_Box box;
+    BRepBndLib::Add(objectShape(standing), box);
+    double x1, y1, z1, x2, y2, z2;
+    box.Get(x1, y1, z1, x2, y2, z2);
+    QVERIFY2(qAbs(x1) < 1e-3 && qAbs(z1 - bottom) < 1e-3,
+             qPrintable(QStringLiteral("x %1 z %2").arg(x1).arg(z1)));
+}
+
 void TestRoom::activateWallMovesLevelAndGrid()
 {
-    m_facade->room(3000, 2700, 4000, 2130, true);
+    m_editor.facade->room(3000, 2700, 4000, 2130, true);
     const int oldLine = roomInt(9);
     QVERIFY(setActiveWall(byName(QStringLiteral("myRoomLeftWall"))));
     QCOMPARE(roomInt(4), 2);
@@ -224,19 +258,19 @@ void TestRoom::activateWallMovesLevelAndGrid()
     QVector<int> members;
     groupMemberTags(room(), members);
     QCOMPARE(members.mid(7), QVector<int>({roomInt(9), roomInt(10)}));
-    QCOMPARE(m_facade->objectTags().size(), 14);
+    QCOMPARE(m_editor.facade->objectTags().size(), 14);
 
     // The active wall again, the floor outline: true, nothing changes.
-    const QVector<int> before = m_facade->objectTags();
+    const QVector<int> before = m_editor.facade->objectTags();
     QVERIFY(setActiveWall(byName(QStringLiteral("myRoomLeftWall"))));
     QVERIFY(setActiveWall(byName(QStringLiteral("myRoomFloor"))));
-    QCOMPARE(m_facade->objectTags(), before);
+    QCOMPARE(m_editor.facade->objectTags(), before);
     QCOMPARE(roomInt(4), 2);
     // Through the builder registry, as the view calls it; an object outside the room.
-    m_facade->point(5, 5, 5);
+    m_editor.facade->point(5, 5, 5);
     BuilderCall call;
     call.root = root();
-    call.tag = m_facade->lastObjectTag();
+    call.tag = m_editor.facade->lastObjectTag();
     builders::runBuilder(QStringLiteral("RoomCommand::activateWall"), call);
     QVERIFY(!call.done);
     call.tag = byName(QStringLiteral("myRoomRightWall")).Tag();
@@ -257,14 +291,14 @@ static void allWalls(QWidget *dialog)
 
 void TestRoom::dialogBuildsWallsAndKeepsItsChoices()
 {
-    m_facade->room(3000, 2700, 4000, 2130, true);
-    m_frame.history.clear();
+    m_editor.facade->room(3000, 2700, 4000, 2130, true);
+    m_editor.frame.history.clear();
     ModalSteps steps;
     steps.then(allWalls);
-    m_facade->room(0, 0, 0, 0, false);
+    m_editor.facade->room(0, 0, 0, 0, false);
     QCOMPARE(steps.pending(), 0);
     QCOMPARE(steps.titles, QStringList{QStringLiteral("Стены, пол, потолок")});
-    QCOMPARE(m_frame.history.value(0), QStringLiteral("Команда: комната\nРезультат: Построение комнаты с диалоговым окном."));
+    QCOMPARE(m_editor.frame.history.value(0), QStringLiteral("Команда: комната\nРезультат: Построение комнаты с диалоговым окном."));
     QCOMPARE(names(objectsOfKind(root(), QStringLiteral("Wall"))),
              QStringList({"Стена1", "Стена2", "Стена3", "Стена4"}));
     QCOMPARE(names(objectsOfKind(root(), QStringLiteral("Floor"))), QStringList({"Пол1", "Потолок1"}));
@@ -287,7 +321,7 @@ void TestRoom::dialogBuildsWallsAndKeepsItsChoices()
         static_cast<QDialog *>(dialog)->accept();
     });
     again.press(QStringLiteral("Добавить новые"));
-    m_facade->room(0, 0, 0, 0, false);
+    m_editor.facade->room(0, 0, 0, 0, false);
     QCOMPARE(seenWidth, 3000);
     QVERIFY(frontChecked);
     QCOMPARE(again.titles.value(1), QStringLiteral("Обнаружены существующие стены"));
@@ -295,40 +329,40 @@ void TestRoom::dialogBuildsWallsAndKeepsItsChoices()
     QCOMPARE(names(objectsOfKind(root(), QStringLiteral("Floor"))).mid(2), QStringList({"Пол3", "Потолок3"}));
 
     // One undo takes the whole room command back.
-    m_facade->Undo();
+    m_editor.facade->Undo();
     QCOMPARE(objectsOfKind(root(), QStringLiteral("Wall")).size(), 4);
 }
 
 void TestRoom::cancelledDialogChangesNothing()
 {
-    m_facade->room(3000, 2700, 4000, 2130, true);
-    const QVector<int> before = m_facade->objectTags();
-    m_frame.history.clear();
+    m_editor.facade->room(3000, 2700, 4000, 2130, true);
+    const QVector<int> before = m_editor.facade->objectTags();
+    m_editor.frame.history.clear();
     ModalSteps steps;
     steps.then([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
-    m_facade->room(0, 0, 0, 0, false);
+    m_editor.facade->room(0, 0, 0, 0, false);
     QCOMPARE(steps.pending(), 0);
-    QVERIFY(m_frame.history.isEmpty());
-    QCOMPARE(m_facade->objectTags(), before);
+    QVERIFY(m_editor.frame.history.isEmpty());
+    QCOMPARE(m_editor.facade->objectTags(), before);
 }
 
 void TestRoom::failedRebuildKeepsOldRoom()
 {
-    m_facade->room(3000, 2700, 4000, 2130, true);
-    const QVector<int> before = m_facade->objectTags();
-    m_frame.history.clear();
+    m_editor.facade->room(3000, 2700, 4000, 2130, true);
+    const QVector<int> before = m_editor.facade->objectTags();
+    m_editor.frame.history.clear();
     ModalSteps steps;
     steps.then([](QWidget *dialog) {
         dialog->findChild<QSpinBox *>(QStringLiteral("s_spin"))->setValue(0);
         allWalls(dialog);
     });
-    m_facade->room(0, 0, 0, 0, false);
+    m_editor.facade->room(0, 0, 0, 0, false);
     QCOMPARE(steps.pending(), 0);
-    QCOMPARE(m_facade->objectTags(), before);
+    QCOMPARE(m_editor.facade->objectTags(), before);
     QCOMPARE(roomInt(0), 3000);
     QVERIFY(objectsOfKind(root(), QStringLiteral("Wall")).isEmpty());
-    QVERIFY(!m_frame.history.value(0).contains(QStringLiteral("Построение комнаты")));
-    QVERIFY(!m_frame.history.value(0).contains(QStringLiteral("Создали")));
+    QVERIFY(!m_editor.frame.history.value(0).contains(QStringLiteral("Построение комнаты")));
+    QVERIFY(!m_editor.frame.history.value(0).contains(QStringLiteral("Создали")));
 }
 
 void TestRoom::dialogNewRoomDefaults()

@@ -13,6 +13,7 @@
 #include "editor/modeling/groupcommand.h"
 #include "editor/modeling/modelcommon.h"
 #include "editor/modeling/modelingregistry.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/testenv.h"
 
 #include <QtTest>
@@ -66,7 +67,7 @@ private slots:
     void nestedCuttingBodyIsRestoredOnDelete();
 
 private:
-    TDF_Label root() { return m_facade->rootLabel(); }
+    TDF_Label root() { return m_editor.facade->rootLabel(); }
     void build(const QBitArray &flags, const QVector<int> &numbers)
     {
         int w = W, h = H, d = D;
@@ -82,40 +83,30 @@ private:
     // A group of one box whose cutting body is the given box.
     int groupWithBody(const gp_Pnt &a, const gp_Pnt &b, const QString &name);
 
-    brvtest::TestEnv *m_env = nullptr;
-    MacroAnalizer *m_facade = nullptr;
-    RecordingFrame m_frame;
-    DocumentCommon *m_window = nullptr;
+    brvtest::EditorFixture m_editor;
 };
 
 void TestWalls::initTestCase()
 {
-    m_env = new brvtest::TestEnv;
-    setAppFolder(m_env->appDir());
-    createApplicationGlobals();
-    m_facade = macroAnalizer();
-    m_facade->setFrame(&m_frame);
+    m_editor.start();
     registerModelingBuilders();
     registerInteriorBuilders();
 }
 
 void TestWalls::cleanupTestCase()
 {
-    m_facade->setFrame(nullptr);
-    delete m_env;
+    m_editor.stop();
 }
 
 void TestWalls::init()
 {
     addRoomMaterials();
-    m_window = m_facade->newDocumentWindow(true);
+    m_editor.openWindow();
 }
 
 void TestWalls::cleanup()
 {
-    m_window->setModified(false);
-    m_window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_editor.closeWindow();
 }
 
 void TestWalls::fourMitredWallsWithFloorAndCeiling()
@@ -241,7 +232,7 @@ void TestWalls::missingWallMaterial()
     QFETCH(bool, existing);
     if (existing)
         build(flagsOf({0, 2, 3, 4, 5}), numbersOf());
-    const QVector<int> before = m_facade->objectTags();
+    const QVector<int> before = m_editor.facade->objectTags();
     QVector<int> numbers = numbersOf();
     numbers[2] = 777;
     ModalSteps steps;
@@ -253,7 +244,7 @@ void TestWalls::missingWallMaterial()
     QCOMPARE(steps.titles.last(), QStringLiteral("Ошибка построения стен"));
     QCOMPARE(steps.texts.last(), QStringLiteral("Библиотечный материал с номером 777 необходимый для построения стен не найден.\n"
                                                 "Необходимо доработать библиотеку материалов."));
-    QCOMPARE(m_facade->objectTags(), before);
+    QCOMPARE(m_editor.facade->objectTags(), before);
 }
 
 int TestWalls::groupWithBody(const gp_Pnt &a, const gp_Pnt &b, const QString &name)
@@ -287,7 +278,7 @@ void TestWalls::cuttingBodyOpensWall()
     WallCommand().cutWallOpenings(root(), false);
     QVERIFY(std::fabs(wallVolume() - withPrefilter) < 1e-3);
     // Moving the door away from the wall re-cuts it: the wall is whole again.
-    m_facade->moveVector(QStringLiteral("Door"), 0, 1000, 0, false);
+    m_editor.facade->moveVector(QStringLiteral("Door"), 0, 1000, 0, false);
     QVERIFY(std::fabs(wallVolume() - uncut) < 1e-3);
 }
 
@@ -313,7 +304,7 @@ void TestWalls::nestedCuttingBodyIsRestoredOnDelete()
     QVERIFY(wallVolume() < uncut - 1e6);
     // The outer group has no body of its own: the nested one still makes the re-cut.
     if (command)
-        m_facade->erase(QStringLiteral("DoorBlock"));
+        m_editor.facade->erase(QStringLiteral("DoorBlock"));
     else
         deleteObject(objectLabel(root(), outer));
     QVERIFY(!isObjectLabel(objectLabel(root(), inner)));

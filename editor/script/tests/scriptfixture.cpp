@@ -14,21 +14,15 @@
 
 void ScriptFixture::start()
 {
-    env = new brvtest::TestEnv;
-    setAppFolder(env->appDir());
     registerScriptEngine();
-    createApplicationGlobals();
+    EditorFixture::start();
     registerModelingBuilders();
-    facade = macroAnalizer();
-    facade->setFrame(&frame);
 }
 
 void ScriptFixture::stop()
 {
     closeDocument();
-    facade->setFrame(nullptr);
-    delete env;
-    env = nullptr;
+    EditorFixture::stop();
 }
 
 void ScriptFixture::newDocument()

@@ -9,26 +9,9 @@
 #include <TDF_Label.hxx>
 #include <TDocStd_Document.hxx>
 
-#include "editor/core/editorframe.h"
+#include "tests/support/editorfixture.h"
 
-namespace brvtest {
-class TestEnv;
-}
-class MacroAnalizer;
-
-class RecordingFrame : public EditorFrame
-{
-public:
-    QWidget *frameWidget() override { return nullptr; }
-    void appendHistory(const QString &text) override { history << text; }
-    void setCommandPrompt(const QString &) override {}
-    void showStatusMessage(const QString &) override {}
-    void clearHistory() override { history.clear(); }
-
-    QStringList history;
-};
-
-class ScriptFixture
+class ScriptFixture : public brvtest::EditorFixture
 {
 public:
     // Once per test program.
@@ -45,9 +28,8 @@ public:
     // The newest object of the document with the name; a null label when none.
     TDF_Label object(const QString &name);
     int objectCount();
+    // The last history line; empty when there is none.
+    QString lastHistory() const { return frame.history.value(frame.history.size() - 1); }
 
-    brvtest::TestEnv *env = nullptr;
-    MacroAnalizer *facade = nullptr;
-    RecordingFrame frame;
     Handle(TDocStd_Document) document;
 };

@@ -10,6 +10,7 @@
 #include "tests/support/testenv.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/macroparameters.h"
 #include "editor/core/objectlayout.h"
@@ -19,6 +20,7 @@
 #include "editor/script/macroengine.h"
 #include "editor/script/scriptsupport.h"
 
+#include <QPointer>
 #include <QTextCodec>
 
 using brvtest::DialogAnswerer;
@@ -63,6 +65,7 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void noDocument();
+    void closeAndReopenInOneRun();
     void curvesByNamesHandOver();
     void everyCurveKind();
     void contactLine();
@@ -73,7 +76,6 @@ private slots:
     void variantConversion();
 
 private:
-    QString lastHistory() const { return f.frame.history.value(f.frame.history.size() - 1); }
     QString global(const QString &expression)
     {
         return macroEngine()->scriptEngine().evaluate(expression).toString();
@@ -103,7 +105,7 @@ void TestMacroEngine::registrationOrder()
         QVERIFY2(at > last, qPrintable(name));
         last = at;
     }
-    QCOMPARE(names.size(), 89);
+    QCOMPARE(names.size(), 90);
     QScriptValue global = macroEngine()->scriptEngine().globalObject();
     for (const QString &name : names)
         QVERIFY2(global.property(name).isFunction(), qPrintable(name));
@@ -147,15 +149,15 @@ void TestMacroEngine::errorReportsLineAndHistory()
     QVERIFY2(text.contains(QStringLiteral("Строка: 3")), qPrintable(text));
     QVERIFY(text.contains(path));
     QVERIFY(text.contains(QStringLiteral("Не хватает параметров для построения отрезка")));
-    QCOMPARE(lastHistory(), QStringLiteral("Выполнение макроса %1 завершилось неудачей.").arg(path));
+    QCOMPARE(f.lastHistory(), QStringLiteral("Выполнение макроса %1 завершилось неудачей.").arg(path));
     // What was built before the error stays.
     QVERIFY(!f.object("a").IsNull());
     QVERIFY(f.object("b").IsNull());
 
     QVERIFY(f.run("point(0,0,0,\"c\");", false, &path));
-    QVERIFY2(lastHistory().startsWith(QStringLiteral("Выполнили макрос %1. Время выполнения ").arg(path)),
-             qPrintable(lastHistory()));
-    QVERIFY(lastHistory().endsWith(QStringLiteral(" сек.")));
+    QVERIFY2(f.lastHistory().startsWith(QStringLiteral("Выполнили макрос %1. Время выполнения ").arg(path)),
+             qPrintable(f.lastHistory()));
+    QVERIFY(f.lastHistory().endsWith(QStringLiteral(" сек.")));
 
     // A syntax error on line 3 is reported the same way.
     QVERIFY(!f.run("var a = 1;\nvar b = 2;\nvar = ;\n"));
@@ -169,7 +171,7 @@ void TestMacroEngine::thrownValueThatIsNoErrorFails()
     QVERIFY(!f.run("point(0,0,0,\"a\");\nthrow \"x\";\n"));
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка выполнения")});
     QVERIFY(answers.texts().value(0).contains(QStringLiteral("Строка: 2")));
-    QVERIFY(lastHistory().endsWith(QStringLiteral("завершилось неудачей.")));
+    QVERIFY(f.lastHistory().endsWith(QStringLiteral("завершилось неудачей.")));
     // Caught errors of script functions do not fail the run.
     QVERIFY(f.run("try { line(); } catch (e) { history(e.message); }"));
     QVERIFY(f.frame.history.contains(
@@ -194,14 +196,14 @@ void TestMacroEngine::exitEndsAsSuccess()
     QVERIFY(!f.object("p2").IsNull());
     QVERIFY(f.object("p3").IsNull());
     QVERIFY(f.object("z").IsNull());
-    QVERIFY(lastHistory().startsWith(QStringLiteral("Выполнили макрос")));
+    QVERIFY(f.lastHistory().startsWith(QStringLiteral("Выполнили макрос")));
 }
 
 void TestMacroEngine::declarationsStayLocalGlobalNumStays()
 {
     QVERIFY(f.run("var localOne = 5; SetGlobal(\"7\"); assigned = 3;"));
     QVERIFY(f.run("history(typeof localOne + ' ' + GetGlobal() + ' ' + GlobalNum + ' ' + assigned);"));
-    QCOMPARE(lastHistory().isEmpty(), false);
+    QCOMPARE(f.lastHistory().isEmpty(), false);
     QVERIFY(f.frame.history.contains(QStringLiteral("undefined 7 7 3")));
 }
 
@@ -242,7 +244,7 @@ void TestMacroEngine::lastNames()
     QVERIFY2(f.frame.history.contains("newer older|newer|newer older||"), qPrintable(f.frame.history.join("#")));
     // A point without a name is recorded as "undefined".
     QVERIFY(f.run("point(5,5,5); history(Last());"));
-    QCOMPARE(lastHistory().left(9), QStringLiteral("Выполнили"));
+    QCOMPARE(f.lastHistory().left(9), QStringLiteral("Выполнили"));
     QVERIFY(!f.object("undefined").IsNull());
 }
 
@@ -465,6 +467,29 @@ void TestMacroEngine::noDocument()
     // Only the facade's warnings around the run; the function itself shows nothing.
     QVERIFY(quiet.count() <= 2);
     QVERIFY(!quiet.titles().contains(QStringLiteral("Ошибка выполнения")));
+}
+
+// Without a main window the document windows stand alone: a window closed by the macro is
+// no longer the active document, so reopening its file asks nothing and the macro goes on
+// in the reopened document.
+void TestMacroEngine::closeAndReopenInOneRun()
+{
+    const QString file = f.env->path(QStringLiteral("reopen.xml"));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run(QStringLiteral("newdoc(); point(1,2,3,'p'); savedoc('%1'); closedoc(); loaddoc('%1');"
+                                 "point(4,5,6,'q'); closedoc(); loaddoc('%1');")
+                      .arg(file)));
+    QCOMPARE(answers.titles(), QStringList());
+    QPointer<DocumentCommon> window = f.facade->activeDocumentWindow();
+    QVERIFY(window);
+    QCOMPARE(window->fileName(), file);
+    QCOMPARE(f.facade->objectNames(), QStringList{QStringLiteral("p")});
+    window->setModified(false);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+    QVERIFY(f.facade->activeDocument().IsNull());
 }
 
 void TestMacroEngine::curvesByNamesHandOver()

@@ -58,7 +58,6 @@ private slots:
     void newSaveCloseLoad();
 
 private:
-    QString lastHistory() const { return f.frame.history.value(f.frame.history.size() - 1); }
     // Runs the program and gives the history line it wrote last before the run's own line.
     QString result(const QString &program)
     {
@@ -237,7 +236,7 @@ void TestObjectFunctions::eraseGoesThroughDelete()
     QCOMPARE(result("box(0,0,0,1,1,1,'ea'); box(2,0,0,3,1,1,'eb'); box(4,0,0,5,1,1,'ec'); box(6,0,0,7,1,1,'ed');"
                     "group('ea eb','eg'); erase('ec,ea'); history(Last(10));"),
              QStringLiteral("ed"));
-    QCOMPARE(lastHistory().left(9), QStringLiteral("Выполнили"));
+    QCOMPARE(f.lastHistory().left(9), QStringLiteral("Выполнили"));
     QVERIFY(f.frame.history.contains(QStringLiteral("Удалили 2 объекта(ов).")));
     QVERIFY(f.object("eb").IsNull());
     // A cabinet group with a cutting body standing in a wall: moving it cuts the opening,

@@ -1,0 +1,45 @@
+#include "editorfixture.h"
+
+#include "testenv.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/macroanalizer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace brvtest {
+
+void EditorFixture::start()
+{
+    env = new TestEnv;
+    setAppFolder(env->appDir());
+    createApplicationGlobals();
+    facade = macroAnalizer();
+    facade->setFrame(&frame);
+}
+
+void EditorFixture::stop()
+{
+    facade->setFrame(nullptr);
+    delete env;
+    env = nullptr;
+}
+
+void EditorFixture::openWindow()
+{
+    window = facade->newDocumentWindow(true);
+}
+
+void EditorFixture::closeWindow()
+{
+    if (window) {
+        window->setModified(false);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    window = nullptr;
+}
+
+} // namespace brvtest

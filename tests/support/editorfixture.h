@@ -1,0 +1,51 @@
+#pragma once
+// The editor's program-wide objects for the tests of its libraries: a temporary
+// application folder, the globals of the editor core, and the command facade showing into
+// a frame that records what it shows. Builders and script engines are the tests' own:
+// register engine factories before start() (the globals create the engine), builders at
+// any time.
+
+#include <QString>
+#include <QStringList>
+
+#include "editor/core/editorframe.h"
+
+class DocumentCommon;
+class MacroAnalizer;
+
+namespace brvtest {
+
+class TestEnv;
+
+// Records what the facade shows, in place of the main window.
+class RecordingFrame : public EditorFrame
+{
+public:
+    QWidget *frameWidget() override { return nullptr; }
+    void appendHistory(const QString &text) override { history << text; }
+    void setCommandPrompt(const QString &text) override { prompt = text; }
+    void showStatusMessage(const QString &text) override { status = text; }
+    void clearHistory() override { history.clear(); }
+
+    QStringList history;
+    QString prompt, status;
+};
+
+class EditorFixture
+{
+public:
+    // Once per test program.
+    void start();
+    void stop();
+    // A new document window of one view becomes the active document.
+    void openWindow();
+    // Closes the window without asking to save and deletes it.
+    void closeWindow();
+
+    TestEnv *env = nullptr;
+    MacroAnalizer *facade = nullptr;
+    RecordingFrame frame;
+    DocumentCommon *window = nullptr;
+};
+
+} // namespace brvtest
