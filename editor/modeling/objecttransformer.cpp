@@ -37,8 +37,7 @@ TopoDS_Shape transformed(const TopoDS_Shape &shape, const gp_Trsf &trsf)
 }
 
 // The centre of mass of a shape: a vertex's point; linear properties of edges and wires,
-// surface properties of faces and shells, volume properties otherwise. (The measuring
-// code computes it the same way for its dialogs.)
+// surface properties of faces and shells, volume properties otherwise.
 void centreOfMass(const TopoDS_Shape &shape, double &x, double &y, double &z)
 {
     gp_Pnt centre;

@@ -3,6 +3,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/objectgeometry.h"
+#include "editor/modeling/linecommand.h"
 
 #include <QtTest>
 
@@ -66,6 +67,38 @@ Handle(TDocStd_Document) saveAndReopen(const Handle(TDocStd_Document) &document,
     if (reopened.IsNull())
         qWarning() << "reopen failed:" << error;
     return reopened;
+}
+
+void BuilderTest::openDocument()
+{
+    m_document = newDocument();
+    m_root = m_document->Main();
+    m_names.clear();
+    m_tags.clear();
+}
+
+void BuilderTest::closeDocument()
+{
+    if (m_document.IsNull())
+        return;
+    if (m_document->HasOpenCommand())
+        m_document->AbortCommand();
+    closeOcafDocument(m_document);
+}
+
+int BuilderTest::record(const QString &name, int tag)
+{
+    m_names << name;
+    m_tags << tag;
+    return tag;
+}
+
+int BuilderTest::line(const QString &name, double x1, double y1, double z1, double x2, double y2,
+                      double z2)
+{
+    int tag = 0;
+    LineCommand().createLine(tag, m_root, x1, y1, z1, x2, y2, z2, name, 0, 0, 0, 0, 0);
+    return record(name, tag);
 }
 
 } // namespace modelingtest

@@ -3,6 +3,7 @@
 // look at what they wrote.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <TDF_Label.hxx>
@@ -29,5 +30,25 @@ bool near(const QVector<double> &a, const QVector<double> &b);
 // Saves the document under path (the suffix chooses the format) and reopens it.
 Handle(TDocStd_Document) saveAndReopen(const Handle(TDocStd_Document) &document,
                                        const QString &path);
+
+// The builder tests' document: a new one (see newDocument) for each test, and the names
+// and tags of the objects the test built, in the order it built them, as the builders
+// that use objects up by name want them.
+class BuilderTest
+{
+protected:
+    // From the test's init and cleanup: a left-open transaction is dropped.
+    void openDocument();
+    void closeDocument();
+    // Records a built object; returns its tag.
+    int record(const QString &name, int tag);
+    // A line object from the first to the second point, recorded.
+    int line(const QString &name, double x1, double y1, double z1, double x2, double y2, double z2);
+
+    Handle(TDocStd_Document) m_document;
+    TDF_Label m_root;
+    QStringList m_names;
+    QVector<int> m_tags;
+};
 
 } // namespace modelingtest

@@ -35,7 +35,7 @@
 
 using namespace modelingtest;
 
-class TestCurves : public QObject
+class TestCurves : public QObject, protected BuilderTest
 {
     Q_OBJECT
 
@@ -73,48 +73,23 @@ private slots:
 
 private:
     int point(const QString &name, double x, double y, double z);
-    int line(const QString &name, double x1, double y1, double z1, double x2, double y2, double z2);
-
-    Handle(TDocStd_Document) m_document;
-    TDF_Label m_root;
-    QStringList m_names;
-    QVector<int> m_tags;
 };
 
 void TestCurves::init()
 {
-    m_document = newDocument();
-    m_root = m_document->Main();
-    m_names.clear();
-    m_tags.clear();
+    openDocument();
 }
 
 void TestCurves::cleanup()
 {
-    if (m_document.IsNull())
-        return;
-    if (m_document->HasOpenCommand())
-        m_document->AbortCommand();
-    closeOcafDocument(m_document);
+    closeDocument();
 }
 
 int TestCurves::point(const QString &name, double x, double y, double z)
 {
     int tag = 0;
     PointCommand().createPoint(tag, m_root, x, y, z, name);
-    m_names << name;
-    m_tags << tag;
-    return tag;
-}
-
-int TestCurves::line(const QString &name, double x1, double y1, double z1, double x2, double y2,
-                     double z2)
-{
-    int tag = 0;
-    LineCommand().createLine(tag, m_root, x1, y1, z1, x2, y2, z2, name, 0, 0, 0, 0, 0);
-    m_names << name;
-    m_tags << tag;
-    return tag;
+    return record(name, tag);
 }
 
 void TestCurves::pointLogAndNameRoundTrip_data()

@@ -70,7 +70,7 @@ int faceCount(const TopoDS_Shape &shape)
 
 } // namespace
 
-class TestSolids : public QObject
+class TestSolids : public QObject, protected BuilderTest
 {
     Q_OBJECT
 
@@ -108,15 +108,10 @@ private slots:
 
 private:
     int box(const QString &name, double x1, double y1, double z1, double x2, double y2, double z2);
-    int line(const QString &name, double x1, double y1, double z1, double x2, double y2, double z2);
     int contour(const QString &name, const QVector<double> &xyz);
     TDF_Label label(int tag) const { return objectLabel(m_root, tag); }
 
     brvtest::TestEnv *m_env = nullptr;
-    Handle(TDocStd_Document) m_document;
-    TDF_Label m_root;
-    QStringList m_names;
-    QVector<int> m_tags;
 };
 
 void TestSolids::initTestCase()
@@ -136,19 +131,12 @@ void TestSolids::cleanupTestCase()
 
 void TestSolids::init()
 {
-    m_document = newDocument();
-    m_root = m_document->Main();
-    m_names.clear();
-    m_tags.clear();
+    openDocument();
 }
 
 void TestSolids::cleanup()
 {
-    if (m_document.IsNull())
-        return;
-    if (m_document->HasOpenCommand())
-        m_document->AbortCommand();
-    closeOcafDocument(m_document);
+    closeDocument();
 }
 
 int TestSolids::box(const QString &name, double x1, double y1, double z1, double x2, double y2,
@@ -156,28 +144,14 @@ int TestSolids::box(const QString &name, double x1, double y1, double z1, double
 {
     int tag = 0;
     BoxCommand().createBox(tag, m_root, x1, y1, z1, x2, y2, z2, name, GREY);
-    m_names << name;
-    m_tags << tag;
-    return tag;
-}
-
-int TestSolids::line(const QString &name, double x1, double y1, double z1, double x2, double y2,
-                     double z2)
-{
-    int tag = 0;
-    LineCommand().createLine(tag, m_root, x1, y1, z1, x2, y2, z2, name, 0, 0, 0, 0, 0);
-    m_names << name;
-    m_tags << tag;
-    return tag;
+    return record(name, tag);
 }
 
 int TestSolids::contour(const QString &name, const QVector<double> &xyz)
 {
     int tag = 0;
     PathCommand().createPolygonCoordinates(tag, m_root, xyz, name, 0, 0, 0);
-    m_names << name;
-    m_tags << tag;
-    return tag;
+    return record(name, tag);
 }
 
 void TestSolids::flatBox()
