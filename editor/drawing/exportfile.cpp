@@ -75,3 +75,19 @@ bool saveRasterImage(const QImage &image, const QString &fileName, int quality, 
     }
     return true;
 }
+
+bool writeVectorDrawing(const QString &fileName, int format, const DrawingCamera &camera,
+                        const QVector<DrawingShape> &shapes, bool hideHidden, QString *error)
+{
+    if (format != ExportSvg) {
+        static const char *const names[] = {"SVG", "PDF", "EMF", "PostScript", "EPS"};
+        const QString name = format >= 0 && format < 5 ? QLatin1String(names[format]) : QString::number(format);
+        setError(error, QStringLiteral("Экспорт чертежа в формат %1 не поддерживается:\n%2")
+                            .arg(name, QDir::toNativeSeparators(fileName)));
+        return false;
+    }
+    VectorExporter exporter;
+    QByteArray out;
+    exporter.exportSvg(out, camera, shapes, hideHidden);
+    return writeExportFile(fileName, out, error);
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include "editor/drawing/drawingsource.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -15,3 +17,9 @@ bool writeExportFile(const QString &fileName, const QByteArray &bytes, QString *
 // through a temporary file as above. An unknown suffix, a null picture or a failed write
 // return false with a text for the user.
 bool saveRasterImage(const QImage &image, const QString &fileName, int quality, QString *error);
+
+// Projects the shapes through the camera (hidden lines removed when hideHidden) and writes
+// the drawing in the vector format to fileName. A format without a writer here, or a file
+// that cannot be written, returns false with a text for the user and writes nothing.
+bool writeVectorDrawing(const QString &fileName, int format, const DrawingCamera &camera,
+                        const QVector<DrawingShape> &shapes, bool hideHidden, QString *error);

@@ -38,7 +38,7 @@ const FunctionEntry Functions[] = {
     ENTRY(getcontrolpnts), ENTRY(getcirlecenter), ENTRY(getgabarit), ENTRY(driver), ENTRY(DumpPath),
     ENTRY(viewaxo), ENTRY(viewfront), ENTRY(viewtop), ENTRY(viewright), ENTRY(viewleft), ENTRY(viewback),
     ENTRY(viewbottom), ENTRY(SetProj), ENTRY(GetProj), ENTRY(lineon), ENTRY(lineoff), ENTRY(textured),
-    ENTRY(newdoc), ENTRY(loaddoc), ENTRY(savedoc), ENTRY(closedoc), ENTRY(append),
+    ENTRY(newdoc), ENTRY(loaddoc), ENTRY(savedoc), ENTRY(closedoc), ENTRY(append), ENTRY(ExpImage),
     ENTRY(IsPerspective), ENTRY(SetPerspective), ENTRY(fitallcur), ENTRY(fitall), ENTRY(update),
     ENTRY(LoadConstants),
     ENTRY(SetGlobal), ENTRY(GetGlobal),

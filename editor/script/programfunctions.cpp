@@ -42,6 +42,8 @@ SCRIPT_FUNCTION(test)
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/modeling/documentappender.h"
+#include "editor/drawing/vectorexporter.h"
+#include "editor/view/mybrelvikview.h"
 
 using namespace script;
 
@@ -137,6 +139,48 @@ SCRIPT_FUNCTION(GetProj)
     array.setProperty(1, dy);
     array.setProperty(2, dz);
     return array;
+}
+
+namespace {
+
+// The vector format a macro's file name asks for by its last characters, with regard to
+// case; -1 for a raster picture.
+int scriptExportFormat(const QString &name)
+{
+    static const struct
+    {
+        const char *ending;
+        int format;
+    } endings[] = {{"svg", ExportSvg}, {"pdf", ExportPdf}, {"emf", ExportEmf}, {"eps", ExportEps},
+                   {"ps", ExportPostScript}};
+    for (const auto &e : endings) {
+        if (name.endsWith(QLatin1String(e.ending)))
+            return e.format;
+    }
+    return -1;
+}
+
+} // namespace
+
+SCRIPT_FUNCTION(ExpImage)
+{
+    Q_UNUSED(engine);
+    if (!context->argument(0).isString())
+        return fail(context, QStringLiteral("Не хватает параметров для сохранения изображения.\nКоманда ExpImage. "
+                                            "Необходимо указать имя файла."));
+    DocumentCommon *window = documentWindow(context, "ExpImage");
+    if (!window)
+        return QScriptValue(false);
+    const QString name = text(context, 0);
+    const int format = scriptExportFormat(name);
+    auto *view = qobject_cast<myBrelvikView *>(window->activeView());
+    // A failed export is the macro's to know, like a failed save of the document.
+    QString error = QStringLiteral("Вид документа не может быть показан.");
+    const bool written = view && (format >= 0 ? view->exportDrawing(name, format, &error)
+                                              : view->saveImage(name, -1, &error));
+    if (!written)
+        return fail(context, error + QStringLiteral("\nКоманда ExpImage."));
+    return QScriptValue(false);
 }
 
 SCRIPT_FUNCTION(IsPerspective)

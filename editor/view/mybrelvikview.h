@@ -6,6 +6,8 @@
 
 #include "editor/core/documentview.h"
 
+#include <QImage>
+
 #include <gp_Lin.hxx>
 
 class InteractiveBuilder;
@@ -66,6 +68,27 @@ public:
                           double &upX, double &upY, double &upZ, bool &perspective, double &focale,
                           gp_Pnt &bottomLeft, gp_Pnt &topRight) const;
 
+    // Pictures of what the view shows. During a capture the pick state is 47; in the
+    // rasterised mode the selection and the highlighting are cleared for good first, so
+    // that none of them shows. White margins are cut off. A null image when the view
+    // cannot draw.
+    QImage grabImage(bool alpha);
+    // Rendered at the asked size or the window's, whichever is larger in either direction
+    // (whole enlargements of the window keep its proportions); a smaller asked size is
+    // fitted at the end.
+    QImage renderImage(int &width, int &height, bool alpha);
+    QImage renderImageDouble(bool alpha);
+    // The pictures above without alpha, saved in the format of the file's suffix with the
+    // quality (-1 the writer's default). False with a text for the user when nothing was
+    // saved (no picture, an unknown suffix, an unwritable file).
+    bool saveImage(const QString &fileName, const int &quality, QString *error = nullptr);
+    bool saveImageSized(const QString &fileName, int &width, int &height, const int &quality,
+                        QString *error = nullptr);
+    bool saveImageDouble(const QString &fileName, const int &quality, QString *error = nullptr);
+    // The shown objects as a hidden-line vector drawing (ExportFormat) along this view's
+    // camera; hidden lines are drawn only in the display mode that shows them.
+    bool exportDrawing(const QString &fileName, int format, QString *error = nullptr);
+
 protected:
     bool createOcctView() override;
     void paintEvent(QPaintEvent *event) override;
@@ -111,6 +134,12 @@ private:
     void showStateToolTip(int state, bool usable);
     void showWindowRectangle(const QPoint &pixel);
     bool nearPress(const QPoint &pixel, int threshold) const;
+    // The OCCT view at the widget's size, made or resized now when the widget is shown but
+    // not painted yet (a macro run before the event loop); false when there is none.
+    bool ensureOcctView();
+    // Pick state 47 for a capture, the old one kept; clearing the selection when asked.
+    void beginCapture(bool clearSelected);
+    void endCapture();
 
     InteractiveBuilder *m_builder = nullptr;
     PreviewView2 *m_controller = nullptr;

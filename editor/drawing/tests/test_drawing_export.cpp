@@ -1,0 +1,492 @@
+// Drawing and picture export of the editor's real document views on the test display: the
+// views' capture operations and the macro function ExpImage run by the real script engine,
+// checked on the files they write.
+
+#include <QtTest>
+
+#include "tests/support/testenv.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/editorframe.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/core/objecttexture.h"
+#include "editor/modeling/modelingregistry.h"
+#include "editor/script/macroengine.h"
+#include "editor/view/mybrelvikview.h"
+#include "editor/view/previewview2.h"
+#include "editor/view/viewfactory.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <BRepBndLib.hxx>
+#include <AIS_Shape.hxx>
+#include <Bnd_Box.hxx>
+#include <TPrsStd_AISPresentation.hxx>
+
+namespace {
+
+class HistoryFrame : public EditorFrame
+{
+public:
+    QWidget *frameWidget() override { return nullptr; }
+    void appendHistory(const QString &text) override { history << text; }
+    void setCommandPrompt(const QString &) override {}
+    void showStatusMessage(const QString &) override {}
+    void clearHistory() override { history.clear(); }
+    QStringList history;
+};
+
+const QByteArray SvgHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\"\n"
+                           "xmlns:xlink=\"http://www.w3.org/1999/xlink\"\nwidth=\"";
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Polyline and line elements of a written drawing: their stroke attribute and points.
+struct Element
+{
+    QString stroke;
+    QVector<QPointF> points;
+};
+
+QVector<Element> elements(const QByteArray &svg)
+{
+    QVector<Element> found;
+    static const QRegularExpression element(
+        QStringLiteral("<(polyline|line) (stroke=\"([^\"]*)\" )?(points=\"([^\"]*)\"|x1=\"([^\"]*)\" y1=\"([^\"]*)\" "
+                       "x2=\"([^\"]*)\" y2=\"([^\"]*)\")/>"));
+    auto it = element.globalMatch(QString::fromUtf8(svg));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        Element e;
+        e.stroke = m.captured(3);
+        if (m.captured(1) == QLatin1String("line")) {
+            e.points = {QPointF(m.captured(6).toDouble(), m.captured(7).toDouble()),
+                        QPointF(m.captured(8).toDouble(), m.captured(9).toDouble())};
+        } else {
+            for (const QString &pair : m.captured(5).split(QLatin1Char(' '))) {
+                const QStringList xy = pair.split(QLatin1Char(','));
+                e.points.append(QPointF(xy.value(0).toDouble(), xy.value(1).toDouble()));
+            }
+        }
+        found.append(e);
+    }
+    return found;
+}
+
+int segmentCount(const QVector<Element> &drawing)
+{
+    int count = 0;
+    for (const Element &e : drawing)
+        count += e.points.size() - 1;
+    return count;
+}
+
+bool isWhite(QRgb pixel)
+{
+    return (pixel & 0xffffff) == 0xffffff;
+}
+
+} // namespace
+
+class TestDrawingExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void svgOfTheMacroFunction();
+    void lineColourOfASolidIsItsEdgeColour();
+    void hiddenEdgesByDisplayMode_data();
+    void hiddenEdgesByDisplayMode();
+    void transparentObjectHidesNothing();
+    void fileNamesOfTheMacroFunction_data();
+    void fileNamesOfTheMacroFunction();
+    void pictureIsTheObjectsRectangle();
+    void sizedRendering();
+    void captureLeavesNothingSelected();
+    void failedSavesAreReported();
+    void batchRunOfTheEditorExports();
+
+private:
+    // Runs the macro on an empty history; what it throws is caught and written there.
+    bool run(const QString &program);
+    // What the macro caught, without the prefix; empty when it threw nothing.
+    QString caught() const
+    {
+        for (const QString &line : m_frame.history)
+            if (line.startsWith(QLatin1String("error: ")))
+                return line.mid(7);
+        return QString();
+    }
+    myBrelvikView *view() const { return qobject_cast<myBrelvikView *>(m_window->activeView()); }
+    Handle(AIS_InteractiveObject) shownObject(const QString &name) const;
+    QString file(const QString &name) const { return m_env.path(name); }
+
+    brvtest::TestEnv m_env;
+    HistoryFrame m_frame;
+    DocumentCommon *m_window = nullptr;
+};
+
+void TestDrawingExport::initTestCase()
+{
+    setAppFolder(m_env.appDir());
+    installBrelvikViews();
+    registerScriptEngine();
+    createApplicationGlobals();
+    macroAnalizer()->setFrame(&m_frame);
+    registerModelingBuilders();
+}
+
+void TestDrawingExport::cleanupTestCase()
+{
+    macroAnalizer()->setFrame(nullptr);
+}
+
+void TestDrawingExport::init()
+{
+    setPerspectiveViews(false);
+    setDisplayMode(1);
+    QCursor::setPos(1270, 1010);
+    m_window = macroAnalizer()->newDocumentWindow(true);
+    m_window->setGeometry(0, 0, 1000, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(view());
+    // The view itself gets exactly 1000 x 700 pixels.
+    m_window->resize(m_window->size() + QSize(1000, 700) - view()->size());
+    QTRY_COMPARE(view()->size(), QSize(1000, 700));
+    QTRY_VERIFY(!view()->occtView().IsNull());
+    view()->activate(); // white background
+    m_frame.history.clear();
+}
+
+void TestDrawingExport::cleanup()
+{
+    m_window->setModified(false);
+    m_window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_window = nullptr;
+}
+
+bool TestDrawingExport::run(const QString &program)
+{
+    m_frame.history.clear();
+    static int count = 0;
+    const QString name = QStringLiteral("macro%1.smac").arg(++count);
+    m_env.writeFile(name, "\xEF\xBB\xBF" + QStringLiteral("try {\n%1\n} catch (e) { history('error: ' + e.message); }\n")
+                                               .arg(program)
+                                               .toUtf8());
+    QString path = m_env.path(name);
+    return macroAnalizer()->runMacroFile(path, false, true);
+}
+
+Handle(AIS_InteractiveObject) TestDrawingExport::shownObject(const QString &name) const
+{
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    for (int tag : macroAnalizer()->objectTags()) {
+        const TDF_Label object = objectLabel(root, tag);
+        Handle(TPrsStd_AISPresentation) presentation;
+        if (::objectName(object) == name && object.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation))
+            return presentation->GetAIS();
+    }
+    return Handle(AIS_InteractiveObject)();
+}
+
+void TestDrawingExport::svgOfTheMacroFunction()
+{
+    QVERIFY(run(QStringLiteral("circle('xy', 0, 0, 0, 100, 'c', 255, 0, 0);\n"
+                               "line(-80, 0, 0, -60, 0, 0, 'l');\n"
+                               "fitall();\n"
+                               "ExpImage('%1');")
+                    .arg(file("a.svg"))));
+    QVERIFY2(caught().isEmpty(), qPrintable(caught()));
+    const QByteArray svg = readFile(file("a.svg"));
+    QVERIFY2(svg.startsWith(SvgHead), svg.left(200).constData());
+    QVERIFY(svg.endsWith("</g>\n</svg>"));
+
+    // The circle is one closed red polyline; the black line carries no stroke of its own.
+    const QVector<Element> drawing = elements(svg);
+    QCOMPARE(drawing.size(), 2);
+    const Element &circle = drawing[0].stroke.isEmpty() ? drawing[1] : drawing[0];
+    const Element &line = drawing[0].stroke.isEmpty() ? drawing[0] : drawing[1];
+    QCOMPARE(circle.stroke, QStringLiteral("#ff0000"));
+    QVERIFY(circle.points.size() > 10);
+    QCOMPARE(circle.points.first(), circle.points.last());
+    QVERIFY(line.stroke.isEmpty());
+    QCOMPARE(line.points.size(), 2);
+    QCOMPARE(svg.count("stroke=\"#ff0000\""), 1);
+    QVERIFY(svg.contains("<line x1="));
+
+    // Other programs read it.
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file("a.svg")});
+    QVERIFY(xmllint.waitForFinished(30000));
+    QCOMPARE(xmllint.exitCode(), 0);
+    QProcess rsvg;
+    rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), file("a-rsvg.png"), file("a.svg")});
+    QVERIFY(rsvg.waitForFinished(30000));
+    QCOMPARE(rsvg.exitCode(), 0);
+    QVERIFY(!QImage(file("a-rsvg.png")).isNull());
+}
+
+void TestDrawingExport::lineColourOfASolidIsItsEdgeColour()
+{
+    // Red faces, blue edges; the drawing takes the edges' colour, also after the look of
+    // the objects was made anew from the document (as after opening it).
+    QVERIFY(run(QStringLiteral("box(0, 0, 0, 100, 60, 40, 'b', 200, 30, 30, 0, '', 1, 1, 1, 1, 0, 0, 0, 0, 0, 255);\n"
+                               "fitall();\nExpImage('%1');")
+                    .arg(file("edges.svg"))));
+    QVERIFY2(caught().isEmpty(), qPrintable(caught()));
+    restoreObjectLooks(macroAnalizer()->rootLabel());
+    QString error;
+    QVERIFY2(view()->exportDrawing(file("restored.svg"), 0, &error), qPrintable(error));
+    for (const QString &name : {QStringLiteral("edges.svg"), QStringLiteral("restored.svg")}) {
+        const QVector<Element> drawing = elements(readFile(file(name)));
+        QVERIFY(!drawing.isEmpty());
+        for (const Element &e : drawing)
+            QCOMPARE(e.stroke, QStringLiteral("#0000ff"));
+    }
+}
+
+void TestDrawingExport::hiddenEdgesByDisplayMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("segments");
+    // A box seen from a general direction: with hidden lines its twelve edges and the middle
+    // lines of its six faces, each cut in two where they cross; otherwise the nine visible
+    // edges and the middle lines of the three faces in front.
+    QTest::newRow("0, hidden lines shown") << "lineon" << 36;
+    QTest::newRow("1, textured") << "textured" << 24;
+    QTest::newRow("2, wireframe") << "lineoff" << 24;
+}
+
+void TestDrawingExport::hiddenEdgesByDisplayMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, segments);
+    QVERIFY(run(QStringLiteral("box(0, 0, 0, 100, 70, 50, 'b');\nSetProj(1, -1.3, 0.8);\n%1();\nfitall();\n"
+                               "ExpImage('%2');")
+                    .arg(mode, file("box.svg"))));
+    QVERIFY2(caught().isEmpty(), qPrintable(caught()));
+    const QVector<Element> drawing = elements(readFile(file("box.svg")));
+    QCOMPARE(segmentCount(drawing), segments);
+}
+
+void TestDrawingExport::transparentObjectHidesNothing()
+{
+    // A transparent box in front of an opaque one: the opaque one shows the edges that the
+    // other would hide, the transparent one is not drawn.
+    QVERIFY(run(QStringLiteral("box(0, 0, 0, 100, 100, 100, 'behind');\n"
+                               "box(-200, -200, -200, 300, 300, 300, 'front');\n"
+                               "SetProj(1, -1.3, 0.8);\nfitall();")));
+    const Handle(AIS_InteractiveObject) front = shownObject(QStringLiteral("front"));
+    QVERIFY(!front.IsNull());
+    m_window->context()->SetTransparency(front, 0.6, Standard_False);
+    QString error;
+    QVERIFY2(view()->exportDrawing(file("see.svg"), 0, &error), qPrintable(error));
+    QCOMPARE(segmentCount(elements(readFile(file("see.svg")))), 24);
+}
+
+void TestDrawingExport::fileNamesOfTheMacroFunction_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QByteArray>("starts");
+    QTest::addColumn<QString>("error");
+    // The last suffix decides; the macro function compares the ending with regard to case,
+    // so an upper-case SVG asks for a picture, for which there is no image writer.
+    QTest::newRow("plan.v2.svg") << "plan.v2.svg" << QString() << SvgHead << QString();
+    QTest::newRow("picture") << "a.png" << QString() << QByteArray("\x89PNG") << QString();
+    QTest::newRow("jpeg") << "a.jpg" << QString() << QByteArray("\xff\xd8") << QString();
+    QTest::newRow("upper-case SVG") << "b.SVG" << QString() << QByteArray()
+                                    << QStringLiteral("Неизвестный формат изображения: b.SVG");
+    QTest::newRow("unknown suffix") << "a.xyz" << QString() << QByteArray()
+                                    << QStringLiteral("Неизвестный формат изображения: a.xyz");
+    QTest::newRow("PDF") << "a.pdf" << QString() << QByteArray()
+                         << QStringLiteral("Экспорт чертежа в формат PDF не поддерживается");
+    QTest::newRow("EPS") << "a.eps" << QString() << QByteArray()
+                         << QStringLiteral("Экспорт чертежа в формат EPS не поддерживается");
+    QTest::newRow("PostScript") << "a.ps" << QString() << QByteArray()
+                                << QStringLiteral("Экспорт чертежа в формат PostScript не поддерживается");
+    QTest::newRow("no name") << "x.svg" << "5" << QByteArray()
+                             << QStringLiteral("Не хватает параметров для сохранения изображения.\nКоманда ExpImage. "
+                                               "Необходимо указать имя файла.");
+}
+
+void TestDrawingExport::fileNamesOfTheMacroFunction()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, argument);
+    QFETCH(QByteArray, starts);
+    QFETCH(QString, error);
+    const QString path = file(name);
+    QVERIFY(run(QStringLiteral("box(0, 0, 0, 100, 100, 100, 'b');\nfitall();\nExpImage(%1);")
+                    .arg(argument.isEmpty() ? QStringLiteral("'%1'").arg(path) : argument)));
+    if (error.isEmpty()) {
+        QVERIFY2(caught().isEmpty(), qPrintable(caught()));
+        QVERIFY(readFile(path).startsWith(starts));
+    } else {
+        QVERIFY2(caught().startsWith(error), qPrintable(caught()));
+        QVERIFY(!QFile::exists(path));
+    }
+}
+
+void TestDrawingExport::pictureIsTheObjectsRectangle()
+{
+    // A red box: the shading of a white one would not stand out from the background.
+    QVERIFY(run(QStringLiteral("box(0, 0, 0, 100, 60, 40, 'b', 200, 30, 30);\nfitall();")));
+    QString error;
+    QVERIFY2(view()->saveImage(file("one.png"), -1, &error), qPrintable(error));
+    const QImage picture(file("one.png"));
+    QVERIFY(!picture.isNull());
+
+    // Every border row and column of the picture touches the object ...
+    auto rowHasObject = [&](int y) {
+        for (int x = 0; x < picture.width(); ++x)
+            if (!isWhite(picture.pixel(x, y)))
+                return true;
+        return false;
+    };
+    auto columnHasObject = [&](int x) {
+        for (int y = 0; y < picture.height(); ++y)
+            if (!isWhite(picture.pixel(x, y)))
+                return true;
+        return false;
+    };
+    QVERIFY(rowHasObject(0) && rowHasObject(picture.height() - 1));
+    QVERIFY(columnHasObject(0) && columnHasObject(picture.width() - 1));
+    // ... and the picture is as large as the object's projection in pixels.
+    Bnd_Box box;
+    BRepBndLib::Add(Handle(AIS_Shape)::DownCast(shownObject(QStringLiteral("b")))->Shape(), box);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    QRect projected;
+    for (int i = 0; i < 8; ++i) {
+        int px = 0, py = 0;
+        view()->occtView()->Convert(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0, px, py);
+        projected |= QRect(px, py, 1, 1);
+    }
+    QVERIFY2(qAbs(picture.width() - projected.width()) <= 3 && qAbs(picture.height() - projected.height()) <= 3,
+             qPrintable(QStringLiteral("%1x%2 against %3x%4")
+                            .arg(picture.width())
+                            .arg(picture.height())
+                            .arg(projected.width())
+                            .arg(projected.height())));
+
+    // Rendered at twice the window's size: the same rectangle twice as large, without the
+    // axes of the corner.
+    int width = 2000, height = 1400;
+    const QSize doubled = view()->renderImage(width, height, false).size();
+    QVERIFY2(qAbs(doubled.width() - 2 * picture.width()) <= 3 && qAbs(doubled.height() - 2 * picture.height()) <= 3,
+             qPrintable(QStringLiteral("%1x%2").arg(doubled.width()).arg(doubled.height())));
+
+    // A view with nothing but white keeps the window's size.
+    run(QStringLiteral("erase('b');"));
+    QCOMPARE(view()->grabImage(false).size(), QSize(1000, 700));
+}
+
+void TestDrawingExport::sizedRendering()
+{
+    QVERIFY(run(QStringLiteral("box(0, 0, 0, 100, 60, 40, 'b');\nfitall();")));
+    // On the grey background of an inactive view nothing is cropped.
+    view()->deactivate();
+    int width = 2000, height = 2000;
+    QCOMPARE(view()->renderImage(width, height, false).size(), QSize(2000, 1400));
+    QCOMPARE(view()->renderImageDouble(false).size(), QSize(2000, 1400));
+    // Below the window: rendered at the window's size, fitted into the asked size.
+    width = 800;
+    height = 600;
+    QCOMPARE(view()->renderImage(width, height, false).size(), QSize(800, 560));
+    width = 2000;
+    height = 2000;
+    QString error;
+    QVERIFY2(view()->saveImageSized(file("sized.bmp"), width, height, -1, &error), qPrintable(error));
+    QCOMPARE(QImage(file("sized.bmp")).size(), QSize(2000, 1400));
+    QVERIFY2(view()->saveImageDouble(file("double.png"), -1, &error), qPrintable(error));
+    QCOMPARE(QImage(file("double.png")).size(), QSize(2000, 1400));
+}
+
+void TestDrawingExport::captureLeavesNothingSelected()
+{
+    QVERIFY(run(QStringLiteral("box(0, 0, 0, 100, 60, 40, 'b');\nfitall();")));
+    const Handle(AIS_InteractiveContext) context = m_window->context();
+    using Capture = std::function<QImage(myBrelvikView *)>;
+    const QVector<Capture> captures = {
+        [](myBrelvikView *v) { return v->grabImage(false); },
+        [](myBrelvikView *v) {
+            int w = 1500, h = 1000;
+            return v->renderImage(w, h, true);
+        },
+    };
+    for (const Capture &capture : captures) {
+        context->SetSelected(shownObject(QStringLiteral("b")), Standard_False);
+        QCOMPARE(context->NbSelected(), 1);
+        view()->setPickState(12);
+        QVERIFY(!capture(view()).isNull());
+        QCOMPARE(context->NbSelected(), 0);
+        QVERIFY(!view()->controller()->hasHighlighted());
+        QCOMPARE(view()->pickState(), 12);
+        view()->setPickState(0);
+    }
+}
+
+void TestDrawingExport::failedSavesAreReported()
+{
+    QVERIFY(run(QStringLiteral("box(0, 0, 0, 100, 60, 40, 'b');\nfitall();")));
+    QString error;
+    QVERIFY(!view()->saveImage(file("missing/folder/a.png"), -1, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Не удалось записать файл")), qPrintable(error));
+    QVERIFY(!view()->saveImage(file("a.unknown"), -1, &error));
+    QCOMPARE(error, QStringLiteral("Неизвестный формат изображения: a.unknown"));
+    QVERIFY(!view()->exportDrawing(file("missing/folder/a.svg"), 0, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Не удалось записать файл")), qPrintable(error));
+    // The macro function raises the same failure.
+    QVERIFY(run(QStringLiteral("ExpImage('%1');").arg(file("missing/folder/b.png"))));
+    QVERIFY2(caught().startsWith(QStringLiteral("Не удалось записать файл")), qPrintable(caught()));
+    QVERIFY(caught().endsWith(QStringLiteral("Команда ExpImage.")));
+}
+
+void TestDrawingExport::batchRunOfTheEditorExports()
+{
+    // The editor run on a macro, as the database program runs it for item drawings: the
+    // macro runs before the window was ever painted.
+    const QString program = brvtest::TestEnv::builtProgram(QStringLiteral("Brelvik"));
+    QVERIFY(QFile::exists(program));
+    m_env.writeFile(QStringLiteral("batch.smac"),
+                    "\xEF\xBB\xBF"
+                        + QStringLiteral("newdoc();\ncircle('xy', 0, 0, 0, 100, 'c', 255, 0, 0);\nfitall();\n"
+                                         "ExpImage('%1');\nExpImage('%2');\nquit();\n")
+                              .arg(file("batch.svg"), file("batch.png"))
+                              .toUtf8());
+    QProcess editor;
+    editor.start(program, {m_env.path(QStringLiteral("batch.smac"))});
+    QVERIFY(editor.waitForFinished(90000));
+    QCOMPARE(editor.exitCode(), 0);
+    const QVector<Element> drawing = elements(readFile(file("batch.svg")));
+    QCOMPARE(drawing.size(), 1);
+    QCOMPARE(drawing[0].stroke, QStringLiteral("#ff0000"));
+    const QImage picture(file("batch.png"));
+    QVERIFY(!picture.isNull());
+    // Cropped to the red circle.
+    QVERIFY(picture.width() > 20 && picture.width() < 1000 && picture.height() > 10 && picture.height() < 800);
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            red += qRed(picture.pixel(x, y)) > 200 && qGreen(picture.pixel(x, y)) < 100 ? 1 : 0;
+    QVERIFY(red > picture.width());
+}
+
+QTEST_MAIN(TestDrawingExport)
+#include "test_drawing_export.moc"
