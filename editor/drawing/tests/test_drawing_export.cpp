@@ -316,6 +316,8 @@ void TestDrawingExport::fileNamesOfTheMacroFunction_data()
                                     << QStringLiteral("Неизвестный формат изображения: a.xyz");
     QTest::newRow("PDF") << "a.pdf" << QString() << QByteArray()
                          << QStringLiteral("Экспорт чертежа в формат PDF не поддерживается");
+    QTest::newRow("EMF") << "a.emf" << QString() << QByteArray()
+                         << QStringLiteral("Экспорт чертежа в формат EMF не поддерживается");
     QTest::newRow("EPS") << "a.eps" << QString() << QByteArray()
                          << QStringLiteral("Экспорт чертежа в формат EPS не поддерживается");
     QTest::newRow("PostScript") << "a.ps" << QString() << QByteArray()
