@@ -5,6 +5,7 @@
 
 #include "editor/modeling/modelingregistry.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/testenv.h"
 
 #include "editor/core/applicationglobals.h"
@@ -25,19 +26,6 @@
 using brvtest::DialogAnswerer;
 
 namespace {
-
-class RecordingFrame : public EditorFrame
-{
-public:
-    QWidget *frameWidget() override { return nullptr; }
-    void appendHistory(const QString &text) override { history << text; }
-    void setCommandPrompt(const QString &text) override { prompt = text; }
-    void showStatusMessage(const QString &text) override { status = text; }
-    void clearHistory() override { history.clear(); }
-
-    QStringList history;
-    QString prompt, status;
-};
 
 const QString NoDocumentTitle = QStringLiteral("Ошибка при выполнении команды.");
 
@@ -88,51 +76,38 @@ private slots:
     void replaceByMacroKeepsTheOriginal();
 
 private:
-    void run(const QString &line) { m_facade->executeLine(line); }
-    TDF_Label object(const QString &name) { return m_facade->findObjectByName(name); }
+    void run(const QString &line) { m_editor.facade->executeLine(line); }
+    TDF_Label object(const QString &name) { return m_editor.facade->findObjectByName(name); }
     QVector<double> firstVertex(const QString &name);
     Bnd_Box bounds(const QString &name);
 
-    brvtest::TestEnv *m_env = nullptr;
-    MacroAnalizer *m_facade = nullptr;
-    RecordingFrame m_frame;
-    DocumentCommon *m_window = nullptr;
+    brvtest::EditorFixture m_editor;
 };
 
 void TestCommands::initTestCase()
 {
-    m_env = new brvtest::TestEnv;
-    setAppFolder(m_env->appDir());
-    createApplicationGlobals();
-    m_facade = macroAnalizer();
-    m_facade->setFrame(&m_frame);
+    m_editor.start();
     registerModelingBuilders();
 }
 
 void TestCommands::cleanupTestCase()
 {
-    m_facade->setFrame(nullptr);
-    delete m_env;
+    m_editor.stop();
 }
 
 void TestCommands::init()
 {
-    m_frame.history.clear();
-    m_frame.prompt.clear();
-    m_frame.status.clear();
+    m_editor.frame.history.clear();
+    m_editor.frame.prompt.clear();
+    m_editor.frame.status.clear();
     setDisplayMode(0);
-    m_window = m_facade->newDocumentWindow(true);
-    m_frame.history.clear();
+    m_editor.openWindow();
+    m_editor.frame.history.clear();
 }
 
 void TestCommands::cleanup()
 {
-    if (m_window) {
-        m_window->setModified(false);
-        m_window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    m_window = nullptr;
+    m_editor.closeWindow();
     setPendingCommand(QString());
 }
 
@@ -174,25 +149,25 @@ void TestCommands::pointLines()
     QFETCH(QString, status);
     run(line);
     QCOMPARE(firstVertex(QStringLiteral("Точка")), point);
-    QCOMPARE(m_frame.status, status);
-    QCOMPARE(m_frame.history.size(), 1);
-    QVERIFY(m_frame.history.first().startsWith(QStringLiteral("Команда: точка\nРезультат: ")));
-    QCOMPARE(m_frame.prompt, QStringLiteral("Команда: "));
-    QVERIFY(m_window->isModified());
+    QCOMPARE(m_editor.frame.status, status);
+    QCOMPARE(m_editor.frame.history.size(), 1);
+    QVERIFY(m_editor.frame.history.first().startsWith(QStringLiteral("Команда: точка\nРезультат: ")));
+    QCOMPARE(m_editor.frame.prompt, QStringLiteral("Команда: "));
+    QVERIFY(m_editor.window->isModified());
 }
 
 void TestCommands::freeNamesOfPoints()
 {
     run(QStringLiteral("точка 0 0 0"));
     run(QStringLiteral("точка 0 0 0"));
-    QCOMPARE(m_facade->objectNames(), (QStringList{QStringLiteral("Точка"), QStringLiteral("Точка1")}));
+    QCOMPARE(m_editor.facade->objectNames(), (QStringList{QStringLiteral("Точка"), QStringLiteral("Точка1")}));
     // A gap is reused.
-    m_facade->openCommand();
+    m_editor.facade->openCommand();
     forgetObject(object(QStringLiteral("Точка")));
-    m_facade->commitCommand();
-    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка"));
+    m_editor.facade->commitCommand();
+    QCOMPARE(m_editor.facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка"));
     run(QStringLiteral("точка 0 0 0"));
-    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка2"));
+    QCOMPARE(m_editor.facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка2"));
 }
 
 void TestCommands::unknownAndEmptyLines_data()
@@ -215,15 +190,15 @@ void TestCommands::unknownAndEmptyLines()
 {
     QFETCH(QString, line);
     QFETCH(QString, written);
-    const int objects = m_facade->objectTags().size();
+    const int objects = m_editor.facade->objectTags().size();
     run(line);
     if (written.isEmpty())
-        QVERIFY(m_frame.history.isEmpty());
+        QVERIFY(m_editor.frame.history.isEmpty());
     else
-        QCOMPARE(m_frame.history, QStringList{written});
-    QCOMPARE(m_facade->objectTags().size(), objects);
+        QCOMPARE(m_editor.frame.history, QStringList{written});
+    QCOMPARE(m_editor.facade->objectTags().size(), objects);
     if (line.startsWith(QLatin1String("//")))
-        QCOMPARE(m_frame.status, QStringLiteral(" запомнить"));
+        QCOMPARE(m_editor.frame.status, QStringLiteral(" запомнить"));
 }
 
 void TestCommands::pendingSteps_data()
@@ -257,9 +232,9 @@ void TestCommands::pendingSteps()
     QFETCH(int, pickState);
     run(line);
     QCOMPARE(pendingCommand(), pending);
-    QCOMPARE(m_frame.prompt, prompt);
-    QCOMPARE(m_window->activeView()->pickState(), pickState);
-    QVERIFY(m_frame.history.isEmpty());
+    QCOMPARE(m_editor.frame.prompt, prompt);
+    QCOMPARE(m_editor.window->activeView()->pickState(), pickState);
+    QVERIFY(m_editor.frame.history.isEmpty());
 }
 
 void TestCommands::stepsCompleteLikeTypedLines()
@@ -267,9 +242,9 @@ void TestCommands::stepsCompleteLikeTypedLines()
     run(QStringLiteral("линия 0 0 0"));
     run(pendingCommand() + QStringLiteral(" 100 0 0"));
     run(QStringLiteral("линия 0 0 0 100 0 0"));
-    QCOMPARE(m_facade->objectNames(), (QStringList{QStringLiteral("Линия"), QStringLiteral("Линия1")}));
+    QCOMPARE(m_editor.facade->objectNames(), (QStringList{QStringLiteral("Линия"), QStringLiteral("Линия1")}));
     QCOMPARE(bounds(QStringLiteral("Линия")).CornerMax().X(), bounds(QStringLiteral("Линия1")).CornerMax().X());
-    QCOMPARE(m_window->activeView()->pickState(), 0);
+    QCOMPARE(m_editor.window->activeView()->pickState(), 0);
     // line 1 2 3 4: the end point is (4, 0, 0).
     run(QStringLiteral("line 1 2 3 4"));
     const Bnd_Box box = bounds(QStringLiteral("Линия2"));
@@ -285,17 +260,17 @@ void TestCommands::moveThroughContinuation()
     QVERIFY(!object(QStringLiteral("Цилиндр")).IsNull());
     run(QStringLiteral("movewithvec Бокс 100"));
     QVERIFY(qAbs(bounds(QStringLiteral("Бокс")).CornerMin().X() - 100) < 1e-3);
-    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: сдвиг\nРезультат: ")));
+    QVERIFY(m_editor.frame.history.last().startsWith(QStringLiteral("Команда: сдвиг\nРезультат: ")));
     // Two objects picked: the view appends the vector to the pending continuation.
     run(QStringLiteral("сдвиг Бокс Цилиндр"));
     run(pendingCommand() + QStringLiteral(" 0 50 0"));
     QVERIFY(qAbs(bounds(QStringLiteral("Бокс")).CornerMin().Y() - 50) < 1e-3);
     QVERIFY2(qAbs(bounds(QStringLiteral("Цилиндр")).CornerMin().Y() - 45) < 1e-3,
-             qPrintable(QString::number(bounds(QStringLiteral("Цилиндр")).CornerMin().Y()) + m_frame.history.last()));
+             qPrintable(QString::number(bounds(QStringLiteral("Цилиндр")).CornerMin().Y()) + m_editor.frame.history.last()));
     // The continuation alone does nothing and writes nothing.
-    const QStringList before = m_frame.history;
+    const QStringList before = m_editor.frame.history;
     run(QStringLiteral("movewithvec"));
-    QCOMPARE(m_frame.history, before);
+    QCOMPARE(m_editor.frame.history, before);
     // One undo step takes the whole move back.
     run(QStringLiteral("undo"));
     QVERIFY(qAbs(bounds(QStringLiteral("Бокс")).CornerMin().Y()) < 1e-3);
@@ -323,9 +298,9 @@ void TestCommands::planeRule()
     QVERIFY2(qAbs(low.Coord(axis + 1) - value) < 1e-3 && qAbs(high.Coord(axis + 1) - value) < 1e-3,
              qPrintable(line));
     // The rectangle becomes a contour and the contour a face, in one undo step.
-    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Поверхность_по_контуру")});
+    QCOMPARE(m_editor.facade->objectNames(), QStringList{QStringLiteral("Поверхность_по_контуру")});
     run(QStringLiteral("undo"));
-    QVERIFY(m_facade->objectNames().isEmpty());
+    QVERIFY(m_editor.facade->objectNames().isEmpty());
 }
 
 void TestCommands::measuring_data()
@@ -357,32 +332,29 @@ void TestCommands::measuring()
     DialogAnswerer answerer;
     answerer.always(QMessageBox::Ok);
     run(line);
-    QCOMPARE(m_frame.history, QStringList{history});
+    QCOMPARE(m_editor.frame.history, QStringList{history});
     QCOMPARE(answerer.texts(), boxText.isEmpty() ? QStringList() : QStringList{boxText});
-    QVERIFY(m_facade->objectTags().isEmpty());
-    QCOMPARE(m_facade->measureAngle(0, 0, 0, 1, 0, 0, 0, 5, 0, true), 90.0);
+    QVERIFY(m_editor.facade->objectTags().isEmpty());
+    QCOMPARE(m_editor.facade->measureAngle(0, 0, 0, 1, 0, 0, 0, 5, 0, true), 90.0);
 }
 
 void TestCommands::noDocumentShowsTheBox()
 {
-    m_window->setModified(false);
-    m_window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_window = nullptr;
+    m_editor.closeWindow();
     DialogAnswerer answerer;
     answerer.always(QMessageBox::Ok);
     run(QStringLiteral("точка 1 2 3"));
     QVERIFY(answerer.count() >= 2);
     for (const QString &title : answerer.titles())
         QCOMPARE(title, NoDocumentTitle);
-    QVERIFY(m_frame.history.isEmpty());
+    QVERIFY(m_editor.frame.history.isEmpty());
     // The display mode is stored even without a document.
     const int boxes = answerer.count();
-    m_facade->showWireframe();
+    m_editor.facade->showWireframe();
     QCOMPARE(answerer.count(), boxes + 1);
     QCOMPARE(int(displayMode()), 2);
-    QVERIFY(m_frame.history.isEmpty());
-    QCOMPARE(m_facade->point(1, 2, 3), 0);
+    QVERIFY(m_editor.frame.history.isEmpty());
+    QCOMPARE(m_editor.facade->point(1, 2, 3), 0);
     // A macro still runs, with an empty object index, and without a box: it may make its
     // own document.
     const int boxesBeforeMacro = answerer.count();
@@ -392,9 +364,9 @@ void TestCommands::noDocumentShowsTheBox()
         return 1;
     });
     QString file = QStringLiteral("batch.smac");
-    QVERIFY(m_facade->runMacroFile(file, true, true));
+    QVERIFY(m_editor.facade->runMacroFile(file, true, true));
     QVERIFY(indexed.isEmpty());
-    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Выполнили макрос batch.smac.")));
+    QVERIFY(m_editor.frame.history.last().startsWith(QStringLiteral("Выполнили макрос batch.smac.")));
     QCOMPARE(answerer.count(), boxesBeforeMacro);
     builders::clearRegistry();
     registerModelingBuilders();
@@ -406,11 +378,11 @@ void TestCommands::unregisteredBuilderIsUnknown()
     run(QStringLiteral("точка 1 2 3"));
     run(QStringLiteral("бокс"));
     registerModelingBuilders();
-    QCOMPARE(m_frame.history, (QStringList{noSuchCommand(QStringLiteral("точка 1 2 3")), noSuchCommand(QStringLiteral("бокс"))}));
-    QVERIFY(m_facade->objectTags().isEmpty());
+    QCOMPARE(m_editor.frame.history, (QStringList{noSuchCommand(QStringLiteral("точка 1 2 3")), noSuchCommand(QStringLiteral("бокс"))}));
+    QVERIFY(m_editor.facade->objectTags().isEmpty());
     // The room builder belongs to a library that is not registered here.
     run(QStringLiteral("комната 3000 2400 2000 2130"));
-    QCOMPARE(m_frame.history.last(), noSuchCommand(QStringLiteral("комната 3000 2400 2000 2130")));
+    QCOMPARE(m_editor.frame.history.last(), noSuchCommand(QStringLiteral("комната 3000 2400 2000 2130")));
 }
 
 void TestCommands::undoAndRedoFollowTheNames()
@@ -418,41 +390,41 @@ void TestCommands::undoAndRedoFollowTheNames()
     run(QStringLiteral("точка 0 0 0"));
     run(QStringLiteral("точка 1 0 0"));
     run(QStringLiteral("отменить"));
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: отменить"));
-    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Точка")});
-    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка1"));
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Команда: отменить"));
+    QCOMPARE(m_editor.facade->objectNames(), QStringList{QStringLiteral("Точка")});
+    QCOMPARE(m_editor.facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка1"));
     run(QStringLiteral("undo"));
     QVERIFY(object(QStringLiteral("Точка")).IsNull());
-    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка"));
+    QCOMPARE(m_editor.facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка"));
     run(QStringLiteral("redo"));
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: вернуть"));
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Команда: вернуть"));
     QVERIFY(!object(QStringLiteral("Точка")).IsNull());
-    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка1"));
+    QCOMPARE(m_editor.facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка1"));
     // A rename committed in a transaction frees the old name.
-    m_facade->openCommand();
+    m_editor.facade->openCommand();
     ::setObjectName(object(QStringLiteral("Точка")), QStringLiteral("Опора"));
-    m_facade->commitCommand();
-    QCOMPARE(m_facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка"));
+    m_editor.facade->commitCommand();
+    QCOMPARE(m_editor.facade->findFreeName(QStringLiteral("Точка")), QStringLiteral("Точка"));
     QVERIFY(!object(QStringLiteral("Опора")).IsNull());
 }
 
 void TestCommands::runOfCommandsIsOneUndoStep()
 {
     // A macro run brackets its commands: each command's end leaves the run's transaction open.
-    m_facade->openCommand();
+    m_editor.facade->openCommand();
     run(QStringLiteral("точка 1 1 1"));
     run(QStringLiteral("точка 2 2 2"));
-    QCOMPARE(m_facade->commandDepth(), 1);
-    m_facade->commitCommand();
-    QCOMPARE(m_facade->commandDepth(), 0);
+    QCOMPARE(m_editor.facade->commandDepth(), 1);
+    m_editor.facade->commitCommand();
+    QCOMPARE(m_editor.facade->commandDepth(), 0);
     run(QStringLiteral("undo"));
-    QVERIFY(m_facade->objectNames().isEmpty());
+    QVERIFY(m_editor.facade->objectNames().isEmpty());
     // The spline keeps its transaction open while points are picked; Escape commits it.
     run(QStringLiteral("сплайн"));
-    QCOMPARE(m_facade->commandDepth(), 1);
-    QCOMPARE(m_frame.prompt, QStringLiteral("Укажите точки, через которые проходит сплайн: "));
-    m_facade->cancelCommand();
-    QCOMPARE(m_facade->commandDepth(), 0);
+    QCOMPARE(m_editor.facade->commandDepth(), 1);
+    QCOMPARE(m_editor.frame.prompt, QStringLiteral("Укажите точки, через которые проходит сплайн: "));
+    m_editor.facade->cancelCommand();
+    QCOMPARE(m_editor.facade->commandDepth(), 0);
 }
 
 void TestCommands::viewAndDisplayCommands()
@@ -460,84 +432,84 @@ void TestCommands::viewAndDisplayCommands()
     run(QStringLiteral("fitall"));
     run(QStringLiteral("сверху"));
     run(QStringLiteral("lineoff"));
-    QCOMPARE(m_frame.history,
+    QCOMPARE(m_editor.frame.history,
              (QStringList{QStringLiteral("Команда: показатьвсе\nРезультат: Все объекты видны на всех видах"),
                           QStringLiteral("Команда: сверху\nРезультат: Текущий вид - Вид сверху"),
                           QStringLiteral("Команда: показчб\nРезультат: Включен режим отображения каркасными линиями.")}));
     double x = 1, y = 1, z = 1;
-    m_window->activeView()->projection(x, y, z);
+    m_editor.window->activeView()->projection(x, y, z);
     QCOMPARE(QVector<double>({x, y, z}), QVector<double>({0, 0, 1}));
     QCOMPARE(int(displayMode()), 2);
-    QVERIFY(!m_window->isModified() || true);
+    QVERIFY(!m_editor.window->isModified() || true);
 }
 
 void TestCommands::viewFilterLine()
 {
     run(QStringLiteral("vifilter 1 1 0 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0 0"));
-    const QBitArray fromLine = m_window->viewFilter();
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: фильтры\nРезультат: применили фильтры по-умолчанию."));
-    m_window->setViewFilter(QBitArray(DocumentCommon::ViewFilterSize, true));
+    const QBitArray fromLine = m_editor.window->viewFilter();
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Команда: фильтры\nРезультат: применили фильтры по-умолчанию."));
+    m_editor.window->setViewFilter(QBitArray(DocumentCommon::ViewFilterSize, true));
     run(QStringLiteral("vibydefault"));
-    QCOMPARE(m_window->viewFilter(), fromLine);
+    QCOMPARE(m_editor.window->viewFilter(), fromLine);
     // "yes" is not "1": the category is hidden.
     run(QStringLiteral("vifilter yes 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"));
-    QVERIFY(!m_window->viewFilter().testBit(0));
+    QVERIFY(!m_editor.window->viewFilter().testBit(0));
     // Twenty values ask the filter dialog, which this build does not have.
     run(QStringLiteral("vifilter 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"));
-    QCOMPARE(m_frame.history.last(), noSuchCommand(QStringLiteral("vifilter 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1")));
+    QCOMPARE(m_editor.frame.history.last(), noSuchCommand(QStringLiteral("vifilter 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1")));
 }
 
 void TestCommands::fileNamesSurviveTheCommandLine()
 {
-    QDir().mkpath(m_env->path(QStringLiteral("a b, c&d//e")));
-    const QString file = QDir::cleanPath(m_env->path(QStringLiteral("a b, c&d//e"))) + QStringLiteral("/кухня, план & \"1\".xml");
+    QDir().mkpath(m_editor.env->path(QStringLiteral("a b, c&d//e")));
+    const QString file = QDir::cleanPath(m_editor.env->path(QStringLiteral("a b, c&d//e"))) + QStringLiteral("/кухня, план & \"1\".xml");
     run(QStringLiteral("точка 1 2 3"));
     run(QStringLiteral("savedoc ") + MacroAnalizer::fileArgument(file));
-    QVERIFY2(QFile::exists(file), qPrintable(m_frame.history.last()));
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: сохранить\nРезультат: документ сохранен: ") + file);
-    m_window->close();
+    QVERIFY2(QFile::exists(file), qPrintable(m_editor.frame.history.last()));
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Команда: сохранить\nРезультат: документ сохранен: ") + file);
+    m_editor.window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     run(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(file));
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: открыть\nРезультат: открыт документ с указанием пути: ") + file);
-    m_window = m_facade->activeDocumentWindow();
-    QVERIFY(m_window);
-    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Точка")});
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Команда: открыть\nРезультат: открыт документ с указанием пути: ") + file);
+    m_editor.window = m_editor.facade->activeDocumentWindow();
+    QVERIFY(m_editor.window);
+    QCOMPARE(m_editor.facade->objectNames(), QStringList{QStringLiteral("Точка")});
     // Unquoted names carry their blanks as "&".
-    const QString plain = m_env->path(QStringLiteral("мои документы.xml"));
+    const QString plain = m_editor.env->path(QStringLiteral("мои документы.xml"));
     QVERIFY(QFile::copy(file, plain));
     run(QStringLiteral("loaddoc ") + QString(plain).replace(QLatin1Char(' '), QLatin1Char('&')));
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: открыть\nРезультат: открыт документ с указанием пути: ") + plain);
-    m_window->setModified(false);
-    m_window->close();
-    m_window = m_facade->activeDocumentWindow();
-    QVERIFY(m_window);
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Команда: открыть\nРезультат: открыт документ с указанием пути: ") + plain);
+    m_editor.window->setModified(false);
+    m_editor.window->close();
+    m_editor.window = m_editor.facade->activeDocumentWindow();
+    QVERIFY(m_editor.window);
     QCOMPARE(MacroAnalizer::fileArgument(QStringLiteral("/tmp/a.xml")), QStringLiteral("/tmp/a.xml"));
 }
 
 void TestCommands::appendWaitsForThePoint()
 {
-    const QString missing = m_env->path(QStringLiteral("нет.xml"));
+    const QString missing = m_editor.env->path(QStringLiteral("нет.xml"));
     run(QStringLiteral("append ") + missing);
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Не добавили ни одного объекта. Файл %1 не найден.").arg(missing));
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Не добавили ни одного объекта. Файл %1 не найден.").arg(missing));
     QCOMPARE(pendingCommand(), QString());
 
     // A document with a point and its base point, appended where the user picks.
     run(QStringLiteral("точка 5 0 0"));
     run(QStringLiteral("point 0 0 0"));
-    m_facade->openCommand();
+    m_editor.facade->openCommand();
     ::setObjectName(object(QStringLiteral("Точка1")), QString::fromLatin1(AppendPointName));
-    m_facade->commitCommand();
-    const QString source = m_env->path(QStringLiteral("a b&c.xml"));
+    m_editor.facade->commitCommand();
+    const QString source = m_editor.env->path(QStringLiteral("a b&c.xml"));
     run(QStringLiteral("savedoc ") + MacroAnalizer::fileArgument(source));
     QVERIFY(QFile::exists(source));
     const QString argument = MacroAnalizer::fileArgument(source);
     run(QStringLiteral("append ") + argument);
     QCOMPARE(pendingCommand(), QStringLiteral("append ") + argument);
-    QCOMPARE(m_frame.prompt, QStringLiteral("Точка вставки объекта: "));
+    QCOMPARE(m_editor.frame.prompt, QStringLiteral("Точка вставки объекта: "));
     run(pendingCommand() + QStringLiteral(" 100 0 0"));
-    QVERIFY2(m_frame.history.last().startsWith(QStringLiteral("Команда: добавить\nРезультат: ")),
-             qPrintable(m_frame.history.last()));
-    QCOMPARE(m_facade->objectNames().size(), 3);
+    QVERIFY2(m_editor.frame.history.last().startsWith(QStringLiteral("Команда: добавить\nРезультат: ")),
+             qPrintable(m_editor.frame.history.last()));
+    QCOMPARE(m_editor.facade->objectNames().size(), 3);
 }
 
 void TestCommands::replaceObjectKeepsTheOriginal()
@@ -548,7 +520,7 @@ void TestCommands::replaceObjectKeepsTheOriginal()
     const int second = object(QStringLiteral("Бокс1")).Tag();
     run(QStringLiteral("replaceobject %1 %1").arg(first));
     QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
-    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: replaceobject\nРезультат: объект не заменен")));
+    QVERIFY(m_editor.frame.history.last().startsWith(QStringLiteral("Команда: replaceobject\nРезультат: объект не заменен")));
     run(QStringLiteral("replaceobject %1 9999").arg(first));
     QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
     run(QStringLiteral("replaceobject %1 %2").arg(first).arg(second));
@@ -565,17 +537,17 @@ void TestCommands::replaceByMacroKeepsTheOriginal()
     bool builds = false;
     builders::registerDialog(QStringLiteral("MacroEngine::runFile"), [this, &builds](DialogCall &call) {
         if (builds)
-            m_facade->point(1, 1, 1);
+            m_editor.facade->point(1, 1, 1);
         return call.text.endsWith(QLatin1String(".smac")) ? 1 : 0;
     });
-    m_facade->replaceByMacro(QStringLiteral("proto.smac"), tag);
+    m_editor.facade->replaceByMacro(QStringLiteral("proto.smac"), tag);
     QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
-    QVERIFY(m_frame.history.last().contains(QStringLiteral("Новый объект не создан")));
+    QVERIFY(m_editor.frame.history.last().contains(QStringLiteral("Новый объект не создан")));
     builds = true;
-    m_facade->replaceByMacro(QStringLiteral("proto.smac"), tag);
+    m_editor.facade->replaceByMacro(QStringLiteral("proto.smac"), tag);
     QVERIFY(object(QStringLiteral("Бокс")).IsNull());
     QVERIFY(!object(QStringLiteral("Точка")).IsNull());
-    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Выполнили макрос proto.smac. Время выполнения ")));
+    QVERIFY(m_editor.frame.history.last().startsWith(QStringLiteral("Выполнили макрос proto.smac. Время выполнения ")));
     run(QStringLiteral("undo"));
     QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
     QVERIFY(object(QStringLiteral("Точка")).IsNull());
@@ -586,14 +558,14 @@ void TestCommands::replaceByMacroKeepsTheOriginal()
         return call.text.endsWith(QLatin1String(".smac")) ? 1 : 0;
     });
     run(QStringLiteral("макро other.smac"));
-    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Выполнили макрос other.smac. Время выполнения ")));
+    QVERIFY(m_editor.frame.history.last().startsWith(QStringLiteral("Выполнили макрос other.smac. Время выполнения ")));
     QVERIFY(!object(QStringLiteral("Линия")).IsNull());
-    QCOMPARE(m_facade->commandDepth(), 0);
+    QCOMPARE(m_editor.facade->commandDepth(), 0);
     run(QStringLiteral("undo"));
     QVERIFY(object(QStringLiteral("Линия")).IsNull());
     QVERIFY(object(QStringLiteral("Точка")).IsNull());
     run(QStringLiteral("макро bad.txt"));
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Выполнение макроса bad.txt завершилось неудачей."));
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Выполнение макроса bad.txt завершилось неудачей."));
     builders::clearRegistry();
     registerModelingBuilders();
 }
@@ -603,7 +575,7 @@ void TestCommands::rotationTakesTheAxisFromTheView()
     run(QStringLiteral("бокс 0 0 0 10 20 30"));
     // Without the centre computation of the dialogs library the word is not available.
     run(QStringLiteral("поворот Бокс"));
-    QCOMPARE(m_frame.history.last(), noSuchCommand(QStringLiteral("поворот Бокс")));
+    QCOMPARE(m_editor.frame.history.last(), noSuchCommand(QStringLiteral("поворот Бокс")));
     builders::registerDialog(QStringLiteral("centreOfNamedObjects"), [this](DialogCall &call) {
         Bnd_Box box = bounds(call.names.value(0));
         const gp_Pnt low = box.CornerMin(), high = box.CornerMax();
@@ -617,21 +589,21 @@ void TestCommands::rotationTakesTheAxisFromTheView()
     });
     run(QStringLiteral("спереди"));
     run(QStringLiteral("поворот Бокс"));
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Нашли геометрический центр: 5.00; 10.00; 15.00"));
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Нашли геометрический центр: 5.00; 10.00; 15.00"));
     QCOMPARE(pendingCommand(), QStringLiteral("rotatewithvec Бокс 5 10 15 5 11 15"));
-    QCOMPARE(m_frame.prompt, QStringLiteral("Угол поворота: "));
+    QCOMPARE(m_editor.frame.prompt, QStringLiteral("Угол поворота: "));
     QCOMPARE(rotateDialogs, 0);
     // An oblique view asks the rotation dialog; closing it ends the command.
     run(QStringLiteral("аксо"));
     run(QStringLiteral("поворот Бокс"));
     QCOMPARE(rotateDialogs, 1);
-    QCOMPARE(m_frame.history.last(),
+    QCOMPARE(m_editor.frame.history.last(),
              QStringLiteral("Команда: поворот\nРезультат: не известно в какой плоскости вращать объекты, прерываюсь."));
     // The continuation with its angle turns the box a quarter about the vertical axis.
     run(QStringLiteral("rotatewithvec Бокс 0 0 0 0 0 1 90"));
     const Bnd_Box box = bounds(QStringLiteral("Бокс"));
     QVERIFY(qAbs(box.CornerMin().X() + 20) < 1e-3 && qAbs(box.CornerMax().Y() - 10) < 1e-3);
-    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: Поворот\nРезультат: ")));
+    QVERIFY(m_editor.frame.history.last().startsWith(QStringLiteral("Команда: Поворот\nРезультат: ")));
     builders::clearRegistry();
     registerModelingBuilders();
 }
@@ -639,9 +611,9 @@ void TestCommands::rotationTakesTheAxisFromTheView()
 void TestCommands::diskAndBooleanQuestion()
 {
     run(QStringLiteral("диск xy 0 0 0 100"));
-    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Поверхность_по_контуру")});
-    QVERIFY(m_frame.history.first().startsWith(QStringLiteral("Команда: окружность\nРезультат: ")));
-    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: покрытие\nРезультат: ")));
+    QCOMPARE(m_editor.facade->objectNames(), QStringList{QStringLiteral("Поверхность_по_контуру")});
+    QVERIFY(m_editor.frame.history.first().startsWith(QStringLiteral("Команда: окружность\nРезультат: ")));
+    QVERIFY(m_editor.frame.history.last().startsWith(QStringLiteral("Команда: покрытие\nРезультат: ")));
     run(QStringLiteral("бокс 0 0 0 10 10 10"));
     run(QStringLiteral("бокс 5 5 5 20 20 20"));
     DialogAnswerer answerer;
@@ -649,7 +621,7 @@ void TestCommands::diskAndBooleanQuestion()
     run(QStringLiteral("вычесть Бокс Бокс1"));
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Удалить исходное тело вычитания с именем Бокс1?")});
     QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Запрос на удаление")});
-    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: удалить\nРезультат: ")));
+    QVERIFY(m_editor.frame.history.last().startsWith(QStringLiteral("Команда: удалить\nРезультат: ")));
     QVERIFY(object(QStringLiteral("Бокс1")).IsNull());
     QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
     // One undo takes back the cut and the deletion together.
@@ -660,30 +632,27 @@ void TestCommands::diskAndBooleanQuestion()
 void TestCommands::wholeLineWords()
 {
     run(QStringLiteral("версия"));
-    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: версия. Результат - вывод информации о системе:\n")));
+    QVERIFY(m_editor.frame.history.last().startsWith(QStringLiteral("Команда: версия. Результат - вывод информации о системе:\n")));
     run(QStringLiteral("activewall"));
-    QCOMPARE(m_window->activeView()->pickState(), 40);
+    QCOMPARE(m_editor.window->activeView()->pickState(), 40);
     run(QStringLiteral("editProto"));
-    QCOMPARE(m_frame.prompt, QStringLiteral("Выберите объект для редактирования: "));
+    QCOMPARE(m_editor.frame.prompt, QStringLiteral("Выберите объект для редактирования: "));
     // Words whose dialogs belong to libraries not registered here are unknown.
     run(QStringLiteral("mainMaterials"));
-    QCOMPARE(m_frame.history.last(), noSuchCommand(QStringLiteral("mainMaterials")));
+    QCOMPARE(m_editor.frame.history.last(), noSuchCommand(QStringLiteral("mainMaterials")));
     int opened = 0;
     builders::registerDialog(QStringLiteral("FBaseMaterials"), [&opened](DialogCall &) { return ++opened; });
     run(QStringLiteral("новый"));
-    QCOMPARE(m_frame.history.last(),
+    QCOMPARE(m_editor.frame.history.last(),
              QStringLiteral("Команда: новый\nРезультат: Создан новый чертеж. Вид по умолчанию: Аксонометрия"));
-    DocumentCommon *second = m_facade->activeDocumentWindow();
-    QVERIFY(second && second != m_window);
+    DocumentCommon *second = m_editor.facade->activeDocumentWindow();
+    QVERIFY(second && second != m_editor.window);
     second->setModified(false);
     run(QStringLiteral("закрытьдок"));
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: закрытьдок\nРезультат: Текущий документ закрыт."));
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Команда: закрытьдок\nРезультат: Текущий документ закрыт."));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // With no window left, "mainMaterials" still works and "linewidth" only warns.
-    m_window->setModified(false);
-    m_window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_window = nullptr;
+    m_editor.closeWindow();
     DialogAnswerer answerer;
     answerer.always(QMessageBox::Ok);
     run(QStringLiteral("mainMaterials"));
@@ -697,26 +666,26 @@ void TestCommands::wholeLineWords()
 
 void TestCommands::reopeningAnOpenDocumentAsks()
 {
-    const QString file = m_env->path(QStringLiteral("дважды.xml"));
+    const QString file = m_editor.env->path(QStringLiteral("дважды.xml"));
     run(QStringLiteral("точка 1 1 1"));
     run(QStringLiteral("savedoc ") + file);
     DialogAnswerer answerer;
     answerer.button(QMessageBox::No);
-    const int lines = m_frame.history.size();
+    const int lines = m_editor.frame.history.size();
     run(QStringLiteral("loaddoc ") + file);
     QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Открытие документа")});
-    QCOMPARE(m_frame.history.size(), lines);
-    QCOMPARE(m_facade->activeDocumentWindow(), m_window);
+    QCOMPARE(m_editor.frame.history.size(), lines);
+    QCOMPARE(m_editor.facade->activeDocumentWindow(), m_editor.window);
     answerer.button(QMessageBox::Yes);
-    m_window->setModified(false);
+    m_editor.window->setModified(false);
     run(QStringLiteral("loaddoc ") + file);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: открыть\nРезультат: открыт документ с указанием пути: ") + file);
-    m_window = m_facade->activeDocumentWindow();
-    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Точка")});
-    run(QStringLiteral("loaddoc ") + m_env->path(QStringLiteral("нет.xml")));
-    QCOMPARE(m_frame.history.last(),
-             QStringLiteral("Команда: открыть\nРезультат: документ не существует: ") + m_env->path(QStringLiteral("нет.xml")));
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Команда: открыть\nРезультат: открыт документ с указанием пути: ") + file);
+    m_editor.window = m_editor.facade->activeDocumentWindow();
+    QCOMPARE(m_editor.facade->objectNames(), QStringList{QStringLiteral("Точка")});
+    run(QStringLiteral("loaddoc ") + m_editor.env->path(QStringLiteral("нет.xml")));
+    QCOMPARE(m_editor.frame.history.last(),
+             QStringLiteral("Команда: открыть\nРезультат: документ не существует: ") + m_editor.env->path(QStringLiteral("нет.xml")));
 }
 
 void TestCommands::roomAndContourFromLast()
@@ -727,22 +696,22 @@ void TestCommands::roomAndContourFromLast()
     builders::registerBuilder(QStringLiteral("RoomCommand::createRoom"), [&](BuilderCall &call) {
         passed = call.numbers;
         if (!log.isEmpty())
-            m_facade->point(0, 0, 0);
+            m_editor.facade->point(0, 0, 0);
         return log;
     });
     run(QStringLiteral("комната 2999.9 2400 2000 2130"));
     QCOMPARE(passed, (QVector<double>{2999, 2400, 2000, 2130}));
-    QCOMPARE(m_frame.history.last(), QStringLiteral("Команда: комната\nРезультат: Построили комнату"));
+    QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Команда: комната\nРезультат: Построили комнату"));
     run(QStringLiteral("комната 1 2"));
     QCOMPARE(passed, (QVector<double>{0, 0, 0, 0}));
     // A cancelled room dialog builds nothing and writes nothing.
     log.clear();
-    const int lines = m_frame.history.size();
+    const int lines = m_editor.frame.history.size();
     run(QStringLiteral("room"));
-    QCOMPARE(m_frame.history.size(), lines);
+    QCOMPARE(m_editor.frame.history.size(), lines);
     // One undo removes a whole room build.
     run(QStringLiteral("undo"));
-    QCOMPARE(m_facade->objectNames(), QStringList{QStringLiteral("Точка")});
+    QCOMPARE(m_editor.facade->objectNames(), QStringList{QStringLiteral("Точка")});
 
     // The trailing run of curves becomes a contour; the text command reports in a box.
     run(QStringLiteral("линия 0 0 0 100 0 0"));
@@ -751,12 +720,12 @@ void TestCommands::roomAndContourFromLast()
     answerer.always(QMessageBox::Ok);
     run(QStringLiteral("контурпопосл"));
     QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Контур по последним")});
-    QVERIFY(m_frame.history.last().startsWith(QStringLiteral("Команда: контурпопосл\nРезультат: ")));
+    QVERIFY(m_editor.frame.history.last().startsWith(QStringLiteral("Команда: контурпопосл\nРезультат: ")));
     QVERIFY(!object(QStringLiteral("Контур")).IsNull());
-    QCOMPARE(m_facade->commandDepth(), 0);
+    QCOMPARE(m_editor.facade->commandDepth(), 0);
     // Quiet: no box and no transaction of its own.
     run(QStringLiteral("линия 0 0 0 0 0 100"));
-    m_facade->pathFromLast(true);
+    m_editor.facade->pathFromLast(true);
     QCOMPARE(answerer.count(), 1);
     builders::clearRegistry();
     registerModelingBuilders();
