@@ -499,9 +499,11 @@ DocumentCommon *MacroAnalizer::openDocumentWindow(const QString &file, const boo
     } else if (m_window) {
         existing.append(m_window);
     }
-    QList<DocumentCommon *> same;
+    // A window closed already (its document is gone) waits only for its deletion, which
+    // the question box below may carry out: it is neither asked about nor closed again.
+    QList<QPointer<DocumentCommon>> same;
     for (DocumentCommon *document : existing)
-        if (document->fileName() == file)
+        if (!document->document().IsNull() && document->fileName() == file)
             same.append(document);
     if (!same.isEmpty()) {
         if (QMessageBox::question(m_frame ? m_frame->frameWidget() : nullptr, QStringLiteral("Открытие документа"),
@@ -510,8 +512,9 @@ DocumentCommon *MacroAnalizer::openDocumentWindow(const QString &file, const boo
                                   QMessageBox::No | QMessageBox::Yes)
             == QMessageBox::No)
             return nullptr;
-        for (DocumentCommon *document : same)
-            document->close();
+        for (const QPointer<DocumentCommon> &document : same)
+            if (document)
+                document->close();
     }
     QApplication::setOverrideCursor(*cursorForMode(6));
     auto *window = new DocumentCommon(area, file, singleView);
@@ -552,7 +555,10 @@ void MacroAnalizer::closeDocumentWindow(const bool &discard)
     if (DocumentCommon *window = m_window) {
         if (discard)
             window->setModified(false);
-        window->close();
+        // The closed window is only deleted later: the commands that follow must not
+        // reach its closed document.
+        if (window->close() && m_window == window)
+            setActiveDocument(Handle(TDocStd_Document)(), nullptr);
     }
     history(QStringLiteral("закрытьдок"), QStringLiteral("Текущий документ закрыт."));
 }
@@ -633,6 +639,7 @@ void MacroAnalizer::Undo()
     cancelCommand();
     m_document->Undo();
     m_document->CommitCommand();
+    restoreObjectLooks(rootLabel());
     appendHistory(QStringLiteral("Команда: отменить"));
     redisplay();
 }
@@ -644,6 +651,7 @@ void MacroAnalizer::Redo()
     cancelCommand();
     m_document->Redo();
     m_document->CommitCommand();
+    restoreObjectLooks(rootLabel());
     appendHistory(QStringLiteral("Команда: вернуть"));
     redisplay();
 }

@@ -215,8 +215,12 @@ void restoreObjectLook(const TDF_Label &object)
         if (MaterialTable *table = materialTable())
             table->applyMaterial(number, uchar(red), uchar(green), uchar(blue), presentation);
     } else {
-        shown->SetColor(Quantity_Color(red / 255.0, green / 255.0, blue / 255.0,
-                                                        Quantity_TOC_RGB));
+        // The attribute's update puts its named colour back when it is not the one nearest
+        // to the colour shown: it follows the stored colour first.
+        const Quantity_Color colour(red / 255.0, green / 255.0, blue / 255.0, Quantity_TOC_RGB);
+        if (!presentation->HasOwnColor() || presentation->Color() != colour.Name())
+            presentation->SetColor(colour.Name());
+        shown->SetColor(colour);
         presentation->Update();
     }
 }

@@ -16,10 +16,13 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
+#include "editor/core/objecttexture.h"
 
+#include <AIS_InteractiveObject.hxx>
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <TPrsStd_AISPresentation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
@@ -63,6 +66,7 @@ private slots:
     void unregisteredBuilderIsUnknown();
     void undoAndRedoFollowTheNames();
     void runOfCommandsIsOneUndoStep();
+    void undoAndRedoShowStoredColours();
     void viewAndDisplayCommands();
     void viewFilterLine();
     void fileNamesSurviveTheCommandLine();
@@ -425,6 +429,39 @@ void TestCommands::runOfCommandsIsOneUndoStep()
     QCOMPARE(m_editor.frame.prompt, QStringLiteral("Укажите точки, через которые проходит сплайн: "));
     m_editor.facade->cancelCommand();
     QCOMPARE(m_editor.facade->commandDepth(), 0);
+}
+
+// The presentation attribute keeps only named colours: undo and redo show an object in
+// the colour its label holds after the step.
+void TestCommands::undoAndRedoShowStoredColours()
+{
+    run(QStringLiteral("линия 0 0 0 100 0 0"));
+    const QString name = m_editor.facade->objectNames().last();
+    const auto shownColour = [&]() {
+        Handle(TPrsStd_AISPresentation) presentation;
+        object(name).FindAttribute(TPrsStd_AISPresentation::GetID(), presentation);
+        Quantity_Color c;
+        presentation->GetAIS()->Color(c);
+        return QStringLiteral("%1 %2 %3").arg(qRound(c.Red() * 255)).arg(qRound(c.Green() * 255)).arg(qRound(c.Blue() * 255));
+    };
+    const QString before = shownColour();
+    const auto recolour = [&](int red, int green, int blue) {
+        m_editor.facade->openCommand();
+        setObjectColour(object(name), red, green, blue);
+        restoreObjectLook(object(name));
+        m_editor.facade->commitCommand();
+    };
+    recolour(200, 30, 40);
+    QCOMPARE(shownColour(), QStringLiteral("200 30 40"));
+    recolour(10, 220, 90);
+    QCOMPARE(shownColour(), QStringLiteral("10 220 90"));
+
+    run(QStringLiteral("undo"));
+    QCOMPARE(shownColour(), QStringLiteral("200 30 40"));
+    run(QStringLiteral("undo"));
+    QCOMPARE(shownColour(), before);
+    run(QStringLiteral("redo"));
+    QCOMPARE(shownColour(), QStringLiteral("200 30 40"));
 }
 
 void TestCommands::viewAndDisplayCommands()
