@@ -27,6 +27,17 @@ void registerInteriorBuilders()
         call.tag = RoomCommand().findRoom(call.root);
         return log;
     });
+    // The hanging level of the document's room, for aligning hanging furniture with
+    // standing furniture; none without a room.
+    builders::registerDialog(QStringLiteral("RoomCommand::roomLevel"), [](DialogCall &call) {
+        RoomCommand room;
+        const int tag = room.findRoom(call.root);
+        int level = 0;
+        if (tag <= 0 || !room.roomLevel(objectLabel(call.root, tag), level))
+            return 0;
+        call.values = {double(level)};
+        return 1;
+    });
     builders::registerBuilder(QStringLiteral("WallCommand::cutWallOpenings"), [](BuilderCall &call) {
         WallCommand().cutWallOpenings(call.root);
         return QString();
