@@ -1,11 +1,22 @@
 #include "editor/dialogs/dialogsregistry.h"
 
 #include "editor/core/builderregistry.h"
+#include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/objecteditdialog.h"
 
 void registerEditDialogs()
 {
     builders::registerDialog(QStringLiteral("ObjectEditWDialog"), [](DialogCall &call) {
         return openObjectEditDialog(call.root) ? 1 : 0;
+    });
+    builders::registerDialog(QStringLiteral("Color_Dialog"), [](DialogCall &call) {
+        Color_Dialog dialog(true);
+        call.values.resize(3);
+        dialog.setColor(QColor(qBound(0, int(call.values[0]), 255), qBound(0, int(call.values[1]), 255),
+                               qBound(0, int(call.values[2]), 255)));
+        const int result = dialog.exec();
+        const QColor chosen = dialog.color();
+        call.values = {double(chosen.red()), double(chosen.green()), double(chosen.blue())};
+        return result;
     });
 }

@@ -5,4 +5,6 @@
 // Registers, once at start-up:
 //  "ObjectEditWDialog": DialogCall::root is the object label; opens its edit dialog as
 //  openObjectEditDialog does and returns 1 when a dialog was opened, 0 otherwise.
+//  "Color_Dialog": DialogCall::values holds red, green and blue (0..255) to start with and
+//  receives the chosen ones; returns the dialog's result (1 when accepted).
 void registerEditDialogs();

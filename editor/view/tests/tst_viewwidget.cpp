@@ -9,7 +9,6 @@
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
-#include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
@@ -165,14 +164,6 @@ void TestViewWidget::initTestCase()
     setDocumentHost(&m_host);
     // The dialogs of the library above, as the program registers them.
     registerEditDialogs();
-    builders::registerDialog(QStringLiteral("Color_Dialog"), [](DialogCall &call) {
-        Color_Dialog dialog(true);
-        dialog.setColor(QColor(int(call.values.value(0)), int(call.values.value(1)), int(call.values.value(2))));
-        const int result = dialog.exec();
-        const QColor chosen = dialog.color();
-        call.values = {double(chosen.red()), double(chosen.green()), double(chosen.blue())};
-        return result;
-    });
 }
 
 void TestViewWidget::cleanupTestCase()
