@@ -157,9 +157,13 @@ void MainWindow::buildActionsAndMenus()
     view->addAction(persp);
     connect(ortho, &QAction::triggered, this, [this]() { setPerspectiveViews(false); });
     connect(persp, &QAction::triggered, this, [this]() { setPerspectiveViews(true); });
-    view->addAction(makeAction(ZoomAction, QStringLiteral("Приблизить/отдалить")));
-    view->addAction(makeAction(PanAction, QStringLiteral("Панорама")));
-    view->addAction(makeAction(RotationAction, QStringLiteral("Вращение")));
+    QAction *zoom = makeAction(ZoomAction, QStringLiteral("Приблизить/отдалить"));
+    QAction *pan = makeAction(PanAction, QStringLiteral("Панорама"));
+    QAction *rotation = makeAction(RotationAction, QStringLiteral("Вращение"));
+    view->addActions({zoom, pan, rotation});
+    connect(zoom, &QAction::triggered, this, &MainWindow::onViewLoop);
+    connect(pan, &QAction::triggered, this, &MainWindow::onLocalPan);
+    connect(rotation, &QAction::triggered, this, &MainWindow::onDynamicRotation);
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("Настройки"));
     QAction *tips = makeAction(ToolTipsAction, QStringLiteral("Всплывающие подсказки"), true);
@@ -472,7 +476,9 @@ void MainWindow::closeDocument(const bool &discard)
         return;
     if (discard)
         window->setModified(false);
-    window->close();
+    // The window is deleted only later: the facade moves on at once.
+    if (window->close())
+        onDocumentDestroyed(window);
     history(QStringLiteral("закрытьдок"), QStringLiteral("Текущий документ закрыт."));
 }
 
@@ -487,6 +493,70 @@ bool MainWindow::runMacroFile(const QString &file, bool redisplayAfter, bool qui
     if (!frameHooks().runMacroFile)
         return false;
     return frameHooks().runMacroFile(file, redisplayAfter, quiet);
+}
+
+QString MainWindow::chooseDocumentFile(const QString &caption, const QString &icon)
+{
+    QFileDialog dialog(this, caption, lastFolder(),
+                       QStringLiteral("Документ XML 1.0 (*.xml)\nДвоичный документ 1.0 (*.bin)\n"
+                                      "Все форматы (*.xml *.bin)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowIcon(QIcon(icon));
+    dialog.setModal(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QString file = dialog.selectedFiles().value(0);
+    if (file.isEmpty())
+        return QString();
+    if (QFileInfo(file).completeSuffix().isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Неверный формат файла"));
+        return QString();
+    }
+    return file;
+}
+
+void MainWindow::onOpenDocument()
+{
+    const QString file = chooseDocumentFile(QStringLiteral("Открыть чертеж..."),
+                                            QStringLiteral(":/Brelvik/icons/Resurs/document-open.png"));
+    if (file.isEmpty())
+        return;
+    macroAnalizer()->openDocument(file, !action(SeveralViewsAction)->isChecked());
+    setLastFolder(QFileInfo(file).path());
+}
+
+// The append command then asks for the insertion point.
+void MainWindow::onAppendDocument()
+{
+    if (!hasActiveDocument())
+        return;
+    const QString file = chooseDocumentFile(QStringLiteral("Добавить чертеж..."),
+                                            QStringLiteral(":/Brelvik/icons/Resurs/add.png"));
+    if (file.isEmpty())
+        return;
+    macroAnalizer()->executeLine(QStringLiteral("append ") + MacroAnalizer::fileArgument(file));
+    setLastFolder(QFileInfo(file).path());
+}
+
+void MainWindow::startNavigation(void (DocumentView::*start)())
+{
+    if (DocumentView *view = macroAnalizer()->activeView())
+        (view->*start)();
+}
+
+void MainWindow::onViewLoop()
+{
+    startNavigation(&DocumentView::startZoom);
+}
+
+void MainWindow::onLocalPan()
+{
+    startNavigation(&DocumentView::startPan);
+}
+
+void MainWindow::onDynamicRotation()
+{
+    startNavigation(&DocumentView::startRotation);
 }
 
 void MainWindow::onSaveDocument()
@@ -607,11 +677,37 @@ void MainWindow::textChangedMacro(const QString &text)
     m_executeButton->setEnabled(!text.isEmpty());
 }
 
+// Between pick states 7 and 54 a command step waits: the console line answers it (a point
+// where a point is expected), an empty line cancels the command, and Enter while a contour
+// is edited completes the edit. Outside them the line is a command of its own.
 void MainWindow::sendClickedMacroExec()
 {
-    const QString line = commandLine();
-    m_consoleLine->clear();
-    macroAnalizer()->executeLine(line);
+    enum { FirstWaitingState = 7, LastWaitingState = 54, ContourEditState = 51, ChainedPointState = 9 };
+    const int state = activePickState();
+    const QString text = commandLine();
+    if (state < FirstWaitingState || state > LastWaitingState) {
+        macroAnalizer()->executeLine(text);
+    } else if (state == ContourEditState) {
+        if (DocumentView *view = macroAnalizer()->activeView())
+            view->completePathEdit();
+    } else if (!m_executeButton->isEnabled()) {
+        cancelCommand();
+    } else {
+        QString answer = QString(text).replace(QLatin1Char(','), QLatin1Char(' '));
+        static const QVector<int> pointStates = {8, ChainedPointState, 12, 13, 14, 15, 20, 49};
+        if (pointStates.contains(state)) {
+            QStringList parts = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            while (parts.size() < 3)
+                parts << QStringLiteral("0");
+            answer = parts.join(QLatin1Char(' '));
+        }
+        setLastPointText(answer);
+        macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + answer);
+        // The same command starts again at the point just entered.
+        if (state == ChainedPointState)
+            macroAnalizer()->executeLine(pendingCommandWord() + QLatin1Char(' ') + answer);
+    }
+    m_consoleLine->setText(QString());
 }
 
 bool MainWindow::cancelCommand()

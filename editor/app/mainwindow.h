@@ -131,7 +131,13 @@ public slots:
     void runMacrosRoomDialog();
     void onActivateDocument(QMdiSubWindow *subWindow);
     void clearRecent();
-    void onSaveDocument();
+    void onOpenDocument() override;
+    void onAppendDocument() override;
+    void onSaveDocument() override;
+    // Zoom, pan and rotation of the active view with the left button held.
+    void onViewLoop();
+    void onLocalPan();
+    void onDynamicRotation();
     void textChangedMacro(const QString &text);
     void sendClickedMacroExec();
 
@@ -145,6 +151,10 @@ private:
     void buildHistoryPanel();
     void buildConsolePanel();
     void readPathsFile();
+    // The open and append file dialog; the chosen document file, or an empty name when
+    // the dialog was cancelled or the name was refused.
+    QString chooseDocumentFile(const QString &caption, const QString &icon);
+    void startNavigation(void (DocumentView::*start)());
     DocumentCommon *addDocumentWindow(const QString &file, const bool &singleView);
     void onDocumentDestroyed(QObject *window);
     void history(const QString &command, const QString &result);

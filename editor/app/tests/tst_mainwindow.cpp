@@ -8,12 +8,14 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/settingsstore.h"
+#include "editor/modeling/modelingregistry.h"
 
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTextEdit>
@@ -420,6 +422,57 @@ private slots:
         QVERIFY(!document->close());
         QCOMPARE(answerer.count(), 2);
         QCOMPARE(documentWindows(window).size(), 1);
+        closeQuietly(window);
+    }
+
+    // "loaddoc" and "append" without a file ask for it; the name reaches the document
+    // unchanged whatever blanks, commas or "&" it holds.
+    void documentFileDialogs()
+    {
+        TestEnv env;
+        createSettings(env);
+        registerModelingBuilders();
+        MainWindow window;
+        const QString folder = env.path(QStringLiteral("кухни, мои & старые"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/угол 1,2.xml");
+        window.newDocument(true);
+        macroAnalizer()->executeLine(QStringLiteral("точка 5 6 7"));
+        DocumentCommon *source = documentWindows(window).first();
+        QVERIFY(source->saveTo(file));
+        source->setModified(false);
+        source->close();
+        QTRY_COMPARE(documentWindows(window).size(), 0);
+
+        // Without a document the command's cancel warns before the dialog comes.
+        DialogAnswerer open;
+        open.button(QMessageBox::Ok).file(file);
+        macroAnalizer()->executeLine(QStringLiteral("loaddoc"));
+        QCOMPARE(open.titles().value(1), QStringLiteral("Открыть чертеж..."));
+        QCOMPARE(documentWindows(window).size(), 1);
+        QCOMPARE(documentWindows(window).first()->fileName(), file);
+        QCOMPARE(lastFolder(), folder);
+
+        window.newDocument(true);
+        setLastFolder(env.appDir());
+        DialogAnswerer append;
+        append.file(file);
+        macroAnalizer()->executeLine(QStringLiteral("append"));
+        QCOMPARE(append.titles(), QStringList{QStringLiteral("Добавить чертеж...")});
+        QCOMPARE(lastFolder(), folder);
+        QCOMPARE(window.promptLabel()->text(), QStringLiteral("Точка вставки объекта: "));
+        // The insertion point typed on the console appends the file's point.
+        window.setCommandLine(QStringLiteral("0,0,0"));
+        window.sendClickedMacroExec();
+        QCOMPARE(macroAnalizer()->objectNames().size(), 1);
+
+        // A name without a suffix is refused.
+        QVERIFY(env.writeFile(QStringLiteral("plain"), "x"));
+        DialogAnswerer refused;
+        refused.file(env.path(QStringLiteral("plain"))).button(QMessageBox::Ok);
+        window.onOpenDocument();
+        QCOMPARE(refused.texts().value(1), QStringLiteral("Неверный формат файла"));
+        QCOMPARE(documentWindows(window).size(), 2);
         closeQuietly(window);
     }
 
