@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QSurfaceFormat>
 
 #include <Aspect_DisplayConnection.hxx>
 #include <Graphic3d_Camera.hxx>
@@ -37,6 +38,23 @@ Handle(Graphic3d_GraphicDriver) viewerGraphicDriver()
     return driver;
 }
 
+namespace {
+
+// The native windows of the views are made with a visual after the default surface format,
+// and the screen's default visual may have no depth buffer (hidden surfaces would then be
+// drawn in painting order). The format asks for one before the first view window exists.
+void requestDepthBuffer()
+{
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    if (format.depthBufferSize() >= 24 && format.stencilBufferSize() >= 8)
+        return;
+    format.setDepthBufferSize(qMax(format.depthBufferSize(), 24));
+    format.setStencilBufferSize(qMax(format.stencilBufferSize(), 8));
+    QSurfaceFormat::setDefaultFormat(format);
+}
+
+} // namespace
+
 DocumentView::DocumentView(QWidget *parent, const Handle(AIS_InteractiveContext) &context,
                            const double &projX, const double &projY, const double &projZ, bool active)
     : QWidget(parent)
@@ -47,6 +65,7 @@ DocumentView::DocumentView(QWidget *parent, const Handle(AIS_InteractiveContext)
     m_drawsNatively = onXDisplay() && !viewerGraphicDriver()->GetDisplayConnection().IsNull();
     if (m_drawsNatively) {
         // The OpenGL driver draws into the native window; Qt must not paint over it.
+        requestDepthBuffer();
         setAttribute(Qt::WA_PaintOnScreen);
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_NativeWindow);

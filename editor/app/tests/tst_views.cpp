@@ -8,6 +8,7 @@
 #include "objectfixture.h"
 #include "tests/support/testenv.h"
 
+#include <QWindow>
 #include <QtTest>
 
 #include <Image_PixMap.hxx>
@@ -65,6 +66,24 @@ private slots:
         QTest::mousePress(window.view(2), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(window.activeView(), window.view(2));
         QVERIFY(!window.view(0)->isActiveView());
+        window.setModified(false);
+    }
+
+    // The views' native windows are made with a depth and a stencil buffer, which the
+    // viewer's hidden-surface removal needs; the screen's default visual may have neither.
+    void viewWindowsHaveADepthBuffer()
+    {
+        DocumentCommon window(nullptr, QString(), false);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < 4; ++i) {
+            QTRY_VERIFY(!window.view(i)->occtView().IsNull());
+            const QSurfaceFormat format = window.view(i)->windowHandle()->format();
+            QVERIFY2(format.depthBufferSize() >= 24 && format.stencilBufferSize() >= 8,
+                     qPrintable(QStringLiteral("view %1: depth %2 stencil %3").arg(i)
+                                    .arg(format.depthBufferSize()).arg(format.stencilBufferSize())));
+        }
         window.setModified(false);
     }
 
