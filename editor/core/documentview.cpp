@@ -41,8 +41,9 @@ Handle(Graphic3d_GraphicDriver) viewerGraphicDriver()
 namespace {
 
 // The native windows of the views are made with a visual after the default surface format,
-// and the screen's default visual may have no depth buffer (hidden surfaces would then be
-// drawn in painting order). The format asks for one before the first view window exists.
+// and the screen's default visual may have neither a depth nor a stencil buffer, which the
+// OpenGL driver expects of its window. The format asks for both before the first view
+// window exists.
 void requestDepthBuffer()
 {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
