@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -443,10 +444,12 @@ void MainWindow::openDocument(const QString &file, const bool &singleView)
         return;
     }
     const QList<QMdiSubWindow *> existing = m_mdiArea->subWindowList();
-    QList<DocumentCommon *> same;
+    // A window closed already (its document is gone) only waits for its deletion, which
+    // the question box may carry out.
+    QList<QPointer<DocumentCommon>> same;
     for (QMdiSubWindow *sub : existing) {
         auto *document = qobject_cast<DocumentCommon *>(sub);
-        if (document && document->fileName() == file)
+        if (document && !document->document().IsNull() && document->fileName() == file)
             same.append(document);
     }
     if (!same.isEmpty()) {
@@ -455,8 +458,9 @@ void MainWindow::openDocument(const QString &file, const bool &singleView)
                                                  "Перезагрузить его в новом видовом окне?"),
                                   QMessageBox::No | QMessageBox::Yes) == QMessageBox::No)
             return;
-        for (DocumentCommon *document : same)
-            document->close();
+        for (const QPointer<DocumentCommon> &document : same)
+            if (document)
+                document->close();
     }
     QApplication::setOverrideCursor(*cursorForMode(6));
     DocumentCommon *window = addDocumentWindow(file, singleView);

@@ -476,6 +476,27 @@ private slots:
         closeQuietly(window);
     }
 
+    // A closed window is only deleted later; the facade leaves it at once, so the same file
+    // opens again without the "already open" question.
+    void closeAndReopenTheSameFile()
+    {
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        const QString file = env.path(QStringLiteral("same.xml"));
+        window.newDocument(true);
+        QVERIFY(documentWindows(window).first()->saveTo(file));
+        macroAnalizer()->executeLine(QStringLiteral("closedoc"));
+        QVERIFY(macroAnalizer()->activeDocument().IsNull());
+        DialogAnswerer answerer;
+        answerer.always(QMessageBox::No);
+        macroAnalizer()->executeLine(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(file));
+        QCOMPARE(answerer.count(), 0);
+        QVERIFY(macroAnalizer()->activeDocumentWindow());
+        QCOMPARE(macroAnalizer()->activeDocumentWindow()->fileName(), file);
+        closeQuietly(window);
+    }
+
     void startupArgument_data()
     {
         QTest::addColumn<QString>("file");      // relative to the application folder
