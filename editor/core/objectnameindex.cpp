@@ -71,7 +71,11 @@ void ObjectNameIndex::remember(const Handle(TDF_Delta) &last)
 
 void ObjectNameIndex::reindex(int tag)
 {
-    const TDF_Label object = objectLabel(root(), tag);
+    reindex(tag, objectLabel(root(), tag));
+}
+
+void ObjectNameIndex::reindex(int tag, const TDF_Label &object)
+{
     const QString name = !object.IsNull() && isObjectLabel(object) ? ::objectName(object) : QString();
     const auto old = m_byTag.constFind(tag);
     if (old != m_byTag.constEnd()) {
@@ -120,18 +124,20 @@ bool ObjectNameIndex::applyCommittedDeltas()
     }
     const TDF_Label main = root();
     const int depth = main.Depth() + 1;
-    QSet<int> touched;
+    // The labels come from the deltas themselves: looking an older tag up again would walk
+    // the main label's children from the start, once per commit.
+    QHash<int, TDF_Label> touched;
     for (int i = first; i < deltas.size(); ++i) {
         for (TDF_AttributeDeltaList::Iterator it(deltas[i]->AttributeDeltas()); it.More(); it.Next()) {
             TDF_Label label = it.Value()->Label();
             while (!label.IsNull() && label.Depth() > depth)
                 label = label.Father();
             if (!label.IsNull() && label.Depth() == depth && label.Father() == main)
-                touched.insert(label.Tag());
+                touched.insert(label.Tag(), label);
         }
     }
-    for (int tag : touched)
-        reindex(tag);
+    for (auto it = touched.constBegin(); it != touched.constEnd(); ++it)
+        reindex(it.key(), it.value());
     remember(deltas.isEmpty() ? Handle(TDF_Delta)() : deltas.last());
     return true;
 }

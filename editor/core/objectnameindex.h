@@ -35,6 +35,7 @@ public:
 private:
     void rebuild();
     void reindex(int tag);
+    void reindex(int tag, const TDF_Label &object);
     void scanNewTags();
     bool applyCommittedDeltas();
     void remember(const Handle(TDF_Delta) &last);
