@@ -87,12 +87,18 @@ Graphic3d_MaterialAspect MaterialTable::objectAspect(const int &number, const uc
 {
     Graphic3d_MaterialAspect aspect = materialAspects.value(number, Graphic3d_MaterialAspect());
     if (aspect.MaterialType() != Graphic3d_MATERIAL_PHYSIC) {
-        aspect.SetMaterialType(Graphic3d_MATERIAL_PHYSIC);
+        // The viewer shades a material of its own colours with those colours as they
+        // are, lit by the full ambient light and the head light. The object colour goes
+        // in the way the viewer itself colours a material: the diffuse colour is the
+        // object colour and the ambient a quarter of it (a full ambient share adds up to
+        // white on every lit face). Highlights keep the material's white at its own
+        // strength, and only a material that glows by itself emits the object colour.
         const Quantity_Color colour(red / 255.0, green / 255.0, blue / 255.0, Quantity_TOC_RGB);
-        aspect.SetAmbientColor(colour);
-        aspect.SetDiffuseColor(colour);
-        aspect.SetSpecularColor(Quantity_Color(1.0, 1.0, 1.0, Quantity_TOC_RGB));
-        aspect.SetEmissiveColor(colour);
+        const Quantity_Color emission = aspect.EmissiveColor();
+        const bool glows = emission.Red() > 0.0 || emission.Green() > 0.0 || emission.Blue() > 0.0;
+        aspect.SetMaterialType(Graphic3d_MATERIAL_PHYSIC);
+        aspect.SetColor(colour);
+        aspect.SetEmissiveColor(glows ? colour : Quantity_Color(Quantity_NOC_BLACK));
     }
     return aspect;
 }

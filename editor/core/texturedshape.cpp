@@ -104,20 +104,50 @@ void TexturedShape::Compute(const Handle(PrsMgr_PresentationManager) &manager,
 
 void TexturedShape::SetColor(const Quantity_Color &colour)
 {
+    const bool keepFaces = HasMaterial();
+    const Graphic3d_MaterialAspect faces = myDrawer->ShadingAspect()->Material(myCurrentFacingModel);
     AIS_Shape::SetColor(colour);
+    if (keepFaces)
+        putFaceMaterial(faces);
     syncTexturedAspect();
+}
+
+void TexturedShape::Color(Quantity_Color &colour) const
+{
+    if (HasColor())
+        colour = myDrawer->Color();
+    else
+        AIS_Shape::Color(colour);
 }
 
 void TexturedShape::UnsetColor()
 {
+    const bool keepFaces = HasMaterial();
+    const Graphic3d_MaterialAspect faces = myDrawer->ShadingAspect()->Material(myCurrentFacingModel);
     AIS_Shape::UnsetColor();
+    if (keepFaces)
+        putFaceMaterial(faces);
     syncTexturedAspect();
 }
 
 void TexturedShape::SetMaterial(const Graphic3d_MaterialAspect &material)
 {
     AIS_Shape::SetMaterial(material);
+    putFaceMaterial(material);
     syncTexturedAspect();
+}
+
+// The stock shape paints its own colour over a new material. Here the object's colour is
+// the colour of its lines, and the faces show the material as it is given.
+void TexturedShape::putFaceMaterial(const Graphic3d_MaterialAspect &material)
+{
+    if (!myDrawer->HasOwnShadingAspect())
+        return;
+    const Handle(Prs3d_ShadingAspect) &shading = myDrawer->ShadingAspect();
+    const Standard_Real transparency = shading->Transparency(myCurrentFacingModel);
+    shading->SetMaterial(material, myCurrentFacingModel);
+    shading->SetTransparency(transparency, myCurrentFacingModel);
+    SynchronizeAspects();
 }
 
 void TexturedShape::UnsetMaterial()

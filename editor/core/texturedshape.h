@@ -33,8 +33,11 @@ public:
 
     Standard_Boolean AcceptDisplayMode(const Standard_Integer mode) const override;
 
-    // The textured faces follow every change of colour, material and transparency.
+    // The textured faces follow every change of colour, material and transparency. The
+    // colour is the colour of the lines: once a material is set, the faces keep it.
     void SetColor(const Quantity_Color &colour) override;
+    // The object's own colour (that of the lines) when it has one.
+    void Color(Quantity_Color &colour) const override;
     void UnsetColor() override;
     void SetMaterial(const Graphic3d_MaterialAspect &material) override;
     void UnsetMaterial() override;
@@ -47,6 +50,7 @@ protected:
 
 private:
     void syncTexturedAspect();
+    void putFaceMaterial(const Graphic3d_MaterialAspect &material);
 
     Handle(Graphic3d_TextureMap) m_texture;
     Handle(Graphic3d_AspectFillArea3d) m_texturedAspect; // shared with the shaded groups

@@ -196,9 +196,17 @@ void TestMaterials::applyMaterial()
     QCOMPARE(aspect.MaterialType(), Graphic3d_MATERIAL_PHYSIC);
     const Quantity_Color colour(200 / 255.0, 100 / 255.0, 50 / 255.0, Quantity_TOC_RGB);
     if (objectColour) {
+        // Diffuse in the object colour, ambient the same hue at a quarter of it (a full
+        // ambient share washes the lit faces out), white highlights at the material's own
+        // strength, no glow.
         QVERIFY(aspect.DiffuseColor().IsEqual(colour));
-        QVERIFY(aspect.AmbientColor().IsEqual(colour));
-        QVERIFY(aspect.SpecularColor().IsEqual(Quantity_Color(1, 1, 1, Quantity_TOC_RGB)));
+        const Quantity_Color ambient = aspect.AmbientColor();
+        QVERIFY(qAbs(ambient.Red() - 0.25 * colour.Red()) < 1e-4);
+        QVERIFY(qAbs(ambient.Green() - 0.25 * colour.Green()) < 1e-4);
+        QVERIFY(qAbs(ambient.Blue() - 0.25 * colour.Blue()) < 1e-4);
+        const Quantity_Color specular = aspect.SpecularColor();
+        QVERIFY(specular.Red() == specular.Green() && specular.Green() == specular.Blue());
+        QVERIFY(aspect.EmissiveColor().IsEqual(Quantity_Color(Quantity_NOC_BLACK)));
     } else {
         QVERIFY(aspect.DiffuseColor().IsEqual(Graphic3d_MaterialAspect(Graphic3d_NOM_GOLD).DiffuseColor()));
     }
