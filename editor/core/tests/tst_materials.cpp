@@ -171,15 +171,18 @@ void TestMaterials::applyMaterial_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("objectColour"); // painted in the object colour
-    QTest::newRow("gold keeps its colours") << 14 << false;
-    QTest::newRow("plastic takes the object colour") << 0 << true;
-    QTest::newRow("unknown number takes the object colour") << 999 << true;
+    QTest::addColumn<bool>("glows");        // emits the object colour
+    QTest::newRow("gold keeps its colours") << 14 << false << false;
+    QTest::newRow("plastic takes the object colour") << 0 << true << false;
+    QTest::newRow("glowing material glows in the object colour") << 5 << true << true;
+    QTest::newRow("unknown number takes the object colour") << 999 << true << false;
 }
 
 void TestMaterials::applyMaterial()
 {
     QFETCH(int, number);
     QFETCH(bool, objectColour);
+    QFETCH(bool, glows);
     createSettings({});
     MaterialTable table;
     Handle(TDocStd_Document) document;
@@ -198,7 +201,7 @@ void TestMaterials::applyMaterial()
     if (objectColour) {
         // Diffuse in the object colour, ambient the same hue at a quarter of it (a full
         // ambient share washes the lit faces out), white highlights at the material's own
-        // strength, no glow.
+        // strength, a glow only where the material glows by itself.
         QVERIFY(aspect.DiffuseColor().IsEqual(colour));
         const Quantity_Color ambient = aspect.AmbientColor();
         QVERIFY(qAbs(ambient.Red() - 0.25 * colour.Red()) < 1e-4);
@@ -206,7 +209,7 @@ void TestMaterials::applyMaterial()
         QVERIFY(qAbs(ambient.Blue() - 0.25 * colour.Blue()) < 1e-4);
         const Quantity_Color specular = aspect.SpecularColor();
         QVERIFY(specular.Red() == specular.Green() && specular.Green() == specular.Blue());
-        QVERIFY(aspect.EmissiveColor().IsEqual(Quantity_Color(Quantity_NOC_BLACK)));
+        QVERIFY(aspect.EmissiveColor().IsEqual(glows ? colour : Quantity_Color(Quantity_NOC_BLACK)));
     } else {
         QVERIFY(aspect.DiffuseColor().IsEqual(Graphic3d_MaterialAspect(Graphic3d_NOM_GOLD).DiffuseColor()));
     }
