@@ -148,48 +148,52 @@ bool realAt(const TDF_Label &object, std::initializer_list<int> path, double *va
     return true;
 }
 
-void setIntegerArrayAt(const TDF_Label &object, std::initializer_list<int> path, const QVector<int> &values)
+namespace {
+// Integer and real arrays are stored alike: one array attribute numbered from 1, none at
+// all for an empty list.
+template <class Array, class T>
+void setArrayAt(const TDF_Label &object, std::initializer_list<int> path, const QVector<T> &values)
 {
     const TDF_Label label = objectChild(object, path, true);
-    forgetAt<TDataStd_IntegerArray>(label, {});
+    forgetAt<Array>(label, {});
     if (values.isEmpty())
         return;
-    Handle(TDataStd_IntegerArray) array = TDataStd_IntegerArray::Set(label, 1, values.size());
+    Handle(Array) array = Array::Set(label, 1, values.size());
     for (int i = 0; i < values.size(); ++i)
         array->SetValue(i + 1, values[i]);
+}
+
+template <class Array, class T>
+bool arrayAt(const TDF_Label &object, std::initializer_list<int> path, QVector<T> *values)
+{
+    const Handle(Array) attribute = attributeAt<Array>(object, path);
+    if (attribute.IsNull())
+        return false;
+    values->clear();
+    for (int i = attribute->Lower(); i <= attribute->Upper(); ++i)
+        values->append(attribute->Value(i));
+    return true;
+}
+} // namespace
+
+void setIntegerArrayAt(const TDF_Label &object, std::initializer_list<int> path, const QVector<int> &values)
+{
+    setArrayAt<TDataStd_IntegerArray>(object, path, values);
 }
 
 bool integerArrayAt(const TDF_Label &object, std::initializer_list<int> path, QVector<int> *values)
 {
-    const Handle(TDataStd_IntegerArray) attribute = attributeAt<TDataStd_IntegerArray>(object, path);
-    if (attribute.IsNull())
-        return false;
-    values->clear();
-    for (int i = attribute->Lower(); i <= attribute->Upper(); ++i)
-        values->append(attribute->Value(i));
-    return true;
+    return arrayAt<TDataStd_IntegerArray>(object, path, values);
 }
 
 void setRealArrayAt(const TDF_Label &object, std::initializer_list<int> path, const QVector<double> &values)
 {
-    const TDF_Label label = objectChild(object, path, true);
-    forgetAt<TDataStd_RealArray>(label, {});
-    if (values.isEmpty())
-        return;
-    Handle(TDataStd_RealArray) array = TDataStd_RealArray::Set(label, 1, values.size());
-    for (int i = 0; i < values.size(); ++i)
-        array->SetValue(i + 1, values[i]);
+    setArrayAt<TDataStd_RealArray>(object, path, values);
 }
 
 bool realArrayAt(const TDF_Label &object, std::initializer_list<int> path, QVector<double> *values)
 {
-    const Handle(TDataStd_RealArray) attribute = attributeAt<TDataStd_RealArray>(object, path);
-    if (attribute.IsNull())
-        return false;
-    values->clear();
-    for (int i = attribute->Lower(); i <= attribute->Upper(); ++i)
-        values->append(attribute->Value(i));
-    return true;
+    return arrayAt<TDataStd_RealArray>(object, path, values);
 }
 
 void setShapeAt(const TDF_Label &object, std::initializer_list<int> path, const TopoDS_Shape &shape)
