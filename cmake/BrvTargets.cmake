@@ -12,7 +12,9 @@ target_compile_options(brv_deps INTERFACE -Wall -Wno-deprecated-declarations)
 # The precompiled header is built once and reused by every target.
 add_library(brv_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_dummy.cpp)
 target_link_libraries(brv_pch PUBLIC brv_deps)
-target_precompile_headers(brv_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/brv_pch.h)
+# Named relative to the source root (found through its include path), so that the generated
+# header is the same in every checkout and ccache can share compilations between them.
+target_precompile_headers(brv_pch PRIVATE <cmake/brv_pch.h>)
 
 function(brv_use_pch target)
   target_precompile_headers(${target} REUSE_FROM brv_pch)
