@@ -55,19 +55,153 @@ struct CuttingEngine::Pass
 
 namespace {
 
-// Inserts before the first entry whose key is smaller than `key`, else appends.
-// Returns false when it appended.
-template<typename KeyOf>
-bool insertDescending(QVector<int> &list, int part, int key, KeyOf keyOf)
+// A sequence of part indices that takes "insert before the first entry whose value is below
+// a key" in O(log n): a treap ordered by position, each node keeping the smallest value of
+// its subtree. The values are fixed per part (its X, or its Y).
+class PartSequence
 {
-    for (int i = 0; i < list.size(); ++i) {
-        if (keyOf(list.at(i)) < key) {
-            list.insert(i, part);
-            return true;
+public:
+    explicit PartSequence(const std::function<int(int)> &valueOf) : m_valueOf(valueOf) {}
+
+    int size() const { return sizeOf(m_root); }
+
+    // Position of the first entry whose value is below key, or -1.
+    int firstBelow(int key) const
+    {
+        int node = m_root;
+        int offset = 0;
+        while (node >= 0 && m_nodes[node].least < key) {
+            const Node &n = m_nodes[node];
+            if (n.left >= 0 && m_nodes[n.left].least < key) {
+                node = n.left;
+                continue;
+            }
+            offset += sizeOf(n.left);
+            if (n.value < key)
+                return offset;
+            ++offset;
+            node = n.right;
         }
+        return -1;
     }
-    list.append(part);
-    return false;
+
+    void insert(int position, int part)
+    {
+        Node n;
+        n.part = part;
+        n.value = n.least = m_valueOf(part);
+        m_seed ^= m_seed << 13;
+        m_seed ^= m_seed >> 17;
+        m_seed ^= m_seed << 5;
+        n.priority = m_seed;
+        m_nodes.push_back(n);
+        int left = -1;
+        int right = -1;
+        split(m_root, position, left, right);
+        m_root = merge(merge(left, int(m_nodes.size()) - 1), right);
+    }
+
+    void prepend(int part) { insert(0, part); }
+    void append(int part) { insert(size(), part); }
+
+    // Before the first entry whose value is below key, else at the end; false when appended.
+    bool insertDescending(int part, int key)
+    {
+        const int at = firstBelow(key);
+        insert(at < 0 ? size() : at, part);
+        return at >= 0;
+    }
+
+    QVector<int> toVector() const
+    {
+        QVector<int> out;
+        out.reserve(size());
+        std::vector<int> stack;
+        int node = m_root;
+        while (node >= 0 || !stack.empty()) {
+            while (node >= 0) {
+                stack.push_back(node);
+                node = m_nodes[node].left;
+            }
+            node = stack.back();
+            stack.pop_back();
+            out.append(m_nodes[node].part);
+            node = m_nodes[node].right;
+        }
+        return out;
+    }
+
+private:
+    struct Node
+    {
+        int part = 0;
+        int value = 0;
+        int least = 0;
+        int size = 1;
+        quint32 priority = 0;
+        int left = -1;
+        int right = -1;
+    };
+
+    int sizeOf(int node) const { return node < 0 ? 0 : m_nodes[node].size; }
+
+    void update(int node)
+    {
+        Node &n = m_nodes[node];
+        n.size = 1 + sizeOf(n.left) + sizeOf(n.right);
+        n.least = n.value;
+        if (n.left >= 0)
+            n.least = std::min(n.least, m_nodes[n.left].least);
+        if (n.right >= 0)
+            n.least = std::min(n.least, m_nodes[n.right].least);
+    }
+
+    // The first `count` entries of the subtree go to left, the rest to right.
+    void split(int node, int count, int &left, int &right)
+    {
+        if (node < 0) {
+            left = right = -1;
+            return;
+        }
+        if (sizeOf(m_nodes[node].left) < count) {
+            int rest = -1;
+            split(m_nodes[node].right, count - sizeOf(m_nodes[node].left) - 1, rest, right);
+            m_nodes[node].right = rest;
+            left = node;
+        } else {
+            int rest = -1;
+            split(m_nodes[node].left, count, left, rest);
+            m_nodes[node].left = rest;
+            right = node;
+        }
+        update(node);
+    }
+
+    int merge(int a, int b)
+    {
+        if (a < 0)
+            return b;
+        if (b < 0)
+            return a;
+        if (m_nodes[a].priority > m_nodes[b].priority) {
+            m_nodes[a].right = merge(m_nodes[a].right, b);
+            update(a);
+            return a;
+        }
+        m_nodes[b].left = merge(a, m_nodes[b].left);
+        update(b);
+        return b;
+    }
+
+    std::function<int(int)> m_valueOf;
+    std::vector<Node> m_nodes;
+    int m_root = -1;
+    quint32 m_seed = 2463534242u;
+};
+
+bool rowUsable(int X, int Y, int count)
+{
+    return X > 0 && Y > 0 && count > 0 && count <= kMaxRowCount;
 }
 
 } // namespace
@@ -183,11 +317,12 @@ bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRo
                         CuttingResult &result)
 {
     m_passesRun.clear();
-    // Sizes of 0 (or below: nothing can be cut from them) and counts of 0 give no instance.
+    // Sizes of 0 (or below: nothing can be cut from them) and counts of 0 give no instance;
+    // negative trims, and counts beyond what a job can hold, are refused the same way.
     QMap<int, QVector<int>> sheetsOf;
     for (int i = 0; i < sheetRows.size(); ++i) {
         const SheetRow &row = sheetRows.at(i);
-        if (row.X <= 0 || row.Y <= 0 || row.count == 0)
+        if (!rowUsable(row.X, row.Y, row.count) || row.left < 0 || row.right < 0 || row.top < 0 || row.bottom < 0)
             continue;
         SheetRecord rec;
         rec.row = i + 1;
@@ -209,7 +344,7 @@ bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRo
     QMap<int, QVector<int>> partsOf;
     for (int i = 0; i < partRows.size(); ++i) {
         const PartRow &row = partRows.at(i);
-        if (row.X <= 0 || row.Y <= 0 || row.count == 0)
+        if (!rowUsable(row.X, row.Y, row.count))
             continue;
         PieceRecord rec;
         rec.number = i + 1;
@@ -245,43 +380,49 @@ bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRo
     return true;
 }
 
-void CuttingEngine::cutMaterial(MaterialWork &work, CuttingResult &result)
+void CuttingEngine::buildOrderings(const QList<PieceRecord> &pieces, const QVector<int> &parts,
+                                  QVector<int> &orderByX, QVector<int> &orderByY)
 {
-    const QList<PieceRecord> &pieces = *m_pieces;
     auto X = [&](int p) { return pieces.at(p).X; };
     auto Y = [&](int p) { return pieces.at(p).Y; };
-
-    // Priority lists for the first part of each sheet.
-    for (int p : qAsConst(work.parts)) {
+    PartSequence byX(X);
+    PartSequence byY(Y);
+    for (int p : parts) {
         const bool rot = pieces.at(p).rotatable;
-        if (work.orderByX.isEmpty() && work.orderByY.isEmpty()) {
-            work.orderByX.append(p);
-            work.orderByY.append(p);
+        if (byX.size() == 0 && byY.size() == 0) {
+            byX.append(p);
+            byY.append(p);
             if (rot) {
                 if (Y(p) > X(p)) {
-                    work.orderByX.prepend(p);
-                    work.orderByY.append(p);
+                    byX.prepend(p);
+                    byY.append(p);
                 } else {
-                    work.orderByX.append(p);
-                    work.orderByY.prepend(p);
+                    byX.append(p);
+                    byY.prepend(p);
                 }
             }
             continue;
         }
-        insertDescending(work.orderByX, p, X(p), X);
+        byX.insertDescending(p, X(p));
         if (rot)
-            insertDescending(work.orderByX, p, Y(p), X);
-        const bool insertedY = insertDescending(work.orderByY, p, Y(p), Y);
+            byX.insertDescending(p, Y(p));
+        const bool insertedY = byY.insertDescending(p, Y(p));
         if (rot) {
-            int i = 0;
-            while (i < work.orderByY.size() && Y(work.orderByY.at(i)) >= X(p))
-                ++i;
-            if (i < work.orderByY.size())
-                work.orderByY.insert(i, p);
+            const int i = byY.firstBelow(X(p));
+            if (i >= 0)
+                byY.insert(i, p);
             else if (!insertedY)
-                work.orderByY.append(p);
+                byY.append(p);
         }
     }
+    orderByX = byX.toVector();
+    orderByY = byY.toVector();
+}
+
+void CuttingEngine::cutMaterial(MaterialWork &work, CuttingResult &result)
+{
+    const QList<PieceRecord> &pieces = *m_pieces;
+    buildOrderings(pieces, work.parts, work.orderByX, work.orderByY);
 
     // Shapes and their mates.
     work.shapeOf.fill(-1, pieces.size());

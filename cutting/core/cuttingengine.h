@@ -99,6 +99,12 @@ public:
     static bool chooseStrip(const QVector<QPair<int, int>> &entries, int cutWidth, int room,
                             StripChoice &choice);
 
+    // The two priority lists for the first part of each sheet, over a material's part
+    // indices in the order given: each part goes before the first entry of smaller X (of
+    // smaller Y), a rotatable part a second time keyed by its other side. O(n log n).
+    static void buildOrderings(const QList<PieceRecord> &pieces, const QVector<int> &parts,
+                               QVector<int> &orderByX, QVector<int> &orderByY);
+
     int level() const { return m_level; }
     int firstCut() const { return m_firstCut; }
     int passCount() const { return m_extraPasses + 1; }

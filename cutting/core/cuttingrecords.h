@@ -9,6 +9,12 @@
 
 namespace cutting {
 
+// What one row of a job may hold: the copies of a sheet or part row, and the largest size or
+// trim in millimetres. The table cells keep to these bounds; the engine refuses rows beyond
+// the count, so a stray value can never make it allocate millions of instances.
+constexpr int kMaxRowCount = 10000;
+constexpr int kMaxCellSize = 99999;
+
 // One sheet instance of a cutting job. All copies of one sheet-table row share `row`.
 struct SheetRecord
 {

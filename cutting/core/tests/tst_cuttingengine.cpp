@@ -1,6 +1,7 @@
 #include "cutting/core/cuttingengine.h"
 #include "cutting/core/cuttingsettings.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -102,6 +103,9 @@ private slots:
     void areasDoNotOverflow();
     void randomJobsKeepTheRules_data();
     void randomJobsKeepTheRules();
+    void refusesNegativeTrimsAndHugeCounts();
+    void orderingsKeepTheirRule();
+    void manyCopiesAreOrderedQuickly();
 };
 
 void TestCuttingEngine::firstPartAtKerfOffset_data()
@@ -512,6 +516,122 @@ void TestCuttingEngine::randomJobsKeepTheRules()
     QVERIFY(engine(level, firstCut, kerf, seed).run(sheetRows, partRows, again));
     QCOMPARE(again.placements, result.placements);
     QCOMPARE(again.rotatedPieces, result.rotatedPieces);
+}
+
+void TestCuttingEngine::refusesNegativeTrimsAndHugeCounts()
+{
+    // A trim of -500 would widen the sheet: a 3000 mm part would land at x = -497.
+    CuttingResult result;
+    QVERIFY(engine(0, 0, 3).run({sheet(2800, 2070, 1, -500)}, {part(3000, 400)}, result));
+    QVERIFY(result.sheets.isEmpty());
+    QVERIFY(result.placements.isEmpty());
+
+    // Counts beyond what a job holds give no instance (no allocation of millions), and
+    // negative sizes none either; the limit itself is accepted.
+    CuttingResult huge;
+    QVERIFY(engine(0, 0, 3).run({sheet(2800, 2070, 100000000), sheet(-2800, 2070, 1), sheet(2800, 2070, kMaxRowCount)},
+                                {part(600, 400, 100000000), part(-600, 400), part(600, 400, 2)},
+                                huge));
+    QCOMPARE(huge.sheets.size(), kMaxRowCount);
+    QCOMPARE(huge.pieces.size(), 2);
+    QCOMPARE(huge.placements.size(), 2);
+    for (const PiecePlacement &pl : huge.placements)
+        QVERIFY(pl.x >= 0 && pl.y >= 0);
+}
+
+// The orderings against their rule applied by plain linear insertion.
+void TestCuttingEngine::orderingsKeepTheirRule()
+{
+    QRandomGenerator random(11);
+    for (int job = 0; job < 40; ++job) {
+        QList<PieceRecord> pieces;
+        const int n = 1 + int(random.bounded(60));
+        for (int i = 0; i < n; ++i) {
+            PieceRecord p;
+            p.number = i + 1;
+            // Few distinct sizes, so that equal keys are common.
+            p.X = 100 * (1 + int(random.bounded(6)));
+            p.Y = 100 * (1 + int(random.bounded(6)));
+            p.rotatable = random.bounded(2);
+            pieces.append(p);
+        }
+        QVector<int> parts;
+        for (int i = n - 1; i >= 0; --i)
+            parts.append(i);
+
+        auto X = [&](int p) { return pieces.at(p).X; };
+        auto Y = [&](int p) { return pieces.at(p).Y; };
+        auto firstBelow = [](const QVector<int> &list, int key, const std::function<int(int)> &of) {
+            for (int i = 0; i < list.size(); ++i)
+                if (of(list.at(i)) < key)
+                    return i;
+            return -1;
+        };
+        auto insertBy = [&](QVector<int> &list, int p, int key, const std::function<int(int)> &of) {
+            const int i = firstBelow(list, key, of);
+            if (i < 0)
+                list.append(p);
+            else
+                list.insert(i, p);
+            return i >= 0;
+        };
+        QVector<int> byX, byY;
+        for (int p : parts) {
+            const bool rot = pieces.at(p).rotatable;
+            if (byX.isEmpty()) {
+                byX << p;
+                byY << p;
+                if (rot && Y(p) > X(p)) {
+                    byX.prepend(p);
+                    byY.append(p);
+                } else if (rot) {
+                    byX.append(p);
+                    byY.prepend(p);
+                }
+                continue;
+            }
+            insertBy(byX, p, X(p), X);
+            if (rot)
+                insertBy(byX, p, Y(p), X);
+            const bool insertedY = insertBy(byY, p, Y(p), Y);
+            if (rot) {
+                const int i = firstBelow(byY, X(p), Y);
+                if (i >= 0)
+                    byY.insert(i, p);
+                else if (!insertedY)
+                    byY.append(p);
+            }
+        }
+
+        QVector<int> orderByX, orderByY;
+        CuttingEngine::buildOrderings(pieces, parts, orderByX, orderByY);
+        QCOMPARE(orderByX, byX);
+        QCOMPARE(orderByY, byY);
+    }
+}
+
+void TestCuttingEngine::manyCopiesAreOrderedQuickly()
+{
+    // 200,000 instances of few shapes: a linear insertion per part takes minutes here.
+    QList<PieceRecord> pieces;
+    QVector<int> parts;
+    for (int i = 0; i < 200000; ++i) {
+        PieceRecord p;
+        p.number = 1 + i / 50000;
+        p.X = 600 - 100 * (i / 50000);
+        p.Y = 400;
+        p.rotatable = (i / 50000) % 2;
+        pieces.append(p);
+    }
+    for (int i = pieces.size() - 1; i >= 0; --i)
+        parts.append(i);
+    QElapsedTimer clock;
+    clock.start();
+    QVector<int> orderByX, orderByY;
+    CuttingEngine::buildOrderings(pieces, parts, orderByX, orderByY);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(orderByX.size(), 300000);
+    QCOMPARE(orderByY.size(), 300000); // rotatable parts are listed twice in both
 }
 
 QTEST_GUILESS_MAIN(TestCuttingEngine)
