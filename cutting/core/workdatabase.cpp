@@ -37,8 +37,10 @@ bool WorkDatabase::openConnection(const QString &path, QString *error)
             *error = db.lastError().text();
         return false;
     }
+    // The rollback journal on disk: with the journal in memory, a program that dies while
+    // it writes at close leaves a file it cannot read again.
     for (const QString &pragma : {QStringLiteral("PRAGMA temp_store = MEMORY"),
-                                  QStringLiteral("PRAGMA journal_mode = MEMORY")}) {
+                                  QStringLiteral("PRAGMA journal_mode = DELETE")}) {
         QSqlQuery query(db);
         if (!query.exec(pragma)) {
             if (error)

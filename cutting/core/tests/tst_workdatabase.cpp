@@ -8,7 +8,12 @@
 #include <QImage>
 #include <QSqlDatabase>
 #include <QStandardItemModel>
+#include <QApplication>
+#include <QProcess>
+#include <QSqlQuery>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace cutting;
 using brvtest::SqliteFixture;
@@ -45,6 +50,7 @@ private slots:
     void roundToStep_data();
     void roundToStep();
     void textHelpers();
+    void killedCloseKeepsFileIntact();
 
 private:
     QScopedPointer<brvtest::TestEnv> m_env;
@@ -315,5 +321,78 @@ void TestWorkDatabase::textHelpers()
     QCOMPARE(up.y(), -1.0);
 }
 
-QTEST_MAIN(TestWorkDatabase)
+// The child half of killedCloseKeepsFileIntact: the close batch of a large job runs on the
+// working database as the program opens it, with a tiny page cache (so that pages reach the
+// file before the commit), and the process dies before the commit.
+static int runKilledClose(const QString &path)
+{
+    if (!WorkDatabase::start(path))
+        return 3;
+    {
+        QSqlQuery q(QSqlDatabase::database(path, false));
+        q.exec(QStringLiteral("PRAGMA cache_size = 1"));
+        // A killed process loses nothing it has written; syncing would only slow the test.
+        q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    }
+    setBatchRunner([](const QStringList &statements, const QString &connection) {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        db.transaction();
+        QSqlQuery q(db);
+        for (const QString &statement : statements)
+            q.exec(statement);
+        std::raise(SIGKILL);
+        return false;
+    });
+    QStringList tables{QStringLiteral("DELETE FROM Lists;"), QStringLiteral("DELETE FROM Parts;")};
+    for (int i = 0; i < 1000; ++i)
+        tables << QStringLiteral("INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,%1,400,1,0,'%2');")
+                      .arg(100 + i)
+                      .arg(QString(200, QLatin1Char('x')));
+    WorkDatabase::finish(tables, {}, true, {});
+    return 4;
+}
+
+void TestWorkDatabase::killedCloseKeepsFileIntact()
+{
+    const QString path = m_env->path(QStringLiteral("Cutting.db"));
+    QStringList rows{QStringLiteral("BEGIN;")};
+    for (int i = 0; i < 500; ++i)
+        rows << QStringLiteral("INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,600,%1,1,0,'%2');")
+                    .arg(i + 1)
+                    .arg(QString(200, QLatin1Char('p')));
+    rows << QStringLiteral("INSERT INTO Lists(Material,X,Y,Cnt) VALUES(0,2800,2070,1);") << QStringLiteral("COMMIT;");
+    QVERIFY(SqliteFixture::create(path, withTables(rows)));
+
+    QProcess child;
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert(QStringLiteral("BRV_KILLED_CLOSE"), path);
+    child.setProcessEnvironment(pe);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    // The next start reads the file as it was before the close began.
+    QCOMPARE(SqliteFixture::value(path, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(SqliteFixture::value(path, QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 500);
+    QCOMPARE(SqliteFixture::value(path, QStringLiteral("SELECT count(*) FROM Lists")).toInt(), 1);
+
+    // The program keeps its rollback journal on disk, as the shared database layer does.
+    QVERIFY(WorkDatabase::openConnection(path));
+    QSqlQuery q(QSqlDatabase::database(path, false));
+    QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
+    q.clear();
+    WorkDatabase::removeConnection(path);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString killed = qEnvironmentVariable("BRV_KILLED_CLOSE");
+    if (!killed.isEmpty())
+        return runKilledClose(killed);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestWorkDatabase test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_workdatabase.moc"
