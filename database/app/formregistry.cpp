@@ -1,33 +1,62 @@
 #include "database/app/formregistry.h"
 
 #include <QDialog>
-#include <QHash>
+
+#include <algorithm>
 
 namespace brv {
 
 namespace {
-QHash<int, FormFactory> &factories()
+QList<FormEntry> &entries()
 {
-    static QHash<int, FormFactory> table;
+    static QList<FormEntry> table;
     return table;
+}
+
+int indexOf(const QString &id)
+{
+    const QList<FormEntry> &table = entries();
+    for (int i = 0; i < table.size(); ++i) {
+        if (table.at(i).id == id)
+            return i;
+    }
+    return -1;
 }
 } // namespace
 
-void registerForm(ProgramForm form, const FormFactory &factory)
+void registerForm(const FormEntry &entry)
 {
-    factories().insert(static_cast<int>(form), factory);
+    unregisterForm(entry.id);
+    if (entry.factory)
+        entries().append(entry);
 }
 
-bool isFormRegistered(ProgramForm form)
+void unregisterForm(const QString &id)
 {
-    return factories().contains(static_cast<int>(form));
+    const int index = indexOf(id);
+    if (index >= 0)
+        entries().removeAt(index);
 }
 
-bool runForm(ProgramForm form, const FormArguments &arguments)
+bool isFormRegistered(const QString &id)
 {
-    const FormFactory factory = factories().value(static_cast<int>(form));
-    if (!factory)
+    return indexOf(id) >= 0;
+}
+
+QList<FormEntry> registeredForms()
+{
+    QList<FormEntry> sorted = entries();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const FormEntry &a, const FormEntry &b) { return a.link < b.link; });
+    return sorted;
+}
+
+bool runForm(const QString &id, const FormArguments &arguments)
+{
+    const int index = indexOf(id);
+    if (index < 0)
         return false;
+    const FormFactory factory = entries().at(index).factory;
     QDialog *dialog = factory(arguments);
     if (!dialog)
         return false;

@@ -1,10 +1,8 @@
 #include "common/appfolder.h"
 #include "database/app/commandline.h"
 #include "database/app/mainwindow.h"
+#include "database/app/programforms.h"
 #include "database/data/program.h"
-#include "database/orders/orderforms.h"
-#include "database/prices/priceforms.h"
-#include "database/prototypes/prototypeforms.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -13,9 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     brv::setCurrentProgram(brv::Program::Database);
-    brv::registerPrototypeForms();
-    brv::registerPriceForms();
-    brv::registerOrderForms();
+    brv::registerProgramForms();
     const brv::StartOptions options = brv::parseCommandLine(app.arguments().mid(1));
 
     QTranslator translator;

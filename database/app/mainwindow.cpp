@@ -37,34 +37,12 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The product's web site; the reserved .example domain stands until the site's address is known.
 const char *const kProjectSite = "https://vorpel.example/";
-
-const char *const kLinkCaptions[] = {
-    "",
-    "Новый проект",
-    "Список проектов",
-    "Выход",
-    "Конструктору",
-    "Каталоги",
-    "Библиотеки прототипов",
-    "Прайс-лист расходных материалов",
-    "Длинномеры",
-    "Прайс-лист техники и комплектующих",
-    "Информация о фирме",
-    "Параметры комнаты",
-    "Виды",
-    "Отчеты",
-    "Программисту",
-    "Пути",
-    "Создать новую базу настроек",
-    "Создать новый справочник",
-    "Создать новую базу заказов",
-    "Сжать базу данных",
-    "Тестовая функция",
-};
 
 QString linkName(int number)
 {
@@ -356,11 +334,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 // ---- the page ----
 
-QLabel *MainWindow::link(int number) const
-{
-    return findChild<QLabel *>(linkName(number));
-}
-
 void MainWindow::buildWindow()
 {
     setObjectName(QStringLiteral("MainWindow"));
@@ -445,39 +418,59 @@ void MainWindow::buildWindow()
     m_selectLayout->addWidget(operatorLabel);
     vertical->addLayout(m_selectLayout);
 
-    // The three columns of links.
-    const auto makeLink = [central](int number) {
-        auto *label = new QLabel(linkText(QString::fromUtf8(kLinkCaptions[number])), central);
-        label->setObjectName(linkName(number));
-        label->setTextFormat(Qt::RichText);
-        return label;
-    };
+    // The three columns of links, built from the window's own links and the registered forms.
     auto *columns = new QHBoxLayout();
     auto *first = new QVBoxLayout();
-    first->addWidget(makeLink(1));
-    first->addWidget(makeLink(2));
-    first->addStretch();
     columns->addLayout(first);
     auto *second = new QGridLayout();
-    second->setHorizontalSpacing(10);
-    second->setVerticalSpacing(3);
-    second->addWidget(makeLink(4), 0, 0);
-    for (int n = 5; n <= 13; ++n)
-        second->addWidget(makeLink(n), n - 3, 0);
-    second->setRowStretch(11, 1);
-    columns->addLayout(second);
     auto *third = new QGridLayout();
-    third->setHorizontalSpacing(10);
-    third->setVerticalSpacing(3);
-    third->addWidget(makeLink(14), 0, 0);
-    for (int n = 15; n <= 20; ++n)
-        third->addWidget(makeLink(n), n - 13, 0);
-    third->setRowStretch(8, 1);
-    columns->addLayout(third);
+    for (QGridLayout *grid : {second, third}) {
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(3);
+        columns->addLayout(grid);
+    }
     vertical->addLayout(columns);
-
     auto *bottom = new QHBoxLayout();
-    bottom->addWidget(makeLink(3));
+
+    const QList<WindowLink> links = windowLinks();
+    const auto makeLink = [this, central](const WindowLink &entry) {
+        auto *label = new QLabel(linkText(entry.caption), central);
+        label->setObjectName(linkName(entry.number));
+        label->setTextFormat(Qt::RichText);
+        m_linkActions.insert(entry.number, entry.action);
+        return label;
+    };
+    bool hasDesignerLinks = false;
+    for (const WindowLink &entry : links)
+        hasDesignerLinks = hasDesignerLinks || entry.group == brv::FormGroup::Designer;
+    int secondRow = 2;
+    int thirdRow = 2;
+    for (const WindowLink &entry : links) {
+        switch (entry.group) {
+        case brv::FormGroup::Orders:
+            first->addWidget(makeLink(entry));
+            break;
+        case brv::FormGroup::Designer:
+            m_designerLinks.append(makeLink(entry));
+            second->addWidget(m_designerLinks.last(), secondRow++, 0);
+            break;
+        case brv::FormGroup::Programmer:
+            m_programmerLinks.append(makeLink(entry));
+            third->addWidget(m_programmerLinks.last(), thirdRow++, 0);
+            break;
+        case brv::FormGroup::None:
+            break;
+        }
+    }
+    first->addStretch();
+    // A group head is shown only when it has links to unfold.
+    if (hasDesignerLinks)
+        second->addWidget(makeLink({4, QStringLiteral("Конструктору"), brv::FormGroup::None, [this] { showConsButtons(); }}), 0, 0);
+    third->addWidget(makeLink({14, QStringLiteral("Программисту"), brv::FormGroup::None, [this] { showProgrammerButtons(); }}), 0, 0);
+    second->setRowStretch(secondRow + 1, 1);
+    third->setRowStretch(thirdRow + 1, 1);
+
+    bottom->addWidget(makeLink({3, QStringLiteral("Выход"), brv::FormGroup::None, [this] { close(); }}));
     bottom->addStretch();
     auto *site = new QLabel(central);
     site->setObjectName(QStringLiteral("label_act3_2"));
@@ -521,8 +514,10 @@ void MainWindow::buildWindow()
 
     auto *filter = new MouseKeyMoveAndClick(this);
     connect(filter, &MouseKeyMoveAndClick::KeyPressed, this, &MainWindow::someAction);
-    for (int n = 1; n <= 20; ++n)
-        link(n)->installEventFilter(filter);
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->objectName().startsWith(QLatin1String("label_act")) || label->objectName() == linkName(20))
+            label->installEventFilter(filter);
+    }
 
     m_date->setText(m_today.toString(QStringLiteral("dd.MM.yyyy")));
 }
@@ -581,68 +576,80 @@ void MainWindow::paintEvent(QPaintEvent *event)
     painter.drawPixmap(logoPosition(), m_logo);
 }
 
+namespace {
+bool groupShown(const QList<QLabel *> &labels)
+{
+    return !labels.isEmpty() && !labels.first()->isHidden();
+}
+
+void setGroupVisible(const QList<QLabel *> &labels, bool visible)
+{
+    for (QLabel *label : labels)
+        label->setVisible(visible);
+}
+} // namespace
+
 void MainWindow::hideDesignerLinks()
 {
-    if (link(5)->isHidden())
-        return;
-    for (int n = 5; n <= 13; ++n)
-        link(n)->hide();
+    setGroupVisible(m_designerLinks, false);
 }
 
 void MainWindow::hideProgrammerLinks()
 {
-    if (link(15)->isHidden())
-        return;
-    for (int n = 15; n <= 20; ++n)
-        link(n)->hide();
+    setGroupVisible(m_programmerLinks, false);
 }
 
 void MainWindow::showConsButtons()
 {
-    if (!link(5)->isHidden()) {
+    if (groupShown(m_designerLinks)) {
         hideDesignerLinks();
         return;
     }
     hideProgrammerLinks();
-    for (int n = 5; n <= 13; ++n)
-        link(n)->show();
+    setGroupVisible(m_designerLinks, true);
 }
 
 void MainWindow::showProgrammerButtons()
 {
-    if (!link(15)->isHidden()) {
+    if (groupShown(m_programmerLinks)) {
         hideProgrammerLinks();
         return;
     }
     hideDesignerLinks();
-    for (int n = 15; n <= 20; ++n)
-        link(n)->show();
+    setGroupVisible(m_programmerLinks, true);
 }
 
 void MainWindow::someAction(const unsigned char &aNumb)
 {
-    switch (aNumb) {
-    case 1: newCustom(); break;
-    case 2: CustomsList(); break;
-    case 3: close(); break;
-    case 4: showConsButtons(); break;
-    case 5: showCatalogsGuide(); break;
-    case 6: showProtoLibDialog(); break;
-    case 7: showPriceDialog(); break;
-    case 8: showLongsProfDialog(); break;
-    case 9: showTxPriceDialog(); break;
-    case 10: showFirmsDialog(); break;
-    case 11: showGeomInfoDialog(); break;
-    case 12: showViewsDialog(); break;
-    case 13: showReportsDialog(); break;
-    case 14: showProgrammerButtons(); break;
-    case 15: showPathSettingDialog(); break;
-    case 16: selectFileForBase(); break;
-    case 17: selectFileForGuides(); break;
-    case 18: selectFileForCust(); break;
-    case 19: compressDbOnExit(); break;
-    default: break; // 0 and the test link
+    const std::function<void()> action = m_linkActions.value(aNumb);
+    if (action)
+        action(); // the test link and unknown numbers do nothing
+}
+
+QList<MainWindow::WindowLink> MainWindow::windowLinks()
+{
+    using brv::FormGroup;
+    const auto slot = [this](void (MainWindow::*member)()) { return [this, member] { (this->*member)(); }; };
+    QList<WindowLink> links;
+    if (brv::isFormRegistered(brv::formCustom()))
+        links.append({1, QStringLiteral("Новый проект"), FormGroup::Orders, slot(&MainWindow::newCustom)});
+    for (const brv::FormEntry &form : brv::registeredForms()) {
+        if (form.link <= 0 || form.group == FormGroup::None)
+            continue;
+        const QString id = form.id;
+        // After the firm's data the window shows the firm's name, salons and logo again.
+        links.append({form.link, form.caption, form.group,
+                      id == brv::formFirms() ? slot(&MainWindow::showFirmsDialog)
+                                             : std::function<void()>([id] { brv::runForm(id); })});
     }
+    links.append({15, QStringLiteral("Пути"), FormGroup::Programmer, slot(&MainWindow::showPathSettingDialog)});
+    links.append({16, QStringLiteral("Создать новую базу настроек"), FormGroup::Programmer, slot(&MainWindow::selectFileForBase)});
+    links.append({17, QStringLiteral("Создать новый справочник"), FormGroup::Programmer, slot(&MainWindow::selectFileForGuides)});
+    links.append({18, QStringLiteral("Создать новую базу заказов"), FormGroup::Programmer, slot(&MainWindow::selectFileForCust)});
+    links.append({19, QStringLiteral("Сжать базу данных"), FormGroup::Programmer, slot(&MainWindow::compressDbOnExit)});
+    links.append({20, QStringLiteral("Тестовая функция"), FormGroup::Programmer, {}});
+    std::stable_sort(links.begin(), links.end(), [](const WindowLink &a, const WindowLink &b) { return a.number < b.number; });
+    return links;
 }
 
 void MainWindow::comboSelect(const int &index)
@@ -661,21 +668,11 @@ void MainWindow::comboSelect(const int &index)
     combo->setCurrentIndex(namedIndex(combo->previousIndex, combo->count()));
 }
 
-void MainWindow::showGeomInfoDialog() { brv::runForm(brv::ProgramForm::GeomInfo); }
-void MainWindow::showViewsDialog() { brv::runForm(brv::ProgramForm::Views); }
-void MainWindow::showReportsDialog() { brv::runForm(brv::ProgramForm::ReportsPref); }
-void MainWindow::showPriceDialog() { brv::runForm(brv::ProgramForm::Price); }
-void MainWindow::showTxPriceDialog() { brv::runForm(brv::ProgramForm::TxPrice); }
-void MainWindow::showLongsProfDialog() { brv::runForm(brv::ProgramForm::LongsProf); }
-void MainWindow::showCatalogsGuide() { brv::runForm(brv::ProgramForm::CatalogsGuide); }
-void MainWindow::showProtoLibDialog() { brv::runForm(brv::ProgramForm::ProtoLibGuide); }
-void MainWindow::testFunction() {}
-
 void MainWindow::showFirmsDialog()
 {
     brv::FormArguments arguments;
     arguments.page = 0;
-    brv::runForm(brv::ProgramForm::Firms, arguments);
+    brv::runForm(brv::formFirms(), arguments);
     brv::loadFirmLogo();
     if (m_firmName)
         updateFirmInfo();
@@ -695,7 +692,7 @@ void MainWindow::newCustom()
         brv::FormArguments arguments;
         arguments.id = id;
         arguments.isNew = true;
-        brv::runForm(brv::ProgramForm::Custom, arguments);
+        brv::runForm(brv::formCustom(), arguments);
     }
     if (m_hiddenMode)
         close();
@@ -703,7 +700,7 @@ void MainWindow::newCustom()
 
 void MainWindow::CustomsList()
 {
-    brv::runForm(brv::ProgramForm::CustomsList);
+    brv::runForm(brv::formCustomsList());
     if (m_hiddenMode)
         close();
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include "database/app/formregistry.h"
+
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QVector>
@@ -40,20 +44,11 @@ private slots:
     void showConsButtons();
     void showProgrammerButtons();
     void showPathSettingDialog();
-    void showGeomInfoDialog();
-    void showViewsDialog();
-    void showReportsDialog();
-    void showPriceDialog();
-    void showTxPriceDialog();
-    void showLongsProfDialog();
-    void showCatalogsGuide();
     void selectFileForBase();
     void selectFileForGuides();
     void selectFileForCust();
     void closeEvent(QCloseEvent *event) override;
     void showFirmsDialog();
-    void showProtoLibDialog();
-    void testFunction();
     void setCursValue(double value);
     void newCustom();
     void CustomsList();
@@ -75,9 +70,21 @@ private:
     // Creates a missing guide or orders database after asking; false when the check ends.
     bool ensureDatabase(const QString &file, const QString &folder, const QString &question,
                         const std::function<bool(const QString &)> &create, const QString &createdText);
-    QLabel *link(int number) const;
+    // One link of the page: its number, caption, group and what a click on it does.
+    struct WindowLink
+    {
+        int number;
+        QString caption;
+        brv::FormGroup group;
+        std::function<void()> action; // none: the link does nothing
+    };
+    // The links of the groups and the first column: the window's own and the registered forms'.
+    QList<WindowLink> windowLinks();
 
     QVector<int> saloonIds;
+    QHash<int, std::function<void()>> m_linkActions; // link number to its action
+    QList<QLabel *> m_designerLinks;
+    QList<QLabel *> m_programmerLinks;
     bool m_compressOnExit = false;
     bool m_hiddenMode = false;
     bool m_exited = false;

@@ -429,7 +429,7 @@ void FCustom::runFirms(int page)
 {
     brv::FormArguments arguments;
     arguments.page = page;
-    brv::runForm(brv::ProgramForm::Firms, arguments);
+    brv::runForm(brv::formFirms(), arguments);
 }
 
 brv::OrderFormData FCustom::orderFormData() const

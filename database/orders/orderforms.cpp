@@ -7,7 +7,9 @@ namespace brv {
 
 void registerOrderForms()
 {
-    registerForm(ProgramForm::Custom, [](const FormArguments &a) -> QDialog * { return new FCustom(a.id, a.isNew); });
+    // No link of its own: the main window's "Новый проект" creates the order and opens it.
+    registerForm({formCustom(), QString(), FormGroup::None, 0,
+                  [](const FormArguments &a) -> QDialog * { return new FCustom(a.id, a.isNew); }});
 }
 
 } // namespace brv

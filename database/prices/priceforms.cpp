@@ -7,7 +7,8 @@ namespace brv {
 
 void registerPriceForms()
 {
-    registerForm(ProgramForm::Price, [](const FormArguments &) -> QDialog * { return new FPrice; });
+    registerForm({QStringLiteral("FPrice"), QStringLiteral("Прайс-лист расходных материалов"), FormGroup::Designer, 7,
+                  [](const FormArguments &) -> QDialog * { return new FPrice; }});
 }
 
 } // namespace brv

@@ -7,7 +7,8 @@ namespace brv {
 
 void registerPrototypeForms()
 {
-    registerForm(ProgramForm::ProtoLibGuide, [](const FormArguments &) { return new FProtoLibGuide(); });
+    registerForm({QStringLiteral("FProtoLibGuide"), QStringLiteral("Библиотеки прототипов"), FormGroup::Designer, 6,
+                  [](const FormArguments &) -> QDialog * { return new FProtoLibGuide(); }});
 }
 
 } // namespace brv

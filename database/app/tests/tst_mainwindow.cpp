@@ -1,8 +1,10 @@
 #include "database/app/formregistry.h"
 #include "database/app/mainwindow.h"
+#include "database/app/programforms.h"
 #include "database/app/tests/startupfixture.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/schemas.h"
 #include "tablekit/smallwidgets.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
@@ -34,7 +36,7 @@ QList<int> visibleLinks(MainWindow &w)
 {
     QList<int> numbers;
     for (int n = 1; n <= 20; ++n) {
-        if (link(w, n)->isVisible())
+        if (link(w, n) && link(w, n)->isVisible())
             numbers << n;
     }
     return numbers;
@@ -69,6 +71,8 @@ private slots:
     void statusRestored_data();
     void statusRestored();
     void linkGroups();
+    void linksFollowTheTableOfForms();
+    void everyLinkOpensItsForm();
     void hoverLooksLikeALink();
     void logoScaledAndCentred();
     void operatorListEntryOpensOperators_data();
@@ -103,8 +107,8 @@ void TestMainWindow::cleanup()
     for (const QString &c : brv::openedConnections())
         brv::detachAllDatabases(c, false);
     brv::removeAllConnections();
-    for (int form = 0; form <= int(brv::ProgramForm::Firms); ++form)
-        brv::registerForm(brv::ProgramForm(form), {});
+    for (const brv::FormEntry &form : brv::registeredForms())
+        brv::unregisterForm(form.id);
     m_env.reset();
 }
 
@@ -300,18 +304,19 @@ void TestMainWindow::statusRestored()
 void TestMainWindow::linkGroups()
 {
     QVERIFY(m_db.write(*m_env));
+    brv::registerProgramForms();
     DialogAnswerer answers;
     MainWindow window(m_db.settings, false, false);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QList<int> base{1, 2, 3, 4, 14};
+    const QList<int> base{1, 3, 4, 14};
     QCOMPARE(visibleLinks(window), base);
     QVERIFY(window.findChild<QLabel *>(QStringLiteral("label_act3_2"))->isVisible());
 
     QTest::mouseClick(link(window, 4), Qt::LeftButton);
-    QCOMPARE(visibleLinks(window), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    QCOMPARE(visibleLinks(window), (QList<int>{1, 3, 4, 6, 7, 14}));
     QTest::mouseClick(link(window, 14), Qt::LeftButton);
-    QCOMPARE(visibleLinks(window), (QList<int>{1, 2, 3, 4, 14, 15, 16, 17, 18, 19, 20}));
+    QCOMPARE(visibleLinks(window), (QList<int>{1, 3, 4, 14, 15, 16, 17, 18, 19, 20}));
     QTest::mouseClick(link(window, 20), Qt::LeftButton); // the test link does nothing
     QTest::mouseClick(link(window, 14), Qt::LeftButton);
     QCOMPARE(visibleLinks(window), base);
@@ -323,11 +328,87 @@ void TestMainWindow::linkGroups()
     QVERIFY(!window.isEnabled());
 }
 
+void TestMainWindow::linksFollowTheTableOfForms()
+{
+    // No form registered: no link that would open nothing, and no head of an empty group.
+    QVERIFY(m_db.write(*m_env));
+    MainWindow window(m_db.settings, false, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int n : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
+        QVERIFY2(!link(window, n), qPrintable(QString::number(n)));
+    QCOMPARE(visibleLinks(window), (QList<int>{3, 14}));
+    QTest::mouseClick(link(window, 14), Qt::LeftButton);
+    QCOMPARE(visibleLinks(window), (QList<int>{3, 14, 15, 16, 17, 18, 19, 20}));
+    // The links keep their order in the column whatever else is missing.
+    auto *column = window.findChild<QLabel *>(QStringLiteral("label_act15"))->parentWidget();
+    QVERIFY(link(window, 15)->geometry().top() < link(window, 19)->geometry().top());
+    QCOMPARE(link(window, 20)->parentWidget(), column);
+}
+
+// The databases as the program creates them, so that every form finds its tables.
+static void writeProgramDatabases(StartupFixture &db, const brvtest::TestEnv &env)
+{
+    QVERIFY(db.write(env));
+    for (const QString &file : {db.settings, db.guide, db.orders})
+        QVERIFY(QFile::remove(file));
+    QVERIFY(brv::createSettingsDatabase(db.settings, true));
+    QVERIFY(brv::createGuideDatabase(db.guide, true));
+    QVERIFY(brv::createOrdersDatabase(db.orders, true));
+    const QStringList paths{
+        QStringLiteral("UPDATE CurrentPath SET Path = '%1' WHERE Name = 'ModelsPath'").arg(db.models),
+        QStringLiteral("UPDATE CurrentPath SET Path = '%1' WHERE Name = 'CustPrjPath'").arg(QFileInfo(db.orders).path() + '/'),
+        QStringLiteral("UPDATE CurrentPath SET Path = '%1' WHERE Name = 'ProtoPath'").arg(QFileInfo(db.guide).path() + '/'),
+    };
+    QVERIFY(SqliteFixture::create(db.settings, paths));
+}
+
+void TestMainWindow::everyLinkOpensItsForm()
+{
+    writeProgramDatabases(m_db, *m_env);
+    brv::registerProgramForms();
+    // Link number, the group head that unfolds it (0: always shown), the title of its form.
+    const QVector<std::tuple<int, int, QString>> expected{
+        {1, 0, QStringLiteral("Бланк проекта")},
+        {6, 4, QStringLiteral("Библиотеки прототипов")},
+        {7, 4, QStringLiteral("Прайс-лист расходных материалов")},
+    };
+    QSet<int> formLinks;
+    for (const brv::FormEntry &form : brv::registeredForms()) {
+        if (form.link > 0)
+            formLinks.insert(form.link);
+    }
+    formLinks.insert(1); // "Новый проект" opens the order form it creates
+    QSet<int> tested;
+    for (const auto &row : expected)
+        tested.insert(std::get<0>(row));
+    QCOMPARE(tested, formLinks); // every link that opens a form is tried below
+
+    MainWindow window(m_db.settings, false, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const auto &row : expected) {
+        const int number = std::get<0>(row);
+        if (std::get<1>(row) != 0 && !link(window, number)->isVisible())
+            QTest::mouseClick(link(window, std::get<1>(row)), Qt::LeftButton);
+        QVERIFY(link(window, number)->isVisible());
+        DialogAnswerer answers;
+        answers.reject();
+        QTest::mouseClick(link(window, number), Qt::LeftButton);
+        QVERIFY2(answers.count() >= 1, qPrintable(QString::number(number)));
+        QCOMPARE(answers.seen().first().title, std::get<2>(row));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // "Новый проект" opened the order it created.
+    QCOMPARE(SqliteFixture::rowTexts(m_db.orders, QStringLiteral("SELECT CustomID FROM Customers")), QStringList{"1"});
+    window.close();
+}
+
 void TestMainWindow::hoverLooksLikeALink()
 {
     QVERIFY(m_db.write(*m_env));
     MainWindow window(m_db.settings, false, false);
-    QLabel *label = link(window, 1);
+    QLabel *label = link(window, 3);
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(label, &enter);
     QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::blue));
@@ -392,9 +473,8 @@ void TestMainWindow::salonListEntryOpensFirm()
     QVERIFY(m_db.write(*m_env, true, true,
                        {QStringLiteral("INSERT INTO CurrentSaloons VALUES (10, 'Центр', '', '')"),
                         QStringLiteral("INSERT INTO CurrentSaloons VALUES (20, 'Север', '', '')")}));
-    brv::registerForm(brv::ProgramForm::Firms, [](const brv::FormArguments &a) {
-        return titledDialog(QStringLiteral("FFirms %1").arg(a.page));
-    });
+    brv::registerForm({brv::formFirms(), QStringLiteral("Информация о фирме"), brv::FormGroup::Designer, 10,
+                       [](const brv::FormArguments &a) { return titledDialog(QStringLiteral("FFirms %1").arg(a.page)); }});
     MainWindow window(m_db.settings, false, false);
     window.show();
     auto *salons = window.findChild<CComboBox *>(QStringLiteral("saloonCombo"));
@@ -544,11 +624,11 @@ void TestMainWindow::hiddenModes()
                        {QStringLiteral("INSERT INTO CurrentStatus VALUES ('2', '5.00', '1', 'Центр')"),
                         QStringLiteral("INSERT INTO CurrentWStates VALUES (1, 2)"),
                         QStringLiteral("INSERT INTO CurrentWStates VALUES (7, 0)")}));
-    brv::registerForm(brv::ProgramForm::Custom, [](const brv::FormArguments &a) {
+    brv::registerForm({brv::formCustom(), QString(), brv::FormGroup::None, 0, [](const brv::FormArguments &a) {
         return titledDialog(QStringLiteral("FCustom %1 %2").arg(a.id, a.isNew ? QStringLiteral("new") : QString()));
-    });
-    brv::registerForm(brv::ProgramForm::CustomsList,
-                      [](const brv::FormArguments &) { return titledDialog(QStringLiteral("FCustomsList")); });
+    }});
+    brv::registerForm({brv::formCustomsList(), QString(), brv::FormGroup::None, 0,
+                       [](const brv::FormArguments &) { return titledDialog(QStringLiteral("FCustomsList")); }});
     DialogAnswerer answers;
     answers.reject();
     {

@@ -203,17 +203,17 @@ void TestOrderSums::settingsRowOpensFirmsOnItsPage()
     CComboBox *box = form.findChild<CComboBox *>(combo);
     QVERIFY(box);
     QList<int> pages;
-    brv::registerForm(brv::ProgramForm::Firms, [&](const brv::FormArguments &a) -> QDialog * {
+    brv::registerForm({brv::formFirms(), QString(), brv::FormGroup::None, 0, [&](const brv::FormArguments &a) -> QDialog * {
         pages << a.page;
         // The firm changes its services while the dialog is open.
         m_db->exec({"UPDATE CurrentFirmService SET CalcCustom = '60' WHERE ServiceType = 2"});
         return new QDialog;
-    });
+    }});
     DialogAnswerer answers;
     answers.reject();
     box->previousIndex = shownRow;
     choose(box, box->count() - 1);
-    brv::registerForm(brv::ProgramForm::Firms, {});
+    brv::unregisterForm(brv::formFirms());
     QCOMPARE(pages, QList<int>{page});
     QCOMPARE(box->currentIndex(), shownRow);
     QCOMPARE(form.liftingFormulaText, QStringLiteral("60"));

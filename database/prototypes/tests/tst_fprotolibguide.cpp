@@ -323,10 +323,10 @@ void TestFProtoLibGuide::compositionSavesOpensEditorAndWritesFile()
 void TestFProtoLibGuide::mainWindowOpensTheGuide()
 {
     brv::registerPrototypeForms();
-    QVERIFY(brv::isFormRegistered(brv::ProgramForm::ProtoLibGuide));
+    QVERIFY(brv::isFormRegistered(QStringLiteral("FProtoLibGuide")));
     DialogAnswerer answerer;
     answerer.buttonText(QStringLiteral("Закрыть"));
-    QVERIFY(brv::runForm(brv::ProgramForm::ProtoLibGuide));
+    QVERIFY(brv::runForm(QStringLiteral("FProtoLibGuide")));
     QCOMPARE(answerer.titles(), QStringList{"Библиотеки прототипов"});
     // The form is deleted later; that must happen while its databases are still open.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,0 +1,16 @@
+#include "database/app/programforms.h"
+
+#include "database/orders/orderforms.h"
+#include "database/prices/priceforms.h"
+#include "database/prototypes/prototypeforms.h"
+
+namespace brv {
+
+void registerProgramForms()
+{
+    registerPrototypeForms();
+    registerPriceForms();
+    registerOrderForms();
+}
+
+} // namespace brv
