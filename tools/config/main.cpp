@@ -1,12 +1,9 @@
+#include "tools/config/configtool.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("BrvConfig"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    return configtool::run(app.arguments().mid(1));
 }

@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The configuration tool: writes an installation's folders into the paths file and into the
+// databases from which the programs read their paths. The installation root is the folder
+// above the program folder.
+namespace configtool {
+
+// What one run wrote, for the closing message: file names, in the order written.
+struct Report
+{
+    QStringList written;
+};
+
+// Connection kinds of the databases the tool writes; other kinds are ignored.
+enum ConnectionKind { SettingsConnection = 0, BaseConnection = 1, CuttingConnection = 3 };
+void addConnectionOfKind(int kind);
+void removeConnectionOfKind(int kind);
+void removeSettingsConnection();
+
+// The installation root for a program folder: its parent, or the folder itself at the top.
+QString installationRoot(const QString &programFolder);
+
+// Each write reports its failures in a warning box and returns whether it wrote anything.
+bool writeConfigFile(const QString &root, const QString &programFolder);
+bool writeSettingsDbPaths(const QString &root, const QString &programFolder);
+bool writeCuttingDbPaths(const QString &root, const QString &programFolder);
+bool writeBasePaths(const QString &root, int year);
+
+// The years of the yearly settings databases (База<year>.db) found in the root, with the
+// current year's default always included, ascending.
+QList<int> baseYears(const QString &root);
+
+// The whole run: every write in order, then, unless the first argument is "silent", the
+// closing message listing what was written. Always 0.
+int run(const QStringList &arguments);
+
+} // namespace configtool

@@ -1,0 +1,223 @@
+// The configuration tool on an installation in a temporary folder: the paths file, the
+// editor's and the cutting program's settings, every yearly settings database, the messages
+// for what could not be written, and the real program run silently.
+
+#include "tools/config/configtool.h"
+
+#include "common/appfolder.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/sqlitefixture.h"
+#include "tests/support/testenv.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using brvtest::DialogAnswerer;
+using brvtest::SqliteFixture;
+using brvtest::TestEnv;
+
+namespace {
+
+// An installation whose root holds an apostrophe, with its program folder "bin".
+struct Installation
+{
+    TestEnv env;
+    QString root;
+    QString bin;
+
+    Installation()
+    {
+        root = env.tempDir() + QStringLiteral("/Мебель O'Brien");
+        bin = root + QStringLiteral("/bin");
+        QDir().mkpath(bin);
+        brv::setApplicationDir(bin);
+    }
+    ~Installation() { brv::setApplicationDir(env.appDir()); }
+
+    bool editorSettings() const
+    {
+        return SqliteFixture::create(bin + QStringLiteral("/Settings.db"),
+                                     {QStringLiteral("CREATE TABLE Settings(id INTEGER,value TEXT)"),
+                                      QStringLiteral("INSERT INTO Settings VALUES (1, 'C:/old/Текстуры/')"),
+                                      QStringLiteral("INSERT INTO Settings VALUES (2, 'keep')")});
+    }
+    bool cuttingSettings(bool withRow3 = true) const
+    {
+        QStringList sql{QStringLiteral("CREATE TABLE Settings(Nmb INTEGER PRIMARY KEY,Value TEXT)"),
+                        QStringLiteral("INSERT INTO Settings VALUES (1, '2')")};
+        if (withRow3)
+            sql << QStringLiteral("INSERT INTO Settings VALUES (3, 'C:/old/')");
+        return SqliteFixture::create(bin + QStringLiteral("/Cutting.db"), sql);
+    }
+    QString yearly(int year) const { return root + QStringLiteral("/База%1.db").arg(year); }
+    bool yearlySettings(int year) const
+    {
+        return SqliteFixture::create(yearly(year),
+                                     {QStringLiteral("CREATE TABLE CurrentPath(Sort INTEGER PRIMARY KEY,Name TEXT,Description TEXT,Path TEXT)"),
+                                      QStringLiteral("INSERT INTO CurrentPath VALUES (1, 'ModelsPath', '', 'C:/m/')"),
+                                      QStringLiteral("INSERT INTO CurrentPath VALUES (2, 'CustPrjPath', '', 'C:/p/')"),
+                                      QStringLiteral("INSERT INTO CurrentPath VALUES (3, 'ProtoPath', '', 'C:/t/')"),
+                                      QStringLiteral("INSERT INTO CurrentPath VALUES (4, 'EditorPath', '', 'kate')")});
+    }
+    QStringList paths(int year) const
+    {
+        return SqliteFixture::rowTexts(yearly(year), QStringLiteral("SELECT Name, Path FROM CurrentPath ORDER BY Sort"));
+    }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const int ThisYear = QDate::currentDate().year();
+
+} // namespace
+
+class TestConfigTool : public QObject
+{
+    Q_OBJECT
+private slots:
+    void silentRunWritesEveryFile();
+    void closingMessage_data();
+    void closingMessage();
+    void missingFilesAreReportedNotCreated();
+    void failedUpdateRollsBack();
+    void unwritablePathsFile();
+    void realProgramRunsSilently();
+};
+
+void TestConfigTool::silentRunWritesEveryFile()
+{
+    Installation inst;
+    QVERIFY(inst.editorSettings());
+    QVERIFY(inst.cuttingSettings());
+    QVERIFY(inst.yearlySettings(2017));
+    QVERIFY(inst.yearlySettings(ThisYear));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QCOMPARE(configtool::run({QStringLiteral("silent")}), 0);
+    QCOMPARE(answers.count(), 0);
+
+    const QString root = inst.root;
+    QCOMPARE(QString::fromUtf8(readAll(inst.bin + QStringLiteral("/Brelvik.cfg"))),
+             root + "/Модели/\n" + root + "/Прототипы/Шкафы-купе/kupe.db\n" + root + "/Прототипы/Общие элементы/share.db\n");
+    QCOMPARE(SqliteFixture::rowTexts(inst.bin + QStringLiteral("/Settings.db"), QStringLiteral("SELECT * FROM Settings")),
+             (QStringList{"1|" + root + "/Текстуры/", "2|keep"}));
+    QCOMPARE(SqliteFixture::rowTexts(inst.bin + QStringLiteral("/Cutting.db"), QStringLiteral("SELECT * FROM Settings")),
+             (QStringList{"1|2", "3|" + root + "/Текстуры/"}));
+    for (const int year : {2017, ThisYear})
+        QCOMPARE(inst.paths(year), (QStringList{"ModelsPath|" + root + "/Модели/",
+                                                "CustPrjPath|" + root + QStringLiteral("/Проекты%1/").arg(year),
+                                                "ProtoPath|" + root + "/Прототипы/", "EditorPath|kate"}));
+    QVERIFY(!QFile::exists(inst.yearly(2018)));
+}
+
+void TestConfigTool::closingMessage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no argument") << QStringList{} << true;
+    QTest::newRow("silent") << QStringList{"silent"} << false;
+    QTest::newRow("Silent") << QStringList{"Silent"} << true;
+    QTest::newRow("silent second") << QStringList{"x", "silent"} << true;
+}
+
+void TestConfigTool::closingMessage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, shown);
+    Installation inst;
+    QVERIFY(inst.editorSettings());
+    QVERIFY(inst.cuttingSettings());
+    QVERIFY(inst.yearlySettings(ThisYear));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QCOMPARE(configtool::run(arguments), 0);
+    if (!shown) {
+        QCOMPARE(answers.count(), 0);
+        return;
+    }
+    QCOMPARE(answers.titles(), QStringList{"Информация"});
+    QCOMPARE(answers.texts().first(),
+             QStringLiteral("Завершена базовая настройка путей проекта ВОРПЕЛЬ.\n\nЗаписаны пути в:\n"
+                            "Brelvik.cfg\nSettings.db\nCutting.db\nБаза%1.db").arg(ThisYear));
+}
+
+void TestConfigTool::missingFilesAreReportedNotCreated()
+{
+    // No editor settings, no database of the current year; the cutting program's settings
+    // lack the texture row: that file stays as it was and is not reported as written.
+    Installation inst;
+    QVERIFY(inst.cuttingSettings(false));
+    QVERIFY(inst.yearlySettings(2018));
+    const QByteArray cutting = readAll(inst.bin + QStringLiteral("/Cutting.db"));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QCOMPARE(configtool::run({}), 0);
+    QCOMPARE(answers.texts(),
+             (QStringList{"Не смогли записать настройки в Settings.db.",
+                          QStringLiteral("Не смогли записать настройки в База%1.db.").arg(ThisYear),
+                          "Завершена базовая настройка путей проекта ВОРПЕЛЬ.\n\nЗаписаны пути в:\nBrelvik.cfg\nБаза2018.db"}));
+    QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Ошибка", "Информация"}));
+    QVERIFY(!QFile::exists(inst.bin + QStringLiteral("/Settings.db")));
+    QVERIFY(!QFile::exists(inst.yearly(ThisYear)));
+    QCOMPARE(readAll(inst.bin + QStringLiteral("/Cutting.db")), cutting);
+    QCOMPARE(inst.paths(2018).value(1), "CustPrjPath|" + inst.root + "/Проекты2018/");
+}
+
+void TestConfigTool::failedUpdateRollsBack()
+{
+    // A yearly database without the paths table: the write fails as a whole and says so.
+    Installation inst;
+    QVERIFY(SqliteFixture::create(inst.yearly(ThisYear), {QStringLiteral("CREATE TABLE Other(x INTEGER)")}));
+    QVERIFY(inst.editorSettings());
+    QVERIFY(inst.cuttingSettings());
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    configtool::addConnectionOfKind(configtool::BaseConnection);
+    QVERIFY(!configtool::writeBasePaths(inst.root, ThisYear));
+    configtool::removeConnectionOfKind(configtool::BaseConnection);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Не смогли записать настройки в База%1.db.").arg(ThisYear)});
+    QCOMPARE(SqliteFixture::tables(inst.yearly(ThisYear)), QStringList{"Other"});
+}
+
+void TestConfigTool::unwritablePathsFile()
+{
+    Installation inst;
+    QVERIFY(inst.editorSettings());
+    QVERIFY(QDir().mkpath(inst.bin + QStringLiteral("/Brelvik.cfg"))); // a folder cannot be written as a file
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QCOMPARE(configtool::run({QStringLiteral("silent")}), 0);
+    QCOMPARE(answers.texts().value(0), QStringLiteral("Не удалось получить доступ к файлу:\n%1.").arg(inst.bin + "/Brelvik.cfg"));
+    // The writes after it still run.
+    QCOMPARE(SqliteFixture::value(inst.bin + QStringLiteral("/Settings.db"), QStringLiteral("SELECT value FROM Settings WHERE id = 1")).toString(),
+             inst.root + "/Текстуры/");
+}
+
+void TestConfigTool::realProgramRunsSilently()
+{
+    Installation inst;
+    QVERIFY(inst.editorSettings());
+    QVERIFY(inst.cuttingSettings());
+    QVERIFY(inst.yearlySettings(ThisYear));
+    // A copy, not a link: the program takes its folder from its own file.
+    QVERIFY(QFile::copy(TestEnv::builtProgram(QStringLiteral("BrvConfig")), inst.bin + QStringLiteral("/BrvConfig")));
+    QFile::setPermissions(inst.bin + QStringLiteral("/BrvConfig"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(inst.bin + QStringLiteral("/BrvConfig"), {QStringLiteral("silent")});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(readAll(inst.bin + QStringLiteral("/Brelvik.cfg")).startsWith((inst.root + "/Модели/\n").toUtf8()));
+    QCOMPARE(inst.paths(ThisYear).value(2), "ProtoPath|" + inst.root + "/Прототипы/");
+}
+
+QTEST_MAIN(TestConfigTool)
+#include "tst_configtool.moc"
