@@ -1,12 +1,11 @@
+#include "tools/launcher/launcherwindow.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("BrvGui"));
-    window.resize(800, 600);
+    launcher::MainWindow window;
     window.show();
     return app.exec();
 }

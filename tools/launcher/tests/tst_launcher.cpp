@@ -1,0 +1,201 @@
+// The start window: the list of yearly databases beside the program folder, what each tile
+// and button starts with which arguments, the warning for a program that does not start,
+// the hover highlight, and the real database program started from it on its orders list.
+
+#include "tools/launcher/launcherwindow.h"
+
+#include "database/app/tests/startupfixture.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/sqlitefixture.h"
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using brvtest::DialogAnswerer;
+using brvtest::SqliteFixture;
+using brvtest::TestEnv;
+
+namespace {
+
+// A program of the suite that writes its arguments, one a line, to <name>.args beside it.
+bool writeStub(const TestEnv &env, const QString &name)
+{
+    return env.writeProgram(name, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\n"
+                                                 "mv \"$0.args.tmp\" \"$0.args\"\n")
+                                      .toUtf8());
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString installationRoot(const TestEnv &env)
+{
+    return QFileInfo(env.appDir()).absolutePath();
+}
+
+} // namespace
+
+class TestLauncher : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listsTheDatabasesBesideTheProgramFolder();
+    void startsTheDatabaseProgram_data();
+    void startsTheDatabaseProgram();
+    void startsCuttingAndHelp();
+    void missingProgramWarns();
+    void hoverHighlightsTile();
+    void realDatabaseProgramOpensItsOrdersList();
+};
+
+void TestLauncher::listsTheDatabasesBesideTheProgramFolder()
+{
+    TestEnv env;
+    const QString root = installationRoot(env);
+    for (const QString &name : {QStringLiteral("База2018.db"), QStringLiteral("База2017.db"), QStringLiteral("notes.txt")})
+        QVERIFY(SqliteFixture::create(root + QLatin1Char('/') + name, {}));
+    QVERIFY(QDir(root).mkdir(QStringLiteral("folder.db"))); // a folder is no database
+    launcher::MainWindow window;
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("baselist"));
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text();
+    QCOMPARE(rows, (QStringList{"База текущего года", "База2017", "База2018"}));
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Проект Ворпель: начало работы"));
+    QCOMPARE(window.size(), QSize(550, 500));
+}
+
+void TestLauncher::startsTheDatabaseProgram_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QStringList>("arguments"); // "<db>" stands for the database's path
+    QTest::newRow("current year, Открыть") << 0 << "baseOpen" << QStringList{};
+    QTest::newRow("current year, Новый проект") << 0 << "labbrelvik" << QStringList{"-n"};
+    QTest::newRow("current year, Список проектов") << 0 << "labbase" << QStringList{"-l"};
+    QTest::newRow("База2018, Список проектов") << 2 << "labbase" << QStringList{"<db>", "-l"};
+    QTest::newRow("База2018, Новый проект") << 2 << "labbrelvik" << QStringList{"<db>", "-n"};
+    QTest::newRow("База2017, double click") << 1 << "double click" << QStringList{"<db>"};
+}
+
+void TestLauncher::startsTheDatabaseProgram()
+{
+    QFETCH(int, row);
+    QFETCH(QString, trigger);
+    QFETCH(QStringList, arguments);
+    TestEnv env;
+    const QString root = installationRoot(env);
+    QVERIFY(SqliteFixture::create(root + QStringLiteral("/База2017.db"), {}));
+    QVERIFY(SqliteFixture::create(root + QStringLiteral("/База2018.db"), {}));
+    QVERIFY(writeStub(env, QStringLiteral("BrvBase")));
+
+    launcher::MainWindow window;
+    window.show();
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("baselist"));
+    list->setCurrentRow(row);
+    if (trigger == QLatin1String("baseOpen")) {
+        QTest::mouseClick(window.findChild<QPushButton *>(trigger), Qt::LeftButton);
+    } else if (trigger == QLatin1String("double click")) {
+        QWidget *viewport = list->viewport();
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+        QTest::mousePress(window.findChild<QLabel *>(trigger), Qt::LeftButton);
+    }
+    const QString argsFile = env.path(QStringLiteral("BrvBase.args"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(argsFile), 10000);
+    const QString database = row == 0 ? QString() : root + QLatin1Char('/') + list->item(row)->text() + QStringLiteral(".db");
+    arguments.replaceInStrings(QStringLiteral("<db>"), database);
+    QCOMPARE(readFile(argsFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts), arguments);
+    QVERIFY(window.isVisible()); // the launcher stays open
+}
+
+void TestLauncher::startsCuttingAndHelp()
+{
+    TestEnv env;
+    QVERIFY(writeStub(env, QStringLiteral("BrvCutting")));
+    QVERIFY(writeStub(env, QStringLiteral("BrvHelp")));
+    launcher::MainWindow window;
+    QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labcut")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(env.path(QStringLiteral("BrvCutting.args"))), 10000);
+    QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labhelp")), Qt::RightButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(env.path(QStringLiteral("BrvHelp.args"))), 10000);
+    QCOMPARE(readFile(env.path(QStringLiteral("BrvCutting.args"))), QString());
+    QCOMPARE(readFile(env.path(QStringLiteral("BrvHelp.args"))), QString());
+}
+
+void TestLauncher::missingProgramWarns()
+{
+    TestEnv env;
+    launcher::MainWindow window;
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Ok).button(QMessageBox::Ok);
+    QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labcut")), Qt::LeftButton);
+    QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labbase")), Qt::LeftButton);
+    QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Ошибка"}));
+    QCOMPARE(answers.texts(),
+             (QStringList{"Не удалось запустить компонент.\nОбратитесь к разработчику системы для решения этой проблемы.",
+                          "Не удалось запустить Базу данных проекта Ворпель.\nОбратитесь к разработчику системы для "
+                          "решения этой проблемы."}));
+}
+
+void TestLauncher::hoverHighlightsTile()
+{
+    TestEnv env;
+    launcher::MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *tile = window.findChild<QLabel *>(QStringLiteral("labcut"));
+    // A point inside the rounded frame, left of the icon, where nothing else is drawn.
+    const QPoint probe = tile->mapTo(&window, QPoint(tile->width() / 2, 3));
+    const QColor plain = window.grab().toImage().pixelColor(probe);
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(tile, &enter);
+    const QImage lit = window.grab().toImage();
+    const QColor highlighted = lit.pixelColor(probe);
+    QVERIFY2(highlighted.blue() > highlighted.red() + 10, qPrintable(highlighted.name()));
+    QVERIFY(highlighted != plain);
+    // The arrow mark stands at the tile's right edge, vertically centred.
+    const QColor mark = lit.pixelColor(tile->mapTo(&window, QPoint(tile->width() - 19, tile->height() / 2)));
+    QVERIFY2(mark.blue() > 150 && mark.red() < 120, qPrintable(mark.name()));
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(tile, &leave);
+    QCOMPARE(window.grab().toImage().pixelColor(probe), plain);
+}
+
+void TestLauncher::realDatabaseProgramOpensItsOrdersList()
+{
+    // The launcher starts the real BrvBase with the chosen yearly database and "-l": the
+    // program opens that database, runs its orders list and leaves through its exit path,
+    // which rewrites the window states of that database.
+    TestEnv env;
+    StartupFixture db;
+    QVERIFY(db.write(env, true, true, {QStringLiteral("INSERT INTO CurrentWStates VALUES (7, 0)")}));
+    const QString yearly = installationRoot(env) + QStringLiteral("/База2018.db");
+    QVERIFY(QFile::rename(db.settings, yearly));
+    QVERIFY(QFile::link(TestEnv::builtProgram(QStringLiteral("BrvBase")), env.path(QStringLiteral("BrvBase"))));
+
+    launcher::MainWindow window;
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("baselist"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("База2018"));
+    list->setCurrentRow(1);
+    QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labbase")), Qt::LeftButton);
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM CurrentWStates");
+    QTRY_COMPARE_WITH_TIMEOUT(SqliteFixture::value(yearly, count).toInt(), 0, 30000);
+}
+
+QTEST_MAIN(TestLauncher)
+#include "tst_launcher.moc"
