@@ -1,12 +1,11 @@
+#include "tools/helpviewer/helpdialog.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("BrvHelp"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    app.setStyleSheet(helpviewer::splitterStyleSheet());
+    helpviewer::MyHelpDialog dialog;
+    return dialog.exec();
 }

@@ -1,0 +1,243 @@
+#include "tools/helpviewer/helpdialog.h"
+
+#include "common/appfolder.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+static void initHelpViewerResources()
+{
+    Q_INIT_RESOURCE(helpviewer);
+}
+
+namespace helpviewer {
+
+QString helpCollectionFile()
+{
+    return brv::applicationDir() + QStringLiteral("/src/help/helpbrelvik.qhc");
+}
+
+QUrl homePage()
+{
+    return QUrl(QStringLiteral("qthelp://korvan.dalmesk.brelvik.1_0/documentation/HTML/index.html"));
+}
+
+QString splitterStyleSheet()
+{
+    return QStringLiteral(
+        "QSplitter::handle:horizontal {background-image: url(:/splitter/Resurs/splitter/splv.png);width: 3px;}"
+        "QSplitter::handle:vertical {background-image: url(:/splitter/Resurs/splitter/splh.png);height: 3px;}");
+}
+
+HelpBrowser::HelpBrowser(QHelpEngine *engine, QWidget *parent) : QTextBrowser(parent), m_engine(engine) {}
+
+QVariant HelpBrowser::loadResource(int /*type*/, const QUrl &name)
+{
+    return QVariant(m_engine->fileData(name));
+}
+
+namespace {
+
+QAction *toolAction(QToolBar *bar, const QString &text, const char *icon, const QString &tip)
+{
+    QAction *action = bar->addAction(QIcon(QStringLiteral(":/main/Resurs/%1.png").arg(QLatin1String(icon))), text);
+    action->setToolTip(tip);
+    return action;
+}
+
+} // namespace
+
+MyHelpDialog::MyHelpDialog(QWidget *parent) : QDialog(parent, Qt::Window)
+{
+    initHelpViewerResources();
+    setWindowTitle(QStringLiteral("Проект Ворпель: Справочная система"));
+    setWindowIcon(QIcon(QStringLiteral(":/main/Resurs/m_window.png")));
+    setMinimumSize(800, 600);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        setGeometry(area.width() / 2 - 400, area.height() / 2 - 300, 800, 600);
+    }
+
+    auto *toolBar = new QToolBar(QStringLiteral("Общие команды"), this);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_back = toolAction(toolBar, QStringLiteral("Назад"), "previous", QStringLiteral("Предыдущая страница"));
+    m_home = toolAction(toolBar, QStringLiteral("Домой"), "home", QStringLiteral("Домашняя страница"));
+    m_forward = toolAction(toolBar, QStringLiteral("Вперед"), "next", QStringLiteral("Следующая страница"));
+    for (QAction *action : {m_back, m_home, m_forward}) {
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, &MyHelpDialog::changeUrl);
+    }
+    toolBar->addSeparator();
+    QAction *find = toolAction(toolBar, QStringLiteral("Поиск"), "find", QStringLiteral("Поиск текста"));
+    find->setCheckable(true);
+    toolBar->addSeparator();
+    const struct { const char *text, *icon, *tip; } zooms[] = {
+        {"Оригинал", "zoom_original", "Оригинальный размер шрифта"},
+        {"Увеличить", "zoom_in", "Увеличить размер шрифта"},
+        {"Уменьшить", "zoom_out", "Уменьшить размер шрифта"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        QAction *action = toolAction(toolBar, QString::fromUtf8(zooms[i].text), zooms[i].icon, QString::fromUtf8(zooms[i].tip));
+        action->setData(i);
+        connect(action, &QAction::triggered, this, &MyHelpDialog::changeFontSize);
+    }
+
+    m_engine = new QHelpEngine(helpCollectionFile(), this);
+    m_engine->setupData();
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    auto *tabs = new QTabWidget(splitter);
+    tabs->setMaximumWidth(300);
+    tabs->addTab(m_engine->contentWidget(), QStringLiteral("Содержание"));
+    auto *indexPage = new QWidget(tabs);
+    auto *indexLayout = new QVBoxLayout(indexPage);
+    indexLayout->addWidget(new QLabel(QStringLiteral("Искать:"), indexPage));
+    auto *indexFilter = new QLineEdit(indexPage);
+    indexFilter->setObjectName(QStringLiteral("indexFilter"));
+    indexLayout->addWidget(indexFilter);
+    indexLayout->addWidget(m_engine->indexWidget());
+    tabs->addTab(indexPage, QStringLiteral("Указатели"));
+
+    // The page with the text search row under it; the row shows while "Поиск" is checked.
+    auto *pagePane = new QWidget(splitter);
+    auto *pageLayout = new QVBoxLayout(pagePane);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_browser = new HelpBrowser(m_engine, pagePane);
+    pageLayout->addWidget(m_browser);
+    auto *findRow = new QWidget(pagePane);
+    auto *findLayout = new QHBoxLayout(findRow);
+    findLayout->setContentsMargins(4, 0, 4, 4);
+    findLayout->addWidget(new QLabel(QStringLiteral("Найти на странице:"), findRow));
+    m_findText = new QLineEdit(findRow);
+    m_findText->setObjectName(QStringLiteral("findText"));
+    m_findText->setToolTip(QStringLiteral("Enter - следующее вхождение, Shift+Enter - предыдущее"));
+    findLayout->addWidget(m_findText);
+    findRow->setVisible(false);
+    pageLayout->addWidget(findRow);
+    splitter->setSizes({250, 550});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(splitter);
+
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &MyHelpDialog::linkClicked);
+    connect(m_engine->contentWidget(), &QHelpContentWidget::linkActivated, this, &MyHelpDialog::linkClicked);
+    connect(m_engine->indexWidget(), &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink &document) { linkClicked(document.url); });
+    connect(m_engine->indexWidget(), &QHelpIndexWidget::documentsActivated, this,
+            [this](const QList<QHelpLink> &documents) {
+                if (!documents.isEmpty())
+                    linkClicked(documents.first().url);
+            });
+    connect(indexFilter, &QLineEdit::textChanged, m_engine->indexWidget(),
+            [this](const QString &text) { m_engine->indexWidget()->filterIndices(text); });
+    connect(find, &QAction::toggled, findRow, [this, findRow](bool on) {
+        findRow->setVisible(on);
+        if (on)
+            m_findText->setFocus();
+    });
+    connect(m_findText, &QLineEdit::textEdited, this, [this] {
+        // Typing searches from the top of the page again.
+        m_browser->moveCursor(QTextCursor::Start);
+        findInPage(false);
+    });
+    connect(m_findText, &QLineEdit::returnPressed, this,
+            [this] { findInPage(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
+
+    // The contents open one level deep once the engine has read them.
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this,
+            [this] { m_engine->contentWidget()->expandToDepth(0); });
+
+    m_browser->zoomIn(m_zoom);
+    m_browser->setSource(homePage());
+    m_browser->setOpenLinks(false);
+}
+
+void MyHelpDialog::findInPage(bool backward)
+{
+    const QString text = m_findText->text();
+    if (text.isEmpty())
+        return;
+    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    if (!m_browser->find(text, flags)) {
+        // Wrap around once.
+        m_browser->moveCursor(backward ? QTextCursor::End : QTextCursor::Start);
+        m_browser->find(text, flags);
+    }
+}
+
+void MyHelpDialog::linkClicked(const QUrl &url)
+{
+    if (url.scheme() == QLatin1String("qthelp")) {
+        m_browser->setSource(url);
+        m_forward->setEnabled(false);
+        m_back->setEnabled(true);
+        m_home->setEnabled(true);
+    } else {
+        QDesktopServices::openUrl(url);
+    }
+}
+
+void MyHelpDialog::changeUrl()
+{
+    QObject *action = sender();
+    if (action == m_back) {
+        m_browser->backward();
+        const bool more = m_browser->isBackwardAvailable();
+        m_home->setEnabled(more);
+        m_back->setEnabled(more);
+    } else if (action == m_home) {
+        m_browser->home();
+        m_home->setEnabled(false);
+        m_back->setEnabled(false);
+    } else if (action == m_forward) {
+        m_browser->forward();
+        m_home->setEnabled(true);
+        m_back->setEnabled(true);
+    }
+    m_forward->setEnabled(m_browser->isForwardAvailable());
+}
+
+void MyHelpDialog::changeFontSize()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    switch (action->data().toInt()) {
+    case 1:
+        if (m_zoom != 10) {
+            ++m_zoom;
+            m_browser->zoomIn(1);
+        }
+        break;
+    case 2:
+        if (m_zoom != -5) {
+            --m_zoom;
+            m_browser->zoomOut(1);
+        }
+        break;
+    case 0:
+        m_browser->zoomOut(m_zoom - 2);
+        m_zoom = 2;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace helpviewer

@@ -1,0 +1,60 @@
+#pragma once
+#include <QDialog>
+#include <QTextBrowser>
+#include <QUrl>
+
+class QAction;
+class QHelpEngine;
+class QLineEdit;
+
+namespace helpviewer {
+
+// The compiled help collection in the application folder, and the page it opens on.
+QString helpCollectionFile();
+QUrl homePage();
+
+// The style sheet of the help viewer's splitter handles.
+QString splitterStyleSheet();
+
+// A page browser that takes every page, picture and style sheet from the help collection.
+class HelpBrowser : public QTextBrowser
+{
+    Q_OBJECT
+public:
+    explicit HelpBrowser(QHelpEngine *engine, QWidget *parent = nullptr);
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    QHelpEngine *m_engine;
+};
+
+// The help window: contents and a filtered keyword index on the left, the page on the
+// right, history navigation and text zoom on the tool bar.
+class MyHelpDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit MyHelpDialog(QWidget *parent = nullptr);
+
+    int zoomCounter() const { return m_zoom; }
+    HelpBrowser *browser() const { return m_browser; }
+    QHelpEngine *engine() const { return m_engine; }
+
+public slots:
+    void linkClicked(const QUrl &url);
+    void changeUrl();
+    void changeFontSize();
+
+private:
+    void findInPage(bool backward);
+
+    QAction *m_back = nullptr;
+    QAction *m_forward = nullptr;
+    QAction *m_home = nullptr;
+    QHelpEngine *m_engine = nullptr;
+    HelpBrowser *m_browser = nullptr;
+    QLineEdit *m_findText = nullptr;
+    int m_zoom = 2;
+};
+
+} // namespace helpviewer
