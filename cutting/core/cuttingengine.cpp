@@ -4,52 +4,38 @@
 
 #include <QAbstractItemModel>
 #include <QMap>
+#include <QRandomGenerator>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <random>
+#include <thread>
+#include <tuple>
 
 namespace cutting {
 
-// Parts of one material with equal sizes and the same turn permission behave alike in
-// every fit test and strip, so the engine works on such shapes and keeps, per shape,
-// the instances that are still unplaced in the current pass.
-struct CuttingEngine::Shape
-{
-    int X = 0;
-    int Y = 0;
-    bool rotatable = false;
-    QVector<int> rowMates;      // shapes that may share a row with this one (itself included)
-    QVector<int> columnMates;   // shapes that may share a column
-    QVector<int> instances;     // part indices, in the material's order
-    QVector<int> unplaced;      // this pass
-    QVector<int> liveRowMates;  // this pass: mates not yet used up (dropped as they run out)
-    QVector<int> liveColumnMates;
-};
-
+// Parts of one material with equal sizes and the same turn permission behave alike, so
+// the passes work on such shapes and their counts; only the kept pass hands out the part
+// instances, in ascending part index per shape.
 struct CuttingEngine::MaterialWork
 {
     int material = 0;
     int cutWidth = 0;
-    QVector<int> sheets;        // ascending sheet indices
-    QVector<int> parts;         // part indices, last copy of the last row first
-    QVector<int> orderByX;
-    QVector<int> orderByY;
-    QVector<Shape> shapes;
-    QVector<int> shapeOf;       // part index -> shape (global size)
-    QVector<int> slot;          // part index -> position in its shape's unplaced list
-    QVector<char> placed;       // part index -> placed in this pass
-    QVector<int> refusedOn;     // part index -> stamp of the sheet that refused it
-    int stamp = 0;
+    QVector<int> sheets;                 // ascending sheet indices
+    std::vector<PackShape> shapes;       // footprints: part size plus one kerf
+    std::vector<int> counts;             // instances per shape
+    std::vector<QVector<int>> instances; // part indices per shape, ascending
+    int parts = 0;
 };
 
 struct CuttingEngine::Pass
 {
-    QHash<int, PiecePlacement> placements;
-    QHash<int, QList<QRect>> freeRects;
-    QSet<int> rotated;
-    int remaining = 0;          // parts of the material still unplaced
+    PackVariant variant;
+    std::vector<std::pair<int, SheetLayout>> layouts;   // used sheets in sheet order
     int placedCount = 0;
-    QVector<int> countedSheets; // full sheets: every used sheet but the one that took the last part
     PassScore score;
 };
 
@@ -206,6 +192,23 @@ bool rowUsable(int X, int Y, int count)
 
 } // namespace
 
+namespace {
+
+// A part's size plus one kerf, held to what an int can take.
+int footprint(int size, int cutWidth)
+{
+    return int(qMin<qint64>(qint64(size) + cutWidth, std::numeric_limits<int>::max()));
+}
+
+// What a sheet side leaves for footprints once the trims and one kerf are off.
+int regionSize(int size, int trimA, int trimB, int cutWidth)
+{
+    const qint64 room = qint64(size) - trimA - trimB - cutWidth;
+    return int(qBound<qint64>(0, room, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 bool PassScore::betterThan(const PassScore &other) const
 {
     if (unplaced != other.unplaced)
@@ -221,7 +224,7 @@ QString CuttingEngine::notEnoughDataMessage()
 }
 
 CuttingEngine::CuttingEngine(int level, int firstCut, quint32 seed)
-    : m_level(level), m_firstCut(firstCut), m_random(seed)
+    : m_level(level), m_firstCut(firstCut), m_seed(seed)
 {
     m_extraPasses = level == 2 ? 49 : level;
     if (m_extraPasses < 0)
@@ -251,9 +254,9 @@ void CuttingEngine::setProgress(int value)
         m_progressCallback(value);
 }
 
-int CuttingEngine::draw()
+void CuttingEngine::setThreadCount(int threads)
 {
-    return int(m_random.generate() % 2u) + 1;
+    m_threads = threads;
 }
 
 int CuttingEngine::cellNumber(const QVariant &value)
@@ -370,9 +373,26 @@ bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRo
         MaterialWork work;
         work.material = it.key();
         work.sheets = sheetsOf.value(it.key());
-        work.parts = it.value();
-        std::reverse(work.parts.begin(), work.parts.end());
         work.cutWidth = result.sheets.at(work.sheets.first()).cutWidth;
+        std::map<std::tuple<int, int, bool>, int> shapeOf;
+        for (int p : it.value()) {
+            const PieceRecord &rec = result.pieces.at(p);
+            const auto key = std::make_tuple(rec.X, rec.Y, rec.rotatable != 0);
+            auto found = shapeOf.find(key);
+            if (found == shapeOf.end()) {
+                found = shapeOf.emplace(key, int(work.shapes.size())).first;
+                PackShape shape;
+                shape.w = footprint(rec.X, work.cutWidth);
+                shape.h = footprint(rec.Y, work.cutWidth);
+                shape.rotatable = rec.rotatable != 0;
+                work.shapes.push_back(shape);
+                work.counts.push_back(0);
+                work.instances.emplace_back();
+            }
+            ++work.counts[size_t(found->second)];
+            work.instances[size_t(found->second)].append(p);
+            ++work.parts;
+        }
         cutMaterial(work, result);
     }
     m_pieces = nullptr;
@@ -419,262 +439,167 @@ void CuttingEngine::buildOrderings(const QList<PieceRecord> &pieces, const QVect
     orderByY = byY.toVector();
 }
 
+PackVariant CuttingEngine::variant(int pass, const PackVariant &best, int shapes) const
+{
+    // The fixed variants, best first: the one-pass levels take the head of the list.
+    static const struct
+    {
+        RectPick rects;
+        PartPick parts;
+        quint8 splitRules;
+        int tolerance;
+    } fixed[] = {
+        {RectPick::Latest, PartPick::ShortSide, 0x3f, 0},
+        {RectPick::Smallest, PartPick::ShortSide, 0x3f, 0},
+        {RectPick::Smallest, PartPick::Area, 0x3f, 0},
+        {RectPick::Latest, PartPick::ShortSide, 0x03, 8},
+        {RectPick::Latest, PartPick::Area, 0x3f, 0},
+        {RectPick::Smallest, PartPick::ShortSide, 0x0f, 16},
+        {RectPick::Latest, PartPick::ShortSide, 0x33, 24},
+        {RectPick::Smallest, PartPick::ShortSide, 0x3c, 4},
+    };
+    constexpr int fixedCount = int(sizeof(fixed) / sizeof(fixed[0]));
+    PackVariant v;
+    if (pass < fixedCount) {
+        v.rects = fixed[pass].rects;
+        v.parts = fixed[pass].parts;
+        v.splitRules = fixed[pass].splitRules;
+        v.tolerance = fixed[pass].tolerance;
+    } else {
+        // A search around the best pass: its part weights shaken by up to 8 %, and now and
+        // then another tolerance. The draw depends on the seed and the pass only.
+        std::mt19937 draw(m_seed ^ (0x9e3779b9u * quint32(pass)));
+        v = best;
+        if (v.weight.size() != size_t(shapes))
+            v.weight.assign(size_t(shapes), 1.0f);
+        for (float &w : v.weight)
+            w *= 0.92f + 0.16f * float(draw() % 1000u) / 1000.0f;
+        if (draw() % 4u == 0)
+            v.tolerance = int(draw() % 32u);
+    }
+    v.firstCut = m_firstCut;
+    return v;
+}
+
 void CuttingEngine::cutMaterial(MaterialWork &work, CuttingResult &result)
 {
-    const QList<PieceRecord> &pieces = *m_pieces;
-    buildOrderings(pieces, work.parts, work.orderByX, work.orderByY);
+    const int planned = m_extraPasses + 1;
+    const float share = float(work.parts) / m_progressStep;
+    const int base = m_progress;
+    // Rounds of a fixed size, so that the variants a round derives from the best pass do
+    // not depend on the number of cores; within a round the passes are compared in order.
+    constexpr int round = 8;
+    int threads = m_threads > 0 ? m_threads : QThread::idealThreadCount();
+    if (work.parts < 300)
+        threads = 1;   // such passes take less than a millisecond: threads would cost more
 
-    // Shapes and their mates.
-    work.shapeOf.fill(-1, pieces.size());
-    work.slot.fill(-1, pieces.size());
-    work.placed.fill(0, pieces.size());
-    work.refusedOn.fill(-1, pieces.size());
-    QHash<quint64, int> shapeIds;
-    for (int p : qAsConst(work.parts)) {
-        const PieceRecord &rec = pieces.at(p);
-        const quint64 key = (quint64(quint32(rec.X)) << 33) | (quint64(quint32(rec.Y)) << 1)
-                            | quint64(rec.rotatable ? 1 : 0);
-        int id = shapeIds.value(key, -1);
-        if (id < 0) {
-            id = work.shapes.size();
-            shapeIds.insert(key, id);
-            Shape s;
-            s.X = rec.X;
-            s.Y = rec.Y;
-            s.rotatable = rec.rotatable;
-            work.shapes.append(s);
-        }
-        work.shapes[id].instances.append(p);
-        work.shapeOf[p] = id;
-    }
-    for (int a = 0; a < work.shapes.size(); ++a) {
-        Shape &sa = work.shapes[a];
-        for (int b = 0; b < work.shapes.size(); ++b) {
-            const Shape &sb = work.shapes.at(b);
-            const bool same = a == b;
-            const bool column = same || sa.X == sb.X || (sa.rotatable && sa.Y == sb.X)
-                                || (sa.rotatable && sb.rotatable && sa.Y == sb.Y)
-                                || (!sa.rotatable && sb.rotatable && sa.X == sb.Y);
-            const bool row = same || sa.Y == sb.Y || (sa.rotatable && sa.X == sb.Y)
-                             || (sa.rotatable && sb.rotatable && sa.X == sb.X)
-                             || (!sa.rotatable && sb.rotatable && sa.Y == sb.X);
-            if (column)
-                sa.columnMates.append(b);
-            if (row)
-                sa.rowMates.append(b);
-        }
-    }
-
-    auto allOnOneSheet = [](const Pass &p) { return p.remaining == 0 && p.score.usedSheets <= 1; };
-
+    auto allOnOneSheet = [](const Pass &p) { return p.score.unplaced == 0 && p.score.usedSheets <= 1; };
     Pass best;
+    bool haveBest = false;
+    bool stop = false;
     int passes = 0;
-    for (int n = 0; n <= m_extraPasses; ++n) {
-        Pass pass;
-        runPass(work, pass);
-        ++passes;
-        if (n == 0) {
-            const int value = int(float(m_progress) + float(pass.placedCount) / m_progressStep);
-            setProgress(qMin(95, value));
-            const bool stop = pass.placedCount == 0 || allOnOneSheet(pass);
-            best = std::move(pass);
-            if (stop)
-                break;
-            continue;
+    for (int first = 0; first < planned && !stop; first += round) {
+        const int n = qMin(round, planned - first);
+        std::vector<Pass> batch(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k)
+            batch[size_t(k)].variant = variant(first + k, best.variant, int(work.shapes.size()));
+        std::atomic<int> next(0);
+        auto worker = [&]() {
+            for (int k = next++; k < n; k = next++)
+                runPass(work, batch[size_t(k)].variant, batch[size_t(k)]);
+        };
+        const int used = qMax(1, qMin(threads, n));
+        std::vector<std::thread> pool;
+        for (int t = 1; t < used; ++t)
+            pool.emplace_back(worker);
+        worker();
+        for (std::thread &t : pool)
+            t.join();
+
+        for (int k = 0; k < n && !stop; ++k) {
+            Pass &pass = batch[size_t(k)];
+            ++passes;
+            if (!haveBest) {
+                haveBest = true;
+                stop = pass.placedCount == 0 || allOnOneSheet(pass);
+                best = std::move(pass);
+            } else {
+                if (pass.score.betterThan(best.score))
+                    best = std::move(pass);
+                stop = allOnOneSheet(best);
+            }
+            const float done = stop ? 1.0f : float(first + k + 1) / float(planned);
+            const float placed = work.parts > 0 ? float(best.placedCount) / float(work.parts) : 0.0f;
+            const int value = qMin(95, int(float(base) + share * placed * done));
+            if (value > m_progress)
+                setProgress(value);
         }
-        if (pass.score.betterThan(best.score))
-            best = std::move(pass);
-        if (allOnOneSheet(best))
-            break;
     }
     m_passesRun.insert(work.material, passes);
 
-    for (auto it = best.placements.cbegin(); it != best.placements.cend(); ++it)
-        result.placements.insert(it.key(), it.value());
-    for (auto it = best.freeRects.cbegin(); it != best.freeRects.cend(); ++it)
-        result.freeRects.insert(it.key(), it.value());
-    result.rotatedPieces.unite(best.rotated);
-}
-
-bool CuttingEngine::placeFirstPart(const SheetRecord &sheet, const PieceRecord &piece,
-                                   bool &turned) const
-{
-    const qint64 cw = sheet.cutWidth;
-    const qint64 room = qint64(sheet.X) - sheet.left - sheet.right - cw - cw;
-    const qint64 height = qint64(sheet.Y) - sheet.top - sheet.bottom - cw - cw;
-    if (room >= piece.X && height >= piece.Y) {
-        turned = false;
-        return true;
-    }
-    if (piece.rotatable && room >= piece.Y && height >= piece.X) {
-        turned = true;
-        return true;
-    }
-    return false;
-}
-
-void CuttingEngine::place(MaterialWork &work, Pass &pass, int piece, int sheet, int x, int y,
-                          bool turned)
-{
-    PiecePlacement pl;
-    pl.sheet = sheet;
-    pl.x = x;
-    pl.y = y;
-    pass.placements.insert(piece, pl);
-    if (turned)
-        pass.rotated.insert(piece);
-    work.placed[piece] = 1;
-    Shape &shape = work.shapes[work.shapeOf.at(piece)];
-    const int at = work.slot.at(piece);
-    const int last = shape.unplaced.last();
-    shape.unplaced[at] = last;
-    work.slot[last] = at;
-    shape.unplaced.removeLast();
-    work.slot[piece] = -1;
-    --pass.remaining;
-    ++pass.placedCount;
-}
-
-void CuttingEngine::runPass(MaterialWork &work, Pass &pass)
-{
-    const QList<PieceRecord> &pieces = *m_pieces;
+    // Hand the part instances out: per shape in ascending part index.
     const QList<SheetRecord> &sheets = *m_sheets;
-    for (Shape &shape : work.shapes) {
-        shape.unplaced = shape.instances;
-        shape.liveRowMates = shape.rowMates;
-        shape.liveColumnMates = shape.columnMates;
-        for (int i = 0; i < shape.unplaced.size(); ++i) {
-            work.slot[shape.unplaced.at(i)] = i;
-            work.placed[shape.unplaced.at(i)] = 0;
+    std::vector<int> next(work.shapes.size(), 0);
+    for (const auto &entry : best.layouts) {
+        const int sheetIndex = entry.first;
+        const SheetRecord &sheet = sheets.at(sheetIndex);
+        const int x0 = sheet.left + work.cutWidth;
+        const int y0 = sheet.top + work.cutWidth;
+        for (const PackPart &part : entry.second.parts) {
+            const int p = work.instances[size_t(part.shape)].at(next[size_t(part.shape)]++);
+            PiecePlacement pl;
+            pl.sheet = sheetIndex;
+            pl.x = x0 + part.x;
+            pl.y = y0 + part.y;
+            result.placements.insert(p, pl);
+            if (part.turned)
+                result.rotatedPieces.insert(p);
         }
+        QList<QRect> free;
+        for (const PackRect &r : entry.second.offcuts)
+            free.append(QRect(x0 + r.x, y0 + r.y, r.w, r.h));
+        if (!free.isEmpty())
+            result.freeRects.insert(sheetIndex, free);
     }
-    pass.remaining = work.parts.size();
-    const int cw = work.cutWidth;
+}
 
-    for (int sheetIndex : qAsConst(work.sheets)) {
-        if (pass.remaining == 0)
+void CuttingEngine::runPass(const MaterialWork &work, const PackVariant &variant, Pass &pass) const
+{
+    const QList<SheetRecord> &sheets = *m_sheets;
+    const int cw = work.cutWidth;
+    std::vector<int> remaining = work.counts;
+    int left = work.parts;
+    SheetFiller filler(work.shapes, variant);
+    QVector<double> freeOnSheet;
+    for (int sheetIndex : work.sheets) {
+        if (left == 0)
             break;
         const SheetRecord &sheet = sheets.at(sheetIndex);
-        int cutOrientation;
-        int firstOrder;
-        if (m_firstCut != 0) {
-            cutOrientation = firstOrder = m_firstCut;
-        } else if (m_level == 0) {
-            cutOrientation = 1;
-            firstOrder = draw();
-        } else {
-            cutOrientation = draw();
-            firstOrder = draw();
-        }
-
-        // First part: the first unplaced entry of the list drawn first; after a refusal
-        // the lists swap. Entries skipped once stay excluded on this sheet, so each list
-        // is walked once.
-        const QVector<int> &listA = firstOrder == 1 ? work.orderByY : work.orderByX;
-        const QVector<int> &listB = firstOrder == 1 ? work.orderByX : work.orderByY;
-        const int stamp = ++work.stamp;
-        auto excluded = [&](int p) { return work.placed.at(p) || work.refusedOn.at(p) == stamp; };
-        int curA = 0;
-        int curB = 0;
-        auto firstUnused = [&](const QVector<int> &primary, int &cp, const QVector<int> &secondary,
-                               int &cs) {
-            while (cp < primary.size() && excluded(primary.at(cp)))
-                ++cp;
-            if (cp < primary.size())
-                return primary.at(cp);
-            while (cs < secondary.size() && excluded(secondary.at(cs)))
-                ++cs;
-            return cs < secondary.size() ? secondary.at(cs) : -1;
-        };
-        bool turned = false;
-        int candidate = firstUnused(listA, curA, listB, curB);
-        while (candidate >= 0 && !placeFirstPart(sheet, pieces.at(candidate), turned)) {
-            work.refusedOn[candidate] = stamp;
-            candidate = firstUnused(listB, curB, listA, curA);
-        }
-        if (candidate < 0)
+        // The region for footprints: the trims and one kerf along the left and top edges
+        // are off; a footprint carries the kerf on its right and bottom side.
+        const int w = regionSize(sheet.X, sheet.left, sheet.right, cw);
+        const int h = regionSize(sheet.Y, sheet.top, sheet.bottom, cw);
+        SheetLayout layout;
+        if (!filler.fill(remaining, w, h, layout))
             continue;
-
-        const int x0 = sheet.left + cw;
-        const int y0 = sheet.top + cw;
-        place(work, pass, candidate, sheetIndex, x0, y0, turned);
+        left -= int(layout.parts.size());
+        pass.placedCount += int(layout.parts.size());
         ++pass.score.usedSheets;
-        const QRect usable(QPoint(x0, y0), QPoint(sheet.X - sheet.right - 1, sheet.Y - sheet.bottom - 1));
-        const QList<QRect> pieceRects =
-            splitRect(usable, placedSize(pieces.at(candidate), turned), cw, cutOrientation);
-        if (pieceRects.isEmpty())
-            continue;
-        if (pass.remaining == 0) {
-            pass.freeRects.insert(sheetIndex, pieceRects);
-            break;
-        }
-        QList<QRect> collected;
-        for (int i = pieceRects.size() - 1; i >= 0; --i)
-            if (!fillSheet(work, pass, sheetIndex, pieceRects.at(i), collected))
-                collected.append(pieceRects.at(i));
-        pass.freeRects.insert(sheetIndex, collected);
-        if (pass.remaining == 0)
-            break;
-        pass.countedSheets.append(sheetIndex);
+        qint64 free = 0;
+        for (const PackRect &r : layout.offcuts)
+            free += qint64(r.w) * r.h;
+        freeOnSheet.append(double(free) / 1e6);
+        pass.layouts.emplace_back(sheetIndex, std::move(layout));
     }
-
+    // The sheet that took the last part is not counted: the emptier it is, the fuller the
+    // others, and the smaller their mean offcut.
+    if (left == 0 && !freeOnSheet.isEmpty())
+        freeOnSheet.removeLast();
     double free = 0.0;
-    for (int s : qAsConst(pass.countedSheets))
-        free += areaM2(pass.freeRects.value(s));
-    pass.score.unplaced = pass.remaining;
-    pass.score.meanFree = pass.countedSheets.isEmpty() ? 0.0 : free / double(pass.countedSheets.size());
-}
-
-bool CuttingEngine::examineStrip(MaterialWork &work, int self, bool row, int length, int room,
-                                 QVector<QPair<int, int>> &chosen, int &leftover)
-{
-    const int cw = work.cutWidth;
-    std::vector<StripEntry> &entries = m_stripEntries;
-    entries.clear();
-    // Mates that are used up are dropped from the list on the way, in order.
-    QVector<int> &mates = row ? work.shapes[self].liveRowMates : work.shapes[self].liveColumnMates;
-    int kept = 0;
-    for (int i = 0; i < mates.size(); ++i) {
-        const int m = mates.at(i);
-        const Shape &s = work.shapes.at(m);
-        if (s.unplaced.isEmpty())
-            continue;
-        mates[kept++] = m;
-        const int available = s.unplaced.size() - (m == self ? 1 : 0);
-        if (available <= 0)
-            continue;
-        int take;
-        if (row) {
-            if (s.Y == length)
-                take = s.X;
-            else if (s.rotatable && s.X == length)
-                take = s.Y;
-            else
-                continue;
-        } else {
-            if (s.X == length)
-                take = s.Y;
-            else if (s.rotatable && s.Y == length)
-                take = s.X;
-            else
-                continue;
-        }
-        if (qint64(take) + cw < room)
-            entries.push_back({take, available, m, i, 0});
-    }
-    mates.resize(kept);
-    if (entries.empty())
-        return false;
-    // Shorter first; among equal lengths the later-listed mate first.
-    std::sort(entries.begin(), entries.end(), [](const StripEntry &a, const StripEntry &b) {
-        return a.take != b.take ? a.take < b.take : a.listed > b.listed;
-    });
-    leftover = greedyStrip(entries.data(), int(entries.size()), cw, room);
-    chosen.clear();
-    for (const StripEntry &e : entries)
-        if (e.taken > 0)
-            chosen.append(qMakePair(e.shape, e.taken));
-    return true;
+    for (double f : qAsConst(freeOnSheet))
+        free += f;
+    pass.score.unplaced = left;
+    pass.score.meanFree = freeOnSheet.isEmpty() ? 0.0 : free / double(freeOnSheet.size());
 }
 
 int CuttingEngine::greedyStrip(StripEntry *entries, int n, int cutWidth, int room)
@@ -740,104 +665,6 @@ QList<QRect> CuttingEngine::splitRect(const QRect &rect, const QSize &blockSize,
             pieces.append(QRect(QPoint(rect.left(), ny), QPoint(nx - 1, rect.bottom())));
     }
     return pieces;
-}
-
-bool CuttingEngine::fillSheet(MaterialWork &work, Pass &pass, int sheet, const QRect &rect,
-                              QList<QRect> &freeOut)
-{
-    if (pass.remaining == 0)
-        return false;
-    const QList<PieceRecord> &pieces = *m_pieces;
-    const int cw = work.cutWidth;
-    const int W = rect.width() - cw;
-    const int H = rect.height() - cw;
-
-    struct Strip
-    {
-        int shape = -1;
-        int size = 0;                    // row height or column width
-        QVector<QPair<int, int>> mates;  // (shape, how many)
-        int leftover = 0;
-    };
-    Strip bestRow;
-    bestRow.leftover = W;
-    Strip bestColumn;
-    bestColumn.leftover = H;
-    bool anyCandidate = false;
-    QVector<QPair<int, int>> chosen;
-    for (int s = 0; s < work.shapes.size(); ++s) {
-        const Shape &shape = work.shapes.at(s);
-        if (shape.unplaced.isEmpty())
-            continue;
-        int w;
-        int h;
-        if (W >= shape.X && H >= shape.Y) {
-            w = shape.X;
-            h = shape.Y;
-        } else if (shape.rotatable && W >= shape.Y && H >= shape.X) {
-            w = shape.Y;
-            h = shape.X;
-        } else {
-            continue;
-        }
-        anyCandidate = true;
-
-        // Each strip kind ends the whole examination once it leaves nothing over.
-        auto consider = [&](Strip &best, bool row, int size, int room) {
-            int leftover = room;
-            chosen.clear();
-            if (room != 0 && !examineStrip(work, s, row, size, room, chosen, leftover))
-                leftover = room;
-            if (room == 0 || leftover == 0 || leftover < best.leftover) {
-                best.shape = s;
-                best.size = size;
-                best.mates = room == 0 ? QVector<QPair<int, int>>() : chosen;
-                best.leftover = leftover;
-            }
-            return leftover == 0;
-        };
-        if (consider(bestRow, true, h, W - w))
-            break;
-        if (consider(bestColumn, false, w, H - h))
-            break;
-    }
-    if (!anyCandidate)
-        return false;
-
-    const bool column = bestColumn.shape >= 0
-                        && (bestRow.shape < 0 || bestColumn.leftover <= bestRow.leftover);
-    const Strip &strip = column ? bestColumn : bestRow;
-
-    // Lay the strip: the candidate first, then its mates.
-    int pos = column ? rect.top() : rect.left();
-    auto lay = [&](int p) {
-        const PieceRecord &rec = pieces.at(p);
-        bool turned;
-        int advance;
-        if (column) {
-            turned = rec.X != strip.size;
-            advance = turned ? rec.X : rec.Y;
-            place(work, pass, p, sheet, rect.left(), pos, turned);
-        } else {
-            turned = rec.Y != strip.size;
-            advance = turned ? rec.Y : rec.X;
-            place(work, pass, p, sheet, pos, rect.top(), turned);
-        }
-        pos += advance + cw;
-    };
-    lay(work.shapes.at(strip.shape).unplaced.first());
-    for (const auto &mate : strip.mates)
-        for (int k = 0; k < mate.second; ++k)
-            lay(work.shapes.at(mate.first).unplaced.first());
-    const QSize block = column ? QSize(strip.size, pos - rect.top() - cw)
-                               : QSize(pos - rect.left() - cw, strip.size);
-
-    const int orientation = m_firstCut != 0 ? m_firstCut : (m_level == 0 ? 1 : draw());
-    const QList<QRect> pieceRects = splitRect(rect, block, cw, orientation);
-    for (int i = pieceRects.size() - 1; i >= 0; --i)
-        if (!fillSheet(work, pass, sheet, pieceRects.at(i), freeOut))
-            freeOut.append(pieceRects.at(i));
-    return true;
 }
 
 } // namespace cutting

@@ -1,8 +1,8 @@
 #pragma once
 #include "cutting/core/cuttingrecords.h"
+#include "cutting/core/sheetfiller.h"
 
 #include <QHash>
-#include <QRandomGenerator>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -57,20 +57,32 @@ struct PassScore
 
 // Guillotine nesting of rectangular parts on stock sheets, one material at a time.
 // It has no widgets: it is driven by plain rows (or the display texts of two table
-// models) and a seedable random generator, and reports progress through a callback.
+// models) and a seed, and reports progress through a callback.
+//
+// A pass fills the material's sheets one after the other (SheetFiller): each free
+// rectangle takes the part that fits it best, and of the split rules a pass tries on a
+// sheet the one that puts the most area on it is kept. The passes of a level are distinct
+// variants (choice of rectangle and part, split rules, tolerance, part weights); the first
+// ones are fixed, the later ones of the complex level search around the best pass so far,
+// which is judged by unplaced parts, sheets, then the offcuts on the full sheets (the
+// emptier the last sheet, the better). Passes run on several cores in rounds of fixed size,
+// so the result depends on the seed only.
 class CuttingEngine
 {
 public:
     // level: 0 simple (1 pass), 1 optimal (2 passes), 2 complex (50 passes).
-    // firstCut: 0 either direction, 1 along side X, 2 along side Y.
+    // firstCut: 0 either direction, 1 along side X, 2 along side Y: every sheet is first cut
+    // into strips running through its whole usable width (1) or height (2).
     CuttingEngine(int level, int firstCut, quint32 seed);
     // Settings from the program-wide settings, a fresh seed each time.
     CuttingEngine();
 
     // Kerf of a material; the program-wide materials table by default.
     void setCutWidthLookup(std::function<int(int material)> lookup);
-    // Called with each new progress value (1, 2, then up to 95).
+    // Called with each new progress value (1, 2, then up to 95), on the calling thread.
     void setProgressCallback(std::function<void(int)> callback);
+    // Threads the passes may use; 0 (the default) takes the processor's cores.
+    void setThreadCount(int threads);
 
     // The whole nesting. False only when the parts yield no part instance; the result
     // then holds only the sheets. `result` is expected empty on entry.
@@ -105,6 +117,10 @@ public:
     static void buildOrderings(const QList<PieceRecord> &pieces, const QVector<int> &parts,
                                QVector<int> &orderByX, QVector<int> &orderByY);
 
+    // The variant of pass `pass` for `shapes` shapes: the fixed ones first, then (pass 8 on)
+    // `best` with its part weights and tolerance drawn anew from the seed and the pass.
+    PackVariant variant(int pass, const PackVariant &best, int shapes) const;
+
     int level() const { return m_level; }
     int firstCut() const { return m_firstCut; }
     int passCount() const { return m_extraPasses + 1; }
@@ -113,7 +129,6 @@ public:
     int progressValue() const { return m_progress; }
 
 private:
-    struct Shape;
     struct MaterialWork;
     struct Pass;
     struct StripEntry
@@ -127,26 +142,19 @@ private:
     static int greedyStrip(StripEntry *entries, int n, int cutWidth, int room);
 
     void cutMaterial(MaterialWork &work, CuttingResult &result);
-    void runPass(MaterialWork &work, Pass &pass);
-    bool placeFirstPart(const SheetRecord &sheet, const PieceRecord &piece, bool &turned) const;
-    bool fillSheet(MaterialWork &work, Pass &pass, int sheet, const QRect &rect,
-                   QList<QRect> &freeOut);
-    bool examineStrip(MaterialWork &work, int self, bool row, int length, int room,
-                      QVector<QPair<int, int>> &chosen, int &leftover);
-    void place(MaterialWork &work, Pass &pass, int piece, int sheet, int x, int y, bool turned);
-    int draw();
+    void runPass(const MaterialWork &work, const PackVariant &variant, Pass &pass) const;
     void setProgress(int value);
 
     int m_level = 1;
     int m_firstCut = 0;
+    quint32 m_seed = 0;
     int m_extraPasses = 1;
+    int m_threads = 0;
     float m_progressStep = 1.0f;
     int m_progress = 0;
-    QRandomGenerator m_random;
     std::function<int(int)> m_cutWidthOf;
     std::function<void(int)> m_progressCallback;
     QHash<int, int> m_passesRun;
-    std::vector<StripEntry> m_stripEntries;   // scratch of examineStrip
     const QList<PieceRecord> *m_pieces = nullptr;
     const QList<SheetRecord> *m_sheets = nullptr;
 };

@@ -106,6 +106,10 @@ private slots:
     void refusesNegativeTrimsAndHugeCounts();
     void orderingsKeepTheirRule();
     void manyCopiesAreOrderedQuickly();
+    void everyVariantKeepsTheRules_data();
+    void everyVariantKeepsTheRules();
+    void passesOfALevelAreDistinct();
+    void sameResultOnAnyNumberOfThreads();
 };
 
 void TestCuttingEngine::firstPartAtKerfOffset_data()
@@ -632,6 +636,145 @@ void TestCuttingEngine::manyCopiesAreOrderedQuickly()
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(orderByX.size(), 300000);
     QCOMPARE(orderByY.size(), 300000); // rotatable parts are listed twice in both
+}
+
+void TestCuttingEngine::everyVariantKeepsTheRules_data()
+{
+    QTest::addColumn<int>("pass");
+    QTest::addColumn<int>("firstCut");
+    // The fixed variants and two of the search, each with every first-cut setting.
+    for (int pass : {0, 1, 2, 3, 4, 5, 6, 7, 8, 30})
+        for (int firstCut = 0; firstCut <= 2; ++firstCut)
+            QTest::newRow(qPrintable(QStringLiteral("pass %1, first cut %2").arg(pass).arg(firstCut)))
+                << pass << firstCut;
+}
+
+void TestCuttingEngine::everyVariantKeepsTheRules()
+{
+    QFETCH(int, pass);
+    QFETCH(int, firstCut);
+    for (quint32 seed = 1; seed <= 12; ++seed) {
+        QRandomGenerator rnd(seed);
+        std::vector<PackShape> shapes;
+        std::vector<int> counts;
+        for (int i = 0, n = rnd.bounded(2, 14); i < n; ++i) {
+            static const int sizes[] = {104, 154, 304, 404, 564, 604, 720, 804, 904, 1204, 2104};
+            const bool free = rnd.bounded(3) == 0;
+            PackShape s;
+            s.w = free ? rnd.bounded(40, 1800) : sizes[rnd.bounded(11)];
+            s.h = free ? rnd.bounded(40, 1800) : sizes[rnd.bounded(11)];
+            s.rotatable = rnd.bounded(2) == 1;
+            shapes.push_back(s);
+            counts.push_back(rnd.bounded(1, 9));
+        }
+        const int W = rnd.bounded(1200, 2800);
+        const int H = rnd.bounded(800, 2070);
+        const CuttingEngine e = engine(2, firstCut, 4, seed);
+        const PackVariant v = e.variant(pass, e.variant(0, PackVariant(), int(shapes.size())), int(shapes.size()));
+        QCOMPARE(v.firstCut, firstCut);
+        SheetFiller filler(shapes, v);
+        SheetLayout layout;
+        std::vector<int> left = counts;
+        for (int sheet = 0; sheet < 100; ++sheet) {
+            const std::vector<int> before = left;
+            if (!filler.fill(left, W, H, layout)) {
+                QVERIFY(layout.parts.empty());
+                break;
+            }
+            const QRect region(0, 0, W, H);
+            QList<QRect> parts;
+            qint64 area = 0;
+            std::vector<int> taken(shapes.size(), 0);
+            for (const PackPart &p : layout.parts) {
+                const PackShape &s = shapes[size_t(p.shape)];
+                if (p.turned)
+                    QVERIFY2(s.rotatable, "only rotatable parts lie turned");
+                const QRect r(p.x, p.y, p.turned ? s.h : s.w, p.turned ? s.w : s.h);
+                QVERIFY2(region.contains(r), "parts lie inside the region");
+                for (const QRect &o : qAsConst(parts))
+                    QVERIFY2(!o.intersects(r), "parts do not overlap");
+                parts.append(r);
+                area += rectArea(r);
+                ++taken[size_t(p.shape)];
+            }
+            QCOMPARE(area, layout.area);
+            for (size_t s = 0; s < shapes.size(); ++s)
+                QCOMPARE(left[s], before[s] - taken[s]);
+            QList<QRect> offcuts;
+            for (const PackRect &o : layout.offcuts) {
+                const QRect r(o.x, o.y, o.w, o.h);
+                QVERIFY2(region.contains(r), "offcuts lie inside the region");
+                for (const QRect &q : qAsConst(parts))
+                    QVERIFY2(!q.intersects(r), "offcuts do not cover parts");
+                for (const QRect &q : qAsConst(offcuts))
+                    QVERIFY2(!q.intersects(r), "offcuts do not overlap");
+                offcuts.append(r);
+                area += rectArea(r);
+            }
+            QCOMPARE(area, rectArea(region));   // parts and offcuts tile the sheet
+            QVERIFY2(guillotine(parts + offcuts, 0), "the layout is cut by guillotine cuts");
+            if (firstCut != 0) {
+                // Strips through the whole sheet first: each starts with a part at the edge
+                // and no part crosses from one strip into the next.
+                const bool alongX = firstCut == 1;
+                QList<int> starts;
+                for (const QRect &r : qAsConst(parts))
+                    if ((alongX ? r.left() : r.top()) == 0)
+                        starts.append(alongX ? r.top() : r.left());
+                for (const QRect &r : qAsConst(parts))
+                    for (int at : qAsConst(starts))
+                        QVERIFY2(!(alongX ? (r.top() < at && r.bottom() >= at) : (r.left() < at && r.right() >= at)),
+                                 "no part crosses the first cuts");
+            }
+        }
+    }
+}
+
+void TestCuttingEngine::passesOfALevelAreDistinct()
+{
+    for (int firstCut = 0; firstCut <= 2; ++firstCut) {
+        const CuttingEngine e = engine(2, firstCut, 4, 99);
+        const PackVariant base = e.variant(3, PackVariant(), 6);
+        QVector<PackVariant> seen;
+        for (int pass = 0; pass < e.passCount(); ++pass) {
+            const PackVariant v = e.variant(pass, base, 6);
+            for (const PackVariant &other : qAsConst(seen))
+                QVERIFY2(!(v == other), qPrintable(QStringLiteral("pass %1 repeats an earlier one").arg(pass)));
+            seen.append(v);
+        }
+    }
+}
+
+void TestCuttingEngine::sameResultOnAnyNumberOfThreads()
+{
+    // Enough parts for the passes to run on several threads.
+    QRandomGenerator rnd(5);
+    QVector<PartRow> parts;
+    for (int i = 0; i < 60; ++i)
+        parts.append(part(rnd.bounded(100, 1400), rnd.bounded(100, 1400), rnd.bounded(1, 12), rnd.bounded(2) == 1));
+    CuttingResult one, four, simple;
+    CuttingEngine e1 = engine(2, 0, 4, 17);
+    e1.setThreadCount(1);
+    CuttingEngine e4 = engine(2, 0, 4, 17);
+    e4.setThreadCount(4);
+    QVERIFY(e1.run({sheet(2800, 2070, 400, 10)}, parts, one));
+    QVERIFY(e4.run({sheet(2800, 2070, 400, 10)}, parts, four));
+    QVERIFY(one.pieces.size() >= 300);
+    QCOMPARE(e4.passesRun(0), 50);
+    QCOMPARE(four.placements, one.placements);
+    QCOMPARE(four.rotatedPieces, one.rotatedPieces);
+    QCOMPARE(four.freeRects, one.freeRects);
+    QCOMPARE(one.placements.size(), one.pieces.size());
+
+    // The complex level keeps its best pass, which is never worse than the simple one.
+    QVERIFY(engine(0, 0, 4, 17).run({sheet(2800, 2070, 400, 10)}, parts, simple));
+    auto sheetsUsed = [](const CuttingResult &r) {
+        QSet<int> used;
+        for (const PiecePlacement &p : r.placements)
+            used.insert(p.sheet);
+        return used.size();
+    };
+    QVERIFY(sheetsUsed(one) <= sheetsUsed(simple));
 }
 
 QTEST_GUILESS_MAIN(TestCuttingEngine)
