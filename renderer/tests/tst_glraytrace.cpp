@@ -6,6 +6,8 @@
 #include "tests/support/testenv.h"
 
 #include <Graphic3d_AspectFillArea3d.hxx>
+#include <V3d_AmbientLight.hxx>
+#include <V3d_DirectionalLight.hxx>
 #include <Graphic3d_Texture2Dmanual.hxx>
 #include <Image_PixMap.hxx>
 #include <Prs3d_ShadingAspect.hxx>
@@ -61,6 +63,7 @@ private slots:
     void fastFrameDrawsTilesOnce();
     void progressiveFrameRuns32Passes();
     void fastPictureMatchesGoldenImage();
+    void pictureShowsLightShadowAndBackground();
     void brokenShaderFallsBackToRasterisation();
     void emptyScene();
     void texturedSurfaceTakesRasterColour();
@@ -164,6 +167,51 @@ void TestGlRaytrace::fastPictureMatchesGoldenImage()
     // not a blank picture: the boxes are there
     QVERIFY(qRed(picture.pixel(Width / 2, Height / 2)) != qBlue(picture.pixel(Width / 2, Height / 2))
             || qRed(picture.pixel(Width / 3, Height / 2)) != 255);
+}
+
+void TestGlRaytrace::pictureShowsLightShadowAndBackground()
+{
+    // Checks that need no stored picture: a grey box on a grey floor under one light that
+    // shines down along +X +Y, seen from +X -Y above.
+    GlFixture f(Width, Height);
+    const V3d_ListOfLight defaults = f.viewer->ActiveLights(); // a copy: removal changes the list
+    for (V3d_ListOfLight::Iterator it(defaults); it.More(); it.Next())
+        f.viewer->DelLight(it.Value());
+    Handle(V3d_DirectionalLight) sun = new V3d_DirectionalLight(gp_Dir(1, 1, -1), Quantity_NOC_WHITE);
+    Handle(V3d_AmbientLight) ambient = new V3d_AmbientLight(Quantity_Color(0.2, 0.2, 0.2, Quantity_TOC_RGB));
+    for (const Handle(Graphic3d_CLight) &light : {Handle(Graphic3d_CLight)(sun), Handle(Graphic3d_CLight)(ambient)}) {
+        f.viewer->AddLight(light);
+        f.viewer->SetLightOn(light);
+    }
+    const Quantity_Color background(0.2, 0.3, 0.6, Quantity_TOC_RGB);
+    f.view->SetBackgroundColor(background);
+    f.addBox(gp_Pnt(-60, -60, -2), 120, 120, 2, Quantity_NOC_GRAY70);
+    f.addBox(gp_Pnt(-20, -20, 0), 20, 20, 40, Quantity_NOC_GRAY70);
+    f.view->SetProj(V3d_XposYnegZpos);
+    f.view->FitAll(0.05, false);
+    setRayTraced(f, true);
+    f.view->Redraw();
+    QVERIFY(!f.glView()->rasterDrawn());
+    const QImage picture = f.capture().convertToFormat(QImage::Format_RGB32);
+    const auto at = [&](double x, double y, double z) {
+        Standard_Integer px = 0, py = 0;
+        f.view->Convert(x, y, z, px, py);
+        return QPoint(px, py);
+    };
+    const auto brightness = [&](const QPoint &p) { return qGray(picture.pixel(p)); };
+    const auto where = [](const QPoint &p) { return qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())); };
+
+    // The face towards the light (-Y) is brighter than the face turned away from it (+X).
+    const QPoint lit = at(-10, -20, 20), away = at(0, -10, 20);
+    QVERIFY2(brightness(lit) > brightness(away) + 40, where(lit));
+    // On the floor, the point whose way to the light the box blocks lies in shadow; a point
+    // beside it with a free way is lit.
+    const QPoint shadow = at(10, 0, 0), sunny = at(10, -40, 0);
+    QVERIFY2(brightness(sunny) > brightness(shadow) + 40, where(shadow));
+    // Outside the model a primary ray meets nothing: without the environment picture the
+    // ray tracer's background is white, whatever the view's own colour.
+    QCOMPARE(picture.pixelColor(1, 1), QColor(Qt::white));
+    QCOMPARE(picture.pixelColor(Width - 2, Height - 2), QColor(Qt::white));
 }
 
 void TestGlRaytrace::brokenShaderFallsBackToRasterisation()
