@@ -101,6 +101,7 @@ MyHelpDialog::MyHelpDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     auto *tabs = new QTabWidget(splitter);
     tabs->setMaximumWidth(300);
+    tabs->setUsesScrollButtons(false); // both tab titles stay readable in the narrow pane
     tabs->addTab(m_engine->contentWidget(), QStringLiteral("Содержание"));
     auto *indexPage = new QWidget(tabs);
     auto *indexLayout = new QVBoxLayout(indexPage);
