@@ -79,15 +79,35 @@ bool saveRasterImage(const QImage &image, const QString &fileName, int quality, 
 bool writeVectorDrawing(const QString &fileName, int format, const DrawingCamera &camera,
                         const QVector<DrawingShape> &shapes, bool hideHidden, QString *error)
 {
-    if (format != ExportSvg) {
-        static const char *const names[] = {"SVG", "PDF", "EMF", "PostScript", "EPS"};
-        const QString name = format >= 0 && format < 5 ? QLatin1String(names[format]) : QString::number(format);
+    if (format < ExportSvg || format > ExportEps) {
         setError(error, QStringLiteral("Экспорт чертежа в формат %1 не поддерживается:\n%2")
-                            .arg(name, QDir::toNativeSeparators(fileName)));
+                            .arg(format)
+                            .arg(QDir::toNativeSeparators(fileName)));
         return false;
     }
     VectorExporter exporter;
+    // SVG counts y downwards, the other formats upwards.
+    exporter.setFlipY(format == ExportSvg);
+    exporter.project(camera, shapes, hideHidden);
+    if (exporter.polylines().isEmpty()) {
+        setError(error, QStringLiteral("На виде нет линий для чертежа, файл не записан:\n%1")
+                            .arg(QDir::toNativeSeparators(fileName)));
+        return false;
+    }
     QByteArray out;
-    exporter.exportSvg(out, camera, shapes, hideHidden);
+    switch (format) {
+    case ExportSvg:
+        exporter.writeSvg(out);
+        break;
+    case ExportPdf:
+        exporter.writePdf(out);
+        break;
+    case ExportEmf:
+        exporter.writeEmf(out);
+        break;
+    default:
+        exporter.writePostScript(out, format == ExportEps);
+        break;
+    }
     return writeExportFile(fileName, out, error);
 }

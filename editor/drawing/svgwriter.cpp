@@ -1,13 +1,5 @@
+#include "editor/drawing/drawingnumber.h"
 #include "editor/drawing/vectorexporter.h"
-
-namespace {
-
-QByteArray number(double v)
-{
-    return QByteArray::number(v, 'g', 6);
-}
-
-} // namespace
 
 void VectorExporter::writeSvg(QByteArray &out) const
 {
@@ -18,11 +10,11 @@ void VectorExporter::writeSvg(QByteArray &out) const
            "<svg xmlns=\"http://www.w3.org/2000/svg\"\n"
            "xmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
            "width=\"";
-    out += number(width) + "px\" height=\"" + number(height) + "px\" viewBox=\"" + number(m_drawXMin) + ' '
-        + number(m_drawYMin) + ' ' + number(width) + ' ' + number(height) + '"';
+    out += drawingNumber(width) + "px\" height=\"" + drawingNumber(height) + "px\" viewBox=\"" + drawingNumber(m_drawXMin) + ' '
+        + drawingNumber(m_drawYMin) + ' ' + drawingNumber(width) + ' ' + drawingNumber(height) + '"';
     out += ">\n<title>Export to SVG format by Brelvik project</title>\n<desc>Brelvik</desc>\n"
            "<g stroke-width=\"";
-    out += number(m_lineWidth);
+    out += drawingNumber(m_lineWidth);
     out += "\" stroke=\"#000000\" fill=\"none\" shape-rendering=\"crispEdges\">\n";
 
     const QVector<QVector<QPointF>> &lines = polylines();
@@ -34,13 +26,13 @@ void VectorExporter::writeSvg(QByteArray &out) const
         if (lineColours.at(i) != black)
             stroke = "stroke=\"" + lineColours.at(i).name().toLatin1() + "\" ";
         if (points.size() == 2) {
-            out += "<line " + stroke + "x1=\"" + number(points[0].x()) + "\" y1=\"" + number(points[0].y())
-                + "\" x2=\"" + number(points[1].x()) + "\" y2=\"" + number(points[1].y()) + "\"/>\n";
+            out += "<line " + stroke + "x1=\"" + drawingNumber(points[0].x()) + "\" y1=\"" + drawingNumber(points[0].y())
+                + "\" x2=\"" + drawingNumber(points[1].x()) + "\" y2=\"" + drawingNumber(points[1].y()) + "\"/>\n";
             continue;
         }
         out += "<polyline " + stroke + "points=\"";
         for (const QPointF &p : points)
-            out += number(p.x()) + ',' + number(p.y()) + ' ';
+            out += drawingNumber(p.x()) + ',' + drawingNumber(p.y()) + ' ';
         out.chop(1);
         out += "\"/>\n";
     }

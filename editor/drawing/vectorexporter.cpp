@@ -11,6 +11,9 @@
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
 #include <HLRBRep_HLRToShape.hxx>
+#include <HLRBRep_PolyAlgo.hxx>
+#include <HLRBRep_PolyHLRToShape.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <Precision.hxx>
 #include <Prs3d_ShapeTool.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -165,6 +168,16 @@ void VectorExporter::setClipBox(double xMin, double xMax, double yMin, double yM
     m_clipYMax = yMax;
 }
 
+void VectorExporter::setDrawingBox(double xMin, double xMax, double yMin, double yMax, double lineWidth)
+{
+    m_drawXMin = xMin;
+    m_drawXMax = xMax;
+    m_drawYMin = yMin;
+    m_drawYMax = yMax;
+    m_lineWidth = lineWidth;
+    m_boxEmpty = false;
+}
+
 void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingShape> &shapes, bool hideHidden)
 {
     QElapsedTimer timer;
@@ -176,13 +189,10 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
     const gp_Dir x = up.Crossed(z);
     gp_Trsf toScreen;
     toScreen.SetTransformation(gp_Ax3(camera.target, z, x));
-
-    Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
-    HLRBRep_HLRToShape extractor(algo);
-    algo->Projector(HLRAlgo_Projector(toScreen, camera.perspective, camera.focal));
+    const HLRAlgo_Projector projector(toScreen, camera.perspective, camera.focal);
 
     // In the modes without hidden lines, see-through and passed-over objects hide nothing.
-    auto takesPart = [hideHidden](const DrawingShape &s) {
+    const std::function<bool(const DrawingShape &)> takesPart = [hideHidden](const DrawingShape &s) {
         if (s.shape.IsNull())
             return false;
         if (!hideHidden)
@@ -190,50 +200,102 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
         return !s.passOver && s.transparency == 0.0;
     };
 
-    bool hasFaces = false;
-    for (const DrawingShape &s : shapes) {
-        if (!takesPart(s))
-            continue;
-        algo->Add(s.shape, 1);
-        if (!hasFaces)
-            hasFaces = TopExp_Explorer(s.shape, TopAbs_FACE).More();
-    }
-    algo->Update();
-    if (hideHidden && hasFaces)
-        algo->Hide();
-    m_times.hiddenLines = timer.nsecsElapsed();
-    if (algo->DataStructure().IsNull())
-        return;
-
     const gp_Pnt bottomLeft = camera.bottomLeft.Transformed(toScreen);
     const gp_Pnt topRight = camera.topRight.Transformed(toScreen);
-    setClipBox(bottomLeft.X(), topRight.X(), bottomLeft.Y(), topRight.Y());
 
-    timer.restart();
-    static const HLRBRep_TypeOfResultingEdge kinds[] = { HLRBRep_Sharp, HLRBRep_Rg1Line, HLRBRep_RgNLine,
-                                                         HLRBRep_OutLine, HLRBRep_IsoLine };
-    for (const DrawingShape &s : shapes) {
-        if (!takesPart(s))
-            continue;
-        for (HLRBRep_TypeOfResultingEdge kind : kinds) {
-            const TopoDS_Shape visible = extractor.CompoundOfEdges(s.shape, kind, Standard_True, Standard_False);
-            if (visible.IsNull())
+    if (m_method == HiddenLineMethod::Polygonal) {
+        setClipBox(bottomLeft.X(), topRight.X(), bottomLeft.Y(), topRight.Y());
+        projectPolygonal(projector, shapes, takesPart, hideHidden);
+    } else {
+        Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+        HLRBRep_HLRToShape extractor(algo);
+        algo->Projector(projector);
+        bool hasFaces = false;
+        for (const DrawingShape &s : shapes) {
+            if (!takesPart(s))
                 continue;
-            Prs3d_ShapeTool tool(visible);
-            for (tool.InitCurve(); tool.MoreCurve(); tool.NextCurve()) {
-                BRepAdaptor_Curve curve(tool.GetCurve());
-                double first, last;
-                if (limitCurveRange(curve, 500000.0, first, last))
-                    addCurve(curve, first, last, s.lineColour);
-            }
+            algo->Add(s.shape, 1);
+            if (!hasFaces)
+                hasFaces = TopExp_Explorer(s.shape, TopAbs_FACE).More();
         }
+        algo->Update();
+        if (hideHidden && hasFaces)
+            algo->Hide();
+        m_times.hiddenLines = timer.nsecsElapsed();
+        if (algo->DataStructure().IsNull())
+            return;
+        setClipBox(bottomLeft.X(), topRight.X(), bottomLeft.Y(), topRight.Y());
+
+        timer.restart();
+        static const HLRBRep_TypeOfResultingEdge kinds[] = { HLRBRep_Sharp, HLRBRep_Rg1Line, HLRBRep_RgNLine,
+                                                             HLRBRep_OutLine, HLRBRep_IsoLine };
+        for (const DrawingShape &s : shapes) {
+            if (!takesPart(s))
+                continue;
+            for (HLRBRep_TypeOfResultingEdge kind : kinds)
+                addVisibleEdges(extractor.CompoundOfEdges(s.shape, kind, Standard_True, Standard_False), s.lineColour);
+        }
+        m_times.sampling = timer.nsecsElapsed();
     }
-    m_times.sampling = timer.nsecsElapsed();
 
     timer.restart();
     joinPolylines();
     m_times.joining = timer.nsecsElapsed();
     finishDrawingBox();
+}
+
+void VectorExporter::projectPolygonal(const HLRAlgo_Projector &projector, const QVector<DrawingShape> &shapes,
+                                      const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
+    algo->Projector(projector);
+    int loaded = 0;
+    for (const DrawingShape &s : shapes) {
+        if (!takesPart(s))
+            continue;
+        // The faces' triangulation, made finer where a shown shape's is too coarse.
+        BRepMesh_IncrementalMesh(s.shape, 0.001, Standard_True, 0.2);
+        algo->Load(s.shape);
+        ++loaded;
+    }
+    if (loaded == 0)
+        return;
+    algo->Update();
+    m_times.hiddenLines = timer.nsecsElapsed();
+
+    timer.restart();
+    HLRBRep_PolyHLRToShape extractor;
+    extractor.Update(algo);
+    for (const DrawingShape &s : shapes) {
+        if (!takesPart(s))
+            continue;
+        addVisibleEdges(extractor.VCompound(s.shape), s.lineColour);
+        addVisibleEdges(extractor.Rg1LineVCompound(s.shape), s.lineColour);
+        addVisibleEdges(extractor.RgNLineVCompound(s.shape), s.lineColour);
+        addVisibleEdges(extractor.OutLineVCompound(s.shape), s.lineColour);
+        if (!hideHidden) {
+            addVisibleEdges(extractor.HCompound(s.shape), s.lineColour);
+            addVisibleEdges(extractor.Rg1LineHCompound(s.shape), s.lineColour);
+            addVisibleEdges(extractor.RgNLineHCompound(s.shape), s.lineColour);
+            addVisibleEdges(extractor.OutLineHCompound(s.shape), s.lineColour);
+        }
+    }
+    m_times.sampling = timer.nsecsElapsed();
+}
+
+void VectorExporter::addVisibleEdges(const TopoDS_Shape &visible, const QColor &colour)
+{
+    if (visible.IsNull())
+        return;
+    Prs3d_ShapeTool tool(visible);
+    for (tool.InitCurve(); tool.MoreCurve(); tool.NextCurve()) {
+        BRepAdaptor_Curve curve(tool.GetCurve());
+        double first, last;
+        if (limitCurveRange(curve, 500000.0, first, last))
+            addCurve(curve, first, last, colour);
+    }
 }
 
 void VectorExporter::finishDrawingBox()

@@ -6,10 +6,12 @@
 #include <QPointF>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Adaptor3d_Curve;
+class HLRAlgo_Projector;
 class PolylineEndIndex;
 
 // Kinds of vector export; the numbers are those the callers pass around.
@@ -35,6 +37,11 @@ public:
     VectorExporter(const VectorExporter &) = delete;
     VectorExporter &operator=(const VectorExporter &) = delete;
 
+    // How hidden lines are found: on the exact geometry (curves, surfaces and their middle
+    // lines), or on the triangulation of the faces (straight pieces, no middle lines).
+    enum class HiddenLineMethod { Exact, Polygonal };
+    void setHiddenLineMethod(HiddenLineMethod method) { m_method = method; }
+
     // y grows downwards in the stored coordinates when set (SVG), upwards when clear.
     void setFlipY(bool flip) { m_flipY = flip; }
     bool flipY() const { return m_flipY; }
@@ -48,11 +55,23 @@ public:
                    bool hideHidden);
     // Appends the SVG document of the current polylines to out (out is not cleared).
     void writeSvg(QByteArray &out) const;
+    // Appends a one-page PDF 1.4 document; the cross-reference offsets count from the start
+    // of out, which is empty when the writer starts. Needs y growing upwards.
+    void writePdf(QByteArray &out) const;
+    // Appends a one-page PostScript document, or an Encapsulated PostScript file when eps
+    // is set. Needs y growing upwards.
+    void writePostScript(QByteArray &out, bool eps) const;
+    // Appends an enhanced metafile in hundredths of a millimetre, one model unit being 0.2 mm.
+    // Writes nothing and returns false when there are no polylines. Needs y growing upwards.
+    bool writeEmf(QByteArray &out) const;
 
     void addCurve(const Adaptor3d_Curve &curve, double first, double last, const QColor &colour);
     void addSegment(double x1, double y1, double x2, double y2, const QColor &colour);
 
     void setClipBox(double xMin, double xMax, double yMin, double yMax);
+    // The drawing box and stroke width the writers use, for a drawing put together by hand
+    // rather than projected.
+    void setDrawingBox(double xMin, double xMax, double yMin, double yMax, double lineWidth);
     bool isOutside(const QPointF &p) const;
     void clipOneEnd(QPointF &outside, const QPointF &inside) const;
     bool clipBothEnds(QPointF &p1, QPointF &p2) const;
@@ -72,6 +91,22 @@ public:
     const StepTimes &stepTimes() const { return m_times; }
 
 private:
+    // Calls f(points, colour, changed) for each polyline from the last to the first, the
+    // order every writer draws them in; changed tells that the colour differs from the one
+    // before (opaque black before the first).
+    template<typename F>
+    void forEachPolylineDrawn(F f) const
+    {
+        const QVector<QVector<QPointF>> &lines = polylines();
+        const QVector<QColor> &lineColours = colours();
+        QColor current(0, 0, 0);
+        for (int i = lines.size() - 1; i >= 0; --i) {
+            const bool changed = lineColours.at(i) != current;
+            current = lineColours.at(i);
+            f(lines.at(i), current, changed);
+        }
+    }
+
     // Points of a polyline that grows at both ends in amortised constant time and turns
     // round in constant time.
     class PointChain
@@ -114,6 +149,11 @@ private:
     static void appendToFirst(PointChain &j, const PointChain &k, const QPointF &kFirst, const QPointF &kLast);
     static void appendToSecond(PointChain &j, PointChain &k, const QPointF &kFirst, const QPointF &kLast);
 
+    void projectPolygonal(const HLRAlgo_Projector &projector, const QVector<DrawingShape> &shapes,
+                          const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden);
+    void addVisibleEdges(const TopoDS_Shape &visible, const QColor &colour);
+
+    HiddenLineMethod m_method = HiddenLineMethod::Exact;
     bool m_boxEmpty = true;
     bool m_flipY = false;
     double m_lineWidth = 1.0;

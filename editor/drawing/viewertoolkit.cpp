@@ -51,7 +51,8 @@ DrawingCamera drawingCameraOfView(const Handle(V3d_View) &view, int width, int h
     view->Up(x, y, z);
     camera.up = gp_Vec(x, y, z);
     camera.perspective = view->Type() == V3d_PERSPECTIVE;
-    camera.focal = view->Focale();
+    // The eye's distance from the target (Focale() is the height of the view plane's window).
+    camera.focal = camera.perspective ? view->Camera()->Distance() : 0.0;
 
     // The point under a pixel where its line of sight meets the plane through the target.
     const gp_Vec normal = camera.projection;

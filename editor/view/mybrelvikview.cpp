@@ -116,8 +116,8 @@ bool myBrelvikView::createOcctView()
         m_view->ZFitAll();
     }
     m_view->TriedronDisplay();
-    if (!m_active)
-        setBackground(0.95);
+    // A view activated before its window was first painted is white as well.
+    setBackground(m_active ? 1.0 : 0.95);
     return true;
 }
 
@@ -387,7 +387,9 @@ void myBrelvikView::cameraParameters(double &vx, double &vy, double &vz, double 
     m_view->At(atX, atY, atZ);
     m_view->Up(upX, upY, upZ);
     perspective = m_view->Type() == V3d_PERSPECTIVE;
-    focale = m_view->Focale();
+    // The distance from the eye to the target: Focale() is the height of the view plane's
+    // window, which would put the eye of a perspective drawing too close.
+    focale = perspective ? m_view->Camera()->Distance() : 0.0;
 }
 
 // ---- mouse ---------------------------------------------------------------------------------

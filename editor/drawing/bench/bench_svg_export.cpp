@@ -109,24 +109,29 @@ void benchRoom()
 
     const DrawingCamera camera = DrawingCamera::parallel(gp_Pnt(3000, 0, 1000), gp_Vec(-0.6, -1, 0.7),
                                                          gp_Vec(0, 0, 1), 9000, 7000);
+    using Method = VectorExporter::HiddenLineMethod;
     for (bool hide : { true, false }) {
-        VectorExporter e;
-        QByteArray svg;
-        QElapsedTimer total;
-        total.start();
-        e.exportSvg(svg, camera, shapes, hide);
-        const qint64 all = total.nsecsElapsed();
-        int segments = 0;
-        for (const auto &p : e.polylines())
-            segments += p.size() - 1;
-        const VectorExporter::StepTimes &t = e.stepTimes();
-        out() << "room, 10 cabinets, " << shapes.size() << " objects, " << faces << " faces, "
-              << (hide ? "hidden lines removed" : "hidden lines shown") << ":\n"
-              << "  hidden-line step  " << ms(t.hiddenLines) << " ms\n"
-              << "  sampling step     " << ms(t.sampling) << " ms (" << segments << " segments kept)\n"
-              << "  joining step      " << ms(t.joining) << " ms (" << e.polylines().size() << " polylines)\n"
-              << "  whole export      " << ms(all) << " ms, " << svg.size() << " bytes\n";
-        out().flush();
+        for (Method method : { Method::Exact, Method::Polygonal }) {
+            VectorExporter e;
+            e.setHiddenLineMethod(method);
+            QByteArray svg;
+            QElapsedTimer total;
+            total.start();
+            e.exportSvg(svg, camera, shapes, hide);
+            const qint64 all = total.nsecsElapsed();
+            int segments = 0;
+            for (const auto &p : e.polylines())
+                segments += p.size() - 1;
+            const VectorExporter::StepTimes &t = e.stepTimes();
+            out() << "room, 10 cabinets, " << shapes.size() << " objects, " << faces << " faces, "
+                  << (hide ? "hidden lines removed" : "hidden lines shown") << ", "
+                  << (method == Method::Exact ? "exact" : "polygonal") << " hidden-line algorithm:\n"
+                  << "  hidden-line step  " << ms(t.hiddenLines) << " ms\n"
+                  << "  sampling step     " << ms(t.sampling) << " ms (" << segments << " segments kept)\n"
+                  << "  joining step      " << ms(t.joining) << " ms (" << e.polylines().size() << " polylines)\n"
+                  << "  whole export      " << ms(all) << " ms, " << svg.size() << " bytes\n";
+            out().flush();
+        }
     }
 }
 

@@ -23,6 +23,9 @@
 #include <QRegularExpression>
 
 #include <BRepBndLib.hxx>
+#include <Graphic3d_Camera.hxx>
+#include <V3d_View.hxx>
+#include <gp_Ax3.hxx>
 #include <AIS_Shape.hxx>
 #include <Bnd_Box.hxx>
 #include <TPrsStd_AISPresentation.hxx>
@@ -95,6 +98,25 @@ bool isWhite(QRgb pixel)
     return (pixel & 0xffffff) == 0xffffff;
 }
 
+// Does every border row and column of the picture touch something drawn (not white)?
+bool croppedToObjects(const QImage &picture)
+{
+    auto rowHasObject = [&](int y) {
+        for (int x = 0; x < picture.width(); ++x)
+            if (!isWhite(picture.pixel(x, y)))
+                return true;
+        return false;
+    };
+    auto columnHasObject = [&](int x) {
+        for (int y = 0; y < picture.height(); ++y)
+            if (!isWhite(picture.pixel(x, y)))
+                return true;
+        return false;
+    };
+    return !picture.isNull() && rowHasObject(0) && rowHasObject(picture.height() - 1) && columnHasObject(0)
+        && columnHasObject(picture.width() - 1);
+}
+
 } // namespace
 
 class TestDrawingExport : public QObject
@@ -110,6 +132,9 @@ private slots:
     void lineColourOfASolidIsItsEdgeColour();
     void hiddenEdgesByDisplayMode_data();
     void hiddenEdgesByDisplayMode();
+    void drawingOutlineIsTheViewsProjection_data();
+    void drawingOutlineIsTheViewsProjection();
+    void emptyViewWritesNoDrawing();
     void transparentObjectHidesNothing();
     void fileNamesOfTheMacroFunction_data();
     void fileNamesOfTheMacroFunction();
@@ -284,6 +309,96 @@ void TestDrawingExport::hiddenEdgesByDisplayMode()
     QCOMPARE(segmentCount(drawing), segments);
 }
 
+void TestDrawingExport::drawingOutlineIsTheViewsProjection_data()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("corners");
+    QTest::addColumn<int>("segments");
+    // The corners of the box that the drawing shows: all eight with hidden lines, else the
+    // seven in front. Segments as in the parallel view (see hiddenEdgesByDisplayMode).
+    QTest::newRow("parallel, hidden lines shown") << false << "lineon" << 8 << 36;
+    QTest::newRow("parallel, hidden lines removed") << false << "textured" << 7 << 24;
+    QTest::newRow("perspective, hidden lines shown") << true << "lineon" << 8 << 36;
+    QTest::newRow("perspective, hidden lines removed") << true << "textured" << 7 << 24;
+}
+
+void TestDrawingExport::drawingOutlineIsTheViewsProjection()
+{
+    QFETCH(bool, perspective);
+    QFETCH(QString, mode);
+    QFETCH(int, corners);
+    QFETCH(int, segments);
+    setPerspectiveViews(perspective);
+    view()->applyPerspectiveSetting();
+    QVERIFY(run(QStringLiteral("box(0, 0, 0, 100, 70, 50, 'b');\nSetProj(1, -1.3, 0.8);\n%1();\nfitall();\n"
+                               "ExpImage('%2');")
+                    .arg(mode, file("view.svg"))));
+    QVERIFY2(caught().isEmpty(), qPrintable(caught()));
+    const Handle(V3d_View) occt = view()->occtView();
+    QCOMPARE(occt->Type() == V3d_PERSPECTIVE, perspective);
+    const QVector<Element> drawing = elements(readFile(file("view.svg")));
+    QCOMPARE(segmentCount(drawing), segments);
+
+    // The drawing's coordinates: the plane through the target across the view direction, x to
+    // the right, y downwards; the window spans it between the points under its corners.
+    double vx, vy, vz, atX, atY, atZ, upX, upY, upZ, focal;
+    bool isPerspective = false;
+    gp_Pnt bottomLeft, topRight;
+    view()->cameraParameters(vx, vy, vz, atX, atY, atZ, upX, upY, upZ, isPerspective, focal, bottomLeft, topRight);
+    const gp_Dir z(vx, vy, vz);
+    gp_Trsf toPlane;
+    toPlane.SetTransformation(gp_Ax3(gp_Pnt(atX, atY, atZ), z, gp_Dir(upX, upY, upZ).Crossed(z)));
+    const gp_Pnt low = bottomLeft.Transformed(toPlane), high = topRight.Transformed(toPlane);
+    const double w = view()->width(), h = view()->height();
+    auto pixelOfDrawing = [&](const QPointF &p) {
+        return QPointF((p.x() - low.X()) / (high.X() - low.X()) * w, (p.y() + high.Y()) / (high.Y() - low.Y()) * h);
+    };
+    // The view's own projection of the box's corners, in pixels.
+    const Handle(Graphic3d_Camera) camera = occt->Camera();
+    QVector<QPointF> projected;
+    for (int i = 0; i < 8; ++i) {
+        const gp_Pnt ndc = camera->Project(gp_Pnt(i & 1 ? 100 : 0, i & 2 ? 70 : 0, i & 4 ? 50 : 0));
+        // Rows as the view counts them when it converts a point to a pixel.
+        projected.append(QPointF((ndc.X() + 1) / 2 * w, h - 1 - (ndc.Y() + 1) / 2 * h));
+    }
+
+    QRectF outline, drawn;
+    QVector<QPointF> points;
+    for (const QPointF &p : projected)
+        outline |= QRectF(p, QSizeF(1e-9, 1e-9));
+    for (const Element &e : drawing)
+        for (const QPointF &p : e.points) {
+            points.append(pixelOfDrawing(p));
+            drawn |= QRectF(points.last(), QSizeF(1e-9, 1e-9));
+        }
+    const QString sizes = QStringLiteral("drawing (%1, %2)-(%3, %4), view (%5, %6)-(%7, %8)")
+                              .arg(drawn.left()).arg(drawn.top()).arg(drawn.right()).arg(drawn.bottom())
+                              .arg(outline.left()).arg(outline.top()).arg(outline.right()).arg(outline.bottom());
+    QVERIFY2(qAbs(drawn.left() - outline.left()) < 1 && qAbs(drawn.right() - outline.right()) < 1
+                 && qAbs(drawn.top() - outline.top()) < 1 && qAbs(drawn.bottom() - outline.bottom()) < 1,
+             qPrintable(sizes));
+    int shown = 0;
+    for (const QPointF &corner : projected) {
+        double nearest = 1e9;
+        for (const QPointF &p : points)
+            nearest = qMin(nearest, QLineF(corner, p).length());
+        shown += nearest < 1 ? 1 : 0;
+    }
+    QCOMPARE(shown, corners);
+}
+
+void TestDrawingExport::emptyViewWritesNoDrawing()
+{
+    // Nothing shown: no file, and the macro learns why.
+    for (const QString &name : {QStringLiteral("empty.svg"), QStringLiteral("empty.pdf")}) {
+        QVERIFY(run(QStringLiteral("ExpImage('%1');").arg(file(name))));
+        QCOMPARE(caught(), QStringLiteral("На виде нет линий для чертежа, файл не записан:\n%1\nКоманда ExpImage.")
+                               .arg(file(name)));
+        QVERIFY(!QFile::exists(file(name)));
+    }
+}
+
 void TestDrawingExport::transparentObjectHidesNothing()
 {
     // A transparent box in front of an opaque one: the opaque one shows the edges that the
@@ -314,14 +429,10 @@ void TestDrawingExport::fileNamesOfTheMacroFunction_data()
                                     << QStringLiteral("Неизвестный формат изображения: b.SVG");
     QTest::newRow("unknown suffix") << "a.xyz" << QString() << QByteArray()
                                     << QStringLiteral("Неизвестный формат изображения: a.xyz");
-    QTest::newRow("PDF") << "a.pdf" << QString() << QByteArray()
-                         << QStringLiteral("Экспорт чертежа в формат PDF не поддерживается");
-    QTest::newRow("EMF") << "a.emf" << QString() << QByteArray()
-                         << QStringLiteral("Экспорт чертежа в формат EMF не поддерживается");
-    QTest::newRow("EPS") << "a.eps" << QString() << QByteArray()
-                         << QStringLiteral("Экспорт чертежа в формат EPS не поддерживается");
-    QTest::newRow("PostScript") << "a.ps" << QString() << QByteArray()
-                                << QStringLiteral("Экспорт чертежа в формат PostScript не поддерживается");
+    QTest::newRow("PDF") << "a.pdf" << QString() << QByteArray("%PDF-1.4\n1 0 obj") << QString();
+    QTest::newRow("EMF") << "a.emf" << QString() << QByteArray("\x01\0\0\0", 4) << QString();
+    QTest::newRow("EPS") << "a.eps" << QString() << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n") << QString();
+    QTest::newRow("PostScript") << "a.ps" << QString() << QByteArray("%!PS-Adobe-3.0\n%%Title") << QString();
     QTest::newRow("no name") << "x.svg" << "5" << QByteArray()
                              << QStringLiteral("Не хватает параметров для сохранения изображения.\nКоманда ExpImage. "
                                                "Необходимо указать имя файла.");
@@ -355,20 +466,7 @@ void TestDrawingExport::pictureIsTheObjectsRectangle()
     QVERIFY(!picture.isNull());
 
     // Every border row and column of the picture touches the object ...
-    auto rowHasObject = [&](int y) {
-        for (int x = 0; x < picture.width(); ++x)
-            if (!isWhite(picture.pixel(x, y)))
-                return true;
-        return false;
-    };
-    auto columnHasObject = [&](int x) {
-        for (int y = 0; y < picture.height(); ++y)
-            if (!isWhite(picture.pixel(x, y)))
-                return true;
-        return false;
-    };
-    QVERIFY(rowHasObject(0) && rowHasObject(picture.height() - 1));
-    QVERIFY(columnHasObject(0) && columnHasObject(picture.width() - 1));
+    QVERIFY(croppedToObjects(picture));
     // ... and the picture is as large as the object's projection in pixels.
     Bnd_Box box;
     BRepBndLib::Add(Handle(AIS_Shape)::DownCast(shownObject(QStringLiteral("b")))->Shape(), box);
@@ -481,8 +579,21 @@ void TestDrawingExport::batchRunOfTheEditorExports()
     QCOMPARE(drawing[0].stroke, QStringLiteral("#ff0000"));
     const QImage picture(file("batch.png"));
     QVERIFY(!picture.isNull());
-    // Cropped to the red circle.
-    QVERIFY(picture.width() > 20 && picture.width() < 1000 && picture.height() > 10 && picture.height() < 800);
+    // Cropped to the red circle, whatever the size of the screen and so of the window: the
+    // circle touches every border of the white picture, whose proportions are those of the
+    // drawing of the same view.
+    QVERIFY(isWhite(picture.pixel(0, 0)));
+    QVERIFY(croppedToObjects(picture));
+    QRectF drawn;
+    for (const QPointF &p : drawing[0].points)
+        drawn |= QRectF(p, QSizeF(1e-9, 1e-9));
+    const double ratio = double(picture.width()) / picture.height();
+    QVERIFY2(picture.width() > 20 && qAbs(ratio / (drawn.width() / drawn.height()) - 1) < 0.03,
+             qPrintable(QStringLiteral("%1x%2, drawing %3x%4")
+                            .arg(picture.width())
+                            .arg(picture.height())
+                            .arg(drawn.width())
+                            .arg(drawn.height())));
     int red = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
