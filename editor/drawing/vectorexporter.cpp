@@ -18,6 +18,8 @@
 #include <Prs3d_ShapeTool.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp.hxx>
 #include <gp_Ax3.hxx>
 
 #include <cfloat>
@@ -203,9 +205,17 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
     const gp_Pnt bottomLeft = camera.bottomLeft.Transformed(toScreen);
     const gp_Pnt topRight = camera.topRight.Transformed(toScreen);
 
-    if (m_method == HiddenLineMethod::Polygonal) {
+    // The polygonal algorithm knows no perspective.
+    if (m_method == HiddenLineMethod::Polygonal && !camera.perspective) {
         setClipBox(bottomLeft.X(), topRight.X(), bottomLeft.Y(), topRight.Y());
-        projectPolygonal(projector, shapes, takesPart, hideHidden);
+        // The polygonal algorithm takes only the turning part of the projector's frame: the
+        // shapes are moved so that the target lies at the origin instead.
+        gp_Trsf turning;
+        turning.SetTransformation(gp_Ax3(gp::Origin(), z, x));
+        gp_Trsf toTarget;
+        toTarget.SetTranslation(gp_Vec(camera.target, gp::Origin()));
+        projectPolygonal(HLRAlgo_Projector(turning, camera.perspective, camera.focal), TopLoc_Location(toTarget),
+                         shapes, takesPart, hideHidden);
     } else {
         Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
         HLRBRep_HLRToShape extractor(algo);
@@ -244,23 +254,25 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
     finishDrawingBox();
 }
 
-void VectorExporter::projectPolygonal(const HLRAlgo_Projector &projector, const QVector<DrawingShape> &shapes,
+void VectorExporter::projectPolygonal(const HLRAlgo_Projector &projector, const TopLoc_Location &toTarget,
+                                      const QVector<DrawingShape> &shapes,
                                       const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden)
 {
     QElapsedTimer timer;
     timer.start();
     Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
     algo->Projector(projector);
-    int loaded = 0;
+    QVector<DrawingShape> moved;
     for (const DrawingShape &s : shapes) {
         if (!takesPart(s))
             continue;
         // The faces' triangulation, made finer where a shown shape's is too coarse.
         BRepMesh_IncrementalMesh(s.shape, 0.001, Standard_True, 0.2);
-        algo->Load(s.shape);
-        ++loaded;
+        moved.append(s);
+        moved.last().shape = s.shape.Moved(toTarget);
+        algo->Load(moved.last().shape);
     }
-    if (loaded == 0)
+    if (moved.isEmpty())
         return;
     algo->Update();
     m_times.hiddenLines = timer.nsecsElapsed();
@@ -268,9 +280,7 @@ void VectorExporter::projectPolygonal(const HLRAlgo_Projector &projector, const 
     timer.restart();
     HLRBRep_PolyHLRToShape extractor;
     extractor.Update(algo);
-    for (const DrawingShape &s : shapes) {
-        if (!takesPart(s))
-            continue;
+    for (const DrawingShape &s : moved) {
         addVisibleEdges(extractor.VCompound(s.shape), s.lineColour);
         addVisibleEdges(extractor.Rg1LineVCompound(s.shape), s.lineColour);
         addVisibleEdges(extractor.RgNLineVCompound(s.shape), s.lineColour);

@@ -12,6 +12,7 @@
 
 class Adaptor3d_Curve;
 class HLRAlgo_Projector;
+class TopLoc_Location;
 class PolylineEndIndex;
 
 // Kinds of vector export; the numbers are those the callers pass around.
@@ -38,7 +39,8 @@ public:
     VectorExporter &operator=(const VectorExporter &) = delete;
 
     // How hidden lines are found: on the exact geometry (curves, surfaces and their middle
-    // lines), or on the triangulation of the faces (straight pieces, no middle lines).
+    // lines), or on the triangulation of the faces (straight pieces, no middle lines of the
+    // faces; parallel views only, a perspective view is always projected exactly).
     enum class HiddenLineMethod { Exact, Polygonal };
     void setHiddenLineMethod(HiddenLineMethod method) { m_method = method; }
 
@@ -149,7 +151,8 @@ private:
     static void appendToFirst(PointChain &j, const PointChain &k, const QPointF &kFirst, const QPointF &kLast);
     static void appendToSecond(PointChain &j, PointChain &k, const QPointF &kFirst, const QPointF &kLast);
 
-    void projectPolygonal(const HLRAlgo_Projector &projector, const QVector<DrawingShape> &shapes,
+    void projectPolygonal(const HLRAlgo_Projector &projector, const TopLoc_Location &toTarget,
+                          const QVector<DrawingShape> &shapes,
                           const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden);
     void addVisibleEdges(const TopoDS_Shape &visible, const QColor &colour);
 

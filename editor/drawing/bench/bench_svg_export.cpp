@@ -3,7 +3,9 @@
 #include "editor/drawing/vectorexporter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -89,7 +91,8 @@ int faceCount(const TopoDS_Shape &s)
     return n;
 }
 
-void benchRoom()
+// Writes the drawings of the room into folder when it is not empty.
+void benchRoom(const QString &folder)
 {
     QVector<DrawingShape> shapes;
     int faces = 0;
@@ -119,6 +122,13 @@ void benchRoom()
             total.start();
             e.exportSvg(svg, camera, shapes, hide);
             const qint64 all = total.nsecsElapsed();
+            if (!folder.isEmpty()) {
+                QFile file(QDir(folder).filePath(QStringLiteral("room-%1-%2.svg")
+                                                     .arg(hide ? "hidden" : "shown",
+                                                          method == Method::Exact ? "exact" : "polygonal")));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(svg);
+            }
             int segments = 0;
             for (const auto &p : e.polylines())
                 segments += p.size() - 1;
@@ -175,7 +185,8 @@ void benchJoining(int segments, int chainLength)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchRoom();
+    // bench_svg_export [folder]: with a folder, the room's drawings are written there too.
+    benchRoom(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
     for (int chainLength : { 50, 0 }) {
         for (int segments : { 10000, 100000 })
             benchJoining(segments, chainLength ? chainLength : segments);

@@ -15,6 +15,8 @@
 
 #include <random>
 
+Q_DECLARE_METATYPE(DrawingCamera)
+
 namespace {
 
 const QColor kBlack(0, 0, 0);
@@ -152,6 +154,8 @@ private slots:
     void formatFromLastSuffix_data();
     void formatFromLastSuffix();
     void exportFileReplacesAtomically();
+    void polygonalAgreesWithExact_data();
+    void polygonalAgreesWithExact();
 };
 
 void TestVectorExporter::hiddenEdgesFollowDisplayMode_data()
@@ -468,6 +472,36 @@ void TestVectorExporter::exportFileReplacesAtomically()
     QString error;
     QVERIFY(!writeExportFile(dir.filePath("missing/plan.svg"), "x", &error));
     QVERIFY(error.contains("plan.svg"));
+}
+
+void TestVectorExporter::polygonalAgreesWithExact_data()
+{
+    QTest::addColumn<DrawingCamera>("camera");
+    // The same outline wherever the camera looks at; a perspective view is always projected
+    // on the exact geometry.
+    QTest::newRow("parallel at the origin")
+        << DrawingCamera::parallel(gp_Pnt(0, 0, 0), gp_Vec(-0.6, -1, 0.7), gp_Vec(0, 0, 1), 9000, 7000);
+    QTest::newRow("parallel off the origin")
+        << DrawingCamera::parallel(gp_Pnt(3000, 0, 1000), gp_Vec(-0.6, -1, 0.7), gp_Vec(0, 0, 1), 9000, 7000);
+    DrawingCamera perspective =
+        DrawingCamera::parallel(gp_Pnt(3000, 0, 1000), gp_Vec(-0.6, -1, 0.7), gp_Vec(0, 0, 1), 9000, 7000);
+    perspective.perspective = true;
+    perspective.focal = 9000;
+    QTest::newRow("perspective off the origin") << perspective;
+}
+
+void TestVectorExporter::polygonalAgreesWithExact()
+{
+    QFETCH(DrawingCamera, camera);
+    const QVector<DrawingShape> shapes = { shapeOf(box(0, 0, 0, 600, 580, 2100)), shapeOf(box(700, -100, 0, 400, 300, 900)) };
+    VectorExporter exact, polygonal;
+    polygonal.setHiddenLineMethod(VectorExporter::HiddenLineMethod::Polygonal);
+    exact.project(camera, shapes, true);
+    polygonal.project(camera, shapes, true);
+    QCOMPARE(polygonal.drawXMin(), exact.drawXMin());
+    QCOMPARE(polygonal.drawXMax(), exact.drawXMax());
+    QCOMPARE(polygonal.drawYMin(), exact.drawYMin());
+    QCOMPARE(polygonal.drawYMax(), exact.drawYMax());
 }
 
 QTEST_GUILESS_MAIN(TestVectorExporter)
