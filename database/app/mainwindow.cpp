@@ -5,6 +5,7 @@
 #include "database/app/foperators.h"
 #include "database/app/formregistry.h"
 #include "database/app/fpreferens.h"
+#include "database/app/fusermodule.h"
 #include "database/app/mousekeymoveandclick.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -34,7 +35,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItemModel>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -269,12 +269,7 @@ void MainWindow::checkDatabases()
     brv::attachDatabase(connection, brv::guideDbPath());
     brv::setGuideConnection(connection);
 
-    QString module;
-    QString moduleText = QString::fromUtf8(brv::loadUserModule(1));
-    QTextStream lines(&moduleText, QIODevice::ReadOnly);
-    while (!lines.atEnd())
-        module += lines.readLine() + QLatin1Char('\n');
-    brv::setUserModuleScript(module);
+    brv::setUserModuleScript(brv::userModuleScriptOf(brv::loadUserModule(1)));
 
     if (!ensureDatabase(brv::ordersDbPath(), brv::custPrjPath(),
                         QStringLiteral("Некорректные настройки программы.\nВ указанной папке проектов "

@@ -52,7 +52,7 @@ protected:
     // A new detail table was loaded for a master key, before it is shown.
     virtual void detailLoaded(ReferenceTable *) {}
 
-    bool save();
+    virtual bool save();
     bool hasUnsavedChanges() const;
 
 private:

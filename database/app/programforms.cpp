@@ -1,5 +1,6 @@
 #include "database/app/programforms.h"
 
+#include "database/app/referenceforms.h"
 #include "database/orders/orderforms.h"
 #include "database/prices/priceforms.h"
 #include "database/prototypes/prototypeforms.h"
@@ -8,6 +9,7 @@ namespace brv {
 
 void registerProgramForms()
 {
+    registerReferenceForms();
     registerPrototypeForms();
     registerPriceForms();
     registerOrderForms();

@@ -66,8 +66,9 @@ void ReferenceTableDialog::buildStandardLayout()
 }
 
 void ReferenceTableDialog::setupTable(const ReferenceTableSpec &spec, const QString &saveQuestion, QTableView *view,
-                                      QPushButton *closeButton, QAction *deleteAction)
+                                      QPushButton *closeButton, QAction *deleteAction, const QString &masterKey)
 {
+    m_masterKey = masterKey;
     if (view)
         m_view = view;
     if (closeButton)
@@ -79,7 +80,7 @@ void ReferenceTableDialog::setupTable(const ReferenceTableSpec &spec, const QStr
     m_saveQuestion = saveQuestion;
 
     m_table = new ReferenceTable(spec, settingsDbPath(), this);
-    m_table->load();
+    m_table->load(m_masterKey);
     m_table->showIn(m_view);
 
     m_view->verticalHeader()->addAction(m_deleteAction);
@@ -108,7 +109,7 @@ bool ReferenceTableDialog::hasUnsavedChanges() const
 
 bool ReferenceTableDialog::save()
 {
-    SqlBatch batch = m_table->statements();
+    SqlBatch batch = m_table->statements(m_masterKey);
     batch += extraStatements();
     // A failed batch has rolled back and shown its error; the edits stay for another try.
     if (!execSqlBatch(batch, settingsDbPath()))

@@ -41,8 +41,10 @@ protected:
     void buildStandardLayout();
     // Loads the table into the view of the standard layout (or of the dialog's own form)
     // and connects the delete action, the button and the delegate.
+    // A table of the rows that belong to one master row (spec.linkField) gets its key.
     void setupTable(const ReferenceTableSpec &spec, const QString &saveQuestion, QTableView *view = nullptr,
-                    QPushButton *closeButton = nullptr, QAction *deleteAction = nullptr);
+                    QPushButton *closeButton = nullptr, QAction *deleteAction = nullptr,
+                    const QString &masterKey = QString());
 
     // Statements a dialog writes with its table in the same transaction.
     virtual SqlBatch extraStatements() const { return {}; }
@@ -50,7 +52,7 @@ protected:
     // Called after a successful save, before the dialog closes.
     virtual void saved() {}
 
-    bool save();
+    virtual bool save();
     bool hasUnsavedChanges() const;
 
 private:
@@ -59,6 +61,7 @@ private:
     QPushButton *m_closeButton = nullptr;
     QAction *m_deleteAction = nullptr;
     QString m_saveQuestion;
+    QString m_masterKey;
 };
 
 // The question asked when a dialog with unsaved edits closes: true for Save, false for Discard.

@@ -51,7 +51,7 @@ void ReferenceTable::showIn(QTableView *view) const
 {
     view->setItemDelegate(m_delegate);
     view->setModel(m_model);
-    view->setColumnHidden(0, true);
+    view->setColumnHidden(0, !m_spec.keyVisible);
     for (int column : m_spec.hiddenColumns)
         view->setColumnHidden(column, true);
     view->resizeColumnsToContents();

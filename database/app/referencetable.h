@@ -33,6 +33,7 @@ struct ReferenceTableSpec
     QSet<int> growColumns;           // typing here grows the table; empty: every column
     QSet<int> emptySkipColumns;      // ignored besides the key when deciding a row is empty
     bool shrinks = true;             // emptying the last row turns it back into the trailing row
+    bool keyVisible = false;         // the key column is shown
 
     // The next key: the largest key plus one.
     QString nextIdSql() const { return QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(keyField, table); }

@@ -1,6 +1,7 @@
 #include "database/prototypes/fprotoguide.h"
 
 #include "database/app/formwidgets.h"
+#include "database/app/fusermodule.h"
 #include "database/app/referencedialog.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -214,7 +215,15 @@ FProtoGuide::FProtoGuide(const QString &libraryName) : m_libraryName(libraryName
     connect(findSomeAction, &QAction::triggered, this, &FProtoGuide::findSomeRow);
     connect(BCopy, &QPushButton::clicked, this, &FProtoGuide::clickedCopy);
     connect(BPaste, &QPushButton::clicked, this, &FProtoGuide::clickedPaste);
+    connect(BModule, &QPushButton::clicked, this, &FProtoGuide::editUserModule);
     BPaste->setEnabled(brv::copiedProtoId() > 0);
+}
+
+void FProtoGuide::editUserModule()
+{
+    auto *editor = new FUserModule;
+    editor->exec();
+    editor->deleteLater();
 }
 
 FProtoGuide::~FProtoGuide()

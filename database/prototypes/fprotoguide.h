@@ -50,6 +50,7 @@ public slots:
     void findSomeRow();
     void clickedCopy();
     void clickedPaste();
+    void editUserModule();
     void reject() override;
 
 private:

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+namespace brv {
+
+// The 3D editor's own settings file in the application folder, attached to the main
+// connection under its base name "Settings" for as long as this object lives, so that one
+// batch can copy the guide's tables into it. A missing file is reported and not attached:
+// attaching it would create an empty file that the editor then takes for its settings.
+class EditorSettingsFile
+{
+public:
+    EditorSettingsFile();
+    ~EditorSettingsFile();
+    EditorSettingsFile(const EditorSettingsFile &) = delete;
+    EditorSettingsFile &operator=(const EditorSettingsFile &) = delete;
+
+    bool isAttached() const { return m_attached; }
+    static QString path();
+
+private:
+    bool m_attached = false;
+};
+
+} // namespace brv

@@ -1,0 +1,131 @@
+#include "database/app/fixedrowsdialog.h"
+
+#include "database/app/appresources.h"
+#include "database/app/referencedialog.h"
+#include "database/data/globals.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace brv {
+
+FixedRowsDialog::FixedRowsDialog() : QDialog(nullptr)
+{
+    initBrvBaseResources();
+}
+
+FixedRowsDialog::~FixedRowsDialog()
+{
+    if (m_model) {
+        m_model->clear();
+        delete m_model; // the delegate goes with it
+    }
+}
+
+QVBoxLayout *FixedRowsDialog::buildStandardLayout()
+{
+    auto *vertical = new QVBoxLayout(this);
+    vertical->setObjectName(QStringLiteral("verticalLayout"));
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("tableView"));
+    vertical->addWidget(m_view);
+    auto *horizontal = new QHBoxLayout();
+    horizontal->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontal->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_close = new QPushButton(QStringLiteral("Закрыть"), this);
+    m_close->setObjectName(QStringLiteral("Close"));
+    horizontal->addWidget(m_close);
+    vertical->addLayout(horizontal);
+    ReferenceTableDialog::styleTableView(m_view);
+    return vertical;
+}
+
+void FixedRowsDialog::setupTable(const Spec &spec, const QString &saveQuestion)
+{
+    m_spec = spec;
+    m_saveQuestion = saveQuestion;
+    m_model = new MyModel(nullptr);
+    m_model->setQuery(spec.selectSql, QSqlDatabase::database(settingsDbPath(), false));
+    for (auto it = spec.headers.constBegin(); it != spec.headers.constEnd(); ++it)
+        m_model->setHeaderData(it.key(), Qt::Horizontal, it.value(), Qt::EditRole);
+    m_model->columnSet = spec.editableColumns;
+    for (auto it = spec.alignment.constBegin(); it != spec.alignment.constEnd(); ++it)
+        m_model->columnAlignment.insert(it.key(), it.value());
+    m_delegate = new UniversalDelegate(m_model);
+    for (auto it = spec.editorKinds.constBegin(); it != spec.editorKinds.constEnd(); ++it)
+        m_delegate->columnKinds.insert(it.key(), it.value());
+    m_view->setItemDelegate(m_delegate);
+    m_view->setModel(m_model);
+    m_view->setColumnHidden(0, true);
+    m_view->resizeColumnsToContents();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    connect(m_close, &QPushButton::clicked, this, &FixedRowsDialog::ApplyChanges);
+}
+
+bool FixedRowsDialog::hasChanges() const
+{
+    return m_model && m_model->hasChanges(true);
+}
+
+bool FixedRowsDialog::save()
+{
+    SqlBatch batch;
+    if (hasChanges()) {
+        QStringList assignments;
+        for (const QString &field : m_spec.updateFields)
+            assignments << field + QStringLiteral(" = ?");
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?;")
+                                .arg(m_spec.table, assignments.join(QStringLiteral(", ")), m_spec.keyField);
+        for (int row : m_model->changedRows(true)) {
+            const QSqlRecord record = m_model->record(row);
+            QVariantList values;
+            for (const QString &field : m_spec.updateFields)
+                values << record.value(field).toString();
+            values << record.value(0).toString();
+            batch.append(SqlStatement(sql, values));
+        }
+    }
+    batch += extraStatements();
+    if (batch.isEmpty())
+        return true;
+    // A failed batch has rolled back and shown its error; the edits stay for another try.
+    if (!execSqlBatch(batch, settingsDbPath()))
+        return false;
+    m_model->editCache.clear();
+    m_model->changed = false;
+    return true;
+}
+
+void FixedRowsDialog::ApplyChanges()
+{
+    commitOpenEditor(m_view);
+    if (save())
+        close();
+}
+
+void FixedRowsDialog::closeEvent(QCloseEvent *event)
+{
+    commitOpenEditor(m_view);
+    if (hasChanges() && askToSave(this, m_saveQuestion) && !save()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void FixedRowsDialog::reject()
+{
+    // Escape closes like the window's close button, so unsaved edits are asked about.
+    close();
+}
+
+} // namespace brv

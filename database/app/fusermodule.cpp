@@ -1,0 +1,99 @@
+#include "database/app/fusermodule.h"
+
+#include "database/app/formwidgets.h"
+#include "database/data/globals.h"
+#include "database/data/guidelookups.h"
+#include "tablekit/highlighter.h"
+
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace brv {
+
+QString userModuleScriptOf(const QByteArray &moduleText)
+{
+    QString text = QString::fromUtf8(moduleText);
+    QString script;
+    QTextStream lines(&text, QIODevice::ReadOnly);
+    while (!lines.atEnd())
+        script += lines.readLine() + QLatin1Char('\n');
+    return script;
+}
+
+} // namespace brv
+
+namespace {
+const int kModuleId = 1;
+} // namespace
+
+FUserModule::FUserModule() : QDialog(nullptr)
+{
+    brv::setFormLook(this, QStringLiteral("FUserModule"), QStringLiteral("Пользовательский модуль"), QSize(800, 600));
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    textEdit = new QTextEdit(this);
+    textEdit->setObjectName(QStringLiteral("textEdit"));
+    textEdit->setAcceptRichText(false);
+    QFont font = textEdit->font();
+    font.setPointSize(10);
+    textEdit->setFont(font);
+    layout->addWidget(textEdit);
+
+    // Plain text line by line (a line that looks like markup stays as typed), and room to
+    // write below it: three empty lines, which a save does not store.
+    QStringList lines;
+    QString text = QString::fromUtf8(brv::loadUserModule(kModuleId));
+    QTextStream stream(&text, QIODevice::ReadOnly);
+    while (!stream.atEnd())
+        lines << stream.readLine();
+    lines << QString() << QString() << QString();
+    textEdit->setPlainText(lines.join(QLatin1Char('\n')));
+    m_highlighter = new Highlighter(textEdit->document());
+    textEdit->document()->setModified(false);
+}
+
+FUserModule::~FUserModule()
+{
+    delete m_highlighter;
+}
+
+void FUserModule::closeEvent(QCloseEvent *event)
+{
+    if (!textEdit->document()->isModified()) {
+        event->accept();
+        return;
+    }
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Сохранить изменения?"),
+                         QStringLiteral("Сохранить изменения пользовательского модуля?"), QMessageBox::NoButton, this);
+    QPushButton *yes = question.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    question.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    question.setDefaultButton(yes);
+    question.setEscapeButton(static_cast<QAbstractButton *>(nullptr));
+    question.exec();
+    if (question.clickedButton() == yes) {
+        // The empty lines at the end are the editor's room to write, not the module's.
+        QString text = textEdit->toPlainText();
+        while (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        const QByteArray bytes = text.toUtf8();
+        // A failed save has been reported: the edits stay, and so does the running
+        // program's module, which is still the stored one.
+        if (!brv::saveUserModule(kModuleId, bytes)) {
+            event->ignore();
+            return;
+        }
+        brv::setUserModuleScript(brv::userModuleScriptOf(bytes));
+        textEdit->document()->setModified(false);
+    }
+    event->accept();
+}
+
+void FUserModule::reject()
+{
+    // Escape closes like the window's close button, so unsaved edits are asked about.
+    close();
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QDialog>
+
+class QTextEdit;
+class Highlighter;
+
+// "Пользовательский модуль": the user macro module (guide database, row 1 of UserModule),
+// the script that the item calculation evaluates before any formula. Saving also replaces
+// the running program's copy of it.
+class FUserModule : public QDialog
+{
+    Q_OBJECT
+public:
+    FUserModule();
+    ~FUserModule() override;
+
+    QTextEdit *textEdit = nullptr;
+
+public slots:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    Highlighter *m_highlighter = nullptr;
+};
+
+namespace brv {
+// The program-wide script of the stored module text: its lines, each followed by "\n".
+QString userModuleScriptOf(const QByteArray &moduleText);
+} // namespace brv
