@@ -1,5 +1,6 @@
 #include "database/app/referenceforms.h"
 
+#include "database/app/fcatalogs.h"
 #include "database/app/ffirms.h"
 #include "database/app/fgeominfo.h"
 #include "database/app/formregistry.h"
@@ -10,6 +11,8 @@ namespace brv {
 
 void registerReferenceForms()
 {
+    registerForm({QStringLiteral("FCatalogsGuide"), QStringLiteral("Каталоги"), FormGroup::Designer, 5,
+                  [](const FormArguments &) -> QDialog * { return new FCatalogsGuide; }});
     registerForm({formFirms(), QStringLiteral("Информация о фирме"), FormGroup::Designer, 10,
                   [](const FormArguments &a) -> QDialog * { return new FFirms(a.page); }});
     registerForm({QStringLiteral("FGeomInfo"), QStringLiteral("Параметры комнаты"), FormGroup::Designer, 11,

@@ -314,7 +314,7 @@ void TestMainWindow::linkGroups()
     QVERIFY(window.findChild<QLabel *>(QStringLiteral("label_act3_2"))->isVisible());
 
     QTest::mouseClick(link(window, 4), Qt::LeftButton);
-    QCOMPARE(visibleLinks(window), (QList<int>{1, 3, 4, 6, 7, 10, 11, 12, 13, 14}));
+    QCOMPARE(visibleLinks(window), (QList<int>{1, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14}));
     QTest::mouseClick(link(window, 14), Qt::LeftButton);
     QCOMPARE(visibleLinks(window), (QList<int>{1, 3, 4, 14, 15, 16, 17, 18, 19, 20}));
     QTest::mouseClick(link(window, 20), Qt::LeftButton); // the test link does nothing
@@ -370,6 +370,7 @@ void TestMainWindow::everyLinkOpensItsForm()
     // Link number, the group head that unfolds it (0: always shown), the title of its form.
     const QVector<std::tuple<int, int, QString>> expected{
         {1, 0, QStringLiteral("Бланк проекта")},
+        {5, 4, QStringLiteral("Каталоги")},
         {6, 4, QStringLiteral("Библиотеки прототипов")},
         {7, 4, QStringLiteral("Прайс-лист расходных материалов")},
         {10, 4, QStringLiteral("Информация о фирме")},
