@@ -158,7 +158,7 @@ QString attachAlias(const QString &file)
     return name.section(QLatin1Char('.'), 0, 0);
 }
 
-void attachDatabase(const QString &connection, const QString &file)
+void attachDatabase(const QString &connection, const QString &file, MissingFile missing)
 {
     if (attachments().contains(connection, file))
         return;
@@ -167,6 +167,10 @@ void attachDatabase(const QString &connection, const QString &file)
     bool ok = false;
     if (!aliasUsable(alias)) {
         error = QStringLiteral("недопустимое имя базы данных '%1'").arg(alias);
+    } else if (file != QLatin1String(kMemdb) && missing == MissingFile::Refuse && !QFileInfo::exists(file)) {
+        // SQLite would create an empty file and attach it: a wrong path would then look
+        // like an empty database.
+        error = QStringLiteral("файл не найден");
     } else {
         QSqlQuery query(QSqlDatabase::database(connection, false));
         const QString sql = QStringLiteral("ATTACH DATABASE ? AS %1;").arg(quotedIdentifier(alias));
@@ -262,7 +266,14 @@ bool execSqlBatch(const SqlBatch &statements, const QString &connection)
             return false;
         }
     }
-    db.commit();
+    // A COMMIT can fail too (another connection still reading the file holds its lock):
+    // then nothing was written, and the caller must hear so.
+    if (!db.commit()) {
+        const QString error = db.lastError().text();
+        db.rollback();
+        showSqlErrorBox(QStringLiteral("Не смогли сохранить изменения в базе данных:"), QStringLiteral("COMMIT"), error);
+        return false;
+    }
     return true;
 }
 

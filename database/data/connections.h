@@ -29,8 +29,11 @@ void removeAllConnections();
 QStringList openedConnections();
 
 // Further files are attached to a connection under their base name ("prototypes.db" is
-// known as prototypes); "memdb" attaches a new empty in-memory database.
-void attachDatabase(const QString &connection, const QString &file);
+// known as prototypes); "memdb" attaches a new empty in-memory database. A file that does
+// not exist is reported and nothing is attached, unless the caller builds a new database
+// there (MissingFile::Create).
+enum class MissingFile { Refuse, Create };
+void attachDatabase(const QString &connection, const QString &file, MissingFile missing = MissingFile::Refuse);
 void detachDatabase(const QString &connection, const QString &file);
 void detachAllDatabases(const QString &connection, const bool &compact);
 QMultiMap<QString, QString> attachedFiles();

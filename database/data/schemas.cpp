@@ -10,10 +10,19 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace brv {
 
 namespace {
+
+// The mode open() gives a new file: read and write for everyone, less the umask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
 
 void showFolderError(const QString &folder)
 {
@@ -24,6 +33,18 @@ void showFolderError(const QString &folder)
                                        "Обратитесь к администратору системы для решения этой проблемы. "
                                        "Дальнейшая работа программы невозможна.")
                             .arg(folder));
+    box.exec();
+}
+
+// The folder exists but the file cannot be made in it (a read-only folder, a full disk).
+void showFileError(const QString &file, const QString &reason)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Критическая ошибка"),
+                    QStringLiteral("Не удается создать файл базы данных:\n%1").arg(file), QMessageBox::Ok);
+    box.setInformativeText(QStringLiteral("Вероятнее всего у Вас нет разрешения на запись в каталог:\n%1\n"
+                                          "Обратитесь к администратору системы для решения этой проблемы.")
+                               .arg(QFileInfo(file).path()));
+    box.setDetailedText(QStringLiteral("Описание ошибки:\n\n %1").arg(reason));
     box.exec();
 }
 
@@ -83,7 +104,7 @@ bool createDatabaseFile(const QString &file, const SqlBatch &statements, const b
         QTemporaryFile temporary(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
         temporary.setAutoRemove(false);
         if (!temporary.open()) {
-            showFolderError(info.path());
+            showFileError(info.filePath(), temporary.errorString());
             return false;
         }
         building = temporary.fileName();
@@ -99,7 +120,13 @@ bool createDatabaseFile(const QString &file, const SqlBatch &statements, const b
         QFile::remove(building);
         return false;
     }
-    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+    // The temporary file is private to its owner; the database gets the mode of the file it
+    // replaces, or that of any file created here anew.
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    struct stat old;
+    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    ::chmod(QFile::encodeName(building).constData(), mode);
+    if (std::rename(QFile::encodeName(building).constData(), target.constData()) != 0) {
         QFile::remove(building);
         QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
                              QStringLiteral("Не удалось записать файл базы данных:\n%1.").arg(file), QMessageBox::Ok);

@@ -51,7 +51,7 @@ void writeConstants(const SqlBatch &statements)
     const QString building = target + QStringLiteral(".new");
     QFile::remove(building);
     const QString connection = settingsDbPath();
-    attachDatabase(connection, building);
+    attachDatabase(connection, building, MissingFile::Create);
     execSqlBatch(statements, connection); // a failure is shown; the editor then reports the missing table
     detachDatabase(connection, building);
     QFile::remove(target);

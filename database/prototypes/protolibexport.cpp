@@ -101,7 +101,7 @@ bool exportPrototypeLibrary(const QString &libraryName, const QString &file)
                       .arg(file, QStringLiteral("имя базы данных '%1' уже занято").arg(alias)));
         return false;
     }
-    attachDatabase(connection, part);
+    attachDatabase(connection, part, MissingFile::Create);
     if (!attachedFiles().contains(connection, part)) {
         QFile::remove(part);
         return false; // the attachment has shown its error

@@ -35,6 +35,8 @@ private slots:
     void detachAllCompactsMainAndFiles();
     void memoryDatabase();
     void killMidTransactionKeepsFileIntact();
+    void failedCommitIsReported();
+    void attachMissingFileCreatesNothing();
 };
 
 void TestConnections::cleanup()
@@ -160,6 +162,7 @@ void TestConnections::attachUsesAliasOnce()
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(brv::attachedFiles().values(main), QStringList{proto});
 
+    QVERIFY(SqliteFixture::create(twoDots, {QStringLiteral("CREATE TABLE T(x)")}));
     brv::attachDatabase(main, twoDots);
     QVERIFY(schemaNames(main).contains(QStringLiteral("archive")));
 
@@ -181,6 +184,7 @@ void TestConnections::attachQuotesAliasAndPath()
     const QString main = env.path(QStringLiteral("main.db"));
     const QString odd = env.path(QStringLiteral("it's \"odd\"/we'ird\"na;me.db"));
     QVERIFY(QDir().mkpath(QFileInfo(odd).absolutePath()));
+    QVERIFY(SqliteFixture::create(odd, {QStringLiteral("CREATE TABLE T(x)")}));
     QVERIFY(brv::openDatabase(main));
     BoxCatcher boxes;
     brv::attachDatabase(main, odd);
@@ -205,6 +209,7 @@ void TestConnections::attachSameBaseNameTwiceFails()
     const QString one = env.path(QStringLiteral("one/customers.db"));
     const QString two = env.path(QStringLiteral("two/customers.db"));
     QVERIFY(QDir().mkpath(env.path("one")) && QDir().mkpath(env.path("two")));
+    QVERIFY(SqliteFixture::create(one, {"CREATE TABLE T(x)"}) && SqliteFixture::create(two, {"CREATE TABLE T(x)"}));
     QVERIFY(brv::openDatabase(main));
     BoxCatcher boxes;
     brv::attachDatabase(main, one);
@@ -221,6 +226,7 @@ void TestConnections::detachAndDetachAll()
     const QString main = env.path(QStringLiteral("main.db"));
     const QString a = env.path(QStringLiteral("a.db"));
     const QString b = env.path(QStringLiteral("b.db"));
+    QVERIFY(SqliteFixture::create(a, {"CREATE TABLE T(x)"}) && SqliteFixture::create(b, {"CREATE TABLE T(x)"}));
     QVERIFY(brv::openDatabase(main));
     BoxCatcher boxes;
     brv::detachDatabase(main, a); // never attached: nothing happens
@@ -242,6 +248,7 @@ void TestConnections::detachAllStopsAtFailure()
     const QString a = env.path(QStringLiteral("a.db"));
     const QString b = env.path(QStringLiteral("b.db"));
     const QString c = env.path(QStringLiteral("c.db"));
+    QVERIFY(SqliteFixture::create(a, {"CREATE TABLE T(x)"}) && SqliteFixture::create(b, {"CREATE TABLE T(x)"}) && SqliteFixture::create(c, {"CREATE TABLE T(x)"}));
     QVERIFY(brv::openDatabase(main));
     brv::attachDatabase(main, a);
     brv::attachDatabase(main, b);
@@ -342,6 +349,74 @@ void TestConnections::killMidTransactionKeepsFileIntact()
     QCOMPARE(SqliteFixture::value(file, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(SqliteFixture::value(file, QStringLiteral("SELECT count(*) FROM T")).toInt(), 100);
     QCOMPARE(SqliteFixture::value(file, QStringLiteral("SELECT count(*) FROM T WHERE x = zeroblob(4000)")).toInt(), 100);
+}
+
+void TestConnections::failedCommitIsReported()
+{
+    brvtest::TestEnv env;
+    const QString file = env.path(QStringLiteral("customers.db"));
+    QVERIFY(SqliteFixture::create(file, {QStringLiteral("CREATE TABLE T(id INTEGER PRIMARY KEY, name TEXT)"),
+                                         QStringLiteral("INSERT INTO T VALUES(1, 'a')"),
+                                         QStringLiteral("INSERT INTO T VALUES(2, 'b')")}));
+    QVERIFY(brv::openDatabase(file));
+    {
+        // Do not wait the driver's five seconds for the other reader.
+        QSqlQuery q(QSqlDatabase::database(file, false));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 50")));
+    }
+
+    // A second connection on the same file, as a second program would hold it: a read
+    // cursor left open keeps its shared lock, so the writer's COMMIT cannot take the file.
+    const QString other = QStringLiteral("second-program");
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        reader.setDatabaseName(file);
+        QVERIFY(reader.open());
+        QSqlQuery cursor(reader);
+        QVERIFY(cursor.exec(QStringLiteral("SELECT id FROM T")) && cursor.next());
+
+        BoxCatcher boxes;
+        QVERIFY(!brv::execSqlBatch(brv::SqlBatch{{"INSERT INTO T VALUES(?, ?);", {3, QStringLiteral("c")}}}, file));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.boxes[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(boxes.boxes[0].text, QStringLiteral("Не смогли сохранить изменения в базе данных:"));
+        QVERIFY(boxes.boxes[0].detailed.contains(QStringLiteral("locked")));
+        cursor.finish();
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+
+    // Nothing was written, and the connection works on: the next batch is stored.
+    QCOMPARE(SqliteFixture::value(file, QStringLiteral("SELECT count(*) FROM T")).toInt(), 2);
+    BoxCatcher boxes;
+    QVERIFY(brv::execSqlBatch(brv::SqlBatch{{"INSERT INTO T VALUES(?, ?);", {3, QStringLiteral("c")}}}, file));
+    QCOMPARE(boxes.count(), 0);
+    brv::removeConnection(file);
+    QCOMPARE(SqliteFixture::value(file, QStringLiteral("SELECT count(*) FROM T")).toInt(), 3);
+}
+
+void TestConnections::attachMissingFileCreatesNothing()
+{
+    brvtest::TestEnv env;
+    const QString main = env.path(QStringLiteral("main.db"));
+    const QString missing = env.path(QStringLiteral("Проекты/customers.db"));
+    QVERIFY(QDir().mkpath(env.path(QStringLiteral("Проекты"))));
+    QVERIFY(brv::openDatabase(main));
+    BoxCatcher boxes;
+    brv::attachDatabase(main, missing);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Ошибка"));
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("Ошибка присоединения базы данных:\n%1.\nОписание ошибки:\nфайл не найден.")
+                                      .arg(missing));
+    QVERIFY(!QFileInfo::exists(missing));
+    QVERIFY(brv::attachedFiles().values(main).isEmpty());
+    QCOMPARE(schemaNames(main), QStringList{QStringLiteral("main")});
+
+    // A caller that builds a new database there asks for the file to be created.
+    brv::attachDatabase(main, missing, brv::MissingFile::Create);
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(QFileInfo::exists(missing));
+    QCOMPARE(brv::attachedFiles().values(main), QStringList{missing});
 }
 
 int main(int argc, char **argv)

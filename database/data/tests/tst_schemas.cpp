@@ -2,6 +2,7 @@
 #include "database/data/schemas.h"
 #include "database/data/settingsaccess.h"
 #include "database/data/tests/boxcatcher.h"
+#include "tests/support/permissions.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
@@ -9,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using brvtest::SqliteFixture;
 
@@ -29,6 +32,8 @@ private slots:
     void failedBatchKeepsOldFile();
     void refusesOpenOrAttachedFile();
     void folderErrors();
+    void readOnlyFolderNamesTheFile();
+    void fileModes();
     void closeAfterControlsConnection();
     void everyTableAsSpecified();
 
@@ -271,6 +276,50 @@ void TestSchemas::folderErrors()
     QCOMPARE(boxes.boxes[0].text, QStringLiteral("Не удается создать каталог для записи ."));
     QCOMPARE(boxes.boxes[0].informative, QStringLiteral("Работа приложения будет завершена."));
     QVERIFY(boxes.boxes[0].detailed.contains(env.path(QStringLiteral("plain/sub"))));
+}
+
+void TestSchemas::readOnlyFolderNamesTheFile()
+{
+    brvtest::TestEnv env;
+    const QString folder = env.path(QStringLiteral("Проекты"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    BoxCatcher boxes;
+    {
+        brvtest::PermissionsHonoured honoured;
+        QVERIFY(!brv::createOrdersDatabase(folder + QStringLiteral("/customers.db"), true));
+    }
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Критическая ошибка"));
+    // Not "cannot create the folder": the folder is there, the file is what failed.
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("Не удается создать файл базы данных:\n%1/customers.db").arg(folder));
+    QVERIFY(boxes.boxes[0].informative.contains(folder));
+    QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestSchemas::fileModes()
+{
+    brvtest::TestEnv env;
+    const mode_t saved = ::umask(002);
+    const QString fresh = env.path(QStringLiteral("fresh.db"));
+    const QString kept = env.path(QStringLiteral("kept.db"));
+    QVERIFY(brv::createGuideDatabase(fresh, true));
+    QVERIFY(SqliteFixture::create(kept, {QStringLiteral("CREATE TABLE Old(x)")}));
+    QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY(brv::createOrdersDatabase(kept, true));
+    ::umask(saved);
+
+    // The mode bits (what the "User" flags say depends on who runs the test).
+    const auto mode = [](const QString &file) {
+        return QFileInfo(file).permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    };
+    // A new file gets what the umask leaves of read and write for all, as any file made there.
+    const QFile::Permissions rw = QFile::ReadOwner | QFile::WriteOwner;
+    QCOMPARE(mode(fresh), rw | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther);
+    // A rewrite keeps the mode of the file it replaces.
+    QCOMPARE(mode(kept), rw | QFile::ReadGroup);
+    QVERIFY(SqliteFixture::tables(kept).contains(QStringLiteral("Customers")));
 }
 
 void TestSchemas::closeAfterControlsConnection()
