@@ -51,6 +51,11 @@ public:
     void setColumnModel(const int &column, QAbstractItemModel *model);
     // Cutting program: turns the texture name of a row into the file to show.
     static void setTexturePathResolver(const std::function<QString(const QString &)> &resolver);
+    // Cutting program: what a number column stores for a typed or pasted text, the one check
+    // of the cell editor and of a paste. Empty stays empty; a number is stored without its
+    // sign; other text is stored as 0. False (and nothing to store) when the number is above
+    // the column's maximum.
+    bool cuttingNumberText(int column, const QString &text, QString *stored) const;
 
     QHash<QModelIndex, QString> cellCaptions;
     QHash<int, QString> columnCaptions;
@@ -61,6 +66,9 @@ public:
     QHash<int, int> columnKinds;
     QHash<QModelIndex, int> cellKinds;
     QHash<int, QPointer<QAbstractItemModel>> columnModels;
+    // Cutting program: the largest number a column takes (sizes, trims, counts); the cell
+    // editor refuses more and says so.
+    QHash<int, int> columnMaximum;
 
     // The price guides name the column captions so.
     QHash<int, QString> &columnTexts = columnCaptions;

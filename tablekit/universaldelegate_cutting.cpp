@@ -8,7 +8,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QValidator>
 #include <QStyle>
+
+#include <limits>
 
 namespace {
 
@@ -32,11 +36,57 @@ QString siblingText(const QModelIndex &index, int column, int role)
     return index.sibling(index.row(), column).data(role).toString();
 }
 
+// A signed number, however long (a sign and digits only).
+bool plainNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    return number.match(text).hasMatch();
+}
+
+// The editor of a bounded number column refuses a keystroke that would go above the bound.
+class BoundValidator : public QValidator
+{
+public:
+    BoundValidator(int maximum, QObject *parent) : QValidator(parent), m_maximum(maximum) {}
+    State validate(QString &input, int &) const override
+    {
+        if (!plainNumber(input))
+            return Acceptable; // stored as 0, as before
+        bool ok = false;
+        const qlonglong value = input.toLongLong(&ok);
+        return ok && qAbs(value) <= m_maximum ? Acceptable : Invalid;
+    }
+
+private:
+    int m_maximum;
+};
+
 } // namespace
 
 void UniversalDelegate::setTexturePathResolver(const std::function<QString(const QString &)> &resolver)
 {
     texturePathResolver() = resolver;
+}
+
+bool UniversalDelegate::cuttingNumberText(int column, const QString &text, QString *stored) const
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        *stored = QString();
+        return true;
+    }
+    const auto maximum = columnMaximum.constFind(column);
+    if (plainNumber(trimmed)) {
+        bool ok = false;
+        const qlonglong value = qAbs(trimmed.toLongLong(&ok));
+        const qlonglong bound = maximum != columnMaximum.constEnd() ? maximum.value() : std::numeric_limits<int>::max();
+        if (!ok || value > bound)
+            return false;
+        *stored = QString::number(value);
+        return true;
+    }
+    *stored = QStringLiteral("0");
+    return true;
 }
 
 QWidget *UniversalDelegate::createCuttingEditor(QWidget *parent, const QModelIndex &index) const
@@ -46,6 +96,13 @@ QWidget *UniversalDelegate::createCuttingEditor(QWidget *parent, const QModelInd
         auto *edit = new QLineEdit(parent);
         edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
         edit->setText(index.data(Qt::EditRole).toString());
+        const auto maximum = columnMaximum.constFind(index.column());
+        if (kind == IntegerCell && maximum != columnMaximum.constEnd()) {
+            edit->setValidator(new BoundValidator(maximum.value(), edit));
+            const QString bound = QStringLiteral("Не больше %1").arg(maximum.value());
+            edit->setToolTip(bound);
+            edit->setPlaceholderText(QStringLiteral("0…%1").arg(maximum.value()));
+        }
         connect(edit, &QLineEdit::textChanged, this, &UniversalDelegate::valueChanged);
         return edit;
     }
@@ -69,9 +126,9 @@ void UniversalDelegate::setCuttingModelData(QWidget *editor, QAbstractItemModel 
         return;
     case IntegerCell:
         if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-            const QString text = edit->text();
-            model->setData(index, text.isEmpty() ? QString() : QString::number(qAbs(text.toInt(nullptr, 10))),
-                           Qt::EditRole);
+            QString stored;
+            if (cuttingNumberText(index.column(), edit->text(), &stored))
+                model->setData(index, stored, Qt::EditRole);
         }
         return;
     case ListCell:

@@ -7,6 +7,7 @@
 #include "cutting/ui/cuttingtabs.h"
 #include "cutting/ui/diagramviews.h"
 #include "cutting/ui/margindialog.h"
+#include "cutting/ui/summarydialogs.h"
 #include "database/data/connections.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
@@ -499,6 +500,9 @@ void MainWindow::setupTables(const QString &connection)
         delegate->columnKinds.insert(MaterialColumn, UniversalDelegate::ListCell);
         for (int column : {XColumn, YColumn, CountColumn})
             delegate->columnKinds.insert(column, UniversalDelegate::IntegerCell);
+        delegate->columnMaximum.insert(XColumn, cutting::kMaxCellSize);
+        delegate->columnMaximum.insert(YColumn, cutting::kMaxCellSize);
+        delegate->columnMaximum.insert(CountColumn, cutting::kMaxRowCount);
         delegate->columnKinds.insert(5, lastKind);
         delegate->setColumnModel(MaterialColumn, cutting::materialsModel());
         view->setItemDelegate(delegate);
@@ -508,6 +512,8 @@ void MainWindow::setupTables(const QString &connection)
            {TrimColumn, QStringLiteral("Подрез")}, {10, QStringLiteral("Описание")}},
           UniversalDelegate::TrimCell);
     listsModel->columnSet.insert(TrimColumn);
+    for (int i = 0; i < 4; ++i)
+        listsDelegate->columnMaximum.insert(LeftColumn + i, cutting::kMaxCellSize);   // as in the trim dialog
     appendListRow();
     listsView->setModel(listsModel);
     for (int column : {0, 6, 7, 8, 9})
@@ -633,19 +639,34 @@ void MainWindow::cutRows(QTableView *view, MyModel *model, const QString &nothin
         model->removeRow(rows.at(i));
 }
 
-void MainWindow::pasteRows(MyModel *model, void (MainWindow::*append)())
+// Pasted numbers go through the check of the cell editors: a value above its column's bound
+// is not stored, and the user is told which.
+void MainWindow::pasteRows(MyModel *model, const UniversalDelegate *delegate, void (MainWindow::*append)())
 {
     const QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
     if (text.isEmpty())
         return;
+    QStringList refused;
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         const int trailing = model->rowCount() - 1;
-        for (int i = fields.size() - 1; i >= 1; --i)
-            if (i < model->columnCount())
-                model->setData(model->index(trailing, i), fields.at(i), Qt::EditRole);
+        for (int i = fields.size() - 1; i >= 1; --i) {
+            if (i >= model->columnCount())
+                continue;
+            QString value = fields.at(i);
+            if (delegate->columnMaximum.contains(i) && !delegate->cuttingNumberText(i, fields.at(i), &value)) {
+                refused << QStringLiteral("строка %1: %2 (не больше %3)")
+                               .arg(trailing + 1)
+                               .arg(fields.at(i).trimmed())
+                               .arg(delegate->columnMaximum.value(i));
+                continue;
+            }
+            model->setData(model->index(trailing, i), value, Qt::EditRole);
+        }
         (this->*append)();
     }
+    if (!refused.isEmpty())
+        information(QStringLiteral("Значения больше допустимых не вставлены:\n") + refused.join(QLatin1Char('\n')));
 }
 
 void MainWindow::deleteRows(QTableView *view, MyModel *model, const QString &question, const QString &nothingSelected)
@@ -690,12 +711,12 @@ void MainWindow::cutParts()
 
 void MainWindow::insertLists()
 {
-    pasteRows(listsModel, &MainWindow::appendListRow);
+    pasteRows(listsModel, listsDelegate, &MainWindow::appendListRow);
 }
 
 void MainWindow::insertParts()
 {
-    pasteRows(partsModel, &MainWindow::appendPartRow);
+    pasteRows(partsModel, partsDelegate, &MainWindow::appendPartRow);
 }
 
 void MainWindow::deleteLists()
@@ -879,11 +900,21 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     const QStringList stock = stockTabCreated ? stockTab->pendingStatements() : QStringList();
     const QStringList materials = settingsTabCreated ? settingsTab->pendingStatements() : QStringList();
-    // A failed batch stores nothing: the window stays open with every edit, so that
-    // nothing typed is lost and the user can try again.
+    // A failed batch stores nothing (its box has said which statement failed and why). The
+    // user chooses: stay with every edit and try again, or leave without saving; a working
+    // database that cannot be written (a read-only file) must not keep the program open.
     if (!cutting::WorkDatabase::finish(tables, stock, settingsTabCreated, materials)) {
-        event->ignore();
-        return;
+        const auto answer = QMessageBox::question(
+            this, QStringLiteral("Выход"),
+            QStringLiteral("Не удалось записать листы, детали, остатки и настройки в рабочую базу данных:\n%1\n\n"
+                           "Выйти без сохранения? Изменения будут потеряны.")
+                .arg(cutting::workDatabaseName()),
+            QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer != QMessageBox::Discard) {
+            event->ignore();
+            return;
+        }
+        cutting::WorkDatabase::removeConnection(cutting::workDatabaseName());
     }
     if (!specFile.isNull())
         brv::removeConnection(specFile);
@@ -950,11 +981,21 @@ void MainWindow::help()
                              QMessageBox::Ok);
 }
 
-// Specification files, summaries, reports, printing, the about box and the hand-over to
+void MainWindow::getSquare()
+{
+    closeCellEditors();
+    (new SquareDialog(listsModel, partsModel))->exec();
+}
+
+void MainWindow::getPerimeter()
+{
+    closeCellEditors();
+    (new PerimDialog(partsModel))->exec();
+}
+
+// Specification files, reports, printing, the about box and the hand-over to
 // a cutting centre are built with their own dialogs; until then these do nothing.
 void MainWindow::about() {}
-void MainWindow::getSquare() { closeCellEditors(); }
-void MainWindow::getPerimeter() { closeCellEditors(); }
 void MainWindow::senttocut() {}
 void MainWindow::printReport() {}
 void MainWindow::printCuttingByDefAction() {}

@@ -144,7 +144,7 @@ private:
     QList<int> wholeSelectedRows(QTableView *view, int lastRow) const;
     bool copyRows(QTableView *view, MyModel *model, const QString &nothingSelected, QList<int> *copied);
     void cutRows(QTableView *view, MyModel *model, const QString &nothingSelected);
-    void pasteRows(MyModel *model, void (MainWindow::*append)());
+    void pasteRows(MyModel *model, const UniversalDelegate *delegate, void (MainWindow::*append)());
     void deleteRows(QTableView *view, MyModel *model, const QString &question, const QString &nothingSelected);
     void setColumnOfSelected(QTableView *view, MyModel *model, int column, const QVariant &value,
                              const QString &nothingSelected);

@@ -4,12 +4,14 @@
 #include "cutting/ui/cuttingtabs.h"
 #include "database/data/connections.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/permissions.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -47,6 +49,8 @@ private slots:
     void integerCells();
     void copyGivesRowText();
     void pasteAddsRows();
+    void pastedValuesAreChecked();
+    void countsAreBounded();
     void cutAndDelete();
     void nothingSelectedMessages_data();
     void nothingSelectedMessages();
@@ -57,7 +61,9 @@ private slots:
     void specificationQuestionAtClose();
     void materialRemovalKeepsRowMaterials();
     void unopenableWorkDatabase();
+    void readOnlyWorkDatabaseCanBeLeft();
     void helpProgramMissing();
+    void areaAndPerimeterSummaries();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -244,6 +250,62 @@ void TestCuttingMainWindow::pasteAddsRows()
     QApplication::clipboard()->setText(QString());
     w.findChild<QAction *>("actionInsertLists")->trigger();
     QCOMPARE(w.listsModel->rowCount(), 4);
+}
+
+void TestCuttingMainWindow::pastedValuesAreChecked()
+{
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+    // Signs go as in a cell editor, text is 0, and a count beyond what a job holds is refused.
+    QApplication::clipboard()->setText(QStringLiteral("1\t0\t2800\t2070\t1\t\t-500\t10\tab\t10\tлист\n"
+                                                      "2\t0\t-1000\t500\t100000000\n"));
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        w.findChild<QAction *>("actionInsertLists")->trigger();
+        QCOMPARE(answers.texts(), QStringList({"Значения больше допустимых не вставлены:\n"
+                                               "строка 2: 100000000 (не больше 10000)"}));
+    }
+    QCOMPARE(cell(w.listsModel, 0, 6), QStringLiteral("500"));
+    QCOMPARE(cell(w.listsModel, 0, 8), QStringLiteral("0"));
+    QCOMPARE(cell(w.listsModel, 1, 2), QStringLiteral("1000"));
+    QCOMPARE(cell(w.listsModel, 1, 4), QString());
+
+    QApplication::clipboard()->setText(QStringLiteral("1\t0\t3000\t-400\t99999999999999999999\t1\tдеталь"));
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        w.findChild<QAction *>("actionInsertParts")->trigger();
+        QCOMPARE(answers.count(), 1);
+    }
+    QCOMPARE(cell(w.partsModel, 0, 3), QStringLiteral("400"));
+    QCOMPARE(cell(w.partsModel, 0, 4), QString());
+
+    QVERIFY(w.close());
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT Left, Rigth, Top, Bottom FROM Lists ORDER BY Nmb;"),
+             QStringList({"500|10|0|10", "|||", "|||"})); // the final newline makes an empty row too
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT X, Y, Cnt FROM Parts;"), QStringList({"3000|400|"}));
+}
+
+void TestCuttingMainWindow::countsAreBounded()
+{
+    m_window = openWindow(*m_env, {sheetRow});
+    MainWindow &w = *m_window;
+    QLineEdit *editor = typeInto(w.listsView, 0, 4, QString());
+    QVERIFY(editor);
+    QCOMPARE(editor->toolTip(), QStringLiteral("Не больше 10000"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("100000000"));
+    QCOMPARE(editor->text(), QStringLiteral("10000"));
+    commit(editor);
+    QCOMPARE(cell(w.listsModel, 0, 4), QStringLiteral("10000"));
+
+    QLineEdit *size = typeInto(w.partsView, 0, 2, QString());
+    QVERIFY(size);
+    QCOMPARE(size->toolTip(), QStringLiteral("Не больше 99999"));
+    QTest::keyClicks(size, QStringLiteral("1234567"));
+    QCOMPARE(size->text(), QStringLiteral("12345"));
+    commit(size);
 }
 
 void TestCuttingMainWindow::cutAndDelete()
@@ -442,9 +504,11 @@ void TestCuttingMainWindow::failedCloseKeepsWindowAndEdits()
     enterValue(w.partsView, 0, 2, "300");
     {
         DialogAnswerer answers;
-        answers.button(QMessageBox::Ok);
+        answers.button(QMessageBox::Ok).button(QMessageBox::Cancel);
         QVERIFY(!w.close());
-        QCOMPARE(answers.texts(), QStringList({"Не смогли выполнить SQL запрос:"}));
+        QCOMPARE(answers.texts().value(0), QStringLiteral("Не смогли выполнить SQL запрос:"));
+        QCOMPARE(answers.titles().value(1), QStringLiteral("Выход"));
+        QCOMPARE(answers.count(), 2);
     }
     QVERIFY(w.isVisible());
     QCOMPARE(cell(w.listsModel, 0, 2), QStringLiteral("1500"));
@@ -529,6 +593,108 @@ void TestCuttingMainWindow::unopenableWorkDatabase()
     const int shown = answers.count();
     QVERIFY(m_window->close());
     QCOMPARE(answers.count(), shown);
+}
+
+void TestCuttingMainWindow::readOnlyWorkDatabaseCanBeLeft()
+{
+    QVERIFY(SqliteFixture::create(workDb(*m_env), cutting::workTableStatements() + QStringList{sheetRow}));
+    QVERIFY(QFile::setPermissions(workDb(*m_env), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = [this] {
+        QFile file(workDb(*m_env));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    brvtest::PermissionsHonoured honoured;
+    {
+        DialogAnswerer answers;
+        m_window = openWindow(*m_env);
+        QCOMPARE(answers.count(), 0);
+    }
+    MainWindow &w = *m_window;
+    enterValue(w.listsView, 0, 2, "1500");
+
+    // Exit says what could not be written and offers to stay ...
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok).button(QMessageBox::Cancel);
+        QVERIFY(!w.close());
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.titles().at(0), QStringLiteral("Ошибка"));
+        QCOMPARE(answers.texts().at(1), QStringLiteral("Не удалось записать листы, детали, остатки и настройки в рабочую базу данных:\n%1\n\n"
+                                                       "Выйти без сохранения? Изменения будут потеряны.")
+                                            .arg(workDb(*m_env)));
+    }
+    QVERIFY(w.isVisible());
+    QCOMPARE(cell(w.listsModel, 0, 2), QStringLiteral("1500"));
+
+    // ... or to leave without saving: the program can always be quit.
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok).button(QMessageBox::Discard);
+        w.findChild<QAction *>("m_Quit")->trigger();
+        QCOMPARE(answers.count(), 2);
+    }
+    QVERIFY(!w.isVisible());
+    QVERIFY(!QSqlDatabase::contains(workDb(*m_env)));
+    QFile file(workDb(*m_env));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+// Runs `act` on the modal dialog once it is shown, from the dialog's own event loop.
+static void onModal(const std::function<void(QDialog *)> &act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+        dialog->accept();
+    });
+    timer->start();
+}
+
+static QStringList tableRows(const QTableView *view)
+{
+    QStringList rows;
+    const QAbstractItemModel *model = view->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->index(r, c).data(Qt::DisplayRole).toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+
+void TestCuttingMainWindow::areaAndPerimeterSummaries()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Lists(Nmb,Material,X,Y,Cnt) VALUES(1,0,2800,2070,3);",
+                                   "INSERT INTO Parts VALUES(1,0,600,400,2,0,'a');",
+                                   "INSERT INTO Parts VALUES(2,1,1000,500,1,0,'b');"});
+    MainWindow &w = *m_window;
+    QStringList seen;
+    onModal([&seen](QDialog *dialog) {
+        seen << dialog->windowTitle() << dialog->findChild<QLabel *>("fullL")->text()
+             << dialog->findChild<QLabel *>("fullP")->text();
+        seen += tableRows(dialog->findChild<QTableView *>("squareView"));
+    });
+    w.findChild<QToolButton *>("getSquare")->click();
+    QCOMPARE(seen, QStringList({"Суммы площадей", "17.39", "0.98", "0|17.388|0.48", "1|0|0.5"}));
+    QVERIFY(!QSqlDatabase::contains(brv::memoryConnectionName()));
+
+    seen.clear();
+    onModal([&seen](QDialog *dialog) {
+        seen << dialog->windowTitle() << dialog->findChild<QLabel *>("fullP")->text();
+        seen += tableRows(dialog->findChild<QTableView *>("perimView"));
+    });
+    w.findChild<QToolButton *>("getPerimeter")->click();
+    QCOMPARE(seen, QStringList({"Периметры деталей", "7", "0|4", "1|3"}));
+    QVERIFY(!QSqlDatabase::contains(brv::memoryConnectionName()));
 }
 
 void TestCuttingMainWindow::helpProgramMissing()
