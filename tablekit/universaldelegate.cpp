@@ -26,6 +26,11 @@ void fillCombo(QComboBox *combo, const QList<IdName> &items)
         combo->addItem(item.name);
 }
 
+QString emptyListText()
+{
+    return QStringLiteral("Список пуст: сначала заполните справочник");
+}
+
 QString nameForId(const QList<IdName> &items, int id, bool *found)
 {
     for (const IdName &item : items) {
@@ -267,7 +272,16 @@ QWidget *UniversalDelegate::createEditor(QWidget *parent, const QStyleOptionView
     case 9: {
         auto *combo = new QComboBox(parent);
         combo->setEditable(kind == 9);
-        fillCombo(combo, itemsOf(index));
+        const QList<IdName> items = itemsOf(index);
+        fillCombo(combo, items);
+        if (kind == 3 && items.isEmpty()) {
+            // Nothing can be chosen and nothing typed is taken: the editor says so, and the
+            // cell keeps its value.
+            combo->addItem(emptyListText());
+            combo->setItemData(0, 0, Qt::UserRole - 1); // not selectable
+            combo->setToolTip(emptyListText());
+            return combo;
+        }
         const int position = idsOf(index).indexOf(value.toInt());
         if (kind == 3) {
             combo->setCurrentIndex(position);
@@ -375,9 +389,8 @@ void UniversalDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         }
         return;
     case 9:
+        // The typed text is kept even when the list offers nothing (an empty guide).
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            if (combo->count() == 0)
-                return;
             QString text = combo->currentText();
             for (const IdName &item : itemsOf(index)) {
                 if (item.name == text) {

@@ -2,6 +2,7 @@
 #include "tablekit/universaldelegate.h"
 #include "tests/support/tablesteps.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -85,6 +86,9 @@ private slots:
     void choiceWidth();
     void leftRightKeysMoveBetweenCells();
     void cuttingKinds();
+    void numberEditorsTakeWhatIsTyped_data();
+    void numberEditorsTakeWhatIsTyped();
+    void emptyChoiceListSaysSo();
 };
 
 void TestDelegate::lineEditWriteBack_data()
@@ -156,11 +160,11 @@ void TestDelegate::comboKinds()
     QCOMPARE(t.get(0, 2).toString(), QStringLiteral("другое"));
     QVERIFY(t.render(0, 2) != named);
 
-    // Kind 9 without items writes nothing.
+    // Kind 9 without items (an empty guide) keeps the typed text.
     t.delegate->columnItems.remove(2);
     t.delegate->columnItemIds.remove(2);
     t.edit<QComboBox>(0, 2, [](QComboBox *c) { c->setEditText(QStringLiteral("zzz")); });
-    QCOMPARE(t.get(0, 2).toString(), QStringLiteral("другое"));
+    QCOMPARE(t.get(0, 2).toString(), QStringLiteral("zzz"));
 }
 
 void TestDelegate::spinAndDateKinds()
@@ -385,6 +389,58 @@ void TestDelegate::cuttingKinds()
     // Kinds beyond 6 paint nothing, not even the selection.
     t.delegate->columnKinds[4] = 7;
     QVERIFY(Table::blank(t.render(0, 4, true)));
+}
+
+void TestDelegate::numberEditorsTakeWhatIsTyped_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("price, 2 decimals") << 4 << "450.00";
+    QTest::newRow("price, 4 decimals") << 5 << "450.0000";
+    QTest::newRow("real number") << 6 << "450";
+    QTest::newRow("integer") << 7 << "450";
+}
+
+// A double click on a number opens its editor with the whole value selected: what is
+// typed replaces it, whatever the click hit.
+void TestDelegate::numberEditorsTakeWhatIsTyped()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, stored);
+    Table t;
+    t.view.setEditTriggers(QAbstractItemView::AllEditTriggers);
+    t.view.setColumnWidth(1, 70);
+    t.delegate->columnKinds[1] = kind;
+    t.set(0, 1, QStringLiteral("4500"));
+    QVERIFY(QTest::qWaitForWindowExposed(&t.view));
+    const QRect cellRect = t.view.visualRect(t.model.index(0, 1));
+    for (const QPoint &at : {cellRect.center(), cellRect.topLeft() + QPoint(6, cellRect.height() / 2),
+                             cellRect.topRight() + QPoint(-6, cellRect.height() / 2)}) {
+        t.set(0, 1, QStringLiteral("4500"));
+        t.view.setCurrentIndex(t.model.index(1, 0));
+        QTest::mouseDClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("450"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(t.get(0, 1).toString(), stored);
+    }
+}
+
+// A choice whose list is empty: the editor says why nothing can be chosen, and the cell
+// keeps its value.
+void TestDelegate::emptyChoiceListSaysSo()
+{
+    Table t;
+    t.delegate->columnKinds[2] = 3;
+    t.set(0, 2, 7);
+    t.edit<QComboBox>(0, 2, [](QComboBox *c) {
+        QCOMPARE(c->count(), 1);
+        QCOMPARE(c->itemText(0), QStringLiteral("Список пуст: сначала заполните справочник"));
+        QTest::keyClicks(c, QStringLiteral("LDSP"));
+    });
+    QCOMPARE(t.get(0, 2).toInt(), 7);
 }
 
 QTEST_MAIN(TestDelegate)
