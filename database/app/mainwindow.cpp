@@ -723,7 +723,14 @@ void MainWindow::selectFileForNewDatabase(NewFileKind kind)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString file = dialog.selectedFiles().first() + QStringLiteral(".db");
+    QString chosen = dialog.selectedFiles().first();
+    // The dialog reads a name in double quotes as a list of names and keeps one part of it:
+    // the name is taken as typed instead.
+    if (const auto *typed = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+        if (typed->text().contains(QLatin1Char('"')))
+            chosen = dialog.directory().absoluteFilePath(typed->text());
+    }
+    const QString file = chosen + QStringLiteral(".db");
     // A new database replaces the file of that name: never one the program is working on.
     if (brv::isDatabaseFileInUse(file)) {
         QMessageBox::warning(this, QStringLiteral("Ошибка"),

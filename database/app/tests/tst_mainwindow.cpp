@@ -549,9 +549,13 @@ void TestMainWindow::newDatabaseFileGetsDbAppended_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("created");
     QTest::addColumn<QString>("table"); // one table of the new database's schema
-    QTest::newRow("settings") << 16 << "fresh" << "fresh.db" << "CurrentPath";
-    QTest::newRow("guide, a second .db") << 17 << "guide.db" << "guide.db.db" << "RoomInfo";
-    QTest::newRow("orders") << 18 << "orders2" << "orders2.db" << "Operators";
+    QTest::addColumn<QString>("notCreated");
+    QTest::newRow("settings") << 16 << "fresh" << "fresh.db" << "CurrentPath" << "";
+    QTest::newRow("guide, a second .db") << 17 << "guide.db" << "guide.db.db" << "RoomInfo" << "";
+    QTest::newRow("orders") << 18 << "orders2" << "orders2.db" << "Operators" << "";
+    // The file dialog would read the quoted part as a name of its own.
+    QTest::newRow("quoted name") << 18 << "заказы \"2026\" год" << "заказы \"2026\" год.db" << "Operators"
+                                 << "2026.db";
 }
 
 void TestMainWindow::newDatabaseFileGetsDbAppended()
@@ -560,6 +564,7 @@ void TestMainWindow::newDatabaseFileGetsDbAppended()
     QFETCH(QString, chosen);
     QFETCH(QString, created);
     QFETCH(QString, table);
+    QFETCH(QString, notCreated);
     QVERIFY(m_db.write(*m_env));
     MainWindow window(m_db.settings, false, false);
     window.show();
@@ -569,6 +574,8 @@ void TestMainWindow::newDatabaseFileGetsDbAppended()
     QTest::mouseClick(link(window, number), Qt::LeftButton);
     QCOMPARE(answers.count(), 1);
     QVERIFY(SqliteFixture::tables(m_env->path(created)).contains(table));
+    if (!notCreated.isEmpty())
+        QVERIFY(!QFileInfo::exists(m_env->path(notCreated)));
     // The new file is not used by the running program.
     QCOMPARE(brvtest::schemaNames(m_db.settings), (QStringList{"main", "prototypes", "customers"}));
     QVERIFY(!brv::openedConnections().contains(m_env->path(created)));
