@@ -48,6 +48,7 @@ struct DialogCall
     uchar style = 0;       // out: surface style
     bool quiet = false;
     bool flag = true;      // out: constructors that clear it have nothing to show
+    std::function<void()> changed; // in: told when a non-modal window changed a shared setting
 };
 using DialogFunction = std::function<int(DialogCall &call)>;
 

@@ -3,9 +3,15 @@
 #include "editor/core/builderregistry.h"
 #include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/objecteditdialog.h"
+#include "editor/dialogs/renderdialogs.h"
+#include "editor/dialogs/rotatedialog.h"
+#include "editor/dialogs/viewdialogs.h"
+#include "editor/script/measurecommand.h"
 
 void registerEditDialogs()
 {
+    // The pictures of the dialogs live in this static library.
+    Q_INIT_RESOURCE(dialogs);
     builders::registerDialog(QStringLiteral("ObjectEditWDialog"), [](DialogCall &call) {
         return openObjectEditDialog(call.root) ? 1 : 0;
     });
@@ -19,4 +25,13 @@ void registerEditDialogs()
         call.values = {double(chosen.red()), double(chosen.green()), double(chosen.blue())};
         return result;
     });
+    builders::registerDialog(QStringLiteral("centreOfNamedObjects"), [](DialogCall &call) {
+        return centreOfNamedObjects(call.names, call.values, call.root) ? 1 : 0;
+    });
+    builders::registerDialog(QStringLiteral("RotateDialog"), [](DialogCall &call) {
+        auto *dialog = new RotateDialog(&call.values);
+        return dialog->exec();
+    });
+    registerViewDialogs();
+    registerRenderDialogs();
 }

@@ -181,3 +181,31 @@ QString MeasureCommand::intersectionPoints(const QString &name1, const QString &
         appendPoint(points, distance.PointOnShape1(i));
     return QString();
 }
+
+bool centreOfNamedObjects(const QStringList &names, QVector<double> &centre, const TDF_Label &root)
+{
+    Bnd_Box box;
+    int taken = 0;
+    for (TDF_ChildIterator it(root); it.More() && taken < names.size(); it.Next()) {
+        const TDF_Label child = it.Value();
+        if (!isObjectLabel(child) || !names.contains(objectName(child)))
+            continue;
+        if (!isGroupObject(child) && isTopLevelObject(child)) {
+            const TopoDS_Shape shape = objectShape(child);
+            if (shape.IsNull())
+                continue;
+            BRepBndLib::Add(shape, box, Standard_True);
+        } else {
+            const TopoDS_Shape group = groupCompound(topLevelObjectLabel(child));
+            if (!group.IsNull())
+                BRepBndLib::Add(group, box, Standard_True);
+        }
+        ++taken;
+    }
+    if (taken == 0 || box.IsVoid())
+        return false;
+    double xmin, ymin, zmin, xmax, ymax, zmax;
+    box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+    centre << (xmin + xmax) / 2 << (ymin + ymax) / 2 << (zmin + zmax) / 2;
+    return true;
+}

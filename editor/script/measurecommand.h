@@ -5,6 +5,8 @@
 
 #include <QScriptValue>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <TDF_Label.hxx>
 
@@ -23,3 +25,8 @@ public:
     QString intersectionPoints(const QString &name1, const QString &name2, const TDF_Label &root,
                                QScriptValue &points, bool &failed);
 };
+
+// Appends to centre the middle of the joint bounding box of the objects named in names
+// (a member of a group stands for its whole top-level group); true when at least one
+// object was taken, otherwise centre is left as it was.
+bool centreOfNamedObjects(const QStringList &names, QVector<double> &centre, const TDF_Label &root);

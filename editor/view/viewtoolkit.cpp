@@ -129,3 +129,13 @@ Quantity_Color alternateSelectionColour(int which)
 }
 
 } // namespace viewtoolkit
+
+namespace viewtoolkit {
+
+brvgl::RenderParams *renderParams(const Handle(V3d_View) &view)
+{
+    brvgl::GlView *glView = view.IsNull() ? nullptr : brvgl::GlView::of(view);
+    return glView ? &glView->changeRenderParams() : nullptr;
+}
+
+} // namespace viewtoolkit

@@ -47,3 +47,15 @@ void setFastRayTracing(const Handle(V3d_View) &view, bool fast);
 Quantity_Color alternateSelectionColour(int which);
 
 } // namespace viewtoolkit
+
+namespace brvgl {
+struct RenderParams;
+}
+
+namespace viewtoolkit {
+
+// The ray-tracing parameters of a view drawn by our driver, edited in place; null for
+// other views.
+brvgl::RenderParams *renderParams(const Handle(V3d_View) &view);
+
+} // namespace viewtoolkit
