@@ -33,20 +33,7 @@ FixedRowsDialog::~FixedRowsDialog()
 
 QVBoxLayout *FixedRowsDialog::buildStandardLayout()
 {
-    auto *vertical = new QVBoxLayout(this);
-    vertical->setObjectName(QStringLiteral("verticalLayout"));
-    m_view = new QTableView(this);
-    m_view->setObjectName(QStringLiteral("tableView"));
-    vertical->addWidget(m_view);
-    auto *horizontal = new QHBoxLayout();
-    horizontal->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontal->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_close = new QPushButton(QStringLiteral("Закрыть"), this);
-    m_close->setObjectName(QStringLiteral("Close"));
-    horizontal->addWidget(m_close);
-    vertical->addLayout(horizontal);
-    ReferenceTableDialog::styleTableView(m_view);
-    return vertical;
+    return ReferenceTableDialog::buildTableLayout(this, &m_view, &m_close);
 }
 
 void FixedRowsDialog::setupTable(const Spec &spec, const QString &saveQuestion)

@@ -47,21 +47,27 @@ QAction *ReferenceTableDialog::createDeleteAction(QObject *parent)
     return action;
 }
 
-void ReferenceTableDialog::buildStandardLayout()
+QVBoxLayout *ReferenceTableDialog::buildTableLayout(QDialog *dialog, QTableView **view, QPushButton **closeButton)
 {
-    auto *vertical = new QVBoxLayout(this);
+    auto *vertical = new QVBoxLayout(dialog);
     vertical->setObjectName(QStringLiteral("verticalLayout"));
-    m_view = new QTableView(this);
-    m_view->setObjectName(QStringLiteral("tableView"));
-    vertical->addWidget(m_view);
+    *view = new QTableView(dialog);
+    (*view)->setObjectName(QStringLiteral("tableView"));
+    vertical->addWidget(*view);
     auto *horizontal = new QHBoxLayout();
     horizontal->setObjectName(QStringLiteral("horizontalLayout"));
     horizontal->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
-    m_closeButton->setObjectName(QStringLiteral("Close"));
-    horizontal->addWidget(m_closeButton);
+    *closeButton = new QPushButton(QStringLiteral("Закрыть"), dialog);
+    (*closeButton)->setObjectName(QStringLiteral("Close"));
+    horizontal->addWidget(*closeButton);
     vertical->addLayout(horizontal);
-    styleTableView(m_view);
+    styleTableView(*view);
+    return vertical;
+}
+
+void ReferenceTableDialog::buildStandardLayout()
+{
+    buildTableLayout(this, &m_view, &m_closeButton);
     m_deleteAction = createDeleteAction(this);
 }
 

@@ -6,6 +6,7 @@
 class QAction;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace brv {
 
@@ -28,6 +29,9 @@ public:
     // The look and editing of every reference table view.
     static void styleTableView(QTableView *view);
     static QAction *createDeleteAction(QObject *parent);
+    // The standard layout of a table dialog: the view "tableView" above a row with a spacer
+    // and the button "Закрыть" ("Close"); returns the dialog's vertical layout.
+    static QVBoxLayout *buildTableLayout(QDialog *dialog, QTableView **view, QPushButton **closeButton);
 
 public slots:
     void deleteRow();

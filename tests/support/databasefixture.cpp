@@ -67,7 +67,17 @@ QString DatabaseFixture::projectsFolder() const
 
 bool DatabaseFixture::exec(const QStringList &statements) const
 {
-    QSqlQuery query(QSqlDatabase::database(m_settings));
+    return execOn(m_settings, statements);
+}
+
+QStringList DatabaseFixture::rows(const QString &sql) const
+{
+    return rowsOn(m_settings, sql);
+}
+
+bool execOn(const QString &connection, const QStringList &statements)
+{
+    QSqlQuery query(QSqlDatabase::database(connection));
     for (const QString &sql : statements) {
         if (!query.exec(sql)) {
             qWarning() << sql << query.lastError().text();
@@ -77,10 +87,10 @@ bool DatabaseFixture::exec(const QStringList &statements) const
     return true;
 }
 
-QStringList DatabaseFixture::rows(const QString &sql) const
+QStringList rowsOn(const QString &connection, const QString &sql)
 {
     QStringList result;
-    QSqlQuery query(QSqlDatabase::database(m_settings));
+    QSqlQuery query(QSqlDatabase::database(connection));
     if (!query.exec(sql)) {
         qWarning() << sql << query.lastError().text();
         return result;

@@ -43,6 +43,10 @@ private:
     bool m_valid = false;
 };
 
+// Statements and queries on a named connection, as DatabaseFixture::exec and rows run them.
+bool execOn(const QString &connection, const QStringList &statements);
+QStringList rowsOn(const QString &connection, const QString &sql);
+
 // The schemas of a connection: "main" and the aliases of its attached databases.
 QStringList schemaNames(const QString &connection);
 

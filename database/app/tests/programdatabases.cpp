@@ -6,14 +6,11 @@
 #include "database/data/ordersaccess.h"
 #include "database/data/schemas.h"
 #include "database/data/settingsaccess.h"
+#include "tests/support/databasefixture.h"
 #include "tests/support/sqlitefixture.h"
 
 #include <QDir>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QtDebug>
 
 using brvtest::SqliteFixture;
 
@@ -69,31 +66,12 @@ bool ProgramDatabases::writeEditorSettings() const
 
 bool ProgramDatabases::exec(const QStringList &statements) const
 {
-    QSqlQuery query(QSqlDatabase::database(m_settings));
-    for (const QString &sql : statements) {
-        if (!query.exec(sql)) {
-            qWarning() << sql << query.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return brvtest::execOn(m_settings, statements);
 }
 
 QStringList ProgramDatabases::rows(const QString &sql) const
 {
-    QStringList result;
-    QSqlQuery query(QSqlDatabase::database(m_settings));
-    if (!query.exec(sql)) {
-        qWarning() << sql << query.lastError().text();
-        return result;
-    }
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << query.value(i).toString();
-        result << values.join(QLatin1Char('|'));
-    }
-    return result;
+    return brvtest::rowsOn(m_settings, sql);
 }
 
 QString ProgramDatabases::value(const QString &sql) const
