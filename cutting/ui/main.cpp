@@ -1,10 +1,9 @@
-#include "common/appfolder.h"
+#include "common/translations.h"
 #include "cutting/ui/mainwindow.h"
 #include "cutting/ui/smalliconstyle.h"
 #include "database/data/program.h"
 
 #include <QApplication>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -17,9 +16,7 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    QTranslator translator;
-    if (translator.load(brv::applicationFile(QStringLiteral("src/messages/Ru_ru.qm"))))
-        app.installTranslator(&translator);
+    brv::installTranslations(app);
     MainWindow window(arguments);
     window.show();
     return app.exec();

@@ -1,11 +1,10 @@
-#include "common/appfolder.h"
+#include "common/translations.h"
 #include "database/app/commandline.h"
 #include "database/app/mainwindow.h"
 #include "database/app/programforms.h"
 #include "database/data/program.h"
 
 #include <QApplication>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -14,9 +13,7 @@ int main(int argc, char *argv[])
     brv::registerProgramForms();
     const brv::StartOptions options = brv::parseCommandLine(app.arguments().mid(1));
 
-    QTranslator translator;
-    translator.load(brv::applicationFile(QStringLiteral("src/messages/Ru_ru.qm"))); // a missing file is ignored
-    app.installTranslator(&translator);
+    brv::installTranslations(app);
 
     MainWindow window(options.settingsFile, options.newOrder, options.ordersList);
     if (!window.isEnabled())

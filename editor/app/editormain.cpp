@@ -4,9 +4,7 @@
 #include "editor/app/mainwindow.h"
 #include "editor/app/splash.h"
 
-#include "common/appfolder.h"
-
-#include <QTranslator>
+#include "common/translations.h"
 
 int brelvikMain(int argc, char **argv)
 {
@@ -22,9 +20,7 @@ int brelvikMain(int argc, char **argv)
 
     int result = 0;
     {
-        QTranslator translator;
-        translator.load(brv::applicationFile(QStringLiteral("src/messages/Ru_ru.qm")));
-        QCoreApplication::installTranslator(&translator);
+        brv::installTranslations(application);
 
         auto *window = new MainWindow();
         startSplash->finish(window);
@@ -43,7 +39,6 @@ int brelvikMain(int argc, char **argv)
         // A macro that called quit() has disabled the window: the batch run ends here.
         if (window->isEnabled())
             result = application.exec();
-        QCoreApplication::removeTranslator(&translator);
     }
     return result;
 }

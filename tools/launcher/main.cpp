@@ -1,10 +1,12 @@
 #include "tools/launcher/launcherwindow.h"
+#include "common/translations.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    brv::installTranslations(app);
     launcher::MainWindow window;
     window.show();
     return app.exec();

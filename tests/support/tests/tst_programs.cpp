@@ -36,6 +36,14 @@ private slots:
         if (ended)
             qWarning() << process.readAllStandardError();
         QVERIFY2(!ended, "the program ended on its own");
+        // Qt's own Russian texts of its standard buttons and boxes are loaded (a translation
+        // file is mapped into the program's memory).
+        const QString maps = QStringLiteral("/proc/%1/maps").arg(process.processId());
+        const auto mapped = [&maps] {
+            QFile file(maps);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("/qtbase_ru.qm");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(), 10000);
         process.kill();
         process.waitForFinished();
     }
