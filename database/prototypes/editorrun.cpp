@@ -8,11 +8,19 @@
 #include "database/prototypes/itemcalculator.h"
 #include "database/prototypes/protolibexport.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace brv {
 
@@ -63,7 +71,33 @@ SqlStatement constantRow(qlonglong setId, const QString &name, const QString &va
     return SqlStatement(QStringLiteral("INSERT INTO tmp.TempConstants (VARSETID,VARNAME,VARVALUE) VALUES(?,?,?);"), {setId, name, value});
 }
 
-// Runs the editor on the macro and waits for its end, however long it takes.
+// Shown while this program waits for the editor: the windows behind it keep painting, and
+// it holds other input back so that nothing starts over the run that waits. There is
+// nothing to cancel (the editor is never killed: it may be showing the user its own
+// boxes), so Escape and the window's close button leave it in place.
+class EditorBusyNote : public QDialog
+{
+public:
+    EditorBusyNote()
+    {
+        setObjectName(QStringLiteral("EditorBusyNote"));
+        setWindowTitle(QStringLiteral("Графический редактор"));
+        setWindowModality(Qt::ApplicationModal);
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Работает Графический редактор.\nДождитесь окончания его работы.")));
+        auto *bar = new QProgressBar;
+        bar->setRange(0, 0);
+        layout->addWidget(bar);
+    }
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
+// Runs the editor on the macro and waits for its end, however long it takes, with this
+// program's event loop running; the note shows after a moment, so short runs do not flash it.
 void runEditorAndWait()
 {
     QProcess editor;
@@ -71,7 +105,15 @@ void runEditorAndWait()
         warn(QString::fromUtf8(kEditorFailed));
         return;
     }
-    editor.waitForFinished(-1);
+    if (editor.state() != QProcess::NotRunning) {
+        QEventLoop loop;
+        QObject::connect(&editor, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
+        EditorBusyNote note;
+        QTimer::singleShot(400, &note, [&note]() { note.show(); });
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        loop.exec();
+        QApplication::restoreOverrideCursor();
+    }
     if (editor.exitStatus() != QProcess::NormalExit || editor.exitCode() != 0)
         warn(QString::fromUtf8(kEditorFailed));
 }

@@ -8,6 +8,8 @@ class ItemCalculator;
 
 // Hand-over to the 3D editor: a constants database tmp.db and a macro tmp.smac in the
 // system's temporary folder, and a start of the editor with the macro as its argument.
+// The batches wait for the editor with the event loop running behind a modal note, so
+// the windows keep painting; an editor that fails or crashes is reported when it ends.
 
 // Draws the listed order items with their prototypes' drawing macros and waits for the
 // editor's end.

@@ -5,6 +5,11 @@
 #include "editor/app/splash.h"
 
 #include "common/translations.h"
+#include "editor/core/macroparameters.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
 
 int brelvikMain(int argc, char **argv)
 {
@@ -27,18 +32,33 @@ int brelvikMain(int argc, char **argv)
         window->setWindowTitle(QStringLiteral("Проект Ворпель: Графический редактор"));
         window->setWindowIcon(QIcon(QStringLiteral(":/Brelvik/icons/Resurs/MainWindow.png")));
 
+        QString startupMacro;
         if (argc != 1) {
-            if (!window->openStartupFile(QString::fromLocal8Bit(argv[1]))) {
+            const QString argument = QString::fromLocal8Bit(argv[1]);
+            if (!window->openStartupFile(argument)) {
                 window->Init();
                 window->showMaximized();
+            } else if (QFileInfo(argument).suffix() == QLatin1String("smac")) {
+                startupMacro = argument;
             }
         } else {
             window->Init();
             window->showMaximized();
         }
-        // A macro that called quit() has disabled the window: the batch run ends here.
-        if (window->isEnabled())
+        if (!window->isEnabled()) {
+            // A macro that called quit() has disabled the window: the batch run ends here,
+            // and a failed run is never reported as success.
+            result = macroRunFailed() ? 1 : 0;
+        } else if (!startupMacro.isEmpty() && withoutDisplay()) {
+            // Nobody can use the window a command-line macro leaves open without a display.
+            if (!macroRunFailed())
+                std::fprintf(stderr, "%s\n",
+                             QStringLiteral("Макрос %1 не завершил работу программы вызовом quit().")
+                                 .arg(startupMacro).toLocal8Bit().constData());
+            result = 1;
+        } else {
             result = application.exec();
+        }
     }
     return result;
 }

@@ -18,6 +18,7 @@
 #include <QInputDialog>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -339,6 +340,17 @@ void MacroAnalizer::executeLine(QString &line)
         explicit LineDepth(int &d) : depth(d) { ++depth; }
         ~LineDepth() { --depth; }
     } lineDepth(m_lineDepth);
+    // Menus, view clicks and the console all come here: a failure of the kernel ends the
+    // command with its changes dropped and its reason in the history.
+    QString failure;
+    if (!guardKernelCall([&]() { runLine(line); }, false, &failure)) {
+        abortCommand();
+        history(line, failure + QStringLiteral(" Команда отменена, документ возвращён к состоянию до её начала."));
+    }
+}
+
+void MacroAnalizer::runLine(QString &line)
+{
     if (runWholeLineWord(line))
         return;
     QStringList quoted;
@@ -363,6 +375,15 @@ void MacroAnalizer::executeLine(QString &line)
         parsed.quoted << word.contains(QuoteMark);
     }
     parsed.line = line;
+    // A number that is not finite reaches no builder.
+    for (int i = 0; i < parsed.values.size(); ++i) {
+        if (!parsed.quoted.value(i) && !std::isfinite(parsed.values.at(i).toDouble())) {
+            history(line, QStringLiteral("По таким параметрам не строим: параметр %1 (%2) - не конечное число.")
+                              .arg(i + 1)
+                              .arg(parsed.values.at(i)));
+            return;
+        }
+    }
     if (!dispatch(parsed)) {
         cancelCommand();
         appendHistory(QStringLiteral("Нет такой команды: ") + line

@@ -84,6 +84,8 @@ DocumentCommon::DocumentCommon(QWidget *parent, const QString &fileName, const b
 
     openOrCreateDocument(fileName);
     m_document->SetUndoLimit(10);
+    // A failed call inside a macro's transaction is taken back alone, in a nested one.
+    m_document->SetNestedTransactionMode(Standard_True);
 
     TPrsStd_AISViewer::New(m_document->Main(), m_viewer);
     TPrsStd_AISViewer::Find(m_document->Main(), m_context);

@@ -6,6 +6,8 @@
 #include "editor/core/documentview.h"
 #include "editor/core/editorframe.h"
 #include "editor/core/interactionmodes.h"
+#include "editor/core/kernelfailure.h"
+#include "editor/core/macroparameters.h"
 #include "editor/core/objectgeometry.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
@@ -23,11 +25,13 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <Standard_Failure.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Vec.hxx>
 
 #include <cmath>
+#include <exception>
 #include <utility>
 #include <limits>
 
@@ -165,6 +169,52 @@ void MacroAnalizer::abortCommand()
 int MacroAnalizer::commandDepth() const
 {
     return m_commandDepth;
+}
+
+bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, const bool &changesDocument, QString *failure)
+{
+    // Inside an open transaction of the active document a nested one holds just this
+    // call; without one the call is a command of its own.
+    const Handle(TDocStd_Document) document = changesDocument ? m_document : Handle(TDocStd_Document)();
+    const bool nested = !document.IsNull() && document->HasOpenCommand() && document->IsNestedTransactionMode();
+    const bool own = !document.IsNull() && !document->HasOpenCommand() && m_commandDepth == 0;
+    const int commandDepth = m_commandDepth;
+    const int outerDepth = m_outerDepth;
+    const Handle(TDocStd_Document) transactionDocument = m_transactionDocument;
+    if (nested)
+        document->OpenCommand();
+    else if (own)
+        openCommand();
+    QString text;
+    try {
+        call();
+    } catch (const Standard_Failure &error) {
+        text = kernelFailureText(&error);
+    } catch (const std::exception &error) {
+        text = QStringLiteral("Неизвестная ошибка. Сведения об ошибке: ") + QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        text = QStringLiteral("Неизвестная ошибка.");
+    }
+    if (text.isEmpty()) {
+        if (nested && document->HasOpenCommand())
+            document->CommitCommand();
+        else if (own)
+            commitCommand();
+        return true;
+    }
+    if (nested) {
+        if (document->HasOpenCommand())
+            document->AbortCommand();
+        m_commandDepth = commandDepth;
+        m_outerDepth = outerDepth;
+        m_transactionDocument = transactionDocument;
+        m_names.invalidate();
+    } else if (own) {
+        abortCommand();
+    }
+    if (failure)
+        *failure = text;
+    return false;
 }
 
 void MacroAnalizer::appendHistory(const QString &text)
@@ -708,8 +758,10 @@ bool MacroAnalizer::runMacroFile(QString &file, const bool &redisplayAfter, cons
     const bool ok = runScript(this, file, quiet, &elapsed);
     if (ok)
         appendHistory(QStringLiteral("Выполнили макрос %1. Время выполнения %2 сек.").arg(file, seconds(elapsed)));
-    else
+    else {
+        noteMacroRunFailed();
         appendHistory(QStringLiteral("Выполнение макроса %1 завершилось неудачей.").arg(file));
+    }
     if (opened)
         commitCommand();
     if (!m_document.IsNull()) {

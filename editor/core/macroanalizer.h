@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 #include <TDF_Label.hxx>
 #include <TDocStd_Document.hxx>
 
@@ -60,6 +62,11 @@ public:
     void abortCommand();
     // Nesting depth of the open transaction; 0 when none is open.
     int commandDepth() const;
+    // Runs a call that may reach the geometry kernel. When the kernel (or anything else)
+    // throws, the changes the call made to the active document are taken back - only
+    // those: an open transaction keeps what came before the call - and false is returned
+    // with the failure's text. A call that does not change the document is only caught.
+    bool guardKernelCall(const std::function<void()> &call, const bool &changesDocument, QString *failure);
 
     // The command history: the frame's panel and the history log.
     void appendHistory(const QString &text);
@@ -229,6 +236,7 @@ private:
     void completeFace(int tag, const char *base);
     void rotationSetUp(Parsed &line, const char *continuation);
     bool runWholeLineWord(const QString &line);
+    void runLine(QString &line); // one command line, unguarded
     bool dispatch(Parsed &line);
     void adoptWindow(DocumentCommon *window);
 

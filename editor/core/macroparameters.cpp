@@ -2,6 +2,7 @@
 
 #include "editor/core/applicationglobals.h"
 
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QStringList>
@@ -13,6 +14,7 @@ struct MacroStores
     QList<QVariant> queue;
     QHash<QString, QVariant> variables;
     bool batch = false;
+    bool failed = false;
     std::function<int(int, const QString &)> protoLookup;
 };
 
@@ -93,6 +95,15 @@ QHash<QString, QVariant> macroVariables() { return stores().variables; }
 
 void setBatchMacroRun(const bool &batch) { stores().batch = batch; }
 bool batchMacroRun() { return stores().batch; }
+
+bool withoutDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void noteMacroRunFailed() { stores().failed = true; }
+bool macroRunFailed() { return stores().failed; }
 
 void setProtoParameterLookup(const std::function<int(int, const QString &)> &lookup)
 {

@@ -34,11 +34,16 @@ QHash<QString, QVariant> macroVariables();
 // locale, the text otherwise.
 QVariant parameterFromText(const QString &text);
 
-// Batch runs: no one is there to answer dialogs (no display, or a macro run from the
-// command line that ends the program). Set by the program's start-up and by the macro
-// that ends the program.
+// Batch runs: no one is there to answer dialogs. Set by the program's start-up when it
+// runs without a display, never by what a macro says.
 void setBatchMacroRun(const bool &batch);
 bool batchMacroRun();
+// True when nobody sees the program's windows (the offscreen or minimal platform).
+bool withoutDisplay();
+// A macro run that ended in failure is remembered for the program's exit status: a run
+// ended by quit() after a failure never reports success.
+void noteMacroRunFailed();
+bool macroRunFailed();
 
 // The prototype parameters are known to the prototype registry: it answers the ParID of
 // a parameter of a prototype, 0 when the prototype has no parameter of that name.

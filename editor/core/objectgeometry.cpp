@@ -159,6 +159,7 @@ void transformObjectInPlace(const TDF_Label &object, const gp_Trsf &transformati
         const TopoDS_Shape shape = objectShape(leaf);
         if (!shape.IsNull())
             setObjectShape(leaf, move(shape));
+        transformKeptShapes(leaf, transformation);
         for (int i = 0; i < 3; ++i) {
             const TopoDS_Shape edge = contactEdge(leaf, i);
             if (!edge.IsNull())

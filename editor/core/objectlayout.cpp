@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+#include <BRepBuilderAPI_Transform.hxx>
 #include <TDataStd_AsciiString.hxx>
 #include <TDataStd_Integer.hxx>
 #include <TDataStd_IntegerArray.hxx>
@@ -208,6 +209,21 @@ TopoDS_Shape shapeAt(const TDF_Label &object, std::initializer_list<int> path)
     if (attribute.IsNull() || attribute->IsEmpty())
         return TopoDS_Shape();
     return attribute->Get();
+}
+
+void transformKeptShapes(const TDF_Label &object, const gp_Trsf &trsf)
+{
+    const TDF_Label data = object.FindChild(ObjectPath::KindData, Standard_False);
+    if (data.IsNull())
+        return;
+    for (TDF_ChildIterator it(data); it.More(); it.Next()) {
+        Handle(TNaming_NamedShape) kept;
+        if (!it.Value().FindAttribute(TNaming_NamedShape::GetID(), kept) || kept->IsEmpty())
+            continue;
+        const TopoDS_Shape moved = BRepBuilderAPI_Transform(kept->Get(), trsf, Standard_False).Shape();
+        TNaming_Builder builder(it.Value());
+        builder.Generated(moved);
+    }
 }
 
 void forgetTextAt(const TDF_Label &object, std::initializer_list<int> path)

@@ -18,6 +18,8 @@
 #include <TDF_Label.hxx>
 #include <TopoDS_Shape.hxx>
 
+class gp_Trsf;
+
 // Child paths of the object layout, relative to the object label.
 namespace ObjectPath {
 // Children of the object label.
@@ -109,6 +111,9 @@ bool realArrayAt(const TDF_Label &object, std::initializer_list<int> path, QVect
 void setShapeAt(const TDF_Label &object, std::initializer_list<int> path, const TopoDS_Shape &shape);
 // The shape at the path; a null shape when there is none.
 TopoDS_Shape shapeAt(const TDF_Label &object, std::initializer_list<int> path);
+// Shapes an object keeps beside its own under its kind data (the profile a prism is
+// extruded from anew) follow every transform of the object.
+void transformKeptShapes(const TDF_Label &object, const gp_Trsf &trsf);
 // Removes the attribute of that kind at the path, if any.
 void forgetTextAt(const TDF_Label &object, std::initializer_list<int> path);
 void forgetIntegerAt(const TDF_Label &object, std::initializer_list<int> path);

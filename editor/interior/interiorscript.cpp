@@ -86,10 +86,13 @@ QScriptValue scriptEditProto(QScriptContext *context, QScriptEngine *)
 
 void addInteriorScriptFunctions(QScriptEngine &engine)
 {
+    static const MacroEngine::Function functions[] = {
+        {"room", scriptRoom, MacroEngine::ChangesDocument},
+        {"AddProto", scriptAddProto, MacroEngine::ChangesDocument},
+        {"EditProto", scriptEditProto, MacroEngine::ReadsDocument}};
     QScriptValue global = engine.globalObject();
-    global.setProperty(QStringLiteral("room"), engine.newFunction(scriptRoom, 0));
-    global.setProperty(QStringLiteral("AddProto"), engine.newFunction(scriptAddProto, 0));
-    global.setProperty(QStringLiteral("EditProto"), engine.newFunction(scriptEditProto, 0));
+    for (const MacroEngine::Function &function : functions)
+        global.setProperty(QLatin1String(function.name), MacroEngine::newFunction(engine, function));
 }
 
 void registerInteriorScriptFunctions()

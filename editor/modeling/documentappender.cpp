@@ -10,11 +10,20 @@
 #include <TDF_ChildIterator.hxx>
 #include <TopoDS.hxx>
 
+#include <cmath>
+
 DocumentAppender::DocumentAppender() : basePoint(0, 0, 0) {}
 
 DocumentAppender::~DocumentAppender()
 {
     labels.Clear();
+    // A source left open by a failure of the kernel is closed here.
+    if (!source.IsNull()) {
+        try {
+            closeSource();
+        } catch (...) {
+        }
+    }
     source.Nullify();
 }
 
@@ -84,7 +93,10 @@ QString DocumentAppender::append(QStringList &names, QVector<int> &tags,
             closeSource();
         return error;
     }
-    copyObjects(names, tags, target, x, y, z);
+    // A coordinate that is not a finite number (one a macro left out) counts as 0: no
+    // NaN geometry reaches the document.
+    const auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
+    copyObjects(names, tags, target, finite(x), finite(y), finite(z));
     closeSource();
     return QStringLiteral("Добавили %1 объекта(ов) из файла %2").arg(QString::number(labels.Extent()), fileName);
 }

@@ -127,6 +127,7 @@ TDF_Label ObjectTransformer::transformSingleObject(const TDF_Label &object, cons
     const TopoDS_Shape result = transformed(source, trsf);
     const TDF_Label label = copy ? copyObjectLabel(object, target) : object;
     setObjectShape(label, result);
+    transformKeptShapes(label, trsf);
     if (wall)
         setAttributeShape(label, ObjectPath::PrototypeMarker, result);
     if (copy)

@@ -7,6 +7,7 @@
 #include "editor/modeling/modelcommon.h"
 
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <Precision.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Tool.hxx>
 #include <Standard_Failure.hxx>
@@ -126,9 +127,15 @@ const QString &tooFewPoints()
 
 // The polyline through the points with its "Line" records; a null label when the points
 // give no polyline.
-TDF_Label polygonObject(const TDF_Label &root, const QVector<gp_Pnt> &points, const QString &name,
+TDF_Label polygonObject(const TDF_Label &root, const QVector<gp_Pnt> &given, const QString &name,
                         int red, int green, int blue)
 {
+    // A point that coincides with the one before makes no side: the wire leaves it out,
+    // and so do the records.
+    QVector<gp_Pnt> points;
+    for (const gp_Pnt &p : given)
+        if (points.isEmpty() || !p.IsEqual(points.last(), Precision::Confusion()))
+            points << p;
     if (points.size() < 2)
         return TDF_Label();
     TopoDS_Wire wire;

@@ -5,62 +5,127 @@
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
+#include "editor/core/kernelfailure.h"
+#include "editor/core/macroanalizer.h"
 
 #include <QFile>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QTextCodec>
+
+#include <Standard_Failure.hxx>
+
+#include <cmath>
 
 namespace {
 
-struct FunctionEntry
-{
-    const char *name;
-    QScriptEngine::FunctionSignature handler;
-};
-
-#define ENTRY(name) {#name, script_##name}
+// Functions that change the document (C) run in a transaction of their own, nested in the
+// run's, so that a failure of the kernel takes back only what the failed call changed;
+// the others (R: queries, views, documents as a whole) are only caught. Both refuse
+// numbers that are not finite. Functions that only pass values on (V: messages, globals,
+// parameters, nested runs) take any value.
+#define C(name) {#name, script_##name, MacroEngine::ChangesDocument}
+#define R(name) {#name, script_##name, MacroEngine::ReadsDocument}
+#define V(name) {#name, script_##name, MacroEngine::PassesValues}
 
 // The global functions in registration order. Functions whose builders live in parts of
 // the editor that are not there yet are left out rather than faked.
-const FunctionEntry Functions[] = {
-    ENTRY(point), ENTRY(line), ENTRY(arc), ENTRY(arc2), ENTRY(rectangle), ENTRY(circle), ENTRY(circle2),
-    ENTRY(circle3), ENTRY(spline), ENTRY(bezier),
-    ENTRY(box), ENTRY(cylinder), ENTRY(sphere), ENTRY(torus), ENTRY(cone),
-    ENTRY(fillet2d),
-    ENTRY(prism), ENTRY(changeprism),
-    ENTRY(polygon), ENTRY(path),
-    ENTRY(face), ENTRY(holeonface),
-    ENTRY(SetMaterial),
-    ENTRY(fuse), ENTRY(cut), ENTRY(common), ENTRY(section),
-    ENTRY(group), ENTRY(GroupNames), ENTRY(erase), ENTRY(move), ENTRY(rotate), ENTRY(mirror), ENTRY(scale),
-    ENTRY(distance), ENTRY(angle), ENTRY(intpoint), ENTRY(length), ENTRY(area), ENTRY(volume), ENTRY(getlinegeo),
-    ENTRY(getcontrolpnts), ENTRY(getcirlecenter), ENTRY(getgabarit), ENTRY(driver), ENTRY(DumpPath),
-    ENTRY(viewaxo), ENTRY(viewfront), ENTRY(viewtop), ENTRY(viewright), ENTRY(viewleft), ENTRY(viewback),
-    ENTRY(viewbottom), ENTRY(SetProj), ENTRY(GetProj), ENTRY(lineon), ENTRY(lineoff), ENTRY(textured),
-    ENTRY(newdoc), ENTRY(loaddoc), ENTRY(savedoc), ENTRY(closedoc), ENTRY(append), ENTRY(ExpImage),
-    ENTRY(IsPerspective), ENTRY(SetPerspective), ENTRY(fitallcur), ENTRY(fitall), ENTRY(update),
-    ENTRY(LoadConstants),
-    ENTRY(SetGlobal), ENTRY(GetGlobal),
-    ENTRY(FindFreeName), ENTRY(Last),
-    ENTRY(macro),
-    ENTRY(GetPar), ENTRY(SetPar), ENTRY(CleanPar),
-    ENTRY(CreateAttrib),
-    ENTRY(ContactLine),
-    ENTRY(CuttingShape),
-    ENTRY(infomsg), ENTRY(warning), ENTRY(critical), ENTRY(yesnomsg), ENTRY(getcombo), ENTRY(history),
-    ENTRY(exit), ENTRY(quit), ENTRY(test),
+const MacroEngine::Function Functions[] = {
+    C(point), C(line), C(arc), C(arc2), C(rectangle), C(circle), C(circle2),
+    C(circle3), C(spline), C(bezier),
+    C(box), C(cylinder), C(sphere), C(torus), C(cone),
+    C(fillet2d),
+    C(prism), C(changeprism),
+    C(polygon), C(path),
+    C(face), C(holeonface),
+    C(SetMaterial),
+    C(fuse), C(cut), C(common), C(section),
+    C(group), R(GroupNames), C(erase), C(move), C(rotate), C(mirror), C(scale),
+    R(distance), R(angle), R(intpoint), R(length), R(area), R(volume), R(getlinegeo),
+    R(getcontrolpnts), R(getcirlecenter), R(getgabarit), R(driver), R(DumpPath),
+    R(viewaxo), R(viewfront), R(viewtop), R(viewright), R(viewleft), R(viewback),
+    R(viewbottom), R(SetProj), R(GetProj), R(lineon), R(lineoff), R(textured),
+    R(newdoc), R(loaddoc), R(savedoc), R(closedoc), C(append), R(ExpImage),
+    R(IsPerspective), R(SetPerspective), R(fitallcur), R(fitall), R(update),
+    V(LoadConstants),
+    V(SetGlobal), V(GetGlobal),
+    V(FindFreeName), V(Last),
+    V(macro),
+    V(GetPar), V(SetPar), V(CleanPar),
+    C(CreateAttrib),
+    C(ContactLine),
+    C(CuttingShape),
+    V(infomsg), V(warning), V(critical), V(yesnomsg), V(getcombo), V(history),
+    V(exit), V(quit), V(test),
 };
 
-#undef ENTRY
+#undef C
+#undef R
+#undef V
+
+// The first argument (or element of an array argument) that is a number but not a finite
+// one, as "position (value)"; empty when there is none.
+QString nonFiniteArgument(QScriptContext *context)
+{
+    for (int i = 0; i < context->argumentCount(); ++i) {
+        const QScriptValue argument = context->argument(i);
+        if (argument.isNumber() && !std::isfinite(argument.toNumber()))
+            return QStringLiteral("%1 (%2)").arg(i + 1).arg(argument.toString());
+        if (argument.isArray()) {
+            const quint32 length = argument.property(QStringLiteral("length")).toUInt32();
+            for (quint32 k = 0; k < length; ++k) {
+                const QScriptValue element = argument.property(k);
+                if (element.isNumber() && !std::isfinite(element.toNumber()))
+                    return QStringLiteral("%1[%2] (%3)").arg(i + 1).arg(k).arg(element.toString());
+            }
+        }
+    }
+    return QString();
+}
+
+// Every native function is entered here: a failure of the geometry kernel (or any other
+// exception) must not cross the script engine, which cannot pass it on; it becomes a
+// script error that the macro may catch, after the call's changes were taken back.
+QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *data)
+{
+    const auto *function = static_cast<const MacroEngine::Function *>(data);
+    if (function->kind != MacroEngine::PassesValues) {
+        const QString bad = nonFiniteArgument(context);
+        if (!bad.isEmpty())
+            return context->throwError(QStringLiteral("По таким параметрам не строим: параметр %1 - не конечное число.\nКоманда %2.")
+                                           .arg(bad, QLatin1String(function->name)));
+    }
+    QScriptValue result;
+    const auto call = [&]() { result = function->handler(context, engine); };
+    MacroAnalizer *facade = macroAnalizer();
+    QString failure;
+    if (facade) {
+        if (facade->guardKernelCall(call, function->kind == MacroEngine::ChangesDocument, &failure))
+            return result;
+    } else {
+        try {
+            call();
+            return result;
+        } catch (const Standard_Failure &error) {
+            failure = kernelFailureText(&error);
+        } catch (...) {
+            failure = QStringLiteral("Неизвестная ошибка.");
+        }
+    }
+    return context->throwError(failure + QStringLiteral("\nКоманда %1.").arg(QLatin1String(function->name)));
+}
 
 } // namespace
+
+QScriptValue MacroEngine::newFunction(QScriptEngine &engine, const Function &function)
+{
+    return engine.newFunction(callGuarded, const_cast<Function *>(&function));
+}
 
 MacroEngine::MacroEngine()
 {
     QScriptValue global = engine.globalObject();
-    for (const FunctionEntry &entry : Functions)
-        global.setProperty(QLatin1String(entry.name), engine.newFunction(entry.handler, 0));
+    for (const Function &entry : Functions)
+        global.setProperty(QLatin1String(entry.name), newFunction(engine, entry));
 }
 
 MacroEngine::~MacroEngine() = default;
@@ -68,7 +133,7 @@ MacroEngine::~MacroEngine() = default;
 QStringList MacroEngine::functionNames()
 {
     QStringList names;
-    for (const FunctionEntry &entry : Functions)
+    for (const Function &entry : Functions)
         names.append(QLatin1String(entry.name));
     return names;
 }
@@ -135,13 +200,4 @@ void registerScriptEngine()
         MacroEngine *engine = macroEngine();
         return engine && engine->runFile(call.text, true, call.quiet) ? 1 : 0;
     });
-}
-
-bool macroEndsProgram(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    static const QRegularExpression quitCall(QStringLiteral("\\bquit\\s*\\("));
-    return MacroEngine::decodeMacro(file.readAll()).contains(quitCall);
 }

@@ -22,6 +22,21 @@ public:
 
     QScriptEngine &scriptEngine() { return engine; }
 
+    // A global function of the macro language: its native handler, and how it is guarded.
+    // Functions that change the document have a failure of the kernel take back what the
+    // call changed; all but those that only pass values on refuse numbers that are not
+    // finite.
+    enum Kind { ChangesDocument, ReadsDocument, PassesValues };
+    struct Function
+    {
+        const char *name;
+        QScriptEngine::FunctionSignature handler;
+        Kind kind;
+    };
+    // The script function that enters the handler through the guard against kernel
+    // failures; the record must live as long as the engine (a static one).
+    static QScriptValue newFunction(QScriptEngine &engine, const Function &function);
+
     // Names of the registered global functions in registration order.
     static QStringList functionNames();
 
@@ -37,6 +52,3 @@ private:
 // creates the program's engine, and the macro-run step of the command facade.
 void registerScriptEngine();
 
-// True when the macro file's text calls quit(): run from the command line it is a batch
-// job that nobody attends.
-bool macroEndsProgram(const QString &fileName);

@@ -3,7 +3,6 @@
 #include "editor/script/scriptfunctions.h"
 
 #include "editor/app/mainwindow.h"
-#include "editor/core/macroparameters.h"
 
 SCRIPT_FUNCTION(exit)
 {
@@ -17,10 +16,9 @@ SCRIPT_FUNCTION(quit)
     Q_UNUSED(context);
     Q_UNUSED(engine);
     // Start-up leaves the event loop out while the main window is disabled, so a start-up
-    // macro that calls quit ends the program; from here on nobody answers dialogs.
+    // macro that calls quit ends the program (with a failure status when a run failed).
     if (MainWindow *window = mainWindow())
         window->setEnabled(false);
-    setBatchMacroRun(true);
     return QScriptValue(false);
 }
 

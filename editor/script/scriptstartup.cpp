@@ -12,8 +12,6 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -53,14 +51,13 @@ protected:
 
 void startBatchGuard()
 {
-    if (programStartup())
-        qApp->installEventFilter(new BatchBoxCloser);
-}
-
-bool withoutDisplay()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    if (!programStartup())
+        return;
+    qApp->installEventFilter(new BatchBoxCloser);
+    // Only the platform decides: a run without a display has nobody to answer its boxes,
+    // whatever its macros say.
+    if (withoutDisplay())
+        setBatchMacroRun(true);
 }
 
 } // namespace
@@ -69,18 +66,13 @@ Q_COREAPP_STARTUP_FUNCTION(startBatchGuard)
 
 void prepareEditorScripts(int argc, char **argv)
 {
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
     programStartup() = true;
     registerScriptEngine();
     registerModelingBuilders();
     frameHooks().runMacroFile = [](const QString &file, bool redisplayAfter, bool quiet) {
-        if (withoutDisplay())
-            setBatchMacroRun(true);
         QString name = file;
         return macroAnalizer()->runMacroFile(name, redisplayAfter, quiet);
     };
-    if (argc > 1) {
-        const QString argument = QString::fromLocal8Bit(argv[1]);
-        if (QFileInfo(argument).suffix() == QLatin1String("smac") && macroEndsProgram(argument))
-            setBatchMacroRun(true);
-    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The script library's part of the editor's start-up: the script engine and the modelling
 // builders become known to the editor core, the main window runs macro files through the
-// command facade, and a batch run (no display, or a command-line macro that ends the
-// program) gets message boxes that close themselves instead of waiting for a user.
+// command facade, and a batch run (one without a display) gets message boxes that are
+// written to the history log and standard error and close themselves instead of waiting
+// for a user.
 
 // Called by the editor's main before the application object and the main window exist,
 // with the program's arguments.

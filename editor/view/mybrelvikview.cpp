@@ -374,6 +374,25 @@ void myBrelvikView::viewPlanePoint(int x, int y, double &X, double &Y, double &Z
         Z = 0;
 }
 
+void myBrelvikView::workingPlanePoint(int x, int y, double &X, double &Y, double &Z) const
+{
+    viewPlanePoint(x, y, X, Y, Z);
+    const gp_Dir normal = m_view->Camera()->Direction().Reversed();
+    const auto zero = [](double value) { return Abs(value) < 1e-12; };
+    const int zeros = (zero(normal.X()) ? 1 : 0) + (zero(normal.Y()) ? 1 : 0) + (zero(normal.Z()) ? 1 : 0);
+    if (zeros >= 2)
+        return; // an axis view: its plane through the origin
+    // Any other view points at the floor plane z = 0, where the user sees the cursor,
+    // unless it looks along the floor; then the view plane stays.
+    const gp_Lin ray = eyeLine(x, y);
+    if (Abs(ray.Direction().Z()) < 1e-3)
+        return;
+    const double t = -ray.Location().Z() / ray.Direction().Z();
+    X = ray.Location().X() + t * ray.Direction().X();
+    Y = ray.Location().Y() + t * ray.Direction().Y();
+    Z = 0;
+}
+
 void myBrelvikView::cameraParameters(double &vx, double &vy, double &vz, double &atX, double &atY, double &atZ,
                                      double &upX, double &upY, double &upZ, bool &perspective, double &focale,
                                      gp_Pnt &bottomLeft, gp_Pnt &topRight) const
@@ -470,7 +489,7 @@ void myBrelvikView::mouseDoubleClickEvent(QMouseEvent *)
 
 bool myBrelvikView::clickPoint(const QPoint &pixel, double &x, double &y, double &z)
 {
-    viewPlanePoint(pixel.x(), pixel.y(), x, y, z);
+    workingPlanePoint(pixel.x(), pixel.y(), x, y, z);
     return sketchMode() == 0 || !m_controller || m_controller->snapClickPoint(x, y, z);
 }
 
@@ -844,7 +863,7 @@ void myBrelvikView::leftDrag(Qt::KeyboardModifiers modifiers, const QPoint &pixe
 
 void myBrelvikView::hoverPoint(const QPoint &pixel, double &x, double &y, double &z, bool pick)
 {
-    viewPlanePoint(pixel.x(), pixel.y(), x, y, z);
+    workingPlanePoint(pixel.x(), pixel.y(), x, y, z);
     if (sketchMode() == 0 || !m_controller)
         return;
     if (pick)

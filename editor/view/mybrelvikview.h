@@ -63,6 +63,10 @@ public:
     // The pixel carried onto the plane through the camera's target, normal to the viewing
     // direction; in the six axis views the coordinate along the view is exactly 0.
     void viewPlanePoint(int x, int y, double &X, double &Y, double &Z) const;
+    // The point a click picks: on the working plane as the user sees it, the axis view's
+    // plane through the origin, or in any other view the floor plane z = 0 (the view plane
+    // when the view looks along the floor).
+    void workingPlanePoint(int x, int y, double &X, double &Y, double &Z) const;
     // Camera of the view for the vector export.
     void cameraParameters(double &vx, double &vy, double &vz, double &atX, double &atY, double &atZ,
                           double &upX, double &upY, double &upZ, bool &perspective, double &focale,

@@ -136,6 +136,9 @@ void PreviewView2::startPathEdit()
         warn(QStringLiteral("Из объекта с именем %1 не удалось считать контрольные точки контура").arg(name));
         return;
     }
+    // The whole edit is one transaction: completing it is one undo step, and giving it up
+    // (or a failed completion) leaves the document as it was, temporary segments and all.
+    facade->openCommand();
     createSegmentObjects(records, placement);
     showMarkers();
     facade->redisplay();
@@ -432,35 +435,34 @@ void PreviewView2::completePathEdit()
         return;
     MacroAnalizer *facade = macroAnalizer();
     const TDF_Label root = facade->rootLabel();
+    const TDF_Label edited = m_pathLabel;
+    // A prototype's contour is finished by the prototype's macro: the prototype must be
+    // known before anything is built.
+    QString prototype;
+    int number = 0;
+    if (m_pathIsPrototype) {
+        textAt(edited, {4, 2, 0}, &prototype);
+        const QString numberText = prototype.split(QLatin1Char(' ')).value(1);
+        number = numberText.toInt();
+        if (!protoInfos().contains(number)) {
+            warn(QStringLiteral("Параметрический объект с номером %1 в текущей библиотеке\nпрототипов отсутствует.")
+                     .arg(numberText));
+            cancelPathEdit();
+            return;
+        }
+    }
     QVector<int> members = m_segmentKinds.keys().toVector();
     const QString name =
         m_pathIsPrototype ? facade->findFreeName(QStringLiteral("Контур")) : ::objectName(m_pathLabel);
     int red = 0, green = 0, blue = 0;
     objectColour(m_pathLabel, &red, &green, &blue);
-    facade->openCommand();
-    const bool built = buildPathObject(root, members, name, uchar(red), uchar(green), uchar(blue), false);
-    facade->commitCommand();
-    if (!built) {
+    bool done = buildPathObject(root, members, name, uchar(red), uchar(green), uchar(blue), false);
+    if (!done) {
         warn(QStringLiteral("Не удалось обновить контур объекта. Отменяю редактирование."));
-        cancelPathEdit();
-        return;
-    }
-    const TDF_Label edited = m_pathLabel;
-    if (!m_pathIsPrototype) {
-        facade->openCommand();
+    } else if (!m_pathIsPrototype) {
         edited.ForgetAllAttributes(Standard_True);
-        facade->commitCommand();
     } else {
-        QString prototype;
-        textAt(edited, {4, 2, 0}, &prototype);
         const QStringList parts = prototype.split(QLatin1Char(' '));
-        const int number = parts.value(1).toInt();
-        if (!protoInfos().contains(number)) {
-            warn(QStringLiteral("Параметрический объект с номером %1 в текущей библиотеке\nпрототипов отсутствует.")
-                     .arg(parts.value(1)));
-            cancelPathEdit();
-            return;
-        }
         QHash<int, double> given;
         for (int i = 2; i + 1 < parts.size(); i += 2)
             given.insert(parts[i].toInt(), parts[i + 1].toDouble());
@@ -478,9 +480,15 @@ void PreviewView2::completePathEdit()
         variables.insert(QStringLiteral("ProtoPath"), folder);
         setMacroVariables(variables);
         QString macro = folder + info.protoOMacro + QStringLiteral(".smac");
-        if (facade->runMacroFile(macro, false, false))
+        done = facade->runMacroFile(macro, false, false);
+        if (done)
             deleteObject(edited);
     }
+    if (!done) {
+        cancelPathEdit();
+        return;
+    }
+    facade->commitCommand();
     clearPathEdit();
     facade->redisplay();
     facade->cancelCommand();
@@ -491,8 +499,11 @@ void PreviewView2::cancelPathEdit()
     if (!m_pathEditActive)
         return;
     showEditedObject();
-    clearPathEdit();
     MacroAnalizer *facade = macroAnalizer();
+    // Everything the edit did (the temporary segments with it) is dropped with its
+    // transaction.
+    facade->abortCommand();
+    clearPathEdit();
     facade->redisplay();
     facade->cancelCommand();
 }

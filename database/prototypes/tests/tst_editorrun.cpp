@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPaintEvent>
+#include <QPushButton>
 #include <QtTest>
 
 using brvtest::DialogAnswerer;
@@ -58,6 +60,7 @@ private slots:
     void prototypeTestWithoutEditorStillExports();
     void testBatch_data();
     void testBatch();
+    void batchWaitKeepsTheProgramAlive();
     void testBatchNeedsDrawingMacro_data();
     void testBatchNeedsDrawingMacro();
     void drawingBatchOfOrderItems();
@@ -143,6 +146,72 @@ void TestEditorRun::testBatch()
     // Parameter values are reals turned into text by the TEXT column; no user attributes.
     QCOMPARE(constants(constantsFile()), (QStringList{"0|W|600.0", "0|H|400.0", "0|SVGPath|" + QDir::tempPath() + "/P0_",
                                                       "0|ProtoPath|" + fx.protoFolder() + "lib1/", "0|DrwEdit|0"}));
+}
+
+void TestEditorRun::batchWaitKeepsTheProgramAlive()
+{
+    // The stand-in editor works until the test lets it finish, then fails.
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(libraryRows()));
+    QVERIFY(fx.env().writeFile(QStringLiteral("Прототипы/lib1/draw.smac"), "newdoc();"));
+    const QString finish = fx.env().path(QStringLiteral("finish"));
+    QVERIFY(fx.writeEditorStub(3, QStringLiteral("while [ ! -e \"$(dirname \"$0\")/finish\" ]; do sleep 0.05; done")));
+    const QMap<QString, QByteArray> before = fx.databaseBytes();
+
+    struct Window : QWidget
+    {
+        int paints = 0;
+        void paintEvent(QPaintEvent *) override { ++paints; }
+    } window;
+    auto *button = new QPushButton(QStringLiteral("Расчет"), &window);
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&clicks]() { ++clicks; });
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // While the editor runs: the window repaints, the note answers Escape by staying, and a
+    // click on the window does not start anything over the waiting run.
+    int paintsWhileWaiting = 0;
+    bool noteStayed = false;
+    QTimer probe;
+    probe.setInterval(20);
+    connect(&probe, &QTimer::timeout, [&]() {
+        QWidget *note = QApplication::activeModalWidget();
+        if (!note || note->objectName() != QLatin1String("EditorBusyNote") || !note->isVisible()) {
+            window.update();
+            return;
+        }
+        if (paintsWhileWaiting == 0) {
+            paintsWhileWaiting = -window.paints;
+            QTest::keyClick(note, Qt::Key_Escape);
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+            window.update();
+            return;
+        }
+        if (paintsWhileWaiting < 0 && window.paints + paintsWhileWaiting > 0) {
+            paintsWhileWaiting += window.paints;
+            noteStayed = note->isVisible();
+            QFile(finish).open(QIODevice::WriteOnly);
+        }
+    });
+    probe.start();
+    DialogAnswerer answers;
+    answers.reject().button(QMessageBox::Ok);
+
+    brv::ItemCalculator calculator(nullptr);
+    calculator.protoId = 7;
+    brv::runEditorTestBatch(&calculator);
+    probe.stop();
+
+    QVERIFY(paintsWhileWaiting > 0);
+    QVERIFY(noteStayed);
+    QCOMPARE(clicks, 0);
+    QCOMPARE(answers.titles(), (QStringList{"Графический редактор", "Ошибка"}));
+    QCOMPARE(answers.texts().last(), kEditorFailed);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(fx.databaseBytes(), before);
 }
 
 void TestEditorRun::testBatchNeedsDrawingMacro_data()

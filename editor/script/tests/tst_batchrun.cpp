@@ -1,6 +1,8 @@
 // The real editor program run on a macro named on its command line, as the database
-// program runs it for batch jobs: the macro runs, quit() ends the program with 0, and
-// nothing waits for a user (boxes close themselves, questions fail the macro).
+// program runs it for batch jobs. Without a display nobody answers: boxes are written to
+// standard error and closed, questions fail the macro, and the program ends after the
+// macro, with 0 only when the macro succeeded and called quit(). With a display the
+// macro's text decides nothing: a failing command shows its box to the user.
 
 #include <QtTest>
 
@@ -10,7 +12,9 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 
+#include <QDirIterator>
 #include <QProcess>
+#include <QStandardPaths>
 #include <TDF_ChildIterator.hxx>
 
 class TestBatchRun : public QObject
@@ -22,9 +26,16 @@ private slots:
     void cleanupTestCase() { delete m_env; }
     void quitEndsTheProgram();
     void batchBuildsAndSaves();
+    void failedRunEndsWithFailure_data();
+    void failedRunEndsWithFailure();
+    void kernelFailuresAreScriptErrors();
+    void macroTextDoesNotMakeABatchRun_data();
+    void macroTextDoesNotMakeABatchRun();
 
 private:
-    // Runs the editor on the macro; its history lines (stderr) through log.
+    QString writeMacro(const QByteArray &program);
+    void startEditor(QProcess &editor, const QString &macro, bool withDisplay);
+    // Runs the editor without a display on the macro; its standard error through log.
     int runEditor(const QByteArray &program, QString *log);
     brvtest::TestEnv *m_env = nullptr;
 };
@@ -32,20 +43,47 @@ private:
 void TestBatchRun::initTestCase()
 {
     m_env = new brvtest::TestEnv;
-    QVERIFY(QFile::exists(brvtest::TestEnv::builtProgram("Brelvik")));
+    // The editor runs from a copy of the application folder: it keeps its settings there.
+    const QString built = brvtest::TestEnv::builtAppDir();
+    QVERIFY(QFile::exists(built + QStringLiteral("/Brelvik")));
+    QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(QLatin1String(".db")))
+            continue;
+        const QString target = m_env->path(file.mid(built.size() + 1));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QVERIFY(QFile::copy(file, target));
+    }
+    // The first run creates the settings (and says so in a box, which a run with a display
+    // would leave waiting).
+    QString log;
+    QCOMPARE(runEditor("quit();", &log), 0);
 }
 
-int TestBatchRun::runEditor(const QByteArray &program, QString *log)
+QString TestBatchRun::writeMacro(const QByteArray &program)
 {
     static int count = 0;
     const QString name = QStringLiteral("batch%1.smac").arg(++count);
     m_env->writeFile(name, "\xEF\xBB\xBF" + program);
-    QProcess editor;
+    return m_env->path(name);
+}
+
+void TestBatchRun::startEditor(QProcess &editor, const QString &macro, bool withDisplay)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_LOGGING_RULES", "brelvik.history=true");
+    if (!withDisplay)
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
     editor.setProcessEnvironment(environment);
-    editor.start(brvtest::TestEnv::builtProgram("Brelvik"), {m_env->path(name)});
-    if (!editor.waitForFinished(90000)) {
+    editor.start(m_env->path(QStringLiteral("Brelvik")), {macro});
+}
+
+int TestBatchRun::runEditor(const QByteArray &program, QString *log)
+{
+    QProcess editor;
+    startEditor(editor, writeMacro(program), false);
+    if (!editor.waitForFinished(60000)) {
         editor.kill();
         editor.waitForFinished();
         *log = QString::fromUtf8(editor.readAllStandardError());
@@ -92,6 +130,94 @@ void TestBatchRun::batchBuildsAndSaves()
             built << driverName(it.Value()) + ":" + ::objectName(it.Value());
     QCOMPARE(built, (QStringList{"Box:b", "Line:l"}));
     closeOcafDocument(document);
+}
+
+void TestBatchRun::failedRunEndsWithFailure_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("failing command") << QByteArray("newdoc(); box(0,0,0,10,10,10,\"a\"); box(0,0,0,\"x\"); quit();")
+                                     << QStringLiteral("Ошибка выполнения: Макропрограмма остановлена.");
+    QTest::newRow("syntax error") << QByteArray("newdoc(); box(0,0,0,10,10,10,\"a\"; quit();")
+                                  << QStringLiteral("Ошибка выполнения: Макропрограмма остановлена.");
+    QTest::newRow("uncaught throw") << QByteArray("newdoc(); throw 'сломалось'; quit();") << QStringLiteral("сломалось");
+    QTest::newRow("exit before quit") << QByteArray("newdoc(); exit(); quit();")
+                                      << QStringLiteral("не завершил работу программы вызовом quit()");
+    QTest::newRow("failure after quit") << QByteArray("newdoc(); quit(); box(0,0,0,\"x\");")
+                                        << QStringLiteral("Ошибка выполнения: Макропрограмма остановлена.");
+}
+
+void TestBatchRun::failedRunEndsWithFailure()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QString, reason);
+    QElapsedTimer timer;
+    timer.start();
+    QString log;
+    const int status = runEditor(program, &log);
+    QVERIFY2(status > 0, qPrintable(QString::number(status) + log));
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(log.contains(reason), qPrintable(log));
+}
+
+void TestBatchRun::kernelFailuresAreScriptErrors()
+{
+    // Failures of the kernel inside script functions, with a real view: the macro catches
+    // them, the program goes on to quit() and the document is as it was.
+    const QString before = m_env->path("before.xml"), after = m_env->path("after.xml");
+    QProcess editor;
+    startEditor(editor,
+                writeMacro(QStringLiteral("newdoc(); box(0,0,0,10,10,10,'B'); savedoc('%1');\n"
+                                          "var caught = [];\n"
+                                          "try { rotate('B',0,0,0,90); } catch (e) { caught.push('rotate'); }\n"
+                                          "try { SetProj(0,0,0); } catch (e) { caught.push('SetProj'); }\n"
+                                          "try { scale('B',0,0,0,0); } catch (e) { caught.push('scale'); }\n"
+                                          "try { sphere(0,0,0,NaN,'S'); } catch (e) { caught.push('sphere'); }\n"
+                                          "history('caught ' + caught.join(','));\n"
+                                          "savedoc('%2');\nquit();\n")
+                               .arg(before, after)
+                               .toUtf8()),
+                true);
+    QVERIFY(editor.waitForFinished(60000));
+    const QString log = QString::fromUtf8(editor.readAllStandardError());
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 0);
+    QVERIFY2(log.contains("caught rotate,SetProj,scale,sphere"), qPrintable(log));
+    QFile first(before), second(after);
+    QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    QCOMPARE(second.readAll(), first.readAll());
+}
+
+void TestBatchRun::macroTextDoesNotMakeABatchRun_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::newRow("quit() in a comment") << QByteArray("// ends with quit() in the batch version\nnewdoc();\nbox(0,0,0,'x');\n");
+    QTest::newRow("failure after quit") << QByteArray("newdoc();\nquit();\nbox(0,0,0,'x');\n");
+}
+
+void TestBatchRun::macroTextDoesNotMakeABatchRun()
+{
+    // With a display the failure's box waits for the user (the program neither closes it
+    // nor ends with success); the box is found among the display's windows.
+    QFETCH(QByteArray, program);
+    const QString lister = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+    if (lister.isEmpty())
+        QSKIP("xwininfo is not installed");
+    QProcess editor;
+    startEditor(editor, writeMacro(program), true);
+    QVERIFY(editor.waitForStarted());
+    const auto boxShown = [&lister]() {
+        QProcess windows;
+        windows.start(lister, {QStringLiteral("-root"), QStringLiteral("-tree")});
+        windows.waitForFinished();
+        return QString::fromUtf8(windows.readAllStandardOutput()).contains(QStringLiteral("\"Ошибка выполнения\""));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(boxShown() || editor.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(editor.state(), QProcess::Running);
+    const QString log = QString::fromUtf8(editor.readAllStandardError());
+    QVERIFY2(!log.contains(QStringLiteral("Ошибка выполнения")), qPrintable(log));
+    editor.kill();
+    editor.waitForFinished();
 }
 
 QTEST_MAIN(TestBatchRun)

@@ -14,6 +14,7 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectgeometry.h"
 #include "editor/core/objectlayout.h"
+#include "editor/modeling/groupcommand.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/viewcursors.h"
 #include "editor/view/interactivebuilder.h"
@@ -136,6 +137,7 @@ private slots:
     void dragMovesTheHighlightedObject();
     void contourEditing_data();
     void contourEditing();
+    void contourOfAMissingPrototypeChangesNothing();
     void wallActivatedByClick();
     void mouseHintsFollowTheSetting();
     void propertiesOfASplineAreLogged();
@@ -1275,6 +1277,59 @@ void TestViewWidget::contourEditing()
         hasMovedCorner |= qAbs(vertices[i] - 150) < 3 && qAbs(vertices[i + 1] - 50) < 3;
     QCOMPARE(hasMovedCorner, complete);
     QVERIFY(shown(m_window, after[0]));
+
+    if (!complete)
+        return;
+    // The edit was one undo step: one Undo gives back the contour as it was, alone.
+    macroAnalizer()->executeLine(QStringLiteral("undo"));
+    const QVector<int> undone = objectsOf(QStringLiteral("Path"));
+    QCOMPARE(undone.size(), 1);
+    QCOMPARE(::objectName(objectLabel(root, undone[0])), name);
+    QCOMPARE(objectsOf(QStringLiteral("Line")).size(), 0);
+    const QVector<double> original = vertexCoordinates(objectShape(objectLabel(root, undone[0])));
+    bool cornerMoved = false;
+    for (int i = 0; i + 2 < original.size(); i += 3)
+        cornerMoved |= qAbs(original[i] - 150) < 3 && qAbs(original[i + 1] - 50) < 3;
+    QVERIFY(!cornerMoved);
+}
+
+void TestViewWidget::contourOfAMissingPrototypeChangesNothing()
+{
+    // A prototype's contour (a group with its segment records) whose prototype is not in
+    // the library: completing the edit warns and leaves the document as it was.
+    myBrelvikView *v = activeView(Top);
+    addBox(-300, -300, -10, 600);
+    const int member = addLine(gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0));
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->openCommand();
+    int groupTag = 0;
+    createGroupObject(groupTag, root, {member}, QStringLiteral("Шкаф"));
+    const TDF_Label group = objectLabel(root, groupTag);
+    setTextAt(group, {4, 2}, QStringLiteral("Proto"));
+    setTextAt(group, {4, 2, 0}, QStringLiteral("Шкафы 77 1 600"));
+    setTextAt(group, {4, 3}, QStringLiteral("GeomInfo"));
+    setTextAt(group, {4, 3, 0}, QStringLiteral("Line 0 0 0 100 0 0+Line 100 0 0 100 100 0"));
+    macroAnalizer()->commitCommand();
+    m_window->fitAllViews();
+    const int undos = macroAnalizer()->activeDocument()->GetAvailableUndos();
+    const int objects = macroAnalizer()->objectTags().size();
+
+    setPendingCommand(QStringLiteral("editpath Шкаф"));
+    macroAnalizer()->setInteractionMode(64);
+    PreviewView2 *c = v->controller();
+    QVERIFY(c->pathEditActive());
+    QCOMPARE(c->segmentKinds().size(), 2);
+    DialogAnswerer answerer;
+    answerer.always(QMessageBox::Ok);
+    c->completePathEdit();
+
+    QCOMPARE(answerer.texts(), QStringList{"Параметрический объект с номером 77 в текущей библиотеке\nпрототипов отсутствует."});
+    QVERIFY(!c->pathEditActive());
+    QCOMPARE(macroAnalizer()->objectTags().size(), objects);
+    QCOMPARE(objectsOf(QStringLiteral("Path")).size(), 0);
+    QCOMPARE(objectsOf(QStringLiteral("Line")).size(), 1);
+    QCOMPARE(macroAnalizer()->activeDocument()->GetAvailableUndos(), undos);
+    QCOMPARE(macroAnalizer()->commandDepth(), 0);
 }
 
 void TestViewWidget::wallActivatedByClick()

@@ -1,0 +1,210 @@
+// Failures of the geometry kernel and numbers that are not finite, reached through the real
+// script engine and the real console: each becomes a script error (or the command's
+// failure line), the program goes on, and the document is as it was - its saved form
+// before and after is the same. Stored data that must follow its object: the profile a
+// prism keeps, the records of a contour.
+
+#include <QtTest>
+
+#include "scriptfixture.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/testenv.h"
+
+#include "editor/core/documentcommon.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/core/ocafdocument.h"
+
+#include "editor/modeling/segmentcodes.h"
+
+#include <TDF_ChildIterator.hxx>
+#include <TopExp_Explorer.hxx>
+
+using brvtest::DialogAnswerer;
+
+class TestRobustness : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { f.stop(); }
+    void init();
+    void cleanup();
+
+    void scriptFailuresLeaveTheDocument_data();
+    void scriptFailuresLeaveTheDocument();
+    void consoleFailuresLeaveTheDocument_data();
+    void consoleFailuresLeaveTheDocument();
+    void failedCallKeepsTheRunsEarlierWork();
+    void prismProfileFollowsItsPrism_data();
+    void prismProfileFollowsItsPrism();
+    void polygonRecordsMatchItsWire();
+
+private:
+    QByteArray saved(const QString &name);
+    QString path(const QString &name) const { return f.env->path(name); }
+    ScriptFixture f;
+    DocumentCommon *window = nullptr;
+};
+
+void TestRobustness::initTestCase()
+{
+    f.start();
+    // A document whose base point for appending is a line, not a point.
+    init();
+    QVERIFY(f.run(QStringLiteral("box(0,0,0,5,5,5,'part'); line(0,0,0,5,0,0,'AppendPoint'); savedoc('%1');")
+                      .arg(path("linebase.xml"))));
+    cleanup();
+}
+
+void TestRobustness::init()
+{
+    window = f.facade->newDocumentWindow(true);
+    QVERIFY(window);
+    f.frame.history.clear();
+}
+
+void TestRobustness::cleanup()
+{
+    if (window) {
+        window->setModified(false);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    window = nullptr;
+}
+
+QByteArray TestRobustness::saved(const QString &name)
+{
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestRobustness::scriptFailuresLeaveTheDocument_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("message");
+    // Failures of the kernel inside builders and views.
+    QTest::newRow("rotate about no axis") << QStringLiteral("rotate('B',0,0,0,90)") << QStringLiteral("Ошибка № 2. Ошибка построения.");
+    QTest::newRow("scale by zero") << QStringLiteral("scale('B',0,0,0,0)") << QStringLiteral("Ошибка №");
+    QTest::newRow("append onto a line") << QStringLiteral("append('%1')").arg(path("linebase.xml")) << QStringLiteral("Ошибка № 15. Несоответствие типов.");
+    // Numbers that are not finite reach no builder.
+    QTest::newRow("sphere NaN") << QStringLiteral("sphere(0,0,0,NaN,'S')") << QStringLiteral("не конечное число");
+    QTest::newRow("box NaN") << QStringLiteral("box(0,0,0,NaN,10,10,'BN')") << QStringLiteral("не конечное число");
+    QTest::newRow("line NaN") << QStringLiteral("line(0,0,0,NaN,0,0,'L')") << QStringLiteral("не конечное число");
+    QTest::newRow("box infinite") << QStringLiteral("box(0,0,0,1/0,10,10,'BI')") << QStringLiteral("не конечное число");
+    QTest::newRow("move by NaN") << QStringLiteral("move('B',0,0,0,NaN,0,0)") << QStringLiteral("не конечное число");
+}
+
+void TestRobustness::scriptFailuresLeaveTheDocument()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, message);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run(QStringLiteral("box(0,0,0,10,10,10,'B'); savedoc('%1');\n"
+                                 "var caught = 'nothing';\n"
+                                 "try { %2; } catch (e) { caught = e.message; }\n"
+                                 "history('caught: ' + caught);\n"
+                                 "savedoc('%3');\n")
+                      .arg(path("before.xml"), call, path("after.xml"))));
+    QString line;
+    for (const QString &entry : qAsConst(f.frame.history))
+        if (entry.startsWith(QLatin1String("caught: ")))
+            line = entry;
+    QVERIFY2(line.contains(message), qPrintable(line + " | " + f.frame.history.join("#")));
+    QVERIFY(!saved("before.xml").isEmpty());
+    QCOMPARE(saved("after.xml"), saved("before.xml"));
+    QCOMPARE(answers.count(), 0);
+}
+
+void TestRobustness::consoleFailuresLeaveTheDocument_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("rotation about no axis") << QStringLiteral("rotatewithvec B 0 0 0 0 0 0 90") << QStringLiteral("Ошибка № 2. Ошибка построения.");
+    QTest::newRow("box NaN") << QStringLiteral("box 0 0 0 nan 10 10") << QStringLiteral("не конечное число");
+    QTest::newRow("sphere infinite") << QStringLiteral("sphere 0 0 0 inf") << QStringLiteral("не конечное число");
+    QTest::newRow("line huge") << QStringLiteral("line 0 0 0 1e999 0 0") << QStringLiteral("не конечное число");
+}
+
+void TestRobustness::consoleFailuresLeaveTheDocument()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run(QStringLiteral("box(0,0,0,10,10,10,'B'); savedoc('%1');").arg(path("before.xml"))));
+    f.facade->executeLine(line);
+    QVERIFY2(f.lastHistory().contains(message), qPrintable(f.lastHistory()));
+    QCOMPARE(f.facade->commandDepth(), 0);
+    QVERIFY(f.run(QStringLiteral("savedoc('%1');").arg(path("after.xml"))));
+    QCOMPARE(saved("after.xml"), saved("before.xml"));
+    QCOMPARE(answers.count(), 0);
+}
+
+void TestRobustness::failedCallKeepsTheRunsEarlierWork()
+{
+    // Run from the menu (one transaction for the run), the failed call is taken back alone:
+    // what came before and after it stays, and the run is one undo step.
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run("box(0,0,0,10,10,10,'A');\n"
+                  "try { rotate('A',0,0,0,90); } catch (e) {}\n"
+                  "box(20,0,0,10,10,10,'C');\n"));
+    QStringList names;
+    for (TDF_ChildIterator it(window->document()->Main()); it.More(); it.Next())
+        if (isObjectLabel(it.Value()))
+            names << driverName(it.Value()) + ":" + ::objectName(it.Value());
+    QCOMPARE(names, (QStringList{"Box:A", "Box:C"}));
+    QVERIFY(f.facade->activeDocument()->GetAvailableUndos() >= 1);
+    f.facade->activeDocument()->Undo();
+    int left = 0;
+    for (TDF_ChildIterator it(window->document()->Main()); it.More(); it.Next())
+        left += isObjectLabel(it.Value()) ? 1 : 0;
+    QCOMPARE(left, 0);
+    QCOMPARE(answers.count(), 0);
+}
+
+void TestRobustness::prismProfileFollowsItsPrism_data()
+{
+    QTest::addColumn<QString>("transform");
+    QTest::addColumn<QString>("gabarit");
+    QTest::newRow("moved") << QStringLiteral("move('P',100,0,0)") << QStringLiteral("100,0,0,110,10,20");
+    QTest::newRow("moved twice") << QStringLiteral("move('P',100,0,0); move('P',0,50,0)") << QStringLiteral("100,50,0,110,60,20");
+    QTest::newRow("scaled") << QStringLiteral("scale('P',0,0,0,2)") << QStringLiteral("0,0,0,20,20,20");
+}
+
+void TestRobustness::prismProfileFollowsItsPrism()
+{
+    QFETCH(QString, transform);
+    QFETCH(QString, gabarit);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run("polygon([0,0,0, 10,0,0, 10,10,0, 0,10,0, 0,0,0], 'K'); prism('K',0,0,5,'P');\n" + transform
+                  + ";\nchangeprism('P',0,0,20);\nhistory('gabarit ' + getgabarit('P').map(Math.round).join(','));\n"));
+    QVERIFY2(f.frame.history.contains("gabarit " + gabarit), qPrintable(f.frame.history.join("#")));
+    QCOMPARE(answers.count(), 0);
+}
+
+void TestRobustness::polygonRecordsMatchItsWire()
+{
+    // Coincident neighbours make no side: three sides, three "Line" records.
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run("polygon([0,0,0, 10,0,0, 10,0,0, 10,10,0, 10,10,0, 0,10,0], 'K');"));
+    const TDF_Label contour = f.facade->findObjectByName(QStringLiteral("K"));
+    QVERIFY(!contour.IsNull());
+    const SegmentRecords records = segmentRecords(contour);
+    int edges = 0;
+    for (TopExp_Explorer it(objectShape(contour), TopAbs_EDGE); it.More(); it.Next())
+        ++edges;
+    QCOMPARE(edges, 3);
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.keys(), (QList<QString>{"Line", "Line", "Line"}));
+}
+
+QTEST_MAIN(TestRobustness)
+#include "tst_robustness.moc"
