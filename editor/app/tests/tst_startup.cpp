@@ -1,5 +1,6 @@
 // The editor's entry point run as a process: a macro named on the command line that ends
-// in quit() makes the editor exit with 0 without entering its event loop.
+// in quit() makes the editor exit with 0 without entering its event loop; one without
+// quit() ends it in failure without a display and enters the loop with one.
 //
 // The test program doubles as the editor: started with "--editor", it runs the editor's
 // entry point with a macro runner that knows only quit() (the script engine is not part
@@ -69,14 +70,15 @@ class TestStartup : public QObject
     Q_OBJECT
 
     // Runs the editor on the arguments in a fresh application folder with Settings.db.
-    static void runEditor(QProcess &editor, const brvtest::TestEnv &env, const QStringList &arguments)
+    static void runEditor(QProcess &editor, const brvtest::TestEnv &env, const QStringList &arguments,
+                          const QString &platform = QStringLiteral("offscreen"))
     {
         openSettingsConnection(ConnectionKinds::Settings);
         SettingsCreator().createEditorSettingsDatabase(env.path(QStringLiteral("Settings.db")));
         closeSettingsConnection(ConnectionKinds::Settings);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("BRV_TEST_APP_DIR"), env.appDir());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         editor.setProcessEnvironment(environment);
         editor.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--editor")} + arguments);
         QVERIFY(editor.waitForFinished(60000));
@@ -105,18 +107,22 @@ private slots:
         QTest::addColumn<QByteArray>("macro");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<bool>("loopRan");
-        QTest::newRow("ends in quit()") << QByteArray("point(0,0,0);\nquit()\n") << 0 << false;
-        QTest::newRow("without quit()") << QByteArray("point(0,0,0);\n") << 3 << true;
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("ends in quit()") << QByteArray("point(0,0,0);\nquit()\n") << 0 << false << QStringLiteral("offscreen");
+        // Without a display nobody could use the window the macro leaves open.
+        QTest::newRow("without quit()") << QByteArray("point(0,0,0);\n") << 1 << false << QStringLiteral("offscreen");
+        QTest::newRow("without quit(), with a display") << QByteArray("point(0,0,0);\n") << 3 << true << QStringLiteral("xcb");
     }
     void macroRun()
     {
         QFETCH(QByteArray, macro);
         QFETCH(int, exitCode);
         QFETCH(bool, loopRan);
+        QFETCH(QString, platform);
         brvtest::TestEnv env;
         QVERIFY(env.writeFile(QStringLiteral("batch.smac"), macro));
         QProcess editor;
-        runEditor(editor, env, {env.path(QStringLiteral("batch.smac")), QStringLiteral("ignored")});
+        runEditor(editor, env, {env.path(QStringLiteral("batch.smac")), QStringLiteral("ignored")}, platform);
         QCOMPARE(editor.exitCode(), exitCode);
         QCOMPARE(editor.readAllStandardOutput().contains("event loop ran"), loopRan);
     }

@@ -138,6 +138,7 @@ private slots:
     void contourEditing_data();
     void contourEditing();
     void contourOfAMissingPrototypeChangesNothing();
+    void pickedPointLiesOnTheWorkingPlane();
     void wallActivatedByClick();
     void mouseHintsFollowTheSetting();
     void propertiesOfASplineAreLogged();
@@ -1330,6 +1331,22 @@ void TestViewWidget::contourOfAMissingPrototypeChangesNothing()
     QCOMPARE(objectsOf(QStringLiteral("Line")).size(), 1);
     QCOMPARE(macroAnalizer()->activeDocument()->GetAvailableUndos(), undos);
     QCOMPARE(macroAnalizer()->commandDepth(), 0);
+}
+
+void TestViewWidget::pickedPointLiesOnTheWorkingPlane()
+{
+    // In the axonometric view a click on the floor picks the floor point under the cursor;
+    // in the top view the point lies on z = 0 as before.
+    addBox(-300, -300, -10, 600);
+    for (myBrelvikView *v : {activeView(Axo), activeView(Top)}) {
+        m_window->fitAllViews();
+        const QPoint pixel = pixelOf(v, gp_Pnt(100, 50, 0));
+        double x = 1, y = 1, z = 1;
+        v->workingPlanePoint(pixel.x(), pixel.y(), x, y, z);
+        QCOMPARE(z, 0.0);
+        // Within the few units one pixel covers.
+        QVERIFY2(qAbs(x - 100) < 6 && qAbs(y - 50) < 6, qPrintable(QStringLiteral("%1 %2").arg(x).arg(y)));
+    }
 }
 
 void TestViewWidget::wallActivatedByClick()
