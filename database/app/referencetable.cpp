@@ -1,5 +1,6 @@
 #include "database/app/referencetable.h"
 
+#include "database/data/keyreferences.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
 
@@ -10,6 +11,8 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTableView>
+
+#include <limits>
 
 namespace brv {
 
@@ -43,8 +46,25 @@ void ReferenceTable::load(const QString &masterKey)
     m_model->setQuery(sql, db);
     for (auto it = m_spec.headers.constBegin(); it != m_spec.headers.constEnd(); ++it)
         m_model->setHeaderData(it.key(), Qt::Horizontal, it.value(), Qt::EditRole);
-    m_model->loadNextId(m_spec.nextIdSql(), db);
+    loadNextKey();
     m_model->appendRow();
+}
+
+void ReferenceTable::loadNextKey()
+{
+    // The table's own query reports a failure; the keys other tables name come on top of it.
+    m_model->loadNextId(m_spec.nextIdSql(), QSqlDatabase::database(m_connection, false));
+    const qint64 free = nextFreeKey(m_connection, m_spec.table, m_spec.keyField);
+    if (free > m_model->nextId && free <= std::numeric_limits<int>::max())
+        m_model->nextId = int(free);
+}
+
+QStringList ReferenceTable::usersOfRow(int row) const
+{
+    const QString key = keyOfRow(row);
+    if (key.isEmpty() || isUnsaved(key))
+        return {};
+    return keyUsers(m_connection, m_spec.table, key);
 }
 
 void ReferenceTable::showIn(QTableView *view) const
@@ -101,7 +121,7 @@ ReferenceTable::EditEffect ReferenceTable::edited(const QModelIndex &current, co
         skip.insert(0);
         QSet<int> skipCurrent = skip;
         skipCurrent.insert(current.column());
-        if (m_model->rowHasData(n - 1, skip) || m_model->rowHasData(r, skipCurrent))
+        if (m_model->rowHasData(n - 1, skip) || m_model->rowHasData(r, skipCurrent) || !usersOfRow(r).isEmpty())
             return Unchanged;
         const QString oldKey = keyOfRow(r);
         m_queue.append(deleteStatement(oldKey));
@@ -114,8 +134,34 @@ ReferenceTable::EditEffect ReferenceTable::edited(const QModelIndex &current, co
     return Unchanged;
 }
 
+bool ReferenceTable::refusesUsedRows(QTableView *view) const
+{
+    QItemSelectionModel *selection = view->selectionModel();
+    QStringList used;
+    for (int row = 0; selection && row < m_model->rowCount() - 1; ++row) {
+        if (!selection->isRowSelected(row, QModelIndex()))
+            continue;
+        const QStringList users = usersOfRow(row);
+        if (!users.isEmpty()) {
+            used << QStringLiteral("«%1» (%2)")
+                        .arg(m_model->data(m_model->index(row, m_spec.nameColumn), Qt::DisplayRole).toString(),
+                             users.join(QStringLiteral(", ")));
+        }
+    }
+    if (used.isEmpty())
+        return false;
+    QMessageBox::warning(view->window(), QStringLiteral("Удаление невозможно"),
+                         QStringLiteral("Эти записи используются и не могут быть удалены:\n%1")
+                             .arg(used.join(QLatin1Char('\n'))),
+                         QMessageBox::Ok);
+    return true;
+}
+
 QStringList ReferenceTable::deleteSelected(QTableView *view, const std::function<void(const QString &)> &beforeRemove)
 {
+    if (refusesUsedRows(view))
+        return {};
+
     QItemSelectionModel *selection = view->selectionModel();
     QList<int> rows;
     for (int row = m_model->rowCount() - 2; row >= 0; --row) {

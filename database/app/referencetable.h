@@ -34,8 +34,9 @@ struct ReferenceTableSpec
     QSet<int> emptySkipColumns;      // ignored besides the key when deciding a row is empty
     bool shrinks = true;             // emptying the last row turns it back into the trailing row
     bool keyVisible = false;         // the key column is shown
+    int nameColumn = 1;              // the column that names a row in messages
 
-    // The next key: the largest key plus one.
+    // The largest key plus one.
     QString nextIdSql() const { return QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(keyField, table); }
 };
 
@@ -58,6 +59,9 @@ public:
     // Runs the SELECT (for a detail table, of the master key given; an empty master key shows
     // no rows) and the next-key query, and appends the trailing row.
     void load(const QString &masterKey = QString());
+    // The model's next key: past every key of the table and every key that rows of other
+    // tables still name (keyReferences), so that a deleted row's key is not handed out again.
+    void loadNextKey();
     // Puts the model and its delegate into the view and hides the key and hidden columns.
     void showIn(QTableView *view) const;
 
@@ -67,12 +71,18 @@ public:
     enum EditEffect { Unchanged, RowAdded, RowEmptied };
     // The user types text into the current cell of the view: the first character in the
     // trailing row adds a new trailing row and queues the INSERT of the row being typed;
-    // emptying the last row turns it back into the trailing row and queues its DELETE.
+    // emptying the last row turns it back into the trailing row and queues its DELETE, unless
+    // other tables still name the stored row: then it stays, with the cell emptied.
     EditEffect edited(const QModelIndex &current, const QString &text, QString *key = nullptr);
 
     // Removes the rows selected whole in the view, after asking; beforeRemove gets the key of
     // each row just before it is removed. Returns the keys removed (none when refused).
+    // Stored rows that other tables still name are not removed: "Удаление невозможно" says
+    // where they are used, and nothing is removed.
     QStringList deleteSelected(QTableView *view, const std::function<void(const QString &)> &beforeRemove = {});
+    // The refusal on its own, for forms that delete rows their own way: true (after saying
+    // so) when a stored row selected whole in the view is still named by other rows.
+    bool refusesUsedRows(QTableView *view) const;
 
     // Rows typed or queued since the last save (the trailing row never counts).
     bool hasChanges() const;
@@ -87,6 +97,8 @@ public:
 
 private:
     SqlStatement deleteStatement(const QString &key) const;
+    // What still names the row's key, as the user calls it; nothing for rows not yet saved.
+    QStringList usersOfRow(int row) const;
 
     ReferenceTableSpec m_spec;
     QString m_connection;

@@ -68,18 +68,18 @@ QStringList firmRequisites()
     return result;
 }
 
-void deliveryServices(QStringList &names, QList<float> &prices, float &perKm)
+void deliveryServices(QStringList &names, QList<double> &prices, double &perKm)
 {
     bool found = false;
     const QVariant km = firstValue(conn(), QStringLiteral("SELECT CalcCustom FROM CurrentFirmService WHERE ServiceType = '1';"), {}, &found);
     if (found)
-        perKm = km.toFloat();
+        perKm = km.toDouble();
     QSqlQuery q = query(conn());
     if (!run(q, QStringLiteral("SELECT ServiceName,CalcCustom FROM CurrentFirmService WHERE ServiceType = '0';")))
         return;
     while (q.next()) {
         names << q.value(0).toString();
-        prices << q.value(1).toFloat();
+        prices << q.value(1).toDouble();
     }
 }
 

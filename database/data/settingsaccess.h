@@ -17,7 +17,7 @@ QString firmName();
 QByteArray firmLogoData();
 QStringList firmRequisites(); // 24 texts per firm row, at least 24
 
-void deliveryServices(QStringList &names, QList<float> &prices, float &perKm);
+void deliveryServices(QStringList &names, QList<double> &prices, double &perKm);
 QString liftingFormula();
 void installationServices(QStringList &names, QStringList &formulas);
 void serviceBonusRates(QString &liftingPay, QStringList &installationPay, QStringList &manufacturingPay);

@@ -1,4 +1,5 @@
 #include "database/data/textutils.h"
+#include "database/data/money.h"
 
 #include <QFontMetrics>
 #include <QImageReader>
@@ -216,7 +217,7 @@ QString thousandsWords(unsigned group)
 QString amountInWords(const double &amount)
 {
     if (std::isnan(amount) || amount > 20000000.0)
-        return QStringLiteral("%1").arg(amount, 0, 'f', 2);
+        return moneyText(amount);
     if (amount < 0) {
         // A contract can owe a negative rest when the prepayment exceeds the total.
         QString words = amountInWords(-amount);
@@ -224,11 +225,12 @@ QString amountInWords(const double &amount)
         return QStringLiteral("Минус ") + words;
     }
 
-    const qint64 kopecksTotal = qRound64(amount * 100.0);
+    // The same kopecks as the figures beside the words.
+    const qint64 kopecksTotal = kopecks(amount);
     const quint32 roubles = quint32(kopecksTotal / 100);
-    const int kopecks = int(kopecksTotal % 100);
+    const int kopecksPart = int(kopecksTotal % 100);
     if (roubles == 0)
-        return QStringLiteral("Ноль рублей %1 коп.").arg(kopecks);
+        return QStringLiteral("Ноль рублей %1 коп.").arg(kopecksPart);
 
     QString result;
     const unsigned millions = (roubles / 1000000) % 1000;
@@ -238,7 +240,7 @@ QString amountInWords(const double &amount)
     if (thousands != 0)
         result += thousandsWords(thousands);
     result += groupWords(roubles % 1000, "рубль ", "рубля ", "рублей ");
-    result += QStringLiteral("%1 коп.").arg(kopecks);
+    result += QStringLiteral("%1 коп.").arg(kopecksPart);
     result[0] = result.at(0).toUpper();
     return result;
 }

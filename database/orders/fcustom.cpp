@@ -6,6 +6,7 @@
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
+#include "database/data/money.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/settingsaccess.h"
 #include "database/prototypes/formplacement.h"
@@ -57,9 +58,10 @@ QStandardItem *separatorRow()
     return item;
 }
 
-QString number6(double value)
+// A sum as the order row keeps it: the number itself, to the kopeck.
+QVariant storedMoney(double amount)
 {
-    return QString::number(value, 'g', 6);
+    return brv::roundToKopecks(amount);
 }
 
 QDate dateOrToday(const QVariant &value)
@@ -276,7 +278,7 @@ void FCustom::saveOrder(bool beforeExit)
         CustDate->text(),
         Customer->text(),
         CustName->text(),
-        number6(double(assemblyCost) + double(liftingCost) + double(deliveryCost)),
+        storedMoney(assemblyCost + liftingCost + deliveryCost),
         Discount->text(),
         PredDate->text(),
         PredSum->text(),
@@ -287,10 +289,10 @@ void FCustom::saveOrder(bool beforeExit)
         FinalDate->text(),
         floorCombo->currentText(),
         Curs->text(),
-        number6(sumItems),
-        number6(sumLongs),
-        number6(sumAccessories),
-        number6(sumAppliances),
+        storedMoney(sumItems),
+        storedMoney(sumLongs),
+        storedMoney(sumAccessories),
+        storedMoney(sumAppliances),
         QString::number(assemblyCombo->currentIndex()),
         Kod->text(),
         QString::number(deliveryCombo->currentIndex()),
@@ -463,11 +465,3 @@ brv::OrderFormData FCustom::orderFormData() const
     return data;
 }
 
-void FCustom::calcWorkOrderCosts(double *manufacturing, double *assembly, double *lifting)
-{
-    float m = 0, a = 0, l = 0;
-    calcWorkOrderCosts(&m, &a, &l);
-    *manufacturing = m;
-    *assembly = a;
-    *lifting = l;
-}

@@ -46,18 +46,19 @@ public:
     UniversalDelegate *itemDelegate = nullptr;
     QStringList pendingRowStatements;
 
-    float sumItems = 0;
-    float sumLongs = 0;
-    float sumAccessories = 0;
-    float sumAppliances = 0;
-    float assemblyCost = 0;
-    float liftingCost = 0;
-    float deliveryCost = 0;
+    // Money in conventional units, each rounded to kopecks when it is calculated.
+    double sumItems = 0;
+    double sumLongs = 0;
+    double sumAccessories = 0;
+    double sumAppliances = 0;
+    double assemblyCost = 0;
+    double liftingCost = 0;
+    double deliveryCost = 0;
 
     QScriptEngine scriptEngine;
     QString liftingFormulaText;
-    QVector<float> deliveryPrices;
-    float deliveryKmRate = 0;
+    QVector<double> deliveryPrices;
+    double deliveryKmRate = 0;
     QStringList assemblyFormulas;
     CComboBox *floorCombo = nullptr;
     CComboBox *deliveryCombo = nullptr;
@@ -107,7 +108,6 @@ public:
     void fillAssemblyCombo();
     void reloadServices();
     void showSums();
-    void calcWorkOrderCosts(float *manufacturing, float *assembly, float *lifting);
 
     // Tables.
     void loadParamTable(const int &previousMode);
@@ -165,7 +165,8 @@ private:
     // Asks whether to open the firm settings after a failed formula.
     bool askOpenSettings(const QString &text);
     int floorNumber() const;
-    float sumQuery(const QString &sql) const;
+    // The sum a statement gives, rounded to kopecks; 0 without one.
+    double sumQuery(const QString &sql) const;
 
     bool m_headerLoaded = false;
     bool m_tablesReady = false;

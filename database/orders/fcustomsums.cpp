@@ -2,6 +2,7 @@
 #include "database/orders/fcustom.h"
 
 #include "database/data/globals.h"
+#include "database/data/money.h"
 #include "database/data/settingsaccess.h"
 #include "tablekit/smallwidgets.h"
 
@@ -14,38 +15,31 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 
-namespace {
-
-QString g6(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-} // namespace
-
-float FCustom::sumQuery(const QString &sql) const
+double FCustom::sumQuery(const QString &sql) const
 {
     QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
     if (!query.exec(sql) || !query.next())
         return 0;
-    return query.value(0).toFloat();
+    return brv::roundToKopecks(query.value(0).toDouble());
 }
 
 void FCustom::calcItemsSum()
 {
     int catalog = 0;
     const QString k = currentCatalog(catalog) ? QString::number(catalog) : QString();
-    sumItems = sumQuery(QStringLiteral("SELECT SUM(Price*Cnt) AS Sm FROM CustomerItems LEFT JOIN CatalogItems ON "
-                                       "CustomerItems.CatalogItemID = CatalogItems.CatalogItemsID WHERE "
-                                       "CatalogItems.CatalogID='%1' AND CustomerItems.CustomID='%2';")
-                           .arg(k, customId))
-               + sumQuery(QStringLiteral(
-                              "SELECT SUM(Cnt*Price) AS Sm FROM CustomerNSItems WHERE ((SELECT Catalogs.PrototypeLibraryID "
-                              "FROM Catalogs WHERE Catalogs.CatalogID='%1') = (SELECT ProtoLib.ProtoLibID FROM ProtoLib "
-                              "WHERE (ProtoLib.ProtoLibName = (SELECT Proto.ProtoLibName FROM Proto WHERE Proto.ProtoID = "
-                              "CustomerNSItems.ProtoID))) OR CustomerNSItems.ProtoID IN (SELECT ProtoID FROM Proto WHERE "
-                              "ProtoLibName IN (SELECT ProtoLibName FROM ProtoLib WHERE Share = '1'))) AND CustomID='%2'")
-                              .arg(k, customId));
+    const double catalogueItems =
+        sumQuery(QStringLiteral("SELECT SUM(Price*Cnt) AS Sm FROM CustomerItems LEFT JOIN CatalogItems ON "
+                                "CustomerItems.CatalogItemID = CatalogItems.CatalogItemsID WHERE "
+                                "CatalogItems.CatalogID='%1' AND CustomerItems.CustomID='%2';")
+                     .arg(k, customId));
+    const double nonStandardItems = sumQuery(
+        QStringLiteral("SELECT SUM(Cnt*Price) AS Sm FROM CustomerNSItems WHERE ((SELECT Catalogs.PrototypeLibraryID "
+                       "FROM Catalogs WHERE Catalogs.CatalogID='%1') = (SELECT ProtoLib.ProtoLibID FROM ProtoLib "
+                       "WHERE (ProtoLib.ProtoLibName = (SELECT Proto.ProtoLibName FROM Proto WHERE Proto.ProtoID = "
+                       "CustomerNSItems.ProtoID))) OR CustomerNSItems.ProtoID IN (SELECT ProtoID FROM Proto WHERE "
+                       "ProtoLibName IN (SELECT ProtoLibName FROM ProtoLib WHERE Share = '1'))) AND CustomID='%2'")
+            .arg(k, customId));
+    sumItems = brv::roundToKopecks(catalogueItems + nonStandardItems);
 }
 
 void FCustom::calcLongsSum()
@@ -81,10 +75,13 @@ void FCustom::recalcAll()
 
 void FCustom::setFormulaEnvironment()
 {
-    const double e = double(sumItems) + sumAccessories + sumLongs + sumAppliances;
-    scriptEngine.evaluate(QStringLiteral("A = %1; B = %2; C = %3; D = %4; E = %5; ")
-                              .arg(g6(sumItems), g6(sumAccessories), g6(sumLongs), g6(sumAppliances), g6(e)),
-                          QString(), 1);
+    // The formulas get the sums whole, as numbers: no text of a few digits between.
+    QScriptValue global = scriptEngine.globalObject();
+    global.setProperty(QStringLiteral("A"), sumItems);
+    global.setProperty(QStringLiteral("B"), sumAccessories);
+    global.setProperty(QStringLiteral("C"), sumLongs);
+    global.setProperty(QStringLiteral("D"), sumAppliances);
+    global.setProperty(QStringLiteral("E"), brv::roundToKopecks(sumItems + sumAccessories + sumLongs + sumAppliances));
 }
 
 bool FCustom::evaluateServiceFormula(const QString &formula, double &value, QString &error)
@@ -128,9 +125,9 @@ void FCustom::calcServices(const char &which)
     if (which == 0 || which == 1) {
         const int row = deliveryCombo->currentIndex();
         if (row + 3 == deliveryCombo->count())
-            deliveryCost = float(Obl->value()) * deliveryKmRate * 2;
+            deliveryCost = brv::roundToKopecks(Obl->value() * deliveryKmRate * 2);
         else if (row >= 0 && row < deliveryPrices.size())
-            deliveryCost = deliveryPrices.at(row);
+            deliveryCost = brv::roundToKopecks(deliveryPrices.at(row));
         if (which == 1)
             return;
     }
@@ -139,7 +136,7 @@ void FCustom::calcServices(const char &which)
     QString error;
     if (which == 0 || which == 2) {
         if (evaluateServiceFormula(liftingFormulaText, value, error)) {
-            liftingCost = float(value * floorNumber());
+            liftingCost = brv::roundToKopecks(value * floorNumber());
         } else if (askOpenSettings(QStringLiteral("Ошибка при расчете стоимости подъема на этаж:\n%1\n\n"
                                                   "Открыть настройки подъема на этаж?")
                                        .arg(error))) {
@@ -155,7 +152,7 @@ void FCustom::calcServices(const char &which)
         if (row < 0 || row >= assemblyFormulas.size())
             return;
         if (evaluateServiceFormula(assemblyFormulas.at(row), value, error)) {
-            assemblyCost = float(value);
+            assemblyCost = brv::roundToKopecks(value);
         } else if (askOpenSettings(
                        QStringLiteral("Ошибка при расчете стоимости сборки:\n%1\n\nОткрыть настройки сборки?").arg(error))) {
             runFirms(3);
@@ -173,9 +170,9 @@ void FCustom::fillDeliveryCombo()
     if (deliveryModel->rowCount() > 3)
         deliveryModel->removeRows(0, deliveryModel->rowCount() - 3);
     QStringList names;
-    QList<float> prices;
+    QList<double> prices;
     brv::deliveryServices(names, prices, deliveryKmRate);
-    for (float price : qAsConst(prices))
+    for (double price : qAsConst(prices))
         deliveryPrices << price;
     for (const QString &name : qAsConst(names))
         deliveryModel->insertRow(deliveryModel->rowCount() - 3, new QStandardItem(name));
@@ -212,31 +209,33 @@ void FCustom::reloadServices()
 
 void FCustom::showSums()
 {
-    const float rate = float(Curs->value());
-    const float items = sumItems + sumAccessories + sumLongs + sumAppliances;
-    const float total = items + deliveryCost + liftingCost + assemblyCost;
-    const float discount = float(Discount->value()) * (total / 100);
-    const float toPay = total - discount;
-    const struct { const char *name; float value; } cells[] = {
-        {"A", items}, {"B", deliveryCost}, {"C", liftingCost}, {"D", assemblyCost},
-        {"E", total}, {"F", discount},     {"J", toPay},
+    // The same amounts as the appendix and the contract print, in conventional units and at
+    // the rate.
+    const brv::OrderFormData data = orderFormData();
+    const brv::OrderAmounts units = brv::OrderAmounts::of(data, 1.0);
+    const brv::OrderAmounts atRate = brv::OrderAmounts::of(data, Curs->value());
+    const struct { const char *name; double unitsValue; double rateValue; } cells[] = {
+        {"A", units.goods, atRate.goods},       {"B", units.delivery, atRate.delivery},
+        {"C", units.lifting, atRate.lifting},   {"D", units.installation, atRate.installation},
+        {"E", units.total, atRate.total},       {"F", units.discount, atRate.discount},
+        {"J", units.payable, atRate.payable},
     };
     for (const auto &cell : cells) {
         if (QLineEdit *edit = findChild<QLineEdit *>(QLatin1String(cell.name)))
-            edit->setText(QStringLiteral("%1").arg(double(cell.value), 0, 'f', 2));
+            edit->setText(brv::moneyText(cell.unitsValue));
         if (QLineEdit *edit = findChild<QLineEdit *>(QLatin1String(cell.name) + QLatin1Char('R')))
-            edit->setText(QStringLiteral("%1").arg(double(rate * cell.value), 0, 'f', 2));
+            edit->setText(brv::moneyText(cell.rateValue));
     }
 }
 
-void FCustom::calcWorkOrderCosts(float *manufacturing, float *assembly, float *lifting)
+void FCustom::calcWorkOrderCosts(double *manufacturing, double *assembly, double *lifting)
 {
     *manufacturing = *assembly = *lifting = 0;
     setFormulaEnvironment();
     QString liftingWage;
     QStringList assemblyWages, manufacturingWages;
     brv::serviceBonusRates(liftingWage, assemblyWages, manufacturingWages);
-    const float rate = float(Curs->value());
+    const double rate = Curs->value();
     double value = 0;
     QString error;
     // A failed formula may open the firm settings; then the wages are calculated anew.
@@ -249,7 +248,7 @@ void FCustom::calcWorkOrderCosts(float *manufacturing, float *assembly, float *l
         return true;
     };
     if (evaluateServiceFormula(liftingWage, value, error))
-        *lifting = rate * float(value * floorNumber());
+        *lifting = brv::roundToKopecks(rate * value * floorNumber());
     else if (failed(QStringLiteral("Ошибка при расчете стоимости подъема на этаж для наряда:\n%1\n\n"
                                    "Открыть настройки подъема на этаж?"),
                     2))
@@ -257,14 +256,14 @@ void FCustom::calcWorkOrderCosts(float *manufacturing, float *assembly, float *l
     const int row = assemblyCombo->currentIndex();
     if (row >= 0 && row < assemblyWages.size()) {
         if (evaluateServiceFormula(assemblyWages.at(row), value, error))
-            *assembly = rate * float(value);
+            *assembly = brv::roundToKopecks(rate * value);
         else if (failed(QStringLiteral("Ошибка при расчете стоимости сборки для наряда:\n%1\n\nОткрыть настройки сборки?"),
                         3))
             return;
     }
     if (row >= 0 && row < manufacturingWages.size()) {
         if (evaluateServiceFormula(manufacturingWages.at(row), value, error))
-            *manufacturing = rate * float(value);
+            *manufacturing = brv::roundToKopecks(rate * value);
         else
             failed(QStringLiteral("Ошибка при расчете стоимости изготовления для наряда:\n%1\n\nОткрыть настройки сборки?"), 3);
     }

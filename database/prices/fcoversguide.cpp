@@ -48,6 +48,7 @@ FCoversGuide::FCoversGuide()
 
     ReferenceTableSpec base;
     base.table = QStringLiteral("ProcessingBase");
+    base.nameColumn = 2;
     base.keyField = QStringLiteral("ProcessingBaseID");
     base.selectSql = QStringLiteral("SELECT ProcessingBaseID,ProcessingTypeID,Name,ReportName,Description "
                                     "FROM ProcessingBase ORDER BY ProcessingTypeID,Name;");

@@ -80,6 +80,7 @@ FPrice::FPrice()
     prices.editableColumns = {1, 2, 3, 4, 5, 6};
     prices.editorKinds = {{1, 3}, {2, 3}, {4, 3}, {6, 5}};
     prices.alignment = {{6, 1}};
+    prices.nameColumn = 3;
 
     ReferenceTableSpec sizes;
     sizes.table = QStringLiteral("PriceTr");
@@ -98,6 +99,7 @@ FPrice::FPrice()
     sizes.alignment = {{5, 1}};
     sizes.hiddenColumns = {1};
     sizes.emptySkipColumns = {1};
+    sizes.nameColumn = 2;
 
     // The delegate's lists come before the rows, so the columns are sized to the names.
     setupTables(prices, sizes, QStringLiteral("Были внесены изменения в прайс-листе.\nСохранить их?"), Price, PriceTr,
@@ -112,13 +114,9 @@ FPrice::FPrice()
     ShowOrHideAddInfo();
     showColumns();
 
-    // A price that other guide rows use is not deleted: its key would pass to the next new price.
-    m_references = {{QStringLiteral("ProcessingCalc"), QStringLiteral("PriceID")},
-                    {QStringLiteral("LongsPrice"), QStringLiteral("PriceID")}};
+    // The sizes are shown again once a price row is deleted.
     disconnect(deletePriceAction, &QAction::triggered, this, &MasterDetailDialog::deleteMasterRow);
     connect(deletePriceAction, &QAction::triggered, this, &FPrice::deletePriceRow);
-    disconnect(masterTable()->delegate(), &UniversalDelegate::valueChanged, this, &MasterDetailDialog::nowEditedMaster);
-    connect(masterTable()->delegate(), &UniversalDelegate::valueChanged, this, &FPrice::nowEditedPrice);
     // After the base has shown the sizes of the new current row.
     connect(Price->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FPrice::showColumns);
 
@@ -246,7 +244,7 @@ void FPrice::listPrices(const QString &select)
     model->setQuery(select, db);
     for (auto it = masterTable()->spec().headers.constBegin(); it != masterTable()->spec().headers.constEnd(); ++it)
         model->setHeaderData(it.key(), Qt::Horizontal, it.value(), Qt::EditRole);
-    model->loadNextId(masterTable()->spec().nextIdSql(), db);
+    masterTable()->loadNextKey();
     model->appendRow();
     Price->resizeColumnsToContents();
     // No price row is current after the reload: the size table is empty until one is.
@@ -270,12 +268,6 @@ void FPrice::ApplyChanges(const bool &closeForm)
         MasterDetailDialog::ApplyChanges();
     else
         saveAndList(m_select);
-}
-
-void FPrice::nowEditedPrice(const QString &aNewValue)
-{
-    if (!keepsReferencedRow(masterTable(), Price->currentIndex(), aNewValue, m_references))
-        nowEditedMaster(aNewValue);
 }
 
 void FPrice::showMatTypesDialog()
@@ -368,8 +360,6 @@ void FPrice::pastePriceRow()
 
 void FPrice::deletePriceRow()
 {
-    if (refuseReferencedRows(this, Price, masterTable(), m_references, 3))
-        return;
     deleteMasterRow();
     showColumns();
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "database/app/masterdetaildialog.h"
-#include "database/prices/guidereferences.h"
 
 #include <QVector>
 
@@ -53,7 +52,6 @@ public:
 public slots:
     // Saves both tables; with closeForm false the list is loaded again instead of closing.
     void ApplyChanges(const bool &closeForm = true);
-    void nowEditedPrice(const QString &aNewValue);
     void showMatTypesDialog();
     void showUnitsDialog();
     void updateFilterWithType(const int &index);
@@ -84,7 +82,6 @@ private:
     QList<int> selectedPriceRows() const;
 
     QString m_select;
-    QList<KeyReference> m_references;
 };
 
 } // namespace brv

@@ -1,7 +1,6 @@
 #include "database/prices/guideeditors.h"
 
 #include "database/app/formwidgets.h"
-#include "tablekit/universaldelegate.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -35,29 +34,9 @@ void GuideTableDialog::setupGuide(const GuideEditorSetup &setup)
     setFormLook(this, setup.objectName, setup.title, setup.size);
     buildStandardLayout();
 
-    m_references = setup.references;
-    m_nameColumn = setup.nameColumn;
     m_delete = createDeleteAction(this);
     m_delete->setShortcut(setup.deleteShortcut);
     setupTable(setup.spec, setup.saveQuestion, nullptr, nullptr, m_delete);
-
-    // Deleting and emptying rows look at the rows of other tables first.
-    disconnect(m_delete, &QAction::triggered, this, &ReferenceTableDialog::deleteRow);
-    connect(m_delete, &QAction::triggered, this, &GuideTableDialog::deleteUnreferencedRows);
-    disconnect(table()->delegate(), &UniversalDelegate::valueChanged, this, &ReferenceTableDialog::nowEdited);
-    connect(table()->delegate(), &UniversalDelegate::valueChanged, this, &GuideTableDialog::editedWithReferences);
-}
-
-void GuideTableDialog::deleteUnreferencedRows()
-{
-    if (!refuseReferencedRows(this, tableView(), table(), m_references, m_nameColumn))
-        deleteRow();
-}
-
-void GuideTableDialog::editedWithReferences(const QString &text)
-{
-    if (!keepsReferencedRow(table(), tableView()->currentIndex(), text, m_references))
-        nowEdited(text);
 }
 
 FMatTypes::FMatTypes()
@@ -70,7 +49,6 @@ FMatTypes::FMatTypes()
                        QStringLiteral("SELECT * FROM Materials ORDER BY Name;"), {QStringLiteral("Name")},
                        {{1, QStringLiteral("Тип материала")}}, {1});
     s.saveQuestion = QStringLiteral("Были внесены изменения в типы материалов.\nСохранить их?");
-    s.references = {{QStringLiteral("Price"), QStringLiteral("MatID")}};
     setupGuide(s);
 }
 
@@ -88,11 +66,6 @@ FUnits::FUnits()
     s.spec.editorKinds = {{2, 6}};
     s.saveQuestion = QStringLiteral("Были внесены изменения в единицах измерения.\nСохранить их?");
     s.deleteShortcut = kDel;
-    s.references = {{QStringLiteral("Price"), QStringLiteral("UnitsID")},
-                    {QStringLiteral("LongsPrice"), QStringLiteral("UnitsID")},
-                    {QStringLiteral("CustomerSpec"), QStringLiteral("UnitsID")},
-                    {QStringLiteral("CustomerAccess"), QStringLiteral("UnitsID")},
-                    {QStringLiteral("CustomerNSItemSpec"), QStringLiteral("UnitsID")}};
     setupGuide(s);
 }
 
@@ -112,8 +85,7 @@ FCoverTypes::FCoverTypes()
     s.spec.emptySkipColumns = {3};
     s.saveQuestion = QStringLiteral("Были внесены изменения в типы обработок.\nСохранить их?");
     s.deleteShortcut = kDel;
-    s.nameColumn = 2;
-    s.references = {{QStringLiteral("ProcessingBase"), QStringLiteral("ProcessingTypeID")}};
+    s.spec.nameColumn = 2;
     setupGuide(s);
 }
 
@@ -130,8 +102,7 @@ FTexnics::FTexnics()
     s.spec.editorKinds = {{1, 7}};
     s.saveQuestion = QStringLiteral("Были внесены изменения в типы техники.\nСохранить их?");
     s.deleteShortcut = kDel;
-    s.nameColumn = 2;
-    s.references = {{QStringLiteral("TxPrice"), QStringLiteral("TexID")}};
+    s.spec.nameColumn = 2;
     setupGuide(s);
 }
 
@@ -149,9 +120,7 @@ FLongs::FLongs()
     s.spec.editorKinds = {{1, 7}};
     s.saveQuestion = QStringLiteral("Были внесены изменения в Перечень длинномеров.\nСохранить их?");
     s.deleteShortcut = kDel;
-    s.nameColumn = 2;
-    s.references = {{QStringLiteral("LongsProf"), QStringLiteral("LongID")},
-                    {QStringLiteral("CustomerLongs"), QStringLiteral("LongID")}};
+    s.spec.nameColumn = 2;
     setupGuide(s);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "database/app/referencedialog.h"
-#include "database/prices/guidereferences.h"
 
 #include <QKeySequence>
 #include <QSize>
@@ -16,13 +15,11 @@ struct GuideEditorSetup
     ReferenceTableSpec spec;
     QString saveQuestion;
     QKeySequence deleteShortcut;
-    int nameColumn = 1;              // names a row in messages
-    QList<KeyReference> references;  // rows of other tables that hold this guide's keys
 };
 
 // A modal editor of one short guide table: the table with its trailing row, "&Удалить запись"
 // on the row header and "Закрыть", which saves and closes. Rows that other tables still
-// refer to are not deleted.
+// refer to are not deleted (the reference table sees to it).
 class GuideTableDialog : public ReferenceTableDialog
 {
     Q_OBJECT
@@ -32,13 +29,7 @@ public:
 protected:
     void setupGuide(const GuideEditorSetup &setup);
 
-private slots:
-    void deleteUnreferencedRows();
-    void editedWithReferences(const QString &text);
-
 private:
-    QList<KeyReference> m_references;
-    int m_nameColumn = 1;
     QAction *m_delete = nullptr;
 };
 

@@ -80,6 +80,7 @@ brv::ReferenceTableSpec detailSpec(int kind)
                                        QStringLiteral("Мах.")});
         spec.editableColumns = range(2, 8);
         spec.editorKinds = {{2, 7}, {5, 3}};
+        spec.nameColumn = 3;
         break;
     case FProtoGuide::Expressions:
         spec.table = QStringLiteral("ProtoExpress");
@@ -188,6 +189,7 @@ FProtoGuide::FProtoGuide(const QString &libraryName) : m_libraryName(libraryName
     // The list is selected through the library's key, a number of this program, so the name
     // never enters the statement text; saving writes the name as a bound value.
     list.linkField = QStringLiteral("ProtoLibName");
+    list.nameColumn = 3;
     list.selectSql = QStringLiteral("SELECT * FROM Proto WHERE ProtoLibName = "
                                     "(SELECT ProtoLibName FROM ProtoLib WHERE ProtoLibID = %1) ORDER BY ProtoSort;");
     list.updateFields = QStringList{QStringLiteral("ProtoSort"), QStringLiteral("ProtoName"), QStringLiteral("ProtoPic"),
@@ -728,6 +730,8 @@ void FProtoGuide::findSomeRow()
 
 void FProtoGuide::deleteProto()
 {
+    if (m_list->refusesUsedRows(Proto))
+        return;
     MyModel *model = m_list->model();
     QList<int> rows;
     for (int row = model->rowCount() - 2; row >= 0; --row) {

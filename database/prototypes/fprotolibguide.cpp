@@ -41,6 +41,7 @@ FProtoLibGuide::FProtoLibGuide()
     libraries.editableColumns = {1, 2, 3, 4, 6};
     libraries.editorKinds = {{1, 7}, {5, 10}, {6, 1}};
     libraries.alignment = {{5, 2}, {6, 2}};
+    libraries.nameColumn = 2;
 
     brv::ReferenceTableSpec parameters;
     parameters.table = QStringLiteral("ProtoLibParam");
@@ -55,6 +56,7 @@ FProtoLibGuide::FProtoLibGuide()
     parameters.editorKinds = {{4, 3}, {5, 3}};
     parameters.hiddenColumns = {1};
     parameters.emptySkipColumns = {1};
+    parameters.nameColumn = 3;
 
     setupTables(libraries, parameters,
                 QStringLiteral("Были внесены изменения в Справочник библиотеки прототипов.\nСохранить их?"), ProtoLib,
@@ -178,6 +180,8 @@ brv::SqlBatch FProtoLibGuide::extraStatements() const
 
 void FProtoLibGuide::deleteProtoLib()
 {
+    if (masterTable()->refusesUsedRows(ProtoLib))
+        return;
     MyModel *model = masterTable()->model();
     QItemSelectionModel *selection = ProtoLib->selectionModel();
     QList<int> chosen;

@@ -1,6 +1,7 @@
 #include "database/prototypes/itemcalculator.h"
 
 #include "database/data/globals.h"
+#include "database/data/money.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/textutils.h"
 #include "database/prototypes/editorrun.h"
@@ -61,10 +62,7 @@ const char *const kFormulaVariablesPrelude =
 
 double ItemCalculator::roundToKopecks(double amount)
 {
-    if (!std::isfinite(amount))
-        return amount;
-    roundToStep(amount, 0.01);
-    return std::round(amount * 100.0) / 100.0;
+    return brv::roundToKopecks(amount);
 }
 
 ItemCalculator::ItemCalculator(QWidget *parent) : engine(new QScriptEngine), parentWidget(parent)

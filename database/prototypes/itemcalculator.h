@@ -46,8 +46,8 @@ public:
     // How many distinct formula texts were compiled during this calculator's life.
     int compiledFormulaCount() const { return m_programs.size(); }
 
-    // Kopeck rounding of amounts: half a kopeck rounds down, the result carries no
-    // binary noise (12345.678 gives 12345.68).
+    // Kopeck rounding of amounts, by the one rule of all money (half a kopeck away from
+    // zero); the result carries no binary noise (12345.678 gives 12345.68).
     static double roundToKopecks(double amount);
 
 private:

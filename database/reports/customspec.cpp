@@ -55,7 +55,7 @@ RCustomSpec::RCustomSpec(const QString &customId)
                        "ORDER BY ConstrID,MName"),
         customId);
     while (rows.next()) {
-        m_rows.append({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString(),
+        m_rows.append({rows.value(0).toString(), rows.value(1).toString(), quantityText(rows.value(2).toDouble()),
                        moneyText(rows.value(3).toDouble() * rate), moneyText(rows.value(4).toDouble() * rate)});
     }
 
@@ -76,10 +76,10 @@ RCustomSpec::~RCustomSpec() = default;
 
 QString RCustomSpec::totalText() const
 {
-    double total = 0.0;
+    qint64 total = 0; // kopecks: the sum of the printed sums, exactly
     for (const QStringList &row : m_rows)
-        total += row.at(4).toDouble();
-    return moneyText(total);
+        total += kopecks(row.at(4).toDouble());
+    return moneyText(double(total) / 100.0);
 }
 
 void RCustomSpec::preview(const QString &title)
@@ -89,7 +89,8 @@ void RCustomSpec::preview(const QString &title)
 
 void RCustomSpec::paintCustomSpec(QPrinter *printer)
 {
-    m_table = TableLayout::of(printer, kFractions, m_rows.size(), m_rowHeight, m_gap, 6 * m_rowHeight + m_gap);
+    const QVector<double> fractions = withMoneyRoom(kFractions, {4, 5}, 1, printer, m_bodyFont);
+    m_table = TableLayout::of(printer, fractions, m_rows.size(), m_rowHeight, m_gap, 6 * m_rowHeight + m_gap);
     paintPages(printer, m_table.pages.pageCount, [this](QPainter &painter, int page) { drawPage(painter, page); });
 }
 

@@ -75,9 +75,9 @@ QStringList RCustomDogovor50::placeholderValues(const OrderFormData &order, cons
     if (comma >= 0)
         city = adressUr.left(comma);
 
-    // Kept in double: single precision loses kopecks on contracts above 100 000.
-    const double total = (order.goodsSum() + order.servicesSum()) * order.curs * (1.0 - order.discount / 100.0);
-    const double remainder = total - order.predSum;
+    // The amount payable of the order's appendix, to the kopeck, in figures and in words.
+    const double total = OrderAmounts::of(order, order.curs).payable;
+    const double remainder = roundToKopecks(total - roundToKopecks(order.predSum));
 
     const QDate date = QDate::fromString(order.custDate, QStringLiteral("dd.MM.yyyy"));
     const QString dateText = date.isValid() ? QLocale(QLocale::Russian).toString(date, QStringLiteral("dd MMMM yyyy"))

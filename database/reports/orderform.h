@@ -39,6 +39,24 @@ struct OrderFormData
     double servicesSum() const { return deliveryCost + liftingCost + installationCost; }
 };
 
+// The money of an order as every screen and document shows it, at one currency rate (1 for
+// conventional units, Curs for roubles). Each figure is rounded to kopecks, and the sums
+// are made of the rounded figures, so that the lines printed add up: total = goods +
+// delivery + lifting + installation, payable = total - discount.
+struct OrderAmounts
+{
+    double goods = 0.0;
+    double delivery = 0.0;
+    double lifting = 0.0;
+    double installation = 0.0;
+    double total = 0.0;
+    double discountPercent = 0.0;
+    double discount = 0.0;
+    double payable = 0.0;
+
+    static OrderAmounts of(const OrderFormData &order, double rate);
+};
+
 // The order form as the reports see it. The form outlives every report that holds it;
 // reports only read.
 class OrderForm

@@ -55,7 +55,8 @@ void RPriceList::preview()
 
 void RPriceList::paintPriceList(QPrinter *printer)
 {
-    m_table = TableLayout::of(printer, kFractions, m_rows.size(), m_rowHeight, m_gap, 3 * m_rowHeight + 2 * m_gap);
+    const QVector<double> fractions = withMoneyRoom(kFractions, {4}, 1, printer, m_bodyFont);
+    m_table = TableLayout::of(printer, fractions, m_rows.size(), m_rowHeight, m_gap, 3 * m_rowHeight + 2 * m_gap);
     paintPages(printer, m_table.pages.pageCount, [this](QPainter &painter, int page) { drawPage(painter, page); });
 }
 

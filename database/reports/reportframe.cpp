@@ -2,15 +2,11 @@
 
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 
 namespace brv {
-
-QString moneyText(double value)
-{
-    return QStringLiteral("%1").arg(value, 0, 'f', 2);
-}
 
 void ReportOutput::show(QWidget *report, QPrinter::Orientation orientation, const QString &title,
                         const std::function<void(QPrinter *)> &paint)
@@ -86,6 +82,27 @@ QVector<TableColumn> tableColumns(int usableWidth, const QVector<double> &fracti
         start += width;
     }
     return columns;
+}
+
+const double kLargestAmount = 99999999.99;
+
+QVector<double> withMoneyRoom(QVector<double> fractions, const QList<int> &moneyColumns, int roomColumn,
+                              QPrinter *printer, const QFont &font)
+{
+    const int usable = PageRect::of(printer).usableWidth();
+    if (usable <= 0)
+        return fractions;
+    // Two units of margin on each side of the text, one more for the rule and the rounding of
+    // the fractions to whole units.
+    const int needed = QFontMetrics(font, printer).horizontalAdvance(moneyText(kLargestAmount)) + 8;
+    const double share = double(needed) / usable;
+    for (int k : moneyColumns) {
+        if (k < 0 || k >= fractions.size() || fractions.at(k) >= share)
+            continue;
+        fractions[roomColumn] -= share - fractions.at(k);
+        fractions[k] = share;
+    }
+    return fractions;
 }
 
 namespace {

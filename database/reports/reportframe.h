@@ -1,4 +1,6 @@
 #pragma once
+#include "database/data/money.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPrinter>
@@ -12,9 +14,6 @@
 class QPainter;
 
 namespace brv {
-
-// Money on printed documents: two decimals, a point, no digit grouping.
-QString moneyText(double value);
 
 // Where a report goes when it is shown. The standard output is the maximised print
 // preview; tests install an output of their own that paints straight into a PDF file.
@@ -74,6 +73,14 @@ struct TableColumn
 
 // Widths of the columns as truncated fractions of the usable width, with running starts.
 QVector<TableColumn> tableColumns(int usableWidth, const QVector<double> &fractions);
+
+// The widest amount a money column has to hold whole: an order may reach 99 999 999.99.
+extern const double kLargestAmount;
+// The fractions of a table's columns with each money column widened, where it is too narrow,
+// to hold the largest amount in the font on the printer's page (with the cell's margins); the
+// room is taken from the column given, the one that holds names.
+QVector<double> withMoneyRoom(QVector<double> fractions, const QList<int> &moneyColumns, int roomColumn,
+                              QPrinter *printer, const QFont &font);
 
 // A paginated table on the printer's pages: its columns, the last y a row may end at
 // (above the footer) and the rows each page holds.

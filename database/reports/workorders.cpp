@@ -52,6 +52,7 @@ void RWrk::preview(const QString &title)
 void RWrk::paintWrk(QPrinter *printer)
 {
     m_page = PageRect::of(printer);
+    m_printer = printer;
     const OrderFormData order = m_order->orderFormData();
     const int h = m_rowHeight;
     const int half = (m_page.B - m_page.T + 1) / 2;
@@ -99,14 +100,18 @@ void RWrk::drawManufacturing(QPainter &painter, const OrderFormData &order, int 
 
     // The table: header, the item, totals.
     m_y += h + 2 * g1;
-    const QVector<int> x = columnStarts(L, W, {0.04, 0.42, 0.045, 0.046, 0.09, 0.11, 0.05, 0.087, 0.112});
+    const QVector<double> fractions{0.04, 0.42, 0.045, 0.046, 0.09, 0.11, 0.05, 0.087, 0.112};
+    const QVector<int> x = columnStarts(L, W, withMoneyRoom(fractions, {4, 5, 7, 8}, 1, m_printer, m_boldFont));
     auto X = [&](int k) { return x.at(k - 1); };             // x(k), columns counted from 1
     auto width = [&](int k) { return x.at(k) - x.at(k - 1); };
     auto centred = [&](int k, int y, const QString &text, int span = 1) {
         painter.drawText(QRect(X(k), y, x.at(k - 1 + span) - X(k), h), Qt::AlignHCenter, text);
     };
     const int top = m_y;
-    const double cm = m_manufacturing;
+    // The bonus is a fifth of the wage; the base is the rest, so the two add up to the wage.
+    const double cm = roundToKopecks(m_manufacturing);
+    const double bonus = roundToKopecks(0.2 * cm);
+    const double base = roundToKopecks(cm - bonus);
     centred(1, top, QStringLiteral("№"));
     painter.drawText(QRect(X(2) + 2, top, width(2), h), Qt::AlignLeft, QStringLiteral("Наименование"));
     centred(3, top, QStringLiteral("ед"));
@@ -122,16 +127,16 @@ void RWrk::drawManufacturing(QPainter &painter, const OrderFormData &order, int 
                      elideToWidth(order.custName, m_normalFont, width(2) - 4));
     centred(3, item, QStringLiteral("шт"));
     centred(4, item, QStringLiteral("1"));
-    centred(5, item, moneyText(0.8 * cm));
-    centred(6, item, moneyText(0.8 * cm));
+    centred(5, item, moneyText(base));
+    centred(6, item, moneyText(base));
     centred(7, item, QStringLiteral("20"));
-    centred(8, item, moneyText(0.2 * cm));
+    centred(8, item, moneyText(bonus));
     centred(9, item, moneyText(cm));
 
     const int totals = item + h;
     painter.setFont(m_boldFont);
-    centred(6, totals, moneyText(0.8 * cm));
-    centred(8, totals, moneyText(0.2 * cm));
+    centred(6, totals, moneyText(base));
+    centred(8, totals, moneyText(bonus));
     centred(9, totals, moneyText(cm));
     painter.setFont(m_normalFont);
 
@@ -194,14 +199,15 @@ void RWrk::drawInstallation(QPainter &painter, const OrderFormData &order, int g
                      QStringLiteral("тел.: %1").arg(orBlank(order.telephone, 28)));
 
     m_y += 2 * g2;
-    const QVector<int> x = columnStarts(L, W, {0.04, 0.57, 0.06, 0.165, 0.165});
+    const QVector<int> x =
+        columnStarts(L, W, withMoneyRoom({0.04, 0.57, 0.06, 0.165, 0.165}, {3, 4}, 1, m_printer, m_boldFont));
     auto X = [&](int k) { return x.at(k - 1); };
     auto width = [&](int k) { return x.at(k) - x.at(k - 1); };
     auto centred = [&](int k, int y, const QString &text) {
         painter.drawText(QRect(X(k), y, width(k), h), Qt::AlignHCenter, text);
     };
     const int top = m_y;
-    const double ca = m_assembly, cl = m_lifting;
+    const double ca = roundToKopecks(m_assembly), cl = roundToKopecks(m_lifting);
     centred(1, top, QStringLiteral("№"));
     painter.drawText(QRect(X(2) + 2, top, width(2), h), Qt::AlignLeft, QStringLiteral("Наименование"));
     centred(3, top, QStringLiteral("кол"));

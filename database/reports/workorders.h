@@ -33,6 +33,7 @@ private:
     QFont m_normalFont;
     int m_rowHeight = 20;
     PageRect m_page;
+    QPrinter *m_printer = nullptr; // while a sheet is painted
     double m_manufacturing = 0.0;
     double m_assembly = 0.0;
     double m_lifting = 0.0;

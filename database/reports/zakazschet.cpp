@@ -31,29 +31,11 @@ void RCustomZakazSchet::preview(const QString &title)
     showReport(QPrinter::Portrait, title, [this](QPrinter *p) { paintZakazSchet(p); });
 }
 
-RCustomZakazSchet::Amounts RCustomZakazSchet::amounts(const OrderFormData &order)
-{
-    // Everything in double: single precision loses kopecks on orders above 100 000.
-    Amounts a;
-    const double rate = order.curs;
-    const double goods = order.goodsSum();
-    a.goods = rate * goods;
-    a.delivery = rate * order.deliveryCost;
-    a.lifting = rate * order.liftingCost;
-    a.installation = rate * order.installationCost;
-    a.total = (order.deliveryCost + goods + order.liftingCost + order.installationCost) * rate;
-    a.discountPercent = order.discount;
-    a.discount = a.discountPercent * a.total / 100.0;
-    a.payable = a.total - a.discount;
-    roundToStep(a.payable, 0.01);
-    return a;
-}
-
 void RCustomZakazSchet::paintZakazSchet(QPrinter *printer)
 {
     m_page = PageRect::of(printer);
     const OrderFormData order = m_order->orderFormData();
-    const Amounts money = amounts(order);
+    const OrderAmounts money = OrderAmounts::of(order, order.curs);
     const int L = m_page.L, right = m_page.R - m_page.L;
     const int W = m_page.usableWidth();
     const int h = m_rowHeight;
@@ -114,13 +96,18 @@ void RCustomZakazSchet::paintZakazSchet(QPrinter *printer)
     sideRow(25 * h, QStringLiteral("этаж: "), order.floor);
 
     // Goods table: one line standing for the whole order.
-    const int c[5] = {int(0.044 * W), int(0.6 * W), int(0.075 * W), int(0.07 * W), int(0.1 * W)};
+    // Price and sum wide enough for the largest amount; the name gives the room.
+    const QVector<double> fractions =
+        withMoneyRoom({0.044, 0.6, 0.075, 0.07, 0.1, 0.111}, {4, 5}, 1, printer, m_bodyFont);
+    const QVector<TableColumn> columns = tableColumns(W, fractions);
     int start[6];
-    start[0] = 0;
-    for (int k = 1; k < 6; ++k)
-        start[k] = start[k - 1] + c[k - 1];
+    int c[6];
+    for (int k = 0; k < 6; ++k) {
+        start[k] = columns.at(k).start;
+        c[k] = columns.at(k).width;
+    }
     auto column = [&](int k, int y, Qt::Alignment align, const QString &text) {
-        cell(L + 2 + start[k], y, k < 4 ? c[k] : c[4] - 2, align, text);
+        cell(L + 2 + start[k], y, k < 4 ? c[k] : c[k] - 4, align, text);
     };
     const QStringList headers{QStringLiteral("№"), QStringLiteral("Наименование"), QStringLiteral("Ед."),
                               QStringLiteral("Кол."), QStringLiteral("Цена"), QStringLiteral("Сумма")};

@@ -16,19 +16,6 @@ public:
 
     void preview(const QString &title);
 
-    // The amounts the page prints, in roubles, from the order form's present state.
-    struct Amounts
-    {
-        double goods = 0.0;
-        double delivery = 0.0;
-        double lifting = 0.0;
-        double installation = 0.0;
-        double total = 0.0;
-        double discountPercent = 0.0;
-        double discount = 0.0;
-        double payable = 0.0;
-    };
-    static Amounts amounts(const OrderFormData &order);
 
 public slots:
     void paintZakazSchet(QPrinter *printer);

@@ -94,13 +94,17 @@ void TestCatalogs::deletedCatalogueTakesItsVariantsNotItsGroups()
                         QStringLiteral("INSERT INTO Catalogs VALUES (2, 2, 'Б', '', '', '', 2)"),
                         QStringLiteral("INSERT INTO CatalogModifications VALUES (1, 1, 1, 1, 'Дуб', 10)"),
                         QStringLiteral("INSERT INTO CatalogModifications VALUES (2, 2, 1, 1, 'Ясень', 5)"),
-                        QStringLiteral("INSERT INTO Groups VALUES (1, 1, 'Фасады', 'fasad/')")}));
+                        QStringLiteral("INSERT INTO Groups VALUES (1, 2, 'Фасады', 'fasad/')")}));
     FCatalogsGuide dialog;
     dialog.show();
-    brvtest::selectRows(dialog.Catalogs, {0});
     DialogAnswerer answers;
-    answers.button(QMessageBox::Yes);
+    answers.button(QMessageBox::Yes).button(QMessageBox::Ok);
+    brvtest::selectRows(dialog.Catalogs, {0});
     dialog.deleteCatalogAction->trigger();
+    // A catalogue whose model groups are still there is not deleted.
+    brvtest::selectRows(dialog.Catalogs, {0});
+    dialog.deleteCatalogAction->trigger();
+    QCOMPARE(answers.titles(), (QStringList{"Подтверждение", "Удаление невозможно"}));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_db->rows(QStringLiteral("SELECT CatalogID FROM Catalogs")), QStringList{"2"});
     QCOMPARE(m_db->rows(QStringLiteral("SELECT CatalogModificationsID FROM CatalogModifications")), QStringList{"2"});

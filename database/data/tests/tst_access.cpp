@@ -156,10 +156,10 @@ void TestAccess::statusAndWindowStates()
 void TestAccess::services()
 {
     QStringList names;
-    QList<float> prices;
-    float perKm = 7;
+    QList<double> prices;
+    double perKm = 7;
     brv::deliveryServices(names, prices, perKm);
-    QCOMPARE(perKm, 7.0f);
+    QCOMPARE(perKm, 7.0);
     QVERIFY(names.isEmpty());
     for (const char *sql : {"INSERT INTO CurrentFirmService VALUES(1, 0, 'Город', '500', '', '')",
                             "INSERT INTO CurrentFirmService VALUES(2, 0, 'Срочно', 'дорого', '', '')",
@@ -169,9 +169,9 @@ void TestAccess::services()
                             "INSERT INTO CurrentFirmService VALUES(6, 3, 'Без', '0', 'M2', 'I2')"})
         QVERIFY(exec(QString::fromUtf8(sql)));
     brv::deliveryServices(names, prices, perKm);
-    QCOMPARE(perKm, 12.5f);
+    QCOMPARE(perKm, 12.5);
     QCOMPARE(names, (QStringList{"Город", "Срочно"}));
-    QCOMPARE(prices, (QList<float>{500.0f, 0.0f}));
+    QCOMPARE(prices, (QList<double>{500.0, 0.0}));
     QCOMPARE(brv::liftingFormula(), QStringLiteral("A*0.01"));
     QStringList installNames, formulas;
     brv::installationServices(installNames, formulas);

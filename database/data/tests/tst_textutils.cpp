@@ -1,4 +1,5 @@
 #include "database/data/globals.h"
+#include "database/data/money.h"
 #include "database/data/textutils.h"
 
 #include <QFontMetrics>
@@ -11,6 +12,10 @@ class TestTextUtils : public QObject
 private slots:
     void amountInWords_data();
     void amountInWords();
+    void money_data();
+    void money();
+    void quantityText_data();
+    void quantityText();
     void pluralForm_data();
     void pluralForm();
     void roundToStep_data();
@@ -47,6 +52,8 @@ void TestTextUtils::amountInWords_data()
     QTest::newRow("20000000") << 20000000.0 << "Двадцать миллионов рублей 0 коп.";
     QTest::newRow("20000000.01") << 20000000.01 << "20000000.01";
     QTest::newRow("negative") << -1000.5 << "Минус одна тысяча рублей 50 коп.";
+    QTest::newRow("half a kopeck rounds up: 26.75 less 10%") << 26.75 * 0.9 << "Двадцать четыре рубля 8 коп.";
+    QTest::newRow("2.675 in words as in figures") << 2.675 << "Два рубля 68 коп.";
 }
 
 void TestTextUtils::amountInWords()
@@ -54,6 +61,59 @@ void TestTextUtils::amountInWords()
     QFETCH(double, amount);
     QFETCH(QString, words);
     QCOMPARE(brv::amountInWords(amount), words);
+}
+
+void TestTextUtils::money_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("kopecks");
+    QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.30" << qint64(30);
+    QTest::newRow("half a kopeck below binary: 2.675") << 2.675 << "2.68" << qint64(268);
+    QTest::newRow("26.75 less 10%") << 26.75 * 0.9 << "24.08" << qint64(2408);
+    QTest::newRow("discount of 10% on 26.75") << 26.75 * 10 / 100 << "2.68" << qint64(268);
+    QTest::newRow("1.005") << 1.005 << "1.01" << qint64(101);
+    QTest::newRow("below half") << 1.00499 << "1.00" << qint64(100);
+    QTest::newRow("half away from zero below 0") << -2.675 << "-2.68" << qint64(-268);
+    QTest::newRow("a tenth of 150000.51") << 150000.51 * 0.1 << "15000.05" << qint64(1500005);
+    QTest::newRow("150000.51") << 150000.51 << "150000.51" << qint64(15000051);
+    QTest::newRow("1234567.89") << 1234567.89 << "1234567.89" << qint64(123456789);
+    QTest::newRow("99 999 999.99") << 99999999.99 << "99999999.99" << qint64(9999999999);
+    QTest::newRow("sum of kopecks") << 0.01 * 3 << "0.03" << qint64(3);
+    QTest::newRow("half a kopeck") << 0.005 << "0.01" << qint64(1);
+    QTest::newRow("less than half a kopeck") << 0.0049 << "0.00" << qint64(0);
+    QTest::newRow("minus nothing") << -0.001 << "0.00" << qint64(0);
+    QTest::newRow("large") << 123456789012.345 << "123456789012.35" << qint64(12345678901235);
+}
+
+void TestTextUtils::money()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    QFETCH(qint64, kopecks);
+    QCOMPARE(brv::kopecks(amount), kopecks);
+    QCOMPARE(brv::moneyText(amount), text);
+    QCOMPARE(brv::roundToKopecks(amount), double(kopecks) / 100.0);
+    // Rounding is done once: a rounded value stays as it is.
+    QCOMPARE(brv::roundToKopecks(brv::roundToKopecks(amount)), brv::roundToKopecks(amount));
+}
+
+void TestTextUtils::quantityText_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("whole") << 3.0 << "3";
+    QTest::newRow("fraction") << 2.5 << "2.5";
+    QTest::newRow("1.1 * 3") << 1.1 * 3 << "3.3";
+    QTest::newRow("large") << 1234567.125 << "1234567.125";
+}
+
+void TestTextUtils::quantityText()
+{
+    QFETCH(double, quantity);
+    QFETCH(QString, text);
+    QCOMPARE(brv::quantityText(quantity), text);
 }
 
 void TestTextUtils::pluralForm_data()

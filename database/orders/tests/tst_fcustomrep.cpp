@@ -133,7 +133,7 @@ void TestFCustomRep::printTicked()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(m_output->shown, shown);
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM SaveLog").toInt(), saves);
-    QCOMPARE(form.sumAccessories, recalculated ? 70.0f : 0.0f);
+    QCOMPARE(form.sumAccessories, recalculated ? 70.0 : 0.0);
     QCOMPARE(answers.titles(), boxes);
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CurrentReports WHERE Ch = 1").toInt(), ticked.size());
 }

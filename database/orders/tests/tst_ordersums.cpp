@@ -65,17 +65,17 @@ void TestOrderSums::delivery_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("km");
-    QTest::addColumn<float>("cost");
-    QTest::newRow("a firm's delivery row") << 0 << 50 << 300.0f;
-    QTest::newRow("region: 30 km at 10 per km there and back") << 2 << 30 << 600.0f;
-    QTest::newRow("separator keeps the previous cost") << 3 << 50 << 300.0f;
+    QTest::addColumn<double>("cost");
+    QTest::newRow("a firm's delivery row") << 0 << 50 << 300.0;
+    QTest::newRow("region: 30 km at 10 per km there and back") << 2 << 30 << 600.0;
+    QTest::newRow("separator keeps the previous cost") << 3 << 50 << 300.0;
 }
 
 void TestOrderSums::delivery()
 {
     QFETCH(int, row);
     QFETCH(int, km);
-    QFETCH(float, cost);
+    QFETCH(double, cost);
     FCustom form(QStringLiteral("1"), false);
     QCOMPARE(form.deliveryCombo->itemText(0), QStringLiteral("По городу"));
     QCOMPARE(form.deliveryCombo->itemText(2), QStringLiteral("Доставка по области"));
@@ -88,19 +88,19 @@ void TestOrderSums::delivery()
 void TestOrderSums::lifting_data()
 {
     QTest::addColumn<QString>("floor");
-    QTest::addColumn<float>("cost");
-    QTest::newRow("floor 3 at 50") << "3" << 150.0f;
-    QTest::newRow("no floor") << "нет" << 0.0f;
-    QTest::newRow("not a number") << "3a" << 0.0f;
+    QTest::addColumn<double>("cost");
+    QTest::newRow("floor 3 at 50") << "3" << 150.0;
+    QTest::newRow("no floor") << "нет" << 0.0;
+    QTest::newRow("not a number") << "3a" << 0.0;
 }
 
 void TestOrderSums::lifting()
 {
     QFETCH(QString, floor);
-    QFETCH(float, cost);
+    QFETCH(double, cost);
     FCustom form(QStringLiteral("1"), false);
     form.floorCombo->setEditText(QStringLiteral("7"));
-    QCOMPARE(form.liftingCost, 350.0f);
+    QCOMPARE(form.liftingCost, 350.0);
     form.floorCombo->setEditText(floor);
     QCOMPARE(form.liftingCost, cost);
 }
@@ -110,14 +110,14 @@ void TestOrderSums::assembly()
     QVERIFY(m_db->exec({"INSERT INTO CustomerAccess (CustomID, Count, Price) VALUES (1, 2, 500)"}));
     FCustom form(QStringLiteral("1"), false);
     form.recalcAll();
-    QCOMPARE(form.sumAccessories, 1000.0f);
-    QCOMPARE(form.assemblyCost, 100.0f);
+    QCOMPARE(form.sumAccessories, 1000.0);
+    QCOMPARE(form.assemblyCost, 100.0);
     choose(form.assemblyCombo, 1);
-    QCOMPARE(form.assemblyCost, 0.0f);
+    QCOMPARE(form.assemblyCost, 0.0);
     choose(form.assemblyCombo, 0);
-    QCOMPARE(form.assemblyCost, 100.0f);
+    QCOMPARE(form.assemblyCost, 100.0);
     choose(form.assemblyCombo, 2); // the separator keeps the cost
-    QCOMPARE(form.assemblyCost, 100.0f);
+    QCOMPARE(form.assemblyCost, 100.0);
 }
 
 void TestOrderSums::failedLiftingAnsweredNo()
@@ -131,8 +131,8 @@ void TestOrderSums::failedLiftingAnsweredNo()
     form.recalcAll();
     QCOMPARE(answers.titles(), QStringList{"Ошибка расчета"});
     QVERIFY(answers.texts().value(0).startsWith(QStringLiteral("Ошибка при расчете стоимости подъема на этаж:\n")));
-    QCOMPARE(form.liftingCost, 0.0f);
-    QCOMPARE(form.assemblyCost, 100.0f);
+    QCOMPARE(form.liftingCost, 0.0);
+    QCOMPARE(form.assemblyCost, 100.0);
 }
 
 void TestOrderSums::goodsSums()
@@ -150,10 +150,10 @@ void TestOrderSums::goodsSums()
         "INSERT INTO CustomerAccess (CustomID, Count, Price) VALUES (1, 4, 2.5), (2, 1, 1000)"}));
     FCustom form(QStringLiteral("1"), false);
     form.recalcAll();
-    QCOMPARE(form.sumItems, 113.0f); // 2*50 of the catalogue + 7 + 2*3; another catalogue and library left out
-    QCOMPARE(form.sumLongs, 25.0f);
-    QCOMPARE(form.sumAppliances, 60.0f);
-    QCOMPARE(form.sumAccessories, 10.0f);
+    QCOMPARE(form.sumItems, 113.0); // 2*50 of the catalogue + 7 + 2*3; another catalogue and library left out
+    QCOMPARE(form.sumLongs, 25.0);
+    QCOMPARE(form.sumAppliances, 60.0);
+    QCOMPARE(form.sumAccessories, 10.0);
 }
 
 void TestOrderSums::sumsPage()
@@ -231,7 +231,7 @@ void TestOrderSums::workOrderCosts()
     QCOMPARE(lifting, 120.0);       // 2 x 20 x 3
     QCOMPARE(assembly, 40.0);       // 2 x 1000 x 0.02
     QCOMPARE(manufacturing, 100.0); // 2 x 1000 x 0.05
-    QCOMPARE(form.liftingCost, 150.0f); // the form's own costs stay
+    QCOMPARE(form.liftingCost, 150.0); // the form's own costs stay
 }
 
 QTEST_MAIN(TestOrderSums)

@@ -208,7 +208,7 @@ void TestGuideEditors::referencedRowsAreNotDeleted()
         dialog.deleteAction()->trigger();
         // Refused as a whole, before the question.
         QCOMPARE(answers.titles(), QStringList{QStringLiteral("Удаление невозможно")});
-        QVERIFY(answers.texts().value(0).contains(QStringLiteral("«ДСП» (Price)")));
+        QVERIFY(answers.texts().value(0).contains(QStringLiteral("«ДСП» (прайс-лист материалов)")));
         QCOMPARE(view->model()->rowCount(), 3);
         brvtest::selectRows(view, {1});
         dialog.deleteAction()->trigger();
@@ -282,7 +282,7 @@ void TestGuideEditors::unitsUsedByOrdersAreNotDeleted()
     brvtest::selectRows(dialog.tableView(), {1});
     dialog.deleteAction()->trigger();
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Удаление невозможно")});
-    QVERIFY(answers.texts().value(0).contains(QStringLiteral("«кг» (CustomerSpec)")));
+    QVERIFY(answers.texts().value(0).contains(QStringLiteral("«кг» (спецификации заказов)")));
     clickClose(&dialog);
     QCOMPARE(m_db.value(QStringLiteral("SELECT COUNT(*) FROM Units")), QStringLiteral("2"));
 }

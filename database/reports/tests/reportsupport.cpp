@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QHash>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace reporttest {
@@ -97,6 +100,94 @@ bool containsWords(const QStringList &words, const QStringList &run)
             return true;
     }
     return false;
+}
+
+QList<PdfWord> pdfWordBoxes(const QString &pdfFile)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    QList<PdfWord> words;
+    static const QRegularExpression item(QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
+                                                        "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    int page = 0;
+    auto it = item.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        PdfWord word;
+        word.text = m.captured(5);
+        word.box = QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        word.page = page;
+        words << word;
+    }
+    return words;
+}
+
+QStringList moneyOutsideColumns(const QString &pdfFile, int *counted)
+{
+    if (counted)
+        *counted = 0;
+    const QList<PdfWord> words = pdfWordBoxes(pdfFile);
+    static const QRegularExpression money(QStringLiteral("^-?[0-9]+\\.[0-9][0-9]$"));
+    QStringList outside;
+    QHash<int, QImage> pages;
+    QTemporaryDir folder;
+    for (const PdfWord &word : words) {
+        if (!money.match(word.text).hasMatch())
+            continue;
+        if (!pages.contains(word.page)) {
+            // One pixel a point, without smoothing: a rule is a run of black pixels.
+            const QString stem = folder.filePath(QStringLiteral("page"));
+            QProcess render;
+            render.start(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-aa"), QStringLiteral("no"),
+                          QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-gray"),
+                          QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(word.page),
+                          QStringLiteral("-l"), QString::number(word.page), pdfFile, stem});
+            render.waitForFinished(30000);
+            pages.insert(word.page, QImage(stem + QStringLiteral(".pgm")));
+        }
+        const QImage &image = pages.value(word.page);
+        if (image.isNull())
+            return {QStringLiteral("page %1 not rendered").arg(word.page)};
+        // The rules: pixel columns dark over the middle of the word's line.
+        const int top = int(word.box.top()) + 2, bottom = int(word.box.bottom()) - 2;
+        auto isRule = [&](int x) {
+            for (int y = top; y <= bottom; ++y) {
+                if (qGray(image.pixel(x, y)) > 127)
+                    return false;
+            }
+            return true;
+        };
+        const int centre = int(word.box.center().x());
+        int left = -1, right = -1;
+        for (int x = centre; x >= 0 && left < 0; --x) {
+            if (isRule(x))
+                left = x;
+        }
+        for (int x = centre; x < image.width() && right < 0; ++x) {
+            if (isRule(x))
+                right = x;
+        }
+        if (left < 0 && right < 0)
+            continue; // not in a table
+        if (counted)
+            ++*counted;
+        if (left < 0 || right < 0 || word.box.left() < left || word.box.right() > right + 1)
+            outside << QStringLiteral("%1 at %2..%3 between %4 and %5")
+                           .arg(word.text)
+                           .arg(word.box.left())
+                           .arg(word.box.right())
+                           .arg(left)
+                           .arg(right);
+    }
+    return outside;
 }
 
 QString squeezed(const QString &text)

@@ -3,6 +3,7 @@
 #include "database/reports/reportframe.h"
 
 #include <QPageLayout>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,21 @@ QString squeezed(const QString &text);
 QStringList pdfWords(const QString &pdfFile);
 // True when the words follow each other in the list.
 bool containsWords(const QStringList &words, const QStringList &run);
+
+// A word of a PDF with its box in points from the top left corner of its page (1, 2, ...).
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+    int page = 1;
+};
+QList<PdfWord> pdfWordBoxes(const QString &pdfFile);
+
+// For the money figures (digits, a point, two digits) of the PDF that stand in a table, that
+// is, between vertical rules drawn across their line: the figures that are not whole between
+// the two rules around them (cut by a column too narrow), as "text at x" each. counted gets
+// the number of figures looked at.
+QStringList moneyOutsideColumns(const QString &pdfFile, int *counted = nullptr);
 
 // Pins the reports' font so that text widths, and hence pagination and eliding, are the
 // same on every machine.

@@ -1,0 +1,61 @@
+#include "database/data/money.h"
+
+#include <QByteArray>
+
+#include <cmath>
+
+namespace brv {
+
+qint64 kopecks(double amount)
+{
+    if (!std::isfinite(amount))
+        return 0;
+    const double magnitude = std::fabs(amount);
+    if (magnitude >= 1e15) // beyond 15 significant digits there are no kopecks left to round
+        return qint64(std::round(amount * 100.0));
+
+    // The magnitude as 15 significant decimal digits D and an exponent: D.DDDDDDDDDDDDDDe+X.
+    const QByteArray text = QByteArray::number(magnitude, 'e', 14);
+    const int e = text.indexOf('e');
+    qint64 digits = 0;
+    for (int i = 0; i < e; ++i) {
+        if (text.at(i) >= '0' && text.at(i) <= '9')
+            digits = digits * 10 + (text.at(i) - '0');
+    }
+    const int exponent = text.mid(e + 1).toInt();
+    // The value is digits x 10^(exponent - 14); in kopecks digits x 10^(exponent - 12).
+    const int shift = exponent - 12;
+    qint64 result = 0;
+    if (shift >= 0) {
+        result = digits;
+        for (int i = 0; i < shift; ++i)
+            result *= 10;
+    } else if (shift >= -15) {
+        qint64 divisor = 1;
+        for (int i = 0; i < -shift; ++i)
+            divisor *= 10;
+        result = digits / divisor;
+        if ((digits % divisor) * 2 >= divisor)
+            ++result;
+    }
+    return amount < 0 ? -result : result;
+}
+
+double roundToKopecks(double amount)
+{
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15)
+        return amount;
+    return double(kopecks(amount)) / 100.0;
+}
+
+QString moneyText(double amount)
+{
+    return QString::number(roundToKopecks(amount), 'f', 2);
+}
+
+QString quantityText(double quantity)
+{
+    return QString::number(quantity, 'g', 15);
+}
+
+} // namespace brv
