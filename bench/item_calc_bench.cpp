@@ -11,6 +11,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QSqlRecord>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QSqlDatabase>
@@ -90,6 +92,29 @@ QStringList guideAndOrder()
     return s;
 }
 
+// A digest of every row the calculation wrote, table by table in key order, every column
+// as text: two runs that write the same rows print the same digest.
+QByteArray writtenRowsDigest(const QSqlDatabase &db, int &rows)
+{
+    QCryptographicHash all(QCryptographicHash::Sha1);
+    rows = 0;
+    for (const char *table : {"CustomerNSItemDet", "CustomerNSItemTDet", "CustomerNSItemFurn", "CustomerNSItemSpec",
+                              "CustomerNSItemCalc", "CustomerNSItems"}) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            QStringList values{QLatin1String(table)};
+            for (int c = 0; c < r.count(); ++c)
+                values << (r.isNull(c) ? QStringLiteral("<null>") : r.value(c).toString());
+            all.addData(values.join(QLatin1Char('\x1f')).toUtf8());
+            all.addData("\n", 1);
+            ++rows;
+        }
+    }
+    return all.result().toHex().left(16);
+}
+
 double peakMemoryMb()
 {
     rusage usage{};
@@ -149,8 +174,30 @@ int main(int argc, char **argv)
     std::printf("  written: %s\n", calculator.lastRunWritten() ? "yes" : "NO");
     std::printf("  rows: %d parts, %d specification, %d costing; order sum %.2f\n", q.value(0).toInt(), q.value(1).toInt(),
                 q.value(2).toInt(), q.value(3).toDouble());
+    int rows = 0;
+    const QByteArray digest = writtenRowsDigest(QSqlDatabase::database(settings), rows);
+    std::printf("  checksum of the %d rows of the order's tables: %s; order sum %.17g\n", rows, digest.constData(),
+                q.value(3).toDouble());
     std::printf("  formula texts compiled: %d (independent of the item count)\n", calculator.compiledFormulaCount());
     std::printf("  run time: %lld ms (%.2f ms per item)\n", static_cast<long long>(elapsed), double(elapsed) / kItems);
+    const brv::ItemCalculator::Profile &profile = calculator.profile();
+    const struct
+    {
+        const char *what;
+        qint64 ns;
+    } phases[] = {{"item parameters and expressions", profile.prelude},
+                  {"parts, size types, fittings (formulas)", profile.formulas},
+                  {"rows into the working database", profile.workingWrites},
+                  {"materials specification", profile.specification},
+                  {"costing lines", profile.costing},
+                  {"write-back into the orders database", profile.writeBack}};
+    qint64 accounted = 0;
+    std::printf("  where the time goes:\n");
+    for (const auto &phase : phases) {
+        std::printf("    %-42s %7.1f ms\n", phase.what, double(phase.ns) / 1e6);
+        accounted += phase.ns;
+    }
+    std::printf("    %-42s %7.1f ms\n", "the rest (set-up, messages)", double(elapsed) - double(accounted) / 1e6);
     std::printf("  peak memory: %.1f MB (%.1f MB before the run)\n", peakMemoryMb(), memoryBefore);
 
     brv::detachAllDatabases(settings, false);

@@ -77,17 +77,6 @@ void showDetachError(const QString &file, const QString &error)
                            .arg(file, error));
 }
 
-bool prepareAndRun(QSqlQuery &query, const SqlStatement &statement)
-{
-    if (statement.values.isEmpty())
-        return query.exec(statement.sql);
-    if (!query.prepare(statement.sql))
-        return false;
-    for (const QVariant &value : statement.values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
 } // namespace
 
 void showSqlErrorBox(const QString &text, const QString &statement, const QString &errorText)
@@ -255,17 +244,45 @@ bool execSqlBatch(const SqlBatch &statements, const QString &connection)
         return true;
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     db.transaction();
+    // A statement text that comes again (the same insert for every row) is prepared once
+    // and bound anew each time.
+    QHash<QString, QSqlQuery> prepared;
+    auto finishAll = [&prepared]() {
+        for (QSqlQuery &q : prepared)
+            q.finish();
+    };
     for (const SqlStatement &statement : statements) {
-        QSqlQuery query(db);
-        if (!prepareAndRun(query, statement)) {
-            const QString error = query.lastError().text();
-            query.finish();
-            query.clear();
+        QSqlQuery single(db);
+        QSqlQuery *query = &single;
+        bool ok = false;
+        if (statement.values.isEmpty()) {
+            ok = single.exec(statement.sql);
+        } else {
+            auto found = prepared.find(statement.sql);
+            if (found == prepared.end() && single.prepare(statement.sql)) {
+                found = prepared.insert(statement.sql, single);
+                single = QSqlQuery(db);
+            }
+            if (found != prepared.end()) {
+                query = &found.value();
+                for (int i = 0; i < statement.values.size(); ++i)
+                    query->bindValue(i, statement.values.at(i));
+                ok = query->exec();
+            }
+        }
+        if (!ok) {
+            const QString error = query->lastError().text();
+            finishAll();
+            single.finish();
+            single.clear();
+            prepared.clear();
             showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), statement.sql, error);
             db.rollback();
             return false;
         }
     }
+    finishAll();
+    prepared.clear();
     // A COMMIT can fail too (another connection still reading the file holds its lock):
     // then nothing was written, and the caller must hear so.
     if (!db.commit()) {

@@ -6,7 +6,9 @@
 
 #include "database/data/globals.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -70,6 +72,21 @@ QVector<QSqlRecord> mainConnectionRows(const QString &sql, const QVariantList &v
     while (q.next())
         rows.append(q.record());
     return rows;
+}
+
+const char *const kProcessingColumns[10] = {"CB1", "CB2", "CB3", "CB4", "CB5", "CB6", "CB7", "CB8", "CB9", "CB10"};
+
+QVariant columnValue(const QSqlRecord &row, const char *column)
+{
+    thread_local QHash<const char *, int> positions;
+    const QLatin1String name(column);
+    const auto found = positions.constFind(column);
+    if (found != positions.constEnd() && found.value() < row.count() && row.fieldName(found.value()) == name)
+        return row.value(found.value());
+    const int at = row.indexOf(name);
+    if (at >= 0)
+        positions.insert(column, at);
+    return row.value(at);
 }
 
 QVector<QSqlRecord> ItemCalculator::cachedRows(const QString &sql, const QVariantList &values)
@@ -154,11 +171,14 @@ void ItemCalculator::appendCostingWriteBack(const QString &itemId)
 
 void ItemCalculator::runWorkingBatch()
 {
+    QElapsedTimer clock;
+    clock.start();
     // A failed batch is shown by the database layer; the run then writes nothing, since
     // the item's results are incomplete.
     if (!execSqlBatch(memdbBatch, settingsDbPath()))
         m_workingFailed = true;
     memdbBatch.clear();
+    m_profile.workingWrites += clock.nsecsElapsed();
 }
 
 } // namespace brv

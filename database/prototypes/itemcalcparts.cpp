@@ -15,21 +15,21 @@ namespace brv {
 
 namespace {
 
-QString text(const QSqlRecord &row, const char *column) { return row.value(QLatin1String(column)).toString(); }
+QString text(const QSqlRecord &row, const char *column) { return columnValue(row, column).toString(); }
 
 QStringList processingColumns()
 {
     QStringList columns;
-    for (int i = 1; i <= 10; ++i)
-        columns << QStringLiteral("CB%1").arg(i);
+    for (const char *column : kProcessingColumns)
+        columns << QLatin1String(column);
     return columns;
 }
 
 QStringList processingTexts(const QSqlRecord &row)
 {
     QStringList values;
-    for (const QString &column : processingColumns())
-        values << row.value(column).toString();
+    for (const char *column : kProcessingColumns)
+        values << columnValue(row, column).toString();
     return values;
 }
 
@@ -89,7 +89,7 @@ bool ItemCalculator::resolveMaterial(const QSqlRecord &row, const QString &order
 {
     priceId.clear();
     pMat.clear();
-    const int pMatId = row.value(QStringLiteral("PMatID")).toInt();
+    const int pMatId = columnValue(row, "PMatID").toInt();
     if (pMatId >= 1) {
         pMat = QString::number(pMatId);
         const QSqlRecord choice = orderChoice(pMat, orderId);
@@ -221,14 +221,14 @@ void ItemCalculator::copyPartRows(const QString &itemId, const QString &orderId)
     const QString update = QStringLiteral("UPDATE memdb.CustomerNSItemDet SET PMatID = ?,PriceID = ?,%1 WHERE CustomNSItemDetID = ?;")
                                .arg(assignments.join(QLatin1Char(',')));
     for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM CustomerNSItemDet WHERE CustomNSItemID=?;"), {itemId})) {
-        const int pMatId = row.value(QStringLiteral("PMatID")).toInt();
+        const int pMatId = columnValue(row, "PMatID").toInt();
         if (pMatId < 1)
             continue;
         const QSqlRecord choice = orderChoice(QString::number(pMatId), orderId);
         QVariantList values{pMatId, text(choice, "PriceID")};
-        for (const QString &column : processingColumns())
-            values << choice.value(column).toString();
-        values << row.value(QStringLiteral("CustomNSItemDetID"));
+        for (const char *column : kProcessingColumns)
+            values << columnValue(choice, column).toString();
+        values << columnValue(row, "CustomNSItemDetID");
         memdbBatch.append(SqlStatement(update, values));
     }
 }
@@ -237,7 +237,7 @@ void ItemCalculator::copyMaterialRows(const QString &table, const QString &key, 
 {
     const QString update = QStringLiteral("UPDATE memdb.%1 SET PMatID = ?,PriceID = ? WHERE %2 = ?;").arg(table, key);
     for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM %1 WHERE CustomNSItemID=?;").arg(table), {itemId})) {
-        const int pMatId = row.value(QStringLiteral("PMatID")).toInt();
+        const int pMatId = columnValue(row, "PMatID").toInt();
         if (pMatId < 1)
             continue;
         const QSqlRecord choice = orderChoice(QString::number(pMatId), orderId);

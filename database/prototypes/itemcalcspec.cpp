@@ -26,21 +26,21 @@ QString sizeText(double value) { return QString::number(value, 'g', 6); }
 // The ten formula variables of one part row.
 QMap<QString, double> partVariables(const QSqlRecord &row)
 {
-    const int n = row.value(QStringLiteral("DCnt")).toInt();
-    const int m = row.value(QStringLiteral("ZCnt")).toInt();
-    const auto metres = [&row](const char *column) { return row.value(QLatin1String(column)).toDouble() / 1000.0; };
+    const int n = columnValue(row, "DCnt").toInt();
+    const int m = columnValue(row, "ZCnt").toInt();
+    const auto metres = [&row](const char *column) { return columnValue(row, column).toDouble() / 1000.0; };
     const double x = metres("XD"), y = metres("YD"), z = metres("ZD");
     const double xz = metres("XZ"), yz = metres("YZ"), zz = metres("ZZ");
 
     // KrCode = a + 3b: a banded edges of length Y, b banded edges of length X.
     int a = 0, b = 0;
-    const int code = row.value(QStringLiteral("KrCode")).toInt();
+    const int code = columnValue(row, "KrCode").toInt();
     if (code >= 1 && code <= 8) {
         a = code % 3;
         b = code / 3;
     }
-    const QString lkr = row.value(QStringLiteral("LKr")).toString();
-    const QString lbk = row.value(QStringLiteral("LBk")).toString();
+    const QString lkr = columnValue(row, "LKr").toString();
+    const QString lbk = columnValue(row, "LBk").toString();
     const double lk = lkr.isEmpty() ? (b * x + a * y) * n : lkr.toDouble() / 1000.0;
     const double lbkValue = lbk.isEmpty() ? (2 * x + 2 * y) * n - lk : lbk.toDouble() / 1000.0;
 
@@ -77,7 +77,7 @@ bool ItemCalculator::buildSpecification(const QString &itemId, const QString &or
     for (auto it = materialQuantities.constBegin(); it != materialQuantities.constEnd(); ++it) {
         const int priceId = it.key();
         const QSqlRecord price = cachedRows(QStringLiteral("SELECT ConstrID,UnitsID,MName,Articul,Price FROM Price WHERE PriceID= ?;"), {priceId}).value(0);
-        const auto field = [&price](const char *column) { return price.value(QLatin1String(column)).isNull() ? QVariant(QString()) : price.value(QLatin1String(column)); };
+        const auto field = [&price](const char *column) { return columnValue(price, column).isNull() ? QVariant(QString()) : columnValue(price, column); };
         const double step = cachedRows(QStringLiteral("SELECT UnitsOkr FROM Units WHERE UnitsID = ?;"), {field("UnitsID")})
                                 .value(0).value(0).toDouble();
         const auto rounded = [step](double quantity) { return cleanNumber(roundToStep(quantity, step)); };
@@ -99,10 +99,10 @@ bool ItemCalculator::buildSpecification(const QString &itemId, const QString &or
 bool ItemCalculator::collectPartMaterials(const QString &itemId)
 {
     for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemDet WHERE CustomNSItemID=?"), {itemId})) {
-        const QString priceId = row.value(QStringLiteral("PriceID")).toString();
-        if ((row.value(QStringLiteral("DCnt")).toInt() == 0 && row.value(QStringLiteral("ZCnt")).toInt() == 0) || priceId.isEmpty())
+        const QString priceId = columnValue(row, "PriceID").toString();
+        if ((columnValue(row, "DCnt").toInt() == 0 && columnValue(row, "ZCnt").toInt() == 0) || priceId.isEmpty())
             continue;
-        const QString name = row.value(QStringLiteral("DetName")).toString();
+        const QString name = columnValue(row, "DetName").toString();
         const QMap<QString, double> variables = partVariables(row);
         m_pendingVariables = variables;
 
@@ -135,7 +135,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
         materialQuantities[priceId.toInt()] += quantity;
 
         for (int i = 1; i <= 10; ++i) {
-            const QString processing = row.value(QStringLiteral("CB%1").arg(i)).toString();
+            const QString processing = columnValue(row, kProcessingColumns[i - 1]).toString();
             if (processing.isEmpty())
                 continue;
             const QSqlRecord calc = cachedRows(QStringLiteral("SELECT PriceID,Formula FROM ProcessingCalc WHERE ProcessingBaseID = ?"), {processing}).value(0);
@@ -162,17 +162,17 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
 bool ItemCalculator::collectSizeTypes(const QString &itemId)
 {
     for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemTDet WHERE CustomNSItemID=?"), {itemId})) {
-        const double count = row.value(QStringLiteral("DCnt")).toDouble();
-        const int priceId = row.value(QStringLiteral("PriceID")).toInt();
+        const double count = columnValue(row, "DCnt").toDouble();
+        const int priceId = columnValue(row, "PriceID").toInt();
         if (count == 0 || priceId == 0)
             continue;
-        const double x = row.value(QStringLiteral("XD")).toDouble();
-        const double y = row.value(QStringLiteral("YD")).toDouble();
-        const double z = row.value(QStringLiteral("ZD")).toDouble();
+        const double x = columnValue(row, "XD").toDouble();
+        const double y = columnValue(row, "YD").toDouble();
+        const double z = columnValue(row, "ZD").toDouble();
         QSqlRecord size;
         for (const QSqlRecord &standard : cachedRows(QStringLiteral("SELECT * FROM PriceTr WHERE PriceID=?"), {priceId})) {
-            if (standard.value(QStringLiteral("TpX")).toDouble() == x && standard.value(QStringLiteral("TpY")).toDouble() == y
-                && standard.value(QStringLiteral("TpZ")).toDouble() == z) {
+            if (columnValue(standard, "TpX").toDouble() == x && columnValue(standard, "TpY").toDouble() == y
+                && columnValue(standard, "TpZ").toDouble() == z) {
                 size = standard;
                 break;
             }
@@ -187,11 +187,11 @@ bool ItemCalculator::collectSizeTypes(const QString &itemId)
         else
             name += QLatin1Char(' ') + sizeText(x) + QLatin1Char('x') + sizeText(y) + QLatin1Char('x') + sizeText(z);
 
-        const int sizeId = size.value(QStringLiteral("PriceTrID")).toInt();
+        const int sizeId = columnValue(size, "PriceTrID").toInt();
         if (!materialSizes.contains(priceId, sizeId))
             materialSizes.insert(priceId, sizeId);
         sizeNames[sizeId] = name;
-        sizePrices[sizeId] = size.value(QStringLiteral("Price")).toDouble();
+        sizePrices[sizeId] = columnValue(size, "Price").toDouble();
         sizeCounts[sizeId] += count;
         materialQuantities[priceId] += 0; // the material is known; parts keep what they entered
     }
@@ -201,8 +201,8 @@ bool ItemCalculator::collectSizeTypes(const QString &itemId)
 bool ItemCalculator::collectFittings(const QString &itemId)
 {
     for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemFurn WHERE CustomNSItemID=?"), {itemId})) {
-        const double count = row.value(QStringLiteral("FCount")).toDouble();
-        const int priceId = row.value(QStringLiteral("PriceID")).toInt();
+        const double count = columnValue(row, "FCount").toDouble();
+        const int priceId = columnValue(row, "PriceID").toInt();
         if (count == 0 || priceId == 0)
             continue;
         materialQuantities[priceId] += count;
@@ -214,11 +214,12 @@ bool ItemCalculator::calculateCosting(const QString &itemId, const QString &orde
 {
     const double sum = mainConnectionRows(QStringLiteral("SELECT SUM(Cnt*Price) FROM memdb.CustomerNSItemSpec WHERE CustomNSItemID= ?;"), {itemId})
                            .value(0).value(0).toDouble();
+    flushOwedVariables();
     engine->globalObject().setProperty(QStringLiteral("Summat"), QScriptValue(sum));
     total = 0;
     const QString insert = QStringLiteral("INSERT INTO memdb.CustomerNSItemCalc (CustomID,CustomNSItemID,CalcID,CalcName,Sm) VALUES(?,?,?,?,?);");
     for (const QSqlRecord &row : cachedRows(QStringLiteral("SELECT * FROM ProtoCalc WHERE ProtoID= ?;"), {protoId})) {
-        const QString formula = row.value(QStringLiteral("Formula")).toString();
+        const QString formula = columnValue(row, "Formula").toString();
         if (formula.isEmpty())
             continue;
         double value = 0;
@@ -230,7 +231,7 @@ bool ItemCalculator::calculateCosting(const QString &itemId, const QString &orde
             continue;
         }
         total += value;
-        memdbBatch.append(SqlStatement(insert, {orderId, itemId, row.value(QStringLiteral("CalcID")), row.value(QStringLiteral("CalcName")),
+        memdbBatch.append(SqlStatement(insert, {orderId, itemId, columnValue(row, "CalcID"), columnValue(row, "CalcName"),
                                                 roundToKopecks(value)}));
     }
     return true;

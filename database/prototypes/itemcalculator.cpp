@@ -55,6 +55,20 @@ QScriptValue retcalcval(QScriptContext *context, QScriptEngine *)
     return QScriptValue(context->argument(0).toString());
 }
 
+// Adds the time from its making to its end to one entry of the profile.
+class PhaseTimer
+{
+public:
+    explicit PhaseTimer(qint64 &sum) : m_sum(sum) { m_clock.start(); }
+    ~PhaseTimer() { m_sum += m_clock.nsecsElapsed(); }
+    PhaseTimer(const PhaseTimer &) = delete;
+    PhaseTimer &operator=(const PhaseTimer &) = delete;
+
+private:
+    qint64 &m_sum;
+    QElapsedTimer m_clock;
+};
+
 const char *const kFormulaVariablesPrelude =
     "var CalculatedValue; var SD; var SZ; var LK; var LBK; var SK; var SBK; var VD; var VZ; var LD; var LZ; var SumMat;";
 
@@ -99,16 +113,64 @@ ItemCalculator::~ItemCalculator()
 
 // --- engine ---------------------------------------------------------------------------
 
-ItemCalculator::Evaluation ItemCalculator::evaluateProgram(const QString &code)
+void ItemCalculator::flushOwedVariables()
+{
+    if (m_owedVariables.isEmpty())
+        return;
+    QScriptValue global = engine->globalObject();
+    for (auto it = m_owedVariables.constBegin(); it != m_owedVariables.constEnd(); ++it)
+        global.setProperty(it.key(), QScriptValue(it.value()));
+    m_owedVariables.clear();
+}
+
+void ItemCalculator::flushPendingVariables()
 {
     // The formula variables of the current part reach the engine as values, in front of
     // the first formula evaluated for the part.
+    flushOwedVariables();
     if (!m_pendingVariables.isEmpty()) {
         QScriptValue global = engine->globalObject();
         for (auto it = m_pendingVariables.constBegin(); it != m_pendingVariables.constEnd(); ++it)
             global.setProperty(it.key(), QScriptValue(it.value()));
         m_pendingVariables.clear();
     }
+}
+
+bool ItemCalculator::evaluatePlain(const QString &formula, double &value)
+{
+    if (!m_plainArithmetic)
+        return false;
+    auto found = m_plainFormulas.find(formula);
+    if (found == m_plainFormulas.end()) {
+        PlainFormula compiled;
+        compiled.compile(formula);
+        found = m_plainFormulas.insert(formula, compiled);
+    }
+    if (!found->isPlain())
+        return false;
+    for (auto it = m_pendingVariables.constBegin(); it != m_pendingVariables.constEnd(); ++it)
+        m_owedVariables.insert(it.key(), it.value());
+    m_pendingVariables.clear();
+    const QScriptValue global = engine->globalObject();
+    return found->evaluate(
+        [this, &global](const QString &name, double &number) {
+            const auto owed = m_owedVariables.constFind(name);
+            if (owed != m_owedVariables.constEnd()) {
+                number = owed.value();
+                return true;
+            }
+            const QScriptValue v = global.property(name);
+            if (!v.isNumber())
+                return false;
+            number = v.toNumber();
+            return true;
+        },
+        value);
+}
+
+ItemCalculator::Evaluation ItemCalculator::evaluateProgram(const QString &code)
+{
+    flushPendingVariables();
     auto found = m_programs.find(code);
     if (found == m_programs.end())
         found = m_programs.insert(code, QScriptProgram(code, QString(), 1));
@@ -126,6 +188,16 @@ ItemCalculator::Evaluation ItemCalculator::evaluateProgram(const QString &code)
 
 ItemCalculator::Evaluation ItemCalculator::evaluateFormula(const QString &formula)
 {
+    // Most formulas are plain arithmetic over parameters: they skip the script engine but
+    // leave CalculatedValue as a run of the engine would.
+    double value = 0;
+    if (evaluatePlain(formula, value)) {
+        engine->globalObject().setProperty(QStringLiteral("CalculatedValue"), QScriptValue(value));
+        Evaluation evaluation;
+        evaluation.ok = true;
+        evaluation.text = PlainFormula::numberText(value);
+        return evaluation;
+    }
     return evaluateProgram(QStringLiteral("CalculatedValue = ") + formula + QStringLiteral("; retcalcval(CalculatedValue);"));
 }
 
@@ -177,6 +249,7 @@ void ItemCalculator::setScriptValue(const QString &name, const QVariant &value)
 
 bool ItemCalculator::runPrelude(const QString &itemId, const QString &orderId)
 {
+    flushOwedVariables();
     QSqlQuery q(QSqlDatabase::database(settingsDbPath(), false));
     const auto select = [&q](const QString &sql, const QVariantList &values) {
         if (!q.prepare(sql))
@@ -220,6 +293,11 @@ bool ItemCalculator::runPrelude(const QString &itemId, const QString &orderId)
             expressions.append({q.value(0).toString(), q.value(1).toString()});
     }
     for (const auto &expression : qAsConst(expressions)) {
+        double value = 0;
+        if (PlainFormula::isName(expression.first) && evaluatePlain(expression.second, value)) {
+            engine->globalObject().setProperty(expression.first, QScriptValue(value));
+            continue;
+        }
         const Evaluation evaluation = evaluateProgram(QStringLiteral("var ") + expression.first + QStringLiteral(" = ") + expression.second);
         if (evaluation.ok)
             continue;
@@ -238,34 +316,46 @@ bool ItemCalculator::runPrelude(const QString &itemId, const QString &orderId)
 
 bool ItemCalculator::calculateItem(const QString &itemId, const QString &orderId, int calcType, const QString &drawingsFolder)
 {
-    if (!runPrelude(itemId, orderId))
-        return false;
-    loadItemRows(itemId, calcType);
-
-    if (calcType == 1 || calcType == 2) {
-        if (!partsStep(itemId, orderId) || !sizeTypesStep(itemId, orderId) || !fittingsStep(itemId, orderId))
+    {
+        PhaseTimer timer(m_profile.prelude);
+        if (!runPrelude(itemId, orderId))
             return false;
-    } else if (calcType == 3) {
-        copyPartRows(itemId, orderId);
-        copySizeTypeRows(itemId, orderId);
-        copyFittingRows(itemId, orderId);
+        loadItemRows(itemId, calcType);
     }
 
-    if (calcType == 1)
-        registerDrawings(itemId, orderId, drawingsFolder);
+    {
+        PhaseTimer timer(m_profile.formulas);
+        if (calcType == 1 || calcType == 2) {
+            if (!partsStep(itemId, orderId) || !sizeTypesStep(itemId, orderId) || !fittingsStep(itemId, orderId))
+                return false;
+        } else if (calcType == 3) {
+            copyPartRows(itemId, orderId);
+            copySizeTypeRows(itemId, orderId);
+            copyFittingRows(itemId, orderId);
+        }
+
+        if (calcType == 1)
+            registerDrawings(itemId, orderId, drawingsFolder);
+    }
 
     if (calcType >= 1 && calcType <= 3) {
         runWorkingBatch();
         appendPartsWriteBack(itemId);
     }
     if (calcType >= 1 && calcType <= 4) {
-        if (!buildSpecification(itemId, orderId))
-            return false;
+        {
+            PhaseTimer timer(m_profile.specification);
+            if (!buildSpecification(itemId, orderId))
+                return false;
+        }
         runWorkingBatch();
         appendSpecWriteBack(itemId);
     }
-    if (!calculateCosting(itemId, orderId))
-        return false;
+    {
+        PhaseTimer timer(m_profile.costing);
+        if (!calculateCosting(itemId, orderId))
+            return false;
+    }
     runWorkingBatch();
     appendCostingWriteBack(itemId);
     return true;
@@ -333,7 +423,10 @@ void ItemCalculator::calculateItems(int calcType, const QString &orderId, const 
         for (int i = 0; i < itemIds.size(); ++i)
             writeBackBatch.append(SqlStatement(QStringLiteral("UPDATE CustomerNSItems SET Price = ? WHERE CustomNSItemID = ?"),
                                                {prices.at(i), itemIds.at(i)}));
-        m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
+        {
+            PhaseTimer phase(m_profile.writeBack);
+            m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
+        }
         showRunOutcome(parentWidget, m_written, timer.elapsed());
     }
     endRun();

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/data/connections.h"
+#include "database/prototypes/plainformula.h"
 
 #include <QHash>
 #include <QMap>
@@ -44,7 +45,23 @@ public:
     // Outcome of the last write-back (false also when a working batch failed).
     bool lastRunWritten() const { return m_written; }
     // How many distinct formula texts were compiled during this calculator's life.
-    int compiledFormulaCount() const { return m_programs.size(); }
+    int compiledFormulaCount() const { return m_programs.size() + m_plainFormulas.size(); }
+
+    // Off: the script engine runs every formula, plain arithmetic too (the reference the
+    // fast path is checked against). On by default.
+    void setPlainArithmetic(bool on) { m_plainArithmetic = on; }
+
+    // Where the time of the runs of this calculator went, in nanoseconds.
+    struct Profile
+    {
+        qint64 prelude = 0;         // parameters, attributes and expressions of the items
+        qint64 formulas = 0;        // parts, size types and fittings from the prototypes
+        qint64 workingWrites = 0;   // the rows written into the working database
+        qint64 specification = 0;   // materials specification
+        qint64 costing = 0;         // costing lines
+        qint64 writeBack = 0;       // the one transaction into the orders database
+    };
+    const Profile &profile() const { return m_profile; }
 
     // Kopeck rounding of amounts, by the one rule of all money (half a kopeck away from
     // zero); the result carries no binary noise (12345.678 gives 12345.68).
@@ -59,6 +76,11 @@ private:
     };
     Evaluation evaluateFormula(const QString &formula);
     Evaluation evaluateProgram(const QString &code);
+    // The formula's compiled plain arithmetic; evaluated without the script engine when it
+    // is plain and every name it reads holds a number. False: the engine must run it.
+    bool evaluatePlain(const QString &formula, double &value);
+    void flushPendingVariables();
+    void flushOwedVariables();
     bool askContinue(const QString &message) const;
     void setScriptValue(const QString &name, const QVariant &value);
     bool evaluateNumber(const QString &formula, double &number, QString &error);
@@ -122,8 +144,14 @@ private:
     QWidget *parentWidget = nullptr;
 
     QHash<QString, QScriptProgram> m_programs; // each formula text compiled once per run
+    QHash<QString, PlainFormula> m_plainFormulas;
     QHash<QString, QVector<QSqlRecord>> m_cache; // guide rows of this run
     QMap<QString, double> m_pendingVariables;  // formula variables of the current part
+    // Part variables a plain formula has read but the engine has not yet been given: they
+    // reach it before it runs anything, so it sees what it would have seen at once.
+    QHash<QString, double> m_owedVariables;
+    Profile m_profile;
+    bool m_plainArithmetic = true;
     bool m_workingFailed = false;
     bool m_written = false;
 };

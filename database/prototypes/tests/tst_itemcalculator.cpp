@@ -86,6 +86,63 @@ bool memdbAttached(const QString &connection)
 
 const QString kSuccess = QStringLiteral("Расчет успешно закончен.");
 
+// Every row of the order's tables, every column, in key order.
+QStringList orderTables(const CalcFixture &fx)
+{
+    QStringList all;
+    for (const char *table : {"CustomerNSItemDet", "CustomerNSItemTDet", "CustomerNSItemFurn", "CustomerNSItemSpec",
+                              "CustomerNSItemCalc", "CustomerNSItems"}) {
+        const QStringList rows = fx.rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+        for (const QString &row : rows)
+            all << QLatin1String(table) + QLatin1Char(':') + row;
+    }
+    return all;
+}
+
+// Three items of a prototype whose formulas take every form of plain arithmetic (and a few
+// that only the script engine can run), calculated with or without the fast path.
+QStringList smallOrderRows(bool plainArithmetic, int &compiled)
+{
+    CalcFixture fx;
+    if (!fx.isValid() || !fx.exec(guideRows("4")))
+        return {};
+    QStringList rows{
+        "INSERT INTO ProtoPar VALUES(3,7,3,'D','Глубина',1,450,0,0)",
+        "INSERT INTO ProtoExpress(ProtoID,ExpSort,Code,Formula) VALUES(7,1,'Inner','W-32')",
+        "INSERT INTO ProtoExpress(ProtoID,ExpSort,Code,Formula) VALUES(7,2,'Shelves','Math.floor(H/250)')",
+        "INSERT INTO ProtoExpress(ProtoID,ExpSort,Code,Formula) VALUES(7,3,'Third','(Inner+1)/3')",
+        "INSERT INTO ProtoExpress(ProtoID,ExpSort,Code,Formula) VALUES(7,4,'Label','\"A\"+W')",
+        "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
+        "VALUES(7,2,1,'Полка',1,'','Inner-2','D-20.5','16','0','3','','','Shelves>1 ? Shelves-1 : 1','Third','D*0.001+1e-7','-Inner%7','0','Math.max(W,H)/1000')",
+        "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
+        "VALUES(7,3,1,'Задняя стенка',1,'','Math.round(W*0.975)','H===400 ? H-4 : H-2','Label.length','0','0','','','W>=700 ? 0 : 1','','','','0','')",
+        "INSERT INTO ProtoFurn(ProtoID,SortD,FCh,PMatID,RMatID,UnID,FCount) VALUES(7,2,1,0,'300',4,'Math.ceil(W/250)+Shelves*2')",
+        "UPDATE Price SET Formula='SD*1.1' WHERE PriceID=100",
+        "UPDATE ProcessingCalc SET Formula='LK*1.05+0.1' WHERE ProcessingBaseID=50",
+        "INSERT INTO ProtoCalc VALUES(3,7,'X','Наценка','Summat/7+Math.min(W,H,D)/3')",
+        "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,10,3,7,450)"};
+    for (int item = 11; item <= 12; ++item) {
+        rows << QStringLiteral("INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,Cnt) VALUES(%1,5,%1,7,1)").arg(item);
+        const int values[] = {item * 61, 390 + item * 17, 333};
+        for (int k = 0; k < 3; ++k)
+            rows << QStringLiteral("INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,%1,%2,7,%3)")
+                        .arg(item)
+                        .arg(k + 1)
+                        .arg(values[k]);
+    }
+    if (!fx.exec(rows))
+        return {};
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.setPlainArithmetic(plainArithmetic);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")});
+    if (!calculator.lastRunWritten() || answers.texts() != QStringList{kSuccess})
+        return {};
+    compiled = calculator.compiledFormulaCount();
+    return orderTables(fx);
+}
+
 } // namespace
 
 class TestItemCalculator : public QObject
@@ -113,6 +170,7 @@ private slots:
     void startScriptsAndHostFunctions();
     void brokenStartScriptsAreReported();
     void formulasCompiledOncePerPrototype();
+    void plainArithmeticWritesTheSameRows();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -558,6 +616,17 @@ void TestItemCalculator::formulasCompiledOncePerPrototype()
     QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemDet"), QStringLiteral("6"));
     // Item 34: 0.34 x 0.5 x 2 = 0.34 m² at 250, edge (0.34 + 0.5)·2 = 1.68 m at 12.5, hinges 140.
     QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=34"), 319.8); // (85 + 21 + 140) · 1.3
+}
+
+void TestItemCalculator::plainArithmeticWritesTheSameRows()
+{
+    int compiledByEngine = 0;
+    int compiled = 0;
+    const QStringList byEngine = smallOrderRows(false, compiledByEngine);
+    const QStringList rows = smallOrderRows(true, compiled);
+    QVERIFY(byEngine.size() > 20);
+    QCOMPARE(rows, byEngine);
+    QVERIFY(rows.join(QLatin1Char('\n')).contains(QStringLiteral("|Полка|")));
 }
 
 QTEST_MAIN(TestItemCalculator)
