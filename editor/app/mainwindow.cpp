@@ -2,6 +2,7 @@
 
 #include "editor/app/splash.h"
 #include "editor/core/applicationglobals.h"
+#include "editor/core/builderregistry.h"
 #include "editor/core/documentview.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objecttexture.h"
@@ -11,6 +12,7 @@
 #include "common/appfolder.h"
 
 #include <QApplication>
+#include <QBitArray>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -91,6 +94,7 @@ void ConsoleLine::placeSides()
 MainWindow::MainWindow()
     : QMainWindow(nullptr)
 {
+    initEditorResources();
     m_mdiArea = new QMdiArea(this);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::onActivateDocument);
     setCentralWidget(m_mdiArea);
@@ -101,10 +105,20 @@ MainWindow::MainWindow()
     macroAnalizer()->setFrame(this);
     setDocumentHost(this);
 
-    buildActionsAndMenus();
+    // The about window belongs to this program; the command words reach it by name.
+    builders::registerDialog(QStringLiteral("splash::about"), [](DialogCall &) {
+        (new splash(true))->show();
+        return 1;
+    });
+
+    buildActions();
+    buildMenus();
+    buildToolPanels();
     buildHistoryPanel();
     buildConsolePanel();
     loadSettings();
+    // Without the catalogue panel there is nothing to show or hide.
+    action(ShowAddObjectsAction)->setEnabled(m_panels.contains(HelperPan));
     updateRecentFiles(QStringLiteral("undefined"));
     statusBar()->showMessage(QStringLiteral("Готов к работе!"), 5000);
 }
@@ -124,54 +138,6 @@ MainWindow::~MainWindow()
         g_mainWindow = nullptr;
 }
 
-QAction *MainWindow::makeAction(int number, const QString &text, bool checkable)
-{
-    auto *a = new QAction(text, this);
-    a->setCheckable(checkable);
-    m_actions.insert(number, a);
-    return a;
-}
-
-// The menus hold the actions of this frame; the command actions join them as the
-// command interpreter and the dialogs are added.
-void MainWindow::buildActionsAndMenus()
-{
-    QMenu *file = menuBar()->addMenu(QStringLiteral("Файл"));
-    QMenu *recent = file->addMenu(QStringLiteral("Недавние проекты"));
-    for (int i = 0; i < RecentCount; ++i) {
-        QAction *entry = recent->addAction(QString());
-        entry->setVisible(false);
-        connect(entry, &QAction::triggered, this, [this, entry]() {
-            macroAnalizer()->executeLine(entry->data().toString());
-        });
-        m_recentActions.append(entry);
-    }
-    QAction *clear = makeAction(ClearRecentAction, QStringLiteral("Очистить список..."));
-    recent->addAction(clear);
-    connect(clear, &QAction::triggered, this, &MainWindow::clearRecent);
-
-    QMenu *view = menuBar()->addMenu(QStringLiteral("Вид"));
-    view->addAction(makeAction(SeveralViewsAction, QStringLiteral("Несколько видов"), true));
-    QAction *ortho = makeAction(OrthographicAction, QStringLiteral("Ортогональные виды"), true);
-    QAction *persp = makeAction(PerspectiveAction, QStringLiteral("Перспективные виды"), true);
-    view->addAction(ortho);
-    view->addAction(persp);
-    connect(ortho, &QAction::triggered, this, [this]() { setPerspectiveViews(false); });
-    connect(persp, &QAction::triggered, this, [this]() { setPerspectiveViews(true); });
-    QAction *zoom = makeAction(ZoomAction, QStringLiteral("Приблизить/отдалить"));
-    QAction *pan = makeAction(PanAction, QStringLiteral("Панорама"));
-    QAction *rotation = makeAction(RotationAction, QStringLiteral("Вращение"));
-    view->addActions({zoom, pan, rotation});
-    connect(zoom, &QAction::triggered, this, &MainWindow::onViewLoop);
-    connect(pan, &QAction::triggered, this, &MainWindow::onLocalPan);
-    connect(rotation, &QAction::triggered, this, &MainWindow::onDynamicRotation);
-
-    QMenu *options = menuBar()->addMenu(QStringLiteral("Настройки"));
-    QAction *tips = makeAction(ToolTipsAction, QStringLiteral("Всплывающие подсказки"), true);
-    options->addAction(tips);
-    connect(tips, &QAction::toggled, this, [](bool on) { setToolTipsEnabled(on); });
-}
-
 void MainWindow::buildHistoryPanel()
 {
     m_historyText = new QTextEdit(this);
@@ -179,17 +145,21 @@ void MainWindow::buildHistoryPanel()
     m_historyText->setMaximumHeight(60);
     m_historyText->setReadOnly(true);
     m_historyText->setUndoRedoEnabled(false);
-    QToolBar *panel = addToolBar(QStringLiteral("История команд"));
-    panel->setObjectName(QStringLiteral("HistoryPanel"));
-    panel->addWidget(m_historyText);
-    m_panels.insert(4, panel);
+    addPanel(HistoryPanel, QStringLiteral("HistoryPanel"), QStringLiteral("История команд"))->addWidget(m_historyText);
 }
 
 void MainWindow::buildConsolePanel()
 {
     auto *menu = new QMenu(this);
-    menu->addAction(QIcon(QStringLiteral(":/Macro/Resurs/manual_line.png")),
-                    QStringLiteral("Ввод одной команды"));
+    // Puts the keyboard into the console line, ready for one command.
+    QAction *oneCommand = menu->addAction(QIcon(QStringLiteral(":/Macro/Resurs/manual_line.png")),
+                                          QStringLiteral("Ввод одной команды"));
+    connect(oneCommand, &QAction::triggered, this, [this]() {
+        m_consoleLine->setFocus(Qt::ShortcutFocusReason);
+        m_consoleLine->selectAll();
+    });
+    menu->addActions({action(RunMacroAction), action(HelpAction)});
+    menu->addSeparator();
     QAction *clearHistoryAction = menu->addAction(QIcon(QStringLiteral(":/Macro/Resurs/eraseall.png")),
                                                   QStringLiteral("Очистить историю команд"));
     connect(clearHistoryAction, &QAction::triggered, macroAnalizer(), &MacroAnalizer::clear);
@@ -206,16 +176,15 @@ void MainWindow::buildConsolePanel()
 
     m_consoleLine = new ConsoleLine(this);
     m_consoleLine->setMinimumHeight(20);
+    m_consoleLine->setMinimumWidth(400); // room for a command with its coordinates
     m_consoleLine->setSideWidget(0, menuButton);
     m_consoleLine->setSideWidget(1, m_executeButton);
     m_consoleLine->setPlaceholderText(QStringLiteral("Введите команду для обработки в Анализаторе команд"));
     m_promptLabel = new QLabel(QStringLiteral("Команда: "), this);
 
-    QToolBar *panel = addToolBar(QStringLiteral("Ввод команд"));
-    panel->setObjectName(QStringLiteral("PanelMac"));
+    QToolBar *panel = addPanel(PanelMac, QStringLiteral("PanelMac"), QStringLiteral("Ввод команд"));
     panel->addWidget(m_promptLabel);
     panel->addWidget(m_consoleLine);
-    m_panels.insert(5, panel);
     m_executeButton->setEnabled(false);
     connect(m_consoleLine, &QLineEdit::textChanged, this, &MainWindow::textChangedMacro);
     connect(m_executeButton, &QToolButton::clicked, this, &MainWindow::sendClickedMacroExec);
@@ -298,10 +267,8 @@ void MainWindow::readPathsFile()
     setModelsFolder(models);
     if (frameHooks().makeCataloguePanel) {
         m_cataloguePanel = frameHooks().makeCataloguePanel(models, m_panelFolder);
-        QToolBar *panel = addToolBar(QStringLiteral("Вспомогательная панель"));
-        panel->setObjectName(QStringLiteral("HelperPan"));
-        panel->addWidget(m_cataloguePanel);
-        m_panels.insert(6, panel);
+        addPanel(HelperPan, QStringLiteral("HelperPan"), QStringLiteral("Вспомогательная панель"))
+            ->addWidget(m_cataloguePanel);
     }
     macroAnalizer()->appendHistory(QStringLiteral("Установили текущий каталог моделей:\n") + models);
     for (const QString &library : qAsConst(libraries)) {
@@ -437,40 +404,11 @@ void MainWindow::newDocument(const bool &singleView)
     history(QStringLiteral("новый"), QStringLiteral("Создан новый чертеж. Вид по умолчанию: Аксонометрия"));
 }
 
+// The facade's opening refuses a file it cannot read: no window, no recent entry.
 void MainWindow::openDocument(const QString &file, const bool &singleView)
 {
-    if (!QFile::exists(file)) {
-        history(QStringLiteral("открыть"), QStringLiteral("документ не существует: ") + file);
-        return;
-    }
-    const QList<QMdiSubWindow *> existing = m_mdiArea->subWindowList();
-    // A window closed already (its document is gone) only waits for its deletion, which
-    // the question box may carry out.
-    QList<QPointer<DocumentCommon>> same;
-    for (QMdiSubWindow *sub : existing) {
-        auto *document = qobject_cast<DocumentCommon *>(sub);
-        if (document && !document->document().IsNull() && document->fileName() == file)
-            same.append(document);
-    }
-    if (!same.isEmpty()) {
-        if (QMessageBox::question(this, QStringLiteral("Открытие документа"),
-                                  QStringLiteral("Документ уже открыт в другом видовом окне.\n"
-                                                 "Перезагрузить его в новом видовом окне?"),
-                                  QMessageBox::No | QMessageBox::Yes) == QMessageBox::No)
-            return;
-        for (const QPointer<DocumentCommon> &document : same)
-            if (document)
-                document->close();
-    }
-    QApplication::setOverrideCursor(*cursorForMode(6));
-    DocumentCommon *window = addDocumentWindow(file, singleView);
-    updateRecentFiles(file);
-    restoreObjectLooks(window->document()->Main());
-    window->applyViewFilter();
-    window->updateViewer();
-    window->fitAllViews();
-    history(QStringLiteral("открыть"), QStringLiteral("открыт документ с указанием пути: ") + file);
-    QApplication::restoreOverrideCursor();
+    if (DocumentCommon *window = macroAnalizer()->openDocumentWindow(file, singleView))
+        connect(window, &QObject::destroyed, this, &MainWindow::onDocumentDestroyed);
 }
 
 void MainWindow::closeDocument(const bool &discard)
@@ -571,9 +509,20 @@ void MainWindow::onSaveDocument()
 
 void MainWindow::saveDocumentWindow(DocumentCommon *window)
 {
-    if (!window)
-        return;
-    QString target = window->fileName();
+    if (window)
+        saveDocumentAs(window, window->fileName());
+}
+
+void MainWindow::onSaveAs()
+{
+    if (DocumentCommon *window = activeDocument())
+        saveDocumentAs(window, QString());
+}
+
+// Without a target the save dialog asks for one; a name without suffix gets the chosen
+// filter's.
+void MainWindow::saveDocumentAs(DocumentCommon *window, QString target)
+{
     if (target.isEmpty()) {
         const QString xmlFilter = QStringLiteral("Документ XML 1.0 (*.xml)");
         const QString binFilter = QStringLiteral("Двоичный документ 1.0 (*.bin)");
@@ -687,7 +636,8 @@ void MainWindow::textChangedMacro(const QString &text)
 void MainWindow::sendClickedMacroExec()
 {
     enum { FirstWaitingState = 7, LastWaitingState = 54, ContourEditState = 51, ChainedPointState = 9 };
-    const int state = activePickState();
+    // Without a document no step waits; the line is a command of its own ("new" among them).
+    const int state = m_mdiArea->subWindowList().isEmpty() ? 1 : activePickState();
     const QString text = commandLine();
     if (state < FirstWaitingState || state > LastWaitingState) {
         macroAnalizer()->executeLine(text);
@@ -769,7 +719,7 @@ void MainWindow::updateRecentFiles(const QString &path)
         const QString entryPath = m_recentPaths.value(i, QLatin1String(UnusedEntry));
         if (entryPath != QLatin1String(UnusedEntry)) {
             entry->setText(QStringLiteral("%1: %2 %3").arg(i + 1).arg(entryPath, m_recentTimes.value(i)));
-            entry->setData(QStringLiteral("loaddoc ") + QString(entryPath).replace(QLatin1Char(' '), QLatin1Char('&')));
+            entry->setData(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(entryPath));
             entry->setVisible(true);
             anyShown = true;
         } else if (entry->isVisible()) {
@@ -820,4 +770,133 @@ void MainWindow::closeEvent(QCloseEvent *event)
                                          action(ToolTipsAction)->isChecked());
     closeSettingsConnection(ConnectionKinds::Settings);
     event->accept();
+}
+
+// ---- command and view slots ---------------------------------------------------------------
+
+void MainWindow::MacroSlot()
+{
+    if (auto *a = qobject_cast<QAction *>(sender()))
+        macroAnalizer()->executeLine(a->data().toString());
+}
+
+void MainWindow::SelectAllObj()
+{
+    if (DocumentCommon *document = activeDocument())
+        document->selectAll();
+}
+
+void MainWindow::UnSelectAllObj()
+{
+    if (DocumentCommon *document = activeDocument())
+        document->unselectAll();
+}
+
+void MainWindow::docWorkspace()
+{
+    if (DocumentCommon *document = activeDocument())
+        document->setMultipleViews(!action(SeveralViewsAction)->isChecked());
+}
+
+void MainWindow::changeViewsPersp()
+{
+    if (sender() == action(OrthographicAction))
+        setPerspectiveViews(false);
+    else if (sender() == action(PerspectiveAction))
+        setPerspectiveViews(true);
+    else
+        setPerspectiveViews(!perspectiveViews());
+}
+
+void MainWindow::onViewSelected()
+{
+    if (DocumentCommon *document = activeDocument())
+        if (document->activeView())
+            document->activeView()->startWindowZoom();
+}
+
+// The five display actions exclude each other; the two rendering ones switch the view to
+// ray tracing under the wait cursor.
+void MainWindow::onChangeViewMode()
+{
+    auto *sent = qobject_cast<QAction *>(sender());
+    if (!sent)
+        return;
+    static const int modes[] = {EdgesAction, LinesAction, TexturedAction, FastRenderAction, ImprovedRenderAction};
+    for (int number : modes)
+        action(number)->setChecked(action(number) == sent);
+    if (sent == action(TexturedAction)) {
+        macroAnalizer()->showTextured();
+    } else if (sent == action(LinesAction)) {
+        macroAnalizer()->showHiddenLines();
+    } else if (sent == action(EdgesAction)) {
+        macroAnalizer()->showWireframe();
+    } else {
+        QApplication::setOverrideCursor(*cursorForMode(6));
+        macroAnalizer()->startRayTracing(sent == action(FastRenderAction));
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void MainWindow::SetTransparency(int transp)
+{
+    DocumentCommon *document = activeDocument();
+    if (!document)
+        return;
+    if (!document->hasSelection())
+        setDefaultTransparency(uchar(transp));
+    document->setTransparency(uchar(transp));
+}
+
+void MainWindow::setFilterPair(int bit, bool on)
+{
+    DocumentCommon *document = activeDocument();
+    if (!document)
+        return;
+    QBitArray filter = document->viewFilter();
+    if (filter.size() <= bit)
+        filter.resize(21);
+    filter.setBit(bit, on);
+    filter.setBit(bit - 1, filter.testBit(bit));
+    document->setViewFilter(filter);
+    document->updateViewer();
+}
+
+// Dimensions and texts together (categories 20 and 21).
+void MainWindow::showDimension(bool on)
+{
+    setFilterPair(20, on);
+}
+
+// Wall and floor grids together (categories 3 and 4).
+void MainWindow::showGrid(bool on)
+{
+    setFilterPair(3, on);
+}
+
+void MainWindow::showOrHideAddObjects(bool on)
+{
+    if (QToolBar *helper = panel(HelperPan))
+        helper->setVisible(on);
+}
+
+void MainWindow::setupToolTip()
+{
+    setToolTipsEnabled(action(ToolTipsAction)->isChecked());
+}
+
+void MainWindow::runHelp()
+{
+    if (!QProcess::startDetached(brv::siblingProgram(QStringLiteral("BrvHelp")), QStringList()))
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не удалось запустить справочную систему Ворпель.\n"
+                                            "Обратитесь к разработчику системы для решения этой проблемы."));
+}
+
+void MainWindow::exampleShow()
+{
+    auto *sent = qobject_cast<QAction *>(sender());
+    if (!sent || !hasActiveDocument())
+        return;
+    runMacroFile(sent->data().toString(), true, false);
 }

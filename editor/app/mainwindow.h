@@ -15,6 +15,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 class QTextEdit;
@@ -56,16 +57,40 @@ class MainWindow : public QMainWindow, public EditorFrame, public DocumentHost
 public:
     // Numbers of the actions this frame reads or changes.
     enum ActionNumber {
+        NewAction = 1,
+        OpenAction = 2,
         ClearRecentAction = 3,
+        RunMacroAction = 6,
+        SaveAction = 8,
+        SaveAsAction = 9,
+        SaveAndQuitAction = 10,
+        SaveSelectedAction = 11,
+        PanelsAction = 19,
         SeveralViewsAction = 20,
         OrthographicAction = 21,
         PerspectiveAction = 22,
+        TopViewAction = 26,
+        FitCurrentAction = 31,
         ZoomAction = 33,
         PanAction = 34,
         RotationAction = 35,
+        EdgesAction = 36,
+        LinesAction = 37,
+        TexturedAction = 38,
+        FastRenderAction = 39,
+        ImprovedRenderAction = 40,
+        ShowAddObjectsAction = 128,
         ToolTipsAction = 143,
+        HelpAction = 144,
     };
+    static constexpr int ActionCount = 145;
     static constexpr int RecentCount = 9;
+    // Tool panel ids.
+    enum PanelId {
+        SoftPanel = 0, ToolPanel, LinesPanel, PrimitivPanel, HistoryPanel, PanelMac, HelperPan,
+        GeomUtilityPanel, FilterPanel
+    };
+    static constexpr int PanelCount = 9;
 
     MainWindow();
     ~MainWindow() override;
@@ -117,6 +142,13 @@ public:
     QMdiArea *mdiArea() const { return m_mdiArea; }
     QAction *action(int number) const { return m_actions.value(number); }
     QToolBar *panel(int id) const { return m_panels.value(id); }
+    // Top menus and submenus by their path of titles: "Файл", "Вид/Текущий вид",
+    // "Ворпель/Создать/Линии/Дуга", "Мебель/Проект", "Примеры", ...
+    QMenu *menu(const QString &title) const { return m_menus.value(title); }
+    // The panels' own actions: "Перспектива", "Показать размеры", "Показать сетку комнаты".
+    QAction *perspectivePanelAction() const { return m_perspectivePanelAction; }
+    QAction *dimensionPanelAction() const { return m_dimensionPanelAction; }
+    QAction *gridPanelAction() const { return m_gridPanelAction; }
     QTextEdit *historyText() const { return m_historyText; }
     QLabel *promptLabel() const { return m_promptLabel; }
     ConsoleLine *consoleLine() const { return m_consoleLine; }
@@ -140,14 +172,38 @@ public slots:
     void onDynamicRotation();
     void textChangedMacro(const QString &text);
     void sendClickedMacroExec();
+    // Runs the sending action's data as a command line.
+    void MacroSlot();
+    void onSaveAs();
+    void SelectAllObj();
+    void UnSelectAllObj();
+    void docWorkspace();
+    void changeViewsPersp();
+    void onViewSelected();
+    void onChangeViewMode();
+    void SetTransparency(int transp);
+    void showDimension(bool on);
+    void showGrid(bool on);
+    void showOrHideAddObjects(bool on);
+    void setupToolTip();
+    void runHelp();
+    // Runs the example macro of the sending action in the active document.
+    void exampleShow();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QAction *makeAction(int number, const QString &text, bool checkable = false);
-    void buildActionsAndMenus();
+    void buildActions();
+    void connectSlotAction(QAction *action, int number);
+    void buildMenus();
+    void buildExamplesMenu(QMenu *examples);
+    void buildToolPanels();
+    QToolBar *addPanel(int id, const QString &objectName, const QString &title);
+    QToolButton *dropDownButton(QMenu *menu, int defaultAction, bool menuButtonPopup);
+    // Sets one bit of the active document's view filter and the bit before it alike.
+    void setFilterPair(int bit, bool on);
     void buildHistoryPanel();
     void buildConsolePanel();
     void readPathsFile();
@@ -155,6 +211,7 @@ private:
     // the dialog was cancelled or the name was refused.
     QString chooseDocumentFile(const QString &caption, const QString &icon);
     void startNavigation(void (DocumentView::*start)());
+    void saveDocumentAs(DocumentCommon *window, QString target);
     DocumentCommon *addDocumentWindow(const QString &file, const bool &singleView);
     void onDocumentDestroyed(QObject *window);
     void history(const QString &command, const QString &result);
@@ -165,7 +222,10 @@ private:
     ConsoleLine *m_consoleLine = nullptr;
     QToolButton *m_executeButton = nullptr;
     QAction *m_perspectivePanelAction = nullptr;
+    QAction *m_dimensionPanelAction = nullptr;
+    QAction *m_gridPanelAction = nullptr;
     QHash<int, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
     QHash<int, QToolBar *> m_panels;
     QList<QAction *> m_recentActions;
     QStringList m_recentPaths;

@@ -13,9 +13,19 @@
 #include <QThread>
 #include <QWindow>
 
+void initEditorResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(brelvik_icons);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 splash::splash(const bool &aboutMode)
     : QWidget(nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint)
 {
+    initEditorResources();
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Width, Height);
     const QRect available = QApplication::desktop()->availableGeometry(-1);

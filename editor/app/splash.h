@@ -27,6 +27,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// Registers the program's pictures (icons, splash, cursors) once; the splash and the main
+// window call it before they need them.
+void initEditorResources();
+
 // "Ворпель - <edition> 3.6".
 QString productTitle();
 

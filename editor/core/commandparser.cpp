@@ -393,6 +393,15 @@ void MacroAnalizer::runLine(QString &line)
         showStatusMessage(comment);
 }
 
+bool MacroAnalizer::commandAvailable(const QString &line)
+{
+    if (const WholeEntry *whole = findWholeLineWord(line))
+        return available(whole->needs);
+    const QString word = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toLower();
+    const CommandEntry *entry = findCommand(word);
+    return entry && available(entry->needs);
+}
+
 bool MacroAnalizer::runWholeLineWord(const QString &line)
 {
     const WholeEntry *entry = findWholeLineWord(line);

@@ -80,7 +80,7 @@ void MacroAnalizer::warnNoDocument()
     QMessageBox::warning(m_frame ? m_frame->frameWidget() : nullptr,
                          QStringLiteral("Ошибка при выполнении команды."),
                          QStringLiteral("Нет ни одного активного документа. Для начала необходимо создать документ. "
-                                        "Меню Файл -> Новый проект"),
+                                        "Меню Файл -> Новый проект или открыть существующий."),
                          QMessageBox::Ok);
 }
 

@@ -97,6 +97,9 @@ public:
     // A file name as an argument of a command line: quoted when it holds a blank, a comma,
     // "//", "&" or a quote, so that it reaches the command unchanged.
     static QString fileArgument(const QString &path);
+    // True when the line's command word (or the whole line) names a command whose parts
+    // are all registered, so that running it does more than answer "Нет такой команды".
+    static bool commandAvailable(const QString &line);
 
     // ---- interaction modes -------------------------------------------------------------
     void setInteractionMode(const int &mode);

@@ -4,6 +4,9 @@
 #include "editor/view/mybrelvikview.h"
 #include "editor/view/previewview2.h"
 
+#include "editor/core/applicationglobals.h"
+#include "editor/core/builderregistry.h"
+#include "editor/core/macroanalizer.h"
 #include "editor/core/ocafdocument.h"
 
 #include "renderer/graphicdriver.h"
@@ -46,4 +49,15 @@ void installBrelvikViews()
     static BrelvikViewFactory factory;
     setDocumentViewFactory(&factory);
     setGraphicDriverMaker(&editorDriver);
+    // Moving and copying an object with the mouse, for the command words and the insertion
+    // of prototypes: the active view of the active window takes the object (tag 0: the
+    // first highlighted one).
+    builders::registerDialog(QStringLiteral("myBrelvikView::startObjectMove"), [](DialogCall &call) {
+        auto *view = qobject_cast<myBrelvikView *>(macroAnalizer()->activeView());
+        return view && view->startObjectMove(int(call.values.value(0))) ? 1 : 0;
+    });
+    builders::registerDialog(QStringLiteral("myBrelvikView::startObjectCopy"), [](DialogCall &) {
+        auto *view = qobject_cast<myBrelvikView *>(macroAnalizer()->activeView());
+        return view && view->startObjectCopy() ? 1 : 0;
+    });
 }

@@ -221,7 +221,8 @@ private slots:
         QVERIFY(!window.recentPaths().contains(oldest));
         QCOMPARE(window.recentAction(0)->text(),
                  QStringLiteral("1: /p/with blank.xml ") + window.recentTimes().first());
-        QCOMPARE(window.recentAction(0)->data().toString(), QStringLiteral("loaddoc /p/with&blank.xml"));
+        // The command data quotes the path, so that blanks, commas and "&" reach the command.
+        QCOMPARE(window.recentAction(0)->data().toString(), QStringLiteral("loaddoc \"/p/with blank.xml\""));
         QVERIFY(window.action(MainWindow::ClearRecentAction)->isVisible());
 
         // Closing writes the nine rows.

@@ -76,7 +76,7 @@ void TestFacade::noDocumentWarnsEveryTime()
     QVERIFY(!m_facade->activeDocumentWindow());
     QCOMPARE(answers.titles(), QStringList({NoDocumentTitle, NoDocumentTitle, NoDocumentTitle}));
     QCOMPARE(answers.texts().first(),
-             QStringLiteral("Нет ни одного активного документа. Для начала необходимо создать документ. Меню Файл -> Новый проект"));
+             QStringLiteral("Нет ни одного активного документа. Для начала необходимо создать документ. Меню Файл -> Новый проект или открыть существующий."));
     QVERIFY(m_facade->rootLabel().IsNull());
     QVERIFY(m_facade->objectTags().isEmpty());
 }

@@ -1,0 +1,160 @@
+// The main window as the program starts it, on a real display: the menu bar and the tool
+// panels where a user sees them, the two rendering actions switching the view to ray
+// tracing and back, and the object move commands reaching the view.
+#include "editor/app/mainwindow.h"
+#include "editor/core/applicationglobals.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/settingsstore.h"
+#include "editor/modeling/modelingregistry.h"
+#include "editor/view/mybrelvikview.h"
+#include "editor/view/viewfactory.h"
+#include "editor/view/viewtoolkit.h"
+
+#include "tests/support/testenv.h"
+
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+// Share of pixels of two pictures of one size that differ by more than a small amount.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue()) > 24)
+                ++differing;
+        }
+    return double(differing) / (a.width() * a.height());
+}
+
+} // namespace
+
+class TestMainScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        installBrelvikViews();
+        registerModelingBuilders();
+        openSettingsConnection(ConnectionKinds::Settings);
+        SettingsCreator().createEditorSettingsDatabase(m_env.path(QStringLiteral("Settings.db")));
+        closeSettingsConnection(ConnectionKinds::Settings);
+        m_window = new MainWindow();
+        m_window->resize(1280, 960);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->newDocument(true);
+        QTRY_VERIFY(view() && !view()->occtView().IsNull());
+    }
+
+    void cleanupTestCase()
+    {
+        for (QMdiSubWindow *sub : m_window->mdiArea()->subWindowList())
+            if (auto *document = qobject_cast<DocumentCommon *>(sub))
+                document->setModified(false);
+        m_window->close();
+        delete m_window;
+    }
+
+    // Every top menu has its place on the menu bar, the panels stand between the menu bar
+    // and the documents without covering each other.
+    void menuBarAndPanels()
+    {
+        QMenuBar *bar = m_window->menuBar();
+        QVERIFY(bar->isVisible());
+        const QRect barRect = bar->rect();
+        QStringList titles;
+        int right = -1;
+        for (QAction *top : bar->actions()) {
+            const QRect place = bar->actionGeometry(top);
+            QVERIFY2(place.isValid() && barRect.contains(place), qPrintable(top->text()));
+            QVERIFY(place.left() >= right);
+            right = place.right();
+            titles << top->text();
+        }
+        QCOMPARE(titles.size(), 9);
+
+        const int barBottom = bar->mapTo(m_window, QPoint(0, bar->height())).y();
+        const QRect documents(m_window->mdiArea()->mapTo(m_window, QPoint()), m_window->mdiArea()->size());
+        QVector<QRect> places;
+        for (int id : {0, 1, 2, 3, 4, 5, 7, 8}) {
+            QToolBar *panel = m_window->panel(id);
+            QVERIFY2(panel->isVisible(), qPrintable(panel->objectName()));
+            const QRect place(panel->mapTo(m_window, QPoint()), panel->size());
+            QVERIFY2(place.width() > 20 && place.height() > 10, qPrintable(panel->objectName()));
+            QVERIFY2(place.top() >= barBottom, qPrintable(panel->objectName()));
+            QVERIFY2(place.bottom() < documents.top(), qPrintable(panel->objectName()));
+            QVERIFY2(m_window->rect().contains(place), qPrintable(panel->objectName()));
+            for (const QRect &other : qAsConst(places))
+                QVERIFY2(!other.intersects(place), qPrintable(panel->objectName()));
+            places << place;
+        }
+        // The history shows its 60 pixels, the console line is wide enough to type in.
+        QCOMPARE(m_window->historyText()->height(), 60);
+        QVERIFY(m_window->consoleLine()->width() >= 200);
+    }
+
+    // "Улучшенная" and "Быстрая отрисовка сцены" draw the lit box ray traced; "Отобразить
+    // линиями" returns to the rasterised picture.
+    void rayTracedRendering()
+    {
+        macroAnalizer()->executeLine(QStringLiteral("box -50 -50 0 50 50 100"));
+        macroAnalizer()->fitall();
+        myBrelvikView *v = view();
+        const QImage raster = v->grabImage(false);
+        QVERIFY(!raster.isNull());
+
+        m_window->action(MainWindow::ImprovedRenderAction)->trigger();
+        QCOMPARE(viewtoolkit::renderingMethod(v->occtView()), 1);
+        QVERIFY(m_window->action(MainWindow::ImprovedRenderAction)->isChecked());
+        QVERIFY(!m_window->action(MainWindow::LinesAction)->isChecked());
+        QVERIFY(m_window->historyText()->toPlainText().contains(QStringLiteral("Запустили режим постобработки")));
+        const QImage improved = v->grabImage(false);
+        QVERIFY2(differingShare(raster, improved) > 0.01, "the ray-traced picture looks rasterised");
+
+        m_window->action(MainWindow::FastRenderAction)->trigger();
+        QCOMPARE(viewtoolkit::renderingMethod(v->occtView()), 1);
+        QVERIFY(m_window->action(MainWindow::FastRenderAction)->isChecked());
+        QVERIFY(!m_window->action(MainWindow::ImprovedRenderAction)->isChecked());
+        QVERIFY(differingShare(raster, v->grabImage(false)) > 0.01);
+
+        m_window->action(MainWindow::LinesAction)->trigger();
+        QCOMPARE(viewtoolkit::renderingMethod(v->occtView()), 0);
+        QVERIFY(!m_window->action(MainWindow::FastRenderAction)->isChecked());
+        QVERIFY(differingShare(raster, v->grabImage(false)) < 0.01);
+    }
+
+    // The command words of the furniture menu reach the view.
+    void objectMoveCommands()
+    {
+        for (const char *word : {"moveobject", "copyobject", "about", "программа"})
+            QVERIFY2(MacroAnalizer::commandAvailable(QString::fromUtf8(word)), word);
+        QVERIFY(m_window->action(131)->isEnabled() && m_window->action(132)->isEnabled());
+        m_window->action(131)->trigger();
+        QVERIFY(!m_window->historyText()->toPlainText().contains(QStringLiteral("Нет такой команды")));
+        QVERIFY(view()->pickState() != 0); // waits for the object to move
+        QVERIFY(m_window->promptLabel()->text() != QStringLiteral("Команда: "));
+        m_window->cancelCommand();
+    }
+
+private:
+    myBrelvikView *view() const
+    {
+        return qobject_cast<myBrelvikView *>(macroAnalizer()->activeView());
+    }
+
+    brvtest::TestEnv m_env;
+    MainWindow *m_window = nullptr;
+};
+
+QTEST_MAIN(TestMainScreen)
+#include "tst_mainscreen.moc"
