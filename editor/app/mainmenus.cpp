@@ -264,14 +264,24 @@ void MainWindow::buildToolPanels()
 
     QToolBar *tools = addPanel(ToolPanel, QStringLiteral("ToolPanel"), QStringLiteral("Управление отображением"));
     put(tools, {37, 36, 38, 0, 39});
-    tools->addWidget(dropDownButton(nullptr, ImprovedRenderAction, true));
+    auto *rendering = new QMenu(this);
+    connect(rendering->addAction(QStringLiteral("Параметры отрисовки")), &QAction::triggered, this,
+            &MainWindow::changeRenderParams);
+    tools->addWidget(dropDownButton(rendering, ImprovedRenderAction, true));
     tools->addSeparator();
     m_perspectivePanelAction = new QAction(QIcon(QStringLiteral(BRV_ICONS "view_perspective.png")),
                                            QStringLiteral("Перспектива"), this);
     m_perspectivePanelAction->setToolTip(QStringLiteral("Включить/выключить перспективу"));
     m_perspectivePanelAction->setCheckable(true);
     connect(m_perspectivePanelAction, &QAction::triggered, this, &MainWindow::changeViewsPersp);
-    tools->addAction(m_perspectivePanelAction);
+    auto *perspective = new QMenu(this);
+    connect(perspective->addAction(QStringLiteral("Параметры вида")), &QAction::triggered, this,
+            &MainWindow::changePerspParams);
+    auto *perspectiveButton = new QToolButton(this);
+    perspectiveButton->setMenu(perspective);
+    perspectiveButton->setDefaultAction(m_perspectivePanelAction);
+    perspectiveButton->setPopupMode(QToolButton::MenuButtonPopup);
+    tools->addWidget(perspectiveButton);
 
     QToolBar *soft = addPanel(SoftPanel, QStringLiteral("SoftPanel"), QStringLiteral("Общие команды"));
     put(soft, {1, 2});

@@ -808,6 +808,24 @@ void MainWindow::changeViewsPersp()
         setPerspectiveViews(!perspectiveViews());
 }
 
+void MainWindow::changeRenderParams()
+{
+    if (!activeDocument())
+        return;
+    DialogCall call;
+    call.flag = action(ImprovedRenderAction)->isChecked();
+    builders::runDialog(QStringLiteral("FRenderParams"), call);
+}
+
+void MainWindow::changePerspParams()
+{
+    if (!activeDocument())
+        return;
+    DialogCall call;
+    call.changed = [this] { m_perspectivePanelAction->trigger(); };
+    builders::runDialog(QStringLiteral("FPerspectParams"), call);
+}
+
 void MainWindow::onViewSelected()
 {
     if (DocumentCommon *document = activeDocument())

@@ -179,6 +179,9 @@ public slots:
     void UnSelectAllObj();
     void docWorkspace();
     void changeViewsPersp();
+    // The pop-up windows of the active view's rendering parameters and perspective.
+    void changeRenderParams();
+    void changePerspParams();
     void onViewSelected();
     void onChangeViewMode();
     void SetTransparency(int transp);

@@ -5,14 +5,18 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/settingsstore.h"
+#include "editor/dialogs/dialogsregistry.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/view/mybrelvikview.h"
 #include "editor/view/viewfactory.h"
 #include "editor/view/viewtoolkit.h"
+#include "renderer/renderparams.h"
 
 #include "tests/support/testenv.h"
 
+#include <QCheckBox>
 #include <QMdiArea>
+#include <QSpinBox>
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QToolBar>
@@ -45,6 +49,7 @@ private slots:
     {
         installBrelvikViews();
         registerModelingBuilders();
+        registerEditDialogs();
         openSettingsConnection(ConnectionKinds::Settings);
         SettingsCreator().createEditorSettingsDatabase(m_env.path(QStringLiteral("Settings.db")));
         closeSettingsConnection(ConnectionKinds::Settings);
@@ -144,6 +149,59 @@ private slots:
         QVERIFY(view()->pickState() != 0); // waits for the object to move
         QVERIFY(m_window->promptLabel()->text() != QStringLiteral("Команда: "));
         m_window->cancelCommand();
+    }
+
+    // The panel's drop-down entries open the rendering and perspective windows on the
+    // active view; a change there reaches the view at once.
+    void renderingAndPerspectiveWindows()
+    {
+        const auto entry = [this](const QString &text) -> QAction * {
+            for (QAction *a : m_window->findChildren<QAction *>())
+                if (a->text() == text)
+                    return a;
+            return nullptr;
+        };
+        QAction *rendering = entry(QStringLiteral("Параметры отрисовки"));
+        QVERIFY(rendering);
+        rendering->trigger();
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("FRenderParams") && w->isVisible())
+                window = w;
+        QVERIFY(window);
+        const brvgl::RenderParams *params = viewtoolkit::renderParams(view()->occtView());
+        QVERIFY(params);
+        const bool shadows = params->shadows;
+        window->findChild<QCheckBox *>(QStringLiteral("IsShadowEnabled"))->click();
+        QCOMPARE(params->shadows, !shadows);
+        window->findChild<QSpinBox *>(QStringLiteral("RaytracingDepth"))->setValue(7);
+        QCOMPARE(params->traceDepth, 7);
+        window->close();
+
+        // The field of view opens truncated; a wider one raises the scale by its angle.
+        const Handle(V3d_View) occt = view()->occtView();
+        occt->Camera()->SetFOVy(45.9);
+        QAction *perspective = entry(QStringLiteral("Параметры вида"));
+        QVERIFY(perspective);
+        perspective->trigger();
+        window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("FPerspectParams") && w->isVisible())
+                window = w;
+        QVERIFY(window);
+        auto *fov = window->findChild<QSpinBox *>(QStringLiteral("FOV"));
+        QCOMPARE(fov->value(), 45);
+        const double scale = occt->Scale();
+        fov->setValue(46);
+        QCOMPARE(occt->Camera()->FOVy(), 46.0);
+        QVERIFY(qAbs(occt->Scale() - (scale + 3.141592653589793 / 180.0)) < 1e-6 * qMax(1.0, scale));
+        // The window's perspective box switches the views through the panel's action.
+        const bool wasPerspective = perspectiveViews();
+        window->findChild<QCheckBox *>(QStringLiteral("IsPerspEnabled"))->click();
+        QCOMPARE(perspectiveViews(), !wasPerspective);
+        window->close();
+        m_window->changeViewsPersp();
+        QCOMPARE(perspectiveViews(), wasPerspective);
     }
 
 private:
