@@ -3,6 +3,8 @@
 // checked on the files they write.
 
 #include <QtTest>
+#include <QDirIterator>
+#include <QTemporaryDir>
 
 #include "tests/support/testenv.h"
 
@@ -562,8 +564,32 @@ void TestDrawingExport::batchRunOfTheEditorExports()
 {
     // The editor run on a macro, as the database program runs it for item drawings: the
     // macro runs before the window was ever painted.
-    const QString program = brvtest::TestEnv::builtProgram(QStringLiteral("Brelvik"));
-    QVERIFY(QFile::exists(program));
+    // The editor runs from a copy of the application folder, where it keeps its settings;
+    // a first run without a display creates them, since with a display it says so in a box.
+    const QString built = brvtest::TestEnv::builtAppDir();
+    QVERIFY(QFile::exists(built + QStringLiteral("/Brelvik")));
+    QTemporaryDir appCopy;
+    QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        // A fresh installation: no databases, no paths file left by other runs.
+        if (source.endsWith(QLatin1String(".db")) || source.endsWith(QLatin1String(".cfg")))
+            continue;
+        const QString target = appCopy.path() + source.mid(built.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QVERIFY(QFile::copy(source, target));
+    }
+    const QString program = appCopy.path() + QStringLiteral("/Brelvik");
+    m_env.writeFile(QStringLiteral("first.smac"), "quit();\n");
+    {
+        QProcess first;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        first.setProcessEnvironment(environment);
+        first.start(program, {m_env.path(QStringLiteral("first.smac"))});
+        QVERIFY(first.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+    }
     m_env.writeFile(QStringLiteral("batch.smac"),
                     "\xEF\xBB\xBF"
                         + QStringLiteral("newdoc();\ncircle('xy', 0, 0, 0, 100, 'c', 255, 0, 0);\nfitall();\n"
