@@ -17,6 +17,7 @@
 #include "editor/dialogs/rotatedialog.h"
 #include "editor/dialogs/viewdialogs.h"
 #include "editor/modeling/modelingregistry.h"
+#include "dialogsfixture.h"
 #include "renderer/renderparams.h"
 
 #include <QCheckBox>
@@ -32,6 +33,8 @@
 #include <QSqlQuery>
 
 using brvtest::DialogAnswerer;
+using dialogstest::onNextModal;
+using dialogstest::retype;
 
 namespace {
 
@@ -49,31 +52,6 @@ QStringList editTexts(QWidget *dialog)
     for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
         texts << edit->text();
     return texts;
-}
-
-// Runs handler on the next top-level widget of the class that becomes visible, from
-// inside the event loop of whoever opened it.
-void onNext(const char *className, const std::function<void(QWidget *)> &handler)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler, className] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || !w->inherits(className))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        handler(w);
-    });
-    timer->start();
-}
-
-void retype(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 QString writePicture(const QString &folder, const QString &name, int width, int height)
@@ -202,7 +180,7 @@ void TestViewDialogs::rotateCommandTakesTheDialogsAxis()
 {
     run(QStringLiteral("бокс 0 0 0 10 20 30"));
     run(QStringLiteral("аксо"));
-    onNext("RotateDialog", [](QWidget *dialog) {
+    onNextModal("RotateDialog", [](QWidget *dialog) {
         buttonNamed(dialog, QStringLiteral("Вокруг OZ"))->click();
         buttonNamed(dialog, QStringLiteral("Вращать"))->click();
     });
@@ -211,7 +189,7 @@ void TestViewDialogs::rotateCommandTakesTheDialogsAxis()
     QCOMPARE(m_editor.frame.prompt, QStringLiteral("Угол поворота: "));
     m_editor.facade->cancelCommand();
 
-    onNext("RotateDialog", [](QWidget *dialog) { buttonNamed(dialog, QStringLiteral("Отмена"))->click(); });
+    onNextModal("RotateDialog", [](QWidget *dialog) { buttonNamed(dialog, QStringLiteral("Отмена"))->click(); });
     run(QStringLiteral("поворот Бокс"));
     QCOMPARE(m_editor.frame.history.last(),
              QStringLiteral("Команда: поворот\nРезультат: не известно в какой плоскости вращать объекты, прерываюсь."));
@@ -224,7 +202,7 @@ void TestViewDialogs::viewFilterThroughTheCommand()
     const QBitArray initial = window->viewFilter();
     QVERIFY(!initial.testBit(19) && !initial.testBit(20));
     QStringList unchecked;
-    onNext("ViewFilterDialog", [&unchecked](QWidget *dialog) {
+    onNextModal("ViewFilterDialog", [&unchecked](QWidget *dialog) {
         const QList<QCheckBox *> boxes = dialog->findChildren<QCheckBox *>();
         for (QCheckBox *box : boxes)
             if (!box->isChecked())
@@ -237,7 +215,7 @@ void TestViewDialogs::viewFilterThroughTheCommand()
     QCOMPARE(window->viewFilter(), initial);
     QVERIFY(m_editor.frame.history.isEmpty());
 
-    onNext("ViewFilterDialog", [](QWidget *dialog) {
+    onNextModal("ViewFilterDialog", [](QWidget *dialog) {
         dialog->findChildren<QCheckBox *>().first()->click();
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
@@ -305,7 +283,7 @@ void TestViewDialogs::savedViewsThroughTheCommand()
     QCOMPARE(viewPresetCount(), 2);
     m_editor.window->setViewFilter(QBitArray(DocumentCommon::ViewFilterSize, true));
     QStringList items;
-    onNext("ViewByListDialog", [&items](QWidget *dialog) {
+    onNextModal("ViewByListDialog", [&items](QWidget *dialog) {
         auto *list = dialog->findChild<QComboBox *>();
         for (int i = 0; i < list->count(); ++i)
             items << list->itemText(i);
@@ -377,14 +355,14 @@ void TestViewDialogs::insertPictureSizes()
     keep->click(); // the proportion fixed at opening
     QCOMPARE(y->value(), 750);
 
-    onNext("AppendImage", [](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("Left"))->click(); });
+    onNextModal("AppendImage", [](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("Left"))->click(); });
     QCOMPARE(dialog.exec(), 1);
     QCOMPARE(dialog.plane, 3);
     QCOMPARE(dialog.sizeX, 1000);
     QCOMPARE(dialog.sizeY, 750);
 
     AppendImage cancelled(writePicture(folder, QStringLiteral("q.png"), 80, 60));
-    onNext("AppendImage", [](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("Cancel"))->click(); });
+    onNextModal("AppendImage", [](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("Cancel"))->click(); });
     QCOMPARE(cancelled.exec(), 0);
     QCOMPARE(cancelled.plane, 0);
 }
@@ -411,7 +389,7 @@ void TestViewDialogs::imageSizeDefaultsAndPresets()
     {
         GetImageSizes dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Размер изображения"));
-        onNext("GetImageSizes", [](QWidget *d) {
+        onNextModal("GetImageSizes", [](QWidget *d) {
             d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
