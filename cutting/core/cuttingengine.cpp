@@ -313,7 +313,16 @@ QVector<PartRow> CuttingEngine::readPartRows(const QAbstractItemModel &model)
 bool CuttingEngine::run(const QAbstractItemModel &sheetModel, const QAbstractItemModel &partModel,
                         CuttingResult &result)
 {
-    return run(readSheetRows(sheetModel), readPartRows(partModel), result);
+    // The tables hold material positions as typed or handed over: -1 for a sheet typed
+    // without a library, 0 for parts from the order program. Every position outside the
+    // library is the one default material, so its sheets and parts are nested together.
+    QVector<SheetRow> sheets = readSheetRows(sheetModel);
+    QVector<PartRow> parts = readPartRows(partModel);
+    for (SheetRow &row : sheets)
+        row.material = materialKey(row.material);
+    for (PartRow &row : parts)
+        row.material = materialKey(row.material);
+    return run(sheets, parts, result);
 }
 
 bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows,

@@ -39,7 +39,7 @@ State &state()
 MaterialInfo defaultMaterial()
 {
     MaterialInfo info;
-    info.colour = QColor(40, 20, 15);
+    info.colour = QColor(222, 200, 160);   // light birch: dark labels read well on it
     info.name = QStringLiteral("По-умолчанию");
     info.cutWidth = 3;
     return info;
@@ -232,6 +232,11 @@ int materialCutWidth(const int &material)
 int lastMaterialIndex()
 {
     return state().materials.size() - 1;
+}
+
+int materialKey(int material)
+{
+    return material >= 0 && material < state().materials.size() ? material : -1;
 }
 
 void loadMaterials()

@@ -66,6 +66,9 @@ MaterialInfo materialInfo(const int &material);
 QString materialName(const int &material);
 int materialCutWidth(const int &material);
 int lastMaterialIndex();
+// The position itself for a material of the library, -1 for every position outside it
+// (they all name the default material).
+int materialKey(int material);
 QStandardItemModel *materialsModel();
 
 // Paths.

@@ -10,12 +10,14 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
+#include <QImage>
 #include <QPixmap>
 #include <QProgressBar>
 
 namespace {
 
 const QColor labelFill(252, 252, 252);
+const QColor labelInk(25, 25, 25);
 const int labelPixelSize = 45;
 
 // A material's texture turned a quarter turn and tiled one pixel per millimetre, or its colour.
@@ -30,11 +32,24 @@ QBrush materialBrush(int material)
     return QBrush(info.colour);
 }
 
-QGraphicsSimpleTextItem *textItem(const QString &text, const QFont &font, const QPointF &pos)
+// Labels stay legible on any material: dark ink on light materials, light ink on dark ones.
+QColor labelColour(int material)
+{
+    QColor base = cutting::materialInfo(material).colour;
+    const QBrush brush = materialBrush(material);
+    if (brush.style() == Qt::TexturePattern)
+        base = brush.texture().toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    if (!base.isValid())
+        return labelInk;
+    return base.lightness() >= 128 ? labelInk : labelFill;
+}
+
+QGraphicsSimpleTextItem *textItem(const QString &text, const QFont &font, const QPointF &pos,
+                                  const QColor &colour = labelFill)
 {
     auto *item = new QGraphicsSimpleTextItem(text);
     item->setFont(font);
-    item->setBrush(labelFill);
+    item->setBrush(colour);
     item->setPos(pos);
     return item;
 }
@@ -75,6 +90,12 @@ SheetItem::SheetItem(const QPoint &place, const cutting::SheetRecord &sheet, con
     auto *body = new QGraphicsRectItem(place.x(), place.y(), sheet.X, sheet.Y);
     body->setBrush(materialBrush(sheet.material));
     addToGroup(body);
+    // What stays of the sheet is hatched, so that the parts on it stand out even when they
+    // are of the sheet's own colour.
+    auto *hatch = new QGraphicsRectItem(place.x(), place.y(), sheet.X, sheet.Y);
+    hatch->setPen(Qt::NoPen);
+    hatch->setBrush(QBrush(QColor(0, 0, 0, 90), Qt::BDiagPattern));
+    addToGroup(hatch);
 }
 
 SheetItem::~SheetItem() = default;
@@ -97,6 +118,7 @@ void SheetItem::setFreeAreasShown(const bool &show)
 void SheetItem::drawFreeAreas()
 {
     const QFont font = labelFont(QApplication::font());
+    const QColor ink = labelColour(record.material);
     const QFontMetrics fm(font);
     const int fontHeight = fm.height();
     const int letterWidth = fm.width(QStringLiteral("R"));
@@ -112,14 +134,14 @@ void SheetItem::drawFreeAreas()
         add(area);
         if (letterWidth < w && fontHeight < h)
             add(textItem(QStringLiteral("R"), font,
-                         QPointF(r.left() + w / 2 - letterWidth / 2, r.top() + h / 2 - fontHeight / 2)));
+                         QPointF(r.left() + w / 2 - letterWidth / 2, r.top() + h / 2 - fontHeight / 2), ink));
         const QString widthText = QString::number(w);
         const int widthTextWidth = fm.width(widthText);
         if (widthTextWidth <= w - 1 && fontHeight < h)
-            add(textItem(widthText, font, QPointF(r.right() - widthTextWidth - 4, r.top() + 5)));
+            add(textItem(widthText, font, QPointF(r.right() - widthTextWidth - 4, r.top() + 5), ink));
         const QString heightText = QString::number(h);
         if (w - 1 >= fontHeight + 10 && h - 1 >= fm.width(heightText) + 10) {
-            QGraphicsSimpleTextItem *label = textItem(heightText, font, QPointF(r.left() + 5, r.bottom() - 4));
+            QGraphicsSimpleTextItem *label = textItem(heightText, font, QPointF(r.left() + 5, r.bottom() - 4), ink);
             label->setTransform(cutting::verticalTextTransform());
             add(label);
         }
@@ -129,7 +151,7 @@ void SheetItem::drawFreeAreas()
 // ---------------------------------------------------------------- PieceItem
 
 PieceItem::PieceItem(const QPoint &place, int number, int material, int x, int y, uint flags, const QFont &labelsFont)
-    : position(place), font(labelsFont)
+    : position(place), font(labelsFont), labelInkColour(labelColour(material))
 {
     record.number = number;
     record.material = material;
@@ -172,7 +194,7 @@ void PieceItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 QGraphicsSimpleTextItem *PieceItem::addLabel(const QString &text, const QPointF &pos)
 {
-    QGraphicsSimpleTextItem *label = textItem(text, font, pos);
+    QGraphicsSimpleTextItem *label = textItem(text, font, pos, labelInkColour);
     addToGroup(label);
     return label;
 }
@@ -190,14 +212,14 @@ void PieceItem::addSizeLabels(const bool &groupTurned)
     const QString widthText = QString::number(w);
     const int widthTextWidth = fm.width(widthText);
     if (w > widthTextWidth + 10) {
-        auto *label = textItem(widthText, font, QPointF(w - (widthTextWidth + 5), offset));
+        auto *label = textItem(widthText, font, QPointF(w - (widthTextWidth + 5), offset), labelInkColour);
         addToGroup(label);
         widthLabel = label;
         hasWidthLabel = true;
     }
     const QString heightText = QString::number(h);
     if (h > fm.width(heightText) + 10) {
-        auto *label = textItem(heightText, font, QPointF(0, offset + h - 5));
+        auto *label = textItem(heightText, font, QPointF(0, offset + h - 5), labelInkColour);
         label->setTransform(cutting::verticalTextTransform());
         addToGroup(label);
         heightLabel = label;

@@ -1,6 +1,7 @@
 #pragma once
 #include "cutting/core/cuttingrecords.h"
 
+#include <QColor>
 #include <QFont>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -51,6 +52,7 @@ public:
     QPointF pressPos;
     cutting::PieceRecord record;
     QFont font;
+    QColor labelInkColour;   // of the number and size labels, after the material's lightness
     bool hasWidthLabel = false;
     bool hasHeightLabel = false;
     bool hasNumberLabel = false;

@@ -93,7 +93,7 @@ void TestWorkDatabase::newFileGetsFiveTables()
     const MaterialInfo info = materialInfo(0);
     QCOMPARE(info.name, QStringLiteral("По-умолчанию"));
     QCOMPARE(info.cutWidth, 3);
-    QCOMPARE(info.colour, QColor(40, 20, 15));
+    QCOMPARE(info.colour, QColor(222, 200, 160));
     QVERIFY(info.texture.isEmpty());
 
     // A close without the settings tab writes no settings.

@@ -5,6 +5,7 @@
 #include "tests/support/dialoganswerer.h"
 
 #include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -61,6 +62,7 @@ private slots:
     void unplacedPartsFanOut();
     void offcutLabelsFitTheirArea();
     void bodiesTakeMaterialTextureOrColour();
+    void defaultMaterialIsOneAndLegible();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -303,8 +305,40 @@ void TestCuttingRun::bodiesTakeMaterialTextureOrColour()
     QCOMPARE(partItem.rectItem->brush().style(), Qt::SolidPattern);
     QCOMPARE(partItem.rectItem->brush().color(), QColor(10, 20, 30));
     PieceItem defaultItem(QPoint(0, 0), 1, 7, 600, 400, 0, QFont());
-    QCOMPARE(defaultItem.rectItem->brush().color(), QColor(40, 20, 15));
+    QCOMPARE(defaultItem.rectItem->brush().color(), QColor(222, 200, 160));
     cutting::setMaterialTable({});
+}
+
+void TestCuttingRun::defaultMaterialIsOneAndLegible()
+{
+    // No library: a sheet typed in the program (-1) and parts from the order program (0)
+    // are both of the default material and are nested together.
+    m_window = openWindow(*m_env, {"INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(-1,2800,2070,1,0,0,0,0);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,600,400,2,1);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(5,1000,500,1,0);"});
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    SheetsScene *scene = w.sheetsView->sheetsScene();
+    QCOMPARE(scene->sheets.size(), 1);
+    QCOMPARE(scene->pieces.size(), 3);
+    QVERIFY(w.piecesView->piecesScene()->isEmpty());
+
+    // The default look is light with dark labels; a dark material gets light labels.
+    PieceItem *part = scene->pieces.first();
+    QVERIFY(part->rectItem->brush().color().lightness() > 160);
+    QVERIFY(part->numberLabel);
+    QVERIFY(part->numberLabel->brush().color().lightness() < 60);
+    cutting::setMaterialTable({{QColor(20, 20, 60), QString(), QStringLiteral("Венге"), 4}});
+    PieceItem dark(QPoint(0, 0), 1, 0, 600, 400, 0, QFont());
+    QVERIFY(dark.numberLabel->brush().color().lightness() > 200);
+    cutting::setMaterialTable({});
+
+    // The rest of a sheet is hatched over its material, so parts of the same colour stand out.
+    bool hatched = false;
+    for (QGraphicsItem *child : scene->sheets.first()->childItems())
+        if (auto *rect = dynamic_cast<QGraphicsRectItem *>(child))
+            hatched = hatched || rect->brush().style() == Qt::BDiagPattern;
+    QVERIFY(hatched);
 }
 
 QTEST_MAIN(TestCuttingRun)
