@@ -77,7 +77,6 @@ const QHash<QString, QList<KeyReference>> &referenceMap()
         m.insert(QStringLiteral("Longs"),
                  {{QStringLiteral("LongsProf"), QStringLiteral("LongID"), QStringLiteral("профили длинномеров")},
                   {QStringLiteral("CustomerLongs"), QStringLiteral("LongID"), QStringLiteral("длинномеры заказов")}});
-        m.insert(QStringLiteral("LongsProf"), {{QStringLiteral("LongsPrice"), QStringLiteral("LongsProfID"), longsPrices}});
         m.insert(QStringLiteral("LongsPrice"),
                  {{QStringLiteral("Longs"), QStringLiteral("LPriceID"), QStringLiteral("перечень длинномеров")},
                   {QStringLiteral("CustomerLongs"), QStringLiteral("LPriceID"), QStringLiteral("длинномеры заказов")}});

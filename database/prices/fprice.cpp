@@ -9,14 +9,13 @@
 #include "database/prices/fcoversguide.h"
 #include "database/prices/guideeditors.h"
 #include "database/prices/priceformulas.h"
+#include "database/prices/pricerows.h"
 #include "database/reports/pricelist.h"
 #include "tablekit/ffinddialog.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -26,7 +25,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlDatabase>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -238,15 +236,7 @@ void FPrice::fillUnits()
 void FPrice::listPrices(const QString &select)
 {
     m_select = select;
-    MyModel *model = masterTable()->model();
-    const QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
-    model->clear();
-    model->setQuery(select, db);
-    for (auto it = masterTable()->spec().headers.constBegin(); it != masterTable()->spec().headers.constEnd(); ++it)
-        model->setHeaderData(it.key(), Qt::Horizontal, it.value(), Qt::EditRole);
-    masterTable()->loadNextKey();
-    model->appendRow();
-    Price->resizeColumnsToContents();
+    listRows(masterTable(), Price, select);
     // No price row is current after the reload: the size table is empty until one is.
     nextRowOfView(QModelIndex(), QModelIndex());
     showColumns();
@@ -305,57 +295,14 @@ void FPrice::ShowOrHideAddInfo()
     showColumns();
 }
 
-QList<int> FPrice::selectedPriceRows() const
-{
-    QList<int> rows;
-    const QItemSelectionModel *selection = Price->selectionModel();
-    for (int row = 0; selection && row < masterTable()->model()->rowCount(); ++row) {
-        if (selection->isRowSelected(row, QModelIndex()))
-            rows << row;
-    }
-    return rows;
-}
-
 void FPrice::copyPriceRow()
 {
-    const MyModel *model = masterTable()->model();
-    QStringList lines;
-    for (int row : selectedPriceRows()) {
-        QStringList fields;
-        for (int column = 0; column < model->columnCount(); ++column)
-            fields << model->data(model->index(row, column), Qt::EditRole).toString();
-        lines << fields.join(QLatin1Char('\t'));
-    }
-    const QString text = lines.join(QLatin1Char('\n'));
-    if (!text.isEmpty())
-        QApplication::clipboard()->setText(text);
+    copySelectedRows(Price);
 }
 
 void FPrice::pastePriceRow()
 {
-    commitOpenEditor(Price);
-    const QString text = QApplication::clipboard()->text();
-    if (text.isEmpty())
-        return;
-    MyModel *model = masterTable()->model();
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        // A line with nothing for the editable columns (as after a final line break) adds no row.
-        bool hasData = false;
-        for (int k = 1; k < fields.size() && k < model->columnCount(); ++k)
-            hasData = hasData || (model->editableColumns.contains(k) && !fields.at(k).isEmpty());
-        if (!hasData)
-            continue;
-        const int row = model->rowCount() - 1;
-        for (int k = fields.size() - 1; k >= 1; --k) {
-            if (k < model->columnCount())
-                model->setData(model->index(row, k), fields.at(k), Qt::EditRole);
-        }
-        // The filled trailing row becomes a new price with its own key.
-        masterTable()->edited(model->index(row, 1), QStringLiteral("+"));
-    }
+    pasteRows(masterTable(), Price);
 }
 
 void FPrice::deletePriceRow()

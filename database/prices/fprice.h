@@ -79,7 +79,6 @@ private:
     void listPrices(const QString &select);
     // The key column stays visible and the additional columns as the user chose.
     void showColumns();
-    QList<int> selectedPriceRows() const;
 
     QString m_select;
 };

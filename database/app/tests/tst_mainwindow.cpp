@@ -314,7 +314,7 @@ void TestMainWindow::linkGroups()
     QVERIFY(window.findChild<QLabel *>(QStringLiteral("label_act3_2"))->isVisible());
 
     QTest::mouseClick(link(window, 4), Qt::LeftButton);
-    QCOMPARE(visibleLinks(window), (QList<int>{1, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14}));
+    QCOMPARE(visibleLinks(window), (QList<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
     QTest::mouseClick(link(window, 14), Qt::LeftButton);
     QCOMPARE(visibleLinks(window), (QList<int>{1, 3, 4, 14, 15, 16, 17, 18, 19, 20}));
     QTest::mouseClick(link(window, 20), Qt::LeftButton); // the test link does nothing
@@ -373,6 +373,8 @@ void TestMainWindow::everyLinkOpensItsForm()
         {5, 4, QStringLiteral("Каталоги")},
         {6, 4, QStringLiteral("Библиотеки прототипов")},
         {7, 4, QStringLiteral("Прайс-лист расходных материалов")},
+        {8, 4, QStringLiteral("Длинномеры")},
+        {9, 4, QStringLiteral("Прайс-лист техники и комплектующих")},
         {10, 4, QStringLiteral("Информация о фирме")},
         {11, 4, QStringLiteral("Параметры комнаты")},
         {12, 4, QStringLiteral("Виды")},

@@ -3,7 +3,9 @@
 #include "database/data/keyreferences.h"
 #include "database/data/program.h"
 #include "database/prices/fcoversguide.h"
+#include "database/prices/flongsprof.h"
 #include "database/prices/fprice.h"
+#include "database/prices/ftxprice.h"
 #include "database/prices/guideeditors.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
@@ -50,6 +52,12 @@ const QList<Guide> &guides()
          {"INSERT INTO Price (PriceID, ConstrID, MatID, MName, UnitsID, Price) VALUES (5, 1, 1, 'МДФ дуб', 1, 10)",
           "INSERT INTO PriceTr VALUES (7, 5, 2750, 1830, 16, 20)"},
          "2750"},
+        {"FTxPrice", "TxPrice", "5", {"INSERT INTO TxPrice VALUES (5, 1, 'Мойка', '', 'M', 120, 0)"}, "Мойка"},
+        {"FLongsProf", "LongsPrice", "7",
+         {"INSERT INTO Price (PriceID, ConstrID, MatID, MName, UnitsID, Price) VALUES (5, 1, 1, 'МДФ дуб', 1, 10)",
+          "INSERT INTO LongsProf (LongsProfID, ProfName) VALUES (3, 'П1')",
+          "INSERT INTO LongsPrice VALUES (7, 3, 5, 1, 2.5, 1)"},
+         "МДФ дуб"},
     };
     return list;
 }
@@ -77,6 +85,24 @@ void open(const Guide &guide, OpenGuide &open)
             open.view = form->Price;
             open.deleteAction = form->deletePriceAction;
         }
+        return;
+    }
+    if (guide.form == QLatin1String("FTxPrice")) {
+        auto *form = new brv::FTxPrice;
+        open.dialog.reset(form);
+        form->show();
+        open.view = form->TxPrice;
+        open.deleteAction = form->deletePriceAction;
+        return;
+    }
+    if (guide.form == QLatin1String("FLongsProf")) {
+        // The prices of the current profile.
+        auto *form = new brv::FLongsProf;
+        open.dialog.reset(form);
+        form->show();
+        form->LongsProf->setCurrentIndex(form->LongsProf->model()->index(0, 2));
+        open.view = form->LongsPrice;
+        open.deleteAction = form->deletePriceAction;
         return;
     }
     if (guide.form == QLatin1String("FCoversGuide")) {
@@ -177,6 +203,8 @@ void TestGuideDeletion::referencedRowIsNotDeleted()
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Удаление невозможно")});
     if (g.table == QLatin1String("PriceTr"))
         QEXPECT_FAIL("", "the sizes table names its row by the key instead of the size in the refusal", Continue);
+    if (g.table == QLatin1String("LongsPrice"))
+        QEXPECT_FAIL("", "the refusal names the material by its key instead of its name", Continue);
     QCOMPARE(answers.texts().value(0), QStringLiteral("Эти записи используются и не могут быть удалены:\n«%1» (%2)")
                                            .arg(g.name, description));
     QCOMPARE(form.view->model()->rowCount(), 2);
