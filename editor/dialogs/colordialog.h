@@ -1,15 +1,16 @@
 #pragma once
-// The editor's modal colour picker. The simple form shows the chosen colour in a square;
-// the full form carries a material result pane (Full_Result) that edits an object
-// material record in place and may open the extended material panel at its right.
-//
-// The colour is set with spin boxes for red, green and blue, hue, saturation and value,
-// or a colour in HTML notation.
+// The editor's modal colour picker: a colour wheel with a value slider, spin boxes for hue,
+// saturation and value and for red, green and blue, a field for a colour in HTML notation
+// (or a colour name), picking a colour anywhere on the screen, and dropping a colour or a
+// colour name onto the dialog. The simple form shows the chosen colour in a square; the
+// full form carries a material result pane (Full_Result) that edits an object material
+// record in place and may open the extended material panel at its right.
 
 #include <QColor>
 #include <QDialog>
 
-class QDialogButtonBox;
+class Color_Wheel;
+class Gradient_Slider;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -34,6 +35,7 @@ class Color_Dialog : public QDialog
 public:
     explicit Color_Dialog(const bool &simple);
 
+    // The wheel's colour: the dialog's result.
     QColor color() const;
 
     // The Simple_Result or Full_Result of the form; callers of the full form cast it.
@@ -49,15 +51,28 @@ protected slots:
 
 private slots:
     void on_edit_hex_editingFinished();
+    void on_edit_hex_textEdited(QString arg1);
+    void on_button_pick_clicked();
     void addRightWidget(QWidget *w);
     void removeRightWidget();
 
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
     QSpinBox *spin(const char *name, int maximum);
+    void applyRgbSpins();
+    void applyHexText();
+    void pickScreenColor(int x, int y);
 
-    QColor m_colour = QColor(0, 0, 0);
     bool m_simple;
+    bool m_picking = false;
     QWidget *m_rightWidget = nullptr;
+    Color_Wheel *m_wheel;
+    Gradient_Slider *m_slider;
     QHBoxLayout *m_hl1;
     QGridLayout *m_grid;
     QSpinBox *m_hue, *m_saturation, *m_value, *m_red, *m_green, *m_blue;

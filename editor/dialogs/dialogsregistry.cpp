@@ -2,6 +2,7 @@
 
 #include "editor/core/builderregistry.h"
 #include "editor/dialogs/colordialog.h"
+#include "editor/dialogs/materialpicker.h"
 #include "editor/dialogs/objecteditdialog.h"
 #include "editor/dialogs/renderdialogs.h"
 #include "editor/dialogs/rotatedialog.h"
@@ -24,6 +25,11 @@ void registerEditDialogs()
         const QColor chosen = dialog.color();
         call.values = {double(chosen.red()), double(chosen.green()), double(chosen.blue())};
         return result;
+    });
+    builders::registerDialog(QStringLiteral("EditObjMaterialDialog"), [](DialogCall &) {
+        // Deleted on close, which exec does before it returns.
+        auto *dialog = new EditObjMaterialDialog;
+        return dialog->exec();
     });
     builders::registerDialog(QStringLiteral("centreOfNamedObjects"), [](DialogCall &call) {
         return centreOfNamedObjects(call.names, call.values, call.root) ? 1 : 0;

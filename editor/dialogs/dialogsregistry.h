@@ -7,6 +7,8 @@
 //  openObjectEditDialog does and returns 1 when a dialog was opened, 0 otherwise.
 //  "Color_Dialog": DialogCall::values holds red, green and blue (0..255) to start with and
 //  receives the chosen ones; returns the dialog's result (1 when accepted).
+//  "EditObjMaterialDialog": the material picker; 1 when it left its choice in the current
+//  material.
 //  "centreOfNamedObjects": the centre of the named objects' joint box appended to
 //  DialogCall::values; "RotateDialog": DialogCall::values holds the centre and receives the
 //  axis in front of it; the view dialogs (filter, saved views, rendering, perspective).

@@ -1,0 +1,401 @@
+// The material picker reached through the "editObjMaterial" command, and the scene
+// attribute tiles: what they list, what they leave in the current material and in the
+// library material cache, and the fill mode they start.
+
+#include <QtTest>
+
+#include "tests/support/editorfixture.h"
+#include "tests/support/testenv.h"
+
+#include "dialogsfixture.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/materialtable.h"
+#include "editor/dialogs/attributecolorwidget.h"
+#include "editor/dialogs/colordialog.h"
+#include "editor/dialogs/dialogsregistry.h"
+#include "editor/dialogs/fullresult.h"
+#include "editor/dialogs/materialpicker.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+using namespace dialogstest;
+
+namespace {
+
+const QString FillPrompt = QStringLiteral("Выберите объекты для заливки материалом: ");
+
+ObjectMaterial *libraryRecord(const QString &name, int category, const QString &texture, const QColor &colour)
+{
+    auto *record = new ObjectMaterial;
+    record->name = name;
+    record->category = category;
+    record->textureFile = texture;
+    record->scaleX = 2.5;
+    record->scaleY = 3.5;
+    record->repeatX = 4.0;
+    record->repeatY = 5.0;
+    record->materialNumber = 4;
+    record->red = uchar(colour.red());
+    record->green = uchar(colour.green());
+    record->blue = uchar(colour.blue());
+    record->autoRepeat = 1;
+    return record;
+}
+
+QStringList itemTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QListWidgetItem *itemNamed(QListWidget *list, const QString &name)
+{
+    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void pressOk(QWidget *dialog)
+{
+    dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+}
+
+} // namespace
+
+class TestMaterialPicker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void baseMaterialsOnlyPhysicalAndSorted();
+    void libraryCategoryHidesHeadingsAndTintsNothingUnasked();
+    void iconSizeRefillsRememberedCategory();
+    void libraryMaterialWithRotation();
+    void doubleClickAccepts();
+    void okWithoutSelectionRejects();
+
+    void missingAttributeCreatesGreyRecord();
+    void panelTileClickStartsFill();
+    void materialDialogCancelRestores();
+    void compactTileSharesPanelTile();
+
+private:
+    // Runs the command and lets handler answer the picker; returns the command's prompt.
+    QString pick(const std::function<void(EditObjMaterialDialog *)> &handler);
+
+    brvtest::EditorFixture m_editor;
+    QString m_textures;
+};
+
+void TestMaterialPicker::initTestCase()
+{
+    m_editor.start();
+    QDir(m_editor.env->appDir()).mkpath(QStringLiteral("textures"));
+    m_textures = m_editor.env->path(QStringLiteral("textures/"));
+    setTexturesFolder(m_textures);
+    registerEditDialogs();
+    // A 40 x 20 texture: its thumbnail keeps the aspect ratio.
+    QImage texture(40, 20, QImage::Format_RGB32);
+    texture.fill(QColor(200, 100, 50));
+    QVERIFY(texture.save(m_textures + QStringLiteral("oak.png")));
+}
+
+void TestMaterialPicker::cleanupTestCase()
+{
+    m_editor.stop();
+}
+
+void TestMaterialPicker::init()
+{
+    m_editor.openWindow();
+    clearLibraryMaterials();
+    setLibraryMaterial(libraryRecord(QStringLiteral("Дуб"), 5, QStringLiteral("oak.png"), QColor(255, 0, 0)), 1001);
+    setLibraryMaterial(libraryRecord(QStringLiteral("Белый"), 5, QString(), QColor(250, 250, 250)), 1002);
+    setLibraryMaterial(libraryRecord(QStringLiteral("=Дерево="), 5, QString(), QColor(1, 1, 1)), 1000);
+    setLibraryMaterial(libraryRecord(QStringLiteral("Алый"), 5, QString(), QColor(200, 0, 0)), 1003);
+    setLibraryMaterial(libraryRecord(QStringLiteral("Плитка"), 6, QString(), QColor(0, 0, 200)), 1004);
+    setLibraryCategories({{5, QStringLiteral("Дерево")}, {6, QStringLiteral("Плитка")}});
+    setCurrentMaterialCategory(1);
+    setMaterialIconSizeIndex(0);
+    ObjectMaterial start;
+    start.textureFile = QStringLiteral("old.png");
+    start.scaleX = start.scaleY = start.repeatX = start.repeatY = 7.0;
+    start.red = 9;
+    setCurrentObjectMaterial(&start);
+    m_editor.frame.prompt.clear();
+}
+
+void TestMaterialPicker::cleanup()
+{
+    setSceneMaterialWidgets({});
+    m_editor.closeWindow();
+}
+
+QString TestMaterialPicker::pick(const std::function<void(EditObjMaterialDialog *)> &handler)
+{
+    bool shown = false;
+    onNextModal("EditObjMaterialDialog", [&](QWidget *w) {
+        shown = true;
+        handler(static_cast<EditObjMaterialDialog *>(w));
+    });
+    m_editor.facade->executeLine(QStringLiteral("editObjMaterial"));
+    if (!shown)
+        return QStringLiteral("(no dialog)");
+    return m_editor.frame.prompt;
+}
+
+void TestMaterialPicker::baseMaterialsOnlyPhysicalAndSorted()
+{
+    QStringList shown;
+    QString chosen;
+    const QString prompt = pick([&](EditObjMaterialDialog *dialog) {
+        auto *category = dialog->findChild<QComboBox *>(QStringLiteral("categoryCombo"));
+        QCOMPARE(category->itemText(0), QStringLiteral("Общие материалы"));
+        QCOMPARE(category->itemText(1), QStringLiteral("Дерево"));
+        category->setCurrentIndex(0);
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("materialList"));
+        shown = itemTexts(list);
+        chosen = shown.value(1);
+        list->setCurrentItem(list->item(1));
+        dialog->findChild<QComboBox *>(QStringLiteral("rotateCombo"))->setCurrentIndex(3);
+        pressOk(dialog);
+    });
+    QCOMPARE(prompt, FillPrompt);
+    // Only materials with colours of their own; the ones that take the object's colour
+    // are marked "(*)" in the table and are not offered.
+    MaterialTable *table = materialTable();
+    QStringList physical;
+    for (auto it = table->materialAspects.cbegin(); it != table->materialAspects.cend(); ++it)
+        if (it.value().MaterialType() == Graphic3d_MATERIAL_PHYSIC)
+            physical << table->materialNames.at(table->materialIndex(it.key()));
+    QVERIFY(!physical.isEmpty());
+    QVERIFY(physical.size() < table->materialNames.size());
+    QStringList sorted = physical;
+    sorted.sort();
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(shown, sorted);
+
+    const ObjectMaterial *m = currentObjectMaterial();
+    QCOMPARE(table->materialNames.at(table->materialIndex(m->materialNumber)), chosen);
+    QVERIFY(m->textureFile.isEmpty());
+    QCOMPARE(QColor(m->red, m->green, m->blue), QColor(0, 0, 0));
+    QCOMPARE(int(m->rotationCode), 0);
+    QCOMPARE(int(m->category), 0);
+    // Scales and repeats stay usable for a texture given later.
+    QCOMPARE(m->scaleX, 1.0);
+    QCOMPARE(m->scaleY, 1.0);
+    QCOMPARE(m->repeatX, 1.0);
+    QCOMPARE(m->repeatY, 1.0);
+    QCOMPARE(int(currentMaterialCategory()), 0);
+}
+
+void TestMaterialPicker::libraryCategoryHidesHeadingsAndTintsNothingUnasked()
+{
+    pick([](EditObjMaterialDialog *dialog) {
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("materialList"));
+        // Sorted by name, the heading "=Дерево=" hidden, the other category left out.
+        QCOMPARE(itemTexts(list), (QStringList{"Алый", "Белый", "Дуб"}));
+        QListWidgetItem *oak = itemNamed(list, QStringLiteral("Дуб"));
+        QCOMPARE(oak->data(Qt::UserRole).toSize(), QSize(1, 1001));
+        QCOMPARE(oak->toolTip(), QStringLiteral("Дуб"));
+        QCOMPARE(oak->sizeHint(), QSize(100, 100));
+        // The texture fills the icon's width, keeping its aspect ratio, untinted.
+        const QImage icon = oak->icon().pixmap(80, 80).toImage();
+        QCOMPARE(icon.width(), 80);
+        QCOMPARE(icon.pixelColor(40, icon.height() / 2), QColor(200, 100, 50));
+        // A material without texture is a swatch of its colour.
+        const QImage swatch = itemNamed(list, QStringLiteral("Алый"))->icon().pixmap(80, 80).toImage();
+        QCOMPARE(swatch.pixelColor(40, 40), QColor(200, 0, 0));
+        dialog->reject();
+    });
+}
+
+void TestMaterialPicker::iconSizeRefillsRememberedCategory()
+{
+    pick([](EditObjMaterialDialog *dialog) {
+        auto *category = dialog->findChild<QComboBox *>(QStringLiteral("categoryCombo"));
+        category->setCurrentIndex(2);
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("materialList"));
+        QCOMPARE(itemTexts(list), QStringList{"Плитка"});
+        dialog->findChild<QComboBox *>(QStringLiteral("iconSizeCombo"))->setCurrentIndex(2);
+        QCOMPARE(list->iconSize(), QSize(160, 160));
+        QCOMPARE(itemTexts(list), QStringList{"Плитка"});
+        QCOMPARE(list->item(0)->sizeHint(), QSize(180, 180));
+        dialog->reject();
+    });
+    QCOMPARE(m_editor.frame.prompt, QString());
+    QCOMPARE(currentObjectMaterial()->textureFile, QStringLiteral("old.png"));
+    // The next picker opens where this one was left.
+    pick([](EditObjMaterialDialog *dialog) {
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("categoryCombo"))->currentIndex(), 2);
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("iconSizeCombo"))->currentIndex(), 2);
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("rotateCombo"))->currentIndex(), 0);
+        dialog->reject();
+    });
+}
+
+void TestMaterialPicker::libraryMaterialWithRotation()
+{
+    const QString prompt = pick([](EditObjMaterialDialog *dialog) {
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("materialList"));
+        list->setCurrentItem(itemNamed(list, QStringLiteral("Дуб")));
+        auto *rotate = dialog->findChild<QComboBox *>(QStringLiteral("rotateCombo"));
+        QCOMPARE(rotate->itemText(3), QStringLiteral("270 гр"));
+        rotate->setCurrentIndex(3);
+        pressOk(dialog);
+    });
+    QCOMPARE(prompt, FillPrompt);
+    const ObjectMaterial *m = currentObjectMaterial();
+    QCOMPARE(m->textureFile, QStringLiteral("oak.png"));
+    QCOMPARE(int(m->rotationCode), 3);
+    QCOMPARE(m->scaleX, 2.5);
+    QCOMPARE(m->repeatY, 5.0);
+    QCOMPARE(m->materialNumber, 4);
+    QCOMPARE(QColor(m->red, m->green, m->blue), QColor(255, 0, 0));
+    QCOMPARE(int(m->autoRepeat), 1);
+    QVERIFY(m->name.isEmpty());
+    QCOMPARE(m->category, 0);
+}
+
+void TestMaterialPicker::doubleClickAccepts()
+{
+    const QString prompt = pick([](EditObjMaterialDialog *dialog) {
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("materialList"));
+        QListWidgetItem *white = itemNamed(list, QStringLiteral("Белый"));
+        list->scrollToItem(white);
+        const QPoint at = list->visualItemRect(white).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    });
+    QCOMPARE(prompt, FillPrompt);
+    QCOMPARE(currentObjectMaterial()->red, uchar(250));
+}
+
+void TestMaterialPicker::okWithoutSelectionRejects()
+{
+    const QString prompt = pick([](EditObjMaterialDialog *dialog) { pressOk(dialog); });
+    QCOMPARE(prompt, QString());
+    QCOMPARE(currentObjectMaterial()->textureFile, QStringLiteral("old.png"));
+    QCOMPARE(currentObjectMaterial()->scaleX, 7.0);
+}
+
+void TestMaterialPicker::missingAttributeCreatesGreyRecord()
+{
+    AttributeColorWidget tile(3, false);
+    tile.setAttribute(Qt::WA_DeleteOnClose, false);
+    QCOMPARE(tile.size(), QSize(94, 100));
+    QCOMPARE(tile.findChild<QLabel *>(QStringLiteral("name"))->text(), QStringLiteral("Атрибут 3"));
+    QVERIFY(!libraryMaterial(10003));
+    tile.loadAttribute();
+    ObjectMaterial *record = libraryMaterial(10003);
+    QVERIFY(record);
+    QCOMPARE(tile.material(), record);
+    QCOMPARE(record->name, QStringLiteral("Атрибут 3"));
+    QCOMPARE(record->category, 70);
+    QCOMPARE(QColor(record->red, record->green, record->blue), QColor(190, 190, 190));
+    QCOMPARE(record->scaleX, 1.0);
+    QCOMPARE(record->repeatY, 1.0);
+    QCOMPARE(record->materialNumber, 0);
+    QVERIFY(record->textureFile.isEmpty());
+    QVERIFY(tile.pixmap() && tile.pixmap()->width() == 80);
+    // Loading again keeps the same record.
+    tile.loadAttribute();
+    QCOMPARE(libraryMaterial(10003), record);
+}
+
+void TestMaterialPicker::panelTileClickStartsFill()
+{
+    auto *oak = libraryRecord(QStringLiteral("Дуб"), 70, QStringLiteral("oak.png"), QColor(255, 0, 0));
+    setLibraryMaterial(oak, 10002);
+    AttributeColorWidget tile(2, false);
+    tile.setAttribute(Qt::WA_DeleteOnClose, false);
+    tile.loadAttribute();
+    // An untinted texture is its own picture, fitted into 80 x 80.
+    QCOMPARE(tile.pixmap()->size(), QSize(80, 40));
+    QSignalSpy paint(&tile, &AttributeColorWidget::startPaint);
+    // A dialog opened by the click would be turned away and noted.
+    bool dialogOpened = false;
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, [&dialogOpened] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialogOpened = true;
+            dialog->reject();
+        }
+    });
+    guard.start(10);
+    QTest::mouseClick(tile.findChild<QLabel *>(QStringLiteral("image")), Qt::LeftButton);
+    QCOMPARE(paint.count(), 1);
+    QCOMPARE(m_editor.frame.prompt, FillPrompt);
+    QCOMPARE(currentObjectMaterial()->textureFile, QStringLiteral("oak.png"));
+    QCOMPARE(currentObjectMaterial()->scaleY, 3.5);
+    QVERIFY(!dialogOpened);
+}
+
+void TestMaterialPicker::materialDialogCancelRestores()
+{
+    AttributeColorWidget tile(4, false);
+    tile.setAttribute(Qt::WA_DeleteOnClose, false);
+    tile.loadAttribute();
+    const QImage before = tile.pixmap()->toImage();
+    const auto answer = [](bool accept) {
+        onNextModal("Color_Dialog", [accept](QWidget *w) {
+            auto *dialog = static_cast<Color_Dialog *>(w);
+            QCOMPARE(dialog->color(), QColor(190, 190, 190));
+            dialog->findChild<QSpinBox *>(QStringLiteral("spin_red"))->setValue(20);
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer(false);
+    tile.findChild<QToolButton *>(QStringLiteral("setmat"))->click();
+    QCOMPARE(tile.material()->red, uchar(190));
+    QCOMPARE(tile.pixmap()->toImage(), before);
+    answer(true);
+    tile.findChild<QToolButton *>(QStringLiteral("setmat"))->click();
+    QCOMPARE(libraryMaterial(10004)->red, uchar(20));
+    QVERIFY(tile.pixmap()->toImage() != before);
+}
+
+void TestMaterialPicker::compactTileSharesPanelTile()
+{
+    auto *panel = new AttributeColorWidget(1, false);
+    panel->loadAttribute();
+    setSceneMaterialWidgets({panel});
+    const QImage panelBefore = panel->pixmap()->toImage();
+    auto *compact = new AttributeColorWidget(1, true);
+    QCOMPARE(compact->material(), panel->material());
+    QCOMPARE(compact->pixmap()->toImage(), panelBefore);
+    QVERIFY(compact->findChild<QToolButton *>(QStringLiteral("setmat"))->isHidden());
+    QCOMPARE(compact->findChild<QLabel *>(QStringLiteral("image"))->toolTip(),
+             QStringLiteral("Нажмите для настройки материала"));
+    // Its picture opens the material dialog; the edit shows in the panel once it closes.
+    QSignalSpy paint(compact, &AttributeColorWidget::startPaint);
+    onNextModal("Color_Dialog", [](QWidget *w) {
+        auto *dialog = static_cast<Color_Dialog *>(w);
+        dialog->findChild<QSpinBox *>(QStringLiteral("spin_blue"))->setValue(0);
+        dialog->accept();
+    });
+    QTest::mouseClick(compact->findChild<QLabel *>(QStringLiteral("image")), Qt::LeftButton);
+    QCOMPARE(paint.count(), 0);
+    QCOMPARE(panel->material()->blue, uchar(0));
+    QCOMPARE(panel->pixmap()->toImage(), panelBefore);
+    delete compact;
+    QVERIFY(panel->pixmap()->toImage() != panelBefore);
+    delete panel;
+}
+
+QTEST_MAIN(TestMaterialPicker)
+#include "tst_materialpicker.moc"
