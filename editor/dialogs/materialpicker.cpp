@@ -101,7 +101,9 @@ EditObjMaterialDialog::EditObjMaterialDialog() : QDialog(nullptr)
 
     // Set before the connections exist, so that the list is filled once, below.
     iconSizeCombo->setCurrentIndex(materialIconSizeIndex());
-    categoryCombo->setCurrentIndex(qMin(int(currentMaterialCategory()), categoryCombo->count() - 1));
+    // A remembered category that the library no longer has falls back to the last one.
+    setCurrentMaterialCategory(uchar(qMin(int(currentMaterialCategory()), categoryCombo->count() - 1)));
+    categoryCombo->setCurrentIndex(currentMaterialCategory());
     setIconSizeList(iconSizeCombo->currentIndex());
 
     connect(buttonBox, &QDialogButtonBox::accepted, this, &EditObjMaterialDialog::accept);

@@ -87,6 +87,7 @@ private slots:
     void libraryMaterialWithRotation();
     void doubleClickAccepts();
     void okWithoutSelectionRejects();
+    void emptyLibraryOpensOnBaseMaterials();
 
     void missingAttributeCreatesGreyRecord();
     void panelTileClickStartsFill();
@@ -291,6 +292,17 @@ void TestMaterialPicker::okWithoutSelectionRejects()
     QCOMPARE(prompt, QString());
     QCOMPARE(currentObjectMaterial()->textureFile, QStringLiteral("old.png"));
     QCOMPARE(currentObjectMaterial()->scaleX, 7.0);
+}
+
+void TestMaterialPicker::emptyLibraryOpensOnBaseMaterials()
+{
+    clearLibraryMaterials();
+    setLibraryCategories({});
+    pick([](EditObjMaterialDialog *dialog) {
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("categoryCombo"))->currentIndex(), 0);
+        QVERIFY(dialog->findChild<QListWidget *>(QStringLiteral("materialList"))->count() > 0);
+        dialog->reject();
+    });
 }
 
 void TestMaterialPicker::missingAttributeCreatesGreyRecord()
