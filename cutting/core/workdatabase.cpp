@@ -76,10 +76,12 @@ QStringList WorkDatabase::closeStatements(const QStringList &tableStatements,
                                           const QStringList &stockStatements, bool settingsOpened,
                                           const QStringList &materialStatements)
 {
-    QStringList statements = tableStatements + stockStatements;
+    // The library goes first: its removals renumber the stored rows, and the sheet, part and
+    // stock rows written after it already carry the new numbers.
+    QStringList statements;
     if (settingsOpened)
         statements << settingsStatements() << materialStatements;
-    return statements;
+    return statements + tableStatements + stockStatements;
 }
 
 bool WorkDatabase::finish(const QStringList &tableStatements, const QStringList &stockStatements,

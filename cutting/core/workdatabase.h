@@ -25,8 +25,8 @@ public:
     // cannot be opened, every setting takes its default and the library stays empty.
     static bool start(const QString &path = defaultPath(), QString *error = nullptr);
 
-    // The statements of one close: the rewritten sheet and part tables, the stock queue
-    // and, when the settings tab was opened, the settings and the materials queue.
+    // The statements of one close: when the settings tab was opened, the settings and the
+    // materials queue; then the rewritten sheet and part tables and the stock queue.
     static QStringList closeStatements(const QStringList &tableStatements,
                                        const QStringList &stockStatements, bool settingsOpened,
                                        const QStringList &materialStatements);

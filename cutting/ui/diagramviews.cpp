@@ -2,6 +2,7 @@
 
 #include "cutting/core/cuttingsettings.h"
 #include "cutting/core/diagramlayout.h"
+#include "cutting/core/workdatabase.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -87,7 +88,7 @@ void zoomView(QGraphicsView *view, int percent)
 SheetItem::SheetItem(const QPoint &place, const cutting::SheetRecord &sheet, const QList<QRect> &areas)
     : record(sheet), sheetRect(place, QSize(sheet.X, sheet.Y)), freeAreas(areas)
 {
-    auto *body = new QGraphicsRectItem(place.x(), place.y(), sheet.X, sheet.Y);
+    body = new QGraphicsRectItem(place.x(), place.y(), sheet.X, sheet.Y);
     body->setBrush(materialBrush(sheet.material));
     addToGroup(body);
     // What stays of the sheet is hatched, so that the parts on it stand out even when they
@@ -99,6 +100,15 @@ SheetItem::SheetItem(const QPoint &place, const cutting::SheetRecord &sheet, con
 }
 
 SheetItem::~SheetItem() = default;
+
+void SheetItem::applyMaterialLook()
+{
+    body->setBrush(materialBrush(record.material));
+    const QColor ink = labelColour(record.material);
+    for (QGraphicsItem *item : qAsConst(freeAreaItems))
+        if (auto *label = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+            label->setBrush(ink);
+}
 
 bool SheetItem::containsPoint(const QPoint &p) const
 {
@@ -225,6 +235,15 @@ void PieceItem::addSizeLabels(const bool &groupTurned)
         heightLabel = label;
         hasHeightLabel = true;
     }
+}
+
+void PieceItem::applyMaterialLook()
+{
+    rectItem->setBrush(materialBrush(record.material));
+    labelInkColour = labelColour(record.material);
+    for (QGraphicsSimpleTextItem *label : {numberLabel, widthLabel, heightLabel})
+        if (label)
+            label->setBrush(labelInkColour);
 }
 
 void PieceItem::dropLabel(QGraphicsSimpleTextItem *&label, bool &flag)
@@ -394,4 +413,34 @@ bool PiecesView::isEmpty() const
 void PiecesView::setZoomPercent(const int &percent)
 {
     zoomView(this, percent);
+}
+
+// ---------------------------------------------------------------- library changes
+
+void SheetsView::materialRemoved(int removed)
+{
+    for (SheetItem *sheet : qAsConst(m_scene->sheets))
+        sheet->record.material = cutting::WorkDatabase::materialAfterRemoval(sheet->record.material, removed);
+    for (PieceItem *piece : qAsConst(m_scene->pieces))
+        piece->record.material = cutting::WorkDatabase::materialAfterRemoval(piece->record.material, removed);
+}
+
+void SheetsView::refreshMaterialLook()
+{
+    for (SheetItem *sheet : qAsConst(m_scene->sheets))
+        sheet->applyMaterialLook();
+    for (PieceItem *piece : qAsConst(m_scene->pieces))
+        piece->applyMaterialLook();
+}
+
+void PiecesView::materialRemoved(int removed)
+{
+    for (PieceItem *piece : qAsConst(m_scene->pieces))
+        piece->record.material = cutting::WorkDatabase::materialAfterRemoval(piece->record.material, removed);
+}
+
+void PiecesView::refreshMaterialLook()
+{
+    for (PieceItem *piece : qAsConst(m_scene->pieces))
+        piece->applyMaterialLook();
 }

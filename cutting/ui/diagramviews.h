@@ -27,8 +27,11 @@ public:
     void setFreeAreasShown(const bool &show);
     // Builds the offcut overlay; an overlay already shown is not removed first.
     void drawFreeAreas();
+    // Paints the body again after the materials library changed.
+    void applyMaterialLook();
 
     cutting::SheetRecord record;
+    QGraphicsRectItem *body = nullptr;
     QRect sheetRect;
     QList<QRect> freeAreas;
     QList<QGraphicsItem *> freeAreaItems;
@@ -43,6 +46,8 @@ public:
 
     void addSizeLabels(const bool &groupTurned);
     void removeSizeLabels();
+    // Paints the body and the labels again after the materials library changed.
+    void applyMaterialLook();
 
     QPoint position;
     QGraphicsRectItem *rectItem = nullptr;
@@ -110,6 +115,9 @@ public:
     void showFreeAreas(const bool &show);
     bool isEmpty() const;
     void setZoomPercent(const int &percent);
+    // The materials library changed: items keep their own material and show its new look.
+    void materialRemoved(int removed);
+    void refreshMaterialLook();
 
     SheetsScene *sheetsScene() const { return m_scene; }
 
@@ -129,6 +137,8 @@ public:
     void showUnplaced(const QList<cutting::PieceRecord> &pieces);
     bool isEmpty() const;
     void setZoomPercent(const int &percent);
+    void materialRemoved(int removed);
+    void refreshMaterialLook();
 
     PiecesScene *piecesScene() const { return m_scene; }
 

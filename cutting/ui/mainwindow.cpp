@@ -6,7 +6,7 @@
 #include "cutting/core/workdatabase.h"
 #include "cutting/ui/cuttingtabs.h"
 #include "cutting/ui/diagramviews.h"
-#include "cutting/ui/margindialog.h"
+#include "cutting/ui/rowediting.h"
 #include "cutting/ui/summarydialogs.h"
 #include "database/data/connections.h"
 #include "tablekit/mymodel.h"
@@ -15,10 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -79,15 +77,6 @@ QString insertStatement(const QString &table, const QString &columns, const MyMo
     for (int column : modelColumns)
         values << cutting::sqlLiteral(model->index(row, column).data(Qt::DisplayRole).toString());
     return QStringLiteral("INSERT INTO %1(%2) VALUES(%3);").arg(table, columns, values.join(QLatin1Char(',')));
-}
-
-// Position, then every column from 1 on, TAB-separated.
-QString rowClipboardText(const MyModel *model, int row)
-{
-    QString line = QString::number(row + 1);
-    for (int column = 1; column < model->columnCount(); ++column)
-        line += QLatin1Char('\t') + model->index(row, column).data(Qt::EditRole).toString();
-    return line;
 }
 
 } // namespace
@@ -533,20 +522,13 @@ void MainWindow::setupTables(const QString &connection)
 
 void MainWindow::appendListRow()
 {
-    listsModel->appendRow();
-    const int n = listsModel->rowCount();
-    const int material = n == 1 ? listsMaterial->currentIndex()
-                                : listsModel->index(n - 2, MaterialColumn).data(Qt::DisplayRole).toInt();
-    listsModel->setData(listsModel->index(n - 1, MaterialColumn), material, Qt::EditRole);
+    rowedit::appendTrailingRow(listsModel, listsMaterial, MaterialColumn);
 }
 
 void MainWindow::appendPartRow()
 {
-    partsModel->appendRow();
+    rowedit::appendTrailingRow(partsModel, partsMaterial, MaterialColumn);
     const int n = partsModel->rowCount();
-    const int material = n == 1 ? partsMaterial->currentIndex()
-                                : partsModel->index(n - 2, MaterialColumn).data(Qt::DisplayRole).toInt();
-    partsModel->setData(partsModel->index(n - 1, MaterialColumn), material, Qt::EditRole);
     const int rotate = n == 1 ? 0 : partsModel->index(n - 2, RotateColumn).data(Qt::DisplayRole).toInt();
     partsModel->setData(partsModel->index(n - 1, RotateColumn), rotate, Qt::EditRole);
 }
@@ -563,264 +545,97 @@ void MainWindow::closeCellEditors()
     }
 }
 
-void MainWindow::nowEdited(QTableView *view, MyModel *model, const QString &text, void (MainWindow::*append)())
-{
-    const QModelIndex current = view->currentIndex();
-    const int column = current.column();
-    if (column != XColumn && column != YColumn && column != CountColumn)
-        return;
-    const int row = current.row();
-    const int n = model->rowCount();
-    if (row + 1 == n) {
-        if (!text.isEmpty())
-            (this->*append)();
-        return;
-    }
-    if (row + 2 != n || !text.isEmpty())
-        return;
-    QSet<int> skip;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (c != XColumn && c != YColumn && c != CountColumn)
-            skip.insert(c);
-    if (model->rowHasData(n - 1, skip))
-        return;
-    skip.insert(column);
-    if (model->rowHasData(row, skip))
-        return;
-    model->removeLastRow();
-}
-
 void MainWindow::nowEditedList(const QString &text)
 {
-    nowEdited(listsView, listsModel, text, &MainWindow::appendListRow);
+    rowedit::trailingRowEdit(listsView, listsModel, text, {XColumn, YColumn, CountColumn}, [this] { appendListRow(); });
 }
 
 void MainWindow::nowEditedParts(const QString &text)
 {
-    nowEdited(partsView, partsModel, text, &MainWindow::appendPartRow);
-}
-
-QList<int> MainWindow::wholeSelectedRows(QTableView *view, int lastRow) const
-{
-    QList<int> rows;
-    for (int row = 0; row <= lastRow; ++row)
-        if (view->selectionModel()->isRowSelected(row, QModelIndex()))
-            rows << row;
-    return rows;
-}
-
-void MainWindow::information(const QString &text)
-{
-    QMessageBox::information(this, QStringLiteral("Информация"), text, QMessageBox::Ok);
-}
-
-bool MainWindow::copyRows(QTableView *view, MyModel *model, const QString &nothingSelected, QList<int> *copied)
-{
-    const QList<int> rows = wholeSelectedRows(view, model->rowCount() - 2);
-    if (rows.isEmpty()) {
-        information(nothingSelected);
-        return false;
-    }
-    QStringList lines;
-    for (int row : rows)
-        lines << rowClipboardText(model, row);
-    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')), QClipboard::Clipboard);
-    if (copied)
-        *copied = rows;
-    return true;
-}
-
-void MainWindow::cutRows(QTableView *view, MyModel *model, const QString &nothingSelected)
-{
-    QList<int> rows;
-    if (!copyRows(view, model, nothingSelected, &rows))
-        return;
-    for (int i = rows.size() - 1; i >= 0; --i)
-        model->removeRow(rows.at(i));
-}
-
-// Pasted numbers go through the check of the cell editors: a value above its column's bound
-// is not stored, and the user is told which.
-void MainWindow::pasteRows(MyModel *model, const UniversalDelegate *delegate, void (MainWindow::*append)())
-{
-    const QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
-    if (text.isEmpty())
-        return;
-    QStringList refused;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        const int trailing = model->rowCount() - 1;
-        for (int i = fields.size() - 1; i >= 1; --i) {
-            if (i >= model->columnCount())
-                continue;
-            QString value = fields.at(i);
-            if (delegate->columnMaximum.contains(i) && !delegate->cuttingNumberText(i, fields.at(i), &value)) {
-                refused << QStringLiteral("строка %1: %2 (не больше %3)")
-                               .arg(trailing + 1)
-                               .arg(fields.at(i).trimmed())
-                               .arg(delegate->columnMaximum.value(i));
-                continue;
-            }
-            model->setData(model->index(trailing, i), value, Qt::EditRole);
-        }
-        (this->*append)();
-    }
-    if (!refused.isEmpty())
-        information(QStringLiteral("Значения больше допустимых не вставлены:\n") + refused.join(QLatin1Char('\n')));
-}
-
-void MainWindow::deleteRows(QTableView *view, MyModel *model, const QString &question, const QString &nothingSelected)
-{
-    QList<int> rows;
-    for (int row = model->rowCount() - 2; row >= 0; --row) {
-        if (!view->selectionModel()->isRowSelected(row, QModelIndex()))
-            continue;
-        if (rows.isEmpty()
-            && QMessageBox::question(this, QStringLiteral("Подтверждение"), question,
-                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return;
-        rows << row;
-    }
-    if (rows.isEmpty()) {
-        information(nothingSelected);
-        return;
-    }
-    for (int row : qAsConst(rows))
-        model->removeRow(row);
+    rowedit::trailingRowEdit(partsView, partsModel, text, {XColumn, YColumn, CountColumn}, [this] { appendPartRow(); });
 }
 
 void MainWindow::copyLists()
 {
-    copyRows(listsView, listsModel, QStringLiteral("Нет выделенных листов для копирования."), nullptr);
+    rowedit::copyRows(this, listsView, listsModel, QStringLiteral("Нет выделенных листов для копирования."));
 }
 
 void MainWindow::copyParts()
 {
-    copyRows(partsView, partsModel, QStringLiteral("Нет выделенных деталей для копирования."), nullptr);
+    rowedit::copyRows(this, partsView, partsModel, QStringLiteral("Нет выделенных деталей для копирования."));
 }
 
 void MainWindow::cutLists()
 {
-    cutRows(listsView, listsModel, QStringLiteral("Нет выделенных листов для вырезания."));
+    rowedit::cutRows(this, listsView, listsModel, QStringLiteral("Нет выделенных листов для вырезания."));
 }
 
 void MainWindow::cutParts()
 {
-    cutRows(partsView, partsModel, QStringLiteral("Нет выделенных деталей для вырезания."));
+    rowedit::cutRows(this, partsView, partsModel, QStringLiteral("Нет выделенных деталей для вырезания."));
 }
 
 void MainWindow::insertLists()
 {
-    pasteRows(listsModel, listsDelegate, &MainWindow::appendListRow);
+    rowedit::pasteRows(this, listsModel, listsDelegate, [this] { appendListRow(); });
 }
 
 void MainWindow::insertParts()
 {
-    pasteRows(partsModel, partsDelegate, &MainWindow::appendPartRow);
+    rowedit::pasteRows(this, partsModel, partsDelegate, [this] { appendPartRow(); });
 }
 
 void MainWindow::deleteLists()
 {
-    deleteRows(listsView, listsModel, QStringLiteral("Действительно хотите удалить выделенные листы?"),
-               QStringLiteral("Нет выделенных листов для удаления."));
+    rowedit::deleteRows(this, listsView, listsModel, QStringLiteral("Действительно хотите удалить выделенные листы?"),
+                        QStringLiteral("Нет выделенных листов для удаления."));
 }
 
 void MainWindow::deleteParts()
 {
-    deleteRows(partsView, partsModel, QStringLiteral("Действительно хотите удалить выделенные детали?"),
-               QStringLiteral("Нет выделенных деталей для удаления."));
-}
-
-void MainWindow::setColumnOfSelected(QTableView *view, MyModel *model, int column, const QVariant &value,
-                                     const QString &nothingSelected)
-{
-    if (!view->selectionModel()->hasSelection()) {
-        information(nothingSelected);
-        return;
-    }
-    for (int row : wholeSelectedRows(view, model->rowCount() - 1)) {
-        const QModelIndex index = model->index(row, column);
-        model->setData(index, value, Qt::EditRole);
-        view->update(index);
-    }
+    rowedit::deleteRows(this, partsView, partsModel, QStringLiteral("Действительно хотите удалить выделенные детали?"),
+                        QStringLiteral("Нет выделенных деталей для удаления."));
 }
 
 void MainWindow::changeListMaterials(const int &material)
 {
-    setColumnOfSelected(listsView, listsModel, MaterialColumn, material,
-                        QStringLiteral("Нет выделенных листов для изменения материала."));
+    rowedit::setColumnOfSelected(this, listsView, listsModel, MaterialColumn, material,
+                                 QStringLiteral("Нет выделенных листов для изменения материала."));
 }
 
 void MainWindow::changePartMaterials(const int &material)
 {
-    setColumnOfSelected(partsView, partsModel, MaterialColumn, material,
-                        QStringLiteral("Нет выделенных деталей для изменения материала."));
+    rowedit::setColumnOfSelected(this, partsView, partsModel, MaterialColumn, material,
+                                 QStringLiteral("Нет выделенных деталей для изменения материала."));
 }
 
 void MainWindow::changeRotateOfParts(const bool &rotate)
 {
-    setColumnOfSelected(partsView, partsModel, RotateColumn, rotate ? 1 : 0,
-                        QStringLiteral("Нет выделенных деталей для изменения вращения."));
-}
-
-bool MainWindow::askTrims(int trims[4])
-{
-    auto *dialog = new MarginDialog(&trims[0], &trims[1], &trims[2], &trims[3]);
-    dialog->move(QCursor::pos() - QPoint(125, 115));
-    return dialog->exec() == QDialog::Accepted;
-}
-
-void MainWindow::writeTrims(int row, const int trims[4])
-{
-    for (int i = 0; i < 4; ++i)
-        listsModel->setData(listsModel->index(row, LeftColumn + i), trims[i], Qt::EditRole);
-    listsView->update(listsModel->index(row, TrimColumn));
+    rowedit::setColumnOfSelected(this, partsView, partsModel, RotateColumn, rotate ? 1 : 0,
+                                 QStringLiteral("Нет выделенных деталей для изменения вращения."));
 }
 
 void MainWindow::changeCutOfLists()
 {
-    if (!listsView->selectionModel()->hasSelection()) {
-        information(QStringLiteral("Нет выделенных листов для изменения подрезки."));
-        return;
-    }
-    const QList<int> rows = wholeSelectedRows(listsView, listsModel->rowCount() - 1);
-    int trims[4] = {0, 0, 0, 0};
-    if (!rows.isEmpty())
-        for (int i = 0; i < 4; ++i)
-            trims[i] = listsModel->index(rows.first(), LeftColumn + i).data(Qt::DisplayRole).toInt();
-    if (!askTrims(trims))
-        return;
-    for (int row : rows)
-        writeTrims(row, trims);
+    rowedit::changeTrimsOfSelected(this, listsView, listsModel, TrimColumn, LeftColumn);
 }
 
 void MainWindow::clickedAtListsAct(const QModelIndex &index)
 {
-    if (index.column() != TrimColumn)
-        return;
-    int trims[4];
-    for (int i = 0; i < 4; ++i)
-        trims[i] = listsModel->index(index.row(), LeftColumn + i).data(Qt::DisplayRole).toInt();
-    if (askTrims(trims))
-        writeTrims(index.row(), trims);
+    if (index.column() == TrimColumn)
+        rowedit::changeTrimsOfRow(listsView, listsModel, index.row(), TrimColumn, LeftColumn);
 }
 
 void MainWindow::materialRemoved(int removed)
 {
-    for (MyModel *model : {listsModel, partsModel}) {
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row, MaterialColumn);
-            const QString text = index.data(Qt::EditRole).toString();
-            if (text.isEmpty())
-                continue;
-            const int material = text.toInt();
-            const int moved = cutting::WorkDatabase::materialAfterRemoval(material, removed);
-            if (moved != material)
-                model->setData(index, moved, Qt::EditRole);
-        }
-    }
+    rowedit::remapMaterials(listsModel, MaterialColumn, removed);
+    rowedit::remapMaterials(partsModel, MaterialColumn, removed);
     listsView->viewport()->update();
     partsView->viewport()->update();
+    if (stockTabCreated)
+        stockTab->materialRemoved(removed);
+    sheetsView->materialRemoved(removed);
+    piecesView->materialRemoved(removed);
 }
 
 // ---------------------------------------------------------------- statements
@@ -856,11 +671,13 @@ void MainWindow::initTabs(const int &index)
 {
     if (settingsTabCreated) {
         const QStringList pending = settingsTab->pendingStatements();
-        if (!pending.isEmpty()) {
-            cutting::runBatch(pending, cutting::workDatabaseName());
+        // A failed batch stored nothing and has said why: the library keeps its edits and
+        // the next change of tab (or the close) tries again.
+        if (!pending.isEmpty() && cutting::runBatch(pending, cutting::workDatabaseName())) {
             cutting::rebuildTextureCache();
             settingsTab->reloadMaterials();
             cutting::loadMaterials();
+            libraryChanged();
         }
     }
     if (index == 2 && !stockTabCreated) {
@@ -873,6 +690,16 @@ void MainWindow::initTabs(const int &index)
         settingTab->layout()->addWidget(settingsTab);
         settingsTabCreated = true;
     }
+}
+
+void MainWindow::libraryChanged()
+{
+    listsView->viewport()->update();
+    partsView->viewport()->update();
+    sheetsView->refreshMaterialLook();
+    piecesView->refreshMaterialLook();
+    if (stockTabCreated)
+        stockTab->reloadMaterialList();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

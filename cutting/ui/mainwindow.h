@@ -129,6 +129,8 @@ public:
 
 private:
     void buildForm();
+    // The library was stored and read again: tables, diagrams and the stock list show it.
+    void libraryChanged();
     QWidget *buildListsTab();
     QWidget *buildCuttingTab();
     void buildMenus();
@@ -138,19 +140,6 @@ private:
     QToolButton *toolButton(const QString &name, const QString &icon, const QString &toolTip,
                             QWidget *parent);
     void setTableMenu(QToolButton *button, QTableView *view, const QList<QAction *> &actions);
-
-    // The table editing shared by both tables.
-    void nowEdited(QTableView *view, MyModel *model, const QString &text, void (MainWindow::*append)());
-    QList<int> wholeSelectedRows(QTableView *view, int lastRow) const;
-    bool copyRows(QTableView *view, MyModel *model, const QString &nothingSelected, QList<int> *copied);
-    void cutRows(QTableView *view, MyModel *model, const QString &nothingSelected);
-    void pasteRows(MyModel *model, const UniversalDelegate *delegate, void (MainWindow::*append)());
-    void deleteRows(QTableView *view, MyModel *model, const QString &question, const QString &nothingSelected);
-    void setColumnOfSelected(QTableView *view, MyModel *model, int column, const QVariant &value,
-                             const QString &nothingSelected);
-    bool askTrims(int trims[4]);
-    void writeTrims(int row, const int trims[4]);
-    void information(const QString &text);
 
     QHash<QString, QAction *> actions;
 };

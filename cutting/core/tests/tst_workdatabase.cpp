@@ -280,9 +280,12 @@ void TestWorkDatabase::batchRunnerCanBeReplaced()
         seen = statements;
         return plainBatch(statements, connection);
     });
-    QVERIFY(WorkDatabase::finish({"DELETE FROM Lists;"}, {"DELETE FROM Rests;"}, true, {}));
-    QCOMPARE(seen.mid(0, 3), (QStringList{"DELETE FROM Lists;", "DELETE FROM Rests;", "DELETE FROM Settings;"}));
-    QCOMPARE(seen.size(), 8);
+    // The library first (its removals renumber the stored rows), then the tables.
+    const QStringList library{"DELETE FROM Materials WHERE Nmb = '7';"};
+    QVERIFY(WorkDatabase::finish({"DELETE FROM Lists;"}, {"DELETE FROM Rests;"}, true, library));
+    QCOMPARE(seen.first(), QStringLiteral("DELETE FROM Settings;"));
+    QCOMPARE(seen.mid(6), (QStringList{library.first(), "DELETE FROM Lists;", "DELETE FROM Rests;"}));
+    QCOMPARE(seen.size(), 9);
     QVERIFY(plainBatch({}, QStringLiteral("no such connection")));
     QVERIFY(!plainBatch({"SELECT 1;"}, QStringLiteral("no such connection")));
 }

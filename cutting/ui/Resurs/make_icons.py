@@ -89,3 +89,31 @@ for name, draw in {'selectall.png': selectall, 'unselectall.png': unselect, 'cop
 # Splitter handles: a 3-pixel stripe.
 png(os.path.join(here, 'splv.png'), 3, 20, [[(170, 170, 170, 255), (230, 230, 230, 255), (170, 170, 170, 255)]] * 20)
 png(os.path.join(here, 'splh.png'), 20, 3, [[(170, 170, 170, 255)] * 20, [(230, 230, 230, 255)] * 20, [(170, 170, 170, 255)] * 20])
+
+# Pages of the settings tab (48 x 48, drawn on a 24 grid and doubled) and the three systems.
+def doubled(c):
+    return [[p for p in row for _ in (0, 1)] for row in c for _ in (0, 1)]
+def base_page(c):
+    for y, x in ((6, 8), (12, 15), (18, 6)):
+        rect(c, 3, y, 20, y, GREY); rect(c, x - 1, y - 2, x + 1, y + 2, INK)
+def materials_page(c):
+    for i, col in enumerate(((205, 160, 100, 255), (170, 120, 70, 255), (230, 200, 150, 255))):
+        rect(c, 3 + i * 2, 4 + i * 5, 18 + i * 2, 8 + i * 5, col); rect(c, 3 + i * 2, 4 + i * 5, 18 + i * 2, 8 + i * 5, INK, False)
+def system_page(c):
+    rect(c, 3, 4, 20, 15, INK); rect(c, 4, 5, 19, 14, (120, 160, 230, 255)); rect(c, 10, 16, 13, 18, INK); rect(c, 7, 19, 16, 20, INK)
+def win_small(c):
+    for x0, y0, col in ((3, 3, RED), (10, 3, GREEN), (3, 10, (40, 90, 200, 255)), (10, 10, (230, 190, 40, 255))):
+        rect(c, x0, y0, x0 + 6, y0 + 6, col)
+def lin_small(c):
+    rect(c, 6, 3, 13, 16, (20, 20, 20, 255)); rect(c, 8, 8, 11, 15, PAPER); rect(c, 8, 5, 8, 5, PAPER); rect(c, 11, 5, 11, 5, PAPER)
+    rect(c, 9, 6, 10, 7, (240, 180, 30, 255)); rect(c, 5, 17, 8, 18, (240, 180, 30, 255)); rect(c, 11, 17, 14, 18, (240, 180, 30, 255))
+def apple_small(c):
+    for y in range(6, 18):
+        for x in range(3, 17):
+            if (x - 9.5) ** 2 / 42 + (y - 11.5) ** 2 / 36 <= 1: c[y][x] = (130, 130, 140, 255)
+    line(c, 10, 2, 12, 5, GREEN)
+os.makedirs(os.path.join(here, 'Settings'), exist_ok=True)
+for name, draw in {'base.png': base_page, 'materials.png': materials_page, 'system.png': system_page}.items():
+    c = canvas(24); draw(c); png(os.path.join(here, 'Settings', name), 48, 48, doubled(c))
+for name, draw in {'win_small.png': win_small, 'lin_small.png': lin_small, 'apple_small.png': apple_small}.items():
+    c = canvas(); draw(c); png(os.path.join(here, 'Settings', name), 20, 20, c)
