@@ -46,11 +46,11 @@ static void initCuttingResources()
     Q_INIT_RESOURCE(cutting_ui);
 }
 
-namespace {
-
-const QString listsQuery = QStringLiteral(
+const QString MainWindow::listsQuery = QStringLiteral(
     "SELECT Nmb,Material,X,Y,Cnt,'' AS DR,Left,Rigth,Top,Bottom,Description FROM Lists;");
-const QString partsQuery = QStringLiteral("SELECT * FROM Parts;");
+const QString MainWindow::partsQuery = QStringLiteral("SELECT * FROM Parts;");
+
+namespace {
 
 // Sheet table columns.
 enum { MaterialColumn = 1, XColumn = 2, YColumn = 3, CountColumn = 4, TrimColumn = 5, RotateColumn = 5,
@@ -714,8 +714,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        if (answer == QMessageBox::Save)
-            cutting::runBatch(tables, specFile);
+        // A save that failed has said why; the window stays open with every edit.
+        if (answer == QMessageBox::Save && !cutting::runBatch(tables, specFile)) {
+            event->ignore();
+            return;
+        }
     }
     // A working database that could not be opened was reported at start; there is
     // nothing to write into, and refusing to close would leave no way out.
@@ -820,16 +823,12 @@ void MainWindow::getPerimeter()
     (new PerimDialog(partsModel))->exec();
 }
 
-// Specification files, reports, printing, the about box and the hand-over to
-// a cutting centre are built with their own dialogs; until then these do nothing.
+// Reports, printing, the about box and the hand-over to a cutting centre are built with
+// their own dialogs; until then these do nothing.
 void MainWindow::about() {}
 void MainWindow::senttocut() {}
 void MainWindow::printReport() {}
 void MainWindow::printCuttingByDefAction() {}
 void MainWindow::printCuttingOne() {}
 void MainWindow::printCuttingTwo() {}
-void MainWindow::newSpec() {}
-void MainWindow::openSpec() {}
-void MainWindow::saveSpec() {}
-void MainWindow::saveSpecAs() {}
-void MainWindow::addSpec() {}
+

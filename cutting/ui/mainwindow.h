@@ -129,6 +129,16 @@ public:
 
 private:
     void buildForm();
+    // Specification files.
+    bool askToSave(bool withoutFile);
+    QString askSpecFile(const QString &title, bool save);
+    bool writeSpec();
+    bool writeSpecAs();
+    void dropTables();
+    void reloadTables(const QString &connection);
+    static const QString listsQuery;
+    static const QString partsQuery;
+
     // The library was stored and read again: tables, diagrams and the stock list show it.
     void libraryChanged();
     QWidget *buildListsTab();

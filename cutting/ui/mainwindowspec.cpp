@@ -1,0 +1,244 @@
+// The main window's commands on specification files: a cutting job (the sheet and the
+// part table) saved to, opened from and added from its own SQLite file.
+#include "cutting/ui/mainwindow.h"
+
+#include "cutting/core/cuttingsettings.h"
+#include "database/data/connections.h"
+#include "tablekit/mymodel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+const QString specFilter = QStringLiteral("Спецификация SQLite3 (*.db)");
+
+void fileError(QWidget *parent, const QString &path, const QString &error)
+{
+    QMessageBox::warning(parent, QStringLiteral("Ошибка"),
+                         QStringLiteral("Ошибка при открытии файла %1\n%2").arg(path, error), QMessageBox::Ok);
+}
+
+bool readable(QWidget *parent, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fileError(parent, path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The rows of a query appended to a table through its trailing row: the given fields
+// into the given model columns, then a new trailing row.
+void appendRows(QSqlQuery &query, MyModel *model, const QList<QPair<int, QString>> &columns,
+                const std::function<void()> &append)
+{
+    while (query.next()) {
+        const int trailing = model->rowCount() - 1;
+        for (const auto &column : columns) {
+            const QVariant value = query.value(column.second);
+            model->setData(model->index(trailing, column.first),
+                           column.second == QLatin1String("Description") ? QVariant(value.toString())
+                                                                        : QVariant(value.toInt()),
+                           Qt::EditRole);
+        }
+        append();
+    }
+}
+
+} // namespace
+
+QString MainWindow::askSpecFile(const QString &title, bool save)
+{
+    QFileDialog dialog(this, title, cutting::lastSpecPath(), specFilter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    QString path = dialog.selectedFiles().value(0);
+    if (path.isEmpty())
+        return QString();
+    if (!path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        path += QLatin1String(".db");
+    return path;
+}
+
+// True to go on. With a file open and changes made: Save, Discard or Cancel. A job that
+// lives only in the tables (no file open) is asked about too when it is to be emptied.
+bool MainWindow::askToSave(bool withoutFile)
+{
+    const bool fileOpen = !cutting::specFileName().isNull();
+    const bool ask = fileOpen ? listsModel->hasChanges(false) || partsModel->hasChanges(false)
+                              : withoutFile && (listsModel->rowCount() > 1 || partsModel->rowCount() > 1);
+    if (!ask)
+        return true;
+    const auto answer = QMessageBox::question(this, QStringLiteral("Текущий раскрой"),
+                                              QStringLiteral("Сохранить изменения текущего раскроя?"),
+                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Save)
+        return fileOpen ? writeSpec() : writeSpecAs();
+    return true;
+}
+
+void MainWindow::dropTables()
+{
+    for (MyModel *model : {listsModel, partsModel}) {
+        model->editCache.clear();
+        model->changed = false;
+        model->clear();
+    }
+}
+
+void MainWindow::reloadTables(const QString &connection)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    listsModel->setQuery(listsQuery, db);
+    listsModel->loadNextId(QStringLiteral("SELECT MAX(Nmb)+1 FROM Lists;"), db);
+    appendListRow();
+    partsModel->setQuery(partsQuery, db);
+    partsModel->loadNextId(QStringLiteral("SELECT MAX(Nmb)+1 FROM Parts;"), db);
+    appendPartRow();
+}
+
+void MainWindow::newSpec()
+{
+    closeCellEditors();
+    if (!askToSave(true))
+        return;
+    dropTables();
+    const QString open = cutting::specFileName();
+    if (!open.isNull())
+        brv::removeConnection(open);
+    cutting::runBatch({QStringLiteral("DELETE FROM Lists;"), QStringLiteral("DELETE FROM Parts;")},
+                      cutting::workDatabaseName());
+    reloadTables(cutting::workDatabaseName());
+    cutting::setSpecFileName(QString());
+}
+
+void MainWindow::openSpec()
+{
+    closeCellEditors();
+    const QString path = askSpecFile(QStringLiteral("Открыть спецификацию..."), false);
+    if (path.isEmpty() || !readable(this, path) || !askToSave(false))
+        return;
+    dropTables();
+    const QString open = cutting::specFileName();
+    if (!open.isNull())
+        brv::removeConnection(open);
+    brv::openDatabase(path);
+    reloadTables(path);
+    cutting::setLastSpecPath(path);
+    cutting::setSpecFileName(path);
+}
+
+void MainWindow::saveSpec()
+{
+    writeSpec();
+}
+
+// Only the changed tables are written, in one transaction on the open file. A failed
+// batch stored nothing and has said why: the tables keep their edits.
+bool MainWindow::writeSpec()
+{
+    const QString path = cutting::specFileName();
+    if (path.isNull())
+        return writeSpecAs();
+    closeCellEditors();
+    QStringList statements;
+    if (listsModel->hasChanges(false))
+        statements += saveLists();
+    if (partsModel->hasChanges(false))
+        statements += saveParts();
+    if (statements.isEmpty())
+        return true;
+    if (!cutting::runBatch(statements, path))
+        return false;
+    dropTables();
+    reloadTables(path);
+    return true;
+}
+
+void MainWindow::saveSpecAs()
+{
+    writeSpecAs();
+}
+
+// The job goes into a new file beside the target, which replaces the target only when
+// everything was written: a failed save leaves the file that was there as it was.
+bool MainWindow::writeSpecAs()
+{
+    const QString path = askSpecFile(QStringLiteral("Сохранить спецификацию как..."), true);
+    if (path.isEmpty())
+        return false;
+    if (path == cutting::specFileName())
+        return writeSpec();
+    const QString part = path + QStringLiteral(".part");
+    {
+        QFile file(part);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            fileError(this, path, file.errorString());
+            return false;
+        }
+    }
+    brv::openDatabase(part);
+    const bool written = cutting::runBatch(cutting::specTableStatements() + saveSpecList(), part);
+    brv::removeConnection(part);
+    // rename() replaces the target in one step on the same file system.
+    if (!written || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        if (written)
+            fileError(this, path, QString::fromLocal8Bit(strerror(errno)));
+        QFile::remove(part);
+        return false;
+    }
+    dropTables();
+    const QString open = cutting::specFileName();
+    if (!open.isNull())
+        brv::removeConnection(open);
+    brv::openDatabase(path);
+    reloadTables(path);
+    cutting::setLastSpecPath(path);
+    cutting::setSpecFileName(path);
+    return true;
+}
+
+void MainWindow::addSpec()
+{
+    closeCellEditors();
+    const QString path = askSpecFile(QStringLiteral("Добавить спецификацию..."), false);
+    if (path.isEmpty() || !readable(this, path))
+        return;
+    const bool other = path != cutting::specFileName();
+    if (other)
+        brv::openDatabase(path);
+    {
+        QSqlQuery query(QSqlDatabase::database(path, false));
+        if (query.exec(listsQuery)) {
+            appendRows(query, listsModel,
+                       {{1, QStringLiteral("Material")}, {2, QStringLiteral("X")}, {3, QStringLiteral("Y")},
+                        {4, QStringLiteral("Cnt")}, {6, QStringLiteral("Left")}, {7, QStringLiteral("Rigth")},
+                        {8, QStringLiteral("Top")}, {9, QStringLiteral("Bottom")}, {10, QStringLiteral("Description")}},
+                       [this] { appendListRow(); });
+            if (query.exec(partsQuery))
+                appendRows(query, partsModel,
+                           {{1, QStringLiteral("Material")}, {2, QStringLiteral("X")}, {3, QStringLiteral("Y")},
+                            {4, QStringLiteral("Cnt")}, {5, QStringLiteral("Rotate")},
+                            {6, QStringLiteral("Description")}},
+                           [this] { appendPartRow(); });
+        }
+    }
+    if (other)
+        brv::removeConnection(path);
+}
