@@ -452,6 +452,7 @@ brv::OrderFormData FCustom::orderFormData() const
     data.delivery = deliveryCombo->currentText();
     data.installation = assemblyCombo->currentText();
     data.predDate = PredDate->text();
+    currentCatalog(data.catalogId);
     data.curs = Curs->value();
     data.discount = Discount->value();
     data.predSum = PredSum->value();

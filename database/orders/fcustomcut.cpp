@@ -5,6 +5,7 @@
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/queryhelpers.h"
+#include "database/reports/customwrk.h"
 #include "tablekit/mymodel.h"
 
 #include <QApplication>
@@ -19,15 +20,6 @@
 #include <sys/types.h>
 
 namespace brv {
-
-void coverTextsOfParts(const QString &customId)
-{
-    const QString sql = QStringLiteral(
-        "UPDATE CustomerNSItemDet SET CoverText = IFNULL((SELECT MName FROM Price WHERE Price.PriceID = "
-        "CustomerNSItemDet.PriceID), ''), ShpFlag = IFNULL((SELECT ShpFlag FROM Price WHERE Price.PriceID = "
-        "CustomerNSItemDet.PriceID), 0) WHERE CustomID = ?;");
-    execSqlBatch(SqlBatch{SqlStatement(sql, {customId})}, settingsDbPath());
-}
 
 bool exportCuttingParts(const QString &customId, const QString &material)
 {
@@ -136,7 +128,7 @@ FCustomCut::FCustomCut(const QString &customId)
     actionButton->setAutoDefault(true);
     actionButton->setDefault(true);
 
-    brv::coverTextsOfParts(customId);
+    brv::updatePartCoverTexts(customId);
     const QString main = brv::settingsDbPath();
     const QStringList items = brv::detail::texts(
         main, QStringLiteral("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = ? AND Cnt > '0' ORDER BY ItemSort;"),

@@ -32,8 +32,4 @@ bool exportCuttingParts(const QString &customId, const QString &material);
 // the program started for the previous one has ended. Runs on after the dialog is gone.
 void startCuttingQueue(const QString &customId, const QStringList &materials);
 
-// Writes into CoverText and ShpFlag of every part of the order the name and the flag of
-// its price row (empty and 0 when there is none), in one batch.
-void coverTextsOfParts(const QString &customId);
-
 } // namespace brv

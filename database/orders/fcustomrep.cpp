@@ -4,8 +4,12 @@
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/reports/customspec.h"
+#include "database/reports/customwrk.h"
 #include "database/reports/dogovor.h"
+#include "database/reports/graphic.h"
+#include "database/reports/pko.h"
 #include "database/reports/workorders.h"
+#include "database/reports/wrkact.h"
 #include "database/reports/zakazschet.h"
 #include "tablekit/mymodel.h"
 
@@ -73,10 +77,15 @@ void FCustomRep::printReport(const QString &name, const QString &title, bool &re
     if (name == QLatin1String("reportZakazSchet")) {
         recalculate();
         brv::RCustomZakazSchet(m_order).preview(title);
-    } else if (name == QLatin1String("reportGraphic") || name == QLatin1String("reportPKO")
-               || name == QLatin1String("reportAct")) {
-        // The order pictures, the cash receipt order and the acceptance act have no report
-        // class in this program yet.
+    } else if (name == QLatin1String("reportGraphic")) {
+        brv::RCustomGraphic(m_order).preview(title);
+        // The pictures of the sheets are large: they go with the report.
+        QPixmapCache::clear();
+    } else if (name == QLatin1String("reportPKO")) {
+        // The receipt and the act print the form as it stands, unsaved edits included.
+        brv::RCustomPKO(m_order).preview(title);
+    } else if (name == QLatin1String("reportAct")) {
+        brv::RWrkAct(m_order).preview(title);
     } else if (name == QLatin1String("reportSpec")) {
         recalculate();
         save();
@@ -84,7 +93,7 @@ void FCustomRep::printReport(const QString &name, const QString &title, bool &re
     } else if (name == QLatin1String("reportCustomWrk")) {
         recalculate();
         save();
-        // The edge-band cards have no report class in this program yet.
+        brv::RCustomWrk(m_order->customId).preview(title);
     } else if (name == QLatin1String("reportWrk")) {
         recalculate();
         brv::RWrk(m_order).preview(title);

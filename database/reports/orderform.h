@@ -24,6 +24,7 @@ struct OrderFormData
     QString delivery;          // current text of the delivery choice
     QString installation;      // current text of the installation type choice
     QString predDate;          // prepayment date as shown (dd.MM.yyyy)
+    int catalogId = 0;         // key of the order's catalogue; 0 when none is chosen
     double curs = 1.0;         // currency rate
     double discount = 0.0;     // discount, percent
     double predSum = 0.0;      // prepayment, roubles

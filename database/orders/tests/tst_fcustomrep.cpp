@@ -20,10 +20,19 @@ class RecordingOutput : public brv::ReportOutput
 {
 public:
     explicit RecordingOutput(const brvtest::DatabaseFixture &db) : m_db(db) {}
-    void show(QWidget *, QPrinter::Orientation, const QString &title, const std::function<void(QPrinter *)> &) override
+    void show(QWidget *, QPrinter::Orientation orientation, const QString &title,
+              const std::function<void(QPrinter *)> &paint) override
     {
         shown << title + QLatin1Char('@') + m_db.value("SELECT COUNT(*) FROM SaveLog");
+        if (!paintInto.isEmpty()) {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOrientation(orientation);
+            printer.setOutputFileName(QStringLiteral("%1/%2.pdf").arg(paintInto).arg(shown.size()));
+            paint(&printer);
+        }
     }
+    QString paintInto; // when set, each report is also painted into a PDF file there
     QStringList shown;
 
 private:
@@ -41,6 +50,7 @@ private slots:
     void ticksListedAndStored();
     void printTicked_data();
     void printTicked();
+    void everyReportPrints();
 
 private:
     QScopedPointer<brvtest::DatabaseFixture> m_db;
@@ -102,10 +112,11 @@ void TestFCustomRep::printTicked_data()
     QTest::addColumn<bool>("recalculated");
     QTest::addColumn<QStringList>("boxes");
     QTest::newRow("specification and edge cards: one save before the first")
-        << QStringList{"reportSpec", "reportCustomWrk"} << QStringList{"Спецификация на материалы@1"} << 1 << true
-        << QStringList();
-    QTest::newRow("receipt and act: current sums, no save")
-        << QStringList{"reportPKO", "reportAct"} << QStringList() << 0 << false << QStringList();
+        << QStringList{"reportSpec", "reportCustomWrk"}
+        << QStringList{"Спецификация на материалы@1", "Кромочные карты@1"} << 1 << true << QStringList();
+    QTest::newRow("receipt and act: the form as it stands, no save")
+        << QStringList{"reportPKO", "reportAct"} << QStringList{"Квитанция об оплате@0", "Акты выполненных работ@0"} << 0
+        << false << QStringList();
     QTest::newRow("in list order, missing template skipped")
         << QStringList{"reportWrk", "reportSpecDet", "reportDogovor50", "reportZakazSchet"}
         << QStringList{"Приложение №1(Заказ-счет)@0", "Договор 50.50 (вариант 1)@0", "Наряды@0"} << 0 << true
@@ -136,6 +147,28 @@ void TestFCustomRep::printTicked()
     QCOMPARE(form.sumAccessories, recalculated ? 70.0 : 0.0);
     QCOMPARE(answers.titles(), boxes);
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CurrentReports WHERE Ch = 1").toInt(), ticked.size());
+}
+
+void TestFCustomRep::everyReportPrints()
+{
+    for (int n = 2; n <= 4; ++n)
+        QVERIFY(m_db->env().writeFile(QStringLiteral("Reports/contract%1.html").arg(n), "<p>Договор %1</p>"));
+    m_output->paintInto = m_db->env().tempDir();
+    FCustom form(QStringLiteral("1"), false);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    FCustomRep dialog(&form);
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Print")), Qt::LeftButton);
+    QCOMPARE(m_output->shown,
+             (QStringList{"Приложение №1(Заказ-счет)@0", "Приложение №2(Графика)@0", "Квитанция об оплате@0",
+                          "Договор 50.50 (вариант 1)@0", "Договор 50.50 (вариант 2)@0", "Договор 50.50 (вариант 3)@0",
+                          "Договор 50.50 (вариант 4)@0", "Спецификация на материалы@1", "Кромочные карты@1",
+                          "Наряды@1", "Акты выполненных работ@1"}));
+    QCOMPARE(answers.titles(), QStringList());
+    for (int n = 1; n <= 11; ++n)
+        QVERIFY2(QFileInfo(QStringLiteral("%1/%2.pdf").arg(m_output->paintInto).arg(n)).size() > 0, qPrintable(QString::number(n)));
 }
 
 QTEST_MAIN(TestFCustomRep)

@@ -87,6 +87,7 @@ QStringList pdfWords(const QString &pdfFile)
         w.replace(QLatin1String("&quot;"), QLatin1String("\""));
         w.replace(QLatin1String("&lt;"), QLatin1String("<"));
         w.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        w.replace(QLatin1String("&apos;"), QLatin1String("'"));
         w.replace(QLatin1String("&amp;"), QLatin1String("&"));
         words << w;
     }
@@ -129,6 +130,24 @@ QList<PdfWord> pdfWordBoxes(const QString &pdfFile)
     return words;
 }
 
+QImage renderPdfPage(const QString &pdfFile, int page)
+{
+    QTemporaryDir folder;
+    const QString stem = folder.filePath(QStringLiteral("page"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-aa"), QStringLiteral("no"),
+                  QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                  QString::number(page), QStringLiteral("-l"), QString::number(page), pdfFile, stem});
+    render.waitForFinished(30000);
+    return QImage(stem + QStringLiteral(".ppm"));
+}
+
+double pointsPerUnit()
+{
+    return 72.0 / QPrinter(QPrinter::ScreenResolution).resolution();
+}
+
 QStringList moneyOutsideColumns(const QString &pdfFile, int *counted)
 {
     if (counted)
@@ -137,22 +156,11 @@ QStringList moneyOutsideColumns(const QString &pdfFile, int *counted)
     static const QRegularExpression money(QStringLiteral("^-?[0-9]+\\.[0-9][0-9]$"));
     QStringList outside;
     QHash<int, QImage> pages;
-    QTemporaryDir folder;
     for (const PdfWord &word : words) {
         if (!money.match(word.text).hasMatch())
             continue;
-        if (!pages.contains(word.page)) {
-            // One pixel a point, without smoothing: a rule is a run of black pixels.
-            const QString stem = folder.filePath(QStringLiteral("page"));
-            QProcess render;
-            render.start(QStringLiteral("pdftoppm"),
-                         {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-aa"), QStringLiteral("no"),
-                          QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-gray"),
-                          QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(word.page),
-                          QStringLiteral("-l"), QString::number(word.page), pdfFile, stem});
-            render.waitForFinished(30000);
-            pages.insert(word.page, QImage(stem + QStringLiteral(".pgm")));
-        }
+        if (!pages.contains(word.page))
+            pages.insert(word.page, renderPdfPage(pdfFile, word.page));
         const QImage &image = pages.value(word.page);
         if (image.isNull())
             return {QStringLiteral("page %1 not rendered").arg(word.page)};

@@ -2,6 +2,7 @@
 #include "database/reports/orderform.h"
 #include "database/reports/reportframe.h"
 
+#include <QImage>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -55,6 +56,12 @@ struct PdfWord
     int page = 1;
 };
 QList<PdfWord> pdfWordBoxes(const QString &pdfFile);
+
+// A page of the PDF (1, 2, ...) rendered by pdftoppm at one pixel a point, in colour and
+// without smoothing, so that a rule is a run of dark pixels; null when it failed.
+QImage renderPdfPage(const QString &pdfFile, int page);
+// Points of the PDF per device unit of the reports' printers (screen resolution).
+double pointsPerUnit();
 
 // For the money figures (digits, a point, two digits) of the PDF that stand in a table, that
 // is, between vertical rules drawn across their line: the figures that are not whole between

@@ -1,0 +1,154 @@
+#include "reportsupport.h"
+
+#include "database/reports/pko.h"
+#include "tests/support/testenv.h"
+
+#include <QtTest>
+
+using namespace reporttest;
+
+class TestPko : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { pinFonts(); }
+    void init()
+    {
+        m_env = new brvtest::TestEnv;
+        QVERIFY(!openProgramDatabases(m_env->tempDir(),
+                                      {QStringLiteral("INSERT INTO CurrentFirm (FirmID,FName,Director) VALUES "
+                                                      "(1,'ООО Мебельная фабрика','Сидоров С.С.')")},
+                                      {}, {})
+                     .isEmpty());
+    }
+    void cleanup()
+    {
+        closeProgramDatabases();
+        delete m_env;
+    }
+
+    void prepayment_data();
+    void prepayment();
+    void bothPartsAndTheCutLines();
+    void millimetresOnAnyPaper();
+
+private:
+    static OrderFormDouble sampleForm(double predSum)
+    {
+        OrderFormDouble form;
+        form.data.custNum = "15";
+        form.data.custDate = "10.12.2026";
+        form.data.customer = "Иванов И.И.";
+        form.data.predDate = "17.12.2026";
+        form.data.predSum = predSum;
+        return form;
+    }
+    QString paint(OrderFormDouble &form, PdfOutput &out)
+    {
+        brv::RCustomPKO report(&form);
+        report.preview(QStringLiteral("Квитанция об оплате"));
+        return pdfWords(out.files.last()).join(' ');
+    }
+    brvtest::TestEnv *m_env = nullptr;
+};
+
+void TestPko::prepayment_data()
+{
+    QTest::addColumn<double>("sum");
+    QTest::addColumn<QString>("figures");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("15000") << 15000.0 << "15000.00" << "Пятнадцать тысяч рублей 0 коп.";
+    QTest::newRow("zero") << 0.0 << "0.00" << "Ноль рублей 0 коп.";
+    QTest::newRow("kopecks of the exact sum") << 12345.675 << "12345.68"
+                                              << "Двенадцать тысяч триста сорок пять рублей 68 коп.";
+    QTest::newRow("above 20 million: figures") << 25000000.0 << "25000000.00" << "25000000.00";
+}
+
+void TestPko::prepayment()
+{
+    QFETCH(double, sum);
+    QFETCH(QString, figures);
+    QFETCH(QString, words);
+    OrderFormDouble form = sampleForm(sum);
+    PdfOutput out(m_env->tempDir());
+    const QString text = paint(form, out);
+    // The table and the receipt give the figures, both parts the words.
+    QVERIFY2(text.contains(QStringLiteral("руб.коп. ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Сумма: %1 руб.").arg(figures)), qPrintable(text));
+    QVERIFY2(text.count(words) >= 2, qPrintable(text));
+}
+
+void TestPko::bothPartsAndTheCutLines()
+{
+    OrderFormDouble form = sampleForm(15000);
+    PdfOutput out(m_env->tempDir());
+    const QString text = paint(form, out);
+    QCOMPARE(out.orientations, QList<QPrinter::Orientation>{QPrinter::Portrait});
+    QCOMPARE(out.lastPages().size(), 1);
+    for (const QString &expected :
+         {QStringLiteral("Унифицированная форма №КО-1"), QStringLiteral("Форма по ОКУД 0310001"),
+          QStringLiteral("составления"), QStringLiteral("Принято от Иванов И.И."),
+          QStringLiteral("Основание: договор купли-продажи мебели №15 от 10.12.2026"),
+          QStringLiteral("Квитанция к приходному кассовому ордеру"), QStringLiteral("17 декабря 2026 г."),
+          QStringLiteral("НДС не облагается")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+    // The prepayment date as typed in the document box, the firm and director on both parts.
+    QVERIFY(text.contains(QStringLiteral("17.12.2026")));
+    QCOMPARE(text.count(QStringLiteral("Сидоров С.С.")), 4);
+    QCOMPARE(text.count(QStringLiteral("Мебельная")), 2);
+
+    // The cut lines: a dashed vertical at 118 mm and a dashed horizontal at 122 mm.
+    const QImage page = renderPdfPage(out.files.last(), 1);
+    QVERIFY(!page.isNull());
+    const double mm = 72.0 / 25.4;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPaperSize(QPrinter::A4);
+    const QRectF margins = printer.pageRect(QPrinter::Point);
+    auto darkRuns = [&](bool vertical, int at, int from, int to) {
+        int runs = 0;
+        bool dark = false;
+        for (int i = from; i < to; ++i) {
+            const QRgb p = vertical ? page.pixel(at, i) : page.pixel(i, at);
+            const bool d = qGray(p) < 128;
+            runs += d && !dark;
+            dark = d;
+        }
+        return runs;
+    };
+    // The painter's origin is the printable area's corner, and the form's positions count from
+    // the page rectangle's corner on top of that.
+    const int x = int(2 * margins.left() + 118 * mm), y = int(2 * margins.top() + 122 * mm);
+    int best = 0;
+    for (int dx = -3; dx <= 3; ++dx)
+        best = qMax(best, darkRuns(true, x + dx, int(2 * margins.top() + 10 * mm), int(2 * margins.top() + 110 * mm)));
+    QVERIFY2(best > 10, qPrintable(QString::number(best)));
+    best = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        best = qMax(best, darkRuns(false, y + dy, int(2 * margins.left() + 5 * mm), int(2 * margins.left() + 185 * mm)));
+    QVERIFY2(best > 10, qPrintable(QString::number(best)));
+    // Nothing below the form.
+    QCOMPARE(darkRuns(false, y + 20, 0, page.width()), 0);
+}
+
+void TestPko::millimetresOnAnyPaper()
+{
+    OrderFormDouble form = sampleForm(100);
+    QList<QPointF> places;
+    for (bool landscape : {false, true}) {
+        PdfOutput out(m_env->tempDir());
+        out.forceLandscape = landscape;
+        paint(form, out);
+        for (const PdfWord &w : pdfWordBoxes(out.files.last())) {
+            if (w.text == QStringLiteral("Квитанция"))
+                places << w.box.topLeft();
+        }
+    }
+    QCOMPARE(places.size(), 2);
+    QVERIFY2((places.at(0) - places.at(1)).manhattanLength() < 3,
+             qPrintable(QStringLiteral("%1,%2 / %3,%4").arg(places.at(0).x()).arg(places.at(0).y())
+                            .arg(places.at(1).x()).arg(places.at(1).y())));
+}
+
+QTEST_MAIN(TestPko)
+#include "tst_pko.moc"
