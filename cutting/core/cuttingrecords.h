@@ -31,6 +31,9 @@ struct SheetRecord
     bool operator==(const SheetRecord &o) const;
 };
 
+// The format of a part dragged between the diagrams.
+constexpr const char *pieceMimeType = "cutting/x-piece";
+
 // One part instance. Its 20-byte form is also the drag payload "cutting/x-piece",
 // so the byte layout is fixed (little-endian, see toBytes).
 struct PieceRecord

@@ -82,4 +82,66 @@ float zoomFactor(float currentScale, int percent)
     return f;
 }
 
+bool findPlacement(const QList<QRect> &freeAreas, QRect &rect, int kerf)
+{
+    const QPoint c = rect.topLeft();
+    int best = -1;
+    int bestDistance = 0;
+    for (int i = 0; i < freeAreas.size(); ++i) {
+        const QRect &r = freeAreas.at(i);
+        if (!r.contains(c) || r.width() < rect.width() + kerf || r.height() < rect.height() + kerf)
+            continue;
+        const int distance = qAbs(r.left() - c.x()) + qAbs(r.top() - c.y());
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    if (best < 0)
+        return false;
+    rect.moveTopLeft(freeAreas.at(best).topLeft());
+    return true;
+}
+
+void occupyArea(QList<QRect> &freeAreas, const QRect &rect, int kerf)
+{
+    for (int i = 0; i < freeAreas.size(); ++i) {
+        const QRect r = freeAreas.at(i);
+        if (!r.contains(rect.topLeft()))
+            continue;
+        const int nx = r.left() + rect.width() + kerf;
+        const int ny = r.top() + rect.height() + kerf;
+        freeAreas.removeAt(i);
+        if (nx <= r.right())
+            freeAreas.append(QRect(QPoint(nx, r.top()), QPoint(r.right(), qMin(ny - 1, r.bottom()))));
+        if (ny <= r.bottom())
+            freeAreas.append(QRect(QPoint(r.left(), ny), QPoint(r.right(), r.bottom())));
+        return;
+    }
+}
+
+void releaseArea(QList<QRect> &freeAreas, const QRect &rect, int kerf)
+{
+    QRect a = rect.adjusted(0, 0, kerf, kerf);
+    bool widened = false;
+    bool heightened = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < freeAreas.size(); ++i) {
+            const QRect r = freeAreas.at(i);
+            if (!widened && r.left() == a.right() + 1 && r.top() == a.top() && r.bottom() == a.bottom()) {
+                a.setRight(r.right());
+                widened = true;
+            } else if (!heightened && r.left() == a.left() && r.top() == a.bottom() + 1 && r.right() == a.right()) {
+                a.setBottom(r.bottom());
+                heightened = true;
+            } else {
+                continue;
+            }
+            freeAreas.removeAt(i);
+            break;
+        }
+    }
+    freeAreas.append(a);
+}
+
 } // namespace cutting

@@ -33,4 +33,17 @@ QVector<QPoint> layoutUnplaced(const QList<PieceRecord> &pieces);
 // zoom slider's percent applies (100 % is the scale 0.25); the scale stays in 0.0375..4.
 float zoomFactor(float currentScale, int percent);
 
+// Free areas of a sheet changed by hand (scene rectangles, inclusive; a part of w x h put
+// at the top-left corner of a free rectangle uses w + kerf by h + kerf of it).
+
+// The free rectangle under the candidate's top-left corner that holds it with its kerf,
+// nearest by the corner (the first of equals): the candidate is moved to its corner.
+bool findPlacement(const QList<QRect> &freeAreas, QRect &rect, int kerf);
+// The first free rectangle holding the part's corner is split around it: the piece to its
+// right as high as the part, the piece below as wide as the rectangle.
+void occupyArea(QList<QRect> &freeAreas, const QRect &rect, int kerf);
+// The part's place with its kerf comes back, joined with the free rectangle just right of
+// it and the one just below it when they match exactly: what occupyArea split is whole again.
+void releaseArea(QList<QRect> &freeAreas, const QRect &rect, int kerf);
+
 } // namespace cutting

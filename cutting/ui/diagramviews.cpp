@@ -6,6 +6,10 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QPainter>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QDrag>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGraphicsRectItem>
@@ -110,6 +114,31 @@ void SheetItem::applyMaterialLook()
             label->setBrush(ink);
 }
 
+bool SheetItem::findPlacement(QRect &rect) const
+{
+    return cutting::findPlacement(freeAreas, rect, record.cutWidth);
+}
+
+void SheetItem::occupy(const QRect &rect)
+{
+    cutting::occupyArea(freeAreas, rect, record.cutWidth);
+    redrawFreeAreas();
+}
+
+void SheetItem::release(const QRect &rect)
+{
+    cutting::releaseArea(freeAreas, rect, record.cutWidth);
+    redrawFreeAreas();
+}
+
+void SheetItem::redrawFreeAreas()
+{
+    if (freeAreaItems.isEmpty())
+        return;
+    setFreeAreasShown(false);
+    setFreeAreasShown(true);
+}
+
 bool SheetItem::containsPoint(const QPoint &p) const
 {
     return sheetRect.contains(p);
@@ -197,9 +226,87 @@ PieceItem::PieceItem(const QPoint &place, int number, int material, int x, int y
 
 PieceItem::~PieceItem() = default;   // the body and the labels are children of the group
 
+void PieceItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        turn();
+        event->accept();
+        return;
+    }
+    pressPos = event->pos();
+    QGraphicsItemGroup::mousePressEvent(event);
+}
+
 void PieceItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     event->accept();
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint moved = (event->pos() - pressPos).toPoint();
+    if (moved.manhattanLength() > QApplication::startDragDistance())
+        startDrag(event->widget());
+}
+
+QRect PieceItem::placeRect() const
+{
+    return QRect(position, cutting::placedSize(record, record.rotated));
+}
+
+void PieceItem::startDrag(QWidget *source)
+{
+    const QSize shown = cutting::placedSize(record, record.rotated);
+    const int longer = qMax(shown.width(), shown.height());
+    const int w = longer > 0 ? 100 * shown.width() / longer : 1;
+    const int h = longer > 0 ? 100 * shown.height() / longer : 1;
+    QPixmap picture(qMax(w, 1), qMax(h, 1));
+    picture.fill(QColor(105, 163, 255, 70));
+    {
+        QPainter painter(&picture);
+        QFont numberFont = font;
+        numberFont.setPixelSize(12);
+        painter.setFont(numberFont);
+        painter.setPen(Qt::blue);
+        if (record.rotated) {
+            painter.translate(picture.width() / 2.0, picture.height() / 2.0);
+            painter.rotate(-90);
+            painter.translate(-picture.width() / 2.0, -picture.height() / 2.0);
+        }
+        painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(record.number));
+    }
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(cutting::pieceMimeType), record.toBytes());
+    auto *drag = new QDrag(source);
+    drag->setMimeData(mime);
+    drag->setPixmap(picture);
+    if (drag->exec(Qt::CopyAction) != Qt::CopyAction)
+        return;
+    // The target has made the part anew; this item leaves its scene and is deleted.
+    if (record.placed) {
+        if (auto *sheets = dynamic_cast<SheetsScene *>(scene()))
+            sheets->removePiece(this);
+    } else if (auto *pieces = dynamic_cast<PiecesScene *>(scene())) {
+        pieces->removePiece(this);
+    }
+}
+
+void PieceItem::turn()
+{
+    if (record.placed || !record.rotatable)
+        return;
+    removeSizeLabels();
+    record.rotated = record.rotated ? 0 : 1;
+    const QPointF old = pos();
+    setPos(0, 0);
+    qreal y = old.y();
+    if (record.rotated) {
+        setTransform(QTransform().rotate(-90), true);
+        y += record.X;
+    } else {
+        setTransform(QTransform().rotate(90), true);
+        y -= record.X;
+    }
+    addSizeLabels(record.rotated != 0);
+    setPos(old.x(), y);
 }
 
 QGraphicsSimpleTextItem *PieceItem::addLabel(const QString &text, const QPointF &pos)
@@ -290,6 +397,14 @@ void SheetsScene::addPiece(PieceItem *item)
     addItem(item);
 }
 
+void SheetsScene::removePiece(PieceItem *item)
+{
+    if (SheetItem *sheet = sheetAt(item->position))
+        sheet->release(item->placeRect());
+    pieces.removeOne(item);
+    delete item;
+}
+
 void SheetsScene::clear()
 {
     qDeleteAll(sheets);
@@ -315,6 +430,26 @@ void PiecesScene::addPiece(PieceItem *item)
     item->record.placed = 0;
     pieces.append(item);
     addItem(item);
+}
+
+void PiecesScene::removePiece(PieceItem *item)
+{
+    const qreal x0 = item->pos().x();
+    pieces.removeOne(item);
+    delete item;
+    qreal gap = -1;
+    for (PieceItem *piece : qAsConst(pieces)) {
+        const qreal x = piece->pos().x();
+        if (x == x0)
+            return;   // another copy stays in the column
+        if (x > x0 && (gap < 0 || x - x0 < gap))
+            gap = x - x0;
+    }
+    if (gap <= 0)
+        return;
+    for (PieceItem *piece : qAsConst(pieces))
+        if (piece->pos().x() > x0)
+            piece->moveBy(-gap, 0);
 }
 
 void PiecesScene::clear()
@@ -443,4 +578,172 @@ void PiecesView::refreshMaterialLook()
 {
     for (PieceItem *piece : qAsConst(m_scene->pieces))
         piece->applyMaterialLook();
+}
+
+// ---------------------------------------------------------------- placing by hand
+
+namespace {
+
+// The payload of a part dragged inside the program, or false.
+bool draggedRecord(const QMimeData *mime, cutting::PieceRecord &record)
+{
+    const QString format = QString::fromLatin1(cutting::pieceMimeType);
+    if (!mime || !mime->hasFormat(format))
+        return false;
+    const QByteArray bytes = mime->data(format);
+    return bytes.size() == cutting::PieceRecord::byteSize && cutting::PieceRecord::fromBytes(bytes, record);
+}
+
+QGraphicsRectItem *previewRect(QGraphicsScene *scene, const QRect &rect)
+{
+    auto *item = new QGraphicsRectItem(QRectF(rect));
+    item->setBrush(QColor(105, 163, 255, 70));
+    item->setPen(Qt::NoPen);
+    scene->addItem(item);
+    return item;
+}
+
+QPoint previewCorner(const QGraphicsRectItem *item)
+{
+    const QRectF r = item->sceneBoundingRect();
+    return QPoint(qRound(r.left()), qRound(r.top()));
+}
+
+} // namespace
+
+void SheetsView::removePreview()
+{
+    if (!previewShown)
+        return;
+    delete previewItem;
+    previewItem = nullptr;
+    previewShown = false;
+}
+
+void SheetsView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (draggedRecord(event->mimeData(), draggedPiece))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void SheetsView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QPointF scenePoint = mapToScene(event->pos());
+    const QPoint p(qRound(scenePoint.x()), qRound(scenePoint.y()));
+    SheetItem *sheet = m_scene->sheetAt(p);
+    QRect candidate(p, cutting::placedSize(draggedPiece, draggedPiece.rotated));
+    if (!sheet || sheet->record.material != draggedPiece.material || !sheet->findPlacement(candidate)) {
+        removePreview();
+        event->ignore();
+        return;
+    }
+    if (!previewShown || previewCorner(previewItem) != candidate.topLeft()) {
+        removePreview();
+        previewItem = previewRect(m_scene, candidate);
+        previewShown = true;
+    }
+    event->accept();
+}
+
+void SheetsView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    removePreview();
+    event->accept();
+}
+
+void SheetsView::dropEvent(QDropEvent *event)
+{
+    if (!previewShown) {
+        event->ignore();
+        return;
+    }
+    const QPoint place = previewCorner(previewItem);
+    removePreview();
+    placePiece(draggedPiece.number, draggedPiece.material, draggedPiece.X, draggedPiece.Y, draggedPiece.flags(), place);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void SheetsView::placePiece(int number, int material, int x, int y, uint flags, const QPoint &pos)
+{
+    auto *item = new PieceItem(pos, number, material, x, y, flags, labelFont(font()));
+    m_scene->addPiece(item);
+    if (SheetItem *sheet = m_scene->sheetAt(pos))
+        sheet->occupy(item->placeRect());
+}
+
+void PiecesView::removePreview()
+{
+    if (!previewShown)
+        return;
+    delete previewItem;
+    previewItem = nullptr;
+    previewShown = false;
+}
+
+void PiecesView::dragEnterEvent(QDragEnterEvent *event)
+{
+    cutting::PieceRecord record;
+    if (draggedRecord(event->mimeData(), record) && record.placed) {
+        draggedPiece = record;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// The part goes under the copies of its own number, or into a new column on the right.
+void PiecesView::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->accept();
+    if (previewShown)
+        return;
+    const QSize shown = cutting::placedSize(draggedPiece, draggedPiece.rotated);
+    QPoint place(0, 0);
+    bool found = false;
+    for (const PieceItem *piece : qAsConst(m_scene->pieces)) {
+        if (piece->record.number != draggedPiece.number)
+            continue;
+        const qreal top = piece->record.rotated ? piece->pos().y() - piece->record.X : piece->pos().y();
+        place = QPoint(int(piece->pos().x()), int(top + 20));
+        found = true;
+        break;
+    }
+    if (!found) {
+        qreal right = 0;
+        for (const PieceItem *piece : qAsConst(m_scene->pieces)) {
+            const int slot = piece->record.rotatable ? qMax(piece->record.X, piece->record.Y) : piece->record.X;
+            right = qMax(right, piece->pos().x() + slot + 40);
+        }
+        place = QPoint(int(right), 0);
+    }
+    previewItem = previewRect(m_scene, QRect(place, shown));
+    previewShown = true;
+}
+
+void PiecesView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    removePreview();
+    event->accept();
+}
+
+void PiecesView::dropEvent(QDropEvent *event)
+{
+    if (!previewShown) {
+        event->ignore();
+        return;
+    }
+    const QPoint place = previewCorner(previewItem);
+    removePreview();
+    placePiece(draggedPiece.number, draggedPiece.material, draggedPiece.X, draggedPiece.Y, draggedPiece.flags(), place);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void PiecesView::placePiece(int number, int material, int x, int y, uint flags, const QPoint &pos)
+{
+    m_scene->addPiece(new PieceItem(pos, number, material, x, y, flags, labelFont(font())));
+    fitSceneRect(m_scene);
 }

@@ -30,11 +30,20 @@ public:
     // Paints the body again after the materials library changed.
     void applyMaterialLook();
 
+    // Parts placed by hand: the fit test (the candidate moves to the corner it takes),
+    // and the free areas taken and given back.
+    bool findPlacement(QRect &rect) const;
+    void occupy(const QRect &rect);
+    void release(const QRect &rect);
+
     cutting::SheetRecord record;
     QGraphicsRectItem *body = nullptr;
     QRect sheetRect;
     QList<QRect> freeAreas;
     QList<QGraphicsItem *> freeAreaItems;
+
+private:
+    void redrawFreeAreas();
 };
 
 // One part instance, with its number and its two sizes written on it.
@@ -48,6 +57,13 @@ public:
     void removeSizeLabels();
     // Paints the body and the labels again after the materials library changed.
     void applyMaterialLook();
+    // Where the part lies on its sheet, as displayed.
+    QRect placeRect() const;
+    // Drags the part (left button) to a sheet or back to the unplaced parts; when the drag
+    // ends with a copy, the part leaves its scene (this deletes the item).
+    void startDrag(QWidget *source);
+    // An unplaced part that may be turned turns by a quarter, labels upright.
+    void turn();
 
     QPoint position;
     QGraphicsRectItem *rectItem = nullptr;
@@ -63,7 +79,9 @@ public:
     bool hasNumberLabel = false;
 
 protected:
-    // The item grabs the mouse after a press but never moves itself with it.
+    // A right click turns; a left press grabs the mouse; a long enough move starts a drag.
+    // The item never moves itself with the mouse.
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
@@ -80,6 +98,8 @@ public:
     SheetItem *sheetAt(const QPoint &p) const;
     void addSheet(SheetItem *item);
     void addPiece(PieceItem *item);
+    // The part's place goes back to its sheet; the item is deleted.
+    void removePiece(PieceItem *item);
     void clear();
     void showFreeAreas(const bool &show);
     bool isEmpty() const { return sheets.isEmpty(); }
@@ -95,6 +115,8 @@ public:
     ~PiecesScene() override;
 
     void addPiece(PieceItem *item);
+    // The item is deleted; an emptied column closes up.
+    void removePiece(PieceItem *item);
     void clear();
     bool isEmpty() const { return pieces.isEmpty(); }
 
@@ -118,8 +140,20 @@ public:
     // The materials library changed: items keep their own material and show its new look.
     void materialRemoved(int removed);
     void refreshMaterialLook();
+    void placePiece(int number, int material, int x, int y, uint flags, const QPoint &pos);
+    void removePreview();
 
     SheetsScene *sheetsScene() const { return m_scene; }
+
+    cutting::PieceRecord draggedPiece;
+    QGraphicsRectItem *previewItem = nullptr;
+    bool previewShown = false;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     SheetsScene *m_scene;
@@ -139,8 +173,20 @@ public:
     void setZoomPercent(const int &percent);
     void materialRemoved(int removed);
     void refreshMaterialLook();
+    void placePiece(int number, int material, int x, int y, uint flags, const QPoint &pos);
+    void removePreview();
 
     PiecesScene *piecesScene() const { return m_scene; }
+
+    cutting::PieceRecord draggedPiece;
+    QGraphicsRectItem *previewItem = nullptr;
+    bool previewShown = false;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     PiecesScene *m_scene;

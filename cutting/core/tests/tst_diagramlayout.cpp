@@ -47,6 +47,9 @@ private slots:
     void unplacedFanOut();
     void zoom_data();
     void zoom();
+    void placementFitsWithKerf_data();
+    void placementFitsWithKerf();
+    void occupyThenReleaseRestores();
 };
 
 void TestDiagramLayout::sheetRows_data()
@@ -142,6 +145,44 @@ void TestDiagramLayout::zoom()
         scale *= zoomFactor(scale, percents.at(i));
         QVERIFY2(qAbs(scale - scales.at(i)) < 1e-6f, qPrintable(QString::number(scale)));
     }
+}
+
+void TestDiagramLayout::placementFitsWithKerf_data()
+{
+    QTest::addColumn<QRect>("free");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("604 x 404") << QRect(100, 50, 604, 404) << true;
+    QTest::newRow("603 x 404") << QRect(100, 50, 603, 404) << false;
+    QTest::newRow("604 x 403") << QRect(100, 50, 604, 403) << false;
+}
+
+void TestDiagramLayout::placementFitsWithKerf()
+{
+    QFETCH(QRect, free);
+    QFETCH(bool, fits);
+    // The cursor anywhere inside the free rectangle: the part lands at its top-left corner.
+    QRect part(free.left() + 300, free.top() + 200, 600, 400);
+    QCOMPARE(cutting::findPlacement({QRect(0, 0, 50, 50), free}, part, 4), fits);
+    QCOMPARE(part.topLeft(), fits ? free.topLeft() : QPoint(free.left() + 300, free.top() + 200));
+    QCOMPARE(part.size(), QSize(600, 400));
+}
+
+void TestDiagramLayout::occupyThenReleaseRestores()
+{
+    const QRect whole(QPoint(10, 10), QPoint(2789, 2059));
+    const QRect other(QPoint(2800, 0), QPoint(2900, 100));
+    QList<QRect> areas{other, whole};
+    const QRect part(10, 10, 600, 400);
+    cutting::occupyArea(areas, part, 4);
+    QCOMPARE(areas, (QList<QRect>{other, QRect(QPoint(614, 10), QPoint(2789, 413)),
+                                  QRect(QPoint(10, 414), QPoint(2789, 2059))}));
+    // Nothing else fits across the part's place now.
+    QRect again(20, 20, 100, 100);
+    QVERIFY(!cutting::findPlacement(areas, again, 4));
+    cutting::releaseArea(areas, part, 4);
+    QCOMPARE(areas.size(), 2);
+    QVERIFY(areas.contains(whole));
+    QVERIFY(areas.contains(other));
 }
 
 QTEST_GUILESS_MAIN(TestDiagramLayout)

@@ -4,7 +4,11 @@
 #include "cutting/ui/diagramviews.h"
 #include "tests/support/dialoganswerer.h"
 
+#include <QDragEnterEvent>
 #include <QGraphicsRectItem>
+#include <QMimeData>
+#include <algorithm>
+#include <tuple>
 #include <QGraphicsSimpleTextItem>
 #include <QProgressBar>
 #include <QPushButton>
@@ -63,6 +67,8 @@ private slots:
     void offcutLabelsFitTheirArea();
     void bodiesTakeMaterialTextureOrColour();
     void defaultMaterialIsOneAndLegible();
+    void partsMovedByHand();
+    void rightClickTurnsUnplacedParts();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -339,6 +345,150 @@ void TestCuttingRun::defaultMaterialIsOneAndLegible()
         if (auto *rect = dynamic_cast<QGraphicsRectItem *>(child))
             hatched = hatched || rect->brush().style() == Qt::BDiagPattern;
     QVERIFY(hatched);
+}
+
+namespace {
+
+QMimeData *payload(const cutting::PieceRecord &record)
+{
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("cutting/x-piece"), record.toBytes());
+    return mime;
+}
+
+// A drag of the part over the view to the scene point, dropped there when `drop`; true when
+// the view accepted the drop.
+bool dragTo(QGraphicsView *view, const cutting::PieceRecord &record, const QPoint &scenePoint, bool drop,
+            bool *previewed = nullptr)
+{
+    std::unique_ptr<QMimeData> mime(payload(record));
+    const QPoint at = view->mapFromScene(scenePoint);
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    if (previewed)
+        *previewed = move.isAccepted();
+    if (!drop) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(view->viewport(), &leave);
+        return false;
+    }
+    QDropEvent dropEvent(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &dropEvent);
+    return dropEvent.isAccepted() && dropEvent.dropAction() == Qt::CopyAction;
+}
+
+qint64 freeArea(const SheetItem *sheet)
+{
+    qint64 area = 0;
+    for (const QRect &r : sheet->freeAreas)
+        area += cutting::rectArea(r);
+    return area;
+}
+
+} // namespace
+
+void TestCuttingRun::partsMovedByHand()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Materials VALUES(1,'Бук',4,'#c08040','',NULL);",
+                                   "INSERT INTO Materials VALUES(2,'Дуб',4,'#806020','',NULL);",
+                                   "INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(0,2800,2070,1,0,0,0,0);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,600,400,1,1);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(1,500,300,1,0);"});
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    SheetsScene *sheets = w.sheetsView->sheetsScene();
+    PiecesScene *unplaced = w.piecesView->piecesScene();
+    QCOMPARE(sheets->pieces.size(), 1);
+    QCOMPARE(unplaced->pieces.size(), 1);
+    SheetItem *sheet = sheets->sheets.first();
+    const qint64 freeBefore = freeArea(sheet);
+
+    // An unplaced part of another material is refused by the sheet: no preview, no drop.
+    bool previewed = true;
+    QVERIFY(!dragTo(w.sheetsView, unplaced->pieces.first()->record, sheet->sheetRect.center(), true, &previewed));
+    QVERIFY(!previewed);
+    QVERIFY(!w.sheetsView->previewShown);
+
+    // A placed part dragged to the unplaced parts gets a column right of the others, and its
+    // place with the kerf comes back to the sheet.
+    PieceItem *placed = sheets->pieces.first();
+    const QRect oldPlace = placed->placeRect();
+    QVERIFY(dragTo(w.piecesView, placed->record, QPoint(0, 0), true));
+    sheets->removePiece(placed);   // what the drag source does after a copy
+    QCOMPARE(unplaced->pieces.size(), 2);
+    PieceItem *back = unplaced->pieces.last();
+    QCOMPARE(back->record.placed, quint8(0));
+    QCOMPARE(back->position, QPoint(500 + 40, 0));
+    QCOMPARE(freeArea(sheet) - freeBefore, qint64(oldPlace.width() + 4) * (oldPlace.height() + 4));
+    const QList<QRect> released = sheet->freeAreas;
+
+    // Dropped anywhere inside a free rectangle, it lands at that rectangle's corner; taken
+    // off again, the sheet's free rectangles are exactly what they were.
+    QRect target;
+    for (const QRect &r : released)
+        if (r.width() >= 604 && r.height() >= 404)
+            target = r;
+    QVERIFY(target.isValid());
+    QVERIFY(dragTo(w.sheetsView, back->record, target.topLeft() + QPoint(150, 120), true));
+    unplaced->removePiece(back);
+    QCOMPARE(unplaced->pieces.size(), 1);
+    QCOMPARE(unplaced->pieces.first()->pos().toPoint(), QPoint(0, 0));   // the emptied column closed
+    PieceItem *moved = sheets->pieces.last();
+    QCOMPARE(moved->position, target.topLeft());
+    QCOMPARE(moved->record.placed, quint8(1));
+    QVERIFY(!w.sheetsView->previewShown);
+    sheets->removePiece(moved);
+    auto sorted = [](QList<QRect> list) {
+        std::sort(list.begin(), list.end(), [](const QRect &a, const QRect &b) {
+            return std::make_tuple(a.top(), a.left(), a.bottom(), a.right())
+                   < std::make_tuple(b.top(), b.left(), b.bottom(), b.right());
+        });
+        return list;
+    };
+    QCOMPARE(sorted(sheet->freeAreas), sorted(released));
+}
+
+void TestCuttingRun::rightClickTurnsUnplacedParts()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(0,2800,2070,1,0,0,0,0);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,600,400,1,1);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,3000,1000,1,1);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,3500,900,1,0);"});
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    PiecesScene *unplaced = w.piecesView->piecesScene();
+    QCOMPARE(unplaced->pieces.size(), 2);
+    auto rightClick = [&w](QGraphicsView *view, PieceItem *item) {
+        view->centerOn(item);
+        const QPoint at = view->mapFromScene(item->rectItem->sceneBoundingRect().center());
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    };
+    PieceItem *turnable = unplaced->pieces.first();
+    QCOMPARE(turnable->record.X, 3000);
+    const QRectF before = turnable->sceneBoundingRect();
+    rightClick(w.piecesView, turnable);
+    QCOMPARE(turnable->record.rotated, quint8(1));
+    const QRectF body = turnable->rectItem->mapRectToScene(turnable->rectItem->rect());
+    QCOMPARE(body.topLeft().toPoint(), turnable->position);   // the corner stays
+    QCOMPARE(qRound(body.width()), 1000);
+    QCOMPARE(qRound(body.height()), 3000);
+    QCOMPARE(turnable->widthLabel->text(), QStringLiteral("1000"));
+    rightClick(w.piecesView, turnable);
+    QCOMPARE(turnable->record.rotated, quint8(0));
+    QCOMPARE(turnable->sceneBoundingRect(), before);
+
+    // A part that may not turn, and a placed part, stay as they are.
+    PieceItem *fixed = unplaced->pieces.last();
+    rightClick(w.piecesView, fixed);
+    QCOMPARE(fixed->record.rotated, quint8(0));
+    PieceItem *placed = w.sheetsView->sheetsScene()->pieces.first();
+    const quint8 placedTurn = placed->record.rotated;
+    rightClick(w.sheetsView, placed);
+    QCOMPARE(placed->record.rotated, placedTurn);
 }
 
 QTEST_MAIN(TestCuttingRun)
