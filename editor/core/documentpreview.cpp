@@ -1,0 +1,87 @@
+#include "editor/core/documentpreview.h"
+
+#include "editor/core/ocafdocument.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QPixmap>
+
+#include <TDataStd_ByteArray.hxx>
+#include <TColStd_HArray1OfByte.hxx>
+
+namespace {
+
+// The hexadecimal bytes of an element's text on one line; a digit left without its pair
+// is ignored, and reading stops at the first pair that is not two hexadecimal digits.
+QByteArray hexContent(const QByteArray &line)
+{
+    const int open = line.indexOf('>');
+    if (open < 0)
+        return {};
+    const int close = line.lastIndexOf('<');
+    if (close <= open + 1)
+        return {};
+    const QByteArray text = line.mid(open + 1, close - open - 1);
+    QByteArray bytes;
+    bytes.reserve(text.size() / 2);
+    for (int i = 0; i + 1 < text.size(); i += 2) {
+        bool ok = false;
+        const int value = text.mid(i, 2).toInt(&ok, 16);
+        if (!ok || !isxdigit(uchar(text.at(i))) || !isxdigit(uchar(text.at(i + 1))))
+            break;
+        bytes.append(char(value));
+    }
+    return bytes;
+}
+
+// The scan of an XML document's text: the byte array is looked for on lines 9 to 11 only.
+bool previewFromXmlText(const QString &fileName, QPixmap &out)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (int i = 0; i < 8; ++i) {
+        file.readLine();
+        if (file.atEnd())
+            return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (file.atEnd())
+            return false;
+        const QByteArray line = file.readLine();
+        if (line.contains("TDataStd_ByteArray"))
+            return out.loadFromData(hexContent(line), "JPG");
+    }
+    return false;
+}
+
+bool previewFromDocument(const QString &fileName, QPixmap &out)
+{
+    Handle(TDocStd_Document) document;
+    openOcafDocument(document, fileName, formatTypeForFile(fileName));
+    if (document.IsNull())
+        return false;
+    QByteArray bytes;
+    Handle(TDataStd_ByteArray) array;
+    if (document->Main().FindAttribute(TDataStd_ByteArray::GetID(), array)) {
+        for (Standard_Integer i = array->Lower(); i <= array->Upper(); ++i)
+            bytes.append(char(array->Value(i)));
+    }
+    array.Nullify();
+    closeOcafDocument(document);
+    return !bytes.isEmpty() && out.loadFromData(bytes, "JPG");
+}
+
+} // namespace
+
+bool loadDocumentPreview(const QString &fileName, QPixmap &out)
+{
+    if (fileName.endsWith(QLatin1String(".xml"), Qt::CaseSensitive)) {
+        if (previewFromXmlText(fileName, out))
+            return true;
+        return previewFromDocument(fileName, out);
+    }
+    if (fileName.endsWith(QLatin1String(".bin"), Qt::CaseSensitive))
+        return previewFromDocument(fileName, out);
+    return !out.isNull();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The small picture an editor document may carry of itself: a JPEG stored as the byte
+// array of the document's main label.
+
+#include <QString>
+
+class QPixmap;
+
+// Gets the picture of a document file without showing the document. An XML document is
+// first scanned as text (the byte array element on line 9, 10 or 11, its bytes as pairs of
+// hexadecimal digits); only when that gives no picture is the document read through the
+// framework, as a binary document always is. Other names load nothing. True when out
+// holds an image afterwards.
+bool loadDocumentPreview(const QString &fileName, QPixmap &out);

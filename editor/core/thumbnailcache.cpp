@@ -1,0 +1,137 @@
+#include "editor/core/thumbnailcache.h"
+
+#include "editor/core/documentpreview.h"
+#include "editor/core/settingsstore.h"
+#include "editor/core/viewcursors.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPixmapCache>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+namespace {
+
+void warn(const QString &text)
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Ошибка"), text, QMessageBox::Ok);
+}
+
+// The thumbnail of a request, and its JPEG bytes for the cache.
+QPixmap makeThumbnail(const ThumbnailRequest &r, QByteArray &bytes)
+{
+    QPixmap pixmap;
+    if (r.filename.endsWith(QLatin1String(".bin")) || r.filename.endsWith(QLatin1String(".xml")))
+        loadDocumentPreview(r.filename, pixmap);
+    else
+        pixmap.load(r.filename);
+    if (!pixmap.isNull() && (pixmap.width() != r.sizex || pixmap.height() != r.sizey))
+        pixmap = pixmap.scaled(r.sizex, r.sizey, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.save(&buffer, "JPG", 100);
+    return pixmap;
+}
+
+} // namespace
+
+QString thumbnailEditTime(const QString &fileName)
+{
+    return QFileInfo(fileName).lastModified().toString(QStringLiteral("dd.MM.yyyy hh.mm.ss"));
+}
+
+QString thumbnailCacheFile()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QStringLiteral("imgcache.db"));
+}
+
+QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<ThumbnailRequest> &requests)
+{
+    QMap<QString, QPixmap> result;
+    QSqlDatabase db = QSqlDatabase::database(connectionName(ConnectionKinds::CacheImage), false);
+    db.setDatabaseName(cacheFile);
+    if (!db.open()) {
+        warn(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(cacheFile));
+        return result;
+    }
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS FileCache (cachefileid INTEGER PRIMARY KEY,filename "
+                                       "TEXT, lastedit TEXT,sizex INTEGER,sizey INTEGER,Pixmap BLOB);"))) {
+            warn(QStringLiteral("Не смогли создать таблицу кэша эскизов."));
+            return result;
+        }
+    }
+
+    QApplication::setOverrideCursor(*cursorForMode(6));
+    db.transaction();
+    bool ok = true;
+    {
+        QSqlQuery query(db);
+        QByteArray bytes;
+        // First the files the cache knows: unchanged ones from their rows, changed ones anew.
+        for (const ThumbnailRequest &r : requests) {
+            query.prepare(QStringLiteral("SELECT cachefileid,lastedit,Pixmap FROM FileCache WHERE sizex = ? AND sizey = ? "
+                                         "AND filename = ?;"));
+            query.addBindValue(r.sizex);
+            query.addBindValue(r.sizey);
+            query.addBindValue(r.filename);
+            if (!query.exec() || !query.next())
+                continue;
+            const QVariant id = query.value(0);
+            if (query.value(1).toString() == r.lastedit) {
+                QPixmap pixmap;
+                pixmap.loadFromData(query.value(2).toByteArray(), "JPG");
+                result.insert(r.filename, pixmap);
+                continue;
+            }
+            result.insert(r.filename, makeThumbnail(r, bytes));
+            query.prepare(QStringLiteral("UPDATE FileCache SET lastedit = ?, Pixmap = ? WHERE cachefileid = ?;"));
+            query.addBindValue(r.lastedit);
+            query.addBindValue(bytes);
+            query.addBindValue(id);
+            if (!query.exec()) {
+                warn(QStringLiteral("Не смогли обновить кэш изображения."));
+                ok = false;
+                break;
+            }
+        }
+        // Then the files it does not know yet, each once.
+        for (int i = 0; ok && i < requests.size(); ++i) {
+            const ThumbnailRequest &r = requests.at(i);
+            if (result.contains(r.filename))
+                continue;
+            result.insert(r.filename, makeThumbnail(r, bytes));
+            query.prepare(QStringLiteral("INSERT INTO FileCache (filename,lastedit,sizex,sizey,Pixmap) VALUES (?,?,?,?,?);"));
+            query.addBindValue(r.filename);
+            query.addBindValue(r.lastedit);
+            query.addBindValue(r.sizex);
+            query.addBindValue(r.sizey);
+            query.addBindValue(bytes);
+            if (!query.exec()) {
+                warn(QStringLiteral("Не смогли создать кэш изображения."));
+                ok = false;
+            }
+        }
+    }
+    if (ok) {
+        QPixmapCache::clear();
+        db.commit();
+    } else {
+        db.rollback();
+    }
+    QApplication::restoreOverrideCursor();
+    db.close();
+    return result;
+}
