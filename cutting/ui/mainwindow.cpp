@@ -7,6 +7,7 @@
 #include "cutting/ui/cuttingtabs.h"
 #include "cutting/ui/diagramviews.h"
 #include "cutting/ui/rowediting.h"
+#include "cutting/ui/smalldialogs.h"
 #include "cutting/ui/summarydialogs.h"
 #include "database/data/connections.h"
 #include "tablekit/mymodel.h"
@@ -823,10 +824,24 @@ void MainWindow::getPerimeter()
     (new PerimDialog(partsModel))->exec();
 }
 
-// Reports, printing, the about box and the hand-over to a cutting centre are built with
-// their own dialogs; until then these do nothing.
-void MainWindow::about() {}
-void MainWindow::senttocut() {}
+void MainWindow::about()
+{
+    (new AboutDialog)->exec();
+}
+
+void MainWindow::senttocut()
+{
+    if (sheetsView->isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Нет данных для отправки на ЧПУ"),
+                             QStringLiteral("В сцене раскроя нет ни одного листа материала.\nВозможно Вы не выполнили раскрой.\n\n"
+                                            "Нажмите кнопку \"Выполнить раскрой\" и попробуйте снова отправить данные."),
+                             QMessageBox::Ok);
+        return;
+    }
+    (new CutDialog)->exec();
+}
+
+// The diagram printing is built with its own dialog; until then these do nothing.
 void MainWindow::printReport() {}
 void MainWindow::printCuttingByDefAction() {}
 void MainWindow::printCuttingOne() {}

@@ -7,6 +7,10 @@
 #include <QDragEnterEvent>
 #include <QGraphicsRectItem>
 #include <QMimeData>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <tuple>
 #include <QGraphicsSimpleTextItem>
@@ -69,6 +73,7 @@ private slots:
     void defaultMaterialIsOneAndLegible();
     void partsMovedByHand();
     void rightClickTurnsUnplacedParts();
+    void aboutAndCuttingCentreDialogs();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -489,6 +494,51 @@ void TestCuttingRun::rightClickTurnsUnplacedParts()
     const quint8 placedTurn = placed->record.rotated;
     rightClick(w.sheetsView, placed);
     QCOMPARE(placed->record.rotated, placedTurn);
+}
+
+void TestCuttingRun::aboutAndCuttingCentreDialogs()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(0,2800,2070,1,0,0,0,0);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,600,400,1,1);"});
+    MainWindow &w = *m_window;
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        w.sendtocut->click();
+        QCOMPARE(answers.titles(), QStringList({"Нет данных для отправки на ЧПУ"}));
+        QVERIFY(answers.texts().first().startsWith("В сцене раскроя нет ни одного листа материала."));
+    }
+    w.startCut->click();
+    QPointer<QDialog> shown;
+    QStringList seen;
+    auto *timer = new QTimer(&w);
+    connect(timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog == shown)
+            return;
+        shown = dialog;
+        seen << dialog->windowTitle();
+        if (auto *format = dialog->findChild<QComboBox *>("dataSelect")) {
+            auto *port = dialog->findChild<QSpinBox *>("portSelect");
+            seen << format->currentText() << QString::number(port->value());
+            port->setValue(5000);
+            seen << QString::number(port->value());
+            dialog->findChild<QPushButton *>("sendButton")->click();
+            seen << dialog->findChild<QLabel *>("state")->text();
+            dialog->findChild<QPushButton *>("closeButton")->click();
+        } else {
+            dialog->findChild<QPushButton *>("closeButton")->click();
+        }
+    });
+    timer->start(10);
+    w.sendtocut->click();
+    QVERIFY(shown.isNull());   // deleted when closed
+    QCOMPARE(seen.mid(0, 4), QStringList({"Передача в раскроечный центр", "RAW1", "4096", "4096"}));
+    QVERIFY(seen.value(4).contains("не поддерживается"));
+    w.findChild<QAction *>("m_about")->trigger();
+    QVERIFY(shown.isNull());
+    QCOMPARE(seen.last(), QStringLiteral("О программе раскроя"));
+    delete timer;
 }
 
 QTEST_MAIN(TestCuttingRun)
