@@ -1,6 +1,7 @@
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomcut.h"
 #include "database/orders/fcustomrep.h"
+#include "database/orders/fcustomslist.h"
 
 #include "database/app/formregistry.h"
 #include "database/data/connections.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -32,6 +34,24 @@
 #include <QTableView>
 
 namespace {
+
+// The item tables' delegate: an integer cell (counts, numbers, lengths in millimetres) takes
+// digits only, so that a count typed as 2.5 cannot turn into 0 unseen.
+class ItemTableDelegate : public UniversalDelegate
+{
+public:
+    using UniversalDelegate::UniversalDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = UniversalDelegate::createEditor(parent, option, index);
+        if (columnKinds.value(index.column(), cellKind(index)) == 7) {
+            if (auto *edit = qobject_cast<QLineEdit *>(editor))
+                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
+        }
+        return editor;
+    }
+};
 
 QScriptValue retres(QScriptContext *context, QScriptEngine *engine)
 {
@@ -220,13 +240,14 @@ void FCustom::loadHeader()
         itemModel->editableColumns.insert(c);
     tableSf1->setModel(itemModel);
     tableSf2->setModel(paramModel);
-    itemDelegate = new UniversalDelegate(itemModel);
+    itemDelegate = new ItemTableDelegate(itemModel);
     paramDelegate = new UniversalDelegate(paramModel);
     tableSf1->setItemDelegate(itemDelegate);
     tableSf2->setItemDelegate(paramDelegate);
     m_tablesReady = true;
 
     loadParamTable(0);
+    showPageButtons();
     loadItemTable(0);
     makeConnections();
 }
@@ -263,12 +284,12 @@ bool FCustom::currentCatalog(int &catalogId) const
     return true;
 }
 
-void FCustom::saveOrder(bool beforeExit)
+bool FCustom::saveOrder(bool beforeExit)
 {
     if (!m_tablesReady)
-        return; // the header could not be read: nothing to save
+        return true; // the header could not be read: nothing to save
     saveParamTable(paramMode);
-    saveItemTable(itemPage);
+    const bool itemsSaved = saveItemTable(itemPage);
 
     int catalog = 0;
     const QVariant catalogValue = currentCatalog(catalog) ? QVariant(QString::number(catalog)) : QVariant(QVariant::String);
@@ -306,13 +327,16 @@ void FCustom::saveOrder(bool beforeExit)
         "Kod = ?, Dost = ?, Obl = ? WHERE CustomID = ?;",
         values)};
     // A new order that has been saved is kept: discarding at close must not remove it.
-    if (brv::execSqlBatch(update, brv::settingsDbPath()))
+    const bool headerSaved = brv::execSqlBatch(update, brv::settingsDbPath());
+    if (headerSaved)
         isNew = false;
 
     if (!beforeExit) {
         loadParamTable(0);
-        loadItemTable(0);
+        if (itemsSaved)
+            loadItemTable(0);
     }
+    return itemsSaved && headerSaved;
 }
 
 void FCustom::ApplyChanges(bool beforeExit)
@@ -369,7 +393,15 @@ void FCustom::closeEvent(QCloseEvent *event)
             discardNewOrder();
         } else {
             recalcAll();
-            saveOrder(true);
+            if (!saveOrder(true)
+                && QMessageBox::question(this, QStringLiteral("Сохранить?"),
+                                         QStringLiteral("Проект сохранен не полностью.\nЗакрыть бланк проекта без "
+                                                        "сохранения изменений?"),
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                       != QMessageBox::Yes) {
+                event->ignore();
+                return;
+            }
         }
     }
     event->accept();
@@ -378,28 +410,17 @@ void FCustom::closeEvent(QCloseEvent *event)
 
 void FCustom::discardNewOrder()
 {
-    const QString folder = brv::custPrjPath();
-    QFile::remove(folder + customId + QStringLiteral(".xml"));
-    const QStringList views = brv::viewIds();
-    for (const QString &view : views) {
-        for (const char *suffix : {".jpg", ".svg", ".png"}) {
-            const QString picture = folder + view + QLatin1Char('_') + customId + QLatin1String(suffix);
-            if (QFile::exists(picture)) {
-                QFile::remove(picture);
-                break;
-            }
-        }
-    }
-    const QStringList drawings = brv::orderDrawingFiles(customId);
-    for (const QString &drawing : drawings)
-        QFile::remove(folder + drawing);
+    const QStringList files = orderFiles(customId);
+    for (const QString &file : files)
+        QFile::remove(brv::custPrjPath() + file);
     brv::execSqlBatch(brv::orderDeleteSql(customId), brv::settingsDbPath());
 }
 
 void FCustom::catalogUpdate()
 {
     loadParamTable(paramMode);
-    loadItemTable(itemPage);
+    if (saveItemTable(itemPage))
+        loadItemTable(0);
 }
 
 void FCustom::printReports()

@@ -113,9 +113,14 @@ public:
     void loadParamTable(const int &previousMode);
     void saveParamTable(const int &mode);
     void loadItemTable(const int &previousPage);
-    void saveItemTable(const int &page);
+    // False when the batch failed (reported): the page keeps its edits and queued rows.
+    bool saveItemTable(const int &page);
+    void recalcLongRow(const QModelIndex &index);
+    void recalcAccessoryRow(const QModelIndex &index);
+    void recalcApplianceRow(const QModelIndex &index);
 
-    void saveOrder(bool beforeExit);
+    // False when something could not be stored (reported); the form keeps the edits.
+    bool saveOrder(bool beforeExit);
 
     // The catalogue key of the current catalogue row; false when there is none.
     bool currentCatalog(int &catalogId) const;
@@ -155,6 +160,10 @@ private:
     void loadHeader();
     void makeConnections();
     void discardNewOrder();
+    // The check marks of the page buttons and the detail button of the page shown.
+    void showPageButtons();
+    // The caption of the detail button on a page; empty where the page has none.
+    static QString functionElemCaption(int page);
     bool importResultDatabase(const QString &resultFile);
     bool refuseCloseWhileEditing();
     void runFirms(int page);

@@ -30,14 +30,16 @@ void FCustom::calcItemsSum()
     const double catalogueItems =
         sumQuery(QStringLiteral("SELECT SUM(Price*Cnt) AS Sm FROM CustomerItems LEFT JOIN CatalogItems ON "
                                 "CustomerItems.CatalogItemID = CatalogItems.CatalogItemsID WHERE "
-                                "CatalogItems.CatalogID='%1' AND CustomerItems.CustomID='%2';")
+                                "(CatalogItems.CatalogID='%1' OR IfNull(CustomerItems.CatalogItemID,'') = '') AND "
+                                "CustomerItems.CustomID='%2';")
                      .arg(k, customId));
     const double nonStandardItems = sumQuery(
         QStringLiteral("SELECT SUM(Cnt*Price) AS Sm FROM CustomerNSItems WHERE ((SELECT Catalogs.PrototypeLibraryID "
                        "FROM Catalogs WHERE Catalogs.CatalogID='%1') = (SELECT ProtoLib.ProtoLibID FROM ProtoLib "
                        "WHERE (ProtoLib.ProtoLibName = (SELECT Proto.ProtoLibName FROM Proto WHERE Proto.ProtoID = "
                        "CustomerNSItems.ProtoID))) OR CustomerNSItems.ProtoID IN (SELECT ProtoID FROM Proto WHERE "
-                       "ProtoLibName IN (SELECT ProtoLibName FROM ProtoLib WHERE Share = '1'))) AND CustomID='%2'")
+                       "ProtoLibName IN (SELECT ProtoLibName FROM ProtoLib WHERE Share = '1')) OR "
+                       "IfNull(CustomerNSItems.ProtoID,'') = '') AND CustomID='%2'")
             .arg(k, customId));
     sumItems = brv::roundToKopecks(catalogueItems + nonStandardItems);
 }
@@ -66,6 +68,8 @@ void FCustom::calcAppliancesSum()
 
 void FCustom::recalcAll()
 {
+    // The sums are read from the orders database: the goods typed on the page shown count too.
+    saveItemTable(itemPage);
     calcItemsSum();
     calcLongsSum();
     calcAppliancesSum();

@@ -10,9 +10,11 @@
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QTableView>
 
 namespace {
@@ -172,18 +174,181 @@ void FCustom::saveParamTable(const int &mode)
     m_paramLoaded.clear();
 }
 
+namespace {
+
+// The pages of the item area that keep a trailing row: their table, key and statements.
+struct RowPage
+{
+    const char *table;
+    const char *key;
+    QSet<int> ignored; // columns that do not count as the row's content
+};
+
+const RowPage *rowPage(int page)
+{
+    // The sum columns, and on page 1 the name and "Верх" that follow the article, are
+    // worked out from other cells: a row whose typed cells are empty can be dropped even
+    // though they show a 0 sum or the article's name.
+    static const RowPage items{"CustomerItems", "CustomItemsID", {0, 1, 2, 3, 4, 5, 7, 9}};
+    static const RowPage nonStandard{"CustomerNSItems", "CustomNSItemID", {0, 1, 3, 5, 6, 9}};
+    static const RowPage accessories{"CustomerAccess", "CustomAccessID", {0, 1, 3, 6}};
+    switch (page) {
+    case 1:
+        return &items;
+    case 2:
+        return &nonStandard;
+    case 4:
+        return &accessories;
+    default:
+        return nullptr;
+    }
+}
+
+// The N1..N15 piece lengths of a long item; the query's columns 9 to 23.
+QString longPieceQuery()
+{
+    QStringList pieces;
+    for (int i = 1; i <= 15; ++i)
+        pieces << QStringLiteral("(SELECT N%1 FROM CustomerLongs WHERE CustomID = '%2' AND CustomerLongs.LongID = "
+                                 "Longs.LongID) AS N%1")
+                      .arg(i)
+                      .arg(QStringLiteral("%1"));
+    return pieces.join(QLatin1Char(','));
+}
+
+QString itemPageQuery(int page, const QString &k, const QString &customId)
+{
+    switch (page) {
+    case 1:
+        // A row saved without an article (page 2: without a prototype) belongs to no
+        // catalogue: it is listed with every catalogue so that it can be seen, completed or
+        // dropped, and it counts in the items sum.
+        return QStringLiteral("SELECT CustomerItems.CustomItemsID,CustomerItems.ItemSort,CustomerItems.CatalogItemID, "
+                              "CustomerItems.SymID, CatalogItems.ItemName, CatalogItems.Top, ToSheme, Cnt, Price, "
+                              "(Price*Cnt) AS SUMM FROM CustomerItems LEFT JOIN CatalogItems ON "
+                              "CustomerItems.CatalogItemID = CatalogItems.CatalogItemsID WHERE "
+                              "(CatalogItems.CatalogID='%1' OR IfNull(CustomerItems.CatalogItemID,'') = '') AND "
+                              "CustomerItems.CustomID='%2' ORDER BY Top, ItemSort;")
+            .arg(k, customId);
+    case 2:
+        return QStringLiteral("SELECT *,(Cnt*Price) AS Sm FROM CustomerNSItems WHERE ((SELECT "
+                              "Catalogs.PrototypeLibraryID FROM Catalogs WHERE Catalogs.CatalogID='%1') = (SELECT "
+                              "ProtoLib.ProtoLibID FROM ProtoLib WHERE (ProtoLib.ProtoLibName = (SELECT "
+                              "Proto.ProtoLibName FROM Proto WHERE Proto.ProtoID = CustomerNSItems.ProtoID))) OR "
+                              "CustomerNSItems.ProtoID IN (SELECT ProtoID FROM Proto WHERE ProtoLibName IN (SELECT "
+                              "ProtoLibName FROM ProtoLib WHERE Share = '1')) OR IfNull(CustomerNSItems.ProtoID,'') = '') "
+                              "AND CustomID='%2' ORDER BY ItemSort;")
+            .arg(k, customId);
+    case 3:
+        return (QStringLiteral(
+                    "SELECT LongID,LongsName,(SELECT LPriceID FROM CustomerLongs WHERE CustomID = '%1' AND "
+                    "CustomerLongs.LongID = Longs.LongID) AS LPriceID,(SELECT UnitsName FROM Units WHERE UnitsID = "
+                    "(SELECT UnitsID FROM Price WHERE PriceID = (SELECT PriceID FROM LongsPrice WHERE LPriceID = "
+                    "(SELECT LPriceID FROM CustomerLongs WHERE CustomID = '%1' AND CustomerLongs.LongID = "
+                    "Longs.LongID)))) AS EdIzm,(SELECT Price FROM CustomerLongs WHERE CustomID = '%1' AND "
+                    "CustomerLongs.LongID = Longs.LongID) AS Price,'' AS Nsumm,(SELECT PMCoeff FROM LongsPrice WHERE "
+                    "LPriceID = (SELECT LPriceID FROM CustomerLongs WHERE CustomID = '%1' AND CustomerLongs.LongID = "
+                    "Longs.LongID)) AS Koef,'' AS Cnt,'' AS Summ, ")
+                + longPieceQuery() + QStringLiteral(" FROM Longs ORDER BY SortLong;"))
+            .arg(customId);
+    case 4:
+        return QStringLiteral("SELECT *,Count*Price AS Summ FROM CustomerAccess WHERE CustomID = '%1';").arg(customId);
+    case 5:
+        return QStringLiteral(
+                   "SELECT TxPrice.PriceID,Texnics.TexType,TxPrice.TName,TxPrice.Prim, case when IfNull((SELECT "
+                   "CustomerTexnics.WPrice FROM CustomerTexnics WHERE CustomerTexnics.CustomID = '%1' AND "
+                   "CustomerTexnics.PriceID = TxPrice.PriceID),'') != '' then (SELECT CustomerTexnics.WPrice FROM "
+                   "CustomerTexnics WHERE CustomerTexnics.CustomID = '%1' AND CustomerTexnics.PriceID = "
+                   "TxPrice.PriceID) else TxPrice.Price end AS Price, IfNull((SELECT CustomerTexnics.Cnt FROM "
+                   "CustomerTexnics WHERE CustomerTexnics.CustomID = '%1' AND CustomerTexnics.PriceID = "
+                   "TxPrice.PriceID),'0') AS Cnt, '' AS Summ FROM TxPrice LEFT JOIN Texnics ON TxPrice.TexID = "
+                   "Texnics.TexID ORDER BY TSort,TxPrice.PriceID, TxPrice.TName;")
+            .arg(customId);
+    default:
+        return QString();
+    }
+}
+
+// Header text and editor kind of each column of a page (kind -1: no kind of its own).
+struct PageColumn
+{
+    int column;
+    const char *header;
+    int kind;
+};
+
+QList<PageColumn> pageColumns(int page)
+{
+    switch (page) {
+    case 1:
+        return {{1, "№", 7},           {2, "Артикул", 3}, {3, "Вар.", 0},        {4, "Наименование", 0},
+                {5, "Верх", 1},        {6, "На рис.", 0}, {7, "Кол.", 7},        {8, "Цена (у.е.)", 4},
+                {9, "Сумма (у.е.)", 11}};
+    case 2:
+        return {{2, "№", 7},        {3, "Прототип", 3}, {4, "Наименование изделия", 0},
+                {5, "Верх", 1},     {6, "На рис.", 0},  {7, "Кол.", 7},
+                {8, "Цена (у.е.)", 4}, {9, "Сумма (у.е.)", 11}};
+    case 3: {
+        QList<PageColumn> columns{{1, "Наименование", 12}, {2, "Конкретно", -1}, {3, "Ед.изм.", 12},
+                                  {4, "Цена (у.е.)", 4},   {5, "Общ.дл.", 12},   {6, "Коэфф.", 12},
+                                  {7, "Кол.", 12},         {8, "Сумма (у.е.)", 11}};
+        static const char *const numbers[15] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"};
+        for (int i = 0; i < 15; ++i)
+            columns.append({9 + i, numbers[i], 7});
+        return columns;
+    }
+    case 4:
+        return {{2, "Наименование", 9}, {3, "Ед.изм.", 3}, {4, "Колич.", 6}, {5, "Цена (у.е.)", 4}, {6, "Сумма (у.е.)", 11}};
+    case 5:
+        return {{1, "Назначение", 12}, {2, "Модель", 12}, {3, "Прим.", 12},
+                {4, "Цена (у.е.)", 4}, {5, "Колич.", 7},  {6, "Сумма (у.е.)", 11}};
+    default:
+        return {};
+    }
+}
+
+double cellNumber(MyModel *model, int row, int column)
+{
+    return model->data(model->index(row, column), Qt::EditRole).toDouble();
+}
+
+void setCell(MyModel *model, int row, int column, const QVariant &value)
+{
+    model->setData(model->index(row, column), value, Qt::EditRole);
+}
+
+} // namespace
+
+QString FCustom::functionElemCaption(int page)
+{
+    // The button is shown only on the pages whose detail window exists.
+    Q_UNUSED(page)
+    return QString();
+}
+
+void FCustom::showPageButtons()
+{
+    for (int i = 0; i < pageButtons.size(); ++i)
+        pageButtons.at(i)->setChecked(i + 1 == itemPage);
+    const QString caption = functionElemCaption(itemPage);
+    FunctionElem->setVisible(!caption.isEmpty());
+    if (!caption.isEmpty())
+        FunctionElem->setText(caption);
+}
+
 void FCustom::groupSwUpdate()
 {
     QPushButton *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
     button->setChecked(true);
-    const int page = pageButtons.indexOf(button) + 1;
-    if (page == itemPage)
+    const int page = button->objectName().startsWith(QLatin1String("Sw")) ? button->objectName().mid(2).toInt() : 6;
+    const int newPage = page >= 1 && page <= 5 ? page : 6;
+    if (newPage == itemPage)
         return;
     const int old = itemPage;
-    itemPage = page;
-    pageButtons.at(old - 1)->setChecked(false);
+    itemPage = newPage;
+    showPageButtons();
     loadItemTable(old);
 }
 
@@ -191,31 +356,160 @@ void FCustom::loadItemTable(const int &previousPage)
 {
     if (!m_tablesReady)
         return;
-    if (previousPage != 0)
-        saveItemTable(previousPage);
-    const bool sums = itemPage == 6;
-    if (sums) {
+    if (previousPage != 0) {
+        if (!saveItemTable(previousPage)) {
+            // The edits stay where they were typed: the page is not left.
+            itemPage = previousPage;
+            showPageButtons();
+            return;
+        }
+        itemModel->columnWidths.clear();
+        if (previousPage == 6)
+            tableSf1->show();
+        for (int i = 0; i < grl1->count(); ++i) {
+            if (QWidget *w = grl1->itemAt(i)->widget())
+                w->hide();
+        }
+        grl1->setColumnStretch(4, 0);
+        grl1->setRowStretch(10, 0);
+    }
+    itemDelegate->clearSettings();
+    itemModel->clear();
+    int catalog = 0;
+    const QString k = currentCatalog(catalog) ? QString::number(catalog) : QString();
+    const QSqlDatabase db = QSqlDatabase::database(brv::settingsDbPath());
+    const int page = itemPage;
+
+    if (page >= 1 && page <= 5) {
+        itemModel->setQuery(itemPageQuery(page, k, customId), db);
+        if (const RowPage *rows = rowPage(page))
+            itemModel->loadNextId(QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(QLatin1String(rows->key),
+                                                                                    QLatin1String(rows->table)),
+                                  db);
+        tableSf1->hideColumn(0);
+        tableSf1->setColumnHidden(1, page == 2 || page == 4);
+        if (page == 5) {
+            for (int row = 0; row < itemModel->rowCount(); ++row)
+                recalcApplianceRow(itemModel->index(row, 0));
+        }
+        for (const PageColumn &column : pageColumns(page)) {
+            itemModel->setHeaderData(column.column, Qt::Horizontal, QString::fromUtf8(column.header));
+            if (column.kind >= 0)
+                itemDelegate->columnKinds.insert(column.column, column.kind);
+        }
+        QList<IdName> choices;
+        int choiceColumn = -1;
+        if (page == 1) {
+            choiceColumn = 2;
+            choices = brv::catalogProductItems(catalog);
+        } else if (page == 2) {
+            choiceColumn = 3;
+            choices = brv::catalogProtoItems(catalog);
+        } else if (page == 4) {
+            itemModel->columnWidths.insert(3, itemDelegate->setColumnItems(3, brv::unitsItems()));
+            choiceColumn = 2;
+            choices = brv::accessoryPriceItems();
+        }
+        if (choiceColumn >= 0)
+            itemModel->columnWidths.insert(choiceColumn, itemDelegate->setColumnItems(choiceColumn, choices));
+        if (page == 1 || page == 2)
+            itemModel->columnAlignment.insert(5, 2);
+        else
+            itemModel->columnAlignment.remove(5);
+
+        if (page == 3) {
+            for (int row = 0; row < itemModel->rowCount(); ++row) {
+                const int longId = cellText(itemModel, row, 0).toInt();
+                const QModelIndex cell = itemModel->index(row, 2);
+                itemDelegate->cellKinds.insert(cell, 3);
+                itemModel->expandColumnWidth(2, itemDelegate->setCellValueList(cell, brv::longPriceItems(longId)));
+                recalcLongRow(cell);
+            }
+        }
+        if (rowPage(page))
+            itemModel->appendRow();
+        tableSf1->resizeColumnsToContents();
+    } else if (page == 6) {
+        tableSf1->hide();
+        for (int i = 0; i < grl1->count(); ++i) {
+            if (QWidget *w = grl1->itemAt(i)->widget())
+                w->show();
+        }
+        grl1->setColumnStretch(4, 1);
+        grl1->setRowStretch(10, 1);
         recalcAll();
         showSums();
     }
-    tableSf1->setVisible(!sums);
-    for (int i = 0; i < grl1->count(); ++i) {
-        if (QWidget *w = grl1->itemAt(i)->widget())
-            w->setVisible(sums);
-    }
 }
 
-void FCustom::saveItemTable(const int &page)
+bool FCustom::saveItemTable(const int &page)
 {
-    Q_UNUSED(page)
     if (!m_tablesReady)
-        return;
-    if (!pendingRowStatements.isEmpty()) {
-        brv::execSqlBatch(pendingRowStatements, brv::settingsDbPath());
-        pendingRowStatements.clear();
+        return true;
+    brv::SqlBatch batch;
+    const RowPage *rows = rowPage(page);
+    if (rows && itemModel->hasChanges(false)) {
+        for (const QString &statement : qAsConst(pendingRowStatements))
+            batch << brv::SqlStatement(statement);
+        QStringList fields;
+        if (page == 1)
+            fields = QStringList{"CatalogItemID", "SymID", "ItemSort", "Cnt", "Price", "ToSheme"};
+        else if (page == 2)
+            fields = QStringList{"ItemSort", "ProtoID", "ItemName", "Top", "ToSheme", "Cnt", "Price"};
+        else
+            fields = QStringList{"MName", "UnitsID", "Count", "Price"};
+        QStringList assignments{QStringLiteral("CustomID = ?")};
+        for (const QString &field : qAsConst(fields))
+            assignments << field + QStringLiteral(" = ?");
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?;")
+                                .arg(QLatin1String(rows->table), assignments.join(QStringLiteral(", ")),
+                                     QLatin1String(rows->key));
+        for (int row : itemModel->changedRows(false)) {
+            const QSqlRecord record = itemModel->record(row);
+            QVariantList values{customId};
+            for (const QString &field : qAsConst(fields))
+                values << record.value(field).toString();
+            values << record.value(QLatin1String(rows->key)).toString();
+            batch << brv::SqlStatement(sql, values);
+        }
+    } else if ((page == 3 || page == 5) && itemModel->hasChanges(true)) {
+        const bool longs = page == 3;
+        batch << brv::SqlStatement(QStringLiteral("DELETE FROM %1 WHERE CustomID = '%2'")
+                                       .arg(longs ? QStringLiteral("CustomerLongs") : QStringLiteral("CustomerTexnics"),
+                                            customId));
+        for (int row : itemModel->changedRows(true)) {
+            if (cellNumber(itemModel, row, 5) == 0)
+                continue;
+            const QSqlRecord record = itemModel->record(row);
+            if (longs) {
+                QVariantList values{customId, record.value(QStringLiteral("LongID")).toString(),
+                                    record.value(QStringLiteral("LPriceID")).toString(),
+                                    record.value(QStringLiteral("Price")).toString()};
+                QStringList pieces;
+                for (int i = 1; i <= 15; ++i) {
+                    pieces << QStringLiteral("N%1").arg(i);
+                    values << record.value(QStringLiteral("N%1").arg(i)).toString();
+                }
+                batch << brv::SqlStatement(QStringLiteral("INSERT INTO CustomerLongs (CustomID,LongID,LPriceID,Price,%1) "
+                                                          "VALUES(?,?,?,?%2);")
+                                               .arg(pieces.join(QLatin1Char(',')), QStringLiteral(",?").repeated(15)),
+                                           values);
+            } else {
+                batch << brv::SqlStatement(QStringLiteral("INSERT INTO CustomerTexnics (CustomID,PriceID,WPrice,Cnt) "
+                                                          "VALUES(?,?,?,?);"),
+                                           {customId, record.value(QStringLiteral("PriceID")).toString(),
+                                            record.value(QStringLiteral("Price")).toString(),
+                                            record.value(QStringLiteral("Cnt")).toString()});
+            }
+        }
     }
+    // Pending row statements go only with a save of their page that has changes.
+    if (!batch.isEmpty() && !brv::execSqlBatch(batch, brv::settingsDbPath()))
+        return false; // reported; the edits and the queued rows stay in the form
+    pendingRowStatements.clear();
     itemModel->editCache.clear();
     itemModel->changed = false;
+    return true;
 }
 
 void FCustom::FunctionElemClicked()
@@ -224,10 +518,124 @@ void FCustom::FunctionElemClicked()
 
 void FCustom::nowEditing(const QString &text)
 {
-    Q_UNUSED(text)
+    const RowPage *rows = rowPage(itemPage);
+    if (!rows)
+        return;
+    const QModelIndex current = tableSf1->currentIndex();
+    const int r = current.row();
+    const int n = itemModel->rowCount();
+    if (r + 1 == n && !text.isEmpty()) {
+        itemModel->appendRow();
+        pendingRowStatements << QStringLiteral("INSERT INTO %1 (%2) VALUES('%3');")
+                                    .arg(QLatin1String(rows->table), QLatin1String(rows->key), cellText(itemModel, n - 1, 0));
+    } else if (r + 2 == n && text.isEmpty()) {
+        if (itemModel->rowHasData(n - 1, rows->ignored))
+            return;
+        QSet<int> skipped = rows->ignored;
+        skipped.insert(current.column());
+        if (itemModel->rowHasData(r, skipped))
+            return;
+        pendingRowStatements << QStringLiteral("DELETE FROM %1 WHERE %2 = '%3';")
+                                    .arg(QLatin1String(rows->table), QLatin1String(rows->key), cellText(itemModel, n - 2, 0));
+        itemModel->removeLastRow();
+    }
 }
 
 void FCustom::cellChangedOfSomeTable(QWidget *editor)
 {
-    Q_UNUSED(editor)
+    const QModelIndex current = tableSf1->currentIndex();
+    if (!current.isValid())
+        return;
+    const int r = current.row();
+    const int c = current.column();
+    switch (itemPage) {
+    case 1:
+    case 2:
+        if (c == 7 || c == 8)
+            setCell(itemModel, r, 9, cellText(itemModel, r, 7).toInt() * cellNumber(itemModel, r, 8));
+        break;
+    case 3:
+        if (c >= 9 && c <= 23) {
+            recalcLongRow(current);
+        } else if (c == 4) {
+            setCell(itemModel, r, 8, cellNumber(itemModel, r, 4) * cellNumber(itemModel, r, 7));
+        } else if (c == 2) {
+            QString units, price, coeff;
+            brv::longPriceInfo(cellText(itemModel, r, 2).toInt(), units, price, coeff);
+            setCell(itemModel, r, 3, units);
+            setCell(itemModel, r, 4, price);
+            setCell(itemModel, r, 6, coeff);
+            const double length = cellNumber(itemModel, r, 5);
+            double k = 1;
+            if (cellText(itemModel, r, 6).isEmpty())
+                setCell(itemModel, r, 6, 1);
+            else
+                k = cellNumber(itemModel, r, 6);
+            setCell(itemModel, r, 7, k * length);
+            setCell(itemModel, r, 8, price.toDouble() * k * length);
+        }
+        break;
+    case 4:
+        if (c == 2) {
+            auto *combo = qobject_cast<QComboBox *>(editor);
+            if (!combo)
+                break;
+            const QString name = combo->currentText();
+            QString units, price;
+            if (!brv::priceByMaterialName(name, units, price))
+                break;
+            setCell(itemModel, r, 3, units);
+            setCell(itemModel, r, 5, price);
+            double count = cellNumber(itemModel, r, 4);
+            brv::roundToStep(count, brv::unitsRoundingByMaterialName(name));
+            if (!cellText(itemModel, r, 4).isEmpty())
+                setCell(itemModel, r, 4, QString::number(count, 'g', 6));
+            recalcAccessoryRow(current);
+        } else if (c == 3 || c == 4) {
+            double count = cellNumber(itemModel, r, 4);
+            brv::roundToStep(count, brv::unitsRounding(cellText(itemModel, r, 3).toInt()));
+            if (!cellText(itemModel, r, 4).isEmpty())
+                setCell(itemModel, r, 4, QString::number(count, 'g', 6));
+            recalcAccessoryRow(current);
+        } else if (c == 5) {
+            recalcAccessoryRow(current);
+        }
+        break;
+    case 5:
+        if (c == 4 || c == 5)
+            recalcApplianceRow(current);
+        break;
+    default:
+        break;
+    }
+    tableSf1->viewport()->update();
+}
+
+void FCustom::recalcLongRow(const QModelIndex &index)
+{
+    const int r = index.row();
+    int total = 0;
+    for (int c = 9; c <= 23; ++c)
+        total += cellText(itemModel, r, c).toInt();
+    const double metres = total / 1000.0;
+    setCell(itemModel, r, 5, metres);
+    double k = 1;
+    if (cellText(itemModel, r, 6).isEmpty())
+        setCell(itemModel, r, 6, 1);
+    else
+        k = cellNumber(itemModel, r, 6);
+    setCell(itemModel, r, 7, k * metres);
+    setCell(itemModel, r, 8, cellNumber(itemModel, r, 4) * k * metres);
+}
+
+void FCustom::recalcAccessoryRow(const QModelIndex &index)
+{
+    const int r = index.row();
+    setCell(itemModel, r, 6, cellNumber(itemModel, r, 4) * cellNumber(itemModel, r, 5));
+}
+
+void FCustom::recalcApplianceRow(const QModelIndex &index)
+{
+    const int r = index.row();
+    setCell(itemModel, r, 6, cellNumber(itemModel, r, 5) * cellNumber(itemModel, r, 4));
 }

@@ -309,14 +309,14 @@ void TestMainWindow::linkGroups()
     MainWindow window(m_db.settings, false, false);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QList<int> base{1, 3, 4, 14};
+    const QList<int> base{1, 2, 3, 4, 14};
     QCOMPARE(visibleLinks(window), base);
     QVERIFY(window.findChild<QLabel *>(QStringLiteral("label_act3_2"))->isVisible());
 
     QTest::mouseClick(link(window, 4), Qt::LeftButton);
-    QCOMPARE(visibleLinks(window), (QList<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    QCOMPARE(visibleLinks(window), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
     QTest::mouseClick(link(window, 14), Qt::LeftButton);
-    QCOMPARE(visibleLinks(window), (QList<int>{1, 3, 4, 14, 15, 16, 17, 18, 19, 20}));
+    QCOMPARE(visibleLinks(window), (QList<int>{1, 2, 3, 4, 14, 15, 16, 17, 18, 19, 20}));
     QTest::mouseClick(link(window, 20), Qt::LeftButton); // the test link does nothing
     QTest::mouseClick(link(window, 14), Qt::LeftButton);
     QCOMPARE(visibleLinks(window), base);
@@ -370,6 +370,7 @@ void TestMainWindow::everyLinkOpensItsForm()
     // Link number, the group head that unfolds it (0: always shown), the title of its form.
     const QVector<std::tuple<int, int, QString>> expected{
         {1, 0, QStringLiteral("Бланк проекта")},
+        {2, 0, QStringLiteral("Список проектов")},
         {5, 4, QStringLiteral("Каталоги")},
         {6, 4, QStringLiteral("Библиотеки прототипов")},
         {7, 4, QStringLiteral("Прайс-лист расходных материалов")},
@@ -660,17 +661,20 @@ void TestMainWindow::hiddenModes()
 
 void TestMainWindow::programEndsAfterOrdersList()
 {
-    // The real program, run from a folder of its own: the orders list alone (no form
-    // registered in this build), then the exit path, and exit code 0 without a window.
+    // The forms the program registers: "-l" runs the orders list alone, and closing it ends
+    // the program by the exit path, which stores the window states, without a window.
     QVERIFY(m_db.write(*m_env, true, true, {QStringLiteral("INSERT INTO CurrentWStates VALUES (7, 0)")}));
-    const QString program = m_env->path(QStringLiteral("BrvBase"));
-    QVERIFY(QFile::link(brvtest::TestEnv::builtProgram(QStringLiteral("BrvBase")), program));
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, {QStringLiteral("-l"), QStringLiteral("/no/such/file.db"), m_db.settings});
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(brv::createGuideDatabase(m_db.guide, true));
+    QVERIFY(brv::createOrdersDatabase(m_db.orders, true));
+    brv::registerProgramForms();
+    DialogAnswerer answers;
+    answers.reject();
+    {
+        MainWindow window(m_db.settings, false, true);
+        QVERIFY(window.hiddenMode());
+        QVERIFY(!window.isVisible());
+    }
+    QCOMPARE(answers.titles(), QStringList{"Список проектов"});
     QCOMPARE(SqliteFixture::value(m_db.settings, QStringLiteral("SELECT COUNT(*) FROM CurrentWStates")).toInt(), 0);
 }
 
