@@ -93,6 +93,10 @@ void MainWindow::connectSlotAction(QAction *a, int number)
     case 38:
     case 39:
     case 40: to(&MainWindow::onChangeViewMode); break;
+    case 42: to(&MainWindow::saveDefPanels); break;
+    case 43: to(&MainWindow::loadDefPanels); break;
+    case 44: to(&MainWindow::savePanels); break;
+    case 45: to(&MainWindow::loadPanels); break;
     case 128: connect(a, &QAction::triggered, this, &MainWindow::showOrHideAddObjects); break;
     case 141: toFacade(&MacroAnalizer::wtile); break;
     case 142: toFacade(&MacroAnalizer::wcascade); break;

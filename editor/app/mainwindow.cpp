@@ -117,6 +117,7 @@ MainWindow::MainWindow()
     buildHistoryPanel();
     buildConsolePanel();
     loadSettings();
+    loadDefPanels();
     // Without the catalogue panel there is nothing to show or hide.
     action(ShowAddObjectsAction)->setEnabled(m_panels.contains(HelperPan));
     updateRecentFiles(QStringLiteral("undefined"));

@@ -3,6 +3,7 @@
 // and menus, the tool panels with the command history and the console, the recent
 // projects, and the loading and saving of the session settings.
 
+#include <QBitArray>
 #include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -158,6 +159,12 @@ public:
     // The model catalogue widget on HelperPan; null when HelperPan was not built.
     QWidget *cataloguePanel() const { return m_cataloguePanel; }
 
+    // Panel layouts. Bit i of the visibility set (0..8) tells whether tool panel i is shown;
+    // bit 9 is always set. setPanelVisible shows or hides panel 0..8; panel 255 stores the
+    // current layout as the default; other numbers do nothing.
+    QBitArray panelVisibility() const;
+    void setPanelVisible(const uchar &panel, const uchar &visible);
+
 public slots:
     void Init();
     void runMacrosRoomDialog();
@@ -192,6 +199,12 @@ public slots:
     void runHelp();
     // Runs the example macro of the sending action in the active document.
     void exampleShow();
+    // The window geometry and the panel arrangement in a ".pan" file chosen by the user, or
+    // as the default layout in Settings.db.
+    void savePanels();
+    void loadPanels();
+    void saveDefPanels();
+    void loadDefPanels();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

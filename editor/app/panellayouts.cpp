@@ -1,0 +1,148 @@
+// The arrangement of the tool panels with the window's geometry: in ".pan" files the user
+// names, and as the default layout of Settings.db restored at every start.
+//
+// A ".pan" file holds the length of the geometry blob, the geometry blob and the panel
+// state blob. The length is one byte; a blob of 255 bytes or more (which Qt's geometry
+// never reaches today) is marked by the byte 255 followed by its length in four bytes, so
+// that no length is ever cut to its low byte.
+#include "editor/app/mainwindow.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QtEndian>
+
+namespace {
+
+const QString kPanelFilter = QStringLiteral("Параметры панелей (*.pan)");
+const uchar kLongLength = 255;
+
+QString settingsFile()
+{
+    return appFolder() + QStringLiteral("/Settings.db");
+}
+
+// The first selected file of a dialog run modally; empty when it was cancelled.
+QString chooseFile(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+bool writeLength(QFile &file, int length)
+{
+    if (length < kLongLength)
+        return file.putChar(char(length));
+    uchar bytes[4];
+    qToBigEndian(quint32(length), bytes);
+    return file.putChar(char(kLongLength)) && file.write(reinterpret_cast<const char *>(bytes), 4) == 4;
+}
+
+// -1 when the file ends before the length.
+int readLength(QFile &file)
+{
+    char first = 0;
+    if (!file.getChar(&first))
+        return -1;
+    if (uchar(first) != kLongLength)
+        return uchar(first);
+    const QByteArray bytes = file.read(4);
+    if (bytes.size() != 4)
+        return -1;
+    const quint32 length = qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(bytes.constData()));
+    return length > quint32(file.size()) ? -1 : int(length);
+}
+
+} // namespace
+
+void MainWindow::savePanels()
+{
+    QFileDialog dialog(this, QStringLiteral("Сохранить расположение панелей как..."), lastFolder(), kPanelFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QString chosen = chooseFile(dialog);
+    if (chosen.isEmpty())
+        return;
+    QString name = chosen;
+    if (!name.endsWith(QLatin1String(".pan")))
+        name += QStringLiteral(".pan");
+
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Ошибка при открытии файла %1\n%2").arg(chosen, file.errorString()));
+        return;
+    }
+    const QByteArray geometry = saveGeometry();
+    const QByteArray state = saveState(0);
+    if (!writeLength(file, geometry.size()) || file.write(geometry) != geometry.size()
+        || file.write(state) != state.size())
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Ошибка записи в %1\n%2").arg(chosen, file.errorString()));
+    file.close();
+}
+
+void MainWindow::loadPanels()
+{
+    QFileDialog dialog(this, QStringLiteral("Загрузить расположение панелей..."), QDir::currentPath(), kPanelFilter);
+    const QString name = chooseFile(dialog);
+    if (name.isEmpty())
+        return;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Ошибка при чтении %1\n%2").arg(name, file.errorString()));
+        return;
+    }
+    const int length = readLength(file);
+    const QByteArray geometry = length < 0 ? QByteArray() : file.read(length);
+    const QByteArray state = file.readAll();
+    const bool read = length >= 0 && geometry.size() == length && !state.isEmpty() && restoreGeometry(geometry)
+                      && restoreState(state, 0);
+    if (!read)
+        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка при чтении ") + name);
+}
+
+void MainWindow::saveDefPanels()
+{
+    const QByteArray geometry = saveGeometry();
+    const QByteArray state = saveState(0);
+    openSettingsConnection(ConnectionKinds::Settings);
+    SettingsWriter().saveDefaultPanels(settingsFile(), geometry, state);
+    closeSettingsConnection(ConnectionKinds::Settings);
+}
+
+void MainWindow::loadDefPanels()
+{
+    QByteArray geometry;
+    QByteArray state;
+    openSettingsConnection(ConnectionKinds::Settings);
+    SettingsStore().loadDefaultPanels(settingsFile(), geometry, state);
+    closeSettingsConnection(ConnectionKinds::Settings);
+    restoreGeometry(geometry);
+    restoreState(state, 0);
+}
+
+QBitArray MainWindow::panelVisibility() const
+{
+    QBitArray bits(PanelCount + 1, true);
+    for (int i = 0; i < PanelCount; ++i)
+        bits.setBit(i, m_panels.value(i) && m_panels.value(i)->isVisible());
+    return bits;
+}
+
+void MainWindow::setPanelVisible(const uchar &panel, const uchar &visible)
+{
+    if (panel == 255) {
+        saveDefPanels();
+        return;
+    }
+    if (panel < PanelCount && m_panels.value(panel))
+        m_panels.value(panel)->setVisible(visible != 0);
+}
