@@ -50,7 +50,7 @@ ReferenceTable *MasterDetailDialog::createDetail(const QString &masterKey)
     auto *table = new ReferenceTable(m_detailSpec, settingsDbPath(), this);
     if (!masterKey.isEmpty()) {
         // The details of a master row whose deletion is queued are gone for this dialog.
-        table->load(m_removedMasters.contains(masterKey) ? QString() : masterKey);
+        table->load(m_removedMasters.contains(masterKey) ? QString() : detailLinkKey(masterKey));
     }
     connect(table->delegate(), &UniversalDelegate::valueChanged, this, &MasterDetailDialog::nowEditedDetail);
     detailLoaded(table);
@@ -78,7 +78,7 @@ void MasterDetailDialog::leaveDetail()
     // wait for the master row to be saved.
     const int row = m_master->rowOfKey(key);
     const bool stored = !m_master->isUnsaved(key) && row >= 0 && row < m_master->model()->rowCount() - 1;
-    if (stored && execSqlBatch(table->statements(key), settingsDbPath()))
+    if (stored && execSqlBatch(table->statements(detailLinkKey(key)), settingsDbPath()))
         dropDetail(key);
 }
 
@@ -114,7 +114,8 @@ void MasterDetailDialog::forgetMaster(const QString &masterKey)
 {
     // The details go with their master row, in the same save.
     m_master->enqueue(SqlStatement(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?;").arg(m_detailSpec.table, m_detailSpec.linkField), {masterKey}));
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?;").arg(m_detailSpec.table, m_detailSpec.linkField),
+        {detailLinkKey(masterKey)}));
     m_removedMasters.insert(masterKey);
     dropDetail(masterKey);
 }
@@ -165,7 +166,7 @@ void MasterDetailDialog::collectDetailStatements(SqlBatch &batch) const
         const int row = m_master->rowOfKey(it.key());
         if (row < 0 || row >= masterRows)
             continue;
-        batch += it.value()->statements(it.key());
+        batch += it.value()->statements(detailLinkKey(it.key()));
     }
 }
 

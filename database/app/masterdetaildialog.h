@@ -51,6 +51,8 @@ protected:
     virtual void saved() {}
     // A new detail table was loaded for a master key, before it is shown.
     virtual void detailLoaded(ReferenceTable *) {}
+    // What the detail rows of a master row hold in their link column: its key, unless told otherwise.
+    virtual QString detailLinkKey(const QString &masterKey) const { return masterKey; }
 
     virtual bool save();
     bool hasUnsavedChanges() const;

@@ -4,6 +4,7 @@
 #include "database/data/queryhelpers.h"
 
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -63,15 +64,33 @@ QStringList libraryFiles(const QString &sql, const QVariantList &values)
 void setGuideConnection(const QString &connection) { connectionName() = connection; }
 QString guideConnection() { return connectionName(); }
 
+bool isConstantName(const QString &name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
+    static const QStringList reserved = QStringLiteral(
+        "break case catch class const continue debugger default delete do else enum export extends false finally for "
+        "function if implements import in instanceof interface let new null package private protected public return "
+        "static super switch this throw true try typeof var void while with yield").split(QLatin1Char(' '));
+    return identifier.match(name).hasMatch() && !reserved.contains(name);
+}
+
 QString buildConstantsScript()
 {
     QString script;
     QSqlQuery q = query(conn());
     if (!run(q, QStringLiteral("SELECT Name,Value FROM Constants;")))
         return script;
-    while (q.next())
-        script += QStringLiteral("const ") + q.value(0).toString() + QStringLiteral(" = ")
-                  + QString::number(q.value(1).toDouble(), 'g', QLocale::FloatingPointShortest) + QStringLiteral("; ");
+    QSet<QString> names;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        bool isNumber = false;
+        const double value = q.value(1).toString().toDouble(&isNumber);
+        if (!isConstantName(name) || !isNumber || names.contains(name))
+            continue;
+        names.insert(name);
+        script += QStringLiteral("const ") + name + QStringLiteral(" = ")
+                  + QString::number(value, 'g', QLocale::FloatingPointShortest) + QStringLiteral("; ");
+    }
     return script;
 }
 

@@ -11,7 +11,13 @@ namespace brv {
 void setGuideConnection(const QString &connection);
 QString guideConnection();
 
+// The constants script: "const Name = Value; " for every row of Constants that formulas can
+// use, in the database's order. A row whose name is no identifier of the script language (or
+// a reserved word, or a name taken by an earlier row) or whose value is no number is left out,
+// so that one wrong row cannot stop the whole script.
 QString buildConstantsScript();
+// A name the script language takes for a constant.
+bool isConstantName(const QString &name);
 QByteArray loadUserModule(const int &moduleId);
 bool saveUserModule(const int &moduleId, const QByteArray &data);
 

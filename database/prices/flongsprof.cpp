@@ -5,7 +5,7 @@
 #include "database/data/guidelookups.h"
 #include "database/data/keyreferences.h"
 #include "database/prices/guideeditors.h"
-#include "database/prices/pricerows.h"
+#include "database/app/tablerows.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
 

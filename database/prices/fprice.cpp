@@ -9,7 +9,7 @@
 #include "database/prices/fcoversguide.h"
 #include "database/prices/guideeditors.h"
 #include "database/prices/priceformulas.h"
-#include "database/prices/pricerows.h"
+#include "database/app/tablerows.h"
 #include "database/reports/pricelist.h"
 #include "tablekit/ffinddialog.h"
 #include "tablekit/mymodel.h"

@@ -1,4 +1,6 @@
 #include "database/prototypes/fprotoguide.h"
+#include "database/prototypes/fprotoconstants.h"
+#include "database/prototypes/fprotopargroups.h"
 
 #include "database/app/formwidgets.h"
 #include "database/app/fusermodule.h"
@@ -8,6 +10,8 @@
 #include "database/data/prototypecopy.h"
 #include "database/data/queryhelpers.h"
 #include "database/data/settingsaccess.h"
+#include "database/data/textutils.h"
+#include "database/prototypes/editorrun.h"
 #include "database/prototypes/formplacement.h"
 #include "database/reports/pictures.h"
 #include "tablekit/ffinddialog.h"
@@ -18,12 +22,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
@@ -218,6 +224,14 @@ FProtoGuide::FProtoGuide(const QString &libraryName) : m_libraryName(libraryName
     connect(BCopy, &QPushButton::clicked, this, &FProtoGuide::clickedCopy);
     connect(BPaste, &QPushButton::clicked, this, &FProtoGuide::clickedPaste);
     connect(BModule, &QPushButton::clicked, this, &FProtoGuide::editUserModule);
+    for (QPushButton *b : {FSw1, FSw2, FSw3})
+        connect(b, &QPushButton::clicked, this, &FProtoGuide::groupFSwUpdate);
+    connect(PBrowse, &QPushButton::clicked, this, &FProtoGuide::clickedBrowse);
+    connect(BMacroEdit, &QPushButton::clicked, this, &FProtoGuide::editMacro);
+    connect(BTest, &QPushButton::clicked, this, &FProtoGuide::testProto);
+    connect(BParSubst, &QPushButton::clicked, this, &FProtoGuide::setParSubst);
+    connect(BConstant, &QPushButton::clicked, this, &FProtoGuide::setConstants);
+    connect(BParGroups, &QPushButton::clicked, this, &FProtoGuide::setParGroup);
     BPaste->setEnabled(brv::copiedProtoId() > 0);
 }
 
@@ -226,6 +240,138 @@ void FProtoGuide::editUserModule()
     auto *editor = new FUserModule;
     editor->exec();
     editor->deleteLater();
+}
+
+// ---- files, tests and the guides of the parameters ----
+
+QString FProtoGuide::libraryFolder() const
+{
+    return brv::protoPath() + brv::protoSubPath(m_libraryName);
+}
+
+void FProtoGuide::groupFSwUpdate()
+{
+    const QList<QPushButton *> buttons{FSw1, FSw2, FSw3};
+    auto *sender = qobject_cast<QPushButton *>(QObject::sender());
+    const int mode = buttons.indexOf(sender) + 1;
+    if (mode < 1)
+        return;
+    sender->setChecked(true);
+    if (mode == m_fileMode)
+        return;
+    BMacroEdit->setEnabled(mode != 1);
+    BTest->setEnabled(mode == 3); // the calculation test comes with its dialog
+    buttons.at(m_fileMode - 1)->setChecked(false);
+    m_fileMode = mode;
+}
+
+void FProtoGuide::clickedBrowse()
+{
+    const QModelIndex current = Proto->currentIndex();
+    if (!current.isValid()) {
+        QMessageBox::information(this, QStringLiteral("Выберите прототип"),
+                                 QStringLiteral("Необходимо выбрать прототип объекта в правом столбце."));
+        return;
+    }
+    const QString folder = libraryFolder();
+    const bool picture = m_fileMode == 1;
+    auto *dialog = new QFileDialog(this, picture ? QStringLiteral("Выберите изображение прототипа")
+                                                 : QStringLiteral("Выберите макрос"),
+                                   folder, picture ? brv::imageFileFilter() : QStringLiteral("Файлы макросов (*.smac)"));
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const QStringList files = dialog->selectedFiles();
+    dialog->deleteLater();
+    if (!accepted || files.isEmpty())
+        return;
+    QString file = files.first();
+    if (!file.startsWith(folder)) {
+        QMessageBox::warning(this, QStringLiteral("Неправильный путь к файлу"),
+                             QStringLiteral("Файл изображения должен находится в папке с библиотекой прототипа:\n%1.")
+                                 .arg(folder));
+        return;
+    }
+    file.remove(0, folder.size());
+    if (!picture && file.endsWith(QStringLiteral(".smac")))
+        file.chop(5);
+    const int column = m_fileMode == 1 ? 4 : m_fileMode == 2 ? 5 : 6;
+    const QModelIndex cell = m_list->model()->index(current.row(), column);
+    m_list->model()->setData(cell, file, Qt::EditRole);
+    Proto->update(cell);
+    if (picture)
+        showProtoPicture();
+}
+
+void FProtoGuide::editMacro()
+{
+    const QModelIndex current = Proto->currentIndex();
+    if (!current.isValid()) {
+        QMessageBox::information(this, QStringLiteral("Выберите прототип"),
+                                 QStringLiteral("Для того чтобы редактировать макрос\nнеобходимо выбрать прототип "
+                                                "объекта в правом столбце."));
+        return;
+    }
+    const int column = m_fileMode == 2 ? 5 : 6;
+    const QString macro = m_list->model()->data(m_list->model()->index(current.row(), column), Qt::EditRole).toString();
+    if (macro.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Нет макроса"), QStringLiteral("Для данного прототипа не назначен макрос."));
+        return;
+    }
+    if (!QProcess::startDetached(brv::editorPath(), {libraryFolder() + macro + QStringLiteral(".smac")})) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не удалось запустить текстовый редактор.\nОбратитесь к разработчику "
+                                            "системы для решения этой проблемы."));
+    }
+}
+
+void FProtoGuide::testProto()
+{
+    const QModelIndex current = Proto->currentIndex();
+    if (!current.isValid()) {
+        QMessageBox::information(this, QStringLiteral("Выберите прототип"),
+                                 QStringLiteral("Для того чтобы протестировать прототип\nнеобходимо выбрать его в "
+                                                "правом столбце."));
+        return;
+    }
+    const QString protoId = m_list->keyOfRow(current.row());
+    const int column = current.column();
+    // The test sees what the dialog shows: both tables are saved and loaded again first.
+    loadSomeTable(m_kind);
+    if (!saveProtoList())
+        return; // said so; the edits stay
+    loadProtoList();
+    const int row = m_list->rowOfKey(protoId);
+    if (row >= 0 && row < m_list->model()->rowCount() - 1)
+        Proto->setCurrentIndex(m_list->model()->index(row, column));
+    loadSomeTable(m_kind);
+    if (m_fileMode == 3)
+        brv::runEditorPrototypeTest(protoId.toInt());
+}
+
+void FProtoGuide::setParSubst()
+{
+    const QModelIndex current = SomeTable->currentIndex();
+    if (m_kind != Params || !m_detail || !current.isValid())
+        return;
+    auto *values = new FParSubst(m_detail->keyOfRow(current.row()));
+    values->exec();
+    values->deleteLater();
+    applyParamType(current.row(), 4);
+}
+
+void FProtoGuide::setConstants()
+{
+    auto *constants = new FProtoConstants;
+    constants->exec();
+    constants->deleteLater();
+}
+
+void FProtoGuide::setParGroup()
+{
+    auto *groups = new FProtoParGroups;
+    groups->exec();
+    groups->deleteLater();
+    if (m_kind == Params && m_detail)
+        m_detail->model()->columnWidths.insert(5, m_detail->delegate()->setColumnItems(5, brv::paramTypeItems()));
 }
 
 FProtoGuide::~FProtoGuide()

@@ -51,6 +51,15 @@ public slots:
     void clickedCopy();
     void clickedPaste();
     void editUserModule();
+    // The file buttons: the file mode chooses the picture, the calculation macro or the object macro.
+    void groupFSwUpdate();
+    void clickedBrowse();
+    void editMacro();
+    void testProto();
+    // The parameter value list, the formula constants and the group parameters.
+    void setParSubst();
+    void setConstants();
+    void setParGroup();
     void reject() override;
 
 private:
@@ -66,6 +75,7 @@ private:
     void applyParamType(const int &row, const int &type);
     void setParamColumnEditors();
     QString currentListKey() const;
+    QString libraryFolder() const;
     bool hasUnsavedChanges() const;
     bool saveAll();
 

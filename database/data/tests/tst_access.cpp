@@ -192,6 +192,12 @@ void TestAccess::constantsAndUserModule()
     QCOMPARE(brv::buildConstantsScript(), QStringLiteral("const A = 1.5; const B = 2; "));
     QVERIFY(exec(QStringLiteral("INSERT INTO Constants VALUES(3, 3, 'C', '600', '')")));
     QVERIFY(brv::buildConstantsScript().endsWith(QStringLiteral("const C = 600; ")));
+    // Rows that would stop the whole script are left out of it.
+    for (const char *row : {"(4, 4, 'bad name', 1, '')", "(5, 5, '', 1, '')", "(6, 6, '2x', 1, '')",
+                            "(7, 7, 'var', 1, '')", "(8, 8, 'D', NULL, '')", "(9, 9, 'E', 'abc', '')",
+                            "(10, 10, 'A', 3, '')", "(11, 11, '$F_1', 4, '')"})
+        QVERIFY(exec(QStringLiteral("INSERT INTO Constants VALUES") + QLatin1String(row)));
+    QCOMPARE(brv::buildConstantsScript(), QStringLiteral("const A = 1.5; const B = 2; const C = 600; const $F_1 = 4; "));
 
     QCOMPARE(brv::loadUserModule(1), QByteArray());
     QCOMPARE(brv::loadUserModule(1), QByteArray());

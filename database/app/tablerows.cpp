@@ -1,4 +1,4 @@
-#include "database/prices/pricerows.h"
+#include "database/app/tablerows.h"
 
 #include "database/app/referencetable.h"
 #include "database/data/globals.h"

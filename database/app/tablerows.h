@@ -8,7 +8,7 @@ namespace brv {
 
 class ReferenceTable;
 
-// What the price lists share: whole rows copied to and pasted from the clipboard as
+// What the editable lists share: whole rows copied to and pasted from the clipboard as
 // tab-separated text, and the table listed again by another SELECT.
 
 // The rows selected whole in the view (as a click on their row numbers selects them), from the top.
