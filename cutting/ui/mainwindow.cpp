@@ -6,6 +6,7 @@
 #include "cutting/core/workdatabase.h"
 #include "cutting/ui/cuttingtabs.h"
 #include "cutting/ui/diagramviews.h"
+#include "cutting/ui/cuttingreport.h"
 #include "cutting/ui/rowediting.h"
 #include "cutting/ui/smalldialogs.h"
 #include "cutting/ui/summarydialogs.h"
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -770,6 +772,10 @@ void MainWindow::startCutting()
         return;
     }
     progressBar->setValue(95);
+    // The result names rows by their position now; the keys keep it with its rows when the
+    // tables are edited later.
+    runSheetKeys = rowKeys(listsModel);
+    runPartKeys = rowKeys(partsModel);
     sheetsView->clear();
     piecesView->clear();
     sheetsView->showResults(result, progressBar);
@@ -824,6 +830,46 @@ void MainWindow::getPerimeter()
     (new PerimDialog(partsModel))->exec();
 }
 
+// Every print command refuses alike without a printer.
+bool MainWindow::printerFound(const QPrinter &printer)
+{
+    if (printer.isValid())
+        return true;
+    QMessageBox::warning(this, QStringLiteral("Не найден принтер"),
+                         QStringLiteral("В Вашей системе нет ни одного установленного принтера.\n"
+                                        "Проведите настройку печатающего устройства\n"
+                                        "(можно без перезапуска модуля раскроя)\n"
+                                        "и попробуйте снова."),
+                         QMessageBox::Ok);
+    return false;
+}
+
+void MainWindow::printReport()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    if (!printerFound(printer))
+        return;
+    if (sheetsView->isEmpty() && piecesView->isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Нет данных для распечатки"),
+                             QStringLiteral("В сцене раскроя нет ни одного листа материала,\n"
+                                            "а также нет ни одной неразмещенной детали. \n"
+                                            "Возможно Вы не выполнили раскрой.\n\n"
+                                            "Нажмите кнопку \"Выполнить раскрой\" и попробуйте снова распечатать."),
+                             QMessageBox::Ok);
+        return;
+    }
+    RReport report(sheetsView, piecesView, listsModel, partsModel, runSheetKeys, runPartKeys);
+    report.showPreview();
+}
+
+QStringList MainWindow::rowKeys(const MyModel *model)
+{
+    QStringList keys;
+    for (int row = 0; row < model->rowCount() - 1; ++row)
+        keys << model->index(row, 0).data(Qt::EditRole).toString();
+    return keys;
+}
+
 void MainWindow::about()
 {
     (new AboutDialog)->exec();
@@ -842,7 +888,6 @@ void MainWindow::senttocut()
 }
 
 // The diagram printing is built with its own dialog; until then these do nothing.
-void MainWindow::printReport() {}
 void MainWindow::printCuttingByDefAction() {}
 void MainWindow::printCuttingOne() {}
 void MainWindow::printCuttingTwo() {}

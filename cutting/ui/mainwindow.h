@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QModelIndex;
 class QProgressBar;
+class QPrinter;
 class QPushButton;
 class QSlider;
 class QSpinBox;
@@ -125,10 +126,15 @@ public:
     bool stockTabCreated = false;
     bool settingsTabCreated = false;
     QAction *onePagePerSheetAction = nullptr;
+    // Keys of the table rows at the last cutting run, by position.
+    QStringList runSheetKeys;
+    QStringList runPartKeys;
     QAction *twoPagesPerSheetAction = nullptr;
 
 private:
     void buildForm();
+    bool printerFound(const QPrinter &printer);
+    static QStringList rowKeys(const MyModel *model);
     // Specification files.
     bool askToSave(bool withoutFile);
     QString askSpecFile(const QString &title, bool save);

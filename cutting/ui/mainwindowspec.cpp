@@ -111,6 +111,9 @@ void MainWindow::reloadTables(const QString &connection)
     partsModel->setQuery(partsQuery, db);
     partsModel->loadNextId(QStringLiteral("SELECT MAX(Nmb)+1 FROM Parts;"), db);
     appendPartRow();
+    // A save renumbers the keys of the same rows; another job has other rows.
+    runSheetKeys = listsModel->rowCount() - 1 == runSheetKeys.size() ? rowKeys(listsModel) : QStringList();
+    runPartKeys = partsModel->rowCount() - 1 == runPartKeys.size() ? rowKeys(partsModel) : QStringList();
 }
 
 void MainWindow::newSpec()

@@ -1,0 +1,69 @@
+#pragma once
+#include <QDialog>
+#include <QFont>
+#include <QLine>
+#include <QMultiHash>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class MyModel;
+class PiecesView;
+class QPainter;
+class QPrinter;
+class SheetsView;
+
+// "Отчет по раскрою": per material the sheet, part and waste areas of the result on the two
+// diagram scenes (hand moves included), then the sheet and the part table with how many
+// of each row were used. Everything is gathered at construction; the report is painted
+// for a print preview (or any printer) and never shown itself.
+class RReport : public QDialog
+{
+    Q_OBJECT
+public:
+    // sheetKeys / partKeys: the key of each table row (by 1-based position) when the
+    // diagrams were made, so that counts stay with their rows after later edits.
+    RReport(SheetsView *sheets, PiecesView *unplaced, MyModel *lists, MyModel *parts,
+            const QStringList &sheetKeys = QStringList(), const QStringList &partKeys = QStringList());
+    ~RReport() override;
+
+    void showPreview();
+    int paginate();
+
+    QList<QStringList> summaryRows;
+    QList<QStringList> sheetRows;
+    QList<QStringList> partRows;
+    QString createdText;
+    int pageCount = 0;
+
+public slots:
+    void paintCuttingReport(QPrinter *printer);
+
+private:
+    struct PageStart { char kind; int row; };
+    void paintPage(QPainter *painter, const int &page);
+    void paintHeader(QPainter *painter);
+    void paintFooter(QPainter *painter, const int &page);
+    void paintBand(QPainter *painter, int y, int height, const QStringList &captions, const QVector<int> &starts,
+                   const QVector<int> &widths);
+    void paintSheetsHeader(QPainter *painter, const int &y);
+    void paintRow(QPainter *painter, const QStringList &cells, const int &y, const QVector<int> &starts,
+                  const QVector<int> &widths, const QVector<int> &alignments, bool trims);
+    void cellText(QPainter *painter, int start, int width, int y, int height, const QString &text, int alignment);
+    void title(QPainter *painter, const QString &text, int y);
+    bool rowsOnPage(QPainter *painter, int page, char kind, const QList<QStringList> &rows, int &y,
+                   const std::function<void(const QStringList &, int)> &paint);
+
+    int gap = 4;
+    int lineHeight = 16;
+    QFont titleFont;
+    QFont tableFont;
+    QVector<QLine> gridLines;
+    int pageLeft = 0, pageTop = 0, pageRight = 0, pageBottom = 0;
+    int contentTop = 0, contentBottom = 0;
+    QVector<int> summaryWidths, summaryStarts, sheetWidths, sheetStarts, partWidths, partStarts;
+    int trimQuarter = 0;
+    int summaryHeaderHeight = 0, sheetsHeaderHeight = 0, partsHeaderHeight = 0;
+    QVector<char> pageKinds;
+    QMultiHash<int, PageStart> pageStarts;
+};

@@ -1,0 +1,182 @@
+#include "cuttingtesthelpers.h"
+
+#include "cutting/core/workdatabase.h"
+#include "cutting/ui/cuttingreport.h"
+#include "cutting/ui/diagramviews.h"
+#include "tests/support/dialoganswerer.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace cuttingtest;
+using brvtest::DialogAnswerer;
+
+class TestCuttingReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void figuresAndPdf();
+    void countsStayWithTheirRows();
+    void longTablesRunOverPages();
+    void refusals();
+
+private:
+    QString pdfText(RReport &report, const QString &name, int *pages = nullptr);
+
+    std::unique_ptr<brvtest::TestEnv> m_env;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestCuttingReport::init()
+{
+    m_env = std::make_unique<brvtest::TestEnv>();
+    QVERIFY(m_env->isValid());
+}
+
+void TestCuttingReport::cleanup()
+{
+    m_window.reset();
+    cutting::WorkDatabase::removeConnection(cutting::workDatabaseName());
+    m_env.reset();
+}
+
+// The report printed to a PDF file and read back as text.
+QString TestCuttingReport::pdfText(RReport &report, const QString &name, int *pages)
+{
+    const QString pdf = m_env->path(name);
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    report.paintCuttingReport(&printer);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    if (!text.waitForFinished(20000))
+        return QString();
+    if (pages) {
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished(20000);
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const int at = out.indexOf("Pages:");
+        *pages = at < 0 ? 0 : out.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
+    }
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+void TestCuttingReport::figuresAndPdf()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Materials VALUES(1,'ЛДСП Бук',4,'#c08040','',NULL);",
+                                   "INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom,Description) VALUES(0,2800,2070,3,5,6,7,8,'склад');",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,600,400,2,1,'Дверь');",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,1000,500,1,0,'Полка');"});
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    QCOMPARE(w.sheetsView->sheetsScene()->sheets.size(), 1);
+    RReport report(w.sheetsView, w.piecesView, w.listsModel, w.partsModel, w.runSheetKeys, w.runPartKeys);
+    QCOMPARE(report.summaryRows.size(), 1);
+    // 0.98 m² of parts on 5.796 m² of one used sheet out of 17.388 m².
+    QCOMPARE(report.summaryRows.first(),
+             QStringList({"ЛДСП Бук", "17.39", "5.8 (33.33%)", "0.98", "0.98 (100%)", "4.82 (83.09%)", "491.43%",
+                          "16.91%", "7"}));
+    QCOMPARE(report.sheetRows.first(),
+             QStringList({"1", "ЛДСП Бук", "2800 x 2070", "5", "7", "6", "8", "3", "1", "4", "склад"}));
+    QCOMPARE(report.partRows, QList<QStringList>({{"1", "ЛДСП Бук", "600 x 400", "2", "2", "да", "Дверь"},
+                                                  {"2", "ЛДСП Бук", "1000 x 500", "1", "1", "нет", "Полка"}}));
+
+    int pages = 0;
+    const QString text = pdfText(report, "report.pdf", &pages);
+    QCOMPARE(pages, 1);
+    QVERIFY2(text.contains("Отчет по раскрою. Проект Ворпель версия 3.6. Составлен: " + report.createdText), qPrintable(text));
+    QVERIFY(text.contains("Стр. 1 из 1"));
+    QVERIFY(text.contains("17.39"));
+    QVERIFY(text.contains("5.8 (33.33%)"));
+    QVERIFY(text.contains("Листы") && text.contains("Детали"));
+    QVERIFY(text.contains("2800 x 2070"));
+
+    // One page rendered: there is ink on it.
+    QProcess render;
+    render.start("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "1", m_env->path("report.pdf"), m_env->path("page")});
+    QVERIFY(render.waitForFinished(20000));
+    QImage page(m_env->path("page-1.png"));
+    QVERIFY(!page.isNull());
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    QVERIFY(dark > 500);
+}
+
+void TestCuttingReport::countsStayWithTheirRows()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Lists(Nmb,Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(1,0,500,500,1,0,0,0,0);",
+                                   "INSERT INTO Lists(Nmb,Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(2,0,2800,2070,2,0,0,0,0);",
+                                   "INSERT INTO Parts(Nmb,Material,X,Y,Cnt,Rotate) VALUES(1,0,10,10,0,0);",
+                                   "INSERT INTO Parts(Nmb,Material,X,Y,Cnt,Rotate) VALUES(2,0,2000,1500,2,0);"});
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    // The first rows leave the tables after the run: the counts stay with the rows that got them.
+    selectRows(w.listsView, {0});
+    selectRows(w.partsView, {0});
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Yes);
+        w.findChild<QAction *>("actionDeleteLists")->trigger();
+        selectRows(w.partsView, {0});
+        w.findChild<QAction *>("actionDeleteParts")->trigger();
+    }
+    QCOMPARE(w.listsModel->rowCount(), 2);
+    RReport report(w.sheetsView, w.piecesView, w.listsModel, w.partsModel, w.runSheetKeys, w.runPartKeys);
+    QCOMPARE(report.sheetRows.size(), 1);
+    QCOMPARE(report.sheetRows.first().value(0), QStringLiteral("1"));
+    QCOMPARE(report.sheetRows.first().value(8), QStringLiteral("2"));
+    QCOMPARE(report.partRows.first().value(4), QStringLiteral("2"));
+}
+
+void TestCuttingReport::longTablesRunOverPages()
+{
+    QStringList rows{"INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(0,2800,2070,5,0,0,0,0);"};
+    for (int i = 0; i < 120; ++i)
+        rows << QStringLiteral("INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,%1,100,1,0,'деталь %2');")
+                    .arg(100 + i)
+                    .arg(i + 1);
+    m_window = openWindow(*m_env, rows);
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    RReport report(w.sheetsView, w.piecesView, w.listsModel, w.partsModel, w.runSheetKeys, w.runPartKeys);
+    int pages = 0;
+    const QString text = pdfText(report, "long.pdf", &pages);
+    QVERIFY(pages >= 3);
+    QCOMPARE(report.pageCount, pages);
+    QVERIFY(text.contains(QStringLiteral("Стр. %1 из %1").arg(pages)));
+    QVERIFY(text.contains("деталь 120"));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("деталь 1(\\s|$)"))));
+}
+
+void TestCuttingReport::refusals()
+{
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    w.reportButton->click();
+    QCOMPARE(answers.count(), 1);
+    const QString title = answers.titles().first();
+    if (QPrinter(QPrinter::ScreenResolution).isValid()) {
+        QCOMPARE(title, QStringLiteral("Нет данных для распечатки"));
+        QVERIFY(answers.texts().first().startsWith("В сцене раскроя нет ни одного листа материала,\n"));
+    } else {
+        QCOMPARE(title, QStringLiteral("Не найден принтер"));
+        QVERIFY(answers.texts().first().startsWith("В Вашей системе нет ни одного установленного принтера."));
+    }
+}
+
+QTEST_MAIN(TestCuttingReport)
+#include "tst_cuttingreport.moc"
