@@ -1,5 +1,6 @@
 // The order table (modifications and parameters) and the page switch of the item area.
 #include "database/orders/fcustom.h"
+#include "database/orders/fcustomnsitems.h"
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -322,8 +323,7 @@ void setCell(MyModel *model, int row, int column, const QVariant &value)
 QString FCustom::functionElemCaption(int page)
 {
     // The button is shown only on the pages whose detail window exists.
-    Q_UNUSED(page)
-    return QString();
+    return page == 2 ? QStringLiteral("Состав подробно") : QString();
 }
 
 void FCustom::showPageButtons()
@@ -514,6 +514,16 @@ bool FCustom::saveItemTable(const int &page)
 
 void FCustom::FunctionElemClicked()
 {
+    if (itemPage != 2)
+        return;
+    if (!saveItemTable(2))
+        return;
+    int catalog = 0;
+    currentCatalog(catalog);
+    auto *window = new FCustomNSItemsFull(customId, catalog);
+    window->exec();
+    window->deleteLater();
+    loadItemTable(0);
 }
 
 void FCustom::nowEditing(const QString &text)

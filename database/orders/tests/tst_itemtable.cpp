@@ -266,7 +266,9 @@ void TestItemTable::pageButtonsAndDetailButton()
             QCOMPARE(form.pageButtons.at(b)->isChecked(), b + 1 == page);
         QCOMPARE(form.tableSf1->isVisible(), page != 6);
         // The detail button is shown only on a page whose detail window exists.
-        QVERIFY(!form.FunctionElem->isVisible());
+        QCOMPARE(form.FunctionElem->isVisible(), page == 2);
+        if (page == 2)
+            QCOMPARE(form.FunctionElem->text(), QStringLiteral("Состав подробно"));
     }
     showPage(form, 6);
     QVERIFY(form.pageButtons.at(5)->isChecked());

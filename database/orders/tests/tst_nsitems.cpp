@@ -1,0 +1,242 @@
+// The non-standard items window: its groups, what each stores and when, the calculation of
+// the checked items through to the cutting hand-over, and the editor run's hand-over files.
+#include "database/data/globals.h"
+#include "database/orders/fcustom.h"
+#include "database/orders/fcustomcut.h"
+#include "database/orders/fcustomnsitems.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+#include "tests/support/databasefixture.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/sqlitefixture.h"
+#include "tests/support/tablesteps.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using brvtest::DialogAnswerer;
+
+class TestNSItems : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opensOnFirstItemAndOrderParameters();
+    void groupLeftIsStoredBeforeTheNextLoads();
+    void itemChangeStoresUnderPreviousItem();
+    void specificationSums();
+    void sizeTypeNameIsStored();
+    void calculationReachesCutting();
+    void noDrawingMacro();
+    void editorRunHandOver();
+
+private:
+    void showGroup(FCustomNSItemsFull &window, int group)
+    {
+        QTest::mouseClick(window.groupButtons.at(group - 1), Qt::LeftButton);
+    }
+    QScopedPointer<brvtest::DatabaseFixture> m_db;
+};
+
+void TestNSItems::init()
+{
+    m_db.reset(new brvtest::DatabaseFixture);
+    QVERIFY(m_db->isValid());
+    // Library "Шкафы" with prototype 7 "Тумба" (W, H): one side panel of the library
+    // material "Корпус", four hinges, two costing lines; order 5 with items 10 and 11.
+    QVERIFY(m_db->exec({
+        "DELETE FROM CurrentCalcType", "DELETE FROM CurrentFirmService",
+        "INSERT INTO CurrentCalcType VALUES (1, 'С чертежами'), (2, 'Без чертежей'), (3, 'Только цена')",
+        "INSERT INTO Units VALUES(2,'кв.м',0.01,NULL)", "INSERT INTO Units VALUES(4,'шт',1,NULL)",
+        "INSERT INTO Catalogs (CatalogID, Sort, Name, PrototypeLibraryID) VALUES (3, 1, 'Шкафы', 1)",
+        "INSERT INTO ProtoLib VALUES(1,1,'Шкафы','Шкафы','lib1/',0)",
+        "INSERT INTO ProtoLibParam VALUES(1,1,1,'Корпус',0,1)",
+        "INSERT INTO Proto VALUES(7,'Шкафы',1,'Тумба','','','place')",
+        "INSERT INTO ProtoPar VALUES(1,7,1,'W','Ширина',1,600,0,0)",
+        "INSERT INTO ProtoPar VALUES(2,7,2,'H','Высота',1,400,0,0)",
+        "INSERT INTO Price(PriceID,ConstrID,MName,UnitsID,Articul,Price,Formula,ShpFlag) VALUES(100,1,'ЛДСП Белый',2,'L-1',"
+        "250,'',1)",
+        "INSERT INTO Price(PriceID,ConstrID,MName,UnitsID,Articul,Price,Formula) VALUES(300,2,'Петля',4,'P-1',35,'')",
+        "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
+        "VALUES(7,1,1,'Бок',1,'','W','H','18','0','','','','2','','','','0','')",
+        "INSERT INTO ProtoFurn(ProtoID,SortD,FCh,PMatID,RMatID,UnID,FCount) VALUES(7,1,1,0,'300',4,'4')",
+        "INSERT INTO ProtoCalc VALUES(1,7,'M','Материалы','Summat')",
+        "INSERT INTO Customers(CustomID, CatalogID) VALUES(5, 3)",
+        "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Cnt) VALUES(10,5,1,7,'Тумба',1), "
+        "(11,5,2,7,'Тумба 2',1)",
+        "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,10,1,7,600), (5,10,2,7,400)",
+        "INSERT INTO CustomerNsPars(CustomNsParsID,CustomID,PLParID,PriceID) VALUES(1,5,1,100)",
+    }));
+}
+
+void TestNSItems::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_db.reset();
+}
+
+void TestNSItems::opensOnFirstItemAndOrderParameters()
+{
+    // Reached the way a user does: the order form's non-standard items page.
+    FCustom form(QStringLiteral("5"), false);
+    form.show();
+    QTest::mouseClick(form.pageButtons.at(1), Qt::LeftButton);
+    QVERIFY(form.FunctionElem->isVisible());
+    DialogAnswerer answers;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<FCustomNSItemsFull *>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Состав подробно"));
+        QCOMPARE(window->ElemTable->currentIndex().row(), 0);
+        QCOMPARE(window->itemKey(), QStringLiteral("10"));
+        QCOMPARE(window->currentGroup, 1);
+        QVERIFY(window->groupButtons.at(0)->isChecked());
+        QCOMPARE(window->selectCalcType->currentIndex(), 1);
+        QCOMPARE(window->selectCalcType->currentText(), QStringLiteral("Без чертежей"));
+        QCOMPARE(window->tableModel->rowCount(), 1); // the order's "Корпус"
+        QCOMPARE(window->tableModel->data(window->tableModel->index(0, 3)).toString(), QStringLiteral("Корпус"));
+        checked = true;
+        window->close();
+    });
+    QTest::mouseClick(form.FunctionElem, Qt::LeftButton);
+    QVERIFY(checked);
+}
+
+void TestNSItems::groupLeftIsStoredBeforeTheNextLoads()
+{
+    FCustomNSItemsFull window(QStringLiteral("5"), 3);
+    window.show();
+    showGroup(window, 3);
+    QCOMPARE(window.tableModel->rowCount(), 1);
+    brvtest::typeInto(window.SomeTable, 0, 7, QStringLiteral("Полка"));
+    QCOMPARE(window.tableModel->rowCount(), 2);
+    QCOMPARE(window.pendingSql.size(), 1);
+    showGroup(window, 5);
+    QVERIFY(window.pendingSql.isEmpty());
+    QCOMPARE(m_db->rows("SELECT CustomID, CustomNSItemID, DetName FROM CustomerNSItemDet"), QStringList{"5|10|Полка"});
+    // Clicking the group shown again stores nothing and keeps it checked.
+    showGroup(window, 5);
+    QVERIFY(window.groupButtons.at(4)->isChecked());
+    QVERIFY(!window.groupButtons.at(2)->isChecked());
+}
+
+void TestNSItems::itemChangeStoresUnderPreviousItem()
+{
+    FCustomNSItemsFull window(QStringLiteral("5"), 3);
+    window.show();
+    showGroup(window, 7);
+    brvtest::typeInto(window.SomeTable, 0, 3, QStringLiteral("Клей"));
+    window.ElemTable->setCurrentIndex(window.itemModel->index(1, 6));
+    QCOMPARE(m_db->rows("SELECT CustomID, CustomNSItemID, MatName FROM CustomerNSItemSpec"), QStringList{"5|10|Клей"});
+    QCOMPARE(window.tableModel->rowCount(), 1); // item 11 has no specification yet
+}
+
+void TestNSItems::specificationSums()
+{
+    QVERIFY(m_db->exec({"INSERT INTO CustomerNSItemSpec (CustomID, CustomNSItemID, MatName, Cnt, Price) VALUES "
+                        "(5, 10, 'А', 2, 1.234), (5, 10, 'Б', 1, 2.004)"}));
+    FCustomNSItemsFull window(QStringLiteral("5"), 3);
+    window.show();
+    showGroup(window, 7);
+    QCOMPARE(window.tableModel->rowCount(), 3);
+    const auto caption = [&](int row) { return window.tableDelegate->cellCaptions.value(window.tableModel->index(row, 8)); };
+    QCOMPARE(caption(0), QStringLiteral("2.47"));
+    QCOMPARE(caption(1), QStringLiteral("2.00"));
+    QVERIFY(caption(2).isEmpty()); // the empty row shows none
+}
+
+void TestNSItems::sizeTypeNameIsStored()
+{
+    FCustomNSItemsFull window(QStringLiteral("5"), 3);
+    window.show();
+    showGroup(window, 4);
+    brvtest::typeInto(window.SomeTable, 0, 7, QStringLiteral("Цоколь"));
+    showGroup(window, 3);
+    QCOMPARE(m_db->rows("SELECT CustomNSItemID, DetName FROM CustomerNSItemTDet"), QStringList{"10|Цоколь"});
+}
+
+void TestNSItems::calculationReachesCutting()
+{
+    FCustomNSItemsFull window(QStringLiteral("5"), 3);
+    window.show();
+    showGroup(window, 5);
+    // Only the first item is calculated.
+    window.itemModel->setData(window.itemModel->index(1, 4), 0);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QTest::mouseClick(window.runCalc, Qt::LeftButton);
+    QCOMPARE(m_db->rows("SELECT DetName, XD, YD, DCnt, PriceID FROM CustomerNSItemDet WHERE CustomNSItemID = 10"),
+             QStringList{"Бок|600|400|2|100"});
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItemDet WHERE CustomNSItemID = 11"), QStringLiteral("0"));
+    QVERIFY(m_db->value("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID = 10").toDouble() > 0);
+    // The group shown is loaded again with the calculated fittings of the first item.
+    QCOMPARE(window.itemKey(), QStringLiteral("10"));
+    QCOMPARE(window.currentGroup, 5);
+    QCOMPARE(window.tableModel->rowCount(), 2);
+    QCOMPARE(window.itemModel->data(window.itemModel->index(0, 10)).toDouble(),
+             m_db->value("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID = 10").toDouble());
+    // The cutting hand-over lists the calculated panels' material and gives the cutting
+    // program's input the panels.
+    FCustomCut cutting(QStringLiteral("5"));
+    QVERIFY(cutting.materialsFound);
+    QCOMPARE(cutting.materialNames, QStringList{"ЛДСП Белый"});
+    QVERIFY(brv::exportCuttingParts(QStringLiteral("5"), QStringLiteral("ЛДСП Белый")));
+    QCOMPARE(brvtest::SqliteFixture::rowTexts(m_db->env().path(QStringLiteral("Cutting.db")),
+                                              QStringLiteral("SELECT X, Y, Cnt, Description FROM Parts")),
+             QStringList{"600|400|2|Бок"});
+}
+
+void TestNSItems::noDrawingMacro()
+{
+    FCustomNSItemsFull window(QStringLiteral("5"), 3);
+    window.show();
+    showGroup(window, 6);
+    QVERIFY(window.someWork->isVisible());
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QTest::mouseClick(window.someWork, Qt::LeftButton);
+    QCOMPARE(answers.titles(), QStringList{"Нет макроса расчета"});
+    QCOMPARE(answers.texts(), QStringList{"Для выбранного элемента отсутствует макрос расчета."});
+    QVERIFY(!QFile::exists(QDir::tempPath() + "/tmp.smac"));
+}
+
+void TestNSItems::editorRunHandOver()
+{
+    QVERIFY(m_db->exec({"UPDATE Proto SET ProtoDMacro = 'draw' WHERE ProtoID = 7",
+                        "INSERT INTO CustomerNSItemUserAttrib (CustomID, CustomNSItemID, AtrName, AtrValue) VALUES "
+                        "(5, 10, 'Ручка', 2)"}));
+    // An editor that records its argument and ends.
+    QVERIFY(m_db->env().writeProgram(QStringLiteral("Brelvik"), "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/editor-args.txt\"\n"));
+    FCustomNSItemsFull window(QStringLiteral("5"), 3);
+    window.show();
+    showGroup(window, 6);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QTest::mouseClick(window.someWork, Qt::LeftButton);
+    const QString tmpDb = QDir::tempPath() + "/tmp.db";
+    QCOMPARE(brvtest::SqliteFixture::rowTexts(tmpDb, "SELECT DISTINCT VARSETID FROM TempConstants"), QStringList{"10"});
+    QCOMPARE(brvtest::SqliteFixture::rowTexts(tmpDb, "SELECT VARNAME, VARVALUE FROM TempConstants ORDER BY VARNAME"),
+             (QStringList{"DrwEdit|1", "H|400", "ProtoPath|" + brv::protoPath() + "lib1/",
+                          "SVGPath|" + brv::custPrjPath() + "P10_", "W|600", "Ручка|2"}));
+    QFile macro(QDir::tempPath() + "/tmp.smac");
+    QVERIFY(macro.open(QIODevice::ReadOnly));
+    const QByteArray bytes = macro.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(QString::fromUtf8(bytes.mid(3)),
+             QStringLiteral("newdoc(); LoadConstants('%1',10); macro('%2'); ")
+                 .arg(tmpDb, brv::protoPath() + "lib1/draw.smac"));
+    QTRY_VERIFY(QFile::exists(m_db->env().path("editor-args.txt")));
+    QCOMPARE(answers.count(), 0);
+    for (QProcess *editor : window.findChildren<QProcess *>())
+        QVERIFY(editor->waitForFinished(10000));
+}
+
+QTEST_MAIN(TestNSItems)
+#include "tst_nsitems.moc"
