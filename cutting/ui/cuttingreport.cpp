@@ -400,3 +400,296 @@ void RReport::paintPage(QPainter *painter, const int &page)
         paintRow(painter, cells, at, partStarts, partWidths, partAlign, false);
     });
 }
+
+// ================================================================ ReportCutOne
+
+namespace {
+
+QFont sizedFont(QFont font, int points, int weight)
+{
+    font.setPointSize(points);
+    font.setWeight(weight);
+    return font;
+}
+
+// Descriptions of the table rows by their position at the run (the current row with the
+// key that position had), by position when no keys were kept.
+QHash<int, QString> descriptions(const MyModel *model, int column, const QStringList &keys)
+{
+    QHash<QString, QString> byKey;
+    QHash<int, QString> result;
+    for (int row = 0; row < model->rowCount() - 1; ++row) {
+        if (keys.isEmpty())
+            result.insert(row + 1, text(model, row, column));
+        else
+            byKey.insert(text(model, row, 0), text(model, row, column));
+    }
+    for (int i = 0; i < keys.size(); ++i)
+        if (byKey.contains(keys.at(i)))
+            result.insert(i + 1, byKey.value(keys.at(i)));
+    return result;
+}
+
+QString decimal(float value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+ReportCutOne::ReportCutOne(SheetsView *sheetsView, MyModel *lists, MyModel *parts, const char &perPageCount,
+                           const QStringList &sheetKeys, const QStringList &partKeys)
+    : sheets(sheetsView->sheetsScene()->sheets), pieces(sheetsView->sheetsScene()->pieces), perPage(perPageCount)
+{
+    dateText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
+               + QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    pageCount = (sheets.size() + perPage - 1) / perPage;
+    boldFont = sizedFont(font(), 9, 75);
+    textFont = sizedFont(font(), 9, 50);
+    labelFont = sizedFont(font(), 10, 50);
+    smallFont = sizedFont(font(), 7, 50);
+    partDescriptions = descriptions(parts, 6, partKeys);
+    sheetDescriptions = descriptions(lists, 10, sheetKeys);
+}
+
+ReportCutOne::~ReportCutOne() = default;
+
+void ReportCutOne::showPreview()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOrientation(QPrinter::Landscape);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &ReportCutOne::paintCuttingReport);
+    preview.setWindowFlags(Qt::Window);
+    preview.setWindowTitle(QStringLiteral("Результаты раскроя"));
+    preview.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(50, 50, -50, -50));
+    if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
+        widget->fitToWidth();
+    preview.exec();
+}
+
+void ReportCutOne::paintCuttingReport(QPrinter *printer)
+{
+    const QRect page = printer->pageRect();
+    pageLeft = page.left();
+    pageTop = page.top();
+    pageRight = page.right();
+    pageBottom = page.bottom();
+    orientation = printer->orientation() == QPrinter::Landscape ? 1 : 0;
+    const int first = printer->fromPage() == 0 ? 1 : printer->fromPage();
+    const int last = qMin(printer->toPage() == 0 ? pageCount : printer->toPage(), pageCount);
+    sheetCursor = (first - 1) * perPage;
+    sheetCopies.clear();
+    captions.clear();
+    QPainter painter(printer);
+    for (int p = first; p <= last; ++p) {
+        if (p > first)
+            printer->newPage();
+        paintPage(&painter, p);
+    }
+    painter.end();
+}
+
+void ReportCutOne::paintHeader(QPainter *painter, const int &page)
+{
+    const QRect band(QPoint(pageLeft, pageTop), QPoint(pageRight - pageLeft, pageTop + 15));
+    painter->setPen(Qt::black);
+    painter->setFont(textFont);
+    painter->drawText(band, Qt::AlignCenter,
+                      QStringLiteral("Результаты раскроя. Проект Ворпель версия 3.6. Составлен: ") + dateText);
+    painter->setFont(boldFont);
+    painter->drawText(band, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Стр. %1 из %2").arg(page).arg(pageCount));
+}
+
+void ReportCutOne::frame(QPainter *painter, const QRect &rect)
+{
+    painter->setPen(Qt::darkGray);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect);
+    painter->setPen(Qt::black);
+}
+
+void ReportCutOne::paintPage(QPainter *painter, const int &page)
+{
+    const int L = pageLeft, T = pageTop, R = pageRight, B = pageBottom;
+    const int c0 = T + lineHeight + captionGap;
+    paintHeader(painter, page);
+    auto sheetIn = [&](const QRect &frameRect, const QRect &box, bool collect) {
+        if (sheetCursor >= sheets.size())
+            return false;
+        frame(painter, frameRect);
+        paintSheet(painter, box, collect);
+        return true;
+    };
+    if (perPage == 1 && orientation == 1) {
+        const int W = R + 1 - 2 * L, a = W - W / 3, b = W - 2 * (W / 3);
+        if (sheetIn(QRect(QPoint(L + 1, c0), QPoint(L + a - 5, B - T - 1)),
+                    QRect(QPoint(L + 10, c0 + 10), QPoint(L + a - 16, B - T - 10)), true)) {
+            frame(painter, QRect(QPoint(L + a, c0), QPoint(L + a + b - 6, B - T - 1)));
+            paintPartsList(painter, QRect(QPoint(L + a + 10, c0 + 10), QPoint(L + a + b - 16, B - T - 10)), false);
+        }
+    } else if (perPage == 1) {
+        const int hh = B - T + 1 - 20, a = B + 1 - 2 * T - hh / 3, b = B - T + 1 - c0 - a;
+        if (sheetIn(QRect(QPoint(L + 1, c0), QPoint(R - L, c0 + a - 6)),
+                    QRect(QPoint(L + 10, c0 + 10), QPoint(R - L - 10, c0 + a - 16)), true)) {
+            frame(painter, QRect(QPoint(L + 1, c0 + a), QPoint(R - L, B - T - 2)));
+            painter->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+            painter->drawLine((R - L + 1) / 2, c0 + a, (R - L + 1) / 2, c0 + a + b - 2);
+            painter->setPen(Qt::black);
+            paintPartsList(painter, QRect(QPoint(L + 10, c0 + a + 10), QPoint(R - L - 10, B - T - 12)), true);
+        }
+    } else if (orientation == 1) {
+        const int W = R + 1 - 2 * L, e = W - W / 2;
+        sheetIn(QRect(QPoint(L + 1, c0), QPoint(L + e - 5, B - T - 1)),
+                QRect(QPoint(L + 10, c0 + 10), QPoint(L + e - 16, B - T - 10)), false);
+        sheetIn(QRect(QPoint(L + e, c0), QPoint(L + 2 * e - 6, B - T - 1)),
+                QRect(QPoint(L + e + 10, c0 + 10), QPoint(L + 2 * e - 16, B - T - 10)), false);
+    } else {
+        const int hh = B + 1 - 2 * T - 20, e = hh - hh / 2;
+        sheetIn(QRect(QPoint(L + 1, c0), QPoint(R - L, c0 + e - 6)),
+                QRect(QPoint(L + 10, c0 + 10), QPoint(R - L - 10, c0 + e - 16)), false);
+        sheetIn(QRect(QPoint(L + 1, c0 + e), QPoint(R - L, c0 + 2 * e - 6)),
+                QRect(QPoint(L + 10, c0 + e + 10), QPoint(R - L - 10, c0 + 2 * e - 16)), false);
+    }
+}
+
+void ReportCutOne::paintSheet(QPainter *painter, const QRect &box, const bool &collectParts)
+{
+    const SheetItem *sheet = sheets.at(sheetCursor);
+    const cutting::SheetRecord &record = sheet->record;
+    if (collectParts) {
+        partCounts.clear();
+        sizeLabels.clear();
+    }
+    const float s = qMin(float(box.height() - 3 * lineHeight - captionGap) / float(qMax(1, record.Y)),
+                         float(box.width()) / float(qMax(1, record.X)));
+    const int x1 = box.left(), y1 = box.top();
+    painter->setPen(Qt::black);
+    painter->setBrush(QColor(238, 238, 238));
+    painter->drawRect(QRect(x1, y1, int(record.X * s), int(record.Y * s)).adjusted(0, 0, -1, -1));
+    painter->setBrush(Qt::white);
+    const QPoint corner = sheet->sheetRect.topLeft();
+    int count = 0;
+    float partsArea = 0, partsPerimeter = 0;
+    for (const PieceItem *piece : qAsConst(pieces)) {
+        if (!sheet->sheetRect.contains(piece->position))
+            continue;
+        const cutting::PieceRecord &r = piece->record;
+        ++count;
+        partsArea += float(qint64(r.X) * r.Y) / 1000000.0f;
+        partsPerimeter += float(2 * (qint64(r.X) + r.Y)) / 1000.0f;
+        if (collectParts) {
+            ++partCounts[r.number];
+            if (!sizeLabels.contains(r.number))
+                sizeLabels.insert(r.number, QStringLiteral("%1x%2").arg(r.X).arg(r.Y));
+        }
+        const QSize shown = cutting::placedSize(r, r.rotated);
+        const int left = int((piece->position.x() - corner.x()) * s + x1);
+        const int top = int((piece->position.y() - corner.y()) * s + y1);
+        const int w = int(shown.width() * s), h = int(shown.height() * s);
+        painter->setPen(Qt::black);
+        painter->drawRect(left, top, w, h);
+        const QRect inner(QPoint(left + 1, top + 1), QPoint(left + w - 2, top + h - 2));
+
+        const QString description = partDescriptions.value(r.number);
+        const QFontMetrics small(smallFont);
+        painter->setFont(smallFont);
+        painter->setPen(Qt::darkGray);
+        if (!r.rotated && small.horizontalAdvance(description) < w - 2) {
+            painter->drawText(QRect(QPoint(left + 1, top + h - small.height() - 1), QPoint(left + w - 2, top + h - 2)),
+                              Qt::AlignLeft, description);
+        } else if (r.rotated && small.horizontalAdvance(description) < h - 2) {
+            painter->save();
+            painter->translate(left + w - small.height(), top + h - 1);
+            painter->rotate(270);
+            painter->drawText(0, small.ascent(), description);
+            painter->restore();
+        }
+        painter->setPen(Qt::black);
+
+        const QString nt = QString::number(r.number), wt = QString::number(shown.width()),
+                      ht = QString::number(shown.height());
+        const QString full = nt + QLatin1Char('(') + wt + QLatin1Char('x') + ht + QLatin1Char(')');
+        const QFontMetrics label(labelFont);
+        if (label.horizontalAdvance(wt) <= w - 2 * label.height() - 4 && label.horizontalAdvance(ht) < h - 3
+            && h > 3 * label.height() + 3) {
+            painter->setFont(labelFont);
+            painter->drawText(inner, Qt::AlignCenter, nt);
+            painter->drawText(inner, Qt::AlignTop | Qt::AlignHCenter, wt);
+            painter->save();
+            painter->translate(left, top + h / 2 + label.horizontalAdvance(ht) / 2);
+            painter->rotate(270);
+            painter->drawText(0, label.ascent(), ht);
+            painter->restore();
+        } else if (small.horizontalAdvance(full) + 2 < w && small.height() + 2 < h) {
+            painter->setFont(smallFont);
+            painter->drawText(inner, Qt::AlignCenter, full);
+        } else if (h > small.horizontalAdvance(full) + 2 && small.height() + 2 < w) {
+            painter->setFont(smallFont);
+            painter->save();
+            painter->translate(left + w / 2 - small.height() / 2, top + h / 2 + small.horizontalAdvance(full) / 2);
+            painter->rotate(270);
+            painter->drawText(0, small.ascent(), full);
+            painter->restore();
+        } else {
+            QFont tiny = font();
+            int size = 10;
+            for (; size > 2; --size) {
+                tiny.setPixelSize(size);
+                const QFontMetrics m(tiny);
+                if (m.height() < h - 1 && m.horizontalAdvance(nt) < w - 1)
+                    break;
+            }
+            tiny.setPixelSize(size);
+            painter->setFont(tiny);
+            painter->drawText(inner, Qt::AlignCenter, nt);
+        }
+    }
+    const int copy = ++sheetCopies[record.row];
+    const float sheetArea = float(qint64(record.X) * record.Y) / 1000000.0f;
+    const float waste = sheetArea - partsArea;
+    const QStringList lines{
+        QStringLiteral("Лист №: %1 (%2) Размер: %3x%4 мм Площадь: %5 кв.м.")
+            .arg(record.row).arg(copy).arg(record.X).arg(record.Y).arg(decimal(cutting::roundToStep(sheetArea, 0.01f))),
+        QStringLiteral("Материал: %1 Описание: %2")
+            .arg(cutting::materialName(record.material), sheetDescriptions.value(record.row)),
+        QStringLiteral("Кол-во деталей: %1 шт Отходы: %2 кв.м. (%3%) Пер-тр деталей: %4 п.м.")
+            .arg(count)
+            .arg(decimal(cutting::roundToStep(waste, 0.01f)))
+            .arg(decimal(cutting::roundToStep(sheetArea > 0 ? waste / sheetArea * 100.0f : 0.0f, 0.01f)))
+            .arg(decimal(partsPerimeter))};
+    painter->setFont(textFont);
+    const int y0 = int(y1 + record.Y * s + captionGap);
+    for (int i = 0; i < lines.size(); ++i) {
+        painter->drawText(QRect(QPoint(x1, y0 + 16 * i), QPoint(box.right(), y0 + 16 * i + 15)), Qt::AlignLeft,
+                          brv::elideToWidth(lines.at(i), textFont, box.width()));
+        captions << lines.at(i);
+    }
+    ++sheetCursor;
+}
+
+void ReportCutOne::paintPartsList(QPainter *painter, const QRect &box, const bool &twoColumns)
+{
+    painter->setPen(Qt::black);
+    painter->setFont(boldFont);
+    painter->drawText(QRect(QPoint(box.left(), box.top()), QPoint(box.right(), box.top() + 15)), Qt::AlignLeft,
+                      QStringLiteral("Детали"));
+    painter->setFont(textFont);
+    const int columnWidth = twoColumns ? box.width() / 2 : box.width();
+    const int perColumn = twoColumns ? (partCounts.size() + 1) / 2 : partCounts.size();
+    const int top = box.top() + 16 + 4;
+    int i = 0;
+    for (auto it = partCounts.cbegin(); it != partCounts.cend(); ++it, ++i) {
+        const int column = perColumn > 0 ? i / perColumn : 0;
+        const int x = box.left() + column * (box.width() / 2);
+        const int y = top + 16 * (i - column * perColumn);
+        const QString line = QStringLiteral("№ %1 %2 - %3 шт %4")
+                                 .arg(it.key())
+                                 .arg(sizeLabels.value(it.key()))
+                                 .arg(it.value())
+                                 .arg(partDescriptions.value(it.key()));
+        painter->drawText(QRect(QPoint(x, y), QPoint(x + columnWidth - 1, y + 15)), Qt::AlignLeft,
+                          brv::elideToWidth(line, textFont, columnWidth));
+        captions << line;
+    }
+}

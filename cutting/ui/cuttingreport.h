@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QFont>
 #include <QLine>
+#include <QHash>
+#include <QMap>
 #include <QMultiHash>
 #include <QStringList>
 #include <QVector>
@@ -66,4 +68,50 @@ private:
     int summaryHeaderHeight = 0, sheetsHeaderHeight = 0, partsHeaderHeight = 0;
     QVector<char> pageKinds;
     QMultiHash<int, PageStart> pageStarts;
+};
+
+class SheetItem;
+class PieceItem;
+
+// "Результаты раскроя": the sheets of the diagram scene drawn to scale with their caption
+// lines, one or two per page; with one per page, the list of the parts on the sheet.
+class ReportCutOne : public QDialog
+{
+    Q_OBJECT
+public:
+    ReportCutOne(SheetsView *sheetsView, MyModel *lists, MyModel *parts, const char &perPage,
+                 const QStringList &sheetKeys = QStringList(), const QStringList &partKeys = QStringList());
+    ~ReportCutOne() override;
+
+    void showPreview();
+
+    QList<SheetItem *> sheets;
+    QList<PieceItem *> pieces;
+    char perPage = 1;
+    QString dateText;
+    int pageCount = 0;
+    QHash<int, QString> partDescriptions;
+    QHash<int, QString> sheetDescriptions;
+    // The caption lines of the sheets drawn by the last painting, in order.
+    QStringList captions;
+
+public slots:
+    void paintCuttingReport(QPrinter *printer);
+
+private:
+    void paintPage(QPainter *painter, const int &page);
+    void paintHeader(QPainter *painter, const int &page);
+    void paintSheet(QPainter *painter, const QRect &box, const bool &collectParts);
+    void paintPartsList(QPainter *painter, const QRect &box, const bool &twoColumns);
+    void frame(QPainter *painter, const QRect &rect);
+
+    int captionGap = 4;
+    int lineHeight = 16;
+    QFont boldFont, textFont, labelFont, smallFont;
+    QMap<int, int> partCounts;
+    QHash<int, QString> sizeLabels;
+    QHash<int, int> sheetCopies;
+    int sheetCursor = 0;
+    int pageLeft = 0, pageTop = 0, pageRight = 0, pageBottom = 0;
+    int orientation = 0;
 };

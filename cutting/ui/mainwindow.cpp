@@ -887,8 +887,42 @@ void MainWindow::senttocut()
     (new CutDialog)->exec();
 }
 
-// The diagram printing is built with its own dialog; until then these do nothing.
-void MainWindow::printCuttingByDefAction() {}
-void MainWindow::printCuttingOne() {}
-void MainWindow::printCuttingTwo() {}
+void MainWindow::printCuttingByDefAction()
+{
+    if (onePagePerSheetAction->isChecked())
+        printCuttingOne();
+    else
+        printCuttingTwo();
+}
+
+void MainWindow::printCuttingOne()
+{
+    twoPagesPerSheetAction->setChecked(false);
+    onePagePerSheetAction->setChecked(true);
+    printDiagrams(1);
+}
+
+void MainWindow::printCuttingTwo()
+{
+    onePagePerSheetAction->setChecked(false);
+    twoPagesPerSheetAction->setChecked(true);
+    printDiagrams(2);
+}
+
+void MainWindow::printDiagrams(char perPage)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    if (!printerFound(printer))
+        return;
+    if (sheetsView->isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Нет данных для распечатки"),
+                             QStringLiteral("В сцене раскроя нет ни одного листа материала.\n"
+                                            "Возможно Вы не выполнили раскрой.\n\n"
+                                            "Нажмите кнопку \"Выполнить раскрой\" и попробуйте снова распечатать."),
+                             QMessageBox::Ok);
+        return;
+    }
+    ReportCutOne report(sheetsView, listsModel, partsModel, perPage, runSheetKeys, runPartKeys);
+    report.showPreview();
+}
 

@@ -134,6 +134,7 @@ public:
 private:
     void buildForm();
     bool printerFound(const QPrinter &printer);
+    void printDiagrams(char perPage);
     static QStringList rowKeys(const MyModel *model);
     // Specification files.
     bool askToSave(bool withoutFile);

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
+#include <QAction>
 
 using namespace cuttingtest;
 using brvtest::DialogAnswerer;
@@ -27,9 +28,12 @@ private slots:
     void countsStayWithTheirRows();
     void longTablesRunOverPages();
     void refusals();
+    void diagramsTwoPerPage();
+    void diagramsOnePerPageListParts();
 
 private:
-    QString pdfText(RReport &report, const QString &name, int *pages = nullptr);
+    template<class Report>
+    QString pdfText(Report &report, const QString &name, int *pages = nullptr, bool landscape = false);
 
     std::unique_ptr<brvtest::TestEnv> m_env;
     std::unique_ptr<MainWindow> m_window;
@@ -49,12 +53,15 @@ void TestCuttingReport::cleanup()
 }
 
 // The report printed to a PDF file and read back as text.
-QString TestCuttingReport::pdfText(RReport &report, const QString &name, int *pages)
+template<class Report>
+QString TestCuttingReport::pdfText(Report &report, const QString &name, int *pages, bool landscape)
 {
     const QString pdf = m_env->path(name);
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
+    if (landscape)
+        printer.setOrientation(QPrinter::Landscape);
     report.paintCuttingReport(&printer);
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
@@ -176,6 +183,82 @@ void TestCuttingReport::refusals()
         QCOMPARE(title, QStringLiteral("Не найден принтер"));
         QVERIFY(answers.texts().first().startsWith("В Вашей системе нет ни одного установленного принтера."));
     }
+}
+
+namespace {
+
+const QStringList fiveSheets{
+    "INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom,Description) VALUES(0,1000,1000,1,0,0,0,0,'первый');",
+    "INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(0,1000,1000,1,0,0,0,0);",
+    "INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(0,1000,1000,1,0,0,0,0);",
+    "INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom,Description) VALUES(0,1000,1000,2,0,0,0,0,'четвертый');",
+    "INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,900,900,5,0,'Фасад');"};
+
+} // namespace
+
+void TestCuttingReport::diagramsTwoPerPage()
+{
+    m_window = openWindow(*m_env, fiveSheets);
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    QCOMPARE(w.sheetsView->sheetsScene()->sheets.size(), 5);
+    ReportCutOne report(w.sheetsView, w.listsModel, w.partsModel, 2, w.runSheetKeys, w.runPartKeys);
+    QCOMPARE(report.pageCount, 3);
+    int pages = 0;
+    const QString text = pdfText(report, "two.pdf", &pages, true);
+    QCOMPARE(pages, 3);
+    QVERIFY2(text.contains("Результаты раскроя. Проект Ворпель версия 3.6. Составлен: " + report.dateText), qPrintable(text));
+    for (int p = 1; p <= 3; ++p)
+        QVERIFY(text.contains(QStringLiteral("Стр. %1 из 3").arg(p)));
+    QVERIFY(report.captions.contains("Лист №: 4 (1) Размер: 1000x1000 мм Площадь: 1 кв.м."));
+    QVERIFY(report.captions.contains("Лист №: 4 (2) Размер: 1000x1000 мм Площадь: 1 кв.м."));
+    QVERIFY(report.captions.contains("Материал: По-умолчанию Описание: четвертый"));
+    QVERIFY(report.captions.contains("Кол-во деталей: 1 шт Отходы: 0.19 кв.м. (19%) Пер-тр деталей: 3.6 п.м."));
+    QVERIFY(text.contains("Лист №: 4 (2)"));
+
+    // Painting again (a new preview rendering) counts the copies from 1 again.
+    pdfText(report, "again.pdf", nullptr, true);
+    QCOMPARE(report.captions.filter("Лист №: 4 (1)").size(), 1);
+
+    // The print button keeps the last choice of sheets per page.
+    QVERIFY(w.onePagePerSheetAction->isChecked());
+    DialogAnswerer answers;
+    answers.reject();
+    w.twoPagesPerSheetAction->trigger();
+    QVERIFY(w.twoPagesPerSheetAction->isChecked() && !w.onePagePerSheetAction->isChecked());
+    QCOMPARE(answers.titles(), QStringList({"Результаты раскроя"}));
+}
+
+void TestCuttingReport::diagramsOnePerPageListParts()
+{
+    m_window = openWindow(*m_env, fiveSheets);
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    ReportCutOne report(w.sheetsView, w.listsModel, w.partsModel, 1, w.runSheetKeys, w.runPartKeys);
+    QCOMPARE(report.pageCount, 5);
+    int pages = 0;
+    const QString text = pdfText(report, "one.pdf", &pages, true);
+    QCOMPARE(pages, 5);
+    QVERIFY(text.contains("Детали"));
+    QCOMPARE(report.captions.filter("№ 1 900x900 - 1 шт Фасад").size(), 5);
+    QVERIFY(text.contains("№ 1 900x900 - 1 шт Фасад"));
+    // Portrait: the drawing above, the parts below.
+    pages = 0;
+    pdfText(report, "portrait.pdf", &pages, false);
+    QCOMPARE(pages, 5);
+
+    // Nothing to print after a new, empty job.
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        w.findChild<QAction *>("m_newSpec")->trigger();
+    }
+    w.sheetsView->clear();
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    w.printButton->click();
+    QCOMPARE(answers.titles(), QStringList({"Нет данных для распечатки"}));
+    QVERIFY(answers.texts().first().startsWith("В сцене раскроя нет ни одного листа материала.\n"));
 }
 
 QTEST_MAIN(TestCuttingReport)
