@@ -7,12 +7,14 @@
 #include "database/app/referencedialog.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
+#include "database/data/ordersaccess.h"
 #include "database/data/prototypecopy.h"
 #include "database/data/queryhelpers.h"
 #include "database/data/settingsaccess.h"
 #include "database/data/textutils.h"
 #include "database/prototypes/editorrun.h"
 #include "database/prototypes/formplacement.h"
+#include "database/prototypes/ftestproto.h"
 #include "database/reports/pictures.h"
 #include "tablekit/ffinddialog.h"
 #include "tablekit/mymodel.h"
@@ -260,7 +262,7 @@ void FProtoGuide::groupFSwUpdate()
     if (mode == m_fileMode)
         return;
     BMacroEdit->setEnabled(mode != 1);
-    BTest->setEnabled(mode == 3); // the calculation test comes with its dialog
+    BTest->setEnabled(mode != 1);
     buttons.at(m_fileMode - 1)->setChecked(false);
     m_fileMode = mode;
 }
@@ -343,8 +345,28 @@ void FProtoGuide::testProto()
     if (row >= 0 && row < m_list->model()->rowCount() - 1)
         Proto->setCurrentIndex(m_list->model()->index(row, column));
     loadSomeTable(m_kind);
-    if (m_fileMode == 3)
+    if (m_fileMode == 3) {
         brv::runEditorPrototypeTest(protoId.toInt());
+    } else if (m_fileMode == 2) {
+        // The test item: the library's parameters and the prototype's parameters at their defaults.
+        brv::SqlBatch batch;
+        for (const QString &sql : brv::testOrderPurgeSql())
+            batch << brv::SqlStatement(sql);
+        batch << brv::SqlStatement(QStringLiteral("INSERT INTO CustomerNsPars (PLParID, CustomID) SELECT "
+                                                  "ProtoLibParam.ProtoLibParamID, 0 FROM ProtoLibParam INNER JOIN ProtoLib "
+                                                  "ON ProtoLibParam.ProtoLibID = ProtoLib.ProtoLibID WHERE "
+                                                  "ProtoLib.ProtoLibName = ?;"),
+                                   {m_libraryName})
+              << brv::SqlStatement(QStringLiteral("INSERT INTO CustomerNSItemPars (CustomID, CustomNSItemID, ParID, "
+                                                  "ProtoID, Value) SELECT 0, 0, ParID, ProtoID, DefValue FROM ProtoPar "
+                                                  "WHERE ProtoID = ?;"),
+                                   {protoId});
+        brv::execSqlBatch(batch, brv::settingsDbPath());
+        auto *test = new FTestProto(protoId.toInt());
+        test->exec();
+        test->deleteLater();
+        brv::execSqlBatch(brv::testOrderPurgeSql(), brv::settingsDbPath());
+    }
 }
 
 void FProtoGuide::setParSubst()

@@ -446,6 +446,8 @@ QString ItemCalculator::calculateTestItem(int calcType, int prototypeId)
     if (calculateItem(zero, zero, calcType, QDir::tempPath() + QLatin1Char('/'))) {
         m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
         showRunOutcome(parentWidget, m_written, timer.elapsed());
+    } else {
+        total = 0; // a cancelled calculation has no price, not the sum of the lines before the cancel
     }
     endRun();
     return QString::number(roundToKopecks(total), 'g', 15);
