@@ -58,7 +58,8 @@ void MainWindow::connectSlotAction(QAction *a, int number)
     case 3: to(&MainWindow::clearRecent); break;
     case 4: to(&MainWindow::onAppendDocument); break;
     case 8: to(&MainWindow::onSaveDocument); break;
-    case 9: to(&MainWindow::onSaveAs); break;
+    case 9:
+    case 11: to(&MainWindow::onSaveAs); break;
     case 14: connect(a, &QAction::triggered, this, &QWidget::close); break;
     case 15: toFacade(&MacroAnalizer::Undo); break;
     case 16: toFacade(&MacroAnalizer::Redo); break;

@@ -438,26 +438,6 @@ bool MainWindow::runMacroFile(const QString &file, bool redisplayAfter, bool qui
     return frameHooks().runMacroFile(file, redisplayAfter, quiet);
 }
 
-QString MainWindow::chooseDocumentFile(const QString &caption, const QString &icon)
-{
-    QFileDialog dialog(this, caption, lastFolder(),
-                       QStringLiteral("Документ XML 1.0 (*.xml)\nДвоичный документ 1.0 (*.bin)\n"
-                                      "Все форматы (*.xml *.bin)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowIcon(QIcon(icon));
-    dialog.setModal(true);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    const QString file = dialog.selectedFiles().value(0);
-    if (file.isEmpty())
-        return QString();
-    if (QFileInfo(file).completeSuffix().isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Неверный формат файла"));
-        return QString();
-    }
-    return file;
-}
-
 void MainWindow::onOpenDocument()
 {
     const QString file = chooseDocumentFile(QStringLiteral("Открыть чертеж..."),
@@ -510,37 +490,12 @@ void MainWindow::onSaveDocument()
 
 void MainWindow::saveDocumentWindow(DocumentCommon *window)
 {
-    if (window)
-        saveDocumentAs(window, window->fileName());
-}
-
-void MainWindow::onSaveAs()
-{
-    if (DocumentCommon *window = activeDocument())
-        saveDocumentAs(window, QString());
-}
-
-// Without a target the save dialog asks for one; a name without suffix gets the chosen
-// filter's.
-void MainWindow::saveDocumentAs(DocumentCommon *window, QString target)
-{
-    if (target.isEmpty()) {
-        const QString xmlFilter = QStringLiteral("Документ XML 1.0 (*.xml)");
-        const QString binFilter = QStringLiteral("Двоичный документ 1.0 (*.bin)");
-        QString chosenFilter = xmlFilter;
-        target = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить документ"), lastFolder(),
-                                              xmlFilter + QStringLiteral(";;") + binFilter, &chosenFilter);
-        if (target.isEmpty())
-            return;
-        if (QFileInfo(target).suffix().isEmpty())
-            target += chosenFilter == binFilter ? QStringLiteral(".bin") : QStringLiteral(".xml");
-        setLastFolder(QFileInfo(target).absolutePath());
-    }
-    QString error;
-    if (!window->saveTo(target, &error))
-        QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не смогли сохранить документ:\n%1\n%2").arg(target, error),
-                             QMessageBox::Ok);
+    if (!window)
+        return;
+    if (window->fileName().isEmpty())
+        saveWindowAs(window, false);
+    else
+        writeDocumentWindow(window, window->fileName());
 }
 
 // ---- start-up ---------------------------------------------------------------------------

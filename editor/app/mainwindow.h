@@ -201,6 +201,10 @@ public slots:
     void exampleShow();
     // The window geometry and the panel arrangement in a ".pan" file chosen by the user, or
     // as the default layout in Settings.db.
+    // The preview of the document file under the cursor of a file dialog, and the pane's
+    // switch.
+    void updatePreviewImage(const QString &fName);
+    void setPreviewImage();
     void savePanels();
     void loadPanels();
     void saveDefPanels();
@@ -223,11 +227,18 @@ private:
     void buildHistoryPanel();
     void buildConsolePanel();
     void readPathsFile();
-    // The open and append file dialog; the chosen document file, or an empty name when
-    // the dialog was cancelled or the name was refused.
+    // The document file dialogs with their preview pane (documentdialogs.cpp). The open
+    // and append dialog gives the chosen document file, or an empty name when the dialog
+    // was cancelled or the name was refused.
     QString chooseDocumentFile(const QString &caption, const QString &icon);
+    QString runDocumentDialog(const QString &caption, const QString &icon, const QString &filters, bool save,
+                              QString *chosenFilter = nullptr, const QString &startFolder = QString());
+    // The save dialog for the window (selected: only its selected objects), then the write.
+    void saveWindowAs(DocumentCommon *window, bool selected);
+    // Writes the window's document under target; a failure is shown.
+    void writeDocumentWindow(DocumentCommon *window, const QString &target);
+    bool writeSelectedObjects(DocumentCommon *window, const QString &target, QString *error);
     void startNavigation(void (DocumentView::*start)());
-    void saveDocumentAs(DocumentCommon *window, QString target);
     DocumentCommon *addDocumentWindow(const QString &file, const bool &singleView);
     void onDocumentDestroyed(QObject *window);
     void history(const QString &command, const QString &result);
@@ -249,7 +260,7 @@ private:
     QString m_panelFolder;
     QWidget *m_cataloguePanel = nullptr;
     bool m_previewEnabled = true;
-    bool m_fitImage = false;
+    QLabel *m_previewLabel = nullptr; // of the file dialog that is open
 };
 
 // The main window, from the moment its constructor has made the MDI area.

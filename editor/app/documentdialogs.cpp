@@ -1,0 +1,202 @@
+// The main window's document file dialogs: open, append and save with a preview pane that
+// shows the picture stored in the document file under the cursor, save-as and the save of
+// the selected objects into a document of their own.
+#include "editor/app/mainwindow.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentpreview.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/core/objectlayout.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_InteractiveObject.hxx>
+#include <TDF_CopyLabel.hxx>
+#include <TDF_TagSource.hxx>
+#include <TPrsStd_AISPresentation.hxx>
+
+namespace {
+
+const QString kOpenFilters = QStringLiteral("Документ XML 1.0 (*.xml)\nДвоичный документ 1.0 (*.bin)\n"
+                                            "Все форматы (*.xml *.bin)");
+const QString kSaveFilters = QStringLiteral("Документ XML 1.0 (*.xml)\nДвоичный документ 1.0 (*.bin)");
+
+void setLabelBackground(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::All, QPalette::Window, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+QString MainWindow::runDocumentDialog(const QString &caption, const QString &icon, const QString &filters, bool save,
+                                      QString *chosenFilter, const QString &startFolder)
+{
+    QFileDialog dialog(this, caption, startFolder.isEmpty() ? lastFolder() : startFolder, filters);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowIcon(QIcon(icon));
+    dialog.setModal(true);
+    if (save)
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+
+    // The preview pane right of the file list.
+    auto *box = new QGroupBox(QStringLiteral("Просмотр"));
+    box->setCheckable(true);
+    box->setChecked(m_previewEnabled);
+    m_previewLabel = new QLabel(box);
+    m_previewLabel->setObjectName(QStringLiteral("previewLabel"));
+    m_previewLabel->setAutoFillBackground(true);
+    setLabelBackground(m_previewLabel, m_previewEnabled ? QColor(255, 255, 255) : QColor(232, 232, 232));
+    m_previewLabel->setFixedSize(150, 150);
+    m_previewLabel->setAlignment(Qt::AlignCenter);
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(m_previewLabel);
+    auto *pane = new QVBoxLayout;
+    pane->addWidget(box);
+    pane->addStretch(2);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+        grid->addLayout(pane, 0, 4, 2, 1);
+    connect(&dialog, &QFileDialog::currentChanged, this, &MainWindow::updatePreviewImage);
+    connect(box, &QGroupBox::clicked, this, &MainWindow::setPreviewImage);
+
+    QString file;
+    if (dialog.exec() == QDialog::Accepted) {
+        file = dialog.selectedFiles().value(0);
+        if (chosenFilter)
+            *chosenFilter = dialog.selectedNameFilter();
+    }
+    m_previewLabel = nullptr;
+    return file;
+}
+
+void MainWindow::updatePreviewImage(const QString &fName)
+{
+    if (!m_previewEnabled || !m_previewLabel)
+        return;
+    QPixmap picture;
+    if (loadDocumentPreview(fName, picture))
+        m_previewLabel->setPixmap(picture.scaled(145, 145, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        m_previewLabel->clear();
+}
+
+void MainWindow::setPreviewImage()
+{
+    m_previewEnabled = !m_previewEnabled;
+    if (!m_previewLabel)
+        return;
+    if (m_previewEnabled) {
+        setLabelBackground(m_previewLabel, QColor(255, 255, 255));
+    } else {
+        setLabelBackground(m_previewLabel, QColor(232, 232, 232));
+        m_previewLabel->clear();
+    }
+}
+
+QString MainWindow::chooseDocumentFile(const QString &caption, const QString &icon)
+{
+    const QString file = runDocumentDialog(caption, icon, kOpenFilters, false);
+    if (file.isEmpty())
+        return QString();
+    if (QFileInfo(file).completeSuffix().isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Неверный формат файла"));
+        return QString();
+    }
+    return file;
+}
+
+void MainWindow::onSaveAs()
+{
+    if (DocumentCommon *window = activeDocument())
+        saveWindowAs(window, sender() && sender() == action(SaveSelectedAction));
+}
+
+void MainWindow::saveWindowAs(DocumentCommon *window, bool selected)
+{
+    if (selected) {
+        if (!window->hasSelection()) {
+            QMessageBox::information(this, QStringLiteral("Выделите объекты"),
+                                     QStringLiteral("В текущем документе нет ни одного выделенного объекта. Выделите "
+                                                    "необходимые объекты, чтобы их сохранить."),
+                                     QMessageBox::Ok);
+            return;
+        }
+        m_previewEnabled = true;
+    }
+    // Selected objects are saved as models: their dialog starts in the models folder.
+    const QString start = selected && !lastFolder().startsWith(modelsFolder()) ? modelsFolder() : lastFolder();
+    QString filter;
+    QString file = runDocumentDialog(selected ? QStringLiteral("Сохранить выделенные объекты")
+                                              : QStringLiteral("Сохранить чертеж как..."),
+                                     QStringLiteral(":/Brelvik/icons/Resurs/document-save-as.png"), kSaveFilters, true,
+                                     &filter, start);
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).completeSuffix().isEmpty())
+        file += filter.mid(filter.size() - 5, 4);
+    if (selected) {
+        QString error;
+        if (!writeSelectedObjects(window, file, &error))
+            QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                                 QStringLiteral("Не смогли сохранить документ:\n%1\n%2").arg(file, error),
+                                 QMessageBox::Ok);
+    } else {
+        writeDocumentWindow(window, file);
+    }
+    setLastFolder(QFileInfo(file).path());
+}
+
+void MainWindow::writeDocumentWindow(DocumentCommon *window, const QString &target)
+{
+    QString error;
+    if (!window->saveTo(target, &error))
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не смогли сохранить документ:\n%1\n%2").arg(target, error),
+                             QMessageBox::Ok);
+}
+
+// A document of its own with a copy of every selected object (its whole label with the
+// attributes below it), so that it opens, appends and previews like any document file.
+bool MainWindow::writeSelectedObjects(DocumentCommon *window, const QString &target, QString *error)
+{
+    const TDF_Label source = window->document()->Main();
+    QList<TDF_Label> objects;
+    const Handle(AIS_InteractiveContext) &context = window->context();
+    for (context->InitSelected(); context->MoreSelected(); context->NextSelected()) {
+        const Handle(TPrsStd_AISPresentation) owner =
+            Handle(TPrsStd_AISPresentation)::DownCast(context->SelectedInteractive()->GetOwner());
+        if (owner.IsNull())
+            continue;
+        // The object is the child of the main label that holds the presentation.
+        TDF_Label object = owner->Label();
+        while (!object.IsNull() && !object.Father().IsNull() && object.Father() != source)
+            object = object.Father();
+        if (!object.IsNull() && object.Father() == source && !objects.contains(object))
+            objects.append(object);
+    }
+
+    Handle(TDocStd_Document) copy;
+    newOcafDocument(copy, formatTypeForFile(target));
+    prepareObjectRoot(copy->Main());
+    bool copied = true;
+    for (const TDF_Label &object : qAsConst(objects)) {
+        TDF_CopyLabel copier(object, TDF_TagSource::NewChild(copy->Main()));
+        copier.Perform();
+        copied = copied && copier.IsDone();
+    }
+    const bool saved = copied && saveOcafDocument(copy, target, error);
+    if (!copied && error)
+        *error = QStringLiteral("Не удалось скопировать выделенные объекты.");
+    closeOcafDocument(copy);
+    return saved;
+}

@@ -1,0 +1,219 @@
+// The document file dialogs of the main window: the preview pane, save-as with the
+// filter's suffix and the save of the selected objects.
+#include "editor/app/mainwindow.h"
+#include "editor/core/applicationglobals.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/core/settingsstore.h"
+#include "objectfixture.h"
+
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/testenv.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QtTest>
+
+#include <AIS_InteractiveContext.hxx>
+#include <TDF_ChildIterator.hxx>
+
+using brvtest::DialogAnswerer;
+using brvtest::TestEnv;
+
+namespace {
+
+// Runs the check on the file dialog as soon as it is open; the check ends it.
+void onFileDialog(const std::function<void(QFileDialog *)> &check)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, check] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            check(dialog);
+        }
+    });
+    timer->start();
+}
+
+// Types the name, chooses the filter and accepts.
+void answerSave(QFileDialog *dialog, const QString &path, const QString &filter)
+{
+    dialog->setDirectory(QFileInfo(path).absolutePath());
+    dialog->selectNameFilter(filter);
+    dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).fileName());
+    static_cast<QDialog *>(dialog)->accept();
+}
+
+int objectCount(const QString &file)
+{
+    Handle(TDocStd_Document) document;
+    openOcafDocument(document, file, formatTypeForFile(file));
+    if (document.IsNull())
+        return -1;
+    int count = 0;
+    for (TDF_ChildIterator it(document->Main(), Standard_False); it.More(); it.Next())
+        count += isObjectLabel(it.Value());
+    closeOcafDocument(document);
+    return count;
+}
+
+} // namespace
+
+class TestDocDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        frameHooks() = FrameHooks();
+        m_env.reset(new TestEnv);
+        setModelsFolder(QString());
+        openSettingsConnection(ConnectionKinds::Settings);
+        SettingsCreator().createEditorSettingsDatabase(m_env->path(QStringLiteral("Settings.db")));
+        closeSettingsConnection(ConnectionKinds::Settings);
+        m_window.reset(new MainWindow);
+        m_window->show();
+        setLastFolder(m_env->tempDir());
+    }
+    void cleanup()
+    {
+        for (QMdiSubWindow *sub : m_window->mdiArea()->subWindowList()) {
+            if (auto *document = qobject_cast<DocumentCommon *>(sub))
+                document->setModified(false);
+        }
+        m_window->close();
+        m_window.reset();
+        m_env.reset();
+    }
+
+    void saveAsTakesTheFiltersSuffix_data();
+    void saveAsTakesTheFiltersSuffix();
+    void saveSelectedObjects();
+    void previewPane();
+
+private:
+    QString tempPath(const QString &name) const { return QDir(m_env->tempDir()).filePath(name); }
+    QScopedPointer<TestEnv> m_env;
+    QScopedPointer<MainWindow> m_window;
+};
+
+void TestDocDialogs::saveAsTakesTheFiltersSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("binary filter") << "x" << "Двоичный документ 1.0 (*.bin)" << "x.bin";
+    QTest::newRow("XML filter") << "y" << "Документ XML 1.0 (*.xml)" << "y.xml";
+    QTest::newRow("own suffix kept") << "z.bin" << "Документ XML 1.0 (*.xml)" << "z.bin";
+}
+
+void TestDocDialogs::saveAsTakesTheFiltersSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    m_window->newDocument(true);
+    DocumentCommon *window = m_window->activeDocument();
+    QVERIFY(window);
+    addShownBox(window->document());
+    QString caption;
+    onFileDialog([&](QFileDialog *dialog) {
+        caption = dialog->windowTitle();
+        answerSave(dialog, tempPath(typed), filter);
+    });
+    m_window->action(MainWindow::SaveAsAction)->trigger();
+    QCOMPARE(caption, QStringLiteral("Сохранить чертеж как..."));
+    QVERIFY2(QFile::exists(tempPath(written)), qPrintable(QDir(m_env->tempDir()).entryList().join(',')));
+    QCOMPARE(objectCount(tempPath(written)), 1);
+    QCOMPARE(window->fileName(), tempPath(written));
+}
+
+void TestDocDialogs::saveSelectedObjects()
+{
+    m_window->newDocument(true);
+    DocumentCommon *window = m_window->activeDocument();
+    QVERIFY(window);
+    addShownBox(window->document());
+    const TDF_Label chosen = addShownBox(window->document());
+    addShownBox(window->document());
+
+    // Nothing selected: the box, no dialog.
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        m_window->action(MainWindow::SaveSelectedAction)->trigger();
+        QCOMPARE(answers.titles(), QStringList{"Выделите объекты"});
+        QCOMPARE(answers.seen().first().className, QStringLiteral("QMessageBox"));
+    }
+
+    // One selected: a document with that object alone; the window keeps its own name.
+    const QString models = tempPath("models");
+    QVERIFY(QDir().mkpath(models));
+    setModelsFolder(models);
+    window->context()->AddOrRemoveSelected(presentationOf(chosen)->GetAIS(), Standard_True);
+    QVERIFY(window->hasSelection());
+    QString caption, folder;
+    onFileDialog([&](QFileDialog *dialog) {
+        caption = dialog->windowTitle();
+        folder = dialog->directory().absolutePath();
+        answerSave(dialog, models + "/shelf", QStringLiteral("Документ XML 1.0 (*.xml)"));
+    });
+    m_window->action(MainWindow::SaveSelectedAction)->trigger();
+    QCOMPARE(caption, QStringLiteral("Сохранить выделенные объекты"));
+    QCOMPARE(folder, QDir(models).absolutePath());
+    QCOMPARE(objectCount(models + "/shelf.xml"), 1);
+    QVERIFY(window->fileName().isEmpty());
+    QCOMPARE(lastFolder(), models);
+}
+
+void TestDocDialogs::previewPane()
+{
+    // A document file with its picture: an XML text with the byte array on line 10.
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 100);
+    QByteArray text;
+    for (int i = 1; i <= 12; ++i)
+        text += i == 10 ? "<TDataStd_ByteArray>" + jpeg.toHex() + "</TDataStd_ByteArray>\n" : QByteArray("<x/>\n");
+    QFile file(tempPath("kitchen.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    bool shown = false, clearedWhenOff = false, uncheckedNextTime = false;
+    onFileDialog([&](QFileDialog *dialog) {
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("previewLabel"));
+        auto *box = dialog->findChild<QGroupBox *>();
+        dialog->selectFile(tempPath("kitchen.xml"));
+        emit dialog->currentChanged(tempPath("kitchen.xml"));
+        shown = label && label->pixmap() && label->pixmap()->width() == 145 && qAbs(label->pixmap()->height() - 72) <= 1;
+        // Switched off: grey and empty.
+        box->setChecked(false);
+        emit box->clicked(false);
+        clearedWhenOff = (!label->pixmap() || label->pixmap()->isNull())
+                         && label->palette().color(QPalette::Window) == QColor(232, 232, 232);
+        dialog->reject();
+    });
+    m_window->action(MainWindow::OpenAction)->trigger();
+    QVERIFY(shown);
+    QVERIFY(clearedWhenOff);
+    onFileDialog([&](QFileDialog *dialog) {
+        uncheckedNextTime = !dialog->findChild<QGroupBox *>()->isChecked();
+        dialog->reject();
+    });
+    m_window->action(MainWindow::OpenAction)->trigger();
+    QVERIFY(uncheckedNextTime);
+}
+
+QTEST_MAIN(TestDocDialogs)
+#include "tst_docdialogs.moc"
