@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -141,7 +142,12 @@ void ItemCalculator::registerDrawings(const QString &itemId, const QString &orde
     writeBackBatch.append(SqlStatement(
         QStringLiteral("DELETE FROM CustomerNSItemDrw WHERE CustomNSItemID= ? OR IfNull(CustomNSItemID,'') = '';"), {itemId}));
     for (int n = 1;; ++n) {
-        if (!QFile::exists(folder + QLatin1Char('P') + itemId + QLatin1Char('_') + QString::number(n) + QStringLiteral(".svg")))
+        const QFileInfo drawing(folder + QLatin1Char('P') + itemId + QLatin1Char('_') + QString::number(n) + QStringLiteral(".svg"));
+        if (!drawing.exists())
+            break;
+        // A drawing older than this run's batch lay beyond a gap and was kept: it is not
+        // one of the item's drawings now, however the new ones closed the gap.
+        if (m_drawingsSince.isValid() && drawing.lastModified() < m_drawingsSince)
             break;
         memdbBatch.append(SqlStatement(QStringLiteral("INSERT INTO memdb.CustomerNSItemDrw (DrwNum,CustomNSItemID,CustomID) VALUES(?,?,?);"),
                                        {n, itemId, orderId}));

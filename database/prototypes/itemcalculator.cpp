@@ -404,8 +404,11 @@ void ItemCalculator::calculateItems(int calcType, const QString &orderId, const 
     QElapsedTimer timer;
     timer.start();
     beginRun();
-    if (calcType == 1)
+    m_drawingsSince = QDateTime();
+    if (calcType == 1) {
+        m_drawingsSince = QDateTime::currentDateTime().addMSecs(-1);
         runEditorDrawingBatch(itemIds);
+    }
     createWorkingTables(calcType);
 
     QList<double> prices;

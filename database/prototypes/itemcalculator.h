@@ -2,6 +2,7 @@
 #include "database/data/connections.h"
 #include "database/prototypes/plainformula.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMap>
 #include <QMultiMap>
@@ -154,6 +155,8 @@ private:
     bool m_plainArithmetic = true;
     bool m_workingFailed = false;
     bool m_written = false;
+    // When the drawing batch of this run started: older drawings are left from earlier runs.
+    QDateTime m_drawingsSince;
 };
 
 } // namespace brv

@@ -162,6 +162,7 @@ private slots:
     void failedWriteBackIsNoSuccess();
     void typeThreeRepricesKeptParts();
     void typeOneRegistersDrawnFiles();
+    void staleDrawingBeyondAGapNotRegistered();
     void testItemCancelledReturnsZero();
     void materialFormulaAndRounding_data();
     void materialFormulaAndRounding();
@@ -455,6 +456,31 @@ void TestItemCalculator::typeOneRegistersDrawnFiles()
     QCOMPARE(fx.rows("SELECT CustomID,CustomNSItemID,DrwNum FROM CustomerNSItemDrw ORDER BY DrwNum"),
              (QStringList{"5|10|1", "5|10|2", "5|10|3"}));
     QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), 370.5);
+}
+
+void TestItemCalculator::staleDrawingBeyondAGapNotRegistered()
+{
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QVERIFY(fx.exec({"UPDATE Proto SET ProtoDMacro='draw' WHERE ProtoID=7"}));
+    // Sheet 3 is left from an earlier run, beyond the gap at 2; this run draws 1 and 2.
+    const QString stale = fx.projectsFolder() + QStringLiteral("P10_3.svg");
+    QVERIFY(fx.env().writeFile(QStringLiteral("Проекты/P10_3.svg"), "<svg/>"));
+    QFile old(stale);
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+    QVERIFY(fx.writeEditorStub(0, QStringLiteral("touch '%1P10_1.svg' '%1P10_2.svg'\n").arg(fx.projectsFolder())));
+
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(1, QStringLiteral("5"), {QStringLiteral("10")});
+
+    QCOMPARE(fx.rows("SELECT DrwNum FROM CustomerNSItemDrw WHERE CustomNSItemID=10 ORDER BY DrwNum"),
+             (QStringList{"1", "2"}));
+    QVERIFY(QFile::exists(stale)); // kept, as every drawing beyond a gap is
 }
 
 void TestItemCalculator::testItemCancelledReturnsZero()
