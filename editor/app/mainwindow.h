@@ -17,6 +17,7 @@
 class QAbstractButton;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QMdiArea;
 class QMdiSubWindow;
 class QTextEdit;
@@ -164,6 +165,8 @@ public:
     // current layout as the default; other numbers do nothing.
     QBitArray panelVisibility() const;
     void setPanelVisible(const uchar &panel, const uchar &visible);
+    // The drawing printDocument paints.
+    void setPrintDrawing(const QByteArray &svg) { m_printDrawing = svg; }
 
 public slots:
     void Init();
@@ -205,6 +208,9 @@ public slots:
     // switch.
     void updatePreviewImage(const QString &fName);
     void setPreviewImage();
+    // Paints the print drawing (SVG text) onto the printer's page: across the page's width
+    // keeping its proportions, or across its height when that would be too tall.
+    void printDocument(QPrinter *printer);
     void savePanels();
     void loadPanels();
     void saveDefPanels();
@@ -261,6 +267,7 @@ private:
     QWidget *m_cataloguePanel = nullptr;
     bool m_previewEnabled = true;
     QLabel *m_previewLabel = nullptr; // of the file dialog that is open
+    QByteArray m_printDrawing;
 };
 
 // The main window, from the moment its constructor has made the MDI area.

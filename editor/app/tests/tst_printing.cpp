@@ -1,0 +1,77 @@
+// Printing the drawing of the active document onto a page, read back from a PDF.
+#include "editor/app/mainwindow.h"
+#include "editor/core/settingsstore.h"
+
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QtTest>
+
+using brvtest::TestEnv;
+
+class TestPrinting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void drawingFitsThePage_data();
+    void drawingFitsThePage();
+};
+
+void TestPrinting::drawingFitsThePage_data()
+{
+    QTest::addColumn<QSize>("drawing");
+    QTest::addColumn<QRect>("painted");
+    QTest::newRow("wide: the page's width") << QSize(500, 250) << QRect(0, 0, 1000, 500);
+    QTest::newRow("tall: the page's height") << QSize(500, 1400) << QRect(0, 0, 500, 1400);
+}
+
+void TestPrinting::drawingFitsThePage()
+{
+    QFETCH(QSize, drawing);
+    QFETCH(QRect, painted);
+    TestEnv env;
+    openSettingsConnection(ConnectionKinds::Settings);
+    SettingsCreator().createEditorSettingsDatabase(env.path(QStringLiteral("Settings.db")));
+    closeSettingsConnection(ConnectionKinds::Settings);
+    MainWindow window;
+    // A black drawing filling its view box.
+    window.setPrintDrawing(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\">"
+                                          "<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#000000\"/></svg>")
+                               .arg(drawing.width())
+                               .arg(drawing.height())
+                               .toUtf8());
+    // A page of 1000 x 1400 device units, one unit a point.
+    const QString pdf = QDir(env.tempDir()).filePath("print.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setResolution(72);
+        printer.setFullPage(true);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        printer.setPageSize(QPageSize(QSizeF(1000, 1400), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        QCOMPARE(printer.pageRect().size(), QSize(1000, 1400));
+        window.printDocument(&printer);
+    }
+    QProcess render;
+    render.start("pdftoppm", {"-r", "72", "-aa", "no", "-aaVector", "no", "-singlefile", pdf,
+                              QDir(env.tempDir()).filePath("page")});
+    QVERIFY(render.waitForFinished(30000));
+    const QImage page(QDir(env.tempDir()).filePath("page.ppm"));
+    QCOMPARE(page.size(), QSize(1000, 1400));
+    // The black area's bounds.
+    QRect black;
+    for (int y = 0; y < page.height(); y += 1)
+        for (int x = 0; x < page.width(); x += 1)
+            if (qGray(page.pixel(x, y)) < 128)
+                black |= QRect(x, y, 1, 1);
+    QVERIFY2(qAbs(black.left() - painted.left()) <= 1 && qAbs(black.top() - painted.top()) <= 1
+                 && qAbs(black.width() - painted.width()) <= 2 && qAbs(black.height() - painted.height()) <= 2,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(black.x()).arg(black.y()).arg(black.width()).arg(black.height())));
+    window.close();
+}
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
