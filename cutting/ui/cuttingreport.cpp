@@ -55,6 +55,23 @@ QString text(const MyModel *model, int row, int column)
     return model->index(row, column).data(Qt::DisplayRole).toString();
 }
 
+// The modal print preview of a report, fitted to the page width, on a screen-resolution
+// printer; every rendering (first display, page set-up, printing) paints anew.
+void runPreview(QDialog *report, QPrinter::Orientation orientation, const QString &title, const QMargins &inset,
+                const std::function<void(QPrinter *)> &paint)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOrientation(orientation);
+    QPrintPreviewDialog preview(&printer, report);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, report, paint);
+    preview.setWindowFlags(Qt::Window);
+    preview.setWindowTitle(title);
+    preview.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().marginsRemoved(inset));
+    if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
+        widget->fitToWidth();
+    preview.exec();
+}
+
 float areaOf(qint64 x, qint64 y, qint64 count = 1)
 {
     return float(x * y * count) / 1000000.0f;
@@ -149,16 +166,8 @@ RReport::~RReport() = default;
 
 void RReport::showPreview()
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOrientation(QPrinter::Portrait);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &RReport::paintCuttingReport);
-    preview.setWindowFlags(Qt::Window);
-    preview.setWindowTitle(QStringLiteral("Отчет по раскрою"));
-    preview.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(100, 50, -100, -50));
-    if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
-        widget->fitToWidth();
-    preview.exec();
+    runPreview(this, QPrinter::Portrait, QStringLiteral("Отчет по раскрою"), QMargins(100, 50, 100, 50),
+               [this](QPrinter *printer) { paintCuttingReport(printer); });
 }
 
 int RReport::paginate()
@@ -456,16 +465,8 @@ ReportCutOne::~ReportCutOne() = default;
 
 void ReportCutOne::showPreview()
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOrientation(QPrinter::Landscape);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &ReportCutOne::paintCuttingReport);
-    preview.setWindowFlags(Qt::Window);
-    preview.setWindowTitle(QStringLiteral("Результаты раскроя"));
-    preview.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(50, 50, -50, -50));
-    if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
-        widget->fitToWidth();
-    preview.exec();
+    runPreview(this, QPrinter::Landscape, QStringLiteral("Результаты раскроя"), QMargins(50, 50, 50, 50),
+               [this](QPrinter *printer) { paintCuttingReport(printer); });
 }
 
 void ReportCutOne::paintCuttingReport(QPrinter *printer)

@@ -461,7 +461,7 @@ void PiecesScene::clear()
 
 // ---------------------------------------------------------------- views
 
-SheetsView::SheetsView(QWidget *parent) : QGraphicsView(parent), m_scene(new SheetsScene)
+SheetsView::SheetsView(QWidget *parent) : DiagramView(parent), m_scene(new SheetsScene)
 {
     m_scene->setParent(this);
     setScene(m_scene);
@@ -514,7 +514,7 @@ void SheetsView::setZoomPercent(const int &percent)
     zoomView(this, percent);
 }
 
-PiecesView::PiecesView(QWidget *parent) : QGraphicsView(parent), m_scene(new PiecesScene)
+PiecesView::PiecesView(QWidget *parent) : DiagramView(parent), m_scene(new PiecesScene)
 {
     m_scene->setParent(this);
     setScene(m_scene);
@@ -594,15 +594,6 @@ bool draggedRecord(const QMimeData *mime, cutting::PieceRecord &record)
     return bytes.size() == cutting::PieceRecord::byteSize && cutting::PieceRecord::fromBytes(bytes, record);
 }
 
-QGraphicsRectItem *previewRect(QGraphicsScene *scene, const QRect &rect)
-{
-    auto *item = new QGraphicsRectItem(QRectF(rect));
-    item->setBrush(QColor(105, 163, 255, 70));
-    item->setPen(Qt::NoPen);
-    scene->addItem(item);
-    return item;
-}
-
 QPoint previewCorner(const QGraphicsRectItem *item)
 {
     const QRectF r = item->sceneBoundingRect();
@@ -611,13 +602,43 @@ QPoint previewCorner(const QGraphicsRectItem *item)
 
 } // namespace
 
-void SheetsView::removePreview()
+void DiagramView::removePreview()
 {
     if (!previewShown)
         return;
     delete previewItem;
     previewItem = nullptr;
     previewShown = false;
+}
+
+void DiagramView::showPreview(const QRect &rect)
+{
+    removePreview();
+    previewItem = new QGraphicsRectItem(QRectF(rect));
+    previewItem->setBrush(QColor(105, 163, 255, 70));
+    previewItem->setPen(Qt::NoPen);
+    scene()->addItem(previewItem);
+    previewShown = true;
+}
+
+void DiagramView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    removePreview();
+    event->accept();
+}
+
+// Only where a preview is shown; the part keeps its flags (and so its turn).
+void DiagramView::dropEvent(QDropEvent *event)
+{
+    if (!previewShown) {
+        event->ignore();
+        return;
+    }
+    const QPoint place = previewCorner(previewItem);
+    removePreview();
+    placePiece(draggedPiece.number, draggedPiece.material, draggedPiece.X, draggedPiece.Y, draggedPiece.flags(), place);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void SheetsView::dragEnterEvent(QDragEnterEvent *event)
@@ -639,30 +660,8 @@ void SheetsView::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    if (!previewShown || previewCorner(previewItem) != candidate.topLeft()) {
-        removePreview();
-        previewItem = previewRect(m_scene, candidate);
-        previewShown = true;
-    }
-    event->accept();
-}
-
-void SheetsView::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    removePreview();
-    event->accept();
-}
-
-void SheetsView::dropEvent(QDropEvent *event)
-{
-    if (!previewShown) {
-        event->ignore();
-        return;
-    }
-    const QPoint place = previewCorner(previewItem);
-    removePreview();
-    placePiece(draggedPiece.number, draggedPiece.material, draggedPiece.X, draggedPiece.Y, draggedPiece.flags(), place);
-    event->setDropAction(Qt::CopyAction);
+    if (!previewShown || previewCorner(previewItem) != candidate.topLeft())
+        showPreview(candidate);
     event->accept();
 }
 
@@ -672,15 +671,6 @@ void SheetsView::placePiece(int number, int material, int x, int y, uint flags, 
     m_scene->addPiece(item);
     if (SheetItem *sheet = m_scene->sheetAt(pos))
         sheet->occupy(item->placeRect());
-}
-
-void PiecesView::removePreview()
-{
-    if (!previewShown)
-        return;
-    delete previewItem;
-    previewItem = nullptr;
-    previewShown = false;
 }
 
 void PiecesView::dragEnterEvent(QDragEnterEvent *event)
@@ -719,27 +709,7 @@ void PiecesView::dragMoveEvent(QDragMoveEvent *event)
         }
         place = QPoint(int(right), 0);
     }
-    previewItem = previewRect(m_scene, QRect(place, shown));
-    previewShown = true;
-}
-
-void PiecesView::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    removePreview();
-    event->accept();
-}
-
-void PiecesView::dropEvent(QDropEvent *event)
-{
-    if (!previewShown) {
-        event->ignore();
-        return;
-    }
-    const QPoint place = previewCorner(previewItem);
-    removePreview();
-    placePiece(draggedPiece.number, draggedPiece.material, draggedPiece.X, draggedPiece.Y, draggedPiece.flags(), place);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    showPreview(QRect(place, shown));
 }
 
 void PiecesView::placePiece(int number, int material, int x, int y, uint flags, const QPoint &pos)

@@ -123,8 +123,28 @@ public:
     QList<PieceItem *> pieces;
 };
 
+// What the two diagram views share of a part dragged over them: its payload, the preview
+// of where it will land, and the drop, which makes the part anew at the preview's corner.
+class DiagramView : public QGraphicsView
+{
+public:
+    using QGraphicsView::QGraphicsView;
+
+    virtual void placePiece(int number, int material, int x, int y, uint flags, const QPoint &pos) = 0;
+    void removePreview();
+
+    cutting::PieceRecord draggedPiece;
+    QGraphicsRectItem *previewItem = nullptr;
+    bool previewShown = false;
+
+protected:
+    void showPreview(const QRect &rect);
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+};
+
 // Sheets that received parts, laid out in rows by material.
-class SheetsView : public QGraphicsView
+class SheetsView : public DiagramView
 {
     Q_OBJECT
 public:
@@ -140,27 +160,20 @@ public:
     // The materials library changed: items keep their own material and show its new look.
     void materialRemoved(int removed);
     void refreshMaterialLook();
-    void placePiece(int number, int material, int x, int y, uint flags, const QPoint &pos);
-    void removePreview();
+    void placePiece(int number, int material, int x, int y, uint flags, const QPoint &pos) override;
 
     SheetsScene *sheetsScene() const { return m_scene; }
-
-    cutting::PieceRecord draggedPiece;
-    QGraphicsRectItem *previewItem = nullptr;
-    bool previewShown = false;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
-    void dragLeaveEvent(QDragLeaveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     SheetsScene *m_scene;
 };
 
 // Parts the nesting left without a place.
-class PiecesView : public QGraphicsView
+class PiecesView : public DiagramView
 {
     Q_OBJECT
 public:
@@ -173,20 +186,13 @@ public:
     void setZoomPercent(const int &percent);
     void materialRemoved(int removed);
     void refreshMaterialLook();
-    void placePiece(int number, int material, int x, int y, uint flags, const QPoint &pos);
-    void removePreview();
+    void placePiece(int number, int material, int x, int y, uint flags, const QPoint &pos) override;
 
     PiecesScene *piecesScene() const { return m_scene; }
-
-    cutting::PieceRecord draggedPiece;
-    QGraphicsRectItem *previewItem = nullptr;
-    bool previewShown = false;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
-    void dragLeaveEvent(QDragLeaveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     PiecesScene *m_scene;

@@ -143,6 +143,7 @@ private:
     bool writeSpecAs();
     void dropTables();
     void reloadTables(const QString &connection);
+    void useSpecFile(const QString &path);
     static const QString listsQuery;
     static const QString partsQuery;
 

@@ -116,6 +116,19 @@ void MainWindow::reloadTables(const QString &connection)
     runPartKeys = partsModel->rowCount() - 1 == runPartKeys.size() ? rowKeys(partsModel) : QStringList();
 }
 
+// The tables show the file, which becomes the open one.
+void MainWindow::useSpecFile(const QString &path)
+{
+    dropTables();
+    const QString open = cutting::specFileName();
+    if (!open.isNull())
+        brv::removeConnection(open);
+    brv::openDatabase(path);
+    reloadTables(path);
+    cutting::setLastSpecPath(path);
+    cutting::setSpecFileName(path);
+}
+
 void MainWindow::newSpec()
 {
     closeCellEditors();
@@ -137,14 +150,7 @@ void MainWindow::openSpec()
     const QString path = askSpecFile(QStringLiteral("Открыть спецификацию..."), false);
     if (path.isEmpty() || !readable(this, path) || !askToSave(false))
         return;
-    dropTables();
-    const QString open = cutting::specFileName();
-    if (!open.isNull())
-        brv::removeConnection(open);
-    brv::openDatabase(path);
-    reloadTables(path);
-    cutting::setLastSpecPath(path);
-    cutting::setSpecFileName(path);
+    useSpecFile(path);
 }
 
 void MainWindow::saveSpec()
@@ -206,14 +212,7 @@ bool MainWindow::writeSpecAs()
         QFile::remove(part);
         return false;
     }
-    dropTables();
-    const QString open = cutting::specFileName();
-    if (!open.isNull())
-        brv::removeConnection(open);
-    brv::openDatabase(path);
-    reloadTables(path);
-    cutting::setLastSpecPath(path);
-    cutting::setSpecFileName(path);
+    useSpecFile(path);
     return true;
 }
 
