@@ -406,7 +406,9 @@ void ItemCalculator::calculateItems(int calcType, const QString &orderId, const 
     beginRun();
     m_drawingsSince = QDateTime();
     if (calcType == 1) {
-        m_drawingsSince = QDateTime::currentDateTime().addMSecs(-1);
+        // The file system stamps files by a coarse clock that may lag ours by some
+        // milliseconds; a drawing of an earlier run is older by far more than this margin.
+        m_drawingsSince = QDateTime::currentDateTime().addSecs(-2);
         runEditorDrawingBatch(itemIds);
     }
     createWorkingTables(calcType);
