@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -81,6 +82,7 @@ private slots:
     void settingsTabShowsAndStoresSettings();
     void libraryEditsReachTablesAndDiagrams();
     void textureChooser();
+    void browseTextureFolders();
     void deletingMaterialRenumbersStoredRows_data();
     void deletingMaterialRenumbersStoredRows();
     void failedLibraryBatchKeepsEdits();
@@ -244,6 +246,39 @@ void TestCuttingTabs::textureChooser()
     QCOMPARE(SqliteFixture::value(workDb(*m_env), "SELECT Texture FROM Materials WHERE Nmb = 2").toString(),
              QStringLiteral("oak.png"));
     QVERIFY(!SqliteFixture::value(workDb(*m_env), "SELECT Cache FROM Materials WHERE Nmb = 2").toByteArray().isEmpty());
+}
+
+void TestCuttingTabs::browseTextureFolders()
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", m_env->appDir().toUtf8());
+    QVERIFY(QDir(m_env->appDir()).mkpath("Текстуры/дерево"));
+    m_window = openWindow(*m_env);
+    TabSettings *tab = openSettings(*m_window);
+    tab->setupList->setCurrentRow(2);
+    {
+        // Inside the home folder the Linux folder is kept with "~" and a final "/".
+        DialogAnswerer answers;
+        answers.file(m_env->path("Текстуры/дерево"));
+        tab->changeLin->click();
+        QCOMPARE(answers.titles(), QStringList({"Выберите стандартное расположение текстур"}));
+    }
+    QCOMPARE(tab->pathLin->text(), QStringLiteral("~/Текстуры/дерево/"));
+    QCOMPARE(cutting::settingsHash().value(cutting::LinuxTextureFolderKey).toString(), QStringLiteral("~/Текстуры/дерево/"));
+    {
+        // The folder used for textures on every system keeps its full path.
+        DialogAnswerer answers;
+        answers.file(m_env->path("Текстуры"));
+        tab->changeWin->click();
+    }
+    QCOMPARE(cutting::textureFolder(), m_env->path("Текстуры") + "/");
+    {
+        DialogAnswerer answers;
+        answers.reject();
+        tab->changeMac->click();
+    }
+    QCOMPARE(cutting::settingsHash().value(cutting::MacTextureFolderKey).toString(), QStringLiteral("~/Didid/Текстуры/"));
+    qputenv("HOME", home);
 }
 
 void TestCuttingTabs::deletingMaterialRenumbersStoredRows_data()
