@@ -559,9 +559,14 @@ bool SettingsWriter::saveSettingsMap(const QString &file, const QMap<int, QStrin
         return false;
     const QString failure = QStringLiteral("Не смогли записать настройки программы.");
     WriterTransaction writer(db);
-    writer.exec(QStringLiteral("DELETE FROM Settings;"), failure);
-    if (writer.prepare(QStringLiteral("INSERT INTO Settings (id, value) VALUES (:ID, :Value)"), failure)) {
-        for (auto it = settings.cbegin(); it != settings.cend() && writer.ok(); ++it) {
+    // Only the ids of the map are replaced: a map that holds only some of them (say, what a
+    // dialog changed after its read failed) must not cost the others their rows.
+    for (auto it = settings.cbegin(); it != settings.cend() && writer.ok(); ++it) {
+        if (writer.prepare(QStringLiteral("DELETE FROM Settings WHERE id = :ID"), failure)) {
+            writer.query().bindValue(QStringLiteral(":ID"), it.key());
+            writer.execPrepared(failure);
+        }
+        if (writer.prepare(QStringLiteral("INSERT INTO Settings (id, value) VALUES (:ID, :Value)"), failure)) {
             writer.query().bindValue(QStringLiteral(":ID"), it.key());
             writer.query().bindValue(QStringLiteral(":Value"), it.value());
             writer.execPrepared(failure);

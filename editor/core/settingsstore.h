@@ -97,6 +97,7 @@ public:
     // 10001-10008 of the library material cache.
     bool saveSessionSettings(const QString &file, const QStringList &paths, const QStringList &times,
                              const bool &severalViews, const QString &panelFolder, const bool &toolTips);
-    // Replaces every Settings row by the map, in ascending id order.
+    // Replaces the Settings rows of the map's ids (duplicates included) by the map's values,
+    // in ascending id order; rows of other ids stay as they are.
     bool saveSettingsMap(const QString &file, const QMap<int, QString> &settings);
 };

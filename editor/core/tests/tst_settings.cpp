@@ -359,6 +359,13 @@ void TestSettings::settingsMapRoundTrip()
     QCOMPARE(settings.value(30), QStringLiteral("duplicate"));
     QCOMPARE(SqliteFixture::column(m_file, "SELECT id FROM Settings ORDER BY rowid"),
              QVariantList({1, 11, 21, 30, 31, 32, 33, 34}));
+
+    // A map of a few ids changes those and leaves the other rows alone.
+    const QList<QVariantList> others = SqliteFixture::rows(m_file, "SELECT id, value FROM Settings WHERE id NOT IN (1, 30) ORDER BY id");
+    withSettings([&] { SettingsWriter().saveSettingsMap(m_file, {{1, "changed"}, {30, "1"}}); });
+    QCOMPARE(SqliteFixture::rows(m_file, "SELECT id, value FROM Settings WHERE id NOT IN (1, 30) ORDER BY id"), others);
+    QCOMPARE(SqliteFixture::column(m_file, "SELECT value FROM Settings WHERE id IN (1, 30) ORDER BY id"),
+             QVariantList({"changed", "1"}));
 }
 
 void TestSettings::panelsRoundTrip()
