@@ -256,6 +256,15 @@ void closeProgramDatabases()
     brv::removeAllConnections();
     brv::setSettingsDbPath(QString());
     brv::setOrdersConnection(QString());
+    brv::setCustPrjPath(QString());
+}
+
+QString useProjectsFolder(const QString &appFolder)
+{
+    const QString folder = QDir(appFolder).filePath(QStringLiteral("projects")) + QLatin1Char('/');
+    QDir().mkpath(folder);
+    brv::setCustPrjPath(folder);
+    return folder;
 }
 
 } // namespace reporttest

@@ -95,4 +95,8 @@ QString openProgramDatabases(const QString &folder, const QStringList &settings,
                              const QStringList &orders);
 void closeProgramDatabases();
 
+// The orders projects folder (pictures and drawings of orders) in the application folder,
+// made and set as the program's; closeProgramDatabases unsets it. Returns it with its slash.
+QString useProjectsFolder(const QString &appFolder);
+
 } // namespace reporttest

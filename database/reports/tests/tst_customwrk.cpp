@@ -53,7 +53,6 @@ private slots:
     void init();
     void cleanup()
     {
-        brv::setCustPrjPath(QString());
         closeProgramDatabases();
         delete m_env;
     }
@@ -74,9 +73,7 @@ void TestCustomWrk::init()
 {
     m_env = new brvtest::TestEnv;
     QVERIFY(!openProgramDatabases(m_env->tempDir(), {}, kGuide, sampleOrder()).isEmpty());
-    m_projects = m_env->path(QStringLiteral("projects/"));
-    QVERIFY(QDir().mkpath(m_projects));
-    brv::setCustPrjPath(m_projects);
+    m_projects = useProjectsFolder(m_env->appDir());
     saveDrawing("81", 1);
     for (int n = 1; n <= 3; ++n)
         saveDrawing("82", n);

@@ -29,7 +29,6 @@ private slots:
     void init();
     void cleanup()
     {
-        brv::setCustPrjPath(QString());
         closeProgramDatabases();
         delete m_env;
     }
@@ -53,9 +52,7 @@ void TestGraphic::init()
 {
     m_env = new brvtest::TestEnv;
     QVERIFY(!openProgramDatabases(m_env->tempDir(), {}, {kViews}, {}).isEmpty());
-    m_projects = m_env->path(QStringLiteral("projects/"));
-    QVERIFY(QDir().mkpath(m_projects));
-    brv::setCustPrjPath(m_projects);
+    m_projects = useProjectsFolder(m_env->appDir());
 }
 
 void TestGraphic::savePicture(const QString &name, const QColor &colour)
