@@ -1,5 +1,6 @@
 #include "database/prices/flongsprof.h"
 
+#include "database/app/formplacement.h"
 #include "database/app/formwidgets.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -10,12 +11,10 @@
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -35,10 +34,7 @@ FLongsProf::FLongsProf()
 {
     buildForm();
     setWindowFlag(Qt::Window);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        move((available.width() - width()) / 2 - 5, (available.height() - height()) / 2 - 20);
-    }
+    placeInScreenCentre(this);
 
     // The two marker columns carry no data: the SELECT gives them, and the UPDATE never names them.
     ReferenceTableSpec profiles;

@@ -1,6 +1,7 @@
 #include "database/prices/fprice.h"
 
 #include "database/app/appresources.h"
+#include "database/app/formplacement.h"
 #include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
 #include "database/data/globals.h"
@@ -17,14 +18,12 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -56,10 +55,7 @@ FPrice::FPrice()
     initBrvBaseResources();
     buildForm();
     setWindowFlag(Qt::Window);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        move((available.width() - width()) / 2 - 5, (available.height() - height()) / 2 - 20);
-    }
+    placeInScreenCentre(this);
 
     for (const IdName &item : purposeItems()) {
         selectType->addItem(item.name);

@@ -1,5 +1,6 @@
 #include "database/prices/ftxprice.h"
 
+#include "database/app/formplacement.h"
 #include "database/app/formwidgets.h"
 #include "database/data/guidelookups.h"
 #include "database/prices/guideeditors.h"
@@ -10,12 +11,10 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -41,10 +40,7 @@ FTxPrice::FTxPrice()
 {
     buildForm();
     setWindowFlag(Qt::Window);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        move((available.width() - width()) / 2 - 5, (available.height() - height()) / 2 - 20);
-    }
+    placeInScreenCentre(this);
 
     ReferenceTableSpec spec;
     spec.table = QStringLiteral("TxPrice");

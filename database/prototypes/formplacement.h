@@ -1,10 +1,3 @@
 #pragma once
-
-class QWidget;
-
-namespace brv {
-
-// Places a large window a little above and left of the centre of the available desktop.
-void placeInScreenCentre(QWidget *window);
-
-} // namespace brv
+// The placement of large windows belongs to the program frame; kept here for the forms that include it so.
+#include "database/app/formplacement.h"

@@ -13,7 +13,7 @@
 #include "database/data/settingsaccess.h"
 #include "database/data/textutils.h"
 #include "database/prototypes/editorrun.h"
-#include "database/prototypes/formplacement.h"
+#include "database/app/formplacement.h"
 #include "database/prototypes/ftestproto.h"
 #include "database/reports/pictures.h"
 #include "tablekit/ffinddialog.h"

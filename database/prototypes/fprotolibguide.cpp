@@ -6,7 +6,7 @@
 #include "database/data/guidelookups.h"
 #include "database/data/queryhelpers.h"
 #include "database/data/settingsaccess.h"
-#include "database/prototypes/formplacement.h"
+#include "database/app/formplacement.h"
 #include "database/prototypes/fplparsubst.h"
 #include "database/prototypes/fprotoguide.h"
 #include "database/prototypes/protolibexport.h"

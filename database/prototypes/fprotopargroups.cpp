@@ -7,7 +7,7 @@
 #include "database/data/guidelookups.h"
 #include "database/data/settingsaccess.h"
 #include "database/prototypes/fprotoconstants.h"
-#include "database/prototypes/formplacement.h"
+#include "database/app/formplacement.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
 

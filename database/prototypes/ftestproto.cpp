@@ -5,7 +5,7 @@
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
 #include "database/data/settingsaccess.h"
-#include "database/prototypes/formplacement.h"
+#include "database/app/formplacement.h"
 #include "database/prototypes/itemcalculator.h"
 #include "database/reports/pictures.h"
 #include "tablekit/mymodel.h"

@@ -30,6 +30,14 @@ QString cellText(QTableView *view, int row, int column)
     return view->model()->data(view->model()->index(row, column), Qt::EditRole).toString();
 }
 
+QStringList columnTexts(QTableView *view, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts << cellText(view, row, column);
+    return texts;
+}
+
 void chooseInCell(QTableView *view, int row, int column, const QString &itemText)
 {
     QComboBox *combo = cellEditor<QComboBox>(view, row, column);

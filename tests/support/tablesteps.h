@@ -35,6 +35,8 @@ Editor *cellEditor(QTableView *view, int row, int column)
 
 // The cell's value as its editor gets it.
 QString cellText(QTableView *view, int row, int column);
+// The values of one column, from the top, the trailing row included.
+QStringList columnTexts(QTableView *view, int column);
 
 // Opens the cell's editor, replaces its text (an empty text clears it) and commits with Enter.
 void typeInto(QTableView *view, int row, int column, const QString &text);

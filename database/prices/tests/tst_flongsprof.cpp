@@ -34,14 +34,6 @@ const QStringList kGuide = {
     QStringLiteral("INSERT INTO LongsPrice VALUES (3, 2, 10, 1, 4, 1)"),
 };
 
-QStringList column(QTableView *view, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << brvtest::cellText(view, row, column);
-    return texts;
-}
-
 void select(QTableView *view, int row)
 {
     view->setCurrentIndex(view->model()->index(row, 2));
@@ -77,7 +69,7 @@ void TestLongsProf::formAtOpening()
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Длинномеры"));
     QVERIFY(dialog.windowFlags() & Qt::Window);
-    QCOMPARE(column(dialog.LongsProf, 2), (QStringList{"П1", "К1", ""}));
+    QCOMPARE(brvtest::columnTexts(dialog.LongsProf, 2), (QStringList{"П1", "К1", ""}));
     QVERIFY(dialog.LongsProf->isColumnHidden(0));
     QCOMPARE(dialog.LongsProf->model()->columnCount(), 13);
     QCOMPARE(dialog.LongsProf->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Макс.дл."));
@@ -87,8 +79,8 @@ void TestLongsProf::formAtOpening()
     QCOMPARE(dialog.LongsPrice->model()->rowCount(), 0); // until a profile is current
 
     select(dialog.LongsProf, 1);
-    QCOMPARE(column(dialog.LongsPrice, 0), (QStringList{"2", "3", "4"}));
-    QCOMPARE(column(dialog.LongsPrice, 2), (QStringList{"11", "10", ""}));
+    QCOMPARE(brvtest::columnTexts(dialog.LongsPrice, 0), (QStringList{"2", "3", "4"}));
+    QCOMPARE(brvtest::columnTexts(dialog.LongsPrice, 2), (QStringList{"11", "10", ""}));
     QVERIFY(dialog.LongsPrice->isColumnHidden(1));
     QVERIFY(!dialog.LongsPrice->isColumnHidden(0));
     QCOMPARE(dialog.LongsPrice->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Перевод из п.м."));
@@ -152,7 +144,7 @@ void TestLongsProf::deletedProfileTakesAllItsPrices()
     brvtest::selectRows(dialog.LongsProf, {1});
     dialog.deleteProfAction->trigger();
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Подтверждение")});
-    QCOMPARE(column(dialog.LongsProf, 2), (QStringList{"П1", ""}));
+    QCOMPARE(brvtest::columnTexts(dialog.LongsProf, 2), (QStringList{"П1", ""}));
     QCOMPARE(m_db.value(QStringLiteral("SELECT COUNT(*) FROM LongsPrice")), QStringLiteral("3")); // not before the save
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_db.value(QStringLiteral("SELECT group_concat(LongsProfID) FROM LongsProf")), QStringLiteral("1"));
@@ -191,7 +183,7 @@ void TestLongsProf::copyThenPasteDuplicatesTheProfile()
     dialog.copyProfAction->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\t1\tП1\t3000\t5\t2500\t100\tp1.dxf\t\t1.5\t2\tn1\t"));
     dialog.pasteProfAction->trigger();
-    QCOMPARE(column(dialog.LongsProf, 0), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(brvtest::columnTexts(dialog.LongsProf, 0), (QStringList{"1", "2", "3", "4"}));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_db.rows(QStringLiteral("SELECT * FROM LongsProf WHERE LongsProfID = 3")),
              QStringLiteral("3|1|П1|3000|5|2500|100|p1.dxf|1.5|2|n1"));

@@ -51,14 +51,6 @@ public:
     QStringList lines;
 };
 
-QStringList column(QTableView *view, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << brvtest::cellText(view, row, column);
-    return texts;
-}
-
 void select(QTableView *view, int row)
 {
     view->setCurrentIndex(view->model()->index(row, 0));
@@ -108,7 +100,7 @@ void TestPrice::formAtOpening()
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Прайс-лист расходных материалов"));
     QVERIFY(dialog.windowFlags() & Qt::Window);
-    QCOMPARE(column(dialog.Price, 3), (QStringList{QStringLiteral("ДСП 16"), QStringLiteral("Петля"), QString()}));
+    QCOMPARE(brvtest::columnTexts(dialog.Price, 3), (QStringList{QStringLiteral("ДСП 16"), QStringLiteral("Петля"), QString()}));
     QCOMPARE(dialog.selectType->itemText(0), QStringLiteral("Деталь"));
     QCOMPARE(dialog.selectType->itemText(1), QStringLiteral("Типоразмер"));
     QCOMPARE(dialog.selectGrName->count(), 2);
@@ -172,7 +164,7 @@ void TestPrice::sizesWrittenWhenTheRowChanges()
         brvtest::typeInto(dialog.PriceTr, 0, 2, QStringLiteral("100"));
         brvtest::typeInto(dialog.Price, 1, 5, QStringLiteral("P2"));
         select(dialog.Price, 0);
-        QCOMPARE(column(dialog.PriceTr, 2), (QStringList{QStringLiteral("2750"), QString()}));
+        QCOMPARE(brvtest::columnTexts(dialog.PriceTr, 2), (QStringList{QStringLiteral("2750"), QString()}));
         QCOMPARE(sizes(), QStringLiteral("1|1|2750|1830|16|20;2|2|100|||"));
         dialog.close();
     }
@@ -218,7 +210,7 @@ void TestPrice::deletedPriceTakesItsSizes()
     select(dialog.Price, 1);
     brvtest::selectRows(dialog.Price, {0});
     dialog.deletePriceAction->trigger();
-    QCOMPARE(column(dialog.Price, 3), (QStringList{QStringLiteral("Петля"), QString()}));
+    QCOMPARE(brvtest::columnTexts(dialog.Price, 3), (QStringList{QStringLiteral("Петля"), QString()}));
     QCOMPARE(sizes(), QStringLiteral("1|1|2750|1830|16|20")); // not before the save
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(prices(), QStringLiteral("2|2|2|Петля|2|P|3"));
@@ -264,13 +256,13 @@ void TestPrice::filtersListOneIdEach()
     emit dialog.selectType->activated(fittings);
     // The edit was saved before the list changed.
     QCOMPARE(m_db.value(QStringLiteral("SELECT Articul FROM Price WHERE PriceID = 1")), QStringLiteral("A2"));
-    QCOMPARE(column(dialog.Price, 3), (QStringList{QStringLiteral("Петля"), QString()}));
+    QCOMPARE(brvtest::columnTexts(dialog.Price, 3), (QStringList{QStringLiteral("Петля"), QString()}));
     QCOMPARE(dialog.PriceTr->model()->rowCount(), 0);
     QVERIFY(dialog.Price->isColumnHidden(7));
 
     dialog.selectGrName->setCurrentIndex(0);
     emit dialog.selectGrName->activated(0); // material type ДСП, whatever the purpose shows
-    QCOMPARE(column(dialog.Price, 3), (QStringList{QStringLiteral("ДСП 16"), QString()}));
+    QCOMPARE(brvtest::columnTexts(dialog.Price, 3), (QStringList{QStringLiteral("ДСП 16"), QString()}));
     QTest::mouseClick(dialog.ShowAll, Qt::LeftButton);
     QCOMPARE(dialog.Price->model()->rowCount(), 3);
 }
@@ -379,11 +371,11 @@ void TestPrice::sizesOrderedAndDeleted()
     brv::FPrice dialog;
     dialog.show();
     select(dialog.Price, 0);
-    QCOMPARE(column(dialog.PriceTr, 0), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"),
+    QCOMPARE(brvtest::columnTexts(dialog.PriceTr, 0), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"),
                                                       QStringLiteral("4")}));
     brvtest::selectRows(dialog.PriceTr, {1});
     dialog.deletePriceTrAction->trigger();
-    QCOMPARE(column(dialog.PriceTr, 0), (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("4")}));
+    QCOMPARE(brvtest::columnTexts(dialog.PriceTr, 0), (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("4")}));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_db.rows(QStringLiteral("SELECT PriceTrID FROM PriceTr ORDER BY 1")), QStringLiteral("1;3"));
 }

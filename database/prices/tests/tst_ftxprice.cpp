@@ -28,14 +28,6 @@ const QStringList kGuide = {
     QStringLiteral("INSERT INTO TxPrice VALUES (3, 1, 'Мойка А', '', 'M1', 90.5, 0)"),
 };
 
-QStringList column(QTableView *view, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << brvtest::cellText(view, row, column);
-    return texts;
-}
-
 // The name a choice cell shows for the key it holds.
 QString shownName(QTableView *view, int row, int column)
 {
@@ -88,7 +80,7 @@ void TestTxPrice::formAtOpening()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Прайс-лист техники и комплектующих"));
     QVERIFY(dialog.windowFlags() & Qt::Window);
     // All rows, by type key then model; the types in their list order.
-    QCOMPARE(column(dialog.TxPrice, 0), (QStringList{"3", "1", "2", "4"}));
+    QCOMPARE(brvtest::columnTexts(dialog.TxPrice, 0), (QStringList{"3", "1", "2", "4"}));
     QVERIFY(!dialog.TxPrice->isColumnHidden(0));
     QCOMPARE(dialog.TxPrice->model()->flags(dialog.TxPrice->model()->index(0, 0)) & Qt::ItemIsEditable, 0);
     QCOMPARE(dialog.selectType->currentText(), QStringLiteral("Плиты"));
@@ -108,12 +100,12 @@ void TestTxPrice::filterSavesThenListsOneType()
     brvtest::typeInto(dialog.TxPrice, 1, 3, QStringLiteral("врезная"));
     choose(dialog.selectType, QStringLiteral("Мойки"));
     QCOMPARE(m_db.value(QStringLiteral("SELECT Prim FROM TxPrice WHERE PriceID = 1")), QStringLiteral("врезная"));
-    QCOMPARE(column(dialog.TxPrice, 2), (QStringList{"Мойка А", "Мойка Б", ""}));
+    QCOMPARE(brvtest::columnTexts(dialog.TxPrice, 2), (QStringList{"Мойка А", "Мойка Б", ""}));
     // A row typed here gets the key past every stored one.
     brvtest::typeInto(dialog.TxPrice, 2, 2, QStringLiteral("Мойка В"));
     QCOMPARE(brvtest::cellText(dialog.TxPrice, 2, 0), QStringLiteral("4"));
     QTest::mouseClick(dialog.ShowAll, Qt::LeftButton);
-    QCOMPARE(column(dialog.TxPrice, 2), (QStringList{"Мойка В", "Мойка А", "Мойка Б", "Плита", ""}));
+    QCOMPARE(brvtest::columnTexts(dialog.TxPrice, 2), (QStringList{"Мойка В", "Мойка А", "Мойка Б", "Плита", ""}));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(answers.count(), 0);
     QCOMPARE(m_db.value(QStringLiteral("SELECT TName FROM TxPrice WHERE PriceID = 4")), QStringLiteral("Мойка В"));

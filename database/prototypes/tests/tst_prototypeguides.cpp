@@ -31,14 +31,6 @@ using brvtest::SqliteFixture;
 
 namespace {
 
-QStringList column(QTableView *view, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << brvtest::cellText(view, row, column);
-    return texts;
-}
-
 // Runs the step on the modal dialog of the class that the click opens.
 template<class Dialog>
 void whenOpened(QObject *context, const std::function<void(Dialog *)> &step)
@@ -179,7 +171,7 @@ void TestPrototypeGuides::valueListOfTheCurrentParameter()
     QVERIFY(editor.BParSubst->isEnabled());
     whenOpened<FParSubst>(this, [](FParSubst *dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Возможные значения параметра"));
-        QCOMPARE(column(dialog->tableView(), 3), (QStringList{"Левая", "Правая", ""}));
+        QCOMPARE(brvtest::columnTexts(dialog->tableView(), 3), (QStringList{"Левая", "Правая", ""}));
         brvtest::selectRows(dialog->tableView(), {1});
         dialog->copyAction()->trigger();
         dialog->pasteAction()->trigger();
@@ -328,7 +320,7 @@ void TestPrototypeGuides::numbering()
         brvtest::typeInto(dialog.ParamValues, row, 3, texts.at(row));
     QTest::mouseClick(dialog.NewNumber, Qt::LeftButton);
     numbers << QString(); // the trailing row
-    QCOMPARE(column(dialog.ParamValues, 2), numbers);
+    QCOMPARE(brvtest::columnTexts(dialog.ParamValues, 2), numbers);
     clickClose(&dialog);
     numbers.removeLast();
     QCOMPARE(SqliteFixture::column(guide(), "SELECT SubstSort FROM ProtoParSubst WHERE ParID = -7 ORDER BY ProtoParSubstID").size(),
@@ -349,7 +341,7 @@ void TestPrototypeGuides::groupsFromTheEditorButton()
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Пользовательские групповые параметры"));
         QCOMPARE(dialog->ParamValues->model()->columnCount(), 0); // no group current yet
         dialog->Param->setCurrentIndex(dialog->Param->model()->index(0, 2));
-        QCOMPARE(column(dialog->ParamValues, 3), (QStringList{"Белый", "Чёрный", ""}));
+        QCOMPARE(brvtest::columnTexts(dialog->ParamValues, 3), (QStringList{"Белый", "Чёрный", ""}));
         // A new group with a value: the value is owned by minus the group's key.
         brvtest::typeInto(dialog->Param, 1, 2, QStringLiteral("Ручки"));
         dialog->Param->setCurrentIndex(dialog->Param->model()->index(1, 2));
@@ -396,16 +388,16 @@ void TestPrototypeGuides::materialsFromThePriceList()
     dialog.Param->setCurrentIndex(dialog.Param->model()->index(0, 2));
     brvtest::typeInto(dialog.ParamValues, 2, 3, QStringLiteral("Серый")); // stored before the price dialog opens
     whenOpened<FParFromPrice>(this, [this](FParFromPrice *prices) {
-        QCOMPARE(column(prices->Price, 2), (QStringList{"ДСП белый", "ДСП бук", "Ручка"}));
+        QCOMPARE(brvtest::columnTexts(prices->Price, 2), (QStringList{"ДСП белый", "ДСП бук", "Ручка"}));
         QTest::mouseClick(prices->Select, Qt::LeftButton);
         // A filter drops every tick.
         emit prices->selectGrName->activated(0);
-        QCOMPARE(column(prices->Price, 0), (QStringList{"0", "0"}));
+        QCOMPARE(brvtest::columnTexts(prices->Price, 0), (QStringList{"0", "0"}));
         const QRect tick = prices->Price->visualRect(prices->Price->model()->index(1, 0));
         QTest::mouseClick(prices->Price->viewport(), Qt::LeftButton, {}, tick.center());
-        QCOMPARE(column(prices->Price, 0), (QStringList{"0", "1"}));
+        QCOMPARE(brvtest::columnTexts(prices->Price, 0), (QStringList{"0", "1"}));
         QTest::mouseClick(prices->Insert, Qt::LeftButton);
-        QCOMPARE(column(prices->Price, 0), (QStringList{"0", "0"}));
+        QCOMPARE(brvtest::columnTexts(prices->Price, 0), (QStringList{"0", "0"}));
         QCOMPARE(SqliteFixture::rowTexts(guide(), "SELECT ParID, TValue, Value, SubstSort FROM ProtoParSubst "
                                                   "WHERE TValue = 'ДСП бук'"),
                  QStringList{"-7|ДСП бук|22|"});
@@ -413,7 +405,7 @@ void TestPrototypeGuides::materialsFromThePriceList()
         clickClose(prices);
     });
     QTest::mouseClick(dialog.AddFromPrice, Qt::LeftButton);
-    QCOMPARE(column(dialog.ParamValues, 3), (QStringList{"ДСП бук", "Серый", "Белый", "Чёрный", ""}));
+    QCOMPARE(brvtest::columnTexts(dialog.ParamValues, 3), (QStringList{"ДСП бук", "Серый", "Белый", "Чёрный", ""}));
     QCOMPARE(answers.count(), 1);
 }
 

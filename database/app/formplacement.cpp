@@ -1,4 +1,4 @@
-#include "database/prototypes/formplacement.h"
+#include "database/app/formplacement.h"
 
 #include <QApplication>
 #include <QScreen>
