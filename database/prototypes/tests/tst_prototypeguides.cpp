@@ -63,6 +63,7 @@ private slots:
     void browseRefusesAFileOutsideTheLibrary();
     void editMacroStartsTheEditorOnTheFile();
     void objectTestSavesThenStartsTheEditor();
+    void moduleButtonOpensTheUserModule();
     void numbering_data();
     void numbering();
     void groupsFromTheEditorButton();
@@ -297,6 +298,17 @@ void TestPrototypeGuides::objectTestSavesThenStartsTheEditor()
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка")});
     QVERIFY(QFile::exists(brv::applicationFile(QStringLiteral("Brelvik.cfg"))));
     QCOMPARE(editor.Proto->currentIndex().row(), 0);
+}
+
+void TestPrototypeGuides::moduleButtonOpensTheUserModule()
+{
+    DialogAnswerer answers;
+    answers.reject();
+    FProtoGuide editor(QStringLiteral("Кухни"));
+    editor.show();
+    QTest::mouseClick(editor.BModule, Qt::LeftButton);
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Пользовательский модуль")});
+    QVERIFY(editor.isVisible());
 }
 
 void TestPrototypeGuides::numbering_data()
