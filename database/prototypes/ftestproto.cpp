@@ -236,7 +236,6 @@ void FTestProto::groupSwUpdate()
     const int old = currentGroup;
     currentGroup = group;
     const bool pictured = group == 2 || group == 6;
-    someWork->setVisible(group == 6);
     labPIC->setVisible(pictured);
     if (pictured != (old == 2 || old == 6))
         showPicturePanel(pictured);

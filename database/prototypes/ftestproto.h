@@ -31,7 +31,7 @@ public:
     QPushButton *Close;
     QPushButton *Sw1, *Sw2, *Sw3, *Sw4, *Sw5, *Sw6, *Sw7, *Sw8;
     QTableView *SomeTable;
-    QPushButton *someWork;
+    QPushButton *someWork; // no action in this dialog, so never shown
     QLabel *labPIC;
 
     int group() const { return currentGroup; }

@@ -101,7 +101,7 @@ void TestFTestProto::formAndPicturePanel()
     QCOMPARE(brvtest::cellText(dialog.SomeTable, 0, 3), QStringLiteral("Ширина"));
     QTest::mouseClick(dialog.Sw6, Qt::LeftButton);
     QVERIFY(dialog.labPIC->isVisible());
-    QVERIFY(dialog.someWork->isVisible());
+    QVERIFY(!dialog.someWork->isVisible()); // it would do nothing here
     QVERIFY(!dialog.Sw2->isChecked());
     QTest::mouseClick(dialog.Sw7, Qt::LeftButton);
     QVERIFY(!dialog.labPIC->isVisible());
