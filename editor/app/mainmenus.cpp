@@ -60,6 +60,12 @@ void MainWindow::connectSlotAction(QAction *a, int number)
     case 8: to(&MainWindow::onSaveDocument); break;
     case 9:
     case 11: to(&MainWindow::onSaveAs); break;
+    case 13:
+        if (frameHooks().viewDrawing)
+            to(&MainWindow::onPrint);
+        else
+            a->setVisible(false);
+        break;
     case 14: connect(a, &QAction::triggered, this, &QWidget::close); break;
     case 15: toFacade(&MacroAnalizer::Undo); break;
     case 16: toFacade(&MacroAnalizer::Redo); break;

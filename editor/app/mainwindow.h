@@ -50,6 +50,9 @@ struct FrameHooks
     // the folder stored in the settings; and the folder it shows (stored on closing).
     std::function<QWidget *(const QString &modelsFolder, const QString &panelFolder)> makeCataloguePanel;
     std::function<QString(QWidget *panel)> catalogueFolder;
+    // The SVG drawing of the window's active view, for printing; empty when it cannot be
+    // drawn. Without it the print command is not offered.
+    std::function<QByteArray(DocumentCommon *window)> viewDrawing;
 };
 FrameHooks &frameHooks();
 
@@ -211,6 +214,8 @@ public slots:
     // Paints the print drawing (SVG text) onto the printer's page: across the page's width
     // keeping its proportions, or across its height when that would be too tall.
     void printDocument(QPrinter *printer);
+    // The print command: the active document's drawing in the print preview.
+    void onPrint();
     void savePanels();
     void loadPanels();
     void saveDefPanels();

@@ -1,7 +1,9 @@
 // Printing the active document's drawing.
 #include "editor/app/mainwindow.h"
 
+#include <QMessageBox>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSvgRenderer>
 
@@ -32,4 +34,23 @@ void MainWindow::printDocument(QPrinter *printer)
     }
     QPainter painter(printer);
     renderer.render(&painter, QRectF(0, 0, W, T));
+}
+
+void MainWindow::onPrint()
+{
+    DocumentCommon *window = activeDocument();
+    if (!window || !frameHooks().viewDrawing)
+        return;
+    const QByteArray drawing = frameHooks().viewDrawing(window);
+    if (drawing.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не удалось построить чертеж текущего вида для печати."));
+        return;
+    }
+    setPrintDrawing(drawing);
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Печать"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &MainWindow::printDocument);
+    preview.exec();
 }

@@ -2,13 +2,17 @@
 #include "editor/app/mainwindow.h"
 #include "editor/core/settingsstore.h"
 
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
 #include <QtTest>
 
+using brvtest::DialogAnswerer;
 using brvtest::TestEnv;
 
 class TestPrinting : public QObject
@@ -17,6 +21,7 @@ class TestPrinting : public QObject
 private slots:
     void drawingFitsThePage_data();
     void drawingFitsThePage();
+    void printCommandShowsThePreview();
 };
 
 void TestPrinting::drawingFitsThePage_data()
@@ -70,6 +75,40 @@ void TestPrinting::drawingFitsThePage()
     QVERIFY2(qAbs(black.left() - painted.left()) <= 1 && qAbs(black.top() - painted.top()) <= 1
                  && qAbs(black.width() - painted.width()) <= 2 && qAbs(black.height() - painted.height()) <= 2,
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(black.x()).arg(black.y()).arg(black.width()).arg(black.height())));
+    window.close();
+}
+
+void TestPrinting::printCommandShowsThePreview()
+{
+    TestEnv env;
+    openSettingsConnection(ConnectionKinds::Settings);
+    SettingsCreator().createEditorSettingsDatabase(env.path(QStringLiteral("Settings.db")));
+    closeSettingsConnection(ConnectionKinds::Settings);
+    int drawn = 0;
+    frameHooks().viewDrawing = [&](DocumentCommon *) {
+        ++drawn;
+        return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect width=\"10\" "
+                          "height=\"10\"/></svg>");
+    };
+    {
+        MainWindow window;
+        QVERIFY(window.action(13)->isVisible());
+        window.newDocument(true);
+        DialogAnswerer answers;
+        answers.reject();
+        window.action(13)->trigger();
+        QCOMPARE(drawn, 1);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen().first().className, QStringLiteral("QPrintPreviewDialog"));
+        for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+            if (auto *document = qobject_cast<DocumentCommon *>(sub))
+                document->setModified(false);
+        window.close();
+    }
+    // Without a drawing service the command is not offered.
+    frameHooks() = FrameHooks();
+    MainWindow window;
+    QVERIFY(!window.action(13)->isVisible());
     window.close();
 }
 
