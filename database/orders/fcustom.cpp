@@ -386,7 +386,8 @@ void FCustom::closeEvent(QCloseEvent *event)
     brv::setWindowState(brv::WindowCustom, windowState());
     if (m_tablesReady) {
         const QMessageBox::StandardButton answer =
-            isNew ? QMessageBox::question(this, QStringLiteral("Сохранить?"), QStringLiteral("Сохранить проект ?"),
+            isNew && isUntouchedOrder() ? QMessageBox::Discard
+            : isNew ? QMessageBox::question(this, QStringLiteral("Сохранить?"), QStringLiteral("Сохранить проект ?"),
                                           QMessageBox::Save | QMessageBox::Discard)
                   : QMessageBox::Save;
         if (answer == QMessageBox::Discard) {
@@ -406,6 +407,26 @@ void FCustom::closeEvent(QCloseEvent *event)
     }
     event->accept();
     QDialog::closeEvent(event);
+}
+
+bool FCustom::isUntouchedOrder() const
+{
+    for (const QLineEdit *field : {CustNum, Customer, CustName, Adress, Telephone, Kod, FinalDate}) {
+        if (!field->text().isEmpty())
+            return false;
+    }
+    if (!pendingRowStatements.isEmpty() || itemModel->hasChanges(false)
+        || QFile::exists(brv::custPrjPath() + customId + QStringLiteral(".xml")))
+        return false;
+    QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
+    for (const char *table : {"CustomerItems", "CustomerNSItems", "CustomerLongs", "CustomerAccess", "CustomerTexnics",
+                              "CustomerSpec"}) {
+        query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomID = ?;").arg(QLatin1String(table)));
+        query.addBindValue(customId);
+        if (!query.exec() || !query.next() || query.value(0).toInt() != 0)
+            return false;
+    }
+    return true;
 }
 
 void FCustom::discardNewOrder()

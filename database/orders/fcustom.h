@@ -160,6 +160,8 @@ private:
     void loadHeader();
     void makeConnections();
     void discardNewOrder();
+    // A new order nothing was typed into, with no goods and no project: closing drops it.
+    bool isUntouchedOrder() const;
     // The check marks of the page buttons and the detail button of the page shown.
     void showPageButtons();
     // The caption of the detail button on a page; empty where the page has none.

@@ -137,13 +137,17 @@ void FCustom::setupForm()
     dummy = label("dummy", QString());
     Obl = named(new QSpinBox, "Obl");
     Obl->setRange(20, 9999);
+    Obl->setMaximumWidth(80); // room for the whole caption before it
     serviceGrid->addWidget(label("lab3", QStringLiteral("Код:")), 0, 0);
     serviceGrid->addWidget(Kod, 0, 1);
     serviceGrid->addWidget(label("lab4", QStringLiteral("Этаж:")), 0, 2);
     serviceGrid->addWidget(label("lab5", QStringLiteral("Тип сборки:")), 0, 4);
     serviceGrid->addWidget(label("lab7", QStringLiteral("Доставка:")), 1, 2);
     serviceGrid->addWidget(dummy, 1, 3);
-    serviceGrid->addWidget(label("lab6", QStringLiteral("Расстояние по области, км:")), 1, 4);
+    // The longest caption of the row breaks into two lines rather than lose its end.
+    QLabel *distance = label("lab6", QStringLiteral("Расстояние по области, км:"));
+    distance->setWordWrap(true);
+    serviceGrid->addWidget(distance, 1, 4);
     serviceGrid->addWidget(Obl, 1, 5);
     grid->addLayout(serviceGrid, 5, 2, 2, 1);
     top->addLayout(grid);
@@ -170,7 +174,8 @@ void FCustom::setupForm()
     FinalDate = named(new QLineEdit, "FinalDate");
     FinalDate->setMaximumWidth(80);
     PredDate = dateEdit("PredDate");
-    PredDate->setMaximumWidth(80);
+    // The whole date shows: the column of the catalogue and the term fields widens to it.
+    PredDate->setMinimumWidth(PredDate->sizeHint().width());
     PredSum = spin("PredSum", 2, 1000000000.0, 1.0);
     grl->addWidget(label("lab17", QStringLiteral("Каталог:")), 0, 0);
     grl->addWidget(CatalogID, 0, 1);

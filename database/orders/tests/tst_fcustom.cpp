@@ -16,6 +16,7 @@
 #include "../../app/tests/startupfixture.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
@@ -42,6 +43,8 @@ private slots:
     void brvBaseNewOrderOpensForm();
     void maximisedStateKept();
     void unreadableOrderOpensEmpty();
+    void captionsAndDatesShownWhole();
+    void untouchedNewOrderLeavesNoRow();
 
 private:
     void fillAllOrderTables(const QString &id);
@@ -297,6 +300,50 @@ void TestFCustom::unreadableOrderOpensEmpty()
     }
     QCOMPARE(answers.titles(), QStringList{"Ошибка"});
     QCOMPARE(answers.texts(), QStringList{"Ошибка чтения информации о проекте."});
+}
+
+void TestFCustom::captionsAndDatesShownWhole()
+{
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID) VALUES (1)"}));
+    FCustom form(QStringLiteral("1"), false);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (QWidget *widget : form.findChildren<QWidget *>()) {
+        auto *label = qobject_cast<QLabel *>(widget);
+        if (!widget->isVisible() || !(label || qobject_cast<QDateEdit *>(widget)))
+            continue;
+        const QString what = widget->objectName() + QStringLiteral(" %1x%2").arg(widget->width()).arg(widget->height());
+        if (label && label->wordWrap())
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(what));
+        else
+            QVERIFY2(widget->width() >= widget->sizeHint().width() - 2, qPrintable(what));
+    }
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Save);
+    form.close();
+}
+
+void TestFCustom::untouchedNewOrderLeavesNoRow()
+{
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Save);
+    {
+        const QString id = brv::createOrder();
+        FCustom form(id, true);
+        form.show();
+        form.close(); // nothing typed: no question, no order
+    }
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), QStringLiteral("0"));
+    {
+        const QString id = brv::createOrder();
+        FCustom form(id, true);
+        form.show();
+        form.Customer->setText(QStringLiteral("Иванов"));
+        form.close();
+    }
+    QCOMPARE(answers.titles(), QStringList{"Сохранить?"});
+    QCOMPARE(m_db->rows("SELECT Customer FROM Customers"), QStringList{"Иванов"});
 }
 
 QTEST_MAIN(TestFCustom)
