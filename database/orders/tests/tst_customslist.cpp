@@ -62,6 +62,8 @@ private slots:
     void copyKeepsRowsAndFiles();
     void copyCountWords_data();
     void copyCountWords();
+    void failedCopyLeavesNoFiles();
+    void failedDeletionKeepsFiles();
     void removeDeletesRowsAndFiles();
     void removeAnsweredNoChangesNothing();
     void brvBaseListOpensList();
@@ -223,6 +225,46 @@ void TestCustomsList::copyCountWords()
     QTest::mouseClick(list.Copy, Qt::LeftButton);
     QCOMPARE(answers.texts(), QStringList{text});
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers").toInt(), 2 * count);
+}
+
+void TestCustomsList::failedCopyLeavesNoFiles()
+{
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (4, '15', '17.12.2026')",
+                        "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID) VALUES (20, 4)",
+                        "INSERT INTO CustomerNSItemDrw (CustomID, CustomNSItemID, DrwNum) VALUES (4, 20, 1)",
+                        "CREATE TRIGGER customers.refuse BEFORE INSERT ON CustomerNSItemDrw WHEN NEW.CustomID <> 4 BEGIN "
+                        "SELECT RAISE(ABORT, 'refused'); END"}));
+    QVERIFY(touch(project("4.xml")));
+    QVERIFY(touch(project("P20_1.svg")));
+    FCustomsList list;
+    list.show();
+    list.model()->setData(list.model()->index(0, 1), 1, Qt::EditRole);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QTest::mouseClick(list.Copy, Qt::LeftButton);
+    QCOMPARE(answers.count(), 1); // the failed statement, and no success
+    QVERIFY(answers.titles().first() != QStringLiteral("Копирование завершено"));
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), QStringLiteral("1"));
+    QVERIFY(!QFile::exists(project("5.xml")));
+    QVERIFY(!QFile::exists(project("P21_1.svg")));
+}
+
+void TestCustomsList::failedDeletionKeepsFiles()
+{
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (4, '15', '17.12.2026')",
+                        "CREATE TRIGGER customers.refuse BEFORE DELETE ON Customers BEGIN SELECT RAISE(ABORT, "
+                        "'refused'); END"}));
+    QVERIFY(touch(project("4.xml")));
+    FCustomsList list;
+    list.show();
+    list.tableView->setCurrentIndex(list.model()->index(0, 2));
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Да")).always(QMessageBox::Ok);
+    QTest::mouseClick(list.Remove, Qt::LeftButton);
+    QCOMPARE(answers.count(), 2); // the question, then the failed statement
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), QStringLiteral("1"));
+    QVERIFY(QFile::exists(project("4.xml")));
+    QCOMPARE(list.model()->rowCount(), 1);
 }
 
 void TestCustomsList::removeDeletesRowsAndFiles()
