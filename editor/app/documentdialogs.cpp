@@ -200,3 +200,37 @@ bool MainWindow::writeSelectedObjects(DocumentCommon *window, const QString &tar
     closeOcafDocument(copy);
     return saved;
 }
+
+void MainWindow::on_ExportImage()
+{
+    DocumentCommon *window = activeDocument();
+    if (!window || !frameHooks().exportView)
+        return;
+    QFileDialog dialog(this, QStringLiteral("Сохранить изображение как..."), lastFolder(),
+                       QStringLiteral("Joint Photographic Experts Group (*.jpg)\nJoint Photographic Experts Group "
+                                      "(*.jpeg)\nPortable Network Graphics (*.png)\nWindows Bitmap (*.bmp)\nPortable "
+                                      "Pixmap (*.ppm)\nTagged Image File Format (*.tiff)\nX11 Bitmap (*.xbm)\nX11 "
+                                      "Pixmap (*.xpm)\nПортативный документ (*.pdf)\nВекторная графика (*.svg)\n"
+                                      "Метафайл (*.emf)\nДокумент посткрипт (*.ps)\nЗакрытый посткрипт (*.eps)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setModal(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString filter = dialog.selectedNameFilter();
+    QString file = dialog.selectedFiles().value(0);
+    if (file.isEmpty())
+        return;
+    setLastFolder(QFileInfo(file).path());
+    if (QFileInfo(file).completeSuffix().isEmpty()) {
+        // The chosen filter's suffix: between its last "." and the closing ")".
+        const int close = filter.lastIndexOf(QLatin1Char(')'));
+        const int dot = filter.lastIndexOf(QLatin1Char('.'), close - 1);
+        if (dot > 0 && close > dot)
+            file += QLatin1Char('.') + filter.mid(dot + 1, close - dot - 1);
+    }
+    // The format follows the name's last suffix, so that "plan.v2.svg" is a drawing too.
+    static const QStringList vectorSuffixes{QStringLiteral("svg"), QStringLiteral("pdf"), QStringLiteral("emf"),
+                                            QStringLiteral("ps"), QStringLiteral("eps")};
+    frameHooks().exportView(window, file, int(vectorSuffixes.indexOf(QFileInfo(file).suffix())));
+}

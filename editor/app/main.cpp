@@ -4,6 +4,7 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/protolibrary.h"
 #include "editor/dialogs/dialogsregistry.h"
+#include "editor/dialogs/imagedialogs.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/interiorscript.h"
 #include "editor/modeling/modelingregistry.h"
@@ -13,6 +14,7 @@
 #include "editor/view/viewfactory.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 namespace {
@@ -31,6 +33,33 @@ QByteArray printDrawingOf(DocumentCommon *window)
     return drawing.readAll();
 }
 
+// The active view in the file: a vector drawing of the format, or (-1) a picture of the size
+// the user asks for.
+void exportViewOf(DocumentCommon *window, const QString &file, int vectorFormat)
+{
+    auto *view = dynamic_cast<myBrelvikView *>(window->activeView());
+    if (!view)
+        return;
+    QString error;
+    bool written = true;
+    if (vectorFormat >= 0) {
+        written = view->exportDrawing(file, vectorFormat, &error);
+    } else {
+        GetImageSizes sizes;
+        if (sizes.exec() != QDialog::Accepted)
+            return;
+        if (sizes.screenSize) {
+            written = sizes.directCapture ? view->saveImage(file, sizes.quality, &error)
+                                          : view->saveImageDouble(file, sizes.quality, &error);
+        } else {
+            int width = sizes.imageWidth, height = sizes.imageHeight;
+            written = view->saveImageSized(file, width, height, sizes.quality, &error);
+        }
+    }
+    if (!written && !error.isEmpty())
+        QMessageBox::warning(mainWindow(), QStringLiteral("Ошибка"), error);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -44,6 +73,7 @@ int main(int argc, char *argv[])
     frameHooks().roomDialog = []() { macroAnalizer()->room(0, 0, 0, 0, false); };
     frameHooks().loadPrototypeLibrary = [](const QString &file) { loadPrototypeLibrary(file); };
     frameHooks().viewDrawing = [](DocumentCommon *window) { return printDrawingOf(window); };
+    frameHooks().exportView = exportViewOf;
     // The script engine is made with the room and prototype functions added.
     registerInteriorScriptFunctions();
     return brelvikMain(argc, argv);

@@ -53,6 +53,10 @@ struct FrameHooks
     // The SVG drawing of the window's active view, for printing; empty when it cannot be
     // drawn. Without it the print command is not offered.
     std::function<QByteArray(DocumentCommon *window)> viewDrawing;
+    // Writes the window's active view to the file: a vector drawing of the format (0 svg,
+    // 1 pdf, 2 emf, 3 ps, 4 eps), or for -1 a picture after asking its size; reports its
+    // own failures. Without it the image export is not offered.
+    std::function<void(DocumentCommon *window, const QString &file, int vectorFormat)> exportView;
 };
 FrameHooks &frameHooks();
 
@@ -216,6 +220,8 @@ public slots:
     void printDocument(QPrinter *printer);
     // The print command: the active document's drawing in the print preview.
     void onPrint();
+    // The active view saved as a picture or a vector drawing in a file the user names.
+    void on_ExportImage();
     void savePanels();
     void loadPanels();
     void saveDefPanels();

@@ -97,6 +97,8 @@ private slots:
     void saveAsTakesTheFiltersSuffix();
     void saveSelectedObjects();
     void previewPane();
+    void exportImage_data();
+    void exportImage();
 
 private:
     QString tempPath(const QString &name) const { return QDir(m_env->tempDir()).filePath(name); }
@@ -213,6 +215,48 @@ void TestDocDialogs::previewPane()
     });
     m_window->action(MainWindow::OpenAction)->trigger();
     QVERIFY(uncheckedNextTime);
+}
+
+void TestDocDialogs::exportImage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("format");
+    QTest::newRow("no suffix, PNG filter: a picture") << "plan" << "Portable Network Graphics (*.png)" << "plan.png" << -1;
+    QTest::newRow("no suffix, SVG filter: a drawing") << "plan" << "Векторная графика (*.svg)" << "plan.svg" << 0;
+    QTest::newRow("eps: a drawing") << "plan.eps" << "Portable Network Graphics (*.png)" << "plan.eps" << 4;
+    QTest::newRow("SVG in capitals: a picture") << "plan.SVG" << "Векторная графика (*.svg)" << "plan.SVG" << -1;
+    QTest::newRow("two dots: by the last suffix") << "plan.v2.pdf" << "Joint Photographic Experts Group (*.jpg)"
+                                                  << "plan.v2.pdf" << 1;
+}
+
+void TestDocDialogs::exportImage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(int, format);
+    QStringList calls;
+    frameHooks().exportView = [&](DocumentCommon *, const QString &file, int vectorFormat) {
+        calls << QStringLiteral("%1|%2").arg(QFileInfo(file).fileName()).arg(vectorFormat);
+    };
+    // The action is offered with the export service only: a window made after it is set.
+    m_window->close();
+    m_window.reset();
+    m_window.reset(new MainWindow);
+    m_window->show();
+    QVERIFY(m_window->action(12)->isVisible());
+    m_window->newDocument(true);
+    QString caption;
+    onFileDialog([&](QFileDialog *dialog) {
+        caption = dialog->windowTitle();
+        answerSave(dialog, tempPath(typed), filter);
+    });
+    m_window->action(12)->trigger();
+    QCOMPARE(caption, QStringLiteral("Сохранить изображение как..."));
+    QCOMPARE(calls, QStringList{QStringLiteral("%1|%2").arg(written).arg(format)});
+    QCOMPARE(lastFolder(), m_env->tempDir());
 }
 
 QTEST_MAIN(TestDocDialogs)
