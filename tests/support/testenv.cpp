@@ -2,6 +2,7 @@
 #include "common/appfolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -54,6 +55,27 @@ bool TestEnv::writeProgram(const QString &appRelative, const QByteArray &script)
     if (!writeFile(appRelative, script))
         return false;
     return QFile::setPermissions(path(appRelative), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool TestEnv::installBuiltApp() const { return copyBuiltAppTo(appDir()); }
+
+bool TestEnv::copyBuiltAppTo(const QString &dir)
+{
+    const QString built = builtAppDir();
+    if (built.isEmpty() || !QFileInfo::exists(built))
+        return false;
+    QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        if (source.endsWith(QLatin1String(".db")) || source.endsWith(QLatin1String(".cfg")))
+            continue;
+        const QString target = QDir(dir).filePath(source.mid(built.size() + 1));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(source, target))
+            return false;
+    }
+    return true;
 }
 
 QString TestEnv::builtAppDir() { return QString::fromLocal8Bit(qgetenv("BRV_APP_DIR")); }

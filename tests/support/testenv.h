@@ -25,6 +25,12 @@ public:
     // The same, made executable for its owner: a script standing in for another program.
     bool writeProgram(const QString &appRelative, const QByteArray &script) const;
 
+    // Copies the programs and staged files of the built application folder into this one,
+    // as a fresh installation has them: without the databases and the paths file that the
+    // programs create when they run. Programs started from the copy keep their settings here.
+    bool installBuiltApp() const;
+    static bool copyBuiltAppTo(const QString &dir);
+
     // Built programs and staged files of the real application folder (build/app).
     static QString builtAppDir();
     static QString builtProgram(const QString &name);

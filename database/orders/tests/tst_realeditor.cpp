@@ -22,7 +22,8 @@ void TestRealEditor::editorRunsOnOrderProject()
 {
     brvtest::DatabaseFixture db;
     QVERIFY(db.isValid());
-    QVERIFY(QFile::link(brvtest::TestEnv::builtProgram(QStringLiteral("Brelvik")), db.env().path(QStringLiteral("Brelvik"))));
+    // A copy, not a link: the program keeps its files beside the file it runs from.
+    QVERIFY(db.env().installBuiltApp());
     QVERIFY(db.exec({"DELETE FROM CurrentFirmService", "INSERT INTO Customers (CustomID) VALUES (1)",
                      "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ProtoID) VALUES (50, 1, 10)"}));
     DialogAnswerer answers;

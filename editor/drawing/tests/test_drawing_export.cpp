@@ -3,7 +3,6 @@
 // checked on the files they write.
 
 #include <QtTest>
-#include <QDirIterator>
 #include <QTemporaryDir>
 
 #include "tests/support/testenv.h"
@@ -566,19 +565,8 @@ void TestDrawingExport::batchRunOfTheEditorExports()
     // macro runs before the window was ever painted.
     // The editor runs from a copy of the application folder, where it keeps its settings;
     // a first run without a display creates them, since with a display it says so in a box.
-    const QString built = brvtest::TestEnv::builtAppDir();
-    QVERIFY(QFile::exists(built + QStringLiteral("/Brelvik")));
     QTemporaryDir appCopy;
-    QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        // A fresh installation: no databases, no paths file left by other runs.
-        if (source.endsWith(QLatin1String(".db")) || source.endsWith(QLatin1String(".cfg")))
-            continue;
-        const QString target = appCopy.path() + source.mid(built.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QVERIFY(QFile::copy(source, target));
-    }
+    QVERIFY(brvtest::TestEnv::copyBuiltAppTo(appCopy.path()));
     const QString program = appCopy.path() + QStringLiteral("/Brelvik");
     m_env.writeFile(QStringLiteral("first.smac"), "quit();\n");
     {

@@ -12,7 +12,6 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 
-#include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
 #include <TDF_ChildIterator.hxx>
@@ -44,17 +43,7 @@ void TestBatchRun::initTestCase()
 {
     m_env = new brvtest::TestEnv;
     // The editor runs from a copy of the application folder: it keeps its settings there.
-    const QString built = brvtest::TestEnv::builtAppDir();
-    QVERIFY(QFile::exists(built + QStringLiteral("/Brelvik")));
-    QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        if (file.endsWith(QLatin1String(".db")))
-            continue;
-        const QString target = m_env->path(file.mid(built.size() + 1));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QVERIFY(QFile::copy(file, target));
-    }
+    QVERIFY(m_env->installBuiltApp());
     // The first run creates the settings (and says so in a box, which a run with a display
     // would leave waiting).
     QString log;

@@ -25,12 +25,13 @@ private slots:
     void startsAndRuns()
     {
         QFETCH(QString, program);
-        // Start the real program through the suite's own helper, from the real application folder.
-        brv::setApplicationDir(brvtest::TestEnv::builtAppDir());
+        // Start the real program through the suite's own helper, from a fresh copy of the
+        // application folder (the programs create their databases beside themselves).
+        brvtest::TestEnv env;
+        QVERIFY(env.installBuiltApp());
         QProcess process;
         QString error;
         QVERIFY2(brv::startSibling(process, program, {}, &error), qPrintable(error));
-        brv::setApplicationDir(QString());
         // It must still be running after its start-up (a crash or early exit fails here).
         const bool ended = process.waitForFinished(1500);
         if (ended)

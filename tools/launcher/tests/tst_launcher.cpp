@@ -186,7 +186,7 @@ void TestLauncher::realDatabaseProgramOpensItsOrdersList()
     QVERIFY(db.write(env, true, true, {QStringLiteral("INSERT INTO CurrentWStates VALUES (7, 0)")}));
     const QString yearly = installationRoot(env) + QStringLiteral("/База2018.db");
     QVERIFY(QFile::rename(db.settings, yearly));
-    QVERIFY(QFile::link(TestEnv::builtProgram(QStringLiteral("BrvBase")), env.path(QStringLiteral("BrvBase"))));
+    QVERIFY(QFile::copy(TestEnv::builtProgram(QStringLiteral("BrvBase")), env.path(QStringLiteral("BrvBase"))));
 
     launcher::MainWindow window;
     auto *list = window.findChild<QListWidget *>(QStringLiteral("baselist"));
