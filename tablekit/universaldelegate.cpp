@@ -240,6 +240,29 @@ void UniversalDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
 }
 
+QString UniversalDelegate::cellText(const QModelIndex &index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    if (variant == brv::Program::Cutting || value.isNull())
+        return value.toString();
+    switch (kindOf(index)) {
+    case 3:
+    case 9: {
+        bool found = false;
+        const QString name = nameForId(itemsOf(index), value.toInt(), &found);
+        return found && !name.isEmpty() ? name : value.toString();
+    }
+    case 4:
+    case 5:
+    case 11:
+        return QString::number(value.toDouble(), 'f', 2);
+    case 10:
+        return captionOf(index);
+    default:
+        return value.toString();
+    }
+}
+
 QWidget *UniversalDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     if (variant == brv::Program::Cutting)

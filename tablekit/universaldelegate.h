@@ -44,6 +44,8 @@ public:
     int setCellValueList(const QModelIndex &index, const QList<IdName> &items);
     QList<IdName> cellValueList(const QModelIndex &index) const;
     int cellKind(const QModelIndex &index) const;
+    // The text a cell shows: the name of a list value, a decimal as painted, else the value.
+    QString cellText(const QModelIndex &index) const;
     void clearSettings();
     QRect checkBoxRect(const QStyleOptionViewItem &option, const QRect &rect, const int &alignment) const;
 

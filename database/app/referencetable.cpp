@@ -144,7 +144,7 @@ bool ReferenceTable::refusesUsedRows(QTableView *view) const
         const QStringList users = usersOfRow(row);
         if (!users.isEmpty()) {
             used << QStringLiteral("«%1» (%2)")
-                        .arg(m_model->data(m_model->index(row, m_spec.nameColumn), Qt::DisplayRole).toString(),
+                        .arg(m_delegate->cellText(m_model->index(row, m_spec.nameColumn)),
                              users.join(QStringLiteral(", ")));
         }
     }

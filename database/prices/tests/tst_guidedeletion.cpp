@@ -201,10 +201,6 @@ void TestGuideDeletion::referencedRowIsNotDeleted()
     brvtest::selectRows(form.view, {0});
     form.deleteAction->trigger();
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Удаление невозможно")});
-    if (g.table == QLatin1String("PriceTr"))
-        QEXPECT_FAIL("", "the sizes table names its row by the key instead of the size in the refusal", Continue);
-    if (g.table == QLatin1String("LongsPrice"))
-        QEXPECT_FAIL("", "the refusal names the material by its key instead of its name", Continue);
     QCOMPARE(answers.texts().value(0), QStringLiteral("Эти записи используются и не могут быть удалены:\n«%1» (%2)")
                                            .arg(g.name, description));
     QCOMPARE(form.view->model()->rowCount(), 2);
