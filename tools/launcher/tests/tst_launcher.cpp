@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 using brvtest::DialogAnswerer;
 using brvtest::SqliteFixture;
 using brvtest::TestEnv;
@@ -35,6 +38,42 @@ QString readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The process running the program file given, 0 when none.
+qint64 runningProgram(const QString &program)
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath()
+                          == QFileInfo(program).canonicalFilePath())
+            return pid;
+    }
+    return 0;
+}
+
+QStringList commandLine(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments;
+    for (const QByteArray &argument : file.readAll().split('\0'))
+        arguments << QString::fromLocal8Bit(argument);
+    if (!arguments.isEmpty() && arguments.last().isEmpty())
+        arguments.removeLast();
+    return arguments;
+}
+
+// The files a process holds open.
+QStringList openFiles(qint64 pid)
+{
+    QStringList files;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System))
+        files << QFileInfo(fds.filePath(fd)).canonicalFilePath();
+    return files;
 }
 
 QString installationRoot(const TestEnv &env)
@@ -179,22 +218,30 @@ void TestLauncher::hoverHighlightsTile()
 void TestLauncher::realDatabaseProgramOpensItsOrdersList()
 {
     // The launcher starts the real BrvBase with the chosen yearly database and "-l": the
-    // program opens that database, runs its orders list and leaves through its exit path,
-    // which rewrites the window states of that database.
+    // program runs with that database open and its orders list waiting for the user.
     TestEnv env;
     StartupFixture db;
     QVERIFY(db.write(env, true, true, {QStringLiteral("INSERT INTO CurrentWStates VALUES (7, 0)")}));
     const QString yearly = installationRoot(env) + QStringLiteral("/База2018.db");
     QVERIFY(QFile::rename(db.settings, yearly));
-    QVERIFY(QFile::copy(TestEnv::builtProgram(QStringLiteral("BrvBase")), env.path(QStringLiteral("BrvBase"))));
+    const QString program = env.path(QStringLiteral("BrvBase"));
+    QVERIFY(QFile::copy(TestEnv::builtProgram(QStringLiteral("BrvBase")), program));
 
     launcher::MainWindow window;
     auto *list = window.findChild<QListWidget *>(QStringLiteral("baselist"));
     QCOMPARE(list->item(1)->text(), QStringLiteral("База2018"));
     list->setCurrentRow(1);
     QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labbase")), Qt::LeftButton);
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM CurrentWStates");
-    QTRY_COMPARE_WITH_TIMEOUT(SqliteFixture::value(yearly, count).toInt(), 0, 30000);
+
+    qint64 pid = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((pid = runningProgram(program)) > 0, 30000);
+    const QString canonical = QFileInfo(yearly).canonicalFilePath();
+    const QStringList arguments = commandLine(pid);
+    QCOMPARE(arguments.size(), 3);
+    QCOMPARE(QFileInfo(arguments.at(1)).canonicalFilePath(), canonical);
+    QCOMPARE(arguments.at(2), QStringLiteral("-l"));
+    QTRY_VERIFY_WITH_TIMEOUT(openFiles(pid).contains(canonical), 30000);
+    ::kill(pid_t(pid), SIGKILL);
 }
 
 QTEST_MAIN(TestLauncher)
