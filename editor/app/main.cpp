@@ -74,6 +74,15 @@ int main(int argc, char *argv[])
     frameHooks().loadPrototypeLibrary = [](const QString &file) { loadPrototypeLibrary(file); };
     frameHooks().viewDrawing = [](DocumentCommon *window) { return printDrawingOf(window); };
     frameHooks().exportView = exportViewOf;
+    frameHooks().askPicturePlate = [](const QString &file, int &placement, int &sizeX, int &sizeY) {
+        AppendImage dialog(file);
+        if (dialog.exec() == 0)
+            return false;
+        placement = dialog.plane == 1 || dialog.plane == 2 ? dialog.plane : 3;
+        sizeX = dialog.sizeX;
+        sizeY = dialog.sizeY;
+        return true;
+    };
     // The script engine is made with the room and prototype functions added.
     registerInteriorScriptFunctions();
     return brelvikMain(argc, argv);

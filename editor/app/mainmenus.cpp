@@ -60,6 +60,12 @@ void MainWindow::connectSlotAction(QAction *a, int number)
     case 8: to(&MainWindow::onSaveDocument); break;
     case 9:
     case 11: to(&MainWindow::onSaveAs); break;
+    case 5:
+        if (frameHooks().askPicturePlate)
+            to(&MainWindow::on_ImportImage);
+        else
+            a->setVisible(false);
+        break;
     case 12:
         if (frameHooks().exportView)
             to(&MainWindow::on_ExportImage);

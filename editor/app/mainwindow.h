@@ -57,6 +57,10 @@ struct FrameHooks
     // 1 pdf, 2 emf, 3 ps, 4 eps), or for -1 a picture after asking its size; reports its
     // own failures. Without it the image export is not offered.
     std::function<void(DocumentCommon *window, const QString &file, int vectorFormat)> exportView;
+    // Asks where and how large a picture file is laid: placement 1 floor, 2 front wall,
+    // 3 side wall, sizes in millimetres; false when the user declined. Without it the
+    // picture import is not offered.
+    std::function<bool(const QString &file, int &placement, int &sizeX, int &sizeY)> askPicturePlate;
 };
 FrameHooks &frameHooks();
 
@@ -222,6 +226,8 @@ public slots:
     void onPrint();
     // The active view saved as a picture or a vector drawing in a file the user names.
     void on_ExportImage();
+    // A picture file laid into the active document as a thin textured plate.
+    void on_ImportImage();
     void savePanels();
     void loadPanels();
     void saveDefPanels();

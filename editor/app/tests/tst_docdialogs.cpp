@@ -3,6 +3,7 @@
 #include "editor/app/mainwindow.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/settingsstore.h"
 #include "objectfixture.h"
@@ -20,6 +21,8 @@
 #include <QtTest>
 
 #include <AIS_InteractiveContext.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <TDF_ChildIterator.hxx>
 
 using brvtest::DialogAnswerer;
@@ -97,6 +100,7 @@ private slots:
     void saveAsTakesTheFiltersSuffix();
     void saveSelectedObjects();
     void previewPane();
+    void importPicture();
     void exportImage_data();
     void exportImage();
 
@@ -215,6 +219,71 @@ void TestDocDialogs::previewPane()
     });
     m_window->action(MainWindow::OpenAction)->trigger();
     QVERIFY(uncheckedNextTime);
+}
+
+void TestDocDialogs::importPicture()
+{
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    const QString picture = tempPath("plan.png");
+    QVERIFY(image.save(picture));
+    QString asked;
+    frameHooks().askPicturePlate = [&](const QString &file, int &placement, int &x, int &y) {
+        asked = file;
+        placement = 1;
+        x = 1200;
+        y = 800;
+        return true;
+    };
+    m_window->close();
+    m_window.reset();
+    m_window.reset(new MainWindow);
+    m_window->show();
+    m_window->newDocument(true);
+    DocumentCommon *window = m_window->activeDocument();
+    QVERIFY(window);
+    auto objects = [&] {
+        QStringList names;
+        for (TDF_ChildIterator it(window->document()->Main(), Standard_False); it.More(); it.Next())
+            if (isObjectLabel(it.Value()))
+                names << ::objectName(it.Value());
+        return names;
+    };
+    const QStringList before = objects();
+    {
+        DialogAnswerer answers;
+        answers.file(picture);
+        m_window->action(5)->trigger();
+    }
+    QCOMPARE(asked, picture);
+    const QStringList after = objects();
+    QCOMPARE(after.size(), before.size() + 1);
+    QVERIFY2(after.last().startsWith(QStringLiteral("Пол")), qPrintable(after.join(',')));
+    QVERIFY(window->isModified());
+    QCOMPARE(lastFolder(), m_env->tempDir());
+
+    // The plate's extent: x 0..1200, y 1200..2000, z 0..1.
+    TDF_Label plate;
+    for (TDF_ChildIterator it(window->document()->Main(), Standard_False); it.More(); it.Next())
+        if (isObjectLabel(it.Value()))
+            plate = it.Value();
+    Bnd_Box box;
+    BRepBndLib::Add(objectShape(plate), box);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY2(qAbs(x0) < 1e-3 && qAbs(x1 - 1200) < 1e-3 && qAbs(y0 - 1200) < 1e-3 && qAbs(y1 - 2000) < 1e-3
+                 && qAbs(z0) < 1e-3 && qAbs(z1 - 1) < 1e-3,
+             qPrintable(QStringLiteral("%1 %2 %3 %4 %5 %6").arg(x0).arg(y0).arg(z0).arg(x1).arg(y1).arg(z1)));
+
+    // Undo takes it away again.
+    m_window->action(15)->trigger();
+    QCOMPARE(objects(), before);
+
+    // A missing file is refused.
+    DialogAnswerer refusal;
+    refusal.file(tempPath("gone.png")).always(QMessageBox::Close);
+    m_window->action(5)->trigger();
+    QCOMPARE(refusal.texts().value(1), QStringLiteral("Указанный файл не существует\n%1.").arg(tempPath("gone.png")));
 }
 
 void TestDocDialogs::exportImage_data()
