@@ -49,6 +49,13 @@ void MainWindow::connectSlotAction(QAction *a, int number)
 {
     MacroAnalizer *facade = macroAnalizer();
     const auto to = [this, a](void (MainWindow::*slot)()) { connect(a, &QAction::triggered, this, slot); };
+    // An action whose service the program was built without is not shown.
+    const auto offered = [a, &to](bool available, void (MainWindow::*slot)()) {
+        if (available)
+            to(slot);
+        else
+            a->setVisible(false);
+    };
     const auto toFacade = [a, facade](void (MacroAnalizer::*slot)()) {
         connect(a, &QAction::triggered, facade, slot);
     };
@@ -60,24 +67,9 @@ void MainWindow::connectSlotAction(QAction *a, int number)
     case 8: to(&MainWindow::onSaveDocument); break;
     case 9:
     case 11: to(&MainWindow::onSaveAs); break;
-    case 5:
-        if (frameHooks().askPicturePlate)
-            to(&MainWindow::on_ImportImage);
-        else
-            a->setVisible(false);
-        break;
-    case 12:
-        if (frameHooks().exportView)
-            to(&MainWindow::on_ExportImage);
-        else
-            a->setVisible(false);
-        break;
-    case 13:
-        if (frameHooks().viewDrawing)
-            to(&MainWindow::onPrint);
-        else
-            a->setVisible(false);
-        break;
+    case 5: offered(bool(frameHooks().askPicturePlate), &MainWindow::on_ImportImage); break;
+    case 12: offered(bool(frameHooks().exportView), &MainWindow::on_ExportImage); break;
+    case 13: offered(bool(frameHooks().viewDrawing), &MainWindow::onPrint); break;
     case 14: connect(a, &QAction::triggered, this, &QWidget::close); break;
     case 15: toFacade(&MacroAnalizer::Undo); break;
     case 16: toFacade(&MacroAnalizer::Redo); break;
