@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtEndian>
 
 #include <BinDrivers.hxx>
 #include <BinDrivers_DocumentRetrievalDriver.hxx>
@@ -15,6 +16,7 @@
 #include <XmlDrivers_DocumentStorageDriver.hxx>
 
 #include <sstream>
+#include <vector>
 
 const char *const XmlFormatName = "XmlDoc";
 const char *const BinaryFormatName = "BinDoc";
@@ -58,6 +60,22 @@ Handle(PCDM_RetrievalDriver) readerFor(const TDocStd_FormatTypes &format)
     return cache.xmlReader;
 }
 
+// A reader that failed half-way keeps in its tables the attributes it had read, some of
+// them bound to no label: freeing those aborts the program (with the document gone, it
+// crashes). Such a reader is set aside, never freed, and the next read takes a fresh one.
+void setAsideReader(const TDocStd_FormatTypes &format)
+{
+    static auto *failed = new std::vector<Handle(PCDM_RetrievalDriver)>;
+    DriverCache &cache = drivers();
+    if (format == BinaryFormatType) {
+        failed->push_back(cache.binaryReader);
+        cache.binaryReader.Nullify();
+    } else {
+        failed->push_back(cache.xmlReader);
+        cache.xmlReader.Nullify();
+    }
+}
+
 Handle(PCDM_StorageDriver) writerFor(const TDocStd_FormatTypes &format)
 {
     DriverCache &cache = drivers();
@@ -93,6 +111,33 @@ bool hasBinaryHeader(const QString &fileName)
     const QByteArray magic(FSD_BinaryFile::MagicNumber());
     return file.open(QIODevice::ReadOnly) && file.read(magic.size()) == magic;
 }
+
+// The binary header after its magic number: a byte-order mark and the positions where the
+// file's sections begin and end. The kernel's reader goes on reading past the end of the
+// file for a position beyond it (for minutes, counts read from nowhere), so such a header
+// is refused before it is read.
+bool binarySectionsInsideFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const int magicSize = int(qstrlen(FSD_BinaryFile::MagicNumber()));
+    const int fields = 13;
+    const QByteArray header = file.read(magicSize + fields * 4);
+    if (header.size() < magicSize + fields * 4)
+        return false;
+    const auto field = [&](int index) {
+        return qFromLittleEndian<qint32>(header.constData() + magicSize + index * 4);
+    };
+    if (field(0) != 0x04030201)
+        return true; // a file of the other byte order: the reader decides
+    for (int index = 1; index < fields; ++index)
+        if (field(index) > file.size())
+            return false;
+    return true;
+}
+
+QString damagedFileText() { return QStringLiteral("файл поврежден или записан не до конца"); }
 
 void setError(QString *error, const QString &text)
 {
@@ -156,16 +201,23 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         setError(error, readerStatusText(PCDM_RS_UnrecognizedFileFormat));
         return out;
     }
+    if (format == BinaryFormatType && !binarySectionsInsideFile(fileName)) {
+        setError(error, damagedFileText());
+        return out;
+    }
     Handle(TDocStd_Application) application = frameworkApplication();
     Handle(TDocStd_Document) document = new TDocStd_Document(storageFormatName(format));
     Handle(PCDM_RetrievalDriver) reader = readerFor(format);
     try {
         reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
-    } catch (const Standard_Failure &failure) {
-        setError(error, QString::fromUtf8(failure.GetMessageString()));
+    } catch (const Standard_Failure &) {
+        // The kernel's text names its own classes only: the user learns what it means.
+        setAsideReader(format);
+        setError(error, damagedFileText());
         return out;
     }
     if (reader->GetStatus() != PCDM_RS_OK) {
+        setAsideReader(format);
         setError(error, readerStatusText(reader->GetStatus()));
         return out;
     }

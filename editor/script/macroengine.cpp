@@ -181,6 +181,11 @@ bool MacroEngine::runFile(const QString &fileName, const bool &newContext, const
         if (lineNumber.isNumber())
             line = lineNumber.toInt32();
     }
+    // A description carrying a huge string of the macro (an object name built in a loop)
+    // would keep the box laying out its text for minutes: the box shows its beginning.
+    const int longest = 2000;
+    if (message.size() > longest)
+        message = message.left(longest) + QStringLiteral("…");
     QMessageBox::critical(nullptr, QStringLiteral("Ошибка выполнения"),
                           QStringLiteral("Макропрограмма остановлена.\n\nФайл макроса:\n%1\nСтрока: %2\nОписание ошибки:\n%3")
                               .arg(fileName, QString::number(line), message),
