@@ -56,17 +56,7 @@ private:
 void TestEditorInputs::initTestCase()
 {
     m_env = new brvtest::TestEnv;
-    const QString built = brvtest::TestEnv::builtAppDir();
-    QVERIFY(QFile::exists(built + QStringLiteral("/Brelvik")));
-    QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        if (file.endsWith(QLatin1String(".db")) || file.endsWith(QLatin1String(".cfg")))
-            continue;
-        const QString target = m_env->path(file.mid(built.size() + 1));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QVERIFY(QFile::copy(file, target));
-    }
+    QVERIFY(m_env->installBuiltApp());
     // The first run creates the settings; later runs must leave them as they are. It also
     // saves the sound documents that the bad ones are made from.
     QString log;
