@@ -176,6 +176,10 @@ void UniversalDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         paintCutting(painter, option, index);
         return;
     }
+    if (variant == brv::Program::Editor) {
+        paintEditorKinds(painter, option, index);
+        return;
+    }
     const int kind = kindOf(index);
     const int alignment = alignmentOf(index);
     const bool editing = option.state & QStyle::State_Editing;
@@ -267,6 +271,8 @@ QWidget *UniversalDelegate::createEditor(QWidget *parent, const QStyleOptionView
 {
     if (variant == brv::Program::Cutting)
         return createCuttingEditor(parent, index);
+    if (variant == brv::Program::Editor)
+        return createEditorKindEditor(parent, index);
 
     const int kind = kindOf(index);
     const Qt::Alignment alignment = Qt::Alignment(alignmentOf(index));
@@ -370,6 +376,10 @@ void UniversalDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         setCuttingModelData(editor, model, index);
         return;
     }
+    if (variant == brv::Program::Editor) {
+        setEditorKindModelData(editor, model, index);
+        return;
+    }
     switch (kindOf(index)) {
     case 0:
         if (auto *edit = qobject_cast<QLineEdit *>(editor))
@@ -450,7 +460,8 @@ void UniversalDelegate::updateEditorGeometry(QWidget *editor, const QStyleOption
         if (QAbstractItemModel *list = columnModels.value(index.column()))
             width = list->headerData(0, Qt::Horizontal, Qt::UserRole).toInt();
     } else {
-        if (kind != 3 && kind != 9)
+        const bool choice = variant == brv::Program::Editor ? kind == EditorChoice : (kind == 3 || kind == 9);
+        if (!choice)
             return;
         width = index.data(Qt::SizeHintRole).toSize().width();
     }

@@ -22,10 +22,17 @@ class QAbstractItemModel;
 //
 // Cutting program kinds (CellKind): 0 text, 1 non-negative integer, 2 choice from a list
 // model storing its row, 3 rotation flag, 4 trims of a sheet, 5 colour swatch, 6 texture.
+//
+// Editor kinds (EditorCell): 0 text, 1 tick box toggled in place, 2 choice of the column's
+// items storing the id, 3 non-negative real, 4 non-negative integer, 5 colour swatch from
+// this column and the next two, 6 texture swatch of the file named in column 8 of the row,
+// 7 fraction 0..1. Colour and texture cells have no editor: the editors' own dialogs set them.
 class UniversalDelegate : public QItemDelegate
 {
     Q_OBJECT
 public:
+    enum EditorCell { EditorText = 0, EditorCheck = 1, EditorChoice = 2, EditorReal = 3, EditorInteger = 4,
+                      EditorColour = 5, EditorTexture = 6, EditorFraction = 7 };
     enum CellKind { TextCell = 0, IntegerCell = 1, ListCell = 2, RotateCell = 3, TrimCell = 4, ColorCell = 5, TextureCell = 6 };
 
     explicit UniversalDelegate(QObject *parent = nullptr);
@@ -53,6 +60,8 @@ public:
     void setColumnModel(const int &column, QAbstractItemModel *model);
     // Cutting program: turns the texture name of a row into the file to show.
     static void setTexturePathResolver(const std::function<QString(const QString &)> &resolver);
+    // The file a texture name stands for: the resolver's answer, or the name itself.
+    static QString resolvedTexturePath(const QString &name);
     // Cutting program: what a number column stores for a typed or pasted text, the one check
     // of the cell editor and of a paste. Empty stays empty; a number is stored without its
     // sign; other text is stored as 0. False (and nothing to store) when the number is above
@@ -94,6 +103,9 @@ private:
     void paintCutting(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     QWidget *createCuttingEditor(QWidget *parent, const QModelIndex &index) const;
     void setCuttingModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const;
+    void paintEditorKinds(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    QWidget *createEditorKindEditor(QWidget *parent, const QModelIndex &index) const;
+    void setEditorKindModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const;
     bool cuttingEditorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                             const QModelIndex &index);
 };

@@ -68,6 +68,12 @@ void UniversalDelegate::setTexturePathResolver(const std::function<QString(const
     texturePathResolver() = resolver;
 }
 
+QString UniversalDelegate::resolvedTexturePath(const QString &name)
+{
+    const auto &resolver = texturePathResolver();
+    return resolver ? resolver(name) : name;
+}
+
 bool UniversalDelegate::cuttingNumberText(int column, const QString &text, QString *stored) const
 {
     const QString trimmed = text.trimmed();
@@ -238,9 +244,7 @@ void UniversalDelegate::paintCutting(QPainter *painter, const QStyleOptionViewIt
         return;
     }
     case TextureCell: {
-        const auto &resolver = texturePathResolver();
-        const QString name = siblingText(index, 5, Qt::EditRole);
-        const QString path = resolver ? resolver(name) : name;
+        const QString path = resolvedTexturePath(siblingText(index, 5, Qt::EditRole));
         if (path.isEmpty())
             return;
         const QPixmap picture(path);

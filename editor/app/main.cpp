@@ -1,3 +1,4 @@
+#include "database/data/program.h"
 #include "editor/app/editormain.h"
 #include "editor/app/mainwindow.h"
 #include "editor/core/applicationglobals.h"
@@ -7,6 +8,7 @@
 #include "editor/dialogs/imagedialogs.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/interiorscript.h"
+#include "editor/libraries/librariesregistry.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/script/scriptstartup.h"
 #include "editor/drawing/vectorexporter.h"
@@ -64,12 +66,14 @@ void exportViewOf(DocumentCommon *window, const QString &file, int vectorFormat)
 
 int main(int argc, char *argv[])
 {
+    brv::setCurrentProgram(brv::Program::Editor);
     // The libraries above the frame plug their commands and services in before start-up.
     prepareEditorScripts(argc, argv);
     installBrelvikViews();
     registerModelingBuilders();
     registerInteriorBuilders();
     registerEditDialogs();
+    registerLibraryEditors();
     frameHooks().roomDialog = []() { macroAnalizer()->room(0, 0, 0, 0, false); };
     frameHooks().loadPrototypeLibrary = [](const QString &file) { loadPrototypeLibrary(file); };
     frameHooks().viewDrawing = [](DocumentCommon *window) { return printDrawingOf(window); };

@@ -103,11 +103,3 @@ int ToolIconStyle::pixelMetric(QStyle::PixelMetric metric, const QStyleOption *o
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
-bool MouseKeyClicked::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        emit KeyPressed(watched);
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-}

@@ -6,6 +6,8 @@
 #include <QProxyStyle>
 #include <QWidget>
 
+#include "tablekit/smallwidgets.h"
+
 class splash : public QWidget
 {
     Q_OBJECT
@@ -43,14 +45,5 @@ public:
                     const QWidget *widget = nullptr) const override;
 };
 
-// Installed on labels and pictures: a mouse press on the watched widget is turned into
-// KeyPressed(widget) and does not reach the widget.
-class MouseKeyClicked : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-signals:
-    void KeyPressed(QObject *watched);
-};
+// MouseKeyClicked, the event filter that turns a press on a label or picture into a signal,
+// is the table kit's (one class for every program).

@@ -214,6 +214,13 @@ void clearLibraryMaterials()
     records().libraryMaterials.clear();
 }
 
+QMap<int, ObjectMaterial *> takeLibraryMaterials()
+{
+    QMap<int, ObjectMaterial *> taken;
+    taken.swap(records().libraryMaterials);
+    return taken;
+}
+
 QMap<int, ObjectMaterial *> libraryMaterials() { return records().libraryMaterials; }
 QMap<int, QString> libraryCategories() { return records().libraryCategories; }
 void setLibraryCategories(const QMap<int, QString> &map) { records().libraryCategories = map; }

@@ -121,6 +121,9 @@ void setSceneMaterialWidgets(const QList<QWidget *> &list);
 ObjectMaterial *libraryMaterial(const int &number); // null when absent; never inserts
 void setLibraryMaterial(ObjectMaterial *record, const int &number);
 void clearLibraryMaterials();
+// Empties the cache without freeing its records: the caller owns them from now on and frees
+// them once nothing points at them any more.
+QMap<int, ObjectMaterial *> takeLibraryMaterials();
 QMap<int, ObjectMaterial *> libraryMaterials();
 // Library categories: category number to name.
 QMap<int, QString> libraryCategories();

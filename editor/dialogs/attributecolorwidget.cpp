@@ -54,7 +54,7 @@ AttributeColorWidget::AttributeColorWidget(const int &attribute, bool compact)
 
     auto *filter = new MouseKeyClicked(m_image);
     m_image->installEventFilter(filter);
-    connect(filter, &MouseKeyClicked::KeyPressed, this, &AttributeColorWidget::clickedOnLab);
+    connect(filter, QOverload<QObject *>::of(&MouseKeyClicked::KeyPressed), this, &AttributeColorWidget::clickedOnLab);
     connect(m_setmat, &QToolButton::clicked, this, &AttributeColorWidget::on_setmat_clicked);
 
     if (m_compact) {

@@ -94,7 +94,7 @@ MaterialWidget::MaterialWidget(const TDF_Label &object) : QWidget(nullptr), m_ob
     const MaterialControls &c = m_controls;
     auto *filter = new MouseKeyClicked(m_preview);
     m_preview->installEventFilter(filter);
-    connect(filter, &MouseKeyClicked::KeyPressed, this, &MaterialWidget::setColor);
+    connect(filter, QOverload<QObject *>::of(&MouseKeyClicked::KeyPressed), this, &MaterialWidget::setColor);
     connect(c.textureField, &QLineEdit::editingFinished, this, &MaterialWidget::manualTextureFName);
     for (QComboBox *combo : {c.rotate, c.matCombo})
         connect(combo, QOverload<int>::of(&QComboBox::activated), this, &MaterialWidget::updateMatPreview);

@@ -198,7 +198,7 @@ LineColorWidget::LineColorWidget(const TDF_Label &object) : QWidget(nullptr), m_
     // The filter lives as long as the swatch it watches.
     auto *filter = new MouseKeyClicked(m_swatch);
     m_swatch->installEventFilter(filter);
-    connect(filter, &MouseKeyClicked::KeyPressed, this, &LineColorWidget::setColor);
+    connect(filter, QOverload<QObject *>::of(&MouseKeyClicked::KeyPressed), this, &LineColorWidget::setColor);
     connect(button, &QToolButton::clicked, this, &LineColorWidget::setColor);
 }
 

@@ -273,7 +273,7 @@ private slots:
         PressLabel label;
         MouseKeyClicked filter;
         label.installEventFilter(&filter);
-        QSignalSpy pressed(&filter, &MouseKeyClicked::KeyPressed);
+        QSignalSpy pressed(&filter, QOverload<QObject *>::of(&MouseKeyClicked::KeyPressed));
         QTest::mousePress(&label, Qt::RightButton);
         QCOMPARE(pressed.count(), 1);
         QCOMPARE(pressed.first().first().value<QObject *>(), static_cast<QObject *>(&label));

@@ -1,0 +1,367 @@
+#include "editor/libraries/librarymaterials.h"
+
+#include "database/data/textutils.h"
+#include "editor/core/applicationglobals.h"
+#include "editor/core/materialtable.h"
+#include "editor/core/objectmaterial.h"
+#include "editor/dialogs/attributecolorwidget.h"
+#include "editor/dialogs/colordialog.h"
+#include "editor/dialogs/fullresult.h"
+#include "editor/libraries/librarycategory.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/smallwidgets.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column {
+    Key = 0, Number = 1, Name = 2, Red = 3, Green = 4, Blue = 5, Material = 6, Image = 7, Texture = 8,
+    ScaleX = 9, ScaleY = 10, RepeatX = 11, RepeatY = 12, AutoRepeat = 13, Modulate = 14
+};
+
+bool isFullPath(const QString &name)
+{
+    return name.mid(1, 1) == QLatin1String(":") || name.startsWith(QLatin1Char('/'));
+}
+
+QString realText(const QString &text)
+{
+    return QString::number(text.toDouble(), 'g', 6);
+}
+
+} // namespace
+
+FLibraryMaterials::FLibraryMaterials()
+    : SettingsTableEditor(QStringLiteral("LibraryMaterials"),
+                          QStringLiteral("Были внесены изменения в библиотечных материалах.\nСохранить их?"))
+{
+    setObjectName(QStringLiteral("FLibraryMatrials"));
+    resize(800, 600);
+    setWindowTitle(QStringLiteral("Библиотека материалов"));
+    setWindowIcon(QIcon(QStringLiteral(":/Brelvik/icons/Resurs/colors.png")));
+    auto *layout = new QVBoxLayout(this);
+    auto *tableFunc = new QToolButton(this);
+    layout->addWidget(tableFunc, 0, Qt::AlignLeft);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("LibTable"));
+    applyTableLook(m_view);
+    layout->addWidget(m_view);
+    auto *bottom = new QHBoxLayout;
+    bottom->setObjectName(QStringLiteral("categoryLayout"));
+    auto *label = new QLabel(QStringLiteral("Категория:"), this);
+    label->setObjectName(QStringLiteral("catlab"));
+    bottom->addWidget(label);
+    bottom->addStretch();
+    auto *closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton->setObjectName(QStringLiteral("Close"));
+    closeButton->setDefault(true);
+    bottom->addWidget(closeButton);
+    layout->addLayout(bottom);
+
+    m_comboItems = new QStandardItemModel(this);
+    auto *configure = new QStandardItem(QStringLiteral("Настроить категории..."));
+    QFont italic = font();
+    italic.setItalic(true);
+    configure->setFont(italic);
+    configure->setSizeHint(QSize(1, 30));
+    configure->setForeground(QBrush(Qt::darkGray));
+    m_comboItems->appendRow(configure);
+    auto *separator = new QStandardItem;
+    separator->setData(QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
+    m_comboItems->insertRow(0, separator);
+    m_combo = new CComboBox(this);
+    m_combo->setObjectName(QStringLiteral("categoryCombo"));
+    m_combo->setModel(m_comboItems);
+    fillCategoryCombo();
+    const int p = currentMaterialCategory();
+    const int count = m_combo->count();
+    m_combo->setCurrentIndex(p != 0 && p - 1 < count - 2 ? p - 1 : count - 3);
+    bottom->insertWidget(1, m_combo);
+
+    loadCategoryTable();
+    buildRowActions(m_view, tableFunc);
+    connect(closeButton, &QPushButton::clicked, this, [this] { ApplyChanges(true); });
+    connect(m_view, &QTableView::clicked, this, &FLibraryMaterials::clickedAtListsAct);
+    connect(m_combo, QOverload<int>::of(&QComboBox::activated), this, [this](int index) { comboSelect(index); });
+}
+
+FLibraryMaterials::~FLibraryMaterials() = default;
+
+void FLibraryMaterials::fillCategoryCombo()
+{
+    while (m_comboItems->rowCount() > 2)
+        m_comboItems->removeRow(0);
+    const QMap<int, QString> categories = libraryCategories();
+    int row = 0;
+    for (auto it = categories.cbegin(); it != categories.cend(); ++it, ++row) {
+        auto *item = new QStandardItem(it.value());
+        item->setData(it.key(), Qt::UserRole);
+        m_comboItems->insertRow(row, item);
+    }
+}
+
+void FLibraryMaterials::loadCategoryTable()
+{
+    const int index = m_combo->currentIndex();
+    if (index < 0 || index >= m_combo->count() - 2)
+        return;
+    m_category = m_combo->itemData(index, Qt::UserRole).toInt();
+    m_shownIndex = index;
+    if (m_model) {
+        m_model->clear();
+        m_model->editCache.clear();
+        m_model->changed = false;
+    } else {
+        auto *model = new MyModel;
+        auto *delegate = new UniversalDelegate(model);
+        delegate->columnKinds = {{Number, UniversalDelegate::EditorInteger}, {Red, UniversalDelegate::EditorColour},
+                                 {Material, UniversalDelegate::EditorChoice}, {Image, UniversalDelegate::EditorTexture},
+                                 {ScaleX, UniversalDelegate::EditorReal}, {ScaleY, UniversalDelegate::EditorReal},
+                                 {RepeatX, UniversalDelegate::EditorReal}, {RepeatY, UniversalDelegate::EditorReal},
+                                 {AutoRepeat, UniversalDelegate::EditorCheck}, {Modulate, UniversalDelegate::EditorCheck}};
+        QList<IdName> materials;
+        if (MaterialTable *table = materialTable())
+            materials = table->materialEntries();
+        model->columnWidths.insert(Material, delegate->setColumnItems(Material, materials));
+        model->columnAlignment.insert(AutoRepeat, 2);
+        model->columnAlignment.insert(Modulate, 2);
+        m_view->setItemDelegate(delegate);
+        setTable(model, delegate, m_view);
+    }
+    const QSqlDatabase db = settingsDatabase();
+    m_model->setQuery(QStringLiteral("SELECT id,number,name,colorreg,colorgreen,colorblue,material,'' AS image, text, "
+                                     "scalex, scaley, repeatex, repeatey, autorepeat, modulate FROM LibraryMaterials "
+                                     "WHERE category = '%1' ORDER BY number;")
+                          .arg(m_category),
+                      db);
+    m_model->loadNextId(QStringLiteral("SELECT MAX(id)+1 FROM LibraryMaterials;"), db);
+    if (m_view->model() != m_model) {
+        const char *titles[][2] = {{"1", "№"}, {"2", "Название"}, {"3", "Цвет"}, {"6", "Материал"},
+                                   {"7", "Текстура"}, {"8", "Файл текстуры"}, {"9", "Масш:X"}, {"10", "Масш:Y"},
+                                   {"11", "Повт:X"}, {"12", "Повт:Y"}, {"13", "Автопов"}, {"14", "Модуляция"}};
+        for (const auto &title : titles)
+            m_model->setHeaderData(QByteArray(title[0]).toInt(), Qt::Horizontal, QString::fromUtf8(title[1]),
+                                   Qt::EditRole);
+        m_view->setModel(m_model);
+        for (int column : {Key, Green, Blue})
+            m_view->hideColumn(column);
+    }
+    m_model->appendRow();
+    m_view->resizeColumnsToContents();
+}
+
+void FLibraryMaterials::comboSelect(const int &index)
+{
+    int chosen = index;
+    if (index == m_combo->count() - 1) {
+        auto *categories = new FLibraryCategory;
+        categories->exec();
+        categories->deleteLater();
+        fillCategoryCombo();
+        const int count = m_combo->count();
+        chosen = m_combo->previousIndex;
+        if (chosen == -1 || chosen >= count - 2)
+            chosen = count - 3;
+        m_combo->setCurrentIndex(chosen);
+    }
+    // The edits of the category shown so far are saved without a question; a failed save
+    // keeps them, and the category shown, for the user to mend.
+    if (m_model && !ApplyChanges(false)) {
+        m_combo->setCurrentIndex(m_shownIndex);
+        return;
+    }
+    setCurrentMaterialCategory(uchar(m_combo->currentIndex() + 1));
+    loadCategoryTable();
+}
+
+QString FLibraryMaterials::updateStatement(int row) const
+{
+    static const QString update = QStringLiteral(
+        "UPDATE LibraryMaterials SET number = %1,category = %2,name = %3,colorreg = %4,colorgreen = %5,colorblue = %6,"
+        "material = %7,text = %8,scalex = %9,scaley = %10,repeatex = %11,repeatey = %12,autorepeat = %13,"
+        "modulate = %14 WHERE id = %15;");
+    const auto integer = [this, row](int column) { return QString::number(cellText(row, column).toInt()); };
+    const auto real = [this, row](int column) { return realText(cellText(row, column)); };
+    QStringList values = {cellText(row, Number), QString::number(m_category), cellText(row, Name),
+                          integer(Red), integer(Green), integer(Blue), integer(Material), cellText(row, Texture),
+                          real(ScaleX), real(ScaleY), real(RepeatX), real(RepeatY), integer(AutoRepeat),
+                          integer(Modulate), cellText(row, Key)};
+    for (QString &value : values)
+        value = literal(value);
+    return brv::fillTemplate(update, values);
+}
+
+bool FLibraryMaterials::ApplyChanges(const bool &closeDialog)
+{
+    if (!m_model) {
+        if (closeDialog)
+            close();
+        return true;
+    }
+    if (!saveChanges())
+        return false;
+    if (!closeDialog)
+        return true;
+    if (rebuildLibraryCache())
+        close();
+    return true;
+}
+
+bool FLibraryMaterials::rebuildLibraryCache()
+{
+    QSqlQuery query(settingsDatabase());
+    if (!query.exec(QStringLiteral("SELECT category,name,colorreg,colorgreen,colorblue,material,text,scalex,scaley,"
+                                   "repeatex,repeatey,autorepeat,modulate,number FROM LibraryMaterials")))
+        return false;
+    // The new records are complete before the old ones go, and the old ones are freed only
+    // after the attribute tiles point at the new ones.
+    QMap<int, ObjectMaterial *> fresh;
+    while (query.next()) {
+        auto *m = new ObjectMaterial;
+        m->category = query.value(0).toInt();
+        m->name = query.value(1).toString();
+        m->red = uchar(query.value(2).toInt());
+        m->green = uchar(query.value(3).toInt());
+        m->blue = uchar(query.value(4).toInt());
+        m->materialNumber = query.value(5).toInt();
+        m->textureFile = query.value(6).toString();
+        m->scaleX = query.value(7).toDouble();
+        m->scaleY = query.value(8).toDouble();
+        m->repeatX = query.value(9).toDouble();
+        m->repeatY = query.value(10).toDouble();
+        m->autoRepeat = query.value(11).toInt() != 0;
+        m->modulate = query.value(12).toInt() != 0;
+        m->rotationCode = 0;
+        const int number = query.value(13).toInt();
+        delete fresh.value(number, nullptr);
+        fresh.insert(number, m);
+    }
+    const QMap<int, ObjectMaterial *> old = takeLibraryMaterials();
+    for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
+        setLibraryMaterial(it.value(), it.key());
+    for (QWidget *w : sceneMaterialWidgets())
+        if (auto *tile = qobject_cast<AttributeColorWidget *>(w))
+            tile->loadAttribute();
+    qDeleteAll(old);
+    return true;
+}
+
+void FLibraryMaterials::closeEvent(QCloseEvent *event)
+{
+    if (!m_model) {
+        event->accept();
+        return;
+    }
+    commitOpenEditor();
+    if (m_model->hasChanges(false)) {
+        const auto answer = QMessageBox::question(
+            this, QStringLiteral("Сохранить изменения?"),
+            QStringLiteral("Были внесены изменения в библиотечных материалах.\nСохранить их?"),
+            QMessageBox::Save | QMessageBox::Discard);
+        if (answer == QMessageBox::Save && !(saveChanges() && rebuildLibraryCache())) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+void FLibraryMaterials::clickedAtListsAct(const QModelIndex &index)
+{
+    if (index.column() == Red)
+        chooseColour(index.row());
+    else if (index.column() == Image)
+        chooseTexture(index.row());
+}
+
+void FLibraryMaterials::chooseColour(int row)
+{
+    ObjectMaterial record;
+    record.red = uchar(cellText(row, Red).toInt());
+    record.green = uchar(cellText(row, Green).toInt());
+    record.blue = uchar(cellText(row, Blue).toInt());
+    record.materialNumber = cellText(row, Material).toInt();
+    record.textureFile = cellText(row, Texture);
+    record.scaleX = cellText(row, ScaleX).toDouble();
+    record.scaleY = cellText(row, ScaleY).toDouble();
+    record.repeatX = cellText(row, RepeatX).toDouble();
+    record.repeatY = cellText(row, RepeatY).toDouble();
+    record.autoRepeat = cellText(row, AutoRepeat).toInt() == 1;
+    record.modulate = cellText(row, Modulate).toInt() == 1;
+    auto *dialog = new Color_Dialog(false);
+    static_cast<Full_Result *>(dialog->resultPane)->setObjectMaterial(&record);
+    if (dialog->exec() == QDialog::Accepted) {
+        const auto set = [this, row](int column, const QVariant &value) {
+            m_model->setData(m_model->index(row, column), value, Qt::EditRole);
+        };
+        set(Red, int(record.red));
+        set(Green, int(record.green));
+        set(Blue, int(record.blue));
+        set(Material, record.materialNumber);
+        set(Texture, record.textureFile);
+        set(ScaleX, record.scaleX);
+        set(ScaleY, record.scaleY);
+        set(RepeatX, record.repeatX);
+        set(RepeatY, record.repeatY);
+        set(AutoRepeat, record.autoRepeat ? 1 : 0);
+        set(Modulate, record.modulate ? 1 : 0);
+    }
+    delete dialog;
+}
+
+void FLibraryMaterials::chooseTexture(int row)
+{
+    const QString current = cellText(row, Texture);
+    QString start = lastFolder();
+    if (!current.isEmpty()) {
+        const QString full = isFullPath(current) ? current : texturesFolder() + current;
+        if (QFileInfo(full).dir().exists())
+            start = QFileInfo(full).absolutePath();
+    }
+    QFileDialog dialog(this, QStringLiteral("Выберите текстуру"), start, brv::imageFileFilter());
+    const QModelIndex cell = m_model->index(row, Texture);
+    if (dialog.exec() == QDialog::Accepted) {
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty())
+            return;
+        QString file = files.first();
+        if (QFileInfo(file).completeSuffix().isEmpty()) {
+            QMessageBox::warning(nullptr, QStringLiteral("Ошибка"), QStringLiteral("Неверный формат файла"),
+                                 QMessageBox::Close);
+            return;
+        }
+        if (!QFileInfo::exists(file)) {
+            QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+                                 QStringLiteral("Указанный файл не существует\n%1.").arg(file), QMessageBox::Close);
+            return;
+        }
+        setLastFolder(QFileInfo(file).absolutePath());
+        // Files in the textures folder are stored relative to it.
+        if (!texturesFolder().isEmpty() && file.startsWith(texturesFolder(), Qt::CaseSensitive))
+            file = file.mid(texturesFolder().size());
+        m_model->setData(cell, file, Qt::EditRole);
+        m_view->update(m_model->index(row, Image));
+    } else if (!current.isEmpty()) {
+        if (QMessageBox::question(this, QStringLiteral("Не выбрана текстура"), QStringLiteral("Удалить текущую текстуру?"),
+                                  QMessageBox::No | QMessageBox::Yes)
+            == QMessageBox::Yes) {
+            m_model->setData(cell, QString(), Qt::EditRole);
+            m_view->update(m_model->index(row, Image));
+        }
+    }
+}

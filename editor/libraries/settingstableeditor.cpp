@@ -1,0 +1,300 @@
+#include "editor/libraries/settingstableeditor.h"
+
+#include "editor/core/applicationglobals.h"
+#include "database/data/connections.h"
+#include "tablekit/ffinddialog.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QTableView>
+#include <QToolButton>
+
+SettingsConnection::SettingsConnection()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
+    db.setDatabaseName(appFolder() + QStringLiteral("/Settings.db"));
+    // A file that cannot be opened is reported by the model's own queries.
+    db.open();
+}
+
+SettingsConnection::~SettingsConnection()
+{
+    QSqlDatabase::removeDatabase(name());
+}
+
+QString SettingsConnection::name()
+{
+    return QStringLiteral("mySettingsConnect");
+}
+
+SettingsTableEditor::SettingsTableEditor(const QString &table, const QString &closeQuestion, bool ownConnection)
+    : QDialog(nullptr),
+      m_deleteTemplate(QStringLiteral("DELETE FROM %1 WHERE id = '%2';").arg(table, QStringLiteral("%1"))),
+      m_insertTemplate(QStringLiteral("INSERT INTO %1 (id) VALUES('%2');").arg(table, QStringLiteral("%1"))),
+      m_connection(ownConnection ? new SettingsConnection : nullptr), m_closeQuestion(closeQuestion)
+{
+}
+
+SettingsTableEditor::~SettingsTableEditor()
+{
+    if (m_model) {
+        m_model->clear();
+        delete m_model;
+    }
+    // The connection goes after the model, whose query used it.
+    m_connection.reset();
+}
+
+QSqlDatabase SettingsTableEditor::settingsDatabase()
+{
+    return QSqlDatabase::database(SettingsConnection::name(), false);
+}
+
+void SettingsTableEditor::setTable(MyModel *model, UniversalDelegate *delegate, QTableView *view)
+{
+    m_model = model;
+    m_delegate = delegate;
+    m_view = view;
+    connect(delegate, &UniversalDelegate::valueChanged, this, &SettingsTableEditor::nowEdited);
+}
+
+void SettingsTableEditor::buildRowActions(QTableView *view, QToolButton *button)
+{
+    const auto action = [this](const char *name, const QString &text, const QString &tip, const QString &keys,
+                               const QString &icon) {
+        auto *a = new QAction(QIcon(icon), text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setToolTip(tip.isEmpty() ? QString(text).remove(QLatin1Char('&')) : tip);
+        if (!keys.isEmpty())
+            a->setShortcut(QKeySequence(keys));
+        return a;
+    };
+    QAction *deleteAction = action("deleteAction", QStringLiteral("&Удалить"), QString(), QStringLiteral("Del"),
+                                   QStringLiteral(":/Tools/Resurs/tools/erase.png"));
+    QAction *copyAction = action("copyAction", QStringLiteral("&Копировать"), QStringLiteral("Копировать запись"),
+                                 QStringLiteral("Ctrl+C"), QStringLiteral(":/Tables/Resurs/Table/copy.png"));
+    QAction *pasteAction = action("pasteAction", QStringLiteral("&Вставить"), QStringLiteral("Вставить запись"),
+                                  QStringLiteral("Ctrl+V"), QStringLiteral(":/Tables/Resurs/Table/paste.png"));
+    QAction *selectAll = action("actionSelectAll", QStringLiteral("&Выделить все"), QString(),
+                                QStringLiteral("Ctrl+A"), QStringLiteral(":/Brelvik/icons/Resurs/selectall.png"));
+    QAction *unselect = action("actionUnSelect", QStringLiteral("&Снять выделение"), QString(), QString(),
+                               QStringLiteral(":/Brelvik/icons/Resurs/unselectall.png"));
+    QAction *cutAction = action("cutAction", QStringLiteral("&Вырезать"), QStringLiteral("Вырезать выделенные строки"),
+                                QStringLiteral("Ctrl+X"), QStringLiteral(":/Tables/Resurs/Table/cut.png"));
+    QAction *findAction = action("findAction", QStringLiteral("&Поиск"), QStringLiteral("Поиск строки"),
+                                 QStringLiteral("Ctrl+F"), QStringLiteral(":/Tables/Resurs/Table/find.png"));
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    const QList<QAction *> menuActions = {selectAll, unselect, findAction, separator,
+                                          copyAction, pasteAction, cutAction, deleteAction};
+    auto *menu = new QMenu(this);
+    menu->addActions(menuActions);
+    button->setObjectName(QStringLiteral("TableFunc"));
+    button->setIcon(QIcon(QStringLiteral(":/Tables/Resurs/Table/tablebase.png")));
+    button->setIconSize(QSize(20, 20));
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setToolTip(QStringLiteral("Правка таблицы деталей"));
+    button->setMenu(menu);
+    view->verticalHeader()->addActions(menuActions);
+    view->verticalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The shortcuts act anywhere in the window.
+    for (QAction *a : menuActions)
+        a->setShortcutContext(Qt::WindowShortcut);
+    addActions(menuActions);
+
+    connect(selectAll, &QAction::triggered, view, &QTableView::selectAll);
+    connect(unselect, &QAction::triggered, view, &QTableView::clearSelection);
+    connect(findAction, &QAction::triggered, this, &SettingsTableEditor::findRow);
+    connect(copyAction, &QAction::triggered, this, &SettingsTableEditor::copyRow);
+    connect(pasteAction, &QAction::triggered, this, &SettingsTableEditor::pasteRow);
+    connect(cutAction, &QAction::triggered, this, &SettingsTableEditor::cutRow);
+    connect(deleteAction, &QAction::triggered, this, &SettingsTableEditor::deleteRow);
+}
+
+QString SettingsTableEditor::literal(const QString &value)
+{
+    return QLatin1Char('\'') + QString(value).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+QString SettingsTableEditor::cellText(int row, int column) const
+{
+    return m_model->data(m_model->index(row, column), Qt::EditRole).toString();
+}
+
+QList<int> SettingsTableEditor::selectedRows(bool withTrailing) const
+{
+    QList<int> rows;
+    const int last = m_model->rowCount() - (withTrailing ? 0 : 1);
+    for (int row = 0; row < last; ++row)
+        if (m_view->selectionModel()->isRowSelected(row, QModelIndex()))
+            rows << row;
+    return rows;
+}
+
+void SettingsTableEditor::record(const QString &templ, int row)
+{
+    m_pending << templ.arg(cellText(row, 0));
+}
+
+void SettingsTableEditor::copyRow()
+{
+    QStringList lines;
+    for (int row : selectedRows(true)) {
+        QStringList fields;
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            fields << cellText(row, column);
+        lines << fields.join(QLatin1Char('\t'));
+    }
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void SettingsTableEditor::cutRow()
+{
+    const QList<int> rows = selectedRows(false);
+    if (rows.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Информация"), QStringLiteral("Нет выделенных строк."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    QStringList lines;
+    for (int row : rows) {
+        QString line = QString::number(row + 1);
+        for (int column = 1; column < m_model->columnCount(); ++column)
+            line += QLatin1Char('\t') + cellText(row, column);
+        lines << line;
+    }
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        record(m_deleteTemplate, rows.at(i));
+        m_model->removeRow(rows.at(i));
+    }
+}
+
+void SettingsTableEditor::deleteRow()
+{
+    const QList<int> rows = selectedRows(false);
+    if (rows.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Информация"),
+                                 QStringLiteral("Нет выделенных строк для удаления из базы данных."), QMessageBox::Ok);
+        return;
+    }
+    if (QMessageBox::question(this, QStringLiteral("Подтверждение"),
+                              QStringLiteral("Действительно хотите удалить выделенные строки?"),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        record(m_deleteTemplate, rows.at(i));
+        m_model->removeRow(rows.at(i));
+    }
+}
+
+void SettingsTableEditor::pasteRow()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const int trailing = m_model->rowCount() - 1;
+        // Field 0 (a key or a row position) is never used: the row keeps its new key.
+        for (int i = fields.size() - 1; i >= 1; --i)
+            if (i < m_model->columnCount())
+                m_model->setData(m_model->index(trailing, i), fields.at(i), Qt::EditRole);
+        m_model->appendRow();
+        record(m_insertTemplate, m_model->rowCount() - 2);
+    }
+}
+
+void SettingsTableEditor::findRow()
+{
+    const QModelIndex current = m_view->currentIndex();
+    auto *dialog = new FFindDialog(m_view->model(), current.isValid() ? current.column() : -1,
+                                   current.isValid() ? current.row() : 0);
+    connect(dialog, &FFindDialog::selectIndex, m_view, &QTableView::setCurrentIndex);
+    dialog->exec();
+    dialog->deleteLater();
+}
+
+void SettingsTableEditor::nowEdited(const QString &text)
+{
+    const int r = m_view->currentIndex().row();
+    const int n = m_model->rowCount();
+    if (r == n - 1) {
+        if (text.isEmpty())
+            return;
+        m_model->appendRow();
+        record(m_insertTemplate, n - 1);
+        return;
+    }
+    if (r != n - 2 || !text.isEmpty())
+        return;
+    if (m_model->rowHasData(n - 1, m_emptinessSkips))
+        return;
+    QSet<int> skips = m_emptinessSkips;
+    skips << m_view->currentIndex().column();
+    if (m_model->rowHasData(r, skips))
+        return;
+    record(m_deleteTemplate, r);
+    m_model->removeLastRow();
+}
+
+void SettingsTableEditor::commitOpenEditor()
+{
+    // Leaving the current cell commits what its editor holds and closes it.
+    if (m_view && m_model)
+        m_view->setCurrentIndex(QModelIndex());
+}
+
+bool SettingsTableEditor::saveChanges()
+{
+    commitOpenEditor();
+    QStringList batch = m_pending;
+    if (m_model->hasChanges(false)) {
+        const QSet<int> rows = m_model->changedRows(false);
+        for (int row : rows)
+            batch << updateStatement(row);
+    }
+    if (batch.isEmpty())
+        return true;
+    if (!brv::execSqlBatch(batch, SettingsConnection::name()))
+        return false;
+    m_pending.clear();
+    // The caches of the program are refreshed from the rows as saved, before the model
+    // forgets its edits.
+    afterSave();
+    m_model->editCache.clear();
+    m_model->changed = false;
+    return true;
+}
+
+void SettingsTableEditor::closeEvent(QCloseEvent *event)
+{
+    commitOpenEditor();
+    if (m_model->hasChanges(false)) {
+        const auto answer = QMessageBox::question(this, QStringLiteral("Сохранить изменения?"), m_closeQuestion,
+                                                  QMessageBox::Save | QMessageBox::Discard);
+        if (answer == QMessageBox::Save && !saveChanges()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+void SettingsTableEditor::reject()
+{
+    close();
+}

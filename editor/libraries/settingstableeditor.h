@@ -1,0 +1,95 @@
+#pragma once
+// What the editor's settings table editors share: one table of Settings.db shown through
+// MyModel with a trailing empty row that carries the next key; row insertions and
+// deletions recorded at once as statements, the changed rows added as updates when the
+// user applies, everything run in one transaction; the row operations of one menu (cut,
+// copy, paste, delete, find, select all, clear the selection) on a tool button above the
+// table and on its row header; a question before a close that would lose changes.
+
+#include <QDialog>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <memory>
+
+class MyModel;
+class QAction;
+class QTableView;
+class QToolButton;
+class UniversalDelegate;
+
+// The connection the settings editors work on: "mySettingsConnect" on appFolder() +
+// "/Settings.db", registered and opened for as long as the object lives.
+class SettingsConnection
+{
+public:
+    SettingsConnection();
+    ~SettingsConnection();
+    static QString name();
+};
+
+class SettingsTableEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    ~SettingsTableEditor() override;
+
+    // The statements recorded so far and not yet written.
+    QStringList pendingStatements() const { return m_pending; }
+
+public slots:
+    void deleteRow();
+    void copyRow();
+    void pasteRow();
+    void cutRow();
+    void findRow();
+    void nowEdited(const QString &text);
+    void reject() override;
+
+protected:
+    // table: the table's name in the delete and insert statements. ownConnection: the
+    // editor opens the settings connection for its lifetime (else it uses its opener's).
+    SettingsTableEditor(const QString &table, const QString &closeQuestion, bool ownConnection = true);
+    static QSqlDatabase settingsDatabase();
+
+    // Builds the tool button's menu and the row header's menu of view with the actions.
+    void buildRowActions(QTableView *view, QToolButton *button);
+    // The model and delegate that the row operations work on.
+    void setTable(MyModel *model, UniversalDelegate *delegate, QTableView *view);
+    // Columns that do not count when nowEdited decides whether a row is empty; 0 always.
+    void setEmptinessSkips(const QSet<int> &columns) { m_emptinessSkips = columns; }
+
+    // The update statement of one changed row.
+    virtual QString updateStatement(int row) const = 0;
+    // After a successful write: refresh what the program keeps of the table.
+    virtual void afterSave() {}
+
+    // Writes the recorded statements and the updates of the changed rows in one
+    // transaction. On success the model's edit cache is emptied and afterSave runs; on a
+    // failure (the error box has been shown) nothing is refreshed and the edits stay, so
+    // that the user can mend them or leave without saving.
+    bool saveChanges();
+    // Ends an edit in progress: its text reaches the model.
+    void commitOpenEditor();
+    void closeEvent(QCloseEvent *event) override;
+
+    // A value as an SQL string literal: quoted, with every quote inside doubled.
+    static QString literal(const QString &value);
+    QString cellText(int row, int column) const;
+
+    MyModel *m_model = nullptr;
+    UniversalDelegate *m_delegate = nullptr;
+    QTableView *m_view = nullptr;
+    QString m_deleteTemplate;
+    QString m_insertTemplate;
+    QStringList m_pending;
+
+private:
+    QList<int> selectedRows(bool withTrailing) const;
+    void record(const QString &templ, int row);
+
+    std::unique_ptr<SettingsConnection> m_connection;
+    QString m_closeQuestion;
+    QSet<int> m_emptinessSkips{0};
+};

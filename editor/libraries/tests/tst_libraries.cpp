@@ -1,0 +1,451 @@
+// The settings table editors of the editor on a Settings.db made as the program makes it:
+// reached through their commands, driven through their tables and menus, checked in the
+// database and in the program's caches afterwards.
+
+#include <QtTest>
+
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/editorfixture.h"
+#include "tests/support/testenv.h"
+
+#include "database/data/program.h"
+#include "editor/core/applicationglobals.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectmaterial.h"
+#include "editor/core/settingsstore.h"
+#include "editor/dialogs/colordialog.h"
+#include "editor/libraries/groupparams.h"
+#include "editor/libraries/librariesregistry.h"
+#include "editor/libraries/librarymaterials.h"
+#include "editor/libraries/speculardialog.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+QString settingsFile()
+{
+    return appFolder() + QStringLiteral("/Settings.db");
+}
+
+// Rows of a query on Settings.db, fields joined by "|".
+QStringList rows(const QString &sql)
+{
+    QStringList result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(settingsFile());
+        db.open();
+        QSqlQuery query(db);
+        query.exec(sql);
+        while (query.next()) {
+            QStringList fields;
+            for (int i = 0; i < query.record().count(); ++i)
+                fields << query.value(i).toString();
+            result << fields.join(QLatin1Char('|'));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return result;
+}
+
+void exec(const QString &sql)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(settingsFile());
+        db.open();
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(sql), qPrintable(sql));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
+
+// Types the text key by key, any script.
+void typeChars(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Types into a cell through its editor, as a user does, and commits by moving on with Tab
+// (Return would press the window's default button).
+void typeIntoCell(QTableView *view, int row, int column, const QString &text)
+{
+    // The editor of the last cell goes first, so that the new one is the only one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QModelIndex index = view->model()->index(row, column);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *candidate : view->findChildren<QLineEdit *>())
+        if (candidate->isVisible())
+            editor = candidate;
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    typeChars(editor, text);
+    QTest::keyClick(editor, Qt::Key_Tab);
+}
+
+void selectRow(QTableView *view, int row)
+{
+    view->selectRow(row);
+}
+
+QAction *actionNamed(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QAction *>(QLatin1String(name));
+}
+
+QString text(QTableView *view, int row, int column)
+{
+    return view->model()->index(row, column).data(Qt::EditRole).toString();
+}
+
+} // namespace
+
+class TestLibraries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void specularModes_data();
+    void specularModes();
+    void delegateWritesNumbers_data();
+    void delegateWritesNumbers();
+
+    void groupParamsThroughCommand();
+    void groupParamsPasteAndApostrophe();
+    void groupParamsDeleteWithoutSelection();
+    void groupParamsEscapeAfterEditAsks();
+    void groupParamsTypedThenClearedLeavesTable();
+
+    void libraryThroughCommandRebuildsCache();
+    void libraryStoresScaleAndRelativeTexture();
+    void libraryRefusesFileWithoutSuffix();
+    void libraryFailedSaveKeepsEditsAndCache();
+    void libraryCategorySwitchSavesShown();
+
+private:
+    brvtest::EditorFixture m_editor;
+};
+
+void TestLibraries::initTestCase()
+{
+    brv::setCurrentProgram(brv::Program::Editor);
+    m_editor.start();
+    QDir(appFolder()).mkpath(QStringLiteral("textures"));
+    setTexturesFolder(appFolder() + QStringLiteral("/textures/"));
+    registerLibraryEditors();
+}
+
+void TestLibraries::cleanupTestCase()
+{
+    m_editor.stop();
+}
+
+void TestLibraries::init()
+{
+    QFile::remove(settingsFile());
+    openSettingsConnection(ConnectionKinds::Settings);
+    SettingsCreator().createEditorSettingsDatabase(settingsFile());
+    closeSettingsConnection(ConnectionKinds::Settings);
+    exec(QStringLiteral("DELETE FROM LibraryMaterials"));
+    exec(QStringLiteral("DELETE FROM LibraryCategory"));
+    exec(QStringLiteral("INSERT INTO LibraryCategory (id, number, name) VALUES (1, 5, 'Дерево'), (2, 7, 'Камень')"));
+    exec(QStringLiteral("INSERT INTO LibraryMaterials (id, number, category, name, colorreg, colorgreen, colorblue, "
+                        "material, text, scalex, scaley, repeatex, repeatey, autorepeat, modulate) VALUES "
+                        "(1, 100, 5, 'Бук', 200, 150, 100, 3, '', 1, 1, 1, 1, 0, 0), "
+                        "(2, 101, 7, 'Гранит', 90, 90, 90, 4, '', 1, 1, 1, 1, 0, 0)"));
+    clearLibraryMaterials();
+    setLibraryCategories({{5, QStringLiteral("Дерево")}, {7, QStringLiteral("Камень")}});
+    setCurrentMaterialCategory(1);
+    groupParameterNames().clear();
+}
+
+void TestLibraries::specularModes_data()
+{
+    QTest::addColumn<QString>("modes");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("tick");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("unchanged") << "1001" << false << -1 << true << "1001";
+    QTest::newRow("empty, diffuse ticked") << "" << false << 1 << true << "0100";
+    QTest::newRow("read-only") << "0110" << true << 0 << true << "0110";
+    QTest::newRow("cancel") << "1111" << false << -1 << false << "";
+}
+
+void TestLibraries::specularModes()
+{
+    QFETCH(QString, modes);
+    QFETCH(bool, readOnly);
+    QFETCH(int, tick);
+    QFETCH(bool, accept);
+    QFETCH(QString, result);
+    SpecularDialog dialog(modes, readOnly);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Режимы отражения"));
+    const QList<QCheckBox *> boxes = dialog.findChildren<QCheckBox *>();
+    QCOMPARE(boxes.size(), 4);
+    QCOMPARE(boxes.at(3)->text(), QStringLiteral("Эмиссия"));
+    dialog.show();
+    if (tick >= 0)
+        QTest::mouseClick(boxes.at(tick), Qt::LeftButton, Qt::NoModifier, QPoint(5, boxes.at(tick)->height() / 2));
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    QCOMPARE(dialog.result(), accept ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(dialog.modeString, result);
+}
+
+void TestLibraries::delegateWritesNumbers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const int real = UniversalDelegate::EditorReal, integer = UniversalDelegate::EditorInteger,
+              fraction = UniversalDelegate::EditorFraction;
+    QTest::newRow("real negative") << real << "-2.5" << "2.5";
+    QTest::newRow("real text") << real << "abc" << "0";
+    QTest::newRow("real empty") << real << "" << "";
+    QTest::newRow("real six digits") << real << "0.1234567" << "0.123457";
+    QTest::newRow("integer negative") << integer << "-7" << "7";
+    QTest::newRow("integer with point") << integer << "3.9" << "0";
+    QTest::newRow("fraction above one") << fraction << "1.5" << "1";
+    QTest::newRow("fraction negative") << fraction << "-0.25" << "0.25";
+    QTest::newRow("fraction comma") << fraction << "0,5" << "0";
+    QTest::newRow("fraction empty") << fraction << "" << "";
+}
+
+void TestLibraries::delegateWritesNumbers()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QStandardItemModel model(1, 2);
+    model.setData(model.index(0, 1), QStringLiteral("9"));
+    UniversalDelegate delegate;
+    delegate.columnKinds.insert(1, kind);
+    QWidget parent;
+    QStyleOptionViewItem option;
+    QWidget *editor = delegate.createEditor(&parent, option, model.index(0, 1));
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    QVERIFY(edit);
+    edit->setText(typed);
+    delegate.setModelData(editor, &model, model.index(0, 1));
+    QCOMPARE(model.index(0, 1).data(Qt::EditRole).toString(), stored);
+}
+
+void TestLibraries::groupParamsThroughCommand()
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<FGroupParams *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shown = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Групповые параметры"));
+        auto *view = dialog->findChild<QTableView *>(QStringLiteral("tableView"));
+        typeIntoCell(view, 0, 1, QStringLiteral("Ширина"));
+        typeIntoCell(view, 0, 2, QStringLiteral("Ширина фасада"));
+        dialog->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    });
+    m_editor.facade->executeLine(QStringLiteral("editProtoParam"));
+    QVERIFY(shown);
+    QCOMPARE(rows(QStringLiteral("SELECT ParName, ParPromt FROM GroupParam")),
+             QStringList{QStringLiteral("Ширина|Ширина фасада")});
+    QVERIFY(groupParameterNames().contains(QStringLiteral("Ширина")));
+}
+
+void TestLibraries::groupParamsPasteAndApostrophe()
+{
+    FGroupParams dialog;
+    dialog.show();
+    auto *view = dialog.findChild<QTableView *>(QStringLiteral("tableView"));
+    QApplication::clipboard()->setText(QStringLiteral("a\tb\tc\n"));
+    actionNamed(&dialog, "pasteAction")->trigger();
+    QCOMPARE(view->model()->rowCount(), 3);
+    QCOMPARE(text(view, 0, 1), QStringLiteral("b"));
+    QCOMPARE(text(view, 0, 2), QStringLiteral("c"));
+    QCOMPARE(text(view, 1, 1), QString());
+    typeIntoCell(view, 1, 1, QStringLiteral("д'Артаньян"));
+    // Copy carries the keys, cut the row positions.
+    selectRow(view, 0);
+    actionNamed(&dialog, "copyAction")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), text(view, 0, 0) + QStringLiteral("\tb\tc"));
+    dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QCOMPARE(rows(QStringLiteral("SELECT ParName, ParPromt FROM GroupParam ORDER BY id")),
+             (QStringList{QStringLiteral("b|c"), QStringLiteral("д'Артаньян|")}));
+}
+
+void TestLibraries::groupParamsDeleteWithoutSelection()
+{
+    FGroupParams dialog;
+    dialog.show();
+    brvtest::DialogAnswerer answers;
+    answers.button(QMessageBox::Ok);
+    actionNamed(&dialog, "deleteAction")->trigger();
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Нет выделенных строк для удаления из базы данных.")});
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Информация")});
+}
+
+void TestLibraries::groupParamsEscapeAfterEditAsks()
+{
+    auto *dialog = new FGroupParams;
+    dialog->show();
+    auto *view = dialog->findChild<QTableView *>(QStringLiteral("tableView"));
+    typeIntoCell(view, 0, 1, QStringLiteral("Высота"));
+    brvtest::DialogAnswerer answers;
+    answers.button(QMessageBox::Discard);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Сохранить изменения?")});
+    QCOMPARE(answers.texts(),
+             QStringList{QStringLiteral("Были внесены изменения в настройках групповых параметров.\nСохранить их?")});
+    delete dialog;
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM GroupParam")), QStringList());
+}
+
+void TestLibraries::groupParamsTypedThenClearedLeavesTable()
+{
+    FGroupParams dialog;
+    dialog.show();
+    auto *view = dialog.findChild<QTableView *>(QStringLiteral("tableView"));
+    const QModelIndex cell = view->model()->index(0, 1);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto *editor = view->findChild<QLineEdit *>();
+    typeChars(editor, QStringLiteral("x"));
+    QCOMPARE(view->model()->rowCount(), 2);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(view->model()->rowCount(), 1);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(dialog.pendingStatements().size(), 2);
+    dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM GroupParam")), QStringList());
+}
+
+void TestLibraries::libraryThroughCommandRebuildsCache()
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<FLibraryMaterials *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shown = true;
+        QCOMPARE(dialog->currentCategory(), 5);
+        auto *view = dialog->findChild<QTableView *>(QStringLiteral("LibTable"));
+        QCOMPARE(text(view, 0, 2), QStringLiteral("Бук"));
+        typeIntoCell(view, 0, 2, QStringLiteral("Бук светлый"));
+        dialog->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    });
+    m_editor.facade->executeLine(QStringLiteral("protoMaterials"));
+    QVERIFY(shown);
+    QVERIFY(libraryMaterial(100));
+    QCOMPARE(libraryMaterial(100)->name, QStringLiteral("Бук светлый"));
+    QCOMPARE(libraryMaterial(100)->materialNumber, 3);
+    QCOMPARE(libraryMaterial(101)->name, QStringLiteral("Гранит"));
+}
+
+void TestLibraries::libraryStoresScaleAndRelativeTexture()
+{
+    QImage texture(8, 8, QImage::Format_RGB32);
+    texture.fill(Qt::darkYellow);
+    const QString inside = texturesFolder() + QStringLiteral("oak.png");
+    QVERIFY(texture.save(inside));
+    FLibraryMaterials dialog;
+    dialog.show();
+    auto *view = dialog.findChild<QTableView *>(QStringLiteral("LibTable"));
+    typeIntoCell(view, 0, 9, QStringLiteral("0.1234567"));
+    brvtest::DialogAnswerer answers;
+    answers.file(inside);
+    view->clicked(view->model()->index(0, 7));
+    QCOMPARE(text(view, 0, 8), QStringLiteral("oak.png"));
+    dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QCOMPARE(rows(QStringLiteral("SELECT text, scalex FROM LibraryMaterials WHERE id = 1")),
+             QStringList{QStringLiteral("oak.png|0.123457")});
+    QCOMPARE(libraryMaterial(100)->textureFile, QStringLiteral("oak.png"));
+}
+
+void TestLibraries::libraryRefusesFileWithoutSuffix()
+{
+    const QString bare = appFolder() + QStringLiteral("/texture");
+    QFile file(bare);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    FLibraryMaterials dialog;
+    dialog.show();
+    auto *view = dialog.findChild<QTableView *>(QStringLiteral("LibTable"));
+    brvtest::DialogAnswerer answers;
+    answers.file(bare).button(QMessageBox::Close);
+    view->clicked(view->model()->index(0, 7));
+    QTRY_COMPARE(answers.count(), 2);
+    QCOMPARE(answers.texts().last(), QStringLiteral("Неверный формат файла"));
+    QCOMPARE(text(view, 0, 8), QString());
+}
+
+void TestLibraries::libraryFailedSaveKeepsEditsAndCache()
+{
+    auto *kept = new ObjectMaterial;
+    kept->name = QStringLiteral("до правки");
+    setLibraryMaterial(kept, 100);
+    auto *dialog = new FLibraryMaterials;
+    dialog->show();
+    auto *view = dialog->findChild<QTableView *>(QStringLiteral("LibTable"));
+    typeIntoCell(view, 0, 2, QStringLiteral("Бук тёмный"));
+    // Another program renames the table meanwhile: the save fails.
+    exec(QStringLiteral("ALTER TABLE LibraryMaterials RENAME TO Gone"));
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    dialog->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QTRY_VERIFY(answers.count() >= 1);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(text(view, 0, 2), QStringLiteral("Бук тёмный"));
+    QCOMPARE(libraryMaterial(100), kept);
+    QCOMPARE(kept->name, QStringLiteral("до правки"));
+    // Once the table is back, the same edits are saved.
+    exec(QStringLiteral("ALTER TABLE Gone RENAME TO LibraryMaterials"));
+    dialog->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(rows(QStringLiteral("SELECT name FROM LibraryMaterials WHERE id = 1")), QStringList{"Бук тёмный"});
+    QCOMPARE(libraryMaterial(100)->name, QStringLiteral("Бук тёмный"));
+    delete dialog;
+}
+
+void TestLibraries::libraryCategorySwitchSavesShown()
+{
+    FLibraryMaterials dialog;
+    dialog.show();
+    auto *view = dialog.findChild<QTableView *>(QStringLiteral("LibTable"));
+    typeIntoCell(view, 1, 2, QStringLiteral("Ясень"));
+    typeIntoCell(view, 1, 1, QStringLiteral("102"));
+    auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("categoryCombo"));
+    QCOMPARE(combo->count(), 4); // two categories, the separator, "Настроить категории..."
+    combo->setCurrentIndex(1);
+    dialog.comboSelect(1);
+    QCOMPARE(dialog.currentCategory(), 7);
+    QCOMPARE(int(currentMaterialCategory()), 2);
+    QCOMPARE(text(view, 0, 2), QStringLiteral("Гранит"));
+    QCOMPARE(rows(QStringLiteral("SELECT number, category, name FROM LibraryMaterials ORDER BY number")),
+             (QStringList{"100|5|Бук", "101|7|Гранит", "102|5|Ясень"}));
+}
+
+QTEST_MAIN(TestLibraries)
+#include "tst_libraries.moc"

@@ -1,0 +1,166 @@
+// The 3D editor's cell kinds of UniversalDelegate (its settings table editors).
+#include "tablekit/universaldelegate.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+
+#include <cmath>
+
+namespace {
+
+QString siblingEditText(const QModelIndex &index, int column)
+{
+    return index.sibling(index.row(), column).data(Qt::EditRole).toString();
+}
+
+// Typed numbers are read with a point as decimal separator; text that is no number is 0.
+double typedReal(const QString &text)
+{
+    return QLocale::c().toDouble(text);
+}
+
+} // namespace
+
+QWidget *UniversalDelegate::createEditorKindEditor(QWidget *parent, const QModelIndex &index) const
+{
+    const int kind = kindOf(index);
+    switch (kind) {
+    case EditorText:
+    case EditorReal:
+    case EditorInteger:
+    case EditorFraction: {
+        auto *edit = new QLineEdit(parent);
+        edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+        edit->setText(index.data(Qt::EditRole).toString());
+        connect(edit, &QLineEdit::textChanged, this, &UniversalDelegate::valueChanged);
+        return edit;
+    }
+    case EditorChoice: {
+        auto *combo = new QComboBox(parent);
+        for (const IdName &item : itemsOf(index))
+            combo->addItem(item.name);
+        combo->setCurrentIndex(idsOf(index).indexOf(index.data(Qt::EditRole).toInt()));
+        connect(combo, &QComboBox::textActivated, this, &UniversalDelegate::valueChanged);
+        return combo;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void UniversalDelegate::setEditorKindModelData(QWidget *editor, QAbstractItemModel *model,
+                                               const QModelIndex &index) const
+{
+    const int kind = kindOf(index);
+    if (kind == EditorChoice) {
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        const QVector<int> ids = idsOf(index);
+        // Nothing chosen (the cell's id was not offered): the cell keeps its value.
+        if (combo && combo->count() > 0 && combo->currentIndex() >= 0 && combo->currentIndex() < ids.size())
+            model->setData(index, ids.at(combo->currentIndex()), Qt::EditRole);
+        return;
+    }
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!edit)
+        return;
+    const QString text = edit->text();
+    switch (kind) {
+    case EditorText:
+        model->setData(index, text, Qt::EditRole);
+        return;
+    case EditorReal:
+        model->setData(index, text.isEmpty() ? QString() : QString::number(std::fabs(typedReal(text)), 'g', 6),
+                       Qt::EditRole);
+        return;
+    case EditorInteger:
+        model->setData(index, text.isEmpty() ? QString() : QString::number(qAbs(text.toInt(nullptr, 10))),
+                       Qt::EditRole);
+        return;
+    case EditorFraction:
+        model->setData(index,
+                       text.isEmpty() ? QString()
+                                      : QString::number(qMin(1.0, std::fabs(typedReal(text))), 'g', 6),
+                       Qt::EditRole);
+        return;
+    default:
+        return;
+    }
+}
+
+void UniversalDelegate::paintEditorKinds(QPainter *painter, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index) const
+{
+    const int kind = kindOf(index);
+    const int alignment = index.data(Qt::TextAlignmentRole).toInt();
+    const bool editing = option.state & QStyle::State_Editing;
+    const QVariant value = index.data(Qt::EditRole);
+    const QRect r = option.rect;
+    const int cx = r.left() + r.width() / 2, cy = r.top() + r.height() / 2;
+    const QRect square(cx - 8, cy - 8, 16, 16);
+    const QRect frame(cx - 8, cy - 8, 15, 15);
+
+    switch (kind) {
+    case EditorText:
+    case EditorReal:
+    case EditorInteger:
+    case EditorFraction:
+        if (editing)
+            return;
+        fillSelection(painter, option);
+        if (!value.isNull())
+            drawCellText(painter, r, alignment, value.toString());
+        return;
+    case EditorCheck: {
+        fillSelection(painter, option);
+        QStyleOptionViewItem opt = option;
+        opt.state &= ~(QStyle::State_HasFocus | QStyle::State_On | QStyle::State_Off);
+        opt.state |= index.data(Qt::DisplayRole).toInt() != 0 ? QStyle::State_On : QStyle::State_Off;
+        opt.rect = checkBoxRect(option, r, alignment);
+        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &opt, painter, nullptr);
+        return;
+    }
+    case EditorChoice: {
+        if (editing)
+            return;
+        fillSelection(painter, option);
+        if (value.isNull())
+            return;
+        for (const IdName &item : itemsOf(index)) {
+            if (item.id == value.toInt()) {
+                drawCellText(painter, r, alignment, item.name);
+                break;
+            }
+        }
+        return;
+    }
+    case EditorColour: {
+        fillSelection(painter, option);
+        if (value.toString().isEmpty())
+            return;
+        const QColor colour(value.toInt(), siblingEditText(index, index.column() + 1).toInt(),
+                            siblingEditText(index, index.column() + 2).toInt());
+        painter->fillRect(square, colour.isValid() ? colour : QColor(Qt::black));
+        painter->drawRect(frame);
+        return;
+    }
+    case EditorTexture: {
+        fillSelection(painter, option);
+        const QString name = siblingEditText(index, 8);
+        if (name.isEmpty())
+            return;
+        const QPixmap picture(resolvedTexturePath(name));
+        if (!picture.isNull())
+            painter->drawPixmap(QPoint(cx - 8, cy - 8), picture, QRect(0, 0, 16, 16));
+        painter->drawRect(frame);
+        return;
+    }
+    default:
+        return;
+    }
+}
