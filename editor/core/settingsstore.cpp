@@ -387,6 +387,75 @@ bool SettingsCreator::createBaseMaterialsTable(QSqlQuery &query)
         "MaterialType INTEGER, envreflection REAL,materialName TEXT);"));
 }
 
+namespace {
+
+// The starter library of a new installation: a few plain colours and textures of our own
+// (staged in the application folder's "textures"), so that furniture can be coloured and a
+// room gets walls, floor and ceiling out of the box. Categories 80, 90 and 100 are those of
+// the room's walls, floors and ceilings.
+struct StarterCategory
+{
+    int number;
+    const char *name;
+};
+const StarterCategory starterCategories[] = {
+    {60, "ЛДСП и МДФ"}, {80, "Стены"}, {90, "Полы"}, {100, "Потолки"}};
+
+struct StarterMaterial
+{
+    int number;
+    int category;
+    const char *name;
+    int red, green, blue;
+    int material; // 0 plastic, 3 satin: both take the colour of the object
+    const char *texture;
+};
+const StarterMaterial starterMaterials[] = {
+    {600, 60, "Белый", 250, 250, 250, 0, ""},
+    {601, 60, "Серый", 160, 160, 160, 0, ""},
+    {602, 60, "Графит", 60, 60, 64, 0, ""},
+    {603, 60, "Бежевый", 230, 215, 185, 0, ""},
+    {604, 60, "Дуб", 255, 255, 255, 0, "textures/oak.png"},
+    {605, 60, "Бук", 255, 255, 255, 0, "textures/beech.png"},
+    {606, 60, "Орех", 255, 255, 255, 0, "textures/walnut.png"},
+    {800, 80, "Стена белая", 240, 240, 235, 3, ""},
+    {801, 80, "Стена бежевая", 230, 215, 185, 3, ""},
+    {802, 80, "Обои в полоску", 255, 255, 255, 3, "textures/wallstripes.png"},
+    {803, 80, "Штукатурка", 255, 255, 255, 3, "textures/plaster.png"},
+    {900, 90, "Ламинат", 255, 255, 255, 0, "textures/laminate.png"},
+    {901, 90, "Плитка серая", 255, 255, 255, 0, "textures/floortile.png"},
+    {902, 90, "Пол серый", 150, 150, 150, 3, ""},
+    {1000, 100, "Потолок белый", 250, 250, 250, 3, ""},
+    {1001, 100, "Потолок штукатурка", 255, 255, 255, 3, "textures/plaster.png"},
+};
+
+bool insertStarterLibrary(QSqlQuery &query)
+{
+    if (!query.prepare(QStringLiteral("INSERT INTO LibraryCategory (number, name) VALUES (?, ?)")))
+        return false;
+    for (const StarterCategory &c : starterCategories) {
+        query.addBindValue(c.number);
+        query.addBindValue(QString::fromUtf8(c.name));
+        if (!query.exec())
+            return false;
+    }
+    if (!query.prepare(QStringLiteral("INSERT INTO LibraryMaterials (number, category, name, colorreg, colorgreen, "
+                                      "colorblue, material, text, scalex, scaley, repeatex, repeatey, autorepeat, "
+                                      "modulate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, 1, 1, ?, 0)")))
+        return false;
+    for (const StarterMaterial &m : starterMaterials) {
+        for (const QVariant &value : {QVariant(m.number), QVariant(m.category), QVariant(QString::fromUtf8(m.name)),
+                                      QVariant(m.red), QVariant(m.green), QVariant(m.blue), QVariant(m.material),
+                                      QVariant(QString::fromUtf8(m.texture)), QVariant(*m.texture ? 1 : 0)})
+            query.addBindValue(value);
+        if (!query.exec())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool SettingsCreator::createLibraryTables(QSqlQuery &query)
 {
     return runAll(query, {
@@ -394,7 +463,8 @@ bool SettingsCreator::createLibraryTables(QSqlQuery &query)
                        "name TEXT, colorreg INTEGER,colorgreen INTEGER, colorblue INTEGER, material INTEGER,"
                        "text TEXT, scalex REAL, scaley REAL, repeatex REAL, repeatey REAL,autorepeat INTEGER, "
                        "modulate INTEGER);"),
-        QStringLiteral("CREATE TABLE LibraryCategory(id INTEGER PRIMARY KEY,number INTEGER, name TEXT);")});
+        QStringLiteral("CREATE TABLE LibraryCategory(id INTEGER PRIMARY KEY,number INTEGER, name TEXT);")})
+        && insertStarterLibrary(query);
 }
 
 bool SettingsCreator::createPanelsTable(QSqlQuery &query)

@@ -86,6 +86,7 @@ private slots:
     void failingConstantsLoadsNothing();
     void roomsAndViews();
     void libraryMaterialsAndGroupParameters();
+    void newSettingsHoldStarterLibrary();
     void baseMaterials();
 
 private:
@@ -441,10 +442,28 @@ void TestSettings::roomsAndViews()
     QVERIFY(top.hiddenItemCodes.isEmpty());
 }
 
+void TestSettings::newSettingsHoldStarterLibrary()
+{
+    createSettings(m_file);
+    withSettings([&] { SettingsStore().loadLibraryMaterials(m_file); });
+    // Walls, floors and ceilings of a room each have materials to choose from.
+    QMap<int, int> perCategory;
+    for (const ObjectMaterial *m : libraryMaterials())
+        ++perCategory[m->category];
+    for (int category : {60, 80, 90, 100})
+        QVERIFY2(perCategory.value(category) >= 2, qPrintable(QString::number(category)));
+    QCOMPARE(libraryCategories().value(80), QStringLiteral("Стены"));
+    QCOMPARE(libraryMaterial(900)->textureFile, QStringLiteral("textures/laminate.png"));
+    QCOMPARE(libraryMaterial(900)->scaleX, 1.0);
+    clearLibraryMaterials();
+    clearLibraryCategories();
+}
+
 void TestSettings::libraryMaterialsAndGroupParameters()
 {
     createSettings(m_file);
     QVERIFY(SqliteFixture::create(m_file, {
+        "DELETE FROM LibraryMaterials", "DELETE FROM LibraryCategory",
         "INSERT INTO LibraryMaterials (number, category, name, colorreg, colorgreen, colorblue, material, text, "
         "scalex, scaley, repeatex, repeatey, autorepeat, modulate) VALUES (5, 2, 'Дуб', 200, 150, 100, 3, 'oak.jpg', "
         "0.5, 0.25, 2, 3, 1, 0)",
