@@ -4,6 +4,7 @@
 #include "database/data/connections.h"
 #include "tablekit/ffinddialog.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/smallwidgets.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
@@ -13,10 +14,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 SettingsConnection::SettingsConnection()
 {
@@ -65,6 +69,49 @@ void SettingsTableEditor::setTable(MyModel *model, UniversalDelegate *delegate, 
     m_delegate = delegate;
     m_view = view;
     connect(delegate, &UniversalDelegate::valueChanged, this, &SettingsTableEditor::nowEdited);
+}
+
+QPushButton *SettingsTableEditor::buildSingleTableForm(const QString &objectName, const QString &title,
+                                                      const QString &table, const QStringList &titles,
+                                                      const QHash<int, int> &kinds)
+{
+    setObjectName(objectName);
+    resize(350, 500);
+    setWindowTitle(title);
+    setWindowIcon(QIcon(QStringLiteral(":/Macro/Resurs/run_macro.png")));
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    auto *tableFunc = new QToolButton(this);
+    layout->addWidget(tableFunc, 0, Qt::AlignLeft);
+    auto *view = new QTableView(this);
+    view->setObjectName(QStringLiteral("tableView"));
+    applyTableLook(view);
+    view->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(view);
+    auto *bottom = new QHBoxLayout;
+    bottom->setObjectName(QStringLiteral("horizontalLayout"));
+    bottom->addStretch();
+    auto *closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton->setObjectName(QStringLiteral("Close"));
+    bottom->addWidget(closeButton);
+    layout->addLayout(bottom);
+
+    const QSqlDatabase db = settingsDatabase();
+    auto *model = new MyModel;
+    model->setQuery(QStringLiteral("SELECT * FROM %1;").arg(table), db);
+    model->loadNextId(QStringLiteral("SELECT MAX(id)+1 FROM %1;").arg(table), db);
+    for (int column = 1; column <= titles.size(); ++column)
+        model->setHeaderData(column, Qt::Horizontal, titles.at(column - 1), Qt::EditRole);
+    model->appendRow();
+    auto *delegate = new UniversalDelegate(model);
+    delegate->columnKinds = kinds;
+    view->setItemDelegate(delegate);
+    view->setModel(model);
+    view->hideColumn(0);
+    view->resizeColumnsToContents();
+    setTable(model, delegate, view);
+    buildRowActions(view, tableFunc);
+    return closeButton;
 }
 
 void SettingsTableEditor::buildRowActions(QTableView *view, QToolButton *button)

@@ -15,6 +15,7 @@
 
 class MyModel;
 class QAction;
+class QPushButton;
 class QTableView;
 class QToolButton;
 class UniversalDelegate;
@@ -53,6 +54,12 @@ protected:
     SettingsTableEditor(const QString &table, const QString &closeQuestion, bool ownConnection = true);
     static QSqlDatabase settingsDatabase();
 
+    // The form of the one-table editors: the tool button, the table "tableView" whose last
+    // column stretches, and "Закрыть" at the bottom right, with the table of the given name
+    // loaded ("SELECT * FROM table;"), its column titles from column 1 on, the trailing row,
+    // the delegate (kinds by column) and the row actions. Returns the "Закрыть" button.
+    QPushButton *buildSingleTableForm(const QString &objectName, const QString &title, const QString &table,
+                                      const QStringList &titles, const QHash<int, int> &kinds);
     // Builds the tool button's menu and the row header's menu of view with the actions.
     void buildRowActions(QTableView *view, QToolButton *button);
     // The model and delegate that the row operations work on.

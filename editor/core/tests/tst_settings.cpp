@@ -131,8 +131,9 @@ void TestSettings::freshDatabase()
     QCOMPARE(files.size(), 9);
     for (const QVariantList &row : files)
         QCOMPARE(QStringList({row[1].toString(), row[2].toString()}), QStringList({"0", "0"}));
+    // The starter library is checked by newSettingsHoldStarterLibrary.
     for (const QString &table : expectedTables.keys()) {
-        if (table != "Settings" && table != "LastFiles")
+        if (table != "Settings" && table != "LastFiles" && table != "LibraryMaterials" && table != "LibraryCategory")
             QCOMPARE(SqliteFixture::value(m_file, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 0);
     }
 }
