@@ -1,5 +1,7 @@
 #include "editor/core/builderregistry.h"
 
+#include "editor/core/commandregistry.h"
+
 #include <QHash>
 
 namespace {
@@ -34,6 +36,7 @@ void clearRegistry()
 {
     builderTable().clear();
     dialogTable().clear();
+    commands::clear();
 }
 
 bool hasBuilder(const QString &id)

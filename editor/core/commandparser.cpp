@@ -8,6 +8,7 @@
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
+#include "editor/core/commandregistry.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/documentview.h"
 #include "editor/core/editorframe.h"
@@ -69,12 +70,10 @@ QString restoreQuotes(const QString &text, const QStringList &quoted, bool asVal
 
 enum class Cmd {
     Open, Append, Save, Macro, Filter,
-    Point, Line, Circle, Circle2, Circle3, Disk, Disk2, Disk3, Plane, Arc, Arc2, Rectangle, Box,
-    Cylinder, Cone, Sphere, Torus, Dim, Distance, Angle, Room,
-    Fillet2d, Path, PathLast, Spline, Bezier, Face, EditPath, Polygon, FaceFromPoints, FaceFromSplines,
-    FaceFromBeziers, Pipe, Prism, Fillet, Chamfer, Hollowed, Block, Sewing, Group, EditGroup, AddGroup,
-    SolidToFaces, ExtractObjGroup, RemGroup, Fuse, Cut, Common, Section, CenterOfMass, BaseProp,
-    Bounding, Inertia, Erase,
+    Circle, Circle2, Circle3, Disk, Disk2, Disk3, Plane, Rectangle, Dim, Distance, Angle, Room,
+    Fillet2d, PathLast, Spline, Bezier, EditPath, EditGroup, AddGroup,
+    SolidToFaces, ExtractObjGroup, RemGroup, Fuse, Cut, Common, CenterOfMass, BaseProp,
+    Bounding, Inertia,
     Move, MoveWithVec, MoveCopy, MoveCopyWithVec, Rotate, RotateCopy, RotateWithVec, RotateCopyWithVec,
     Mirror, MirrorWithPnt, MirrorCopy, MirrorCopyWithPnt, MirrorAx, MirrorWithAx, MirrorAxCopy,
     MirrorWithAxCopy, Scale, ScaleWithPoint, ScaleCopy, ScaleWithPointCopy, MoveObject, CopyObject,
@@ -89,90 +88,62 @@ struct CommandEntry
     const char *needs;   // blank-separated builders and dialogs the command cannot work without
 };
 
-#define CIRCLE_PLANE "CircleCommand::createCirclePlane CircleDialog"
-#define FACE_ON_CONTOUR "PathCommand::pathFromObject FaceCommand::createFace"
-#define RECT_PLANE "RectangleCommand::createRectangle RectDialog"
 
 const CommandEntry Commands[] = {
     {"открыть", "loaddoc", Cmd::Open, ""},
-    {"добавить", "append", Cmd::Append, "DocumentAppender::append"},
+    {"добавить", "append", Cmd::Append, "append"},
     {"сохранить", "savedoc", Cmd::Save, ""},
     {"макро", "macro", Cmd::Macro, "MacroEngine::runFile"},
     {"фильтры", "vifilter", Cmd::Filter, ""},
-    {"точка", "point", Cmd::Point, "PointCommand::createPoint"},
-    {"линия", "line", Cmd::Line, "LineCommand::createLine"},
-    {"окружность", "circle", Cmd::Circle, CIRCLE_PLANE},
-    {"окружность2", "circle2", Cmd::Circle2, "CircleCommand::createCircleAxis"},
-    {"окружность3", "circle3", Cmd::Circle3, "CircleCommand::createCircleThreePoints"},
-    {"диск", "disk", Cmd::Disk, CIRCLE_PLANE " " FACE_ON_CONTOUR},
-    {"диск2", "disk2", Cmd::Disk2, "CircleCommand::createCircleAxis " FACE_ON_CONTOUR},
-    {"диск3", "disk3", Cmd::Disk3, "CircleCommand::createCircleThreePoints " FACE_ON_CONTOUR},
-    {"плоскость", "plane", Cmd::Plane, RECT_PLANE " " FACE_ON_CONTOUR},
-    {"дуга", "arc", Cmd::Arc, "ArcCommand::createArcThreePoints"},
-    {"дуга2", "arc2", Cmd::Arc2, "ArcCommand::createArcCentre"},
-    {"прямоугольник", "rectangle", Cmd::Rectangle, RECT_PLANE},
-    {"бокс", "box", Cmd::Box, "BoxCommand::createBox"},
-    {"цилиндр", "cylinder", Cmd::Cylinder, "CylinderCommand::createCylinder"},
-    {"конус", "cone", Cmd::Cone, "ConeCommand::createCone"},
-    {"сфера", "sphere", Cmd::Sphere, "SphereCommand::createSphere"},
-    {"тор", "torus", Cmd::Torus, "TorusCommand::createTorus"},
-    {"размер", "dim", Cmd::Dim, "DimensionCommand::createLinearFromCommand"},
+    {"окружность", "circle", Cmd::Circle, "circle"},
+    {"окружность2", "circle2", Cmd::Circle2, "circle2"},
+    {"окружность3", "circle3", Cmd::Circle3, "circle3"},
+    {"диск", "disk", Cmd::Disk, "circle pathFromObject face"},
+    {"диск2", "disk2", Cmd::Disk2, "circle2 pathFromObject face"},
+    {"диск3", "disk3", Cmd::Disk3, "circle3 pathFromObject face"},
+    {"плоскость", "plane", Cmd::Plane, "rectangle pathFromObject face"},
+    {"прямоугольник", "rectangle", Cmd::Rectangle, "rectangle"},
+    {"размер", "dim", Cmd::Dim, "dim"},
     {"расстояние", "distance", Cmd::Distance, ""},
     {"угол", "angle", Cmd::Angle, ""},
     {"комната", "room", Cmd::Room, "RoomCommand::createRoom"},
-    {"скруглить2", "fillet2d", Cmd::Fillet2d, "Fillet2dCommand::createFillet2d"},
-    {"контур", "path", Cmd::Path, "PathCommand::createPath"},
-    {"контурпопосл", "pathlast", Cmd::PathLast, "PathCommand::createPathFromLast"},
-    {"сплайн", "spline", Cmd::Spline, "SplineCommand::createSplinePoints"},
-    {"безье", "bezier", Cmd::Bezier, "BezierCommand::createBezierPoints"},
-    {"покрытие", "face", Cmd::Face, "FaceCommand::createFace"},
+    {"скруглить2", "fillet2d", Cmd::Fillet2d, "fillet2d"},
+    {"контурпопосл", "pathlast", Cmd::PathLast, "pathlast"},
+    {"сплайн", "spline", Cmd::Spline, "spline"},
+    {"безье", "bezier", Cmd::Bezier, "bezier"},
     {"редактконтур", "editpath", Cmd::EditPath, ""},
-    {"полигон", "polygon", Cmd::Polygon, "PathCommand::createPolygon"},
-    {"покрытиепоточ", "facefrpoints", Cmd::FaceFromPoints, "FaceCommand::createFacePoints"},
-    {"покрытиепоспл", "facefrsplines", Cmd::FaceFromSplines, "FaceCommand::createFaceSplines TypeOfSplinedFace"},
-    {"покрытиебезье", "facefrbeziers", Cmd::FaceFromBeziers, "FaceCommand::createFaceBeziers TypeOfSplinedFace"},
-    {"труба", "pipe", Cmd::Pipe, "PipeCommand::createPipe"},
-    {"призма", "prism", Cmd::Prism, "PrismCommand::createPrism"},
-    {"скруглить", "fillet", Cmd::Fillet, "FilletCommand::createFillet"},
-    {"срез", "chamfer", Cmd::Chamfer, "ChamferCommand::createChamfer"},
-    {"впадина", "hollowed", Cmd::Hollowed, "HollowedCommand::createHollowed"},
-    {"блок", "block", Cmd::Block, "BlockCommand::createBlock"},
-    {"сшить", "sewing", Cmd::Sewing, "SewingCommand::sewFaces"},
-    {"группа", "group", Cmd::Group, "GroupCommand::createGroup"},
     {nullptr, "editgroup", Cmd::EditGroup, ""},
     {"добгруппу", "addgroup", Cmd::AddGroup, ""},
     {"извлповерхн", "solidtofaces", Cmd::SolidToFaces, ""},
     {"извлизгруппы", "extractobjgroup", Cmd::ExtractObjGroup, ""},
     {nullptr, "remgroup", Cmd::RemGroup, ""},
-    {"объединить", "fuse", Cmd::Fuse, "BooleanCommand::apply EraseCommand::eraseObjects"},
-    {"вычесть", "cut", Cmd::Cut, "BooleanCommand::apply EraseCommand::eraseObjects"},
-    {"пересечение", "common", Cmd::Common, "BooleanCommand::apply EraseCommand::eraseObjects"},
-    {"секция", "section", Cmd::Section, "BooleanCommand::createSection"},
+    {"объединить", "fuse", Cmd::Fuse, "boolean erase"},
+    {"вычесть", "cut", Cmd::Cut, "boolean erase"},
+    {"пересечение", "common", Cmd::Common, "boolean erase"},
     {nullptr, "centerofmass", Cmd::CenterOfMass, "CenterOfMassDialog"},
     {nullptr, "baseprop", Cmd::BaseProp, "BasicPropDialog"},
     {nullptr, "bounding", Cmd::Bounding, "GabaritInfoDialog"},
     {nullptr, "inertia", Cmd::Inertia, "InertiaInfoDialog"},
-    {"удалить", "erase", Cmd::Erase, "EraseCommand::eraseObjects"},
-    {"сдвиг", "move", Cmd::Move, "ObjectTransformer::moveVector"},
-    {nullptr, "movewithvec", Cmd::MoveWithVec, "ObjectTransformer::moveVector"},
-    {"сдвигсдубл", "movecopy", Cmd::MoveCopy, "ObjectTransformer::moveVector"},
-    {nullptr, "movecopywithvec", Cmd::MoveCopyWithVec, "ObjectTransformer::moveVector"},
-    {"поворот", "rotate", Cmd::Rotate, "ObjectTransformer::rotateAxis centreOfNamedObjects RotateDialog"},
-    {"поворотсдубл", "rotatecopy", Cmd::RotateCopy, "ObjectTransformer::rotateAxis centreOfNamedObjects RotateDialog"},
-    {nullptr, "rotatewithvec", Cmd::RotateWithVec, "ObjectTransformer::rotateAxis"},
-    {nullptr, "rotatecopywithvec", Cmd::RotateCopyWithVec, "ObjectTransformer::rotateAxis"},
-    {"симметрия", "mirror", Cmd::Mirror, "ObjectTransformer::mirrorPoint"},
-    {nullptr, "mirrorwithpnt", Cmd::MirrorWithPnt, "ObjectTransformer::mirrorPoint"},
-    {"симметриясдубл", "mirrorcopy", Cmd::MirrorCopy, "ObjectTransformer::mirrorPoint"},
-    {nullptr, "mirrorcopywithpnt", Cmd::MirrorCopyWithPnt, "ObjectTransformer::mirrorPoint"},
-    {"симметриявект", "mirrorax", Cmd::MirrorAx, "ObjectTransformer::mirrorPlane"},
-    {nullptr, "mirrorwithax", Cmd::MirrorWithAx, "ObjectTransformer::mirrorPlane"},
-    {"симметриявектсдубл", "mirroraxcopy", Cmd::MirrorAxCopy, "ObjectTransformer::mirrorPlane"},
-    {nullptr, "mirrorwithaxcopy", Cmd::MirrorWithAxCopy, "ObjectTransformer::mirrorPlane"},
-    {"масштаб", "scale", Cmd::Scale, "ObjectTransformer::scaleDocumentObjects"},
-    {nullptr, "scalewithpoint", Cmd::ScaleWithPoint, "ObjectTransformer::scaleDocumentObjects"},
-    {"масштабсдубл", "scalecopy", Cmd::ScaleCopy, "ObjectTransformer::scaleDocumentObjects"},
-    {nullptr, "scalewithpointcopy", Cmd::ScaleWithPointCopy, "ObjectTransformer::scaleDocumentObjects"},
+    {"сдвиг", "move", Cmd::Move, "moveVector"},
+    {nullptr, "movewithvec", Cmd::MoveWithVec, "moveVector"},
+    {"сдвигсдубл", "movecopy", Cmd::MoveCopy, "moveVector"},
+    {nullptr, "movecopywithvec", Cmd::MoveCopyWithVec, "moveVector"},
+    {"поворот", "rotate", Cmd::Rotate, "rotateAxis centreOfNamedObjects RotateDialog"},
+    {"поворотсдубл", "rotatecopy", Cmd::RotateCopy, "rotateAxis centreOfNamedObjects RotateDialog"},
+    {nullptr, "rotatewithvec", Cmd::RotateWithVec, "rotateAxis"},
+    {nullptr, "rotatecopywithvec", Cmd::RotateCopyWithVec, "rotateAxis"},
+    {"симметрия", "mirror", Cmd::Mirror, "mirrorPoint"},
+    {nullptr, "mirrorwithpnt", Cmd::MirrorWithPnt, "mirrorPoint"},
+    {"симметриясдубл", "mirrorcopy", Cmd::MirrorCopy, "mirrorPoint"},
+    {nullptr, "mirrorcopywithpnt", Cmd::MirrorCopyWithPnt, "mirrorPoint"},
+    {"симметриявект", "mirrorax", Cmd::MirrorAx, "mirrorPlane"},
+    {nullptr, "mirrorwithax", Cmd::MirrorWithAx, "mirrorPlane"},
+    {"симметриявектсдубл", "mirroraxcopy", Cmd::MirrorAxCopy, "mirrorPlane"},
+    {nullptr, "mirrorwithaxcopy", Cmd::MirrorWithAxCopy, "mirrorPlane"},
+    {"масштаб", "scale", Cmd::Scale, "scale"},
+    {nullptr, "scalewithpoint", Cmd::ScaleWithPoint, "scale"},
+    {"масштабсдубл", "scalecopy", Cmd::ScaleCopy, "scale"},
+    {nullptr, "scalewithpointcopy", Cmd::ScaleWithPointCopy, "scale"},
     {nullptr, "moveobject", Cmd::MoveObject, "myBrelvikView::startObjectMove"},
     {nullptr, "copyobject", Cmd::CopyObject, "myBrelvikView::startObjectCopy"},
     {nullptr, "replaceobject", Cmd::ReplaceObject, ""},
@@ -195,11 +166,15 @@ const CommandEntry *findCommand(const QString &word)
 // Every part the entry needs is registered.
 bool available(const char *needs)
 {
-    const QStringList parts = QString::fromLatin1(needs).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &part : parts)
-        if (!builders::hasBuilder(part) && !builders::hasDialog(part))
-            return false;
-    return true;
+    return commands::partsAvailable(QString::fromLatin1(needs));
+}
+
+// The description a word names when the parser reads its arguments by the description's
+// form; null for words of the parser's own table.
+const CommandDescription *describedCommand(const QString &word)
+{
+    const CommandDescription *command = commands::find(word);
+    return command && command->form != CommandForm::Special ? command : nullptr;
 }
 
 // The whole-line words: the complete line, compared case-sensitively.
@@ -398,6 +373,8 @@ bool MacroAnalizer::commandAvailable(const QString &line)
     if (const WholeEntry *whole = findWholeLineWord(line))
         return available(whole->needs);
     const QString word = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toLower();
+    if (const CommandDescription *command = describedCommand(word))
+        return commands::available(*command);
     const CommandEntry *entry = findCommand(word);
     return entry && available(entry->needs);
 }
@@ -516,7 +493,7 @@ void MacroAnalizer::completeFace(int tag, const char *base)
     contour.root = rootLabel();
     contour.name = findFreeName(QString::fromUtf8(base));
     contour.numbers = {double(tag)};
-    builders::runBuilder(QStringLiteral("PathCommand::pathFromObject"), contour);
+    commands::run(QStringLiteral("pathFromObject"), contour);
     if (contour.tag != 0)
         face(contour.name);
 }
@@ -563,79 +540,166 @@ void MacroAnalizer::rotationSetUp(Parsed &p, const char *continuation)
     setInteractionMode(50);
 }
 
+// The steps every command shares.
+void MacroAnalizer::startStep(Parsed &p, int mode)
+{
+    cancelCommand();
+    setInteractionMode(mode);
+    setPendingCommand(p.word);
+}
+
+void MacroAnalizer::nextStep(Parsed &p, int fill, int mode)
+{
+    p.fill(fill);
+    setInteractionMode(mode);
+    setPendingCommand(p.argumentForm());
+}
+
+void MacroAnalizer::nextStepAsTyped(Parsed &p, int mode)
+{
+    setInteractionMode(mode);
+    setPendingCommand(p.line);
+}
+
+void MacroAnalizer::modelStep(const std::function<void()> &operation, bool redisplayAfter)
+{
+    openCommand();
+    operation();
+    commitCommand();
+    if (redisplayAfter)
+        redisplay();
+    cancelCommand();
+}
+
+bool MacroAnalizer::pointSteps(Parsed &p, int startMode, const QVector<CommandStep> &steps)
+{
+    if (p.n() == 0) {
+        startStep(p, startMode);
+        return true;
+    }
+    for (const CommandStep &step : steps) {
+        if (p.n() <= step.upTo) {
+            if (step.asTyped)
+                nextStepAsTyped(p, step.mode);
+            else
+                nextStep(p, step.fill, step.mode);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MacroAnalizer::valueStep(const QString &label, double initial, const std::function<void(double)> &operation)
+{
+    bool ok = false;
+    const double value = QInputDialog::getDouble(m_frame ? m_frame->frameWidget() : nullptr,
+                                                 QStringLiteral("Введите число"), label, initial, 0, 10000, 2, &ok);
+    if (ok) {
+        openCommand();
+        operation(value);
+        commitCommand();
+    }
+    cancelCommand();
+}
+
+void MacroAnalizer::surfaceStyleStep(const QString &command, const std::function<void(uchar)> &operation)
+{
+    DialogCall call;
+    builders::runDialog(QStringLiteral("TypeOfSplinedFace"), call);
+    if (call.style == 0) {
+        appendHistory(QStringLiteral("Команда: ") + command + QStringLiteral("\nРезультат: Команда отменена пользователем."));
+        cancelCommand();
+        return;
+    }
+    modelStep([&] { operation(call.style); }, true);
+}
+
+void MacroAnalizer::runDescribed(const CommandDescription &d, Parsed &p)
+{
+    const int n = p.n();
+    const auto buildNamed = [&](const QString &names, const QString &second, const QVector<double> &numbers,
+                                uchar style) {
+        BuilderCall call;
+        call.text = names;
+        call.text2 = second;
+        call.numbers = numbers;
+        call.style = style;
+        buildCommand(d.id.toLatin1().constData(), call);
+    };
+    if (d.form == CommandForm::Points) {
+        if (!pointSteps(p, d.startMode, d.steps))
+            modelStep([&] { buildNamed(QString(), QString(), p.nums(0, d.count), 0); }, d.redisplay);
+        return;
+    }
+    if (n == 0) {
+        startStep(p, d.startMode);
+        return;
+    }
+    switch (d.form) {
+    case CommandForm::Names:
+        modelStep([&] { buildNamed(p.names(), QString(), {}, 0); }, d.redisplay);
+        break;
+    case CommandForm::FirstName:
+        modelStep([&] { buildNamed(p.values[0], QString(), {}, 0); }, d.redisplay);
+        break;
+    case CommandForm::TwoNames:
+        if (n > 1) {
+            modelStep([&] { buildNamed(p.values[0], p.values[1], {}, 0); }, d.redisplay);
+            break;
+        }
+        if (d.cancelFirst)
+            cancelCommand();
+        nextStepAsTyped(p, d.nextMode);
+        break;
+    case CommandForm::NameVector:
+        if (n == 1) {
+            nextStepAsTyped(p, d.nextMode);
+            break;
+        }
+        p.fill(4);
+        modelStep([&] { buildNamed(p.values[0], QString(), p.nums(1, 3), 0); }, d.redisplay);
+        break;
+    case CommandForm::NameValue:
+        if (n == 1)
+            valueStep(d.valuePrompt, d.valueInitial, [&](double value) { buildNamed(p.values[0], QString(), {value}, 0); });
+        else
+            modelStep([&] { buildNamed(p.values[0], QString(), {p.num(1)}, 0); }, d.redisplay);
+        break;
+    case CommandForm::StyledNames:
+        surfaceStyleStep(d.russian, [&](uchar style) { buildNamed(p.names(), QString(), {}, style); });
+        break;
+    case CommandForm::Points:
+    case CommandForm::Special:
+        break;
+    }
+}
+
 bool MacroAnalizer::dispatch(Parsed &p)
 {
+    if (const CommandDescription *command = describedCommand(p.word)) {
+        if (!commands::available(*command))
+            return false;
+        runDescribed(*command, p);
+        return true;
+    }
     const CommandEntry *entry = findCommand(p.word);
     if (!entry || !available(entry->needs))
         return false;
     const int n = p.n();
     QWidget *parent = m_frame ? m_frame->frameWidget() : nullptr;
 
-    const auto start = [&](int mode) {
-        cancelCommand();
-        setInteractionMode(mode);
-        setPendingCommand(p.word);
-    };
-    const auto stepArgs = [&](int fill, int mode) {
-        p.fill(fill);
-        setInteractionMode(mode);
-        setPendingCommand(p.argumentForm());
-    };
-    const auto stepLine = [&](int mode) {
-        setInteractionMode(mode);
-        setPendingCommand(p.line);
-    };
+    const auto start = [&](int mode) { startStep(p, mode); };
+    const auto stepArgs = [&](int fill, int mode) { nextStep(p, fill, mode); };
+    const auto stepLine = [&](int mode) { nextStepAsTyped(p, mode); };
     const auto model = [&](const std::function<void()> &operation, bool redisplayAfter) {
-        openCommand();
-        operation();
-        commitCommand();
-        if (redisplayAfter)
-            redisplay();
-        cancelCommand();
-    };
-    struct Stage
-    {
-        int upTo, fill, mode;
-        bool lineForm;
+        modelStep(operation, redisplayAfter);
     };
     // Start and intermediate steps of a command of points; false when the final step is due.
-    const auto staged = [&](int startMode, std::initializer_list<Stage> stages) {
-        if (n == 0) {
-            start(startMode);
-            return true;
-        }
-        for (const Stage &stage : stages) {
-            if (n <= stage.upTo) {
-                if (stage.lineForm)
-                    stepLine(stage.mode);
-                else
-                    stepArgs(stage.fill, stage.mode);
-                return true;
-            }
-        }
-        return false;
+    const auto staged = [&](int startMode, std::initializer_list<CommandStep> stages) {
+        return pointSteps(p, startMode, stages);
     };
     const auto valueDialog = [&](const char *label, double initial, const std::function<void(double)> &operation) {
-        bool ok = false;
-        const double value = QInputDialog::getDouble(parent, QStringLiteral("Введите число"), QString::fromUtf8(label),
-                                                     initial, 0, 10000, 2, &ok);
-        if (ok) {
-            openCommand();
-            operation(value);
-            commitCommand();
-        }
-        cancelCommand();
-    };
-    const auto surfaceStyle = [&](const char *command, const std::function<void(uchar)> &operation) {
-        DialogCall call;
-        builders::runDialog(QStringLiteral("TypeOfSplinedFace"), call);
-        if (call.style == 0) {
-            appendHistory(QStringLiteral("Команда: ") + QString::fromUtf8(command)
-                          + QStringLiteral("\nРезультат: Команда отменена пользователем."));
-            cancelCommand();
-            return;
-        }
-        model([&] { operation(call.style); }, true);
+        valueStep(QString::fromUtf8(label), initial, operation);
     };
     const auto names = p.names();
     const auto pickObjects = [&](int mode) { // start step of the transformations
@@ -733,18 +797,6 @@ bool MacroAnalizer::dispatch(Parsed &p)
         return true;
 
     // ---- coordinate commands ------------------------------------------------------------------
-    case Cmd::Point:
-        if (!staged(0, {})) {
-            p.fill(3);
-            model([&] { point(p.num(0), p.num(1), p.num(2)); }, true);
-        }
-        return true;
-    case Cmd::Line:
-        if (!staged(1, {{3, 3, 2, false}})) {
-            p.fill(6);
-            model([&] { line(p.num(0), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5)); }, true);
-        }
-        return true;
     case Cmd::Circle:
     case Cmd::Disk:
         if (n == 0) {
@@ -807,40 +859,6 @@ bool MacroAnalizer::dispatch(Parsed &p)
             }, true);
         }
         return true;
-    case Cmd::Arc:
-        if (!staged(8, {{3, 3, 9, false}, {6, 6, 10, false}})) {
-            p.fill(9);
-            model([&] { arc(p.nums(0, 9)); }, true);
-        }
-        return true;
-    case Cmd::Arc2:
-        if (!staged(60, {{3, 3, 61, false}, {6, 6, 62, false}})) {
-            p.fill(9);
-            model([&] { arcCentre(p.nums(0, 9)); }, true);
-        }
-        return true;
-    case Cmd::Box:
-        if (!staged(13, {{3, 3, 14, false}})) {
-            p.fill(6);
-            model([&] { box(p.nums(0, 6)); }, true);
-        }
-        return true;
-    case Cmd::Cylinder:
-        if (!staged(15, {{3, 3, 16, false}, {6, 6, 17, false}}))
-            model([&] { cylinder(p.nums(0, 7)); }, true);
-        return true;
-    case Cmd::Cone:
-        if (!staged(18, {{3, 3, 19, false}, {6, 6, 20, false}, {7, 7, 21, true}}))
-            model([&] { cone(p.nums(0, 8)); }, true);
-        return true;
-    case Cmd::Sphere:
-        if (!staged(3, {{3, 3, 24, false}}))
-            model([&] { sphere(p.nums(0, 4)); }, true);
-        return true;
-    case Cmd::Torus:
-        if (!staged(3, {{3, 3, 22, false}, {6, 6, 23, false}, {7, 7, 25, true}}))
-            model([&] { torus(p.nums(0, 8)); }, true);
-        return true;
     case Cmd::Dim:
         if (!staged(8, {{3, 3, 9, false}})) {
             p.fill(9);
@@ -875,12 +893,6 @@ bool MacroAnalizer::dispatch(Parsed &p)
         return true;
 
     // ---- commands on named objects ----------------------------------------------------------
-    case Cmd::Path:
-        if (n == 0)
-            start(26);
-        else
-            model([&] { path(names); }, true);
-        return true;
     case Cmd::PathLast:
         pathFromLast(false);
         return true;
@@ -896,36 +908,6 @@ bool MacroAnalizer::dispatch(Parsed &p)
         } else {
             model([&] { bezier(names); }, true);
         }
-        return true;
-    case Cmd::Polygon:
-        if (n == 0)
-            start(65);
-        else
-            model([&] { polygon(names); }, true);
-        return true;
-    case Cmd::Face:
-        if (n == 0)
-            start(27);
-        else
-            model([&] { face(p.values[0]); }, true);
-        return true;
-    case Cmd::FaceFromPoints:
-        if (n == 0)
-            start(65);
-        else
-            model([&] { faceFromPoints(names); }, true);
-        return true;
-    case Cmd::FaceFromSplines:
-        if (n == 0)
-            start(66);
-        else
-            surfaceStyle("покрытиепоспл", [&](uchar style) { faceFromSplines(names, style); });
-        return true;
-    case Cmd::FaceFromBeziers:
-        if (n == 0)
-            start(67);
-        else
-            surfaceStyle("покрытиебезье", [&](uchar style) { faceFromBeziers(names, style); });
         return true;
     case Cmd::EditPath:
         if (n == 0) {
@@ -945,66 +927,6 @@ bool MacroAnalizer::dispatch(Parsed &p)
                         [&](double radius) { fillet2d(p.values[0], p.values[1], radius); });
         else
             model([&] { fillet2d(p.values[0], p.values[1], p.num(2)); }, false);
-        return true;
-    case Cmd::Pipe:
-        if (n == 0) {
-            start(27);
-        } else if (n == 1) {
-            cancelCommand();
-            stepLine(42);
-        } else {
-            model([&] { pipe(p.values[0], p.values[1]); }, true);
-        }
-        return true;
-    case Cmd::Prism:
-        if (n == 0) {
-            start(28);
-        } else if (n == 1) {
-            stepLine(29);
-        } else {
-            p.fill(4);
-            model([&] { prism(p.values[0], p.num(1), p.num(2), p.num(3)); }, true);
-        }
-        return true;
-    case Cmd::Fillet:
-    case Cmd::Chamfer:
-    case Cmd::Hollowed: {
-        const auto operation = [&](double value) {
-            if (entry->command == Cmd::Fillet)
-                fillet(p.values[0], value);
-            else if (entry->command == Cmd::Chamfer)
-                chamfer(p.values[0], value);
-            else
-                hollowed(p.values[0], value);
-        };
-        if (n == 0)
-            start(40);
-        else if (n == 1)
-            valueDialog(entry->command == Cmd::Fillet    ? "Радиус скругления:"
-                        : entry->command == Cmd::Chamfer ? "Высота среза:"
-                                                         : "Толщина стенок:",
-                        10, operation);
-        else
-            model([&] { operation(p.num(1)); }, false);
-        return true;
-    }
-    case Cmd::Block:
-        if (n == 0)
-            start(31);
-        else
-            model([&] { block(names); }, true);
-        return true;
-    case Cmd::Sewing:
-        if (n == 0)
-            start(69);
-        else
-            model([&] { sew(names); }, true);
-        return true;
-    case Cmd::Group:
-        if (n == 0)
-            start(31);
-        else
-            model([&] { group(names); }, false);
         return true;
     case Cmd::EditGroup:
         cancelCommand();
@@ -1031,7 +953,6 @@ bool MacroAnalizer::dispatch(Parsed &p)
     case Cmd::Fuse:
     case Cmd::Cut:
     case Cmd::Common:
-    case Cmd::Section:
         if (n == 0) {
             start(38);
         } else if (n == 1) {
@@ -1041,8 +962,7 @@ bool MacroAnalizer::dispatch(Parsed &p)
                 switch (entry->command) {
                 case Cmd::Fuse: fuse(p.values[0], p.values[1]); break;
                 case Cmd::Cut: cut(p.values[0], p.values[1]); break;
-                case Cmd::Common: common(p.values[0], p.values[1]); break;
-                default: section(p.values[0], p.values[1]); break;
+                default: common(p.values[0], p.values[1]); break;
                 }
             }, true);
         }
@@ -1059,13 +979,6 @@ bool MacroAnalizer::dispatch(Parsed &p)
     case Cmd::Inertia:
         propertyDialog("InertiaInfoDialog");
         return true;
-    case Cmd::Erase:
-        if (n == 0)
-            start(34);
-        else
-            model([&] { erase(names); }, true);
-        return true;
-
     // ---- transformations and placement -------------------------------------------------------
     case Cmd::Move:
         handOver("movewithvec", 43);

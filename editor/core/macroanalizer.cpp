@@ -644,7 +644,7 @@ QVector<int> MacroAnalizer::append(const QString &file, const double &x, const d
     call.numbers = {x, y, z};
     if (!hasActiveDocument())
         return {};
-    build("DocumentAppender::append", "добавить", nullptr, call);
+    build("append", QStringLiteral("добавить"), QString(), call, false);
     return call.tags;
 }
 

@@ -21,6 +21,8 @@ class DocumentView;
 class EditorFrame;
 class QMdiArea;
 struct BuilderCall;
+struct CommandDescription;
+struct CommandStep;
 
 class MacroAnalizer : public QObject
 {
@@ -222,15 +224,14 @@ private:
     void warnNoDocument();
     void markModified();
     void history(const QString &command, const QString &result);
-    // Document check, builder call (with a free name from base when not empty), modified
-    // flag and history line; returns the new object's tag.
-    int build(const char *builder, const char *command, const char *base, BuilderCall &call,
-              bool withIndex = false);
-    int buildCurve(const char *builder, const char *command, const char *base, const QVector<double> &numbers,
-                   const QString &text = QString());
-    void buildFromNames(const char *builder, const char *command, const char *base, const QString &names,
-                        const QString &second = QString(), const QVector<double> &numbers = {});
-    void transform(const char *builder, const char *command, const QString &names,
+    // Document check, the builder of the command with that id (with a free name from base
+    // when not empty), modified flag and history line; returns the new object's tag.
+    int build(const char *id, const QString &command, const QString &base, BuilderCall &call, bool withIndex);
+    // The same with the name base, history word and index of the command's description.
+    int buildCommand(const char *id, BuilderCall &call);
+    int buildCommand(const char *id, const QVector<double> &numbers, const QString &text = QString(),
+                     const QString &second = QString());
+    void transform(const char *id, const char *command, const QString &names,
                    const QVector<double> &numbers, const bool &copy);
     void booleanOperation(int operation, const char *command, const char *question,
                           const QString &first, const QString &second);
@@ -241,6 +242,19 @@ private:
     bool runWholeLineWord(const QString &line);
     void runLine(QString &line); // one command line, unguarded
     bool dispatch(Parsed &line);
+    // The steps the commands share: the first one (the word is pending), a further one with
+    // the pending line padded to fill numbers or kept as typed, the model change in one
+    // undo step, the steps of a command of points (false when the last step is due), a
+    // number asked in a dialog, the surface style asked in a dialog.
+    void startStep(Parsed &line, int mode);
+    void nextStep(Parsed &line, int fill, int mode);
+    void nextStepAsTyped(Parsed &line, int mode);
+    void modelStep(const std::function<void()> &operation, bool redisplayAfter);
+    bool pointSteps(Parsed &line, int startMode, const QVector<CommandStep> &steps);
+    void valueStep(const QString &label, double initial, const std::function<void(double)> &operation);
+    void surfaceStyleStep(const QString &command, const std::function<void(uchar)> &operation);
+    // A command of a builder library, run by its description.
+    void runDescribed(const CommandDescription &command, Parsed &line);
     void adoptWindow(DocumentCommon *window);
 
     EditorFrame *m_frame = nullptr;

@@ -7,12 +7,12 @@
 
 #include "editor/core/macroanalizer.h"
 
-#include "editor/core/builderregistry.h"
+#include "editor/core/commandregistry.h"
 
 #include <QIcon>
 #include <QMessageBox>
 
-int MacroAnalizer::build(const char *builder, const char *command, const char *base, BuilderCall &call,
+int MacroAnalizer::build(const char *id, const QString &command, const QString &base, BuilderCall &call,
                          bool withIndex)
 {
     if (!hasActiveDocument())
@@ -20,138 +20,137 @@ int MacroAnalizer::build(const char *builder, const char *command, const char *b
     call.root = rootLabel();
     if (withIndex)
         call.indexTags = objectTags();
-    if (base)
-        call.name = findFreeName(QString::fromUtf8(base));
-    const QString log = builders::runBuilder(QLatin1String(builder), call);
+    if (!base.isEmpty())
+        call.name = findFreeName(base);
+    const QString log = commands::run(QLatin1String(id), call);
     markModified();
-    history(QString::fromUtf8(command), log);
+    history(command, log);
     return call.tag;
 }
 
-int MacroAnalizer::buildCurve(const char *builder, const char *command, const char *base,
-                              const QVector<double> &numbers, const QString &text)
+int MacroAnalizer::buildCommand(const char *id, BuilderCall &call)
+{
+    const CommandDescription *command = commands::byId(QLatin1String(id));
+    if (!command)
+        return 0;
+    return build(id, command->historyWord, command->nameBase, call, command->withIndex);
+}
+
+int MacroAnalizer::buildCommand(const char *id, const QVector<double> &numbers, const QString &text,
+                                const QString &second)
 {
     BuilderCall call;
     call.numbers = numbers;
     call.text = text;
-    return build(builder, command, base, call);
-}
-
-void MacroAnalizer::buildFromNames(const char *builder, const char *command, const char *base, const QString &names,
-                                   const QString &second, const QVector<double> &numbers)
-{
-    BuilderCall call;
-    call.text = names;
     call.text2 = second;
-    call.numbers = numbers;
-    build(builder, command, base, call, true);
+    return buildCommand(id, call);
 }
 
 int MacroAnalizer::point(const double &x, const double &y, const double &z)
 {
-    return buildCurve("PointCommand::createPoint", "точка", "Точка", {x, y, z});
+    return buildCommand("point", {x, y, z});
 }
 
 void MacroAnalizer::line(const double &x1, const double &y1, const double &z1, const double &x2,
                          const double &y2, const double &z2)
 {
-    buildCurve("LineCommand::createLine", "линия", "Линия", {x1, y1, z1, x2, y2, z2});
+    buildCommand("line", {x1, y1, z1, x2, y2, z2});
 }
 
 void MacroAnalizer::arc(const QVector<double> &points)
 {
-    buildCurve("ArcCommand::createArcThreePoints", "дуга", "Дуга", points);
+    buildCommand("arc", points);
 }
 
 void MacroAnalizer::arcCentre(const QVector<double> &points)
 {
-    buildCurve("ArcCommand::createArcCentre", "дуга2", "Дуга", points);
+    buildCommand("arc2", points);
 }
 
 int MacroAnalizer::circle(const QString &plane, const double &x, const double &y, const double &z,
                           const double &diameter)
 {
-    return buildCurve("CircleCommand::createCirclePlane", "окружность", "Окрпоплоск", {x, y, z, diameter}, plane);
+    return buildCommand("circle", {x, y, z, diameter}, plane);
 }
 
 int MacroAnalizer::circleAxis(const QVector<double> &values)
 {
-    return buildCurve("CircleCommand::createCircleAxis", "окружность2", "Окрповект", values);
+    return buildCommand("circle2", values);
 }
 
 int MacroAnalizer::circleThreePoints(const QVector<double> &points)
 {
-    return buildCurve("CircleCommand::createCircleThreePoints", "окружность3", "Окрпотремточк", points);
+    return buildCommand("circle3", points);
 }
 
 int MacroAnalizer::rectangle(const QVector<double> &corners)
 {
-    return buildCurve("RectangleCommand::createRectangle", "прямоугольник3", "Прямоугольник", corners);
+    return buildCommand("rectangle", corners);
 }
 
 void MacroAnalizer::box(const QVector<double> &corners)
 {
-    buildCurve("BoxCommand::createBox", "бокс", "Бокс", corners);
+    buildCommand("box", corners);
 }
 
 void MacroAnalizer::cylinder(const QVector<double> &values)
 {
-    buildCurve("CylinderCommand::createCylinder", "цилиндр", "Цилиндр", values);
+    buildCommand("cylinder", values);
 }
 
 void MacroAnalizer::cone(const QVector<double> &values)
 {
-    buildCurve("ConeCommand::createCone", "конус", "Конус", values);
+    buildCommand("cone", values);
 }
 
 void MacroAnalizer::sphere(const QVector<double> &values)
 {
-    buildCurve("SphereCommand::createSphere", "сфера", "Сфера", values);
+    buildCommand("sphere", values);
 }
 
 void MacroAnalizer::torus(const QVector<double> &values)
 {
-    buildCurve("TorusCommand::createTorus", "тор", "Тор", values);
+    buildCommand("torus", values);
 }
 
 void MacroAnalizer::dimension(const QVector<double> &points)
 {
-    buildCurve("DimensionCommand::createLinearFromCommand", "размер", "Размер", points);
+    buildCommand("dim", points);
 }
 
 void MacroAnalizer::fillet2d(const QString &line1, const QString &line2, const double &radius)
 {
-    buildFromNames("Fillet2dCommand::createFillet2d", "скруглить2", "Дуга", line1, line2, {radius});
+    buildCommand("fillet2d", {radius}, line1, line2);
 }
 
 void MacroAnalizer::spline(const QString &names)
 {
-    buildFromNames("SplineCommand::createSplinePoints", "сплайн", "Сплайн", names);
+    buildCommand("spline", {}, names);
 }
 
 void MacroAnalizer::bezier(const QString &names)
 {
-    buildFromNames("BezierCommand::createBezierPoints", "безье", "Кривая_Безье", names);
+    buildCommand("bezier", {}, names);
 }
 
 void MacroAnalizer::path(const QString &names)
 {
-    buildFromNames("PathCommand::createPath", "контур", "Контур", names);
+    buildCommand("path", {}, names);
 }
 
 void MacroAnalizer::polygon(const QString &names)
 {
-    buildFromNames("PathCommand::createPolygon", "полигон", "Контур_по_точкам", names);
+    buildCommand("polygon", {}, names);
 }
 
 void MacroAnalizer::face(const QString &name)
 {
-    buildFromNames("FaceCommand::createFace", "покрытие", "Поверхность_по_контуру", name);
+    buildCommand("face", {}, name);
 }
 
 void MacroAnalizer::faceFromPoints(const QString &names)
 {
-    buildFromNames("FaceCommand::createFacePoints", "покрытиепоточ", "Поверхность_по_точкам", names);
+    buildCommand("facefrpoints", {}, names);
 }
 
 void MacroAnalizer::faceFromSplines(const QString &names, const uchar &style)
@@ -159,7 +158,7 @@ void MacroAnalizer::faceFromSplines(const QString &names, const uchar &style)
     BuilderCall call;
     call.text = names;
     call.style = style;
-    build("FaceCommand::createFaceSplines", "покрытиепоспл", "Поверхность_по_сплайнам", call, true);
+    buildCommand("facefrsplines", call);
 }
 
 void MacroAnalizer::faceFromBeziers(const QString &names, const uchar &style)
@@ -167,47 +166,47 @@ void MacroAnalizer::faceFromBeziers(const QString &names, const uchar &style)
     BuilderCall call;
     call.text = names;
     call.style = style;
-    build("FaceCommand::createFaceBeziers", "покрытиебезье", "Поверхность_Безье", call, true);
+    buildCommand("facefrbeziers", call);
 }
 
 void MacroAnalizer::pipe(const QString &pathName, const QString &profile)
 {
-    buildFromNames("PipeCommand::createPipe", "труба", "Труба", pathName, profile);
+    buildCommand("pipe", {}, pathName, profile);
 }
 
 void MacroAnalizer::fillet(const QString &name, const double &radius)
 {
-    buildFromNames("FilletCommand::createFillet", "скруглить", "Скругление", name, QString(), {radius});
+    buildCommand("fillet", {radius}, name);
 }
 
 void MacroAnalizer::chamfer(const QString &name, const double &depth)
 {
-    buildFromNames("ChamferCommand::createChamfer", "срез", "Срез", name, QString(), {depth});
+    buildCommand("chamfer", {depth}, name);
 }
 
 void MacroAnalizer::hollowed(const QString &name, const double &thickness)
 {
-    buildFromNames("HollowedCommand::createHollowed", "впадина", "Впадина", name, QString(), {thickness});
+    buildCommand("hollowed", {thickness}, name);
 }
 
 void MacroAnalizer::prism(const QString &name, const double &dx, const double &dy, const double &dz)
 {
-    buildFromNames("PrismCommand::createPrism", "призма", "Призма", name, QString(), {dx, dy, dz});
+    buildCommand("prism", {dx, dy, dz}, name);
 }
 
 void MacroAnalizer::group(const QString &names)
 {
-    buildFromNames("GroupCommand::createGroup", "группа", "Группа", names);
+    buildCommand("group", {}, names);
 }
 
 void MacroAnalizer::sew(const QString &names)
 {
-    buildFromNames("SewingCommand::sewFaces", "сшить", "Поверхность", names);
+    buildCommand("sewing", {}, names);
 }
 
 void MacroAnalizer::block(const QString &names)
 {
-    buildFromNames("BlockCommand::createBlock", "блок", "Блок", names);
+    buildCommand("block", {}, names);
 }
 
 void MacroAnalizer::booleanOperation(int operation, const char *command, const char *question,
@@ -217,7 +216,7 @@ void MacroAnalizer::booleanOperation(int operation, const char *command, const c
     call.text = first;
     call.text2 = second;
     call.operation = operation;
-    build("BooleanCommand::apply", command, nullptr, call, true);
+    build("boolean", QString::fromUtf8(command), QString(), call, true);
     if (!call.done)
         return;
     if (QMessageBox::question(nullptr, QStringLiteral("Запрос на удаление"),
@@ -244,24 +243,22 @@ void MacroAnalizer::common(const QString &first, const QString &second)
 
 void MacroAnalizer::section(const QString &first, const QString &second)
 {
-    buildFromNames("BooleanCommand::createSection", "секция", "Секция", first, second);
+    buildCommand("section", {}, first, second);
 }
 
 void MacroAnalizer::erase(const QString &names)
 {
-    BuilderCall call;
-    call.text = names;
-    build("EraseCommand::eraseObjects", "удалить", nullptr, call);
+    buildCommand("erase", {}, names);
 }
 
-void MacroAnalizer::transform(const char *builder, const char *command, const QString &names,
+void MacroAnalizer::transform(const char *id, const char *command, const QString &names,
                               const QVector<double> &numbers, const bool &copy)
 {
     BuilderCall call;
     call.text = names;
     call.numbers = numbers;
     call.copy = copy;
-    build(builder, command, nullptr, call, true);
+    build(id, QString::fromUtf8(command), QString(), call, true);
 }
 
 void MacroAnalizer::scale(const QString &names, const double &x, const double &y, const double &z,
@@ -271,59 +268,60 @@ void MacroAnalizer::scale(const QString &names, const double &x, const double &y
     call.text = names;
     call.numbers = {x, y, z, factor};
     call.copy = copy;
-    build("ObjectTransformer::scaleDocumentObjects", "Масштаб", nullptr, call);
+    build("scale", QStringLiteral("Масштаб"), QString(), call, false);
 }
 
 void MacroAnalizer::moveVector(const QString &names, const double &dx, const double &dy, const double &dz,
                                const bool &copy)
 {
-    transform("ObjectTransformer::moveVector", "сдвиг", names, {dx, dy, dz}, copy);
+    transform("moveVector", "сдвиг", names, {dx, dy, dz}, copy);
 }
 
 void MacroAnalizer::moveTwoPoints(const QString &names, const QVector<double> &points, const bool &copy)
 {
-    transform("ObjectTransformer::moveTwoPoints", "сдвиг", names, points, copy);
+    transform("moveTwoPoints", "сдвиг", names, points, copy);
 }
 
 void MacroAnalizer::rotateAroundCentre(const QString &names, const double &dx, const double &dy,
                                        const double &dz, const double &angle, const bool &copy)
 {
-    transform("ObjectTransformer::rotateObjects", "Поворот", names, {dx, dy, dz, angle}, copy);
+    transform("rotateObjects", "Поворот", names, {dx, dy, dz, angle}, copy);
 }
 
 void MacroAnalizer::rotate(const QString &names, const double &x1, const double &y1, const double &z1,
                            const double &x2, const double &y2, const double &z2, const double &angle,
                            const bool &copy)
 {
-    transform("ObjectTransformer::rotateAxis", "Поворот", names, {x1, y1, z1, x2, y2, z2, angle}, copy);
+    transform("rotateAxis", "Поворот", names, {x1, y1, z1, x2, y2, z2, angle}, copy);
 }
 
 void MacroAnalizer::mirrorPoint(const QString &names, const double &x, const double &y, const double &z,
                                 const bool &copy)
 {
-    transform("ObjectTransformer::mirrorPoint", "Симметрия", names, {x, y, z}, copy);
+    transform("mirrorPoint", "Симметрия", names, {x, y, z}, copy);
 }
 
 void MacroAnalizer::mirrorPlane(const QString &names, const QVector<double> &axis, const bool &copy)
 {
-    transform("ObjectTransformer::mirrorPlane", "Симметрия", names, axis, copy);
+    transform("mirrorPlane", "Симметрия", names, axis, copy);
 }
 
 QVector<int> MacroAnalizer::pathFromLast(const bool &quiet)
 {
-    if (!hasActiveDocument())
+    const CommandDescription *command = commands::byId(QStringLiteral("pathlast"));
+    if (!command || !hasActiveDocument())
         return {};
     BuilderCall call;
     call.root = rootLabel();
     call.indexTags = objectTags();
     if (!quiet)
         openCommand();
-    call.name = findFreeName(QStringLiteral("Контур"));
-    const QString log = builders::runBuilder(QStringLiteral("PathCommand::createPathFromLast"), call);
+    call.name = findFreeName(command->nameBase);
+    const QString log = builders::runBuilder(command->builderId, call);
     if (!quiet)
         commitCommand();
     markModified();
-    history(QStringLiteral("контурпопосл"), log);
+    history(command->historyWord, log);
     if (!quiet) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Контур по последним"), log, QMessageBox::Ok);
         box.setWindowIcon(QIcon(QStringLiteral(":/Tools/Resurs/tools/build_wire.png")));

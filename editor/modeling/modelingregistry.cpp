@@ -1,6 +1,8 @@
 #include "editor/modeling/modelingregistry.h"
 
 #include "editor/core/builderregistry.h"
+#include "editor/core/commandregistry.h"
+#include "editor/core/interactionmodes.h"
 #include "editor/modeling/arccommand.h"
 #include "editor/modeling/booleancommand.h"
 #include "editor/modeling/circlecommand.h"
@@ -46,195 +48,203 @@ int appendedTag(const BuilderCall &call, int newestBefore)
     return newest != newestBefore ? newest : 0;
 }
 
+using commands::add;
+using commands::addBuilder;
+
 void registerCurves()
 {
-    using builders::registerBuilder;
-    registerBuilder("PointCommand::createPoint", [](BuilderCall &c) {
+    add("точка", "point", "PointCommand::createPoint", [](BuilderCall &c) {
         const Numbers n(c);
         return PointCommand().createPoint(c.tag, c.root, n[0], n[1], n[2], c.name);
-    });
-    registerBuilder("LineCommand::createLine", [](BuilderCall &c) {
+    }).points(3, Mode::PointCoordinates).named("Точка");
+    add("линия", "line", "LineCommand::createLine", [](BuilderCall &c) {
         const Numbers n(c);
         return LineCommand().createLine(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], c.name,
                                         c.red, c.green, c.blue, 0, 0);
-    });
-    registerBuilder("ArcCommand::createArcThreePoints", [](BuilderCall &c) {
+    }).points(6, Mode::LineStart, {{3, 3, Mode::LineEnd, false}}).named("Линия");
+    add("дуга", "arc", "ArcCommand::createArcThreePoints", [](BuilderCall &c) {
         const Numbers n(c);
         return ArcCommand().createArcThreePoints(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5],
                                                  n[6], n[7], n[8], c.name, c.red, c.green, c.blue, 0, 0);
-    });
-    registerBuilder("ArcCommand::createArcCentre", [](BuilderCall &c) {
+    }).points(9, Mode::ArcStart, {{3, 3, Mode::ArcEnd, false}, {6, 6, Mode::ArcMiddle, false}}).named("Дуга");
+    add("дуга2", "arc2", "ArcCommand::createArcCentre", [](BuilderCall &c) {
         const Numbers n(c);
         return ArcCommand().createArcCentre(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], n[6],
                                             n[7], n[8], c.name, c.red, c.green, c.blue, 0, 0);
-    });
-    registerBuilder("CircleCommand::createCirclePlane", [](BuilderCall &c) {
+    }).points(9, Mode::ArcCentre, {{3, 3, Mode::ArcCentreStart, false}, {6, 6, Mode::ArcCentreEnd, false}})
+        .named("Дуга");
+    // The circles and the rectangle: the parser asks their plane or steps itself.
+    add("окружность", "circle", "CircleCommand::createCirclePlane", [](BuilderCall &c) {
         const Numbers n(c);
         return CircleCommand().createCirclePlane(c.tag, c.root, c.text, n[0], n[1], n[2], n[3],
                                                  c.name, c.red, c.green, c.blue, 0, 0);
-    });
-    registerBuilder("CircleCommand::createCircleAxis", [](BuilderCall &c) {
+    }).named("Окрпоплоск").withoutIndex().needs("CircleDialog");
+    add("окружность2", "circle2", "CircleCommand::createCircleAxis", [](BuilderCall &c) {
         const Numbers n(c);
         return CircleCommand().createCircleAxis(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5],
                                                 n[6], c.name, c.red, c.green, c.blue, 0, 0);
-    });
-    registerBuilder("CircleCommand::createCircleThreePoints", [](BuilderCall &c) {
+    }).named("Окрповект").withoutIndex();
+    add("окружность3", "circle3", "CircleCommand::createCircleThreePoints", [](BuilderCall &c) {
         const Numbers n(c);
         return CircleCommand().createCircleThreePoints(c.tag, c.root, n[0], n[1], n[2], n[3], n[4],
                                                        n[5], n[6], n[7], n[8], c.name, c.red,
                                                        c.green, c.blue, 0, 0);
-    });
-    registerBuilder("RectangleCommand::createRectangle", [](BuilderCall &c) {
+    }).named("Окрпотремточк").withoutIndex();
+    add("прямоугольник", "rectangle", "RectangleCommand::createRectangle", [](BuilderCall &c) {
         const Numbers n(c);
         return RectangleCommand().createRectangle(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5],
                                                   c.name, c.red, c.green, c.blue, 0, 0);
-    });
-    registerBuilder("Fillet2dCommand::createFillet2d", [](BuilderCall &c) {
+    }).named("Прямоугольник").history("прямоугольник3").withoutIndex().needs("RectDialog");
+    add("скруглить2", "fillet2d", "Fillet2dCommand::createFillet2d", [](BuilderCall &c) {
         const Numbers n(c);
         return Fillet2dCommand().createFillet2d(c.tag, c.indexTags, c.root, c.text, c.text2, n[0],
                                                 c.name, c.red, c.green, c.blue);
-    });
-    registerBuilder("SplineCommand::createSplinePoints", [](BuilderCall &c) {
+    }).named("Дуга");
+    add("сплайн", "spline", "SplineCommand::createSplinePoints", [](BuilderCall &c) {
         const int before = newestTag(c);
         const QString log = SplineCommand().createSplinePoints(c.indexNames, c.root, c.indexTags, c.text,
                                                                c.name, c.red, c.green, c.blue, 0, 0);
         c.tag = appendedTag(c, before);
         return log;
-    });
-    registerBuilder("BezierCommand::createBezierPoints", [](BuilderCall &c) {
+    }).named("Сплайн");
+    add("безье", "bezier", "BezierCommand::createBezierPoints", [](BuilderCall &c) {
         const int before = newestTag(c);
         const QString log = BezierCommand().createBezierPoints(c.indexNames, c.root, c.indexTags, c.text,
                                                                c.name, c.red, c.green, c.blue, 0, 0);
         c.tag = appendedTag(c, before);
         return log;
-    });
+    }).named("Кривая_Безье");
 }
 
 void registerContours()
 {
-    using builders::registerBuilder;
-    registerBuilder("PathCommand::createPath", [](BuilderCall &c) {
+    add("контур", "path", "PathCommand::createPath", [](BuilderCall &c) {
         const int before = newestTag(c);
         const QString log =
             PathCommand().createPath(c.indexNames, c.root, c.indexTags, c.text, c.name, c.red, c.green, c.blue);
         c.tag = appendedTag(c, before);
         return log;
-    });
-    registerBuilder("PathCommand::createPolygon", [](BuilderCall &c) {
+    }).objects(Mode::PathObjects).named("Контур");
+    add("полигон", "polygon", "PathCommand::createPolygon", [](BuilderCall &c) {
         const int before = newestTag(c);
         const QString log = PathCommand().createPolygon(c.indexNames, c.root, c.indexTags, c.text, c.name,
                                                         c.red, c.green, c.blue);
         c.tag = appendedTag(c, before);
         return log;
-    });
-    registerBuilder("PathCommand::createPathFromLast", [](BuilderCall &c) {
+    }).objects(Mode::ControlPoints).named("Контур_по_точкам");
+    add("контурпопосл", "pathlast", "PathCommand::createPathFromLast", [](BuilderCall &c) {
         return PathCommand().createPathFromLast(c.root, c.indexTags, c.name, c.red, c.green, c.blue);
-    });
-    registerBuilder("PathCommand::pathFromObject", [](BuilderCall &c) {
+    }).named("Контур");
+    addBuilder("pathFromObject", "PathCommand::pathFromObject", [](BuilderCall &c) {
         c.tag = pathFromObject(c.root, int(Numbers(c)[0]), c.name, c.red, c.green, c.blue);
         return QString();
     });
-    registerBuilder("FaceCommand::createFace", [](BuilderCall &c) {
+    add("покрытие", "face", "FaceCommand::createFace", [](BuilderCall &c) {
         const int before = newestTag(c);
         const QString log =
             FaceCommand().createFace(c.indexNames, c.root, c.indexTags, c.text, c.name, STANDARD_APPEARANCE);
         c.tag = appendedTag(c, before);
         return log;
-    });
+    }).object(Mode::ContourToCover).named("Поверхность_по_контуру");
 }
 
 void registerSolids()
 {
-    using builders::registerBuilder;
-    registerBuilder("BoxCommand::createBox", [](BuilderCall &c) {
+    add("бокс", "box", "BoxCommand::createBox", [](BuilderCall &c) {
         const Numbers n(c);
         return BoxCommand().createBox(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], c.name,
                                       STANDARD_APPEARANCE);
-    });
-    registerBuilder("CylinderCommand::createCylinder", [](BuilderCall &c) {
+    }).points(6, Mode::BoxFirst, {{3, 3, Mode::BoxSecond, false}}).named("Бокс");
+    add("цилиндр", "cylinder", "CylinderCommand::createCylinder", [](BuilderCall &c) {
         const Numbers n(c);
         return CylinderCommand().createCylinder(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], n[6],
                                                 c.name, STANDARD_APPEARANCE);
-    });
-    registerBuilder("ConeCommand::createCone", [](BuilderCall &c) {
+    }).points(7, Mode::CylinderStart, {{3, 3, Mode::CylinderEnd, false}, {6, 6, Mode::CylinderDiameter, false}})
+        .named("Цилиндр");
+    add("конус", "cone", "ConeCommand::createCone", [](BuilderCall &c) {
         const Numbers n(c);
         return ConeCommand().createCone(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7],
                                         c.name, STANDARD_APPEARANCE);
-    });
-    registerBuilder("SphereCommand::createSphere", [](BuilderCall &c) {
+    }).points(8, Mode::AxisStart, {{3, 3, Mode::AxisEnd, false}, {6, 6, Mode::ConeFirstDiameter, false},
+                                   {7, 7, Mode::ConeSecondDiameter, true}})
+        .named("Конус");
+    add("сфера", "sphere", "SphereCommand::createSphere", [](BuilderCall &c) {
         const Numbers n(c);
         return SphereCommand().createSphere(c.tag, c.root, n[0], n[1], n[2], n[3], c.name,
                                             STANDARD_APPEARANCE);
-    });
-    registerBuilder("TorusCommand::createTorus", [](BuilderCall &c) {
+    }).points(4, Mode::CircleCentre, {{3, 3, Mode::SphereDiameter, false}}).named("Сфера");
+    add("тор", "torus", "TorusCommand::createTorus", [](BuilderCall &c) {
         const Numbers n(c);
         return TorusCommand().createTorus(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7],
                                           c.name, STANDARD_APPEARANCE);
-    });
-    registerBuilder("PrismCommand::createPrism", [](BuilderCall &c) {
+    }).points(8, Mode::CircleCentre, {{3, 3, Mode::AxisPoint, false}, {6, 6, Mode::AxisCircleDiameter, false},
+                                      {7, 7, Mode::TorusTubeDiameter, true}})
+        .named("Тор");
+    add("призма", "prism", "PrismCommand::createPrism", [](BuilderCall &c) {
         const Numbers n(c);
         const int before = newestTag(c);
         const QString log = PrismCommand().createPrism(c.indexNames, c.root, c.indexTags, c.text, n[0],
                                                        n[1], n[2], c.name, STANDARD_APPEARANCE);
         c.tag = appendedTag(c, before);
         return log;
-    });
-    registerBuilder("GroupCommand::createGroup", [](BuilderCall &c) {
+    }).objectAndVector(Mode::PrismObject, Mode::PrismVector).named("Призма");
+    add("группа", "group", "GroupCommand::createGroup", [](BuilderCall &c) {
         return GroupCommand().createGroup(c.tag, c.root, c.indexTags, c.text, c.name);
-    });
-    registerBuilder("BooleanCommand::apply", [](BuilderCall &c) {
+    }).objects(Mode::GroupObjects).named("Группа").keepDisplay();
+    // Fuse, cut and common ask whether the second body goes.
+    addBuilder("boolean", "BooleanCommand::apply", [](BuilderCall &c) {
         return BooleanCommand().apply(c.indexTags, uchar(c.operation), c.root, c.text, c.text2, c.done);
     });
-    registerBuilder("BooleanCommand::createSection", [](BuilderCall &c) {
+    add("секция", "section", "BooleanCommand::createSection", [](BuilderCall &c) {
         const int before = newestTag(c);
         const QString log = BooleanCommand().createSection(c.indexNames, c.indexTags, c.root, c.text,
                                                            c.text2, c.name, c.red, c.green, c.blue);
         c.tag = appendedTag(c, before);
         return log;
-    });
-    registerBuilder("EraseCommand::eraseObjects", [](BuilderCall &c) {
+    }).twoObjects(Mode::FirstObject, Mode::SecondObject).named("Секция");
+    add("удалить", "erase", "EraseCommand::eraseObjects", [](BuilderCall &c) {
         return EraseCommand().eraseObjects(c.root, c.text);
-    });
+    }).objects(Mode::EraseObjects).withoutIndex();
 }
 
+// The transformations: the parser hands the picked names on to continuation words.
 void registerTransforms()
 {
-    using builders::registerBuilder;
-    registerBuilder("ObjectTransformer::moveVector", [](BuilderCall &c) {
+    addBuilder("moveVector", "ObjectTransformer::moveVector", [](BuilderCall &c) {
         const Numbers n(c);
         return ObjectTransformer().moveVector(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2],
                                               c.copy);
     });
-    registerBuilder("ObjectTransformer::moveTwoPoints", [](BuilderCall &c) {
+    addBuilder("moveTwoPoints", "ObjectTransformer::moveTwoPoints", [](BuilderCall &c) {
         const Numbers n(c);
         return ObjectTransformer().moveTwoPoints(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1],
                                                  n[2], n[3], n[4], n[5], c.copy);
     });
-    registerBuilder("ObjectTransformer::rotateObjects", [](BuilderCall &c) {
+    addBuilder("rotateObjects", "ObjectTransformer::rotateObjects", [](BuilderCall &c) {
         const Numbers n(c);
         return ObjectTransformer().rotateObjects(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1],
                                                  n[2], n[3], c.copy);
     });
-    registerBuilder("ObjectTransformer::rotateAxis", [](BuilderCall &c) {
+    addBuilder("rotateAxis", "ObjectTransformer::rotateAxis", [](BuilderCall &c) {
         const Numbers n(c);
         return ObjectTransformer().rotateAxis(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2],
                                               n[3], n[4], n[5], n[6], c.copy);
     });
-    registerBuilder("ObjectTransformer::mirrorPoint", [](BuilderCall &c) {
+    addBuilder("mirrorPoint", "ObjectTransformer::mirrorPoint", [](BuilderCall &c) {
         const Numbers n(c);
         return ObjectTransformer().mirrorPoint(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2],
                                                c.copy);
     });
-    registerBuilder("ObjectTransformer::mirrorPlane", [](BuilderCall &c) {
+    addBuilder("mirrorPlane", "ObjectTransformer::mirrorPlane", [](BuilderCall &c) {
         const Numbers n(c);
         return ObjectTransformer().mirrorPlane(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2],
                                                n[3], n[4], n[5], c.copy);
     });
-    registerBuilder("ObjectTransformer::scaleDocumentObjects", [](BuilderCall &c) {
+    addBuilder("scale", "ObjectTransformer::scaleDocumentObjects", [](BuilderCall &c) {
         const Numbers n(c);
         return ObjectTransformer().scaleDocumentObjects(c.root, c.text, n[0], n[1], n[2], n[3], c.copy);
     });
-    registerBuilder("DocumentAppender::append", [](BuilderCall &c) {
+    addBuilder("append", "DocumentAppender::append", [](BuilderCall &c) {
         const Numbers n(c);
         QStringList names;
         QVector<int> tags;
