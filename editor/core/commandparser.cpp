@@ -12,6 +12,7 @@
 #include "editor/core/documentcommon.h"
 #include "editor/core/documentview.h"
 #include "editor/core/editorframe.h"
+#include "editor/core/interactionmodes.h"
 
 #include <QBitArray>
 #include <QFile>
@@ -66,101 +67,6 @@ QString restoreQuotes(const QString &text, const QStringList &quoted, bool asVal
     }
     out += text.midRef(from);
     return out;
-}
-
-enum class Cmd {
-    Open, Append, Save, Macro, Filter,
-    Circle, Circle2, Circle3, Disk, Disk2, Disk3, Plane, Rectangle, Dim, Distance, Angle, Room,
-    Fillet2d, PathLast, Spline, Bezier, EditPath, EditGroup, AddGroup,
-    SolidToFaces, ExtractObjGroup, RemGroup, Fuse, Cut, Common, CenterOfMass, BaseProp,
-    Bounding, Inertia,
-    Move, MoveWithVec, MoveCopy, MoveCopyWithVec, Rotate, RotateCopy, RotateWithVec, RotateCopyWithVec,
-    Mirror, MirrorWithPnt, MirrorCopy, MirrorCopyWithPnt, MirrorAx, MirrorWithAx, MirrorAxCopy,
-    MirrorWithAxCopy, Scale, ScaleWithPoint, ScaleCopy, ScaleWithPointCopy, MoveObject, CopyObject,
-    ReplaceObject
-};
-
-struct CommandEntry
-{
-    const char *russian; // may be null
-    const char *english; // may be null
-    Cmd command;
-    const char *needs;   // blank-separated builders and dialogs the command cannot work without
-};
-
-
-const CommandEntry Commands[] = {
-    {"открыть", "loaddoc", Cmd::Open, ""},
-    {"добавить", "append", Cmd::Append, "append"},
-    {"сохранить", "savedoc", Cmd::Save, ""},
-    {"макро", "macro", Cmd::Macro, "MacroEngine::runFile"},
-    {"фильтры", "vifilter", Cmd::Filter, ""},
-    {"окружность", "circle", Cmd::Circle, "circle"},
-    {"окружность2", "circle2", Cmd::Circle2, "circle2"},
-    {"окружность3", "circle3", Cmd::Circle3, "circle3"},
-    {"диск", "disk", Cmd::Disk, "circle pathFromObject face"},
-    {"диск2", "disk2", Cmd::Disk2, "circle2 pathFromObject face"},
-    {"диск3", "disk3", Cmd::Disk3, "circle3 pathFromObject face"},
-    {"плоскость", "plane", Cmd::Plane, "rectangle pathFromObject face"},
-    {"прямоугольник", "rectangle", Cmd::Rectangle, "rectangle"},
-    {"размер", "dim", Cmd::Dim, "dim"},
-    {"расстояние", "distance", Cmd::Distance, ""},
-    {"угол", "angle", Cmd::Angle, ""},
-    {"комната", "room", Cmd::Room, "RoomCommand::createRoom"},
-    {"скруглить2", "fillet2d", Cmd::Fillet2d, "fillet2d"},
-    {"контурпопосл", "pathlast", Cmd::PathLast, "pathlast"},
-    {"сплайн", "spline", Cmd::Spline, "spline"},
-    {"безье", "bezier", Cmd::Bezier, "bezier"},
-    {"редактконтур", "editpath", Cmd::EditPath, ""},
-    {nullptr, "editgroup", Cmd::EditGroup, ""},
-    {"добгруппу", "addgroup", Cmd::AddGroup, ""},
-    {"извлповерхн", "solidtofaces", Cmd::SolidToFaces, ""},
-    {"извлизгруппы", "extractobjgroup", Cmd::ExtractObjGroup, ""},
-    {nullptr, "remgroup", Cmd::RemGroup, ""},
-    {"объединить", "fuse", Cmd::Fuse, "boolean erase"},
-    {"вычесть", "cut", Cmd::Cut, "boolean erase"},
-    {"пересечение", "common", Cmd::Common, "boolean erase"},
-    {nullptr, "centerofmass", Cmd::CenterOfMass, "CenterOfMassDialog"},
-    {nullptr, "baseprop", Cmd::BaseProp, "BasicPropDialog"},
-    {nullptr, "bounding", Cmd::Bounding, "GabaritInfoDialog"},
-    {nullptr, "inertia", Cmd::Inertia, "InertiaInfoDialog"},
-    {"сдвиг", "move", Cmd::Move, "moveVector"},
-    {nullptr, "movewithvec", Cmd::MoveWithVec, "moveVector"},
-    {"сдвигсдубл", "movecopy", Cmd::MoveCopy, "moveVector"},
-    {nullptr, "movecopywithvec", Cmd::MoveCopyWithVec, "moveVector"},
-    {"поворот", "rotate", Cmd::Rotate, "rotateAxis centreOfNamedObjects RotateDialog"},
-    {"поворотсдубл", "rotatecopy", Cmd::RotateCopy, "rotateAxis centreOfNamedObjects RotateDialog"},
-    {nullptr, "rotatewithvec", Cmd::RotateWithVec, "rotateAxis"},
-    {nullptr, "rotatecopywithvec", Cmd::RotateCopyWithVec, "rotateAxis"},
-    {"симметрия", "mirror", Cmd::Mirror, "mirrorPoint"},
-    {nullptr, "mirrorwithpnt", Cmd::MirrorWithPnt, "mirrorPoint"},
-    {"симметриясдубл", "mirrorcopy", Cmd::MirrorCopy, "mirrorPoint"},
-    {nullptr, "mirrorcopywithpnt", Cmd::MirrorCopyWithPnt, "mirrorPoint"},
-    {"симметриявект", "mirrorax", Cmd::MirrorAx, "mirrorPlane"},
-    {nullptr, "mirrorwithax", Cmd::MirrorWithAx, "mirrorPlane"},
-    {"симметриявектсдубл", "mirroraxcopy", Cmd::MirrorAxCopy, "mirrorPlane"},
-    {nullptr, "mirrorwithaxcopy", Cmd::MirrorWithAxCopy, "mirrorPlane"},
-    {"масштаб", "scale", Cmd::Scale, "scale"},
-    {nullptr, "scalewithpoint", Cmd::ScaleWithPoint, "scale"},
-    {"масштабсдубл", "scalecopy", Cmd::ScaleCopy, "scale"},
-    {nullptr, "scalewithpointcopy", Cmd::ScaleWithPointCopy, "scale"},
-    {nullptr, "moveobject", Cmd::MoveObject, "myBrelvikView::startObjectMove"},
-    {nullptr, "copyobject", Cmd::CopyObject, "myBrelvikView::startObjectCopy"},
-    {nullptr, "replaceobject", Cmd::ReplaceObject, ""},
-};
-
-const CommandEntry *findCommand(const QString &word)
-{
-    static const QHash<QString, const CommandEntry *> table = [] {
-        QHash<QString, const CommandEntry *> words;
-        for (const CommandEntry &entry : Commands) {
-            for (const char *text : {entry.russian, entry.english})
-                if (text)
-                    words.insert(QString::fromUtf8(text), &entry);
-        }
-        return words;
-    }();
-    return table.value(word, nullptr);
 }
 
 // Every part the entry needs is registered.
@@ -291,6 +197,109 @@ struct MacroAnalizer::Parsed
     QString continuationNames() const { return values.value(0).replace(QLatin1Char('&'), QLatin1Char(' ')); }
 };
 
+// The parser's own commands: documents, the plane dialogs of circles and rectangles,
+// measuring, groups, the Boolean question, the transformations with their continuation
+// words and placement. A family function runs the words of its kind.
+struct MacroAnalizer::CoreCommand
+{
+    enum Kind {
+        Open, Append, Save, Macro, Filter, Room,
+        Circle, Circle2, Circle3, Disk, Disk2, Disk3, Plane, Rectangle, Dim, Distance, Angle,
+        PathLast, Spline, Bezier, EditPath, Fillet2d, ModeOnly, AddGroup, Fuse, Cut, Common, Property,
+        HandOver, Rotate, MoveBy, MirrorAt, MirrorAxis, RotateAxis, ScaleAt, Place, ReplaceObject
+    };
+    const char *russian; // may be null
+    const char *english; // may be null
+    Kind kind;
+    bool (MacroAnalizer::*run)(Parsed &, const CoreCommand &);
+    const char *needs;   // blank-separated parts the command cannot work without
+    const char *extra;   // continuation word, dialog or view operation
+    int mode;            // interaction mode the command waits in
+
+    bool copies() const { return english && QByteArray(english).contains("copy"); }
+};
+
+const MacroAnalizer::CoreCommand *MacroAnalizer::findCoreCommand(const QString &word)
+{
+    using C = CoreCommand;
+    const auto documents = &MacroAnalizer::documentCommand;
+    const auto points = &MacroAnalizer::pointCommand;
+    const auto objects = &MacroAnalizer::objectCommand;
+    const auto transforms = &MacroAnalizer::transformCommand;
+    static const CoreCommand table[] = {
+        {"открыть", "loaddoc", C::Open, documents, "", nullptr, 0},
+        {"добавить", "append", C::Append, documents, "append", nullptr, Mode::InsertionPoint},
+        {"сохранить", "savedoc", C::Save, documents, "", nullptr, 0},
+        {"макро", "macro", C::Macro, documents, "MacroEngine::runFile", nullptr, 0},
+        {"фильтры", "vifilter", C::Filter, documents, "", nullptr, 0},
+        {"комната", "room", C::Room, documents, RoomBuilder, nullptr, 0},
+        {"окружность", "circle", C::Circle, points, "circle", nullptr, 0},
+        {"окружность2", "circle2", C::Circle2, points, "circle2", nullptr, 0},
+        {"окружность3", "circle3", C::Circle3, points, "circle3", nullptr, 0},
+        {"диск", "disk", C::Disk, points, "circle pathFromObject face", nullptr, 0},
+        {"диск2", "disk2", C::Disk2, points, "circle2 pathFromObject face", nullptr, 0},
+        {"диск3", "disk3", C::Disk3, points, "circle3 pathFromObject face", nullptr, 0},
+        {"плоскость", "plane", C::Plane, points, "rectangle pathFromObject face", nullptr, 0},
+        {"прямоугольник", "rectangle", C::Rectangle, points, "rectangle", nullptr, 0},
+        {"размер", "dim", C::Dim, points, "dim", nullptr, 0},
+        {"расстояние", "distance", C::Distance, points, "", nullptr, 0},
+        {"угол", "angle", C::Angle, points, "", nullptr, 0},
+        {"скруглить2", "fillet2d", C::Fillet2d, objects, "fillet2d", nullptr, 0},
+        {"контурпопосл", "pathlast", C::PathLast, objects, "pathlast", nullptr, 0},
+        {"сплайн", "spline", C::Spline, objects, "spline", nullptr, Mode::SplinePoints},
+        {"безье", "bezier", C::Bezier, objects, "bezier", nullptr, Mode::BezierPoints},
+        {"редактконтур", "editpath", C::EditPath, objects, "", nullptr, 0},
+        {nullptr, "editgroup", C::ModeOnly, objects, "", nullptr, Mode::GroupToEdit},
+        {"добгруппу", "addgroup", C::AddGroup, objects, "", nullptr, 0},
+        {"извлповерхн", "solidtofaces", C::ModeOnly, objects, "", nullptr, Mode::FacesOfSolid},
+        {"извлизгруппы", "extractobjgroup", C::ModeOnly, objects, "", nullptr, Mode::ExtractFromGroup},
+        {nullptr, "remgroup", C::ModeOnly, objects, "", nullptr, Mode::GroupToBreak},
+        {"объединить", "fuse", C::Fuse, objects, "boolean erase", nullptr, 0},
+        {"вычесть", "cut", C::Cut, objects, "boolean erase", nullptr, 0},
+        {"пересечение", "common", C::Common, objects, "boolean erase", nullptr, 0},
+        {nullptr, "centerofmass", C::Property, objects, "CenterOfMassDialog", "CenterOfMassDialog", 0},
+        {nullptr, "baseprop", C::Property, objects, "BasicPropDialog", "BasicPropDialog", 0},
+        {nullptr, "bounding", C::Property, objects, "GabaritInfoDialog", "GabaritInfoDialog", 0},
+        {nullptr, "inertia", C::Property, objects, "InertiaInfoDialog", "InertiaInfoDialog", 0},
+        {"сдвиг", "move", C::HandOver, transforms, "moveVector", "movewithvec", Mode::MoveVector},
+        {nullptr, "movewithvec", C::MoveBy, transforms, "moveVector", nullptr, 0},
+        {"сдвигсдубл", "movecopy", C::HandOver, transforms, "moveVector", "movecopywithvec", Mode::MoveVector},
+        {nullptr, "movecopywithvec", C::MoveBy, transforms, "moveVector", nullptr, 0},
+        {"поворот", "rotate", C::Rotate, transforms, "rotateAxis centreOfNamedObjects RotateDialog", "rotatewithvec", 0},
+        {"поворотсдубл", "rotatecopy", C::Rotate, transforms, "rotateAxis centreOfNamedObjects RotateDialog",
+         "rotatecopywithvec", 0},
+        {nullptr, "rotatewithvec", C::RotateAxis, transforms, "rotateAxis", nullptr, 0},
+        {nullptr, "rotatecopywithvec", C::RotateAxis, transforms, "rotateAxis", nullptr, 0},
+        {"симметрия", "mirror", C::HandOver, transforms, "mirrorPoint", "mirrorwithpnt", Mode::MirrorPoint},
+        {nullptr, "mirrorwithpnt", C::MirrorAt, transforms, "mirrorPoint", nullptr, 0},
+        {"симметриясдубл", "mirrorcopy", C::HandOver, transforms, "mirrorPoint", "mirrorcopywithpnt", Mode::MirrorPoint},
+        {nullptr, "mirrorcopywithpnt", C::MirrorAt, transforms, "mirrorPoint", nullptr, 0},
+        {"симметриявект", "mirrorax", C::HandOver, transforms, "mirrorPlane", "mirrorwithax", Mode::AxisStart},
+        {nullptr, "mirrorwithax", C::MirrorAxis, transforms, "mirrorPlane", nullptr, 0},
+        {"симметриявектсдубл", "mirroraxcopy", C::HandOver, transforms, "mirrorPlane", "mirrorwithaxcopy",
+         Mode::AxisStart},
+        {nullptr, "mirrorwithaxcopy", C::MirrorAxis, transforms, "mirrorPlane", nullptr, 0},
+        {"масштаб", "scale", C::HandOver, transforms, "scale", "scalewithpoint", Mode::PointCoordinates},
+        {nullptr, "scalewithpoint", C::ScaleAt, transforms, "scale", nullptr, 0},
+        {"масштабсдубл", "scalecopy", C::HandOver, transforms, "scale", "scalewithpointcopy", Mode::PointCoordinates},
+        {nullptr, "scalewithpointcopy", C::ScaleAt, transforms, "scale", nullptr, 0},
+        {nullptr, "moveobject", C::Place, transforms, "myBrelvikView::startObjectMove",
+         "myBrelvikView::startObjectMove", 0},
+        {nullptr, "copyobject", C::Place, transforms, "myBrelvikView::startObjectCopy",
+         "myBrelvikView::startObjectCopy", 0},
+        {nullptr, "replaceobject", C::ReplaceObject, transforms, "", nullptr, 0},
+    };
+    static const QHash<QString, const CoreCommand *> words = [] {
+        QHash<QString, const CoreCommand *> out;
+        for (const CoreCommand &entry : table)
+            for (const char *text : {entry.russian, entry.english})
+                if (text)
+                    out.insert(QString::fromUtf8(text), &entry);
+        return out;
+    }();
+    return words.value(word, nullptr);
+}
+
 QString MacroAnalizer::fileArgument(const QString &path)
 {
     static const QRegularExpression special(QStringLiteral("[ ,&\"]|//"));
@@ -375,7 +384,7 @@ bool MacroAnalizer::commandAvailable(const QString &line)
     const QString word = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toLower();
     if (const CommandDescription *command = describedCommand(word))
         return commands::available(*command);
-    const CommandEntry *entry = findCommand(word);
+    const CoreCommand *entry = findCoreCommand(word);
     return entry && available(entry->needs);
 }
 
@@ -674,6 +683,7 @@ void MacroAnalizer::runDescribed(const CommandDescription &d, Parsed &p)
     }
 }
 
+
 bool MacroAnalizer::dispatch(Parsed &p)
 {
     if (const CommandDescription *command = describedCommand(p.word)) {
@@ -682,71 +692,38 @@ bool MacroAnalizer::dispatch(Parsed &p)
         runDescribed(*command, p);
         return true;
     }
-    const CommandEntry *entry = findCommand(p.word);
+    const CoreCommand *entry = findCoreCommand(p.word);
     if (!entry || !available(entry->needs))
         return false;
+    return (this->*entry->run)(p, *entry);
+}
+
+bool MacroAnalizer::documentCommand(Parsed &p, const CoreCommand &entry)
+{
     const int n = p.n();
-    QWidget *parent = m_frame ? m_frame->frameWidget() : nullptr;
-
-    const auto start = [&](int mode) { startStep(p, mode); };
-    const auto stepArgs = [&](int fill, int mode) { nextStep(p, fill, mode); };
-    const auto stepLine = [&](int mode) { nextStepAsTyped(p, mode); };
-    const auto model = [&](const std::function<void()> &operation, bool redisplayAfter) {
-        modelStep(operation, redisplayAfter);
-    };
-    // Start and intermediate steps of a command of points; false when the final step is due.
-    const auto staged = [&](int startMode, std::initializer_list<CommandStep> stages) {
-        return pointSteps(p, startMode, stages);
-    };
-    const auto valueDialog = [&](const char *label, double initial, const std::function<void(double)> &operation) {
-        valueStep(QString::fromUtf8(label), initial, operation);
-    };
-    const auto names = p.names();
-    const auto pickObjects = [&](int mode) { // start step of the transformations
-        cancelCommand();
-        setInteractionMode(mode);
-        setPendingCommand(p.word);
-    };
-    const auto handOver = [&](const char *continuation, int mode) {
-        if (n == 0) {
-            pickObjects(42);
-            return;
-        }
-        setPendingCommand(QString::fromLatin1(continuation) + QLatin1Char(' ') + p.values.join(QLatin1Char('&')));
-        setInteractionMode(mode);
-    };
-    const bool copy = entry->english && QByteArray(entry->english).contains("copy");
-    const auto propertyDialog = [&](const char *dialog) {
-        if (n == 0) {
-            start(40);
-            return;
-        }
-        cancelCommand();
-        DialogCall call;
-        call.names = p.values;
-        call.root = rootLabel();
-        builders::runDialog(QLatin1String(dialog), call);
-    };
-
-    switch (entry->command) {
-    // ---- documents, macros, view filter -----------------------------------------------------
-    case Cmd::Open:
+    switch (entry.kind) {
+    case CoreCommand::Open:
+    case CoreCommand::Save:
         if (n == 0) {
             cancelCommand();
-            if (m_frame)
+            if (m_frame && entry.kind == CoreCommand::Open)
                 m_frame->onOpenDocument();
-        } else {
+            else if (m_frame)
+                m_frame->onSaveDocument();
+        } else if (entry.kind == CoreCommand::Open) {
             openDocument(p.file(0), true);
+        } else {
+            saveDocument(p.values[0]);
         }
         return true;
-    case Cmd::Append:
+    case CoreCommand::Append:
         if (n == 0) {
             cancelCommand();
             if (m_frame)
                 m_frame->onAppendDocument();
         } else if (n == 1) {
             if (QFile::exists(p.file(0))) {
-                setInteractionMode(49);
+                setInteractionMode(entry.mode);
                 setPendingCommand(p.word + QLatin1Char(' ') + p.args[0]);
             } else {
                 appendHistory(QStringLiteral("Не добавили ни одного объекта. Файл %1 не найден.").arg(p.args[0]));
@@ -760,107 +737,97 @@ bool MacroAnalizer::dispatch(Parsed &p)
             cancelCommand();
         }
         return true;
-    case Cmd::Save:
-        if (n == 0) {
-            cancelCommand();
-            if (m_frame)
-                m_frame->onSaveDocument();
-        } else {
-            saveDocument(p.values[0]);
-        }
-        return true;
-    case Cmd::Macro: {
+    case CoreCommand::Macro: {
         QString file = n == 0 ? QStringLiteral("undefined") : p.values[0];
         runMacroFile(file, true, false);
         return true;
     }
-    case Cmd::Filter:
-        if (n != 21 && !builders::hasDialog(QStringLiteral("ViewFilterDialog")))
-            return false;
-        if (!hasActiveDocument())
-            return true;
-        if (n == 21) {
-            QBitArray filter(DocumentCommon::ViewFilterSize, true);
-            for (int i = 0; i < DocumentCommon::ViewFilterSize; ++i)
-                filter.setBit(i, p.args[i] == QLatin1String("1"));
-            if (m_window) {
-                m_window->setViewFilter(filter);
-                m_window->updateViewer();
-            }
-            appendHistory(QStringLiteral("Команда: фильтры\nРезультат: применили фильтры по-умолчанию."));
-        } else {
-            cancelCommand();
-            DialogCall call;
-            if (builders::runDialog(QStringLiteral("ViewFilterDialog"), call) == 1)
-                appendHistory(QStringLiteral("Команда: фильтры\nРезультат: применили фильтры из диалогового окна."));
-        }
+    case CoreCommand::Filter:
+        return filterCommand(p);
+    default: // room
+        cancelCommand();
+        if (n <= 3)
+            room(0, 0, 0, 0, false);
+        else
+            room(p.num(0), p.num(1), p.num(2), p.num(3), false);
         return true;
+    }
+}
 
-    // ---- coordinate commands ------------------------------------------------------------------
-    case Cmd::Circle:
-    case Cmd::Disk:
+bool MacroAnalizer::filterCommand(Parsed &p)
+{
+    const int n = p.n();
+    if (n != 21 && !builders::hasDialog(QStringLiteral("ViewFilterDialog")))
+        return false;
+    if (!hasActiveDocument())
+        return true;
+    if (n == 21) {
+        QBitArray filter(DocumentCommon::ViewFilterSize, true);
+        for (int i = 0; i < DocumentCommon::ViewFilterSize; ++i)
+            filter.setBit(i, p.args[i] == QLatin1String("1"));
+        if (m_window) {
+            m_window->setViewFilter(filter);
+            m_window->updateViewer();
+        }
+        appendHistory(QStringLiteral("Команда: фильтры\nРезультат: применили фильтры по-умолчанию."));
+    } else {
+        cancelCommand();
+        DialogCall call;
+        if (builders::runDialog(QStringLiteral("ViewFilterDialog"), call) == 1)
+            appendHistory(QStringLiteral("Команда: фильтры\nРезультат: применили фильтры из диалогового окна."));
+    }
+    return true;
+}
+
+bool MacroAnalizer::pointCommand(Parsed &p, const CoreCommand &entry)
+{
+    using C = CoreCommand;
+    const int n = p.n();
+    switch (entry.kind) {
+    case C::Circle:
+    case C::Disk:
         if (n == 0) {
             cancelCommand();
             chooseCirclePlane(p.word);
         } else if (n == 1) {
-            stepLine(3);
+            nextStepAsTyped(p, Mode::CircleCentre);
         } else if (n <= 4) {
-            stepArgs(4, 4);
+            nextStep(p, 4, Mode::CircleDiameter);
         } else {
-            model([&] {
+            modelStep([&] {
                 const int tag = circle(p.values[0], p.num(1), p.num(2), p.num(3), p.num(4));
-                if (entry->command == Cmd::Disk)
+                if (entry.kind == C::Disk)
                     completeFace(tag, "Диск");
             }, true);
         }
         return true;
-    case Cmd::Circle2:
-    case Cmd::Disk2:
-        if (!staged(3, {{3, 3, 22, false}, {6, 6, 23, false}}))
-            model([&] {
+    case C::Circle2:
+    case C::Disk2:
+        if (!pointSteps(p, Mode::CircleCentre, {{3, 3, Mode::AxisPoint, false}, {6, 6, Mode::AxisCircleDiameter, false}}))
+            modelStep([&] {
                 const int tag = circleAxis(p.nums(0, 7));
-                if (entry->command == Cmd::Disk2)
+                if (entry.kind == C::Disk2)
                     completeFace(tag, "Диск");
             }, true);
         return true;
-    case Cmd::Circle3:
-    case Cmd::Disk3:
-        if (!staged(5, {{3, 3, 6, false}, {6, 6, 7, false}})) {
+    case C::Circle3:
+    case C::Disk3:
+        if (!pointSteps(p, Mode::CircleFirstPoint,
+                        {{3, 3, Mode::CircleSecondPoint, false}, {6, 6, Mode::CircleThirdPoint, false}})) {
             p.fill(9);
-            model([&] {
+            modelStep([&] {
                 const int tag = circleThreePoints(p.nums(0, 9));
-                if (entry->command == Cmd::Disk3)
+                if (entry.kind == C::Disk3)
                     completeFace(tag, "Диск");
             }, true);
         }
         return true;
-    case Cmd::Plane:
-    case Cmd::Rectangle:
-        if (n == 0) {
-            cancelCommand();
-            chooseRectanglePlane(p.word);
-        } else if (n == 1) {
-            stepArgs(1, 11);
-        } else if (n <= 4) {
-            stepArgs(4, 12);
-        } else {
-            p.fill(7);
-            // The rectangle lies in a plane parallel to the named one.
-            if (p.args[0] == QLatin1String("xy"))
-                p.values[6] = p.values[3];
-            else if (p.args[0] == QLatin1String("xz"))
-                p.values[5] = p.values[2];
-            else
-                p.values[4] = p.values[1];
-            model([&] {
-                const int tag = rectangle(p.nums(1, 6));
-                if (entry->command == Cmd::Plane)
-                    completeFace(tag, "Плоскость");
-            }, true);
-        }
+    case C::Plane:
+    case C::Rectangle:
+        rectangleCommand(p, entry.kind == C::Plane);
         return true;
-    case Cmd::Dim:
-        if (!staged(8, {{3, 3, 9, false}})) {
+    case C::Dim:
+        if (!pointSteps(p, Mode::ArcStart, {{3, 3, Mode::ArcEnd, false}})) {
             p.fill(9);
             openCommand();
             dimension(p.nums(0, 9));
@@ -869,237 +836,244 @@ bool MacroAnalizer::dispatch(Parsed &p)
             cancelCommand();
         }
         return true;
-    case Cmd::Distance:
-        if (!staged(44, {{3, 3, 45, false}})) {
+    case C::Distance:
+        if (!pointSteps(p, Mode::FirstPoint, {{3, 3, Mode::SecondPoint, false}})) {
             p.fill(6);
             measureDistance(p.num(0), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5));
             cancelCommand();
         }
         return true;
-    case Cmd::Angle:
-        if (!staged(46, {{3, 3, 47, false}, {6, 6, 48, false}})) {
+    default: // angle
+        if (!pointSteps(p, Mode::AngleVertex, {{3, 3, Mode::AngleFirstSide, false}, {6, 6, Mode::AngleSecondSide, false}})) {
             p.fill(9);
             measureAngle(p.num(0), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5), p.num(6), p.num(7), p.num(8),
                          false);
             cancelCommand();
         }
         return true;
-    case Cmd::Room:
-        cancelCommand();
-        if (n <= 3)
-            room(0, 0, 0, 0, false);
-        else
-            room(p.num(0), p.num(1), p.num(2), p.num(3), false);
-        return true;
+    }
+}
 
-    // ---- commands on named objects ----------------------------------------------------------
-    case Cmd::PathLast:
+void MacroAnalizer::rectangleCommand(Parsed &p, bool plane)
+{
+    const int n = p.n();
+    if (n == 0) {
+        cancelCommand();
+        chooseRectanglePlane(p.word);
+    } else if (n == 1) {
+        nextStep(p, 1, Mode::RectangleFirst);
+    } else if (n <= 4) {
+        nextStep(p, 4, Mode::RectangleSecond);
+    } else {
+        p.fill(7);
+        // The rectangle lies in a plane parallel to the named one.
+        if (p.args[0] == QLatin1String("xy"))
+            p.values[6] = p.values[3];
+        else if (p.args[0] == QLatin1String("xz"))
+            p.values[5] = p.values[2];
+        else
+            p.values[4] = p.values[1];
+        modelStep([&] {
+            const int tag = rectangle(p.nums(1, 6));
+            if (plane)
+                completeFace(tag, "Плоскость");
+        }, true);
+    }
+}
+
+bool MacroAnalizer::objectCommand(Parsed &p, const CoreCommand &entry)
+{
+    using C = CoreCommand;
+    const int n = p.n();
+    switch (entry.kind) {
+    case C::PathLast:
         pathFromLast(false);
-        return true;
-    case Cmd::Spline:
-    case Cmd::Bezier:
+        break;
+    case C::Spline:
+    case C::Bezier:
         if (n == 0) {
             cancelCommand();
             openCommand(); // stays open while the points are picked
-            setInteractionMode(entry->command == Cmd::Spline ? 59 : 68);
+            setInteractionMode(entry.mode);
             setPendingCommand(p.word);
-        } else if (entry->command == Cmd::Spline) {
-            model([&] { spline(names); }, true);
+        } else if (entry.kind == C::Spline) {
+            modelStep([&] { spline(p.names()); }, true);
         } else {
-            model([&] { bezier(names); }, true);
+            modelStep([&] { bezier(p.names()); }, true);
         }
-        return true;
-    case Cmd::EditPath:
+        break;
+    case C::EditPath:
         if (n == 0) {
-            start(63);
+            startStep(p, Mode::PathToEdit);
         } else {
             setPendingCommand(p.line);
-            setInteractionMode(64);
+            setInteractionMode(Mode::PathMarkers);
         }
-        return true;
-    case Cmd::Fillet2d:
+        break;
+    case C::Fillet2d:
         if (n == 0)
-            start(56);
+            startStep(p, Mode::FirstSegment);
         else if (n == 1)
-            stepLine(57);
+            nextStepAsTyped(p, Mode::SecondSegment);
         else if (n == 2)
-            valueDialog("Радиус скругления двух отрезков:", 100,
-                        [&](double radius) { fillet2d(p.values[0], p.values[1], radius); });
+            valueStep(QStringLiteral("Радиус скругления двух отрезков:"), 100,
+                      [&](double radius) { fillet2d(p.values[0], p.values[1], radius); });
         else
-            model([&] { fillet2d(p.values[0], p.values[1], p.num(2)); }, false);
-        return true;
-    case Cmd::EditGroup:
+            modelStep([&] { fillet2d(p.values[0], p.values[1], p.num(2)); }, false);
+        break;
+    case C::ModeOnly:
         cancelCommand();
-        setInteractionMode(35);
-        return true;
-    case Cmd::AddGroup:
+        setInteractionMode(entry.mode);
+        break;
+    case C::AddGroup:
         if (n == 0)
-            start(31);
+            startStep(p, Mode::GroupObjects);
         else
-            stepLine(37);
-        return true;
-    case Cmd::SolidToFaces:
-        cancelCommand();
-        setInteractionMode(32);
-        return true;
-    case Cmd::ExtractObjGroup:
-        cancelCommand();
-        setInteractionMode(33);
-        return true;
-    case Cmd::RemGroup:
-        cancelCommand();
-        setInteractionMode(36);
-        return true;
-    case Cmd::Fuse:
-    case Cmd::Cut:
-    case Cmd::Common:
+            nextStepAsTyped(p, Mode::GroupToExtend);
+        break;
+    case C::Fuse:
+    case C::Cut:
+    case C::Common:
         if (n == 0) {
-            start(38);
+            startStep(p, Mode::FirstObject);
         } else if (n == 1) {
-            stepLine(39);
+            nextStepAsTyped(p, Mode::SecondObject);
         } else {
-            model([&] {
-                switch (entry->command) {
-                case Cmd::Fuse: fuse(p.values[0], p.values[1]); break;
-                case Cmd::Cut: cut(p.values[0], p.values[1]); break;
-                default: common(p.values[0], p.values[1]); break;
-                }
+            modelStep([&] {
+                if (entry.kind == C::Fuse)
+                    fuse(p.values[0], p.values[1]);
+                else if (entry.kind == C::Cut)
+                    cut(p.values[0], p.values[1]);
+                else
+                    common(p.values[0], p.values[1]);
             }, true);
         }
-        return true;
-    case Cmd::CenterOfMass:
-        propertyDialog("CenterOfMassDialog");
-        return true;
-    case Cmd::BaseProp:
-        propertyDialog("BasicPropDialog");
-        return true;
-    case Cmd::Bounding:
-        propertyDialog("GabaritInfoDialog");
-        return true;
-    case Cmd::Inertia:
-        propertyDialog("InertiaInfoDialog");
-        return true;
-    // ---- transformations and placement -------------------------------------------------------
-    case Cmd::Move:
-        handOver("movewithvec", 43);
-        return true;
-    case Cmd::MoveCopy:
-        handOver("movecopywithvec", 43);
-        return true;
-    case Cmd::Mirror:
-        handOver("mirrorwithpnt", 51);
-        return true;
-    case Cmd::MirrorCopy:
-        handOver("mirrorcopywithpnt", 51);
-        return true;
-    case Cmd::MirrorAx:
-        handOver("mirrorwithax", 18);
-        return true;
-    case Cmd::MirrorAxCopy:
-        handOver("mirrorwithaxcopy", 18);
-        return true;
-    case Cmd::Scale:
-        handOver("scalewithpoint", 0);
-        return true;
-    case Cmd::ScaleCopy:
-        handOver("scalewithpointcopy", 0);
-        return true;
-    case Cmd::Rotate:
-    case Cmd::RotateCopy:
+        break;
+    default: { // the property dialogs
+        if (n == 0) {
+            startStep(p, Mode::OneObject);
+            break;
+        }
+        cancelCommand();
+        DialogCall call;
+        call.names = p.values;
+        call.root = rootLabel();
+        builders::runDialog(QLatin1String(entry.extra), call);
+        break;
+    }
+    }
+    return true;
+}
+
+bool MacroAnalizer::transformCommand(Parsed &p, const CoreCommand &entry)
+{
+    using C = CoreCommand;
+    const int n = p.n();
+    const bool copy = entry.copies();
+    switch (entry.kind) {
+    case C::HandOver:
+    case C::Rotate:
         if (n == 0)
-            pickObjects(42);
-        else
-            rotationSetUp(p, entry->command == Cmd::Rotate ? "rotatewithvec" : "rotatecopywithvec");
+            startStep(p, Mode::ObjectNames);
+        else if (entry.kind == C::Rotate)
+            rotationSetUp(p, entry.extra);
+        else {
+            setPendingCommand(QString::fromLatin1(entry.extra) + QLatin1Char(' ') + p.values.join(QLatin1Char('&')));
+            setInteractionMode(entry.mode);
+        }
         return true;
-    case Cmd::MoveWithVec:
-    case Cmd::MoveCopyWithVec:
-    case Cmd::MirrorWithPnt:
-    case Cmd::MirrorCopyWithPnt:
+    case C::MoveBy:
+    case C::MirrorAt:
         if (n == 0)
             return true;
         p.fill(4);
-        model([&] {
-            if (entry->command == Cmd::MoveWithVec || entry->command == Cmd::MoveCopyWithVec)
+        modelStep([&] {
+            if (entry.kind == C::MoveBy)
                 moveVector(p.continuationNames(), p.num(1), p.num(2), p.num(3), copy);
             else
                 mirrorPoint(p.continuationNames(), p.num(1), p.num(2), p.num(3), copy);
         }, true);
         return true;
-    case Cmd::MirrorWithAx:
-    case Cmd::MirrorWithAxCopy:
+    case C::MirrorAxis:
         if (n <= 6)
-            stepLine(30);
+            nextStepAsTyped(p, Mode::MirrorAxisEnd);
         else
-            model([&] { mirrorPlane(p.continuationNames(), p.nums(1, 6), copy); }, true);
+            modelStep([&] { mirrorPlane(p.continuationNames(), p.nums(1, 6), copy); }, true);
         return true;
-    case Cmd::RotateWithVec:
-    case Cmd::RotateCopyWithVec:
+    case C::RotateAxis:
         if (n == 0)
             return true;
         if (n == 7) {
-            stepLine(50);
+            nextStepAsTyped(p, Mode::RotationAngle);
             return true;
         }
         p.fill(8);
-        model([&] {
+        modelStep([&] {
             rotate(p.continuationNames(), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5), p.num(6), p.num(7), copy);
         }, true);
         return true;
-    case Cmd::ScaleWithPoint:
-    case Cmd::ScaleWithPointCopy: {
-        const QString objects = p.continuationNames();
-        p.fill(4);
-        if (n <= 4) {
-            bool ok = false;
-            const double factor = QInputDialog::getDouble(parent, QStringLiteral("Введите число"),
-                                                          QStringLiteral("Коэффициент масштабирования:"), 2, 0,
-                                                          10000, 2, &ok);
-            if (ok)
-                model([&] { scale(objects, p.num(1), p.num(2), p.num(3), factor, copy); }, false);
-            else
-                cancelCommand();
-        } else {
-            model([&] { scale(objects, p.num(1), p.num(2), p.num(3), p.num(4), copy); }, false);
-        }
+    case C::ScaleAt:
+        scaleCommand(p, copy);
         return true;
+    default:
+        return placementCommand(p, entry);
     }
-    case Cmd::MoveObject:
-    case Cmd::CopyObject:
+}
+
+void MacroAnalizer::scaleCommand(Parsed &p, bool copy)
+{
+    const int n = p.n();
+    const QString objects = p.continuationNames();
+    p.fill(4);
+    if (n > 4) {
+        modelStep([&] { scale(objects, p.num(1), p.num(2), p.num(3), p.num(4), copy); }, false);
+        return;
+    }
+    bool ok = false;
+    const double factor = QInputDialog::getDouble(m_frame ? m_frame->frameWidget() : nullptr,
+                                                  QStringLiteral("Введите число"),
+                                                  QStringLiteral("Коэффициент масштабирования:"), 2, 0, 10000, 2, &ok);
+    if (ok)
+        modelStep([&] { scale(objects, p.num(1), p.num(2), p.num(3), factor, copy); }, false);
+    else
+        cancelCommand();
+}
+
+bool MacroAnalizer::placementCommand(Parsed &p, const CoreCommand &entry)
+{
+    const int n = p.n();
+    if (entry.kind == CoreCommand::Place) {
         if (n == 0) {
-            start(53);
+            startStep(p, Mode::ObjectToPlace);
         } else {
             DialogCall call;
             call.values = {0};
-            builders::runDialog(entry->command == Cmd::MoveObject ? QStringLiteral("myBrelvikView::startObjectMove")
-                                                                  : QStringLiteral("myBrelvikView::startObjectCopy"),
-                                call);
-        }
-        return true;
-    case Cmd::ReplaceObject:
-        if (n == 0) {
-            start(54);
-        } else if (n == 1) {
-            stepLine(55);
-        } else if (n == 2) {
-            if (!hasActiveDocument())
-                return true;
-            openCommand();
-            const bool replaced = replaceObject(p.values[0].toInt(), p.values[1].toInt());
-            commitCommand();
-            if (!replaced)
-                history(QStringLiteral("replaceobject"),
-                        QStringLiteral("объект не заменен: заменяющий объект не найден, совпадает с заменяемым "
-                                       "или входит в его группу."));
-            if (m_window) {
-                m_window->unselectAll();
-                m_window->applyViewFilter();
-                m_window->unselectAll();
-            }
-            cancelCommand();
-        } else {
-            return false;
+            builders::runDialog(QLatin1String(entry.extra), call);
         }
         return true;
     }
-    return false;
+    if (n == 0) {
+        startStep(p, Mode::ObjectToReplace);
+    } else if (n == 1) {
+        nextStepAsTyped(p, Mode::ReplacingObject);
+    } else if (n == 2) {
+        if (!hasActiveDocument())
+            return true;
+        openCommand();
+        const bool replaced = replaceObject(p.values[0].toInt(), p.values[1].toInt());
+        commitCommand();
+        if (!replaced)
+            history(QStringLiteral("replaceobject"),
+                    QStringLiteral("объект не заменен: заменяющий объект не найден, совпадает с заменяемым "
+                                   "или входит в его группу."));
+        if (m_window) {
+            m_window->unselectAll();
+            m_window->applyViewFilter();
+            m_window->unselectAll();
+        }
+        cancelCommand();
+    } else {
+        return false;
+    }
+    return true;
 }

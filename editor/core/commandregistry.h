@@ -56,6 +56,9 @@ struct CommandDescription
     QString needs;             // other registered parts (blank-separated) it needs
 };
 
+// The room builder of the interior library, which the facade and the parser call.
+constexpr char RoomBuilder[] = "RoomCommand::createRoom";
+
 namespace commands {
 
 // Fills the description of one command in a registration line.

@@ -2,6 +2,7 @@
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
+#include "editor/core/commandregistry.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/documentview.h"
 #include "editor/core/editorframe.h"
@@ -671,7 +672,7 @@ void MacroAnalizer::room(const double &sizeX, const double &sizeY, const double 
     call.numbers = {std::trunc(sizeX), std::trunc(sizeY), std::trunc(sizeZ), std::trunc(level)};
     call.noDialog = noDialog;
     openCommand();
-    const QString log = builders::runBuilder(QStringLiteral("RoomCommand::createRoom"), call);
+    const QString log = builders::runBuilder(QLatin1String(RoomBuilder), call);
     commitCommand();
     if (log.isEmpty())
         return;

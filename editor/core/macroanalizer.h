@@ -241,7 +241,19 @@ private:
     void rotationSetUp(Parsed &line, const char *continuation);
     bool runWholeLineWord(const QString &line);
     void runLine(QString &line); // one command line, unguarded
+    // The parser's own commands (documents, plane dialogs, measuring, groups, Boolean
+    // questions, transformations, placement), one family function per kind.
+    struct CoreCommand;
+    static const CoreCommand *findCoreCommand(const QString &word);
     bool dispatch(Parsed &line);
+    bool documentCommand(Parsed &line, const CoreCommand &command);
+    bool filterCommand(Parsed &line);
+    bool pointCommand(Parsed &line, const CoreCommand &command);
+    void rectangleCommand(Parsed &line, bool plane);
+    bool objectCommand(Parsed &line, const CoreCommand &command);
+    bool transformCommand(Parsed &line, const CoreCommand &command);
+    void scaleCommand(Parsed &line, bool copy);
+    bool placementCommand(Parsed &line, const CoreCommand &command);
     // The steps the commands share: the first one (the word is pending), a further one with
     // the pending line padded to fill numbers or kept as typed, the model change in one
     // undo step, the steps of a command of points (false when the last step is due), a

@@ -1,6 +1,7 @@
 #include "editor/interior/interiorregistry.h"
 
 #include "editor/core/builderregistry.h"
+#include "editor/core/commandregistry.h"
 #include "editor/core/macroparameters.h"
 #include "editor/core/protoregistry.h"
 #include "editor/core/objectlayout.h"
@@ -18,7 +19,7 @@ void registerInteriorBuilders()
                 return table[i].ParID;
         return 0;
     });
-    builders::registerBuilder(QStringLiteral("RoomCommand::createRoom"), [](BuilderCall &call) {
+    builders::registerBuilder(QLatin1String(RoomBuilder), [](BuilderCall &call) {
         call.numbers.resize(4);
         int w = int(call.numbers[0]), h = int(call.numbers[1]), d = int(call.numbers[2]),
             l = int(call.numbers[3]);
