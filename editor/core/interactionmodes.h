@@ -11,6 +11,68 @@ struct InteractionMode
     int cursor;         // cursorForMode kind: 0 cross-hair, 1 pointing hand; -1 the default arrow
 };
 
+// The states of a view: what a click, a drag and the pointer passing over it do. The numbers
+// are those of the modes table.
+namespace Pick {
+enum State : int {
+    Rest = 0,
+    Zoom = 1,
+    WindowZoom = 2,
+    Pan = 3,
+    Rotation = 4,
+    PlaceMove = 5,
+    PlaceCopy = 6,
+    SewingFace = 7,
+    Point = 8,
+    LineEnd = 9,
+    CircleDiameter = 10,
+    AxisCircleDiameter = 11,
+    FirstMarkedPoint = 12,
+    SecondMarkedPoint = 13,
+    CircleThirdPoint = 14,
+    ArcThirdPoint = 15,
+    RectangleCorner = 16,
+    BoxCorner = 17,
+    CylinderDiameter = 18,
+    SphereDiameter = 19,
+    AxisEnd = 20,
+    TorusDiameter = 21,
+    ConeSecondDiameter = 22,
+    ContourPart = 23,
+    CoverContour = 24,
+    PrismProfile = 25,
+    PrismVector = 26,
+    NamedObject = 27,
+    GroupToEdit = 28,
+    GroupToBreak = 29,
+    GroupToExtend = 30,
+    GroupMember = 31,
+    FaceSplit = 32,
+    SurfaceBezier = 33,
+    BooleanOperand = 34,
+    ObjectChoice = 35,
+    MoveVector = 36,
+    InsertionPoint = 37,
+    AngleSide = 38,
+    SplinePoint = 39,
+    Wall = 40,
+    PrototypeToEdit = 41,
+    PrototypeGroup = 42,
+    MirrorPoint = 43,
+    MirrorAxisEnd = 44,
+    FilletSegment = 45,
+    RotationAngle = 46,
+    Export = 47,
+    MaterialFill = 48,
+    ArcCentreEnd = 49,
+    EditableContour = 50,
+    ContourMarker = 51,
+    SurfaceSpline = 52,
+    BezierPoint = 53,
+    ControlPoint = 54,
+};
+} // namespace Pick
+
 // The modes by name; the numbers are those the settings and the views' tables use.
 namespace Mode {
 enum Id : int {

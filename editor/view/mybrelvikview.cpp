@@ -5,6 +5,7 @@
 #include "editor/view/viewtoolkit.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/interactionmodes.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/viewcursors.h"
@@ -175,7 +176,7 @@ void myBrelvikView::resetState()
         m_controller->reset();
     if (toolTipsEnabled())
         QToolTip::showText(QCursor::pos(), QString());
-    m_pickState = 0;
+    m_pickState = Pick::Rest;
     unsetCursor();
 }
 
@@ -201,7 +202,7 @@ void myBrelvikView::setPickState(int state)
 {
     m_pickState = state;
     // A failed start ends the command, which returns the view to state 0.
-    if (state == 51 && m_controller)
+    if (state == Pick::ContourMarker && m_controller)
         m_controller->startPathEdit();
 }
 
@@ -227,27 +228,27 @@ void myBrelvikView::saveStateForNavigation()
 void myBrelvikView::startZoom()
 {
     saveStateForNavigation();
-    m_pickState = 1;
+    m_pickState = Pick::Zoom;
     setCursor(*cursorForMode(4));
 }
 
 void myBrelvikView::startWindowZoom()
 {
     saveStateForNavigation();
-    m_pickState = 2;
+    m_pickState = Pick::WindowZoom;
 }
 
 void myBrelvikView::startPan()
 {
     saveStateForNavigation();
-    m_pickState = 3;
+    m_pickState = Pick::Pan;
     setCursor(*cursorForMode(2));
 }
 
 void myBrelvikView::startRotation()
 {
     saveStateForNavigation();
-    m_pickState = 4;
+    m_pickState = Pick::Rotation;
     setCursor(*cursorForMode(5));
 }
 
@@ -275,7 +276,7 @@ bool myBrelvikView::beginPlacement(int objectTag, bool copy)
     m_controller->clearHighlights();
     if (!m_builder->beginPlacement(objectTag, copy))
         return false;
-    m_pickState = copy ? 6 : 5;
+    m_pickState = copy ? Pick::PlaceCopy : Pick::PlaceMove;
     setCursor(*cursorForMode(3));
     const QPoint cursor = mapFromGlobal(QCursor::pos());
     m_pressX = cursor.x();
@@ -427,20 +428,20 @@ void myBrelvikView::mousePressEvent(QMouseEvent *event)
     case Qt::LeftButton:
         m_pressX = pixel.x();
         m_pressY = pixel.y();
-        if (m_pickState == 4)
+        if (m_pickState == Pick::Rotation)
             beginRotation();
-        else if (m_pickState == 51 && m_controller)
+        else if (m_pickState == Pick::ContourMarker && m_controller)
             m_controller->pressMarker();
-        else if (m_pickState == 1 && !m_view.IsNull())
+        else if (m_pickState == Pick::Zoom && !m_view.IsNull())
             m_view->StartZoomAtPoint(pixel.x(), pixel.y());
         break;
     case Qt::RightButton:
-        if (m_pickState == 51) {
+        if (m_pickState == Pick::ContourMarker) {
             if (m_controller)
                 m_controller->showContourMenu(QCursor::pos());
             break;
         }
-        if (m_pickState == 36) {
+        if (m_pickState == Pick::MoveVector) {
             // In the move step the right button turns the moved objects; it opens no menu.
             if (m_builder && !m_view.IsNull()) {
                 double x = 0, y = 0, z = 0;
@@ -493,145 +494,193 @@ bool myBrelvikView::clickPoint(const QPoint &pixel, double &x, double &y, double
     return sketchMode() == 0 || !m_controller || m_controller->snapClickPoint(x, y, z);
 }
 
+// What each pick state does with a click of the left button and with the pointer passing
+// over the view; states that are not listed do nothing.
+struct myBrelvikView::PickStep
+{
+    using Click = void (myBrelvikView::*)(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    using Hover = void (myBrelvikView::*)(const QPoint &pixel);
+    QVector<int> states;
+    Click click;
+    Hover hover;
+};
+
+const myBrelvikView::PickStep *myBrelvikView::pickStep(int state)
+{
+    using V = myBrelvikView;
+    static const PickStep Steps[] = {
+        {{Pick::Rest}, &V::clickAtRest, &V::hoverAtRest},
+        {{Pick::Zoom, Pick::Pan, Pick::Rotation}, &V::clickEndsNavigation, nullptr},
+        {{Pick::Wall}, &V::clickActivatesWall, &V::hoverSingleObject},
+        {{Pick::PlaceMove, Pick::PlaceCopy}, &V::clickPlaces, nullptr},
+        {{Pick::WindowZoom}, &V::clickZoomsWindow, nullptr},
+        {{Pick::Point, Pick::FirstMarkedPoint, Pick::SecondMarkedPoint, Pick::CircleThirdPoint, Pick::ArcThirdPoint,
+          Pick::ArcCentreEnd},
+         &V::clickCompletesPoint, &V::hoverPointStep},
+        {{Pick::BoxCorner}, &V::clickCompletesPoint, &V::hoverBoxCorner},
+        {{Pick::InsertionPoint}, &V::clickCompletesPoint, &V::hoverInsertion},
+        {{Pick::AngleSide}, &V::clickCompletesPoint, &V::hoverAngle},
+        {{Pick::AxisEnd}, &V::clickCompletesPoint, &V::hoverLineEnd},
+        {{Pick::LineEnd}, &V::clickCompletesLineEnd, &V::hoverLineEnd},
+        {{Pick::SewingFace, Pick::ContourPart, Pick::CoverContour, Pick::PrismProfile, Pick::NamedObject,
+          Pick::GroupToEdit, Pick::GroupToBreak, Pick::GroupToExtend, Pick::PrototypeToEdit, Pick::PrototypeGroup,
+          Pick::FilletSegment, Pick::EditableContour},
+         &V::clickChoosesObject, &V::hoverGroupObject},
+        {{Pick::GroupMember, Pick::FaceSplit, Pick::BooleanOperand, Pick::ObjectChoice, Pick::MaterialFill},
+         &V::clickChoosesObject, &V::hoverSingleObject},
+        {{Pick::PrismVector, Pick::MirrorPoint, Pick::MirrorAxisEnd}, &V::clickCompletesVector, &V::hoverVector},
+        {{Pick::MoveVector}, &V::clickCompletesMove, &V::hoverVector},
+        {{Pick::RotationAngle}, &V::clickCompletesRotation, &V::hoverVector},
+        {{Pick::SurfaceBezier, Pick::SurfaceSpline}, &V::clickPicksCurve, &V::hoverSingleObject},
+        {{Pick::SplinePoint, Pick::BezierPoint, Pick::ControlPoint}, &V::clickAddsCurvePoint, &V::hoverCurvePoint},
+        {{Pick::SphereDiameter, Pick::TorusDiameter}, &V::clickCompletesDiameterPoint, &V::hoverDiameterPoint},
+        {{Pick::CircleDiameter, Pick::AxisCircleDiameter, Pick::RectangleCorner, Pick::CylinderDiameter,
+          Pick::ConeSecondDiameter},
+         &V::clickCompletesRay, &V::hoverRay},
+        {{Pick::ContourMarker}, nullptr, &V::hoverMarker},
+    };
+    static const QHash<int, const PickStep *> byState = [] {
+        QHash<int, const PickStep *> out;
+        for (const PickStep &step : Steps)
+            for (const int s : step.states)
+                out.insert(s, &step);
+        return out;
+    }();
+    return byState.value(state, nullptr);
+}
+
 void myBrelvikView::leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pixel)
 {
-    double x = 0, y = 0, z = 0;
-    switch (m_pickState) {
-    case 0:
-        if (nearPress(pixel, PickThreshold)) {
-            if (!m_controller || m_view.IsNull())
-                break;
-            m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
-            if (modifiers == Qt::ShiftModifier)
-                m_controller->toggleHighlighted();
-            else if (!m_controller->hasHighlighted())
-                m_controller->selectHighlighted();
-        } else if (m_builder) {
-            m_builder->dropShapePreview();
-        }
-        break;
-    case 1:
-    case 3:
-    case 4:
-        endNavigation();
-        break;
-    case 40:
-        if (m_controller)
-            m_controller->activateWallAt();
-        m_pickState = 0;
-        unsetCursor();
-        break;
-    case 5:
-    case 6:
-        if (m_builder)
-            m_builder->finishPlacement(m_pickState == 6);
-        m_pickState = 0;
-        unsetCursor();
-        break;
-    case 2:
-        if (m_builder)
-            m_builder->dropShapePreview();
-        if (!nearPress(pixel, PickThreshold) && !m_view.IsNull())
-            m_view->WindowFit(m_pressX, m_pressY, pixel.x(), pixel.y());
-        m_pickState = m_savedPickState;
-        break;
-    case 8:
-    case 14:
-    case 15:
-    case 17:
-    case 20:
-    case 37:
-    case 38:
-    case 49:
-        if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
-            m_builder->completePoint(x, y, z);
-        break;
-    case 9:
-        if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
-            m_builder->completeLineEnd(x, y, z);
-        break;
-    case 7:
-    case 23:
-    case 24:
-    case 25:
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-    case 32:
-    case 34:
-    case 35:
-    case 41:
-    case 42:
-    case 45:
-    case 48:
-    case 50:
-        if (m_controller)
-            objectClick(m_pickState);
-        break;
-    case 26:
-    case 43:
-    case 44:
-        if (m_builder)
-            m_builder->completeVector();
-        break;
-    case 36:
-        if (m_builder)
-            m_builder->completeMove();
-        break;
-    case 46:
-        if (m_builder)
-            m_builder->completeRotation();
-        break;
-    case 33:
-    case 52:
-        if (m_builder && m_controller) {
-            const QVector<int> highlighted = m_controller->highlighted();
-            if (m_pickState == 33)
-                m_builder->pickBezier(highlighted);
-            else
-                m_builder->pickSpline(highlighted);
-        }
-        break;
-    case 39:
-    case 53:
-    case 54:
-        if (m_builder && m_controller && !m_view.IsNull() && clickPoint(pixel, x, y, z)) {
-            const QVector<int> highlighted = m_controller->highlighted();
-            if (m_pickState == 54)
-                m_builder->addControlPoint(x, y, z, highlighted);
-            else
-                m_builder->addCurvePoint(x, y, z, highlighted);
-        }
-        break;
-    case 19:
-        if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
-            m_builder->completeSphereDiameter(x, y, z);
-        break;
-    case 21:
-        if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
-            m_builder->completeTorusDiameter(x, y, z);
-        break;
-    case 10:
-    case 11:
-    case 16:
-    case 18:
-    case 22:
-        if (m_builder && !m_view.IsNull())
-            rayClick(m_pickState, eyeLine(pixel.x(), pixel.y()));
-        break;
-    case 12:
-    case 13:
-        if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z)) {
-            const int marker = m_pickState == 12 ? 1 : 2;
-            m_builder->markPoint(x, y, z, marker);
-            m_builder->completePoint(x, y, z);
-        }
-        break;
-    default:
-        break;
+    const PickStep *step = pickStep(m_pickState);
+    if (step && step->click)
+        (this->*step->click)(modifiers, pixel);
+}
+
+void myBrelvikView::clickAtRest(Qt::KeyboardModifiers modifiers, const QPoint &pixel)
+{
+    if (nearPress(pixel, PickThreshold)) {
+        if (!m_controller || m_view.IsNull())
+            return;
+        m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
+        if (modifiers == Qt::ShiftModifier)
+            m_controller->toggleHighlighted();
+        else if (!m_controller->hasHighlighted())
+            m_controller->selectHighlighted();
+    } else if (m_builder) {
+        m_builder->dropShapePreview();
     }
+}
+
+void myBrelvikView::clickEndsNavigation(Qt::KeyboardModifiers, const QPoint &)
+{
+    endNavigation();
+}
+
+void myBrelvikView::clickActivatesWall(Qt::KeyboardModifiers, const QPoint &)
+{
+    if (m_controller)
+        m_controller->activateWallAt();
+    m_pickState = Pick::Rest;
+    unsetCursor();
+}
+
+void myBrelvikView::clickPlaces(Qt::KeyboardModifiers, const QPoint &)
+{
+    if (m_builder)
+        m_builder->finishPlacement(m_pickState == Pick::PlaceCopy);
+    m_pickState = Pick::Rest;
+    unsetCursor();
+}
+
+void myBrelvikView::clickZoomsWindow(Qt::KeyboardModifiers, const QPoint &pixel)
+{
+    if (m_builder)
+        m_builder->dropShapePreview();
+    if (!nearPress(pixel, PickThreshold) && !m_view.IsNull())
+        m_view->WindowFit(m_pressX, m_pressY, pixel.x(), pixel.y());
+    m_pickState = m_savedPickState;
+}
+
+void myBrelvikView::clickCompletesPoint(Qt::KeyboardModifiers, const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    if (!m_builder || m_view.IsNull() || !clickPoint(pixel, x, y, z))
+        return;
+    // The first and second points of arcs and circles stay marked.
+    if (m_pickState == Pick::FirstMarkedPoint || m_pickState == Pick::SecondMarkedPoint)
+        m_builder->markPoint(x, y, z, m_pickState == Pick::FirstMarkedPoint ? 1 : 2);
+    m_builder->completePoint(x, y, z);
+}
+
+void myBrelvikView::clickCompletesLineEnd(Qt::KeyboardModifiers, const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
+        m_builder->completeLineEnd(x, y, z);
+}
+
+void myBrelvikView::clickChoosesObject(Qt::KeyboardModifiers, const QPoint &)
+{
+    if (m_controller)
+        objectClick(m_pickState);
+}
+
+void myBrelvikView::clickCompletesVector(Qt::KeyboardModifiers, const QPoint &)
+{
+    if (m_builder)
+        m_builder->completeVector();
+}
+
+void myBrelvikView::clickCompletesMove(Qt::KeyboardModifiers, const QPoint &)
+{
+    if (m_builder)
+        m_builder->completeMove();
+}
+
+void myBrelvikView::clickCompletesRotation(Qt::KeyboardModifiers, const QPoint &)
+{
+    if (m_builder)
+        m_builder->completeRotation();
+}
+
+void myBrelvikView::clickPicksCurve(Qt::KeyboardModifiers, const QPoint &)
+{
+    if (!m_builder || !m_controller)
+        return;
+    const QVector<int> highlighted = m_controller->highlighted();
+    if (m_pickState == Pick::SurfaceBezier)
+        m_builder->pickBezier(highlighted);
+    else
+        m_builder->pickSpline(highlighted);
+}
+
+void myBrelvikView::clickAddsCurvePoint(Qt::KeyboardModifiers, const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    if (!m_builder || !m_controller || m_view.IsNull() || !clickPoint(pixel, x, y, z))
+        return;
+    const QVector<int> highlighted = m_controller->highlighted();
+    if (m_pickState == Pick::ControlPoint)
+        m_builder->addControlPoint(x, y, z, highlighted);
+    else
+        m_builder->addCurvePoint(x, y, z, highlighted);
+}
+
+void myBrelvikView::clickCompletesDiameterPoint(Qt::KeyboardModifiers, const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    if (!m_builder || m_view.IsNull() || !clickPoint(pixel, x, y, z))
+        return;
+    if (m_pickState == Pick::SphereDiameter)
+        m_builder->completeSphereDiameter(x, y, z);
+    else
+        m_builder->completeTorusDiameter(x, y, z);
+}
+
+void myBrelvikView::clickCompletesRay(Qt::KeyboardModifiers, const QPoint &pixel)
+{
+    if (m_builder && !m_view.IsNull())
+        rayClick(m_pickState, eyeLine(pixel.x(), pixel.y()));
 }
 
 void myBrelvikView::objectClick(int state)
@@ -639,15 +688,15 @@ void myBrelvikView::objectClick(int state)
     PreviewView2 *c = m_controller;
     using Click = void (PreviewView2::*)();
     static const QHash<int, Click> clicks = {
-        {7, &PreviewView2::chooseSewingFace},       {23, &PreviewView2::chooseContourPart},
-        {24, &PreviewView2::chooseCoverContour},    {25, &PreviewView2::choosePrismProfile},
-        {27, &PreviewView2::chooseNamedObject},     {28, &PreviewView2::editGroupAt},
-        {29, &PreviewView2::disbandGroupAt},        {30, &PreviewView2::addToGroupAt},
-        {31, &PreviewView2::extractFromGroupAt},    {32, &PreviewView2::splitIntoFacesAt},
-        {34, &PreviewView2::chooseBooleanOperand},  {35, &PreviewView2::chooseObjectByName},
-        {41, &PreviewView2::ConvertClickToProtoEdit}, {42, &PreviewView2::choosePrototypeGroup},
-        {45, &PreviewView2::chooseFilletSegment},   {48, &PreviewView2::fillWithMaterialAt},
-        {50, &PreviewView2::chooseEditableContour},
+        {Pick::SewingFace, &PreviewView2::chooseSewingFace},       {Pick::ContourPart, &PreviewView2::chooseContourPart},
+        {Pick::CoverContour, &PreviewView2::chooseCoverContour},    {Pick::PrismProfile, &PreviewView2::choosePrismProfile},
+        {Pick::NamedObject, &PreviewView2::chooseNamedObject},     {Pick::GroupToEdit, &PreviewView2::editGroupAt},
+        {Pick::GroupToBreak, &PreviewView2::disbandGroupAt},        {Pick::GroupToExtend, &PreviewView2::addToGroupAt},
+        {Pick::GroupMember, &PreviewView2::extractFromGroupAt},    {Pick::FaceSplit, &PreviewView2::splitIntoFacesAt},
+        {Pick::BooleanOperand, &PreviewView2::chooseBooleanOperand},  {Pick::ObjectChoice, &PreviewView2::chooseObjectByName},
+        {Pick::PrototypeToEdit, &PreviewView2::ConvertClickToProtoEdit}, {Pick::PrototypeGroup, &PreviewView2::choosePrototypeGroup},
+        {Pick::FilletSegment, &PreviewView2::chooseFilletSegment},   {Pick::MaterialFill, &PreviewView2::fillWithMaterialAt},
+        {Pick::EditableContour, &PreviewView2::chooseEditableContour},
     };
     if (const Click click = clicks.value(state))
         (c->*click)();
@@ -656,19 +705,19 @@ void myBrelvikView::objectClick(int state)
 void myBrelvikView::rayHover(int state, const gp_Lin &ray)
 {
     switch (state) {
-    case 10:
+    case Pick::CircleDiameter:
         m_builder->showCircleDiameter(ray);
         break;
-    case 11:
+    case Pick::AxisCircleDiameter:
         m_builder->showCircleAxisDiameter(ray);
         break;
-    case 16:
+    case Pick::RectangleCorner:
         m_builder->showRectangle(ray);
         break;
-    case 18:
+    case Pick::CylinderDiameter:
         m_builder->showCylinderDiameter(ray);
         break;
-    case 22:
+    case Pick::ConeSecondDiameter:
         m_builder->showConeSecondDiameter(ray);
         break;
     default:
@@ -679,17 +728,17 @@ void myBrelvikView::rayHover(int state, const gp_Lin &ray)
 void myBrelvikView::rayClick(int state, const gp_Lin &ray)
 {
     switch (state) {
-    case 10:
-    case 18:
+    case Pick::CircleDiameter:
+    case Pick::CylinderDiameter:
         m_builder->completeDiameter(ray);
         break;
-    case 11:
+    case Pick::AxisCircleDiameter:
         m_builder->completeAxisDiameter(ray);
         break;
-    case 16:
+    case Pick::RectangleCorner:
         m_builder->completeRectangle(ray);
         break;
-    case 22:
+    case Pick::ConeSecondDiameter:
         m_builder->completeSecondConeDiameter(ray);
         break;
     default:
@@ -703,18 +752,18 @@ void myBrelvikView::objectHint(int state)
     using Hint = void (PreviewView2::*)();
     using FlagHint = bool (PreviewView2::*)();
     static const QHash<int, Hint> hints = {
-        {7, &PreviewView2::hintSewingFace},     {23, &PreviewView2::hintContourPart},
-        {24, &PreviewView2::hintCoverContour},  {25, &PreviewView2::hintPrismProfile},
-        {28, &PreviewView2::hintGroupChoice},   {29, &PreviewView2::hintGroupChoice},
-        {30, &PreviewView2::hintGroupChoice},   {33, &PreviewView2::hintSurfaceBezier},
-        {34, &PreviewView2::hintBooleanOperand}, {45, &PreviewView2::hintFilletSegment},
-        {50, &PreviewView2::hintEditableContour}, {52, &PreviewView2::hintSurfaceSpline},
+        {Pick::SewingFace, &PreviewView2::hintSewingFace},     {Pick::ContourPart, &PreviewView2::hintContourPart},
+        {Pick::CoverContour, &PreviewView2::hintCoverContour},  {Pick::PrismProfile, &PreviewView2::hintPrismProfile},
+        {Pick::GroupToEdit, &PreviewView2::hintGroupChoice},   {Pick::GroupToBreak, &PreviewView2::hintGroupChoice},
+        {Pick::GroupToExtend, &PreviewView2::hintGroupChoice},   {Pick::SurfaceBezier, &PreviewView2::hintSurfaceBezier},
+        {Pick::BooleanOperand, &PreviewView2::hintBooleanOperand}, {Pick::FilletSegment, &PreviewView2::hintFilletSegment},
+        {Pick::EditableContour, &PreviewView2::hintEditableContour}, {Pick::SurfaceSpline, &PreviewView2::hintSurfaceSpline},
     };
     static const QHash<int, FlagHint> flagHints = {
-        {27, &PreviewView2::hintNamedObject},    {31, &PreviewView2::hintGroupMember},
-        {32, &PreviewView2::hintFaceSplit},      {35, &PreviewView2::hintObjectChoice},
-        {40, &PreviewView2::hintWall},           {41, &PreviewView2::hintPrototypeGroup},
-        {42, &PreviewView2::hintPrototypeGroup}, {48, &PreviewView2::hintObjectChoice},
+        {Pick::NamedObject, &PreviewView2::hintNamedObject},    {Pick::GroupMember, &PreviewView2::hintGroupMember},
+        {Pick::FaceSplit, &PreviewView2::hintFaceSplit},      {Pick::ObjectChoice, &PreviewView2::hintObjectChoice},
+        {Pick::Wall, &PreviewView2::hintWall},           {Pick::PrototypeToEdit, &PreviewView2::hintPrototypeGroup},
+        {Pick::PrototypeGroup, &PreviewView2::hintPrototypeGroup}, {Pick::MaterialFill, &PreviewView2::hintObjectChoice},
     };
     if (const Hint hint = hints.value(state)) {
         (c->*hint)();
@@ -724,7 +773,7 @@ void myBrelvikView::objectHint(int state)
     if (!hint)
         return;
     const bool usable = (c->*hint)();
-    if (state != 35)
+    if (state != Pick::ObjectChoice)
         showStateToolTip(state, usable);
 }
 
@@ -737,24 +786,21 @@ QString myBrelvikView::stateToolTip(int state, bool usable)
         const char *hover;
     };
     static const Tip Tips[] = {
-        {27, "Нажмите левую клавишу мыши чтобы выбрать объект.", "Наведите курсор на объект, чтобы его выбрать."},
-        {31,
-         "Щелкните на объекте левой кнопкой мыши чтобы извлечь его из группы. Для завершения нажмите Enter или Esc на "
+        {Pick::NamedObject, "Нажмите левую клавишу мыши чтобы выбрать объект.", "Наведите курсор на объект, чтобы его выбрать."},
+        {Pick::GroupMember, "Щелкните на объекте левой кнопкой мыши чтобы извлечь его из группы. Для завершения нажмите Enter или Esc на "
          "клавиатуре.",
          "Наведите курсор мыши на объект, который нужно извлечь из группы. Для завершения нажмите Enter или Esc на "
          "клавиатуре."},
-        {32,
-         "Щелкните на объекте левой кнопкой мыши чтобы разбить его на поверхности. Для отмены нажмите Enter или Esc на "
+        {Pick::FaceSplit, "Щелкните на объекте левой кнопкой мыши чтобы разбить его на поверхности. Для отмены нажмите Enter или Esc на "
          "клавиатуре.",
          "Наведите курсор мыши на объект, который нужно разбить на поверхности. Для отмены нажмите Enter или Esc на "
          "клавиатуре."},
-        {40, "Нажмите левую клавишу мыши чтобы сделать стену активной.",
+        {Pick::Wall, "Нажмите левую клавишу мыши чтобы сделать стену активной.",
          "Наведите курсор на стену, которую Вы хотите активировать."},
-        {41, "Щелкните на объекте левой кнопкой мыши чтобы его отредактировать.",
+        {Pick::PrototypeToEdit, "Щелкните на объекте левой кнопкой мыши чтобы его отредактировать.",
          "Наведите курсор мыши на объект, который нужно отредактировать."},
-        {42, "Щелкните на объекте левой кнопкой мыши чтобы его выбрать.", "Наведите курсор мыши на объект."},
-        {48,
-         "Щелкните на объекте левой кнопкой мыши чтобы залить его материалом. Для прекращения заливки нажмите Enter "
+        {Pick::PrototypeGroup, "Щелкните на объекте левой кнопкой мыши чтобы его выбрать.", "Наведите курсор мыши на объект."},
+        {Pick::MaterialFill, "Щелкните на объекте левой кнопкой мыши чтобы залить его материалом. Для прекращения заливки нажмите Enter "
          "или Esc на клавиатуре.",
          "Наведите курсор мыши на объект, который нужно залить материалом. Для прекращения заливки нажмите Enter или "
          "Esc на клавиатуре."},
@@ -783,7 +829,7 @@ void myBrelvikView::mouseMoveEvent(QMouseEvent *event)
     const QPoint pixel = event->localPos().toPoint();
     if (m_view.IsNull())
         return;
-    if (m_pickState == 5 || m_pickState == 6) {
+    if (m_pickState == Pick::PlaceMove || m_pickState == Pick::PlaceCopy) {
         // The placed object is rebuilt once per step of a few pixels.
         if (!nearPress(pixel, PlacementStep - 1))
             placeAtPixel(pixel);
@@ -814,7 +860,7 @@ void myBrelvikView::showWindowRectangle(const QPoint &pixel)
 void myBrelvikView::leftDrag(Qt::KeyboardModifiers modifiers, const QPoint &pixel)
 {
     switch (m_pickState) {
-    case 0:
+    case Pick::Rest:
         if (nearPress(pixel, PickThreshold))
             return;
         if (modifiers != Qt::ShiftModifier) {
@@ -831,28 +877,28 @@ void myBrelvikView::leftDrag(Qt::KeyboardModifiers modifiers, const QPoint &pixe
             m_controller->completeGroupSelection();
         showWindowRectangle(pixel);
         return;
-    case 2:
+    case Pick::WindowZoom:
         showWindowRectangle(pixel);
         return;
-    case 1:
+    case Pick::Zoom:
         if (navigationAllowed()) {
             m_view->ZoomAtPoint(m_pressX, m_pressY, pixel.x(), pixel.y());
             m_pressX = pixel.x();
             m_pressY = pixel.y();
         }
         return;
-    case 3:
+    case Pick::Pan:
         if (navigationAllowed()) {
             viewtoolkit::panX(m_view, pixel.x() - m_pressX, m_pressY - pixel.y(), 1.0);
             m_pressX = pixel.x();
             m_pressY = pixel.y();
         }
         return;
-    case 4:
+    case Pick::Rotation:
         if (navigationAllowed())
             viewtoolkit::rotation(m_view, m_pressX, m_pressY, pixel.x() - m_pressX, m_pressY - pixel.y());
         return;
-    case 51:
+    case Pick::ContourMarker:
         if (m_controller)
             m_controller->dragMarker(eyeLine(pixel.x(), pixel.y()));
         return;
@@ -876,154 +922,150 @@ void myBrelvikView::hoverPoint(const QPoint &pixel, double &x, double &y, double
 
 void myBrelvikView::hover(const QPoint &pixel)
 {
-    double x = 0, y = 0, z = 0;
-    switch (m_pickState) {
-    case 0:
-        if (m_controller)
-            m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
-        return;
-    case 51:
-        if (m_controller)
-            m_controller->hoverMarker(pixel.x(), pixel.y(), m_view);
-        return;
-    // Steps that wait for objects highlight what is under the pointer (whole groups, or
-    // single objects where one object is wanted) and say whether it serves the step.
-    case 7:
-    case 23:
-    case 24:
-    case 25:
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-    case 41:
-    case 42:
-    case 45:
-    case 50:
-        if (m_controller) {
-            m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
-            objectHint(m_pickState);
-        }
-        return;
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 40:
-    case 48:
-    case 52:
-        if (m_controller) {
-            m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
-            objectHint(m_pickState);
-        }
-        return;
-    case 39:
-    case 53:
-    case 54:
-        if (m_controller) {
-            m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
-            hoverPoint(pixel, x, y, z, false);
-            if (m_pickState == 39)
-                m_controller->hintSplinePoint(x, y, z);
-            else if (m_pickState == 53)
-                m_controller->hintBezierPoint(x, y, z);
-            else
-                m_controller->hintPoint(x, y, z);
-            if (m_builder && m_pickState == 39)
-                m_builder->showSplinePreview(x, y, z);
-            else if (m_builder && m_pickState == 53)
-                m_builder->showBezierPreview(x, y, z);
-        }
-        return;
-    case 8:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 49:
-        hoverPoint(pixel, x, y, z);
-        if (!m_builder)
-            return;
-        m_builder->showCoordinates(x, y, z);
-        if (m_pickState == 14)
-            m_builder->showCircleThreePoints(x, y, z);
-        else if (m_pickState == 15)
-            m_builder->showArcThreePoints(x, y, z);
-        else if (m_pickState == 49)
-            m_builder->showArcCentre(x, y, z);
-        return;
-    case 17:
-        hoverPoint(pixel, x, y, z);
-        if (m_builder) {
-            m_builder->showCoordinates(x, y, z);
-            m_builder->showBox(x, y, z);
-        }
-        return;
-    case 37:
-        hoverPoint(pixel, x, y, z);
-        if (!m_builder)
-            return;
-        m_builder->showCoordinates(x, y, z);
-        if (!m_builder->showAppendedDocument(x, y, z)) {
-            QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                                 QStringLiteral("В указанном файле нет объектов для вставки"));
-            resetState();
-        }
-        return;
-    case 26:
-    case 36:
-    case 43:
-    case 44:
-    case 46:
-        hoverPoint(pixel, x, y, z);
-        if (!m_builder)
-            return;
-        if (m_pickState == 26)
-            m_builder->showPrism(x, y, z);
-        else if (m_pickState == 36)
-            m_builder->showMoveVector(x, y, z, eyeLine(pixel.x(), pixel.y()));
-        else if (m_pickState == 43)
-            m_builder->showPointMirror(x, y, z);
-        else if (m_pickState == 44)
-            m_builder->showPlaneMirror(x, y, z);
-        else
-            m_builder->showRotation(x, y, z);
-        return;
-    case 19:
-    case 21:
-        hoverPoint(pixel, x, y, z);
-        if (m_builder) {
-            if (m_pickState == 19)
-                m_builder->showSphereDiameter(x, y, z);
-            else
-                m_builder->showTorusDiameter(x, y, z);
-        }
-        return;
-    case 10:
-    case 11:
-    case 16:
-    case 18:
-    case 22:
-        if (m_builder)
-            rayHover(m_pickState, eyeLine(pixel.x(), pixel.y()));
-        return;
-    case 9:
-    case 20:
-        hoverPoint(pixel, x, y, z);
-        if (m_builder) {
-            m_builder->showCoordinates(x, y, z);
-            m_builder->showLineFromLastPoint(x, y, z);
-        }
-        return;
-    case 38:
-        hoverPoint(pixel, x, y, z);
-        if (m_builder)
-            m_builder->showMeasuredAngle(x, y, z);
-        return;
-    default:
-        return;
+    const PickStep *step = pickStep(m_pickState);
+    if (step && step->hover)
+        (this->*step->hover)(pixel);
+}
+
+void myBrelvikView::hoverAtRest(const QPoint &pixel)
+{
+    if (m_controller)
+        m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
+}
+
+void myBrelvikView::hoverMarker(const QPoint &pixel)
+{
+    if (m_controller)
+        m_controller->hoverMarker(pixel.x(), pixel.y(), m_view);
+}
+
+// Steps that wait for objects highlight what is under the pointer (whole groups, or
+// single objects where one object is wanted) and say whether it serves the step.
+void myBrelvikView::hoverGroupObject(const QPoint &pixel)
+{
+    if (m_controller) {
+        m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
+        objectHint(m_pickState);
     }
+}
+
+void myBrelvikView::hoverSingleObject(const QPoint &pixel)
+{
+    if (m_controller) {
+        m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
+        objectHint(m_pickState);
+    }
+}
+
+void myBrelvikView::hoverCurvePoint(const QPoint &pixel)
+{
+    if (!m_controller)
+        return;
+    double x = 0, y = 0, z = 0;
+    m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
+    hoverPoint(pixel, x, y, z, false);
+    if (m_pickState == Pick::SplinePoint)
+        m_controller->hintSplinePoint(x, y, z);
+    else if (m_pickState == Pick::BezierPoint)
+        m_controller->hintBezierPoint(x, y, z);
+    else
+        m_controller->hintPoint(x, y, z);
+    if (m_builder && m_pickState == Pick::SplinePoint)
+        m_builder->showSplinePreview(x, y, z);
+    else if (m_builder && m_pickState == Pick::BezierPoint)
+        m_builder->showBezierPreview(x, y, z);
+}
+
+void myBrelvikView::hoverPointStep(const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    hoverPoint(pixel, x, y, z);
+    if (!m_builder)
+        return;
+    m_builder->showCoordinates(x, y, z);
+    if (m_pickState == Pick::CircleThirdPoint)
+        m_builder->showCircleThreePoints(x, y, z);
+    else if (m_pickState == Pick::ArcThirdPoint)
+        m_builder->showArcThreePoints(x, y, z);
+    else if (m_pickState == Pick::ArcCentreEnd)
+        m_builder->showArcCentre(x, y, z);
+}
+
+void myBrelvikView::hoverBoxCorner(const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    hoverPoint(pixel, x, y, z);
+    if (m_builder) {
+        m_builder->showCoordinates(x, y, z);
+        m_builder->showBox(x, y, z);
+    }
+}
+
+void myBrelvikView::hoverInsertion(const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    hoverPoint(pixel, x, y, z);
+    if (!m_builder)
+        return;
+    m_builder->showCoordinates(x, y, z);
+    if (!m_builder->showAppendedDocument(x, y, z)) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("В указанном файле нет объектов для вставки"));
+        resetState();
+    }
+}
+
+void myBrelvikView::hoverVector(const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    hoverPoint(pixel, x, y, z);
+    if (!m_builder)
+        return;
+    if (m_pickState == Pick::PrismVector)
+        m_builder->showPrism(x, y, z);
+    else if (m_pickState == Pick::MoveVector)
+        m_builder->showMoveVector(x, y, z, eyeLine(pixel.x(), pixel.y()));
+    else if (m_pickState == Pick::MirrorPoint)
+        m_builder->showPointMirror(x, y, z);
+    else if (m_pickState == Pick::MirrorAxisEnd)
+        m_builder->showPlaneMirror(x, y, z);
+    else
+        m_builder->showRotation(x, y, z);
+}
+
+void myBrelvikView::hoverDiameterPoint(const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    hoverPoint(pixel, x, y, z);
+    if (!m_builder)
+        return;
+    if (m_pickState == Pick::SphereDiameter)
+        m_builder->showSphereDiameter(x, y, z);
+    else
+        m_builder->showTorusDiameter(x, y, z);
+}
+
+void myBrelvikView::hoverRay(const QPoint &pixel)
+{
+    if (m_builder)
+        rayHover(m_pickState, eyeLine(pixel.x(), pixel.y()));
+}
+
+void myBrelvikView::hoverLineEnd(const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    hoverPoint(pixel, x, y, z);
+    if (m_builder) {
+        m_builder->showCoordinates(x, y, z);
+        m_builder->showLineFromLastPoint(x, y, z);
+    }
+}
+
+void myBrelvikView::hoverAngle(const QPoint &pixel)
+{
+    double x = 0, y = 0, z = 0;
+    hoverPoint(pixel, x, y, z);
+    if (m_builder)
+        m_builder->showMeasuredAngle(x, y, z);
 }
 
 void myBrelvikView::zoomStep(const QPoint &pixel, bool closer)
@@ -1051,7 +1093,7 @@ void myBrelvikView::wheelEvent(QWheelEvent *event)
 void myBrelvikView::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if (key == Qt::Key_Escape && m_pickState == 51 && m_controller) {
+    if (key == Qt::Key_Escape && m_pickState == Pick::ContourMarker && m_controller) {
         m_controller->cancelPathEdit();
         return;
     }
@@ -1072,7 +1114,7 @@ void myBrelvikView::keyPressEvent(QKeyEvent *event)
         zoomStep(cursor, key == Qt::Key_Up);
     else
         viewtoolkit::panX(m_view, key == Qt::Key_Left ? 50 : -50, 0, 1.0);
-    if (m_pickState == 4) {
+    if (m_pickState == Pick::Rotation) {
         // A rotation under way goes on from the new view.
         m_pressX = cursor.x();
         m_pressY = cursor.y();

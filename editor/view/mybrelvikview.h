@@ -119,11 +119,42 @@ private:
     void beginRotation();
     // The view moved towards (factor > 1) or away from the pixel, 5 % per step.
     void zoomStep(const QPoint &pixel, bool closer);
+    // The pick states' table of click and hover handlers.
+    struct PickStep;
+    static const PickStep *pickStep(int state);
     void leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickAtRest(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickEndsNavigation(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickActivatesWall(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickPlaces(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickZoomsWindow(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickCompletesPoint(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickCompletesLineEnd(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickChoosesObject(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickCompletesVector(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickCompletesMove(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickCompletesRotation(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickPicksCurve(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickAddsCurvePoint(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickCompletesDiameterPoint(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickCompletesRay(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
     // The controller's click of a step that waits for objects.
     void objectClick(int state);
     void leftDrag(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
     void hover(const QPoint &pixel);
+    void hoverAtRest(const QPoint &pixel);
+    void hoverMarker(const QPoint &pixel);
+    void hoverGroupObject(const QPoint &pixel);
+    void hoverSingleObject(const QPoint &pixel);
+    void hoverCurvePoint(const QPoint &pixel);
+    void hoverPointStep(const QPoint &pixel);
+    void hoverBoxCorner(const QPoint &pixel);
+    void hoverInsertion(const QPoint &pixel);
+    void hoverVector(const QPoint &pixel);
+    void hoverDiameterPoint(const QPoint &pixel);
+    void hoverRay(const QPoint &pixel);
+    void hoverLineEnd(const QPoint &pixel);
+    void hoverAngle(const QPoint &pixel);
     // The point under the pixel for a click, snapped when snapping is on; false when the
     // click must be dropped.
     bool clickPoint(const QPoint &pixel, double &x, double &y, double &z);

@@ -4,6 +4,7 @@
 #include "editor/view/mybrelvikview.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/interactionmodes.h"
 #include "editor/drawing/exportfile.h"
 #include "editor/drawing/rastercapture.h"
 #include "editor/drawing/viewertoolkit.h"
@@ -47,7 +48,7 @@ bool myBrelvikView::ensureOcctView()
 void myBrelvikView::beginCapture(bool clearSelected)
 {
     m_savedPickState = m_pickState;
-    m_pickState = 47;
+    m_pickState = Pick::Export;
     if (clearSelected)
         clearSelection();
 }
