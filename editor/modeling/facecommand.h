@@ -1,6 +1,6 @@
 #pragma once
 // Surfaces ("Face" objects): a face spanned by a closed contour, holes cut into a face by
-// contours, and the dissolving of an object into its faces.
+// contours, the dissolving of an object into its faces, and smooth faces through points.
 
 #include "editor/modeling/modelcommon.h"
 
@@ -25,4 +25,16 @@ public:
     // "Поверхность2", ...). False, with nothing changed, for an object without a shape or
     // with fewer than two faces; history then stays untouched.
     bool extractFaces(const TDF_Label &object, QString &history);
+    // A smooth face through the "Point" objects named (used up) or through the complete
+    // triples of xyz (x1, y1, z1, x2, ...); tag receives the new object's tag.
+    QString createFacePoints(QStringList &names, const TDF_Label &root, QVector<int> &tags, QString &pointNames,
+                             const QString &name, MODELING_APPEARANCE_PARAMS);
+    QString createFaceCoordinates(int &tag, const TDF_Label &root, const QVector<double> &xyz, const QString &name,
+                                  MODELING_APPEARANCE_PARAMS);
+    // A face filled between 2 to 4 "Spline" (or "Bezier") objects named, in style 1
+    // (stretch), 2 (Coons) or 3 (curved); the curves are used up.
+    QString createFaceSplines(QStringList &names, const TDF_Label &root, QVector<int> &tags, QString &curveNames,
+                              const uchar &style, const QString &name, MODELING_APPEARANCE_PARAMS);
+    QString createFaceBeziers(QStringList &names, const TDF_Label &root, QVector<int> &tags, QString &curveNames,
+                              const uchar &style, const QString &name, MODELING_APPEARANCE_PARAMS);
 };

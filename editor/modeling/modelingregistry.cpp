@@ -4,6 +4,7 @@
 #include "editor/core/commandregistry.h"
 #include "editor/core/interactionmodes.h"
 #include "editor/modeling/arccommand.h"
+#include "editor/modeling/blockcommand.h"
 #include "editor/modeling/booleancommand.h"
 #include "editor/modeling/circlecommand.h"
 #include "editor/modeling/documentappender.h"
@@ -14,10 +15,12 @@
 #include "editor/modeling/linecommand.h"
 #include "editor/modeling/objecttransformer.h"
 #include "editor/modeling/pathcommand.h"
+#include "editor/modeling/pipecommand.h"
 #include "editor/modeling/pointcommand.h"
 #include "editor/modeling/primitivecommands.h"
 #include "editor/modeling/prismcommand.h"
 #include "editor/modeling/rectanglecommand.h"
+#include "editor/modeling/solidedgecommands.h"
 #include "editor/modeling/splinecommand.h"
 
 #include <TDocStd_Document.hxx>
@@ -207,6 +210,74 @@ void registerSolids()
     }).objects(Mode::EraseObjects).withoutIndex();
 }
 
+// Bodies reworked or joined: the objects named are used up.
+void registerReworks()
+{
+    add("труба", "pipe", "PipeCommand::createPipe", [](BuilderCall &c) {
+        const int before = newestTag(c);
+        const QString log = PipeCommand().createPipe(c.indexNames, c.root, c.indexTags, c.text, c.text2, c.name,
+                                                     STANDARD_APPEARANCE);
+        c.tag = appendedTag(c, before);
+        return log;
+    }).twoObjects(Mode::ContourToCover, Mode::ObjectNames, true).named("Труба");
+    add("скруглить", "fillet", "FilletCommand::createFillet", [](BuilderCall &c) {
+        const int before = newestTag(c);
+        const QString log = FilletCommand().createFillet(c.indexNames, c.root, c.indexTags, c.text, Numbers(c)[0],
+                                                         c.name, STANDARD_APPEARANCE);
+        c.tag = appendedTag(c, before);
+        return log;
+    }).objectAndValue(Mode::OneObject, "Радиус скругления:", 10).named("Скругление").keepDisplay();
+    add("срез", "chamfer", "ChamferCommand::createChamfer", [](BuilderCall &c) {
+        const int before = newestTag(c);
+        const QString log = ChamferCommand().createChamfer(c.indexNames, c.root, c.indexTags, c.text, Numbers(c)[0],
+                                                           c.name, STANDARD_APPEARANCE);
+        c.tag = appendedTag(c, before);
+        return log;
+    }).objectAndValue(Mode::OneObject, "Высота среза:", 10).named("Срез").keepDisplay();
+    add("впадина", "hollowed", "HollowedCommand::createHollowed", [](BuilderCall &c) {
+        const int before = newestTag(c);
+        const QString log = HollowedCommand().createHollowed(c.indexNames, c.root, c.indexTags, c.text,
+                                                             Numbers(c)[0], c.name, STANDARD_APPEARANCE);
+        c.tag = appendedTag(c, before);
+        return log;
+    }).objectAndValue(Mode::OneObject, "Толщина стенок:", 10).named("Впадина").keepDisplay();
+    add("блок", "block", "BlockCommand::createBlock", [](BuilderCall &c) {
+        const int before = newestTag(c);
+        const QString log =
+            BlockCommand().createBlock(c.indexNames, c.root, c.indexTags, c.text, c.name, STANDARD_APPEARANCE);
+        c.tag = appendedTag(c, before);
+        return log;
+    }).objects(Mode::GroupObjects).named("Блок");
+    add("сшить", "sewing", "SewingCommand::sewFaces", [](BuilderCall &c) {
+        const int before = newestTag(c);
+        const QString log =
+            SewingCommand().sewFaces(c.indexNames, c.root, c.indexTags, c.text, c.name, STANDARD_APPEARANCE);
+        c.tag = appendedTag(c, before);
+        return log;
+    }).objects(Mode::SurfacesToSew).named("Поверхность");
+    add("покрытиепоточ", "facefrpoints", "FaceCommand::createFacePoints", [](BuilderCall &c) {
+        const int before = newestTag(c);
+        const QString log = FaceCommand().createFacePoints(c.indexNames, c.root, c.indexTags, c.text, c.name,
+                                                           STANDARD_APPEARANCE);
+        c.tag = appendedTag(c, before);
+        return log;
+    }).objects(Mode::ControlPoints).named("Поверхность_по_точкам");
+    add("покрытиепоспл", "facefrsplines", "FaceCommand::createFaceSplines", [](BuilderCall &c) {
+        const int before = newestTag(c);
+        const QString log = FaceCommand().createFaceSplines(c.indexNames, c.root, c.indexTags, c.text, c.style, c.name,
+                                                            STANDARD_APPEARANCE);
+        c.tag = appendedTag(c, before);
+        return log;
+    }).styledObjects(Mode::SurfaceSplines).named("Поверхность_по_сплайнам").needs("TypeOfSplinedFace");
+    add("покрытиебезье", "facefrbeziers", "FaceCommand::createFaceBeziers", [](BuilderCall &c) {
+        const int before = newestTag(c);
+        const QString log = FaceCommand().createFaceBeziers(c.indexNames, c.root, c.indexTags, c.text, c.style, c.name,
+                                                            STANDARD_APPEARANCE);
+        c.tag = appendedTag(c, before);
+        return log;
+    }).styledObjects(Mode::SurfaceBeziers).named("Поверхность_Безье").needs("TypeOfSplinedFace");
+}
+
 // The transformations: the parser hands the picked names on to continuation words.
 void registerTransforms()
 {
@@ -279,6 +350,7 @@ void registerModelingBuilders()
     registerCurves();
     registerContours();
     registerSolids();
+    registerReworks();
     registerTransforms();
     registerDialogs();
 }

@@ -31,6 +31,18 @@ SCRIPT_FUNCTION(torus);
 SCRIPT_FUNCTION(cone);
 SCRIPT_FUNCTION(prism);
 SCRIPT_FUNCTION(changeprism);
+SCRIPT_FUNCTION(carving);
+
+// Bodies reworked or joined.
+SCRIPT_FUNCTION(pipe);
+SCRIPT_FUNCTION(chamfer);
+SCRIPT_FUNCTION(fillet);
+SCRIPT_FUNCTION(hollowed);
+SCRIPT_FUNCTION(sewing);
+SCRIPT_FUNCTION(facefrpoints);
+SCRIPT_FUNCTION(facefrsplines);
+SCRIPT_FUNCTION(facefrbeziers);
+SCRIPT_FUNCTION(block);
 
 // Parameters, globals, messages, the object index and nested macros.
 SCRIPT_FUNCTION(LoadConstants);

@@ -105,7 +105,7 @@ void TestMacroEngine::registrationOrder()
         QVERIFY2(at > last, qPrintable(name));
         last = at;
     }
-    QCOMPARE(names.size(), 90);
+    QCOMPARE(names.size(), 100);
     QScriptValue global = macroEngine()->scriptEngine().globalObject();
     for (const QString &name : names)
         QVERIFY2(global.property(name).isFunction(), qPrintable(name));

@@ -44,6 +44,8 @@ private slots:
     void angleWritesItsLine();
     void booleansKeepTheFirstBody();
     void faceUsesUpItsPath();
+    void reworksUseUpTheirBodies_data();
+    void reworksUseUpTheirBodies();
     void sectionsAndHoles();
     void copyingTransforms();
     void transformsInPlace();
@@ -149,6 +151,75 @@ void TestObjectFunctions::faceUsesUpItsPath()
     QVERIFY(f.frame.history.contains(QStringLiteral("f Face ")));
     QVERIFY(f.object("k").IsNull());
     QVERIFY(!scriptObjectNames().contains("k"));
+}
+
+void TestObjectFunctions::reworksUseUpTheirBodies_data()
+{
+    // A macro, what it writes last with history() and the history line of the builder.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("builderLine");
+    QTest::newRow("fillet") << "box(0,0,0,100,100,100,'Box1'); fillet('Box1',5,'F');"
+                               "history(Last() + ' ' + driver('F') + ' ' + (driver('Box1') == ''));"
+                            << "F Fillet true" << "Скруглили объект Box1 радиусом 5.";
+    QTest::newRow("fillet too large") << "box(0,0,0,10,10,10,'Box1');"
+                                         "try { fillet('Box1',50,'F'); } catch (e) { history(Last() + ' ' + e.message); }"
+                                      << "Box1 Не" << "";
+    QTest::newRow("fillet usage") << "try { fillet('Box1'); } catch (e) { history(e.message); }"
+                                  << "Не хватает параметров для построения скругления\nКоманда fillet." << "";
+    QTest::newRow("chamfer") << "cylinder(0,0,0,0,0,50,40,'C'); chamfer('C',2,'S'); history(driver('S'));"
+                             << "Chamfer" << "Срезали объект C. Глубина среза 2.";
+    QTest::newRow("hollowed") << "box(0,0,0,100,100,50,'B'); hollowed('B',5,'H'); history(Math.round(volume('H')));"
+                              << "135500" << "Простроили впалое тело по объекту B с толщиной стенок 5.";
+    QTest::newRow("pipe of a line") << "line(0,0,0,0,0,100,'L1'); circle('xy',0,0,0,20,'O');"
+                                       "try { pipe('L1','O','P'); } catch (e) { history(e.message); }"
+                                    << "По объекту L1 не можем построить трубу, т.к. он не является контуром." << "";
+    QTest::newRow("pipe") << "line(0,0,0,0,0,100,'L1'); path('L1','K'); circle('xy',0,0,0,20,'O'); pipe('K','O','P');"
+                             "history(Last() + ' ' + driver('P') + ' ' + (driver('K') + driver('O') == ''));"
+                          << "P Pipe true" << "Построили трубу по направляющей K. Имя: P.";
+    QTest::newRow("thread") << "carving(0,0,0,0,0,100,9.9,10.5,'T'); history(Last() + ' ' + driver('T'));"
+                            << "T Carving" << "Построили резьбу по координатам: X1 0 Y1 0 Z1 0; X2 0 Y2 0 Z2 100";
+    QTest::newRow("thread P1 = P2") << "try { carving(1,2,3,1,2,3,1,2,'T'); } catch (e) { history(e.message); }"
+                                    << "По таким координатам резьбу не строим: X1 1 Y1 2 Z1 3; X2 1 Y2 2 Z2 3" << "";
+    QTest::newRow("block of a group") << "point(0,0,0,'p'); group('p','G1');"
+                                         "try { block('G1','B'); } catch (e) { history(e.message); }"
+                                      << "Блок не построен. Объектов с такими именами не существует: G1" << "";
+    QTest::newRow("block") << "box(0,0,0,1,1,1,'a'); box(5,0,0,6,1,1,'b'); block('a,b','B');"
+                              "history(Last() + ' ' + driver('B') + ' ' + Math.round(volume('B')));"
+                           << "B Block 2" << "Построили блок. Имя: B";
+    QTest::newRow("plane through points") << "point(0,0,5,'p1'); point(100,0,5,'p2'); point(100,100,5,'p3');"
+                                             "point(0,100,5,'p4'); line(0,0,0,1,1,1,'l');"
+                                             "facefrpoints('p1 p2 p3 p4 l','F'); history(Last() + ' ' + driver('F') + ' '"
+                                             "+ (driver('p1') == '') + ' ' + driver('l'));"
+                                          << "F Face true Line"
+                                          << "Объект l не является точкой, по нему покрытие не строим.\nПостроили "
+                                             "покрытие. Имя: F";
+    QTest::newRow("surface through coordinates") << "facefrpoints([0,0,1, 10,0,2, 10,10,3, 0,10,4, 7],'G');"
+                                                    "history(Last() + ' ' + driver('G'));"
+                                                 << "G Face" << "Построили покрытие. Имя: G";
+    QTest::newRow("facefrpoints usage") << "try { facefrpoints(5,'F'); } catch (e) { history(e.message); }"
+                                        << "Не хватает параметров для построения поверхности\nКоманда facefrpoints." << "";
+    QTest::newRow("splines, style 4") << "spline([0,0,0,50,10,0,100,0,0],'s1'); spline([0,100,0,50,90,0,100,100,0],'s2');"
+                                         "try { facefrsplines('s1 s2',4,'F'); } catch (e) { history(e.message); }"
+                                      << "Неизвестный тип скругления поверхности по сплайнам 4, необходимо указать "
+                                         "значение от 1 до 3" << "";
+    QTest::newRow("splines") << "spline([0,0,0,50,10,0,100,0,0],'s1'); spline([0,100,0,50,90,0,100,100,0],'s2');"
+                                "facefrsplines('s1,s2',2,'F'); history(Last() + ' ' + driver('F') + ' ' + driver('s1'));"
+                             << "F Face " << "Построили покрытие. Имя: F";
+    QTest::newRow("sewing nothing") << "try { sewing('', 'S'); } catch (e) { history(e.message); }"
+                                    << "Поверхности не сшиты. Поверхностей с такими именами не существует: " << "";
+}
+
+void TestObjectFunctions::reworksUseUpTheirBodies()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, written);
+    QFETCH(QString, builderLine);
+    const QString line = result(program);
+    QVERIFY2(line.startsWith(written.replace(QStringLiteral("\\n"), QStringLiteral("\n"))), qPrintable(line));
+    if (!builderLine.isEmpty())
+        QVERIFY2(f.frame.history.contains(builderLine.replace(QStringLiteral("\\n"), QStringLiteral("\n"))),
+                 qPrintable(f.frame.history.join('|')));
 }
 
 void TestObjectFunctions::sectionsAndHoles()

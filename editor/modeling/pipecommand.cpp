@@ -1,0 +1,117 @@
+#include "editor/modeling/pipecommand.h"
+
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <GCE2d_MakeSegment.hxx>
+#include <Geom2d_Ellipse.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Ax2d.hxx>
+
+#include <cmath>
+
+using namespace modeling;
+
+QString PipeCommand::createPipe(QStringList &names, const TDF_Label &root, QVector<int> &tags,
+                                const QString &pathName, const QString &profileName, const QString &name,
+                                MODELING_APPEARANCE_PARAMS)
+{
+    const QString pathMissing = QStringLiteral("Трубу не построили. Контура с таким именем не существует: %1").arg(pathName);
+    if (tags.isEmpty())
+        return pathMissing;
+    const TDF_Label path = findObjectInTags(root, tags, pathName);
+    if (!path.IsNull()) {
+        if (driverName(path) != QLatin1String("Path"))
+            return QStringLiteral("По объекту %1 не можем построить трубу, т.к. он не является контуром.").arg(pathName);
+        if (objectShape(path).IsNull())
+            return QStringLiteral("По объекту %1 не можем построить трубу, т.к. в нем не содержится графической информации.")
+                .arg(pathName);
+    }
+    const TDF_Label profile = findObjectInTags(root, tags, profileName);
+    if (profile.IsNull())
+        return path.IsNull() ? pathMissing
+                             : QStringLiteral("Трубу не построили. Объекта с таким именем не существует: %1").arg(profileName);
+    if (objectShape(profile).IsNull())
+        return QStringLiteral("Объект %1 не может быть телом образующей, т.к. в нем не содержится графической информации.")
+            .arg(profileName);
+    if (path.IsNull())
+        return pathMissing;
+    TopoDS_Shape shape;
+    try {
+        BRepOffsetAPI_MakePipe pipe(TopoDS::Wire(objectShape(path)), objectShape(profile));
+        shape = pipe.Shape();
+    } catch (const Standard_Failure &) {
+        return QStringLiteral("Не смогли построить трубу. Ошибка системы построения.");
+    }
+    const TDF_Label object = createSolidObject(root, QStringLiteral("Pipe"), name, shape, MODELING_APPEARANCE_ARGS);
+    removeFirstTag(tags, path.Tag());
+    removeFirstTag(tags, profile.Tag());
+    removeLastName(names, pathName);
+    removeLastName(names, profileName);
+    forgetObject(profile);
+    forgetObject(path);
+    names << name;
+    tags << object.Tag();
+    return QStringLiteral("Построили трубу по направляющей %1. Имя: %2.").arg(pathName, name);
+}
+
+namespace {
+
+// The ridge of a thread of length length on the cylinders of radii r1 and r2 about axis.
+TopoDS_Shape threadBody(const gp_Ax2 &axis, double length, double r1, double r2)
+{
+    const Handle(Geom_CylindricalSurface) first = new Geom_CylindricalSurface(gp_Ax3(axis), r1);
+    const Handle(Geom_CylindricalSurface) second = new Geom_CylindricalSurface(gp_Ax3(axis), r2);
+    const gp_Pnt2d centre(2 * M_PI, length / 2);
+    const gp_Dir2d direction(2 * M_PI, length / 4);
+    const gp_Ax2d axis2d(centre, direction);
+    const Handle(Geom2d_Ellipse) wide = new Geom2d_Ellipse(axis2d, 2 * M_PI, length / 10);
+    const Handle(Geom2d_Ellipse) narrow = new Geom2d_Ellipse(axis2d, 2 * M_PI, length / 10 * 0.25);
+    const Handle(Geom2d_TrimmedCurve) wideArc = new Geom2d_TrimmedCurve(wide, 0, M_PI);
+    const Handle(Geom2d_TrimmedCurve) narrowArc = new Geom2d_TrimmedCurve(narrow, 0, M_PI);
+    const Handle(Geom2d_TrimmedCurve) segment = GCE2d_MakeSegment(wide->Value(0), wide->Value(M_PI)).Value();
+    const TopoDS_Edge edge1 = BRepBuilderAPI_MakeEdge(wideArc, first);
+    const TopoDS_Edge edge2 = BRepBuilderAPI_MakeEdge(segment, first);
+    const TopoDS_Edge edge3 = BRepBuilderAPI_MakeEdge(narrowArc, second);
+    const TopoDS_Edge edge4 = BRepBuilderAPI_MakeEdge(segment, second);
+    const TopoDS_Wire wire1 = BRepBuilderAPI_MakeWire(edge1, edge2);
+    const TopoDS_Wire wire2 = BRepBuilderAPI_MakeWire(edge3, edge4);
+    BRepLib::BuildCurves3d(wire1);
+    BRepLib::BuildCurves3d(wire2);
+    BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-6);
+    loft.AddWire(wire1);
+    loft.AddWire(wire2);
+    loft.CheckCompatibility(Standard_False);
+    return loft.Shape();
+}
+
+} // namespace
+
+QString CarvingCommand::createCarving(int &tag, const TDF_Label &root, double x1, double y1, double z1, double x2,
+                                      double y2, double z2, double r1, double r2, const QString &name,
+                                      MODELING_APPEARANCE_PARAMS)
+{
+    const QString parameters = QStringLiteral(" X1 %1 Y1 %2 Z1 %3; X2 %4 Y2 %5 Z2 %6")
+                                   .arg(num(x1), num(y1), num(z1), num(x2), num(y2), num(z2));
+    const gp_Pnt p1(x1, y1, z1), p2(x2, y2, z2);
+    const double length = p1.Distance(p2);
+    if (length == 0.0)
+        return QStringLiteral("По таким координатам резьбу не строим:") + parameters;
+    TopoDS_Shape shape;
+    try {
+        shape = threadBody(gp_Ax2(p1, gp_Dir(gp_Vec(p1, p2))), length, r1, r2);
+    } catch (const Standard_Failure &) {
+        return QStringLiteral("Не смогли построить резьбу. Ошибка системы построения.");
+    }
+    tag = createSolidObject(root, QStringLiteral("Carving"), name, shape, MODELING_APPEARANCE_ARGS).Tag();
+    return QStringLiteral("Построили резьбу по координатам:") + parameters;
+}

@@ -1,0 +1,222 @@
+// Bodies reworked or joined by text commands, as a user types them, with the real
+// builders of the modelling library: fillets, chamfers, hollow bodies, sewing, blocks and
+// pipes.
+
+#include <QtTest>
+
+#include "editor/modeling/modelingregistry.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/editorfixture.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/commandregistry.h"
+#include "editor/core/interactionmodes.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopAbs_ShapeEnum.hxx>
+
+namespace {
+
+double volume(const TopoDS_Shape &shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+QString result(const char *command, const QString &line)
+{
+    return QStringLiteral("Команда: ") + QString::fromUtf8(command) + QStringLiteral("\nРезультат: ") + line;
+}
+
+} // namespace
+
+class TestReworks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void filletReplacesTheBox();
+    void chamferAndHollowBody();
+    void sixFacesSewIntoASolid();
+    void pipeWantsAContour();
+    void blockOfBodiesNotOfGroups();
+    void pickedStepsWaitForTheNextValue();
+
+private:
+    void run(const QString &line) { m_editor.facade->executeLine(line); }
+    TDF_Label object(const QString &name) { return m_editor.facade->findObjectByName(name); }
+    QString last() const { return m_editor.frame.history.last(); }
+
+    brvtest::EditorFixture m_editor;
+};
+
+void TestReworks::initTestCase()
+{
+    m_editor.start();
+    registerModelingBuilders();
+}
+
+void TestReworks::cleanupTestCase()
+{
+    m_editor.stop();
+}
+
+void TestReworks::init()
+{
+    m_editor.openWindow();
+    m_editor.frame.history.clear();
+}
+
+void TestReworks::cleanup()
+{
+    m_editor.closeWindow();
+    setPendingCommand(QString());
+}
+
+void TestReworks::filletReplacesTheBox()
+{
+    run(QStringLiteral("бокс 0 0 0 100 100 100"));
+    const int box = m_editor.facade->lastObjectTag();
+    run(QStringLiteral("скруглить Бокс 5"));
+    QCOMPARE(last(), result("скруглить", QStringLiteral("Скруглили объект Бокс радиусом 5.")));
+    QVERIFY(object(QStringLiteral("Бокс")).IsNull());
+    const TDF_Label fillet = object(QStringLiteral("Скругление"));
+    QCOMPARE(driverName(fillet), QStringLiteral("Fillet"));
+    QVERIFY(!m_editor.facade->objectTags().contains(box));
+    // Twelve rounded edges: a box loses its corners, less than its full volume.
+    QVERIFY(volume(objectShape(fillet)) < 1e6 - 100);
+    // One undo brings the box back.
+    run(QStringLiteral("undo"));
+    QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
+    QVERIFY(object(QStringLiteral("Скругление")).IsNull());
+
+    // A radius the box cannot take leaves it as it was.
+    run(QStringLiteral("скруглить Бокс 80"));
+    QVERIFY2(last() == result("скруглить", QStringLiteral("Не удалось скруглить Бокс. Неверные параметры."))
+                 || last() == result("скруглить", QStringLiteral("Не смогли скруглить объект. Ошибка системы построения.")),
+             qPrintable(last()));
+    QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
+    QVERIFY(object(QStringLiteral("Скругление")).IsNull());
+    run(QStringLiteral("скруглить Нет 5"));
+    QCOMPARE(last(), result("скруглить", QStringLiteral("Не удалось скруглить Нет. Объекта с таким именем не существует.")));
+}
+
+void TestReworks::chamferAndHollowBody()
+{
+    // The seam of the cylinder is passed over; its two rims are cut off.
+    run(QStringLiteral("цилиндр 0 0 0 0 0 50 40"));
+    run(QStringLiteral("срез Цилиндр 2.5"));
+    QCOMPARE(last(), result("срез", QStringLiteral("Срезали объект Цилиндр. Глубина среза 2.5.")));
+    QCOMPARE(driverName(object(QStringLiteral("Срез"))), QStringLiteral("Chamfer"));
+    QVERIFY(object(QStringLiteral("Цилиндр")).IsNull());
+
+    // A tray: the top face goes, the walls grow inwards.
+    run(QStringLiteral("бокс 0 0 0 100 100 50"));
+    run(QStringLiteral("впадина Бокс 5"));
+    QCOMPARE(last(), result("впадина", QStringLiteral("Простроили впалое тело по объекту Бокс с толщиной стенок 5.")));
+    const TDF_Label tray = object(QStringLiteral("Впадина"));
+    QCOMPARE(driverName(tray), QStringLiteral("Hollowed"));
+    QVERIFY(qAbs(volume(objectShape(tray)) - (100.0 * 100 * 50 - 90.0 * 90 * 45)) < 1.0);
+    // A body without a planar face above -1 is refused and stays.
+    run(QStringLiteral("сфера 0 0 0 10"));
+    run(QStringLiteral("впадина Сфера 1"));
+    QCOMPARE(last(), result("впадина", QStringLiteral("Не смогли построить впалое тело. Ошибка системы построения.")));
+    QVERIFY(!object(QStringLiteral("Сфера")).IsNull());
+}
+
+void TestReworks::sixFacesSewIntoASolid()
+{
+    for (const char *plane : {"плоскость xy 0 0 0 100 100 0", "плоскость xy 0 0 100 100 100 100",
+                              "плоскость xz 0 0 0 100 0 100", "плоскость xz 0 100 0 100 100 100",
+                              "плоскость yz 0 0 0 0 100 100", "плоскость yz 100 0 0 100 100 100"})
+        run(QString::fromUtf8(plane));
+    const QStringList faces = m_editor.facade->objectNames();
+    QCOMPARE(faces.size(), 6);
+    run(QStringLiteral("сшить ") + faces.join(QLatin1Char(' ')));
+    QCOMPARE(last(), result("сшить", QStringLiteral("Создали твердое тело по нескольким поверхностям. Имя созданного "
+                                                   "объекта: Поверхность")));
+    QCOMPARE(m_editor.facade->objectNames(), QStringList{QStringLiteral("Поверхность")});
+    const TDF_Label solid = object(QStringLiteral("Поверхность"));
+    QCOMPARE(driverName(solid), QStringLiteral("Solid"));
+    QCOMPARE(objectShape(solid).ShapeType(), TopAbs_SOLID);
+    QVERIFY(qAbs(volume(objectShape(solid)) - 1e6) < 1.0);
+
+    // Two faces with one common edge stay a surface; names matching nothing are refused.
+    run(QStringLiteral("плоскость xy 0 0 0 100 100 0"));
+    run(QStringLiteral("плоскость xz 0 0 0 100 0 100"));
+    const QStringList two = m_editor.facade->objectNames().mid(1);
+    run(QStringLiteral("сшить ") + two.join(QLatin1Char(',')));
+    QCOMPARE(last(), result("сшить", QStringLiteral("Сшили поверхности. Имя созданного объекта: Поверхность1")));
+    QCOMPARE(driverName(object(QStringLiteral("Поверхность1"))), QStringLiteral("Face"));
+    run(QStringLiteral("сшить Нет"));
+    QCOMPARE(last(), result("сшить", QStringLiteral("Поверхности не сшиты. Поверхностей с такими именами не "
+                                                   "существует: Нет")));
+}
+
+void TestReworks::pipeWantsAContour()
+{
+    run(QStringLiteral("линия 0 0 0 0 0 100"));
+    run(QStringLiteral("окружность xy 0 0 0 20"));
+    run(QStringLiteral("труба Линия Окрпоплоск"));
+    QCOMPARE(last(), result("труба", QStringLiteral("По объекту Линия не можем построить трубу, т.к. он не является "
+                                                   "контуром.")));
+    run(QStringLiteral("контур Линия"));
+    run(QStringLiteral("труба Контур Окрпоплоск"));
+    QCOMPARE(last(), result("труба", QStringLiteral("Построили трубу по направляющей Контур. Имя: Труба.")));
+    QCOMPARE(m_editor.facade->objectNames(), QStringList{QStringLiteral("Труба")});
+    QCOMPARE(driverName(object(QStringLiteral("Труба"))), QStringLiteral("Pipe"));
+    run(QStringLiteral("труба Нет Труба"));
+    QCOMPARE(last(), result("труба", QStringLiteral("Трубу не построили. Контура с таким именем не существует: Нет")));
+}
+
+void TestReworks::blockOfBodiesNotOfGroups()
+{
+    run(QStringLiteral("бокс 0 0 0 10 10 10"));
+    run(QStringLiteral("цилиндр 20 0 0 20 0 10 5"));
+    run(QStringLiteral("блок Бокс,Цилиндр"));
+    QCOMPARE(last(), result("блок", QStringLiteral("Построили блок. Имя: Блок")));
+    QCOMPARE(m_editor.facade->objectNames(), QStringList{QStringLiteral("Блок")});
+    const TopoDS_Shape block = objectShape(object(QStringLiteral("Блок")));
+    QCOMPARE(block.ShapeType(), TopAbs_COMPOUND);
+    QVERIFY(qAbs(volume(block) - (1000 + M_PI * 25 * 10)) < 1.0);
+    run(QStringLiteral("группа Блок"));
+    run(QStringLiteral("блок Группа"));
+    QCOMPARE(last(), result("блок", QStringLiteral("Блок не построен. Объектов с такими именами не существует: Группа")));
+}
+
+void TestReworks::pickedStepsWaitForTheNextValue()
+{
+    // The steps come from the commands' descriptions: what is picked first, then next.
+    run(QStringLiteral("труба"));
+    QCOMPARE(pendingCommand(), QStringLiteral("труба"));
+    QCOMPARE(m_editor.frame.prompt, QStringLiteral("Выберите контур для покрытия: "));
+    run(QStringLiteral("труба Контур"));
+    QCOMPARE(pendingCommand(), QStringLiteral("труба Контур"));
+    QCOMPARE(m_editor.frame.prompt, QStringLiteral("Имена объектов: "));
+    run(QStringLiteral("сшить"));
+    QCOMPARE(m_editor.frame.prompt, QString::fromUtf8(interactionMode(Mode::SurfacesToSew)->prompt));
+    // A fillet typed without its radius asks for it; a cancelled dialog builds nothing.
+    run(QStringLiteral("бокс 0 0 0 10 10 10"));
+    brvtest::DialogAnswerer answerer;
+    answerer.reject().input(QStringLiteral("2"));
+    run(QStringLiteral("скруглить Бокс"));
+    QCOMPARE(answerer.count(), 1);
+    QVERIFY(!object(QStringLiteral("Бокс")).IsNull());
+    run(QStringLiteral("скруглить Бокс"));
+    QCOMPARE(answerer.count(), 2);
+    QCOMPARE(last(), result("скруглить", QStringLiteral("Скруглили объект Бокс радиусом 2.")));
+    QVERIFY(MacroAnalizer::commandAvailable(QStringLiteral("fillet")));
+    QVERIFY(commands::find(QStringLiteral("сшить")));
+}
+
+QTEST_MAIN(TestReworks)
+#include "tst_reworks.moc"
