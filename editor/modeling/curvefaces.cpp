@@ -69,6 +69,23 @@ bool closedContour(const QVector<Handle(Geom_BoundedCurve)> &curves)
     return true;
 }
 
+// The kernel's filling of two, three or four curves of one kind, in list order.
+template <typename Filling, typename Curve>
+Handle(Geom_Surface) fill(const QVector<Handle(Geom_BoundedCurve)> &curves, GeomFill_FillingStyle style)
+{
+    QVector<Handle(Curve)> c;
+    for (const auto &curve : curves)
+        c << Handle(Curve)::DownCast(curve);
+    Filling filling;
+    if (c.size() == 2)
+        filling.Init(c[0], c[1], style);
+    else if (c.size() == 3)
+        filling.Init(c[0], c[1], c[2], style);
+    else
+        filling.Init(c[0], c[1], c[2], c[3], style);
+    return Handle(Geom_Surface)(filling.Surface());
+}
+
 // The filling surface of the curves; a null handle with the refusal in failure.
 Handle(Geom_Surface) filling(const Family &family, const QVector<TopoDS_Shape> &shapes, GeomFill_FillingStyle style,
                              QString &failure)
@@ -85,30 +102,8 @@ Handle(Geom_Surface) filling(const Family &family, const QVector<TopoDS_Shape> &
         failure = QString::fromUtf8(family.openContour).arg(curves.size());
         return nullptr;
     }
-    if (family.splines) {
-        QVector<Handle(Geom_BSplineCurve)> c;
-        for (const auto &curve : curves)
-            c << Handle(Geom_BSplineCurve)::DownCast(curve);
-        GeomFill_BSplineCurves fill;
-        if (c.size() == 2)
-            fill.Init(c[0], c[1], style);
-        else if (c.size() == 3)
-            fill.Init(c[0], c[1], c[2], style);
-        else
-            fill.Init(c[0], c[1], c[2], c[3], style);
-        return Handle(Geom_Surface)(fill.Surface());
-    }
-    QVector<Handle(Geom_BezierCurve)> c;
-    for (const auto &curve : curves)
-        c << Handle(Geom_BezierCurve)::DownCast(curve);
-    GeomFill_BezierCurves fill;
-    if (c.size() == 2)
-        fill.Init(c[0], c[1], style);
-    else if (c.size() == 3)
-        fill.Init(c[0], c[1], c[2], style);
-    else
-        fill.Init(c[0], c[1], c[2], c[3], style);
-    return Handle(Geom_Surface)(fill.Surface());
+    return family.splines ? fill<GeomFill_BSplineCurves, Geom_BSplineCurve>(curves, style)
+                          : fill<GeomFill_BezierCurves, Geom_BezierCurve>(curves, style);
 }
 
 QString curveFace(const Family &family, QStringList &names, const TDF_Label &root, QVector<int> &tags,

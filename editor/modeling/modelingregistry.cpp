@@ -51,6 +51,18 @@ int appendedTag(const BuilderCall &call, int newestBefore)
     return newest != newestBefore ? newest : 0;
 }
 
+// A builder that reports its new object only through the index: the call's tag is read
+// from the index afterwards.
+BuilderFunction indexed(const BuilderFunction &build)
+{
+    return [build](BuilderCall &c) {
+        const int before = newestTag(c);
+        const QString log = build(c);
+        c.tag = appendedTag(c, before);
+        return log;
+    };
+}
+
 using commands::add;
 using commands::addBuilder;
 
@@ -103,38 +115,24 @@ void registerCurves()
         return Fillet2dCommand().createFillet2d(c.tag, c.indexTags, c.root, c.text, c.text2, n[0],
                                                 c.name, c.red, c.green, c.blue);
     }).named("Дуга");
-    add("сплайн", "spline", "SplineCommand::createSplinePoints", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log = SplineCommand().createSplinePoints(c.indexNames, c.root, c.indexTags, c.text,
-                                                               c.name, c.red, c.green, c.blue, 0, 0);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).named("Сплайн");
-    add("безье", "bezier", "BezierCommand::createBezierPoints", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log = BezierCommand().createBezierPoints(c.indexNames, c.root, c.indexTags, c.text,
-                                                               c.name, c.red, c.green, c.blue, 0, 0);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).named("Кривая_Безье");
+    add("сплайн", "spline", "SplineCommand::createSplinePoints", indexed([](BuilderCall &c) {
+        return SplineCommand().createSplinePoints(c.indexNames, c.root, c.indexTags, c.text, c.name, c.red,
+                             c.green, c.blue, 0, 0);
+    })).named("Сплайн");
+    add("безье", "bezier", "BezierCommand::createBezierPoints", indexed([](BuilderCall &c) {
+        return BezierCommand().createBezierPoints(c.indexNames, c.root, c.indexTags, c.text, c.name, c.red,
+                             c.green, c.blue, 0, 0);
+    })).named("Кривая_Безье");
 }
 
 void registerContours()
 {
-    add("контур", "path", "PathCommand::createPath", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log =
-            PathCommand().createPath(c.indexNames, c.root, c.indexTags, c.text, c.name, c.red, c.green, c.blue);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).objects(Mode::PathObjects).named("Контур");
-    add("полигон", "polygon", "PathCommand::createPolygon", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log = PathCommand().createPolygon(c.indexNames, c.root, c.indexTags, c.text, c.name,
-                                                        c.red, c.green, c.blue);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).objects(Mode::ControlPoints).named("Контур_по_точкам");
+    add("контур", "path", "PathCommand::createPath", indexed([](BuilderCall &c) {
+        return PathCommand().createPath(c.indexNames, c.root, c.indexTags, c.text, c.name, c.red, c.green, c.blue);
+    })).objects(Mode::PathObjects).named("Контур");
+    add("полигон", "polygon", "PathCommand::createPolygon", indexed([](BuilderCall &c) {
+        return PathCommand().createPolygon(c.indexNames, c.root, c.indexTags, c.text, c.name, c.red, c.green, c.blue);
+    })).objects(Mode::ControlPoints).named("Контур_по_точкам");
     add("контурпопосл", "pathlast", "PathCommand::createPathFromLast", [](BuilderCall &c) {
         return PathCommand().createPathFromLast(c.root, c.indexTags, c.name, c.red, c.green, c.blue);
     }).named("Контур");
@@ -142,13 +140,9 @@ void registerContours()
         c.tag = pathFromObject(c.root, int(Numbers(c)[0]), c.name, c.red, c.green, c.blue);
         return QString();
     });
-    add("покрытие", "face", "FaceCommand::createFace", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log =
-            FaceCommand().createFace(c.indexNames, c.root, c.indexTags, c.text, c.name, STANDARD_APPEARANCE);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).object(Mode::ContourToCover).named("Поверхность_по_контуру");
+    add("покрытие", "face", "FaceCommand::createFace", indexed([](BuilderCall &c) {
+        return FaceCommand().createFace(c.indexNames, c.root, c.indexTags, c.text, c.name, STANDARD_APPEARANCE);
+    })).object(Mode::ContourToCover).named("Поверхность_по_контуру");
 }
 
 void registerSolids()
@@ -183,14 +177,11 @@ void registerSolids()
     }).points(8, Mode::CircleCentre, {{3, 3, Mode::AxisPoint, false}, {6, 6, Mode::AxisCircleDiameter, false},
                                       {7, 7, Mode::TorusTubeDiameter, true}})
         .named("Тор");
-    add("призма", "prism", "PrismCommand::createPrism", [](BuilderCall &c) {
+    add("призма", "prism", "PrismCommand::createPrism", indexed([](BuilderCall &c) {
         const Numbers n(c);
-        const int before = newestTag(c);
-        const QString log = PrismCommand().createPrism(c.indexNames, c.root, c.indexTags, c.text, n[0],
-                                                       n[1], n[2], c.name, STANDARD_APPEARANCE);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).objectAndVector(Mode::PrismObject, Mode::PrismVector).named("Призма");
+        return PrismCommand().createPrism(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2],
+                            c.name, STANDARD_APPEARANCE);
+    })).objectAndVector(Mode::PrismObject, Mode::PrismVector).named("Призма");
     add("группа", "group", "GroupCommand::createGroup", [](BuilderCall &c) {
         return GroupCommand().createGroup(c.tag, c.root, c.indexTags, c.text, c.name);
     }).objects(Mode::GroupObjects).named("Группа").keepDisplay();
@@ -198,13 +189,10 @@ void registerSolids()
     addBuilder("boolean", "BooleanCommand::apply", [](BuilderCall &c) {
         return BooleanCommand().apply(c.indexTags, uchar(c.operation), c.root, c.text, c.text2, c.done);
     });
-    add("секция", "section", "BooleanCommand::createSection", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log = BooleanCommand().createSection(c.indexNames, c.indexTags, c.root, c.text,
-                                                           c.text2, c.name, c.red, c.green, c.blue);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).twoObjects(Mode::FirstObject, Mode::SecondObject).named("Секция");
+    add("секция", "section", "BooleanCommand::createSection", indexed([](BuilderCall &c) {
+        return BooleanCommand().createSection(c.indexNames, c.indexTags, c.root, c.text, c.text2, c.name,
+                              c.red, c.green, c.blue);
+    })).twoObjects(Mode::FirstObject, Mode::SecondObject).named("Секция");
     add("удалить", "erase", "EraseCommand::eraseObjects", [](BuilderCall &c) {
         return EraseCommand().eraseObjects(c.root, c.text);
     }).objects(Mode::EraseObjects).withoutIndex();
@@ -213,69 +201,39 @@ void registerSolids()
 // Bodies reworked or joined: the objects named are used up.
 void registerReworks()
 {
-    add("труба", "pipe", "PipeCommand::createPipe", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log = PipeCommand().createPipe(c.indexNames, c.root, c.indexTags, c.text, c.text2, c.name,
-                                                     STANDARD_APPEARANCE);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).twoObjects(Mode::ContourToCover, Mode::ObjectNames, true).named("Труба");
-    add("скруглить", "fillet", "FilletCommand::createFillet", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log = FilletCommand().createFillet(c.indexNames, c.root, c.indexTags, c.text, Numbers(c)[0],
-                                                         c.name, STANDARD_APPEARANCE);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).objectAndValue(Mode::OneObject, "Радиус скругления:", 10).named("Скругление").keepDisplay();
-    add("срез", "chamfer", "ChamferCommand::createChamfer", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log = ChamferCommand().createChamfer(c.indexNames, c.root, c.indexTags, c.text, Numbers(c)[0],
-                                                           c.name, STANDARD_APPEARANCE);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).objectAndValue(Mode::OneObject, "Высота среза:", 10).named("Срез").keepDisplay();
-    add("впадина", "hollowed", "HollowedCommand::createHollowed", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log = HollowedCommand().createHollowed(c.indexNames, c.root, c.indexTags, c.text,
-                                                             Numbers(c)[0], c.name, STANDARD_APPEARANCE);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).objectAndValue(Mode::OneObject, "Толщина стенок:", 10).named("Впадина").keepDisplay();
-    add("блок", "block", "BlockCommand::createBlock", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log =
-            BlockCommand().createBlock(c.indexNames, c.root, c.indexTags, c.text, c.name, STANDARD_APPEARANCE);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).objects(Mode::GroupObjects).named("Блок");
-    add("сшить", "sewing", "SewingCommand::sewFaces", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log =
-            SewingCommand().sewFaces(c.indexNames, c.root, c.indexTags, c.text, c.name, STANDARD_APPEARANCE);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).objects(Mode::SurfacesToSew).named("Поверхность");
-    add("покрытиепоточ", "facefrpoints", "FaceCommand::createFacePoints", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log = FaceCommand().createFacePoints(c.indexNames, c.root, c.indexTags, c.text, c.name,
-                                                           STANDARD_APPEARANCE);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).objects(Mode::ControlPoints).named("Поверхность_по_точкам");
-    add("покрытиепоспл", "facefrsplines", "FaceCommand::createFaceSplines", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log = FaceCommand().createFaceSplines(c.indexNames, c.root, c.indexTags, c.text, c.style, c.name,
-                                                            STANDARD_APPEARANCE);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).styledObjects(Mode::SurfaceSplines).named("Поверхность_по_сплайнам").needs("TypeOfSplinedFace");
-    add("покрытиебезье", "facefrbeziers", "FaceCommand::createFaceBeziers", [](BuilderCall &c) {
-        const int before = newestTag(c);
-        const QString log = FaceCommand().createFaceBeziers(c.indexNames, c.root, c.indexTags, c.text, c.style, c.name,
-                                                            STANDARD_APPEARANCE);
-        c.tag = appendedTag(c, before);
-        return log;
-    }).styledObjects(Mode::SurfaceBeziers).named("Поверхность_Безье").needs("TypeOfSplinedFace");
+    add("труба", "pipe", "PipeCommand::createPipe", indexed([](BuilderCall &c) {
+        return PipeCommand().createPipe(c.indexNames, c.root, c.indexTags, c.text, c.text2, c.name,
+                           STANDARD_APPEARANCE);
+    })).twoObjects(Mode::ContourToCover, Mode::ObjectNames, true).named("Труба");
+    add("скруглить", "fillet", "FilletCommand::createFillet", indexed([](BuilderCall &c) {
+        return FilletCommand().createFillet(c.indexNames, c.root, c.indexTags, c.text, Numbers(c)[0], c.name,
+                             STANDARD_APPEARANCE);
+    })).objectAndValue(Mode::OneObject, "Радиус скругления:", 10).named("Скругление").keepDisplay();
+    add("срез", "chamfer", "ChamferCommand::createChamfer", indexed([](BuilderCall &c) {
+        return ChamferCommand().createChamfer(c.indexNames, c.root, c.indexTags, c.text, Numbers(c)[0],
+                              c.name, STANDARD_APPEARANCE);
+    })).objectAndValue(Mode::OneObject, "Высота среза:", 10).named("Срез").keepDisplay();
+    add("впадина", "hollowed", "HollowedCommand::createHollowed", indexed([](BuilderCall &c) {
+        return HollowedCommand().createHollowed(c.indexNames, c.root, c.indexTags, c.text, Numbers(c)[0],
+                               c.name, STANDARD_APPEARANCE);
+    })).objectAndValue(Mode::OneObject, "Толщина стенок:", 10).named("Впадина").keepDisplay();
+    add("блок", "block", "BlockCommand::createBlock", indexed([](BuilderCall &c) {
+        return BlockCommand().createBlock(c.indexNames, c.root, c.indexTags, c.text, c.name, STANDARD_APPEARANCE);
+    })).objects(Mode::GroupObjects).named("Блок");
+    add("сшить", "sewing", "SewingCommand::sewFaces", indexed([](BuilderCall &c) {
+        return SewingCommand().sewFaces(c.indexNames, c.root, c.indexTags, c.text, c.name, STANDARD_APPEARANCE);
+    })).objects(Mode::SurfacesToSew).named("Поверхность");
+    add("покрытиепоточ", "facefrpoints", "FaceCommand::createFacePoints", indexed([](BuilderCall &c) {
+        return FaceCommand().createFacePoints(c.indexNames, c.root, c.indexTags, c.text, c.name, STANDARD_APPEARANCE);
+    })).objects(Mode::ControlPoints).named("Поверхность_по_точкам");
+    add("покрытиепоспл", "facefrsplines", "FaceCommand::createFaceSplines", indexed([](BuilderCall &c) {
+        return FaceCommand().createFaceSplines(c.indexNames, c.root, c.indexTags, c.text, c.style, c.name,
+                           STANDARD_APPEARANCE);
+    })).styledObjects(Mode::SurfaceSplines).named("Поверхность_по_сплайнам").needs("TypeOfSplinedFace");
+    add("покрытиебезье", "facefrbeziers", "FaceCommand::createFaceBeziers", indexed([](BuilderCall &c) {
+        return FaceCommand().createFaceBeziers(c.indexNames, c.root, c.indexTags, c.text, c.style, c.name,
+                           STANDARD_APPEARANCE);
+    })).styledObjects(Mode::SurfaceBeziers).named("Поверхность_Безье").needs("TypeOfSplinedFace");
 }
 
 // The transformations: the parser hands the picked names on to continuation words.

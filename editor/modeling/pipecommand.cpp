@@ -15,6 +15,7 @@
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Ax22d.hxx>
 #include <gp_Ax2d.hxx>
 
 #include <cmath>
@@ -66,19 +67,31 @@ QString PipeCommand::createPipe(QStringList &names, const TDF_Label &root, QVect
 
 namespace {
 
+// Half of the ellipse on the axis with the radius along the axis' direction and the
+// radius across it, from parameter 0 to pi. The kernel wants the first radius to be the
+// larger one: otherwise the same half is taken from the ellipse turned by a quarter.
+Handle(Geom2d_TrimmedCurve) halfEllipse(const gp_Ax2d &axis, double along, double across)
+{
+    if (along >= across)
+        return new Geom2d_TrimmedCurve(new Geom2d_Ellipse(axis, along, across), 0, M_PI);
+    // Turned by a quarter: the first direction across the axis, the second along it.
+    const gp_Ax22d frame(axis.Location(), gp_Dir2d(axis.Direction().Y(), -axis.Direction().X()), axis.Direction());
+    return new Geom2d_TrimmedCurve(new Geom2d_Ellipse(frame, across, along), M_PI / 2, 3 * M_PI / 2);
+}
+
 // The ridge of a thread of length length on the cylinders of radii r1 and r2 about axis.
 TopoDS_Shape threadBody(const gp_Ax2 &axis, double length, double r1, double r2)
 {
     const Handle(Geom_CylindricalSurface) first = new Geom_CylindricalSurface(gp_Ax3(axis), r1);
     const Handle(Geom_CylindricalSurface) second = new Geom_CylindricalSurface(gp_Ax3(axis), r2);
     const gp_Pnt2d centre(2 * M_PI, length / 2);
-    const gp_Dir2d direction(2 * M_PI, length / 4);
-    const gp_Ax2d axis2d(centre, direction);
-    const Handle(Geom2d_Ellipse) wide = new Geom2d_Ellipse(axis2d, 2 * M_PI, length / 10);
-    const Handle(Geom2d_Ellipse) narrow = new Geom2d_Ellipse(axis2d, 2 * M_PI, length / 10 * 0.25);
-    const Handle(Geom2d_TrimmedCurve) wideArc = new Geom2d_TrimmedCurve(wide, 0, M_PI);
-    const Handle(Geom2d_TrimmedCurve) narrowArc = new Geom2d_TrimmedCurve(narrow, 0, M_PI);
-    const Handle(Geom2d_TrimmedCurve) segment = GCE2d_MakeSegment(wide->Value(0), wide->Value(M_PI)).Value();
+    const gp_Ax2d axis2d(centre, gp_Dir2d(2 * M_PI, length / 4));
+    const Handle(Geom2d_TrimmedCurve) wideArc = halfEllipse(axis2d, 2 * M_PI, length / 10);
+    const Handle(Geom2d_TrimmedCurve) narrowArc = halfEllipse(axis2d, 2 * M_PI, length / 10 * 0.25);
+    // From the wide ellipse's point at parameter 0 to its point at pi.
+    const gp_Vec2d half(gp_Vec2d(axis2d.Direction()) * (2 * M_PI));
+    const Handle(Geom2d_TrimmedCurve) segment =
+        GCE2d_MakeSegment(centre.Translated(half), centre.Translated(-half)).Value();
     const TopoDS_Edge edge1 = BRepBuilderAPI_MakeEdge(wideArc, first);
     const TopoDS_Edge edge2 = BRepBuilderAPI_MakeEdge(segment, first);
     const TopoDS_Edge edge3 = BRepBuilderAPI_MakeEdge(narrowArc, second);

@@ -3,6 +3,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepOffsetAPI_MakeThickSolid.hxx>
@@ -51,8 +52,12 @@ QString consumingBuild(const Lines &lines, QStringList &names, const TDF_Label &
     } catch (const Standard_Failure &) {
         return QString::fromUtf8(lines.kernelFailure);
     }
-    if (result.IsNull())
-        return QString::fromUtf8(lines.notDone).arg(objectName);
+    // The kernel reports some impossible roundings (a radius larger than the body) as
+    // done; their result is no valid solid.
+    if (result.IsNull() || !BRepCheck_Analyzer(result).IsValid()) {
+        const QString notDone = QString::fromUtf8(lines.notDone);
+        return notDone.contains(QLatin1String("%1")) ? notDone.arg(objectName) : notDone;
+    }
     const TDF_Label object = createSolidObject(root, QString::fromUtf8(lines.driver), newName, result, appearance);
     consumeObject(names, tags, source, objectName);
     names << newName;

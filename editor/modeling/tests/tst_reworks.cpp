@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "editor/modeling/modelingregistry.h"
+#include "editor/modeling/pipecommand.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/editorfixture.h"
 
@@ -15,6 +16,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <TopAbs_ShapeEnum.hxx>
@@ -50,6 +52,8 @@ private slots:
     void pipeWantsAContour();
     void blockOfBodiesNotOfGroups();
     void pickedStepsWaitForTheNextValue();
+    void threadsLongAndShort_data();
+    void threadsLongAndShort();
 
 private:
     void run(const QString &line) { m_editor.facade->executeLine(line); }
@@ -187,7 +191,7 @@ void TestReworks::blockOfBodiesNotOfGroups()
     QCOMPARE(m_editor.facade->objectNames(), QStringList{QStringLiteral("Блок")});
     const TopoDS_Shape block = objectShape(object(QStringLiteral("Блок")));
     QCOMPARE(block.ShapeType(), TopAbs_COMPOUND);
-    QVERIFY(qAbs(volume(block) - (1000 + M_PI * 25 * 10)) < 1.0);
+    QVERIFY(qAbs(volume(block) - (1000 + M_PI * 2.5 * 2.5 * 10)) < 1.0);
     run(QStringLiteral("группа Блок"));
     run(QStringLiteral("блок Группа"));
     QCOMPARE(last(), result("блок", QStringLiteral("Блок не построен. Объектов с такими именами не существует: Группа")));
@@ -216,6 +220,31 @@ void TestReworks::pickedStepsWaitForTheNextValue()
     QCOMPARE(last(), result("скруглить", QStringLiteral("Скруглили объект Бокс радиусом 2.")));
     QVERIFY(MacroAnalizer::commandAvailable(QStringLiteral("fillet")));
     QVERIFY(commands::find(QStringLiteral("сшить")));
+}
+
+void TestReworks::threadsLongAndShort_data()
+{
+    QTest::addColumn<double>("length");
+    QTest::newRow("short: the ellipse's long radius along the axis") << 10.0;
+    QTest::newRow("long: the ellipse turned") << 100.0;
+}
+
+void TestReworks::threadsLongAndShort()
+{
+    QFETCH(double, length);
+    int tag = -1;
+    const TDF_Label root = m_editor.facade->rootLabel();
+    QCOMPARE(CarvingCommand().createCarving(tag, root, 1, 2, 3, 1, 2, 3, 9.9, 10.5, "T", 190, 190, 190, 0, QString(),
+                                            1, 1, 1, 1, 0, 0, 0, 0, 0, 0),
+             QStringLiteral("По таким координатам резьбу не строим: X1 1 Y1 2 Z1 3; X2 1 Y2 2 Z2 3"));
+    QCOMPARE(tag, -1);
+    const QString log = CarvingCommand().createCarving(tag, root, 0, 0, 0, 0, 0, length, 9.9, 10.5, "T", 190, 190,
+                                                       190, 0, QString(), 1, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    QVERIFY2(log.startsWith(QStringLiteral("Построили резьбу по координатам: X1 0 Y1 0 Z1 0; X2 0 Y2 0 Z2 ")),
+             qPrintable(log));
+    const TopoDS_Shape thread = objectShape(objectLabel(root, tag));
+    QVERIFY(BRepCheck_Analyzer(thread).IsValid());
+    QVERIFY2(qAbs(volume(thread)) > 1.0, qPrintable(QString::number(volume(thread))));
 }
 
 QTEST_MAIN(TestReworks)
