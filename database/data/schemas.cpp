@@ -176,11 +176,12 @@ SqlBatch settingsSchema(const QString &folder, int year)
     auto create = [&batch](const char *sql) { batch.append(SqlStatement(sql)); };
 
     create("CREATE TABLE CurrentPath(Sort INTEGER PRIMARY KEY,Name TEXT,Description TEXT,Path TEXT);");
+    // Macros open in whatever program the desktop associates with text files.
     addRows(batch, QStringLiteral("CurrentPath"), QStringLiteral("Name,Path,Description"),
             {{QStringLiteral("ModelsPath"), folder + QStringLiteral("/Модели/"), QStringLiteral("Путь к моделям")},
              {QStringLiteral("CustPrjPath"), folder + QStringLiteral("/Проекты%1/").arg(year), QStringLiteral("Путь к проектам")},
              {QStringLiteral("ProtoPath"), folder + QStringLiteral("/Прототипы/"), QStringLiteral("Путь к прототипам")},
-             {QStringLiteral("EditorPath"), QStringLiteral("notepad++.exe"), QStringLiteral("Текстовый редактор")}});
+             {QStringLiteral("EditorPath"), QStringLiteral("xdg-open"), QStringLiteral("Текстовый редактор")}});
     create("CREATE TABLE CurrentWStates(Window INTEGER PRIMARY KEY,State INTEGER);");
     create("CREATE TABLE CurrentStatus(Operator TEXT,Curs REAL,SaloonID INTEGER,Saloon TEXT);");
     create("CREATE TABLE CurrentConstr(ConstID INTEGER PRIMARY KEY,Constr TEXT,Checked INTEGER,Srt INTEGER);");

@@ -97,7 +97,7 @@ void TestSchemas::settingsDatabase()
     QCOMPARE(paths.at(0), (QVariantList{1, "ModelsPath", folder + "/Модели/", QStringLiteral("Путь к моделям")}));
     QCOMPARE(paths.at(1).at(2).toString(), folder + QStringLiteral("/Проекты%1/").arg(QDate::currentDate().year()));
     QCOMPARE(paths.at(2).at(2).toString(), folder + QStringLiteral("/Прототипы/"));
-    QCOMPARE(paths.at(3), (QVariantList{4, "EditorPath", "notepad++.exe", QStringLiteral("Текстовый редактор")}));
+    QCOMPARE(paths.at(3), (QVariantList{4, "EditorPath", "xdg-open", QStringLiteral("Текстовый редактор")}));
 
     QCOMPARE(SqliteFixture::column(file, "SELECT VarID || ' ' || VarName || ' ' || typeof(VarValue) || ' ' || IfNull(VarValue, '') "
                                          "FROM CurrentVariables WHERE VarName IN ('SD','SZ')"),
