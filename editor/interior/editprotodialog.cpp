@@ -1,8 +1,11 @@
 #include "editor/interior/editprotodialog.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectqueries.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/protoregistry.h"
+#include "editor/interior/protoparameterwidgets.h"
 #include "editor/interior/protoplacement.h"
 
 #include <QAbstractItemView>
@@ -24,32 +27,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <climits>
+using namespace protodialogs;
 
 namespace {
 
 const QStringList SizeNames = {QStringLiteral("S"), QStringLiteral("G"), QStringLiteral("H"),
                                QStringLiteral("HType"), QStringLiteral("HT")};
 
-// A grid with its own row counter.
-struct ParameterGrid
-{
-    QGridLayout *layout = nullptr;
-    int rows = 0;
-};
-
-QGridLayout *newGrid()
-{
-    auto *grid = new QGridLayout;
-    grid->setSpacing(5);
-    grid->setContentsMargins(2, 2, 2, 2);
-    return grid;
-}
-
-QRect availableScreen()
-{
-    return QGuiApplication::primaryScreen()->availableGeometry();
-}
+const RowStyle Style{"ParID", 45, 22, 120, 0};
 
 } // namespace
 
@@ -60,7 +45,9 @@ bool EditProtoDialog::refuse(const QString &text)
     return false;
 }
 
-EditProtoDialog::EditProtoDialog(const TDF_Label &objectLabel, bool *ok) : QScrollArea(nullptr), object(objectLabel)
+EditProtoDialog::EditProtoDialog(const TDF_Label &objectLabel, bool *ok)
+    : QScrollArea(nullptr), object(objectLabel), m_data(objectLabel.IsNull() ? nullptr : objectLabel.Data()),
+      m_name(::objectName(objectLabel))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
@@ -125,58 +112,7 @@ EditProtoDialog::EditProtoDialog(const TDF_Label &objectLabel, bool *ok) : QScro
         ParameterGrid &grid = SizeNames.contains(p.ParName) ? size
                               : groupParameterNames().contains(p.ParName) ? group
                                                                           : construction;
-        if (p.ParType == 1) {
-            auto *edit = new QLineEdit(QString::number(current.toDouble(), 'g', 15));
-            edit->setAlignment(Qt::AlignRight);
-            edit->setMaximumWidth(45);
-            edit->setMaximumHeight(22);
-            edit->setProperty("ParPromt", p.ParPromt);
-            edit->setProperty("ParID", p.ParID);
-            edit->setProperty("DefValue", current.toDouble());
-            edit->setProperty("MinValue", p.MinValue);
-            edit->setProperty("MaxValue", p.MaxValue);
-            connect(edit, &QLineEdit::editingFinished, this, &EditProtoDialog::doubleChanged);
-            grid.layout->addWidget(new QLabel(p.ParPromt), grid.rows, 0);
-            grid.layout->addWidget(edit, grid.rows++, 1, Qt::AlignRight);
-        } else if (p.ParType == 2) {
-            auto *spin = new QSpinBox;
-            spin->setMaximumHeight(22);
-            // Without limits an integer is not held in the spin box's own 0..99.
-            spin->setRange(p.MinValue.isEmpty() ? INT_MIN : p.MinValue.toInt(),
-                           p.MaxValue.isEmpty() ? INT_MAX : p.MaxValue.toInt());
-            spin->setValue(current.toInt());
-            spin->setProperty("ParID", p.ParID);
-            connect(spin, &QSpinBox::editingFinished, this, &EditProtoDialog::intChanged);
-            grid.layout->addWidget(new QLabel(p.ParPromt), grid.rows, 0);
-            grid.layout->addWidget(spin, grid.rows++, 1, Qt::AlignRight);
-        } else if (p.ParType == 3) {
-            auto *check = new QCheckBox(p.ParPromt);
-            check->setChecked(prototypeValueText(current) != QLatin1String("0"));
-            check->setProperty("ParID", p.ParID);
-            connect(check, &QCheckBox::clicked, this, &EditProtoDialog::YesNoChanged);
-            grid.layout->addWidget(check, grid.rows++, 0, 1, 2);
-        } else if (p.ParType == 4 || p.ParType < 0) {
-            const int list = valueListKey(p);
-            QStringListModel *model = valueListModel(list);
-            if (!model)
-                continue;
-            auto *combo = new QComboBox;
-            combo->setFixedSize(120, 22);
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            combo->setProperty("ParID", p.ParID);
-            combo->setProperty("ValuesID", list);
-            combo->setModel(model);
-            combo->setCurrentIndex(valueListIndex(list, current.toInt()));
-            if (valueListWidth(list) > 120)
-                combo->view()->setFixedWidth(valueListWidth(list));
-            connect(combo, QOverload<int>::of(&QComboBox::activated), this, &EditProtoDialog::changeValueList);
-            auto *row = new QHBoxLayout;
-            row->setSpacing(0);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->addWidget(new QLabel(p.ParPromt));
-            row->addWidget(combo);
-            grid.layout->addLayout(row, grid.rows++, 0, 1, 2);
-        }
+        addParameterRow(grid, p, current, p.ParID, Style, this);
     }
 
     auto *column = new QVBoxLayout;
@@ -219,7 +155,7 @@ EditProtoDialog::EditProtoDialog(const TDF_Label &objectLabel, bool *ok) : QScro
     content->setLayout(m_outer);
     content->resize(content->sizeHint());
     setWidget(content);
-    fitToScreen();
+    fitToScreen(this);
     setWindowFlags(Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(QIcon(QStringLiteral(":/Didid/Resurs/Didid/editmebobject.png")));
@@ -227,56 +163,12 @@ EditProtoDialog::EditProtoDialog(const TDF_Label &objectLabel, bool *ok) : QScro
     *ok = true;
 }
 
-void EditProtoDialog::fitToScreen()
-{
-    const QSize content = widget()->size();
-    const QRect screen = availableScreen();
-    const int W = screen.width(), H = screen.height();
-    if (content.height() < H - 99)
-        setFixedSize(content.width() + 5, content.height() + 5);
-    else
-        setFixedSize(content.width() + 20, H - 100);
-    move((W - width()) / 2 - 5, (H - height()) / 2 - 20);
-}
-
 void EditProtoDialog::doubleChanged()
 {
     auto *edit = qobject_cast<QLineEdit *>(sender());
-    if (!edit)
-        return;
-    const QString prompt = edit->property("ParPromt").toString();
-    const QString minimum = edit->property("MinValue").toString();
-    const QString maximum = edit->property("MaxValue").toString();
-    const QVariant previous = edit->property("DefValue");
-    const QString previousText = previous.type() == QVariant::Double ? QString::number(previous.toDouble(), 'g', 15)
-                                                                     : previous.toString();
-    // Leaving the field unchanged (also when a message box takes the focus) records nothing.
-    if (edit->text() == previousText)
-        return;
-    bool number = false;
-    const double value = QLocale::c().toDouble(edit->text(), &number);
-    QString problem;
-    if (!number)
-        problem = QStringLiteral("Введено некорректное значение параметра [%1].\nДопускаются только числа.").arg(prompt);
-    else if (!minimum.isEmpty() && minimum.toDouble() > value)
-        problem = QStringLiteral("Введено некорректное значение параметра [%1].\n[%1] не может быть меньше [%2].\n"
-                                 "Для изменения нижнего предела используйте\nБазу прототипов.")
-                      .arg(prompt, minimum);
-    else if (!maximum.isEmpty() && maximum.toDouble() < value)
-        problem = QStringLiteral("Введено некорректное значение параметра [%1].\n[%1] не может быть больше [%2].\n"
-                                 "Для изменения верхнего предела используйте\nБазу прототипов.")
-                      .arg(prompt, maximum);
-    if (!problem.isEmpty()) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Данные пользователя"), problem);
-        box.addButton(QStringLiteral("Исправить"), QMessageBox::AcceptRole);
-        // The text goes back before the box, so that losing the focus to it finds the
-        // last accepted value and asks no second time.
-        edit->setText(previousText);
-        box.exec();
-        return;
-    }
-    edit->setProperty("DefValue", edit->text());
-    values.insert(edit->property("ParID").toInt(), value);
+    double value = 0.0;
+    if (edit && acceptRealEntry(edit, &value))
+        values.insert(edit->property("ParID").toInt(), value);
 }
 
 void EditProtoDialog::intChanged()
@@ -299,24 +191,31 @@ void EditProtoDialog::changeValueList(int index)
 void EditProtoDialog::execandquit()
 {
     close();
+    // The window does not block a macro: a later step may have erased the piece or closed
+    // its document. Then nothing is rebuilt, rather than a new piece beside nothing.
+    MacroAnalizer *facade = macroAnalizer();
+    const TDF_Label root = facade ? facade->rootLabel() : TDF_Label();
+    if (root.IsNull() || root.Data() != m_data || !isObjectLabel(object)) {
+        if (facade)
+            facade->appendHistory(QStringLiteral("Объект %1 удалён: параметры прототипа не применены.").arg(m_name));
+        return;
+    }
     rebuildPrototypeObject(object, protoId, values, rebuildMode);
 }
 
 void EditProtoDialog::displayAttribs(bool show)
 {
     QWidget *content = widget();
-    const QRect screen = availableScreen();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     if (show) {
         QLayoutItem *picture = m_outer->count() > 1 ? m_outer->takeAt(1) : nullptr;
-        m_materials = new QGroupBox(QStringLiteral("Материалы сцены"));
-        m_materials->setObjectName(QStringLiteral("sceneMaterials"));
-        m_materials->setLayout(new QGridLayout);
+        m_materials = newSceneMaterialsBox();
         const QSize old = content->size();
         content->setFixedSize(old.width() + 200, qMax(500, old.height()));
         m_outer->addWidget(m_materials);
         if (picture)
             m_outer->addItem(picture);
-        fitToScreen();
+        fitToScreen(this);
         return;
     }
     if (!m_materials)

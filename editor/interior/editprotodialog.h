@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QVariant>
 
+#include <TDF_Data.hxx>
 #include <TDF_Label.hxx>
 
 struct ProtoParameter;
@@ -37,7 +38,6 @@ public slots:
 
 private:
     bool refuse(const QString &text);
-    void fitToScreen();
 
     TDF_Label object;
     QString libraryFile;
@@ -48,6 +48,9 @@ private:
     QString macroName;
     int rebuildMode = 0;
 
+    // Kept so that the label can still be asked whether it lives after its document closed.
+    Handle(TDF_Data) m_data;
+    QString m_name;
     QBoxLayout *m_outer = nullptr;
     QGroupBox *m_materials = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "editor/core/macroparameters.h"
 #include "editor/core/protoregistry.h"
 #include "editor/core/objectlayout.h"
+#include "editor/interior/addprotodialog.h"
 #include "editor/interior/editprotodialog.h"
 #include "editor/interior/roomcommand.h"
 #include "editor/interior/wallcommand.h"
@@ -56,5 +57,10 @@ void registerInteriorBuilders()
             delete dialog;
         call.flag = ok;
         return ok ? 1 : 0;
+    });
+    // The new piece of the text command "addProto"; 1 when one was placed.
+    builders::registerDialog(QStringLiteral("AddProtoDialog"), [](DialogCall &) {
+        auto *dialog = new AddProtoDialog;
+        return dialog->exec();
     });
 }

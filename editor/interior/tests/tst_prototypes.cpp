@@ -13,6 +13,7 @@
 #include "editor/core/protoregistry.h"
 #include "editor/core/prototyperebuild.h"
 #include "editor/core/settingsstore.h"
+#include "editor/interior/addprotodialog.h"
 #include "editor/interior/editprotodialog.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/interiorscript.h"
@@ -27,6 +28,8 @@
 #include "tests/support/testenv.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,6 +115,10 @@ private slots:
     void rebuildByName();
     void editProtoFunction();
     void catalogueInsert();
+    void addProtoDialog();
+    void dialogOnErasedPiece();
+    void integerEntryWithComma();
+    void addProtoDialogWithoutLibrary();
 
 private:
     TDF_Label root() { return m_editor.facade->rootLabel(); }
@@ -657,6 +664,165 @@ void TestPrototypes::catalogueInsert()
     QVERIFY(!m_editor.facade->objectNames().filter(QStringLiteral("Столешница")).isEmpty());
     m_editor.facade->setActiveDocument(m_document);
     closeOcafDocument(empty);
+}
+
+namespace {
+
+// The "addProto" command with the view's move step recorded: the dialog's steps run on
+// the modal window; returns the tags the move was started with.
+QVector<int> typeAddProto(MacroAnalizer *facade, const std::function<void(AddProtoDialog *)> &step)
+{
+    QVector<int> moved;
+    builders::registerDialog(QStringLiteral("myBrelvikView::startObjectMove"), [&moved](DialogCall &call) {
+        moved << int(call.values.value(0));
+        return 1;
+    });
+    ModalSteps steps;
+    steps.then([&](QWidget *w) {
+        QPointer<QWidget> guard(w);
+        if (auto *dialog = qobject_cast<AddProtoDialog *>(w))
+            step(dialog);
+        // A failed check inside the step leaves the window open: close it.
+        if (guard && guard->isVisible())
+            guard->close();
+    });
+    facade->executeLine(QStringLiteral("addProto"));
+    return moved;
+}
+
+QPushButton *standardButton(QWidget *dialog, QDialogButtonBox::StandardButton which)
+{
+    return dialog->findChild<QDialogButtonBox *>()->button(which);
+}
+
+} // namespace
+
+void TestPrototypes::addProtoDialog()
+{
+    // A second library brings a prototype that sorts before Шкаф, and one whose picture is missing.
+    const QString second = m_editor.env->path(QStringLiteral("lib/Second.db"));
+    writeLibrary(second, {"DELETE FROM Proto", "INSERT INTO Proto VALUES (21, 'Антресоль', 'gone.png', 'Shkaf', 1)"});
+    openSettingsConnection(ConnectionKinds::Proto);
+    loadPrototypeLibrary(second);
+    closeSettingsConnection(ConnectionKinds::Proto);
+
+    // What the list offers, and the picture of the current entry; OK with a current but
+    // unselected entry places nothing and starts no move.
+    QStringList names;
+    QVector<int> moved = typeAddProto(m_editor.facade, [&](AddProtoDialog *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Добавление прототипа"));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("prototypeList"));
+        auto *pictures = dialog->findChild<QListWidget *>(QStringLiteral("pictureList"));
+        QVERIFY(list->selectedItems().isEmpty());
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        const auto show = [&](const QString &name) {
+            list->setCurrentItem(list->findItems(name, Qt::MatchExactly).first(), QItemSelectionModel::NoUpdate);
+        };
+        show(QStringLiteral("Шкаф"));
+        QCOMPARE(pictures->count(), 1);
+        QCOMPARE(pictures->item(0)->icon().availableSizes(), QList<QSize>{QSize(60, 90)});
+        show(QStringLiteral("Антресоль"));
+        QCOMPARE(pictures->count(), 1);
+        QVERIFY(pictures->item(0)->icon().isNull());
+        show(QStringLiteral("Пустой"));
+        QCOMPARE(pictures->count(), 0);
+        standardButton(dialog, QDialogButtonBox::Ok)->click();
+    });
+    QCOMPARE(names, QStringList({"Антресоль", "Пустой", "Сломанный", "Типы", "Шкаф"}));
+    QVERIFY(moved.isEmpty());
+    QVERIFY(m_editor.facade->objectTags().isEmpty());
+
+    // Cancel places nothing either.
+    moved = typeAddProto(m_editor.facade, [](AddProtoDialog *dialog) {
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("prototypeList"));
+        list->setCurrentRow(0);
+        standardButton(dialog, QDialogButtonBox::Cancel)->click();
+    });
+    QVERIFY(moved.isEmpty());
+    QVERIFY(m_editor.facade->objectTags().isEmpty());
+
+    // A selected prototype is placed in one undo step with its defaults, and the move starts on it.
+    moved = typeAddProto(m_editor.facade, [](AddProtoDialog *dialog) {
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("prototypeList"));
+        list->setCurrentItem(list->findItems(QStringLiteral("Шкаф"), Qt::MatchExactly).first());
+        standardButton(dialog, QDialogButtonBox::Ok)->click();
+    });
+    QCOMPARE(m_editor.facade->prototypeObjectTags().size(), 1);
+    QCOMPARE(moved, QVector<int>{m_editor.facade->lastObjectTag()});
+    QCOMPARE(prototypeString(placed()), QStringLiteral("Kitchen 17"));
+    QVERIFY(std::fabs(sizeX(placed()) - 600) < 1e-6);
+    m_editor.facade->Undo();
+    QVERIFY(m_editor.facade->objectTags().isEmpty());
+}
+
+void TestPrototypes::addProtoDialogWithoutLibrary()
+{
+    clearProtoRegistry();
+    protoInfos().clear();
+    QVector<int> moved;
+    builders::registerDialog(QStringLiteral("myBrelvikView::startObjectMove"), [&moved](DialogCall &call) {
+        moved << int(call.values.value(0));
+        return 1;
+    });
+    ModalSteps steps;
+    steps.press(QStringLiteral("OK"));
+    m_editor.facade->executeLine(QStringLiteral("addProto"));
+    QCOMPARE(steps.pending(), 0);
+    QCOMPARE(steps.titles.value(0), QStringLiteral("Ошибка"));
+    QCOMPARE(steps.texts.value(0), QStringLiteral("Пустая библиотека прототипов."));
+    QVERIFY(moved.isEmpty());
+    QCOMPARE(m_editor.facade->lastObjectTag(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<AddProtoDialog *>(w));
+}
+
+void TestPrototypes::dialogOnErasedPiece()
+{
+    // The window stays open while the macro goes on and erases the piece.
+    QVERIFY(run(QStringLiteral("AddProto(17, 0, 0, 0); var n = Last(); EditProto(n); erase(n);")));
+    QVERIFY(m_editor.facade->objectTags().isEmpty());
+    EditProtoDialog *open = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<EditProtoDialog *>(w))
+            open = d->isVisible() ? d : open;
+    QVERIFY(open);
+    QLineEdit *width = realEdit(open, 101);
+    width->setText(QStringLiteral("800"));
+    emit width->editingFinished();
+    for (QPushButton *b : open->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Далее"))
+            b->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m_editor.facade->objectTags().isEmpty());
+    QVERIFY2(m_editor.frame.history.last().contains(QStringLiteral("удалён: параметры прототипа не применены")),
+             qPrintable(m_editor.frame.history.last()));
+    QVERIFY(!m_editor.frame.history.join('\n').contains(QStringLiteral("Новый объект не создан")));
+}
+
+void TestPrototypes::integerEntryWithComma()
+{
+    QVERIFY(run(QStringLiteral("AddProto(17, 0, 0, 0);")));
+    EditProtoDialog *dialog = openDialog(placed());
+    QSpinBox *shelves = nullptr;
+    for (QSpinBox *spin : dialog->findChildren<QSpinBox *>())
+        if (spin->property("ParID").toInt() == 103)
+            shelves = spin;
+    QVERIFY(shelves);
+    QCOMPARE(shelves->value(), 7);
+    for (const char *typed : {"2,5", "2.5", "2 5"}) {
+        shelves->selectAll();
+        QTest::keyClicks(shelves, QLatin1String(typed));
+        QTest::keyClick(shelves, Qt::Key_Return);
+        QCOMPARE(shelves->value(), 7);
+        QCOMPARE(shelves->text(), QStringLiteral("7"));
+    }
+    QCOMPARE(dialog->currentValues().value(103, 7).toInt(), 7);
+    shelves->selectAll();
+    QTest::keyClicks(shelves, QStringLiteral("25"));
+    QTest::keyClick(shelves, Qt::Key_Return);
+    QCOMPARE(dialog->currentValues().value(103).toInt(), 25);
 }
 
 QTEST_MAIN(TestPrototypes)

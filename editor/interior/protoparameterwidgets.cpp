@@ -1,0 +1,189 @@
+#include "editor/interior/protoparameterwidgets.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/protoregistry.h"
+#include "editor/dialogs/attributecolorwidget.h"
+#include "editor/interior/protoplacement.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+
+#include <climits>
+
+namespace protodialogs {
+
+namespace {
+
+// An integer field that takes digits and a sign only. The plain spin box drops the
+// locale's group separator from what it is given, so "2,5" would become 25; here such a
+// text is never acceptable, and finishing the entry brings back the value the field had
+// before it (the value does not follow the keys while they are typed).
+class IntegerSpinBox : public QSpinBox
+{
+public:
+    IntegerSpinBox() { setKeyboardTracking(false); }
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (!c.isDigit() && !(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))))
+                return QValidator::Intermediate;
+        }
+        return QSpinBox::validate(input, pos);
+    }
+    void fixup(QString &) const override {}
+};
+
+QString lastAccepted(const QLineEdit *edit)
+{
+    const QVariant previous = edit->property("DefValue");
+    return previous.type() == QVariant::Double ? QString::number(previous.toDouble(), 'g', 15) : previous.toString();
+}
+
+} // namespace
+
+QGridLayout *newGrid()
+{
+    auto *grid = new QGridLayout;
+    grid->setSpacing(5);
+    grid->setContentsMargins(2, 2, 2, 2);
+    return grid;
+}
+
+bool addParameterRow(ParameterGrid &grid, const ProtoParameter &p, const QVariant &current, const QVariant &key,
+                     const RowStyle &style, QObject *receiver)
+{
+    if (p.ParType == 1) {
+        auto *edit = new QLineEdit(QString::number(current.toDouble(), 'g', 15));
+        edit->setAlignment(Qt::AlignRight);
+        edit->setMaximumSize(style.realWidth, style.realHeight);
+        edit->setProperty("ParPromt", p.ParPromt);
+        edit->setProperty(style.keyProperty, key);
+        edit->setProperty("DefValue", current.toDouble());
+        edit->setProperty("MinValue", p.MinValue);
+        edit->setProperty("MaxValue", p.MaxValue);
+        QObject::connect(edit, SIGNAL(editingFinished()), receiver, SLOT(doubleChanged()));
+        grid.layout->addWidget(new QLabel(p.ParPromt), grid.rows, 0);
+        grid.layout->addWidget(edit, grid.rows++, 1, Qt::AlignRight);
+        return true;
+    }
+    if (p.ParType == 2) {
+        auto *spin = new IntegerSpinBox;
+        spin->setMaximumHeight(22);
+        // Without limits an integer is not held in the spin box's own 0..99.
+        spin->setRange(p.MinValue.isEmpty() ? INT_MIN : p.MinValue.toInt(),
+                       p.MaxValue.isEmpty() ? INT_MAX : p.MaxValue.toInt());
+        spin->setValue(current.toInt());
+        spin->setProperty(style.keyProperty, key);
+        QObject::connect(spin, SIGNAL(editingFinished()), receiver, SLOT(intChanged()));
+        grid.layout->addWidget(new QLabel(p.ParPromt), grid.rows, 0);
+        grid.layout->addWidget(spin, grid.rows++, 1, Qt::AlignRight);
+        return true;
+    }
+    if (p.ParType == 3) {
+        auto *check = new QCheckBox(p.ParPromt);
+        check->setChecked(prototypeValueText(current) != QLatin1String("0"));
+        check->setProperty(style.keyProperty, key);
+        QObject::connect(check, SIGNAL(clicked(bool)), receiver, SLOT(YesNoChanged(bool)));
+        grid.layout->addWidget(check, grid.rows++, 0, 1, 2);
+        return true;
+    }
+    if (p.ParType != 4 && p.ParType >= 0)
+        return false;
+    const int list = valueListKey(p);
+    QStringListModel *model = valueListModel(list);
+    if (!model)
+        return false;
+    auto *combo = new QComboBox;
+    combo->setFixedSize(120, 22);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setProperty(style.keyProperty, key);
+    combo->setProperty("ValuesID", list);
+    combo->setModel(model);
+    combo->setCurrentIndex(valueListIndex(list, current.toInt()));
+    if (valueListWidth(list) > style.listPopupFrom)
+        combo->view()->setFixedWidth(valueListWidth(list));
+    if (style.listMaxWidth > 0) {
+        combo->setMaximumWidth(style.listMaxWidth);
+        combo->setMaximumHeight(22);
+    }
+    QObject::connect(combo, SIGNAL(activated(int)), receiver, SLOT(changeValueList(int)));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(p.ParPromt));
+    row->addWidget(combo);
+    grid.layout->addLayout(row, grid.rows++, 0, 1, 2);
+    return true;
+}
+
+bool acceptRealEntry(QLineEdit *edit, double *value)
+{
+    const QString prompt = edit->property("ParPromt").toString();
+    const QString minimum = edit->property("MinValue").toString();
+    const QString maximum = edit->property("MaxValue").toString();
+    const QString previousText = lastAccepted(edit);
+    // Leaving the field unchanged (also when a message box takes the focus) records nothing.
+    if (edit->text() == previousText)
+        return false;
+    bool number = false;
+    *value = QLocale::c().toDouble(edit->text(), &number);
+    QString problem;
+    if (!number)
+        problem = QStringLiteral("Введено некорректное значение параметра [%1].\nДопускаются только числа.").arg(prompt);
+    else if (!minimum.isEmpty() && minimum.toDouble() > *value)
+        problem = QStringLiteral("Введено некорректное значение параметра [%1].\n[%1] не может быть меньше [%2].\n"
+                                 "Для изменения нижнего предела используйте\nБазу прототипов.")
+                      .arg(prompt, minimum);
+    else if (!maximum.isEmpty() && maximum.toDouble() < *value)
+        problem = QStringLiteral("Введено некорректное значение параметра [%1].\n[%1] не может быть больше [%2].\n"
+                                 "Для изменения верхнего предела используйте\nБазу прототипов.")
+                      .arg(prompt, maximum);
+    if (problem.isEmpty()) {
+        edit->setProperty("DefValue", edit->text());
+        return true;
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Данные пользователя"), problem);
+    box.addButton(QStringLiteral("Исправить"), QMessageBox::AcceptRole);
+    // The text goes back before the box, so that losing the focus to it finds the last
+    // accepted value and asks no second time.
+    edit->setText(previousText);
+    box.exec();
+    return false;
+}
+
+QGroupBox *newSceneMaterialsBox()
+{
+    auto *box = new QGroupBox(QStringLiteral("Материалы сцены"));
+    box->setObjectName(QStringLiteral("sceneMaterials"));
+    auto *grid = new QGridLayout;
+    for (int attribute = 1; attribute <= 8; ++attribute)
+        grid->addWidget(new AttributeColorWidget(attribute, true), (attribute - 1) / 2, (attribute - 1) % 2);
+    box->setLayout(grid);
+    return box;
+}
+
+void fitToScreen(QScrollArea *window)
+{
+    const QSize content = window->widget()->size();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int W = screen.width(), H = screen.height();
+    if (content.height() < H - 99)
+        window->setFixedSize(content.width() + 5, content.height() + 5);
+    else
+        window->setFixedSize(content.width() + 20, H - 100);
+    window->move((W - window->width()) / 2 - 5, (H - window->height()) / 2 - 20);
+}
+
+} // namespace protodialogs
