@@ -7,6 +7,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/interior/addprotodialog.h"
 #include "editor/interior/editprotodialog.h"
+#include "editor/interior/groupeditprotodialog.h"
 #include "editor/interior/roomcommand.h"
 #include "editor/interior/wallcommand.h"
 
@@ -62,5 +63,16 @@ void registerInteriorBuilders()
     builders::registerDialog(QStringLiteral("AddProtoDialog"), [](DialogCall &) {
         auto *dialog = new AddProtoDialog;
         return dialog->exec();
+    });
+    // The group parameters of every prototype piece of the active document.
+    builders::registerDialog(QStringLiteral("GroupEditProtoDialog"), [](DialogCall &call) {
+        bool ok = false;
+        auto *dialog = new GroupEditProtoDialog(&ok);
+        if (ok)
+            dialog->show();
+        else
+            delete dialog;
+        call.flag = ok;
+        return ok ? 1 : 0;
     });
 }

@@ -72,18 +72,24 @@ bool placePrototype(int protoId)
     return macroAnalizer()->runMacroFile(file, false, false);
 }
 
-void rebuildPrototypeObject(const TDF_Label &object, int protoId, const QHash<int, QVariant> &values, int mode)
+void rebuildPrototypeObject(const TDF_Label &object, int protoId, const QHash<int, QVariant> &values, int mode,
+                            const QHash<QString, QVariant> &extra, bool redisplay)
 {
     QHash<QString, QVariant> variables = prototypeVariables(protoId, values);
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        variables.insert(it.key(), it.value());
     QString file = prototypeMacroFile(protoId);
     MacroAnalizer *facade = macroAnalizer();
     if (mode == 1) {
         variables.insert(QStringLiteral("CurrentGroupName"), objectName(object));
         setMacroVariables(variables);
-        facade->runMacroFile(file, true, false);
-        return;
+        facade->runMacroFile(file, redisplay, false);
+    } else {
+        setMacroVariables(variables);
+        facade->replaceByMacro(file, object.Tag());
+        if (redisplay)
+            facade->redisplay();
     }
-    setMacroVariables(variables);
-    facade->replaceByMacro(file, object.Tag());
-    facade->redisplay();
+    if (!extra.isEmpty())
+        setMacroVariables(variables);
 }

@@ -25,5 +25,7 @@ bool placePrototype(int protoId);
 
 // Rebuilds the piece with the values given per ParID (others keep their defaults). Mode 1
 // re-runs the macro by name ("CurrentGroupName"); any other mode replaces the piece by
-// the macro's new one, in its place.
-void rebuildPrototypeObject(const TDF_Label &object, int protoId, const QHash<int, QVariant> &values, int mode);
+// the macro's new one, in its place. Extra variables join the run's set (the group
+// parameters by name); several pieces rebuilt one after another redisplay once at the end.
+void rebuildPrototypeObject(const TDF_Label &object, int protoId, const QHash<int, QVariant> &values, int mode,
+                            const QHash<QString, QVariant> &extra = {}, bool redisplay = true);

@@ -13,8 +13,10 @@
 #include "editor/core/protoregistry.h"
 #include "editor/core/prototyperebuild.h"
 #include "editor/core/settingsstore.h"
+#include "editor/dialogs/attributecolorwidget.h"
 #include "editor/interior/addprotodialog.h"
 #include "editor/interior/editprotodialog.h"
+#include "editor/interior/groupeditprotodialog.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/interiorscript.h"
 #include "editor/interior/protoplacement.h"
@@ -118,6 +120,9 @@ private slots:
     void addProtoDialog();
     void dialogOnErasedPiece();
     void integerEntryWithComma();
+    void groupDialogWarnings_data();
+    void groupDialogWarnings();
+    void groupDialogRebuildsEveryPiece();
     void addProtoDialogWithoutLibrary();
 
 private:
@@ -173,7 +178,7 @@ void TestPrototypes::cleanup()
 {
     QList<QPointer<QWidget>> dialogs;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<EditProtoDialog *>(w))
+        if (qobject_cast<EditProtoDialog *>(w) || qobject_cast<GroupEditProtoDialog *>(w))
             dialogs << w;
     for (const QPointer<QWidget> &w : dialogs)
         delete w.data();
@@ -823,6 +828,124 @@ void TestPrototypes::integerEntryWithComma()
     QTest::keyClicks(shelves, QStringLiteral("25"));
     QTest::keyClick(shelves, Qt::Key_Return);
     QCOMPARE(dialog->currentValues().value(103).toInt(), 25);
+}
+
+void TestPrototypes::groupDialogWarnings_data()
+{
+    QTest::addColumn<QString>("groupNames");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("begins");
+    QTest::newRow("none configured") << "" << "AddProto(17, 0, 0, 0);" << "Групповые параметры не настроены.";
+    QTest::newRow("no piece") << "S" << "box(0, 0, 0, 10, 10, 10);" << "В текущей сцене не создано \nни одного";
+    QTest::newRow("unknown prototype") << "S" << "AddProto(17, 0, 0, 0); SetProtoString(Last(), 'Kitchen 77');"
+                                       << "В текущей сцене нет подходящих объектов";
+    QTest::newRow("no group parameter") << "Z" << "AddProto(17, 0, 0, 0);" << "Для этих объектов не предусмотрено";
+}
+
+void TestPrototypes::groupDialogWarnings()
+{
+    QFETCH(QString, groupNames);
+    QFETCH(QString, program);
+    QFETCH(QString, begins);
+    if (!groupNames.isEmpty())
+        groupParameterNames().insert(groupNames);
+    const bool setString = program.contains(QLatin1String("SetProtoString"));
+    QVERIFY(run(program.section(QLatin1Char(';'), 0, 0) + QLatin1Char(';')));
+    if (setString)
+        setPrototypeString(placed(), QStringLiteral("ProtoInfo"), QStringLiteral("Kitchen 77"));
+    ModalSteps steps;
+    steps.press(QStringLiteral("OK"));
+    DialogCall call;
+    QCOMPARE(builders::runDialog(QStringLiteral("GroupEditProtoDialog"), call), 0);
+    QVERIFY(!call.flag);
+    QCOMPARE(steps.titles.value(0), QStringLiteral("Групповые параметры"));
+    QVERIFY2(steps.texts.value(0).startsWith(begins), qPrintable(steps.texts.value(0)));
+}
+
+void TestPrototypes::groupDialogRebuildsEveryPiece()
+{
+    // A second prototype shares "S" under its own ParID; prototype 19 has no "S".
+    const QString second = m_editor.env->path(QStringLiteral("lib/Second.db"));
+    writeLibrary(second, {"DELETE FROM Proto", "DELETE FROM ProtoParam",
+                          "INSERT INTO Proto VALUES (22, 'Тумба', '', 'Shkaf', 1)",
+                          "INSERT INTO ProtoParam VALUES (22, 401, 'S', 'Ширина тумбы', 1, 400, 100, 850, 1)"});
+    openSettingsConnection(ConnectionKinds::Proto);
+    loadPrototypeLibrary(second);
+    closeSettingsConnection(ConnectionKinds::Proto);
+    groupParameterNames().insert(QStringLiteral("S"));
+    QVERIFY(run(QStringLiteral("AddProto(17, 0, 0, 0); AddProto(22, 1000, 0, 0); AddProto(19, 2000, 0, 0);")));
+    const QVector<int> before = m_editor.facade->prototypeObjectTags();
+    QCOMPARE(before.size(), 3);
+    setPrototypeString(objectLabel(root(), before[0]), QStringLiteral("ProtoInfo"), QStringLiteral("Kitchen 17 101 700 103 4"));
+
+    const auto open = [&]() {
+        DialogCall call;
+        builders::runDialog(QStringLiteral("GroupEditProtoDialog"), call);
+        GroupEditProtoDialog *dialog = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<GroupEditProtoDialog *>(w))
+                dialog = d->isVisible() ? d : dialog;
+        return dialog;
+    };
+    const auto press = [](QWidget *dialog, const QString &text) {
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->text() == text)
+                b->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    // One row for "S"; "Отмена" changes nothing.
+    GroupEditProtoDialog *dialog = open();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Групповые параметры"));
+    QCOMPARE(dialog->findChildren<QLineEdit *>().size(), 1);
+    QCOMPARE(dialog->findChildren<AttributeColorWidget *>().size(), 8);
+    QLineEdit *edit = dialog->findChild<QLineEdit *>();
+    QCOMPARE(edit->property("ParName").toString(), QStringLiteral("S"));
+    edit->setText(QStringLiteral("850"));
+    emit edit->editingFinished();
+    press(dialog, QStringLiteral("Отмена"));
+    QCOMPARE(m_editor.facade->prototypeObjectTags(), before);
+
+    // "Далее" rebuilds the two pieces that have "S" with the new value, each under its own
+    // ParID and as its own undo step, and keeps their other values.
+    dialog = open();
+    edit = dialog->findChild<QLineEdit *>();
+    for (const char *refused : {"2,5", "99"}) {
+        ModalSteps steps;
+        steps.press(QStringLiteral("Исправить"));
+        edit->setText(QLatin1String(refused));
+        emit edit->editingFinished();
+        QCOMPARE(steps.pending(), 0);
+        QVERIFY(dialog->enteredValues().isEmpty());
+    }
+    edit->setText(QStringLiteral("850"));
+    emit edit->editingFinished();
+    press(dialog, QStringLiteral("Далее"));
+    const QVector<int> after = m_editor.facade->prototypeObjectTags();
+    QCOMPARE(after.size(), 3);
+    QStringList strings;
+    for (int tag : after)
+        strings << prototypeString(objectLabel(root(), tag));
+    strings.sort();
+    QCOMPARE(strings, QStringList({"Kitchen 17 101 850 103 4", "Kitchen 19", "Second 22 401 850"}));
+    for (int tag : after)
+        if (prototypeString(objectLabel(root(), tag)) != QLatin1String("Kitchen 19"))
+            QVERIFY(std::fabs(sizeX(objectLabel(root(), tag)) - 850) < 1e-6);
+    // Every qualifying piece was rebuilt, one undo step each.
+    for (int tag : before)
+        QVERIFY(!after.contains(tag));
+    m_editor.facade->Undo();
+    QCOMPARE(m_editor.facade->prototypeObjectTags().size(), 3);
+    QVERIFY(m_editor.facade->prototypeObjectTags() != after);
+    QVERIFY(m_editor.facade->prototypeObjectTags() != before);
+    m_editor.facade->Undo();
+    m_editor.facade->Undo();
+    QStringList restored;
+    for (int tag : m_editor.facade->prototypeObjectTags())
+        restored << prototypeString(objectLabel(root(), tag));
+    restored.sort();
+    QCOMPARE(restored, QStringList({"Kitchen 17 101 700 103 4", "Kitchen 19", "Second 22"}));
 }
 
 QTEST_MAIN(TestPrototypes)
