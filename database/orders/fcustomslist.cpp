@@ -1,9 +1,12 @@
 #include "database/orders/fcustomslist.h"
 #include "database/orders/fcustom.h"
+#include "database/orders/orderarchive.h"
+#include "database/orders/ordercopy.h"
 
 #include "database/app/formwidgets.h"
 #include "database/data/globals.h"
 #include "database/data/ordersaccess.h"
+#include "database/data/schemas.h"
 #include "database/data/guidelookups.h"
 #include "database/data/textutils.h"
 #include "database/prototypes/formplacement.h"
@@ -16,6 +19,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -89,6 +97,54 @@ QStringList orderFiles(const QString &customId)
     return files;
 }
 
+namespace {
+
+const char *const kArchiveFilter = "Архив с проектами (*.zip)";
+const char *const kArchiveDatabase = "ExpImp.db";
+
+// The archive the user chose in a file dialog, with ".zip" added when the name lacks it;
+// empty when the dialog was cancelled.
+QString chosenArchive(QWidget *parent, const QString &caption, QFileDialog::AcceptMode mode, const QString &name)
+{
+    QFileDialog dialog(parent, caption, QDir::homePath(), QString::fromUtf8(kArchiveFilter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without a suffix means the archive: the dialog asks before replacing it.
+    dialog.setDefaultSuffix(QStringLiteral("zip"));
+    if (!name.isEmpty())
+        dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    QString path = dialog.selectedFiles().first();
+    if (path.isEmpty())
+        return QString();
+    if (!path.endsWith(QLatin1String(".zip")))
+        path += QLatin1String(".zip");
+    return path;
+}
+
+QString projectsWord(int count)
+{
+    return QStringLiteral("%1 проект%2").arg(count).arg(brv::pluralForm(count, {QString(), QStringLiteral("а"), QStringLiteral("ов")}));
+}
+
+QString archiveProblem(const brv::ZipArchiveContents &contents)
+{
+    switch (contents.status) {
+    case brv::ZipArchiveContents::Refused:
+        return QStringLiteral("т.к. файл %1 в архиве\nуказывает за пределы папки проектов").arg(contents.entry);
+    case brv::ZipArchiveContents::Damaged:
+        return QStringLiteral("т.к. файл %1 в архиве поврежден").arg(contents.entry);
+    case brv::ZipArchiveContents::TooLarge:
+        return QStringLiteral("т.к. для файла %1 из архива\nнедостаточно места на диске").arg(contents.entry);
+    case brv::ZipArchiveContents::Ok:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 FCustomsList::FCustomsList() : QDialog(nullptr)
 {
     buildForm();
@@ -128,6 +184,8 @@ FCustomsList::FCustomsList() : QDialog(nullptr)
     connect(Find, &QPushButton::clicked, this, &FCustomsList::findCustom);
     connect(findAct, &QAction::triggered, this, &FCustomsList::findCustom);
     connect(Copy, &QPushButton::clicked, this, &FCustomsList::copyCustoms);
+    connect(RunExp, &QPushButton::clicked, this, &FCustomsList::expCustoms);
+    connect(RunImp, &QPushButton::clicked, this, &FCustomsList::importCustoms);
     connect(Close, &QPushButton::clicked, this, &QWidget::close);
     connect(tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FCustomsList::updateImages);
     for (QLabel *label : {labPIC1, labPIC2, labPIC3})
@@ -174,13 +232,17 @@ void FCustomsList::buildForm()
     auto *grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("gridLayout"));
     Open = brv::namedButton(QStringLiteral("Open"), QStringLiteral("Открыть"), this);
+    RunExp = brv::namedButton(QStringLiteral("RunExp"), QStringLiteral("Выгрузить"), this);
+    RunImp = brv::namedButton(QStringLiteral("RunImp"), QStringLiteral("Загрузить"), this);
     Copy = brv::namedButton(QStringLiteral("Copy"), QStringLiteral("Копия"), this);
     Find = brv::namedButton(QStringLiteral("Find"), QStringLiteral("Поиск"), this);
     Remove = brv::namedButton(QStringLiteral("Remove"), QStringLiteral("Удалить"), this);
     grid->addWidget(Open, 0, 0);
+    grid->addWidget(RunExp, 0, 1);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
     grid->addWidget(Copy, 0, 3);
     grid->addWidget(Find, 1, 0);
+    grid->addWidget(RunImp, 1, 1);
     grid->addWidget(Remove, 1, 3);
     side->addLayout(grid);
     side->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -402,131 +464,176 @@ void FCustomsList::copyCustoms()
     if (!saveListEdits())
         return;
 
-    QSqlQuery query(mainConnection());
-    auto largest = [&query](const QString &sql) {
-        return query.exec(sql) && query.next() ? query.value(0).toLongLong() : 0;
-    };
-    qint64 orderKey = largest(QStringLiteral("SELECT MAX(CustomID) FROM Customers;"));
-    qint64 itemKey = largest(QStringLiteral("SELECT MAX(CustomNSItemID) FROM CustomerNSItems;"));
+    qint64 orderKey = largestOrderKey();
+    qint64 itemKey = largestItemKey();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QStringList batch;
-    QList<QPair<QString, QString>> copies; // file copies, made once the rows are in
     const QString folder = brv::custPrjPath();
-    auto fill = [](const char *sql, qint64 a, qint64 b, qint64 c = 0) {
-        return brv::fillTemplate(QString::fromLatin1(sql),
-                                 {QString::number(a), QString::number(b), QString::number(c)});
-    };
-    for (const QString &oldText : orders) {
-        const qint64 old = oldText.toLongLong();
-        const qint64 order = ++orderKey;
-        const QString oldName = QString::number(old), newName = QString::number(order);
-        if (QFile::exists(folder + oldName + QStringLiteral(".xml")))
-            copies << qMakePair(oldName + QStringLiteral(".xml"), newName + QStringLiteral(".xml"));
-        for (const QString &view : brv::viewIds()) {
-            const QString picture = viewPicture(view, oldName);
-            if (!picture.isEmpty()) {
-                const QString suffix = picture.mid(picture.lastIndexOf(QLatin1Char('.')));
-                copies << qMakePair(picture.mid(folder.size()), view + QLatin1Char('_') + newName + suffix);
-            }
-        }
-        batch << fill("INSERT INTO Customers(CustomID,CustNum,CustDate,Customer,CustName,PServis,Discount,PredDate,"
-                      "PredSum,Saloon,Operator,CatalogID,Adress,Telephone,FinalDate,Floor,Curs,PDidid,PLongs,PAccess,"
-                      "PTexnics,Sborka,Kod,Dost,Obl) SELECT '%1' AS CustomID, CustNum,CustDate,Customer,CustName,PServis,"
-                      "Discount,PredDate,PredSum,Saloon,Operator,CatalogID,Adress,Telephone,FinalDate,Floor,Curs,PDidid,"
-                      "PLongs,PAccess,PTexnics,Sborka,Kod,Dost,Obl FROM Customers WHERE CustomID = '%2';",
-                      order, old)
-              << fill("INSERT INTO CustomerAccess(CustomID,MName,UnitsID,Count,Price) SELECT '%1' AS CustomID,MName,"
-                      "UnitsID,Count,Price FROM CustomerAccess WHERE CustomID = '%2';",
-                      order, old)
-              << fill("INSERT INTO CustomerItems(CustomID,CatalogItemID,SymID,ItemSort,Cnt,Price,ToSheme) SELECT '%1' "
-                      "AS CustomID,CatalogItemID,SymID,ItemSort,Cnt,Price,ToSheme FROM CustomerItems WHERE CustomID = "
-                      "'%2';",
-                      order, old)
-              << fill("INSERT INTO CustomerLongs(CustomID,LongID,LPriceID,Price,N1,N2,N3,N4,N5,N6,N7,N8,N9,N10,N11,N12,"
-                      "N13,N14,N15) SELECT '%1' AS CustomID,LongID,LPriceID,Price,N1,N2,N3,N4,N5,N6,N7,N8,N9,N10,N11,N12,"
-                      "N13,N14,N15 FROM CustomerLongs WHERE CustomID = '%2';",
-                      order, old)
-              << fill("INSERT INTO CustomerModGr(CustomID,CatalogID,ModGrID,ModVarID) SELECT '%1' AS CustomID,"
-                      "CatalogID,ModGrID,ModVarID FROM CustomerModGr WHERE CustomID = '%2';",
-                      order, old)
-              << fill("INSERT INTO CustomerNsPars(CustomID,PLParID,PriceID,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10) "
-                      "SELECT '%1' AS CustomID,PLParID,PriceID,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10 FROM "
-                      "CustomerNsPars WHERE CustomID = '%2';",
-                      order, old)
-              << fill("INSERT INTO CustomerTexnics(CustomID,PriceID,TexName,Article,WPrice,Cnt,CntBrv) SELECT '%1' "
-                      "AS CustomID,PriceID,TexName,Article,WPrice,Cnt,CntBrv FROM CustomerTexnics WHERE CustomID = "
-                      "'%2';",
-                      order, old)
-              << fill("INSERT INTO CustomerSpec(CustomID,ConstrID,PriceID,PriceTrID,MName,UnitsID,Cnt,Price) SELECT "
-                      "'%1' AS CustomID,ConstrID,PriceID,PriceTrID,MName,UnitsID,Cnt,Price FROM CustomerSpec WHERE "
-                      "CustomID = '%2';",
-                      order, old);
-        QSqlQuery items(mainConnection());
-        items.prepare(QStringLiteral("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = ?;"));
-        items.addBindValue(old);
-        items.exec();
-        while (items.next()) {
-            const qint64 oldItem = items.value(0).toLongLong();
-            const qint64 item = ++itemKey;
-            batch << fill("INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName, Top,ToSheme,"
-                          "Cnt,Price) SELECT '%1' AS CustomNSItemID,'%2' AS CustomID,ItemSort,ProtoID,ItemName,Top,"
-                          "ToSheme,Cnt,Price FROM CustomerNSItems WHERE CustomNSItemID = '%3';",
-                          item, order, oldItem);
-            const char *const itemTables[] = {
-                "INSERT INTO CustomerNSItemCalc(CustomID,CustomNSItemID,CalcID,CalcName,Sm) SELECT '%1' AS CustomID,"
-                "'%2' AS CustomNSItemID,CalcID,CalcName,Sm FROM CustomerNSItemCalc WHERE CustomNSItemID = '%3';",
-                "INSERT INTO CustomerNSItemUserAttrib(CustomID,CustomNSItemID,AtrName,AtrValue) SELECT '%1' AS "
-                "CustomID,'%2' AS CustomNSItemID,AtrName,AtrValue FROM CustomerNSItemUserAttrib WHERE CustomNSItemID = "
-                "'%3';",
-                "INSERT INTO CustomerNSItemDet(CustomID,CustomNSItemID,SortD,DCh,PMatID,PriceID,DetName,XD,YD,ZD,SpD,"
-                "KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10,CoverText,ShpFlag) "
-                "SELECT '%1' AS CustomID,'%2' AS CustomNSItemID,SortD,DCh,PMatID,PriceID,DetName,XD,YD,ZD,SpD,KrCode,"
-                "LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10,CoverText,ShpFlag FROM "
-                "CustomerNSItemDet WHERE CustomNSItemID = '%3';",
-                "INSERT INTO CustomerNSItemDrw(CustomID,CustomNSItemID,DrwNum,DrwName) SELECT '%1' AS CustomID,'%2' AS "
-                "CustomNSItemID,DrwNum,DrwName FROM CustomerNSItemDrw WHERE CustomNSItemID = '%3';",
-                "INSERT INTO CustomerNSItemFurn(CustomID,CustomNSItemID,SortD,FCh,PMatID,PriceID,UnID,FCount) SELECT "
-                "'%1' AS CustomID,'%2' AS CustomNSItemID,SortD,FCh,PMatID,PriceID,UnID,FCount FROM CustomerNSItemFurn "
-                "WHERE CustomNSItemID = '%3';",
-                "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) SELECT '%1' AS CustomID,"
-                "'%2' AS CustomNSItemID,ParID,ProtoID,Value FROM CustomerNSItemPars WHERE CustomNSItemID = '%3';",
-                "INSERT INTO CustomerNSItemSpec(CustomID,CustomNSItemID,ConstrID,PriceID,PriceTrID,UnitsID,MatName,"
-                "Articul,Cnt,Price) SELECT '%1' AS CustomID,'%2' AS CustomNSItemID,ConstrID,PriceID,PriceTrID,UnitsID,"
-                "MatName,Articul,Cnt,Price FROM CustomerNSItemSpec WHERE CustomNSItemID = '%3';",
-                "INSERT INTO CustomerNSItemTDet(CustomID,CustomNSItemID,SortD,DCh,PMatID,PriceID,DetName,XD,YD,ZD,DCnt,"
-                "DCalcType) SELECT '%1' AS CustomID,'%2' AS CustomNSItemID,SortD,DCh,PMatID,PriceID,DetName,XD,YD,ZD,"
-                "DCnt,DCalcType FROM CustomerNSItemTDet WHERE CustomNSItemID = '%3';",
-            };
-            for (const char *sql : itemTables)
-                batch << fill(sql, order, item, oldItem);
-            QSqlQuery drawings(mainConnection());
-            drawings.prepare(QStringLiteral("SELECT DrwNum FROM CustomerNSItemDrw WHERE CustomNSItemID = ?;"));
-            drawings.addBindValue(oldItem);
-            drawings.exec();
-            while (drawings.next()) {
-                const QString number = drawings.value(0).toString();
-                const QString source = QStringLiteral("P%1_%2.svg").arg(oldItem).arg(number);
-                if (QFile::exists(folder + source))
-                    copies << qMakePair(source, QStringLiteral("P%1_%2.svg").arg(item).arg(number));
-            }
-        }
+    OrderCopyPlan plan;
+    for (const QString &old : orders) {
+        planOrderCopy(plan, QString(), old.toLongLong(), ++orderKey, itemKey,
+                      [&folder](const QString &name) { return QFile::exists(folder + name); });
     }
     // The files are copied only when the rows are in, so a failed copy leaves no files behind.
-    const bool written = brv::execSqlBatch(batch, brv::settingsDbPath());
+    const bool written = brv::execSqlBatch(plan.statements, brv::settingsDbPath());
     if (written) {
-        for (const auto &copy : qAsConst(copies))
+        for (const auto &copy : qAsConst(plan.files))
             QFile::copy(folder + copy.first, folder + copy.second);
     }
     reloadOrdersList();
     QApplication::restoreOverrideCursor();
     if (written) {
         QMessageBox::information(this, QStringLiteral("Копирование завершено"),
-                                 QStringLiteral("Успешно скопировали %1 проект%2.")
-                                     .arg(orders.size())
-                                     .arg(brv::pluralForm(orders.size(),
-                                                          {QString(), QStringLiteral("а"), QStringLiteral("ов")})));
+                                 QStringLiteral("Успешно скопировали %1.").arg(projectsWord(orders.size())));
     }
+}
+
+void FCustomsList::expCustoms()
+{
+    commitCurrentCell();
+    const QStringList orders = checkedOrderIds();
+    if (orders.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка выгрузки"),
+                             QStringLiteral("Нет ни одного выбранного проекта\n\nВыберите необходимые проекты и "
+                                            "повторите попытку"),
+                             QMessageBox::Ok);
+        return;
+    }
+    const QString path = chosenArchive(this, QStringLiteral("Выгрузить проекты..."), QFileDialog::AcceptSave,
+                                       QStringLiteral("Выгрузка_") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    if (path.isEmpty())
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto failed = [this, &path](const QString &why) {
+        QApplication::restoreOverrideCursor();
+        if (!why.isEmpty()) {
+            QMessageBox::warning(this, QStringLiteral("Ошибка выгрузки"),
+                                 QStringLiteral("Не удалось записать архив:\n%1\n\n%2").arg(path, why), QMessageBox::Ok);
+        }
+    };
+    if (!saveListEdits())
+        return failed(QString()); // reported
+
+    // The archive replaces the chosen file only once it is complete.
+    brv::ZipArchiveWriter zip(path);
+    if (!zip.isOpen())
+        return failed(zip.errorText());
+    const QString folder = brv::custPrjPath();
+    QStringList statements;
+    for (const QString &order : orders) {
+        const QString key = QString::number(order.toLongLong());
+        for (const char *table : {"CustomerAccess", "CustomerItems", "CustomerLongs", "CustomerModGr", "CustomerNSItemCalc",
+                                  "CustomerNSItemDet", "CustomerNSItemDrw", "CustomerNSItemFurn", "CustomerNSItemPars",
+                                  "CustomerNSItems", "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNsPars",
+                                  "Customers", "CustomerTexnics", "CustomerSpec", "CustomerNSItemUserAttrib"}) {
+            statements << QStringLiteral("INSERT INTO ExpImp.%1 SELECT * FROM %1 WHERE CustomID = '%2';")
+                              .arg(QLatin1String(table), key);
+        }
+        for (const QString &name : orderFiles(key)) {
+            QFile file(folder + name);
+            if (file.open(QIODevice::ReadOnly))
+                zip.addFile(name, file.readAll());
+        }
+    }
+
+    // The rows go through a database of the orders schema in a folder of this run alone.
+    QTemporaryDir scratch;
+    const QString database = scratch.path() + QLatin1Char('/') + QLatin1String(kArchiveDatabase);
+    if (!scratch.isValid() || !brv::createOrdersDatabase(database, true))
+        return failed(QStringLiteral("Не удалось создать базу данных архива."));
+    brv::attachDatabase(brv::settingsDbPath(), database);
+    const bool copied = brv::execSqlBatch(statements, brv::settingsDbPath());
+    brv::detachDatabase(brv::settingsDbPath(), database);
+    if (!copied)
+        return failed(QString()); // reported; no archive is left behind
+    QFile rows(database);
+    if (!rows.open(QIODevice::ReadOnly))
+        return failed(rows.errorString());
+    zip.addFile(QLatin1String(kArchiveDatabase), rows.readAll());
+    rows.close();
+    if (!zip.commit())
+        return failed(zip.errorText());
+
+    QApplication::restoreOverrideCursor();
+    QMessageBox::information(this, QStringLiteral("Выгрузка завершена"),
+                             QStringLiteral("Успешно выгрузили %1.\n\nДанные находятся в архиве:\n%2")
+                                 .arg(projectsWord(orders.size()), path));
+}
+
+void FCustomsList::importCustoms()
+{
+    const QString path = chosenArchive(this, QStringLiteral("Загрузить проекты..."), QFileDialog::AcceptOpen, QString());
+    if (path.isEmpty())
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto refuse = [this](const QString &text) {
+        QApplication::restoreOverrideCursor();
+        QMessageBox::warning(this, QStringLiteral("Ошибка загрузки"), text, QMessageBox::Ok);
+    };
+    const QString folder = brv::custPrjPath();
+    // Every entry is read and checked before anything is written.
+    const brv::ZipArchiveContents archive = brv::readZipArchive(path, folder);
+    if (archive.status != brv::ZipArchiveContents::Ok) {
+        return refuse(QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\n%2").arg(path, archiveProblem(archive)));
+    }
+    if (!archive.files.contains(QLatin1String(kArchiveDatabase))) {
+        return refuse(QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\nт.к. в этом архиве отсутствует "
+                                     "файл\nбазы данных ExpImp.db")
+                          .arg(path));
+    }
+
+    QTemporaryDir scratch;
+    const QString database = scratch.path() + QLatin1Char('/') + QLatin1String(kArchiveDatabase);
+    QSaveFile copy(database);
+    if (!scratch.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(archive.files.value(QLatin1String(kArchiveDatabase))) < 0
+        || !copy.commit()) {
+        return refuse(QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\n%2").arg(path, copy.errorString()));
+    }
+    brv::attachDatabase(brv::settingsDbPath(), database);
+
+    qint64 orderKey = largestOrderKey();
+    qint64 itemKey = largestItemKey();
+    QSqlQuery query(mainConnection());
+    if (!query.exec(QStringLiteral("SELECT CustomID FROM ExpImp.Customers;"))) {
+        query.clear();
+        brv::detachDatabase(brv::settingsDbPath(), database);
+        return refuse(QStringLiteral("Не удалось загрузить проекты\n\nБитая база данных в архиве."));
+    }
+    QList<qint64> orders;
+    while (query.next())
+        orders << query.value(0).toLongLong();
+    query.clear();
+
+    OrderCopyPlan plan;
+    for (const qint64 old : qAsConst(orders)) {
+        planOrderCopy(plan, QStringLiteral("ExpImp."), old, ++orderKey, itemKey,
+                      [&archive](const QString &name) { return archive.files.contains(name); });
+    }
+    // One transaction for every order; the files follow only when the rows are in.
+    const bool loaded = brv::execSqlBatch(plan.statements, brv::settingsDbPath());
+    brv::detachDatabase(brv::settingsDbPath(), database);
+    QStringList unwritten;
+    if (loaded) {
+        for (const auto &file : qAsConst(plan.files)) {
+            QSaveFile target(folder + file.second);
+            if (!target.open(QIODevice::WriteOnly) || target.write(archive.files.value(file.first)) < 0 || !target.commit())
+                unwritten << file.second;
+        }
+    }
+    reloadOrdersList();
+    if (!loaded) {
+        QApplication::restoreOverrideCursor();
+        return; // reported, and nothing of the archive is in
+    }
+    if (!unwritten.isEmpty()) {
+        return refuse(QStringLiteral("Проекты загружены, но не удалось записать файлы в папку\n%1:\n%2")
+                          .arg(folder, unwritten.join(QLatin1Char('\n'))));
+    }
+    QApplication::restoreOverrideCursor();
+    QMessageBox::information(this, QStringLiteral("Загрузка завершена"),
+                             QStringLiteral("Успешно загрузили %1.\n\n").arg(projectsWord(orders.size())));
 }
 
 void FCustomsList::closeEvent(QCloseEvent *event)

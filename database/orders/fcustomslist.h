@@ -19,7 +19,8 @@ QStringList orderFiles(const QString &customId);
 // "Список проектов": every order of the orders database with its sums, the pictures of the
 // current order, and the order operations: open, find, check, delete and copy. The cells
 // edited in the list are written to their orders when the list closes, before a copy and
-// before the edited order is opened.
+// before the edited order is opened. Orders travel between installations in ZIP archives
+// (export and import).
 class FCustomsList : public QDialog
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     QLabel *labPIC2 = nullptr;
     QLabel *labPIC3 = nullptr;
     QPushButton *Open = nullptr;
+    QPushButton *RunExp = nullptr;
+    QPushButton *RunImp = nullptr;
     QPushButton *Copy = nullptr;
     QPushButton *Find = nullptr;
     QPushButton *Remove = nullptr;
@@ -57,6 +60,10 @@ public slots:
     void updateImages();
     void copyCustoms();
     void findCustom();
+    // Writes the checked orders with their files into a ZIP archive the user names.
+    void expCustoms();
+    // Loads every order of such an archive under new keys.
+    void importCustoms();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -174,7 +174,9 @@ void DialogAnswerer::answer(QWidget *dialog, const Answer &a)
                 edit->setText(info.fileName());
             else
                 fd->selectFile(a.value);
-            static_cast<QDialog *>(fd)->accept();
+            // Accepted from the dialog's own loop, so that a question it asks on the way
+            // (replace an existing file?) can be answered too.
+            QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
         } else if (qd) {
             qd->reject();
         }

@@ -1,0 +1,485 @@
+// Orders archives: export of the checked orders with their files, import under new keys into
+// another installation, archives of other ZIP tools, and archives that are refused.
+#include "database/data/globals.h"
+#include "database/orders/fcustomslist.h"
+#include "tablekit/mymodel.h"
+#include "tests/support/databasefixture.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/permissions.h"
+
+#include <QtGui/private/qzipwriter_p.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using brvtest::DialogAnswerer;
+
+namespace {
+
+const char *const kOrderTables[] = {
+    "Customers", "CustomerAccess", "CustomerItems", "CustomerLongs", "CustomerModGr", "CustomerNsPars",
+    "CustomerTexnics", "CustomerSpec", "CustomerNSItems", "CustomerNSItemCalc", "CustomerNSItemDet",
+    "CustomerNSItemDrw", "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItemSpec", "CustomerNSItemTDet",
+    "CustomerNSItemUserAttrib"};
+
+bool touch(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs a program of the system; its standard output, or a null array when it failed.
+QByteArray run(const QString &program, const QStringList &arguments, const QString &folder = QString())
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QByteArray();
+    const QByteArray out = process.readAllStandardOutput();
+    return out.isNull() ? QByteArray("") : out;
+}
+
+QStringList entryNames(const QString &archive)
+{
+    return QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The rows of every order table without their own keys, the keys of order and item given
+// as their place among the order's keys, so that two databases can be compared.
+QStringList orderRows(brvtest::DatabaseFixture &db, const QStringList &orders)
+{
+    QStringList rows;
+    for (const char *table : kOrderTables) {
+        const QStringList columns = db.rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(table)));
+        QStringList kept;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString &c = columns.at(i);
+            if ((i > 0 || QLatin1String(table) == QLatin1String("CustomerNSItems")) && c != QLatin1String("CustomID"))
+                kept << c;
+        }
+        kept.removeAll(QStringLiteral("CustomNSItemID"));
+        for (int n = 0; n < orders.size(); ++n) {
+            const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE CustomID = %3 ORDER BY 1")
+                                    .arg(kept.join(QLatin1Char(',')), QLatin1String(table), orders.at(n));
+            for (const QString &row : db.rows(sql))
+                rows << QStringLiteral("%1 #%2 %3").arg(QLatin1String(table)).arg(n).arg(row);
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestOrdersArchive : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void exportWritesOrdersThenDatabase();
+    void exportNamesAndWords_data();
+    void exportNamesAndWords();
+    void importIntoAnotherInstallation();
+    void importsArchivesOfZipTool_data();
+    void importsArchivesOfZipTool();
+    void refusedArchives_data();
+    void refusedArchives();
+    void failedImportLeavesNothing();
+    void failedExportLeavesNoArchive();
+    void unwritableArchiveIsReported();
+
+private:
+    void newInstallation();
+    void fillTwoOrders();
+    QString exportChecked(const QString &name, QStringList *texts = nullptr, bool replace = false);
+    QStringList importArchive(const QString &archive);
+    QString project(const QString &name) const { return brv::custPrjPath() + name; }
+
+    QScopedPointer<brvtest::DatabaseFixture> m_db;
+    QScopedPointer<QTemporaryDir> m_out; // archives outlive an installation
+};
+
+void TestOrdersArchive::newInstallation()
+{
+    m_db.reset();
+    m_db.reset(new brvtest::DatabaseFixture);
+    QVERIFY(m_db->isValid());
+    QVERIFY(QDir().mkpath(brv::custPrjPath()));
+    QVERIFY(m_db->exec({"DELETE FROM CurrentFirmService", "DELETE FROM Views",
+                        "INSERT INTO Views (ViewID, Srt, Name) VALUES (11, 1, 'Вид 1'), (12, 2, 'Вид 2'), "
+                        "(13, 3, 'Вид 3')"}));
+}
+
+void TestOrdersArchive::init()
+{
+    m_out.reset(new QTemporaryDir);
+    QVERIFY(m_out->isValid());
+    newInstallation();
+}
+
+void TestOrdersArchive::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_db.reset();
+    m_out.reset();
+}
+
+// Order 4 (newer, listed first) with two items and their drawings, order 9 with one item.
+void TestOrdersArchive::fillTwoOrders()
+{
+    QVERIFY(m_db->exec(
+        {"INSERT INTO Customers (CustomID, CustNum, CustDate, Customer, Adress, PServis, Discount) VALUES "
+         "(4, '15', '17.12.2026', 'Иванов', 'ул. О''Нила', 10.5, 5), (9, '16', '01.12.2026', 'Петров', NULL, 0, 0)",
+         "INSERT INTO CustomerAccess (CustomID, MName, UnitsID, Count, Price) VALUES (4, 'Ручка', 1, 2, 5), (9, '77', 2, 1, 3)",
+         "INSERT INTO CustomerItems (CustomID, CatalogItemID, Cnt, Price) VALUES (4, 3, 2, 100)",
+         "INSERT INTO CustomerLongs (CustomID, LongID, Price, N1, N15) VALUES (9, 2, 7.5, 1, 15)",
+         "INSERT INTO CustomerModGr (CustomID, CatalogID, ModGrID, ModVarID) VALUES (4, 1, 2, 3)",
+         "INSERT INTO CustomerNsPars (CustomID, PLParID, PriceID, CB1) VALUES (4, 1, 12, 0.5)",
+         "INSERT INTO CustomerTexnics (CustomID, PriceID, TexName, WPrice, Cnt) VALUES (9, 5, 'Плита', 300, 1)",
+         "INSERT INTO CustomerSpec (CustomID, ConstrID, PriceID, MName, Cnt, Price) VALUES (4, 2, 8, 'Клей', 0.3, 2)",
+         "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemName, Cnt) VALUES (7, 4, 'Шкаф', 1), "
+         "(8, 4, 'Тумба', 2), (30, 9, 'Стол', 1)",
+         "INSERT INTO CustomerNSItemCalc (CustomID, CustomNSItemID, CalcID, CalcName, Sm) VALUES (4, 7, 1, 'Работа', 50)",
+         "INSERT INTO CustomerNSItemDet (CustomID, CustomNSItemID, DetName, XD, YD) VALUES (4, 7, 'Бок', 700, 500), "
+         "(4, 8, 'Дно', 400, 300), (9, 30, 'Крышка', 1200, 600)",
+         "INSERT INTO CustomerNSItemDrw (CustomID, CustomNSItemID, DrwNum, DrwName) VALUES (4, 7, 1, 'Вид'), "
+         "(4, 7, 2, 'Разрез'), (9, 30, 1, 'Стол')",
+         "INSERT INTO CustomerNSItemFurn (CustomID, CustomNSItemID, PriceID, FCount) VALUES (4, 8, 3, 4)",
+         "INSERT INTO CustomerNSItemPars (CustomID, CustomNSItemID, ParID, Value) VALUES (4, 7, 2, 1.5)",
+         "INSERT INTO CustomerNSItemSpec (CustomID, CustomNSItemID, MatName, Cnt) VALUES (9, 30, 'ЛДСП', 1.25)",
+         "INSERT INTO CustomerNSItemTDet (CustomID, CustomNSItemID, DetName, DCnt) VALUES (4, 8, 'Фасад', 1)",
+         "INSERT INTO CustomerNSItemUserAttrib (CustomID, CustomNSItemID, AtrName, AtrValue) VALUES (4, 8, 'Цвет', 'Белый')"}));
+    QVERIFY(touch(project("4.xml"), "<project n='4'/>"));
+    QVERIFY(touch(project("11_4.svg"), "<svg n='11_4'/>"));
+    QVERIFY(touch(project("11_4.png"), "png 11_4")); // the .svg comes first
+    QVERIFY(touch(project("13_4.jpg"), "jpg 13_4"));
+    QVERIFY(touch(project("P7_1.svg"), "<svg n='P7_1'/>"));
+    QVERIFY(touch(project("P7_2.svg"), "<svg n='P7_2'/>"));
+    QVERIFY(touch(project("9.xml"), "<project n='9'/>"));
+    QVERIFY(touch(project("12_9.png"), "png 12_9"));
+    QVERIFY(touch(project("P99_1.svg"), "an item of no order"));
+}
+
+// Checks every order of the list and exports them under the name given.
+QString TestOrdersArchive::exportChecked(const QString &name, QStringList *texts, bool replace)
+{
+    FCustomsList list;
+    list.show();
+    QTest::mouseClick(list.BAll, Qt::LeftButton);
+    DialogAnswerer answers;
+    answers.file(m_out->filePath(name));
+    if (replace)
+        answers.button(QMessageBox::Yes);
+    answers.always(QMessageBox::Ok);
+    QTest::mouseClick(list.RunExp, Qt::LeftButton);
+    if (texts)
+        *texts = answers.texts();
+    return answers.titles().join(QLatin1Char(','));
+}
+
+QStringList TestOrdersArchive::importArchive(const QString &archive)
+{
+    FCustomsList list;
+    list.show();
+    DialogAnswerer answers;
+    answers.file(archive).always(QMessageBox::Ok);
+    QTest::mouseClick(list.RunImp, Qt::LeftButton);
+    QStringList seen = answers.titles();
+    seen << answers.texts();
+    return seen;
+}
+
+void TestOrdersArchive::exportWritesOrdersThenDatabase()
+{
+    fillTwoOrders();
+    QStringList texts;
+    QCOMPARE(exportChecked(QStringLiteral("X.ZIP"), &texts), QStringLiteral("Выгрузить проекты...,Выгрузка завершена"));
+    const QString archive = m_out->filePath(QStringLiteral("X.ZIP.zip"));
+    QCOMPARE(texts.last(), QStringLiteral("Успешно выгрузили 2 проекта.\n\nДанные находятся в архиве:\n") + archive);
+    QCOMPARE(entryNames(archive), (QStringList{"4.xml", "11_4.svg", "13_4.jpg", "P7_1.svg", "P7_2.svg", "9.xml",
+                                               "12_9.png", "ExpImp.db"}));
+    QVERIFY(!QFile::exists(m_out->filePath(QStringLiteral("X.ZIP"))));
+
+    // The archive database holds the two orders with the keys of this database, and no operator.
+    QVERIFY(!run(QStringLiteral("unzip"), {QStringLiteral("-o"), archive, QStringLiteral("ExpImp.db"),
+                                           QStringLiteral("11_4.svg")}, m_out->path()).isNull());
+    QCOMPARE(contentsOf(m_out->filePath(QStringLiteral("11_4.svg"))), QByteArray("<svg n='11_4'/>"));
+    const QString db = m_out->filePath(QStringLiteral("ExpImp.db"));
+    {
+        QSqlDatabase archiveDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("archive"));
+        archiveDb.setDatabaseName(db);
+        QVERIFY(archiveDb.open());
+        auto rows = [&archiveDb](const char *sql) {
+            QStringList out;
+            QSqlQuery q(archiveDb);
+            if (q.exec(QString::fromLatin1(sql))) {
+                while (q.next()) {
+                    QStringList cells;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        cells << q.value(i).toString();
+                    out << cells.join(QLatin1Char('|'));
+                }
+            }
+            return out;
+        };
+        QCOMPARE(rows("SELECT CustomID, Customer, Adress FROM Customers ORDER BY 1"),
+                 (QStringList{"4|Иванов|ул. О'Нила", "9|Петров|"}));
+        QCOMPARE(rows("SELECT CustomNSItemID, CustomID FROM CustomerNSItems ORDER BY 1"), (QStringList{"7|4", "8|4", "30|9"}));
+        QCOMPARE(rows("SELECT CustomID, CustomNSItemID, AtrValue FROM CustomerNSItemUserAttrib"), QStringList{"4|8|Белый"});
+        QCOMPARE(rows("SELECT COUNT(*) FROM Operators"), QStringList{"0"});
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("archive"));
+    // Nothing is left in the temporary folder, and the orders are untouched.
+    QCOMPARE(QDir(m_db->env().tempDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter(QStringLiteral("ExpImp")),
+             QStringList());
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), QStringLiteral("2"));
+}
+
+void TestOrdersArchive::exportNamesAndWords_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("older");
+    QTest::newRow("1 .zip") << 1 << "a.zip" << "a.zip" << "проект" << true;
+    QTest::newRow("3 no suffix") << 3 << "b" << "b.zip" << "проекта" << true;
+    QTest::newRow("5 upper case") << 5 << "c.ZIP" << "c.ZIP.zip" << "проектов" << false;
+}
+
+void TestOrdersArchive::exportNamesAndWords()
+{
+    QFETCH(int, count);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QString, word);
+    QFETCH(bool, older);
+    QStringList rows;
+    for (int i = 1; i <= count; ++i)
+        rows << QStringLiteral("INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (%1, '%1', '01.01.2026')").arg(i);
+    QVERIFY(m_db->exec(rows));
+    // An older file of that name is replaced whole, once the user agrees.
+    if (older)
+        QVERIFY(touch(m_out->filePath(written), "an older file"));
+    QStringList texts;
+    exportChecked(chosen, &texts, older);
+    QCOMPARE(texts.size(), older ? 3 : 2);
+    QCOMPARE(texts.last(), QStringLiteral("Успешно выгрузили %1 %2.\n\nДанные находятся в архиве:\n%3")
+                               .arg(count).arg(word, m_out->filePath(written)));
+    QCOMPARE(entryNames(m_out->filePath(written)), QStringList{"ExpImp.db"});
+}
+
+void TestOrdersArchive::importIntoAnotherInstallation()
+{
+    fillTwoOrders();
+    const QStringList source = orderRows(*m_db, {"4", "9"});
+    QCOMPARE(exportChecked(QStringLiteral("orders.zip")), QStringLiteral("Выгрузить проекты...,Выгрузка завершена"));
+    const QString archive = m_out->filePath(QStringLiteral("orders.zip"));
+
+    newInstallation();
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (40, '1', '01.01.2026')",
+                        "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID) VALUES (100, 40)"}));
+    // A picture of a view this installation does not have is not unpacked.
+    QVERIFY(m_db->exec({"DELETE FROM Views WHERE ViewID = 13"}));
+    const QStringList seen = importArchive(m_out->filePath(QStringLiteral("orders"))); // the suffix is added
+    QCOMPARE(seen.mid(0, 2), (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
+    QCOMPARE(seen.last(), QStringLiteral("Успешно загрузили 2 проекта.\n\n"));
+
+    QCOMPARE(m_db->rows("SELECT CustomID, CustNum, CustDate FROM Customers ORDER BY 1"),
+             (QStringList{"40|1|01.01.2026", "41|15|17.12.2026", "42|16|01.12.2026"}));
+    QCOMPARE(m_db->rows("SELECT CustomNSItemID, CustomID, ItemName FROM CustomerNSItems ORDER BY 1"),
+             (QStringList{"100|40|", "101|41|Шкаф", "102|41|Тумба", "103|42|Стол"}));
+    QCOMPARE(m_db->rows("SELECT CustomID, CustomNSItemID, AtrName, AtrValue FROM CustomerNSItemUserAttrib"),
+             QStringList{"41|102|Цвет|Белый"});
+    QCOMPARE(orderRows(*m_db, {"41", "42"}), source);
+
+    QCOMPARE(contentsOf(project("41.xml")), QByteArray("<project n='4'/>"));
+    QCOMPARE(contentsOf(project("11_41.svg")), QByteArray("<svg n='11_4'/>"));
+    QCOMPARE(contentsOf(project("P101_2.svg")), QByteArray("<svg n='P7_2'/>"));
+    QCOMPARE(contentsOf(project("P101_1.svg")), QByteArray("<svg n='P7_1'/>"));
+    QCOMPARE(contentsOf(project("12_42.png")), QByteArray("png 12_9"));
+    QCOMPARE(contentsOf(project("42.xml")), QByteArray("<project n='9'/>"));
+    QVERIFY(!QFile::exists(project("13_41.jpg")));
+    QCOMPARE(QDir(brv::custPrjPath()).entryList(QDir::Files).size(), 6);
+
+    // A second import gives a further, independent copy.
+    importArchive(archive);
+    QCOMPARE(m_db->rows("SELECT CustomID FROM Customers ORDER BY 1"), (QStringList{"40", "41", "42", "43", "44"}));
+    QCOMPARE(orderRows(*m_db, {"43", "44"}), source);
+    QCOMPARE(contentsOf(project("P104_2.svg")), QByteArray("<svg n='P7_2'/>"));
+}
+
+void TestOrdersArchive::importsArchivesOfZipTool_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::newRow("stored") << "-0";
+    QTest::newRow("deflated") << "-9";
+}
+
+void TestOrdersArchive::importsArchivesOfZipTool()
+{
+    QFETCH(QString, level);
+    fillTwoOrders();
+    exportChecked(QStringLiteral("orders.zip"));
+    QDir(m_out->path()).mkdir(QStringLiteral("files"));
+    const QString files = m_out->filePath(QStringLiteral("files"));
+    QVERIFY(!run(QStringLiteral("unzip"), {m_out->filePath(QStringLiteral("orders.zip"))}, files).isNull());
+    const QString archive = m_out->filePath(QStringLiteral("other.zip"));
+    QVERIFY(!run(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), level, archive}
+                                           + QDir(files).entryList(QDir::Files), files).isNull());
+
+    newInstallation();
+    QCOMPARE(importArchive(archive).last(), QStringLiteral("Успешно загрузили 2 проекта.\n\n"));
+    QCOMPARE(m_db->rows("SELECT CustomID, Customer FROM Customers ORDER BY 1"), (QStringList{"1|Иванов", "2|Петров"}));
+    QCOMPARE(m_db->rows("SELECT CustomNSItemID, CustomID FROM CustomerNSItems ORDER BY 1"),
+             (QStringList{"1|1", "2|1", "3|2"}));
+    QCOMPARE(contentsOf(project("P1_2.svg")), QByteArray("<svg n='P7_2'/>"));
+    QCOMPARE(contentsOf(project("1.xml")), QByteArray("<project n='4'/>"));
+}
+
+void TestOrdersArchive::refusedArchives_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("because");
+    QTest::newRow("absolute name") << "absolute" << "т.к. файл /tmp/1.xml в архиве\nуказывает за пределы папки проектов";
+    QTest::newRow("climbing name") << "climbing" << "т.к. файл ../1.xml в архиве\nуказывает за пределы папки проектов";
+    QTest::newRow("symbolic link") << "link" << "т.к. файл 1.xml в архиве\nуказывает за пределы папки проектов";
+    QTest::newRow("damaged data") << "damaged" << "т.к. файл 1.xml в архиве поврежден";
+    QTest::newRow("more than the disk") << "huge" << "т.к. для файла ";
+    QTest::newRow("truncated") << "truncated" << "т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db";
+    QTest::newRow("no database") << "nodb" << "т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db";
+    QTest::newRow("not an archive") << "text" << "т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db";
+    QTest::newRow("bad database") << "baddb" << "Битая база данных в архиве.";
+}
+
+void TestOrdersArchive::refusedArchives()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, because);
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (1, '15', '17.12.2026')"}));
+    exportChecked(QStringLiteral("good.zip"));
+    QVERIFY(!run(QStringLiteral("unzip"), {m_out->filePath(QStringLiteral("good.zip")), QStringLiteral("ExpImp.db")},
+                 m_out->path()).isNull());
+    const QByteArray database = contentsOf(m_out->filePath(QStringLiteral("ExpImp.db")));
+    QVERIFY(database.startsWith("SQLite format 3"));
+
+    const QString archive = m_out->filePath(QStringLiteral("bad.zip"));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QZipWriter zip(&buffer);
+        zip.setCompressionPolicy(QZipWriter::NeverCompress);
+        const QByteArray project("<project/>");
+        // Names the writer would not take as they are; patched in below.
+        if (kind == QLatin1String("absolute"))
+            zip.addFile(QStringLiteral("_tmp/1.xml"), project);
+        else if (kind == QLatin1String("climbing"))
+            zip.addFile(QStringLiteral("__/1.xml"), project);
+        else if (kind == QLatin1String("link"))
+            zip.addSymLink(QStringLiteral("1.xml"), QStringLiteral("/etc/passwd"));
+        else if (kind == QLatin1String("damaged") || kind == QLatin1String("huge"))
+            zip.addFile(QStringLiteral("1.xml"), project);
+        if (kind == QLatin1String("huge")) {
+            // Each entry declares almost 2 GB; together they ask far more than any disk here has.
+            for (int i = 0; i < 2000; ++i)
+                zip.addFile(QStringLiteral("P%1_1.svg").arg(i), QByteArray("x"));
+        }
+        if (kind != QLatin1String("nodb"))
+            zip.addFile(QStringLiteral("ExpImp.db"), kind == QLatin1String("baddb") ? QByteArray(4096, 'z') : database);
+        zip.close();
+    }
+    if (kind == QLatin1String("damaged"))
+        bytes.replace("<project/>", "<pro ject>");
+    bytes.replace("_tmp/1.xml", "/tmp/1.xml");
+    bytes.replace("__/1.xml", "../1.xml");
+    if (kind == QLatin1String("huge")) {
+        // The declared size of every entry in the central directory.
+        for (int at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4))
+            qToLittleEndian<quint32>(0x7ffffff0u, bytes.data() + at + 24);
+    }
+    if (kind == QLatin1String("truncated"))
+        bytes = contentsOf(m_out->filePath(QStringLiteral("good.zip"))).left(200);
+    if (kind == QLatin1String("text"))
+        bytes = "just some text";
+    QVERIFY(touch(archive, bytes));
+
+    const QStringList before = QDir(brv::custPrjPath()).entryList(QDir::Files);
+    const QString outside = QFileInfo(brv::custPrjPath() + QStringLiteral("../1.xml")).absoluteFilePath();
+    const QStringList seen = importArchive(archive);
+    QCOMPARE(seen.first(), QStringLiteral("Загрузить проекты..."));
+    QVERIFY2(seen.contains(QStringLiteral("Ошибка загрузки")), qPrintable(seen.join(QLatin1Char('|'))));
+    QVERIFY2(seen.last().contains(because), qPrintable(seen.last()));
+    if (kind != QLatin1String("baddb"))
+        QVERIFY(seen.last().startsWith(QStringLiteral("Не удалось загрузить проекты из архива:\n") + archive + "\n\n"));
+    QVERIFY(!seen.join(QLatin1Char('|')).contains(QStringLiteral("Загрузка завершена")));
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), QStringLiteral("1"));
+    QCOMPARE(QDir(brv::custPrjPath()).entryList(QDir::Files), before);
+    QVERIFY(!QFile::exists(outside));
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/1.xml")) || kind != QLatin1String("absolute"));
+}
+
+void TestOrdersArchive::failedImportLeavesNothing()
+{
+    fillTwoOrders();
+    exportChecked(QStringLiteral("orders.zip"));
+    newInstallation();
+    QVERIFY(m_db->exec({"CREATE TRIGGER customers.refuse BEFORE INSERT ON CustomerNSItemTDet BEGIN "
+                        "SELECT RAISE(ABORT, 'refused'); END"}));
+    const QStringList seen = importArchive(m_out->filePath(QStringLiteral("orders.zip")));
+    QVERIFY2(!seen.contains(QStringLiteral("Загрузка завершена")), qPrintable(seen.join(QLatin1Char('|'))));
+    QCOMPARE(seen.size(), 4); // the file dialog and the failed statement
+    for (const char *table : kOrderTables)
+        QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringLiteral("0"));
+    QCOMPARE(QDir(brv::custPrjPath()).entryList(QDir::Files), QStringList());
+}
+
+void TestOrdersArchive::failedExportLeavesNoArchive()
+{
+    fillTwoOrders();
+    QVERIFY(touch(m_out->filePath(QStringLiteral("kept.zip")), "an older archive"));
+    // The archive database cannot take the rows of one table.
+    QVERIFY(m_db->exec({"ALTER TABLE customers.CustomerNSItemTDet ADD COLUMN Extra TEXT"}));
+    QStringList texts;
+    const QString titles = exportChecked(QStringLiteral("kept.zip"), &texts, true);
+    QVERIFY2(!titles.contains(QStringLiteral("Выгрузка завершена")), qPrintable(titles));
+    QCOMPARE(texts.size(), 3); // the file, replacing it, the failed statement
+    QCOMPARE(contentsOf(m_out->filePath(QStringLiteral("kept.zip"))), QByteArray("an older archive"));
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::Files), QStringList{"kept.zip"});
+}
+
+void TestOrdersArchive::unwritableArchiveIsReported()
+{
+    fillTwoOrders();
+    QDir(m_out->path()).mkdir(QStringLiteral("locked"));
+    const QString folder = m_out->filePath(QStringLiteral("locked"));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    QStringList texts;
+    QString titles;
+    {
+        brvtest::PermissionsHonoured honoured;
+        titles = exportChecked(QStringLiteral("locked/a.zip"), &texts);
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(titles, QStringLiteral("Выгрузить проекты...,Ошибка выгрузки"));
+    QVERIFY2(texts.last().startsWith(QStringLiteral("Не удалось записать архив:\n") + folder + "/a.zip"), qPrintable(texts.last()));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+QTEST_MAIN(TestOrdersArchive)
+#include "tst_ordersarchive.moc"
