@@ -42,6 +42,11 @@ DialogAnswerer &DialogAnswerer::file(const QString &path)
     m_queue.push_back({File, QMessageBox::NoButton, path});
     return *this;
 }
+DialogAnswerer &DialogAnswerer::fileReplacing(const QString &path)
+{
+    m_queue.push_back({FileQueued, QMessageBox::NoButton, path});
+    return *this;
+}
 DialogAnswerer &DialogAnswerer::accept()
 {
     m_queue.push_back({Accept, QMessageBox::NoButton, {}});
@@ -165,6 +170,7 @@ void DialogAnswerer::answer(QWidget *dialog, const Answer &a)
         }
         break;
     case File:
+    case FileQueued:
         if (auto *fd = qobject_cast<QFileDialog *>(dialog)) {
             // selectFile() leaves the name field alone while it has the focus, so type the
             // name into the field the way a user would.
@@ -174,9 +180,10 @@ void DialogAnswerer::answer(QWidget *dialog, const Answer &a)
                 edit->setText(info.fileName());
             else
                 fd->selectFile(a.value);
-            // Accepted from the dialog's own loop, so that a question it asks on the way
-            // (replace an existing file?) can be answered too.
-            QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+            if (a.kind == FileQueued) // its question is answered from the dialog's own loop
+                QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+            else
+                static_cast<QDialog *>(fd)->accept();
         } else if (qd) {
             qd->reject();
         }

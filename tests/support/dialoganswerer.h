@@ -35,6 +35,9 @@ public:
     DialogAnswerer &input(const QString &value);
     // A file dialog: choose the file (or folder) and accept.
     DialogAnswerer &file(const QString &path);
+    // A save dialog given an existing file: the dialog's question whether to replace it
+    // takes the next answer.
+    DialogAnswerer &fileReplacing(const QString &path);
     // Any dialog: accept() or reject().
     DialogAnswerer &accept();
     DialogAnswerer &reject();
@@ -48,7 +51,7 @@ public:
     int pending() const { return m_queue.size(); }
 
 private:
-    enum Kind { StdButton, ButtonText, Input, File, Accept, Reject };
+    enum Kind { StdButton, ButtonText, Input, File, FileQueued, Accept, Reject };
     struct Answer {
         Kind kind;
         QMessageBox::StandardButton button = QMessageBox::NoButton;

@@ -182,9 +182,10 @@ QString TestOrdersArchive::exportChecked(const QString &name, QStringList *texts
     list.show();
     QTest::mouseClick(list.BAll, Qt::LeftButton);
     DialogAnswerer answers;
-    answers.file(m_out->filePath(name));
     if (replace)
-        answers.button(QMessageBox::Yes);
+        answers.fileReplacing(m_out->filePath(name)).button(QMessageBox::Yes);
+    else
+        answers.file(m_out->filePath(name));
     answers.always(QMessageBox::Ok);
     QTest::mouseClick(list.RunExp, Qt::LeftButton);
     if (texts)
