@@ -1,6 +1,7 @@
 // The order table (modifications and parameters) and the page switch of the item area.
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomnsitems.h"
+#include "database/orders/fcustomspec.h"
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -323,7 +324,9 @@ void setCell(MyModel *model, int row, int column, const QVariant &value)
 QString FCustom::functionElemCaption(int page)
 {
     // The button is shown only on the pages whose detail window exists.
-    return page == 2 ? QStringLiteral("Состав подробно") : QString();
+    if (page == 2)
+        return QStringLiteral("Состав подробно");
+    return page == 4 ? QStringLiteral("Общая спецификация") : QString();
 }
 
 void FCustom::showPageButtons()
@@ -514,15 +517,29 @@ bool FCustom::saveItemTable(const int &page)
 
 void FCustom::FunctionElemClicked()
 {
-    if (itemPage != 2)
-        return;
-    if (!saveItemTable(2))
-        return;
     int catalog = 0;
     currentCatalog(catalog);
-    auto *window = new FCustomNSItemsFull(customId, catalog);
-    window->exec();
-    window->deleteLater();
+    if (itemPage == 2) {
+        if (!saveItemTable(2))
+            return;
+        auto *window = new FCustomNSItemsFull(customId, catalog);
+        window->exec();
+        window->deleteLater();
+    } else if (itemPage == 4) {
+        // The specification takes items of the order's catalogue: a new order names it first.
+        if (isNew) {
+            brv::execSqlBatch(brv::SqlBatch{brv::SqlStatement(QStringLiteral("UPDATE Customers SET CatalogID = ? WHERE CustomID = ?;"),
+                                                              {catalog, customId})},
+                              brv::settingsDbPath());
+        }
+        if (!saveItemTable(4))
+            return;
+        auto *window = new FCustomSpec(customId);
+        window->exec();
+        window->deleteLater();
+    } else {
+        return;
+    }
     loadItemTable(0);
 }
 

@@ -266,9 +266,11 @@ void TestItemTable::pageButtonsAndDetailButton()
             QCOMPARE(form.pageButtons.at(b)->isChecked(), b + 1 == page);
         QCOMPARE(form.tableSf1->isVisible(), page != 6);
         // The detail button is shown only on a page whose detail window exists.
-        QCOMPARE(form.FunctionElem->isVisible(), page == 2);
+        QCOMPARE(form.FunctionElem->isVisible(), page == 2 || page == 4);
         if (page == 2)
             QCOMPARE(form.FunctionElem->text(), QStringLiteral("Состав подробно"));
+        if (page == 4)
+            QCOMPARE(form.FunctionElem->text(), QStringLiteral("Общая спецификация"));
     }
     showPage(form, 6);
     QVERIFY(form.pageButtons.at(5)->isChecked());

@@ -1,0 +1,487 @@
+#include "database/orders/fcustomspec.h"
+
+#include "database/app/formplacement.h"
+#include "database/app/formwidgets.h"
+#include "database/data/globals.h"
+#include "database/data/guidelookups.h"
+#include "database/data/ordersaccess.h"
+#include "database/data/settingsaccess.h"
+#include "database/data/textutils.h"
+#include "database/reports/customspec.h"
+#include "tablekit/ffinddialog.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QSqlDatabase mainConnection()
+{
+    return QSqlDatabase::database(brv::settingsDbPath(), false);
+}
+
+// Accessories and rows without a purpose belong to the order's accessories.
+const char *const kAccessoryRows = "(ConstrID = '5' OR ifnull(ConstrID, '') = '')";
+
+// A size of a price variant in its name: 19, not the 19.0 a stored real number gives.
+QString sizeText(const char *column)
+{
+    return QStringLiteral("(CASE WHEN PriceTr.%1 = CAST(PriceTr.%1 AS INTEGER) THEN CAST(CAST(PriceTr.%1 AS INTEGER) AS TEXT) "
+                          "ELSE PriceTr.%1 END)")
+        .arg(QLatin1String(column));
+}
+
+} // namespace
+
+FCustomSpec::FCustomSpec(const QString &customId)
+    : QDialog(nullptr), customId(QString::number(customId.toLongLong())) // the key goes into statements
+{
+    buildForm();
+    setWindowFlags(Qt::Window);
+    brv::placeInScreenCentre(this);
+
+    for (const IdName &purpose : brv::purposeItems()) {
+        selectType->addItem(purpose.name);
+        purposeIds << purpose.id;
+    }
+    for (const IdName &type : brv::materialsItems()) {
+        selectGrName->addItem(type.name);
+        materialTypeIds << type.id;
+    }
+
+    m_model = new MyModel;
+    for (int c = 5; c <= 9; ++c)
+        m_model->editableColumns.insert(c);
+    m_delegate = new UniversalDelegate(m_model);
+    Price->setItemDelegate(m_delegate);
+    m_model->columnWidths.insert(6, m_delegate->setColumnItems(6, brv::unitsItems()));
+    m_delegate->columnKinds = {{6, 3}, {7, 6}, {8, 4}, {9, 11}};
+    Price->setModel(m_model);
+    Price->verticalHeader()->addAction(deletePriceAction);
+    Price->verticalHeader()->addAction(findPriceAction);
+    Price->verticalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    brv::buildOrderSpec(this->customId);
+    copyAccessories();
+    loadCustomSpec();
+
+    const char *const headers[] = {"Материал", "Ед.изм.", "Кол.", "Цена (у.е.)", "Сумма (у.е.)"};
+    for (int c = 5; c <= 9; ++c)
+        m_model->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(headers[c - 5]), Qt::EditRole);
+    for (int c = 0; c <= 4; ++c)
+        Price->hideColumn(c);
+    Price->resizeColumnsToContents();
+
+    connect(m_delegate, &UniversalDelegate::valueChanged, this, &FCustomSpec::nextEditingOfPrice);
+    connect(ShowAll, &QPushButton::clicked, this, &FCustomSpec::ShowAllPrice);
+    connect(ShowNeedOnly, &QPushButton::clicked, this, &FCustomSpec::loadCustomSpec);
+    connect(deletePriceAction, &QAction::triggered, this, &FCustomSpec::deletePriceRow);
+    connect(Close, &QPushButton::clicked, this, &FCustomSpec::ApplyChanges);
+    connect(selectType, QOverload<int>::of(&QComboBox::activated), this, &FCustomSpec::updateFilterWithType);
+    connect(selectGrName, QOverload<int>::of(&QComboBox::activated), this, &FCustomSpec::updateFilterWithGrName);
+    connect(Print, &QPushButton::clicked, this, &FCustomSpec::previewCustomSpec);
+    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, &FCustomSpec::cellChangedOfPriceTable);
+    connect(findPriceAction, &QAction::triggered, this, &FCustomSpec::findPrice);
+}
+
+FCustomSpec::~FCustomSpec()
+{
+    m_model->clear();
+    delete m_model; // the delegate goes with it
+}
+
+void FCustomSpec::buildForm()
+{
+    brv::setFormLook(this, QStringLiteral("FCustomSpec"), QStringLiteral("Спецификация по проекту"), QSize(828, 600));
+    deletePriceAction = brv::namedAction(QStringLiteral("deletePriceAction"), QStringLiteral("&Удалить запись"), this,
+                                         QKeySequence(QStringLiteral("Del")));
+    deletePriceAction->setStatusTip(QStringLiteral("Deletes the current Row"));
+    findPriceAction = brv::namedAction(QStringLiteral("findPriceAction"), QStringLiteral("Поиск"), this,
+                                       QKeySequence(QStringLiteral("Ctrl+F")));
+
+    auto *top = new QVBoxLayout(this);
+    top->setObjectName(QStringLiteral("verticalLayout"));
+    auto *filters = new QHBoxLayout;
+    filters->setObjectName(QStringLiteral("horizontalLayout"));
+    filters->addWidget(brv::boldLabel(QStringLiteral("label_25"), QStringLiteral("Фильтры:"), this));
+    filters->addWidget(brv::namedLabel(QStringLiteral("label"), QStringLiteral("Назначение:"), this));
+    selectType = new QComboBox(this);
+    selectType->setObjectName(QStringLiteral("selectType"));
+    filters->addWidget(selectType);
+    filters->addWidget(brv::namedLabel(QStringLiteral("label_2"), QStringLiteral("Гр.имя:"), this));
+    selectGrName = new QComboBox(this);
+    selectGrName->setObjectName(QStringLiteral("selectGrName"));
+    filters->addWidget(selectGrName);
+    ShowAll = brv::namedButton(QStringLiteral("ShowAll"), QStringLiteral("Показать все"), this);
+    ShowNeedOnly = brv::namedButton(QStringLiteral("ShowNeedOnly"), QStringLiteral("Только выбранные"), this);
+    brv::makeBold(ShowNeedOnly);
+    for (QPushButton *b : {ShowAll, ShowNeedOnly}) {
+        b->setCheckable(true);
+        b->setChecked(true);
+        filters->addWidget(b);
+    }
+    filters->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    Print = brv::namedButton(QStringLiteral("Print"), QStringLiteral("Печать"), this);
+    filters->addWidget(Print);
+    Close = brv::namedButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this, true);
+    Close->setDefault(true);
+    filters->addWidget(Close);
+    top->addLayout(filters);
+
+    Price = new QTableView(this);
+    Price->setObjectName(QStringLiteral("Price"));
+    QPalette rows = Price->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        rows.setColor(group, QPalette::AlternateBase, QColor(232, 232, 232));
+    Price->setPalette(rows);
+    Price->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    Price->setAlternatingRowColors(true);
+    Price->verticalHeader()->setDefaultSectionSize(20);
+    top->addWidget(Price, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setObjectName(QStringLiteral("horizontalLayout_2"));
+    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    bottom->addWidget(brv::namedLabel(QStringLiteral("label_3"), QStringLiteral("Итого:"), this));
+    Summ = new QDoubleSpinBox(this);
+    Summ->setObjectName(QStringLiteral("Summ"));
+    Summ->setFixedWidth(100);
+    brv::makeBold(Summ);
+    Summ->setReadOnly(true);
+    Summ->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // A large order must show its whole total, never a clamped one.
+    Summ->setMaximum(1e13);
+    bottom->addWidget(Summ);
+    top->addLayout(bottom);
+}
+
+QString FCustomSpec::cellText(int row, int column) const
+{
+    return m_model->data(m_model->index(row, column), Qt::EditRole).toString();
+}
+
+QString FCustomSpec::chosenRowsSql(const QString &condition) const
+{
+    if (condition.isEmpty()) {
+        return QStringLiteral("SELECT *,(Cnt*Price) AS Summ FROM CustomerSpec WHERE CustomID = '%1' AND Cnt > 0 ORDER BY "
+                              "ConstrID,MName")
+            .arg(customId);
+    }
+    return QStringLiteral("SELECT *,(Cnt*Price) AS Summ FROM CustomerSpec WHERE CustomID = '%1' AND %2 ORDER BY ConstrID,MName")
+        .arg(customId, condition);
+}
+
+// A price row and the order's row of the same material are one group; the largest key is the
+// order's (price rows have none), and the group's other values are taken from its row.
+QString FCustomSpec::wholeListSql(const QString &purpose, const QString &priceCondition, const QString &orderCondition) const
+{
+    return QStringLiteral(
+               "SELECT MAX(CustomSpecID) AS CustomSpecID,'%1' AS CustomID,%2,PriceID,PriceTrID,MName,UnitsID,Cnt,Price,"
+               "(Cnt*Price) AS Summ FROM (SELECT NULL AS CustomSpecID,Price.ConstrID, Price.PriceID, PriceTr.PriceTrID, case when IfNull(PriceTr.TpX,'') "
+               "!= '' and IfNull(PriceTr.TpY,'') = '' and IfNull(PriceTr.TpZ,'') = '' then Price.MName || ' L = ' || "
+               "%5TpX when IfNull(PriceTr.TpX,'') != '' and IfNull(PriceTr.TpY,'') != '' and IfNull(PriceTr.TpZ,'') = "
+               "'' then Price.MName || ' ' || %5TpX || 'x' || %5TpY when IfNull(PriceTr.TpX,'') != '' and "
+               "IfNull(PriceTr.TpY,'') != '' and IfNull(PriceTr.TpZ,'') != '' then Price.MName || ' ' || %5TpX || 'x' "
+               "|| %5TpY || 'x' || %5TpZ else Price.MName end AS MName, Price.UnitsID, '0' AS Cnt, case when "
+               "Price.Price==0 then PriceTr.Price else Price.Price end AS Price FROM (Price LEFT JOIN PriceTr ON "
+               "Price.PriceID = PriceTr.PriceID) LEFT JOIN Materials ON Price.MatID = Materials.MaterialID%3 UNION ALL "
+               "SELECT CustomSpecID,ConstrID,PriceID,PriceTrID,MName,UnitsID,Cnt,Price FROM CustomerSpec WHERE CustomID = "
+               "'%1'%4) GROUP BY ConstrID, PriceID, MName, UnitsID, Price ORDER BY ConstrID,MName")
+        .arg(customId, purpose.isEmpty() ? QStringLiteral("ConstrID") : QStringLiteral("'%1' AS ConstrID").arg(purpose),
+             priceCondition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + priceCondition,
+             orderCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + orderCondition)
+        .replace(QLatin1String("%5TpX"), sizeText("TpX"))
+        .replace(QLatin1String("%5TpY"), sizeText("TpY"))
+        .replace(QLatin1String("%5TpZ"), sizeText("TpZ"));
+}
+
+void FCustomSpec::loadList(const QString &sql, bool save, bool resize)
+{
+    if (save)
+        saveChanges();
+    m_model->clear();
+    m_model->setQuery(sql, mainConnection());
+    m_model->loadNextId(QStringLiteral("SELECT MAX(CustomSpecID)+1 FROM CustomerSpec;"), mainConnection());
+    m_model->appendRow();
+    if (resize)
+        Price->resizeColumnsToContents();
+}
+
+void FCustomSpec::ShowAllPrice()
+{
+    if (!ShowNeedOnly->isChecked()) {
+        ShowAll->setChecked(true);
+        return;
+    }
+    ShowNeedOnly->setChecked(false);
+    loadList(wholeListSql(), true, true);
+    recalcTotal();
+    allPricesMode = true;
+}
+
+void FCustomSpec::loadCustomSpec()
+{
+    if (!ShowAll->isChecked()) {
+        ShowNeedOnly->setChecked(true);
+        return;
+    }
+    ShowAll->setChecked(false);
+    loadList(chosenRowsSql(), true, false);
+    recalcTotal();
+    allPricesMode = false;
+}
+
+void FCustomSpec::updateFilterWithType(int index)
+{
+    if (index < 0 || index >= purposeIds.size())
+        return;
+    const QString purpose = QString::number(purposeIds.at(index));
+    const QString sql = allPricesMode
+                            ? wholeListSql(purpose, QStringLiteral("Price.ConstrID = '%1'").arg(purpose),
+                                           QStringLiteral("ConstrID = '%1'").arg(purpose))
+                            : chosenRowsSql(QStringLiteral("ConstrID = '%1'").arg(purpose));
+    loadList(sql, true, false);
+    recalcTotal();
+}
+
+void FCustomSpec::updateFilterWithGrName(int index)
+{
+    if (index < 0 || index >= materialTypeIds.size())
+        return;
+    const QString type = QString::number(materialTypeIds.at(index));
+    const QString ofType =
+        QStringLiteral("(SELECT MatID FROM Price WHERE Price.PriceID = CustomerSpec.PriceID) = '%1'").arg(type);
+    const QString sql = allPricesMode ? wholeListSql(QString(), QStringLiteral("Price.MatID = '%1'").arg(type), ofType)
+                                      : chosenRowsSql(ofType);
+    loadList(sql, true, false);
+    recalcTotal();
+}
+
+void FCustomSpec::cellChangedOfPriceTable()
+{
+    const QModelIndex current = Price->currentIndex();
+    if (!current.isValid())
+        return;
+    const int r = current.row();
+    const int c = current.column();
+    if (c == 6 || c == 7) {
+        const QString typed = cellText(r, 7);
+        if (!typed.isEmpty()) {
+            double count = typed.toDouble();
+            brv::roundToStep(count, brv::unitsRounding(cellText(r, 6).toInt()));
+            // Six significant digits: a count reads as it was typed, without binary noise.
+            const QString shown = QString::number(count, 'g', 6);
+            if (shown != typed)
+                m_model->setData(m_model->index(r, 7), shown, Qt::EditRole);
+        }
+        Price->update(m_model->index(r, 7));
+        recalcRowSum(r);
+    } else if (c == 8) {
+        recalcRowSum(r);
+    }
+}
+
+void FCustomSpec::recalcRowSum(int row)
+{
+    const double sum = cellText(row, 8).toDouble() * cellText(row, 7).toDouble();
+    m_model->setData(m_model->index(row, 9), QString::number(sum, 'g', 15), Qt::EditRole);
+    Price->update(m_model->index(row, 9));
+    recalcTotal();
+}
+
+void FCustomSpec::recalcTotal()
+{
+    double total = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (cellText(row, 7).toDouble() != 0)
+            total += cellText(row, 9).toDouble();
+    }
+    Summ->setValue(total);
+}
+
+void FCustomSpec::nextEditingOfPrice(const QString &text)
+{
+    const QModelIndex current = Price->currentIndex();
+    if (!current.isValid())
+        return;
+    const int r = current.row();
+    const int n = m_model->rowCount();
+    if (r + 1 == n && !text.isEmpty()) {
+        m_model->appendRow();
+        pendingRowStatements << QStringLiteral("INSERT INTO CustomerSpec (CustomSpecID) VALUES('%1')")
+                                    .arg(QString::number(cellText(r, 0).toLongLong()));
+    } else if (r + 2 == n && text.isEmpty()) {
+        if (m_model->rowHasData(n - 1, {0}) || m_model->rowHasData(r, {0, current.column()}))
+            return;
+        pendingRowStatements << QStringLiteral("DELETE FROM CustomerSpec WHERE CustomSpecID = '%1'")
+                                    .arg(QString::number(cellText(r, 0).toLongLong()));
+        m_model->removeLastRow();
+    }
+}
+
+void FCustomSpec::deletePriceRow()
+{
+    QItemSelectionModel *selection = Price->selectionModel();
+    auto selected = [selection, this](int row) {
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            if (selection->isSelected(m_model->index(row, c)))
+                return true;
+        }
+        return false;
+    };
+    QList<int> rows;
+    for (int row = m_model->rowCount() - 2; row >= 0; --row) {
+        if (!selected(row))
+            continue;
+        if (rows.isEmpty()
+            && QMessageBox::question(this, QStringLiteral("Подтверждение"),
+                                     QStringLiteral("Действительно хотите удалить выделенные строки?"),
+                                     QMessageBox::Yes | QMessageBox::No)
+                   != QMessageBox::Yes)
+            return;
+        rows << row; // from the bottom up
+    }
+    if (rows.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Информация"),
+                                 QStringLiteral("Нет выделенных строк для удаления из базы данных."));
+        return;
+    }
+    for (int row : qAsConst(rows)) {
+        const QString key = cellText(row, 0);
+        if (!key.isEmpty())
+            pendingRowStatements << QStringLiteral("DELETE FROM CustomerSpec WHERE CustomSpecID = '%1';")
+                                        .arg(QString::number(key.toLongLong()));
+        m_model->removeRow(row);
+        recalcTotal();
+    }
+}
+
+brv::SqlBatch FCustomSpec::changeStatements()
+{
+    brv::SqlBatch batch;
+    if (m_model->hasChanges(false)) {
+        for (const QString &statement : qAsConst(pendingRowStatements))
+            batch << brv::SqlStatement(statement);
+        for (int row : m_model->changedRows(false)) {
+            const QString key = cellText(row, 0);
+            if (!key.isEmpty()) {
+                batch << brv::SqlStatement(
+                    QStringLiteral("UPDATE CustomerSpec SET CustomID = ?, MName = ?, UnitsID = ?, Cnt = ?, Price = ? WHERE "
+                                   "CustomSpecID = ?;"),
+                    {customId, cellText(row, 5), cellText(row, 6), cellText(row, 7), cellText(row, 8), key});
+            } else if (cellText(row, 7).toDouble() != 0) {
+                batch << brv::SqlStatement(
+                    QStringLiteral("INSERT INTO CustomerSpec (CustomID, ConstrID, PriceID, PriceTrID, MName, UnitsID, Cnt, "
+                                   "Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?);"),
+                    {customId, cellText(row, 2), cellText(row, 3), cellText(row, 4), cellText(row, 5), cellText(row, 6),
+                     cellText(row, 7), cellText(row, 8)});
+            }
+        }
+    }
+    pendingRowStatements.clear();
+    m_model->editCache.clear();
+    m_model->changed = false;
+    return batch;
+}
+
+void FCustomSpec::saveChanges()
+{
+    const brv::SqlBatch batch = changeStatements();
+    if (!batch.isEmpty())
+        brv::execSqlBatch(batch, brv::settingsDbPath());
+}
+
+void FCustomSpec::ApplyChanges()
+{
+    saveChanges();
+    close();
+}
+
+void FCustomSpec::copyAccessories()
+{
+    brv::execSql(QStringLiteral("INSERT INTO CustomerSpec ( CustomID, ConstrID, PriceID, PriceTrID, MName, UnitsID, Cnt, "
+                                "Price) SELECT CustomID, '5' AS ConstrID, (SELECT Price.PriceID FROM Price WHERE PriceID = "
+                                "CustomerAccess.MName) AS PriceID, '' As PriceTrID, IfNull((SELECT Price.MName FROM Price "
+                                "WHERE PriceID = CustomerAccess.MName),CustomerAccess.MName) AS MName,CustomerAccess.UnitsID, "
+                                "CustomerAccess.Count AS Cnt, CustomerAccess.Price FROM CustomerAccess WHERE "
+                                "CustomerAccess.CustomID = '%1' ")
+                     .arg(customId),
+                 brv::settingsDbPath());
+}
+
+void FCustomSpec::returnAccessories()
+{
+    // An accessory chosen from the price list goes back under its price key, as the order
+    // form keeps it; a free one under its name.
+    brv::execSqlBatch(
+        QStringList{QStringLiteral("DELETE FROM CustomerAccess WHERE CustomID = %1;").arg(customId),
+                    QStringLiteral("INSERT INTO CustomerAccess(CustomID,MName,UnitsID,Count,Price) SELECT '%1', CASE WHEN "
+                                   "ifnull(PriceID, '') <> '' THEN PriceID ELSE MName END, UnitsID, Cnt, Price FROM "
+                                   "CustomerSpec WHERE CustomID = '%1' AND %2;")
+                        .arg(customId, QLatin1String(kAccessoryRows)),
+                    QStringLiteral("DELETE FROM CustomerSpec WHERE CustomID = %1 AND %2;").arg(customId, QLatin1String(kAccessoryRows))},
+        brv::settingsDbPath());
+}
+
+void FCustomSpec::finishSession()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_model->hasChanges(false)) {
+        const auto answer = QMessageBox::question(this, QStringLiteral("Сохранить изменения?"),
+                                                  QStringLiteral("Были внесены изменения в спецификацию заказа.\nСохранить их?"),
+                                                  QMessageBox::Save | QMessageBox::Discard);
+        if (answer == QMessageBox::Save)
+            saveChanges();
+    }
+    returnAccessories();
+}
+
+void FCustomSpec::closeEvent(QCloseEvent *event)
+{
+    finishSession();
+    QDialog::closeEvent(event);
+}
+
+void FCustomSpec::reject()
+{
+    // Escape ends the window as closing it does: the accessories must go back.
+    finishSession();
+    QDialog::reject();
+}
+
+void FCustomSpec::previewCustomSpec()
+{
+    saveChanges();
+    returnAccessories();
+    auto *report = new brv::RCustomSpec(customId);
+    report->preview(QStringLiteral("Спецификация на расходные материалы"));
+    delete report;
+    copyAccessories();
+    if (allPricesMode)
+        loadList(wholeListSql(), false, true);
+    else
+        loadList(chosenRowsSql(), false, false);
+}
+
+void FCustomSpec::findPrice()
+{
+    const QModelIndex current = Price->currentIndex();
+    auto *dialog = new FFindDialog(m_model, 3, current.isValid() ? current.row() : 0);
+    connect(dialog, &FFindDialog::selectIndex, Price, &QTableView::setCurrentIndex);
+    dialog->exec();
+    dialog->deleteLater();
+}
