@@ -9,6 +9,11 @@
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/tablesteps.h"
 
+#include "../../reports/tests/reportsupport.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTableView>
@@ -30,6 +35,8 @@ private slots:
     void wholeListRowIsStoredAndMerged();
     void freeRowBecomesAccessory();
     void threeRowsDeletedAfterOneQuestion();
+    void filtersReplaceEachOther();
+    void printingSavesEditsFirst();
 
 private:
     QScopedPointer<brvtest::DatabaseFixture> m_db;
@@ -213,6 +220,57 @@ void TestCustomSpec::threeRowsDeletedAfterOneQuestion()
     }
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerSpec WHERE CustomID = 5"), QStringLiteral("0"));
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerAccess WHERE CustomID = 5"), QStringLiteral("0"));
+}
+
+void TestCustomSpec::filtersReplaceEachOther()
+{
+    FCustomSpec window(QStringLiteral("5"));
+    window.show();
+    auto choose = [](QComboBox *box, const QString &text) {
+        const int index = box->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    const QString accessories = m_db->value("SELECT Constr FROM CurrentConstr WHERE ConstID = 5");
+    QVERIFY(!accessories.isEmpty());
+    choose(window.selectType, accessories);
+    QCOMPARE(brvtest::columnTexts(window.Price, 5), (QStringList{"Петля", "Ручка О'Нил", QString()}));
+    choose(window.selectGrName, QStringLiteral("Клеи"));
+    QCOMPARE(brvtest::columnTexts(window.Price, 5), (QStringList{"Клей ПВА", "Петля", QString()}));
+    QTest::mouseClick(window.ShowAll, Qt::LeftButton);
+    choose(window.selectGrName, QStringLiteral("Кромки"));
+    QCOMPARE(brvtest::columnTexts(window.Price, 5), (QStringList{"Кромка 19x2", "Кромка L = 2", QString()}));
+    // Switching the mode shows the whole list again.
+    QTest::mouseClick(window.ShowNeedOnly, Qt::LeftButton);
+    QCOMPARE(brvtest::columnTexts(window.Price, 5).size(), 4);
+    QCOMPARE(window.selectGrName->currentText(), QStringLiteral("Кромки"));
+    window.close();
+}
+
+void TestCustomSpec::printingSavesEditsFirst()
+{
+    QTemporaryDir folder;
+    reporttest::PdfOutput output(folder.path());
+    brv::setReportOutput(&output);
+    {
+        FCustomSpec window(QStringLiteral("5"));
+        window.show();
+        brvtest::typeInto(window.Price, 0, 7, QStringLiteral("2.5"));
+        QTest::mouseClick(window.Print, Qt::LeftButton);
+        QCOMPARE(output.titles, QStringList{"Спецификация на расходные материалы"});
+        const QString text = reporttest::squeezed(output.lastText());
+        QVERIFY2(text.contains(QStringLiteral("Клей ПВА кг 2.5")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("Петля")), 1); // once, not from both tables
+        // The accessories are shown again, and the edit is in.
+        QCOMPARE(brvtest::columnTexts(window.Price, 5), (QStringList{"Клей ПВА", "Петля", "Ручка О'Нил", QString()}));
+        QCOMPARE(m_db->value("SELECT Cnt FROM CustomerSpec WHERE PriceID = 400"), QStringLiteral("2.5"));
+        DialogAnswerer answers;
+        window.close();
+        QCOMPARE(answers.count(), 0);
+    }
+    brv::setReportOutput(nullptr);
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerAccess WHERE CustomID = 5"), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestCustomSpec)
