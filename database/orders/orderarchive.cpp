@@ -93,24 +93,35 @@ quint32 le(const QByteArray &bytes, int at, int size)
     return value;
 }
 
-// The entry names as the archive's central directory stores them. The ZIP reader shows them
-// with leading dots and slashes taken off, which would hide "../" and "/" from a check.
-QStringList storedNames(const QString &path)
+// An entry as the archive's central directory stores it. The ZIP reader shows the names with
+// leading dots and slashes taken off, which would hide "../" and "/" from a check, and trusts
+// the sizes while it unpacks; both are read here as they stand.
+struct StoredEntry
 {
-    QStringList names;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 22)
-        return names;
+    QString name;
+    quint32 flags = 0;
+    quint32 method = 0;
+    quint32 crc = 0;
+    qint64 compressedSize = 0;
+    qint64 size = 0;
+    qint64 headerOffset = 0;
+};
+
+QList<StoredEntry> centralDirectory(QFile &file)
+{
+    QList<StoredEntry> entries;
+    if (file.size() < 22)
+        return entries;
     const qint64 tailSize = qMin<qint64>(file.size(), 22 + 65535);
     file.seek(file.size() - tailSize);
     const QByteArray tail = file.read(tailSize);
     const int end = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
     if (end < 0 || end + 22 > tail.size())
-        return names;
+        return entries;
     const int count = int(le(tail, end + 10, 2));
     const qint64 size = le(tail, end + 12, 4), offset = le(tail, end + 16, 4);
     if (offset + size > file.size() || !file.seek(offset))
-        return names;
+        return entries;
     const QByteArray directory = file.read(size);
     int at = 0;
     for (int i = 0; i < count && at + 46 <= directory.size(); ++i) {
@@ -120,10 +131,59 @@ QStringList storedNames(const QString &path)
         const int extra = int(le(directory, at + 30, 2)), comment = int(le(directory, at + 32, 2));
         if (at + 46 + nameLength > directory.size())
             break;
-        names << QString::fromUtf8(directory.mid(at + 46, nameLength));
+        StoredEntry entry;
+        entry.name = QString::fromUtf8(directory.mid(at + 46, nameLength));
+        entry.flags = le(directory, at + 8, 2);
+        entry.method = le(directory, at + 10, 2);
+        entry.crc = le(directory, at + 16, 4);
+        entry.compressedSize = le(directory, at + 20, 4);
+        entry.size = le(directory, at + 24, 4);
+        entry.headerOffset = le(directory, at + 42, 4);
+        entries << entry;
         at += 46 + nameLength + extra + comment;
     }
-    return names;
+    return entries;
+}
+
+// The data of an entry, never more than its declared size: a deflated stream that would give
+// more (a bomb) or less (a cut file) yields a null array, as does an encrypted entry or a
+// method other than stored and deflated.
+QByteArray entryData(QFile &file, const StoredEntry &entry)
+{
+    if ((entry.flags & 1) != 0 || !file.seek(entry.headerOffset))
+        return QByteArray();
+    const QByteArray header = file.read(30);
+    if (header.size() != 30 || le(header, 0, 4) != 0x04034b50u
+        || !file.seek(entry.headerOffset + 30 + le(header, 26, 2) + le(header, 28, 2)))
+        return QByteArray();
+    const QByteArray packed = file.read(entry.compressedSize);
+    if (packed.size() != entry.compressedSize)
+        return QByteArray();
+    if (entry.method == 0)
+        return packed.size() == entry.size ? packed : QByteArray();
+    if (entry.method != 8)
+        return QByteArray();
+    QByteArray data(int(entry.size), Qt::Uninitialized);
+    z_stream stream = {};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return QByteArray();
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    stream.next_out = reinterpret_cast<Bytef *>(data.data());
+    stream.avail_out = uInt(data.size());
+    int result = inflate(&stream, Z_FINISH);
+    if (result == Z_BUF_ERROR && stream.avail_out == 0 && stream.avail_in == 0) {
+        // Every byte is out: the stream must end here and give nothing more.
+        Bytef probe = 0;
+        stream.next_out = &probe;
+        stream.avail_out = 1;
+        result = inflate(&stream, Z_FINISH);
+        if (stream.avail_out == 0)
+            result = Z_DATA_ERROR;
+    }
+    const bool whole = result == Z_STREAM_END && stream.total_out == uLong(entry.size);
+    inflateEnd(&stream);
+    return whole ? data : QByteArray();
 }
 
 quint32 checksum(const QByteArray &data)
@@ -144,9 +204,13 @@ ZipArchiveContents readZipArchive(const QString &path, const QString &room)
 {
     ZipArchiveContents contents;
     QZipReader zip(path);
-    if (!zip.isReadable())
+    QFile file(path);
+    if (!zip.isReadable() || !file.open(QIODevice::ReadOnly))
         return contents;
-    const QVector<QZipReader::FileInfo> entries = zip.fileInfoList();
+    // The reader tells the kind of each entry (file, folder, link); the central directory
+    // read here gives the names and sizes as stored, in the same order.
+    const QVector<QZipReader::FileInfo> kinds = zip.fileInfoList();
+    const QList<StoredEntry> entries = centralDirectory(file);
     auto fail = [&contents](ZipArchiveContents::Status status, const QString &entry) {
         contents.status = status;
         contents.entry = entry;
@@ -154,32 +218,48 @@ ZipArchiveContents readZipArchive(const QString &path, const QString &room)
         return contents;
     };
     // Every name is checked before any data is read.
-    for (const QString &name : storedNames(path)) {
-        if (unsafeName(name))
-            return fail(ZipArchiveContents::Refused, name);
+    for (const StoredEntry &entry : entries) {
+        if (unsafeName(entry.name))
+            return fail(ZipArchiveContents::Refused, entry.name);
     }
-    for (const QZipReader::FileInfo &info : entries) {
-        if (info.isSymLink || unsafeName(info.filePath))
+    for (const QZipReader::FileInfo &info : kinds) {
+        if (info.isSymLink)
             return fail(ZipArchiveContents::Refused, info.filePath);
     }
+    if (kinds.size() != entries.size())
+        return fail(ZipArchiveContents::Damaged, path);
+    auto wanted = [&](int i) {
+        // Folders and what lies in them are no part of an orders archive; a name given twice
+        // counts once, as the reader finds it.
+        const QString &name = entries.at(i).name;
+        if (!kinds.at(i).isFile || name.contains(QLatin1Char('/')))
+            return false;
+        for (int j = 0; j < i; ++j) {
+            if (entries.at(j).name == name)
+                return false;
+        }
+        return true;
+    };
     QStorageInfo storage(room);
     storage.refresh();
     const qint64 free = storage.isValid() ? storage.bytesAvailable() : -1;
     qint64 total = 0;
-    for (const QZipReader::FileInfo &info : entries) {
-        if (!info.isFile || info.filePath.contains(QLatin1Char('/')) || contents.files.contains(info.filePath))
-            continue; // folders and what lies in them are no part of an orders archive
-        total += info.size;
-        if (info.size < 0 || info.size >= std::numeric_limits<int>::max() || (free >= 0 && total > free))
-            return fail(ZipArchiveContents::TooLarge, info.filePath);
-    }
-    for (const QZipReader::FileInfo &info : entries) {
-        if (!info.isFile || info.filePath.contains(QLatin1Char('/')) || contents.files.contains(info.filePath))
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!wanted(i))
             continue;
-        const QByteArray data = zip.fileData(info.filePath);
-        if (data.size() != info.size || checksum(data) != info.crc)
-            return fail(ZipArchiveContents::Damaged, info.filePath);
-        contents.files.insert(info.filePath, data);
+        const StoredEntry &entry = entries.at(i);
+        total += entry.size;
+        if (entry.size >= std::numeric_limits<int>::max() || (free >= 0 && total > free))
+            return fail(ZipArchiveContents::TooLarge, entry.name);
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!wanted(i))
+            continue;
+        const StoredEntry &entry = entries.at(i);
+        const QByteArray data = entryData(file, entry);
+        if (data.size() != entry.size || (entry.size > 0 && data.isNull()) || checksum(data) != entry.crc)
+            return fail(ZipArchiveContents::Damaged, entry.name);
+        contents.files.insert(entry.name, data);
     }
     return contents;
 }

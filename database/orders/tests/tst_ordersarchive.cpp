@@ -362,6 +362,7 @@ void TestOrdersArchive::refusedArchives_data()
     QTest::newRow("symbolic link") << "link" << "т.к. файл 1.xml в архиве\nуказывает за пределы папки проектов";
     QTest::newRow("damaged data") << "damaged" << "т.к. файл 1.xml в архиве поврежден";
     QTest::newRow("more than the disk") << "huge" << "т.к. для файла ";
+    QTest::newRow("more than declared") << "bomb" << "т.к. файл 1.xml в архиве поврежден";
     QTest::newRow("truncated") << "truncated" << "т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db";
     QTest::newRow("no database") << "nodb" << "т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db";
     QTest::newRow("not an archive") << "text" << "т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db";
@@ -396,6 +397,11 @@ void TestOrdersArchive::refusedArchives()
             zip.addSymLink(QStringLiteral("1.xml"), QStringLiteral("/etc/passwd"));
         else if (kind == QLatin1String("damaged") || kind == QLatin1String("huge"))
             zip.addFile(QStringLiteral("1.xml"), project);
+        if (kind == QLatin1String("bomb")) {
+            zip.setCompressionPolicy(QZipWriter::AlwaysCompress);
+            zip.addFile(QStringLiteral("1.xml"), QByteArray(4 << 20, 'a'));
+            zip.setCompressionPolicy(QZipWriter::NeverCompress);
+        }
         if (kind == QLatin1String("huge")) {
             // Each entry declares almost 2 GB; together they ask far more than any disk here has.
             for (int i = 0; i < 2000; ++i)
@@ -413,6 +419,11 @@ void TestOrdersArchive::refusedArchives()
         // The declared size of every entry in the central directory.
         for (int at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4))
             qToLittleEndian<quint32>(0x7ffffff0u, bytes.data() + at + 24);
+    }
+    if (kind == QLatin1String("bomb")) {
+        // Four megabytes unpacked from an entry that declares ten bytes.
+        const int at = bytes.indexOf("PK\x01\x02");
+        qToLittleEndian<quint32>(10u, bytes.data() + at + 24);
     }
     if (kind == QLatin1String("truncated"))
         bytes = contentsOf(m_out->filePath(QStringLiteral("good.zip"))).left(200);
