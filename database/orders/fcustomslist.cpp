@@ -514,6 +514,11 @@ void FCustomsList::expCustoms()
     };
     if (!saveListEdits())
         return failed(QString()); // reported
+    // Storing the edits reads the list again; the orders stay checked for the next step.
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (orders.contains(cellText(row, 0)) && m_model->data(m_model->index(row, 1), Qt::EditRole).toInt() == 0)
+            m_model->setData(m_model->index(row, 1), 1, Qt::EditRole);
+    }
 
     // The archive replaces the chosen file only once it is complete.
     brv::ZipArchiveWriter zip(path);

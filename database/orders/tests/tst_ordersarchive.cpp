@@ -106,7 +106,7 @@ private slots:
 private:
     void newInstallation();
     void fillTwoOrders();
-    QString exportChecked(const QString &name, QStringList *texts = nullptr, bool replace = false);
+    QString exportChecked(const QString &name, QStringList *texts = nullptr, bool replace = false, QStringList *checked = nullptr);
     QStringList importArchive(const QString &archive);
     QString project(const QString &name) const { return brv::custPrjPath() + name; }
 
@@ -176,7 +176,7 @@ void TestOrdersArchive::fillTwoOrders()
 }
 
 // Checks every order of the list and exports them under the name given.
-QString TestOrdersArchive::exportChecked(const QString &name, QStringList *texts, bool replace)
+QString TestOrdersArchive::exportChecked(const QString &name, QStringList *texts, bool replace, QStringList *checked)
 {
     FCustomsList list;
     list.show();
@@ -190,6 +190,8 @@ QString TestOrdersArchive::exportChecked(const QString &name, QStringList *texts
     QTest::mouseClick(list.RunExp, Qt::LeftButton);
     if (texts)
         *texts = answers.texts();
+    if (checked)
+        *checked = list.checkedOrderIds();
     return answers.titles().join(QLatin1Char(','));
 }
 
@@ -208,8 +210,10 @@ QStringList TestOrdersArchive::importArchive(const QString &archive)
 void TestOrdersArchive::exportWritesOrdersThenDatabase()
 {
     fillTwoOrders();
-    QStringList texts;
-    QCOMPARE(exportChecked(QStringLiteral("X.ZIP"), &texts), QStringLiteral("Выгрузить проекты...,Выгрузка завершена"));
+    QStringList texts, checked;
+    QCOMPARE(exportChecked(QStringLiteral("X.ZIP"), &texts, false, &checked),
+             QStringLiteral("Выгрузить проекты...,Выгрузка завершена"));
+    QCOMPARE(checked, (QStringList{"4", "9"})); // the orders stay checked
     const QString archive = m_out->filePath(QStringLiteral("X.ZIP.zip"));
     QCOMPARE(texts.last(), QStringLiteral("Успешно выгрузили 2 проекта.\n\nДанные находятся в архиве:\n") + archive);
     QCOMPARE(entryNames(archive), (QStringList{"4.xml", "11_4.svg", "13_4.jpg", "P7_1.svg", "P7_2.svg", "9.xml",
