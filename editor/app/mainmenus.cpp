@@ -104,6 +104,7 @@ void MainWindow::connectSlotAction(QAction *a, int number)
     case 38:
     case 39:
     case 40: to(&MainWindow::onChangeViewMode); break;
+    case 41: to(&MainWindow::on_actionSetup_triggered); break;
     case 42: to(&MainWindow::saveDefPanels); break;
     case 43: to(&MainWindow::loadDefPanels); break;
     case 44: to(&MainWindow::savePanels); break;
@@ -247,9 +248,10 @@ void MainWindow::buildExamplesMenu(QMenu *examples)
     addExamples(examples, folder);
 }
 
-QToolBar *MainWindow::addPanel(int id, const QString &objectName, const QString &title)
+QToolBar *MainWindow::addPanel(int id, const QString &objectName, const QString &title, Qt::ToolBarArea area)
 {
-    QToolBar *panel = addToolBar(title);
+    auto *panel = new QToolBar(title, this);
+    addToolBar(area, panel);
     panel->setObjectName(objectName);
     m_panels.insert(id, panel);
     return panel;
@@ -316,6 +318,8 @@ void MainWindow::buildToolPanels()
     put(lines, {53, 54, 55});
     lines->addWidget(dropDownButton(menu(linesMenu + QStringLiteral("Прямоугольник")), 56, false));
 
+    // The command panels take two rows, so that none is folded away on a usual screen.
+    addToolBarBreak(Qt::TopToolBarArea);
     QToolBar *primitives = addPanel(PrimitivPanel, QStringLiteral("PrimitivPanel"), QStringLiteral("Создание примитивов"));
     const QString primitivesMenu = QStringLiteral("Ворпель/Создать/Примитивы/");
     primitives->addWidget(dropDownButton(menu(primitivesMenu + QStringLiteral("Диск")), 58, false));

@@ -26,19 +26,23 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 namespace {
 MainWindow *g_mainWindow = nullptr;
 
 const char *const UnusedEntry = "0";
+const int MinimumHistoryHeight = 60;
 
 QString settingsFile()
 {
@@ -117,6 +121,10 @@ MainWindow::MainWindow()
     buildHistoryPanel();
     buildConsolePanel();
     loadSettings();
+    // Where no window manager maximizes the window, it still starts as large as the screen
+    // allows, so that the panels have their rows; a stored layout comes after.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     loadDefPanels();
     // Without the catalogue panel there is nothing to show or hide.
     action(ShowAddObjectsAction)->setEnabled(m_panels.contains(HelperPan));
@@ -139,14 +147,77 @@ MainWindow::~MainWindow()
         g_mainWindow = nullptr;
 }
 
+namespace {
+// The band along the history's edge: dragging it makes the history taller or lower, from
+// its three lines up to half the window. Panels keep the height their widgets ask for, so
+// this is the only way a user can see more of the history.
+class HeightGrip : public QWidget
+{
+public:
+    HeightGrip(QWidget *target, QToolBar *panel, QMainWindow *window)
+        : QWidget(panel)
+        , m_target(target)
+        , m_panel(panel)
+        , m_window(window)
+    {
+        setObjectName(QStringLiteral("historyGrip"));
+        setFixedHeight(5);
+        setCursor(Qt::SizeVerCursor);
+        setToolTip(QStringLiteral("Потяните, чтобы изменить высоту истории команд"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Dark));
+        const int middle = width() / 2;
+        for (int x = middle - 12; x <= middle + 12; x += 4)
+            painter.drawPoint(x, height() / 2);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_start = event->globalPos().y();
+        m_startHeight = m_target->height();
+        // Below the documents the history grows upwards, above them downwards.
+        m_sign = m_window->toolBarArea(m_panel) == Qt::BottomToolBarArea ? -1 : 1;
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        const int wanted = m_startHeight + m_sign * (event->globalPos().y() - m_start);
+        m_target->setFixedHeight(qBound(MinimumHistoryHeight, wanted, qMax(MinimumHistoryHeight, m_window->height() / 2)));
+    }
+
+private:
+    QWidget *m_target;
+    QToolBar *m_panel;
+    QMainWindow *m_window;
+    int m_start = 0;
+    int m_startHeight = 0;
+    int m_sign = 1;
+};
+} // namespace
+
 void MainWindow::buildHistoryPanel()
 {
     m_historyText = new QTextEdit(this);
-    m_historyText->setMinimumHeight(60);
-    m_historyText->setMaximumHeight(60);
+    m_historyText->setFixedHeight(MinimumHistoryHeight);
     m_historyText->setReadOnly(true);
     m_historyText->setUndoRedoEnabled(false);
-    addPanel(HistoryPanel, QStringLiteral("HistoryPanel"), QStringLiteral("История команд"))->addWidget(m_historyText);
+    // The history and the console have the rows below the documents to themselves, across
+    // the whole width.
+    QToolBar *panel = addPanel(HistoryPanel, QStringLiteral("HistoryPanel"), QStringLiteral("История команд"),
+                               Qt::BottomToolBarArea);
+    auto *box = new QWidget(this);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new HeightGrip(m_historyText, panel, this));
+    column->addWidget(m_historyText);
+    panel->addWidget(box);
 }
 
 void MainWindow::buildConsolePanel()
@@ -183,7 +254,12 @@ void MainWindow::buildConsolePanel()
     m_consoleLine->setPlaceholderText(QStringLiteral("Введите команду для обработки в Анализаторе команд"));
     m_promptLabel = new QLabel(QStringLiteral("Команда: "), this);
 
-    QToolBar *panel = addPanel(PanelMac, QStringLiteral("PanelMac"), QStringLiteral("Ввод команд"));
+    m_consoleLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QToolBar *panel = addPanel(PanelMac, QStringLiteral("PanelMac"), QStringLiteral("Ввод команд"), Qt::BottomToolBarArea);
+    // The console has the bottom row, the history the row above it.
+    QToolBar *history = m_panels.value(HistoryPanel);
+    insertToolBar(history, panel);
+    insertToolBarBreak(history);
     panel->addWidget(m_promptLabel);
     panel->addWidget(m_consoleLine);
     m_executeButton->setEnabled(false);

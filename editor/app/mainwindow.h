@@ -228,6 +228,8 @@ public slots:
     void on_ExportImage();
     // A picture file laid into the active document as a thin textured plate.
     void on_ImportImage();
+    // The settings dialog "Установки", run modally.
+    void on_actionSetup_triggered();
     void savePanels();
     void loadPanels();
     void saveDefPanels();
@@ -243,7 +245,8 @@ private:
     void buildMenus();
     void buildExamplesMenu(QMenu *examples);
     void buildToolPanels();
-    QToolBar *addPanel(int id, const QString &objectName, const QString &title);
+    QToolBar *addPanel(int id, const QString &objectName, const QString &title,
+                       Qt::ToolBarArea area = Qt::TopToolBarArea);
     QToolButton *dropDownButton(QMenu *menu, int defaultAction, bool menuButtonPopup);
     // Sets one bit of the active document's view filter and the bit before it alike.
     void setFilterPair(int bit, bool on);

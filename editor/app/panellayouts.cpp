@@ -7,6 +7,8 @@
 // that no length is ever cut to its low byte.
 #include "editor/app/mainwindow.h"
 
+#include "editor/app/configdialog.h"
+
 #include "editor/core/applicationglobals.h"
 #include "editor/core/settingsstore.h"
 
@@ -145,4 +147,10 @@ void MainWindow::setPanelVisible(const uchar &panel, const uchar &visible)
     }
     if (panel < PanelCount && m_panels.value(panel))
         m_panels.value(panel)->setVisible(visible != 0);
+}
+
+void MainWindow::on_actionSetup_triggered()
+{
+    ConfigDialog dialog;
+    dialog.exec();
 }

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -91,21 +92,64 @@ private slots:
         const int barBottom = bar->mapTo(m_window, QPoint(0, bar->height())).y();
         const QRect documents(m_window->mdiArea()->mapTo(m_window, QPoint()), m_window->mdiArea()->size());
         QVector<QRect> places;
+        const auto placeOf = [this](int id) {
+            QToolBar *panel = m_window->panel(id);
+            return QRect(panel->mapTo(m_window, QPoint()), panel->size());
+        };
         for (int id : {0, 1, 2, 3, 4, 5, 7, 8}) {
             QToolBar *panel = m_window->panel(id);
             QVERIFY2(panel->isVisible(), qPrintable(panel->objectName()));
-            const QRect place(panel->mapTo(m_window, QPoint()), panel->size());
+            const QRect place = placeOf(id);
             QVERIFY2(place.width() > 20 && place.height() > 10, qPrintable(panel->objectName()));
-            QVERIFY2(place.top() >= barBottom, qPrintable(panel->objectName()));
-            QVERIFY2(place.bottom() < documents.top(), qPrintable(panel->objectName()));
             QVERIFY2(m_window->rect().contains(place), qPrintable(panel->objectName()));
+            if (id == MainWindow::HistoryPanel || id == MainWindow::PanelMac) {
+                // The history and the console: below the documents, across the window.
+                QVERIFY2(place.top() > documents.bottom(), qPrintable(panel->objectName()));
+                QVERIFY2(place.width() >= m_window->width() * 9 / 10, qPrintable(panel->objectName()));
+            } else {
+                // The command panels: between the menu bar and the documents, none folded.
+                QVERIFY2(place.top() >= barBottom, qPrintable(panel->objectName()));
+                QVERIFY2(place.bottom() < documents.top(), qPrintable(panel->objectName()));
+                auto *folded = panel->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+                QVERIFY2(!folded || !folded->isVisible(), qPrintable(panel->objectName()));
+            }
             for (const QRect &other : qAsConst(places))
                 QVERIFY2(!other.intersects(place), qPrintable(panel->objectName()));
             places << place;
         }
+        // The console line is in the bottom row, under the history.
+        QVERIFY(placeOf(MainWindow::HistoryPanel).bottom() < placeOf(MainWindow::PanelMac).top());
         // The history shows its 60 pixels, the console line is wide enough to type in.
         QCOMPARE(m_window->historyText()->height(), 60);
         QVERIFY(m_window->consoleLine()->width() >= 200);
+    }
+
+    // Dragging the band above the history makes it taller, taking the room from the
+    // documents; it never gets lower than its three lines or taller than half the window.
+    void historyEnlarged()
+    {
+        QWidget *grip = m_window->panel(MainWindow::HistoryPanel)->findChild<QWidget *>(QStringLiteral("historyGrip"));
+        QVERIFY(grip && grip->isVisible());
+        QCOMPARE(grip->cursor().shape(), Qt::SizeVerCursor);
+        const auto drag = [grip](int dy) {
+            const QPoint start(grip->width() / 2, 2);
+            QTest::mousePress(grip, Qt::LeftButton, Qt::NoModifier, start);
+            QMouseEvent move(QEvent::MouseMove, start + QPoint(0, dy), grip->mapToGlobal(start + QPoint(0, dy)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grip, &move);
+            QTest::mouseRelease(grip, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, dy));
+        };
+        QTextEdit *history = m_window->historyText();
+        const int documentsBefore = m_window->mdiArea()->height();
+        drag(-100);
+        QCOMPARE(history->height(), 160);
+        QTRY_VERIFY(m_window->mdiArea()->height() <= documentsBefore - 100);
+        QTRY_VERIFY(m_window->panel(MainWindow::HistoryPanel)->height() >= 160);
+        drag(-5000);
+        QCOMPARE(history->height(), m_window->height() / 2);
+        drag(5000);
+        QCOMPARE(history->height(), 60);
+        QTRY_COMPARE(m_window->mdiArea()->height(), documentsBefore);
     }
 
     // "Улучшенная" and "Быстрая отрисовка сцены" draw the lit box ray traced; "Отобразить

@@ -1,5 +1,6 @@
 // Panel layouts of the main window: ".pan" files chosen by the user, the default layout of
 // Settings.db and the visibility of single panels.
+#include "editor/app/configdialog.h"
 #include "editor/app/mainwindow.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/settingsstore.h"
@@ -8,9 +9,14 @@
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
+
+#include <functional>
 
 using brvtest::DialogAnswerer;
 using brvtest::SqliteFixture;
@@ -47,8 +53,26 @@ private slots:
     void damagedFiles();
     void defaultLayout();
     void visibility();
+    void settingsDialogPanels_data();
+    void settingsDialogPanels();
+    void settingsDialogFolders();
+    void settingsDialogChosenFolders_data();
+    void settingsDialogChosenFolders();
 
 private:
+    // Runs the settings dialog from its menu action; body works in it while it is open and
+    // may close it (the dialog is closed afterwards when it has not).
+    void inSettingsDialog(const std::function<void(ConfigDialog *)> &body);
+    QString storedSetting(int id) const
+    {
+        return SqliteFixture::column(m_env->path("Settings.db"), QStringLiteral("SELECT value FROM Settings WHERE id = %1").arg(id))
+            .value(0)
+            .toString();
+    }
+    QByteArray storedLayout() const
+    {
+        return SqliteFixture::column(m_env->path("Settings.db"), "SELECT LayoutData FROM PanelsData").value(0).toByteArray();
+    }
     QString tempPath(const QString &name) const { return QDir(m_env->tempDir()).filePath(name); }
     QScopedPointer<TestEnv> m_env;
     QScopedPointer<MainWindow> m_window;
@@ -163,6 +187,177 @@ void TestPanels::visibility()
     m_window->setPanelVisible(255, 1);
     QCOMPARE(SqliteFixture::column(m_env->path("Settings.db"), "SELECT LayoutData FROM PanelsData").value(0).toByteArray(),
              m_window->saveState(0));
+}
+
+namespace {
+template <typename W>
+W *childWithText(QWidget *parent, const QString &text)
+{
+    for (W *child : parent->findChildren<W *>()) {
+        if (child->text() == text)
+            return child;
+    }
+    return nullptr;
+}
+} // namespace
+
+void TestPanels::inSettingsDialog(const std::function<void(ConfigDialog *)> &body)
+{
+    bool ran = false;
+    QTimer::singleShot(0, this, [&]() {
+        auto *dialog = qobject_cast<ConfigDialog *>(QApplication::activeModalWidget());
+        if (dialog) {
+            ran = true;
+            body(dialog);
+            if (dialog->isVisible())
+                dialog->close();
+        }
+    });
+    m_window->action(41)->trigger();
+    QVERIFY(ran);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPanels::settingsDialogPanels_data()
+{
+    QTest::addColumn<bool>("tickAgain");
+    QTest::addColumn<bool>("apply");
+    QTest::newRow("untick, cancel") << false << false;
+    QTest::newRow("untick, apply") << false << true;
+    QTest::newRow("untick and tick again, apply") << true << true;
+}
+
+void TestPanels::settingsDialogPanels()
+{
+    QFETCH(bool, tickAgain);
+    QFETCH(bool, apply);
+    QToolBar *history = m_window->panel(MainWindow::HistoryPanel);
+    QVERIFY(history->isVisible());
+    QVERIFY(storedLayout().isEmpty());
+    bool hiddenAtOnce = false;
+    bool applyEnabled = false;
+    QStringList boxes;
+    inSettingsDialog([&](ConfigDialog *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Установки"));
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            boxes << box->text();
+        QPushButton *applyButton = childWithText<QPushButton>(dialog, QStringLiteral("Применить"));
+        QVERIFY(applyButton && !applyButton->isEnabled());
+        QCheckBox *box = childWithText<QCheckBox>(dialog, QStringLiteral("История команд"));
+        QVERIFY(box && box->isChecked());
+        box->click();
+        hiddenAtOnce = !history->isVisible();
+        if (tickAgain)
+            box->click();
+        applyEnabled = applyButton->isEnabled();
+        if (apply)
+            applyButton->click();
+        childWithText<QPushButton>(dialog, QStringLiteral("Отмена"))->click();
+    });
+    QCOMPARE(boxes, QStringList({"Общие команды", "Управление отображением", "Создание простых объектов",
+                                 "Создание примитивов", "История команд", "Ввод команд",
+                                 "Геометрические преобразования", "Пользовательский набор"}));
+    QVERIFY(hiddenAtOnce);
+    QVERIFY(applyEnabled);
+    QCOMPARE(history->isVisible(), tickAgain || !apply);
+    // Applying stores the layout as it then was as the default.
+    QCOMPARE(storedLayout(), apply ? m_window->saveState(0) : QByteArray());
+}
+
+void TestPanels::settingsDialogFolders()
+{
+    const QString existing = QDir(m_env->tempDir()).filePath(QStringLiteral("textures"));
+    QVERIFY(QDir().mkpath(existing));
+    const QString before30 = storedSetting(30);
+    const QString before11 = storedSetting(11);
+    QStringList seen;
+    inSettingsDialog([&](ConfigDialog *dialog) {
+        QPushButton *applyButton = childWithText<QPushButton>(dialog, QStringLiteral("Применить"));
+        QLineEdit *windows = dialog->findChild<WindowsPathTab *>()->findChild<QLineEdit *>();
+        QLineEdit *mac = dialog->findChild<MacPathTab *>()->findChild<QLineEdit *>();
+        const auto type = [](QLineEdit *edit, const QString &text) {
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+        // The text already shown: nothing changes.
+        type(windows, windows->text());
+        QVERIFY(!applyButton->isEnabled());
+        {
+            // A folder that does not exist, refused: the text goes back.
+            DialogAnswerer answers;
+            answers.button(QMessageBox::No);
+            const QString shown = windows->text();
+            type(windows, existing + QStringLiteral("/none"));
+            seen << answers.texts();
+            QCOMPARE(windows->text(), shown);
+            QVERIFY(!applyButton->isEnabled());
+        }
+        // An existing folder gets its closing "/"; a folder ending in a backslash is kept as typed.
+        type(windows, existing);
+        QCOMPARE(windows->text(), existing + QLatin1Char('/'));
+        QVERIFY(applyButton->isEnabled());
+        {
+            DialogAnswerer answers;
+            answers.button(QMessageBox::Yes);
+            type(mac, QStringLiteral("D:\\Textures\\"));
+            seen << answers.titles();
+            QCOMPARE(mac->text(), QStringLiteral("D:\\Textures\\"));
+        }
+        applyButton->click();
+        QVERIFY(!applyButton->isEnabled());
+    });
+    QCOMPARE(seen, QStringList({"Папка не существует!\nВсе равно продолжить?", "Продолжить?"}));
+    QCOMPARE(storedSetting(1), existing + QLatin1Char('/'));
+    QCOMPARE(storedSetting(21), QStringLiteral("D:\\Textures\\"));
+    QCOMPARE(texturesFolder(), existing + QLatin1Char('/'));
+    // Rows the dialog does not show are kept.
+    QCOMPARE(storedSetting(30), before30);
+    QCOMPARE(storedSetting(11), before11);
+}
+
+void TestPanels::settingsDialogChosenFolders_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("fromTilde");
+    QTest::newRow("Linux") << "LinuxPathTab" << 11 << true;
+    QTest::newRow("Windows") << "WindowsPathTab" << 1 << false;
+}
+
+void TestPanels::settingsDialogChosenFolders()
+{
+    QFETCH(QString, tab);
+    QFETCH(int, id);
+    QFETCH(bool, fromTilde);
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString home = QDir(m_env->tempDir()).filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/textures/wood")));
+    QVERIFY(QDir().mkpath(home + QStringLiteral("2/textures")));
+    qputenv("HOME", QFile::encodeName(home));
+    const auto choose = [&](const QString &folder) {
+        QString shown;
+        inSettingsDialog([&](ConfigDialog *dialog) {
+            QWidget *page = nullptr;
+            for (QWidget *w : dialog->findChildren<QWidget *>())
+                page = w->inherits(qPrintable(tab)) ? w : page;
+            QVERIFY(page);
+            DialogAnswerer answers;
+            answers.file(folder);
+            QTest::mouseClick(childWithText<QPushButton>(page, QStringLiteral("...")), Qt::LeftButton);
+            QCOMPARE(answers.count(), 1);
+            shown = page->findChild<QLineEdit *>()->text();
+            childWithText<QPushButton>(dialog, QStringLiteral("Применить"))->click();
+        });
+        return shown;
+    };
+    const QString inside = choose(home + QStringLiteral("/textures/wood"));
+    // A sibling of the home folder whose name begins alike is not inside it.
+    const QString sibling = choose(home + QStringLiteral("2/textures"));
+    qputenv("HOME", oldHome);
+    QCOMPARE(inside, fromTilde ? QStringLiteral("~/textures/wood/") : home + QStringLiteral("/textures/wood/"));
+    QCOMPARE(sibling, home + QStringLiteral("2/textures/"));
+    QCOMPARE(storedSetting(id), sibling);
 }
 
 QTEST_MAIN(TestPanels)
