@@ -2,6 +2,7 @@
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
+#include "editor/libraries/basematerials.h"
 #include "editor/libraries/groupparams.h"
 #include "editor/libraries/librarymaterials.h"
 #include "tablekit/universaldelegate.h"
@@ -28,4 +29,5 @@ void registerLibraryEditors()
     });
     builders::registerDialog(QStringLiteral("FGroupParams"), runEditor<FGroupParams>);
     builders::registerDialog(QStringLiteral("FLibraryMaterials"), runEditor<FLibraryMaterials>);
+    builders::registerDialog(QStringLiteral("FBaseMaterials"), runEditor<FBaseMaterials>);
 }

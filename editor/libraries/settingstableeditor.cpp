@@ -308,6 +308,8 @@ void SettingsTableEditor::commitOpenEditor()
 bool SettingsTableEditor::saveChanges()
 {
     commitOpenEditor();
+    if (!beforeSave())
+        return false;
     QStringList batch = m_pending;
     if (m_model->hasChanges(false)) {
         const QSet<int> rows = m_model->changedRows(false);

@@ -42,7 +42,7 @@ public:
 public slots:
     void deleteRow();
     void copyRow();
-    void pasteRow();
+    virtual void pasteRow();
     void cutRow();
     void findRow();
     void nowEdited(const QString &text);
@@ -69,6 +69,8 @@ protected:
 
     // The update statement of one changed row.
     virtual QString updateStatement(int row) const = 0;
+    // Before a write: false refuses it (the editor has told the user why).
+    virtual bool beforeSave() { return true; }
     // After a successful write: refresh what the program keeps of the table.
     virtual void afterSave() {}
 

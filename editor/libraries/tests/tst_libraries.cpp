@@ -14,6 +14,8 @@
 #include "editor/core/objectmaterial.h"
 #include "editor/core/settingsstore.h"
 #include "editor/dialogs/colordialog.h"
+#include "editor/core/materialtable.h"
+#include "editor/libraries/basematerials.h"
 #include "editor/libraries/groupparams.h"
 #include "editor/libraries/librariesregistry.h"
 #include "editor/libraries/librarymaterials.h"
@@ -26,6 +28,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSlider>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -144,6 +149,14 @@ private slots:
     void libraryFailedSaveKeepsEditsAndCache();
     void libraryCategorySwitchSavesShown();
 
+    void baseSystemRow_data();
+    void baseSystemRow();
+    void baseMaterialsThroughCommand();
+    void baseColourBeforeRowRefused();
+    void basePastedSystemRowGetsNewNumber();
+    void baseSystemNumberRefused();
+    void baseCoefficientsAndSliders();
+
 private:
     brvtest::EditorFixture m_editor;
 };
@@ -179,6 +192,9 @@ void TestLibraries::init()
     setLibraryCategories({{5, QStringLiteral("Дерево")}, {7, QStringLiteral("Камень")}});
     setCurrentMaterialCategory(1);
     groupParameterNames().clear();
+    openSettingsConnection(ConnectionKinds::Settings);
+    materialTable()->reloadBaseMaterials();
+    closeSettingsConnection(ConnectionKinds::Settings);
 }
 
 void TestLibraries::specularModes_data()
@@ -449,3 +465,204 @@ void TestLibraries::libraryCategorySwitchSavesShown()
 
 QTEST_MAIN(TestLibraries)
 #include "tst_libraries.moc"
+
+void TestLibraries::baseSystemRow_data()
+{
+    QTest::addColumn<double>("component");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("one") << 1.0 << "255";
+    QTest::newRow("half") << 0.5 << "127";
+    QTest::newRow("zero") << 0.0 << "0";
+}
+
+void TestLibraries::baseSystemRow()
+{
+    QFETCH(double, component);
+    QFETCH(QString, stored);
+    Graphic3d_MaterialAspect aspect;
+    aspect.SetAmbientColor(Quantity_Color(0.0, 0.0, 0.0, Quantity_TOC_RGB));
+    aspect.SetEmissiveColor(Quantity_Color(0.0, 0.0, 0.0, Quantity_TOC_RGB));
+    aspect.SetDiffuseColor(Quantity_Color(component, 1.0, 0.5, Quantity_TOC_RGB));
+    aspect.SetSpecularColor(Quantity_Color(0.2, 0.2, 0.2, Quantity_TOC_RGB));
+    aspect.SetMaterialType(Graphic3d_MATERIAL_PHYSIC);
+    const QStringList row = FBaseMaterials::systemRow(7, QStringLiteral("Хром"), aspect);
+    QCOMPARE(row.size(), 24);
+    QCOMPARE(row.at(0), QStringLiteral("7"));
+    QCOMPARE(row.at(1), QStringLiteral("7"));
+    QCOMPARE(row.at(5), stored);
+    QCOMPARE(row.at(6), QStringLiteral("255"));
+    QCOMPARE(row.at(7), QStringLiteral("127"));
+    // Only the diffuse and specular reflections are on.
+    QCOMPARE(row.at(20), QStringLiteral("0110"));
+    QCOMPARE(row.at(21), QStringLiteral("1"));
+    QCOMPARE(row.at(23), QStringLiteral("Хром"));
+}
+
+void TestLibraries::baseMaterialsThroughCommand()
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<FBaseMaterials *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shown = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Базовые материалы"));
+        auto *system = dialog->findChild<QTableView *>(QStringLiteral("sysView"));
+        auto *user = dialog->findChild<QTableView *>(QStringLiteral("tableView"));
+        QCOMPARE(system->model()->rowCount(), 19);
+        for (int row = 0; row < 19; ++row) {
+            QCOMPARE(text(system, row, 1), QString::number(row));
+            QCOMPARE(text(system, row, 23), materialTable()->materialNames.at(row));
+        }
+        QCOMPARE(user->model()->rowCount(), 1);
+        for (int column = 0; column < 24; ++column)
+            QCOMPARE(system->isColumnHidden(column), column != 1 && column != 23);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("ambColor"))->property("color").value<QColor>(),
+                 QColor(190, 190, 190));
+        QVERIFY(!dialog->findChild<QGroupBox *>(QStringLiteral("difBox"))->isEnabled());
+        // A system row, then a user row: the panel becomes editable.
+        system->setCurrentIndex(system->model()->index(3, 1));
+        QVERIFY(!dialog->findChild<QGroupBox *>(QStringLiteral("difBox"))->isEnabled());
+        typeIntoCell(user, 0, 23, QStringLiteral("Лак д'Арт"));
+        QVERIFY(dialog->findChild<QGroupBox *>(QStringLiteral("difBox"))->isEnabled());
+        QCOMPARE(user->model()->rowCount(), 2);
+        dialog->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    });
+    m_editor.facade->executeLine(QStringLiteral("mainMaterials"));
+    QVERIFY(shown);
+    // A material typed without a number takes the first free one, never a built-in's.
+    QCOMPARE(rows(QStringLiteral("SELECT number, materialName FROM BaseMaterials")),
+             QStringList{QStringLiteral("19|Лак д'Арт")});
+    QVERIFY(materialTable()->materialAspects.contains(19));
+    QVERIFY(materialTable()->materialNames.value(19).startsWith(QStringLiteral("Лак д'Арт")));
+}
+
+void TestLibraries::baseColourBeforeRowRefused()
+{
+    FBaseMaterials dialog;
+    dialog.show();
+    auto *swatch = dialog.findChild<QLabel *>(QStringLiteral("ambColor"));
+    brvtest::DialogAnswerer answers;
+    answers.accept().button(QMessageBox::Ok);
+    QTest::mousePress(swatch, Qt::LeftButton);
+    QCOMPARE(answers.count(), 2);
+    QCOMPARE(answers.titles().last(), QStringLiteral("Нельзя редактировать системные материалы"));
+    QCOMPARE(swatch->property("color").value<QColor>(), QColor(190, 190, 190));
+}
+
+void TestLibraries::basePastedSystemRowGetsNewNumber()
+{
+    exec(QStringLiteral("INSERT INTO BaseMaterials (id, number, materialName, MaterialType) VALUES (1, 25, 'Свой', 1)"));
+    FBaseMaterials dialog;
+    dialog.show();
+    auto *system = dialog.findChild<QTableView *>(QStringLiteral("sysView"));
+    auto *user = dialog.findChild<QTableView *>(QStringLiteral("tableView"));
+    system->selectRow(7);
+    actionNamed(&dialog, "copySysAction")->trigger();
+    QVERIFY(QApplication::clipboard()->text().endsWith(materialTable()->materialNames.at(7)));
+    const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\t'));
+    actionNamed(&dialog, "pasteAction")->trigger();
+    QCOMPARE(user->model()->rowCount(), 3);
+    QCOMPARE(text(user, 1, 1), QStringLiteral("26"));
+    for (int column = 2; column < 24; ++column)
+        QCOMPARE(text(user, 1, column), copied.at(column));
+    dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QCOMPARE(rows(QStringLiteral("SELECT number, colordifred, ReflectionMode, materialName FROM BaseMaterials "
+                                 "ORDER BY id")),
+             (QStringList{QStringLiteral("25|||Свой"),
+                          QStringLiteral("26|%1|%2|%3").arg(copied.at(5), copied.at(20), copied.at(23))}));
+    // The material table knows the copy at once, shaded as the built-in one.
+    QVERIFY(materialTable()->materialAspects.contains(26));
+    const Graphic3d_MaterialAspect original = materialTable()->materialAspects.value(7);
+    const Graphic3d_MaterialAspect copy = materialTable()->materialAspects.value(26);
+    QCOMPARE(int(copy.DiffuseColor().Red() * 255), int(original.DiffuseColor().Red() * 255));
+    QCOMPARE(copy.ReflectionMode(Graphic3d_TOR_SPECULAR), original.ReflectionMode(Graphic3d_TOR_SPECULAR));
+}
+
+void TestLibraries::baseSystemNumberRefused()
+{
+    FBaseMaterials dialog;
+    dialog.show();
+    auto *user = dialog.findChild<QTableView *>(QStringLiteral("tableView"));
+    typeIntoCell(user, 0, 23, QStringLiteral("Мой"));
+    typeIntoCell(user, 0, 1, QStringLiteral("5"));
+    brvtest::DialogAnswerer answers;
+    answers.button(QMessageBox::Ok);
+    dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QCOMPARE(answers.count(), 1);
+    QVERIFY(answers.texts().first().contains(QStringLiteral("Мой")));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(rows(QStringLiteral("SELECT number FROM BaseMaterials")).isEmpty());
+    typeIntoCell(user, 0, 1, QStringLiteral("40"));
+    dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(rows(QStringLiteral("SELECT number, materialName FROM BaseMaterials")),
+             QStringList{QStringLiteral("40|Мой")});
+}
+
+void TestLibraries::baseCoefficientsAndSliders()
+{
+    exec(QStringLiteral("INSERT INTO BaseMaterials (id, number, ambient, diffuse, ReflectionMode, MaterialType, "
+                        "materialName) VALUES (1, 30, 0.5, 0.25, '0100', 0, 'А'), (2, 31, 0, 0, '', 0, 'Б')"));
+    FBaseMaterials dialog;
+    dialog.show();
+    auto *user = dialog.findChild<QTableView *>(QStringLiteral("tableView"));
+    user->setCurrentIndex(user->model()->index(0, 23));
+    // The diffuse group is on, the ambient one off (its fields do not take keys).
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("difCoef"));
+    auto *slider = dialog.findChild<QSlider *>(QStringLiteral("difSlider"));
+    QVERIFY(dialog.findChild<QGroupBox *>(QStringLiteral("difBox"))->isChecked());
+    QVERIFY(!dialog.findChild<QGroupBox *>(QStringLiteral("ambBox"))->isChecked());
+    QVERIFY(!dialog.findChild<QLineEdit *>(QStringLiteral("ambCoef"))->isEnabled());
+    QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("ambCoef"))->text(), QStringLiteral("0.5"));
+    QCOMPARE(edit->text(), QStringLiteral("0.25"));
+    QCOMPARE(slider->value(), 25);
+    // Invalid keystrokes are undone.
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QCOMPARE(edit->text(), QStringLiteral("0.25"));
+    // A valid keystroke that leaves the slider where it was keeps the typed text.
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    QCOMPARE(edit->text(), QStringLiteral("0.255"));
+    QCOMPARE(slider->value(), 25);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1.5"));
+    QCOMPARE(edit->text(), QStringLiteral("1"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("0.29"));
+    QCOMPARE(slider->value(), 29);
+    QCOMPARE(edit->text(), QStringLiteral("0.29"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("0"));
+    slider->setValue(37);
+    QCOMPARE(edit->text(), QStringLiteral("0.37"));
+    // Moving to another row stores the panel into the row left; the modes cell of a user
+    // row takes the modes dialog's answer.
+    user->setCurrentIndex(user->model()->index(1, 23));
+    QCOMPARE(text(user, 0, 14), QStringLiteral("0.5"));
+    QCOMPARE(text(user, 0, 15), QStringLiteral("0.37"));
+    QCOMPARE(edit->text(), QStringLiteral("0"));
+    dialog.findChild<QPushButton *>(QStringLiteral("someView"))->click();
+    QVERIFY(!user->isColumnHidden(20));
+    QVERIFY(!dialog.findChild<QGroupBox *>(QStringLiteral("difBox"))->isVisible());
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        QTRY_VERIFY(qobject_cast<SpecularDialog *>(QApplication::activeModalWidget()));
+        auto *modes = qobject_cast<SpecularDialog *>(QApplication::activeModalWidget());
+        asked = true;
+        modes->findChildren<QCheckBox *>().at(2)->setChecked(true);
+        modes->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    const QModelIndex modesCell = user->model()->index(1, 20);
+    user->scrollTo(modesCell);
+    QTest::mouseClick(user->viewport(), Qt::LeftButton, Qt::NoModifier, user->visualRect(modesCell).center());
+    QVERIFY(asked);
+    QCOMPARE(text(user, 1, 20), QStringLiteral("0010"));
+    dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QCOMPARE(rows(QStringLiteral("SELECT ambient, diffuse, ReflectionMode FROM BaseMaterials ORDER BY id")),
+             (QStringList{QStringLiteral("0.5|0.37|0100"), QStringLiteral("0|0|0010")}));
+}
