@@ -6,15 +6,12 @@
 #include "editor/core/settingsstore.h"
 #include "editor/dialogs/colordialog.h"
 #include "editor/libraries/speculardialog.h"
-#include "tablekit/ffinddialog.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
@@ -595,28 +592,12 @@ void FBaseMaterials::clickedAtTableAct(const QModelIndex &index)
 
 void FBaseMaterials::copySystemRows()
 {
-    QStringList lines;
-    for (int row = 0; row < m_sysModel->rowCount(); ++row) {
-        if (!m_sysView->selectionModel()->isRowSelected(row, QModelIndex()))
-            continue;
-        QStringList fields;
-        for (int column = 0; column < m_sysModel->columnCount(); ++column)
-            fields << m_sysModel->data(m_sysModel->index(row, column), Qt::EditRole).toString();
-        lines << fields.join(QLatin1Char('\t'));
-    }
-    const QString text = lines.join(QLatin1Char('\n'));
-    if (!text.isEmpty())
-        QApplication::clipboard()->setText(text);
+    copySelectedRows(m_sysView);
 }
 
 void FBaseMaterials::findSysRow()
 {
-    const QModelIndex current = m_sysView->currentIndex();
-    auto *dialog = new FFindDialog(m_sysModel, current.isValid() ? current.column() : -1,
-                                   current.isValid() ? current.row() : 0);
-    connect(dialog, &FFindDialog::selectIndex, m_sysView, &QTableView::setCurrentIndex);
-    dialog->exec();
-    dialog->deleteLater();
+    findIn(m_sysView);
 }
 
 void FBaseMaterials::cellChangedUserMatTable()

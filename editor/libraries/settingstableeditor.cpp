@@ -194,11 +194,19 @@ void SettingsTableEditor::record(const QString &templ, int row)
 
 void SettingsTableEditor::copyRow()
 {
+    copySelectedRows(m_view);
+}
+
+void SettingsTableEditor::copySelectedRows(QTableView *view)
+{
+    QAbstractItemModel *model = view->model();
     QStringList lines;
-    for (int row : selectedRows(true)) {
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (!view->selectionModel()->isRowSelected(row, QModelIndex()))
+            continue;
         QStringList fields;
-        for (int column = 0; column < m_model->columnCount(); ++column)
-            fields << cellText(row, column);
+        for (int column = 0; column < model->columnCount(); ++column)
+            fields << model->index(row, column).data(Qt::EditRole).toString();
         lines << fields.join(QLatin1Char('\t'));
     }
     const QString text = lines.join(QLatin1Char('\n'));
@@ -267,10 +275,15 @@ void SettingsTableEditor::pasteRow()
 
 void SettingsTableEditor::findRow()
 {
-    const QModelIndex current = m_view->currentIndex();
-    auto *dialog = new FFindDialog(m_view->model(), current.isValid() ? current.column() : -1,
+    findIn(m_view);
+}
+
+void SettingsTableEditor::findIn(QTableView *view)
+{
+    const QModelIndex current = view->currentIndex();
+    auto *dialog = new FFindDialog(view->model(), current.isValid() ? current.column() : -1,
                                    current.isValid() ? current.row() : 0);
-    connect(dialog, &FFindDialog::selectIndex, m_view, &QTableView::setCurrentIndex);
+    connect(dialog, &FFindDialog::selectIndex, view, &QTableView::setCurrentIndex);
     dialog->exec();
     dialog->deleteLater();
 }

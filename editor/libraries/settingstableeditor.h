@@ -62,6 +62,11 @@ protected:
                                       const QStringList &titles, const QHash<int, int> &kinds);
     // Builds the tool button's menu and the row header's menu of view with the actions.
     void buildRowActions(QTableView *view, QToolButton *button);
+    // The copy and find operations on the given table: every whole selected row, fields
+    // joined by a tab, rows by a line feed, onto the clipboard; the find dialog over the
+    // table's model, starting at its current cell.
+    static void copySelectedRows(QTableView *view);
+    static void findIn(QTableView *view);
     // The model and delegate that the row operations work on.
     void setTable(MyModel *model, UniversalDelegate *delegate, QTableView *view);
     // Columns that do not count when nowEdited decides whether a row is empty; 0 always.
