@@ -3,6 +3,8 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
 #include "editor/core/objectmaterial.h"
+#include "editor/core/settingsstore.h"
+#include "editor/core/thumbnailcache.h"
 #include "editor/core/viewcursors.h"
 #include "editor/dialogs/materialcontrols.h"
 
@@ -27,14 +29,39 @@ QPixmap swatch(const QColor &colour, const QSize &size)
     return pixmap;
 }
 
-// The texture of a library material at the icon size, tinted with the material's colour
-// when the material multiplies its texture by it; a null picture when it cannot be read.
-QPixmap textureIcon(const ObjectMaterial &record, const QSize &size)
+// The thumbnails of the library's own textures (those in the textures folder) at the icon
+// size, made once and kept in the thumbnail cache, all of one list in one request; the
+// cache database is not touched when no record has such a texture.
+QMap<QString, QPixmap> libraryThumbnails(const QList<const ObjectMaterial *> &records, const QSize &size)
 {
-    QImage image(fullTexturePath(record.textureFile));
-    if (image.isNull())
-        return QPixmap();
-    QPixmap pixmap = QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QVector<ThumbnailRequest> requests;
+    for (const ObjectMaterial *record : records) {
+        if (record->textureFile.isEmpty() || isFullTexturePath(record->textureFile))
+            continue;
+        const QString path = fullTexturePath(record->textureFile);
+        requests.append({path, thumbnailEditTime(path), size.width(), size.height()});
+    }
+    if (requests.isEmpty())
+        return {};
+    openSettingsConnection(ConnectionKinds::CacheImage);
+    const QMap<QString, QPixmap> thumbnails = cachedThumbnails(thumbnailCacheFile(), requests);
+    closeSettingsConnection(ConnectionKinds::CacheImage);
+    return thumbnails;
+}
+
+// The texture of a library material at the icon size: its thumbnail, or the picture read
+// from its file when the cache has none; tinted with the material's colour when the
+// material multiplies its texture by it; a null picture when it cannot be read.
+QPixmap textureIcon(const ObjectMaterial &record, const QSize &size, const QMap<QString, QPixmap> &thumbnails)
+{
+    const QString path = fullTexturePath(record.textureFile);
+    QPixmap pixmap = thumbnails.value(path);
+    if (pixmap.isNull()) {
+        const QImage image(path);
+        if (image.isNull())
+            return QPixmap();
+        pixmap = QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
     if (record.modulate) {
         QPainter painter(&pixmap);
         painter.setCompositionMode(QPainter::CompositionMode_Multiply);
@@ -162,15 +189,19 @@ void addItem(QListWidget *list, const QString &name, const QIcon &icon, const QS
 
 void EditObjMaterialDialog::fillLibraryCategory(int category, const QSize &size)
 {
-    const QMap<int, ObjectMaterial *> records = libraryMaterials();
+    const QMap<int, ObjectMaterial *> all = libraryMaterials();
+    QMap<int, const ObjectMaterial *> records;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        // Names beginning with "=" are headings of the library, not materials.
+        if (it.value()->category == category && !it.value()->name.startsWith(QLatin1Char('=')))
+            records.insert(it.key(), it.value());
+    }
+    const QMap<QString, QPixmap> thumbnails = libraryThumbnails(records.values(), size);
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         const ObjectMaterial &record = *it.value();
-        // Names beginning with "=" are headings of the library, not materials.
-        if (record.category != category || record.name.startsWith(QLatin1Char('=')))
-            continue;
         QIcon icon;
         if (!record.textureFile.isEmpty()) {
-            const QPixmap texture = textureIcon(record, size);
+            const QPixmap texture = textureIcon(record, size, thumbnails);
             if (!texture.isNull())
                 icon = QIcon(texture);
         } else {

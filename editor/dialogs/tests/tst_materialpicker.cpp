@@ -17,8 +17,12 @@
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/dialogs/fullresult.h"
 #include "editor/dialogs/materialpicker.h"
+#include "editor/core/thumbnailcache.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -83,6 +87,7 @@ private slots:
 
     void baseMaterialsOnlyPhysicalAndSorted();
     void libraryCategoryHidesHeadingsAndTintsNothingUnasked();
+    void textureThumbnailsComeFromTheCache();
     void iconSizeRefillsRememberedCategory();
     void libraryMaterialWithRotation();
     void doubleClickAccepts();
@@ -105,6 +110,11 @@ private:
 void TestMaterialPicker::initTestCase()
 {
     m_editor.start();
+    // The thumbnail cache lives in the user's runtime folder: here the test's own.
+    const QString runtime = m_editor.env->path(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     QDir(m_editor.env->appDir()).mkpath(QStringLiteral("textures"));
     m_textures = m_editor.env->path(QStringLiteral("textures/"));
     setTexturesFolder(m_textures);
@@ -223,6 +233,59 @@ void TestMaterialPicker::libraryCategoryHidesHeadingsAndTintsNothingUnasked()
         QCOMPARE(swatch.pixelColor(40, 40), QColor(200, 0, 0));
         dialog->reject();
     });
+}
+
+void TestMaterialPicker::textureThumbnailsComeFromTheCache()
+{
+    const QString cache = thumbnailCacheFile();
+    QFile::remove(cache);
+    const auto cachedRows = [&cache] {
+        QStringList rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cachecheck"));
+            db.setDatabaseName(cache);
+            db.open();
+            QSqlQuery query(QStringLiteral("SELECT filename, sizex, sizey FROM FileCache"), db);
+            while (query.next())
+                rows << QStringLiteral("%1|%2x%3").arg(QFileInfo(query.value(0).toString()).fileName(),
+                                                      query.value(1).toString(), query.value(2).toString());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("cachecheck"));
+        return rows;
+    };
+    const auto oakIcon = [this] {
+        QImage icon;
+        pick([&icon](EditObjMaterialDialog *dialog) {
+            auto *list = dialog->findChild<QListWidget *>(QStringLiteral("materialList"));
+            icon = itemNamed(list, QStringLiteral("Дуб"))->icon().pixmap(80, 80).toImage();
+            dialog->reject();
+        });
+        return icon;
+    };
+    // The first list makes the thumbnail of the one texture at the icon size and keeps it.
+    QCOMPARE(oakIcon().width(), 80);
+    QCOMPARE(cachedRows(), QStringList{QStringLiteral("oak.png|80x80")});
+    // The next list shows what the cache holds for the unchanged file, without reading it.
+    QImage kept(80, 40, QImage::Format_RGB32);
+    kept.fill(QColor(0, 0, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    kept.save(&buffer, "JPG", 100);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cachecheck"));
+        db.setDatabaseName(cache);
+        db.open();
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("UPDATE FileCache SET Pixmap = ?"));
+        query.addBindValue(bytes);
+        QVERIFY(query.exec());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("cachecheck"));
+    const QImage icon = oakIcon();
+    const QColor shown = icon.pixelColor(40, icon.height() / 2);
+    QVERIFY2(shown.blue() > 240 && shown.red() < 15, qPrintable(shown.name()));
+    QCOMPARE(cachedRows().size(), 1);
 }
 
 void TestMaterialPicker::iconSizeRefillsRememberedCategory()
