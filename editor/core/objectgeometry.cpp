@@ -1,6 +1,7 @@
 #include "editor/core/objectgeometry.h"
 
 #include "editor/core/builderregistry.h"
+#include "editor/core/deferredpresentations.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
@@ -208,7 +209,10 @@ void deleteObject(const TDF_Label &object)
 
 void eraseObject(const TDF_Label &object)
 {
-    forEachLeafPresentation(object, [](const Handle(TPrsStd_AISPresentation) &p) { p->Erase(); });
+    forEachLeafPresentation(object, [](const Handle(TPrsStd_AISPresentation) &p) {
+        deferredpresentations::cancel(p->Label());
+        p->Erase();
+    });
 }
 
 void displayObject(const TDF_Label &object)

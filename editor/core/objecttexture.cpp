@@ -1,6 +1,7 @@
 #include "editor/core/objecttexture.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/deferredpresentations.h"
 #include "editor/core/imagetexture.h"
 #include "editor/core/materialtable.h"
 #include "editor/core/objectlayout.h"
@@ -93,6 +94,7 @@ void applyObjectTexture(const TDF_Label &object)
     if (presentation.IsNull())
         return;
     if (driverName(object) == QLatin1String("Hatch")) {
+        deferredpresentations::cancel(object);
         presentation->Erase();
         return;
     }

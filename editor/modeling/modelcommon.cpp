@@ -1,5 +1,6 @@
 #include "editor/modeling/modelcommon.h"
 
+#include "editor/core/deferredpresentations.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
@@ -119,9 +120,7 @@ void setPresentationColour(const Handle(TPrsStd_AISPresentation) &presentation, 
 
 void displayPresentation(const Handle(TPrsStd_AISPresentation) &presentation)
 {
-    Handle(TPrsStd_AISViewer) viewer;
-    if (TPrsStd_AISViewer::Find(presentation->Label(), viewer))
-        presentation->Display(Standard_True);
+    deferredpresentations::display(presentation);
 }
 
 Handle(TPrsStd_AISPresentation) setShapePresentation(const TDF_Label &object)
@@ -133,7 +132,7 @@ void updatePresentation(const TDF_Label &object)
 {
     Handle(TPrsStd_AISPresentation) presentation;
     if (object.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation))
-        presentation->Update();
+        deferredpresentations::update(presentation);
 }
 
 TDF_Label createCurveObject(const TDF_Label &root, const QString &driver, const QString &name,

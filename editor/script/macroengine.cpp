@@ -5,6 +5,7 @@
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
+#include "editor/core/deferredpresentations.h"
 #include "editor/core/kernelfailure.h"
 #include "editor/core/macroanalizer.h"
 
@@ -15,6 +16,7 @@
 #include <Standard_Failure.hxx>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -94,6 +96,13 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
             return context->throwError(QStringLiteral("По таким параметрам не строим: параметр %1 - не конечное число.\nКоманда %2.")
                                            .arg(bad, QLatin1String(function->name)));
     }
+    // Calls that change the document hold back what they show; anything else may look at
+    // the view or hand it to the user, so it first sees what the changes so far show.
+    std::optional<deferredpresentations::Change> change;
+    if (function->kind == MacroEngine::ChangesDocument)
+        change.emplace();
+    else
+        deferredpresentations::flush();
     QScriptValue result;
     const auto call = [&]() { result = function->handler(context, engine); };
     MacroAnalizer *facade = macroAnalizer();
@@ -162,7 +171,9 @@ bool MacroEngine::runFile(const QString &fileName, const bool &newContext, const
     if (newContext)
         engine.pushContext();
     const QString program = decodeMacro(file.readAll());
+    std::optional<deferredpresentations::Run> run(std::in_place);
     const QScriptValue result = engine.evaluate(program, QString(), 1);
+    run.reset(); // the objects are shown before any message about the run
     // A thrown value that is no Error object still ends the run in failure.
     const bool failed = result.isError() || engine.hasUncaughtException();
     int line = engine.uncaughtExceptionLineNumber();

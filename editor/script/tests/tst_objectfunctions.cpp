@@ -20,7 +20,9 @@
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <GProp_GProps.hxx>
+#include <AIS_Shape.hxx>
 #include <TDF_ChildIterator.hxx>
+#include <TPrsStd_AISPresentation.hxx>
 
 using brvtest::DialogAnswerer;
 
@@ -58,6 +60,7 @@ private slots:
     void viewsOfADocumentWindow();
     void viewsWithoutDocument();
     void newSaveCloseLoad();
+    void modellingShowsItsResultWhenTheRunLooks();
 
 private:
     // Runs the program and gives the history line it wrote last before the run's own line.
@@ -453,6 +456,53 @@ void TestObjectFunctions::newSaveCloseLoad()
     QVERIFY2(answers.count() == 0, qPrintable(answers.texts().join("#")));
     QVERIFY(f.frame.history.contains("loaded Box []"));
     QCOMPARE(formatTypeForFile(path), BinaryFormatType);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+// The shape the viewer shows for the object; null when the object is not shown.
+TopoDS_Shape shownShape(const TDF_Label &object)
+{
+    Handle(TPrsStd_AISPresentation) presentation;
+    if (object.IsNull() || !object.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation)
+        || !presentation->IsDisplayed())
+        return TopoDS_Shape();
+    const Handle(AIS_Shape) shown = Handle(AIS_Shape)::DownCast(presentation->GetAIS());
+    return shown.IsNull() ? TopoDS_Shape() : shown->Shape();
+}
+
+} // namespace
+
+void TestObjectFunctions::modellingShowsItsResultWhenTheRunLooks()
+{
+    // Modelling calls in a row are shown once; what the viewer shows afterwards is what the
+    // document holds: the last cut of the plate, no erased tool, every new body, also when
+    // the run ends in an error or a query came between.
+    f.closeDocument();
+    DocumentCommon *window = f.facade->newDocumentWindow(true);
+    QVERIFY(window);
+    f.document = window->document();
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run("box(0,0,0,200,100,10,'plate');"
+                  "for (var i = 0; i < 3; i++) { box(10+50*i,10,-1,40+50*i,40,11,'h'+i); cut('plate','h'+i); erase('h'+i); }"
+                  "history('volume ' + Math.round(volume('plate')));"
+                  "box(10,60,-1,40,90,11,'k'); cut('plate','k'); box(300,0,0,310,10,10,'side');"));
+    QVERIFY(f.frame.history.contains("volume 173000"));
+    const TDF_Label plate = f.object("plate");
+    QVERIFY(!shownShape(plate).IsNull());
+    QVERIFY(shownShape(plate).IsSame(objectShape(plate)));
+    QVERIFY(!shownShape(f.object("k")).IsNull());
+    QVERIFY(!shownShape(f.object("side")).IsNull());
+    QVERIFY(f.object("h0").IsNull());
+
+    QVERIFY(!f.run("cut('plate','k'); box(0,200,0,10,210,10,'late'); throw 'stop';", true));
+    QVERIFY(shownShape(f.object("plate")).IsSame(objectShape(f.object("plate"))));
+    QVERIFY(!shownShape(f.object("late")).IsNull());
+    f.document.Nullify();
+    window->setModified(false);
+    window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

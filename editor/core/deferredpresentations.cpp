@@ -1,0 +1,103 @@
+#include "editor/core/deferredpresentations.h"
+
+#include <TPrsStd_AISViewer.hxx>
+
+#include <vector>
+
+namespace deferredpresentations {
+
+namespace {
+
+enum class Kind { Update, Display };
+
+struct Held
+{
+    TDF_Label label;
+    Kind kind;
+};
+
+int runDepth = 0;
+int changeDepth = 0;
+std::vector<Held> held;
+
+bool holding() { return runDepth > 0 && changeDepth > 0; }
+
+void hold(const TDF_Label &label, Kind kind)
+{
+    for (Held &entry : held) {
+        if (entry.label == label) {
+            if (kind == Kind::Display)
+                entry.kind = Kind::Display;
+            return;
+        }
+    }
+    held.push_back({label, kind});
+}
+
+} // namespace
+
+Run::Run() { ++runDepth; }
+
+Run::~Run()
+{
+    if (--runDepth == 0)
+        flush();
+}
+
+Change::Change() { ++changeDepth; }
+
+Change::~Change() { --changeDepth; }
+
+void display(const Handle(TPrsStd_AISPresentation) &presentation)
+{
+    if (presentation.IsNull())
+        return;
+    Handle(TPrsStd_AISViewer) viewer;
+    if (!TPrsStd_AISViewer::Find(presentation->Label(), viewer))
+        return;
+    if (holding())
+        hold(presentation->Label(), Kind::Display);
+    else
+        presentation->Display(Standard_True);
+}
+
+void update(const Handle(TPrsStd_AISPresentation) &presentation)
+{
+    if (presentation.IsNull())
+        return;
+    if (holding())
+        hold(presentation->Label(), Kind::Update);
+    else
+        presentation->Update();
+}
+
+void cancel(const TDF_Label &object)
+{
+    for (auto it = held.begin(); it != held.end(); ++it) {
+        if (it->label == object) {
+            held.erase(it);
+            return;
+        }
+    }
+}
+
+void flush()
+{
+    // Showing an object runs no script, but take the list first all the same.
+    std::vector<Held> pending;
+    pending.swap(held);
+    for (const Held &entry : pending) {
+        Handle(TPrsStd_AISPresentation) presentation;
+        if (entry.label.IsNull() || !entry.label.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation))
+            continue;
+        if (entry.kind == Kind::Display) {
+            Handle(TPrsStd_AISViewer) viewer;
+            if (TPrsStd_AISViewer::Find(entry.label, viewer))
+                presentation->Display(Standard_True);
+        } else {
+            presentation->Update();
+        }
+    }
+}
+
+} // namespace deferredpresentations
