@@ -9,6 +9,7 @@
 #include "editor/core/ocafdocument.h"
 #include "editor/core/objectlayout.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -63,6 +64,13 @@ QString MainWindow::runDocumentDialog(const QString &caption, const QString &ico
     boxLayout->addWidget(m_previewLabel);
     auto *pane = new QVBoxLayout;
     pane->addWidget(box);
+    // The fit only matters where documents are saved with their picture.
+    if (save && frameHooks().previewPicture) {
+        auto *fit = new QCheckBox(QStringLiteral("Вписать изображение"));
+        fit->setChecked(m_fitImage);
+        connect(fit, &QCheckBox::clicked, this, &MainWindow::setInsertImage);
+        pane->addWidget(fit);
+    }
     pane->addStretch(2);
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
         grid->addLayout(pane, 0, 4, 2, 1);
@@ -101,6 +109,11 @@ void MainWindow::setPreviewImage()
         setLabelBackground(m_previewLabel, QColor(232, 232, 232));
         m_previewLabel->clear();
     }
+}
+
+void MainWindow::setInsertImage()
+{
+    m_fitImage = !m_fitImage;
 }
 
 QString MainWindow::chooseDocumentFile(const QString &caption, const QString &icon)
@@ -151,13 +164,19 @@ void MainWindow::saveWindowAs(DocumentCommon *window, bool selected)
                                  QStringLiteral("Не смогли сохранить документ:\n%1\n%2").arg(file, error),
                                  QMessageBox::Ok);
     } else {
-        writeDocumentWindow(window, file);
+        writeDocumentWindow(window, file, m_fitImage);
     }
     setLastFolder(QFileInfo(file).path());
 }
 
-void MainWindow::writeDocumentWindow(DocumentCommon *window, const QString &target)
+QImage MainWindow::previewPicture(DocumentCommon *window, bool fit, bool selected) const
 {
+    return frameHooks().previewPicture ? frameHooks().previewPicture(window, fit, selected) : QImage();
+}
+
+void MainWindow::writeDocumentWindow(DocumentCommon *window, const QString &target, bool fit)
+{
+    storeDocumentPreview(window->document(), previewPicture(window, fit, false));
     QString error;
     if (!window->saveTo(target, &error))
         QMessageBox::warning(this, QStringLiteral("Ошибка"),
@@ -188,6 +207,7 @@ bool MainWindow::writeSelectedObjects(DocumentCommon *window, const QString &tar
     Handle(TDocStd_Document) copy;
     newOcafDocument(copy, formatTypeForFile(target));
     prepareObjectRoot(copy->Main());
+    storeDocumentPreview(copy, previewPicture(window, m_fitImage, true));
     bool copied = true;
     for (const TDF_Label &object : qAsConst(objects)) {
         TDF_CopyLabel copier(object, TDF_TagSource::NewChild(copy->Main()));

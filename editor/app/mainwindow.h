@@ -5,6 +5,7 @@
 
 #include <QBitArray>
 #include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStringList>
@@ -61,6 +62,10 @@ struct FrameHooks
     // 3 side wall, sizes in millimetres; false when the user declined. Without it the
     // picture import is not offered.
     std::function<bool(const QString &file, int &placement, int &sizeX, int &sizeY)> askPicturePlate;
+    // The window's active view as a small picture for the preview a saved document carries;
+    // fit: framing all objects (selected: the selected ones) instead of what the view shows.
+    // Without it documents are saved without a preview.
+    std::function<QImage(DocumentCommon *window, bool fit, bool selected)> previewPicture;
 };
 FrameHooks &frameHooks();
 
@@ -219,6 +224,8 @@ public slots:
     // switch.
     void updatePreviewImage(const QString &fName);
     void setPreviewImage();
+    // The save dialog's "Вписать изображение": the preview frames the objects.
+    void setInsertImage();
     // Paints the print drawing (SVG text) onto the printer's page: across the page's width
     // keeping its proportions, or across its height when that would be too tall.
     void printDocument(QPrinter *printer);
@@ -261,9 +268,11 @@ private:
                               QString *chosenFilter = nullptr, const QString &startFolder = QString());
     // The save dialog for the window (selected: only its selected objects), then the write.
     void saveWindowAs(DocumentCommon *window, bool selected);
-    // Writes the window's document under target; a failure is shown.
-    void writeDocumentWindow(DocumentCommon *window, const QString &target);
+    // Writes the window's document under target with its preview (fit: framing all
+    // objects); a failure is shown.
+    void writeDocumentWindow(DocumentCommon *window, const QString &target, bool fit = false);
     bool writeSelectedObjects(DocumentCommon *window, const QString &target, QString *error);
+    QImage previewPicture(DocumentCommon *window, bool fit, bool selected) const;
     void startNavigation(void (DocumentView::*start)());
     DocumentCommon *addDocumentWindow(const QString &file, const bool &singleView);
     void onDocumentDestroyed(QObject *window);
@@ -286,6 +295,7 @@ private:
     QString m_panelFolder;
     QWidget *m_cataloguePanel = nullptr;
     bool m_previewEnabled = true;
+    bool m_fitImage = false;
     QLabel *m_previewLabel = nullptr; // of the file dialog that is open
     QByteArray m_printDrawing;
 };

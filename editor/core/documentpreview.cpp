@@ -2,8 +2,10 @@
 
 #include "editor/core/ocafdocument.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QPixmap>
 
 #include <TDataStd_ByteArray.hxx>
@@ -84,4 +86,24 @@ bool loadDocumentPreview(const QString &fileName, QPixmap &out)
     if (fileName.endsWith(QLatin1String(".bin"), Qt::CaseSensitive))
         return previewFromDocument(fileName, out);
     return !out.isNull();
+}
+
+bool storeDocumentPreview(const Handle(TDocStd_Document) &document, const QImage &picture)
+{
+    if (document.IsNull() || picture.isNull())
+        return false;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPG", 90) || jpeg.isEmpty())
+        return false;
+    Handle(TColStd_HArray1OfByte) bytes = new TColStd_HArray1OfByte(0, jpeg.size() - 1);
+    for (int i = 0; i < jpeg.size(); ++i)
+        bytes->SetValue(i, Standard_Byte(jpeg.at(i)));
+    Handle(TDataStd_ByteArray) array;
+    if (document->Main().FindAttribute(TDataStd_ByteArray::GetID(), array))
+        array->ChangeArray(bytes, Standard_False);
+    else
+        TDataStd_ByteArray::Set(document->Main(), 0, jpeg.size() - 1)->ChangeArray(bytes, Standard_False);
+    return true;
 }

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <TDocStd_Document.hxx>
+
+class QImage;
 class QPixmap;
 
 // Gets the picture of a document file without showing the document. An XML document is
@@ -12,3 +15,7 @@ class QPixmap;
 // framework, as a binary document always is. Other names load nothing. True when out
 // holds an image afterwards.
 bool loadDocumentPreview(const QString &fileName, QPixmap &out);
+
+// Stores the picture as the document's preview (JPEG bytes on its main label), replacing the
+// one it had; a null picture leaves the document as it is. False when nothing was stored.
+bool storeDocumentPreview(const Handle(TDocStd_Document) &document, const QImage &picture);

@@ -6,6 +6,8 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/settingsstore.h"
 #include "editor/dialogs/dialogsregistry.h"
+#include "editor/dialogs/viewhooks.h"
+#include "editor/core/documentpreview.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/view/mybrelvikview.h"
 #include "editor/view/viewfactory.h"
@@ -15,6 +17,8 @@
 #include "tests/support/testenv.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QSpinBox>
 #include <QMenuBar>
@@ -51,6 +55,7 @@ private slots:
         installBrelvikViews();
         registerModelingBuilders();
         registerEditDialogs();
+        installViewHooks();
         openSettingsConnection(ConnectionKinds::Settings);
         SettingsCreator().createEditorSettingsDatabase(m_env.path(QStringLiteral("Settings.db")));
         closeSettingsConnection(ConnectionKinds::Settings);
@@ -150,6 +155,69 @@ private slots:
         drag(5000);
         QCOMPARE(history->height(), 60);
         QTRY_COMPARE(m_window->mdiArea()->height(), documentsBefore);
+    }
+
+    // A saved document carries the picture of its active view, which the open dialog's
+    // preview reads back; "Вписать изображение" frames the objects for the picture and
+    // leaves the view as it was.
+    void savedDocumentsCarryTheirPicture()
+    {
+        macroAnalizer()->executeLine(QStringLiteral("box -50 -50 0 50 50 100"));
+        myBrelvikView *v = view();
+        macroAnalizer()->fitall();
+        // Far away: the box is a few pixels in the view.
+        v->occtView()->SetScale(v->occtView()->Scale() / 20);
+        const double scale = v->occtView()->Scale();
+        const QString folder = m_env.path(QStringLiteral("saved"));
+        QVERIFY(QDir().mkpath(folder));
+        const auto saveAs = [this, &folder](const QString &name, bool tickFit) {
+            bool fitOffered = false;
+            QTimer::singleShot(0, this, [&]() {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QCheckBox *fit = nullptr;
+                for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                    fit = box->text() == QStringLiteral("Вписать изображение") ? box : fit;
+                fitOffered = fit && fit->isVisible();
+                if (fit && tickFit != fit->isChecked())
+                    fit->click();
+                dialog->setDirectory(folder);
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+            m_window->action(MainWindow::SaveAsAction)->trigger();
+            QVERIFY(fitOffered);
+        };
+        const auto previewOf = [](const QString &file) {
+            QPixmap pixmap;
+            return loadDocumentPreview(file, pixmap) ? pixmap.toImage() : QImage();
+        };
+        // The picture is cropped to the objects: zoomed out, the box is drawn from few
+        // pixels; fitted, from the whole view.
+        saveAs(QStringLiteral("as seen"), false);
+        const QImage seen = previewOf(folder + QStringLiteral("/as seen.xml"));
+        QVERIFY(!seen.isNull());
+        QVERIFY2(qMin(seen.width(), seen.height()) >= 50 && qMax(seen.width(), seen.height()) <= 300,
+                 qPrintable(QStringLiteral("%1x%2").arg(seen.width()).arg(seen.height())));
+        saveAs(QStringLiteral("fitted.bin"), true);
+        const QImage fitted = previewOf(folder + QStringLiteral("/fitted.bin"));
+        QVERIFY(!fitted.isNull());
+        // Thin lines: far fewer dark pixels than the enlarged few-pixel drawing.
+        const auto darkShare = [](const QImage &picture) {
+            int dark = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    dark += qGray(picture.pixel(x, y)) < 215 ? 1 : 0;
+            return double(dark) / (picture.width() * picture.height());
+        };
+        QVERIFY2(darkShare(fitted) > 0.002 && darkShare(fitted) < darkShare(seen) / 2,
+                 qPrintable(QStringLiteral("%1 %2").arg(darkShare(seen)).arg(darkShare(fitted))));
+        QCOMPARE(v->occtView()->Scale(), scale);
+        // Back to a plain save for the tests after this one.
+        saveAs(QStringLiteral("again"), false);
+        for (QMdiSubWindow *sub : m_window->mdiArea()->subWindowList())
+            if (auto *document = qobject_cast<DocumentCommon *>(sub))
+                document->setModified(false);
     }
 
     // "Улучшенная" and "Быстрая отрисовка сцены" draw the lit box ray traced; "Отобразить
