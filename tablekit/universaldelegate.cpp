@@ -42,7 +42,35 @@ QString nameForId(const QList<IdName> &items, int id, bool *found)
     *found = false;
     return QString();
 }
+// The double click that opens a cell lands its second click in the new editor, where it
+// would select one word of the number (the digits after the point of "4500.0000"), so that
+// what is typed then replaces only a part of the value. A number is taken whole instead.
+class WholeValueOnDoubleClick : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+                edit->selectAll();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 } // namespace
+
+QWidget *UniversalDelegate::numberEditor(QWidget *editor)
+{
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!edit)
+        edit = editor->findChild<QLineEdit *>(); // the text field of a spin box
+    if (edit)
+        edit->installEventFilter(new WholeValueOnDoubleClick(edit));
+    return editor;
+}
 
 UniversalDelegate::UniversalDelegate(QObject *parent) : QItemDelegate(parent), variant(brv::currentProgram())
 {
@@ -288,14 +316,14 @@ QWidget *UniversalDelegate::createEditor(QWidget *parent, const QStyleOptionView
         edit->setText(value.toString());
         edit->setReadOnly(kind == 8 || kind == 12);
         connect(edit, &QLineEdit::textChanged, this, &UniversalDelegate::valueChanged);
-        return edit;
+        return kind == 6 || kind == 7 ? numberEditor(edit) : edit;
     }
     case 2: {
         auto *spin = new QSpinBox(parent);
         spin->setAlignment(alignment);
         spin->setRange(0, 100);
         spin->setValue(value.toInt());
-        return spin;
+        return numberEditor(spin);
     }
     case 3:
     case 9: {
@@ -336,7 +364,7 @@ QWidget *UniversalDelegate::createEditor(QWidget *parent, const QStyleOptionView
         spin->setReadOnly(kind == 11);
         spin->setValue(value.toDouble());
         connect(spin, &QDoubleSpinBox::textChanged, this, &UniversalDelegate::valueChanged);
-        return spin;
+        return numberEditor(spin);
     }
     case 10: {
         auto *edit = new QLineEdit(parent);

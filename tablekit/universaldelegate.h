@@ -99,6 +99,8 @@ private:
     static void drawCellText(QPainter *painter, const QRect &rect, int alignment, const QString &text);
     static void fillSelection(QPainter *painter, const QStyleOptionViewItem &option);
     bool toggle(QAbstractItemModel *model, const QModelIndex &index) const;
+    // Makes a double click in the editor of a number select all of it; returns the editor.
+    static QWidget *numberEditor(QWidget *editor);
 
     void paintCutting(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     QWidget *createCuttingEditor(QWidget *parent, const QModelIndex &index) const;

@@ -110,7 +110,7 @@ QWidget *UniversalDelegate::createCuttingEditor(QWidget *parent, const QModelInd
             edit->setPlaceholderText(QStringLiteral("0…%1").arg(maximum.value()));
         }
         connect(edit, &QLineEdit::textChanged, this, &UniversalDelegate::valueChanged);
-        return edit;
+        return kind == IntegerCell ? numberEditor(edit) : edit;
     }
     if (kind == ListCell) {
         auto *combo = new QComboBox(parent);

@@ -39,7 +39,7 @@ QWidget *UniversalDelegate::createEditorKindEditor(QWidget *parent, const QModel
         edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
         edit->setText(index.data(Qt::EditRole).toString());
         connect(edit, &QLineEdit::textChanged, this, &UniversalDelegate::valueChanged);
-        return edit;
+        return kind == EditorText ? edit : numberEditor(edit);
     }
     case EditorChoice: {
         auto *combo = new QComboBox(parent);

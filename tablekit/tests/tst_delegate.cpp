@@ -426,6 +426,19 @@ void TestDelegate::numberEditorsTakeWhatIsTyped()
         QCoreApplication::processEvents();
         QCOMPARE(t.get(0, 1).toString(), stored);
     }
+    // As the window system delivers it, the second click lands in the editor that the first
+    // one opened, where it would select one word of the number.
+    for (const QPoint &at : {cellRect.center(), cellRect.topLeft() + QPoint(6, cellRect.height() / 2),
+                             cellRect.topRight() + QPoint(-24, cellRect.height() / 2)}) {
+        t.set(0, 1, QStringLiteral("4500"));
+        t.view.setCurrentIndex(t.model.index(1, 0));
+        QWidget *editor = brvtest::doubleClickAt(&t.view, at);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("450"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(t.get(0, 1).toString(), stored);
+    }
 }
 
 // A choice whose list is empty: the editor says why nothing can be chosen, and the cell

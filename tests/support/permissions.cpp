@@ -1,6 +1,7 @@
 #include "tests/support/permissions.h"
 
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -41,5 +42,9 @@ PermissionsHonoured::~PermissionsHonoured()
     data[1].effective = m_effective[1];
     capabilities(data, true);
 }
+
+UmaskSet::UmaskSet(unsigned mask) : m_saved(::umask(mask)) {}
+
+UmaskSet::~UmaskSet() { ::umask(m_saved); }
 
 } // namespace brvtest

@@ -1,6 +1,28 @@
 #pragma once
+#include <QFile>
+#include <QString>
 
 namespace brvtest {
+
+// The mode bits of a file as QFile reads them, without the "User" flags (what those say
+// depends on who runs the test).
+inline QFile::Permissions modeBits(const QString &file)
+{
+    return QFile::permissions(file) & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+// Sets the umask while it lives.
+class UmaskSet
+{
+public:
+    explicit UmaskSet(unsigned mask);
+    ~UmaskSet();
+    UmaskSet(const UmaskSet &) = delete;
+    UmaskSet &operator=(const UmaskSet &) = delete;
+
+private:
+    unsigned m_saved;
+};
 
 // While it lives, the permission bits of files and folders hold for this thread even when
 // the tests run as root: the capabilities that override them are taken out of the effective

@@ -1,6 +1,7 @@
 #include "tests/support/tablesteps.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -102,6 +103,16 @@ bool runStep(QDialog *dialog, QTableView *view, const QString &step, QString *er
         return false;
     }
     return true;
+}
+
+QWidget *doubleClickAt(QTableView *view, const QPoint &at)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QWidget *under = view->viewport()->childAt(at);
+    if (!under)
+        under = view->viewport();
+    QTest::mouseDClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(view->viewport(), at));
+    return QApplication::focusWidget();
 }
 
 } // namespace brvtest

@@ -45,6 +45,10 @@ void chooseInCell(QTableView *view, int row, int column, const QString &itemText
 // Selects whole rows, as a click on their row numbers does.
 void selectRows(QTableView *view, const QList<int> &rows);
 void selectCell(QTableView *view, int row, int column);
+// A double click at a point of the view as the window system delivers it: the first click
+// goes to the view (and may open an editor there), the second to whatever lies under the
+// pointer then. Returns the widget that has the focus afterwards.
+QWidget *doubleClickAt(QTableView *view, const QPoint &at);
 
 // Runs one step of a script on the dialog. Steps:
 //   "type:<row>:<column>:<text>"  "clear:<row>:<column>"  "rows:<r>,<r>"  "cell:<row>:<column>"

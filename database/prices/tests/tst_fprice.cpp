@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -84,6 +85,7 @@ private slots:
     void failedSaveKeepsTheList();
     void sizesOrderedAndDeleted();
     void guideButtonsOpenTheirEditors();
+    void doubleClickedPriceTakesWhatIsTyped();
 
 private:
     PriceFixture m_db;
@@ -406,6 +408,33 @@ void TestPrice::guideButtonsOpenTheirEditors()
     brvtest::chooseInCell(dialog.Price, 0, 2, QStringLiteral("Стекло"));
     QTest::mouseClick(dialog.Close, Qt::LeftButton);
     QCOMPARE(m_db.value(QStringLiteral("SELECT MatID FROM Price WHERE PriceID = 1")), QStringLiteral("3"));
+}
+
+// A double click on a price, wherever it hits the cell, opens its editor with the whole
+// value selected: what is typed replaces it and is what is stored.
+void TestPrice::doubleClickedPriceTakesWhatIsTyped()
+{
+    QVERIFY(m_db.exec(QStringLiteral("UPDATE Price SET Price = 4500 WHERE PriceID = 1")));
+    {
+        brv::FPrice dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTableView *view = dialog.Price;
+        const QRect cell = view->visualRect(view->model()->index(0, 6));
+        for (const QPoint &at : {cell.center(), cell.topLeft() + QPoint(6, cell.height() / 2),
+                                 cell.topRight() + QPoint(-24, cell.height() / 2)}) {
+            view->setCurrentIndex(view->model()->index(1, 3));
+            QWidget *editor = brvtest::doubleClickAt(view, at);
+            QVERIFY(qobject_cast<QDoubleSpinBox *>(editor));
+            QTest::keyClicks(editor, QStringLiteral("450"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(view->model()->index(0, 6).data(Qt::EditRole).toDouble(), 450.0);
+            view->model()->setData(view->model()->index(0, 6), QStringLiteral("4500"));
+        }
+        pricesteps::typeNumber(view, 0, 6, QStringLiteral("450"));
+        QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    }
+    QCOMPARE(m_db.value(QStringLiteral("SELECT Price FROM Price WHERE PriceID = 1")), QStringLiteral("450"));
 }
 
 QTEST_MAIN(TestPrice)
