@@ -82,6 +82,19 @@ void addRows(SqlBatch &batch, const QString &table, const QString &columns, cons
 
 } // namespace
 
+bool replaceByBuiltFile(const QString &building, const QString &target)
+{
+    // The file built is private to its owner (a temporary file) or has the mode its writer
+    // chose; the result gets the mode of the file it replaces, or that of any file created
+    // there anew.
+    const QByteArray path = QFile::encodeName(QFileInfo(target).absoluteFilePath());
+    struct stat old;
+    const mode_t mode = ::stat(path.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    const QByteArray built = QFile::encodeName(building);
+    ::chmod(built.constData(), mode);
+    return std::rename(built.constData(), path.constData()) == 0;
+}
+
 bool createDatabaseFile(const QString &file, const SqlBatch &statements, const bool &closeAfter)
 {
     const QFileInfo info(file);
@@ -120,13 +133,7 @@ bool createDatabaseFile(const QString &file, const SqlBatch &statements, const b
         QFile::remove(building);
         return false;
     }
-    // The temporary file is private to its owner; the database gets the mode of the file it
-    // replaces, or that of any file created here anew.
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    struct stat old;
-    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    ::chmod(QFile::encodeName(building).constData(), mode);
-    if (std::rename(QFile::encodeName(building).constData(), target.constData()) != 0) {
+    if (!replaceByBuiltFile(building, info.absoluteFilePath())) {
         QFile::remove(building);
         QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
                              QStringLiteral("Не удалось записать файл базы данных:\n%1.").arg(file), QMessageBox::Ok);

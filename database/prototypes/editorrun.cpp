@@ -3,6 +3,7 @@
 #include "common/appfolder.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/schemas.h"
 #include "database/data/guidelookups.h"
 #include "database/data/ordersaccess.h"
 #include "database/prototypes/itemcalculator.h"
@@ -60,10 +61,14 @@ void writeConstants(const SqlBatch &statements)
     QFile::remove(building);
     const QString connection = settingsDbPath();
     attachDatabase(connection, building, MissingFile::Create);
-    execSqlBatch(statements, connection); // a failure is shown; the editor then reports the missing table
+    // A failure is shown; the editor then reports the missing table, since the constants of
+    // an earlier run never stand in for these.
+    const bool written = execSqlBatch(statements, connection);
     detachDatabase(connection, building);
-    QFile::remove(target);
-    QFile::rename(building, target);
+    if (!written || !replaceByBuiltFile(building, target)) {
+        QFile::remove(building);
+        QFile::remove(target);
+    }
 }
 
 SqlStatement constantRow(qlonglong setId, const QString &name, const QString &value)
@@ -140,7 +145,6 @@ QString scriptStringLiteral(const QString &text)
 
 void runEditorDrawingBatch(const QStringList &itemIds)
 {
-    QFile::remove(constantsPath());
     SqlBatch statements{SqlStatement(QStringLiteral("CREATE TABLE tmp.TempConstants(VARSETID INTEGER,VARNAME TEXT,VARVALUE REAL);"))};
     QString macro = QString::fromLatin1(kBatchOpening);
     const QString constantsLiteral = scriptStringLiteral(constantsPath());
@@ -206,7 +210,6 @@ void runEditorTestBatch(ItemCalculator *calculator)
                           + QStringLiteral("); closedoc(); SetPerspective(isPerspectiva); quit()");
     if (!writeMacro(macro))
         return;
-    QFile::remove(constantsPath());
     const SqlBatch statements{
         SqlStatement(QStringLiteral("CREATE TABLE tmp.TempConstants(VARSETID INTEGER,VARNAME TEXT,VARVALUE TEXT);")),
         SqlStatement(QStringLiteral("INSERT INTO tmp.TempConstants SELECT '0' AS VARSETID,ProtoPar.ParName,CustomerNSItemPars.Value FROM "

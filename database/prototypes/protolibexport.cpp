@@ -3,6 +3,7 @@
 #include "common/appfolder.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/schemas.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,12 +113,7 @@ bool exportPrototypeLibrary(const QString &libraryName, const QString &file)
         QFile::remove(part);
         return false;
     }
-    if (QFile::exists(file) && !QFile::remove(file)) {
-        QFile::remove(part);
-        showError(QStringLiteral("Не удалось получить доступ к файлу:\n%1.").arg(file));
-        return false;
-    }
-    if (!QFile::rename(part, file)) {
+    if (!replaceByBuiltFile(part, file)) {
         QFile::remove(part);
         showError(QStringLiteral("Не удалось получить доступ к файлу:\n%1.").arg(file));
         return false;

@@ -11,8 +11,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#include <sys/stat.h>
-
 using brvtest::SqliteFixture;
 
 // The schema texts as the databases must hold them.
@@ -301,24 +299,20 @@ void TestSchemas::readOnlyFolderNamesTheFile()
 void TestSchemas::fileModes()
 {
     brvtest::TestEnv env;
-    const mode_t saved = ::umask(002);
     const QString fresh = env.path(QStringLiteral("fresh.db"));
     const QString kept = env.path(QStringLiteral("kept.db"));
-    QVERIFY(brv::createGuideDatabase(fresh, true));
-    QVERIFY(SqliteFixture::create(kept, {QStringLiteral("CREATE TABLE Old(x)")}));
-    QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    QVERIFY(brv::createOrdersDatabase(kept, true));
-    ::umask(saved);
-
-    // The mode bits (what the "User" flags say depends on who runs the test).
-    const auto mode = [](const QString &file) {
-        return QFileInfo(file).permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-    };
+    {
+        brvtest::UmaskSet mask(002);
+        QVERIFY(brv::createGuideDatabase(fresh, true));
+        QVERIFY(SqliteFixture::create(kept, {QStringLiteral("CREATE TABLE Old(x)")}));
+        QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(brv::createOrdersDatabase(kept, true));
+    }
     // A new file gets what the umask leaves of read and write for all, as any file made there.
     const QFile::Permissions rw = QFile::ReadOwner | QFile::WriteOwner;
-    QCOMPARE(mode(fresh), rw | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther);
+    QCOMPARE(brvtest::modeBits(fresh), rw | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther);
     // A rewrite keeps the mode of the file it replaces.
-    QCOMPARE(mode(kept), rw | QFile::ReadGroup);
+    QCOMPARE(brvtest::modeBits(kept), rw | QFile::ReadGroup);
     QVERIFY(SqliteFixture::tables(kept).contains(QStringLiteral("Customers")));
 }
 

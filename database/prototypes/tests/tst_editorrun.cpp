@@ -7,6 +7,7 @@
 #include "database/prototypes/editorrun.h"
 #include "database/prototypes/itemcalculator.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/permissions.h"
 #include "tests/support/sqlitefixture.h"
 
 #include <QDir>
@@ -127,13 +128,17 @@ void TestEditorRun::testBatch()
     QVERIFY(fx.env().writeFile(QStringLiteral("Прототипы/lib1/draw.smac"), "newdoc();"));
     QVERIFY(fx.writeEditorStub(exitCode));
     // A stale constants file of an earlier run is replaced.
+    // It keeps the mode of the file it replaces.
     QVERIFY(SqliteFixture::create(constantsFile(), {"CREATE TABLE Old(X INTEGER)"}));
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    QVERIFY(QFile::setPermissions(constantsFile(), mode));
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
 
     brv::ItemCalculator calculator(nullptr);
     calculator.protoId = 7;
     brv::runEditorTestBatch(&calculator);
+    QCOMPARE(brvtest::modeBits(constantsFile()), mode);
 
     QCOMPARE(answers.texts(), messages);
     QCOMPARE(fx.editorArguments(), macroFile() + QLatin1Char('\n'));

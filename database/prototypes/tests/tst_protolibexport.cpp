@@ -3,6 +3,7 @@
 #include "database/prototypes/protolibexport.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/permissions.h"
 #include "tests/support/sqlitefixture.h"
 
 #include <QFile>
@@ -103,11 +104,18 @@ void TestProtoLibExport::libraryFileHoldsPrototypesParametersAndValueLists()
 void TestProtoLibExport::exportingTwiceGivesTheSameFile()
 {
     const QString file = brv::prototypeLibraryFile(QStringLiteral("sub/"), QStringLiteral("Шкафы"));
+    brvtest::UmaskSet mask(002);
     QVERIFY(brv::exportPrototypeLibrary(QStringLiteral("Шкафы"), file));
     const QByteArray first = readAll(file);
     QVERIFY(!first.isEmpty());
+    // A new file gets the mode of any file made there; a rewrite keeps the mode of the file
+    // it replaces, so that other accounts keep their access.
+    const QFile::Permissions rw = QFile::ReadOwner | QFile::WriteOwner;
+    QCOMPARE(brvtest::modeBits(file), rw | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther);
+    QVERIFY(QFile::setPermissions(file, rw | QFile::ReadGroup));
     QVERIFY(brv::exportPrototypeLibrary(QStringLiteral("Шкафы"), file));
     QCOMPARE(readAll(file), first);
+    QCOMPARE(brvtest::modeBits(file), rw | QFile::ReadGroup);
 
     // The next export replaces the file completely.
     QVERIFY(m_fx->exec({"DELETE FROM Proto WHERE ProtoID = 30"}));
