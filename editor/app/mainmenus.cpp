@@ -69,7 +69,7 @@ void MainWindow::connectSlotAction(QAction *a, int number)
     case 11: to(&MainWindow::onSaveAs); break;
     case 5: offered(bool(frameHooks().askPicturePlate), &MainWindow::on_ImportImage); break;
     case 12: offered(bool(frameHooks().exportView), &MainWindow::on_ExportImage); break;
-    case 13: offered(bool(frameHooks().viewDrawing), &MainWindow::onPrint); break;
+    case 13: offered(frameHooks().viewDrawing || frameHooks().viewPicture, &MainWindow::onPrint); break;
     case 14: connect(a, &QAction::triggered, this, &QWidget::close); break;
     case 15: toFacade(&MacroAnalizer::Undo); break;
     case 16: toFacade(&MacroAnalizer::Redo); break;

@@ -66,6 +66,9 @@ struct FrameHooks
     // fit: framing all objects (selected: the selected ones) instead of what the view shows.
     // Without it documents are saved without a preview.
     std::function<QImage(DocumentCommon *window, bool fit, bool selected)> previewPicture;
+    // The window's active view rendered as a picture of about the size given, for printing
+    // it as a photograph. Without it textured views are printed as drawings.
+    std::function<QImage(DocumentCommon *window, int width, int height)> viewPicture;
 };
 FrameHooks &frameHooks();
 
@@ -229,6 +232,9 @@ public slots:
     // Paints the print drawing (SVG text) onto the printer's page: across the page's width
     // keeping its proportions, or across its height when that would be too tall.
     void printDocument(QPrinter *printer);
+    // Paints the print picture onto the printer's page at its origin, rendering the active
+    // view at the page's size first unless the picture kept from the last print fits it.
+    void printPhoto(QPrinter *printer);
     // The print command: the active document's drawing in the print preview.
     void onPrint();
     // The active view saved as a picture or a vector drawing in a file the user names.
@@ -298,6 +304,7 @@ private:
     bool m_fitImage = false;
     QLabel *m_previewLabel = nullptr; // of the file dialog that is open
     QByteArray m_printDrawing;
+    QImage m_printPicture;
 };
 
 // The main window, from the moment its constructor has made the MDI area.

@@ -1,6 +1,8 @@
 // Printing the active document's drawing.
 #include "editor/app/mainwindow.h"
 
+#include "editor/core/applicationglobals.h"
+
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -36,11 +38,42 @@ void MainWindow::printDocument(QPrinter *printer)
     renderer.render(&painter, QRectF(0, 0, W, T));
 }
 
+void MainWindow::printPhoto(QPrinter *printer)
+{
+    const QRect page = printer->pageRect();
+    const int W = page.right() - page.left() + 1;
+    const int H = page.bottom() - page.top() + 1;
+    if (m_printPicture.isNull() || (qAbs(m_printPicture.width() - W) >= 6 && qAbs(m_printPicture.height() - H) > 5)) {
+        DocumentCommon *window = activeDocument();
+        if (!window || !frameHooks().viewPicture)
+            return;
+        m_printPicture = frameHooks().viewPicture(window, W, H);
+        if (!m_printPicture.isNull() && qAbs(m_printPicture.width() - W) > 5 && qAbs(m_printPicture.height() - H) > 5)
+            m_printPicture = m_printPicture.scaled(W, H, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QPainter painter(printer);
+    painter.drawImage(QPoint(0, 0), m_printPicture);
+}
+
 void MainWindow::onPrint()
 {
     DocumentCommon *window = activeDocument();
-    if (!window || !frameHooks().viewDrawing)
+    if (!window)
         return;
+    // A textured view prints as the photograph it shows; the others as their drawing.
+    if ((displayMode() == 1 && frameHooks().viewPicture) || !frameHooks().viewDrawing) {
+        if (!frameHooks().viewPicture)
+            return;
+        m_printPicture = QImage(); // the picture of this document, drawn anew
+        QPrinter printer(QPrinter::HighResolution);
+        // A page-sized picture at the printer's full resolution would take hundreds of megabytes.
+        printer.setResolution(300);
+        QPrintPreviewDialog preview(&printer, this);
+        preview.setWindowTitle(QStringLiteral("Печать"));
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, &MainWindow::printPhoto);
+        preview.exec();
+        return;
+    }
     const QByteArray drawing = frameHooks().viewDrawing(window);
     if (drawing.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("Ошибка"),

@@ -88,6 +88,10 @@ void installViewHooks()
     frameHooks().viewDrawing = printDrawingOf;
     frameHooks().exportView = exportViewOf;
     frameHooks().previewPicture = previewPictureOf;
+    frameHooks().viewPicture = [](DocumentCommon *window, int width, int height) {
+        auto *view = dynamic_cast<myBrelvikView *>(window->activeView());
+        return view ? view->renderImage(width, height, false) : QImage();
+    };
     frameHooks().askPicturePlate = [](const QString &file, int &placement, int &sizeX, int &sizeY) {
         AppendImage dialog(file);
         if (dialog.exec() == 0)

@@ -22,6 +22,7 @@ private slots:
     void drawingFitsThePage_data();
     void drawingFitsThePage();
     void printCommandShowsThePreview();
+    void photoFitsThePage();
 };
 
 void TestPrinting::drawingFitsThePage_data()
@@ -110,6 +111,72 @@ void TestPrinting::printCommandShowsThePreview()
     MainWindow window;
     QVERIFY(!window.action(13)->isVisible());
     window.close();
+}
+
+// The textured view prints as a picture of the page's size, painted at the page's origin;
+// a picture kept from the last print on a page of about that size is not rendered again.
+void TestPrinting::photoFitsThePage()
+{
+    TestEnv env;
+    openSettingsConnection(ConnectionKinds::Settings);
+    SettingsCreator().createEditorSettingsDatabase(env.path(QStringLiteral("Settings.db")));
+    closeSettingsConnection(ConnectionKinds::Settings);
+    QList<QSize> asked;
+    // The view's picture is cropped to its objects: smaller than asked both ways, so it is
+    // scaled up to the page keeping its proportions.
+    frameHooks().viewPicture = [&](DocumentCommon *, int width, int height) {
+        asked << QSize(width, height);
+        QImage picture(width / 2, height / 4, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        return picture;
+    };
+    MainWindow window;
+    QVERIFY(window.action(13)->isVisible());
+    window.newDocument(true);
+    const auto print = [&](const QString &name, const QSizeF &size) {
+        const QString pdf = QDir(env.tempDir()).filePath(name + ".pdf");
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setResolution(72);
+            printer.setFullPage(true);
+            printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            printer.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+            window.printPhoto(&printer);
+        }
+        QProcess render;
+        render.start("pdftoppm", {"-r", "72", "-singlefile", pdf, QDir(env.tempDir()).filePath(name)});
+        if (!render.waitForFinished(30000))
+            return QRect();
+        const QImage page(QDir(env.tempDir()).filePath(name + ".ppm"));
+        QRect black;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128)
+                    black |= QRect(x, y, 1, 1);
+        return black;
+    };
+    const auto near = [](const QRect &a, const QRect &b) {
+        return qAbs(a.left() - b.left()) <= 1 && qAbs(a.top() - b.top()) <= 1 && qAbs(a.width() - b.width()) <= 2
+               && qAbs(a.height() - b.height()) <= 2;
+    };
+    QRect painted = print("first", QSizeF(1000, 1400));
+    QCOMPARE(asked, QList<QSize>({QSize(1000, 1400)}));
+    QVERIFY2(near(painted, QRect(0, 0, 1000, 700)), qPrintable(QStringLiteral("%1 %2").arg(painted.width()).arg(painted.height())));
+    // About the same page: the kept picture.
+    painted = print("again", QSizeF(1003, 1402));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(near(painted, QRect(0, 0, 1000, 700)));
+    // Another page: rendered anew at its size.
+    painted = print("wide", QSizeF(1400, 1000));
+    QCOMPARE(asked.last(), QSize(1400, 1000));
+    QVERIFY(near(painted, QRect(0, 0, 1400, 500)));
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+        if (auto *document = qobject_cast<DocumentCommon *>(sub))
+            document->setModified(false);
+    window.close();
+    frameHooks() = FrameHooks();
 }
 
 QTEST_MAIN(TestPrinting)
