@@ -15,6 +15,21 @@
 using brvtest::DialogAnswerer;
 using brvtest::TestEnv;
 
+namespace {
+
+// A PDF page of the size in points, one device unit a point, without margins.
+void pdfPage(QPrinter &printer, const QString &pdf, const QSizeF &size)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(72);
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+}
+
+} // namespace
+
 class TestPrinting : public QObject
 {
     Q_OBJECT
@@ -52,12 +67,7 @@ void TestPrinting::drawingFitsThePage()
     const QString pdf = QDir(env.tempDir()).filePath("print.pdf");
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(72);
-        printer.setFullPage(true);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        printer.setPageSize(QPageSize(QSizeF(1000, 1400), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdfPage(printer, pdf, QSizeF(1000, 1400));
         QCOMPARE(printer.pageRect().size(), QSize(1000, 1400));
         window.printDocument(&printer);
     }
@@ -137,12 +147,7 @@ void TestPrinting::photoFitsThePage()
         const QString pdf = QDir(env.tempDir()).filePath(name + ".pdf");
         {
             QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            printer.setResolution(72);
-            printer.setFullPage(true);
-            printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            printer.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+            pdfPage(printer, pdf, size);
             window.printPhoto(&printer);
         }
         QProcess render;
