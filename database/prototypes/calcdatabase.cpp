@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -48,11 +49,22 @@ const char *const kFittingColumns = "CustomID,CustomNSItemID,SortD,FCh,PMatID,Pr
 const char *const kSpecColumns = "CustomID,CustomNSItemID,ConstrID,PriceID,PriceTrID,UnitsID,MatName,Articul,Cnt,Price";
 const char *const kCostingColumns = "CustomID,CustomNSItemID,CalcID,CalcName,Sm";
 
+// The orders tables whose rows of an item a run replaces.
+const WorkingTable kReplacedTables[] = {Parts, SizeTypes, Fittings, Specification, Costing};
+
 // Replaces the item's rows of one orders table by its working rows; the copies get new keys.
-void appendReplace(SqlBatch &batch, const QString &table, const char *columns, const QString &itemId)
+// The orders tables have no index on the item: with the old rows listed at the start of the
+// write-back, an item's rows are found by their keys instead of a scan of the whole table.
+void appendReplace(SqlBatch &batch, const QString &table, const char *columns, const QString &itemId, bool listed)
 {
     const QString list = QString::fromLatin1(columns);
-    batch.append(SqlStatement(QStringLiteral("DELETE FROM %1 WHERE CustomNSItemID= ?;").arg(table), {itemId}));
+    if (listed)
+        batch.append(SqlStatement(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT RowKey FROM temp.CalcOldRows WHERE "
+                                                 "TableName = '%1' AND CustomNSItemID = ?);")
+                                      .arg(table),
+                                  {itemId}));
+    else
+        batch.append(SqlStatement(QStringLiteral("DELETE FROM %1 WHERE CustomNSItemID= ?;").arg(table), {itemId}));
     batch.append(SqlStatement(QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM memdb.%1 WHERE CustomNSItemID= ?;").arg(table, list),
                               {itemId}));
 }
@@ -160,19 +172,53 @@ void ItemCalculator::registerDrawings(const QString &itemId, const QString &orde
 
 void ItemCalculator::appendPartsWriteBack(const QString &itemId)
 {
-    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemDet"), kPartColumns, itemId);
-    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemTDet"), kSizeTypeColumns, itemId);
-    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemFurn"), kFittingColumns, itemId);
+    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemDet"), kPartColumns, itemId, m_oldRowsListed);
+    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemTDet"), kSizeTypeColumns, itemId, m_oldRowsListed);
+    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemFurn"), kFittingColumns, itemId, m_oldRowsListed);
 }
 
 void ItemCalculator::appendSpecWriteBack(const QString &itemId)
 {
-    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemSpec"), kSpecColumns, itemId);
+    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemSpec"), kSpecColumns, itemId, m_oldRowsListed);
 }
 
 void ItemCalculator::appendCostingWriteBack(const QString &itemId)
 {
-    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemCalc"), kCostingColumns, itemId);
+    appendReplace(writeBackBatch, QStringLiteral("CustomerNSItemCalc"), kCostingColumns, itemId, m_oldRowsListed);
+}
+
+bool ItemCalculator::listOldRows(const QStringList &itemIds)
+{
+    // The list holds the rows each item has before the write-back; it stands for the rows
+    // a per-item delete would find only while no item comes twice (a repeated item must
+    // also lose the rows its first calculation wrote) and every key compares as the
+    // number it reads as.
+    QSet<qlonglong> distinct;
+    for (const QString &itemId : itemIds) {
+        bool isNumber = false;
+        const qlonglong id = itemId.toLongLong(&isNumber);
+        if (!isNumber || QString::number(id) != itemId || distinct.contains(id))
+            return false;
+        distinct.insert(id);
+    }
+    writeBackBatch.append(SqlStatement(QStringLiteral("DROP TABLE IF EXISTS temp.CalcRunItems;")));
+    writeBackBatch.append(SqlStatement(QStringLiteral("DROP TABLE IF EXISTS temp.CalcOldRows;")));
+    writeBackBatch.append(SqlStatement(QStringLiteral("CREATE TEMP TABLE CalcRunItems(CustomNSItemID INTEGER PRIMARY KEY);")));
+    writeBackBatch.append(SqlStatement(QStringLiteral("CREATE TEMP TABLE CalcOldRows(TableName TEXT, CustomNSItemID INTEGER, "
+                                                      "RowKey INTEGER, PRIMARY KEY(TableName,CustomNSItemID,RowKey)) WITHOUT ROWID;")));
+    for (const QString &itemId : itemIds)
+        writeBackBatch.append(SqlStatement(QStringLiteral("INSERT INTO temp.CalcRunItems(CustomNSItemID) VALUES(?);"), {itemId}));
+    for (WorkingTable table : kReplacedTables)
+        writeBackBatch.append(SqlStatement(QStringLiteral("INSERT INTO temp.CalcOldRows SELECT '%1',CustomNSItemID,rowid FROM %1 "
+                                                          "WHERE CustomNSItemID IN (SELECT CustomNSItemID FROM temp.CalcRunItems);")
+                                               .arg(QLatin1String(kTableNames[table]))));
+    return true;
+}
+
+void ItemCalculator::dropOldRowsList()
+{
+    writeBackBatch.append(SqlStatement(QStringLiteral("DROP TABLE temp.CalcOldRows;")));
+    writeBackBatch.append(SqlStatement(QStringLiteral("DROP TABLE temp.CalcRunItems;")));
 }
 
 void ItemCalculator::runWorkingBatch()

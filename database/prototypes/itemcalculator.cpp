@@ -412,6 +412,7 @@ void ItemCalculator::calculateItems(int calcType, const QString &orderId, const 
         runEditorDrawingBatch(itemIds);
     }
     createWorkingTables(calcType);
+    m_oldRowsListed = m_listOldRows && listOldRows(itemIds);
 
     QList<double> prices;
     bool cancelled = false;
@@ -428,6 +429,8 @@ void ItemCalculator::calculateItems(int calcType, const QString &orderId, const 
         for (int i = 0; i < itemIds.size(); ++i)
             writeBackBatch.append(SqlStatement(QStringLiteral("UPDATE CustomerNSItems SET Price = ? WHERE CustomNSItemID = ?"),
                                                {prices.at(i), itemIds.at(i)}));
+        if (m_oldRowsListed)
+            dropOldRowsList();
         {
             PhaseTimer phase(m_profile.writeBack);
             m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
@@ -443,6 +446,7 @@ QString ItemCalculator::calculateTestItem(int calcType, int prototypeId)
     QElapsedTimer timer;
     timer.start();
     beginRun();
+    m_oldRowsListed = false;
     if (calcType == 1)
         runEditorTestBatch(this);
     createWorkingTables(calcType);

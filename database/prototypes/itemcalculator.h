@@ -51,6 +51,9 @@ public:
     // Off: the script engine runs every formula, plain arithmetic too (the reference the
     // fast path is checked against). On by default.
     void setPlainArithmetic(bool on) { m_plainArithmetic = on; }
+    // Off: the write-back finds each item's old rows by scanning its tables once per item
+    // (the reference the listed old rows are checked against). On by default.
+    void setOldRowsListed(bool on) { m_listOldRows = on; }
 
     // Where the time of the runs of this calculator went, in nanoseconds.
     struct Profile
@@ -98,6 +101,11 @@ private:
     void appendSpecWriteBack(const QString &itemId);
     void appendCostingWriteBack(const QString &itemId);
     void runWorkingBatch();
+    // Starts the write-back of a run over the listed items by noting, in one pass over each
+    // orders table, which rows every item has now; false when the items are not distinct
+    // whole numbers and each item's rows must be looked for when they are replaced.
+    bool listOldRows(const QStringList &itemIds);
+    void dropOldRowsList();
 
     // --- parts, size types, fittings ---
     bool partsStep(const QString &itemId, const QString &orderId);
@@ -153,6 +161,8 @@ private:
     QHash<QString, double> m_owedVariables;
     Profile m_profile;
     bool m_plainArithmetic = true;
+    bool m_listOldRows = true;
+    bool m_oldRowsListed = false; // this run's write-back replaces the rows listed at its start
     bool m_workingFailed = false;
     bool m_written = false;
     // When the drawing batch of this run started: older drawings are left from earlier runs.

@@ -99,9 +99,19 @@ QStringList orderTables(const CalcFixture &fx)
     return all;
 }
 
+// How the small order is calculated.
+struct SmallOrderRun
+{
+    bool plainArithmetic = true;
+    bool oldRowsListed = true;
+    // Calculated again, in another item order and then in part, so that the items have
+    // rows to replace and the newest keys belong to an item replaced first.
+    bool recalculated = false;
+};
+
 // Three items of a prototype whose formulas take every form of plain arithmetic (and a few
-// that only the script engine can run), calculated with or without the fast path.
-QStringList smallOrderRows(bool plainArithmetic, int &compiled)
+// that only the script engine can run), calculated with or without the fast paths.
+QStringList smallOrderRows(const SmallOrderRun &run, int &compiled)
 {
     CalcFixture fx;
     if (!fx.isValid() || !fx.exec(guideRows("4")))
@@ -134,12 +144,23 @@ QStringList smallOrderRows(bool plainArithmetic, int &compiled)
         return {};
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    brv::ItemCalculator calculator(nullptr);
-    calculator.setPlainArithmetic(plainArithmetic);
-    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")});
-    if (!calculator.lastRunWritten() || answers.texts() != QStringList{kSuccess})
+    const auto calculate = [&run, &answers](int calcType, const QStringList &itemIds, int &compiledTexts) {
+        const int before = answers.count();
+        brv::ItemCalculator calculator(nullptr);
+        calculator.setPlainArithmetic(run.plainArithmetic);
+        calculator.setOldRowsListed(run.oldRowsListed);
+        calculator.calculateItems(calcType, QStringLiteral("5"), itemIds);
+        compiledTexts = calculator.compiledFormulaCount();
+        return calculator.lastRunWritten() && answers.texts().mid(before) == QStringList{kSuccess};
+    };
+    if (!calculate(2, {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")}, compiled))
         return {};
-    compiled = calculator.compiledFormulaCount();
+    int again = 0;
+    if (run.recalculated
+        && (!fx.exec({"INSERT INTO CustomerNSItemDet(CustomID,CustomNSItemID,DetName) VALUES(6,99,'Другой заказ')"})
+            || !calculate(2, {QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("11")}, again)
+            || !calculate(4, {QStringLiteral("11"), QStringLiteral("12")}, again)))
+        return {};
     return orderTables(fx);
 }
 
@@ -172,6 +193,7 @@ private slots:
     void brokenStartScriptsAreReported();
     void formulasCompiledOncePerPrototype();
     void plainArithmeticWritesTheSameRows();
+    void listedOldRowsWriteTheSameRows();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -648,11 +670,31 @@ void TestItemCalculator::plainArithmeticWritesTheSameRows()
 {
     int compiledByEngine = 0;
     int compiled = 0;
-    const QStringList byEngine = smallOrderRows(false, compiledByEngine);
-    const QStringList rows = smallOrderRows(true, compiled);
+    SmallOrderRun reference;
+    reference.plainArithmetic = false;
+    const QStringList byEngine = smallOrderRows(reference, compiledByEngine);
+    const QStringList rows = smallOrderRows(SmallOrderRun(), compiled);
     QVERIFY(byEngine.size() > 20);
     QCOMPARE(rows, byEngine);
     QVERIFY(rows.join(QLatin1Char('\n')).contains(QStringLiteral("|Полка|")));
+}
+
+void TestItemCalculator::listedOldRowsWriteTheSameRows()
+{
+    int compiled = 0;
+    SmallOrderRun reference;
+    reference.oldRowsListed = false;
+    reference.recalculated = true;
+    SmallOrderRun listed;
+    listed.recalculated = true;
+    const QStringList byScan = smallOrderRows(reference, compiled);
+    const QStringList rows = smallOrderRows(listed, compiled);
+    QVERIFY(byScan.size() > 20);
+    QCOMPARE(rows, byScan);
+    const QString all = rows.join(QLatin1Char('\n'));
+    QVERIFY(all.contains(QStringLiteral("|Другой заказ|")));
+    // The recalculation replaced the rows: every item has its parts once.
+    QCOMPARE(all.count(QStringLiteral("|Полка|")), 3);
 }
 
 QTEST_MAIN(TestItemCalculator)
