@@ -1,4 +1,5 @@
 #include "editor/script/macroengine.h"
+#include "editor/script/stringbound.h"
 
 #include "editor/script/scriptfunctions.h"
 #include "editor/script/scriptsupport.h"
@@ -132,6 +133,8 @@ QScriptValue MacroEngine::newFunction(QScriptEngine &engine, const Function &fun
 
 MacroEngine::MacroEngine()
 {
+    bound = new StringBound(&engine);
+    engine.setAgent(bound);
     QScriptValue global = engine.globalObject();
     for (const Function &entry : Functions)
         global.setProperty(QLatin1String(entry.name), newFunction(engine, entry));
@@ -177,6 +180,8 @@ bool MacroEngine::runFile(const QString &fileName, const bool &newContext, const
     // A thrown value that is no Error object still ends the run in failure.
     const bool failed = result.isError() || engine.hasUncaughtException();
     int line = engine.uncaughtExceptionLineNumber();
+    if (failed && line <= 0)
+        line = bound->thrownLine();
     engine.clearExceptions();
     if (newContext)
         engine.popContext();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class StringBound;
+
 class MacroEngine : public QObject
 {
 public:
@@ -46,6 +48,7 @@ public:
 
 private:
     QScriptEngine engine;
+    StringBound *bound; // owned by the engine
 };
 
 // Makes the script engine known to the editor core: the factory from which the core

@@ -119,6 +119,14 @@ void TestEditorInputs::badMacroFailsCleanly_data()
     QTest::newRow("huge string built") << QByteArray("var s = 'x';\nfor (var i = 0; i < 22; ++i) s = s + s;\n"
                                                      "newdoc();\ngetgabarit(s);\nquit();\n")
                                        << QStringLiteral("Объект с именем xxxx");
+    // Doubled past the length that the script engine can count: a script error, never a crash.
+    QTest::newRow("string doubled 40 times")
+        << QByteArray("var s = 'x';\nfor (var i = 0; i < 40; i++) s = s + s;\ns.indexOf('y');\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной s");
+    QTest::newRow("global string doubled in a function")
+        << QByteArray("g = 'x';\nfunction grow() { for (var i = 0; i < 40; i++) g = g + g + g; }\n"
+                      "grow();\ng.indexOf('y');\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной g");
     QTest::newRow("huge string literal")
         << "newdoc();\nbox(0,0,0,'" + QByteArray(2 * 1024 * 1024, 'y') + "',1,1);\nquit();\n"
         << QStringLiteral("Не хватает параметров для построения бокса");
