@@ -414,30 +414,25 @@ void TestDelegate::numberEditorsTakeWhatIsTyped()
     t.set(0, 1, QStringLiteral("4500"));
     QVERIFY(QTest::qWaitForWindowExposed(&t.view));
     const QRect cellRect = t.view.visualRect(t.model.index(0, 1));
-    for (const QPoint &at : {cellRect.center(), cellRect.topLeft() + QPoint(6, cellRect.height() / 2),
-                             cellRect.topRight() + QPoint(-6, cellRect.height() / 2)}) {
-        t.set(0, 1, QStringLiteral("4500"));
-        t.view.setCurrentIndex(t.model.index(1, 0));
-        QTest::mouseDClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor);
-        QTest::keyClicks(editor, QStringLiteral("450"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QCOMPARE(t.get(0, 1).toString(), stored);
-    }
-    // As the window system delivers it, the second click lands in the editor that the first
-    // one opened, where it would select one word of the number.
-    for (const QPoint &at : {cellRect.center(), cellRect.topLeft() + QPoint(6, cellRect.height() / 2),
-                             cellRect.topRight() + QPoint(-24, cellRect.height() / 2)}) {
-        t.set(0, 1, QStringLiteral("4500"));
-        t.view.setCurrentIndex(t.model.index(1, 0));
-        QWidget *editor = brvtest::doubleClickAt(&t.view, at);
-        QVERIFY(editor);
-        QTest::keyClicks(editor, QStringLiteral("450"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QCOMPARE(t.get(0, 1).toString(), stored);
+    // Both clicks given to the view, and as the window system delivers them: the second
+    // click lands in the editor that the first one opened, where it would select one word
+    // of the number (the spin box's arrows are left alone at the right edge).
+    for (const bool delivered : {false, true}) {
+        for (const QPoint &at : {cellRect.center(), cellRect.topLeft() + QPoint(6, cellRect.height() / 2),
+                                 cellRect.topRight() + QPoint(delivered ? -24 : -6, cellRect.height() / 2)}) {
+            t.set(0, 1, QStringLiteral("4500"));
+            t.view.setCurrentIndex(t.model.index(1, 0));
+            if (delivered)
+                brvtest::doubleClickAt(&t.view, at);
+            else
+                QTest::mouseDClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QWidget *editor = QApplication::focusWidget();
+            QVERIFY(editor);
+            QTest::keyClicks(editor, QStringLiteral("450"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(t.get(0, 1).toString(), stored);
+        }
     }
 }
 
