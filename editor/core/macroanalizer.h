@@ -132,6 +132,9 @@ public:
     DocumentCommon *newDocumentWindow(const bool &singleView);
     DocumentCommon *openDocumentWindow(const QString &file, const bool &singleView);
     void closeDocumentWindow(const bool &discard);
+    // Writes the order result database: the prototype objects of the active document with
+    // their parameters and user attributes, for the database program (orderresult.cpp).
+    bool exportPrototypes(const QString &dbFile);
 
     // ---- macro runs --------------------------------------------------------------------
     bool runMacroFile(QString &file, const bool &redisplayAfter, const bool &quiet);

@@ -534,6 +534,40 @@ bool SettingsCreator::createViewTables(QSqlQuery &query)
         QStringLiteral("CREATE TABLE ViewItems(ViewID INTEGER, ViewItemCode INTEGER,TransparencyFlag INTEGER);")});
 }
 
+void SettingsCreator::createExportDatabase(const QString &file)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::ExpProto, file, db))
+        return;
+    if (!db.transaction()) {
+        warn(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(db.lastError().text()));
+        return;
+    }
+    bool created = false;
+    {
+        QSqlQuery query(db);
+        created = createExportTables(query);
+    }
+    if (!created) {
+        db.rollback();
+        warn(QStringLiteral("Не смогли создать базу экспорта данных о прототипах."));
+        return;
+    }
+    db.commit();
+}
+
+bool SettingsCreator::createExportTables(QSqlQuery &query)
+{
+    return runAll(query, {
+        QStringLiteral("CREATE TABLE ExpProto(ObjID INTEGER, LibName TEXT, ProtoID INTEGER, Position INTEGER,"
+                       "Top INTEGER, ParID INTEGER, ParValue REAL);"),
+        QStringLiteral("CREATE TABLE ExpProtoData(Position INTEGER, ObjType INTEGER, Article TEXT, LongsType INTEGER,"
+                       "Length INTEGER, PlaceType INTEGER, UNITCODE INTEGER, ELEMNAME TEXT,GROUPID INTEGER, "
+                       "PRICEID INTEGER, XUNIT REAL, YUNIT REAL, ZUNIT REAL,KONSKOD INTEGER, PROPCOD INTEGER, "
+                       "NUnit INTEGER, ULAYERS INTEGER);"),
+        QStringLiteral("CREATE TABLE ExpProtoUserData(ObjID INTEGER, ParamName TEXT, ParamValue TEXT);")});
+}
+
 // ---- writers -------------------------------------------------------------------------
 
 bool SettingsWriter::saveDefaultPanels(const QString &file, const QByteArray &geometry, const QByteArray &layout)
@@ -642,5 +676,62 @@ bool SettingsWriter::saveSettingsMap(const QString &file, const QMap<int, QStrin
             writer.execPrepared(failure);
         }
     }
+    return writer.finish();
+}
+
+namespace {
+
+// One table of the order result database emptied and filled again inside the writer's
+// transaction: the key binds to the first name, the row's texts to the others, each
+// converted by its kind ('i' integer, 'r' real, 't' text).
+bool replaceExportRows(WriterTransaction &writer, const QString &table, const QStringList &names,
+                       const char *kinds, const ExportRows &rows, const QString &failure)
+{
+    if (!writer.exec(QStringLiteral("DELETE FROM %1;").arg(table), failure))
+        return false;
+    QStringList placeholders;
+    for (const QString &name : names)
+        placeholders << QLatin1Char(':') + name;
+    if (!writer.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
+                        failure))
+        return false;
+    for (const auto &row : rows) {
+        writer.query().bindValue(placeholders.at(0), row.first);
+        for (int i = 1; i < names.size(); ++i) {
+            const QString text = row.second.value(i - 1);
+            QVariant value;
+            switch (kinds[i]) {
+            case 'i': value = text.toInt(); break;
+            case 'r': value = text.toDouble(); break;
+            default: value = text; break;
+            }
+            writer.query().bindValue(placeholders.at(i), value);
+        }
+        if (!writer.execPrepared(failure))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SettingsWriter::writePrototypeExport(const QString &file, const ExportRows &prototypes, const ExportRows &data,
+                                          const ExportRows &userAttributes)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::ExpProto, file, db))
+        return false;
+    const QString protoFailure = QStringLiteral("Не смогли записать информацию о прототипе.");
+    WriterTransaction writer(db);
+    replaceExportRows(writer, QStringLiteral("ExpProto"),
+                      {"ObjID", "LibName", "ProtoID", "Position", "Top", "ParID", "ParValue"}, "itiiiir", prototypes,
+                      protoFailure)
+        && replaceExportRows(writer, QStringLiteral("ExpProtoData"),
+                             {"Position", "ObjType", "LongsType", "Length", "PlaceType", "GROUPID", "PRICEID", "XUNIT",
+                              "YUNIT", "ZUNIT", "NUnit", "ULAYERS"},
+                             "iiiiiiirrrii", data, protoFailure)
+        && replaceExportRows(writer, QStringLiteral("ExpProtoUserData"), {"ObjID", "ParamName", "ParamValue"}, "itt",
+                             userAttributes, QStringLiteral("Не смогли записать пользовательские атрибуты."));
     return writer.finish();
 }

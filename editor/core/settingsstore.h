@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <Graphic3d_MaterialAspect.hxx>
 
@@ -84,7 +85,17 @@ public:
     static bool createGroupsTable(QSqlQuery &query);
     static bool createRoomTable(QSqlQuery &query);
     static bool createViewTables(QSqlQuery &query);
+
+    // The order result database: its three tables in one transaction (rolled back with a
+    // message when a statement fails).
+    void createExportDatabase(const QString &file);
+    static bool createExportTables(QSqlQuery &query);
 };
+
+// Rows of the order result database: each a list of column texts, converted on binding,
+// keyed by item number (prototype and user attribute rows) or running number (data rows);
+// several rows may share a key. Rows are written in their order.
+using ExportRows = QVector<QPair<int, QStringList>>;
 
 // Writers. Each writes all its statements in one transaction: a failing statement shows
 // its message, the transaction is rolled back and the stored rows stay as they were.
@@ -100,4 +111,10 @@ public:
     // Replaces the Settings rows of the map's ids (duplicates included) by the map's values,
     // in ascending id order; rows of other ids stay as they are.
     bool saveSettingsMap(const QString &file, const QMap<int, QString> &settings);
+    // Replaces the rows of ExpProto, ExpProtoData and ExpProtoUserData. Prototype rows:
+    // LibName, ProtoID, Position, Top, ParID, ParValue; data rows: ObjType, LongsType,
+    // Length, PlaceType, GROUPID, PRICEID, XUNIT, YUNIT, ZUNIT, NUnit, ULAYERS; user rows:
+    // ParamName, ParamValue.
+    bool writePrototypeExport(const QString &file, const ExportRows &prototypes, const ExportRows &data,
+                              const ExportRows &userAttributes);
 };

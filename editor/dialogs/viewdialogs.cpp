@@ -5,6 +5,7 @@
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/settingsrecords.h"
+#include "editor/dialogs/projectsave.h"
 #include "editor/dialogs/rotatedialog.h"
 
 #include <QBitArray>
@@ -126,19 +127,8 @@ int ViewByListDialog::exec()
 void ViewByListDialog::execandquit()
 {
     const int index = m_list->currentIndex();
-    if (index >= 0 && index < viewPresetCount()) {
-        const ViewPreset &view = viewPresets()[index];
-        if (!view.CurrView)
-            m_document->setProjection(view.XV, view.YV, view.ZV);
-        if (!view.CurrFilter) {
-            QBitArray filter(DocumentCommon::ViewFilterSize, true);
-            for (int code : view.hiddenItemCodes)
-                if (code >= 0 && code < DocumentCommon::ViewFilterSize)
-                    filter.clearBit(code);
-            m_document->setViewFilter(filter);
-            m_document->updateViewer();
-        }
-    }
+    if (index >= 0 && index < viewPresetCount())
+        applySavedView(m_document, viewPresets()[index]);
     done(QDialog::Accepted);
 }
 
@@ -214,6 +204,8 @@ void SaveByListDialog::save()
 
 void registerViewDialogs()
 {
+    // The saved-view dialog saves projects, and with them the order result database.
+    SaveByListDialog::setProjectSave(saveProjectWithViews);
     builders::registerDialog(QStringLiteral("ViewFilterDialog"), [](DialogCall &) {
         DocumentCommon *document = macroAnalizer() ? macroAnalizer()->activeDocumentWindow() : nullptr;
         if (!document)

@@ -78,6 +78,6 @@ private:
     bool m_hasViews = false;
 };
 
-// Registers "ViewFilterDialog", "ViewByListDialog" and, once a project save is set,
-// "SaveByListDialog" with the command layer.
+// Registers "ViewFilterDialog", "ViewByListDialog" and, with the project save of
+// projectsave.h, "SaveByListDialog" with the command layer.
 void registerViewDialogs();

@@ -10,6 +10,8 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/ocafdocument.h"
 #include "editor/core/settingsstore.h"
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/dialogs/imagedialogs.h"
@@ -79,6 +81,7 @@ private slots:
     void rotateCommandTakesTheDialogsAxis();
     void viewFilterThroughTheCommand();
     void savedViewsThroughTheCommand();
+    void projectSaveThroughTheCommand();
     void renderParametersResetInOneStep();
     void insertPictureSizes();
     void insertPictureRefusesUnreadableFile();
@@ -296,6 +299,86 @@ void TestViewDialogs::savedViewsThroughTheCommand()
     expected.clearBit(19);
     expected.clearBit(20);
     QCOMPARE(m_editor.window->viewFilter(), expected);
+    setViewPresets(nullptr, 0);
+}
+
+void TestViewDialogs::projectSaveThroughTheCommand()
+{
+    writeSavedViews({}, {});
+    {
+        DialogAnswerer answerer;
+        answerer.button(QMessageBox::Ok);
+        run(QStringLiteral("saveproj"));
+        QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка")});
+    }
+    writeSavedViews({{1, QStringLiteral("Спереди"), 0, 0.0, -1.0, 0.0, 0, 1, 1},
+                     {2, QStringLiteral("Сверху"), 0, 0.0, 0.0, 1.0, 0, 1, 2}},
+                    {});
+    // Three cabinets, two alike; user attributes at 4/10 (the contact edges' place) and 4/11.
+    const TDF_Label root = m_editor.window->document()->Main();
+    for (const char *proto : {"Кухни 10 100 900", "Кухни 10 100 900", "Кухни 12 100 600"}) {
+        const TDF_Label group = newObjectLabel(root, QStringLiteral("Group"));
+        setTextAt(group, {ObjectPath::Attributes, ObjectPath::PrototypeData, 0}, QString::fromUtf8(proto));
+        for (int position : {10, 11}) {
+            setTextAt(group, {ObjectPath::Attributes, position}, QStringLiteral("Атрибут %1").arg(position));
+            setRealAt(group, {ObjectPath::Attributes, position, 0}, 0.5);
+        }
+    }
+    const QString project = m_editor.env->path(QStringLiteral("15.xml"));
+    const QString result = m_editor.env->path(QStringLiteral("15.db"));
+    m_editor.window->setFileName(project);
+
+    // Cancel writes nothing.
+    onNextModal("SaveByListDialog", [](QWidget *dialog) {
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    run(QStringLiteral("saveproj"));
+    QVERIFY(!QFile::exists(project) && !QFile::exists(result));
+
+    QStringList boxes;
+    onNextModal("SaveByListDialog", [&boxes](QWidget *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Сохранить проект"));
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            boxes << box->text();
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    run(QStringLiteral("saveproj"));
+    QCOMPARE(boxes, (QStringList{QStringLiteral("Спереди"), QStringLiteral("Сверху")}));
+    QVERIFY(!m_editor.window->isModified());
+    Handle(TDocStd_Document) saved;
+    openOcafDocument(saved, project, XmlFormatType);
+    QVERIFY(!saved.IsNull());
+    closeOcafDocument(saved);
+
+    const auto rows = [&result](const QString &sql) {
+        QStringList found;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("resultTest"));
+            db.setDatabaseName(result);
+            db.open();
+            QSqlQuery query(db);
+            query.exec(sql);
+            while (query.next())
+                found << query.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("resultTest"));
+        return found;
+    };
+    QCOMPARE(rows("SELECT ObjID || ':' || Position || ':' || ProtoID FROM ExpProto ORDER BY Position"),
+             (QStringList{"0:1:10", "0:2:10", "1:3:12"}));
+    QCOMPARE(rows("SELECT ObjID || ':' || ParamName || ':' || ParamValue FROM ExpProtoUserData"),
+             (QStringList{QStringLiteral("0:Атрибут 11:0.5"), QStringLiteral("0:Атрибут 11:0.5"),
+                          QStringLiteral("1:Атрибут 11:0.5")}));
+
+    // Saving again, through the command that then closes the editor, replaces the rows.
+    const TDF_Label fourth = newObjectLabel(root, QStringLiteral("Group"));
+    setTextAt(fourth, {ObjectPath::Attributes, ObjectPath::PrototypeData, 0}, QStringLiteral("Прочее 7"));
+    onNextModal("SaveByListDialog", [](QWidget *dialog) {
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    run(QStringLiteral("saveandquit"));
+    QCOMPARE(rows("SELECT Position FROM ExpProtoData ORDER BY Position"), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(rows("SELECT COUNT(*) FROM ExpProtoUserData"), QStringList{"3"});
     setViewPresets(nullptr, 0);
 }
 
