@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace brv {
@@ -225,10 +226,44 @@ void ItemCalculator::runWorkingBatch()
 {
     QElapsedTimer clock;
     clock.start();
-    // A failed batch is shown by the database layer; the run then writes nothing, since
-    // the item's results are incomplete.
-    if (!execSqlBatch(memdbBatch, settingsDbPath()))
-        m_workingFailed = true;
+    // A failed batch is shown; the run then writes nothing, since the item's results are
+    // incomplete. Every item runs the same few statements three times: they are prepared
+    // once per run, not once per batch.
+    if (!memdbBatch.isEmpty()) {
+        bool failed = false;
+        QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
+        db.transaction();
+        for (const SqlStatement &statement : qAsConst(memdbBatch)) {
+            auto found = m_workingStatements.find(statement.sql);
+            if (found == m_workingStatements.end()) {
+                QSqlQuery query(db);
+                if (!query.prepare(statement.sql)) {
+                    showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), statement.sql, query.lastError().text());
+                    failed = true;
+                    break;
+                }
+                found = m_workingStatements.insert(statement.sql, query);
+            }
+            QSqlQuery &query = found.value();
+            for (int i = 0; i < statement.values.size(); ++i)
+                query.bindValue(i, statement.values.at(i));
+            if (!query.exec()) {
+                showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), statement.sql, query.lastError().text());
+                failed = true;
+                break;
+            }
+        }
+        for (QSqlQuery &query : m_workingStatements)
+            query.finish();
+        if (failed) {
+            db.rollback();
+            m_workingFailed = true;
+        } else if (!db.commit()) {
+            showSqlErrorBox(QStringLiteral("Не смогли сохранить изменения в базе данных:"), QStringLiteral("COMMIT"), db.lastError().text());
+            db.rollback();
+            m_workingFailed = true;
+        }
+    }
     memdbBatch.clear();
     m_profile.workingWrites += clock.nsecsElapsed();
 }

@@ -367,6 +367,7 @@ void ItemCalculator::beginRun()
 {
     m_workingFailed = false;
     m_written = false;
+    m_workingStatements.clear();
     memdbBatch.clear();
     writeBackBatch.clear();
     openMemoryDatabase();
@@ -375,6 +376,7 @@ void ItemCalculator::beginRun()
 
 void ItemCalculator::endRun()
 {
+    m_workingStatements.clear(); // a statement still prepared on memdb would keep it attached
     detachDatabase(settingsDbPath(), QStringLiteral("memdb"));
     closeMemoryDatabase();
 }

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QMultiMap>
 #include <QScriptProgram>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -142,6 +143,9 @@ private:
     void endRun();
 
     SqlBatch memdbBatch;
+    // The statements of the working batches, prepared once per run and bound anew for every
+    // row of every item; released before the working database is detached.
+    QHash<QString, QSqlQuery> m_workingStatements;
     SqlBatch writeBackBatch;
     QMap<int, double> materialQuantities;
     QMultiMap<int, int> materialSizes;
