@@ -6,6 +6,7 @@
 #include "editor/core/protolibrary.h"
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/dialogs/viewhooks.h"
+#include "editor/drawing/drawingregistry.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/interiorscript.h"
 #include "editor/libraries/librariesregistry.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     prepareEditorScripts(argc, argv);
     installBrelvikViews();
     registerModelingBuilders();
+    registerDrawingBuilders();
     registerInteriorBuilders();
     registerEditDialogs();
     registerLibraryEditors();

@@ -50,7 +50,14 @@ void setColourAt(const TDF_Label &object, int child, int red, int green, int blu
 bool colourAt(const TDF_Label &object, int child, int *red, int *green, int *blue)
 {
     QVector<int> rgb;
-    if (!integerArrayAt(object, {ObjectPath::Properties, child}, &rgb) || rgb.size() < 3)
+    if (!integerArrayAt(object, {ObjectPath::Properties, child}, &rgb)) {
+        // Text objects keep their colour as reals.
+        QVector<double> reals;
+        realArrayAt(object, {ObjectPath::Properties, child}, &reals);
+        for (double value : reals)
+            rgb << int(value);
+    }
+    if (rgb.size() < 3)
         return false;
     *red = rgb[0];
     *green = rgb[1];

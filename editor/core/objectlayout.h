@@ -127,7 +127,8 @@ void setDriverName(const TDF_Label &object, const QString &driver);
 // ::setObjectName (QObject has a member of that name).
 void setObjectName(const TDF_Label &object, const QString &name);
 
-// Object colour (the material colour) at 0/1: red, green, blue 0..255.
+// Object colour (the material colour) at 0/1: red, green, blue 0..255. Text objects keep
+// it as reals, which objectColour reads as well.
 void setObjectColour(const TDF_Label &object, int red, int green, int blue);
 bool objectColour(const TDF_Label &object, int *red, int *green, int *blue);
 

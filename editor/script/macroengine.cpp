@@ -35,6 +35,7 @@ namespace {
 const MacroEngine::Function Functions[] = {
     C(point), C(line), C(arc), C(arc2), C(rectangle), C(circle), C(circle2),
     C(circle3), C(spline), C(bezier),
+    C(text), C(dim), C(rdim), C(hatch),
     C(box), C(cylinder), C(sphere), C(torus), C(cone), C(carving),
     C(fillet2d),
     C(prism), C(changeprism), C(pipe), C(chamfer), C(fillet), C(hollowed),

@@ -23,6 +23,12 @@ SCRIPT_FUNCTION(polygon);
 SCRIPT_FUNCTION(path);
 SCRIPT_FUNCTION(ContactLine);
 
+// Annotations.
+SCRIPT_FUNCTION(text);
+SCRIPT_FUNCTION(dim);
+SCRIPT_FUNCTION(rdim);
+SCRIPT_FUNCTION(hatch);
+
 // Solids.
 SCRIPT_FUNCTION(box);
 SCRIPT_FUNCTION(cylinder);

@@ -131,6 +131,7 @@ private slots:
 
     void svgOfTheMacroFunction();
     void lineColourOfASolidIsItsEdgeColour();
+    void annotationsInTheDrawing();
     void hiddenEdgesByDisplayMode_data();
     void hiddenEdgesByDisplayMode();
     void drawingOutlineIsTheViewsProjection_data();
@@ -265,6 +266,27 @@ void TestDrawingExport::svgOfTheMacroFunction()
     QVERIFY(rsvg.waitForFinished(30000));
     QCOMPARE(rsvg.exitCode(), 0);
     QVERIFY(!QImage(file("a-rsvg.png")).isNull());
+}
+
+void TestDrawingExport::annotationsInTheDrawing()
+{
+    // Lettering, dimensions and hatches are lines of the drawing like any other, each in
+    // its own colour; all of them stand in the plane X = 0, seen from the right.
+    QVERIFY(run(QStringLiteral("text('Шкаф 1', 50, 0, 0, 0, 't', 0, 0, 0, 255, 0, 0);\n"
+                               "dim(0, 0, 0, 0, 600, 0, 0, 600, -100, 'd', 0, 40, 0, 160, 0);\n"
+                               "rdim(0, 0, 300, 0, 300, 300, 'r', 90, 0, 40, 0, 0, 255);\n"
+                               "hatch(0, 700, 0, 0, 1000, 300, 'h', 30, 100, 1, 1, 255, 0, 255);\n"
+                               "viewright();\nfitall();\nExpImage('%1');")
+                    .arg(file("annotations.svg"))));
+    QVERIFY2(caught().isEmpty(), qPrintable(caught()));
+    const QVector<Element> drawing = elements(readFile(file("annotations.svg")));
+    for (const char *colour : {"#ff0000", "#00a000", "#0000ff", "#ff00ff"}) {
+        int segments = 0;
+        for (const Element &e : drawing)
+            if (e.stroke == QLatin1String(colour))
+                segments += e.points.size() - 1;
+        QVERIFY2(segments >= 10, colour);
+    }
 }
 
 void TestDrawingExport::lineColourOfASolidIsItsEdgeColour()
