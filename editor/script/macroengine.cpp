@@ -34,15 +34,14 @@ namespace {
 // the editor that are not there yet are left out rather than faked.
 const MacroEngine::Function Functions[] = {
     C(point), C(line), C(arc), C(arc2), C(rectangle), C(circle), C(circle2),
-    C(circle3), C(spline), C(bezier),
-    C(text), C(dim), C(rdim), C(hatch),
+    C(circle3), C(spline), C(bezier), C(hatch),
     C(box), C(cylinder), C(sphere), C(torus), C(cone), C(carving),
     C(fillet2d),
     C(prism), C(changeprism), C(pipe), C(chamfer), C(fillet), C(hollowed),
     C(polygon), C(path),
     C(face), C(holeonface), C(facefrpoints), C(facefrsplines), C(facefrbeziers), C(sewing),
     C(SetMaterial),
-    C(fuse), C(cut), C(common), C(section),
+    C(fuse), C(cut), C(common), C(section), C(text), C(dim), C(rdim),
     C(group), R(GroupNames), C(block), C(erase), C(move), C(rotate), C(mirror), C(scale),
     R(distance), R(angle), R(intpoint), R(length), R(area), R(volume), R(getlinegeo),
     R(getcontrolpnts), R(getcirlecenter), R(getgabarit), R(driver), R(DumpPath),

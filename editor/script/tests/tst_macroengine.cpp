@@ -105,12 +105,12 @@ void TestMacroEngine::registrationOrder()
         QVERIFY2(at > last, qPrintable(name));
         last = at;
     }
-    QCOMPARE(names.size(), 100);
+    QCOMPARE(names.size(), 104);
     QScriptValue global = macroEngine()->scriptEngine().globalObject();
     for (const QString &name : names)
         QVERIFY2(global.property(name).isFunction(), qPrintable(name));
     QCOMPARE(global.property("point").property("length").toInt32(), 0);
-    QVERIFY(!global.property("hatch").isValid() || global.property("hatch").isUndefined());
+    QVERIFY(!global.property("room").isValid() || global.property("room").isUndefined());
 }
 
 void TestMacroEngine::encodings_data()
