@@ -271,6 +271,18 @@ void removeFromGroup(const TDF_Label &object)
     detachFromOwner(object);
 }
 
+void disbandGroup(const TDF_Label &group)
+{
+    QVector<int> members;
+    groupMemberTags(group, members);
+    for (int member : qAsConst(members)) {
+        const TDF_Label label = sibling(group, member);
+        if (!label.IsNull())
+            clearOwnerGroupTag(label);
+    }
+    group.ForgetAllAttributes(Standard_True);
+}
+
 TDF_Label findObjectInTags(const TDF_Label &root, const QVector<int> &tags, const QString &name)
 {
     for (int i = tags.size() - 1; i >= 0; --i) {

@@ -84,6 +84,10 @@ void removeGroupMembers(const TDF_Label &group, const QVector<int> &tags);
 // becomes top level. Nothing happens for a top-level object.
 void removeFromGroup(const TDF_Label &object);
 
+// Disbands a group: its members lose their owner tag and stay as objects of their own;
+// the group object (name, list, shape, presentation) is forgotten.
+void disbandGroup(const TDF_Label &group);
+
 // Walks the tags from the last to the first and returns the child of root with that tag
 // whose name equals name; a null label when none.
 TDF_Label findObjectInTags(const TDF_Label &root, const QVector<int> &tags, const QString &name);

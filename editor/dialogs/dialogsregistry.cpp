@@ -3,6 +3,7 @@
 #include "editor/core/builderregistry.h"
 #include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/materialpicker.h"
+#include "editor/dialogs/measuredialogs.h"
 #include "editor/dialogs/objecteditdialog.h"
 #include "editor/dialogs/renderdialogs.h"
 #include "editor/dialogs/rotatedialog.h"
@@ -38,6 +39,7 @@ void registerEditDialogs()
         auto *dialog = new RotateDialog(&call.values);
         return dialog->exec();
     });
+    registerMeasureDialogs();
     registerViewDialogs();
     registerRenderDialogs();
 }

@@ -11,5 +11,6 @@
 //  material.
 //  "centreOfNamedObjects": the centre of the named objects' joint box appended to
 //  DialogCall::values; "RotateDialog": DialogCall::values holds the centre and receives the
-//  axis in front of it; the view dialogs (filter, saved views, rendering, perspective).
+//  axis in front of it; the measuring dialogs (centre of mass, base properties, bounding
+//  box, inertia) by their class names; the view dialogs (filter, saved views, rendering, perspective).
 void registerEditDialogs();

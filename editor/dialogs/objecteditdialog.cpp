@@ -4,14 +4,20 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
+#include "editor/dialogs/groupeditdialog.h"
 #include "editor/dialogs/materialwidget.h"
 #include "editor/dialogs/propertywidgets.h"
+#include "editor/dialogs/shapeeditdialogs.h"
+#include "editor/modeling/modelcommon.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
+
+#include <Standard_Failure.hxx>
 
 namespace {
 
@@ -91,12 +97,41 @@ void EditWDialogBase::finishWindow(bool lineColour, bool material, const QString
     setWindowTitle(title);
 }
 
+bool EditWDialogBase::buildShape(TopoDS_Shape &, QString &)
+{
+    return true;
+}
+
 void EditWDialogBase::accept()
 {
+    // A field still being edited hands its value over first.
+    if (QWidget *focused = QApplication::focusWidget())
+        if (auto *edit = qobject_cast<QLineEdit *>(focused); edit && isAncestorOf(edit))
+            emit edit->editingFinished();
+    TopoDS_Shape shape;
+    QString failure;
+    bool built = false;
+    try {
+        built = buildShape(shape, failure);
+    } catch (const Standard_Failure &) {
+        built = false;
+    }
+    if (!built) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Ошибка"),
+                        QStringLiteral("Объект не перестроен. ") +
+                            (failure.isEmpty() ? QStringLiteral("По этим значениям он не строится.") : failure) +
+                            QStringLiteral("\nИсправьте значения."),
+                        QMessageBox::Ok);
+        box.exec();
+        return;
+    }
     MacroAnalizer *facade = macroAnalizer();
     facade->openCommand();
     m_name->apply();
-    applyShape();
+    if (!shape.IsNull()) {
+        setObjectShape(m_object, shape);
+        modeling::updatePresentation(m_object);
+    }
     if (m_lineColour)
         m_lineColour->apply();
     if (m_material)
@@ -121,15 +156,19 @@ QScrollArea *openObjectEditDialog(const TDF_Label &object)
         box.exec();
         return nullptr;
     }
-    TDF_Label target = object;
+    QScrollArea *dialog = nullptr;
     if (!isTopLevelObject(object)) {
-        // The group's own dialog is not there yet; its outermost group gets the common one.
-        target = topLevelObjectLabel(object);
-        driver = driverName(target);
-    }
-    if (driver == QLatin1String("Spline") || driver == QLatin1String("Bezier"))
+        // A member is edited through its outermost group.
+        dialog = new GroupEditDialog(topLevelObjectLabel(object));
+    } else if (driver == QLatin1String("Spline") || driver == QLatin1String("Bezier")) {
         return nullptr;
-    QScrollArea *dialog = new ObjectEditWDialog(target, driver.toUtf8().constData());
+    } else if (driver == QLatin1String("Group")) {
+        dialog = new GroupEditDialog(object);
+    } else {
+        dialog = makeShapeEditDialog(object, driver);
+        if (!dialog)
+            dialog = new ObjectEditWDialog(object, driver.toUtf8().constData());
+    }
     dialog->show();
     return dialog;
 }

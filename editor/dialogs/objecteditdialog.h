@@ -7,6 +7,7 @@
 #include <QScrollArea>
 
 #include <TDF_Label.hxx>
+#include <TopoDS_Shape.hxx>
 
 class LineColorWidget;
 class MaterialWidget;
@@ -15,8 +16,8 @@ class QVBoxLayout;
 
 // What every edit dialog shares: the window set-up, the name widget first, the line
 // colour and material widgets last, and the order of the writes on OK. A dialog of a kind
-// with editable geometry adds its widgets between them and rebuilds the shape in
-// applyShape().
+// with editable geometry adds its widgets between them and builds the new shape in
+// buildShape().
 class EditWDialogBase : public QScrollArea
 {
     Q_OBJECT
@@ -24,8 +25,9 @@ public:
     const TDF_Label &object() const { return m_object; }
 
 public slots:
-    // Opens the transaction, writes name, shape, line colour and material, commits and
-    // closes the window.
+    // Builds the new shape first: when the numbers make none, says why in a warning box
+    // and stays open with nothing written. Otherwise opens the transaction, writes name,
+    // shape, line colour and material, commits and closes the window.
     void accept();
 
 protected:
@@ -36,8 +38,10 @@ protected:
     // The line colour and material widgets, as the dialog has them, then the buttons;
     // sizes and places the window and sets its flags, icon and title.
     void finishWindow(bool lineColour, bool material, const QString &icon, const QString &title);
-    // Rebuilds the shape when the dialog's number widgets changed; nothing by default.
-    virtual void applyShape() {}
+    // The new shape when the dialog's number widgets changed (a null shape when they did
+    // not); false with the reason when the numbers make no shape. Kernel failures count
+    // as a refusal.
+    virtual bool buildShape(TopoDS_Shape &shape, QString &failure);
 
 private:
     TDF_Label m_object;
@@ -66,8 +70,9 @@ void setEditDialogScreenArea(const QRect &area);
 QRect editDialogScreenArea();
 
 // Opens the edit dialog of an object as the object menu's "Свойства" does: without a
-// driver name a warning box; a member of a group opens the dialog of its outermost group;
-// otherwise the dialog of the object's kind. The dialog is shown and returned; null when
+// driver name a warning box; a group, or a member of one, opens the group dialog of the
+// outermost group; otherwise the dialog of the object's kind (the common one for kinds
+// without a dialog of their own, or whose shape is not of the form the kind stores). The dialog is shown and returned; null when
 // none was opened. Spline and Bezier curves get no dialog (the caller writes their
 // control points to the command history).
 QScrollArea *openObjectEditDialog(const TDF_Label &object);

@@ -11,6 +11,7 @@
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <QHash>
 #include <QSet>
@@ -36,34 +37,6 @@ TopoDS_Shape transformed(const TopoDS_Shape &shape, const gp_Trsf &trsf)
     return BRepBuilderAPI_Transform(shape, trsf, Standard_False).Shape();
 }
 
-// The centre of mass of a shape: a vertex's point; linear properties of edges and wires,
-// surface properties of faces and shells, volume properties otherwise.
-void centreOfMass(const TopoDS_Shape &shape, double &x, double &y, double &z)
-{
-    gp_Pnt centre;
-    if (shape.ShapeType() == TopAbs_VERTEX) {
-        centre = BRep_Tool::Pnt(TopoDS::Vertex(shape));
-    } else {
-        GProp_GProps props;
-        switch (shape.ShapeType()) {
-        case TopAbs_EDGE:
-        case TopAbs_WIRE:
-            BRepGProp::LinearProperties(shape, props);
-            break;
-        case TopAbs_FACE:
-        case TopAbs_SHELL:
-            BRepGProp::SurfaceProperties(shape, props);
-            break;
-        default:
-            BRepGProp::VolumeProperties(shape, props);
-        }
-        centre = props.CentreOfMass();
-    }
-    x = centre.X();
-    y = centre.Y();
-    z = centre.Z();
-}
-
 // Shows a copy with the colours and material it carries.
 void presentCopy(const TDF_Label &copy)
 {
@@ -87,6 +60,38 @@ void presentCopy(const TDF_Label &copy)
 }
 
 } // namespace
+
+void centreOfMass(const TopoDS_Shape &shape, double &x, double &y, double &z)
+{
+    gp_Pnt centre;
+    if (shape.ShapeType() == TopAbs_VERTEX) {
+        centre = BRep_Tool::Pnt(TopoDS::Vertex(shape));
+    } else {
+        // Bodies by their volume, surfaces by their area, curves by their length: a
+        // compound of curves or faces has no volume to weigh.
+        GProp_GProps props;
+        if (TopExp_Explorer(shape, TopAbs_SOLID).More())
+            BRepGProp::VolumeProperties(shape, props, Standard_False);
+        else if (TopExp_Explorer(shape, TopAbs_FACE).More())
+            BRepGProp::SurfaceProperties(shape, props);
+        else if (TopExp_Explorer(shape, TopAbs_EDGE).More())
+            BRepGProp::LinearProperties(shape, props);
+        else {
+            // Lone vertices: their mean point.
+            int count = 0;
+            gp_XYZ sum;
+            for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next(), ++count)
+                sum += BRep_Tool::Pnt(TopoDS::Vertex(it.Current())).XYZ();
+            if (count > 0)
+                centre = gp_Pnt(sum / count);
+        }
+        if (props.Mass() > 0.0)
+            centre = props.CentreOfMass();
+    }
+    x = centre.X();
+    y = centre.Y();
+    z = centre.Z();
+}
 
 bool ObjectTransformer::transformObject(const TDF_Label &target, const TDF_Label &object,
                                         const gp_Trsf &trsf, const bool &copy)

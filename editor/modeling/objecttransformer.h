@@ -9,7 +9,13 @@
 #include <QStringList>
 #include <QVector>
 #include <TDF_Label.hxx>
+#include <TopoDS_Shape.hxx>
 #include <gp_Trsf.hxx>
+
+// The centre of mass of a shape (not null) for unit density: a vertex's point; of a shape
+// holding solids their volume's centre; otherwise the centre of its faces' area, else of
+// its edges' length, else the mean of its vertices.
+void centreOfMass(const TopoDS_Shape &shape, double &x, double &y, double &z);
 
 class ObjectTransformer
 {

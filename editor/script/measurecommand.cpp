@@ -5,6 +5,7 @@
 #include "editor/modeling/circlecommand.h"
 
 #include <BRepBndLib.hxx>
+#include <Precision.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
@@ -17,19 +18,14 @@
 
 namespace {
 
-TDF_Label firstNamed(const TDF_Label &root, const QString &name)
-{
-    for (TDF_ChildIterator it(root); it.More(); it.Next())
-        if (isObjectLabel(it.Value()) && objectName(it.Value()) == name)
-            return it.Value();
-    return TDF_Label();
-}
+// Two shapes closer than this meet (the modelling commands build to 1e-7).
+constexpr double MeetingTolerance = 1e-6;
 
 // The named object's shape; the two standard errors when there is none.
 TopoDS_Shape namedShape(const QString &name, const TDF_Label &root, bool &failed, QString &error,
                         TDF_Label *found = nullptr)
 {
-    const TDF_Label object = firstNamed(root, name);
+    const TDF_Label object = firstNamedObject(root, name);
     if (found)
         *found = object;
     if (object.IsNull()) {
@@ -45,6 +41,17 @@ TopoDS_Shape namedShape(const QString &name, const TDF_Label &root, bool &failed
     return shape;
 }
 
+// The box of the exact shape, without a margin: a stored mesh is coarser than the
+// surfaces, and a shape read back from a file carries one that a new shape has not, so
+// measuring the mesh would give different extents before and after a save.
+Bnd_Box exactBox(const TopoDS_Shape &shape)
+{
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+    box.SetGap(0.0);
+    return box;
+}
+
 void appendPoint(QScriptValue &array, const gp_Pnt &point)
 {
     quint32 next = array.property(QStringLiteral("length")).toUInt32();
@@ -55,9 +62,16 @@ void appendPoint(QScriptValue &array, const gp_Pnt &point)
 
 } // namespace
 
-double MeasureCommand::length(const QString &name, const TDF_Label &root)
+TDF_Label firstNamedObject(const TDF_Label &root, const QString &name)
 {
-    const TopoDS_Shape shape = objectShape(firstNamed(root, name));
+    for (TDF_ChildIterator it(root); it.More(); it.Next())
+        if (isObjectLabel(it.Value()) && objectName(it.Value()) == name)
+            return it.Value();
+    return TDF_Label();
+}
+
+double shapeLength(const TopoDS_Shape &shape)
+{
     if (shape.IsNull())
         return 0.0;
     GProp_GProps props;
@@ -65,9 +79,8 @@ double MeasureCommand::length(const QString &name, const TDF_Label &root)
     return props.Mass();
 }
 
-double MeasureCommand::area(const QString &name, const TDF_Label &root)
+double shapeArea(const TopoDS_Shape &shape)
 {
-    const TopoDS_Shape shape = objectShape(firstNamed(root, name));
     if (shape.IsNull())
         return 0.0;
     GProp_GProps props;
@@ -75,9 +88,8 @@ double MeasureCommand::area(const QString &name, const TDF_Label &root)
     return props.Mass();
 }
 
-double MeasureCommand::volume(const QString &name, const TDF_Label &root)
+double shapeVolume(const TopoDS_Shape &shape)
 {
-    const TopoDS_Shape shape = objectShape(firstNamed(root, name));
     if (shape.IsNull())
         return 0.0;
     const TopAbs_ShapeEnum type = shape.ShapeType();
@@ -86,22 +98,44 @@ double MeasureCommand::volume(const QString &name, const TDF_Label &root)
     double sum = 0.0;
     for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
         GProp_GProps props;
-        BRepGProp::VolumeProperties(it.Current(), props);
+        BRepGProp::VolumeProperties(it.Current(), props, Standard_False);
         sum += props.Mass();
     }
     return sum;
 }
 
+double MeasureCommand::length(const QString &name, const TDF_Label &root)
+{
+    return shapeLength(objectShape(firstNamedObject(root, name)));
+}
+
+double MeasureCommand::area(const QString &name, const TDF_Label &root)
+{
+    return shapeArea(objectShape(firstNamedObject(root, name)));
+}
+
+double MeasureCommand::volume(const QString &name, const TDF_Label &root)
+{
+    return shapeVolume(objectShape(firstNamedObject(root, name)));
+}
+
 QString MeasureCommand::boundingBox(const QString &name, const TDF_Label &root, double &xmin, double &ymin,
                                     double &zmin, double &xmax, double &ymax, double &zmax, bool &failed)
 {
-    QString error;
-    const TopoDS_Shape shape = namedShape(name, root, failed, error);
-    if (shape.IsNull())
-        return error;
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, Standard_True);
-    box.SetGap(0.0);
+    const TDF_Label object = firstNamedObject(root, name);
+    if (object.IsNull()) {
+        failed = true;
+        return QStringLiteral("Объект с именем %1 не найден.").arg(name);
+    }
+    // A group is measured by its members' shapes, nested groups' members included.
+    TopoDS_Shape shape = objectShape(object);
+    if (shape.IsNull() && isGroupObject(object))
+        shape = groupCompound(object);
+    const Bnd_Box box = shape.IsNull() ? Bnd_Box() : exactBox(shape);
+    if (box.IsVoid()) {
+        failed = true;
+        return QStringLiteral("В указанном объекте %1 не содержится графической информации.").arg(name);
+    }
     box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
     return QString();
 }
@@ -160,8 +194,8 @@ QString MeasureCommand::circleCentre(const QString &name, const TDF_Label &root,
 QString MeasureCommand::intersectionPoints(const QString &name1, const QString &name2, const TDF_Label &root,
                                            QScriptValue &points, bool &failed)
 {
-    const TDF_Label first = firstNamed(root, name1);
-    const TDF_Label second = first.IsNull() ? TDF_Label() : firstNamed(root, name2);
+    const TDF_Label first = firstNamedObject(root, name1);
+    const TDF_Label second = first.IsNull() ? TDF_Label() : firstNamedObject(root, name2);
     if (first.IsNull() || second.IsNull()) {
         failed = true;
         return QStringLiteral("Объект с именем %1 не найден.").arg(first.IsNull() ? name1 : name2);
@@ -175,7 +209,9 @@ QString MeasureCommand::intersectionPoints(const QString &name1, const QString &
     if (shape2.IsNull())
         return QString();
     BRepExtrema_DistShapeShape distance(shape1, shape2, Extrema_ExtFlag_MINMAX, Extrema_ExtAlgo_Grad);
-    if (!distance.IsDone())
+    // Objects that do not meet have no common point: the nearest points of the first
+    // one would pass for a crossing, so the list stays empty.
+    if (!distance.IsDone() || distance.Value() > MeetingTolerance)
         return QString();
     for (int i = 1; i <= distance.NbSolution(); ++i)
         appendPoint(points, distance.PointOnShape1(i));
@@ -194,11 +230,11 @@ bool centreOfNamedObjects(const QStringList &names, QVector<double> &centre, con
             const TopoDS_Shape shape = objectShape(child);
             if (shape.IsNull())
                 continue;
-            BRepBndLib::Add(shape, box, Standard_True);
+            box.Add(exactBox(shape));
         } else {
             const TopoDS_Shape group = groupCompound(topLevelObjectLabel(child));
             if (!group.IsNull())
-                BRepBndLib::Add(group, box, Standard_True);
+                box.Add(exactBox(group));
         }
         ++taken;
     }

@@ -10,6 +10,18 @@
 
 #include <TDF_Label.hxx>
 
+// centreOfMass, the centre of mass of one shape, is the modelling commands' (objecttransformer.h).
+
+#include <TopoDS_Shape.hxx>
+
+// The first child of root, in tag order, whose name is name exactly; null when none.
+TDF_Label firstNamedObject(const TDF_Label &root, const QString &name);
+// The measures of one shape: the summed length of its edges, the summed area of its faces,
+// and the volume of its solids (0 unless its top type is a compound, compsolid or solid).
+double shapeLength(const TopoDS_Shape &shape);
+double shapeArea(const TopoDS_Shape &shape);
+double shapeVolume(const TopoDS_Shape &shape);
+
 class MeasureCommand
 {
 public:

@@ -130,18 +130,9 @@ void PreviewView2::disbandGroupAt()
     const TDF_Label object = firstObject(false);
     if (object.IsNull() || isTopLevelObject(object))
         return;
-    const TDF_Label group = topLevelObjectLabel(object);
     MacroAnalizer *facade = macroAnalizer();
     facade->openCommand();
-    const TDF_Label root = facade->rootLabel();
-    QVector<int> members;
-    groupMemberTags(group, members);
-    for (int member : qAsConst(members)) {
-        const TDF_Label label = objectLabel(root, member);
-        if (!label.IsNull())
-            forgetIntegerAt(label, {3, 0});
-    }
-    group.ForgetAllAttributes(Standard_True);
+    disbandGroup(topLevelObjectLabel(object));
     facade->commitCommand();
     facade->cancelCommand();
 }

@@ -13,6 +13,7 @@
 #include "editor/core/builderregistry.h"
 #include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/dialogsregistry.h"
+#include "editor/dialogs/groupeditdialog.h"
 #include "editor/dialogs/materialwidget.h"
 #include "editor/dialogs/objecteditdialog.h"
 #include "editor/dialogs/propertywidgets.h"
@@ -74,7 +75,7 @@ void TestObjectEditDialog::init()
 void TestObjectEditDialog::cleanup()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<EditWDialogBase *>(w))
+        if (qobject_cast<EditWDialogBase *>(w) || qobject_cast<GroupEditDialog *>(w))
             delete w;
     closeActiveDocument(m_document);
 }
@@ -158,9 +159,9 @@ void TestObjectEditDialog::groupMemberOpensOutermostGroup()
     m_document->CommitCommand();
 
     QScrollArea *dialog = open(member);
-    QVERIFY(dialog);
-    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("NameEdit"))->text(), QStringLiteral("Шкаф"));
-    QCOMPARE(dialog->windowTitle(), QStringLiteral("Объект (Group)"));
+    QVERIFY(qobject_cast<GroupEditDialog *>(dialog));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("groupName"))->text(), QStringLiteral("Шкаф"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Группа (Group)"));
 }
 
 void TestObjectEditDialog::splineAndBezierOpenNothing()

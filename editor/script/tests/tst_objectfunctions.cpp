@@ -15,9 +15,11 @@
 #include "editor/core/ocafdocument.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/wallcommand.h"
+#include "editor/script/measurecommand.h"
 #include "editor/script/scriptsupport.h"
 
 #include <BRepGProp.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <GProp_GProps.hxx>
 #include <AIS_Shape.hxx>
@@ -61,6 +63,7 @@ private slots:
     void viewsWithoutDocument();
     void newSaveCloseLoad();
     void modellingShowsItsResultWhenTheRunLooks();
+    void gabaritOfTheExactShape();
 
 private:
     // Runs the program and gives the history line it wrote last before the run's own line.
@@ -95,7 +98,9 @@ void TestObjectFunctions::queriesOfCurves()
              QStringLiteral("5,6,7 0,0,0"));
     QCOMPARE(result("line(0,0,0,10,0,0,'ia'); line(5,-5,0,5,5,0,'ib'); line(3,5,7,3,10,7,'is'); point(1,1,1,'ip'); group('ip', 'ig');"
                     "history(intpoint('ia','ib').map(Math.round).join(',') + ' ' + intpoint('ia','is').map(Math.round).join(',') + ' ' + intpoint('ia','ig').length);"),
-             QStringLiteral("5,0,0 3,0,0 0"));
+             QStringLiteral("5,0,0  0")); // skew lines do not meet: no point
+    QCOMPARE(result("line(0,0,0,10,0,0,'ta'); line(10,0,0,10,5,0,'tb'); history(intpoint('ta','tb').join(','));"),
+             QStringLiteral("10,0,0")); // touching ends meet
     QCOMPARE(result("history(distance(0,0,0,3,4,0) + ' ' + isNaN(distance(0,0,0,3,4)));"), QStringLiteral("5 true"));
     QCOMPARE(result("line(0,0,0,10,0,0,'l1'); line(10,0,0,10,10,0,'l2'); path('l1 l2','k'); var d = DumpPath('k');"
                     "history(d.length + ' ' + d[0][0] + ' ' + d[0].length + ' ' + DumpPath('nobody').length);"),
@@ -504,6 +509,18 @@ void TestObjectFunctions::modellingShowsItsResultWhenTheRunLooks()
     window->setModified(false);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestObjectFunctions::gabaritOfTheExactShape()
+{
+    // A shown or reloaded object carries a mesh; its extent is still the exact one, and a
+    // group's is its members'.
+    QCOMPARE(result("cylinder(0,0,0,0,0,10,40,'c'); history(getgabarit('c').join(','));"),
+             QStringLiteral("-20,-20,0,20,20,10"));
+    BRepMesh_IncrementalMesh(objectShape(firstNamedObject(macroAnalizer()->rootLabel(), QStringLiteral("c"))), 2.0);
+    QCOMPARE(result("history(getgabarit('c').join(','));"), QStringLiteral("-20,-20,0,20,20,10"));
+    QCOMPARE(result("box(100,0,0,110,5,5,'b'); group('c b', 'g'); history(getgabarit('g').join(','));"),
+             QStringLiteral("-20,-20,0,110,20,10"));
 }
 
 QTEST_MAIN(TestObjectFunctions)
