@@ -8,6 +8,7 @@
 #include "tests/support/testenv.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/builderregistry.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
@@ -310,7 +311,9 @@ void TestBuilder::objectMenu()
         QVERIFY2(actions.at(item)->isEnabled(), qPrintable(actions.at(item)->text()));
     const QList<QAction *> background = controller()->backgroundMenu()->actions();
     QVERIFY(background.at(0)->isEnabled());
-    QVERIFY(!background.at(4)->isEnabled());
+    // The group parameters come with the interior library, which the fixture registers.
+    QCOMPARE(background.at(4)->isEnabled(), builders::hasDialog(QStringLiteral("GroupEditProtoDialog")));
+    QVERIFY(background.at(4)->isEnabled());
     QVERIFY(!background.at(6)->isEnabled());
 }
 
