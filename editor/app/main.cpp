@@ -9,9 +9,11 @@
 #include "editor/drawing/drawingregistry.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/interiorscript.h"
+#include "editor/interior/modelcatalogue.h"
 #include "editor/libraries/librariesregistry.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/script/scriptstartup.h"
+#include "editor/script/showmacrosdialog.h"
 #include "editor/view/viewfactory.h"
 
 int main(int argc, char *argv[])
@@ -28,6 +30,12 @@ int main(int argc, char *argv[])
     frameHooks().roomDialog = []() { macroAnalizer()->room(0, 0, 0, 0, false); };
     frameHooks().loadPrototypeLibrary = [](const QString &file) { loadPrototypeLibrary(file); };
     installViewHooks();
+    registerMacroViewer();
+    frameHooks().makeCataloguePanel = [](const QString &, const QString &folder) { return new AddObjects(folder); };
+    frameHooks().catalogueFolder = [](QWidget *panel) {
+        auto *catalogue = qobject_cast<AddObjects *>(panel);
+        return catalogue ? catalogue->currentFolder() : QString();
+    };
     // The script engine is made with the room and prototype functions added.
     registerInteriorScriptFunctions();
     return brelvikMain(argc, argv);

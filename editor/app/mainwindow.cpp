@@ -949,4 +949,6 @@ void MainWindow::exampleShow()
     if (!sent || !hasActiveDocument())
         return;
     runMacroFile(sent->data().toString(), true, false);
+    if (frameHooks().showMacro)
+        frameHooks().showMacro(sent->data().toString());
 }

@@ -51,6 +51,8 @@ struct FrameHooks
     // the folder stored in the settings; and the folder it shows (stored on closing).
     std::function<QWidget *(const QString &modelsFolder, const QString &panelFolder)> makeCataloguePanel;
     std::function<QString(QWidget *panel)> catalogueFolder;
+    // Shows an example macro's text after the Examples menu ran it (modal).
+    std::function<void(const QString &file)> showMacro;
     // The SVG drawing of the window's active view, for printing; empty when it cannot be
     // drawn. Without it the print command is not offered.
     std::function<QByteArray(DocumentCommon *window)> viewDrawing;

@@ -170,6 +170,11 @@ TDocStd_FormatTypes formatTypeForFile(const QString &fileName)
     return fileName.endsWith(QLatin1String(".bin"), Qt::CaseSensitive) ? BinaryFormatType : XmlFormatType;
 }
 
+bool isDocumentFile(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".xml")) || fileName.endsWith(QLatin1String(".bin"));
+}
+
 Handle(TDocStd_Application) frameworkApplication()
 {
     Handle(TDocStd_Application) &application = applicationHandle();

@@ -33,6 +33,10 @@ void setStorageFormatType(const Handle(TDocStd_Document) &document, const TDocSt
 // File suffix rule: a name ending in ".bin" (case-sensitive) holds a binary document,
 // any other name an XML document.
 TDocStd_FormatTypes formatTypeForFile(const QString &fileName);
+// Whether the file is an editor document by its name: ".xml" or ".bin", in small letters as
+// the suffix rule of formatTypeForFile reads them (the model catalogue lists, inserts and
+// accepts drops by this one rule, so that it lists nothing it cannot insert).
+bool isDocumentFile(const QString &fileName);
 
 // The program-wide framework application in which every document is opened; both
 // formats are registered on it. Created on first use.

@@ -8,6 +8,7 @@
 #include "editor/core/interactionmodes.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
+#include "editor/core/ocafdocument.h"
 #include "editor/core/viewcursors.h"
 
 #include <QCursor>
@@ -1146,7 +1147,7 @@ void myBrelvikView::dragEnterEvent(QDragEnterEvent *event)
         const int end = payload.indexOf('\0');
         file = QString::fromUtf8(end < 0 ? payload : payload.left(end));
     }
-    if (!file.endsWith(QLatin1String(".xml")) && !file.endsWith(QLatin1String(".bin")))
+    if (!isDocumentFile(file))
         return;
     const QPoint pixel = event->pos();
     m_pressX = pixel.x();

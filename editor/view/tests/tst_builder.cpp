@@ -313,6 +313,8 @@ void TestBuilder::objectMenu()
     QVERIFY(background.at(0)->isEnabled());
     // The group parameters come with the interior library, which the fixture registers.
     QCOMPARE(background.at(4)->isEnabled(), builders::hasDialog(QStringLiteral("GroupEditProtoDialog")));
+    // The interior registers the group parameter window; the colour dialog is not here.
+    QCOMPARE(background.at(4)->text(), QStringLiteral("Редактировать группу"));
     QVERIFY(background.at(4)->isEnabled());
     QVERIFY(!background.at(6)->isEnabled());
 }

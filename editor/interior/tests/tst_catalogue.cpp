@@ -1,0 +1,227 @@
+// The model catalogue panel on a real models folder: its folder tree, the listing with
+// thumbnails, navigation with its history, the drag data and the insert by double click.
+#include "editor/core/applicationglobals.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/interior/modelcatalogue.h"
+#include "editor/modeling/modelcommon.h"
+#include "editor/modeling/modelingregistry.h"
+#include "tests/support/editorfixture.h"
+#include "tests/support/testenv.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QMimeData>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+
+#include <BRepBndLib.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <Bnd_Box.hxx>
+
+class TestCatalogue : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void folderTreeAndListing();
+    void navigationHistory();
+    void storedFolderOutsideTheCatalogue_data();
+    void storedFolderOutsideTheCatalogue();
+    void dragData();
+    void doubleClickInsertsModel();
+
+private:
+    QString models() const { return m_editor.env->path(QStringLiteral("models")); }
+    static QStringList texts(const ListBox *list);
+    static ListBox *list(AddObjects &panel) { return panel.findChild<ListBox *>(); }
+    static QToolButton *button(AddObjects &panel, const QString &text);
+    static void doubleClick(ListBox *list, const QString &text);
+
+    brvtest::EditorFixture m_editor;
+};
+
+void TestCatalogue::initTestCase()
+{
+    m_editor.start();
+    registerModelingBuilders();
+    // One real model document, copied under several names.
+    Handle(TDocStd_Document) model;
+    newOcafDocument(model, XmlFormatType);
+    prepareObjectRoot(model->Main());
+    model->NewCommand();
+    modeling::createSolidObject(model->Main(), QStringLiteral("Box"), QStringLiteral("Тумба"),
+                                BRepPrimAPI_MakeBox(100, 200, 300).Shape(), modeling::Appearance());
+    model->CommitCommand();
+    const QString first = m_editor.env->path(QStringLiteral("model.xml"));
+    QVERIFY(saveOcafDocument(model, first));
+    closeOcafDocument(model);
+    QDir root(m_editor.env->path(QString()));
+    for (const char *folder : {"models/Кухни/Верх", "models/Кухни/низ", "models/Шкафы", "models/.скрытая"})
+        QVERIFY(root.mkpath(QString::fromUtf8(folder)));
+    for (const char *file : {"models/Шкафы/a.b.xml", "models/Шкафы/B.XML", "models/Шкафы/.h.xml", "models/Шкафы/c.bin"})
+        QVERIFY(QFile::copy(first, m_editor.env->path(QString::fromUtf8(file))));
+    m_editor.env->writeFile(QStringLiteral("models/Шкафы/c.txt"), "не модель");
+    setModelsFolder(models());
+}
+
+void TestCatalogue::cleanupTestCase()
+{
+    m_editor.stop();
+}
+
+QStringList TestCatalogue::texts(const ListBox *list)
+{
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result << list->item(i)->text();
+    return result;
+}
+
+QToolButton *TestCatalogue::button(AddObjects &panel, const QString &text)
+{
+    for (QToolButton *b : panel.findChildren<QToolButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+void TestCatalogue::doubleClick(ListBox *list, const QString &text)
+{
+    QListWidgetItem *item = list->findItems(text, Qt::MatchExactly).value(0);
+    QVERIFY(item);
+    list->setCurrentItem(item);
+    list->doItemsLayout();
+    const QPoint centre = list->visualItemRect(item).center();
+    // A double click as the window system delivers it: press, release, double-click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void TestCatalogue::folderTreeAndListing()
+{
+    AddObjects panel(models() + QStringLiteral("/Шкафы"));
+    panel.show();
+    QCOMPARE(panel.currentFolder(), models() + QStringLiteral("/Шкафы"));
+    auto *tree = qobject_cast<QStandardItemModel *>(panel.findChild<QComboBox *>()->model());
+    QStandardItem *root = tree->item(0);
+    QCOMPARE(tree->rowCount(), 1);
+    QCOMPARE(root->text(), QStringLiteral("Каталог моделей"));
+    QCOMPARE(root->data(Qt::UserRole).toString(), models());
+    QVERIFY(!root->isSelectable());
+    // Folders by name without regard to case, hidden ones left out; only leaves are selectable.
+    QCOMPARE(root->rowCount(), 2);
+    QCOMPARE(root->child(0)->text(), QStringLiteral("Кухни"));
+    QVERIFY(!root->child(0)->isSelectable());
+    QCOMPARE(root->child(0)->child(0)->text(), QStringLiteral("Верх"));
+    QCOMPARE(root->child(0)->child(1)->data(Qt::UserRole).toString(), models() + QStringLiteral("/Кухни/низ"));
+    QVERIFY(root->child(1)->isSelectable());
+    QCOMPARE(panel.findChild<QComboBox *>()->currentText(), QStringLiteral("Шкафы"));
+    // Models up to their first dot; other files, hidden ones, and suffixes in capitals
+    // (which would not open as documents) are not listed.
+    ListBox *models = list(panel);
+    QCOMPARE(texts(models), QStringList({"a", "c"}));
+    QCOMPARE(models->item(0)->data(Qt::UserRole).toString(), this->models() + QStringLiteral("/Шкафы/a.b.xml"));
+    QCOMPARE(models->item(1)->sizeHint(), QSize(128, 178));
+    // The root lists its folders only.
+    AddObjects top(models->item(0)->data(Qt::UserRole).toString() + QStringLiteral("/none"));
+    QCOMPARE(top.currentFolder(), this->models());
+    QCOMPARE(texts(list(top)), QStringList({"Кухни", "Шкафы"}));
+    QCOMPARE(list(top)->item(0)->sizeHint(), QSize(128, 82));
+}
+
+void TestCatalogue::navigationHistory()
+{
+    AddObjects panel(models());
+    panel.show();
+    QToolButton *back = button(panel, QStringLiteral("<"));
+    QToolButton *forward = button(panel, QStringLiteral(">"));
+    QVERIFY(!back->isEnabled() && !forward->isEnabled());
+    doubleClick(list(panel), QStringLiteral("Кухни"));
+    QCOMPARE(panel.currentFolder(), models() + QStringLiteral("/Кухни"));
+    QCOMPARE(texts(list(panel)), QStringList({"Верх", "низ"}));
+    doubleClick(list(panel), QStringLiteral("Верх"));
+    QVERIFY(back->isEnabled() && !forward->isEnabled());
+    back->click();
+    back->click();
+    QCOMPARE(panel.currentFolder(), models());
+    QVERIFY(!back->isEnabled() && forward->isEnabled());
+    forward->click();
+    QCOMPARE(panel.currentFolder(), models() + QStringLiteral("/Кухни"));
+    QCOMPARE(panel.findChild<QComboBox *>()->currentText(), QStringLiteral("Кухни"));
+    // A folder picked in the combo clears the forward history.
+    QTreeView *tree = panel.findChild<QTreeView *>();
+    auto *model = qobject_cast<QStandardItemModel *>(tree->model());
+    panel.clickNonSelectable(model->item(0)->child(1)->index());
+    QCOMPARE(panel.currentFolder(), models() + QStringLiteral("/Шкафы"));
+    QVERIFY(back->isEnabled() && !forward->isEnabled());
+    // Picking the folder shown adds nothing.
+    panel.clickNonSelectable(model->item(0)->child(1)->index());
+    back->click();
+    QCOMPARE(panel.currentFolder(), models() + QStringLiteral("/Кухни"));
+    // Re-reading keeps the folder and forgets the history.
+    panel.refresh();
+    QCOMPARE(panel.currentFolder(), models() + QStringLiteral("/Кухни"));
+    QVERIFY(!back->isEnabled() && !forward->isEnabled());
+}
+
+void TestCatalogue::storedFolderOutsideTheCatalogue_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("settings default") << "150";
+    QTest::newRow("empty") << "";
+    QTest::newRow("hidden folder") << "models/.скрытая";
+}
+
+void TestCatalogue::storedFolderOutsideTheCatalogue()
+{
+    QFETCH(QString, stored);
+    AddObjects panel(stored.startsWith(QLatin1String("models")) ? m_editor.env->path(stored) : stored);
+    QCOMPARE(panel.currentFolder(), models());
+}
+
+void TestCatalogue::dragData()
+{
+    AddObjects panel(models() + QStringLiteral("/Шкафы"));
+    const QString path = list(panel)->item(0)->data(Qt::UserRole).toString();
+    QScopedPointer<QMimeData> data(ListBox::dragData(path));
+    QCOMPARE(data->data(QStringLiteral("brelvik/models")), path.toUtf8());
+    QCOMPARE(data->text(), QStringLiteral("a"));
+    QScopedPointer<QMimeData> folder(ListBox::dragData(models() + QStringLiteral("/Кухни")));
+    QCOMPARE(folder->data(QStringLiteral("brelvik/models")), (models() + QStringLiteral("/Кухни")).toUtf8());
+}
+
+void TestCatalogue::doubleClickInsertsModel()
+{
+    Handle(TDocStd_Document) document;
+    newOcafDocument(document, XmlFormatType);
+    prepareObjectRoot(document->Main());
+    document->SetUndoLimit(10);
+    m_editor.facade->setActiveDocument(document);
+    AddObjects panel(models() + QStringLiteral("/Шкафы"));
+    panel.show();
+    for (const QString &name : {QStringLiteral("a"), QStringLiteral("a")}) {
+        const QString folder = panel.currentFolder();
+        doubleClick(list(panel), name);
+        QCOMPARE(panel.currentFolder(), folder);
+    }
+    const QVector<int> tags = m_editor.facade->objectTags();
+    QCOMPARE(tags.size(), 2);
+    for (int tag : tags) {
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(objectShape(objectLabel(m_editor.facade->rootLabel(), tag)), box, false, false);
+        QVERIFY(box.CornerMin().IsEqual(gp_Pnt(1500, 1000, 0), 1e-6));
+    }
+    m_editor.facade->Undo();
+    QCOMPARE(m_editor.facade->objectTags().size(), 1);
+    m_editor.facade->setActiveDocument(Handle(TDocStd_Document)());
+    closeOcafDocument(document);
+}
+
+QTEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"
