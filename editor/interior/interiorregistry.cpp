@@ -11,6 +11,25 @@
 #include "editor/interior/roomcommand.h"
 #include "editor/interior/wallcommand.h"
 
+namespace {
+
+// The parameter windows report through a flag whether they were built (otherwise they have
+// shown their warning): shown without waiting when built, deleted at once otherwise.
+template <typename Make>
+int showWhenBuilt(DialogCall &call, Make make)
+{
+    bool ok = false;
+    QWidget *window = make(&ok);
+    if (ok)
+        window->show();
+    else
+        delete window;
+    call.flag = ok;
+    return ok ? 1 : 0;
+}
+
+} // namespace
+
 void registerInteriorBuilders()
 {
     // SetPar in a prototype macro finds the ParID of a parameter by its name.
@@ -50,14 +69,7 @@ void registerInteriorBuilders()
         return QString();
     });
     builders::registerDialog(QStringLiteral("EditProtoDialog"), [](DialogCall &call) {
-        bool ok = false;
-        auto *dialog = new EditProtoDialog(call.root, &ok);
-        if (ok)
-            dialog->show();
-        else
-            delete dialog;
-        call.flag = ok;
-        return ok ? 1 : 0;
+        return showWhenBuilt(call, [&call](bool *ok) { return new EditProtoDialog(call.root, ok); });
     });
     // The new piece of the text command "addProto"; 1 when one was placed.
     builders::registerDialog(QStringLiteral("AddProtoDialog"), [](DialogCall &) {
@@ -66,13 +78,6 @@ void registerInteriorBuilders()
     });
     // The group parameters of every prototype piece of the active document.
     builders::registerDialog(QStringLiteral("GroupEditProtoDialog"), [](DialogCall &call) {
-        bool ok = false;
-        auto *dialog = new GroupEditProtoDialog(&ok);
-        if (ok)
-            dialog->show();
-        else
-            delete dialog;
-        call.flag = ok;
-        return ok ? 1 : 0;
+        return showWhenBuilt(call, [](bool *ok) { return new GroupEditProtoDialog(ok); });
     });
 }
