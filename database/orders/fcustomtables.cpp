@@ -526,7 +526,7 @@ void FCustom::FunctionElemClicked()
         window->exec();
         window->deleteLater();
     } else if (itemPage == 4) {
-        // The specification takes items of the order's catalogue: a new order names it first.
+        // The consumables list offers items of the order's catalogue: a new order names it first.
         if (isNew) {
             brv::execSqlBatch(brv::SqlBatch{brv::SqlStatement(QStringLiteral("UPDATE Customers SET CatalogID = ? WHERE CustomID = ?;"),
                                                               {catalog, customId})},
