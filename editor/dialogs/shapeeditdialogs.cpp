@@ -100,6 +100,21 @@ QString curveTitle(const char *kind)
     return QStringLiteral("Через эти точки %1 не построить.").arg(QString::fromUtf8(kind));
 }
 
+// The curve builders that take three points and report by a status (0 built).
+using ThreePointEdgeBuilder = void (*)(TopoDS_Edge &, const double &, const double &, const double &, const double &,
+                                       const double &, const double &, const double &, const double &, const double &,
+                                       char &);
+
+bool buildThreePointEdge(XYZWidget *const points[3], ThreePointEdgeBuilder build, TopoDS_Shape &shape)
+{
+    const gp_Pnt a = pointOf(points[0]), b = pointOf(points[1]), c = pointOf(points[2]);
+    TopoDS_Edge edge;
+    char status = 0;
+    build(edge, a.X(), a.Y(), a.Z(), b.X(), b.Y(), b.Z(), c.X(), c.Y(), c.Z(), status);
+    shape = edge;
+    return status == 0 && !edge.IsNull();
+}
+
 } // namespace
 
 // ---- point and curves ---------------------------------------------------------------
@@ -161,13 +176,8 @@ bool ArcEditWDialog::buildShape(TopoDS_Shape &shape, QString &failure)
 {
     if (!anyChanged(m_points, m_diameters))
         return true;
-    const gp_Pnt s = pointOf(m_points[0]), e = pointOf(m_points[1]), m = pointOf(m_points[2]);
-    TopoDS_Edge edge;
-    char status = 0;
-    makeArcEdgeThreePoints(edge, s.X(), s.Y(), s.Z(), e.X(), e.Y(), e.Z(), m.X(), m.Y(), m.Z(), status);
     failure = curveTitle("дугу");
-    shape = edge;
-    return status == 0 && !edge.IsNull();
+    return buildThreePointEdge(m_points, makeArcEdgeThreePoints, shape);
 }
 
 Arc2EditWDialog::Arc2EditWDialog(const TDF_Label &object) : EditWDialogBase(object)
@@ -187,13 +197,8 @@ bool Arc2EditWDialog::buildShape(TopoDS_Shape &shape, QString &failure)
 {
     if (!anyChanged(m_points, m_diameters))
         return true;
-    const gp_Pnt c = pointOf(m_points[0]), s = pointOf(m_points[1]), e = pointOf(m_points[2]);
-    TopoDS_Edge edge;
-    char status = 0;
-    makeArcEdgeCentre(edge, c.X(), c.Y(), c.Z(), s.X(), s.Y(), s.Z(), e.X(), e.Y(), e.Z(), status);
     failure = QStringLiteral("По этому центру и этим точкам дугу не построить.");
-    shape = edge;
-    return status == 0 && !edge.IsNull();
+    return buildThreePointEdge(m_points, makeArcEdgeCentre, shape);
 }
 
 Circle2EditWDialog::Circle2EditWDialog(const TDF_Label &object) : EditWDialogBase(object)
@@ -245,13 +250,8 @@ bool Circle3EditWDialog::buildShape(TopoDS_Shape &shape, QString &failure)
 {
     if (!anyChanged(m_points, m_diameters))
         return true;
-    const gp_Pnt p1 = pointOf(m_points[0]), p2 = pointOf(m_points[1]), p3 = pointOf(m_points[2]);
-    TopoDS_Edge edge;
-    char status = 0;
-    makeCircleEdgeThreePoints(edge, p1.X(), p1.Y(), p1.Z(), p2.X(), p2.Y(), p2.Z(), p3.X(), p3.Y(), p3.Z(), status);
     failure = curveTitle("окружность");
-    shape = edge;
-    return status == 0 && !edge.IsNull();
+    return buildThreePointEdge(m_points, makeCircleEdgeThreePoints, shape);
 }
 
 RectangleEditWDialog::RectangleEditWDialog(const TDF_Label &object) : EditWDialogBase(object)
