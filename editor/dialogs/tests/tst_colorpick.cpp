@@ -58,6 +58,8 @@ void TestColorPick::picksWindowUnderPointer()
     dialog.findChild<QPushButton *>(QStringLiteral("button_pick"))->click();
     QCOMPARE(dialog.cursor().shape(), Qt::CrossCursor);
     QTRY_COMPARE(pointerAt(QEvent::MouseMove, QPoint(750, 150)), orange);
+    // A loaded display may paint the second window later than it reports it exposed.
+    QTRY_COMPARE(pointerAt(QEvent::MouseMove, QPoint(750, 350)), teal);
     QCOMPARE(pointerAt(QEvent::MouseButtonRelease, QPoint(750, 350)), teal);
     QCOMPARE(dialog.cursor().shape(), Qt::ArrowCursor);
     // Picking ended with the release.
