@@ -72,38 +72,63 @@ void appendReplace(SqlBatch &batch, const QString &table, const char *columns, c
 
 } // namespace
 
-QVector<QSqlRecord> mainConnectionRows(const QString &sql, const QVariantList &values)
+int CalcRowLayout::position(const char *column) const
 {
-    QVector<QSqlRecord> rows;
-    QSqlQuery q(QSqlDatabase::database(settingsDbPath(), false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return rows;
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return rows;
-    while (q.next())
-        rows.append(q.record());
-    return rows;
+    for (const Known &known : qAsConst(m_known)) {
+        if (known.column == column && known.name == column)
+            return known.position;
+    }
+    int found = -1;
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(QLatin1String(column), Qt::CaseInsensitive) == 0) {
+            found = i;
+            break;
+        }
+    }
+    m_known.append({column, QByteArray(column), found});
+    return found;
 }
 
 const char *const kProcessingColumns[10] = {"CB1", "CB2", "CB3", "CB4", "CB5", "CB6", "CB7", "CB8", "CB9", "CB10"};
 
-QVariant columnValue(const QSqlRecord &row, const char *column)
+QVector<CalcRow> ItemCalculator::rows(const QString &sql, const QVariantList &values)
 {
-    thread_local QHash<const char *, int> positions;
-    const QLatin1String name(column);
-    const auto found = positions.constFind(column);
-    if (found != positions.constEnd() && found.value() < row.count() && row.fieldName(found.value()) == name)
-        return row.value(found.value());
-    const int at = row.indexOf(name);
-    if (at >= 0)
-        positions.insert(column, at);
-    return row.value(at);
+    // The same few queries are asked for every item: each is prepared once per run, and
+    // its rows keep their values without a record of field descriptions each.
+    QVector<CalcRow> result;
+    auto found = m_readStatements.find(sql);
+    if (found == m_readStatements.end()) {
+        ReadStatement statement{QSqlQuery(QSqlDatabase::database(settingsDbPath(), false)), {}};
+        statement.query.setForwardOnly(true);
+        if (!statement.query.prepare(sql))
+            return result; // a failing query reads as no rows: missing rows are missing data
+        found = m_readStatements.insert(sql, statement);
+    }
+    QSqlQuery &q = found->query;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec())
+        return result;
+    if (!found->layout) {
+        const QSqlRecord fields = q.record();
+        auto layout = QSharedPointer<CalcRowLayout>::create();
+        for (int i = 0; i < fields.count(); ++i)
+            layout->names << fields.fieldName(i);
+        found->layout = layout;
+    }
+    const int columns = found->layout->names.size();
+    while (q.next()) {
+        QVector<QVariant> rowValues;
+        rowValues.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            rowValues.append(q.value(i));
+        result.append(CalcRow(found->layout, std::move(rowValues)));
+    }
+    q.finish(); // no statement stays active between the steps
+    return result;
 }
 
-QVector<QSqlRecord> ItemCalculator::cachedRows(const QString &sql, const QVariantList &values)
+QVector<CalcRow> ItemCalculator::cachedRows(const QString &sql, const QVariantList &values)
 {
     // Guide rows and the order's material choices do not change during a run: each query
     // is asked once per run, not once per part or item.
@@ -113,9 +138,9 @@ QVector<QSqlRecord> ItemCalculator::cachedRows(const QString &sql, const QVarian
     auto found = m_cache.constFind(key);
     if (found != m_cache.constEnd())
         return found.value();
-    const QVector<QSqlRecord> rows = mainConnectionRows(sql, values);
-    m_cache.insert(key, rows);
-    return rows;
+    const QVector<CalcRow> result = rows(sql, values);
+    m_cache.insert(key, result);
+    return result;
 }
 
 void ItemCalculator::createWorkingTables(int calcType)

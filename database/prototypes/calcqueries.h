@@ -1,19 +1,53 @@
 #pragma once
-#include <QSqlRecord>
+#include <QByteArray>
+#include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
 namespace brv {
 
-// Every row of a query on the main connection with its values bound in order; a failing
-// query reads as no rows (the item calculation treats missing rows as missing data).
-QVector<QSqlRecord> mainConnectionRows(const QString &sql, const QVariantList &values);
+// The column names of one query, shared by all its rows, with the positions of the names
+// already asked for.
+struct CalcRowLayout
+{
+    QStringList names;
+    int position(const char *column) const;
 
-// A named column of a row, as QSqlRecord::value gives it. The position found for a name is
-// remembered and taken again while the field there has that name (the rows of one table
-// share their layout), so the fields are not searched for every value.
-QVariant columnValue(const QSqlRecord &row, const char *column);
+private:
+    struct Known
+    {
+        const char *column;
+        QByteArray name; // the pointer alone could be a freed text's address taken again
+        int position;
+    };
+    mutable QVector<Known> m_known;
+};
+
+// One row of a query of the item calculation: every value exactly as QSqlQuery::value gave
+// it. A column is found by its name as QSqlRecord finds it (case aside), but the search is
+// made once per query and name, not once per value.
+class CalcRow
+{
+public:
+    CalcRow() = default;
+    CalcRow(QSharedPointer<const CalcRowLayout> layout, QVector<QVariant> values)
+        : m_layout(std::move(layout)), m_values(std::move(values))
+    {
+    }
+    bool isEmpty() const { return m_values.isEmpty(); }
+    // The named column's value; an invalid value when the row has no such column.
+    QVariant value(const char *column) const { return m_layout ? m_values.value(m_layout->position(column)) : QVariant(); }
+    QVariant value(int position) const { return m_values.value(position); }
+
+private:
+    QSharedPointer<const CalcRowLayout> m_layout;
+    QVector<QVariant> m_values;
+};
+
+// A named column of a row (kept for the steps that read rows by name).
+inline QVariant columnValue(const CalcRow &row, const char *column) { return row.value(column); }
 
 // The processing columns CB1 .. CB10.
 extern const char *const kProcessingColumns[10];

@@ -8,14 +8,13 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVector>
 
 namespace brv {
 
 namespace {
 
-QString text(const QSqlRecord &row, const char *column) { return columnValue(row, column).toString(); }
+QString text(const CalcRow &row, const char *column) { return columnValue(row, column).toString(); }
 
 QStringList processingColumns()
 {
@@ -25,7 +24,7 @@ QStringList processingColumns()
     return columns;
 }
 
-QStringList processingTexts(const QSqlRecord &row)
+QStringList processingTexts(const CalcRow &row)
 {
     QStringList values;
     for (const char *column : kProcessingColumns)
@@ -33,15 +32,22 @@ QStringList processingTexts(const QSqlRecord &row)
     return values;
 }
 
-SqlStatement insertRow(const QString &table, const QString &columns, const QStringList &values)
+// The insert of a working row, one bound value per column; built once per step.
+QString insertText(const QString &table, const QString &columns)
+{
+    QStringList marks;
+    for (int i = columns.count(QLatin1Char(',')); i >= 0; --i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO memdb.%1 (%2) VALUES(%3);").arg(table, columns, marks.join(QLatin1Char(',')));
+}
+
+SqlStatement insertRow(const QString &insert, const QStringList &values)
 {
     QVariantList bound;
-    QStringList marks;
-    for (const QString &v : values) {
+    bound.reserve(values.size());
+    for (const QString &v : values)
         bound << v;
-        marks << QStringLiteral("?");
-    }
-    return SqlStatement(QStringLiteral("INSERT INTO memdb.%1 (%2) VALUES(%3);").arg(table, columns, marks.join(QLatin1Char(','))), bound);
+    return SqlStatement(insert, bound);
 }
 
 bool isGiven(const QString &count) { return !count.isEmpty() && count != QLatin1String("0"); }
@@ -52,7 +58,7 @@ const char *const kFittingFormulaError = "Ошибка в формуле рас�
 
 } // namespace
 
-QSqlRecord ItemCalculator::orderChoice(const QString &pMatId, const QString &orderId)
+CalcRow ItemCalculator::orderChoice(const QString &pMatId, const QString &orderId)
 {
     return cachedRows(QStringLiteral("SELECT CustomerNsPars.* FROM CustomerNsPars WHERE PLParID = ? AND CustomID = ?;"), {pMatId, orderId})
         .value(0);
@@ -71,7 +77,7 @@ bool ItemCalculator::formulaValue(const QString &formula, const QString &questio
     return askContinue(question.arg(formula, evaluation.error));
 }
 
-bool ItemCalculator::formulaValues(const QSqlRecord &row, std::initializer_list<const char *> columns,
+bool ItemCalculator::formulaValues(const CalcRow &row, std::initializer_list<const char *> columns,
                                    const QString &question, QStringList &values)
 {
     values.clear();
@@ -84,7 +90,7 @@ bool ItemCalculator::formulaValues(const QSqlRecord &row, std::initializer_list<
     return true;
 }
 
-bool ItemCalculator::resolveMaterial(const QSqlRecord &row, const QString &orderId, const QString &question,
+bool ItemCalculator::resolveMaterial(const CalcRow &row, const QString &orderId, const QString &question,
                                      const QString &noMaterial, QString &pMat, QString &priceId, QStringList *processings)
 {
     priceId.clear();
@@ -92,7 +98,7 @@ bool ItemCalculator::resolveMaterial(const QSqlRecord &row, const QString &order
     const int pMatId = columnValue(row, "PMatID").toInt();
     if (pMatId >= 1) {
         pMat = QString::number(pMatId);
-        const QSqlRecord choice = orderChoice(pMat, orderId);
+        const CalcRow choice = orderChoice(pMat, orderId);
         if (!choice.isEmpty()) {
             priceId = text(choice, "PriceID");
             if (processings)
@@ -134,9 +140,10 @@ bool ItemCalculator::fittingsStep(const QString &itemId, const QString &orderId)
 bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderId)
 {
     const QString question = QString::fromUtf8(kPartFormulaError);
-    const QString columns = QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,DCh,SortD,DetName,XD,YD,ZD,KrCode,LKr,LBk,SpD,"
-                                           "DCnt,XZ,YZ,ZZ,SpZ,ZCnt,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10");
-    for (const QSqlRecord &row : cachedRows(QStringLiteral("SELECT * FROM ProtoDet WHERE ProtoID=?;"), {protoId})) {
+    const QString insert = insertText(QStringLiteral("CustomerNSItemDet"),
+                                      QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,DCh,SortD,DetName,XD,YD,ZD,KrCode,LKr,LBk,SpD,"
+                                                     "DCnt,XZ,YZ,ZZ,SpZ,ZCnt,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10"));
+    for (const CalcRow &row : cachedRows(QStringLiteral("SELECT * FROM ProtoDet WHERE ProtoID=?;"), {protoId})) {
         QString dCnt, zCnt;
         if (!formulaValue(text(row, "DCnt"), question, dCnt) || !formulaValue(text(row, "ZCnt"), question, zCnt))
             return false;
@@ -158,7 +165,7 @@ bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderI
                            sizes[0], sizes[1], sizes[2], text(row, "KrCode"), sizes[3], sizes[4], text(row, "SpD"),
                            dCnt, sizes[5], sizes[6], sizes[7], text(row, "SpZ"), zCnt};
         values << processings;
-        memdbBatch.append(insertRow(QStringLiteral("CustomerNSItemDet"), columns, values));
+        memdbBatch.append(insertRow(insert, values));
     }
     return true;
 }
@@ -166,7 +173,9 @@ bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderI
 bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &orderId)
 {
     const QString question = QString::fromUtf8(kSizeTypeFormulaError);
-    for (const QSqlRecord &row : cachedRows(QStringLiteral("SELECT * FROM ProtoTDet WHERE ProtoID=?;"), {protoId})) {
+    const QString insert = insertText(QStringLiteral("CustomerNSItemTDet"),
+                                      QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,DCh,SortD,DetName,XD,YD,ZD,DCnt,DCalcType"));
+    for (const CalcRow &row : cachedRows(QStringLiteral("SELECT * FROM ProtoTDet WHERE ProtoID=?;"), {protoId})) {
         QString count;
         if (!formulaValue(text(row, "DCnt"), question, count))
             return false;
@@ -182,9 +191,7 @@ bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &or
         QStringList sizes;
         if (!formulaValues(row, {"XD", "YD", "ZD"}, question, sizes))
             return false;
-        memdbBatch.append(insertRow(QStringLiteral("CustomerNSItemTDet"),
-                                    QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,DCh,SortD,DetName,XD,YD,ZD,DCnt,DCalcType"),
-                                    {orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), text(row, "DetName"),
+        memdbBatch.append(insertRow(insert, {orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), text(row, "DetName"),
                                      sizes[0], sizes[1], sizes[2], count, text(row, "DCalcType")}));
     }
     return true;
@@ -193,7 +200,8 @@ bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &or
 bool ItemCalculator::calculateFittings(const QString &itemId, const QString &orderId)
 {
     const QString question = QString::fromUtf8(kFittingFormulaError);
-    for (const QSqlRecord &row : cachedRows(QStringLiteral("SELECT * FROM ProtoFurn WHERE ProtoID=?;"), {protoId})) {
+    const QString insert = insertText(QStringLiteral("CustomerNSItemFurn"), QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,FCh,SortD,UnID,FCount"));
+    for (const CalcRow &row : cachedRows(QStringLiteral("SELECT * FROM ProtoFurn WHERE ProtoID=?;"), {protoId})) {
         QString count;
         if (!formulaValue(text(row, "FCount"), question, count))
             return false;
@@ -206,9 +214,7 @@ bool ItemCalculator::calculateFittings(const QString &itemId, const QString &ord
             return false;
         if (priceId.isEmpty())
             continue;
-        memdbBatch.append(insertRow(QStringLiteral("CustomerNSItemFurn"),
-                                    QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,FCh,SortD,UnID,FCount"),
-                                    {orderId, itemId, pMat, priceId, text(row, "FCh"), text(row, "SortD"), text(row, "UnID"), count}));
+        memdbBatch.append(insertRow(insert, {orderId, itemId, pMat, priceId, text(row, "FCh"), text(row, "SortD"), text(row, "UnID"), count}));
     }
     return true;
 }
@@ -220,11 +226,11 @@ void ItemCalculator::copyPartRows(const QString &itemId, const QString &orderId)
         assignments << column + QStringLiteral(" = ?");
     const QString update = QStringLiteral("UPDATE memdb.CustomerNSItemDet SET PMatID = ?,PriceID = ?,%1 WHERE CustomNSItemDetID = ?;")
                                .arg(assignments.join(QLatin1Char(',')));
-    for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM CustomerNSItemDet WHERE CustomNSItemID=?;"), {itemId})) {
+    for (const CalcRow &row : rows(QStringLiteral("SELECT * FROM CustomerNSItemDet WHERE CustomNSItemID=?;"), {itemId})) {
         const int pMatId = columnValue(row, "PMatID").toInt();
         if (pMatId < 1)
             continue;
-        const QSqlRecord choice = orderChoice(QString::number(pMatId), orderId);
+        const CalcRow choice = orderChoice(QString::number(pMatId), orderId);
         QVariantList values{pMatId, text(choice, "PriceID")};
         for (const char *column : kProcessingColumns)
             values << columnValue(choice, column).toString();
@@ -233,26 +239,26 @@ void ItemCalculator::copyPartRows(const QString &itemId, const QString &orderId)
     }
 }
 
-void ItemCalculator::copyMaterialRows(const QString &table, const QString &key, const QString &itemId, const QString &orderId)
+void ItemCalculator::copyMaterialRows(const QString &table, const char *key, const QString &itemId, const QString &orderId)
 {
-    const QString update = QStringLiteral("UPDATE memdb.%1 SET PMatID = ?,PriceID = ? WHERE %2 = ?;").arg(table, key);
-    for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM %1 WHERE CustomNSItemID=?;").arg(table), {itemId})) {
+    const QString update = QStringLiteral("UPDATE memdb.%1 SET PMatID = ?,PriceID = ? WHERE %2 = ?;").arg(table, QLatin1String(key));
+    for (const CalcRow &row : rows(QStringLiteral("SELECT * FROM %1 WHERE CustomNSItemID=?;").arg(table), {itemId})) {
         const int pMatId = columnValue(row, "PMatID").toInt();
         if (pMatId < 1)
             continue;
-        const QSqlRecord choice = orderChoice(QString::number(pMatId), orderId);
+        const CalcRow choice = orderChoice(QString::number(pMatId), orderId);
         memdbBatch.append(SqlStatement(update, {pMatId, text(choice, "PriceID"), row.value(key)}));
     }
 }
 
 void ItemCalculator::copySizeTypeRows(const QString &itemId, const QString &orderId)
 {
-    copyMaterialRows(QStringLiteral("CustomerNSItemTDet"), QStringLiteral("CustomNSItemTDetID"), itemId, orderId);
+    copyMaterialRows(QStringLiteral("CustomerNSItemTDet"), "CustomNSItemTDetID", itemId, orderId);
 }
 
 void ItemCalculator::copyFittingRows(const QString &itemId, const QString &orderId)
 {
-    copyMaterialRows(QStringLiteral("CustomerNSItemFurn"), QStringLiteral("CustomNSItemFurnID"), itemId, orderId);
+    copyMaterialRows(QStringLiteral("CustomerNSItemFurn"), "CustomNSItemFurnID", itemId, orderId);
 }
 
 } // namespace brv

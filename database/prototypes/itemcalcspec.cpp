@@ -9,7 +9,6 @@
 #include <QScriptEngine>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVector>
 
 #include <algorithm>
@@ -24,7 +23,7 @@ double cleanNumber(double value) { return QString::number(value, 'g', 15).toDoub
 QString sizeText(double value) { return QString::number(value, 'g', 6); }
 
 // The ten formula variables of one part row.
-QMap<QString, double> partVariables(const QSqlRecord &row)
+QMap<QString, double> partVariables(const CalcRow &row)
 {
     const int n = columnValue(row, "DCnt").toInt();
     const int m = columnValue(row, "ZCnt").toInt();
@@ -76,7 +75,7 @@ bool ItemCalculator::buildSpecification(const QString &itemId, const QString &or
                                           "UnitsID,MatName,Articul,Cnt,Price) VALUES(?,?,?,?,?,?,?,?,?,?);");
     for (auto it = materialQuantities.constBegin(); it != materialQuantities.constEnd(); ++it) {
         const int priceId = it.key();
-        const QSqlRecord price = cachedRows(QStringLiteral("SELECT ConstrID,UnitsID,MName,Articul,Price FROM Price WHERE PriceID= ?;"), {priceId}).value(0);
+        const CalcRow price = cachedRows(QStringLiteral("SELECT ConstrID,UnitsID,MName,Articul,Price FROM Price WHERE PriceID= ?;"), {priceId}).value(0);
         const auto field = [&price](const char *column) { return columnValue(price, column).isNull() ? QVariant(QString()) : columnValue(price, column); };
         const double step = cachedRows(QStringLiteral("SELECT UnitsOkr FROM Units WHERE UnitsID = ?;"), {field("UnitsID")})
                                 .value(0).value(0).toDouble();
@@ -98,7 +97,7 @@ bool ItemCalculator::buildSpecification(const QString &itemId, const QString &or
 
 bool ItemCalculator::collectPartMaterials(const QString &itemId)
 {
-    for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemDet WHERE CustomNSItemID=?"), {itemId})) {
+    for (const CalcRow &row : rows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemDet WHERE CustomNSItemID=?"), {itemId})) {
         const QString priceId = columnValue(row, "PriceID").toString();
         if ((columnValue(row, "DCnt").toInt() == 0 && columnValue(row, "ZCnt").toInt() == 0) || priceId.isEmpty())
             continue;
@@ -106,7 +105,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
         const QMap<QString, double> variables = partVariables(row);
         m_pendingVariables = variables;
 
-        const QSqlRecord price = cachedRows(QStringLiteral("SELECT UnitsID,Formula FROM Price WHERE PriceID = ?"), {priceId}).value(0);
+        const CalcRow price = cachedRows(QStringLiteral("SELECT UnitsID,Formula FROM Price WHERE PriceID = ?"), {priceId}).value(0);
         const int unit = price.value(0).toInt();
         if (unit < 1 || unit > 3) {
             m_pendingVariables.clear();
@@ -138,7 +137,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
             const QString processing = columnValue(row, kProcessingColumns[i - 1]).toString();
             if (processing.isEmpty())
                 continue;
-            const QSqlRecord calc = cachedRows(QStringLiteral("SELECT PriceID,Formula FROM ProcessingCalc WHERE ProcessingBaseID = ?"), {processing}).value(0);
+            const CalcRow calc = cachedRows(QStringLiteral("SELECT PriceID,Formula FROM ProcessingCalc WHERE ProcessingBaseID = ?"), {processing}).value(0);
             const QString edgePriceId = calc.value(0).toString();
             if (edgePriceId.isEmpty() || edgePriceId == QLatin1String("0"))
                 continue;
@@ -161,7 +160,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
 
 bool ItemCalculator::collectSizeTypes(const QString &itemId)
 {
-    for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemTDet WHERE CustomNSItemID=?"), {itemId})) {
+    for (const CalcRow &row : rows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemTDet WHERE CustomNSItemID=?"), {itemId})) {
         const double count = columnValue(row, "DCnt").toDouble();
         const int priceId = columnValue(row, "PriceID").toInt();
         if (count == 0 || priceId == 0)
@@ -169,8 +168,8 @@ bool ItemCalculator::collectSizeTypes(const QString &itemId)
         const double x = columnValue(row, "XD").toDouble();
         const double y = columnValue(row, "YD").toDouble();
         const double z = columnValue(row, "ZD").toDouble();
-        QSqlRecord size;
-        for (const QSqlRecord &standard : cachedRows(QStringLiteral("SELECT * FROM PriceTr WHERE PriceID=?"), {priceId})) {
+        CalcRow size;
+        for (const CalcRow &standard : cachedRows(QStringLiteral("SELECT * FROM PriceTr WHERE PriceID=?"), {priceId})) {
             if (columnValue(standard, "TpX").toDouble() == x && columnValue(standard, "TpY").toDouble() == y
                 && columnValue(standard, "TpZ").toDouble() == z) {
                 size = standard;
@@ -200,7 +199,7 @@ bool ItemCalculator::collectSizeTypes(const QString &itemId)
 
 bool ItemCalculator::collectFittings(const QString &itemId)
 {
-    for (const QSqlRecord &row : mainConnectionRows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemFurn WHERE CustomNSItemID=?"), {itemId})) {
+    for (const CalcRow &row : rows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemFurn WHERE CustomNSItemID=?"), {itemId})) {
         const double count = columnValue(row, "FCount").toDouble();
         const int priceId = columnValue(row, "PriceID").toInt();
         if (count == 0 || priceId == 0)
@@ -212,13 +211,13 @@ bool ItemCalculator::collectFittings(const QString &itemId)
 
 bool ItemCalculator::calculateCosting(const QString &itemId, const QString &orderId)
 {
-    const double sum = mainConnectionRows(QStringLiteral("SELECT SUM(Cnt*Price) FROM memdb.CustomerNSItemSpec WHERE CustomNSItemID= ?;"), {itemId})
+    const double sum = rows(QStringLiteral("SELECT SUM(Cnt*Price) FROM memdb.CustomerNSItemSpec WHERE CustomNSItemID= ?;"), {itemId})
                            .value(0).value(0).toDouble();
     flushOwedVariables();
     engine->globalObject().setProperty(QStringLiteral("Summat"), QScriptValue(sum));
     total = 0;
     const QString insert = QStringLiteral("INSERT INTO memdb.CustomerNSItemCalc (CustomID,CustomNSItemID,CalcID,CalcName,Sm) VALUES(?,?,?,?,?);");
-    for (const QSqlRecord &row : cachedRows(QStringLiteral("SELECT * FROM ProtoCalc WHERE ProtoID= ?;"), {protoId})) {
+    for (const CalcRow &row : cachedRows(QStringLiteral("SELECT * FROM ProtoCalc WHERE ProtoID= ?;"), {protoId})) {
         const QString formula = columnValue(row, "Formula").toString();
         if (formula.isEmpty())
             continue;

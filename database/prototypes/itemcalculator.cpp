@@ -250,48 +250,34 @@ void ItemCalculator::setScriptValue(const QString &name, const QVariant &value)
 bool ItemCalculator::runPrelude(const QString &itemId, const QString &orderId)
 {
     flushOwedVariables();
-    QSqlQuery q(QSqlDatabase::database(settingsDbPath(), false));
-    const auto select = [&q](const QString &sql, const QVariantList &values) {
-        if (!q.prepare(sql))
-            return false;
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        return q.exec();
-    };
-
     // Parameters: numbers stay numbers, other texts become strings; an empty value is no
     // declaration, so the name keeps what an earlier item gave it.
-    if (select(QStringLiteral("SELECT ProtoPar.ParName,CustomerNSItemPars.Value FROM CustomerNSItemPars INNER JOIN ProtoPar ON "
-                              "CustomerNSItemPars.ParID = ProtoPar.ParID WHERE CustomerNSItemPars.CustomNSItemID = ? AND "
-                              "CustomerNSItemPars.CustomID = ? ORDER BY ProtoPar.ParSort;"),
-               {itemId, orderId})) {
-        while (q.next()) {
-            const QVariant value = q.value(1);
-            if (value.isNull() || value.toString().trimmed().isEmpty())
-                continue;
-            if (value.type() == QVariant::String) {
-                bool isNumber = false;
-                const double number = value.toString().trimmed().toDouble(&isNumber);
-                setScriptValue(q.value(0).toString(), isNumber ? QVariant(number) : value);
-            } else {
-                setScriptValue(q.value(0).toString(), value);
-            }
+    for (const CalcRow &row : rows(QStringLiteral("SELECT ProtoPar.ParName,CustomerNSItemPars.Value FROM CustomerNSItemPars INNER JOIN "
+                                                  "ProtoPar ON CustomerNSItemPars.ParID = ProtoPar.ParID WHERE "
+                                                  "CustomerNSItemPars.CustomNSItemID = ? AND CustomerNSItemPars.CustomID = ? ORDER BY "
+                                                  "ProtoPar.ParSort;"),
+                                   {itemId, orderId})) {
+        const QVariant value = row.value(1);
+        if (value.isNull() || value.toString().trimmed().isEmpty())
+            continue;
+        if (value.type() == QVariant::String) {
+            bool isNumber = false;
+            const double number = value.toString().trimmed().toDouble(&isNumber);
+            setScriptValue(row.value(0).toString(), isNumber ? QVariant(number) : value);
+        } else {
+            setScriptValue(row.value(0).toString(), value);
         }
     }
 
     // User attributes are texts.
-    if (select(QStringLiteral("SELECT AtrName,AtrValue FROM CustomerNSItemUserAttrib WHERE CustomNSItemID = ? AND CustomID = ?;"),
-               {itemId, orderId})) {
-        while (q.next())
-            engine->globalObject().setProperty(q.value(0).toString(), QScriptValue(q.value(1).toString()));
-    }
+    for (const CalcRow &row : rows(QStringLiteral("SELECT AtrName,AtrValue FROM CustomerNSItemUserAttrib WHERE CustomNSItemID = ? AND CustomID = ?;"),
+                                   {itemId, orderId}))
+        engine->globalObject().setProperty(row.value(0).toString(), QScriptValue(row.value(1).toString()));
 
     // Auxiliary expressions are program text of the prototype's author.
     QList<QPair<QString, QString>> expressions;
-    if (select(QStringLiteral("SELECT Code,Formula FROM ProtoExpress WHERE ProtoID = ? ORDER BY ExpSort;"), {protoId})) {
-        while (q.next())
-            expressions.append({q.value(0).toString(), q.value(1).toString()});
-    }
+    for (const CalcRow &row : cachedRows(QStringLiteral("SELECT Code,Formula FROM ProtoExpress WHERE ProtoID = ? ORDER BY ExpSort;"), {protoId}))
+        expressions.append({row.value(0).toString(), row.value(1).toString()});
     for (const auto &expression : qAsConst(expressions)) {
         double value = 0;
         if (PlainFormula::isName(expression.first) && evaluatePlain(expression.second, value)) {
@@ -368,6 +354,7 @@ void ItemCalculator::beginRun()
     m_workingFailed = false;
     m_written = false;
     m_workingStatements.clear();
+    m_readStatements.clear();
     memdbBatch.clear();
     writeBackBatch.clear();
     openMemoryDatabase();
@@ -376,7 +363,9 @@ void ItemCalculator::beginRun()
 
 void ItemCalculator::endRun()
 {
-    m_workingStatements.clear(); // a statement still prepared on memdb would keep it attached
+    // A statement still prepared on memdb would keep it attached.
+    m_workingStatements.clear();
+    m_readStatements.clear();
     detachDatabase(settingsDbPath(), QStringLiteral("memdb"));
     closeMemoryDatabase();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/data/connections.h"
+#include "database/prototypes/calcqueries.h"
 #include "database/prototypes/plainformula.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QMultiMap>
 #include <QScriptProgram>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -94,7 +94,10 @@ private:
     bool runPrelude(const QString &itemId, const QString &orderId);
 
     // --- working database ---
-    QVector<QSqlRecord> cachedRows(const QString &sql, const QVariantList &values);
+    // Every row of a query on the main connection with its values bound in order; a failing
+    // query reads as no rows (missing rows are missing data).
+    QVector<CalcRow> rows(const QString &sql, const QVariantList &values);
+    QVector<CalcRow> cachedRows(const QString &sql, const QVariantList &values);
     void createWorkingTables(int calcType);
     void loadItemRows(const QString &itemId, int calcType);
     void registerDrawings(const QString &itemId, const QString &orderId, const QString &folder);
@@ -118,18 +121,18 @@ private:
     void copyPartRows(const QString &itemId, const QString &orderId);
     void copySizeTypeRows(const QString &itemId, const QString &orderId);
     void copyFittingRows(const QString &itemId, const QString &orderId);
-    void copyMaterialRows(const QString &table, const QString &key, const QString &itemId, const QString &orderId);
+    void copyMaterialRows(const QString &table, const char *key, const QString &itemId, const QString &orderId);
     // The order's choice for a library parameter: its first row, or an empty record.
-    QSqlRecord orderChoice(const QString &pMatId, const QString &orderId);
+    CalcRow orderChoice(const QString &pMatId, const QString &orderId);
     // A formula column's value; false after "Нет". Empty formulas give an empty value.
     bool formulaValue(const QString &formula, const QString &question, QString &value);
     // The values of formula columns of a row, in their order; false after "Нет".
-    bool formulaValues(const QSqlRecord &row, std::initializer_list<const char *> columns, const QString &question,
+    bool formulaValues(const CalcRow &row, std::initializer_list<const char *> columns, const QString &question,
                        QStringList &values);
     // The material of a prototype row: the price row of the order's choice for PMatID (with
     // its processings when asked), or the value of the RMatID formula. A row left without a
     // material asks noMaterial; false after "Нет", an empty priceId when the row is skipped.
-    bool resolveMaterial(const QSqlRecord &row, const QString &orderId, const QString &question,
+    bool resolveMaterial(const CalcRow &row, const QString &orderId, const QString &question,
                          const QString &noMaterial, QString &pMat, QString &priceId, QStringList *processings);
 
     // --- specification and costing ---
@@ -158,7 +161,14 @@ private:
 
     QHash<QString, QScriptProgram> m_programs; // each formula text compiled once per run
     QHash<QString, PlainFormula> m_plainFormulas;
-    QHash<QString, QVector<QSqlRecord>> m_cache; // guide rows of this run
+    QHash<QString, QVector<CalcRow>> m_cache; // guide rows of this run
+    struct ReadStatement
+    {
+        QSqlQuery query;
+        QSharedPointer<const CalcRowLayout> layout;
+    };
+    // The queries of this run, prepared once; released before the working database is detached.
+    QHash<QString, ReadStatement> m_readStatements;
     QMap<QString, double> m_pendingVariables;  // formula variables of the current part
     // Part variables a plain formula has read but the engine has not yet been given: they
     // reach it before it runs anything, so it sees what it would have seen at once.
