@@ -70,6 +70,14 @@ void appendReplace(SqlBatch &batch, const QString &table, const char *columns, c
                               {itemId}));
 }
 
+// True when binding b where a is bound changes nothing: both are texts, equal to the
+// character and null alike (other kinds are bound anew).
+bool sameBinding(const QVariant &a, const QVariant &b)
+{
+    return a.userType() == QMetaType::QString && b.userType() == QMetaType::QString && a.isNull() == b.isNull()
+        && *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+}
+
 } // namespace
 
 int CalcRowLayout::position(const char *column) const
@@ -267,19 +275,27 @@ void ItemCalculator::runWorkingBatch()
                     failed = true;
                     break;
                 }
-                found = m_workingStatements.insert(statement.sql, query);
+                found = m_workingStatements.insert(statement.sql, {query, {}});
             }
-            QSqlQuery &query = found.value();
-            for (int i = 0; i < statement.values.size(); ++i)
-                query.bindValue(i, statement.values.at(i));
-            if (!query.exec()) {
-                showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), statement.sql, query.lastError().text());
+            WorkingStatement &working = found.value();
+            for (int i = 0; i < statement.values.size(); ++i) {
+                const QVariant &value = statement.values.at(i);
+                if (i < working.bound.size() && sameBinding(working.bound.at(i), value))
+                    continue;
+                working.query.bindValue(i, value);
+                if (i < working.bound.size())
+                    working.bound[i] = value;
+                else
+                    working.bound.append(value);
+            }
+            if (!working.query.exec()) {
+                showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), statement.sql, working.query.lastError().text());
                 failed = true;
                 break;
             }
         }
-        for (QSqlQuery &query : m_workingStatements)
-            query.finish();
+        for (WorkingStatement &working : m_workingStatements)
+            working.query.finish();
         if (failed) {
             db.rollback();
             m_workingFailed = true;

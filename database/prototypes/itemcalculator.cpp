@@ -189,10 +189,11 @@ ItemCalculator::Evaluation ItemCalculator::evaluateProgram(const QString &code)
 ItemCalculator::Evaluation ItemCalculator::evaluateFormula(const QString &formula)
 {
     // Most formulas are plain arithmetic over parameters: they skip the script engine but
-    // leave CalculatedValue as a run of the engine would.
+    // leave CalculatedValue as a run of the engine would (owed to it like the part
+    // variables, so a run of plain formulas does not write it into the engine each time).
     double value = 0;
     if (evaluatePlain(formula, value)) {
-        engine->globalObject().setProperty(QStringLiteral("CalculatedValue"), QScriptValue(value));
+        m_owedVariables.insert(QStringLiteral("CalculatedValue"), value);
         Evaluation evaluation;
         evaluation.ok = true;
         evaluation.text = PlainFormula::numberText(value);

@@ -148,7 +148,14 @@ private:
     SqlBatch memdbBatch;
     // The statements of the working batches, prepared once per run and bound anew for every
     // row of every item; released before the working database is detached.
-    QHash<QString, QSqlQuery> m_workingStatements;
+    struct WorkingStatement
+    {
+        QSqlQuery query;
+        // What the query holds bound: rows of one step share most values (the order, the
+        // item, constants of the prototype), and a value bound stays bound for the next row.
+        QVariantList bound;
+    };
+    QHash<QString, WorkingStatement> m_workingStatements;
     SqlBatch writeBackBatch;
     QMap<int, double> materialQuantities;
     QMultiMap<int, int> materialSizes;
