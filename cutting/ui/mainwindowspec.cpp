@@ -3,6 +3,7 @@
 #include "cutting/ui/mainwindow.h"
 
 #include "cutting/core/cuttingsettings.h"
+#include "cutting/core/specfilecheck.h"
 #include "database/data/connections.h"
 #include "tablekit/mymodel.h"
 
@@ -30,11 +31,20 @@ void fileError(QWidget *parent, const QString &path, const QString &error)
                          QStringLiteral("Ошибка при открытии файла %1\n%2").arg(path, error), QMessageBox::Ok);
 }
 
+// A file is read as a specification only when it is one: a damaged file, a database of
+// another kind or values the tables cannot hold are refused with the reason, before the
+// tables or the open file change.
 bool readable(QWidget *parent, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         fileError(parent, path, file.errorString());
+        return false;
+    }
+    file.close();
+    const QString problem = cutting::specFileProblem(path);
+    if (!problem.isEmpty()) {
+        fileError(parent, path, problem);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include "tests/corpus/corpuschecks.h"
 #include "tests/support/testenv.h"
 
 #include <QCryptographicHash>
@@ -14,23 +15,7 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
-namespace {
-
-// Every file of a folder with the hash of its contents.
-QMap<QString, QByteArray> folderHashes(const QString &dir)
-{
-    QMap<QString, QByteArray> hashes;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            hashes.insert(file.fileName().mid(dir.size() + 1),
-                          QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
-    }
-    return hashes;
-}
-
-} // namespace
+using corpus::folderHashes;
 
 class TestEditorInputs : public QObject
 {

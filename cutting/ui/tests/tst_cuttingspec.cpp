@@ -173,13 +173,14 @@ void TestCuttingSpec::addAppendsWithFollowingKeys()
     QVERIFY(cutting::specFileName().isNull());
     QVERIFY(!brv::openedConnections().contains(file("more.db")));
 
-    // A file that is no specification adds nothing and says nothing.
+    // A file that is no specification adds nothing and says why.
     QVERIFY(SqliteFixture::create(file("other.db"), {"CREATE TABLE T(a);"}));
     {
         DialogAnswerer answers;
-        answers.file(file("other.db"));
+        answers.file(file("other.db")).button(QMessageBox::Ok);
         click("addSpec");
-        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.count(), 2);
+        QVERIFY(answers.texts().value(1).endsWith(QStringLiteral("в файле нет таблицы листов")));
     }
     QCOMPARE(w.listsModel->rowCount(), 6);
 }

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+namespace cutting {
+
+// Why a file chosen as a specification cannot be read as one, or an empty string when it
+// can: it must be an undamaged SQLite file holding the sheet and part tables with their
+// columns, and every stored value must be one the tables could hold themselves (sizes and
+// counts within the cells' bounds, descriptions in UTF-8). The file is read through a
+// read-only connection of its own, so the check never writes to it.
+QString specFileProblem(const QString &path);
+
+} // namespace cutting
