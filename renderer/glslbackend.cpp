@@ -2,11 +2,8 @@
 
 #include <OpenGl_Texture.hxx>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdlib>
@@ -61,40 +58,6 @@ const float TileCentres[16][2] = {{-0.25f, 0.25f}, {0.25f, 0.25f}, {0.25f, -0.25
 Graphic3d_TextureUnit unit(int u)
 {
     return Graphic3d_TextureUnit(Graphic3d_TextureUnit_0 + u);
-}
-
-// Inverse of a matrix; with a zero determinant the adjugate alone.
-Graphic3d_Mat4 inverse(const Graphic3d_Mat4 &m)
-{
-    Graphic3d_Mat4 r;
-    if (m.Inverted(r))
-        return r;
-    const float *a = m.GetData();
-    float inv[16];
-    inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] + a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
-    inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] - a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
-    inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] + a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
-    inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] - a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
-    inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] - a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
-    inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] + a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
-    inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] - a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
-    inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] + a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
-    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] + a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
-    inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] - a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
-    inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] + a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
-    inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] - a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
-    inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] - a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
-    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] + a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
-    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] - a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
-    std::copy(inv, inv + 16, r.ChangeData());
-    return r;
-}
-
-BVH_Vec4f project(const Graphic3d_Mat4 &m, float x, float y, float z)
-{
-    const Graphic3d_Vec4 v = m * Graphic3d_Vec4(x, y, z, 1.f);
-    return BVH_Vec4f(v.x() / v.w(), v.y() / v.w(), v.z() / v.w(), 0.f);
 }
 
 OpenGl_Vec3 xyz(const BVH_Vec4f &v)
@@ -159,25 +122,7 @@ GlslBackEnd::~GlslBackEnd() = default;
 
 QString GlslBackEnd::readSource(const QString &name, bool *ok) const
 {
-    const QString path = myRoot + (my140 ? QStringLiteral("140/") : QStringLiteral("120/")) + name;
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    if (!*ok)
-        return QString();
-    QString text = QString::fromUtf8(file.readAll());
-    // shared parts of the programs are spliced in at their include lines
-    static const QRegularExpression include(QStringLiteral("^#include \"([^\"]+)\"\\s*$"),
-                                            QRegularExpression::MultilineOption);
-    QRegularExpressionMatch match;
-    while ((match = include.match(text)).hasMatch()) {
-        QFile part(QDir::cleanPath(QFileInfo(path).absolutePath() + QLatin1Char('/') + match.captured(1)));
-        if (!part.open(QIODevice::ReadOnly)) {
-            *ok = false;
-            return QString();
-        }
-        text.replace(match.capturedStart(), match.capturedLength(), QString::fromUtf8(part.readAll()));
-    }
-    return text;
+    return readProgramSource(myRoot + (my140 ? QStringLiteral("140/") : QStringLiteral("120/")) + name, ok);
 }
 
 bool GlslBackEnd::fail(const Handle(OpenGl_Context) &ctx, const QString &message)
@@ -583,8 +528,8 @@ void GlslBackEnd::setCommonUniforms(const Handle(OpenGl_Context) &ctx, const Han
     const char *origins[4] = {"uOriginLB", "uOriginRB", "uOriginLT", "uOriginRT"};
     const char *directions[4] = {"uDirectLB", "uDirectRB", "uDirectLT", "uDirectRT"};
     for (int k = 0; k < 4; ++k) {
-        p->SetUniform(ctx, origins[k], xyz(myCornerOrigins[k]));
-        p->SetUniform(ctx, directions[k], xyz(myCornerDirections[k]));
+        p->SetUniform(ctx, origins[k], xyz(myCorners.origins[k]));
+        p->SetUniform(ctx, directions[k], xyz(myCorners.directions[k]));
     }
     p->SetUniform(ctx, "uLightCount", GLint(scene.lights.size()));
     p->SetUniform(ctx, "uGlobalAmbient", xyz(scene.ambient));
@@ -619,18 +564,11 @@ bool GlslBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene
 
     const Graphic3d_Mat4 orientation = in.camera->OrientationMatrixF();
     const Graphic3d_Mat4 projection = in.camera->ProjectionMatrixF();
-    const bool lightsOk = uploadLights(ctx, scene, in, inverse(orientation));
+    const bool lightsOk = uploadLights(ctx, scene, in, invertMatrix(orientation));
     if (!lightsOk)
         return false;
     myViewProjection = projection * orientation;
-    const Graphic3d_Mat4 unproject = inverse(myViewProjection);
-    const float corners[4][2] = {{-1.f, -1.f}, {1.f, -1.f}, {-1.f, 1.f}, {1.f, 1.f}};
-    for (int k = 0; k < 4; ++k) {
-        myCornerOrigins[k] = project(unproject, corners[k][0], corners[k][1], -1.f);
-        BVH_Vec4f d = project(unproject, corners[k][0], corners[k][1], 1.f) - myCornerOrigins[k];
-        const float len = std::sqrt(d.x() * d.x() + d.y() * d.y() + d.z() * d.z());
-        myCornerDirections[k] = len > 0.f ? d / len : d;
-    }
+    myCorners = cornerRays(myViewProjection);
     mySceneRadius = std::max(scene.radius, float(in.camera->Distance() / 1.5));
 
     const bool depthTest = ctx->core11fwd->glIsEnabled(GL_DEPTH_TEST);

@@ -6,6 +6,7 @@
 #include "renderer/openglext.h"
 #include "renderer/raytracescene.h"
 #include "renderer/renderparams.h"
+#include "renderer/rtcommon.h"
 
 #include <Graphic3d_Camera.hxx>
 #include <Graphic3d_LightSet.hxx>
@@ -29,19 +30,6 @@ BRV_OPENGL_EXPORT bool packSignedFloat(float value, unsigned char *buffer, int p
 BRV_OPENGL_EXPORT void packVec3(const BVH_Vec4f &v, unsigned char *buffer, int position, int sliceSize);
 BRV_OPENGL_EXPORT int side(int elements);
 }
-
-// Everything a frame needs besides the scene.
-struct FrameInput
-{
-    RenderParams params;
-    Handle(Graphic3d_Camera) camera;
-    Handle(Graphic3d_LightSet) lights;
-    BVH_Vec4f background;
-    int width = 0, height = 0;
-    bool toSwap = false;
-    OpenGl_FrameBuffer *output = nullptr;
-    OpenGl_FrameBuffer *colorImage = nullptr; // the rasterised scene
-};
 
 class BRV_OPENGL_EXPORT GlslBackEnd
 {
@@ -108,7 +96,7 @@ private:
     // 1.40: scene info, min, max; object info, min, max; vertices, normals, triangles; materials; lights
     Handle(OpenGl_TextureBuffer) myBuffers140[11];
     // per frame
-    BVH_Vec4f myCornerOrigins[4], myCornerDirections[4]; // LB, RB, LT, RT
+    CornerRays myCorners;
     Graphic3d_Mat4 myViewProjection;
     float mySceneRadius = 0.f;
     int myTopNodes = 0;

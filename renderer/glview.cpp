@@ -1,6 +1,7 @@
 #include "renderer/glview.h"
 #include "renderer/glslbackend.h"
 #include "renderer/graphicdriver.h"
+#include "renderer/openclbackend.h"
 
 #include <Graphic3d_Group.hxx>
 #include <Graphic3d_TransformPers.hxx>
@@ -65,7 +66,7 @@ private:
 
 GlView::GlView(const Handle(Graphic3d_StructureManager) &manager, const Handle(OpenGl_GraphicDriver) &driver,
                const Handle(OpenGl_Caps) &caps, OpenGl_StateCounter *counter)
-    : OpenGl_View(manager, driver, caps, counter), myGlsl(new GlslBackEnd())
+    : OpenGl_View(manager, driver, caps, counter), myGlsl(new GlslBackEnd()), myOpenCl(new OpenClBackEnd())
 {
 }
 
@@ -74,6 +75,7 @@ GlView::~GlView()
     // the workspace's GL resources go with the context; only ours are released here
     if (!myWorkspace.IsNull() && !myWorkspace->GetGlContext().IsNull() && myWorkspace->GetGlContext()->IsValid()) {
         myGlsl->release(myWorkspace->GetGlContext());
+        myOpenCl->releaseGl(myWorkspace->GetGlContext());
         if (!myColorBuffer.IsNull())
             myColorBuffer->Release(myWorkspace->GetGlContext().get());
     }
@@ -92,6 +94,7 @@ GlView *GlView::of(const Handle(V3d_View) &view)
 void GlView::ReleaseGlResources(const Handle(OpenGl_Context) &ctx)
 {
     myGlsl->release(ctx);
+    myOpenCl->releaseGl(ctx);
     if (!myColorBuffer.IsNull()) {
         myColorBuffer->Release(ctx.get());
         myColorBuffer.Nullify();
@@ -135,6 +138,22 @@ void GlView::setShaderRoot(const QString &root)
     myGlsl->setShaderRoot(root);
 }
 
+int GlView::openClState() const
+{
+    return myOpenCl->state();
+}
+
+void GlView::setOpenClRoot(const QString &root)
+{
+    myOpenCl->setProgramRoot(root);
+}
+
+void GlView::postMessage(const QString &message)
+{
+    glContext()->PushMessage(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_ERROR, 0, GL_DEBUG_SEVERITY_HIGH,
+                             TCollection_ExtendedString(message.toUtf8().constData(), Standard_True));
+}
+
 void GlView::Redraw()
 {
     // the viewer's own redraw starts a long render as the driver's does
@@ -158,6 +177,14 @@ void GlView::redrawWorkspace(bool trihedron)
                 myGlsl->setup(glContext(), myScene, uses140());
             }
             rayTrace = myScene.valid;
+        } else if ((myParams.backEnd == RenderParams::OpenClGpu || myParams.backEnd == RenderParams::OpenClCpu)
+                   && myOpenCl->state() != OpenClBackEnd::Failed) {
+            const bool rebuilt = myScene.check(myZLayers);
+            if (rebuilt || myLastBackEnd != myParams.backEnd) {
+                myLastBackEnd = myParams.backEnd;
+                myOpenCl->setup(myScene, myParams.backEnd, [this](const QString &m) { postMessage(m); });
+            }
+            rayTrace = myScene.valid && myOpenCl->state() == OpenClBackEnd::Ready;
         }
         if (rayTrace) {
             rayTracedFrame();
@@ -248,8 +275,12 @@ void GlView::rayTracedFrame()
     bindDefaultFbo(nullptr);
     const int viewport[4] = {0, 0, width, height};
     ctx->ResizeViewport(viewport);
-    myGlsl->render(
-        ctx, myScene, in, [&]() { ctx->SwapBuffers(); }, [this]() { copyBackToFront(); });
+    const auto swap = [&]() { ctx->SwapBuffers(); };
+    const auto toFront = [this]() { copyBackToFront(); };
+    if (myParams.backEnd == RenderParams::Glsl)
+        myGlsl->render(ctx, myScene, in, swap, toFront);
+    else
+        myOpenCl->render(ctx, myScene, in, swap, toFront, [this](const QString &m) { postMessage(m); });
     if (toSwap)
         myBackBufferReady = true;
     myRasterDrawn = false;

@@ -16,6 +16,7 @@
 namespace brvgl {
 
 class GlslBackEnd;
+class OpenClBackEnd;
 
 class BRV_OPENGL_EXPORT GlView : public OpenGl_View
 {
@@ -59,12 +60,15 @@ public:
     bool checkScene() { return myScene.check(myZLayers); }
     GlslBackEnd &glsl() { return *myGlsl; }
     int glslState() const;
-    int openClState() const { return myOpenClState; }
+    OpenClBackEnd &openCl() { return *myOpenCl; }
+    int openClState() const;
     int lastBackEnd() const { return myLastBackEnd; }
     bool uses140() const;
 
     // Folder of the shader sources; the resources by default.
     void setShaderRoot(const QString &root);
+    // Folder of the OpenCL program sources; the resources by default.
+    void setOpenClRoot(const QString &root);
 
     void copyBackToFront();
 
@@ -76,12 +80,13 @@ private:
     void rayTracedFrame();
     void renderColorImage(int width, int height);
     void renderImmediateOnFront();
+    void postMessage(const QString &message);
 
     RenderParams myParams;
     RaytraceScene myScene;
     std::unique_ptr<GlslBackEnd> myGlsl;
     Handle(OpenGl_FrameBuffer) myColorBuffer;
-    int myOpenClState = 2; // no OpenCL back end in this build: its frames are rasterised
+    std::unique_ptr<OpenClBackEnd> myOpenCl;
     int myLastBackEnd = -1;
     bool myRasterDrawn = true;
     bool myBackBufferReady = false;

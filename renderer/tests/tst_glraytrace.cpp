@@ -70,7 +70,6 @@ private slots:
     void colorImageMarksCoveredPixels();
     void offscreenCaptureIsRayTraced();
     void immediateRedrawKeepsRayTracedPicture();
-    void openClBackEndIsRasterised();
 };
 
 void TestGlRaytrace::initTestCase()
@@ -355,19 +354,6 @@ void TestGlRaytrace::immediateRedrawKeepsRayTracedPicture()
     f.view->RedrawImmediate();
     QVERIFY(!f.glView()->rasterDrawn());
     QCOMPARE(f.capture(), traced);
-}
-
-void TestGlRaytrace::openClBackEndIsRasterised()
-{
-    GlFixture f(64, 48);
-    buildScene(f);
-    setRayTraced(f, true);
-    f.glView()->changeRenderParams().backEnd = RenderParams::OpenClCpu;
-    f.view->Redraw();
-    QVERIFY(f.glView()->rasterDrawn());
-    f.glView()->changeRenderParams().backEnd = RenderParams::Glsl;
-    f.view->Redraw();
-    QVERIFY(!f.glView()->rasterDrawn());
 }
 
 int main(int argc, char **argv)

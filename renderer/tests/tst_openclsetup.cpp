@@ -4,6 +4,9 @@
 #include "renderer/openclbackend.h"
 #include "tests/support/testenv.h"
 
+#define CL_TARGET_OPENCL_VERSION 120
+#include <CL/cl.h>
+
 #include <QProcess>
 #include <QtTest>
 
@@ -36,6 +39,7 @@ private slots:
     void noPlatform();
     void missingGraphicsDevice();
     void processorDeviceReady();
+    void resourceProgramsBuild();
     void buildFailuresPostTheLog_data();
     void buildFailuresPostTheLog();
 
@@ -145,6 +149,27 @@ void TestOpenClSetup::processorDeviceReady()
     QVERIFY(backEnd.context() && backEnd.queue() && backEnd.kernel(0) && backEnd.kernel(1) && backEnd.kernel(2));
     backEnd.release();
     QVERIFY(!backEnd.context() && !backEnd.kernel(2));
+}
+
+void TestOpenClSetup::resourceProgramsBuild()
+{
+    if (!hasProcessorDevice())
+        QSKIP("no OpenCL processor device on this machine");
+    // the ray-tracing programs the library carries build and give their three kernels
+    OpenClBackEnd backEnd;
+    Posted posted;
+    QVERIFY(backEnd.init(2, posted.sink()));
+    QCOMPARE(posted.messages, QStringList{});
+    const char *const names[3] = {"Main", "MainEasy", "MainAntialiasedEasy"};
+    const cl_uint arguments[3] = {33, 25, 4};
+    for (int k = 0; k < 3; ++k) {
+        char name[64] = {0};
+        cl_uint count = 0;
+        QCOMPARE(clGetKernelInfo(backEnd.kernel(k), CL_KERNEL_FUNCTION_NAME, sizeof(name) - 1, name, nullptr), CL_SUCCESS);
+        QCOMPARE(clGetKernelInfo(backEnd.kernel(k), CL_KERNEL_NUM_ARGS, sizeof(count), &count, nullptr), CL_SUCCESS);
+        QCOMPARE(QByteArray(name), QByteArray(names[k]));
+        QCOMPARE(count, arguments[k]);
+    }
 }
 
 void TestOpenClSetup::buildFailuresPostTheLog_data()

@@ -1,0 +1,93 @@
+// The full OpenCL ray tracer: one of 32 progressive passes, each blending its new samples
+// into the running picture held in the output buffer.
+#define TRACE_FULL
+#include "RaytraceCore.cl"
+
+__kernel void Main (__global float4 *theOutput,
+                    __global const float4 *uEnvironmentMapTexture,
+                    __global const float4 *uOpenGlColorTexture,
+                    __global const float4 *uObjectMinPointTexture,
+                    __global const float4 *uObjectMaxPointTexture,
+                    __global const int4   *uObjectNodeInfoTexture,
+                    __global const float4 *uRaytraceLightSrcTexture,
+                    __global const float4 *uRaytraceMaterialTexture,
+                    __global const float4 *uGeometryVertexTexture,
+                    __global const float4 *uGeometryNormalTexture,
+                    __global const int4   *uGeometryTriangTexture,
+                    __global const int4   *uSceneNodeInfoTexture,
+                    __global const float4 *uSceneMinPointTexture,
+                    __global const float4 *uSceneMaxPointTexture,
+                    __global const float4 *uSceneCorners,
+                    __global const float  *uModelProj,
+                    int uObjectNodeSize,
+                    int uSceneNodeSize,
+                    int uDepth,
+                    int uLightCount,
+                    float4 uGlobalAmbient,
+                    float uSceneEpsilon,
+                    float uSceneRadius,
+                    int uEnvironmentEnable,
+                    int uEnvironmentReflEnable,
+                    int uShadowsEnable,
+                    int uReflectionsEnable,
+                    int uAmbientOcclusion,
+                    int uImperfect,
+                    int uRandomSeed,
+                    int uCurFrame,
+                    int theSizeX,
+                    int theSizeY)
+{
+  const int x = get_global_id (0);
+  const int y = get_global_id (1);
+  // the range is rounded up to whole work groups
+  if (x >= theSizeX || y >= theSizeY)
+    return;
+
+  Scene s;
+  s.sceneInfo = uSceneNodeInfoTexture;
+  s.sceneMin = uSceneMinPointTexture;
+  s.sceneMax = uSceneMaxPointTexture;
+  s.objectInfo = uObjectNodeInfoTexture;
+  s.objectMin = uObjectMinPointTexture;
+  s.objectMax = uObjectMaxPointTexture;
+  s.vertices = uGeometryVertexTexture;
+  s.normals = uGeometryNormalTexture;
+  s.triangles = uGeometryTriangTexture;
+  s.materials = uRaytraceMaterialTexture;
+  s.lights = uRaytraceLightSrcTexture;
+  s.colorImage = uOpenGlColorTexture;
+  s.modelProj = uModelProj;
+  s.sceneNodes = uSceneNodeSize;
+  s.objectNodes = uObjectNodeSize;
+  s.depth = uDepth;
+  s.lightCount = uLightCount;
+  s.ambient = uGlobalAmbient.xyz;
+  s.epsilon = uSceneEpsilon;
+  s.shadows = uShadowsEnable;
+  s.reflections = uReflectionsEnable;
+  s.sizeX = theSizeX;
+  s.sizeY = theSizeY;
+  s.environmentMap = uEnvironmentMapTexture;
+  s.environment = uEnvironmentEnable;
+  s.environmentRefl = uEnvironmentReflEnable;
+  s.occlusion = uAmbientOcclusion;
+  s.radius = uSceneRadius;
+  s.up = uSceneCorners[2].xyz - uSceneCorners[0].xyz;
+  initRandom (&s, x, y, uRandomSeed);
+
+  float2 p = (float2) (((float) x + rnd (&s)) / (float) theSizeX, ((float) y + rnd (&s)) / (float) theSizeY);
+  float3 anOrigin, aDir;
+  primaryRay (uSceneCorners, p, &anOrigin, &aDir);
+  float4 aColor = (float4) (radiance (&s, anOrigin, aDir), 1.0f);
+  const int anIndex = y * theSizeX + x;
+  if (uCurFrame == 1)
+  {
+    if (uImperfect != 0)
+      aColor.xyz = mix (aColor.xyz, (float3) (rnd (&s)), 0.5f);
+  }
+  else
+  {
+    aColor = mix (theOutput[anIndex], aColor, 1.0f / (float) (uCurFrame + 1));
+  }
+  theOutput[anIndex] = clamp (aColor, 0.0f, 1.0f);
+}
