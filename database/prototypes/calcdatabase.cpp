@@ -195,7 +195,7 @@ void ItemCalculator::registerDrawings(const QString &itemId, const QString &orde
         // one of the item's drawings now, however the new ones closed the gap.
         if (m_drawingsSince.isValid() && drawing.lastModified() < m_drawingsSince)
             break;
-        memdbBatch.append(SqlStatement(QStringLiteral("INSERT INTO memdb.CustomerNSItemDrw (DrwNum,CustomNSItemID,CustomID) VALUES(?,?,?);"),
+        memdbBatch.append(WorkingRow(QStringLiteral("INSERT INTO memdb.CustomerNSItemDrw (DrwNum,CustomNSItemID,CustomID) VALUES(?,?,?);"),
                                        {n, itemId, orderId}));
     }
     writeBackBatch.append(SqlStatement(QStringLiteral("INSERT INTO CustomerNSItemDrw(CustomID,CustomNSItemID,DrwNum,DrwName) SELECT "
@@ -261,12 +261,14 @@ void ItemCalculator::runWorkingBatch()
     clock.start();
     // A failed batch is shown; the run then writes nothing, since the item's results are
     // incomplete. Every item runs the same few statements three times: they are prepared
-    // once per run, not once per batch.
+    // once per run, not once per batch, and all batches of a run share one transaction of
+    // the working database (it is scratch: nothing in it outlives the run).
     if (!memdbBatch.isEmpty()) {
         bool failed = false;
         QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
-        db.transaction();
-        for (const SqlStatement &statement : qAsConst(memdbBatch)) {
+        if (!m_workingOpen)
+            m_workingOpen = db.transaction();
+        for (const WorkingRow &statement : qAsConst(memdbBatch)) {
             auto found = m_workingStatements.find(statement.sql);
             if (found == m_workingStatements.end()) {
                 QSqlQuery query(db);
@@ -297,16 +299,27 @@ void ItemCalculator::runWorkingBatch()
         for (WorkingStatement &working : m_workingStatements)
             working.query.finish();
         if (failed) {
-            db.rollback();
-            m_workingFailed = true;
-        } else if (!db.commit()) {
-            showSqlErrorBox(QStringLiteral("Не смогли сохранить изменения в базе данных:"), QStringLiteral("COMMIT"), db.lastError().text());
-            db.rollback();
+            endWorkingTransaction(false);
             m_workingFailed = true;
         }
     }
     memdbBatch.clear();
     m_profile.workingWrites += clock.nsecsElapsed();
+}
+
+void ItemCalculator::endWorkingTransaction(bool keep)
+{
+    if (!m_workingOpen)
+        return;
+    m_workingOpen = false;
+    QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
+    if (!keep) {
+        db.rollback();
+    } else if (!db.commit()) {
+        showSqlErrorBox(QStringLiteral("Не смогли сохранить изменения в базе данных:"), QStringLiteral("COMMIT"), db.lastError().text());
+        db.rollback();
+        m_workingFailed = true;
+    }
 }
 
 } // namespace brv

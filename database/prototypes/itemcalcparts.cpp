@@ -41,13 +41,13 @@ QString insertText(const QString &table, const QString &columns)
     return QStringLiteral("INSERT INTO memdb.%1 (%2) VALUES(%3);").arg(table, columns, marks.join(QLatin1Char(',')));
 }
 
-SqlStatement insertRow(const QString &insert, const QStringList &values)
+QVector<QVariant> boundTexts(const QStringList &values)
 {
-    QVariantList bound;
+    QVector<QVariant> bound;
     bound.reserve(values.size());
     for (const QString &v : values)
-        bound << v;
-    return SqlStatement(insert, bound);
+        bound.append(v);
+    return bound;
 }
 
 bool isGiven(const QString &count) { return !count.isEmpty() && count != QLatin1String("0"); }
@@ -165,7 +165,7 @@ bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderI
                            sizes[0], sizes[1], sizes[2], text(row, "KrCode"), sizes[3], sizes[4], text(row, "SpD"),
                            dCnt, sizes[5], sizes[6], sizes[7], text(row, "SpZ"), zCnt};
         values << processings;
-        memdbBatch.append(insertRow(insert, values));
+        memdbBatch.append(WorkingRow(insert, boundTexts(values)));
     }
     return true;
 }
@@ -191,8 +191,8 @@ bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &or
         QStringList sizes;
         if (!formulaValues(row, {"XD", "YD", "ZD"}, question, sizes))
             return false;
-        memdbBatch.append(insertRow(insert, {orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), text(row, "DetName"),
-                                     sizes[0], sizes[1], sizes[2], count, text(row, "DCalcType")}));
+        memdbBatch.append(WorkingRow(insert, boundTexts({orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), text(row, "DetName"),
+                                     sizes[0], sizes[1], sizes[2], count, text(row, "DCalcType")})));
     }
     return true;
 }
@@ -214,7 +214,7 @@ bool ItemCalculator::calculateFittings(const QString &itemId, const QString &ord
             return false;
         if (priceId.isEmpty())
             continue;
-        memdbBatch.append(insertRow(insert, {orderId, itemId, pMat, priceId, text(row, "FCh"), text(row, "SortD"), text(row, "UnID"), count}));
+        memdbBatch.append(WorkingRow(insert, boundTexts({orderId, itemId, pMat, priceId, text(row, "FCh"), text(row, "SortD"), text(row, "UnID"), count})));
     }
     return true;
 }
@@ -231,11 +231,11 @@ void ItemCalculator::copyPartRows(const QString &itemId, const QString &orderId)
         if (pMatId < 1)
             continue;
         const CalcRow choice = orderChoice(QString::number(pMatId), orderId);
-        QVariantList values{pMatId, text(choice, "PriceID")};
+        QVector<QVariant> values{pMatId, text(choice, "PriceID")};
         for (const char *column : kProcessingColumns)
             values << columnValue(choice, column).toString();
         values << columnValue(row, "CustomNSItemDetID");
-        memdbBatch.append(SqlStatement(update, values));
+        memdbBatch.append(WorkingRow(update, values));
     }
 }
 
@@ -247,7 +247,7 @@ void ItemCalculator::copyMaterialRows(const QString &table, const char *key, con
         if (pMatId < 1)
             continue;
         const CalcRow choice = orderChoice(QString::number(pMatId), orderId);
-        memdbBatch.append(SqlStatement(update, {pMatId, text(choice, "PriceID"), row.value(key)}));
+        memdbBatch.append(WorkingRow(update, {pMatId, text(choice, "PriceID"), row.value(key)}));
     }
 }
 

@@ -86,10 +86,10 @@ bool ItemCalculator::buildSpecification(const QString &itemId, const QString &or
         // A material sold in standard sizes is written per size; what parts, processings or
         // fittings use of it besides keeps its own row.
         if (sizes.isEmpty() || it.value() != 0)
-            memdbBatch.append(SqlStatement(insert, {orderId, itemId, field("ConstrID"), priceId, QString(), field("UnitsID"), field("MName"),
+            memdbBatch.append(WorkingRow(insert, {orderId, itemId, field("ConstrID"), priceId, QString(), field("UnitsID"), field("MName"),
                                                     field("Articul"), rounded(it.value()), field("Price")}));
         for (int sizeId : qAsConst(sizes))
-            memdbBatch.append(SqlStatement(insert, {orderId, itemId, field("ConstrID"), priceId, sizeId, field("UnitsID"), sizeNames.value(sizeId),
+            memdbBatch.append(WorkingRow(insert, {orderId, itemId, field("ConstrID"), priceId, sizeId, field("UnitsID"), sizeNames.value(sizeId),
                                                     field("Articul"), rounded(sizeCounts.value(sizeId)), sizePrices.value(sizeId)}));
     }
     return true;
@@ -97,7 +97,9 @@ bool ItemCalculator::buildSpecification(const QString &itemId, const QString &or
 
 bool ItemCalculator::collectPartMaterials(const QString &itemId)
 {
-    for (const CalcRow &row : rows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemDet WHERE CustomNSItemID=?"), {itemId})) {
+    for (const CalcRow &row : rows(QStringLiteral("SELECT PriceID,DCnt,ZCnt,DetName,XD,YD,ZD,XZ,YZ,ZZ,KrCode,LKr,LBk,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10 "
+                                                         "FROM memdb.CustomerNSItemDet WHERE CustomNSItemID=?"),
+                                          {itemId})) {
         const QString priceId = columnValue(row, "PriceID").toString();
         if ((columnValue(row, "DCnt").toInt() == 0 && columnValue(row, "ZCnt").toInt() == 0) || priceId.isEmpty())
             continue;
@@ -230,7 +232,7 @@ bool ItemCalculator::calculateCosting(const QString &itemId, const QString &orde
             continue;
         }
         total += value;
-        memdbBatch.append(SqlStatement(insert, {orderId, itemId, columnValue(row, "CalcID"), columnValue(row, "CalcName"),
+        memdbBatch.append(WorkingRow(insert, {orderId, itemId, columnValue(row, "CalcID"), columnValue(row, "CalcName"),
                                                 roundToKopecks(value)}));
     }
     return true;

@@ -105,6 +105,9 @@ private:
     void appendSpecWriteBack(const QString &itemId);
     void appendCostingWriteBack(const QString &itemId);
     void runWorkingBatch();
+    // Ends the transaction the working batches of this run share: kept before the
+    // write-back, dropped when the run ends without one.
+    void endWorkingTransaction(bool keep);
     // Starts the write-back of a run over the listed items by noting, in one pass over each
     // orders table, which rows every item has now; false when the items are not distinct
     // whole numbers and each item's rows must be looked for when they are replaced.
@@ -145,7 +148,16 @@ private:
     void beginRun();
     void endRun();
 
-    SqlBatch memdbBatch;
+    // A statement on the working database with its values, kept in one block of memory:
+    // a run makes some ten thousand of them.
+    struct WorkingRow
+    {
+        QString sql;
+        QVector<QVariant> values;
+        WorkingRow() = default;
+        WorkingRow(const QString &text, QVector<QVariant> bound) : sql(text), values(std::move(bound)) {}
+    };
+    QVector<WorkingRow> memdbBatch;
     // The statements of the working batches, prepared once per run and bound anew for every
     // row of every item; released before the working database is detached.
     struct WorkingStatement
@@ -185,6 +197,7 @@ private:
     bool m_listOldRows = true;
     bool m_oldRowsListed = false; // this run's write-back replaces the rows listed at its start
     bool m_workingFailed = false;
+    bool m_workingOpen = false; // the working batches' transaction is open
     bool m_written = false;
     // When the drawing batch of this run started: older drawings are left from earlier runs.
     QDateTime m_drawingsSince;
