@@ -88,25 +88,47 @@ void TestNSItems::opensOnFirstItemAndOrderParameters()
     form.show();
     QTest::mouseClick(form.pageButtons.at(1), Qt::LeftButton);
     QVERIFY(form.FunctionElem->isVisible());
-    DialogAnswerer answers;
+    // What the window shows is read once it is the modal window, and the window is closed
+    // whatever it shows, so that a wrong state fails the checks below instead of hanging.
+    struct Seen
+    {
+        QString title, key, calcType, firstParameter;
+        int row = -1, group = -1, calcIndex = -1, rows = -1;
+        bool groupChecked = false;
+    };
+    Seen seen;
     bool checked = false;
-    QTimer::singleShot(0, [&] {
+    QTimer look;
+    look.setInterval(10);
+    connect(&look, &QTimer::timeout, [&] {
         auto *window = qobject_cast<FCustomNSItemsFull *>(QApplication::activeModalWidget());
-        QVERIFY(window);
-        QCOMPARE(window->windowTitle(), QStringLiteral("Состав подробно"));
-        QCOMPARE(window->ElemTable->currentIndex().row(), 0);
-        QCOMPARE(window->itemKey(), QStringLiteral("10"));
-        QCOMPARE(window->currentGroup, 1);
-        QVERIFY(window->groupButtons.at(0)->isChecked());
-        QCOMPARE(window->selectCalcType->currentIndex(), 1);
-        QCOMPARE(window->selectCalcType->currentText(), QStringLiteral("Без чертежей"));
-        QCOMPARE(window->tableModel->rowCount(), 1); // the order's "Корпус"
-        QCOMPARE(window->tableModel->data(window->tableModel->index(0, 3)).toString(), QStringLiteral("Корпус"));
+        if (!window || !window->isVisible())
+            return;
+        look.stop();
+        seen.title = window->windowTitle();
+        seen.row = window->ElemTable->currentIndex().row();
+        seen.key = window->itemKey();
+        seen.group = window->currentGroup;
+        seen.groupChecked = window->groupButtons.at(0)->isChecked();
+        seen.calcIndex = window->selectCalcType->currentIndex();
+        seen.calcType = window->selectCalcType->currentText();
+        seen.rows = window->tableModel->rowCount();
+        seen.firstParameter = window->tableModel->data(window->tableModel->index(0, 3)).toString();
         checked = true;
         window->close();
     });
+    look.start();
     QTest::mouseClick(form.FunctionElem, Qt::LeftButton);
     QVERIFY(checked);
+    QCOMPARE(seen.title, QStringLiteral("Состав подробно"));
+    QCOMPARE(seen.row, 0);
+    QCOMPARE(seen.key, QStringLiteral("10"));
+    QCOMPARE(seen.group, 1);
+    QVERIFY(seen.groupChecked);
+    QCOMPARE(seen.calcIndex, 1);
+    QCOMPARE(seen.calcType, QStringLiteral("Без чертежей"));
+    QCOMPARE(seen.rows, 1); // the order's "Корпус"
+    QCOMPARE(seen.firstParameter, QStringLiteral("Корпус"));
 }
 
 void TestNSItems::groupLeftIsStoredBeforeTheNextLoads()
@@ -232,10 +254,16 @@ void TestNSItems::editorRunHandOver()
     QCOMPARE(QString::fromUtf8(bytes.mid(3)),
              QStringLiteral("newdoc(); LoadConstants('%1',10); macro('%2'); ")
                  .arg(tmpDb, brv::protoPath() + "lib1/draw.smac"));
-    QTRY_VERIFY(QFile::exists(m_db->env().path("editor-args.txt")));
+    // The stand-in records its argument and ends; a loaded machine may take its time starting it.
+    const QList<QProcess *> editors = window.findChildren<QProcess *>();
+    QCOMPARE(editors.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(editors.first()->state(), QProcess::NotRunning, 30000);
+    QCOMPARE(editors.first()->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editors.first()->exitCode(), 0);
+    QFile arguments(m_db->env().path("editor-args.txt"));
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(arguments.readAll()).trimmed(), QDir::tempPath() + "/tmp.smac");
     QCOMPARE(answers.count(), 0);
-    for (QProcess *editor : window.findChildren<QProcess *>())
-        QVERIFY(editor->waitForFinished(10000));
 }
 
 QTEST_MAIN(TestNSItems)
