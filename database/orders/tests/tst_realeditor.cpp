@@ -1,12 +1,17 @@
 // The order form with the real 3D editor: it starts on the order's project, the form stays
-// open while it runs, and its end comes back to the form.
+// open while it runs, and its end comes back to the form; a project the designer saves
+// comes back as the order's items.
 #include "database/orders/fcustom.h"
+#include "../../app/tests/programdatabases.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/sqlitefixture.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
 
 using brvtest::DialogAnswerer;
@@ -16,7 +21,109 @@ class TestRealEditor : public QObject
     Q_OBJECT
 private slots:
     void editorRunsOnOrderProject();
+    void savedProjectComesBackAsItems();
 };
+
+namespace {
+
+// A designer's project as the prototype macros leave it: three cabinets, two alike, with
+// user attributes at 4/11 and 4/3, and one at 4/10 (where contact edges live).
+const char kProjectMacro[] = R"(newdoc();
+function cabinet(n, x, proto) {
+  box(x, 0, 0, x + 600, 500, 720, 'b' + n);
+  group('b' + n, 'Шкаф' + n);
+  CreateAttrib('Шкаф' + n, 'Прототип', 2, proto);
+}
+cabinet(1, 0, 'Кухни 10 100 900 101 2000');
+cabinet(2, 700, 'Кухни 10 100 900 101 2000');
+cabinet(3, 1400, 'Кухни 12 120 5.5');
+CreateAttrib('Шкаф1', 'Цвет', 11, 'Дуб');
+CreateAttrib('Шкаф1', 'Кромка', 10, 2);
+CreateAttrib('Шкаф3', 'Глубина', 3, 0.1);
+savedoc('%1');
+quit();
+)";
+
+// An X display of the test's own for the editor: the keys and clicks sent to it reach the
+// editor alone, whatever other tests show meanwhile on the shared display.
+class OwnDisplay
+{
+public:
+    OwnDisplay()
+    {
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        // The server writes its display number once it accepts clients.
+        while (m_server.waitForReadyRead(20000)) {
+            m_output += m_server.readAllStandardOutput();
+            if (m_output.contains('\n')) {
+                m_name = QLatin1Char(':') + QString::fromLatin1(m_output).trimmed();
+                break;
+            }
+        }
+    }
+    ~OwnDisplay()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+    }
+    QString name() const { return m_name; }
+
+    // Runs the X tool on this display; its output, or nothing when it failed or timed out.
+    QString xdotool(const QStringList &arguments, int timeout = 20000) const
+    {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_name);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(timeout)) {
+            tool.kill();
+            tool.waitForFinished();
+            return QString();
+        }
+        return tool.exitCode() == 0 ? QString::fromUtf8(tool.readAllStandardOutput()).trimmed() : QString();
+    }
+    // The first visible window of the process whose title matches the pattern, waiting for it.
+    QString window(qint64 pid, const QString &title) const
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--sync"),
+                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
+                        QStringLiteral("--name"), title})
+            .section(QLatin1Char('\n'), 0, 0);
+    }
+    bool shown(qint64 pid, const QString &title) const
+    {
+        return !xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                         QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), title})
+                    .isEmpty();
+    }
+
+private:
+    QProcess m_server;
+    QByteArray m_output;
+    QString m_name;
+};
+
+// Programs started meanwhile draw on another display than ours.
+class DisplayForChildren
+{
+public:
+    explicit DisplayForChildren(const QString &display) : m_old(qgetenv("DISPLAY"))
+    {
+        qputenv("DISPLAY", display.toLatin1());
+    }
+    ~DisplayForChildren() { qputenv("DISPLAY", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+} // namespace
 
 void TestRealEditor::editorRunsOnOrderProject()
 {
@@ -51,6 +158,105 @@ void TestRealEditor::editorRunsOnOrderProject()
     QCOMPARE(answers.count(), 2);
     QVERIFY(answers.titles().at(1) == QStringLiteral("Проект не изменился") || answers.titles().at(1) == QStringLiteral("Ошибка"));
     QCOMPARE(db.rows("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = 1"), QStringList{"50"});
+    QVERIFY(form.close());
+}
+
+void TestRealEditor::savedProjectComesBackAsItems()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        QSKIP("xdotool or Xvfb is not installed");
+    // BrvBase's databases named apart from the editor's own Settings.db, as the program has them.
+    ProgramDatabases db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.env().installBuiltApp());
+    QVERIFY(db.exec({"DELETE FROM CurrentFirmService",
+                     // A shared library: the order names no catalogue, whose library files the editor
+                     // would be told to load.
+                     "INSERT INTO ProtoLib (ProtoLibID, ProtoLibSort, ProtoLibName, ProtoSubPath, Share) VALUES "
+                     "(1, 1, 'Кухни', 'k/', 1)",
+                     "INSERT INTO Proto (ProtoID, ProtoLibName, ProtoName) VALUES (10, 'Кухни', 'Шкаф'), "
+                     "(12, 'Кухни', 'Пенал')",
+                     "INSERT INTO ProtoPar (ParID, ProtoID, ParSort, ParName, DefValue) VALUES (100, 10, 1, 'W', 600), "
+                     "(101, 10, 2, 'H', 720), (102, 10, 3, 'D', 560), (120, 12, 1, 'X', 1)",
+                     "INSERT INTO Customers (CustomID) VALUES (1)",
+                     "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ProtoID) VALUES (50, 1, 10)"}));
+
+    // The project, made by the editor itself in a batch run, which also creates its settings.
+    const QString project = db.env().path(QStringLiteral("projects/1.xml"));
+    QVERIFY(db.env().writeFile(QStringLiteral("project.smac"),
+                               "\xEF\xBB\xBF" + QString::fromUtf8(kProjectMacro).arg(project).toUtf8()));
+    {
+        QProcess batch;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        batch.setProcessEnvironment(environment);
+        batch.start(db.env().path(QStringLiteral("Brelvik")), {db.env().path(QStringLiteral("project.smac"))});
+        QVERIFY(batch.waitForFinished(60000));
+        QCOMPARE(batch.exitCode(), 0);
+    }
+    QVERIFY(QFileInfo(project).size() > 0);
+    // The room and the one saved view, as BrvBase's room and view guides copy them into the
+    // editor's settings; the editor reads saved views only where a room is set.
+    QVERIFY(brvtest::SqliteFixture::create(db.editorSettings(),
+                                           {"INSERT INTO Room (RoomID, Par) VALUES (1, 2700)",
+                                            "INSERT INTO Views (ViewID, Srt, Name, CurrView, XV, YV, ZV, Persp, CurrFilter) "
+                                            "VALUES (4, 1, 'Спереди', 0, 0, -1, 0, 0, 1)"}));
+
+    const OwnDisplay display;
+    QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    FCustom form(QStringLiteral("1"), false);
+    form.show();
+    {
+        const DisplayForChildren editorDisplay(display.name());
+        QTest::mouseClick(form.runButton, Qt::LeftButton);
+    }
+    QVERIFY(form.editorRunning());
+    QProcess *editor = form.findChild<QProcess *>();
+    QVERIFY(editor);
+    const qint64 pid = editor->processId();
+
+    // The designer types "saveproj" into the command line at the foot of the editor's window,
+    // ticks the one view and confirms; then "quit".
+    const QString mainWindow = display.window(pid, QStringLiteral("1\\.xml"));
+    QVERIFY2(!mainWindow.isEmpty(), "the editor's window did not appear");
+    const QString geometry = display.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), mainWindow});
+    const int width = geometry.section(QStringLiteral("WIDTH="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+    const int height = geometry.section(QStringLiteral("HEIGHT="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+    QVERIFY(width > 0 && height > 100);
+    const auto typeCommand = [&](const QString &command) {
+        display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
+        display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QString::number(width / 2),
+                         QString::number(height - 39), QStringLiteral("click"), QStringLiteral("1")});
+        display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), command});
+        display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    };
+    typeCommand(QStringLiteral("saveproj"));
+    const QString saveDialog = display.window(pid, QStringLiteral("Сохранить проект"));
+    QVERIFY2(!saveDialog.isEmpty(), "the project save dialog did not appear");
+    display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), saveDialog});
+    display.xdotool({QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")});
+    QTRY_VERIFY_WITH_TIMEOUT(!display.shown(pid, QStringLiteral("Сохранить проект")), 20000);
+    QVERIFY(QFile::exists(db.env().path(QStringLiteral("projects/1.db"))));
+    typeCommand(QStringLiteral("quit"));
+    QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), 20000);
+    QCOMPARE(answers.count(), 0);
+
+    // The cabinets came back as the order's items: two alike counted as one item.
+    QCOMPARE(db.rows("SELECT ItemSort, ProtoID, ItemName, Top, ToSheme, Cnt FROM CustomerNSItems WHERE CustomID = 1 "
+                     "ORDER BY ItemSort"),
+             (QStringList{"1|10|Шкаф|0|T - 1|2", "3|12|Пенал|0|T - 2|1"}));
+    QCOMPARE(db.rows("SELECT i.ToSheme, p.ParID, p.Value FROM CustomerNSItemPars p JOIN CustomerNSItems i "
+                     "ON i.CustomNSItemID = p.CustomNSItemID WHERE p.CustomID = 1 ORDER BY i.ToSheme, p.ParID"),
+             (QStringList{"T - 1|100|900", "T - 1|101|2000", "T - 1|102|560", "T - 2|120|5.5"}));
+    QCOMPARE(db.rows("SELECT i.ToSheme, a.AtrName, a.AtrValue FROM CustomerNSItemUserAttrib a JOIN CustomerNSItems i "
+                     "ON i.CustomNSItemID = a.CustomNSItemID WHERE a.CustomID = 1 ORDER BY i.ToSheme"),
+             (QStringList{"T - 1|Цвет|Дуб", "T - 2|Глубина|0.1"}));
+    // The picture of the chosen view stays for the orders list; the result file was taken in.
+    QVERIFY(QFile::exists(db.env().path(QStringLiteral("projects/4_1.jpg"))));
+    QVERIFY(!QFile::exists(db.env().path(QStringLiteral("projects/1.db"))));
     QVERIFY(form.close());
 }
 
