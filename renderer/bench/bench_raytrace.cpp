@@ -1,6 +1,6 @@
 // Frame times of the ray-traced mode on a room with ten cabinets at 640 x 480: our GLSL back
 // end in its fast one-pass mode and its 32 progressive passes, beside Open CASCADE's own
-// ray tracing of the same scene in the same run. Prints figures only.
+// ray tracing of the same scene and our OpenCL back end in the same run. Prints figures only.
 // Needs an X display (xvfb-run -a -s "-screen 0 1280x1024x24" bench_raytrace).
 
 #include "renderer/glslbackend.h"
@@ -152,6 +152,22 @@ int main(int argc, char **argv)
         }
     });
     std::printf("OCCT path tracing, 32 frames:    %9.1f ms\n", stock32);
+
+    // our OpenCL back end on the processor device, fast mode, with the same switches
+    stock.Method = Graphic3d_RM_RASTERIZATION;
+    params.method = brvgl::RenderParams::RayTraced;
+    params.backEnd = brvgl::RenderParams::OpenClCpu;
+    params.fast = true;
+    const double firstOpenCl = milliseconds([&] { view->Redraw(); finish(); });
+    if (glView->rasterDrawn()) {
+        std::printf("OpenCL (processor): not available, frames rasterised\n");
+    } else {
+        double openCl = 0;
+        for (int i = 0; i < frames; ++i)
+            openCl += milliseconds([&] { view->Redraw(); finish(); });
+        std::printf("OpenCL fast, first frame:        %9.1f ms\n", firstOpenCl);
+        std::printf("OpenCL fast, frame (mean of %d):  %9.1f ms\n", frames, openCl / frames);
+    }
     context->RemoveAll(false);
     view->Remove();
     return 0;
