@@ -8,6 +8,8 @@
 #include <Aspect_DisplayConnection.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Graphic3d_CView.hxx>
+#include <V3d_AmbientLight.hxx>
+#include <V3d_DirectionalLight.hxx>
 #include <V3d_View.hxx>
 #include <V3d_Viewer.hxx>
 #include <Xw_Window.hxx>
@@ -56,6 +58,20 @@ struct GlFixture
         context->Display(shape, AIS_Shaded, -1, false);
         context->SetColor(shape, colour, false);
         return shape;
+    }
+
+    // Instead of the default lights: a white sun shining down along +X +Y and a dim ambient light.
+    void lightBySunAndAmbient()
+    {
+        const V3d_ListOfLight defaults = viewer->ActiveLights(); // a copy: removal changes the list
+        for (V3d_ListOfLight::Iterator it(defaults); it.More(); it.Next())
+            viewer->DelLight(it.Value());
+        Handle(V3d_DirectionalLight) sun = new V3d_DirectionalLight(gp_Dir(1, 1, -1), Quantity_NOC_WHITE);
+        Handle(V3d_AmbientLight) ambient = new V3d_AmbientLight(Quantity_Color(0.2, 0.2, 0.2, Quantity_TOC_RGB));
+        for (const Handle(Graphic3d_CLight) &light : {Handle(Graphic3d_CLight)(sun), Handle(Graphic3d_CLight)(ambient)}) {
+            viewer->AddLight(light);
+            viewer->SetLightOn(light);
+        }
     }
 
     // A fixed camera: looking along +Y at the given point with the given view width.

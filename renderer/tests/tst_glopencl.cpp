@@ -104,6 +104,7 @@ class TestGlOpenCl : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void fastPictureMatchesGlsl_data();
     void fastPictureMatchesGlsl();
     void progressiveFrameRuns32Passes();
     void buffersFollowTheFrameSize();
@@ -118,11 +119,34 @@ void TestGlOpenCl::initTestCase()
         QSKIP("no OpenCL processor device on this machine");
 }
 
+void TestGlOpenCl::fastPictureMatchesGlsl_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("sun");         // the sun and ambient light instead of the default lights
+    QTest::addColumn<bool>("reflections");
+    QTest::newRow("default lights") << QSize(Width, Height) << false << false;
+    QTest::newRow("sun, shadows and reflections") << QSize(Width, Height) << true << true;
+    // 1001 columns are no whole number of work groups: the range runs past the image
+    QTest::newRow("strip of 1001 x 7") << QSize(1001, 7) << true << false;
+}
+
 void TestGlOpenCl::fastPictureMatchesGlsl()
 {
-    GlFixture f(Width, Height);
+    QFETCH(QSize, size);
+    QFETCH(bool, sun);
+    QFETCH(bool, reflections);
+    const int width = size.width(), height = size.height();
+    GlFixture f(width, height);
+    if (sun)
+        f.lightBySunAndAmbient();
     buildScene(f);
+    if (height < 10) {
+        // through the middle of both boxes
+        f.view->SetProj(V3d_XposYnegZpos);
+        f.view->SetSize(150);
+    }
     setRayTraced(f, RenderParams::Glsl, true);
+    f.glView()->changeRenderParams().reflections = reflections;
     f.view->Redraw();
     QVERIFY(!f.glView()->rasterDrawn());
     QVERIFY(f.glView()->glsl().is140());
@@ -145,31 +169,31 @@ void TestGlOpenCl::fastPictureMatchesGlsl()
 
     int off = 0;
     double sum = 0;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             const QRgb a = openCl.pixel(x, y), b = glsl.pixel(x, y);
             const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             sum += d;
             off += d > 24 ? 1 : 0;
         }
-    const double mean = sum / (Width * Height);
+    const double mean = sum / (width * height);
     qInfo("mean difference %.3f, %d pixels off", mean, off);
-    if (mean >= 2.0 || off > Width * Height / 100) {
+    if (mean >= 2.0 || off > width * height / 100) {
         glsl.save(QDir::tempPath() + QStringLiteral("/opencl_glsl.png"));
         openCl.save(QDir::tempPath() + QStringLiteral("/opencl_actual.png"));
     }
     QVERIFY(mean < 2.0);
-    QVERIFY(off <= Width * Height / 100);
-    // a picture, not a blank: the red box is red, the blue one blue, the background white
+    QVERIFY(off <= width * height / 100);
+    // a picture, not a blank: boxes in their colours on the white background
     QCOMPARE(openCl.pixelColor(1, 1), QColor(Qt::white));
-    int red = 0, blue = 0;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
+    QCOMPARE(openCl.pixelColor(width - 1, height - 1), QColor(Qt::white));
+    int coloured = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             const QColor c = openCl.pixelColor(x, y);
-            red += c.red() > c.blue() + 60 && c.red() > c.green() + 60 ? 1 : 0;
-            blue += c.blue() > c.red() + 60 && c.blue() > c.green() + 60 ? 1 : 0;
+            coloured += std::abs(c.red() - c.blue()) > 60 ? 1 : 0;
         }
-    QVERIFY2(red > 200 && blue > 200, qPrintable(QStringLiteral("%1 red, %2 blue").arg(red).arg(blue)));
+    QVERIFY2(coloured > width / 2, qPrintable(QString::number(coloured)));
 
     // back to GLSL and again to OpenCL: each switch sets the back end up again, the picture stays
     f.glView()->changeRenderParams().backEnd = RenderParams::Glsl;

@@ -6,8 +6,6 @@
 #include "tests/support/testenv.h"
 
 #include <Graphic3d_AspectFillArea3d.hxx>
-#include <V3d_AmbientLight.hxx>
-#include <V3d_DirectionalLight.hxx>
 #include <Graphic3d_Texture2Dmanual.hxx>
 #include <Image_PixMap.hxx>
 #include <Prs3d_ShadingAspect.hxx>
@@ -173,15 +171,7 @@ void TestGlRaytrace::pictureShowsLightShadowAndBackground()
     // Checks that need no stored picture: a grey box on a grey floor under one light that
     // shines down along +X +Y, seen from +X -Y above.
     GlFixture f(Width, Height);
-    const V3d_ListOfLight defaults = f.viewer->ActiveLights(); // a copy: removal changes the list
-    for (V3d_ListOfLight::Iterator it(defaults); it.More(); it.Next())
-        f.viewer->DelLight(it.Value());
-    Handle(V3d_DirectionalLight) sun = new V3d_DirectionalLight(gp_Dir(1, 1, -1), Quantity_NOC_WHITE);
-    Handle(V3d_AmbientLight) ambient = new V3d_AmbientLight(Quantity_Color(0.2, 0.2, 0.2, Quantity_TOC_RGB));
-    for (const Handle(Graphic3d_CLight) &light : {Handle(Graphic3d_CLight)(sun), Handle(Graphic3d_CLight)(ambient)}) {
-        f.viewer->AddLight(light);
-        f.viewer->SetLightOn(light);
-    }
+    f.lightBySunAndAmbient();
     const Quantity_Color background(0.2, 0.3, 0.6, Quantity_TOC_RGB);
     f.view->SetBackgroundColor(background);
     f.addBox(gp_Pnt(-60, -60, -2), 120, 120, 2, Quantity_NOC_GRAY70);
