@@ -115,6 +115,15 @@ QByteArray writtenRowsDigest(const QSqlDatabase &db, int &rows)
     return all.result().toHex().left(16);
 }
 
+// Processor time of the process so far, user and system, in milliseconds: other programs
+// on the machine stretch the run time, much less the time the run itself takes.
+double processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 double peakMemoryMb()
 {
     rusage usage{};
@@ -158,12 +167,21 @@ int main(int argc, char **argv)
     for (int i = 1; i <= kItems; ++i)
         ids << QString::number(i);
 
+    // A running program has shown windows long before it calculates: without a box shown
+    // first, the completion note would add the loading of the style and the fonts of the
+    // process (20-30 ms here) to the calculation's time.
+    {
+        QMessageBox warm(QMessageBox::Information, QStringLiteral("Информация"), QStringLiteral("Подготовка"), QMessageBox::Ok);
+        warm.exec();
+    }
     const double memoryBefore = peakMemoryMb();
+    const double processorBefore = processorMs();
     QElapsedTimer timer;
     timer.start();
     brv::ItemCalculator calculator(nullptr);
     calculator.calculateItems(2, QStringLiteral("1"), ids);
     const qint64 elapsed = timer.elapsed();
+    const double processor = processorMs() - processorBefore;
 
     QSqlQuery q(QSqlDatabase::database(settings));
     q.exec(QStringLiteral("SELECT (SELECT count(*) FROM CustomerNSItemDet),(SELECT count(*) FROM CustomerNSItemSpec),"
@@ -179,7 +197,8 @@ int main(int argc, char **argv)
     std::printf("  checksum of the %d rows of the order's tables: %s; order sum %.17g\n", rows, digest.constData(),
                 q.value(3).toDouble());
     std::printf("  formula texts compiled: %d (independent of the item count)\n", calculator.compiledFormulaCount());
-    std::printf("  run time: %lld ms (%.2f ms per item)\n", static_cast<long long>(elapsed), double(elapsed) / kItems);
+    std::printf("  run time: %lld ms (%.2f ms per item); processor time %.0f ms\n", static_cast<long long>(elapsed), double(elapsed) / kItems,
+                processor);
     const brv::ItemCalculator::Profile &profile = calculator.profile();
     const struct
     {
