@@ -455,16 +455,18 @@ bool GlslBackEnd::uploadLights(const Handle(OpenGl_Context) &ctx, RaytraceScene 
 
 // ---------------------------------------------------------------- frame
 
-bool GlslBackEnd::resizeAccumulation(const Handle(OpenGl_Context) &ctx, int width, int height)
+bool GlslBackEnd::resizeAccumulation(const Handle(OpenGl_Context) &ctx, int width, int height, bool both)
 {
-    if (myAccumA->GetVPSizeX() == width && myAccumA->GetVPSizeY() == height && myAccumA->IsValid())
-        return true;
-    bool ok = true;
-    for (const Handle(OpenGl_FrameBuffer) &f : {myAccumA, myAccumB}) {
+    auto fit = [&](const Handle(OpenGl_FrameBuffer) &f) {
+        if (f->GetVPSizeX() == width && f->GetVPSizeY() == height && f->IsValid())
+            return true;
         f->Release(ctx.get());
-        ok = f->Init(ctx, Graphic3d_Vec2i(width, height), GL_RGBA8, 0) && ok;
-    }
-    return ok;
+        return f->Init(ctx, Graphic3d_Vec2i(width, height), GL_RGBA8, 0);
+    };
+    // Only the progressive passes read buffer B: a view that is never switched to them does
+    // not pay for it.
+    const bool ok = fit(myAccumA);
+    return both ? fit(myAccumB) && ok : ok;
 }
 
 void GlslBackEnd::loadEnvironmentMap(const Handle(OpenGl_Context) &ctx)
@@ -559,8 +561,10 @@ bool GlslBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene
         return false;
     if (myState != Ready)
         return false;
-    resizeAccumulation(ctx, in.width, in.height);
-    loadEnvironmentMap(ctx);
+    resizeAccumulation(ctx, in.width, in.height, !in.params.fast);
+    // the environment picture is read by the progressive passes only
+    if (!in.params.fast)
+        loadEnvironmentMap(ctx);
 
     const Graphic3d_Mat4 orientation = in.camera->OrientationMatrixF();
     const Graphic3d_Mat4 projection = in.camera->ProjectionMatrixF();

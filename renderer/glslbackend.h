@@ -72,7 +72,7 @@ private:
     bool setup140(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene);
     bool uploadLights(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene, const FrameInput &in,
                       const Graphic3d_Mat4 &inverseOrientation);
-    bool resizeAccumulation(const Handle(OpenGl_Context) &ctx, int width, int height);
+    bool resizeAccumulation(const Handle(OpenGl_Context) &ctx, int width, int height, bool both);
     void loadEnvironmentMap(const Handle(OpenGl_Context) &ctx);
     void createTiles(const Handle(OpenGl_Context) &ctx);
     void drawTiles(const Handle(OpenGl_Context) &ctx, int &counter);

@@ -47,8 +47,10 @@ float boxHit (vec3 theOrigin, vec3 theInvDir, vec3 theMin, vec3 theMax, float th
   return (aNear <= aFar && aFar >= 0.0 && aNear <= theMaxT) ? aNear : MAXFLOAT;
 }
 
-// Nearest hit along the ray through both levels of the hierarchy with one stack; a -1 on
-// the stack marks the return from a triangle set to the top level.
+// Nearest hit along the ray through both levels of the hierarchy with one stack. Every
+// step of the loop either visits one node or tests one triangle of the current leaf, so
+// that neighbouring pixels, which run the steps together, wait little for each other. The
+// entries of a triangle set lie on the stack above the head it was entered at.
 float traceRay (vec3 theOrigin, vec3 theDir, float theMaxT, bool theAnyHit,
                 out ivec4 theTriangle, out int theVertexOffset, out vec2 theUV)
 {
@@ -68,95 +70,88 @@ float traceRay (vec3 theOrigin, vec3 theDir, float theMaxT, bool theAnyHit,
   int aHead = 0;
   int aNode = 0;
   bool inSet = false;
+  int aSetBase = 0;
   int aNodeOffset = 0;
   int aVertOffset = 0;
   int aTriOffset = 0;
-  for (int anIter = 0; anIter < 20000; ++anIter)
+  int aTriNext = 0;
+  int aTriLast = -1;
+  for (int anIter = 0; anIter < 40000; ++anIter)
   {
     bool toPop = false;
-    ivec4 anInfo = inSet ? objectNodeInfo (aNodeOffset + aNode) : sceneNodeInfo (aNode);
-    if (!inSet && anInfo.x != 0)
+    if (aTriNext <= aTriLast)
     {
-      aNodeOffset = anInfo.y;
-      aVertOffset = anInfo.z;
-      aTriOffset  = anInfo.w;
-      inSet = true;
-      aNode = 0;
-      if (aHead < STACK_SIZE) { aStack[aHead] = -1; ++aHead; }
-      continue;
-    }
-    if (anInfo.x == 0)
-    {
-      vec3 aMinL = inSet ? objectMin (aNodeOffset + anInfo.y) : sceneMin (anInfo.y);
-      vec3 aMaxL = inSet ? objectMax (aNodeOffset + anInfo.y) : sceneMax (anInfo.y);
-      vec3 aMinR = inSet ? objectMin (aNodeOffset + anInfo.z) : sceneMin (anInfo.z);
-      vec3 aMaxR = inSet ? objectMax (aNodeOffset + anInfo.z) : sceneMax (anInfo.z);
-      float aTL = boxHit (theOrigin, anInv, aMinL, aMaxL, aBest);
-      float aTR = boxHit (theOrigin, anInv, aMinR, aMaxR, aBest);
-      if (aTL < MAXFLOAT && aTR < MAXFLOAT)
+      ivec4 aTri = triangleAt (aTriOffset + aTriNext);
+      vec3 a = vertexAt (aVertOffset + aTri.x);
+      vec3 e1 = vertexAt (aVertOffset + aTri.y) - a;
+      vec3 e2 = vertexAt (aVertOffset + aTri.z) - a;
+      vec3 p = cross (theDir, e2);
+      float aDet = dot (e1, p);
+      float anInvDet = 1.0 / (abs (aDet) < 1e-12 ? 1.0 : aDet);
+      vec3 s = theOrigin - a;
+      float u = dot (s, p) * anInvDet;
+      vec3 q = cross (s, e1);
+      float v = dot (theDir, q) * anInvDet;
+      float aT = dot (e2, q) * anInvDet;
+      if (abs (aDet) >= 1e-12 && u >= 0.0 && u <= 1.0 && v >= 0.0 && u + v <= 1.0
+       && aT > uSceneEpsilon && aT < aBest)
       {
-        aNode = aTL <= aTR ? anInfo.y : anInfo.z;
-        if (aHead < STACK_SIZE) { aStack[aHead] = aTL <= aTR ? anInfo.z : anInfo.y; ++aHead; }
+        aBest = aT;
+        isFound = true;
+        theTriangle = aTri;
+        theVertexOffset = aVertOffset;
+        theUV = vec2 (u, v);
+        if (theAnyHit)
+          break;
       }
-      else if (aTL < MAXFLOAT) aNode = anInfo.y;
-      else if (aTR < MAXFLOAT) aNode = anInfo.z;
-      else toPop = true;
+      ++aTriNext;
+      toPop = aTriNext > aTriLast;
     }
     else
     {
-      for (int t = anInfo.y; t <= anInfo.z; ++t)
+      ivec4 anInfo = inSet ? objectNodeInfo (aNodeOffset + aNode) : sceneNodeInfo (aNode);
+      if (!inSet && anInfo.x != 0)
       {
-        ivec4 aTri = triangleAt (aTriOffset + t);
-        vec3 a = vertexAt (aVertOffset + aTri.x);
-        vec3 e1 = vertexAt (aVertOffset + aTri.y) - a;
-        vec3 e2 = vertexAt (aVertOffset + aTri.z) - a;
-        vec3 p = cross (theDir, e2);
-        float aDet = dot (e1, p);
-        if (abs (aDet) < 1e-12)
-          continue;
-        float anInvDet = 1.0 / aDet;
-        vec3 s = theOrigin - a;
-        float u = dot (s, p) * anInvDet;
-        if (u < 0.0 || u > 1.0)
-          continue;
-        vec3 q = cross (s, e1);
-        float v = dot (theDir, q) * anInvDet;
-        if (v < 0.0 || u + v > 1.0)
-          continue;
-        float aT = dot (e2, q) * anInvDet;
-        if (aT > uSceneEpsilon && aT < aBest)
-        {
-          aBest = aT;
-          isFound = true;
-          theTriangle = aTri;
-          theVertexOffset = aVertOffset;
-          theUV = vec2 (u, v);
-        }
+        aNodeOffset = anInfo.y;
+        aVertOffset = anInfo.z;
+        aTriOffset  = anInfo.w;
+        inSet = true;
+        aSetBase = aHead;
+        aNode = 0;
       }
-      if (isFound && theAnyHit)
-        return aBest;
-      toPop = true;
+      else if (anInfo.x == 0)
+      {
+        int aBase = inSet ? aNodeOffset : 0;
+        vec3 aMinL = inSet ? objectMin (aBase + anInfo.y) : sceneMin (anInfo.y);
+        vec3 aMaxL = inSet ? objectMax (aBase + anInfo.y) : sceneMax (anInfo.y);
+        vec3 aMinR = inSet ? objectMin (aBase + anInfo.z) : sceneMin (anInfo.z);
+        vec3 aMaxR = inSet ? objectMax (aBase + anInfo.z) : sceneMax (anInfo.z);
+        float aTL = boxHit (theOrigin, anInv, aMinL, aMaxL, aBest);
+        float aTR = boxHit (theOrigin, anInv, aMinR, aMaxR, aBest);
+        bool isLeftFirst = aTL <= aTR;
+        if (aTL < MAXFLOAT && aTR < MAXFLOAT && aHead < STACK_SIZE)
+        {
+          aStack[aHead] = isLeftFirst ? anInfo.z : anInfo.y;
+          ++aHead;
+        }
+        aNode = isLeftFirst ? anInfo.y : anInfo.z;
+        toPop = aTL == MAXFLOAT && aTR == MAXFLOAT;
+      }
+      else
+      {
+        aTriNext = anInfo.y;
+        aTriLast = anInfo.z;
+        toPop = aTriNext > aTriLast;
+      }
     }
     if (toPop)
     {
-      bool isDone = true;
-      for (int k = 0; k <= STACK_SIZE; ++k)
-      {
-        if (aHead == 0)
-          break;
-        --aHead;
-        int aNext = aStack[aHead];
-        if (aNext == -1)
-        {
-          inSet = false;
-          continue;
-        }
-        aNode = aNext;
-        isDone = false;
+      if (inSet && aHead == aSetBase)
+        inSet = false;
+      if (aHead == 0)
         break;
-      }
-      if (isDone)
-        break;
+      --aHead;
+      aNode = aStack[aHead];
     }
   }
   return isFound ? aBest : MAXFLOAT;

@@ -142,6 +142,8 @@ int main(int argc, char **argv)
     }
     std::printf("OCCT ray tracing, first frame:   %9.1f ms\n", firstStock);
     std::printf("OCCT ray tracing, frame (mean):  %9.1f ms\n", stockFrames / frames);
+    std::printf("fast mode / OCCT ray tracing:    %9.2f (frame), first fast frame / fast frame %.2f\n",
+                fast / stockFrames, firstFast / (fast / frames));
     stock.IsGlobalIlluminationEnabled = true;
     stock.IsAntialiasingEnabled = true;
     view->Redraw();
