@@ -226,6 +226,8 @@ void TestRealEditor::savedProjectComesBackAsItems()
     const int width = geometry.section(QStringLiteral("WIDTH="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
     const int height = geometry.section(QStringLiteral("HEIGHT="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
     QVERIFY(width > 0 && height > 100);
+    // A fresh editor has its default layout: the command line is the last bar at the foot of
+    // the window, its middle 39 px above the lower edge (only the status line is below it).
     const auto typeCommand = [&](const QString &command) {
         display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
         display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QString::number(width / 2),
