@@ -90,6 +90,23 @@ bool ItemCalculator::formulaValues(const CalcRow &row, std::initializer_list<con
     return true;
 }
 
+const ItemCalculator::ChoiceTexts &ItemCalculator::orderChoiceTexts(const QString &pMat, const QString &orderId)
+{
+    const QPair<QString, QString> key(pMat, orderId);
+    auto found = m_choiceTexts.constFind(key);
+    if (found == m_choiceTexts.constEnd()) {
+        ChoiceTexts texts;
+        const CalcRow choice = orderChoice(pMat, orderId);
+        if (!choice.isEmpty()) {
+            texts.found = true;
+            texts.priceId = text(choice, "PriceID");
+            texts.processings = processingTexts(choice);
+        }
+        found = m_choiceTexts.insert(key, texts);
+    }
+    return found.value();
+}
+
 bool ItemCalculator::resolveMaterial(const CalcRow &row, const QString &orderId, const QString &question,
                                      const QString &noMaterial, QString &pMat, QString &priceId, QStringList *processings)
 {
@@ -98,16 +115,44 @@ bool ItemCalculator::resolveMaterial(const CalcRow &row, const QString &orderId,
     const int pMatId = columnValue(row, "PMatID").toInt();
     if (pMatId >= 1) {
         pMat = QString::number(pMatId);
-        const CalcRow choice = orderChoice(pMat, orderId);
-        if (!choice.isEmpty()) {
-            priceId = text(choice, "PriceID");
+        const ChoiceTexts &choice = orderChoiceTexts(pMat, orderId);
+        if (choice.found) {
+            priceId = choice.priceId;
             if (processings)
-                *processings = processingTexts(choice);
+                *processings = choice.processings;
         }
     } else if (!formulaValue(text(row, "RMatID"), question, priceId)) {
         return false;
     }
     return !priceId.isEmpty() || askContinue(noMaterial);
+}
+
+const QVector<ItemCalculator::PartTemplate> &ItemCalculator::partTemplates()
+{
+    // The texts of a prototype's part rows are taken out once per run, not once per item.
+    auto found = m_partTemplates.constFind(protoId);
+    if (found == m_partTemplates.constEnd()) {
+        QVector<PartTemplate> parts;
+        for (const CalcRow &row : cachedRows(QStringLiteral("SELECT * FROM ProtoDet WHERE ProtoID=?;"), {protoId})) {
+            PartTemplate part;
+            part.row = row;
+            part.dCnt = text(row, "DCnt");
+            part.zCnt = text(row, "ZCnt");
+            part.name = text(row, "DetName");
+            part.dch = text(row, "DCh");
+            part.sortD = text(row, "SortD");
+            part.krCode = text(row, "KrCode");
+            part.spD = text(row, "SpD");
+            part.spZ = text(row, "SpZ");
+            const char *const sizeColumns[] = {"XD", "YD", "ZD", "LKr", "LBk", "XZ", "YZ", "ZZ"};
+            for (int i = 0; i < 8; ++i)
+                part.sizes[i] = text(row, sizeColumns[i]);
+            part.processings = processingTexts(row);
+            parts.append(part);
+        }
+        found = m_partTemplates.insert(protoId, parts);
+    }
+    return found.value();
 }
 
 bool ItemCalculator::partsStep(const QString &itemId, const QString &orderId)
@@ -143,29 +188,32 @@ bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderI
     const QString insert = insertText(QStringLiteral("CustomerNSItemDet"),
                                       QStringLiteral("CustomID,CustomNSItemID,PMatID, PriceID,DCh,SortD,DetName,XD,YD,ZD,KrCode,LKr,LBk,SpD,"
                                                      "DCnt,XZ,YZ,ZZ,SpZ,ZCnt,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10"));
-    for (const CalcRow &row : cachedRows(QStringLiteral("SELECT * FROM ProtoDet WHERE ProtoID=?;"), {protoId})) {
+    for (const PartTemplate &part : partTemplates()) {
         QString dCnt, zCnt;
-        if (!formulaValue(text(row, "DCnt"), question, dCnt) || !formulaValue(text(row, "ZCnt"), question, zCnt))
+        if (!formulaValue(part.dCnt, question, dCnt) || !formulaValue(part.zCnt, question, zCnt))
             return false;
         if (!isGiven(dCnt) && !isGiven(zCnt))
             continue;
-        const QString name = text(row, "DetName");
         QString pMat, priceId;
-        QStringList processings = processingTexts(row);
-        if (!resolveMaterial(row, orderId, question,
-                             QStringLiteral("Для детали <b>%1</b> не определен материал.\n\nПродолжить расчет?").arg(name),
+        QStringList processings = part.processings;
+        if (!resolveMaterial(part.row, orderId, question,
+                             QStringLiteral("Для детали <b>%1</b> не определен материал.\n\nПродолжить расчет?").arg(part.name),
                              pMat, priceId, &processings))
             return false;
         if (priceId.isEmpty())
             continue;
-        QStringList sizes;
-        if (!formulaValues(row, {"XD", "YD", "ZD", "LKr", "LBk", "XZ", "YZ", "ZZ"}, question, sizes))
-            return false;
-        QStringList values{orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), name,
-                           sizes[0], sizes[1], sizes[2], text(row, "KrCode"), sizes[3], sizes[4], text(row, "SpD"),
-                           dCnt, sizes[5], sizes[6], sizes[7], text(row, "SpZ"), zCnt};
-        values << processings;
-        memdbBatch.append(WorkingRow(insert, boundTexts(values)));
+        QString sizes[8];
+        for (int i = 0; i < 8; ++i) {
+            if (!formulaValue(part.sizes[i], question, sizes[i]))
+                return false;
+        }
+        QVector<QVariant> values{orderId, itemId, pMat, priceId, part.dch, part.sortD, part.name,
+                                 sizes[0], sizes[1], sizes[2], part.krCode, sizes[3], sizes[4], part.spD,
+                                 dCnt, sizes[5], sizes[6], sizes[7], part.spZ, zCnt};
+        values.reserve(values.size() + processings.size());
+        for (const QString &processing : qAsConst(processings))
+            values.append(processing);
+        memdbBatch.append(WorkingRow(insert, values));
     }
     return true;
 }

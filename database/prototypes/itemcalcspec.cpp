@@ -23,7 +23,7 @@ double cleanNumber(double value) { return QString::number(value, 'g', 15).toDoub
 QString sizeText(double value) { return QString::number(value, 'g', 6); }
 
 // The ten formula variables of one part row.
-QMap<QString, double> partVariables(const CalcRow &row)
+ItemCalculator::FormulaVariables partVariables(const CalcRow &row)
 {
     const int n = columnValue(row, "DCnt").toInt();
     const int m = columnValue(row, "ZCnt").toInt();
@@ -43,18 +43,20 @@ QMap<QString, double> partVariables(const CalcRow &row)
     const double lk = lkr.isEmpty() ? (b * x + a * y) * n : lkr.toDouble() / 1000.0;
     const double lbkValue = lbk.isEmpty() ? (2 * x + 2 * y) * n - lk : lbk.toDouble() / 1000.0;
 
-    QMap<QString, double> v;
-    v[QStringLiteral("SD")] = x * y * n;
-    v[QStringLiteral("SZ")] = xz * yz * m;
-    v[QStringLiteral("LD")] = x * n;
-    v[QStringLiteral("LZ")] = xz * m;
-    v[QStringLiteral("VD")] = x * y * z * n;
-    v[QStringLiteral("VZ")] = xz * yz * zz * m;
-    v[QStringLiteral("LK")] = lk;
-    v[QStringLiteral("LBK")] = lbkValue;
-    v[QStringLiteral("SK")] = lk * z;
-    v[QStringLiteral("SBK")] = lbkValue * z;
-    return v;
+    return {{QStringLiteral("SD"), x * y * n},         {QStringLiteral("SZ"), xz * yz * m},
+            {QStringLiteral("LD"), x * n},             {QStringLiteral("LZ"), xz * m},
+            {QStringLiteral("VD"), x * y * z * n},     {QStringLiteral("VZ"), xz * yz * zz * m},
+            {QStringLiteral("LK"), lk},                {QStringLiteral("LBK"), lbkValue},
+            {QStringLiteral("SK"), lk * z},            {QStringLiteral("SBK"), lbkValue * z}};
+}
+
+double variable(const ItemCalculator::FormulaVariables &variables, QLatin1String name)
+{
+    for (const auto &v : variables) {
+        if (v.first == name)
+            return v.second;
+    }
+    return 0;
 }
 
 } // namespace
@@ -104,7 +106,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
         if ((columnValue(row, "DCnt").toInt() == 0 && columnValue(row, "ZCnt").toInt() == 0) || priceId.isEmpty())
             continue;
         const QString name = columnValue(row, "DetName").toString();
-        const QMap<QString, double> variables = partVariables(row);
+        const FormulaVariables variables = partVariables(row);
         m_pendingVariables = variables;
 
         const CalcRow price = cachedRows(QStringLiteral("SELECT UnitsID,Formula FROM Price WHERE PriceID = ?"), {priceId}).value(0);
@@ -115,7 +117,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
                 return false;
             continue;
         }
-        double quantity = variables.value(unit == 1 ? QStringLiteral("LD") : unit == 2 ? QStringLiteral("SD") : QStringLiteral("VD"));
+        double quantity = variable(variables, QLatin1String(unit == 1 ? "LD" : unit == 2 ? "SD" : "VD"));
         if (quantity == 0) {
             m_pendingVariables.clear();
             if (!askContinue(QStringLiteral("Для детали <b>%1</b> не определен размер.\n\nПродолжить расчет?").arg(name)))
@@ -144,7 +146,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
             if (edgePriceId.isEmpty() || edgePriceId == QLatin1String("0"))
                 continue;
             const QString edgeFormula = calc.value(1).toString();
-            double edge = variables.value(QStringLiteral("LK"));
+            double edge = variable(variables, QLatin1String("LK"));
             if (!edgeFormula.isEmpty()) {
                 if (evaluateNumber(edgeFormula, value, error))
                     edge = value;

@@ -81,7 +81,8 @@ double ItemCalculator::roundToKopecks(double amount)
 
 ItemCalculator::ItemCalculator(QWidget *parent) : engine(new QScriptEngine), parentWidget(parent)
 {
-    QScriptValue global = engine->globalObject();
+    m_global = engine->globalObject();
+    QScriptValue global = m_global;
     global.setProperty(QStringLiteral("infomsg"), engine->newFunction(infomsg));
     global.setProperty(QStringLiteral("warning"), engine->newFunction(warningBox));
     global.setProperty(QStringLiteral("critical"), engine->newFunction(criticalBox));
@@ -108,6 +109,7 @@ ItemCalculator::ItemCalculator(QWidget *parent) : engine(new QScriptEngine), par
 ItemCalculator::~ItemCalculator()
 {
     m_programs.clear();
+    m_global = QScriptValue();
     delete engine;
 }
 
@@ -130,8 +132,8 @@ void ItemCalculator::flushPendingVariables()
     flushOwedVariables();
     if (!m_pendingVariables.isEmpty()) {
         QScriptValue global = engine->globalObject();
-        for (auto it = m_pendingVariables.constBegin(); it != m_pendingVariables.constEnd(); ++it)
-            global.setProperty(it.key(), QScriptValue(it.value()));
+        for (const auto &variable : qAsConst(m_pendingVariables))
+            global.setProperty(variable.first, QScriptValue(variable.second));
         m_pendingVariables.clear();
     }
 }
@@ -148,10 +150,10 @@ bool ItemCalculator::evaluatePlain(const QString &formula, double &value)
     }
     if (!found->isPlain())
         return false;
-    for (auto it = m_pendingVariables.constBegin(); it != m_pendingVariables.constEnd(); ++it)
-        m_owedVariables.insert(it.key(), it.value());
+    for (const auto &variable : qAsConst(m_pendingVariables))
+        m_owedVariables.insert(variable.first, variable.second);
     m_pendingVariables.clear();
-    const QScriptValue global = engine->globalObject();
+    const QScriptValue &global = m_global;
     return found->evaluate(
         [this, &global](const QString &name, double &number) {
             const auto owed = m_owedVariables.constFind(name);

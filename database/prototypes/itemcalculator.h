@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QMultiMap>
 #include <QScriptProgram>
+#include <QScriptValue>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,6 @@
 #include <QVector>
 
 class QScriptEngine;
-class QScriptValue;
 class QWidget;
 
 namespace brv {
@@ -28,6 +28,9 @@ namespace brv {
 class ItemCalculator
 {
 public:
+    // Named numbers a formula may read, such as the ten variables of a part.
+    using FormulaVariables = QVector<QPair<QString, double>>;
+
     explicit ItemCalculator(QWidget *parent);
     ~ItemCalculator();
     ItemCalculator(const ItemCalculator &) = delete;
@@ -127,6 +130,23 @@ private:
     void copyMaterialRows(const QString &table, const char *key, const QString &itemId, const QString &orderId);
     // The order's choice for a library parameter: its first row, or an empty record.
     CalcRow orderChoice(const QString &pMatId, const QString &orderId);
+    // The texts of the order's choice a part takes, asked once per run.
+    struct ChoiceTexts
+    {
+        bool found = false;
+        QString priceId;
+        QStringList processings;
+    };
+    const ChoiceTexts &orderChoiceTexts(const QString &pMat, const QString &orderId);
+    // A part row of the current prototype with the texts the calculation reads of it.
+    struct PartTemplate
+    {
+        CalcRow row;
+        QString dCnt, zCnt, name, dch, sortD, krCode, spD, spZ;
+        QString sizes[8]; // the formulas of XD, YD, ZD, LKr, LBk, XZ, YZ, ZZ
+        QStringList processings;
+    };
+    const QVector<PartTemplate> &partTemplates();
     // A formula column's value; false after "Нет". Empty formulas give an empty value.
     bool formulaValue(const QString &formula, const QString &question, QString &value);
     // The values of formula columns of a row, in their order; false after "Нет".
@@ -175,12 +195,15 @@ private:
     QMap<int, double> sizePrices;
     QMap<int, double> sizeCounts;
     QScriptEngine *engine = nullptr;
+    QScriptValue m_global; // the engine's global object, asked for once
     double total = 0;
     QWidget *parentWidget = nullptr;
 
     QHash<QString, QScriptProgram> m_programs; // each formula text compiled once per run
     QHash<QString, PlainFormula> m_plainFormulas;
     QHash<QString, QVector<CalcRow>> m_cache; // guide rows of this run
+    QHash<QPair<QString, QString>, ChoiceTexts> m_choiceTexts;
+    QHash<int, QVector<PartTemplate>> m_partTemplates;
     struct ReadStatement
     {
         QSqlQuery query;
@@ -188,7 +211,7 @@ private:
     };
     // The queries of this run, prepared once; released before the working database is detached.
     QHash<QString, ReadStatement> m_readStatements;
-    QMap<QString, double> m_pendingVariables;  // formula variables of the current part
+    FormulaVariables m_pendingVariables;  // formula variables of the current part
     // Part variables a plain formula has read but the engine has not yet been given: they
     // reach it before it runs anything, so it sees what it would have seen at once.
     QHash<QString, double> m_owedVariables;
