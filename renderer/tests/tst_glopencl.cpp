@@ -107,6 +107,7 @@ private slots:
     void fastPictureMatchesGlsl_data();
     void fastPictureMatchesGlsl();
     void progressiveFrameRuns32Passes();
+    void progressivePictureMatchesGlsl();
     void buffersFollowTheFrameSize();
     void buildFailurePostsLogAndRasterises();
     void missingGraphicsDeviceRasterises();
@@ -220,6 +221,38 @@ void TestGlOpenCl::progressiveFrameRuns32Passes()
     const QImage picture = f.capture().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.pixelColor(1, 1), QColor(Qt::white));
     QVERIFY(picture.pixelColor(32, 24) != QColor(Qt::white));
+}
+
+void TestGlOpenCl::progressivePictureMatchesGlsl()
+{
+    // the environment picture behind the scene and soft shadows, averaged over the passes
+    GlFixture f(96, 72);
+    f.lightBySunAndAmbient();
+    buildScene(f);
+    setRayTraced(f, RenderParams::Glsl, false);
+    f.glView()->changeRenderParams().environment = true;
+    f.view->Redraw();
+    QVERIFY(!f.glView()->rasterDrawn());
+    const QImage glsl = f.capture().convertToFormat(QImage::Format_RGB32);
+    f.glView()->changeRenderParams().backEnd = RenderParams::OpenClCpu;
+    f.view->Redraw();
+    QVERIFY(!f.glView()->rasterDrawn());
+    const QImage openCl = f.capture().convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < openCl.height(); ++y)
+        for (int x = 0; x < openCl.width(); ++x) {
+            const QRgb a = openCl.pixel(x, y), b = glsl.pixel(x, y);
+            sum += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    const double mean = sum / (openCl.width() * openCl.height());
+    qInfo("mean difference %.3f", mean);
+    if (mean >= 4.0) {
+        glsl.save(QDir::tempPath() + QStringLiteral("/opencl_glsl.png"));
+        openCl.save(QDir::tempPath() + QStringLiteral("/opencl_actual.png"));
+    }
+    QVERIFY(mean < 4.0);
+    // the background is the picture, not white
+    QVERIFY(openCl.pixelColor(1, 1) != QColor(Qt::white));
 }
 
 void TestGlOpenCl::buffersFollowTheFrameSize()
