@@ -575,12 +575,7 @@ bool GlslBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene
     myCorners = cornerRays(myViewProjection);
     mySceneRadius = std::max(scene.radius, float(in.camera->Distance() / 1.5));
 
-    const bool depthTest = ctx->core11fwd->glIsEnabled(GL_DEPTH_TEST);
-    ctx->core11fwd->glDisable(GL_DEPTH_TEST);
-    if (in.output != nullptr)
-        in.output->BindBuffer(ctx);
-    ctx->core11fwd->glClearColor(in.background.x(), in.background.y(), in.background.z(), 1.f);
-    ctx->core11fwd->glClear(GL_COLOR_BUFFER_BIT);
+    const bool depthTest = beginFrame(ctx, in);
 
     const int viewport[4] = {0, 0, in.width, in.height};
     auto bindOutput = [&]() {
@@ -653,15 +648,8 @@ bool GlslBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene
     }
     unbindSceneTextures(ctx);
 
-    if (depthTest)
-        ctx->core11fwd->glEnable(GL_DEPTH_TEST);
-    if (in.toSwap) {
-        copyBackToFront();
-        swap();
+    if (endFrame(ctx, in, depthTest, swap, copyBackToFront))
         ++myStats.swaps;
-    } else {
-        ctx->core11fwd->glFlush();
-    }
     return lightsOk;
 }
 

@@ -443,12 +443,7 @@ bool OpenClBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &sce
     mySceneRadius = std::max(scene.radius, float(in.camera->Distance() / 1.5));
     clFinish(myQueue);
 
-    const bool depthTest = ctx->core11fwd->glIsEnabled(GL_DEPTH_TEST);
-    ctx->core11fwd->glDisable(GL_DEPTH_TEST);
-    if (in.output != nullptr)
-        in.output->BindBuffer(ctx);
-    ctx->core11fwd->glClearColor(in.background.x(), in.background.y(), in.background.z(), 1.f);
-    ctx->core11fwd->glClear(GL_COLOR_BUFFER_BIT);
+    const bool depthTest = beginFrame(ctx, in);
 
     // a failed run has posted its message; the picture of the previous run is shown
     runKernels(ctx, scene, in, in.output == nullptr, swap, post);
@@ -457,15 +452,8 @@ bool OpenClBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &sce
     if (ok)
         drawImage(ctx, in);
 
-    if (depthTest)
-        ctx->core11fwd->glEnable(GL_DEPTH_TEST);
-    if (in.toSwap) {
-        copyBackToFront();
-        swap();
+    if (endFrame(ctx, in, depthTest, swap, copyBackToFront))
         ++myStats.swaps;
-    } else {
-        ctx->core11fwd->glFlush();
-    }
     return ok;
 }
 

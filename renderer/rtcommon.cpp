@@ -10,6 +10,31 @@
 
 namespace brvgl {
 
+bool beginFrame(const Handle(OpenGl_Context) &ctx, const FrameInput &in)
+{
+    const bool depthTest = ctx->core11fwd->glIsEnabled(GL_DEPTH_TEST);
+    ctx->core11fwd->glDisable(GL_DEPTH_TEST);
+    if (in.output != nullptr)
+        in.output->BindBuffer(ctx);
+    ctx->core11fwd->glClearColor(in.background.x(), in.background.y(), in.background.z(), 1.f);
+    ctx->core11fwd->glClear(GL_COLOR_BUFFER_BIT);
+    return depthTest;
+}
+
+bool endFrame(const Handle(OpenGl_Context) &ctx, const FrameInput &in, bool depthTest,
+              const std::function<void()> &swap, const std::function<void()> &copyBackToFront)
+{
+    if (depthTest)
+        ctx->core11fwd->glEnable(GL_DEPTH_TEST);
+    if (in.toSwap) {
+        copyBackToFront();
+        swap();
+        return true;
+    }
+    ctx->core11fwd->glFlush();
+    return false;
+}
+
 Graphic3d_Mat4 invertMatrix(const Graphic3d_Mat4 &m)
 {
     Graphic3d_Mat4 r;

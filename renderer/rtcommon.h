@@ -9,9 +9,11 @@
 #include <Graphic3d_Camera.hxx>
 #include <Graphic3d_LightSet.hxx>
 #include <Graphic3d_Mat4.hxx>
+#include <OpenGl_Context.hxx>
 #include <OpenGl_FrameBuffer.hxx>
 
 #include <QString>
+#include <functional>
 
 namespace brvgl {
 
@@ -27,6 +29,14 @@ struct FrameInput
     OpenGl_FrameBuffer *output = nullptr;
     OpenGl_FrameBuffer *colorImage = nullptr; // the rasterised scene
 };
+
+// Start of a back end's frame: the depth test off, the target bound and cleared to the
+// background; returns whether the depth test was on.
+BRV_OPENGL_EXPORT bool beginFrame(const Handle(OpenGl_Context) &ctx, const FrameInput &in);
+// End of it: the depth test as it was, then the picture presented (copied to the front buffer
+// and swapped) when the frame swaps, else flushed. Returns whether it swapped.
+BRV_OPENGL_EXPORT bool endFrame(const Handle(OpenGl_Context) &ctx, const FrameInput &in, bool depthTest,
+                                const std::function<void()> &swap, const std::function<void()> &copyBackToFront);
 
 // Inverse of a matrix; with a zero determinant the adjugate alone.
 BRV_OPENGL_EXPORT Graphic3d_Mat4 invertMatrix(const Graphic3d_Mat4 &m);

@@ -44,29 +44,11 @@ __kernel void Main (__global float4 *theOutput,
     return;
 
   Scene s;
-  s.sceneInfo = uSceneNodeInfoTexture;
-  s.sceneMin = uSceneMinPointTexture;
-  s.sceneMax = uSceneMaxPointTexture;
-  s.objectInfo = uObjectNodeInfoTexture;
-  s.objectMin = uObjectMinPointTexture;
-  s.objectMax = uObjectMaxPointTexture;
-  s.vertices = uGeometryVertexTexture;
-  s.normals = uGeometryNormalTexture;
-  s.triangles = uGeometryTriangTexture;
-  s.materials = uRaytraceMaterialTexture;
-  s.lights = uRaytraceLightSrcTexture;
-  s.colorImage = uOpenGlColorTexture;
-  s.modelProj = uModelProj;
-  s.sceneNodes = uSceneNodeSize;
-  s.objectNodes = uObjectNodeSize;
-  s.depth = uDepth;
-  s.lightCount = uLightCount;
-  s.ambient = uGlobalAmbient.xyz;
-  s.epsilon = uSceneEpsilon;
-  s.shadows = uShadowsEnable;
-  s.reflections = uReflectionsEnable;
-  s.sizeX = theSizeX;
-  s.sizeY = theSizeY;
+  initScene (&s, uSceneNodeInfoTexture, uSceneMinPointTexture, uSceneMaxPointTexture, uObjectNodeInfoTexture,
+             uObjectMinPointTexture, uObjectMaxPointTexture, uGeometryVertexTexture, uGeometryNormalTexture,
+             uGeometryTriangTexture, uRaytraceMaterialTexture, uRaytraceLightSrcTexture, uOpenGlColorTexture, uModelProj,
+             uSceneNodeSize, uObjectNodeSize, uDepth, uLightCount, uGlobalAmbient, uSceneEpsilon, uShadowsEnable,
+             uReflectionsEnable, theSizeX, theSizeY);
   s.environmentMap = uEnvironmentMapTexture;
   s.environment = uEnvironmentEnable;
   s.environmentRefl = uEnvironmentReflEnable;

@@ -47,6 +47,40 @@ typedef struct
 #endif
 } Scene;
 
+// The scene part of a frame, from the arguments both kernels take.
+void initScene (Scene *s,
+                __global const int4 *theSceneInfo, __global const float4 *theSceneMin, __global const float4 *theSceneMax,
+                __global const int4 *theObjectInfo, __global const float4 *theObjectMin, __global const float4 *theObjectMax,
+                __global const float4 *theVertices, __global const float4 *theNormals, __global const int4 *theTriangles,
+                __global const float4 *theMaterials, __global const float4 *theLights, __global const float4 *theColorImage,
+                __global const float *theModelProj, int theSceneNodes, int theObjectNodes, int theDepth, int theLightCount,
+                float4 theAmbient, float theEpsilon, int theShadows, int theReflections, int theSizeX, int theSizeY)
+{
+  s->sceneInfo = theSceneInfo;
+  s->sceneMin = theSceneMin;
+  s->sceneMax = theSceneMax;
+  s->objectInfo = theObjectInfo;
+  s->objectMin = theObjectMin;
+  s->objectMax = theObjectMax;
+  s->vertices = theVertices;
+  s->normals = theNormals;
+  s->triangles = theTriangles;
+  s->materials = theMaterials;
+  s->lights = theLights;
+  s->colorImage = theColorImage;
+  s->modelProj = theModelProj;
+  s->sceneNodes = theSceneNodes;
+  s->objectNodes = theObjectNodes;
+  s->depth = theDepth;
+  s->lightCount = theLightCount;
+  s->ambient = theAmbient.xyz;
+  s->epsilon = theEpsilon;
+  s->shadows = theShadows;
+  s->reflections = theReflections;
+  s->sizeX = theSizeX;
+  s->sizeY = theSizeY;
+}
+
 #ifdef TRACE_FULL
 // Thomas Wang's integer hash of the pixel and the seed, then xorshift (as the GLSL programs).
 void initRandom (Scene *s, int x, int y, int theSeed)

@@ -17,7 +17,32 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace brvtest {
+
+// How far two pictures of one size differ: the mean over the pixels of the largest channel
+// difference, and the number of pixels where that exceeds 24.
+struct PictureDifference
+{
+    double mean = 0;
+    int off = 0;
+
+    PictureDifference(const QImage &a, const QImage &b)
+    {
+        double sum = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q))});
+                sum += d;
+                off += d > 24 ? 1 : 0;
+            }
+        mean = sum / std::max(1, a.width() * a.height());
+    }
+};
 
 struct GlFixture
 {
@@ -58,6 +83,16 @@ struct GlFixture
         context->Display(shape, AIS_Shaded, -1, false);
         context->SetColor(shape, colour, false);
         return shape;
+    }
+
+    // A grey floor with a red and a blue box under a fixed axonometric camera.
+    void addFloorAndTwoBoxes()
+    {
+        addBox(gp_Pnt(-60, -60, -2), 120, 120, 2, Quantity_NOC_GRAY70);
+        addBox(gp_Pnt(-30, -20, 0), 25, 25, 40, Quantity_NOC_RED);
+        addBox(gp_Pnt(10, -10, 0), 30, 20, 20, Quantity_NOC_BLUE1);
+        view->SetProj(V3d_XposYnegZpos);
+        view->FitAll(0.05, false);
     }
 
     // Instead of the default lights: a white sun shining down along +X +Y and a dim ambient light.

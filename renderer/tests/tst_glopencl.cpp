@@ -24,16 +24,6 @@ namespace {
 
 const int Width = 160, Height = 120;
 
-// A floor with two boxes under a fixed axonometric camera.
-void buildScene(GlFixture &f)
-{
-    f.addBox(gp_Pnt(-60, -60, -2), 120, 120, 2, Quantity_NOC_GRAY70);
-    f.addBox(gp_Pnt(-30, -20, 0), 25, 25, 40, Quantity_NOC_RED);
-    f.addBox(gp_Pnt(10, -10, 0), 30, 20, 20, Quantity_NOC_BLUE1);
-    f.view->SetProj(V3d_XposYnegZpos);
-    f.view->FitAll(0.05, false);
-}
-
 void setRayTraced(GlFixture &f, int backEnd, bool fast)
 {
     RenderParams &p = f.glView()->changeRenderParams();
@@ -42,6 +32,13 @@ void setRayTraced(GlFixture &f, int backEnd, bool fast)
     p.fast = fast;
     p.shadows = true;
     p.traceDepth = 3;
+}
+
+// Pictures that differ too much stay in the temporary folder for a look.
+void keepForInspection(const QImage &glsl, const QImage &openCl)
+{
+    glsl.save(QDir::tempPath() + QStringLiteral("/opencl_glsl.png"));
+    openCl.save(QDir::tempPath() + QStringLiteral("/opencl_actual.png"));
 }
 
 // Collects what the driver posts to the default messenger while it lives.
@@ -140,7 +137,7 @@ void TestGlOpenCl::fastPictureMatchesGlsl()
     GlFixture f(width, height);
     if (sun)
         f.lightBySunAndAmbient();
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     if (height < 10) {
         // through the middle of both boxes
         f.view->SetProj(V3d_XposYnegZpos);
@@ -168,23 +165,12 @@ void TestGlOpenCl::fastPictureMatchesGlsl()
     QCOMPARE(stats.swaps, 1);
     const QImage openCl = f.capture().convertToFormat(QImage::Format_RGB32);
 
-    int off = 0;
-    double sum = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const QRgb a = openCl.pixel(x, y), b = glsl.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            sum += d;
-            off += d > 24 ? 1 : 0;
-        }
-    const double mean = sum / (width * height);
-    qInfo("mean difference %.3f, %d pixels off", mean, off);
-    if (mean >= 2.0 || off > width * height / 100) {
-        glsl.save(QDir::tempPath() + QStringLiteral("/opencl_glsl.png"));
-        openCl.save(QDir::tempPath() + QStringLiteral("/opencl_actual.png"));
-    }
-    QVERIFY(mean < 2.0);
-    QVERIFY(off <= width * height / 100);
+    const brvtest::PictureDifference diff(openCl, glsl);
+    qInfo("mean difference %.3f, %d pixels off", diff.mean, diff.off);
+    if (diff.mean >= 2.0 || diff.off > width * height / 100)
+        keepForInspection(glsl, openCl);
+    QVERIFY(diff.mean < 2.0);
+    QVERIFY(diff.off <= width * height / 100);
     // a picture, not a blank: boxes in their colours on the white background
     QCOMPARE(openCl.pixelColor(1, 1), QColor(Qt::white));
     QCOMPARE(openCl.pixelColor(width - 1, height - 1), QColor(Qt::white));
@@ -209,7 +195,7 @@ void TestGlOpenCl::fastPictureMatchesGlsl()
 void TestGlOpenCl::progressiveFrameRuns32Passes()
 {
     GlFixture f(64, 48);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     setRayTraced(f, RenderParams::OpenClCpu, false);
     f.view->Redraw();
     QVERIFY(!f.glView()->rasterDrawn());
@@ -228,7 +214,7 @@ void TestGlOpenCl::progressivePictureMatchesGlsl()
     // the environment picture behind the scene and soft shadows, averaged over the passes
     GlFixture f(96, 72);
     f.lightBySunAndAmbient();
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     setRayTraced(f, RenderParams::Glsl, false);
     f.glView()->changeRenderParams().environment = true;
     f.view->Redraw();
@@ -238,19 +224,11 @@ void TestGlOpenCl::progressivePictureMatchesGlsl()
     f.view->Redraw();
     QVERIFY(!f.glView()->rasterDrawn());
     const QImage openCl = f.capture().convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int y = 0; y < openCl.height(); ++y)
-        for (int x = 0; x < openCl.width(); ++x) {
-            const QRgb a = openCl.pixel(x, y), b = glsl.pixel(x, y);
-            sum += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-        }
-    const double mean = sum / (openCl.width() * openCl.height());
-    qInfo("mean difference %.3f", mean);
-    if (mean >= 4.0) {
-        glsl.save(QDir::tempPath() + QStringLiteral("/opencl_glsl.png"));
-        openCl.save(QDir::tempPath() + QStringLiteral("/opencl_actual.png"));
-    }
-    QVERIFY(mean < 4.0);
+    const brvtest::PictureDifference diff(openCl, glsl);
+    qInfo("mean difference %.3f", diff.mean);
+    if (diff.mean >= 4.0)
+        keepForInspection(glsl, openCl);
+    QVERIFY(diff.mean < 4.0);
     // the background is the picture, not white
     QVERIFY(openCl.pixelColor(1, 1) != QColor(Qt::white));
 }
@@ -258,7 +236,7 @@ void TestGlOpenCl::progressivePictureMatchesGlsl()
 void TestGlOpenCl::buffersFollowTheFrameSize()
 {
     GlFixture f(Width, Height);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     setRayTraced(f, RenderParams::OpenClCpu, true);
     f.view->Redraw();
     brvgl::OpenClBackEnd &cl = f.glView()->openCl();
@@ -298,7 +276,7 @@ void TestGlOpenCl::buildFailurePostsLogAndRasterises()
                           "#include \"RaytraceCore.cl\"\n__kernel void MainEasy() { this is not OpenCL }\n"));
 
     GlFixture f(64, 48);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     f.glView()->setOpenClRoot(env.path(QStringLiteral("Shaders/")));
     setRayTraced(f, RenderParams::OpenClCpu, true);
     PostedMessages posted;
@@ -327,7 +305,7 @@ void TestGlOpenCl::missingGraphicsDeviceRasterises()
             QSKIP("this machine has an OpenCL graphics device");
     }
     GlFixture f(64, 48);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     setRayTraced(f, RenderParams::OpenClGpu, true);
     PostedMessages posted;
     f.view->Redraw();

@@ -25,16 +25,6 @@ namespace {
 
 const int Width = 160, Height = 120;
 
-// A floor with two boxes under a fixed axonometric camera.
-void buildScene(GlFixture &f)
-{
-    f.addBox(gp_Pnt(-60, -60, -2), 120, 120, 2, Quantity_NOC_GRAY70);
-    f.addBox(gp_Pnt(-30, -20, 0), 25, 25, 40, Quantity_NOC_RED);
-    f.addBox(gp_Pnt(10, -10, 0), 30, 20, 20, Quantity_NOC_BLUE1);
-    f.view->SetProj(V3d_XposYnegZpos);
-    f.view->FitAll(0.05, false);
-}
-
 void setRayTraced(GlFixture &f, bool fast)
 {
     RenderParams &p = f.glView()->changeRenderParams();
@@ -82,7 +72,7 @@ void TestGlRaytrace::initTestCase()
 void TestGlRaytrace::buildFollowsContextVersion()
 {
     GlFixture f(Width, Height);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     setRayTraced(f, true);
     QVERIFY(!f.driver->isLongRender());
     f.view->Redraw();
@@ -100,7 +90,7 @@ void TestGlRaytrace::buildFollowsContextVersion()
 void TestGlRaytrace::fastFrameDrawsTilesOnce()
 {
     GlFixture f(Width, Height);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     setRayTraced(f, true);
     f.driver->Redraw(f.cview(), true);
     const brvgl::GlslBackEnd::Stats &s = f.glView()->glsl().stats();
@@ -120,7 +110,7 @@ void TestGlRaytrace::fastFrameDrawsTilesOnce()
 void TestGlRaytrace::progressiveFrameRuns32Passes()
 {
     GlFixture f(64, 48);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     setRayTraced(f, false);
     f.view->Redraw();
     const brvgl::GlslBackEnd::Stats &s = f.glView()->glsl().stats();
@@ -134,7 +124,7 @@ void TestGlRaytrace::progressiveFrameRuns32Passes()
 void TestGlRaytrace::fastPictureMatchesGoldenImage()
 {
     GlFixture f(Width, Height);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     setRayTraced(f, true);
     f.view->Redraw();
     QVERIFY(!f.glView()->rasterDrawn());
@@ -146,21 +136,12 @@ void TestGlRaytrace::fastPictureMatchesGoldenImage()
     }
     const QImage expected = QImage(golden).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(expected.size(), picture.size());
-    int off = 0;
-    double sum = 0;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
-            const QRgb a = picture.pixel(x, y), b = expected.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            sum += d;
-            off += d > 24 ? 1 : 0;
-        }
-    const double mean = sum / (Width * Height);
-    qInfo("mean difference %.3f, %d pixels off", mean, off);
-    if (mean >= 2.0 || off > Width * Height / 100)
+    const brvtest::PictureDifference diff(picture, expected);
+    qInfo("mean difference %.3f, %d pixels off", diff.mean, diff.off);
+    if (diff.mean >= 2.0 || diff.off > Width * Height / 100)
         picture.save(QDir::tempPath() + QStringLiteral("/raytrace_fast_actual.png"));
-    QVERIFY(mean < 2.0);
-    QVERIFY(off <= Width * Height / 100);
+    QVERIFY(diff.mean < 2.0);
+    QVERIFY(diff.off <= Width * Height / 100);
     // not a blank picture: the boxes are there
     QVERIFY(qRed(picture.pixel(Width / 2, Height / 2)) != qBlue(picture.pixel(Width / 2, Height / 2))
             || qRed(picture.pixel(Width / 3, Height / 2)) != 255);
@@ -217,7 +198,7 @@ void TestGlRaytrace::brokenShaderFallsBackToRasterisation()
     QVERIFY(env.writeFile(broken, "void main() { this is not GLSL }\n"));
 
     GlFixture f(64, 48);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     f.glView()->setShaderRoot(root);
     setRayTraced(f, true);
     f.view->Redraw();
@@ -272,7 +253,7 @@ void TestGlRaytrace::texturedSurfaceTakesRasterColour()
 void TestGlRaytrace::colorImageMarksCoveredPixels()
 {
     GlFixture f(Width, Height);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     setRayTraced(f, true);
     f.view->Redraw();
     const Handle(OpenGl_FrameBuffer) &image = f.glView()->colorImage();
@@ -295,7 +276,7 @@ void TestGlRaytrace::colorImageMarksCoveredPixels()
 void TestGlRaytrace::offscreenCaptureIsRayTraced()
 {
     GlFixture f(Width, Height);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     setRayTraced(f, true);
     f.view->Redraw();
     const QImage window = f.capture().convertToFormat(QImage::Format_RGB32);
@@ -335,7 +316,7 @@ void TestGlRaytrace::offscreenCaptureIsRayTraced()
 void TestGlRaytrace::immediateRedrawKeepsRayTracedPicture()
 {
     GlFixture f(Width, Height);
-    buildScene(f);
+    f.addFloorAndTwoBoxes();
     setRayTraced(f, true);
     f.view->Redraw();
     const QImage traced = f.capture();
