@@ -6,25 +6,7 @@
 __kernel void Main (__global float4 *theOutput,
                     __global const float4 *uEnvironmentMapTexture,
                     __global const float4 *uOpenGlColorTexture,
-                    __global const float4 *uObjectMinPointTexture,
-                    __global const float4 *uObjectMaxPointTexture,
-                    __global const int4   *uObjectNodeInfoTexture,
-                    __global const float4 *uRaytraceLightSrcTexture,
-                    __global const float4 *uRaytraceMaterialTexture,
-                    __global const float4 *uGeometryVertexTexture,
-                    __global const float4 *uGeometryNormalTexture,
-                    __global const int4   *uGeometryTriangTexture,
-                    __global const int4   *uSceneNodeInfoTexture,
-                    __global const float4 *uSceneMinPointTexture,
-                    __global const float4 *uSceneMaxPointTexture,
-                    __global const float4 *uSceneCorners,
-                    __global const float  *uModelProj,
-                    int uObjectNodeSize,
-                    int uSceneNodeSize,
-                    int uDepth,
-                    int uLightCount,
-                    float4 uGlobalAmbient,
-                    float uSceneEpsilon,
+                    SCENE_PARAMETERS,
                     float uSceneRadius,
                     int uEnvironmentEnable,
                     int uEnvironmentReflEnable,
@@ -44,11 +26,7 @@ __kernel void Main (__global float4 *theOutput,
     return;
 
   Scene s;
-  initScene (&s, uSceneNodeInfoTexture, uSceneMinPointTexture, uSceneMaxPointTexture, uObjectNodeInfoTexture,
-             uObjectMinPointTexture, uObjectMaxPointTexture, uGeometryVertexTexture, uGeometryNormalTexture,
-             uGeometryTriangTexture, uRaytraceMaterialTexture, uRaytraceLightSrcTexture, uOpenGlColorTexture, uModelProj,
-             uSceneNodeSize, uObjectNodeSize, uDepth, uLightCount, uGlobalAmbient, uSceneEpsilon, uShadowsEnable,
-             uReflectionsEnable, theSizeX, theSizeY);
+  initScene (&s, SCENE_ARGUMENTS, uOpenGlColorTexture, uShadowsEnable, uReflectionsEnable, theSizeX, theSizeY);
   s.environmentMap = uEnvironmentMapTexture;
   s.environment = uEnvironmentEnable;
   s.environmentRefl = uEnvironmentReflEnable;

@@ -3,25 +3,7 @@
 
 __kernel void MainEasy (__global float4 *theOutput,
                         __global const float4 *uOpenGlColorTexture,
-                        __global const float4 *uObjectMinPointTexture,
-                        __global const float4 *uObjectMaxPointTexture,
-                        __global const int4   *uObjectNodeInfoTexture,
-                        __global const float4 *uRaytraceLightSrcTexture,
-                        __global const float4 *uRaytraceMaterialTexture,
-                        __global const float4 *uGeometryVertexTexture,
-                        __global const float4 *uGeometryNormalTexture,
-                        __global const int4   *uGeometryTriangTexture,
-                        __global const int4   *uSceneNodeInfoTexture,
-                        __global const float4 *uSceneMinPointTexture,
-                        __global const float4 *uSceneMaxPointTexture,
-                        __global const float4 *uSceneCorners,
-                        __global const float  *uModelProj,
-                        int uObjectNodeSize,
-                        int uSceneNodeSize,
-                        int uDepth,
-                        int uLightCount,
-                        float4 uGlobalAmbient,
-                        float uSceneEpsilon,
+                        SCENE_PARAMETERS,
                         int uShadowsEnable,
                         int uReflectionsEnable,
                         int theSizeX,
@@ -34,11 +16,7 @@ __kernel void MainEasy (__global float4 *theOutput,
     return;
 
   Scene s;
-  initScene (&s, uSceneNodeInfoTexture, uSceneMinPointTexture, uSceneMaxPointTexture, uObjectNodeInfoTexture,
-             uObjectMinPointTexture, uObjectMaxPointTexture, uGeometryVertexTexture, uGeometryNormalTexture,
-             uGeometryTriangTexture, uRaytraceMaterialTexture, uRaytraceLightSrcTexture, uOpenGlColorTexture, uModelProj,
-             uSceneNodeSize, uObjectNodeSize, uDepth, uLightCount, uGlobalAmbient, uSceneEpsilon, uShadowsEnable,
-             uReflectionsEnable, theSizeX, theSizeY);
+  initScene (&s, SCENE_ARGUMENTS, uOpenGlColorTexture, uShadowsEnable, uReflectionsEnable, theSizeX, theSizeY);
 
   // through the pixel's centre, as the rasterised picture samples it
   float2 p = (float2) (((float) x + 0.5f) / (float) theSizeX, ((float) y + 0.5f) / (float) theSizeY);

@@ -10,6 +10,34 @@
 #define ENV_WIDTH 512
 #define ENV_HEIGHT 256
 
+// The parameters both kernels take in one run, in this order, between the picture buffers
+// and the switches of their own.
+#define SCENE_PARAMETERS \
+  __global const float4 *uObjectMinPointTexture, \
+  __global const float4 *uObjectMaxPointTexture, \
+  __global const int4   *uObjectNodeInfoTexture, \
+  __global const float4 *uRaytraceLightSrcTexture, \
+  __global const float4 *uRaytraceMaterialTexture, \
+  __global const float4 *uGeometryVertexTexture, \
+  __global const float4 *uGeometryNormalTexture, \
+  __global const int4   *uGeometryTriangTexture, \
+  __global const int4   *uSceneNodeInfoTexture, \
+  __global const float4 *uSceneMinPointTexture, \
+  __global const float4 *uSceneMaxPointTexture, \
+  __global const float4 *uSceneCorners, \
+  __global const float  *uModelProj, \
+  int uObjectNodeSize, \
+  int uSceneNodeSize, \
+  int uDepth, \
+  int uLightCount, \
+  float4 uGlobalAmbient, \
+  float uSceneEpsilon
+#define SCENE_ARGUMENTS \
+  uObjectMinPointTexture, uObjectMaxPointTexture, uObjectNodeInfoTexture, uRaytraceLightSrcTexture, \
+  uRaytraceMaterialTexture, uGeometryVertexTexture, uGeometryNormalTexture, uGeometryTriangTexture, \
+  uSceneNodeInfoTexture, uSceneMinPointTexture, uSceneMaxPointTexture, uSceneCorners, uModelProj, uObjectNodeSize, \
+  uSceneNodeSize, uDepth, uLightCount, uGlobalAmbient, uSceneEpsilon
+
 // Everything a ray needs: the scene buffers and the values of the frame.
 typedef struct
 {
@@ -48,35 +76,30 @@ typedef struct
 } Scene;
 
 // The scene part of a frame, from the arguments both kernels take.
-void initScene (Scene *s,
-                __global const int4 *theSceneInfo, __global const float4 *theSceneMin, __global const float4 *theSceneMax,
-                __global const int4 *theObjectInfo, __global const float4 *theObjectMin, __global const float4 *theObjectMax,
-                __global const float4 *theVertices, __global const float4 *theNormals, __global const int4 *theTriangles,
-                __global const float4 *theMaterials, __global const float4 *theLights, __global const float4 *theColorImage,
-                __global const float *theModelProj, int theSceneNodes, int theObjectNodes, int theDepth, int theLightCount,
-                float4 theAmbient, float theEpsilon, int theShadows, int theReflections, int theSizeX, int theSizeY)
+void initScene (Scene *s, SCENE_PARAMETERS, __global const float4 *uOpenGlColorTexture, int uShadowsEnable,
+                int uReflectionsEnable, int theSizeX, int theSizeY)
 {
-  s->sceneInfo = theSceneInfo;
-  s->sceneMin = theSceneMin;
-  s->sceneMax = theSceneMax;
-  s->objectInfo = theObjectInfo;
-  s->objectMin = theObjectMin;
-  s->objectMax = theObjectMax;
-  s->vertices = theVertices;
-  s->normals = theNormals;
-  s->triangles = theTriangles;
-  s->materials = theMaterials;
-  s->lights = theLights;
-  s->colorImage = theColorImage;
-  s->modelProj = theModelProj;
-  s->sceneNodes = theSceneNodes;
-  s->objectNodes = theObjectNodes;
-  s->depth = theDepth;
-  s->lightCount = theLightCount;
-  s->ambient = theAmbient.xyz;
-  s->epsilon = theEpsilon;
-  s->shadows = theShadows;
-  s->reflections = theReflections;
+  s->sceneInfo = uSceneNodeInfoTexture;
+  s->sceneMin = uSceneMinPointTexture;
+  s->sceneMax = uSceneMaxPointTexture;
+  s->objectInfo = uObjectNodeInfoTexture;
+  s->objectMin = uObjectMinPointTexture;
+  s->objectMax = uObjectMaxPointTexture;
+  s->vertices = uGeometryVertexTexture;
+  s->normals = uGeometryNormalTexture;
+  s->triangles = uGeometryTriangTexture;
+  s->materials = uRaytraceMaterialTexture;
+  s->lights = uRaytraceLightSrcTexture;
+  s->colorImage = uOpenGlColorTexture;
+  s->modelProj = uModelProj;
+  s->sceneNodes = uSceneNodeSize;
+  s->objectNodes = uObjectNodeSize;
+  s->depth = uDepth;
+  s->lightCount = uLightCount;
+  s->ambient = uGlobalAmbient.xyz;
+  s->epsilon = uSceneEpsilon;
+  s->shadows = uShadowsEnable;
+  s->reflections = uReflectionsEnable;
   s->sizeX = theSizeX;
   s->sizeY = theSizeY;
 }
