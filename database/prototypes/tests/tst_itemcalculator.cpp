@@ -194,6 +194,7 @@ private slots:
     void formulasCompiledOncePerPrototype();
     void plainArithmeticWritesTheSameRows();
     void listedOldRowsWriteTheSameRows();
+    void emptyAndMissingTextsStayApartRowByRow();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -695,6 +696,40 @@ void TestItemCalculator::listedOldRowsWriteTheSameRows()
     QVERIFY(all.contains(QStringLiteral("|Другой заказ|")));
     // The recalculation replaced the rows: every item has its parts once.
     QCOMPARE(all.count(QStringLiteral("|Полка|")), 3);
+}
+
+void TestItemCalculator::emptyAndMissingTextsStayApartRowByRow()
+{
+    // Working rows bind only what changed since the row before: an empty text after a
+    // missing one (and the other way round) must still reach the row as it is, also where
+    // one item's rows follow another's.
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    const char *const spD[] = {"''", "NULL", "''", "'7'", "'7'", "NULL"};
+    QStringList rows;
+    for (int i = 0; i < 6; ++i)
+        rows << QStringLiteral("INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,DCnt,SpZ) "
+                               "VALUES(7,%1,1,'Деталь %1',1,'','W','H','18',%2,'0','1',%3)")
+                    .arg(i + 2)
+                    .arg(QLatin1String(spD[i]), QLatin1String(spD[(i + 1) % 6]));
+    rows << "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,Cnt) VALUES(11,5,2,7,1)"
+         << "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,11,1,7,500)"
+         << "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,11,2,7,300)";
+    QVERIFY(fx.exec(rows));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10"), QStringLiteral("11")});
+    QVERIFY(calculator.lastRunWritten());
+
+    const QStringList expected{"1|integer|0|integer|0", "2|text||null|",         "3|null||text|",    "4|text||integer|7",
+                               "5|integer|7|integer|7", "6|integer|7|null|", "7|null||text|"};
+    for (const char *item : {"10", "11"})
+        QCOMPARE(fx.rows(QStringLiteral("SELECT SortD,typeof(SpD),SpD,typeof(SpZ),SpZ FROM CustomerNSItemDet WHERE CustomNSItemID=%1 "
+                                        "ORDER BY SortD")
+                             .arg(QLatin1String(item))),
+                 expected);
 }
 
 QTEST_MAIN(TestItemCalculator)
