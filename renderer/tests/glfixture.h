@@ -7,6 +7,10 @@
 #include <AIS_Shape.hxx>
 #include <Aspect_DisplayConnection.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <Graphic3d_AspectFillArea3d.hxx>
+#include <Graphic3d_Texture2Dmanual.hxx>
+#include <Image_PixMap.hxx>
+#include <Prs3d_ShadingAspect.hxx>
 #include <Graphic3d_CView.hxx>
 #include <V3d_AmbientLight.hxx>
 #include <V3d_DirectionalLight.hxx>
@@ -83,6 +87,23 @@ struct GlFixture
         context->Display(shape, AIS_Shaded, -1, false);
         context->SetColor(shape, colour, false);
         return shape;
+    }
+
+    // A white box whose faces carry a plain green picture.
+    Handle(AIS_Shape) addGreenTexturedBox(const gp_Pnt &corner, double size)
+    {
+        Handle(AIS_Shape) box = addBox(corner, size, size, size, Quantity_NOC_WHITE);
+        Handle(Image_PixMap) picture = new Image_PixMap();
+        picture->InitZero(Image_Format_RGBA, 8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                picture->SetPixelColor(x, y, Quantity_ColorRGBA(0.f, 1.f, 0.f, 1.f));
+        box->Attributes()->SetupOwnShadingAspect();
+        const Handle(Graphic3d_AspectFillArea3d) &aspect = box->Attributes()->ShadingAspect()->Aspect();
+        aspect->SetTextureMap(new Graphic3d_Texture2Dmanual(picture));
+        aspect->SetTextureMapOn();
+        context->Redisplay(box, false);
+        return box;
     }
 
     // A grey floor with a red and a blue box under a fixed axonometric camera.

@@ -122,10 +122,13 @@ void TestGlOpenCl::fastPictureMatchesGlsl_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("sun");         // the sun and ambient light instead of the default lights
     QTest::addColumn<bool>("reflections");
-    QTest::newRow("default lights") << QSize(Width, Height) << false << false;
-    QTest::newRow("sun, shadows and reflections") << QSize(Width, Height) << true << true;
+    QTest::addColumn<bool>("textured"); // a green textured box beside the others, off the centre
+    QTest::newRow("default lights") << QSize(Width, Height) << false << false << false;
+    QTest::newRow("sun, shadows and reflections") << QSize(Width, Height) << true << true << false;
+    // its colour comes from the rasterised picture at the same place
+    QTest::newRow("textured surface") << QSize(Width, Height) << true << false << true;
     // 1001 columns are no whole number of work groups: the range runs past the image
-    QTest::newRow("strip of 1001 x 7") << QSize(1001, 7) << true << false;
+    QTest::newRow("strip of 1001 x 7") << QSize(1001, 7) << true << false << false;
 }
 
 void TestGlOpenCl::fastPictureMatchesGlsl()
@@ -133,10 +136,13 @@ void TestGlOpenCl::fastPictureMatchesGlsl()
     QFETCH(QSize, size);
     QFETCH(bool, sun);
     QFETCH(bool, reflections);
+    QFETCH(bool, textured);
     const int width = size.width(), height = size.height();
     GlFixture f(width, height);
     if (sun)
         f.lightBySunAndAmbient();
+    if (textured)
+        f.addGreenTexturedBox(gp_Pnt(-50, 30, 0), 25);
     f.addFloorAndTwoBoxes();
     if (height < 10) {
         // through the middle of both boxes
@@ -181,6 +187,15 @@ void TestGlOpenCl::fastPictureMatchesGlsl()
             coloured += std::abs(c.red() - c.blue()) > 60 ? 1 : 0;
         }
     QVERIFY2(coloured > width / 2, qPrintable(QString::number(coloured)));
+    if (textured) {
+        int green = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const QColor c = openCl.pixelColor(x, y);
+                green += c.green() > c.red() + 40 && c.green() > c.blue() + 40 ? 1 : 0;
+            }
+        QVERIFY2(green > 100, qPrintable(QString::number(green)));
+    }
 
     // back to GLSL and again to OpenCL: each switch sets the back end up again, the picture stays
     f.glView()->changeRenderParams().backEnd = RenderParams::Glsl;

@@ -5,10 +5,7 @@
 #include "renderer/glslbackend.h"
 #include "tests/support/testenv.h"
 
-#include <Graphic3d_AspectFillArea3d.hxx>
-#include <Graphic3d_Texture2Dmanual.hxx>
 #include <Image_PixMap.hxx>
-#include <Prs3d_ShadingAspect.hxx>
 #include <OpenGl_Context.hxx>
 #include <QDir>
 #include <QFile>
@@ -225,18 +222,7 @@ void TestGlRaytrace::emptyScene()
 void TestGlRaytrace::texturedSurfaceTakesRasterColour()
 {
     GlFixture f(Width, Height);
-    Handle(AIS_Shape) box = f.addBox(gp_Pnt(0, 0, 0), 10, 10, 10, Quantity_NOC_WHITE);
-    // a plain green picture on a white box
-    Handle(Image_PixMap) picture = new Image_PixMap();
-    QVERIFY(picture->InitZero(Image_Format_RGBA, 8, 8));
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            picture->SetPixelColor(x, y, Quantity_ColorRGBA(0.f, 1.f, 0.f, 1.f));
-    box->Attributes()->SetupOwnShadingAspect();
-    const Handle(Graphic3d_AspectFillArea3d) &aspect = box->Attributes()->ShadingAspect()->Aspect();
-    aspect->SetTextureMap(new Graphic3d_Texture2Dmanual(picture));
-    aspect->SetTextureMapOn();
-    f.context->Redisplay(box, false);
+    f.addGreenTexturedBox(gp_Pnt(0, 0, 0), 10);
     f.lookAlongY(gp_Pnt(5, 5, 5), 8);
     setRayTraced(f, true);
     f.view->Redraw();
