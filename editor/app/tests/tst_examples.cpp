@@ -5,6 +5,7 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/settingsstore.h"
 #include "editor/script/scriptstartup.h"
@@ -29,6 +30,15 @@ int objectCount(const Handle(TDocStd_Document) &document)
     return objects;
 }
 
+QStringList objectNames(const Handle(TDocStd_Document) &document)
+{
+    QStringList names;
+    for (TDF_ChildIterator it(document->Main()); it.More(); it.Next())
+        if (isObjectLabel(it.Value()))
+            names.append(objectName(it.Value()));
+    return names;
+}
+
 } // namespace
 
 class TestExamples : public QObject
@@ -45,15 +55,17 @@ private slots:
         QTest::addColumn<QString>("menu"); // submenu title, or empty for the menu itself
         QTest::addColumn<QString>("example");
         QTest::addColumn<int>("objects");
-        QTest::newRow("kitchen run") << "Кухни" << "Кухня прямая" << 21;
-        QTest::newRow("wardrobe") << "Шкафы" << "Шкаф распашной" << 13;
-        QTest::newRow("furnished room") << "" << "Гостиная" << 22;
+        QTest::addColumn<QString>("named"); // one object the example names in Russian
+        QTest::newRow("kitchen run") << "Кухни" << "Кухня прямая" << 21 << "Тумба1";
+        QTest::newRow("wardrobe") << "Шкафы" << "Шкаф распашной" << 13 << "Боковина левая";
+        QTest::newRow("furnished room") << "" << "Гостиная" << 22 << "Пол";
     }
     void examplesMakeDocuments()
     {
         QFETCH(QString, menu);
         QFETCH(QString, example);
         QFETCH(int, objects);
+        QFETCH(QString, named);
         brvtest::TestEnv env;
         QDirIterator files(brvtest::TestEnv::sourceDir() + QStringLiteral("/resources/app/Examples"), QDir::Files,
                            QDirIterator::Subdirectories);
@@ -88,6 +100,7 @@ private slots:
         openOcafDocument(reread, saved, 0);
         QVERIFY(!reread.IsNull());
         QCOMPARE(objectCount(reread), objects);
+        QVERIFY2(objectNames(reread).contains(named), qPrintable(objectNames(reread).join(QLatin1Char(' '))));
         closeOcafDocument(reread);
         for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
             if (auto *document = qobject_cast<DocumentCommon *>(sub))
