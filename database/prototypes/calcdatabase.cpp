@@ -15,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <iterator>
+
 namespace brv {
 
 namespace {
@@ -78,7 +80,115 @@ bool sameBinding(const QVariant &a, const QVariant &b)
         && *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
 }
 
+enum class Affinity { Integer, Real, Text };
+
+// A column the specification reads of a working row: its name, where the working insert
+// binds it, and the affinity of its column in the working table.
+struct KeptColumn
+{
+    const char *name;
+    int position;
+    Affinity affinity;
+};
+
+const KeptColumn kKeptParts[] = {
+    {"PriceID", 3, Affinity::Integer}, {"DCnt", 14, Affinity::Integer}, {"ZCnt", 19, Affinity::Integer},
+    {"DetName", 6, Affinity::Text},    {"XD", 7, Affinity::Real},        {"YD", 8, Affinity::Real},
+    {"ZD", 9, Affinity::Real},         {"XZ", 15, Affinity::Real},       {"YZ", 16, Affinity::Real},
+    {"ZZ", 17, Affinity::Real},        {"KrCode", 10, Affinity::Integer}, {"LKr", 11, Affinity::Real},
+    {"LBk", 12, Affinity::Real},       {"CB1", 20, Affinity::Integer},   {"CB2", 21, Affinity::Integer},
+    {"CB3", 22, Affinity::Integer},    {"CB4", 23, Affinity::Integer},   {"CB5", 24, Affinity::Integer},
+    {"CB6", 25, Affinity::Integer},    {"CB7", 26, Affinity::Integer},   {"CB8", 27, Affinity::Integer},
+    {"CB9", 28, Affinity::Integer},    {"CB10", 29, Affinity::Integer}};
+const KeptColumn kKeptSizeTypes[] = {{"PriceID", 3, Affinity::Integer}, {"XD", 7, Affinity::Real}, {"YD", 8, Affinity::Real},
+                                     {"ZD", 9, Affinity::Real},         {"DCnt", 10, Affinity::Integer}};
+const KeptColumn kKeptFittings[] = {{"PriceID", 3, Affinity::Integer}, {"FCount", 7, Affinity::Real}};
+
+// True for a whole number written as SQLite and Qt write it back (no sign but a leading
+// minus, no leading zero, no blanks) of at most 15 digits, so that it is exact as a double.
+bool isPlainWholeNumber(const QString &text)
+{
+    const int start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const int digits = text.size() - start;
+    if (digits < 1 || digits > 15 || (text.at(start) == QLatin1Char('0') && (digits > 1 || start == 1)))
+        return false;
+    for (int i = start; i < text.size(); ++i) {
+        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// The value a query on the working table reads of a text bound into a column of the given
+// affinity, as SQLite stores it and Qt reads it: false where that is not certain here (a
+// fraction, an exponent, blanks or other text in a numeric column), and the row must be read
+// back from the database.
+bool storedValue(const QVariant &bound, Affinity affinity, QVariant &stored)
+{
+    if (bound.userType() != QMetaType::QString)
+        return false;
+    const QString &text = *static_cast<const QString *>(bound.constData());
+    if (bound.isNull()) {
+        stored = QVariant(QVariant::String); // how Qt reads NULL
+        return true;
+    }
+    if (affinity == Affinity::Text || text.isEmpty()) {
+        stored = bound; // kept as the text it is
+        return true;
+    }
+    if (!isPlainWholeNumber(text))
+        return false;
+    const qlonglong number = text.toLongLong();
+    stored = affinity == Affinity::Integer ? QVariant(number) : QVariant(double(number));
+    return true;
+}
+
 } // namespace
+
+void ItemCalculator::keepRow(KeptTable table, const QVector<QVariant> &values)
+{
+    if (m_rowsKept)
+        m_keptRows[table].append(values);
+}
+
+QVector<CalcRow> ItemCalculator::itemRows(KeptTable table, const QString &sql, const QString &itemId)
+{
+    static const struct
+    {
+        const KeptColumn *columns;
+        int count;
+    } kTables[] = {{kKeptParts, int(std::size(kKeptParts))},
+                   {kKeptSizeTypes, int(std::size(kKeptSizeTypes))},
+                   {kKeptFittings, int(std::size(kKeptFittings))}};
+    if (m_rowsKept && !m_workingFailed) {
+        static QSharedPointer<const CalcRowLayout> layouts[3];
+        QSharedPointer<const CalcRowLayout> &layout = layouts[table];
+        if (!layout) {
+            auto names = QSharedPointer<CalcRowLayout>::create();
+            for (int i = 0; i < kTables[table].count; ++i)
+                names->names << QLatin1String(kTables[table].columns[i].name);
+            layout = names;
+        }
+        QVector<CalcRow> kept;
+        kept.reserve(m_keptRows[table].size());
+        bool certain = true;
+        for (const QVector<QVariant> &bound : qAsConst(m_keptRows[table])) {
+            QVector<QVariant> values(kTables[table].count);
+            for (int i = 0; i < kTables[table].count && certain; ++i) {
+                const KeptColumn &column = kTables[table].columns[i];
+                certain = storedValue(bound.value(column.position), column.affinity, values[i]);
+            }
+            if (!certain)
+                break;
+            kept.append(CalcRow(layout, values));
+        }
+        if (certain) {
+            ++m_rowsTaken;
+            return kept;
+        }
+    }
+    return rows(sql, {itemId});
+}
 
 int CalcRowLayout::position(const char *column) const
 {

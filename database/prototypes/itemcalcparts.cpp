@@ -213,6 +213,7 @@ bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderI
         values.reserve(values.size() + processings.size());
         for (const QString &processing : qAsConst(processings))
             values.append(processing);
+        keepRow(KeptParts, values);
         memdbBatch.append(WorkingRow(insert, values));
     }
     return true;
@@ -239,8 +240,10 @@ bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &or
         QStringList sizes;
         if (!formulaValues(row, {"XD", "YD", "ZD"}, question, sizes))
             return false;
-        memdbBatch.append(WorkingRow(insert, boundTexts({orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), text(row, "DetName"),
-                                     sizes[0], sizes[1], sizes[2], count, text(row, "DCalcType")})));
+        const QVector<QVariant> values = boundTexts({orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), text(row, "DetName"),
+                                     sizes[0], sizes[1], sizes[2], count, text(row, "DCalcType")});
+        keepRow(KeptSizeTypes, values);
+        memdbBatch.append(WorkingRow(insert, values));
     }
     return true;
 }
@@ -262,7 +265,9 @@ bool ItemCalculator::calculateFittings(const QString &itemId, const QString &ord
             return false;
         if (priceId.isEmpty())
             continue;
-        memdbBatch.append(WorkingRow(insert, boundTexts({orderId, itemId, pMat, priceId, text(row, "FCh"), text(row, "SortD"), text(row, "UnID"), count})));
+        const QVector<QVariant> values = boundTexts({orderId, itemId, pMat, priceId, text(row, "FCh"), text(row, "SortD"), text(row, "UnID"), count});
+        keepRow(KeptFittings, values);
+        memdbBatch.append(WorkingRow(insert, values));
     }
     return true;
 }

@@ -99,9 +99,10 @@ bool ItemCalculator::buildSpecification(const QString &itemId, const QString &or
 
 bool ItemCalculator::collectPartMaterials(const QString &itemId)
 {
-    for (const CalcRow &row : rows(QStringLiteral("SELECT PriceID,DCnt,ZCnt,DetName,XD,YD,ZD,XZ,YZ,ZZ,KrCode,LKr,LBk,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10 "
-                                                         "FROM memdb.CustomerNSItemDet WHERE CustomNSItemID=?"),
-                                          {itemId})) {
+    for (const CalcRow &row : itemRows(KeptParts,
+                                               QStringLiteral("SELECT PriceID,DCnt,ZCnt,DetName,XD,YD,ZD,XZ,YZ,ZZ,KrCode,LKr,LBk,CB1,CB2,CB3,CB4,"
+                                                              "CB5,CB6,CB7,CB8,CB9,CB10 FROM memdb.CustomerNSItemDet WHERE CustomNSItemID=?"),
+                                               itemId)) {
         const QString priceId = columnValue(row, "PriceID").toString();
         if ((columnValue(row, "DCnt").toInt() == 0 && columnValue(row, "ZCnt").toInt() == 0) || priceId.isEmpty())
             continue;
@@ -164,7 +165,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
 
 bool ItemCalculator::collectSizeTypes(const QString &itemId)
 {
-    for (const CalcRow &row : rows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemTDet WHERE CustomNSItemID=?"), {itemId})) {
+    for (const CalcRow &row : itemRows(KeptSizeTypes, QStringLiteral("SELECT * FROM memdb.CustomerNSItemTDet WHERE CustomNSItemID=?"), itemId)) {
         const double count = columnValue(row, "DCnt").toDouble();
         const int priceId = columnValue(row, "PriceID").toInt();
         if (count == 0 || priceId == 0)
@@ -203,7 +204,7 @@ bool ItemCalculator::collectSizeTypes(const QString &itemId)
 
 bool ItemCalculator::collectFittings(const QString &itemId)
 {
-    for (const CalcRow &row : rows(QStringLiteral("SELECT * FROM memdb.CustomerNSItemFurn WHERE CustomNSItemID=?"), {itemId})) {
+    for (const CalcRow &row : itemRows(KeptFittings, QStringLiteral("SELECT * FROM memdb.CustomerNSItemFurn WHERE CustomNSItemID=?"), itemId)) {
         const double count = columnValue(row, "FCount").toDouble();
         const int priceId = columnValue(row, "PriceID").toInt();
         if (count == 0 || priceId == 0)

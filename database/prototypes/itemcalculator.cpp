@@ -305,6 +305,12 @@ bool ItemCalculator::runPrelude(const QString &itemId, const QString &orderId)
 
 bool ItemCalculator::calculateItem(const QString &itemId, const QString &orderId, int calcType, const QString &drawingsFolder)
 {
+    // Rows calculated from the prototype are the only rows of the item in the working
+    // database, unless the item came earlier in this run.
+    for (auto &kept : m_keptRows)
+        kept.clear();
+    m_rowsKept = m_keepRows && (calcType == 1 || calcType == 2) && protoId != 0 && !m_calculatedItems.contains(itemId);
+    m_calculatedItems.insert(itemId);
     {
         PhaseTimer timer(m_profile.prelude);
         if (!runPrelude(itemId, orderId))
@@ -356,6 +362,7 @@ void ItemCalculator::beginRun()
 {
     m_workingFailed = false;
     m_workingOpen = false;
+    m_calculatedItems.clear();
     m_written = false;
     m_workingStatements.clear();
     m_readStatements.clear();

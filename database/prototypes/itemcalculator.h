@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMap>
 #include <QMultiMap>
+#include <QSet>
 #include <QScriptProgram>
 #include <QScriptValue>
 #include <QSqlQuery>
@@ -58,6 +59,12 @@ public:
     // Off: the write-back finds each item's old rows by scanning its tables once per item
     // (the reference the listed old rows are checked against). On by default.
     void setOldRowsListed(bool on) { m_listOldRows = on; }
+    // Off: the specification reads an item's parts, size types and fittings back from the
+    // working database (the reference the rows kept in memory are checked against). On by
+    // default.
+    void setRowsKeptInMemory(bool on) { m_keepRows = on; }
+    // How many times the specification took an item's rows of a table from memory.
+    int rowsTakenFromMemory() const { return m_rowsTaken; }
 
     // Where the time of the runs of this calculator went, in nanoseconds.
     struct Profile
@@ -108,6 +115,13 @@ private:
     void appendSpecWriteBack(const QString &itemId);
     void appendCostingWriteBack(const QString &itemId);
     void runWorkingBatch();
+    // The working rows of the current item, by table: parts, size types and fittings.
+    enum KeptTable { KeptParts, KeptSizeTypes, KeptFittings };
+    void keepRow(KeptTable table, const QVector<QVariant> &values);
+    // The item's rows of a table as the query on the working database gives them: taken from
+    // the rows kept in memory where what the database stores of them is certain, read back
+    // otherwise.
+    QVector<CalcRow> itemRows(KeptTable table, const QString &sql, const QString &itemId);
     // Ends the transaction the working batches of this run share: kept before the
     // write-back, dropped when the run ends without one.
     void endWorkingTransaction(bool keep);
@@ -218,6 +232,11 @@ private:
     Profile m_profile;
     bool m_plainArithmetic = true;
     bool m_listOldRows = true;
+    bool m_keepRows = true;
+    bool m_rowsKept = false; // the current item's rows are all in m_keptRows
+    int m_rowsTaken = 0;
+    QVector<QVector<QVariant>> m_keptRows[3];
+    QSet<QString> m_calculatedItems; // items of this run whose rows the working database holds
     bool m_oldRowsListed = false; // this run's write-back replaces the rows listed at its start
     bool m_workingFailed = false;
     bool m_workingOpen = false; // the working batches' transaction is open

@@ -195,6 +195,7 @@ private slots:
     void plainArithmeticWritesTheSameRows();
     void listedOldRowsWriteTheSameRows();
     void emptyAndMissingTextsStayApartRowByRow();
+    void rowsKeptInMemoryWriteTheSameRows();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -730,6 +731,55 @@ void TestItemCalculator::emptyAndMissingTextsStayApartRowByRow()
                                         "ORDER BY SortD")
                              .arg(QLatin1String(item))),
                  expected);
+}
+
+void TestItemCalculator::rowsKeptInMemoryWriteTheSameRows()
+{
+    // The specification takes an item's rows from memory where what the working database
+    // stores of them is certain (whole numbers, empty and missing texts), and reads them
+    // back otherwise: here item 11 has fractions, and item 10 comes twice in one run.
+    const auto orderRows = [](bool kept, int &taken) {
+        CalcFixture fx;
+        if (!fx.isValid() || !fx.exec(guideRows("4")))
+            return QStringList();
+        const QStringList rows{
+            "INSERT INTO Price(PriceID,ConstrID,MName,UnitsID,Articul,Price,Formula) VALUES(400,4,'Профиль',1,'PR-1',0,'')",
+            "INSERT INTO PriceTr(PriceID,TpX,TpY,TpZ,Price) VALUES(400,2700,0,0,120)",
+            "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
+            "VALUES(7,2,1,'Полка',1,'','W-32','H-2*8','16','0','3','W*2','','Math.floor(H/200)','-W','0','','0','')",
+            "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
+            "VALUES(7,3,1,NULL,1,'','W','100','16',NULL,'5','','H','1','','','','0','2')",
+            "INSERT INTO ProtoTDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,DCnt,DCalcType) "
+            "VALUES(7,1,1,'Профиль',0,'400','2700','0','0','Math.ceil(W/500)',0)",
+            "INSERT INTO ProtoFurn(ProtoID,SortD,FCh,PMatID,RMatID,UnID,FCount) VALUES(7,2,1,0,'300',4,'W/100')",
+            "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,Cnt) VALUES(11,5,2,7,1)",
+            "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,11,1,7,333.5)",
+            "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,11,2,7,410)",
+            "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,Cnt) VALUES(12,5,3,7,1)",
+            "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,12,1,7,1200)",
+            "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,12,2,7,2100)"};
+        if (!fx.exec(rows))
+            return QStringList();
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        brv::ItemCalculator calculator(nullptr);
+        calculator.setRowsKeptInMemory(kept);
+        calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("10")});
+        taken = calculator.rowsTakenFromMemory();
+        if (!calculator.lastRunWritten() || answers.texts() != QStringList{kSuccess})
+            return QStringList();
+        return orderTables(fx);
+    };
+    int takenByReading = -1;
+    int taken = -1;
+    const QStringList read = orderRows(false, takenByReading);
+    const QStringList kept = orderRows(true, taken);
+    QVERIFY(read.size() > 20);
+    QCOMPARE(kept, read);
+    QCOMPARE(takenByReading, 0);
+    // Items 10 and 12 the first time: parts, size types and fittings; item 11 its size types.
+    QCOMPARE(taken, 7);
+    QVERIFY(read.join(QLatin1Char('\n')).contains(QStringLiteral("Профиль L=2700")));
 }
 
 QTEST_MAIN(TestItemCalculator)
