@@ -47,10 +47,11 @@ float boxHit (vec3 theOrigin, vec3 theInvDir, vec3 theMin, vec3 theMax, float th
   return (aNear <= aFar && aFar >= 0.0 && aNear <= theMaxT) ? aNear : MAXFLOAT;
 }
 
-// Nearest hit along the ray through both levels of the hierarchy with one stack. Every
-// step of the loop either visits one node or tests one triangle of the current leaf, so
-// that neighbouring pixels, which run the steps together, wait little for each other. The
-// entries of a triangle set lie on the stack above the head it was entered at.
+// Nearest hit along the ray through both levels of the hierarchy with one stack. Each round
+// walks the top level until the ray enters a triangle set, then the set's nodes until it
+// reaches a leaf, then tests that leaf's triangles. Neighbouring pixels run these steps
+// together, so each inner loop reads only its own level's arrays and pixels mostly take the
+// same kind of step. The entries of a set lie on the stack above the head it was entered at.
 float traceRay (vec3 theOrigin, vec3 theDir, float theMaxT, bool theAnyHit,
                 out ivec4 theTriangle, out int theVertexOffset, out vec2 theUV)
 {
@@ -70,18 +71,99 @@ float traceRay (vec3 theOrigin, vec3 theDir, float theMaxT, bool theAnyHit,
   int aHead = 0;
   int aNode = 0;
   bool inSet = false;
+  bool isDone = false;
   int aSetBase = 0;
   int aNodeOffset = 0;
   int aVertOffset = 0;
   int aTriOffset = 0;
-  int aTriNext = 0;
-  int aTriLast = -1;
-  for (int anIter = 0; anIter < 40000; ++anIter)
+  for (int anIter = 0; anIter < 4096; ++anIter)
   {
-    bool toPop = false;
-    if (aTriNext <= aTriLast)
+    // top level, until the ray enters a triangle set or the end
+    for (int aStep = 0; aStep < 4096; ++aStep)
     {
-      ivec4 aTri = triangleAt (aTriOffset + aTriNext);
+      if (inSet || isDone)
+        break;
+      ivec4 anInfo = sceneNodeInfo (aNode);
+      bool toPop = false;
+      if (anInfo.x == 0)
+      {
+        float aTL = boxHit (theOrigin, anInv, sceneMin (anInfo.y), sceneMax (anInfo.y), aBest);
+        float aTR = boxHit (theOrigin, anInv, sceneMin (anInfo.z), sceneMax (anInfo.z), aBest);
+        bool isLeftFirst = aTL <= aTR;
+        if (aTL < MAXFLOAT && aTR < MAXFLOAT && aHead < STACK_SIZE)
+        {
+          aStack[aHead] = isLeftFirst ? anInfo.z : anInfo.y;
+          ++aHead;
+        }
+        aNode = isLeftFirst ? anInfo.y : anInfo.z;
+        toPop = aTL == MAXFLOAT && aTR == MAXFLOAT;
+      }
+      else
+      {
+        aNodeOffset = anInfo.y;
+        aVertOffset = anInfo.z;
+        aTriOffset  = anInfo.w;
+        inSet = true;
+        aSetBase = aHead;
+        aNode = 0;
+      }
+      if (toPop)
+      {
+        if (aHead == 0)
+          isDone = true;
+        else
+        {
+          --aHead;
+          aNode = aStack[aHead];
+        }
+      }
+    }
+    // the set's nodes, until a leaf of triangles or the set's end
+    int aTriNext = 0;
+    int aTriLast = -1;
+    for (int aStep = 0; aStep < 4096; ++aStep)
+    {
+      if (!inSet)
+        break;
+      ivec4 anInfo = objectNodeInfo (aNodeOffset + aNode);
+      bool toPop = true;
+      if (anInfo.x == 0)
+      {
+        float aTL = boxHit (theOrigin, anInv, objectMin (aNodeOffset + anInfo.y), objectMax (aNodeOffset + anInfo.y), aBest);
+        float aTR = boxHit (theOrigin, anInv, objectMin (aNodeOffset + anInfo.z), objectMax (aNodeOffset + anInfo.z), aBest);
+        bool isLeftFirst = aTL <= aTR;
+        if (aTL < MAXFLOAT && aTR < MAXFLOAT && aHead < STACK_SIZE)
+        {
+          aStack[aHead] = isLeftFirst ? anInfo.z : anInfo.y;
+          ++aHead;
+        }
+        aNode = isLeftFirst ? anInfo.y : anInfo.z;
+        toPop = aTL == MAXFLOAT && aTR == MAXFLOAT;
+      }
+      else
+      {
+        aTriNext = anInfo.y;
+        aTriLast = anInfo.z;
+      }
+      if (toPop)
+      {
+        if (aHead == aSetBase)
+          inSet = false;
+        if (aHead == 0)
+          isDone = true;
+        else
+        {
+          --aHead;
+          aNode = aStack[aHead];
+        }
+      }
+      if (aTriNext <= aTriLast)
+        break;
+    }
+    // the triangles of the leaf reached
+    for (int t = aTriNext; t <= aTriLast; ++t)
+    {
+      ivec4 aTri = triangleAt (aTriOffset + t);
       vec3 a = vertexAt (aVertOffset + aTri.x);
       vec3 e1 = vertexAt (aVertOffset + aTri.y) - a;
       vec3 e2 = vertexAt (aVertOffset + aTri.z) - a;
@@ -101,58 +183,10 @@ float traceRay (vec3 theOrigin, vec3 theDir, float theMaxT, bool theAnyHit,
         theTriangle = aTri;
         theVertexOffset = aVertOffset;
         theUV = vec2 (u, v);
-        if (theAnyHit)
-          break;
-      }
-      ++aTriNext;
-      toPop = aTriNext > aTriLast;
-    }
-    else
-    {
-      ivec4 anInfo = inSet ? objectNodeInfo (aNodeOffset + aNode) : sceneNodeInfo (aNode);
-      if (!inSet && anInfo.x != 0)
-      {
-        aNodeOffset = anInfo.y;
-        aVertOffset = anInfo.z;
-        aTriOffset  = anInfo.w;
-        inSet = true;
-        aSetBase = aHead;
-        aNode = 0;
-      }
-      else if (anInfo.x == 0)
-      {
-        int aBase = inSet ? aNodeOffset : 0;
-        vec3 aMinL = inSet ? objectMin (aBase + anInfo.y) : sceneMin (anInfo.y);
-        vec3 aMaxL = inSet ? objectMax (aBase + anInfo.y) : sceneMax (anInfo.y);
-        vec3 aMinR = inSet ? objectMin (aBase + anInfo.z) : sceneMin (anInfo.z);
-        vec3 aMaxR = inSet ? objectMax (aBase + anInfo.z) : sceneMax (anInfo.z);
-        float aTL = boxHit (theOrigin, anInv, aMinL, aMaxL, aBest);
-        float aTR = boxHit (theOrigin, anInv, aMinR, aMaxR, aBest);
-        bool isLeftFirst = aTL <= aTR;
-        if (aTL < MAXFLOAT && aTR < MAXFLOAT && aHead < STACK_SIZE)
-        {
-          aStack[aHead] = isLeftFirst ? anInfo.z : anInfo.y;
-          ++aHead;
-        }
-        aNode = isLeftFirst ? anInfo.y : anInfo.z;
-        toPop = aTL == MAXFLOAT && aTR == MAXFLOAT;
-      }
-      else
-      {
-        aTriNext = anInfo.y;
-        aTriLast = anInfo.z;
-        toPop = aTriNext > aTriLast;
       }
     }
-    if (toPop)
-    {
-      if (inSet && aHead == aSetBase)
-        inSet = false;
-      if (aHead == 0)
-        break;
-      --aHead;
-      aNode = aStack[aHead];
-    }
+    if (isDone || (isFound && theAnyHit))
+      break;
   }
   return isFound ? aBest : MAXFLOAT;
 }
