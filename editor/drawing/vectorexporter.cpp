@@ -1,4 +1,5 @@
 #include "editor/drawing/vectorexporter.h"
+#include "editor/drawing/planarhiddenlines.h"
 
 #include <QElapsedTimer>
 #include <QLineF>
@@ -184,6 +185,7 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
 {
     QElapsedTimer timer;
     timer.start();
+    m_planarUsed = false;
 
     // The frame of the screen: x to the right, y up, z towards the eye.
     const gp_Dir z(camera.projection);
@@ -205,9 +207,9 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
     const gp_Pnt bottomLeft = camera.bottomLeft.Transformed(toScreen);
     const gp_Pnt topRight = camera.topRight.Transformed(toScreen);
 
+    setClipBox(bottomLeft.X(), topRight.X(), bottomLeft.Y(), topRight.Y());
     // The polygonal algorithm knows no perspective.
     if (m_method == HiddenLineMethod::Polygonal && !camera.perspective) {
-        setClipBox(bottomLeft.X(), topRight.X(), bottomLeft.Y(), topRight.Y());
         // The polygonal algorithm takes only the turning part of the projector's frame: the
         // shapes are moved so that the target lies at the origin instead.
         gp_Trsf turning;
@@ -216,7 +218,7 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
         toTarget.SetTranslation(gp_Vec(camera.target, gp::Origin()));
         projectPolygonal(HLRAlgo_Projector(turning, camera.perspective, camera.focal), TopLoc_Location(toTarget),
                          shapes, takesPart, hideHidden);
-    } else {
+    } else if (m_method == HiddenLineMethod::ExactGeneral || !projectPlanar(projector, shapes, takesPart, hideHidden)) {
         Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
         HLRBRep_HLRToShape extractor(algo);
         algo->Projector(projector);
@@ -234,7 +236,6 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
         m_times.hiddenLines = timer.nsecsElapsed();
         if (algo->DataStructure().IsNull())
             return;
-        setClipBox(bottomLeft.X(), topRight.X(), bottomLeft.Y(), topRight.Y());
 
         timer.restart();
         static const HLRBRep_TypeOfResultingEdge kinds[] = { HLRBRep_Sharp, HLRBRep_Rg1Line, HLRBRep_RgNLine,
@@ -293,6 +294,36 @@ void VectorExporter::projectPolygonal(const HLRAlgo_Projector &projector, const 
         }
     }
     m_times.sampling = timer.nsecsElapsed();
+}
+
+// Objects bounded by plane faces with straight edges only: the same drawing as the general
+// algorithm gives, many times sooner. Returns false, having drawn nothing, when it does not apply.
+bool VectorExporter::projectPlanar(const HLRAlgo_Projector &projector, const QVector<DrawingShape> &shapes,
+                                   const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<TopoDS_Shape> planar;
+    std::vector<QColor> colours;
+    for (const DrawingShape &s : shapes) {
+        if (!takesPart(s))
+            continue;
+        if (!isPlanarShape(s.shape))
+            return false;
+        planar.push_back(s.shape);
+        colours.push_back(s.lineColour);
+    }
+    std::vector<PlanarSegment> segments;
+    if (!planarHiddenLines(projector, planar, hideHidden, segments))
+        return false;
+    m_times.hiddenLines = timer.nsecsElapsed();
+
+    timer.restart();
+    for (const PlanarSegment &s : segments)
+        addSegment(s.x1, -s.y1, s.x2, -s.y2, colours[size_t(s.shape)]);
+    m_times.sampling = timer.nsecsElapsed();
+    m_planarUsed = true;
+    return true;
 }
 
 void VectorExporter::addVisibleEdges(const TopoDS_Shape &visible, const QColor &colour)

@@ -40,8 +40,10 @@ public:
 
     // How hidden lines are found: on the exact geometry (curves, surfaces and their middle
     // lines), or on the triangulation of the faces (straight pieces, no middle lines of the
-    // faces; parallel views only, a perspective view is always projected exactly).
-    enum class HiddenLineMethod { Exact, Polygonal };
+    // faces; parallel views only, a perspective view is always projected exactly). Exact
+    // takes the quick planar algorithm when every object is bounded by plane faces with
+    // straight edges and the general one otherwise; ExactGeneral always takes the general one.
+    enum class HiddenLineMethod { Exact, ExactGeneral, Polygonal };
     void setHiddenLineMethod(HiddenLineMethod method) { m_method = method; }
 
     // y grows downwards in the stored coordinates when set (SVG), upwards when clear.
@@ -91,6 +93,8 @@ public:
     double drawYMin() const { return m_drawYMin; }
     double drawYMax() const { return m_drawYMax; }
     const StepTimes &stepTimes() const { return m_times; }
+    // Whether the last projection took the quick algorithm for plane faces.
+    bool planarUsed() const { return m_planarUsed; }
 
 private:
     // Calls f(points, colour, changed) for each polyline from the last to the first, the
@@ -155,8 +159,11 @@ private:
                           const QVector<DrawingShape> &shapes,
                           const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden);
     void addVisibleEdges(const TopoDS_Shape &visible, const QColor &colour);
+    bool projectPlanar(const HLRAlgo_Projector &projector, const QVector<DrawingShape> &shapes,
+                       const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden);
 
     HiddenLineMethod m_method = HiddenLineMethod::Exact;
+    bool m_planarUsed = false;
     bool m_boxEmpty = true;
     bool m_flipY = false;
     double m_lineWidth = 1.0;

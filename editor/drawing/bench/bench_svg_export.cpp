@@ -91,6 +91,19 @@ int faceCount(const TopoDS_Shape &s)
     return n;
 }
 
+const char *methodName(VectorExporter::HiddenLineMethod method)
+{
+    switch (method) {
+    case VectorExporter::HiddenLineMethod::Exact:
+        return "exact";
+    case VectorExporter::HiddenLineMethod::ExactGeneral:
+        return "general";
+    case VectorExporter::HiddenLineMethod::Polygonal:
+        break;
+    }
+    return "polygonal";
+}
+
 // Writes the drawings of the room into folder when it is not empty.
 void benchRoom(const QString &folder)
 {
@@ -114,7 +127,8 @@ void benchRoom(const QString &folder)
                                                          gp_Vec(0, 0, 1), 9000, 7000);
     using Method = VectorExporter::HiddenLineMethod;
     for (bool hide : { true, false }) {
-        for (Method method : { Method::Exact, Method::Polygonal }) {
+        qint64 general = 0;
+        for (Method method : { Method::ExactGeneral, Method::Polygonal, Method::Exact }) {
             VectorExporter e;
             e.setHiddenLineMethod(method);
             QByteArray svg;
@@ -125,7 +139,7 @@ void benchRoom(const QString &folder)
             if (!folder.isEmpty()) {
                 QFile file(QDir(folder).filePath(QStringLiteral("room-%1-%2.svg")
                                                      .arg(hide ? "hidden" : "shown",
-                                                          method == Method::Exact ? "exact" : "polygonal")));
+                                                          methodName(method))));
                 if (file.open(QIODevice::WriteOnly))
                     file.write(svg);
             }
@@ -135,11 +149,18 @@ void benchRoom(const QString &folder)
             const VectorExporter::StepTimes &t = e.stepTimes();
             out() << "room, 10 cabinets, " << shapes.size() << " objects, " << faces << " faces, "
                   << (hide ? "hidden lines removed" : "hidden lines shown") << ", "
-                  << (method == Method::Exact ? "exact" : "polygonal") << " hidden-line algorithm:\n"
+                  << methodName(method) << " hidden-line algorithm:\n"
                   << "  hidden-line step  " << ms(t.hiddenLines) << " ms\n"
                   << "  sampling step     " << ms(t.sampling) << " ms (" << segments << " segments kept)\n"
                   << "  joining step      " << ms(t.joining) << " ms (" << e.polylines().size() << " polylines)\n"
-                  << "  whole export      " << ms(all) << " ms, " << svg.size() << " bytes\n";
+                  << "  whole export      " << ms(all) << " ms, " << svg.size() << " bytes";
+            if (method == Method::ExactGeneral)
+                general = all;
+            else
+                out() << ", " << double(general) / std::max<qint64>(all, 1) << " times as fast as the general algorithm";
+            if (method == Method::Exact)
+                out() << (e.planarUsed() ? " (planar algorithm)" : " (general algorithm)");
+            out() << "\n";
             out().flush();
         }
     }

@@ -5,8 +5,12 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <TopoDS.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Line.hxx>
@@ -130,6 +134,60 @@ struct PlainJoiner
     }
 };
 
+// A prism of height h over a polygon in the plane z = z0, with a polygonal hole when one is given.
+TopoDS_Shape prism(const QVector<QPointF> &outline, const QVector<QPointF> &hole, double z0, double h)
+{
+    auto wire = [z0](const QVector<QPointF> &points) {
+        BRepBuilderAPI_MakePolygon polygon;
+        for (const QPointF &p : points)
+            polygon.Add(gp_Pnt(p.x(), p.y(), z0));
+        polygon.Close();
+        return polygon.Wire();
+    };
+    BRepBuilderAPI_MakeFace face(wire(outline), Standard_True);
+    if (!hole.isEmpty())
+        face.Add(TopoDS::Wire(wire(hole).Reversed()));
+    return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, h)).Shape();
+}
+
+// The segments of the drawing, each end as drawn.
+QVector<QLineF> segmentsOf(const VectorExporter &e)
+{
+    QVector<QLineF> segments;
+    for (const auto &line : e.polylines())
+        for (int i = 1; i < line.size(); ++i)
+            segments.append(QLineF(line[i - 1], line[i]));
+    return segments;
+}
+
+double distanceToSegment(const QPointF &p, const QLineF &s)
+{
+    const QPointF ab = s.p2() - s.p1(), ap = p - s.p1();
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 > 0 ? qBound(0.0, QPointF::dotProduct(ap, ab) / len2, 1.0) : 0.0;
+    const QPointF d = s.p1() + t * ab - p;
+    return std::hypot(d.x(), d.y());
+}
+
+// The first point, every step along the segments of a, that lies farther than tolerance from
+// every segment of b; a null point when there is none.
+QPointF firstUncovered(const QVector<QLineF> &a, const QVector<QLineF> &b, double step, double tolerance)
+{
+    for (const QLineF &s : a) {
+        const int n = std::max(1, int(s.length() / step));
+        for (int i = 0; i <= n; ++i) {
+            const QPointF p = s.pointAt(double(i) / n);
+            bool covered = false;
+            for (const QLineF &t : b)
+                if ((covered = distanceToSegment(p, t) <= tolerance))
+                    break;
+            if (!covered)
+                return p;
+        }
+    }
+    return QPointF(qQNaN(), qQNaN());
+}
+
 } // namespace
 
 class TestVectorExporter : public QObject
@@ -156,6 +214,8 @@ private slots:
     void exportFileReplacesAtomically();
     void polygonalAgreesWithExact_data();
     void polygonalAgreesWithExact();
+    void planarAgreesWithGeneral_data();
+    void planarAgreesWithGeneral();
 };
 
 void TestVectorExporter::hiddenEdgesFollowDisplayMode_data()
@@ -502,6 +562,63 @@ void TestVectorExporter::polygonalAgreesWithExact()
     QCOMPARE(polygonal.drawXMax(), exact.drawXMax());
     QCOMPARE(polygonal.drawYMin(), exact.drawYMin());
     QCOMPARE(polygonal.drawYMax(), exact.drawYMax());
+}
+
+void TestVectorExporter::planarAgreesWithGeneral_data()
+{
+    QTest::addColumn<DrawingCamera>("camera");
+    const gp_Vec across(-0.6, -1, 0.7);
+    QTest::newRow("parallel") << DrawingCamera::parallel(gp_Pnt(800, 0, 600), across, gp_Vec(0, 0, 1), 4000, 3000);
+    // Seen from the front, edges behind lie exactly on the edges in front of them.
+    QTest::newRow("parallel, from the front")
+        << DrawingCamera::parallel(gp_Pnt(800, 0, 600), gp_Vec(0, -1, 0), gp_Vec(0, 0, 1), 4000, 3000);
+    DrawingCamera perspective = DrawingCamera::parallel(gp_Pnt(800, 0, 600), across, gp_Vec(0, 0, 1), 4000, 3000);
+    perspective.perspective = true;
+    perspective.focal = 4000;
+    QTest::newRow("perspective") << perspective;
+}
+
+// Objects of plane faces with straight edges are drawn by the quick algorithm; the drawing
+// covers the same lines as the general algorithm's, with hidden lines removed and shown.
+void TestVectorExporter::planarAgreesWithGeneral()
+{
+    QFETCH(DrawingCamera, camera);
+    // A tall cabinet side, a low box beside and in front of it, a frame with a hole, an L
+    // standing in front, a box turned about two axes, and a free line running behind them.
+    gp_Trsf turn, tilt;
+    turn.SetRotation(gp_Ax1(gp_Pnt(1500, 300, 0), gp_Dir(0, 0, 1)), 0.5);
+    tilt.SetRotation(gp_Ax1(gp_Pnt(1500, 300, 0), gp_Dir(1, 0, 0)), 0.3);
+    const TopoDS_Shape turned = BRepBuilderAPI_Transform(box(1400, 200, 0, 300, 250, 500), tilt * turn).Shape();
+    const QVector<DrawingShape> shapes = {
+        shapeOf(box(0, 0, 0, 600, 580, 2100)),
+        shapeOf(box(500, -300, 0, 400, 300, 900), kRed),
+        shapeOf(prism({ { -300, -700 }, { 300, -700 }, { 300, -400 }, { -300, -400 } },
+                      { { -200, -600 }, { 200, -600 }, { 200, -500 }, { -200, -500 } }, 0, 1200)),
+        shapeOf(prism({ { 900, -900 }, { 1300, -900 }, { 1300, -800 }, { 1000, -800 }, { 1000, -500 }, { 900, -500 } },
+                      {}, 0, 700),
+                QColor(0, 0, 255)),
+        shapeOf(turned),
+        shapeOf(BRepBuilderAPI_MakeEdge(gp_Pnt(-500, 700, 300), gp_Pnt(2000, 700, 1500)).Edge(), kRed),
+    };
+    for (bool hideHidden : { true, false }) {
+        VectorExporter planar, general;
+        general.setHiddenLineMethod(VectorExporter::HiddenLineMethod::ExactGeneral);
+        planar.project(camera, shapes, hideHidden);
+        general.project(camera, shapes, hideHidden);
+        QVERIFY(planar.planarUsed());
+        QVERIFY(!general.planarUsed());
+        const QVector<QLineF> fast = segmentsOf(planar), reference = segmentsOf(general);
+        QVERIFY(!reference.isEmpty());
+        // A thousandth of the drawing: the general algorithm's lines overshoot some corners by
+        // about half that.
+        const double tolerance = std::max(general.drawXMax() - general.drawXMin(), general.drawYMax() - general.drawYMin()) / 1000;
+        const QPointF extra = firstUncovered(fast, reference, tolerance, tolerance);
+        QVERIFY2(qIsNaN(extra.x()), qPrintable(QStringLiteral("drawn only by the planar algorithm: %1, %2").arg(extra.x()).arg(extra.y())));
+        const QPointF missing = firstUncovered(reference, fast, tolerance, tolerance);
+        QVERIFY2(qIsNaN(missing.x()), qPrintable(QStringLiteral("missed by the planar algorithm: %1, %2").arg(missing.x()).arg(missing.y())));
+        // The same cuts of the edges and middle lines.
+        QCOMPARE(fast.size(), reference.size());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVectorExporter)
