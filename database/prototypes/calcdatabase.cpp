@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cstring>
 #include <iterator>
 
 namespace brv {
@@ -276,6 +277,33 @@ void ItemCalculator::createWorkingTables(int calcType)
         // Every step reads and copies the rows of one item: an index keeps a long run linear.
         q.exec(QStringLiteral("CREATE INDEX memdb.%1Item ON %1(CustomNSItemID);").arg(QLatin1String(kTableNames[table])));
     }
+}
+
+bool ItemCalculator::copyOrderValues(const QString &orderId)
+{
+    // The values keep their storage class (the columns have no type); the keys and the
+    // columns compared with the bound item and order keep the affinity of the orders tables.
+    const char *const statements[] = {
+        "CREATE TABLE memdb.CalcItemPars(CustomNSItemParsID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID INTEGER,"
+        "ParID INTEGER,Value);",
+        "CREATE INDEX memdb.CalcItemParsItem ON CalcItemPars(CustomNSItemID);",
+        "INSERT INTO memdb.CalcItemPars(CustomNSItemParsID,CustomID,CustomNSItemID,ParID,Value) SELECT "
+        "CustomNSItemParsID,CustomID,CustomNSItemID,ParID,Value FROM CustomerNSItemPars WHERE CustomID = ?;",
+        "CREATE TABLE memdb.CalcItemAttrib(CustomUserAttribID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID INTEGER,"
+        "AtrName,AtrValue);",
+        "CREATE INDEX memdb.CalcItemAttribItem ON CalcItemAttrib(CustomNSItemID);",
+        "INSERT INTO memdb.CalcItemAttrib(CustomUserAttribID,CustomID,CustomNSItemID,AtrName,AtrValue) SELECT "
+        "CustomUserAttribID,CustomID,CustomNSItemID,AtrName,AtrValue FROM CustomerNSItemUserAttrib WHERE CustomID = ?;"};
+    QSqlQuery q(QSqlDatabase::database(settingsDbPath(), false));
+    for (const char *statement : statements) {
+        if (!q.prepare(QString::fromLatin1(statement)))
+            return false;
+        if (std::strchr(statement, '?'))
+            q.bindValue(0, orderId);
+        if (!q.exec())
+            return false;
+    }
+    return true;
 }
 
 void ItemCalculator::loadItemRows(const QString &itemId, int calcType)

@@ -254,12 +254,18 @@ bool ItemCalculator::runPrelude(const QString &itemId, const QString &orderId)
 {
     flushOwedVariables();
     // Parameters: numbers stay numbers, other texts become strings; an empty value is no
-    // declaration, so the name keeps what an earlier item gave it.
-    for (const CalcRow &row : rows(QStringLiteral("SELECT ProtoPar.ParName,CustomerNSItemPars.Value FROM CustomerNSItemPars INNER JOIN "
-                                                  "ProtoPar ON CustomerNSItemPars.ParID = ProtoPar.ParID WHERE "
-                                                  "CustomerNSItemPars.CustomNSItemID = ? AND CustomerNSItemPars.CustomID = ? ORDER BY "
-                                                  "ProtoPar.ParSort;"),
-                                   {itemId, orderId})) {
+    // declaration, so the name keeps what an earlier item gave it. The orders tables hold
+    // every order's values and have no index on the item: a run reads its order's values
+    // once into the working database (see copyOrderValues) instead of a scan per item.
+    const QString parameters =
+        m_orderValuesCopied
+            ? QStringLiteral("SELECT ProtoPar.ParName,P.Value FROM memdb.CalcItemPars P INNER JOIN ProtoPar ON P.ParID = "
+                             "ProtoPar.ParID WHERE P.CustomNSItemID = ? AND P.CustomID = ? ORDER BY ProtoPar.ParSort,P.CustomNSItemParsID;")
+            : QStringLiteral("SELECT ProtoPar.ParName,CustomerNSItemPars.Value FROM CustomerNSItemPars INNER JOIN "
+                             "ProtoPar ON CustomerNSItemPars.ParID = ProtoPar.ParID WHERE "
+                             "CustomerNSItemPars.CustomNSItemID = ? AND CustomerNSItemPars.CustomID = ? ORDER BY "
+                             "ProtoPar.ParSort;");
+    for (const CalcRow &row : rows(parameters, {itemId, orderId})) {
         const QVariant value = row.value(1);
         if (value.isNull() || value.toString().trimmed().isEmpty())
             continue;
@@ -273,8 +279,12 @@ bool ItemCalculator::runPrelude(const QString &itemId, const QString &orderId)
     }
 
     // User attributes are texts.
-    for (const CalcRow &row : rows(QStringLiteral("SELECT AtrName,AtrValue FROM CustomerNSItemUserAttrib WHERE CustomNSItemID = ? AND CustomID = ?;"),
-                                   {itemId, orderId}))
+    const QString attributes =
+        m_orderValuesCopied
+            ? QStringLiteral("SELECT AtrName,AtrValue FROM memdb.CalcItemAttrib WHERE CustomNSItemID = ? AND CustomID = ? ORDER BY "
+                             "CustomUserAttribID;")
+            : QStringLiteral("SELECT AtrName,AtrValue FROM CustomerNSItemUserAttrib WHERE CustomNSItemID = ? AND CustomID = ?;");
+    for (const CalcRow &row : rows(attributes, {itemId, orderId}))
         engine->globalObject().setProperty(row.value(0).toString(), QScriptValue(row.value(1).toString()));
 
     // Auxiliary expressions are program text of the prototype's author.
@@ -362,6 +372,7 @@ void ItemCalculator::beginRun()
 {
     m_workingFailed = false;
     m_workingOpen = false;
+    m_orderValuesCopied = false;
     m_calculatedItems.clear();
     m_written = false;
     m_workingStatements.clear();
@@ -415,6 +426,7 @@ void ItemCalculator::calculateItems(int calcType, const QString &orderId, const 
         runEditorDrawingBatch(itemIds);
     }
     createWorkingTables(calcType);
+    m_orderValuesCopied = m_copyOrderValues && copyOrderValues(orderId);
     m_oldRowsListed = m_listOldRows && listOldRows(itemIds);
 
     QList<double> prices;

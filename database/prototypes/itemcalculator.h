@@ -63,6 +63,9 @@ public:
     // working database (the reference the rows kept in memory are checked against). On by
     // default.
     void setRowsKeptInMemory(bool on) { m_keepRows = on; }
+    // Off: every item's parameters and user attributes are read from the orders tables (the
+    // reference the copy of the order's values is checked against). On by default.
+    void setOrderValuesCopied(bool on) { m_copyOrderValues = on; }
     // How many times the specification took an item's rows of a table from memory.
     int rowsTakenFromMemory() const { return m_rowsTaken; }
 
@@ -109,6 +112,10 @@ private:
     QVector<CalcRow> rows(const QString &sql, const QVariantList &values);
     QVector<CalcRow> cachedRows(const QString &sql, const QVariantList &values);
     void createWorkingTables(int calcType);
+    // Copies the parameters and user attributes of the order's items into the working
+    // database, indexed by item, with every value as it is stored; false when they could
+    // not be copied and the orders tables are to be asked item by item.
+    bool copyOrderValues(const QString &orderId);
     void loadItemRows(const QString &itemId, int calcType);
     void registerDrawings(const QString &itemId, const QString &orderId, const QString &folder);
     void appendPartsWriteBack(const QString &itemId);
@@ -233,6 +240,8 @@ private:
     bool m_plainArithmetic = true;
     bool m_listOldRows = true;
     bool m_keepRows = true;
+    bool m_copyOrderValues = true;
+    bool m_orderValuesCopied = false;
     bool m_rowsKept = false; // the current item's rows are all in m_keptRows
     int m_rowsTaken = 0;
     QVector<QVector<QVariant>> m_keptRows[3];

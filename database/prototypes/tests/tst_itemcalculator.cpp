@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <algorithm>
+
 using brvtest::DialogAnswerer;
 
 namespace {
@@ -104,6 +106,7 @@ struct SmallOrderRun
 {
     bool plainArithmetic = true;
     bool oldRowsListed = true;
+    bool orderValuesCopied = true;
     // Calculated again, in another item order and then in part, so that the items have
     // rows to replace and the newest keys belong to an item replaced first.
     bool recalculated = false;
@@ -130,7 +133,15 @@ QStringList smallOrderRows(const SmallOrderRun &run, int &compiled)
         "UPDATE Price SET Formula='SD*1.1' WHERE PriceID=100",
         "UPDATE ProcessingCalc SET Formula='LK*1.05+0.1' WHERE ProcessingBaseID=50",
         "INSERT INTO ProtoCalc VALUES(3,7,'X','Наценка','Summat/7+Math.min(W,H,D)/3')",
-        "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,10,3,7,450)"};
+        "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,10,3,7,450)",
+        // A second "D" of the same sort place: the value given later wins. User attributes,
+        // the later of two equal names winning, and one of another order never seen.
+        "INSERT INTO ProtoPar VALUES(4,7,3,'D','Глубина 2',1,450,0,0)",
+        "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,10,4,7,470)",
+        "INSERT INTO CustomerNSItemUserAttrib(CustomID,CustomNSItemID,AtrName,AtrValue) VALUES(5,11,'Color','red')",
+        "INSERT INTO CustomerNSItemUserAttrib(CustomID,CustomNSItemID,AtrName,AtrValue) VALUES(5,11,'Color','blue')",
+        "INSERT INTO CustomerNSItemUserAttrib(CustomID,CustomNSItemID,AtrName,AtrValue) VALUES(6,12,'Color','green')",
+        "INSERT INTO ProtoCalc VALUES(4,7,'Y','Цвет','typeof Color == \"undefined\" ? 1 : (Color == \"blue\" ? 7 : 3)')"};
     for (int item = 11; item <= 12; ++item) {
         rows << QStringLiteral("INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,Cnt) VALUES(%1,5,%1,7,1)").arg(item);
         const int values[] = {item * 61, 390 + item * 17, 333};
@@ -149,6 +160,7 @@ QStringList smallOrderRows(const SmallOrderRun &run, int &compiled)
         brv::ItemCalculator calculator(nullptr);
         calculator.setPlainArithmetic(run.plainArithmetic);
         calculator.setOldRowsListed(run.oldRowsListed);
+        calculator.setOrderValuesCopied(run.orderValuesCopied);
         calculator.calculateItems(calcType, QStringLiteral("5"), itemIds);
         compiledTexts = calculator.compiledFormulaCount();
         return calculator.lastRunWritten() && answers.texts().mid(before) == QStringList{kSuccess};
@@ -196,6 +208,7 @@ private slots:
     void listedOldRowsWriteTheSameRows();
     void emptyAndMissingTextsStayApartRowByRow();
     void rowsKeptInMemoryWriteTheSameRows();
+    void copiedOrderValuesWriteTheSameRows();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -780,6 +793,28 @@ void TestItemCalculator::rowsKeptInMemoryWriteTheSameRows()
     // Items 10 and 12 the first time: parts, size types and fittings; item 11 its size types.
     QCOMPARE(taken, 7);
     QVERIFY(read.join(QLatin1Char('\n')).contains(QStringLiteral("Профиль L=2700")));
+}
+
+void TestItemCalculator::copiedOrderValuesWriteTheSameRows()
+{
+    int compiled = 0;
+    SmallOrderRun reference;
+    reference.orderValuesCopied = false;
+    reference.recalculated = true;
+    SmallOrderRun copied;
+    copied.recalculated = true;
+    const QStringList byOrders = smallOrderRows(reference, compiled);
+    const QStringList rows = smallOrderRows(copied, compiled);
+    QVERIFY(byOrders.size() > 20);
+    QCOMPARE(rows, byOrders);
+    // Item 10 had no colour, item 11 took the later of its two, and item 12 kept item 11's
+    // (the engine keeps its names from item to item): the other order's colour never
+    // reached it.
+    const QStringList costing = rows.filter(QStringLiteral("CustomerNSItemCalc:"));
+    for (const char *line : {"|5|10|4|Цвет|1", "|5|11|4|Цвет|7", "|5|12|4|Цвет|7"}) {
+        const QString suffix = QString::fromUtf8(line);
+        QVERIFY2(std::any_of(costing.cbegin(), costing.cend(), [&suffix](const QString &row) { return row.endsWith(suffix); }), line);
+    }
 }
 
 QTEST_MAIN(TestItemCalculator)
