@@ -1,5 +1,7 @@
 #include "cutting/core/cuttingsettings.h"
 
+#include "common/picturefile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -287,13 +289,11 @@ void rebuildTextureCache()
     while (select.next()) {
         QByteArray bytes;
         const QString path = texturePath(select.value(1).toString());
-        if (!path.isEmpty() && QFile::exists(path)) {
-            QPixmap image;
-            if (image.load(path)) {
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                image.copy(QRect(0, 0, 16, 16)).save(&buffer, "JPG", 100);
-            }
+        const QImage image = path.isEmpty() ? QImage() : brv::readPicture(path);
+        if (!image.isNull()) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.copy(QRect(0, 0, 16, 16)).save(&buffer, "JPG", 100);
         }
         update.bindValue(QStringLiteral(":aData"), bytes);
         update.bindValue(QStringLiteral(":Nmb"), select.value(0).toInt());

@@ -1,5 +1,6 @@
 #include "cutting/core/specfilecheck.h"
 
+#include "common/sqlitecheck.h"
 #include "cutting/core/cuttingrecords.h"
 
 #include <QFile>
@@ -16,9 +17,7 @@ namespace cutting {
 
 namespace {
 
-const char *const kCheckConnection = "cutting-specfile-check";
-
-enum : int { AnyNumber = -1, Text = -2 };
+enum : int { AnyNumber = -1, Text = -2, Unchecked = -3 };
 
 struct Column
 {
@@ -34,23 +33,35 @@ struct Table
     QVector<Column> columns;
 };
 
+// The tables of a specification, then those only the working database holds.
 const QVector<Table> &tables()
 {
     static const QVector<Table> list{
         {"Lists", "листов",
-         {{"Material", "Материал", AnyNumber}, {"X", "X", kMaxCellSize}, {"Y", "Y", kMaxCellSize},
-          {"Cnt", "Кол-во", kMaxRowCount}, {"Left", "Подрез слева", kMaxCellSize},
+         {{"Nmb", "Номер", Unchecked}, {"Material", "Материал", AnyNumber}, {"X", "X", kMaxCellSize},
+          {"Y", "Y", kMaxCellSize}, {"Cnt", "Кол-во", kMaxRowCount}, {"Left", "Подрез слева", kMaxCellSize},
           {"Rigth", "Подрез справа", kMaxCellSize}, {"Top", "Подрез сверху", kMaxCellSize},
           {"Bottom", "Подрез снизу", kMaxCellSize}, {"Description", "Описание", Text}}},
         {"Parts", "деталей",
-         {{"Material", "Материал", AnyNumber}, {"X", "X", kMaxCellSize}, {"Y", "Y", kMaxCellSize},
-          {"Cnt", "Кол-во", kMaxRowCount}, {"Rotate", "Вращение", AnyNumber},
+         {{"Nmb", "Номер", Unchecked}, {"Material", "Материал", AnyNumber}, {"X", "X", kMaxCellSize},
+          {"Y", "Y", kMaxCellSize}, {"Cnt", "Кол-во", kMaxRowCount}, {"Rotate", "Вращение", AnyNumber},
           {"Description", "Описание", Text}}},
+        {"Rests", "остатков",
+         {{"Nmb", "Номер", Unchecked}, {"Material", "Материал", Unchecked}, {"X", "X", Unchecked},
+          {"Y", "Y", Unchecked}, {"Cnt", "Кол-во", Unchecked}, {"Left", "Подрез слева", Unchecked},
+          {"Rigth", "Подрез справа", Unchecked}, {"Top", "Подрез сверху", Unchecked},
+          {"Bottom", "Подрез снизу", Unchecked}, {"Description", "Описание", Unchecked}}},
+        {"Settings", "настроек", {{"Nmb", "Номер", Unchecked}, {"Value", "Значение", Unchecked}}},
+        {"Materials", "материалов",
+         {{"Nmb", "Номер", Unchecked}, {"Name", "Название", Unchecked}, {"Cutwidth", "Ширина реза", Unchecked},
+          {"Color", "Цвет", Unchecked}, {"Texture", "Текстура", Unchecked}, {"Cache", "Образец", Unchecked}}},
     };
     return list;
 }
 
-QString damaged() { return QStringLiteral("файл поврежден или не является базой данных"); }
+const int kSpecTables = 2;
+
+QString damaged() { return brv::damagedDatabaseText(); }
 
 // A stored number as the table would show it: empty cells pass, other values must be finite
 // numbers within the column's bounds (sizes, trims and counts are never negative).
@@ -87,19 +98,17 @@ QString shown(const QVariant &value)
     return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
 }
 
-QString tableProblem(QSqlDatabase &db, const Table &table)
+QString tableProblem(QSqlDatabase &db, const Table &table, bool checkValues)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table.name))))
-        return damaged();
-    QStringList stored;
-    while (query.next())
-        stored << query.value(1).toString().toLower();
+    const QStringList stored = brv::sqliteColumns(db, QString::fromLatin1(table.name));
     for (const Column &column : table.columns) {
         if (!stored.contains(QString::fromLatin1(column.name).toLower()))
             return QStringLiteral("в таблице %1 нет столбца «%2»")
                 .arg(QString::fromUtf8(table.caption), QString::fromUtf8(column.caption));
     }
+    QSqlQuery query(db);
+    if (!checkValues)
+        return QString();
     // Table names and column names are the program's own constants, never the file's.
     QStringList selected;
     for (const Column &column : table.columns)
@@ -115,7 +124,9 @@ QString tableProblem(QSqlDatabase &db, const Table &table)
             const Column &column = table.columns.at(i);
             const QVariant value = query.value(i);
             QString wrong;
-            if (column.maximum == Text) {
+            if (column.maximum == Unchecked) {
+                continue;
+            } else if (column.maximum == Text) {
                 const QByteArray bytes = value.toByteArray();
                 QTextCodec::ConverterState state;
                 utf8->toUnicode(bytes.constData(), bytes.size(), &state);
@@ -140,25 +151,18 @@ QString tableProblem(QSqlDatabase &db, const Table &table)
     return QString();
 }
 
-QString problemOf(QSqlDatabase &db)
+// A specification must hold its two tables, with values the tables can show; the working
+// database may lack tables (the program creates them), but those it has must be complete.
+QString problemOf(QSqlDatabase &db, bool specification)
 {
-    QSqlQuery query(db);
-    // The whole file is read once: a file cut short or overwritten in the middle is refused
-    // here instead of failing half-way through the tables.
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()
-        || query.value(0).toString() != QLatin1String("ok"))
-        return damaged();
-    QStringList names;
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-        return damaged();
-    while (query.next())
-        names << query.value(0).toString().toLower();
-    for (const Table &table : tables()) {
-        if (!names.contains(QString::fromLatin1(table.name).toLower()))
+    const QStringList names = brv::sqliteTables(db);
+    const int count = specification ? kSpecTables : tables().size();
+    for (int i = 0; i < count; ++i) {
+        const Table &table = tables().at(i);
+        const bool present = names.contains(QString::fromLatin1(table.name).toLower());
+        if (!present && specification)
             return QStringLiteral("в файле нет таблицы %1").arg(QString::fromUtf8(table.caption));
-    }
-    for (const Table &table : tables()) {
-        const QString problem = tableProblem(db, table);
+        const QString problem = present ? tableProblem(db, table, specification) : QString();
         if (!problem.isEmpty())
             return problem;
     }
@@ -169,25 +173,21 @@ QString problemOf(QSqlDatabase &db)
 
 QString specFileProblem(const QString &path)
 {
-    QString problem;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return file.errorString();
-        // SQLite reads an empty file as an empty database; anything else must carry its header.
-        const QByteArray head = file.read(16);
-        if (!head.isEmpty() && head != QByteArray("SQLite format 3\0", 16))
-            problem = damaged();
-    }
-    if (problem.isEmpty()) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kCheckConnection));
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        problem = db.open() ? problemOf(db) : damaged();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(kCheckConnection));
+    const QString problem = brv::sqliteFileProblem(path, [](QSqlDatabase &db) { return problemOf(db, true); });
     return problem.isEmpty() ? QString() : QStringLiteral("файл не является спецификацией раскроя: ") + problem;
+}
+
+} // namespace cutting
+
+namespace cutting {
+
+QString workDatabaseProblem(const QString &connection)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isOpen())
+        return damaged();
+    const QString problem = brv::sqliteIntegrityProblem(db);
+    return problem.isEmpty() ? problemOf(db, false) : problem;
 }
 
 } // namespace cutting

@@ -10,4 +10,9 @@ namespace cutting {
 // read-only connection of its own, so the check never writes to it.
 QString specFileProblem(const QString &path);
 
+// Why the open working database cannot serve the program, or an empty string: a damaged
+// file, or a table of the program's that lacks one of its columns. Tables that are missing
+// are not a fault: the program creates them.
+QString workDatabaseProblem(const QString &connection);
+
 } // namespace cutting

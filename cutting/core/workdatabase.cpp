@@ -2,6 +2,12 @@
 
 #include "common/appfolder.h"
 #include "cutting/core/cuttingsettings.h"
+#include "common/sqlitecheck.h"
+#include "cutting/core/specfilecheck.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,6 +21,22 @@ QStringList &openedConnections()
 {
     static QStringList names;
     return names;
+}
+
+bool &memoryStandIn()
+{
+    static bool standIn = false;
+    return standIn;
+}
+
+// Closes and forgets a connection that openConnection set up but could not finish.
+void dropConnection(const QString &path)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(path, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(path);
 }
 
 } // namespace
@@ -45,6 +67,10 @@ bool WorkDatabase::openConnection(const QString &path, QString *error)
         if (!query.exec(pragma)) {
             if (error)
                 *error = query.lastError().text();
+            query.finish();
+            query = QSqlQuery();
+            db = QSqlDatabase();
+            dropConnection(path);
             return false;
         }
     }
@@ -66,10 +92,54 @@ void WorkDatabase::removeConnection(const QString &path)
 bool WorkDatabase::start(const QString &path, QString *error)
 {
     setWorkDatabaseName(path);
-    const bool opened = openConnection(path, error);
+    memoryStandIn() = false;
+    const bool existed = QFileInfo::exists(path);
+    QString problem;
+    if (openConnection(path)) {
+        problem = workDatabaseProblem(path);
+    } else if (!existed) {
+        problem = QStringLiteral("не удалось создать файл");
+    } else {
+        // The reason, told apart by a read-only look: damaged, locked, or not readable.
+        problem = brv::sqliteFileProblem(path);
+        if (problem.isEmpty())
+            problem = brv::damagedDatabaseText();
+    }
+    if (!problem.isEmpty()) {
+        removeConnection(path);
+        // The file stays as it is; the connection of its name is an empty database in memory.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (db.open()) {
+            openedConnections().append(path);
+            memoryStandIn() = true;
+        }
+        if (error)
+            *error = problem;
+    }
     loadSettings(path);
     loadMaterials();
-    return opened;
+    return problem.isEmpty();
+}
+
+bool WorkDatabase::inMemory()
+{
+    return memoryStandIn();
+}
+
+bool WorkDatabase::readOnly()
+{
+    if (memoryStandIn())
+        return false;
+    // Tried rather than read from the mode bits, which do not tell what an administrator
+    // may do. SQLite keeps its journal beside the file, so the folder must take a new file.
+    const QString path = workDatabaseName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return true;
+    file.close();
+    QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/.journal-probe-XXXXXX"));
+    return !probe.open();
 }
 
 QStringList WorkDatabase::closeStatements(const QStringList &tableStatements,

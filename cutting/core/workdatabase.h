@@ -21,9 +21,17 @@ public:
     static void removeConnection(const QString &path);
 
     // Start-up: the path becomes the working database; it is opened, its missing tables
-    // are created and the settings and the materials library are loaded. When the file
-    // cannot be opened, every setting takes its default and the library stays empty.
+    // are created and the settings and the materials library are loaded. A file that cannot
+    // be opened or created, is damaged, or holds a table without one of its columns is left
+    // alone: the connection of that name then opens an empty database in memory with the
+    // program's tables (every setting at its default, the library empty), so the program
+    // works, and nothing of it is kept. False, with the reason in Russian in *error, then.
     static bool start(const QString &path = defaultPath(), QString *error = nullptr);
+    // True after a start that fell back to the database in memory.
+    static bool inMemory();
+    // True when the working database is read but cannot be written: the file or its folder
+    // (where SQLite keeps its journal) is read-only.
+    static bool readOnly();
 
     // The statements of one close: when the settings tab was opened, the settings and the
     // materials queue; then the rewritten sheet and part tables and the stock queue.

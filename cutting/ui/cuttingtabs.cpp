@@ -1,5 +1,7 @@
 #include "cutting/ui/cuttingtabs.h"
 
+#include "common/picturefile.h"
+
 #include "cutting/core/cuttingengine.h"
 #include "cutting/core/cuttingsettings.h"
 #include "cutting/core/workdatabase.h"
@@ -131,9 +133,9 @@ void buildTableMenu(Owner *owner, QTableView *view, QToolButton *button, const Q
 // The top-left corner of a material's texture, or a square of its colour.
 QIcon materialIcon(const cutting::MaterialInfo &info)
 {
-    QPixmap picture;
-    if (!info.texture.isEmpty() && QFile::exists(info.texture) && picture.load(info.texture))
-        return QIcon(picture.copy(0, 0, 48, 48));
+    const QImage picture = info.texture.isEmpty() ? QImage() : brv::readPicture(info.texture);
+    if (!picture.isNull())
+        return QIcon(QPixmap::fromImage(picture.copy(0, 0, 48, 48)));
     QPixmap square(48, 48);
     square.fill(info.colour.isValid() ? info.colour : QColor(Qt::white));
     return QIcon(square);
@@ -689,6 +691,13 @@ void TabSettings::clickedAtListsAct(const QModelIndex &index)
     if (!QFile::exists(file)) {
         QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
                              QStringLiteral("Указанный файл не существует\n%1.").arg(file), QMessageBox::Close);
+        return;
+    }
+    const QString problem = brv::pictureProblem(file);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(file, problem),
+                             QMessageBox::Close);
         return;
     }
     const QString folder = cutting::textureFolder();

@@ -106,11 +106,21 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWin
     specSplitter->setSizes({200, 350});
     cutSplitter->setSizes({500, 150});
 
+    // A working database that cannot serve is left as it is and said so once: the program
+    // then works on an empty database in memory, and a read-only one is only read.
     const QString path = cutting::WorkDatabase::defaultPath();
     QString error;
-    if (!cutting::WorkDatabase::openConnection(path, &error))
-        brv::showSqlErrorBox(QStringLiteral("Ошибка при подключении к базе данных:"), path, error);
-    cutting::WorkDatabase::start(path);   // reuses the connection just opened
+    if (!cutting::WorkDatabase::start(path, &error)) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Рабочая база данных %1 не открыта: %2.\n\nПрограмма работает без неё: "
+                                            "листы, детали, остатки и настройки при выходе не сохранятся.")
+                                 .arg(path, error));
+    } else if (cutting::WorkDatabase::readOnly()) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Рабочая база данных %1 открыта только для чтения: листы, детали, "
+                                            "остатки и настройки при выходе не сохранятся.")
+                                 .arg(path));
+    }
 
     listsMaterial->setModel(cutting::materialsModel());
     partsMaterial->setModel(cutting::materialsModel());
@@ -724,8 +734,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
     }
     // A working database that could not be opened was reported at start; there is
-    // nothing to write into, and refusing to close would leave no way out.
-    if (!QSqlDatabase::database(cutting::workDatabaseName(), false).isOpen()) {
+    // nothing to write into, and refusing to close would leave no way out. One that can
+    // only be read is not written either: the user chooses to stay (and save the job into
+    // a specification file) or to leave.
+    const bool readOnly = cutting::WorkDatabase::readOnly();
+    if (readOnly || cutting::WorkDatabase::inMemory()
+        || !QSqlDatabase::database(cutting::workDatabaseName(), false).isOpen()) {
+        if (readOnly && !askLeaveUnsaved()) {
+            event->ignore();
+            return;
+        }
+        cutting::WorkDatabase::removeConnection(cutting::workDatabaseName());
         if (!specFile.isNull())
             brv::removeConnection(specFile);
         event->accept();
@@ -737,13 +756,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // user chooses: stay with every edit and try again, or leave without saving; a working
     // database that cannot be written (a read-only file) must not keep the program open.
     if (!cutting::WorkDatabase::finish(tables, stock, settingsTabCreated, materials)) {
-        const auto answer = QMessageBox::question(
-            this, QStringLiteral("Выход"),
-            QStringLiteral("Не удалось записать листы, детали, остатки и настройки в рабочую базу данных:\n%1\n\n"
-                           "Выйти без сохранения? Изменения будут потеряны.")
-                .arg(cutting::workDatabaseName()),
-            QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (answer != QMessageBox::Discard) {
+        if (!askLeaveUnsaved()) {
             event->ignore();
             return;
         }
@@ -752,6 +765,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (!specFile.isNull())
         brv::removeConnection(specFile);
     event->accept();
+}
+
+bool MainWindow::askLeaveUnsaved()
+{
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("Выход"),
+        QStringLiteral("Не удалось записать листы, детали, остатки и настройки в рабочую базу данных:\n%1\n\n"
+                       "Выйти без сохранения? Изменения будут потеряны.")
+            .arg(cutting::workDatabaseName()),
+        QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
+    return answer == QMessageBox::Discard;
 }
 
 // ---------------------------------------------------------------- cutting run and diagrams

@@ -85,6 +85,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The question after a failed or impossible write of the working database: true to leave.
+    bool askLeaveUnsaved();
 
 public:
     // Form.

@@ -2,6 +2,7 @@
 
 #include "database/app/appresources.h"
 #include "common/appfolder.h"
+#include "common/sqlitecheck.h"
 #include "database/app/foperators.h"
 #include "database/app/formregistry.h"
 #include "database/app/fpreferens.h"
@@ -102,6 +103,44 @@ QString canonical(const QString &file)
     return real.isEmpty() ? info.absoluteFilePath() : real;
 }
 
+// What the start reads from each database: a file without these is no database of the
+// program (or a damaged one), and is refused before anything reads or writes it.
+const QList<brv::RequiredTable> &settingsTables()
+{
+    static const QList<brv::RequiredTable> tables{
+        {QStringLiteral("CurrentPath"), {QStringLiteral("Name"), QStringLiteral("Path")}},
+        {QStringLiteral("CurrentStatus"), {QStringLiteral("Operator"), QStringLiteral("Curs"), QStringLiteral("SaloonID"),
+                                           QStringLiteral("Saloon")}},
+        {QStringLiteral("CurrentWStates"), {QStringLiteral("Window"), QStringLiteral("State")}},
+        {QStringLiteral("CurrentFirm"), {QStringLiteral("FName"), QStringLiteral("PictureData")}},
+        {QStringLiteral("CurrentSaloons"), {QStringLiteral("SaloonID"), QStringLiteral("Name")}},
+    };
+    return tables;
+}
+
+const QList<brv::RequiredTable> &guideTables()
+{
+    static const QList<brv::RequiredTable> tables{
+        {QStringLiteral("UserModule"), {QStringLiteral("UserModuleID"), QStringLiteral("MacroData")}},
+        {QStringLiteral("Constants"), {QStringLiteral("Name"), QStringLiteral("Value")}},
+    };
+    return tables;
+}
+
+const QList<brv::RequiredTable> &ordersTables()
+{
+    static const QList<brv::RequiredTable> tables{
+        {QStringLiteral("Operators"), {QStringLiteral("Nmb"), QStringLiteral("Operator")}},
+        {QStringLiteral("Customers"), {QStringLiteral("CustomID")}},
+    };
+    return tables;
+}
+
+QString databaseProblem(const QString &file, const QList<brv::RequiredTable> &tables)
+{
+    return brv::sqliteFileProblem(file, [&tables](QSqlDatabase &db) { return brv::missingTableProblem(db, tables); });
+}
+
 } // namespace
 
 namespace brv {
@@ -172,6 +211,15 @@ void MainWindow::checkSettingsDatabase()
 {
     const QString path = brv::settingsDbPath();
     if (QFileInfo::exists(path)) {
+        const QString problem = databaseProblem(path, settingsTables());
+        if (!problem.isEmpty()) {
+            QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                                 QStringLiteral("Файл с настройками %1 не открыт: %2.\n\nБаза данных Ворпель не может "
+                                                "продолжать работу без файла с настройками.")
+                                     .arg(path, problem));
+            setEnabled(false);
+            return;
+        }
         brv::openDatabase(path);
         brv::setSettingsConnection(path);
         checkDatabases();
@@ -212,6 +260,29 @@ int MainWindow::askMissingDatabase(const QString &text)
     if (box.clickedButton() == create)
         return 0;
     return box.clickedButton() == configure ? 1 : 2;
+}
+
+bool MainWindow::usableDatabase(const QString &file, const QString &name, const QList<brv::RequiredTable> &tables)
+{
+    const QString problem = databaseProblem(file, tables);
+    if (problem.isEmpty())
+        return true;
+    // A new database in its place would cost the old file: only other folders or the end.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ошибка"),
+                    QStringLiteral("%1 %2 не открыта: %3.\n\nУкажите в настройках другую папку или восстановите "
+                                   "файл из резервной копии.")
+                        .arg(name, file, problem),
+                    QMessageBox::NoButton, this);
+    QPushButton *configure = box.addButton(QStringLiteral("Настроить"), QMessageBox::ActionRole);
+    box.addButton(QStringLiteral("Завершить работу"), QMessageBox::ActionRole);
+    box.setDefaultButton(configure);
+    box.setEscapeButton(static_cast<QAbstractButton *>(nullptr));
+    box.exec();
+    if (box.clickedButton() == configure)
+        showPathSettingDialog(); // runs the whole check again
+    else
+        setEnabled(false);
+    return false;
 }
 
 bool MainWindow::ensureDatabase(const QString &file, const QString &folder, const QString &question,
@@ -264,7 +335,8 @@ void MainWindow::checkDatabases()
                         QStringLiteral("Некорректные настройки программы.\nВ указанном каталоге прототипов "
                                        "отсутствует База справочников."),
                         [](const QString &file) { return brv::createGuideDatabase(file, true); },
-                        QStringLiteral("Успешно создали новую базу справочников:\n\n%1")))
+                        QStringLiteral("Успешно создали новую базу справочников:\n\n%1"))
+        || !usableDatabase(brv::guideDbPath(), QStringLiteral("База справочников"), guideTables()))
         return;
     brv::attachDatabase(connection, brv::guideDbPath());
     brv::setGuideConnection(connection);
@@ -275,7 +347,8 @@ void MainWindow::checkDatabases()
                         QStringLiteral("Некорректные настройки программы.\nВ указанной папке проектов "
                                        "отсутствует База заказов."),
                         [](const QString &file) { return brv::createOrdersDatabase(file, true); },
-                        QStringLiteral("Успешно создали новую базу заказов:\n\n%1")))
+                        QStringLiteral("Успешно создали новую базу заказов:\n\n%1"))
+        || !usableDatabase(brv::ordersDbPath(), QStringLiteral("База заказов"), ordersTables()))
         return;
     brv::attachDatabase(connection, brv::ordersDbPath());
     brv::setOrdersConnection(connection);

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/sqlitecheck.h"
 #include "database/app/formregistry.h"
 
 #include <QDate>
@@ -67,6 +68,9 @@ private:
     void selectFileForNewDatabase(NewFileKind kind);
     // 0 create, 1 configure, 2 quit: the question about a missing guide or orders database.
     int askMissingDatabase(const QString &text);
+    // False, after the user chose other folders or the end, when an existing database file
+    // is damaged or lacks what the start reads.
+    bool usableDatabase(const QString &file, const QString &name, const QList<brv::RequiredTable> &tables);
     // Creates a missing guide or orders database after asking; false when the check ends.
     bool ensureDatabase(const QString &file, const QString &folder, const QString &question,
                         const std::function<bool(const QString &)> &create, const QString &createdText);

@@ -1,13 +1,16 @@
 #pragma once
 // What every corpus test checks after a bad input: which files changed, and whether the
 // message the user saw speaks Russian without the English of a library underneath.
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QtEndian>
 
 namespace corpus {
 
@@ -55,14 +58,63 @@ inline QByteArray readBytes(const QString &path)
 }
 
 // A message in Russian: Cyrillic text, and no English word of four letters or more once the
-// paths it names are taken out (file names are the user's own).
+// paths it names (file names are the user's own) and the names quoted in «» (tables and
+// columns as the file names them) are taken out.
 inline bool speaksRussian(QString text, const QStringList &paths = {})
 {
     for (const QString &path : paths)
         text.remove(path);
+    static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
+    text.remove(quoted);
     static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
     static const QRegularExpression english(QStringLiteral("[A-Za-z]{4,}"));
     return text.contains(cyrillic) && !text.contains(english);
+}
+
+// Sound pictures to spoil: noise, so that they do not compress to nothing.
+inline QByteArray pictureBytes(const char *format, int width = 200, int height = 150)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(5);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000u);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A PNG whose header declares other dimensions, its checksum made right, so that the
+// reader believes it.
+inline QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray png = pictureBytes("PNG", 8, 8);
+    // Signature (8), chunk length (4), "IHDR" (4), then width and height.
+    qToBigEndian(width, png.data() + 16);
+    qToBigEndian(height, png.data() + 20);
+    quint32 crc = 0xffffffffu;
+    for (int i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= uchar(png.at(i));
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    qToBigEndian(crc ^ 0xffffffffu, png.data() + 29);
+    return png;
+}
+
+// A JPEG whose frame header declares other dimensions.
+inline QByteArray jpegClaiming(quint16 width, quint16 height)
+{
+    QByteArray jpeg = pictureBytes("JPG", 8, 8);
+    const int frame = jpeg.indexOf(QByteArray::fromHex("ffc0"));
+    if (frame < 0)
+        return QByteArray();
+    // Marker (2), length (2), precision (1), then height and width.
+    qToBigEndian(height, jpeg.data() + frame + 5);
+    qToBigEndian(width, jpeg.data() + frame + 7);
+    return jpeg;
 }
 
 } // namespace corpus

@@ -6,13 +6,16 @@
 #include "cutting/ui/tests/cuttingtesthelpers.h"
 
 #include "cutting/core/workdatabase.h"
+#include "cutting/ui/cuttingtabs.h"
 #include "database/data/connections.h"
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/permissions.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 using brvtest::DialogAnswerer;
 using brvtest::SqliteFixture;
@@ -55,6 +58,10 @@ private slots:
     void cleanup();
     void badSpecificationIsRefused_data();
     void badSpecificationIsRefused();
+    void badWorkingDatabase_data();
+    void badWorkingDatabase();
+    void badTextureIsRefused_data();
+    void badTextureIsRefused();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -176,6 +183,203 @@ void TestCuttingInputs::badSpecificationIsRefused()
     QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT X,Description FROM Parts;"),
              QStringList({"650|дверь"}));
     QVERIFY(corpus::readBytes(bad) == contents);
+}
+
+// Every message a user saw speaks Russian, its informative line included.
+static void checkRussian(const DialogAnswerer &answers, const QStringList &paths)
+{
+    for (const DialogAnswerer::Seen &seen : answers.seen()) {
+        const QString shown = seen.title + QLatin1Char('\n') + seen.text + QLatin1Char('\n') + seen.informative;
+        QVERIFY2(corpus::speaksRussian(shown, paths), qPrintable(shown));
+    }
+}
+
+void TestCuttingInputs::badWorkingDatabase_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("readOnly");    // 0: none, 1: the file, 2: the folder, 3: locked by another program
+    QTest::addColumn<QString>("reason");  // said at start; empty: nothing to say
+    QTest::addColumn<bool>("kept");       // the file must stay as it was
+    const QString dir = QDir::tempPath();
+    const QString damaged = QStringLiteral("файл поврежден или не является базой данных");
+    QStringList manyRows;
+    for (int i = 0; i < 300; ++i)
+        manyRows << QStringLiteral("INSERT INTO Rests(Material,X,Y,Cnt,Description) VALUES(0,%1,300,1,'%2');")
+                        .arg(100 + i)
+                        .arg(QString(200, QChar(0x043e)));
+    const QByteArray large = specBytes(dir, cutting::workTableStatements() + manyRows);
+    const QByteArray sound = specBytes(dir, cutting::workTableStatements() + jobRows);
+
+    QTest::newRow("random bytes") << corpus::randomBytes(8192, 17) << 0 << damaged << true;
+    QTest::newRow("truncated") << large.left(large.size() / 3) << 0 << damaged << true;
+    QTest::newRow("overwritten in the middle")
+        << QByteArray(large).replace(large.size() / 2, 6000, corpus::randomBytes(6000, 3)) << 0 << damaged << true;
+    QTest::newRow("no rotation column")
+        << specBytes(dir, {cutting::workTableStatements().first(),
+                           "CREATE TABLE Parts(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,Y INTEGER,"
+                           "Cnt INTEGER,Description TEXT);"})
+        << 0 << QStringLiteral("в таблице деталей нет столбца «Вращение»") << true;
+    QTest::newRow("settings without values")
+        << specBytes(dir, {"CREATE TABLE Settings(Nmb INTEGER PRIMARY KEY);"}) << 0
+        << QStringLiteral("в таблице настроек нет столбца «Значение»") << true;
+    // The program's own file: an empty one becomes its database, and one that holds other
+    // tables gets the program's tables beside them.
+    QTest::newRow("empty file") << QByteArray() << 0 << QString() << false;
+    QTest::newRow("another schema") << specBytes(dir, {"CREATE TABLE Orders(Id INTEGER PRIMARY KEY, Name TEXT);",
+                                                       "INSERT INTO Orders(Name) VALUES('заказ');"})
+                                    << 0 << QString() << false;
+    const QString readOnly = QStringLiteral("открыта только для чтения");
+    QTest::newRow("read-only file") << sound << 1 << readOnly << true;
+    QTest::newRow("read-only folder") << sound << 2 << readOnly << true;
+    QTest::newRow("locked by another program") << sound << 3 << QStringLiteral("файл занят другой программой") << true;
+    QTest::newRow("missing in a read-only folder") << QByteArray("absent") << 2
+                                                   << QStringLiteral("не удалось создать файл") << true;
+}
+
+void TestCuttingInputs::badWorkingDatabase()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, readOnly);
+    QFETCH(QString, reason);
+    QFETCH(bool, kept);
+    const QString path = workDb(*m_env);
+    const bool absent = contents == "absent";
+    if (!absent)
+        QVERIFY(corpus::writeBytes(path, contents));
+    const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
+    std::unique_ptr<brvtest::PermissionsHonoured> honoured;
+    if (readOnly == 1)
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (readOnly == 2)
+        QVERIFY(QFile::setPermissions(m_env->appDir(), QFile::ReadOwner | QFile::ExeOwner));
+    if (readOnly == 1 || readOnly == 2)
+        honoured = std::make_unique<brvtest::PermissionsHonoured>();
+    // Another program writing: it holds the file's exclusive lock all along.
+    const QString locker = QStringLiteral("another program");
+    if (readOnly == 3) {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), locker);
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(lock.exec(QStringLiteral("DELETE FROM Settings")));
+    }
+
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        m_window = openWindow(*m_env);
+        if (reason.isEmpty()) {
+            QCOMPARE(answers.texts(), QStringList());
+        } else {
+            QCOMPARE(answers.count(), 1);
+            QVERIFY2(answers.texts().value(0).contains(reason), qPrintable(answers.texts().value(0)));
+            checkRussian(answers, {path});
+        }
+    }
+    MainWindow &w = *m_window;
+    // Usable: rows can be typed and a cutting run made.
+    enterValue(w.listsView, w.listsModel->rowCount() - 1, 2, "2800");
+    enterValue(w.listsView, w.listsModel->rowCount() - 2, 3, "2070");
+    enterValue(w.listsView, w.listsModel->rowCount() - 2, 4, "1");
+    enterValue(w.partsView, w.partsModel->rowCount() - 1, 2, "500");
+    enterValue(w.partsView, w.partsModel->rowCount() - 2, 3, "300");
+    enterValue(w.partsView, w.partsModel->rowCount() - 2, 4, "2");
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        w.findChild<QAction *>("m_startCut")->trigger();
+        QCOMPARE(answers.count(), 0);
+    }
+    {
+        DialogAnswerer answers;
+        answers.alwaysFirstOf({QMessageBox::Discard, QMessageBox::Ok});
+        QVERIFY(w.close());
+        checkRussian(answers, {path});
+    }
+    honoured.reset();
+    if (readOnly == 3) {
+        {
+            QSqlDatabase other = QSqlDatabase::database(locker);
+            other.rollback();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(locker);
+    }
+    QFile::setPermissions(m_env->appDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (readOnly == 1)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (kept) {
+        QCOMPARE(corpus::folderHashes(m_env->appDir()), before);
+    } else {
+        // Written by right: its tables hold the job typed, and what was there stays.
+        QCOMPARE(SqliteFixture::rowTexts(path, "SELECT X FROM Parts;"), QStringList({"500"}));
+        if (contents.size() > 0)
+            QCOMPARE(SqliteFixture::rowTexts(path, "SELECT Name FROM Orders;"), QStringList({"заказ"}));
+    }
+}
+
+void TestCuttingInputs::badTextureIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+    const QString broken = QStringLiteral("файл не является изображением или поврежден");
+    const QByteArray png = corpus::pictureBytes("PNG");
+    QTest::newRow("empty file") << QByteArray() << broken;
+    QTest::newRow("random bytes") << corpus::randomBytes(4096, 21) << broken;
+    QTest::newRow("truncated PNG") << png.left(png.size() / 2) << broken;
+    QTest::newRow("PNG header alone") << png.left(33) << broken;
+    QTest::newRow("PNG claiming 60000 x 60000") << corpus::pngClaiming(60000, 60000)
+                                                << QStringLiteral("изображение слишком велико: 60000 × 60000 точек");
+    QTest::newRow("PNG claiming 10000 x 9000") << corpus::pngClaiming(10000, 9000)
+                                               << QStringLiteral("изображение слишком велико: 10000 × 9000 точек");
+    QTest::newRow("JPEG claiming 65000 x 65000") << corpus::jpegClaiming(65000, 65000)
+                                                 << QStringLiteral("изображение слишком велико: 65000 × 65000 точек");
+}
+
+// A texture chosen for a material in the settings tab: a file that is no readable picture
+// is refused, and the material keeps its texture.
+void TestCuttingInputs::badTextureIsRefused()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    m_window = openWindow(*m_env, {"INSERT INTO Materials(Nmb,Name,Cutwidth,Color,Texture) VALUES(1,'Бук',4,'#c08040','');",
+                                   "INSERT INTO Materials(Nmb,Name,Cutwidth,Color,Texture) VALUES(2,'Дуб',4,'#806020','');"});
+    MainWindow &w = *m_window;
+    w.tabWidget->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    TabSettings *tab = w.settingsTab;
+    QVERIFY(tab);
+    tab->setupList->setCurrentRow(1);
+    const QString picture = QDir(m_env->tempDir()).filePath(QStringLiteral("bad.png"));
+    QVERIFY(corpus::writeBytes(picture, contents));
+    const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
+    const QPoint preview = tab->materialsTable->visualRect(tab->materialsTableModel->index(1, 4)).center();
+    QElapsedTimer timer;
+    timer.start();
+    {
+        DialogAnswerer answers;
+        answers.file(picture).button(QMessageBox::Close);
+        QTest::mouseClick(tab->materialsTable->viewport(), Qt::LeftButton, {}, preview);
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.titles().value(1), QStringLiteral("Ошибка"));
+        QCOMPARE(answers.texts().value(1),
+                 QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(picture, reason));
+    }
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(cell(tab->materialsTableModel, 1, 5), QString());
+    QVERIFY(corpus::readBytes(picture) == contents);
+    QCOMPARE(corpus::folderHashes(m_env->appDir()), before);
+
+    // A sound picture is taken afterwards.
+    QVERIFY(corpus::writeBytes(picture, corpus::pictureBytes("PNG")));
+    {
+        DialogAnswerer answers;
+        answers.file(picture);
+        QTest::mouseClick(tab->materialsTable->viewport(), Qt::LeftButton, {}, preview);
+        QCOMPARE(answers.count(), 1);
+    }
+    QCOMPARE(cell(tab->materialsTableModel, 1, 5), picture);
 }
 
 QTEST_MAIN(TestCuttingInputs)

@@ -64,6 +64,14 @@ DialogAnswerer &DialogAnswerer::always(QMessageBox::StandardButton which)
     return *this;
 }
 
+DialogAnswerer &DialogAnswerer::alwaysFirstOf(const QList<QMessageBox::StandardButton> &which)
+{
+    m_hasDefault = true;
+    m_defaults = which;
+    m_default = which.value(0, QMessageBox::NoButton);
+    return *this;
+}
+
 QStringList DialogAnswerer::titles() const
 {
     QStringList r;
@@ -104,11 +112,19 @@ void DialogAnswerer::poll()
         a = m_queue.takeFirst();
     } else if (m_hasDefault) {
         a = {StdButton, m_default, {}};
+        auto *box = qobject_cast<QMessageBox *>(w);
+        for (QMessageBox::StandardButton which : qAsConst(m_defaults)) {
+            if (box && box->button(which)) {
+                a.button = which;
+                break;
+            }
+        }
     } else {
         return; // nothing to say: leave the dialog to the test
     }
-    m_seen.push_back({QString::fromLatin1(w->metaObject()->className()), w->windowTitle(),
-                      dialogText(w)});
+    auto *box = qobject_cast<QMessageBox *>(w);
+    m_seen.push_back({QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), dialogText(w),
+                      box ? box->informativeText() : QString()});
     m_lastAnswered = w;
     // A dialog that was answered is destroyed soon after; forget it then so that the same
     // address can be answered again if a new dialog gets it.

@@ -21,6 +21,7 @@ public:
         QString className;
         QString title;
         QString text;
+        QString informative; // a message box's informative text
     };
 
     explicit DialogAnswerer(QObject *parent = nullptr);
@@ -43,6 +44,8 @@ public:
     DialogAnswerer &reject();
     // Answer every further dialog with the same action (after the queue is used up).
     DialogAnswerer &always(QMessageBox::StandardButton which);
+    // The same, pressing the first of these buttons that the box has (Discard before Ok, say).
+    DialogAnswerer &alwaysFirstOf(const QList<QMessageBox::StandardButton> &which);
 
     const QVector<Seen> &seen() const { return m_seen; }
     int count() const { return m_seen.size(); }
@@ -65,6 +68,7 @@ private:
     QVector<Seen> m_seen;
     bool m_hasDefault = false;
     QMessageBox::StandardButton m_default = QMessageBox::NoButton;
+    QList<QMessageBox::StandardButton> m_defaults;
     QWidget *m_lastAnswered = nullptr;
 };
 

@@ -585,8 +585,9 @@ void TestCuttingMainWindow::unopenableWorkDatabase()
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     m_window = openWindow(*m_env);
-    QVERIFY(answers.count() >= 1);
-    QCOMPARE(answers.texts().first(), QStringLiteral("Ошибка при подключении к базе данных:"));
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.texts().first().startsWith(QStringLiteral("Рабочая база данных %1 не открыта: ").arg(workDb(*m_env))),
+             qPrintable(answers.texts().first()));
     QCOMPARE(answers.titles().first(), QStringLiteral("Ошибка"));
     QCOMPARE(cutting::calculationLevel(), 1);
     QCOMPARE(m_window->listsModel->rowCount(), 1);
@@ -605,21 +606,26 @@ void TestCuttingMainWindow::readOnlyWorkDatabaseCanBeLeft()
     }();
     brvtest::PermissionsHonoured honoured;
     {
+        // Said once at start, before any work is typed.
         DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
         m_window = openWindow(*m_env);
-        QCOMPARE(answers.count(), 0);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.titles().at(0), QStringLiteral("Ошибка"));
+        QCOMPARE(answers.texts().at(0), QStringLiteral("Рабочая база данных %1 открыта только для чтения: листы, детали, "
+                                                       "остатки и настройки при выходе не сохранятся.")
+                                            .arg(workDb(*m_env)));
     }
     MainWindow &w = *m_window;
     enterValue(w.listsView, 0, 2, "1500");
 
-    // Exit says what could not be written and offers to stay ...
+    // Exit says what cannot be written and offers to stay ...
     {
         DialogAnswerer answers;
-        answers.button(QMessageBox::Ok).button(QMessageBox::Cancel);
+        answers.button(QMessageBox::Cancel);
         QVERIFY(!w.close());
-        QCOMPARE(answers.count(), 2);
-        QCOMPARE(answers.titles().at(0), QStringLiteral("Ошибка"));
-        QCOMPARE(answers.texts().at(1), QStringLiteral("Не удалось записать листы, детали, остатки и настройки в рабочую базу данных:\n%1\n\n"
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.texts().at(0), QStringLiteral("Не удалось записать листы, детали, остатки и настройки в рабочую базу данных:\n%1\n\n"
                                                        "Выйти без сохранения? Изменения будут потеряны.")
                                             .arg(workDb(*m_env)));
     }
@@ -629,9 +635,9 @@ void TestCuttingMainWindow::readOnlyWorkDatabaseCanBeLeft()
     // ... or to leave without saving: the program can always be quit.
     {
         DialogAnswerer answers;
-        answers.button(QMessageBox::Ok).button(QMessageBox::Discard);
+        answers.button(QMessageBox::Discard);
         w.findChild<QAction *>("m_Quit")->trigger();
-        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.count(), 1);
     }
     QVERIFY(!w.isVisible());
     QVERIFY(!QSqlDatabase::contains(workDb(*m_env)));

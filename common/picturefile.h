@@ -1,0 +1,19 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+namespace brv {
+
+// Pictures chosen by the user (textures, logos, plates) are read through here: the size
+// their header declares is looked at before anything is decoded, so a small file that
+// claims a giant picture cannot make a program allocate gigabytes.
+constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
+
+// Why the file cannot serve as a picture, in Russian, or an empty string: it is read whole
+// once, so a damaged file is found here and not later where it is shown.
+QString pictureProblem(const QString &file);
+
+// The picture, or a null image when the file is no picture, is damaged or too large.
+QImage readPicture(const QString &file);
+
+} // namespace brv

@@ -1,0 +1,99 @@
+#include "common/sqlitecheck.h"
+
+#include <QFile>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace brv {
+
+QString damagedDatabaseText()
+{
+    return QStringLiteral("файл поврежден или не является базой данных");
+}
+
+QString sqliteIntegrityProblem(QSqlDatabase &db)
+{
+    // quick_check reads every page: a file cut short or overwritten in the middle is found
+    // here, not half-way through the program's own reading.
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("PRAGMA quick_check")) && query.next()
+        && query.value(0).toString() == QLatin1String("ok"))
+        return QString();
+    // SQLITE_BUSY and SQLITE_LOCKED: the file is sound as far as is known, but in use.
+    const QString code = query.lastError().nativeErrorCode();
+    if (code == QLatin1String("5") || code == QLatin1String("6"))
+        return QStringLiteral("файл занят другой программой");
+    return damagedDatabaseText();
+}
+
+QStringList sqliteTables(QSqlDatabase &db)
+{
+    QStringList names;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        while (query.next())
+            names << query.value(0).toString().toLower();
+    }
+    return names;
+}
+
+QStringList sqliteColumns(QSqlDatabase &db, const QString &table)
+{
+    QStringList names;
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)")))
+        return names;
+    query.addBindValue(table);
+    if (query.exec()) {
+        while (query.next())
+            names << query.value(0).toString().toLower();
+    }
+    return names;
+}
+
+QString missingTableProblem(QSqlDatabase &db, const QList<RequiredTable> &required)
+{
+    const QStringList tables = sqliteTables(db);
+    for (const RequiredTable &table : required) {
+        if (!tables.contains(table.name.toLower()))
+            return QStringLiteral("в базе нет таблицы «%1»").arg(table.name);
+        const QStringList columns = sqliteColumns(db, table.name);
+        for (const QString &column : table.columns) {
+            if (!columns.contains(column.toLower()))
+                return QStringLiteral("в таблице «%1» нет столбца «%2»").arg(table.name, column);
+        }
+    }
+    return QString();
+}
+
+QString sqliteFileProblem(const QString &file, const std::function<QString(QSqlDatabase &)> &more)
+{
+    {
+        QFile check(file);
+        if (!check.open(QIODevice::ReadOnly))
+            return QStringLiteral("нет доступа к файлу");
+        // SQLite reads an empty file as an empty database; anything else carries its header.
+        const QByteArray head = check.read(16);
+        if (!head.isEmpty() && head != QByteArray("SQLite format 3\0", 16))
+            return damagedDatabaseText();
+    }
+    static int count = 0;
+    const QString connection = QStringLiteral("brv-sqlite-check-%1").arg(++count);
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        // A file another program holds locked is reported after a second, not the driver's five.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000"));
+        problem = db.open() ? sqliteIntegrityProblem(db) : damagedDatabaseText();
+        if (problem.isEmpty() && more)
+            problem = more(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return problem;
+}
+
+} // namespace brv

@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QSqlDatabase;
+
+namespace brv {
+
+// Checks of SQLite files that come from outside (chosen by the user, left by another
+// program, damaged on disk) before a program reads them: whether the file is a sound SQLite
+// database, and which tables and columns it holds. The reasons are Russian, for messages.
+
+// "файл поврежден или не является базой данных".
+QString damagedDatabaseText();
+
+// Opens the file read-only through a connection of its own, so that nothing is written to
+// it, and checks its header and the integrity of every page; then asks `more` (when given)
+// about the contents. The reason it cannot be used, or an empty string.
+QString sqliteFileProblem(const QString &file, const std::function<QString(QSqlDatabase &)> &more = {});
+
+// Why an open database cannot be read whole: every page is checked. Empty when it can;
+// "файл занят другой программой" when another program holds its lock, else the damage.
+QString sqliteIntegrityProblem(QSqlDatabase &db);
+
+// The names of the tables of an open database and the columns of one of them, in lower case.
+QStringList sqliteTables(QSqlDatabase &db);
+QStringList sqliteColumns(QSqlDatabase &db, const QString &table);
+
+// A table that a program reads, with the columns it reads from it.
+struct RequiredTable
+{
+    QString name;
+    QStringList columns;
+};
+// "в базе нет таблицы «X»" or "в таблице «X» нет столбца «Y»" for the first one missing, or
+// an empty string.
+QString missingTableProblem(QSqlDatabase &db, const QList<RequiredTable> &required);
+
+} // namespace brv
