@@ -47,6 +47,16 @@ float boxHit (vec3 theOrigin, vec3 theInvDir, vec3 theMin, vec3 theMax, float th
   return (aNear <= aFar && aFar >= 0.0 && aNear <= theMaxT) ? aNear : MAXFLOAT;
 }
 
+// Of an inner node's children, entered by the ray at theTL and theTR, the one to visit now (x)
+// and the one to keep on the stack (y); -1 for a child the ray misses or, in x, for both.
+ivec2 childOrder (ivec4 theInfo, float theTL, float theTR)
+{
+  bool isLeftFirst = theTL <= theTR;
+  bool isBoth = theTL < MAXFLOAT && theTR < MAXFLOAT;
+  return ivec2 (theTL < MAXFLOAT || theTR < MAXFLOAT ? (isLeftFirst ? theInfo.y : theInfo.z) : -1,
+                isBoth ? (isLeftFirst ? theInfo.z : theInfo.y) : -1);
+}
+
 // Nearest hit along the ray through both levels of the hierarchy with one stack. Each round
 // walks the top level until the ray enters a triangle set, then the set's nodes until it
 // reaches a leaf, then tests that leaf's triangles. Neighbouring pixels run these steps
@@ -89,14 +99,14 @@ float traceRay (vec3 theOrigin, vec3 theDir, float theMaxT, bool theAnyHit,
       {
         float aTL = boxHit (theOrigin, anInv, sceneMin (anInfo.y), sceneMax (anInfo.y), aBest);
         float aTR = boxHit (theOrigin, anInv, sceneMin (anInfo.z), sceneMax (anInfo.z), aBest);
-        bool isLeftFirst = aTL <= aTR;
-        if (aTL < MAXFLOAT && aTR < MAXFLOAT && aHead < STACK_SIZE)
+        ivec2 aNext = childOrder (anInfo, aTL, aTR);
+        if (aNext.y >= 0 && aHead < STACK_SIZE)
         {
-          aStack[aHead] = isLeftFirst ? anInfo.z : anInfo.y;
+          aStack[aHead] = aNext.y;
           ++aHead;
         }
-        aNode = isLeftFirst ? anInfo.y : anInfo.z;
-        toPop = aTL == MAXFLOAT && aTR == MAXFLOAT;
+        aNode = aNext.x;
+        toPop = aNext.x < 0;
       }
       else
       {
@@ -131,14 +141,14 @@ float traceRay (vec3 theOrigin, vec3 theDir, float theMaxT, bool theAnyHit,
       {
         float aTL = boxHit (theOrigin, anInv, objectMin (aNodeOffset + anInfo.y), objectMax (aNodeOffset + anInfo.y), aBest);
         float aTR = boxHit (theOrigin, anInv, objectMin (aNodeOffset + anInfo.z), objectMax (aNodeOffset + anInfo.z), aBest);
-        bool isLeftFirst = aTL <= aTR;
-        if (aTL < MAXFLOAT && aTR < MAXFLOAT && aHead < STACK_SIZE)
+        ivec2 aNext = childOrder (anInfo, aTL, aTR);
+        if (aNext.y >= 0 && aHead < STACK_SIZE)
         {
-          aStack[aHead] = isLeftFirst ? anInfo.z : anInfo.y;
+          aStack[aHead] = aNext.y;
           ++aHead;
         }
-        aNode = isLeftFirst ? anInfo.y : anInfo.z;
-        toPop = aTL == MAXFLOAT && aTR == MAXFLOAT;
+        aNode = aNext.x;
+        toPop = aNext.x < 0;
       }
       else
       {
