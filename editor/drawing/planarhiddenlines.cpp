@@ -2,7 +2,10 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <Precision.hxx>
@@ -12,6 +15,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopLoc_Location.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
@@ -254,9 +259,11 @@ public:
     }
 
     bool add(const TopoDS_Shape &shape, int index);
+    bool addMesh(const TopoDS_Shape &shape);
     void finish(std::vector<PlanarSegment> &out);
 
 private:
+    void addOccluder(const gp_Pnt &onPlane, const gp_Vec &normal, const std::vector<std::pair<gp_Pnt, gp_Pnt>> &boundary);
     void hiddenParts(const Piece &piece, OccluderGrid &grid, std::vector<std::pair<double, double>> &hidden) const;
 
     Frame m_frame;
@@ -317,33 +324,7 @@ bool Scene::add(const TopoDS_Shape &shape, int index)
                 middles.push_back(piece);
             });
 
-        Occluder o;
-        const gp_Ax3 &ax = plane.Position();
-        gp_Dir n = ax.Direction();
-        gp_Pnt origin = ax.Location();
-        gp_Vec nv(n);
-        // The plane in the frame.
-        gp_Pnt tip = origin.Translated(nv);
-        const gp_XYZ o0 = m_frame.of(origin), o1 = m_frame.of(tip);
-        o.normal = o1 - o0;
-        o.offset = o.normal.Dot(o0);
-        const double eyeValue = m_frame.perspective() ? o.normal.Dot(m_frame.eye()) - o.offset : o.normal.Z();
-        o.eyeSide = std::abs(eyeValue) < 1e-9 ? 0.0 : (eyeValue > 0 ? 1.0 : -1.0);
-        o.xMin = o.yMin = 1e300;
-        o.xMax = o.yMax = -1e300;
-        for (const auto &side : boundary) {
-            const Flat a = m_frame.projected(m_frame.of(side.first)), b = m_frame.projected(m_frame.of(side.second));
-            o.boundary.emplace_back(a, b);
-            o.xMin = std::min({ o.xMin, a.x, b.x });
-            o.xMax = std::max({ o.xMax, a.x, b.x });
-            o.yMin = std::min({ o.yMin, a.y, b.y });
-            o.yMax = std::max({ o.yMax, a.y, b.y });
-        }
-        if (o.boundary.empty()) {
-            o.eyeSide = 0.0;
-            o.xMin = o.xMax = o.yMin = o.yMax = 0.0;
-        }
-        m_faces.push_back(std::move(o));
+        addOccluder(plane.Position().Location(), gp_Vec(plane.Position().Direction()), boundary);
     }
 
     for (int i = 1; i <= edges.Extent(); ++i) {
@@ -371,6 +352,63 @@ bool Scene::add(const TopoDS_Shape &shape, int index)
         }
     }
     m_pieces.insert(m_pieces.end(), middles.begin(), middles.end());
+    return true;
+}
+
+void Scene::addOccluder(const gp_Pnt &onPlane, const gp_Vec &normal,
+                        const std::vector<std::pair<gp_Pnt, gp_Pnt>> &boundary)
+{
+    Occluder o;
+    // The plane in the frame.
+    const gp_XYZ o0 = m_frame.of(onPlane), o1 = m_frame.of(onPlane.Translated(normal));
+    o.normal = o1 - o0;
+    o.offset = o.normal.Dot(o0);
+    const double eyeValue = m_frame.perspective() ? o.normal.Dot(m_frame.eye()) - o.offset : o.normal.Z();
+    o.eyeSide = std::abs(eyeValue) < 1e-9 ? 0.0 : (eyeValue > 0 ? 1.0 : -1.0);
+    o.xMin = o.yMin = 1e300;
+    o.xMax = o.yMax = -1e300;
+    for (const auto &side : boundary) {
+        const Flat a = m_frame.projected(m_frame.of(side.first)), b = m_frame.projected(m_frame.of(side.second));
+        o.boundary.emplace_back(a, b);
+        o.xMin = std::min({ o.xMin, a.x, b.x });
+        o.xMax = std::max({ o.xMax, a.x, b.x });
+        o.yMin = std::min({ o.yMin, a.y, b.y });
+        o.yMax = std::max({ o.yMax, a.y, b.y });
+    }
+    if (o.boundary.empty()) {
+        o.eyeSide = 0.0;
+        o.xMin = o.xMax = o.yMin = o.yMax = 0.0;
+    }
+    m_faces.push_back(std::move(o));
+}
+
+// The triangles of the faces' triangulation hide like plane faces.
+bool Scene::addMesh(const TopoDS_Shape &shape)
+{
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(TopoDS::Face(e.Current()), location);
+        if (mesh.IsNull())
+            continue;
+        const gp_Trsf placed = location.Transformation();
+        std::vector<std::pair<gp_Pnt, gp_Pnt>> sides(3);
+        for (int t = 1; t <= mesh->NbTriangles(); ++t) {
+            int n[3];
+            mesh->Triangle(t).Get(n[0], n[1], n[2]);
+            gp_Pnt p[3];
+            for (int k = 0; k < 3; ++k) {
+                p[k] = mesh->Node(n[k]).Transformed(placed);
+                if (m_frame.shrink(m_frame.of(p[k])) < 1e-6)
+                    return false;
+            }
+            const gp_Vec normal = gp_Vec(p[0], p[1]).Crossed(gp_Vec(p[0], p[2]));
+            if (normal.Magnitude() <= gp::Resolution())
+                continue;
+            for (int k = 0; k < 3; ++k)
+                sides[size_t(k)] = { p[k], p[(k + 1) % 3] };
+            addOccluder(p[0], normal.Normalized(), sides);
+        }
+    }
     return true;
 }
 
@@ -491,13 +529,61 @@ bool isPlanarShape(const TopoDS_Shape &shape)
     return true;
 }
 
-bool planarHiddenLines(const HLRAlgo_Projector &projector, const std::vector<TopoDS_Shape> &shapes, bool hideHidden,
-                       std::vector<PlanarSegment> &out)
+bool planarHiddenLines(const HLRAlgo_Projector &projector, const std::vector<TopoDS_Shape> &shapes,
+                       const std::vector<TopoDS_Shape> &meshed, bool hideHidden, std::vector<PlanarSegment> &out)
 {
     Scene scene(projector, hideHidden);
     for (size_t i = 0; i < shapes.size(); ++i)
         if (!scene.add(shapes[i], int(i)))
             return false;
+    if (hideHidden)
+        for (const TopoDS_Shape &s : meshed)
+            if (!scene.addMesh(s))
+                return false;
     scene.finish(out);
     return true;
+}
+
+TopoDS_Compound facesAround(const HLRAlgo_Projector &projector, const std::vector<TopoDS_Shape> &planar,
+                            const std::vector<TopoDS_Shape> &others)
+{
+    const Frame frame(projector);
+    struct Box
+    {
+        double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
+        void add(const Flat &f)
+        {
+            xMin = std::min(xMin, f.x);
+            xMax = std::max(xMax, f.x);
+            yMin = std::min(yMin, f.y);
+            yMax = std::max(yMax, f.y);
+        }
+        bool meets(const Box &o) const { return xMax >= o.xMin && xMin <= o.xMax && yMax >= o.yMin && yMin <= o.yMax; }
+    };
+    std::vector<Box> around;
+    for (const TopoDS_Shape &s : others) {
+        Bnd_Box box;
+        BRepBndLib::Add(s, box);
+        if (box.IsVoid())
+            continue;
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        Box drawn;
+        for (int i = 0; i < 8; ++i)
+            drawn.add(frame.projected(frame.of(gp_Pnt(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0))));
+        around.push_back(drawn);
+    }
+    BRep_Builder builder;
+    TopoDS_Compound faces;
+    builder.MakeCompound(faces);
+    for (const TopoDS_Shape &s : planar) {
+        for (TopExp_Explorer f(s, TopAbs_FACE); f.More(); f.Next()) {
+            Box drawn;
+            for (TopExp_Explorer v(f.Current(), TopAbs_VERTEX); v.More(); v.Next())
+                drawn.add(frame.projected(frame.of(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())))));
+            if (std::any_of(around.begin(), around.end(), [&](const Box &b) { return b.meets(drawn); }))
+                builder.Add(faces, f.Current());
+        }
+    }
+    return faces;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <vector>
@@ -21,7 +22,13 @@ struct PlanarSegment
 };
 
 // Appends the visible pieces of the shapes (all planar), shape by shape, each shape's edges
-// before its middle lines. With hideHidden clear nothing hides anything. Returns false and
+// before its middle lines. The faces of the meshed shapes hide them too, as their triangles
+// (those shapes are not drawn). With hideHidden clear nothing hides anything. Returns false and
 // appends nothing when a point of a shape lies at or behind the eye of a perspective projector.
-bool planarHiddenLines(const HLRAlgo_Projector &projector, const std::vector<TopoDS_Shape> &shapes, bool hideHidden,
-                       std::vector<PlanarSegment> &out);
+bool planarHiddenLines(const HLRAlgo_Projector &projector, const std::vector<TopoDS_Shape> &shapes,
+                       const std::vector<TopoDS_Shape> &meshed, bool hideHidden, std::vector<PlanarSegment> &out);
+
+// The faces of the planar shapes whose drawing may overlap that of one of the other shapes:
+// all that can hide those others, for the general algorithm to hide them with.
+TopoDS_Compound facesAround(const HLRAlgo_Projector &projector, const std::vector<TopoDS_Shape> &planar,
+                            const std::vector<TopoDS_Shape> &others);

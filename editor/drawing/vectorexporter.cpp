@@ -181,6 +181,32 @@ void VectorExporter::setDrawingBox(double xMin, double xMax, double yMin, double
     m_boxEmpty = false;
 }
 
+namespace {
+
+// Runs the general algorithm on the shapes, hidden also by hidingOnly's faces when it is not
+// null. Returns false when there was nothing to project.
+bool runGeneral(const Handle(HLRBRep_Algo) &algo, const HLRAlgo_Projector &projector,
+                const std::vector<TopoDS_Shape> &shapes, const TopoDS_Shape &hidingOnly, bool hideHidden)
+{
+    algo->Projector(projector);
+    bool hasFaces = false;
+    for (const TopoDS_Shape &s : shapes) {
+        algo->Add(s, 1);
+        if (!hasFaces)
+            hasFaces = TopExp_Explorer(s, TopAbs_FACE).More();
+    }
+    if (!hidingOnly.IsNull() && TopExp_Explorer(hidingOnly, TopAbs_FACE).More()) {
+        algo->Add(hidingOnly, 0);
+        hasFaces = true;
+    }
+    algo->Update();
+    if (hideHidden && hasFaces)
+        algo->Hide();
+    return !algo->DataStructure().IsNull();
+}
+
+} // namespace
+
 void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingShape> &shapes, bool hideHidden)
 {
     QElapsedTimer timer;
@@ -219,33 +245,21 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
         projectPolygonal(HLRAlgo_Projector(turning, camera.perspective, camera.focal), TopLoc_Location(toTarget),
                          shapes, takesPart, hideHidden);
     } else if (m_method == HiddenLineMethod::ExactGeneral || !projectPlanar(projector, shapes, takesPart, hideHidden)) {
+        std::vector<TopoDS_Shape> taking;
+        for (const DrawingShape &s : shapes)
+            if (takesPart(s))
+                taking.push_back(s.shape);
         Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
-        HLRBRep_HLRToShape extractor(algo);
-        algo->Projector(projector);
-        bool hasFaces = false;
-        for (const DrawingShape &s : shapes) {
-            if (!takesPart(s))
-                continue;
-            algo->Add(s.shape, 1);
-            if (!hasFaces)
-                hasFaces = TopExp_Explorer(s.shape, TopAbs_FACE).More();
-        }
-        algo->Update();
-        if (hideHidden && hasFaces)
-            algo->Hide();
+        const bool projected = runGeneral(algo, projector, taking, TopoDS_Shape(), hideHidden);
         m_times.hiddenLines = timer.nsecsElapsed();
-        if (algo->DataStructure().IsNull())
+        if (!projected)
             return;
 
         timer.restart();
-        static const HLRBRep_TypeOfResultingEdge kinds[] = { HLRBRep_Sharp, HLRBRep_Rg1Line, HLRBRep_RgNLine,
-                                                             HLRBRep_OutLine, HLRBRep_IsoLine };
-        for (const DrawingShape &s : shapes) {
-            if (!takesPart(s))
-                continue;
-            for (HLRBRep_TypeOfResultingEdge kind : kinds)
-                addVisibleEdges(extractor.CompoundOfEdges(s.shape, kind, Standard_True, Standard_False), s.lineColour);
-        }
+        HLRBRep_HLRToShape extractor(algo);
+        for (const DrawingShape &s : shapes)
+            if (takesPart(s))
+                addGeneralResult(extractor, s.shape, s.lineColour);
         m_times.sampling = timer.nsecsElapsed();
     }
 
@@ -296,31 +310,74 @@ void VectorExporter::projectPolygonal(const HLRAlgo_Projector &projector, const 
     m_times.sampling = timer.nsecsElapsed();
 }
 
-// Objects bounded by plane faces with straight edges only: the same drawing as the general
-// algorithm gives, many times sooner. Returns false, having drawn nothing, when it does not apply.
+void VectorExporter::addGeneralResult(HLRBRep_HLRToShape &extractor, const TopoDS_Shape &shape, const QColor &colour)
+{
+    static const HLRBRep_TypeOfResultingEdge kinds[] = { HLRBRep_Sharp, HLRBRep_Rg1Line, HLRBRep_RgNLine,
+                                                         HLRBRep_OutLine, HLRBRep_IsoLine };
+    for (HLRBRep_TypeOfResultingEdge kind : kinds)
+        addVisibleEdges(extractor.CompoundOfEdges(shape, kind, Standard_True, Standard_False), colour);
+}
+
+// Objects bounded by plane faces with straight edges take the quick planar algorithm, hidden
+// also by the triangles of the other objects; those others take the general algorithm, hidden
+// also by the plane faces that may cover them. The same drawing as the general algorithm gives
+// for all, many times sooner. Returns false, having drawn nothing, when no object is planar.
 bool VectorExporter::projectPlanar(const HLRAlgo_Projector &projector, const QVector<DrawingShape> &shapes,
                                    const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden)
 {
     QElapsedTimer timer;
     timer.start();
-    std::vector<TopoDS_Shape> planar;
-    std::vector<QColor> colours;
+    struct Drawn
+    {
+        bool planar;
+        size_t index;
+        QColor colour;
+    };
+    std::vector<Drawn> order;
+    std::vector<TopoDS_Shape> planar, others;
     for (const DrawingShape &s : shapes) {
         if (!takesPart(s))
             continue;
-        if (!isPlanarShape(s.shape))
-            return false;
-        planar.push_back(s.shape);
-        colours.push_back(s.lineColour);
+        std::vector<TopoDS_Shape> &list = isPlanarShape(s.shape) ? planar : others;
+        order.push_back({ &list == &planar, list.size(), s.lineColour });
+        list.push_back(s.shape);
+    }
+    if (planar.empty())
+        return false;
+    if (hideHidden) {
+        // The other objects hide the planar ones by their faces' triangulation, fine enough
+        // that where a line passes behind a curved outline stays where the general algorithm
+        // puts it.
+        for (const TopoDS_Shape &s : others)
+            BRepMesh_IncrementalMesh(s, 0.0005, Standard_True, 0.05);
     }
     std::vector<PlanarSegment> segments;
-    if (!planarHiddenLines(projector, planar, hideHidden, segments))
+    if (!planarHiddenLines(projector, planar, hideHidden ? others : std::vector<TopoDS_Shape>(), hideHidden, segments))
         return false;
+    Handle(HLRBRep_Algo) algo;
+    if (!others.empty()) {
+        algo = new HLRBRep_Algo();
+        runGeneral(algo, projector, others, hideHidden ? facesAround(projector, planar, others) : TopoDS_Shape(),
+                   hideHidden);
+    }
     m_times.hiddenLines = timer.nsecsElapsed();
 
     timer.restart();
-    for (const PlanarSegment &s : segments)
-        addSegment(s.x1, -s.y1, s.x2, -s.y2, colours[size_t(s.shape)]);
+    std::unique_ptr<HLRBRep_HLRToShape> extractor;
+    if (!algo.IsNull() && !algo->DataStructure().IsNull())
+        extractor.reset(new HLRBRep_HLRToShape(algo));
+    size_t next = 0;
+    for (const Drawn &d : order) {
+        if (!d.planar) {
+            if (extractor)
+                addGeneralResult(*extractor, others[d.index], d.colour);
+            continue;
+        }
+        for (; next < segments.size() && size_t(segments[next].shape) == d.index; ++next) {
+            const PlanarSegment &s = segments[next];
+            addSegment(s.x1, -s.y1, s.x2, -s.y2, d.colour);
+        }
+    }
     m_times.sampling = timer.nsecsElapsed();
     m_planarUsed = true;
     return true;

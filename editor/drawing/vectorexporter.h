@@ -12,6 +12,7 @@
 
 class Adaptor3d_Curve;
 class HLRAlgo_Projector;
+class HLRBRep_HLRToShape;
 class TopLoc_Location;
 class PolylineEndIndex;
 
@@ -41,8 +42,8 @@ public:
     // How hidden lines are found: on the exact geometry (curves, surfaces and their middle
     // lines), or on the triangulation of the faces (straight pieces, no middle lines of the
     // faces; parallel views only, a perspective view is always projected exactly). Exact
-    // takes the quick planar algorithm when every object is bounded by plane faces with
-    // straight edges and the general one otherwise; ExactGeneral always takes the general one.
+    // takes the quick planar algorithm for the objects bounded by plane faces with straight
+    // edges and the general one for the others; ExactGeneral takes the general one for all.
     enum class HiddenLineMethod { Exact, ExactGeneral, Polygonal };
     void setHiddenLineMethod(HiddenLineMethod method) { m_method = method; }
 
@@ -159,6 +160,7 @@ private:
                           const QVector<DrawingShape> &shapes,
                           const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden);
     void addVisibleEdges(const TopoDS_Shape &visible, const QColor &colour);
+    void addGeneralResult(HLRBRep_HLRToShape &extractor, const TopoDS_Shape &shape, const QColor &colour);
     bool projectPlanar(const HLRAlgo_Projector &projector, const QVector<DrawingShape> &shapes,
                        const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden);
 

@@ -9,6 +9,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <TopoDS.hxx>
 #include <GeomAdaptor_Curve.hxx>
@@ -567,15 +568,20 @@ void TestVectorExporter::polygonalAgreesWithExact()
 void TestVectorExporter::planarAgreesWithGeneral_data()
 {
     QTest::addColumn<DrawingCamera>("camera");
+    QTest::addColumn<bool>("round");
     const gp_Vec across(-0.6, -1, 0.7);
-    QTest::newRow("parallel") << DrawingCamera::parallel(gp_Pnt(800, 0, 600), across, gp_Vec(0, 0, 1), 4000, 3000);
-    // Seen from the front, edges behind lie exactly on the edges in front of them.
-    QTest::newRow("parallel, from the front")
-        << DrawingCamera::parallel(gp_Pnt(800, 0, 600), gp_Vec(0, -1, 0), gp_Vec(0, 0, 1), 4000, 3000);
     DrawingCamera perspective = DrawingCamera::parallel(gp_Pnt(800, 0, 600), across, gp_Vec(0, 0, 1), 4000, 3000);
     perspective.perspective = true;
     perspective.focal = 4000;
-    QTest::newRow("perspective") << perspective;
+    for (bool round : { false, true }) {
+        const char *with = round ? ", with round objects" : "";
+        QTest::addRow("parallel%s", with)
+            << DrawingCamera::parallel(gp_Pnt(800, 0, 600), across, gp_Vec(0, 0, 1), 4000, 3000) << round;
+        // Seen from the front, edges behind lie exactly on the edges in front of them.
+        QTest::addRow("parallel, from the front%s", with)
+            << DrawingCamera::parallel(gp_Pnt(800, 0, 600), gp_Vec(0, -1, 0), gp_Vec(0, 0, 1), 4000, 3000) << round;
+        QTest::addRow("perspective%s", with) << perspective << round;
+    }
 }
 
 // Objects of plane faces with straight edges are drawn by the quick algorithm; the drawing
@@ -583,13 +589,14 @@ void TestVectorExporter::planarAgreesWithGeneral_data()
 void TestVectorExporter::planarAgreesWithGeneral()
 {
     QFETCH(DrawingCamera, camera);
+    QFETCH(bool, round);
     // A tall cabinet side, a low box beside and in front of it, a frame with a hole, an L
     // standing in front, a box turned about two axes, and a free line running behind them.
     gp_Trsf turn, tilt;
     turn.SetRotation(gp_Ax1(gp_Pnt(1500, 300, 0), gp_Dir(0, 0, 1)), 0.5);
     tilt.SetRotation(gp_Ax1(gp_Pnt(1500, 300, 0), gp_Dir(1, 0, 0)), 0.3);
     const TopoDS_Shape turned = BRepBuilderAPI_Transform(box(1400, 200, 0, 300, 250, 500), tilt * turn).Shape();
-    const QVector<DrawingShape> shapes = {
+    QVector<DrawingShape> shapes = {
         shapeOf(box(0, 0, 0, 600, 580, 2100)),
         shapeOf(box(500, -300, 0, 400, 300, 900), kRed),
         shapeOf(prism({ { -300, -700 }, { 300, -700 }, { 300, -400 }, { -300, -400 } },
@@ -600,6 +607,15 @@ void TestVectorExporter::planarAgreesWithGeneral()
         shapeOf(turned),
         shapeOf(BRepBuilderAPI_MakeEdge(gp_Pnt(-500, 700, 300), gp_Pnt(2000, 700, 1500)).Edge(), kRed),
     };
+    if (round) {
+        // A rod in front of the cabinet side and the low box, and a ring lying on the floor
+        // behind everything: the general algorithm draws them, hidden by the plane faces, and
+        // their faces hide the plane objects' lines. (Where a line grazes a face the general
+        // algorithm hides or shows it by chance: the rod stands clear of the floor.)
+        shapes.append(shapeOf(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(455, -520, 100), gp_Dir(0, 0, 1)), 140, 1600).Shape(),
+                              QColor(0, 128, 0)));
+        shapes.append(shapeOf(BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(300, 900, 0), gp_Dir(0, 0, 1)), 400)).Edge()));
+    }
     for (bool hideHidden : { true, false }) {
         VectorExporter planar, general;
         general.setHiddenLineMethod(VectorExporter::HiddenLineMethod::ExactGeneral);
@@ -610,8 +626,11 @@ void TestVectorExporter::planarAgreesWithGeneral()
         const QVector<QLineF> fast = segmentsOf(planar), reference = segmentsOf(general);
         QVERIFY(!reference.isEmpty());
         // A thousandth of the drawing: the general algorithm's lines overshoot some corners by
-        // about half that.
-        const double tolerance = std::max(general.drawXMax() - general.drawXMin(), general.drawYMax() - general.drawYMin()) / 1000;
+        // about half that. In a perspective view it hides lines behind a curved outline a
+        // little more than a thousandth off the outline it draws (where the eye's tangents
+        // touch the rod), while the triangles stay within their deflection of it.
+        const double size = std::max(general.drawXMax() - general.drawXMin(), general.drawYMax() - general.drawYMin());
+        const double tolerance = size / (round && camera.perspective ? 400 : 1000);
         const QPointF extra = firstUncovered(fast, reference, tolerance, tolerance);
         QVERIFY2(qIsNaN(extra.x()), qPrintable(QStringLiteral("drawn only by the planar algorithm: %1, %2").arg(extra.x()).arg(extra.y())));
         const QPointF missing = firstUncovered(reference, fast, tolerance, tolerance);
