@@ -62,6 +62,99 @@ int readLength(QFile &file)
     return length > quint32(file.size()) ? -1 : int(length);
 }
 
+// Qt restores a panel state by the counts written in it, without weighing them against
+// the bytes that follow: a file that says two thousand million tool bar lines keeps the
+// program busy for minutes. The state is walked here first, in the form this window
+// writes it (Qt 5's version marker, a dock section without dock areas, the tool bar
+// section of the extended form), and refused when a count cannot be held by the bytes left.
+class PanelStateReader
+{
+public:
+    explicit PanelStateReader(const QByteArray &state) : m_data(state) {}
+
+    bool plausible()
+    {
+        qint32 marker = 0, version = 0;
+        if (!readInt(&marker) || !readInt(&version) || marker != 0xff || version != 0)
+            return false;
+        bool toolBars = false;
+        while (m_at < m_data.size()) {
+            const uchar section = uchar(m_data.at(m_at++));
+            if (section == kDockSection) {
+                // The window has no dock widgets: no dock area, then the central widget's
+                // size and the four corners.
+                qint32 areas = -1;
+                if (!readInt(&areas) || areas != 0 || !skip(2 * 4 + 4 * 4))
+                    return false;
+            } else if (section == kToolBarSection && !toolBars) {
+                toolBars = true;
+                if (!toolBarSection())
+                    return false;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static const uchar kDockSection = 0xfd;
+    static const uchar kToolBarSection = 0xfc;
+    // The least one tool bar entry takes: a name's length, shown, position, size, geometry.
+    static const int kLeastToolBar = 4 + 1 + 4 + 4 + 8;
+
+    int left() const { return m_data.size() - m_at; }
+
+    bool readInt(qint32 *value)
+    {
+        if (left() < 4)
+            return false;
+        *value = qFromBigEndian<qint32>(reinterpret_cast<const uchar *>(m_data.constData() + m_at));
+        m_at += 4;
+        return true;
+    }
+
+    bool skip(int bytes)
+    {
+        if (bytes < 0 || left() < bytes)
+            return false;
+        m_at += bytes;
+        return true;
+    }
+
+    bool toolBarSection()
+    {
+        qint32 lines = -1;
+        if (!readInt(&lines) || lines < 0 || lines > left() / 8)
+            return false;
+        for (qint32 line = 0; line < lines; ++line) {
+            qint32 side = -1, count = -1;
+            if (!readInt(&side) || side < 0 || side > 3 || !readInt(&count) || count < 0
+                || count > left() / kLeastToolBar)
+                return false;
+            for (qint32 bar = 0; bar < count; ++bar) {
+                qint32 nameBytes = 0;
+                if (!readInt(&nameBytes))
+                    return false;
+                // A null name is written as 0xffffffff; any other length is in bytes.
+                if (nameBytes != -1 && (nameBytes < 0 || nameBytes % 2 != 0 || !skip(nameBytes)))
+                    return false;
+                if (!skip(1 + 4 + 4 + 8))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    const QByteArray m_data;
+    int m_at = 0;
+};
+
+bool plausiblePanelState(const QByteArray &state)
+{
+    return PanelStateReader(state).plausible();
+}
+
 } // namespace
 
 void MainWindow::savePanels()
@@ -105,8 +198,8 @@ void MainWindow::loadPanels()
     const int length = readLength(file);
     const QByteArray geometry = length < 0 ? QByteArray() : file.read(length);
     const QByteArray state = file.readAll();
-    const bool read = length >= 0 && geometry.size() == length && !state.isEmpty() && restoreGeometry(geometry)
-                      && restoreState(state, 0);
+    const bool read = length >= 0 && geometry.size() == length && plausiblePanelState(state)
+                      && restoreGeometry(geometry) && restoreState(state, 0);
     if (!read)
         QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка при чтении ") + name);
 }
@@ -128,7 +221,8 @@ void MainWindow::loadDefPanels()
     SettingsStore().loadDefaultPanels(settingsFile(), geometry, state);
     closeSettingsConnection(ConnectionKinds::Settings);
     restoreGeometry(geometry);
-    restoreState(state, 0);
+    if (plausiblePanelState(state))
+        restoreState(state, 0);
 }
 
 QBitArray MainWindow::panelVisibility() const
