@@ -20,6 +20,7 @@
 #include <gp_Pln.hxx>
 
 #include <algorithm>
+#include <thread>
 #include <cmath>
 #include <utility>
 
@@ -98,13 +99,23 @@ struct Piece
     int owners[2] = { -1, -1 }; // faces the piece lies on: they do not hide it
 };
 
-// The faces whose projected boxes meet a cell of a grid over the drawing.
+// The faces whose projected boxes meet a cell of a grid over the drawing. Queries from
+// several threads at once each bring their own record of the faces already visited.
 class OccluderGrid
 {
 public:
+    struct Visits
+    {
+        explicit Visits(size_t faces)
+            : seen(faces, 0)
+        {
+        }
+        std::vector<unsigned> seen;
+        unsigned stamp = 0;
+    };
+
     OccluderGrid(const std::vector<Occluder> &faces)
         : m_faces(faces)
-        , m_seen(faces.size(), 0)
     {
         if (faces.empty())
             return;
@@ -130,19 +141,19 @@ public:
 
     // Calls f(index) once for every face whose box may meet the given box.
     template<typename F>
-    void near(double xMin, double xMax, double yMin, double yMax, F f)
+    void near(Visits &visits, double xMin, double xMax, double yMin, double yMax, F f) const
     {
         if (m_cells.empty() || xMax < m_xMin || xMin > m_xMax || yMax < m_yMin || yMin > m_yMax)
             return;
-        ++m_stamp;
+        const unsigned stamp = ++visits.stamp;
         int x0, x1, y0, y1;
         cells(xMin, xMax, yMin, yMax, x0, x1, y0, y1);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
                 for (int i : m_cells[size_t(y) * size_t(m_n) + size_t(x)]) {
-                    if (m_seen[size_t(i)] == m_stamp)
+                    if (visits.seen[size_t(i)] == stamp)
                         continue;
-                    m_seen[size_t(i)] = m_stamp;
+                    visits.seen[size_t(i)] = stamp;
                     const Occluder &o = m_faces[size_t(i)];
                     if (o.xMax >= xMin && o.xMin <= xMax && o.yMax >= yMin && o.yMin <= yMax)
                         f(i);
@@ -166,18 +177,17 @@ private:
 
     const std::vector<Occluder> &m_faces;
     std::vector<std::vector<int>> m_cells;
-    std::vector<unsigned> m_seen;
-    unsigned m_stamp = 0;
     int m_n = 1;
     double m_xMin = 0, m_xMax = 0, m_yMin = 0, m_yMax = 0;
 };
 
-double distanceToSegment(const Flat &p, const Flat &a, const Flat &b)
+double squaredDistanceToSegment(const Flat &p, const Flat &a, const Flat &b)
 {
     const Flat ab = b - a, ap = p - a;
     const double len2 = dot(ab, ab);
     const double t = len2 > 0 ? std::max(0.0, std::min(1.0, dot(ap, ab) / len2)) : 0.0;
-    return std::hypot(a.x + t * ab.x - p.x, a.y + t * ab.y - p.y);
+    const double dx = a.x + t * ab.x - p.x, dy = a.y + t * ab.y - p.y;
+    return dx * dx + dy * dy;
 }
 
 // Inside the projected face or on its boundary.
@@ -185,7 +195,7 @@ bool covers(const Occluder &o, const Flat &p, double tolerance)
 {
     bool inside = false;
     for (const auto &s : o.boundary) {
-        if (distanceToSegment(p, s.first, s.second) <= tolerance)
+        if (squaredDistanceToSegment(p, s.first, s.second) <= tolerance * tolerance)
             return true;
         const Flat &c = s.first, &d = s.second;
         if ((c.y > p.y) != (d.y > p.y) && p.x < c.x + (p.y - c.y) * (d.x - c.x) / (d.y - c.y))
@@ -264,7 +274,9 @@ public:
 
 private:
     void addOccluder(const gp_Pnt &onPlane, const gp_Vec &normal, const std::vector<std::pair<gp_Pnt, gp_Pnt>> &boundary);
-    void hiddenParts(const Piece &piece, OccluderGrid &grid, std::vector<std::pair<double, double>> &hidden) const;
+    void hiddenParts(const Piece &piece, const OccluderGrid &grid, OccluderGrid::Visits &visits,
+                     std::vector<std::pair<double, double>> &hidden) const;
+    void visibleParts(size_t from, size_t to, const OccluderGrid &grid, std::vector<PlanarSegment> &out) const;
 
     Frame m_frame;
     bool m_hide;
@@ -272,6 +284,9 @@ private:
     std::vector<Piece> m_pieces;
     double m_xMin = 1e300, m_xMax = -1e300, m_yMin = 1e300, m_yMax = -1e300, m_zExtent = 0;
     double m_flatTolerance = 0, m_depthTolerance = 0;
+    // What is left visible between hidden parts is kept from this length on: a shorter piece
+    // is a crumb where a line grazes a face at a corner, too small to see at any scale.
+    double m_crumb = 0;
 };
 
 bool Scene::add(const TopoDS_Shape &shape, int index)
@@ -412,7 +427,8 @@ bool Scene::addMesh(const TopoDS_Shape &shape)
     return true;
 }
 
-void Scene::hiddenParts(const Piece &piece, OccluderGrid &grid, std::vector<std::pair<double, double>> &hidden) const
+void Scene::hiddenParts(const Piece &piece, const OccluderGrid &grid, OccluderGrid::Visits &visits,
+                        std::vector<std::pair<double, double>> &hidden) const
 {
     hidden.clear();
     const Flat a = m_frame.projected(piece.a), b = m_frame.projected(piece.b);
@@ -422,7 +438,7 @@ void Scene::hiddenParts(const Piece &piece, OccluderGrid &grid, std::vector<std:
     // Where along the drawn piece (0..1) becomes where along the piece in space.
     auto inSpace = [&](double s) { return s * ra / ((1 - s) * rb + s * ra); };
     std::vector<double> at;
-    grid.near(std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), [&](int i) {
+    grid.near(visits, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), [&](int i) {
         if (i == piece.owners[0] || i == piece.owners[1])
             return;
         const Occluder &o = m_faces[size_t(i)];
@@ -447,7 +463,7 @@ void Scene::hiddenParts(const Piece &piece, OccluderGrid &grid, std::vector<std:
             // Ends of the side that touch the piece: it may run along the side.
             if (length > 0) {
                 for (const Flat &p : { c, d }) {
-                    if (distanceToSegment(p, a, b) <= m_flatTolerance) {
+                    if (squaredDistanceToSegment(p, a, b) <= m_flatTolerance * m_flatTolerance) {
                         const double t = dot(p - a, ab) / (length * length);
                         if (t > 0 && t < 1)
                             at.push_back(inSpace(t));
@@ -473,12 +489,29 @@ void Scene::finish(std::vector<PlanarSegment> &out)
     const double extent = std::max({ m_xMax - m_xMin, m_yMax - m_yMin, m_zExtent, 1.0 });
     m_flatTolerance = 1e-7 * extent;
     m_depthTolerance = 1e-7 * extent;
-    // What is left visible between hidden parts is kept from this length on: a shorter piece
-    // is a crumb where a line grazes a face at a corner, too small to see at any scale.
-    const double crumb = 1e-5 * extent;
-    OccluderGrid grid(m_faces);
+    m_crumb = 1e-5 * extent;
+    const OccluderGrid grid(m_faces);
+    // The pieces are independent of each other: large drawings share them out among the
+    // processors, each writing its own list, the lists joined in the pieces' order.
+    const size_t count = m_pieces.size();
+    const size_t threads = m_hide ? std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), count / 500)) : 1;
+    std::vector<std::vector<PlanarSegment>> parts(threads);
+    std::vector<std::thread> helpers;
+    for (size_t k = 1; k < threads; ++k)
+        helpers.emplace_back([&, k] { visibleParts(count * k / threads, count * (k + 1) / threads, grid, parts[k]); });
+    visibleParts(0, count / threads, grid, parts[0]);
+    for (std::thread &t : helpers)
+        t.join();
+    for (const std::vector<PlanarSegment> &part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+}
+
+void Scene::visibleParts(size_t from, size_t to, const OccluderGrid &grid, std::vector<PlanarSegment> &out) const
+{
+    OccluderGrid::Visits visits(m_faces.size());
     std::vector<std::pair<double, double>> hidden;
-    for (const Piece &piece : m_pieces) {
+    for (size_t i = from; i < to; ++i) {
+        const Piece &piece = m_pieces[i];
         const Flat a = m_frame.projected(piece.a), b = m_frame.projected(piece.b);
         // A line seen end-on draws nothing.
         if (std::hypot(b.x - a.x, b.y - a.y) <= m_flatTolerance)
@@ -487,7 +520,7 @@ void Scene::finish(std::vector<PlanarSegment> &out)
             out.push_back({ a.x, a.y, b.x, b.y, piece.shape });
             continue;
         }
-        hiddenParts(piece, grid, hidden);
+        hiddenParts(piece, grid, visits, hidden);
         if (hidden.empty()) {
             out.push_back({ a.x, a.y, b.x, b.y, piece.shape });
             continue;
@@ -495,18 +528,18 @@ void Scene::finish(std::vector<PlanarSegment> &out)
         auto keep = [&](double t0, double t1) {
             const Flat p = m_frame.projected(piece.a + (piece.b - piece.a) * t0);
             const Flat q = m_frame.projected(piece.a + (piece.b - piece.a) * t1);
-            if (std::hypot(q.x - p.x, q.y - p.y) > crumb)
+            if (std::hypot(q.x - p.x, q.y - p.y) > m_crumb)
                 out.push_back({ p.x, p.y, q.x, q.y, piece.shape });
         };
         std::sort(hidden.begin(), hidden.end());
-        double from = 0.0;
+        double done = 0.0;
         for (const auto &h : hidden) {
-            if (h.first > from + 1e-9)
-                keep(from, h.first);
-            from = std::max(from, h.second);
+            if (h.first > done + 1e-9)
+                keep(done, h.first);
+            done = std::max(done, h.second);
         }
-        if (from < 1 - 1e-9)
-            keep(from, 1.0);
+        if (done < 1 - 1e-9)
+            keep(done, 1.0);
     }
 }
 

@@ -569,6 +569,7 @@ void TestVectorExporter::planarAgreesWithGeneral_data()
 {
     QTest::addColumn<DrawingCamera>("camera");
     QTest::addColumn<bool>("round");
+    QTest::addColumn<int>("copies");
     const gp_Vec across(-0.6, -1, 0.7);
     DrawingCamera perspective = DrawingCamera::parallel(gp_Pnt(800, 0, 600), across, gp_Vec(0, 0, 1), 4000, 3000);
     perspective.perspective = true;
@@ -576,12 +577,15 @@ void TestVectorExporter::planarAgreesWithGeneral_data()
     for (bool round : { false, true }) {
         const char *with = round ? ", with round objects" : "";
         QTest::addRow("parallel%s", with)
-            << DrawingCamera::parallel(gp_Pnt(800, 0, 600), across, gp_Vec(0, 0, 1), 4000, 3000) << round;
+            << DrawingCamera::parallel(gp_Pnt(800, 0, 600), across, gp_Vec(0, 0, 1), 4000, 3000) << round << 1;
         // Seen from the front, edges behind lie exactly on the edges in front of them.
         QTest::addRow("parallel, from the front%s", with)
-            << DrawingCamera::parallel(gp_Pnt(800, 0, 600), gp_Vec(0, -1, 0), gp_Vec(0, 0, 1), 4000, 3000) << round;
-        QTest::addRow("perspective%s", with) << perspective << round;
+            << DrawingCamera::parallel(gp_Pnt(800, 0, 600), gp_Vec(0, -1, 0), gp_Vec(0, 0, 1), 4000, 3000) << round << 1;
+        QTest::addRow("perspective%s", with) << perspective << round << 1;
     }
+    // Enough lines to be shared out among the processors.
+    QTest::addRow("parallel, six rows behind each other")
+        << DrawingCamera::parallel(gp_Pnt(1500, 6000, 600), across, gp_Vec(0, 0, 1), 20000, 15000) << false << 6;
 }
 
 // Objects of plane faces with straight edges are drawn by the quick algorithm; the drawing
@@ -590,6 +594,7 @@ void TestVectorExporter::planarAgreesWithGeneral()
 {
     QFETCH(DrawingCamera, camera);
     QFETCH(bool, round);
+    QFETCH(int, copies);
     // A tall cabinet side, a low box beside and in front of it, a frame with a hole, an L
     // standing in front, a box turned about two axes, and a free line running behind them.
     gp_Trsf turn, tilt;
@@ -615,6 +620,15 @@ void TestVectorExporter::planarAgreesWithGeneral()
         shapes.append(shapeOf(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(455, -520, 100), gp_Dir(0, 0, 1)), 140, 1600).Shape(),
                               QColor(0, 128, 0)));
         shapes.append(shapeOf(BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(300, 900, 0), gp_Dir(0, 0, 1)), 400)).Edge()));
+    }
+    const QVector<DrawingShape> first = shapes;
+    for (int k = 1; k < copies; ++k) {
+        gp_Trsf behind;
+        behind.SetTranslation(gp_Vec(300 * k, 2500 * k, 0));
+        for (DrawingShape s : first) {
+            s.shape = s.shape.Moved(TopLoc_Location(behind));
+            shapes.append(s);
+        }
     }
     for (bool hideHidden : { true, false }) {
         VectorExporter planar, general;
