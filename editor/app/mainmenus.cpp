@@ -8,10 +8,13 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 void MainWindow::buildActions()
 {
@@ -268,6 +271,31 @@ QToolButton *MainWindow::dropDownButton(QMenu *menu, int defaultAction, bool men
     return button;
 }
 
+// The eight scene attribute tiles, attributes 1 to 4 in the first row and 5 to 8 in the
+// second, in a group box that fills the menu. A tile that starts a fill closes the menu, so
+// the user can pick the objects at once. The tiles are handed to the program-wide list,
+// through which they load their materials once the settings are read and again whenever
+// the library materials are edited.
+QMenu *MainWindow::sceneMaterialsMenu()
+{
+    if (!frameHooks().makeSceneMaterialTile)
+        return nullptr;
+    auto *menu = new QMenu(this);
+    auto *box = new QGroupBox(QStringLiteral("Материалы сцены"), this);
+    auto *grid = new QGridLayout;
+    for (int attribute = 1; attribute <= 8; ++attribute) {
+        QWidget *tile = frameHooks().makeSceneMaterialTile(attribute, [menu]() { menu->hide(); });
+        grid->addWidget(tile, (attribute - 1) / 4, (attribute - 1) % 4);
+        m_sceneMaterialTiles << tile;
+    }
+    box->setLayout(grid);
+    auto *tiles = new QWidgetAction(this);
+    tiles->setDefaultWidget(box);
+    menu->addAction(tiles);
+    setSceneMaterialWidgets(m_sceneMaterialTiles);
+    return menu;
+}
+
 void MainWindow::buildToolPanels()
 {
     const auto put = [this](QToolBar *panel, std::initializer_list<int> numbers) {
@@ -330,7 +358,7 @@ void MainWindow::buildToolPanels()
         {68, 69, 70, 71, 72, 73, 87});
 
     QToolBar *filter = addPanel(FilterPanel, QStringLiteral("FilterPanel"), QStringLiteral("Пользовательский набор"));
-    filter->addWidget(dropDownButton(nullptr, 119, true));
+    filter->addWidget(dropDownButton(sceneMaterialsMenu(), 119, true));
     m_dimensionPanelAction = new QAction(QIcon(QStringLiteral(BRV_TOOLS "distance.png")),
                                          QStringLiteral("Показать размеры"), this);
     m_dimensionPanelAction->setCheckable(true);

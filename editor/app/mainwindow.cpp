@@ -129,6 +129,11 @@ MainWindow::MainWindow()
     // Without the catalogue panel there is nothing to show or hide.
     action(ShowAddObjectsAction)->setEnabled(m_panels.contains(HelperPan));
     updateRecentFiles(QStringLiteral("undefined"));
+    // The library materials are read now: each scene attribute tile takes its own, and one
+    // that is missing is made, so that closing the window can write all eight back.
+    if (frameHooks().loadSceneMaterialTile)
+        for (QWidget *tile : sceneMaterialWidgets())
+            frameHooks().loadSceneMaterialTile(tile);
     statusBar()->showMessage(QStringLiteral("Готов к работе!"), 5000);
 }
 
@@ -145,6 +150,9 @@ MainWindow::~MainWindow()
         setDocumentHost(nullptr);
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
+    // The tiles go with the window; nothing may reach them through the program-wide list.
+    if (!m_sceneMaterialTiles.isEmpty() && sceneMaterialWidgets() == m_sceneMaterialTiles)
+        setSceneMaterialWidgets({});
 }
 
 namespace {

@@ -71,6 +71,12 @@ struct FrameHooks
     // The window's active view rendered as a picture of about the size given, for printing
     // it as a photograph. Without it textured views are printed as drawings.
     std::function<QImage(DocumentCommon *window, int width, int height)> viewPicture;
+    // The scene attribute tiles of FilterPanel's materials drop-down: the tile of an
+    // attribute (1 to 8), which calls startsPaint when a click on it starts filling objects
+    // with its material; and a tile taking its material from the library material cache.
+    // Without them the drop-down offers no tiles.
+    std::function<QWidget *(int attribute, const std::function<void()> &startsPaint)> makeSceneMaterialTile;
+    std::function<void(QWidget *tile)> loadSceneMaterialTile;
 };
 FrameHooks &frameHooks();
 
@@ -263,6 +269,7 @@ private:
     QToolBar *addPanel(int id, const QString &objectName, const QString &title,
                        Qt::ToolBarArea area = Qt::TopToolBarArea);
     QToolButton *dropDownButton(QMenu *menu, int defaultAction, bool menuButtonPopup);
+    QMenu *sceneMaterialsMenu();
     // Sets one bit of the active document's view filter and the bit before it alike.
     void setFilterPair(int bit, bool on);
     void buildHistoryPanel();
@@ -302,6 +309,7 @@ private:
     QStringList m_recentTimes;
     QString m_panelFolder;
     QWidget *m_cataloguePanel = nullptr;
+    QList<QWidget *> m_sceneMaterialTiles;
     bool m_previewEnabled = true;
     bool m_fitImage = false;
     QLabel *m_previewLabel = nullptr; // of the file dialog that is open

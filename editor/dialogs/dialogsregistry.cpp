@@ -1,6 +1,8 @@
 #include "editor/dialogs/dialogsregistry.h"
 
+#include "editor/app/mainwindow.h"
 #include "editor/core/builderregistry.h"
+#include "editor/dialogs/attributecolorwidget.h"
 #include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/materialpicker.h"
 #include "editor/dialogs/measuredialogs.h"
@@ -41,5 +43,14 @@ void registerEditDialogs()
     });
     registerMeasureDialogs();
     registerViewDialogs();
+    frameHooks().makeSceneMaterialTile = [](int attribute, const std::function<void()> &startsPaint) -> QWidget * {
+        auto *tile = new AttributeColorWidget(attribute, false);
+        QObject::connect(tile, &AttributeColorWidget::startPaint, tile, startsPaint);
+        return tile;
+    };
+    frameHooks().loadSceneMaterialTile = [](QWidget *tile) {
+        if (auto *attribute = qobject_cast<AttributeColorWidget *>(tile))
+            attribute->loadAttribute();
+    };
     registerRenderDialogs();
 }

@@ -13,4 +13,5 @@
 //  DialogCall::values; "RotateDialog": DialogCall::values holds the centre and receives the
 //  axis in front of it; the measuring dialogs (centre of mass, base properties, bounding
 //  box, inertia) by their class names; the view dialogs (filter, saved views, rendering, perspective).
+// Gives the main window the scene attribute tiles of its materials drop-down.
 void registerEditDialogs();

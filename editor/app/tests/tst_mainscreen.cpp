@@ -4,7 +4,13 @@
 #include "editor/app/mainwindow.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
+#include "editor/core/interactionmodes.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectmaterial.h"
+#include "editor/core/objectqueries.h"
 #include "editor/core/settingsstore.h"
+#include "editor/dialogs/attributecolorwidget.h"
+#include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/dialogs/viewhooks.h"
 #include "editor/core/documentpreview.h"
@@ -18,6 +24,11 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QWidgetAction>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QSpinBox>
@@ -26,6 +37,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <TDF_ChildIterator.hxx>
 
 namespace {
 
@@ -42,6 +55,19 @@ double differingShare(const QImage &a, const QImage &b)
                 ++differing;
         }
     return double(differing) / (a.width() * a.height());
+}
+
+// The colour of the document's last object of the kind.
+QColor lastObjectColour(const TDF_Label &root, const QString &kind)
+{
+    TDF_Label found;
+    for (TDF_ChildIterator it(root); it.More(); it.Next())
+        if (driverName(it.Value()) == kind)
+            found = it.Value();
+    int red = -1, green = -1, blue = -1;
+    if (found.IsNull() || !objectColour(found, &red, &green, &blue))
+        return QColor();
+    return QColor(red, green, blue);
 }
 
 } // namespace
@@ -171,22 +197,7 @@ private slots:
         const QString folder = m_env.path(QStringLiteral("saved"));
         QVERIFY(QDir().mkpath(folder));
         const auto saveAs = [this, &folder](const QString &name, bool tickFit) {
-            bool fitOffered = false;
-            QTimer::singleShot(0, this, [&]() {
-                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-                QVERIFY(dialog);
-                QCheckBox *fit = nullptr;
-                for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
-                    fit = box->text() == QStringLiteral("Вписать изображение") ? box : fit;
-                fitOffered = fit && fit->isVisible();
-                if (fit && tickFit != fit->isChecked())
-                    fit->click();
-                dialog->setDirectory(folder);
-                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
-                static_cast<QDialog *>(dialog)->accept();
-            });
-            m_window->action(MainWindow::SaveAsAction)->trigger();
-            QVERIFY(fitOffered);
+            QVERIFY(saveThroughDialog(folder, name, tickFit));
         };
         const auto previewOf = [](const QString &file) {
             QPixmap pixmap;
@@ -316,7 +327,135 @@ private slots:
         QCOMPARE(perspectiveViews(), wasPerspective);
     }
 
+    // The drop-down of "Залить материалом" holds the eight scene attribute tiles, which
+    // took their materials when the window was built. A tile's "..." changes its material;
+    // a click on its picture closes the menu and fills the object clicked next with it, as
+    // one undo step, and the saved and reopened document keeps the material.
+    void sceneMaterialsMenu()
+    {
+        QToolButton *button = nullptr;
+        for (QToolButton *b : m_window->panel(MainWindow::FilterPanel)->findChildren<QToolButton *>())
+            button = b->defaultAction() == m_window->action(119) ? b : button;
+        QVERIFY(button && button->menu());
+        QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+        auto *holder = qobject_cast<QWidgetAction *>(button->menu()->actions().value(0));
+        QVERIFY(holder);
+        auto *box = qobject_cast<QGroupBox *>(holder->defaultWidget());
+        QVERIFY(box);
+        QCOMPARE(box->title(), QStringLiteral("Материалы сцены"));
+        auto *grid = qobject_cast<QGridLayout *>(box->layout());
+        QVERIFY(grid);
+        const QList<QWidget *> tiles = sceneMaterialWidgets();
+        QCOMPARE(tiles.size(), 8);
+        for (int i = 0; i < 8; ++i) {
+            auto *tile = qobject_cast<AttributeColorWidget *>(tiles[i]);
+            QVERIFY(tile);
+            QCOMPARE(grid->itemAtPosition(i / 4, i % 4)->widget(), tile);
+            QCOMPARE(tile->findChild<QLabel *>(QStringLiteral("name"))->text(),
+                     QStringLiteral("Атрибут %1").arg(i + 1));
+            // A fresh settings file has no attribute materials: each tile made its own.
+            QVERIFY(tile->material());
+            QCOMPARE(libraryMaterial(10001 + i), tile->material());
+            QCOMPARE(tile->material()->name, QStringLiteral("Атрибут %1").arg(i + 1));
+            QVERIFY(tile->pixmap() && !tile->pixmap()->isNull());
+        }
+        auto *third = static_cast<AttributeColorWidget *>(tiles[2]);
+        const QImage grey = third->pixmap()->toImage();
+
+        // A document of its own, so the click meets this box alone.
+        m_window->newDocument(true);
+        QTRY_VERIFY(view() && !view()->occtView().IsNull());
+        macroAnalizer()->executeLine(QStringLiteral("box -50 -50 0 50 50 100"));
+        macroAnalizer()->fitall();
+        const QColor before = lastObjectColour(macroAnalizer()->rootLabel(), QStringLiteral("Box"));
+        QVERIFY(before.isValid());
+        const QColor chosen(200, 30, 40);
+        QVERIFY(before != chosen);
+
+        // "..." while the menu is open: the material dialog on the attribute's material.
+        bool dialogSeen = false;
+        QTimer::singleShot(0, this, [&]() {
+            QVERIFY(button->menu()->isVisible());
+            QTimer::singleShot(0, this, [&]() {
+                auto *dialog = qobject_cast<Color_Dialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialogSeen = true;
+                dialog->findChild<QSpinBox *>(QStringLiteral("spin_red"))->setValue(chosen.red());
+                dialog->findChild<QSpinBox *>(QStringLiteral("spin_green"))->setValue(chosen.green());
+                dialog->findChild<QSpinBox *>(QStringLiteral("spin_blue"))->setValue(chosen.blue());
+                dialog->accept();
+            });
+            third->findChild<QToolButton *>(QStringLiteral("setmat"))->click();
+            button->menu()->hide();
+        });
+        button->showMenu();
+        QVERIFY(dialogSeen);
+        QCOMPARE(QColor(third->material()->red, third->material()->green, third->material()->blue), chosen);
+        QVERIFY(third->pixmap()->toImage() != grey);
+
+        // A click on the picture closes the menu and starts the fill.
+        bool closedByTile = false;
+        QTimer::singleShot(0, this, [&]() {
+            QVERIFY(button->menu()->isVisible());
+            QTest::mouseClick(third->findChild<QLabel *>(QStringLiteral("image")), Qt::LeftButton);
+            closedByTile = !button->menu()->isVisible();
+            button->menu()->hide();
+        });
+        button->showMenu();
+        QVERIFY(closedByTile);
+        QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Выберите объекты для заливки материалом: "));
+        myBrelvikView *v = view();
+        QCOMPARE(v->pickState(), int(Pick::MaterialFill));
+        QCOMPARE(QColor(currentObjectMaterial()->red, currentObjectMaterial()->green, currentObjectMaterial()->blue),
+                 chosen);
+
+        int x = 0, y = 0;
+        v->occtView()->Convert(0, 0, 50, x, y);
+        const QPoint over(x, y);
+        QMouseEvent hover(QEvent::MouseMove, over, v->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(v, &hover);
+        QTest::mouseClick(v, Qt::LeftButton, {}, over);
+        const TDF_Label root = macroAnalizer()->rootLabel();
+        QCOMPARE(lastObjectColour(root, QStringLiteral("Box")), chosen);
+        m_window->cancelCommand();
+        // One undo step takes the fill back, and redo brings it again.
+        m_window->action(15)->trigger();
+        QCOMPARE(lastObjectColour(root, QStringLiteral("Box")), before);
+        m_window->action(16)->trigger();
+        QCOMPARE(lastObjectColour(root, QStringLiteral("Box")), chosen);
+
+        const QString folder = m_env.path(QStringLiteral("filled"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(saveThroughDialog(folder, QStringLiteral("filled"), false));
+        QVERIFY(m_window->mdiArea()->activeSubWindow()->close());
+        m_window->openDocument(folder + QStringLiteral("/filled.xml"), true);
+        QVERIFY(macroAnalizer()->rootLabel() != root);
+        QCOMPARE(lastObjectColour(macroAnalizer()->rootLabel(), QStringLiteral("Box")), chosen);
+    }
+
 private:
+    // "Сохранить как..." through its dialog into the folder; true when the dialog offered
+    // "Вписать изображение".
+    bool saveThroughDialog(const QString &folder, const QString &name, bool tickFit)
+    {
+        bool fitOffered = false;
+        QTimer::singleShot(0, this, [&]() {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCheckBox *fit = nullptr;
+            for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                fit = box->text() == QStringLiteral("Вписать изображение") ? box : fit;
+            fitOffered = fit && fit->isVisible();
+            if (fit && tickFit != fit->isChecked())
+                fit->click();
+            dialog->setDirectory(folder);
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        m_window->action(MainWindow::SaveAsAction)->trigger();
+        return fitOffered;
+    }
+
     myBrelvikView *view() const
     {
         return qobject_cast<myBrelvikView *>(macroAnalizer()->activeView());
