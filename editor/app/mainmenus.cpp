@@ -33,8 +33,9 @@ void MainWindow::buildActions()
             const QString command = QString::fromUtf8(spec.command);
             action->setData(command);
             connect(action, &QAction::triggered, this, &MainWindow::MacroSlot);
-            // A command whose handler this program does not have yet is shown greyed.
-            action->setEnabled(MacroAnalizer::commandAvailable(command));
+            // A command whose handler this program was built without is not shown: a
+            // greyed entry would promise what no part of the program does.
+            action->setVisible(MacroAnalizer::commandAvailable(command));
         } else {
             connectSlotAction(action, spec.number);
         }

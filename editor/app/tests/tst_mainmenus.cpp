@@ -128,10 +128,10 @@ private slots:
             QVERIFY2(window.action(number)->isCheckable(), qPrintable(QString::number(number)));
         // The display mode at start (0) checks "Отобразить линиями" alone.
         QVERIFY(window.action(37)->isChecked() && !window.action(36)->isChecked() && !window.action(40)->isChecked());
-        // Commands the program has no handler for are shown greyed, the others enabled.
-        QVERIFY(window.action(46)->isEnabled());
-        QVERIFY(window.action(53)->isEnabled()); // "lastrelease" answers with its box
-        QVERIFY(!window.action(92)->isEnabled()); // "text" has no handler
+        // Commands the program has no handler for are not shown, the others are shown enabled.
+        QVERIFY(window.action(46)->isVisible() && window.action(46)->isEnabled());
+        QVERIFY(window.action(53)->isVisible() && window.action(53)->isEnabled()); // "lastrelease" answers with its box
+        QVERIFY(!window.action(92)->isVisible()); // "text" has no handler
         closeQuietly(window);
     }
 
