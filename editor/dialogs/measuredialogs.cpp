@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -77,7 +79,20 @@ QPushButton *closeButton(QDialog *owner)
     return button;
 }
 
-// A column of labels beside a column of value edits; the edits are returned.
+// The width at which the edit shows its whole text.
+int widthForText(QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    // The line edit's own margin of two pixels on either side, and the cursor.
+    const QSize contents(edit->fontMetrics().horizontalAdvance(edit->text()) + 2 * 2 + 2,
+                         edit->fontMetrics().height());
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width();
+}
+
+// A column of labels beside a column of value edits; the edits are returned. With a compact
+// width the edits keep to it unless their values need more, so no digit is cut off.
 QList<QLineEdit *> labelledValues(QBoxLayout *row, QWidget *owner, const QStringList &labels,
                                   const QStringList &values, const QString &editPrefix, int maxWidth = 0)
 {
@@ -88,8 +103,11 @@ QList<QLineEdit *> labelledValues(QBoxLayout *row, QWidget *owner, const QString
         names->addWidget(new QLabel(labels[i], owner));
         auto *edit = new QLineEdit(values.value(i), owner);
         edit->setObjectName(editPrefix + QString::number(i));
-        if (maxWidth > 0)
-            edit->setMaximumWidth(maxWidth);
+        if (maxWidth > 0) {
+            const int needed = widthForText(edit);
+            edit->setMinimumWidth(needed);
+            edit->setMaximumWidth(qMax(maxWidth, needed));
+        }
         fields->addWidget(edit);
         edits << edit;
     }

@@ -219,6 +219,14 @@ void TestMeasureDialogs::boundingBoxOfBoxAndGroup()
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Габаритные свойства"));
         QCOMPARE(texts(dialog, QStringLiteral("min"), 3), (QStringList{"0.000000", "0.000000", "0.000000"}));
         QCOMPARE(texts(dialog, QStringLiteral("max"), 3), (QStringList{"100.000000", "200.000000", "300.000000"}));
+        // Every value is shown whole: moving the cursor to its end does not scroll it.
+        for (auto *edit : dialog->findChildren<QLineEdit *>()) {
+            edit->setCursorPosition(0);
+            const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+            edit->setCursorPosition(edit->text().size());
+            QVERIFY2(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() - start >= edit->fontMetrics().horizontalAdvance(edit->text()) - 1,
+                     qPrintable(edit->objectName()));
+        }
     });
     // A group has no shape of its own: its members' box.
     run(QStringLiteral("цилиндр 500 0 0 500 0 50 40"));
