@@ -427,6 +427,16 @@ const StarterMaterial starterMaterials[] = {
     {902, 90, "Пол серый", 150, 150, 150, 3, ""},
     {1000, 100, "Потолок белый", 250, 250, 250, 3, ""},
     {1001, 100, "Потолок штукатурка", 255, 255, 255, 3, "textures/plaster.png"},
+    // The eight scene attribute materials, as their tiles make them: closing the editor
+    // updates these rows, so without them a changed attribute material would be lost.
+    {10001, 70, "Атрибут 1", 190, 190, 190, 0, ""},
+    {10002, 70, "Атрибут 2", 190, 190, 190, 0, ""},
+    {10003, 70, "Атрибут 3", 190, 190, 190, 0, ""},
+    {10004, 70, "Атрибут 4", 190, 190, 190, 0, ""},
+    {10005, 70, "Атрибут 5", 190, 190, 190, 0, ""},
+    {10006, 70, "Атрибут 6", 190, 190, 190, 0, ""},
+    {10007, 70, "Атрибут 7", 190, 190, 190, 0, ""},
+    {10008, 70, "Атрибут 8", 190, 190, 190, 0, ""},
 };
 
 bool insertStarterLibrary(QSqlQuery &query)

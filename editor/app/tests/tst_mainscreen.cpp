@@ -20,6 +20,7 @@
 #include "editor/view/viewtoolkit.h"
 #include "renderer/renderparams.h"
 
+#include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
 #include <QCheckBox>
@@ -100,6 +101,11 @@ private slots:
                 document->setModified(false);
         m_window->close();
         delete m_window;
+        // Closing wrote the scene attribute material changed by sceneMaterialsMenu back.
+        QCOMPARE(brvtest::SqliteFixture::rows(m_env.path(QStringLiteral("Settings.db")),
+                                              "SELECT colorreg, colorgreen, colorblue FROM LibraryMaterials "
+                                              "WHERE number = 10003"),
+                 QList<QVariantList>({{200, 30, 40}}));
     }
 
     // Every top menu has its place on the menu bar, the panels stand between the menu bar

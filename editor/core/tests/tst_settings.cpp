@@ -245,8 +245,7 @@ void TestSettings::sessionSettingsOfNewDatabase()
 
 void TestSettings::sessionRoundTrip()
 {
-    createSettings(m_file);
-    QVERIFY(SqliteFixture::create(m_file, {"INSERT INTO LibraryMaterials (number, name) VALUES (10001, 'A1')"}));
+    createSettings(m_file); // it holds the row of scene attribute material 10001
     auto *material = new ObjectMaterial;
     material->red = 10;
     material->green = 20;
@@ -456,6 +455,16 @@ void TestSettings::newSettingsHoldStarterLibrary()
     QCOMPARE(libraryCategories().value(80), QStringLiteral("Стены"));
     QCOMPARE(libraryMaterial(900)->textureFile, QStringLiteral("textures/laminate.png"));
     QCOMPARE(libraryMaterial(900)->scaleX, 1.0);
+    // The scene attribute materials have their rows, which closing the editor updates.
+    for (int attribute = 1; attribute <= 8; ++attribute) {
+        const ObjectMaterial *m = libraryMaterial(10000 + attribute);
+        QVERIFY(m);
+        QCOMPARE(m->name, QStringLiteral("Атрибут %1").arg(attribute));
+        QCOMPARE(m->category, 70);
+        QCOMPARE(QVector<int>({m->red, m->green, m->blue, m->materialNumber}), QVector<int>({190, 190, 190, 0}));
+        QCOMPARE(QVector<double>({m->scaleX, m->scaleY, m->repeatX, m->repeatY}), QVector<double>(4, 1.0));
+        QVERIFY(m->textureFile.isEmpty() && !m->autoRepeat && !m->modulate);
+    }
     clearLibraryMaterials();
     clearLibraryCategories();
 }
