@@ -18,8 +18,10 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,12 @@ void buildRoom(const Handle(AIS_InteractiveContext) &context)
             show(context, BRepPrimAPI_MakeCylinder(axis, 12, 30).Shape(), Quantity_NOC_GRAY50);
         }
     }
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0. : v[v.size() / 2];
 }
 
 double milliseconds(const std::function<void()> &work)
@@ -144,6 +152,21 @@ int main(int argc, char **argv)
     std::printf("OCCT ray tracing, frame (mean):  %9.1f ms\n", stockFrames / frames);
     std::printf("fast mode / OCCT ray tracing:    %9.2f (frame), first fast frame / fast frame %.2f\n",
                 fast / stockFrames, firstFast / (fast / frames));
+    // The two taken in turns, so that a change of the machine's load meets both alike (the
+    // colour image of our frames is rasterised, so the stock method is switched back for them).
+    std::vector<double> ours, theirs;
+    for (int i = 0; i < 2 * frames + 1; ++i) {
+        stock.Method = Graphic3d_RM_RASTERIZATION;
+        params.method = brvgl::RenderParams::RayTraced;
+        params.fast = true;
+        ours.push_back(milliseconds([&] { view->Redraw(); finish(); }));
+        params.method = brvgl::RenderParams::Rasterized;
+        stock.Method = Graphic3d_RM_RAYTRACING;
+        view->Invalidate();
+        theirs.push_back(milliseconds([&] { view->Redraw(); finish(); }));
+    }
+    std::printf("in turns, medians of %d:          %9.1f ms fast, %.1f ms OCCT, ratio %.2f\n", 2 * frames + 1,
+                median(ours), median(theirs), median(ours) / median(theirs));
     stock.IsGlobalIlluminationEnabled = true;
     stock.IsAntialiasingEnabled = true;
     view->Redraw();
