@@ -1,5 +1,7 @@
 #include "editor/drawing/planarhiddenlines.h"
 
+#include <QThread>
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
@@ -494,7 +496,7 @@ void Scene::finish(std::vector<PlanarSegment> &out)
     // The pieces are independent of each other: large drawings share them out among the
     // processors, each writing its own list, the lists joined in the pieces' order.
     const size_t count = m_pieces.size();
-    const size_t threads = m_hide ? std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), count / 500)) : 1;
+    const size_t threads = m_hide ? std::max<size_t>(1, std::min<size_t>(size_t(QThread::idealThreadCount()), count / 500)) : 1;
     std::vector<std::vector<PlanarSegment>> parts(threads);
     std::vector<std::thread> helpers;
     for (size_t k = 1; k < threads; ++k)
@@ -581,17 +583,27 @@ TopoDS_Compound facesAround(const HLRAlgo_Projector &projector, const std::vecto
                             const std::vector<TopoDS_Shape> &others)
 {
     const Frame frame(projector);
+    // The drawn box and the depth range (z grows towards the eye) of a shape or face.
     struct Box
     {
-        double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
-        void add(const Flat &f)
+        double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300, zMin = 1e300, zMax = -1e300;
+        void add(const Frame &frame, const gp_Pnt &p)
         {
+            const gp_XYZ q = frame.of(p);
+            const Flat f = frame.projected(q);
             xMin = std::min(xMin, f.x);
             xMax = std::max(xMax, f.x);
             yMin = std::min(yMin, f.y);
             yMax = std::max(yMax, f.y);
+            zMin = std::min(zMin, q.Z());
+            zMax = std::max(zMax, q.Z());
         }
-        bool meets(const Box &o) const { return xMax >= o.xMin && xMin <= o.xMax && yMax >= o.yMin && yMin <= o.yMax; }
+        // Whether this face may hide some of the shape o: it overlaps o's drawing and is not
+        // wholly farther from the eye than o.
+        bool mayHide(const Box &o) const
+        {
+            return xMax >= o.xMin && xMin <= o.xMax && yMax >= o.yMin && yMin <= o.yMax && zMax >= o.zMin;
+        }
     };
     std::vector<Box> around;
     for (const TopoDS_Shape &s : others) {
@@ -603,7 +615,7 @@ TopoDS_Compound facesAround(const HLRAlgo_Projector &projector, const std::vecto
         box.Get(x0, y0, z0, x1, y1, z1);
         Box drawn;
         for (int i = 0; i < 8; ++i)
-            drawn.add(frame.projected(frame.of(gp_Pnt(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0))));
+            drawn.add(frame, gp_Pnt(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0));
         around.push_back(drawn);
     }
     BRep_Builder builder;
@@ -613,8 +625,8 @@ TopoDS_Compound facesAround(const HLRAlgo_Projector &projector, const std::vecto
         for (TopExp_Explorer f(s, TopAbs_FACE); f.More(); f.Next()) {
             Box drawn;
             for (TopExp_Explorer v(f.Current(), TopAbs_VERTEX); v.More(); v.Next())
-                drawn.add(frame.projected(frame.of(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())))));
-            if (std::any_of(around.begin(), around.end(), [&](const Box &b) { return b.meets(drawn); }))
+                drawn.add(frame, BRep_Tool::Pnt(TopoDS::Vertex(v.Current())));
+            if (std::any_of(around.begin(), around.end(), [&](const Box &b) { return drawn.mayHide(b); }))
                 builder.Add(faces, f.Current());
         }
     }

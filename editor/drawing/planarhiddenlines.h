@@ -28,7 +28,8 @@ struct PlanarSegment
 bool planarHiddenLines(const HLRAlgo_Projector &projector, const std::vector<TopoDS_Shape> &shapes,
                        const std::vector<TopoDS_Shape> &meshed, bool hideHidden, std::vector<PlanarSegment> &out);
 
-// The faces of the planar shapes whose drawing may overlap that of one of the other shapes:
-// all that can hide those others, for the general algorithm to hide them with.
+// The faces of the planar shapes whose drawing may overlap that of one of the other shapes,
+// not wholly behind it: all that can hide those others, for the general algorithm to hide
+// them with.
 TopoDS_Compound facesAround(const HLRAlgo_Projector &projector, const std::vector<TopoDS_Shape> &planar,
                             const std::vector<TopoDS_Shape> &others);

@@ -9,6 +9,7 @@
 #include <QTextStream>
 
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
@@ -104,8 +105,9 @@ const char *methodName(VectorExporter::HiddenLineMethod method)
     return "polygonal";
 }
 
-// Writes the drawings of the room into folder when it is not empty.
-void benchRoom(const QString &folder)
+// Writes the drawings of the room into folder when it is not empty. With knobs, each door
+// also has a round knob of its own, a curved object among the plane ones.
+void benchRoom(const QString &folder, bool knobs)
 {
     QVector<DrawingShape> shapes;
     int faces = 0;
@@ -120,8 +122,15 @@ void benchRoom(const QString &folder)
     add(BRepPrimAPI_MakeBox(gp_Pnt(-100, -2000, -20), 6300, 2700, 20).Shape(), QColor(120, 120, 120));
     add(BRepPrimAPI_MakeBox(gp_Pnt(-100, 700, -20), 6300, 100, 2700).Shape(), QColor(120, 120, 120));
     add(BRepPrimAPI_MakeBox(gp_Pnt(-200, -2000, -20), 100, 2800, 2700).Shape(), QColor(120, 120, 120));
-    for (int i = 0; i < 10; ++i)
-        add(cabinet(i * 600.0, 596, i % 2 ? 2100 : 900, 580), i % 3 ? QColor(0, 0, 0) : QColor(160, 40, 0));
+    for (int i = 0; i < 10; ++i) {
+        const double height = i % 2 ? 2100 : 900;
+        add(cabinet(i * 600.0, 596, height, 580), i % 3 ? QColor(0, 0, 0) : QColor(160, 40, 0));
+        for (int d = 0; knobs && d < 2; ++d)
+            add(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(i * 600.0 + d * 150 + 75, -20, height / 3), gp_Dir(0, -1, 0)), 15, 35)
+                    .Shape(),
+                QColor(0, 0, 160));
+    }
+    const QString room = knobs ? QStringLiteral("room with knobs") : QStringLiteral("room");
 
     const DrawingCamera camera = DrawingCamera::parallel(gp_Pnt(3000, 0, 1000), gp_Vec(-0.6, -1, 0.7),
                                                          gp_Vec(0, 0, 1), 9000, 7000);
@@ -137,8 +146,8 @@ void benchRoom(const QString &folder)
             e.exportSvg(svg, camera, shapes, hide);
             const qint64 all = total.nsecsElapsed();
             if (!folder.isEmpty()) {
-                QFile file(QDir(folder).filePath(QStringLiteral("room-%1-%2.svg")
-                                                     .arg(hide ? "hidden" : "shown",
+                QFile file(QDir(folder).filePath(QStringLiteral("%1-%2-%3.svg")
+                                                     .arg(knobs ? "knobs" : "room", hide ? "hidden" : "shown",
                                                           methodName(method))));
                 if (file.open(QIODevice::WriteOnly))
                     file.write(svg);
@@ -147,7 +156,7 @@ void benchRoom(const QString &folder)
             for (const auto &p : e.polylines())
                 segments += p.size() - 1;
             const VectorExporter::StepTimes &t = e.stepTimes();
-            out() << "room, 10 cabinets, " << shapes.size() << " objects, " << faces << " faces, "
+            out() << room << ", 10 cabinets, " << shapes.size() << " objects, " << faces << " faces, "
                   << (hide ? "hidden lines removed" : "hidden lines shown") << ", "
                   << methodName(method) << " hidden-line algorithm:\n"
                   << "  hidden-line step  " << ms(t.hiddenLines) << " ms\n"
@@ -207,7 +216,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // bench_svg_export [folder]: with a folder, the room's drawings are written there too.
-    benchRoom(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    for (bool knobs : { false, true })
+        benchRoom(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), knobs);
     for (int chainLength : { 50, 0 }) {
         for (int segments : { 10000, 100000 })
             benchJoining(segments, chainLength ? chainLength : segments);
