@@ -399,13 +399,13 @@ void ItemCalculator::runWorkingBatch()
     clock.start();
     // A failed batch is shown; the run then writes nothing, since the item's results are
     // incomplete. Every item runs the same few statements three times: they are prepared
-    // once per run, not once per batch, and all batches of a run share one transaction of
-    // the working database (it is scratch: nothing in it outlives the run).
+    // once per run, not once per batch. Each batch is its own transaction: one open over
+    // the steps between them would keep the order's and the guide's files locked against
+    // other users while a question of the run waits for its answer.
     if (!memdbBatch.isEmpty()) {
         bool failed = false;
         QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
-        if (!m_workingOpen)
-            m_workingOpen = db.transaction();
+        db.transaction();
         for (const WorkingRow &statement : qAsConst(memdbBatch)) {
             auto found = m_workingStatements.find(statement.sql);
             if (found == m_workingStatements.end()) {
@@ -437,27 +437,16 @@ void ItemCalculator::runWorkingBatch()
         for (WorkingStatement &working : m_workingStatements)
             working.query.finish();
         if (failed) {
-            endWorkingTransaction(false);
+            db.rollback();
+            m_workingFailed = true;
+        } else if (!db.commit()) {
+            showSqlErrorBox(QStringLiteral("Не смогли сохранить изменения в базе данных:"), QStringLiteral("COMMIT"), db.lastError().text());
+            db.rollback();
             m_workingFailed = true;
         }
     }
     memdbBatch.clear();
     m_profile.workingWrites += clock.nsecsElapsed();
-}
-
-void ItemCalculator::endWorkingTransaction(bool keep)
-{
-    if (!m_workingOpen)
-        return;
-    m_workingOpen = false;
-    QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
-    if (!keep) {
-        db.rollback();
-    } else if (!db.commit()) {
-        showSqlErrorBox(QStringLiteral("Не смогли сохранить изменения в базе данных:"), QStringLiteral("COMMIT"), db.lastError().text());
-        db.rollback();
-        m_workingFailed = true;
-    }
 }
 
 } // namespace brv

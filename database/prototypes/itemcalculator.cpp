@@ -371,7 +371,6 @@ bool ItemCalculator::calculateItem(const QString &itemId, const QString &orderId
 void ItemCalculator::beginRun()
 {
     m_workingFailed = false;
-    m_workingOpen = false;
     m_orderValuesCopied = false;
     m_calculatedItems.clear();
     m_written = false;
@@ -385,7 +384,6 @@ void ItemCalculator::beginRun()
 
 void ItemCalculator::endRun()
 {
-    endWorkingTransaction(false); // the scratch rows of a cancelled run go with the working database
     // A statement still prepared on memdb would keep it attached.
     m_workingStatements.clear();
     m_readStatements.clear();
@@ -448,7 +446,6 @@ void ItemCalculator::calculateItems(int calcType, const QString &orderId, const 
             dropOldRowsList();
         {
             PhaseTimer phase(m_profile.writeBack);
-            endWorkingTransaction(true);
             m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
         }
         showRunOutcome(parentWidget, m_written, timer.elapsed());
@@ -469,7 +466,6 @@ QString ItemCalculator::calculateTestItem(int calcType, int prototypeId)
     total = 0;
     const QString zero = QStringLiteral("0");
     if (calculateItem(zero, zero, calcType, QDir::tempPath() + QLatin1Char('/'))) {
-        endWorkingTransaction(true);
         m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
         showRunOutcome(parentWidget, m_written, timer.elapsed());
     } else {

@@ -129,9 +129,6 @@ private:
     // the rows kept in memory where what the database stores of them is certain, read back
     // otherwise.
     QVector<CalcRow> itemRows(KeptTable table, const QString &sql, const QString &itemId);
-    // Ends the transaction the working batches of this run share: kept before the
-    // write-back, dropped when the run ends without one.
-    void endWorkingTransaction(bool keep);
     // Starts the write-back of a run over the listed items by noting, in one pass over each
     // orders table, which rows every item has now; false when the items are not distinct
     // whole numbers and each item's rows must be looked for when they are replaced.
@@ -248,7 +245,6 @@ private:
     QSet<QString> m_calculatedItems; // items of this run whose rows the working database holds
     bool m_oldRowsListed = false; // this run's write-back replaces the rows listed at its start
     bool m_workingFailed = false;
-    bool m_workingOpen = false; // the working batches' transaction is open
     bool m_written = false;
     // When the drawing batch of this run started: older drawings are left from earlier runs.
     QDateTime m_drawingsSince;

@@ -209,6 +209,7 @@ private slots:
     void emptyAndMissingTextsStayApartRowByRow();
     void rowsKeptInMemoryWriteTheSameRows();
     void copiedOrderValuesWriteTheSameRows();
+    void waitingQuestionLeavesTheOrdersFree();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -815,6 +816,57 @@ void TestItemCalculator::copiedOrderValuesWriteTheSameRows()
         const QString suffix = QString::fromUtf8(line);
         QVERIFY2(std::any_of(costing.cbegin(), costing.cend(), [&suffix](const QString &row) { return row.endsWith(suffix); }), line);
     }
+}
+
+void TestItemCalculator::waitingQuestionLeavesTheOrdersFree()
+{
+    // While a question of the run waits for its answer, another user can write to the
+    // orders database: the run keeps no transaction open between its steps.
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QVERIFY(fx.exec({"INSERT INTO Proto VALUES(9,'Шкафы',2,'Без размера','','','')",
+                     "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,KrCode,DCnt) "
+                     "VALUES(9,1,1,'Пустая',1,'','0','0','16','0','1')",
+                     "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Cnt) VALUES(12,5,2,9,'Пустая',1)"}));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("another user"));
+        other.setDatabaseName(fx.orders());
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QVERIFY(other.open());
+    }
+    QStringList questions;
+    bool otherWrote = false;
+    QTimer answer;
+    answer.setInterval(5);
+    connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box->windowTitle() == QStringLiteral("Ошибка расчета")) {
+            questions << box->text();
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("another user")));
+            otherWrote = q.exec(QStringLiteral("UPDATE Customers SET Customer = 'Другой пользователь' WHERE CustomID = 6"));
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == QStringLiteral("Да"))
+                    button->click();
+            }
+            return;
+        }
+        box->buttons().value(0)->click();
+    });
+    answer.start();
+    {
+        brv::ItemCalculator calculator(nullptr);
+        calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10"), QStringLiteral("12")});
+        QVERIFY(calculator.lastRunWritten());
+    }
+    answer.stop();
+    QSqlDatabase::removeDatabase(QStringLiteral("another user"));
+    QCOMPARE(questions, QStringList{"Для детали <b>Пустая</b> не определен размер.\n\nПродолжить расчет?"});
+    QVERIFY(otherWrote);
+    QCOMPARE(fx.value("SELECT Customer FROM Customers WHERE CustomID = 6"), QStringLiteral("Другой пользователь"));
+    QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemDet WHERE CustomNSItemID = 12"), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestItemCalculator)
