@@ -10,6 +10,7 @@
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -83,6 +84,7 @@ MyHelpDialog::MyHelpDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     toolBar->addSeparator();
     QAction *find = toolAction(toolBar, QStringLiteral("Поиск"), "find", QStringLiteral("Поиск текста"));
     find->setCheckable(true);
+    m_find = find;
     toolBar->addSeparator();
     const struct { const char *text, *icon, *tip; } zooms[] = {
         {"Оригинал", "zoom_original", "Оригинальный размер шрифта"},
@@ -167,6 +169,19 @@ MyHelpDialog::MyHelpDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     m_browser->zoomIn(m_zoom);
     m_browser->setSource(homePage());
     m_browser->setOpenLinks(false);
+}
+
+void MyHelpDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape in the search row closes the row, as in any find bar; the help window itself
+    // closes on Escape only when no search is open.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_find->isChecked()) {
+        m_find->setChecked(false);
+        m_browser->setFocus();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void MyHelpDialog::findInPage(bool backward)

@@ -5,6 +5,7 @@
 
 class QAction;
 class QHelpEngine;
+class QKeyEvent;
 class QLineEdit;
 
 namespace helpviewer {
@@ -45,12 +46,16 @@ public slots:
     void changeUrl();
     void changeFontSize();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void findInPage(bool backward);
 
     QAction *m_back = nullptr;
     QAction *m_forward = nullptr;
     QAction *m_home = nullptr;
+    QAction *m_find = nullptr;
     QHelpEngine *m_engine = nullptr;
     HelpBrowser *m_browser = nullptr;
     QLineEdit *m_findText = nullptr;

@@ -68,6 +68,7 @@ private slots:
     void indexFiltersAsTheUserTypes();
     void everyScriptFunctionHasAnIndexEntry();
     void searchFindsTextOnThePage();
+    void escapeClosesTheSearchRowBeforeTheWindow();
 
 private:
     QScopedPointer<TestEnv> m_env;
@@ -211,6 +212,26 @@ void TestHelpViewer::searchFindsTextOnThePage()
     QVERIFY(dialog.browser()->textCursor().position() > first);
     action(dialog, QStringLiteral("Поиск"))->trigger();
     QVERIFY(!findText->parentWidget()->isVisibleTo(&dialog));
+}
+
+void TestHelpViewer::escapeClosesTheSearchRowBeforeTheWindow()
+{
+    helpviewer::MyHelpDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QAction *find = action(dialog, QStringLiteral("Поиск"));
+    auto *findText = dialog.findChild<QLineEdit *>(QStringLiteral("findText"));
+    find->trigger();
+    QVERIFY(findText->isVisible());
+    QTest::keyClicks(findText, QStringLiteral("F1"));
+    QTest::keyClick(findText, Qt::Key_Escape);
+    // The first Escape only closes the search: the window the user reads stays open.
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!findText->isVisible());
+    QVERIFY(!find->isChecked());
+    // With no search open, Escape closes the window as before.
+    QTest::keyClick(dialog.browser(), Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(TestHelpViewer)
