@@ -1,14 +1,14 @@
 #include "common/picturefile.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace brv {
 
 namespace {
 
-QImage read(const QString &file, QString *problem)
+QImage read(QImageReader &reader, QString *problem)
 {
-    QImageReader reader(file);
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead()) {
         *problem = QStringLiteral("файл не является изображением или поврежден");
@@ -30,14 +30,30 @@ QImage read(const QString &file, QString *problem)
 QString pictureProblem(const QString &file)
 {
     QString problem;
-    read(file, &problem);
+    QImageReader reader(file);
+    read(reader, &problem);
     return problem;
 }
 
-QImage readPicture(const QString &file)
+QImage readPicture(const QString &file, QString *problem)
 {
+    QString reason;
+    QImageReader reader(file);
+    const QImage image = read(reader, &reason);
+    if (problem)
+        *problem = reason;
+    return image;
+}
+
+QImage readPictureData(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
     QString problem;
-    return read(file, &problem);
+    QImageReader reader(&buffer);
+    return read(reader, &problem);
 }
 
 } // namespace brv

@@ -13,7 +13,10 @@ constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
 // once, so a damaged file is found here and not later where it is shown.
 QString pictureProblem(const QString &file);
 
-// The picture, or a null image when the file is no picture, is damaged or too large.
-QImage readPicture(const QString &file);
+// The picture, or a null image when the file is no picture, is damaged or too large (the
+// reason then in *problem when given).
+QImage readPicture(const QString &file, QString *problem = nullptr);
+// The same for a picture kept in a database.
+QImage readPictureData(const QByteArray &bytes);
 
 } // namespace brv

@@ -1,5 +1,7 @@
 #include "database/app/firmpages.h"
 
+#include "common/picturefile.h"
+
 #include "database/app/appresources.h"
 #include "database/app/referencedialog.h"
 #include "database/app/referencetable.h"
@@ -308,6 +310,15 @@ void FirminfoWidget::selectLogo()
         const QByteArray bytes = input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray();
         if (bytes.isEmpty()) {
             QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Не смогли прочитать файл:\n%1.").arg(file),
+                                 QMessageBox::Ok);
+            return;
+        }
+        // The logo is printed on every document: a file that is no readable picture is
+        // refused here rather than stored.
+        const QString problem = brv::pictureProblem(file);
+        if (!problem.isEmpty()) {
+            QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                                 QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(file, problem),
                                  QMessageBox::Ok);
             return;
         }

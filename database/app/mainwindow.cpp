@@ -2,6 +2,7 @@
 
 #include "database/app/appresources.h"
 #include "common/appfolder.h"
+#include "common/picturefile.h"
 #include "common/sqlitecheck.h"
 #include "database/app/foperators.h"
 #include "database/app/formregistry.h"
@@ -622,9 +623,9 @@ void MainWindow::updateFirmInfo()
         saloonIds.append(it.key());
     }
 
-    QPixmap picture;
-    if (picture.loadFromData(brv::firmLogo()))
-        m_logo = picture.scaled(300, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage picture = brv::readPictureData(brv::firmLogo());
+    if (!picture.isNull())
+        m_logo = QPixmap::fromImage(picture).scaled(300, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     else
         m_logo = QPixmap();
     update();

@@ -1,5 +1,7 @@
 #include "editor/core/objecttexture.h"
 
+#include "common/picturefile.h"
+
 #include "editor/core/applicationglobals.h"
 #include "editor/core/deferredpresentations.h"
 #include "editor/core/imagetexture.h"
@@ -42,7 +44,8 @@ QImage preparedImage(const QString &key, const QString &file, bool modulate, con
     QImage image = imageForTexture(key.toUtf8().constData());
     if (!image.isNull())
         return image;
-    if (!image.load(file))
+    image = brv::readPicture(file);
+    if (image.isNull())
         return QImage();
     image = image.convertToFormat(QImage::Format_ARGB32);
     if (modulate) {

@@ -1,5 +1,7 @@
 #include "editor/dialogs/imagedialogs.h"
 
+#include "common/picturefile.h"
+
 #include "editor/dialogs/rotatedialog.h"
 #include "ui_FAddImage.h"
 #include "ui_FImageSize.h"
@@ -23,7 +25,7 @@ AppendImage::AppendImage(const QString &imageFile)
     : QDialog(nullptr), ui(new Ui::FAddImage), m_file(imageFile)
 {
     ui->setupUi(this);
-    QPixmap picture(imageFile);
+    const QPixmap picture = QPixmap::fromImage(brv::readPicture(imageFile, &m_problem));
     m_loaded = !picture.isNull() && picture.width() > 0 && picture.height() > 0;
     sizeX = picture.width();
     sizeY = picture.height();
@@ -53,8 +55,8 @@ int AppendImage::exec()
 {
     // Without a picture there is no proportion and nothing to show on the plate.
     if (!m_loaded) {
-        showDialogError(QStringLiteral("Не удалось загрузить изображение из файла:\n%1")
-                            .arg(QDir::toNativeSeparators(m_file)));
+        showDialogError(QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.")
+                            .arg(QDir::toNativeSeparators(m_file), m_problem));
         return QDialog::Rejected;
     }
     return QDialog::exec();

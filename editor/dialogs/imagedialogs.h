@@ -38,6 +38,7 @@ private:
 
     Ui::FAddImage *ui;
     QString m_file;
+    QString m_problem; // why the picture could not be read
     double m_aspect = 1.0;
     bool m_loaded = false;
 };

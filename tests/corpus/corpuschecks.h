@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <QtEndian>
 
 namespace corpus {
@@ -115,6 +116,26 @@ inline QByteArray jpegClaiming(quint16 width, quint16 height)
     qToBigEndian(height, jpeg.data() + frame + 5);
     qToBigEndian(width, jpeg.data() + frame + 7);
     return jpeg;
+}
+
+// The bad pictures every picture chooser meets, as rows of a data-driven test with the
+// columns "contents" (QByteArray) and "reason" (QString, the refusal's last line).
+inline void addBadPictureRows()
+{
+    const QString broken = QStringLiteral("файл не является изображением или поврежден");
+    const QByteArray png = pictureBytes("PNG");
+    const QByteArray jpeg = pictureBytes("JPG");
+    QTest::newRow("random bytes") << randomBytes(4096, 21) << broken;
+    QTest::newRow("text named as a picture") << QByteArray("<html>not a picture</html>") << broken;
+    QTest::newRow("truncated PNG") << png.left(png.size() / 2) << broken;
+    QTest::newRow("PNG header alone") << png.left(33) << broken;
+    QTest::newRow("JPEG header alone") << jpeg.left(200) << broken;
+    QTest::newRow("PNG claiming 60000 x 60000") << pngClaiming(60000, 60000)
+                                                << QStringLiteral("изображение слишком велико: 60000 × 60000 точек");
+    QTest::newRow("PNG claiming 10000 x 9000") << pngClaiming(10000, 9000)
+                                               << QStringLiteral("изображение слишком велико: 10000 × 9000 точек");
+    QTest::newRow("JPEG claiming 65000 x 65000") << jpegClaiming(65000, 65000)
+                                                 << QStringLiteral("изображение слишком велико: 65000 × 65000 точек");
 }
 
 } // namespace corpus

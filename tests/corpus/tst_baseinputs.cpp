@@ -3,9 +3,12 @@
 // to. Each is refused with a Russian message before anything reads or writes it; the user
 // may choose other folders or end the program, and no file changes.
 
+#include "database/app/ffirms.h"
+#include "database/app/firmpages.h"
 #include "database/app/formregistry.h"
 #include "database/app/mainwindow.h"
 #include "database/app/programforms.h"
+#include "database/app/tests/programdatabases.h"
 #include "database/app/tests/startupfixture.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -58,6 +61,8 @@ private slots:
     void cleanup();
     void badDatabaseIsRefused_data();
     void badDatabaseIsRefused();
+    void badLogoIsRefused_data();
+    void badLogoIsRefused();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -158,6 +163,43 @@ void TestBaseInputs::badDatabaseIsRefused()
     }
     QVERIFY(!brv::attachedFiles().values().contains(file));
     QCOMPARE(corpus::folderHashes(m_env->appDir()), before);
+}
+
+void TestBaseInputs::badLogoIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+    corpus::addBadPictureRows();
+}
+
+// The firm's logo chosen in the firm form: a file that is no readable picture is refused,
+// the form keeps the logo it had and nothing is stored.
+void TestBaseInputs::badLogoIsRefused()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    m_env.reset();
+    ProgramDatabases db;
+    QVERIFY(db.isValid());
+    const QString picture = QDir(db.env().tempDir()).filePath(QStringLiteral("logo.png"));
+    QVERIFY(corpus::writeBytes(picture, contents));
+    const QMap<QString, QByteArray> before = corpus::folderHashes(db.env().appDir());
+    {
+        FFirms dialog(0);
+        dialog.show();
+        DialogAnswerer answers;
+        answers.file(picture).button(QMessageBox::Ok);
+        QTest::mouseClick(dialog.firmInfo->logoButton, Qt::LeftButton);
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.titles().value(1), QStringLiteral("Ошибка"));
+        QCOMPARE(answers.texts().value(1),
+                 QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(picture, reason));
+        QVERIFY(dialog.firmInfo->logoName->text().isEmpty());
+        QVERIFY(!dialog.firmInfo->isChanged());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(corpus::readBytes(picture) == contents);
+    QCOMPARE(corpus::folderHashes(db.env().appDir()), before);
 }
 
 QTEST_MAIN(TestBaseInputs)

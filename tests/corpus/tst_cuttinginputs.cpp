@@ -323,18 +323,8 @@ void TestCuttingInputs::badTextureIsRefused_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("reason");
-    const QString broken = QStringLiteral("файл не является изображением или поврежден");
-    const QByteArray png = corpus::pictureBytes("PNG");
-    QTest::newRow("empty file") << QByteArray() << broken;
-    QTest::newRow("random bytes") << corpus::randomBytes(4096, 21) << broken;
-    QTest::newRow("truncated PNG") << png.left(png.size() / 2) << broken;
-    QTest::newRow("PNG header alone") << png.left(33) << broken;
-    QTest::newRow("PNG claiming 60000 x 60000") << corpus::pngClaiming(60000, 60000)
-                                                << QStringLiteral("изображение слишком велико: 60000 × 60000 точек");
-    QTest::newRow("PNG claiming 10000 x 9000") << corpus::pngClaiming(10000, 9000)
-                                               << QStringLiteral("изображение слишком велико: 10000 × 9000 точек");
-    QTest::newRow("JPEG claiming 65000 x 65000") << corpus::jpegClaiming(65000, 65000)
-                                                 << QStringLiteral("изображение слишком велико: 65000 × 65000 точек");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("файл не является изображением или поврежден");
+    corpus::addBadPictureRows();
 }
 
 // A texture chosen for a material in the settings tab: a file that is no readable picture

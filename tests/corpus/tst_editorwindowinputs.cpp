@@ -4,6 +4,7 @@
 #include "editor/app/mainwindow.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/settingsstore.h"
+#include "editor/dialogs/viewhooks.h"
 
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/dialoganswerer.h"
@@ -24,6 +25,8 @@ private slots:
     void cleanup();
     void badPanelLayoutIsRefused_data();
     void badPanelLayoutIsRefused();
+    void badPlatePictureIsRefused_data();
+    void badPlatePictureIsRefused();
 
 private:
     QByteArray soundLayout() const;
@@ -135,6 +138,43 @@ void TestEditorWindowInputs::badPanelLayoutIsRefused()
     m_window->action(45)->trigger();
     QCOMPARE(answers.count(), 1);
     QTRY_VERIFY(history->isVisible());
+}
+
+void TestEditorWindowInputs::badPlatePictureIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+    corpus::addBadPictureRows();
+}
+
+// A picture laid into the document as a plate: after the file dialog the import asks the
+// plate's placement and size, which first reads the picture. A bad one is refused there,
+// so no plate is built.
+void TestEditorWindowInputs::badPlatePictureIsRefused()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    installViewHooks();
+    QVERIFY(frameHooks().askPicturePlate);
+    const QString picture = QDir(m_env->tempDir()).filePath(QStringLiteral("plan.png"));
+    QVERIFY(corpus::writeBytes(picture, contents));
+    const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
+    QElapsedTimer timer;
+    timer.start();
+    int placement = 0, x = 0, y = 0;
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        QVERIFY(!frameHooks().askPicturePlate(picture, placement, x, y));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.titles().value(0), QStringLiteral("Ошибка"));
+        QCOMPARE(answers.texts().value(0),
+                 QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(picture, reason));
+    }
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(placement, 0);
+    QVERIFY(corpus::readBytes(picture) == contents);
+    QCOMPARE(corpus::folderHashes(m_env->appDir()), before);
 }
 
 QTEST_MAIN(TestEditorWindowInputs)
