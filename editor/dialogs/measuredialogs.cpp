@@ -103,13 +103,18 @@ QList<QLineEdit *> labelledValues(QBoxLayout *row, QWidget *owner, const QString
         names->addWidget(new QLabel(labels[i], owner));
         auto *edit = new QLineEdit(values.value(i), owner);
         edit->setObjectName(editPrefix + QString::number(i));
-        if (maxWidth > 0) {
-            const int needed = widthForText(edit);
+        fields->addWidget(edit);
+        edits << edit;
+    }
+    if (maxWidth > 0) {
+        // One width for the column, that of its longest value.
+        int needed = 0;
+        for (QLineEdit *edit : edits)
+            needed = qMax(needed, widthForText(edit));
+        for (QLineEdit *edit : edits) {
             edit->setMinimumWidth(needed);
             edit->setMaximumWidth(qMax(maxWidth, needed));
         }
-        fields->addWidget(edit);
-        edits << edit;
     }
     row->addLayout(names);
     row->addLayout(fields);
