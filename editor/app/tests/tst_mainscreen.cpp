@@ -13,6 +13,7 @@
 #include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/dialogs/viewhooks.h"
+#include "editor/libraries/librariesregistry.h"
 #include "editor/core/documentpreview.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/view/mybrelvikview.h"
@@ -29,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QWidgetAction>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -82,6 +84,7 @@ private slots:
         installBrelvikViews();
         registerModelingBuilders();
         registerEditDialogs();
+        registerLibraryEditors();
         installViewHooks();
         openSettingsConnection(ConnectionKinds::Settings);
         SettingsCreator().createEditorSettingsDatabase(m_env.path(QStringLiteral("Settings.db")));
@@ -331,6 +334,32 @@ private slots:
         window->close();
         m_window->changeViewsPersp();
         QCOMPARE(perspectiveViews(), wasPerspective);
+    }
+
+    // The library materials editor replaces the records of the cache when it closes; the
+    // tiles then hold the new records, none keeps one that was freed.
+    void sceneMaterialsFollowTheLibrary()
+    {
+        const QList<QWidget *> tiles = sceneMaterialWidgets();
+        QCOMPARE(tiles.size(), 8);
+        QList<const ObjectMaterial *> before;
+        for (QWidget *tile : tiles)
+            before << static_cast<AttributeColorWidget *>(tile)->material();
+        bool shown = false;
+        QTimer::singleShot(0, this, [&shown]() {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->inherits("FLibraryMaterials"));
+            shown = true;
+            dialog->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+        });
+        macroAnalizer()->executeLine(QStringLiteral("protoMaterials"));
+        QVERIFY(shown);
+        for (int i = 0; i < 8; ++i) {
+            auto *tile = static_cast<AttributeColorWidget *>(tiles[i]);
+            QVERIFY(tile->material() && tile->material() != before[i]);
+            QCOMPARE(tile->material(), libraryMaterial(10001 + i));
+            QCOMPARE(tile->material()->name, QStringLiteral("Атрибут %1").arg(i + 1));
+        }
     }
 
     // The drop-down of "Залить материалом" holds the eight scene attribute tiles, which
