@@ -18,6 +18,7 @@
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 using brvtest::DialogAnswerer;
@@ -109,6 +110,8 @@ void TestBaseInputs::badDatabaseIsRefused_data()
     QTest::newRow("settings: paths without a path")
         << Settings << made({"CREATE TABLE CurrentPath (Sort INTEGER PRIMARY KEY, Name TEXT, Description TEXT)"})
         << QStringLiteral("в таблице «CurrentPath» нет столбца «Path»");
+    QTest::newRow("settings: locked by another program") << Settings << QByteArray("locked")
+                                                         << QStringLiteral("файл занят другой программой");
     QTest::newRow("guide: random bytes") << Guide << random << damaged;
     QTest::newRow("guide: truncated") << Guide << largeGuide.left(largeGuide.size() / 3) << damaged;
     QByteArray overwritten = largeGuide;
@@ -139,8 +142,20 @@ void TestBaseInputs::badDatabaseIsRefused()
         QVERIFY(sound.size() > 40000);
         contents = sound.left(sound.size() / 3);
     }
-    QVERIFY(corpus::writeBytes(file, contents));
+    const bool locked = contents == "locked";
+    if (!locked)
+        QVERIFY(corpus::writeBytes(file, contents));
     const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
+    // Another program writing: it holds the file's exclusive lock all along.
+    const QString locker = QStringLiteral("another program");
+    if (locked) {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), locker);
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(lock.exec(QStringLiteral("DELETE FROM CurrentWStates")));
+    }
 
     DialogAnswerer answers;
     if (target == Settings) {
@@ -160,6 +175,14 @@ void TestBaseInputs::badDatabaseIsRefused()
         QVERIFY2(seen.text.contains(file + QStringLiteral(" не открыт")), qPrintable(seen.text));
         QVERIFY2(seen.text.contains(QStringLiteral(": ") + reason + QLatin1Char('.')), qPrintable(seen.text));
         QVERIFY2(corpus::speaksRussian(seen.text, {file}), qPrintable(seen.text));
+    }
+    if (locked) {
+        {
+            QSqlDatabase other = QSqlDatabase::database(locker);
+            other.rollback();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(locker);
     }
     QVERIFY(!brv::attachedFiles().values().contains(file));
     QCOMPARE(corpus::folderHashes(m_env->appDir()), before);

@@ -78,12 +78,7 @@ void TestCuttingInputs::init()
 
 void TestCuttingInputs::cleanup()
 {
-    m_window.reset();
-    if (!cutting::specFileName().isNull())
-        brv::removeConnection(cutting::specFileName());
-    cutting::WorkDatabase::removeConnection(cutting::workDatabaseName());
-    cutting::setSpecFileName(QString());
-    m_env.reset();
+    closeAll(m_window, m_env);
 }
 
 void TestCuttingInputs::badSpecificationIsRefused_data()

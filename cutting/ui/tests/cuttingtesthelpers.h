@@ -2,8 +2,10 @@
 // Shared set-up of the cutting program's widget tests: a temporary application folder with
 // a prepared Cutting.db, the main window on it, and helpers that drive its tables.
 #include "cutting/core/cuttingsettings.h"
+#include "cutting/core/workdatabase.h"
 #include "cutting/ui/mainwindow.h"
 #include "cutting/ui/margindialog.h"
+#include "database/data/connections.h"
 #include "database/data/program.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/sqlitefixture.h"
@@ -34,6 +36,18 @@ inline std::unique_ptr<MainWindow> openWindow(const brvtest::TestEnv &env, const
     auto window = std::make_unique<MainWindow>();
     window->show();
     return window;
+}
+
+// After a test: the window goes, then the connections of the open specification file and
+// of the working database, then the application folder.
+inline void closeAll(std::unique_ptr<MainWindow> &window, std::unique_ptr<brvtest::TestEnv> &env)
+{
+    window.reset();
+    if (!cutting::specFileName().isNull())
+        brv::removeConnection(cutting::specFileName());
+    cutting::WorkDatabase::removeConnection(cutting::workDatabaseName());
+    cutting::setSpecFileName(QString());
+    env.reset();
 }
 
 // Opens the cell's editor, types the keys and leaves the editor open.

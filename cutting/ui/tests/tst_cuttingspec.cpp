@@ -87,12 +87,7 @@ void TestCuttingSpec::init()
 
 void TestCuttingSpec::cleanup()
 {
-    m_window.reset();
-    if (!cutting::specFileName().isNull())
-        brv::removeConnection(cutting::specFileName());
-    cutting::WorkDatabase::removeConnection(cutting::workDatabaseName());
-    cutting::setSpecFileName(QString());
-    m_env.reset();
+    closeAll(m_window, m_env);
 }
 
 void TestCuttingSpec::saveAsOpenAndNew()
