@@ -1,6 +1,8 @@
 #include "common/sqlitecheck.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -51,6 +53,16 @@ QStringList sqliteColumns(QSqlDatabase &db, const QString &table)
             names << query.value(0).toString().toLower();
     }
     return names;
+}
+
+bool sqliteFileWritable(const QString &file)
+{
+    QFile check(file);
+    if (!check.open(QIODevice::ReadWrite))
+        return false;
+    check.close();
+    QTemporaryFile probe(QFileInfo(file).absolutePath() + QStringLiteral("/.journal-probe-XXXXXX"));
+    return probe.open();
 }
 
 QString missingTableProblem(QSqlDatabase &db, const QList<RequiredTable> &required)

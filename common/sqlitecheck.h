@@ -27,6 +27,11 @@ QString sqliteIntegrityProblem(QSqlDatabase &db);
 QStringList sqliteTables(QSqlDatabase &db);
 QStringList sqliteColumns(QSqlDatabase &db, const QString &table);
 
+// Whether SQLite can write the file: the file opens for writing and its folder takes the
+// journal SQLite keeps beside it. Tried rather than read from the mode bits, which do not
+// tell what an administrator may do.
+bool sqliteFileWritable(const QString &file);
+
 // A table that a program reads, with the columns it reads from it.
 struct RequiredTable
 {

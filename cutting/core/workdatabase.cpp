@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -129,17 +128,7 @@ bool WorkDatabase::inMemory()
 
 bool WorkDatabase::readOnly()
 {
-    if (memoryStandIn())
-        return false;
-    // Tried rather than read from the mode bits, which do not tell what an administrator
-    // may do. SQLite keeps its journal beside the file, so the folder must take a new file.
-    const QString path = workDatabaseName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return true;
-    file.close();
-    QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/.journal-probe-XXXXXX"));
-    return !probe.open();
+    return !memoryStandIn() && !brv::sqliteFileWritable(workDatabaseName());
 }
 
 QStringList WorkDatabase::closeStatements(const QStringList &tableStatements,

@@ -221,6 +221,12 @@ void MainWindow::checkSettingsDatabase()
             setEnabled(false);
             return;
         }
+        m_settingsReadOnly = !brv::sqliteFileWritable(path);
+        if (m_settingsReadOnly)
+            QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                                 QStringLiteral("Файл с настройками %1 открыт только для чтения: изменения "
+                                                "настроек и справочников не сохранятся.")
+                                     .arg(path));
         brv::openDatabase(path);
         brv::setSettingsConnection(path);
         checkDatabases();
@@ -393,7 +399,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_exited) {
         m_exited = true;
-        saveState(true);
+        if (!m_settingsReadOnly)
+            saveState(true);
         brv::detachAllDatabases(brv::settingsDbPath(), m_compressOnExit);
         brv::removeAllConnections();
         setEnabled(false);

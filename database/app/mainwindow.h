@@ -92,6 +92,7 @@ private:
     bool m_compressOnExit = false;
     bool m_hiddenMode = false;
     bool m_exited = false;
+    bool m_settingsReadOnly = false; // said at start; the state is not written at close
     QDate m_today;
     QPixmap m_logo;
     CComboBox *operatorCombo = nullptr;

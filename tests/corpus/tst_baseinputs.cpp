@@ -62,6 +62,8 @@ private slots:
     void cleanup();
     void badDatabaseIsRefused_data();
     void badDatabaseIsRefused();
+    void readOnlySettingsAreOnlyRead_data();
+    void readOnlySettingsAreOnlyRead();
     void badLogoIsRefused_data();
     void badLogoIsRefused();
 
@@ -185,6 +187,46 @@ void TestBaseInputs::badDatabaseIsRefused()
         QSqlDatabase::removeDatabase(locker);
     }
     QVERIFY(!brv::attachedFiles().values().contains(file));
+    QCOMPARE(corpus::folderHashes(m_env->appDir()), before);
+}
+
+void TestBaseInputs::readOnlySettingsAreOnlyRead_data()
+{
+    QTest::addColumn<bool>("folder"); // the folder read-only, else the file
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("read-only folder") << true;
+}
+
+// A settings database that cannot be written is said at start; the program works on it
+// and leaves it as it was, with no error at close.
+void TestBaseInputs::readOnlySettingsAreOnlyRead()
+{
+    QFETCH(bool, folder);
+    QVERIFY(m_db.write(*m_env));
+    const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
+    const QString locked = folder ? m_env->appDir() : m_db.settings;
+    const QFile::Permissions mode = QFile::permissions(locked);
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | (folder ? QFile::ExeOwner : QFile::Permissions())));
+    {
+        brvtest::PermissionsHonoured honoured;
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        {
+            MainWindow window(m_db.settings, false, false);
+            QVERIFY(window.isEnabled());
+            QCOMPARE(answers.count(), 1);
+            QCOMPARE(answers.texts().value(0),
+                     QStringLiteral("Файл с настройками %1 открыт только для чтения: изменения настроек и справочников "
+                                    "не сохранятся.")
+                         .arg(m_db.settings));
+            QVERIFY(brv::attachedFiles().values().contains(m_db.orders));
+            window.show();
+            window.close();
+            QVERIFY(!window.isEnabled());
+        }
+        QCOMPARE(answers.count(), 1);
+    }
+    QVERIFY(QFile::setPermissions(locked, mode));
     QCOMPARE(corpus::folderHashes(m_env->appDir()), before);
 }
 
