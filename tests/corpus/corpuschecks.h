@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTest>
 #include <QtEndian>
@@ -117,6 +119,37 @@ inline QByteArray jpegClaiming(quint16 width, quint16 height)
     qToBigEndian(width, jpeg.data() + frame + 7);
     return jpeg;
 }
+
+// Another program in the middle of writing a database: while this lives it holds the file's
+// exclusive lock, with a change to the table not yet committed; the change is taken back.
+class LockedByAnotherProgram
+{
+public:
+    LockedByAnotherProgram(const QString &file, const QString &table)
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
+        other.setDatabaseName(file);
+        QSqlQuery lock(other);
+        m_held = other.open() && lock.exec(QStringLiteral("BEGIN EXCLUSIVE"))
+                 && lock.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    }
+    ~LockedByAnotherProgram()
+    {
+        {
+            QSqlDatabase other = QSqlDatabase::database(name());
+            other.rollback();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name());
+    }
+    LockedByAnotherProgram(const LockedByAnotherProgram &) = delete;
+    LockedByAnotherProgram &operator=(const LockedByAnotherProgram &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    static QString name() { return QStringLiteral("another program"); }
+    bool m_held = false;
+};
 
 // The bad pictures every picture chooser meets, as rows of a data-driven test with the
 // columns "contents" (QByteArray) and "reason" (QString, the refusal's last line).

@@ -148,15 +148,10 @@ void TestBaseInputs::badDatabaseIsRefused()
     if (!locked)
         QVERIFY(corpus::writeBytes(file, contents));
     const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
-    // Another program writing: it holds the file's exclusive lock all along.
-    const QString locker = QStringLiteral("another program");
+    std::unique_ptr<corpus::LockedByAnotherProgram> lock;
     if (locked) {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), locker);
-        other.setDatabaseName(file);
-        QVERIFY(other.open());
-        QSqlQuery lock(other);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        QVERIFY(lock.exec(QStringLiteral("DELETE FROM CurrentWStates")));
+        lock = std::make_unique<corpus::LockedByAnotherProgram>(file, QStringLiteral("CurrentWStates"));
+        QVERIFY(lock->held());
     }
 
     DialogAnswerer answers;
@@ -178,14 +173,7 @@ void TestBaseInputs::badDatabaseIsRefused()
         QVERIFY2(seen.text.contains(QStringLiteral(": ") + reason + QLatin1Char('.')), qPrintable(seen.text));
         QVERIFY2(corpus::speaksRussian(seen.text, {file}), qPrintable(seen.text));
     }
-    if (locked) {
-        {
-            QSqlDatabase other = QSqlDatabase::database(locker);
-            other.rollback();
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(locker);
-    }
+    lock.reset();
     QVERIFY(!brv::attachedFiles().values().contains(file));
     QCOMPARE(corpus::folderHashes(m_env->appDir()), before);
 }

@@ -249,15 +249,10 @@ void TestCuttingInputs::badWorkingDatabase()
         QVERIFY(QFile::setPermissions(m_env->appDir(), QFile::ReadOwner | QFile::ExeOwner));
     if (readOnly == 1 || readOnly == 2)
         honoured = std::make_unique<brvtest::PermissionsHonoured>();
-    // Another program writing: it holds the file's exclusive lock all along.
-    const QString locker = QStringLiteral("another program");
+    std::unique_ptr<corpus::LockedByAnotherProgram> lock;
     if (readOnly == 3) {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), locker);
-        other.setDatabaseName(path);
-        QVERIFY(other.open());
-        QSqlQuery lock(other);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        QVERIFY(lock.exec(QStringLiteral("DELETE FROM Settings")));
+        lock = std::make_unique<corpus::LockedByAnotherProgram>(path, QStringLiteral("Settings"));
+        QVERIFY(lock->held());
     }
 
     {
@@ -293,14 +288,7 @@ void TestCuttingInputs::badWorkingDatabase()
         checkRussian(answers, {path});
     }
     honoured.reset();
-    if (readOnly == 3) {
-        {
-            QSqlDatabase other = QSqlDatabase::database(locker);
-            other.rollback();
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(locker);
-    }
+    lock.reset();
     QFile::setPermissions(m_env->appDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (readOnly == 1)
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
