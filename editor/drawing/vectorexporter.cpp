@@ -346,10 +346,10 @@ bool VectorExporter::projectPlanar(const HLRAlgo_Projector &projector, const QVe
         return false;
     if (hideHidden) {
         // The other objects hide the planar ones by their faces' triangulation, fine enough
-        // that where a line passes behind a curved outline stays where the general algorithm
-        // puts it.
+        // (a thousandth of the size, a tenth of a radian) that where a line passes behind a
+        // curved outline stays within a small fraction of a millimetre of the outline drawn.
         for (const TopoDS_Shape &s : others)
-            BRepMesh_IncrementalMesh(s, 0.0005, Standard_True, 0.05);
+            BRepMesh_IncrementalMesh(s, 0.001, Standard_True, 0.1);
     }
     std::vector<PlanarSegment> segments;
     if (!planarHiddenLines(projector, planar, hideHidden ? others : std::vector<TopoDS_Shape>(), hideHidden, segments))
