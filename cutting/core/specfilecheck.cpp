@@ -181,13 +181,9 @@ QString specFileProblem(const QString &path)
 
 namespace cutting {
 
-QString workDatabaseProblem(const QString &connection)
+QString workDatabaseProblem(const QString &path)
 {
-    QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (!db.isOpen())
-        return damaged();
-    const QString problem = brv::sqliteIntegrityProblem(db);
-    return problem.isEmpty() ? problemOf(db, false) : problem;
+    return brv::sqliteFileProblem(path, [](QSqlDatabase &db) { return problemOf(db, false); });
 }
 
 } // namespace cutting

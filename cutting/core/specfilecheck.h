@@ -10,9 +10,10 @@ namespace cutting {
 // read-only connection of its own, so the check never writes to it.
 QString specFileProblem(const QString &path);
 
-// Why the open working database cannot serve the program, or an empty string: a damaged
-// file, or a table of the program's that lacks one of its columns. Tables that are missing
-// are not a fault: the program creates them.
-QString workDatabaseProblem(const QString &connection);
+// Why an existing file cannot serve as the working database, or an empty string: damaged,
+// locked by another program, or holding a table of the program's without one of its
+// columns. Tables that are missing are not a fault: the program creates them. Read through
+// a read-only connection of its own, like a specification file.
+QString workDatabaseProblem(const QString &path);
 
 } // namespace cutting

@@ -93,17 +93,11 @@ bool WorkDatabase::start(const QString &path, QString *error)
     setWorkDatabaseName(path);
     memoryStandIn() = false;
     const bool existed = QFileInfo::exists(path);
-    QString problem;
-    if (openConnection(path)) {
-        problem = workDatabaseProblem(path);
-    } else if (!existed) {
-        problem = QStringLiteral("не удалось создать файл");
-    } else {
-        // The reason, told apart by a read-only look: damaged, locked, or not readable.
-        problem = brv::sqliteFileProblem(path);
-        if (problem.isEmpty())
-            problem = brv::damagedDatabaseText();
-    }
+    // An existing file is looked at read-only first, so that a damaged, locked or foreign
+    // one is never opened for writing.
+    QString problem = existed ? workDatabaseProblem(path) : QString();
+    if (problem.isEmpty() && !openConnection(path))
+        problem = existed ? brv::damagedDatabaseText() : QStringLiteral("не удалось создать файл");
     if (!problem.isEmpty()) {
         removeConnection(path);
         // The file stays as it is; the connection of its name is an empty database in memory.
