@@ -596,6 +596,45 @@ bool SettingsWriter::saveDefaultPanels(const QString &file, const QByteArray &ge
     return writer.finish();
 }
 
+namespace {
+
+// The eight scene attribute materials of the library material cache, 10001-10008, written
+// over their LibraryMaterials rows inside the writer's transaction.
+void writeAttributeMaterials(WriterTransaction &writer)
+{
+    QSqlQuery &query = writer.query();
+    const QString materialFailure = QStringLiteral("Не смогли записать текущие атрибуты материалов.");
+    if (writer.prepare(QStringLiteral(
+            "UPDATE LibraryMaterials SET colorreg = :colorreg,colorgreen = :colorgreen,colorblue = :colorblue,"
+            "material = :material,text = :text,scalex = :scalex,scaley = :scaley,repeatex = :repeatex,"
+            "repeatey = :repeatey,autorepeat = :autorepeat,modulate = :modulate WHERE number = :number;"),
+            materialFailure)) {
+        auto real = [](double value) { return QString::number(value, 'g', 6); };
+        auto yesNo = [](uchar value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
+        for (int number = 10001; number <= 10008 && writer.ok(); ++number) {
+            // A scene attribute material that was never made has nothing to write.
+            const ObjectMaterial *material = libraryMaterial(number);
+            if (!material)
+                continue;
+            query.bindValue(QStringLiteral(":colorreg"), QString::number(material->red));
+            query.bindValue(QStringLiteral(":colorgreen"), QString::number(material->green));
+            query.bindValue(QStringLiteral(":colorblue"), QString::number(material->blue));
+            query.bindValue(QStringLiteral(":material"), QString::number(material->materialNumber));
+            query.bindValue(QStringLiteral(":text"), material->textureFile);
+            query.bindValue(QStringLiteral(":scalex"), real(material->scaleX));
+            query.bindValue(QStringLiteral(":scaley"), real(material->scaleY));
+            query.bindValue(QStringLiteral(":repeatex"), real(material->repeatX));
+            query.bindValue(QStringLiteral(":repeatey"), real(material->repeatY));
+            query.bindValue(QStringLiteral(":autorepeat"), yesNo(material->autoRepeat));
+            query.bindValue(QStringLiteral(":modulate"), yesNo(material->modulate));
+            query.bindValue(QStringLiteral(":number"), QString::number(number));
+            writer.execPrepared(materialFailure);
+        }
+    }
+}
+
+} // namespace
+
 bool SettingsWriter::saveSessionSettings(const QString &file, const QStringList &paths, const QStringList &times,
                                          const bool &severalViews, const QString &panelFolder, const bool &toolTips)
 {
@@ -635,34 +674,16 @@ bool SettingsWriter::saveSessionSettings(const QString &file, const QStringList 
         writer.execPrepared(failure);
     }
 
-    const QString materialFailure = QStringLiteral("Не смогли записать текущие атрибуты материалов.");
-    if (writer.prepare(QStringLiteral(
-            "UPDATE LibraryMaterials SET colorreg = :colorreg,colorgreen = :colorgreen,colorblue = :colorblue,"
-            "material = :material,text = :text,scalex = :scalex,scaley = :scaley,repeatex = :repeatex,"
-            "repeatey = :repeatey,autorepeat = :autorepeat,modulate = :modulate WHERE number = :number;"),
-            materialFailure)) {
-        auto real = [](double value) { return QString::number(value, 'g', 6); };
-        auto yesNo = [](uchar value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
-        for (int number = 10001; number <= 10008 && writer.ok(); ++number) {
-            // A scene attribute material that was never made has nothing to write.
-            const ObjectMaterial *material = libraryMaterial(number);
-            if (!material)
-                continue;
-            query.bindValue(QStringLiteral(":colorreg"), QString::number(material->red));
-            query.bindValue(QStringLiteral(":colorgreen"), QString::number(material->green));
-            query.bindValue(QStringLiteral(":colorblue"), QString::number(material->blue));
-            query.bindValue(QStringLiteral(":material"), QString::number(material->materialNumber));
-            query.bindValue(QStringLiteral(":text"), material->textureFile);
-            query.bindValue(QStringLiteral(":scalex"), real(material->scaleX));
-            query.bindValue(QStringLiteral(":scaley"), real(material->scaleY));
-            query.bindValue(QStringLiteral(":repeatex"), real(material->repeatX));
-            query.bindValue(QStringLiteral(":repeatey"), real(material->repeatY));
-            query.bindValue(QStringLiteral(":autorepeat"), yesNo(material->autoRepeat));
-            query.bindValue(QStringLiteral(":modulate"), yesNo(material->modulate));
-            query.bindValue(QStringLiteral(":number"), QString::number(number));
-            writer.execPrepared(materialFailure);
-        }
-    }
+    writeAttributeMaterials(writer);
+    return writer.finish();
+}
+
+bool SettingsWriter::saveAttributeMaterials(QSqlDatabase db)
+{
+    if (!db.isOpen())
+        return false;
+    WriterTransaction writer(db);
+    writeAttributeMaterials(writer);
     return writer.finish();
 }
 

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMap>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -108,6 +109,9 @@ public:
     // 10001-10008 of the library material cache.
     bool saveSessionSettings(const QString &file, const QStringList &paths, const QStringList &times,
                              const bool &severalViews, const QString &panelFolder, const bool &toolTips);
+    // The scene attribute materials 10001-10008 of the library material cache over their rows
+    // in an open settings database, so that an editor of the library reads what the scene uses.
+    bool saveAttributeMaterials(QSqlDatabase db);
     // Replaces the Settings rows of the map's ids (duplicates included) by the map's values,
     // in ascending id order; rows of other ids stay as they are.
     bool saveSettingsMap(const QString &file, const QMap<int, QString> &settings);

@@ -4,6 +4,7 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
 #include "editor/core/objectmaterial.h"
+#include "editor/core/settingsstore.h"
 #include "editor/dialogs/attributecolorwidget.h"
 #include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/fullresult.h"
@@ -93,6 +94,9 @@ FLibraryMaterials::FLibraryMaterials()
     m_combo->setCurrentIndex(p != 0 && p - 1 < count - 2 ? p - 1 : count - 3);
     bottom->insertWidget(1, m_combo);
 
+    // The scene attribute materials changed since the start live only in the cache until the
+    // editor closes; the table must show them, and the cache is read back from it on closing.
+    SettingsWriter().saveAttributeMaterials(settingsDatabase());
     loadCategoryTable();
     buildRowActions(m_view, tableFunc);
     connect(closeButton, &QPushButton::clicked, this, [this] { ApplyChanges(true); });

@@ -468,6 +468,28 @@ private slots:
         QCOMPARE(lastObjectColour(macroAnalizer()->rootLabel(), QStringLiteral("Box")), chosen);
     }
 
+    // An attribute material changed through its tile (sceneMaterialsMenu) is shown by the
+    // library materials editor and is still the tile's after the editor closed.
+    void sceneMaterialChangeOutlivesTheLibrary()
+    {
+        const QColor chosen(200, 30, 40);
+        auto *third = static_cast<AttributeColorWidget *>(sceneMaterialWidgets().value(2));
+        QVERIFY(third && third->material());
+        QCOMPARE(QColor(third->material()->red, third->material()->green, third->material()->blue), chosen);
+        bool shown = false;
+        QTimer::singleShot(0, this, [&shown]() {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->inherits("FLibraryMaterials"));
+            shown = true;
+            dialog->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+        });
+        macroAnalizer()->executeLine(QStringLiteral("protoMaterials"));
+        QVERIFY(shown);
+        QVERIFY(third->material());
+        QCOMPARE(third->material(), libraryMaterial(10003));
+        QCOMPARE(QColor(third->material()->red, third->material()->green, third->material()->blue), chosen);
+    }
+
 private:
     // "Сохранить как..." through its dialog into the folder; true when the dialog offered
     // "Вписать изображение".
