@@ -345,15 +345,7 @@ private slots:
         QList<const ObjectMaterial *> before;
         for (QWidget *tile : tiles)
             before << static_cast<AttributeColorWidget *>(tile)->material();
-        bool shown = false;
-        QTimer::singleShot(0, this, [&shown]() {
-            QWidget *dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog && dialog->inherits("FLibraryMaterials"));
-            shown = true;
-            dialog->findChild<QPushButton *>(QStringLiteral("Close"))->click();
-        });
-        macroAnalizer()->executeLine(QStringLiteral("protoMaterials"));
-        QVERIFY(shown);
+        QVERIFY(openAndCloseLibraryMaterials());
         for (int i = 0; i < 8; ++i) {
             auto *tile = static_cast<AttributeColorWidget *>(tiles[i]);
             QVERIFY(tile->material() && tile->material() != before[i]);
@@ -476,21 +468,29 @@ private slots:
         auto *third = static_cast<AttributeColorWidget *>(sceneMaterialWidgets().value(2));
         QVERIFY(third && third->material());
         QCOMPARE(QColor(third->material()->red, third->material()->green, third->material()->blue), chosen);
-        bool shown = false;
-        QTimer::singleShot(0, this, [&shown]() {
-            QWidget *dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog && dialog->inherits("FLibraryMaterials"));
-            shown = true;
-            dialog->findChild<QPushButton *>(QStringLiteral("Close"))->click();
-        });
-        macroAnalizer()->executeLine(QStringLiteral("protoMaterials"));
-        QVERIFY(shown);
+        QVERIFY(openAndCloseLibraryMaterials());
         QVERIFY(third->material());
         QCOMPARE(third->material(), libraryMaterial(10003));
         QCOMPARE(QColor(third->material()->red, third->material()->green, third->material()->blue), chosen);
     }
 
 private:
+    // The library materials editor opened by its command and closed by its button; true
+    // when it was the modal window.
+    bool openAndCloseLibraryMaterials()
+    {
+        bool shown = false;
+        QTimer::singleShot(0, this, [&shown]() {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->inherits("FLibraryMaterials"))
+                return;
+            shown = true;
+            dialog->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+        });
+        macroAnalizer()->executeLine(QStringLiteral("protoMaterials"));
+        return shown;
+    }
+
     // "Сохранить как..." through its dialog into the folder; true when the dialog offered
     // "Вписать изображение".
     bool saveThroughDialog(const QString &folder, const QString &name, bool tickFit)
