@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -92,18 +92,37 @@ QString readProgramSource(const QString &path, bool *ok)
     *ok = file.open(QIODevice::ReadOnly);
     if (!*ok)
         return QString();
-    QString text = QString::fromUtf8(file.readAll());
-    // shared parts of the programs are spliced in at their include lines
-    static const QRegularExpression include(QStringLiteral("^#include \"([^\"]+)\"\\s*$"),
-                                            QRegularExpression::MultilineOption);
-    QRegularExpressionMatch match;
-    while ((match = include.match(text)).hasMatch()) {
-        QFile part(QDir::cleanPath(QFileInfo(path).absolutePath() + QLatin1Char('/') + match.captured(1)));
-        if (!part.open(QIODevice::ReadOnly)) {
-            *ok = false;
-            return QString();
+    // Shared parts of the programs are spliced in at their include lines, line by line: a
+    // pattern search over the growing text cost more than the file reading on the first frame.
+    const QString folder = QFileInfo(path).absolutePath() + QLatin1Char('/');
+    const QLatin1String directive("#include \"");
+    QStringList pending = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    std::reverse(pending.begin(), pending.end());
+    QString text;
+    int spliced = 0;
+    while (!pending.isEmpty()) {
+        const QString line = pending.takeLast();
+        const QString trimmed = line.trimmed();
+        if (line.startsWith(directive) && trimmed.endsWith(QLatin1Char('"')) && trimmed.size() > directive.size() + 1
+            && trimmed.indexOf(QLatin1Char('"'), directive.size()) == trimmed.size() - 1) {
+            const QString name = trimmed.mid(directive.size(), trimmed.size() - directive.size() - 1);
+            QFile part(QDir::cleanPath(folder + name));
+            // a file that includes itself would never end
+            if (++spliced > 256 || !part.open(QIODevice::ReadOnly)) {
+                *ok = false;
+                return QString();
+            }
+            QStringList lines = QString::fromUtf8(part.readAll()).split(QLatin1Char('\n'));
+            // the part's final line break ends its last line
+            if (!lines.isEmpty() && lines.last().isEmpty())
+                lines.removeLast();
+            for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+                pending.append(*it);
+            continue;
         }
-        text.replace(match.capturedStart(), match.capturedLength(), QString::fromUtf8(part.readAll()));
+        text += line;
+        if (!pending.isEmpty())
+            text += QLatin1Char('\n');
     }
     return text;
 }

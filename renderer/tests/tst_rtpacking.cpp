@@ -1,6 +1,7 @@
 // Packing of the ray-tracing scene for the GLSL 1.20 build and the material records.
 #include "renderer/glslbackend.h"
 #include "renderer/raytracescene.h"
+#include "renderer/rtcommon.h"
 
 #include <Graphic3d_Aspects.hxx>
 #include <QtTest>
@@ -20,6 +21,7 @@ private slots:
     void materialRows_data();
     void materialRows();
     void materialWithoutAspectIsZero();
+    void programSourceSplicesIncludes();
 };
 
 void TestRtPacking::digits_data()
@@ -153,4 +155,30 @@ void TestRtPacking::materialWithoutAspectIsZero()
 }
 
 QTEST_MAIN(TestRtPacking)
+void TestRtPacking::programSourceSplicesIncludes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto write = [&](const QString &name, const QByteArray &text) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("140/Top.fs"), "#version 140\n#include \"Part.glsl\"\nvoid main() {}\n");
+    // a nested include is looked up beside the program, as the first one
+    write(QStringLiteral("140/Part.glsl"), "#define A 1\n#include \"../Core.glsl\"  \n#define B 2\n");
+    write(QStringLiteral("Core.glsl"), "float f() { return 1.0; }");
+    write(QStringLiteral("140/Missing.fs"), "#version 140\n#include \"Nowhere.glsl\"\n");
+    write(QStringLiteral("140/Loop.fs"), "#include \"Loop.fs\"\n");
+    bool ok = false;
+    const QString text = brvgl::readProgramSource(dir.filePath(QStringLiteral("140/Top.fs")), &ok);
+    QVERIFY(ok);
+    QCOMPARE(text, QStringLiteral("#version 140\n#define A 1\nfloat f() { return 1.0; }\n#define B 2\nvoid main() {}\n"));
+    brvgl::readProgramSource(dir.filePath(QStringLiteral("140/Missing.fs")), &ok);
+    QVERIFY(!ok);
+    brvgl::readProgramSource(dir.filePath(QStringLiteral("140/Loop.fs")), &ok);
+    QVERIFY(!ok);
+}
+
 #include "tst_rtpacking.moc"
