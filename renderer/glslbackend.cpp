@@ -2,6 +2,7 @@
 
 #include <OpenGl_Texture.hxx>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 
@@ -162,6 +163,8 @@ bool GlslBackEnd::initShaders(const Handle(OpenGl_Context) &ctx)
 {
     if (myState != NotInitialised)
         return myState == Ready;
+    QElapsedTimer timer;
+    timer.start();
     bool ok = false;
     const QString vertexSource = readSource(QStringLiteral("RaytraceBase.vs"), &ok);
     Handle(OpenGl_ShaderObject) vertex = ok ? createShader(ctx, vertexSource, GL_VERTEX_SHADER)
@@ -231,6 +234,7 @@ bool GlslBackEnd::initShaders(const Handle(OpenGl_Context) &ctx)
     }
     createTiles(ctx);
     myState = Ready;
+    myBuildMs = timer.nsecsElapsed() / 1e6;
     return true;
 }
 
@@ -246,15 +250,21 @@ void GlslBackEnd::createTiles(const Handle(OpenGl_Context) &ctx)
     }
 }
 
-void GlslBackEnd::drawTiles(const Handle(OpenGl_Context) &ctx, int &counter)
+void GlslBackEnd::drawTiles(const Handle(OpenGl_Context) &ctx, int &counter, double *totalMs, double *firstTileMs)
 {
+    QElapsedTimer timer;
+    timer.start();
     for (const Handle(OpenGl_VertexBuffer) &tile : myTiles) {
         tile->BindVertexAttrib(ctx, 0);
         ctx->core11fwd->glDrawArrays(GL_TRIANGLES, 0, 6);
         ctx->core11fwd->glFinish();
         tile->UnbindVertexAttrib(ctx, 0);
+        if (firstTileMs != nullptr && tile == myTiles.front())
+            *firstTileMs += timer.nsecsElapsed() / 1e6;
         ++counter;
     }
+    if (totalMs != nullptr)
+        *totalMs += timer.nsecsElapsed() / 1e6;
 }
 
 void GlslBackEnd::release(const Handle(OpenGl_Context) &ctx)
@@ -301,6 +311,7 @@ void GlslBackEnd::releaseTextures120(const Handle(OpenGl_Context) &ctx)
 
 bool GlslBackEnd::setup(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene, bool use140)
 {
+    ++mySetups;
     if (myState == NotInitialised)
         my140 = use140;
     return my140 ? setup140(ctx, scene) : setup120(ctx, scene);
@@ -561,14 +572,22 @@ bool GlslBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene
         return false;
     if (myState != Ready)
         return false;
+    // the 1.20 build makes its programs in its set-up, before the frame
+    myStats.programsMs = myBuildMs;
+    myBuildMs = 0;
+    QElapsedTimer timer;
+    timer.start();
     resizeAccumulation(ctx, in.width, in.height, !in.params.fast);
     // the environment picture is read by the progressive passes only
     if (!in.params.fast)
         loadEnvironmentMap(ctx);
+    myStats.targetsMs = timer.nsecsElapsed() / 1e6;
 
     const Graphic3d_Mat4 orientation = in.camera->OrientationMatrixF();
     const Graphic3d_Mat4 projection = in.camera->ProjectionMatrixF();
+    timer.start();
     const bool lightsOk = uploadLights(ctx, scene, in, invertMatrix(orientation));
+    myStats.lightsMs = timer.nsecsElapsed() / 1e6;
     if (!lightsOk)
         return false;
     myViewProjection = projection * orientation;
@@ -593,7 +612,7 @@ bool GlslBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene
         bindTarget(myAccumA);
         ctx->BindProgram(myEasy.program);
         setCommonUniforms(ctx, myEasy.program, scene, in, false);
-        drawTiles(ctx, myStats.easyTiles);
+        drawTiles(ctx, myStats.easyTiles, &myStats.traceMs, &myStats.traceFirstTileMs);
         ctx->BindProgram(none);
         myAccumA->UnbindBuffer(ctx);
         bindOutput();
@@ -601,7 +620,7 @@ bool GlslBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene
         ctx->BindProgram(myEasyFsaa.program);
         myEasyFsaa.program->SetUniform(ctx, "uSizeX", GLint(in.width));
         myEasyFsaa.program->SetUniform(ctx, "uSizeY", GLint(in.height));
-        drawTiles(ctx, myStats.easyFsaaTiles);
+        drawTiles(ctx, myStats.easyFsaaTiles, &myStats.screenMs, &myStats.screenFirstTileMs);
         ctx->BindProgram(none);
         myAccumA->ColorTexture()->Unbind(ctx, unit(UnitInput));
     } else {
@@ -621,7 +640,7 @@ bool GlslBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene
                         myFsaa.program->SetUniform(ctx, "uSizeX", GLint(in.width));
                         myFsaa.program->SetUniform(ctx, "uSizeY", GLint(in.height));
                     }
-                    drawTiles(ctx, myStats.fsaaTiles);
+                    drawTiles(ctx, myStats.fsaaTiles, &myStats.screenMs, &myStats.screenFirstTileMs);
                     ctx->BindProgram(none);
                     if (in.toSwap) {
                         swap();
@@ -640,7 +659,7 @@ bool GlslBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene
             ctx->BindProgram(myTrace.program);
             myTrace.program->SetUniform(ctx, "uRandomSeed", GLint(std::rand()));
             myTrace.program->SetUniform(ctx, "uCurFrame", GLint(pass));
-            drawTiles(ctx, myStats.traceTiles);
+            drawTiles(ctx, myStats.traceTiles, &myStats.traceMs, &myStats.traceFirstTileMs);
             ctx->BindProgram(none);
             if (pass > 1)
                 source->ColorTexture()->Unbind(ctx, unit(UnitInput));
@@ -648,8 +667,10 @@ bool GlslBackEnd::render(const Handle(OpenGl_Context) &ctx, RaytraceScene &scene
     }
     unbindSceneTextures(ctx);
 
+    timer.start();
     if (endFrame(ctx, in, depthTest, swap, copyBackToFront))
         ++myStats.swaps;
+    myStats.presentMs = timer.nsecsElapsed() / 1e6;
     return lightsOk;
 }
 

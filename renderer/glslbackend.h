@@ -36,10 +36,13 @@ class BRV_OPENGL_EXPORT GlslBackEnd
 public:
     enum State { NotInitialised = 0, Ready = 1, Failed = 2 };
 
-    // Draw counts of the last frame, per program.
+    // Draw counts of the last frame, per program, and where its time went (milliseconds;
+    // the first tile of a program carries the driver's compilation of its code for the state).
     struct Stats
     {
         int traceTiles = 0, fsaaTiles = 0, easyTiles = 0, easyFsaaTiles = 0, swaps = 0;
+        double programsMs = 0, targetsMs = 0, lightsMs = 0, traceMs = 0, traceFirstTileMs = 0, screenMs = 0,
+               screenFirstTileMs = 0, presentMs = 0;
     };
 
     GlslBackEnd();
@@ -48,6 +51,8 @@ public:
     int state() const { return myState; }
     bool is140() const { return my140; }
     const Stats &stats() const { return myStats; }
+    // Scene set-ups since the back end was made.
+    int setups() const { return mySetups; }
     void setShaderRoot(const QString &root) { myRoot = root; }
 
     // Upload of the scene after a rebuild or a change of back end.
@@ -75,7 +80,7 @@ private:
     bool resizeAccumulation(const Handle(OpenGl_Context) &ctx, int width, int height, bool both);
     void loadEnvironmentMap(const Handle(OpenGl_Context) &ctx);
     void createTiles(const Handle(OpenGl_Context) &ctx);
-    void drawTiles(const Handle(OpenGl_Context) &ctx, int &counter);
+    void drawTiles(const Handle(OpenGl_Context) &ctx, int &counter, double *totalMs, double *firstTileMs);
     void bindSceneTextures(const Handle(OpenGl_Context) &ctx, const FrameInput &in);
     void unbindSceneTextures(const Handle(OpenGl_Context) &ctx);
     void setCommonUniforms(const Handle(OpenGl_Context) &ctx, const Handle(OpenGl_ShaderProgram) &p,
@@ -86,6 +91,8 @@ private:
     bool my140 = true;
     QString myRoot;
     Stats myStats;
+    double myBuildMs = 0; // time of the program build, until the next frame reports it
+    int mySetups = 0;
     Program myTrace, myFsaa, myEasy, myEasyFsaa;
     Handle(OpenGl_FrameBuffer) myAccumA, myAccumB;
     std::vector<Handle(OpenGl_VertexBuffer)> myTiles;

@@ -12,6 +12,8 @@
 #include <OpenGl_Window.hxx>
 #include <OpenGl_Workspace.hxx>
 
+#include <QElapsedTimer>
+
 #include <vector>
 
 namespace brvgl {
@@ -169,20 +171,29 @@ void GlView::redrawWorkspace(bool trihedron)
         if (!activate())
             return;
         bool rayTrace = false;
+        myTimes = RedrawTimes();
+        QElapsedTimer timer;
+        timer.start();
         if (myParams.backEnd == RenderParams::Glsl && myGlsl->state() != GlslBackEnd::Failed) {
             // the scene check always runs first, also when the back end alone calls for a set-up
             const bool rebuilt = myScene.check(myZLayers);
+            myTimes.checkMs = timer.nsecsElapsed() / 1e6;
             if (rebuilt || myLastBackEnd != RenderParams::Glsl) {
                 myLastBackEnd = RenderParams::Glsl;
+                timer.start();
                 myGlsl->setup(glContext(), myScene, uses140());
+                myTimes.setupMs = timer.nsecsElapsed() / 1e6;
             }
             rayTrace = myScene.valid;
         } else if ((myParams.backEnd == RenderParams::OpenClGpu || myParams.backEnd == RenderParams::OpenClCpu)
                    && myOpenCl->state() != OpenClBackEnd::Failed) {
             const bool rebuilt = myScene.check(myZLayers);
+            myTimes.checkMs = timer.nsecsElapsed() / 1e6;
             if (rebuilt || myLastBackEnd != myParams.backEnd) {
                 myLastBackEnd = myParams.backEnd;
+                timer.start();
                 myOpenCl->setup(myScene, myParams.backEnd, [this](const QString &m) { postMessage(m); });
+                myTimes.setupMs = timer.nsecsElapsed() / 1e6;
             }
             rayTrace = myScene.valid && myOpenCl->state() == OpenClBackEnd::Ready;
         }
@@ -258,7 +269,10 @@ void GlView::rayTracedFrame()
 
     Graphic3d_Camera::Projection projection = myCamera->ProjectionType();
     prepareFrameBuffers(projection);
+    QElapsedTimer timer;
+    timer.start();
     renderColorImage(width, height);
+    myTimes.colorImageMs = timer.nsecsElapsed() / 1e6;
 
     FrameInput in;
     in.params = myParams;
@@ -277,10 +291,12 @@ void GlView::rayTracedFrame()
     ctx->ResizeViewport(viewport);
     const auto swap = [&]() { ctx->SwapBuffers(); };
     const auto toFront = [this]() { copyBackToFront(); };
+    timer.start();
     if (myParams.backEnd == RenderParams::Glsl)
         myGlsl->render(ctx, myScene, in, swap, toFront);
     else
         myOpenCl->render(ctx, myScene, in, swap, toFront, [this](const QString &m) { postMessage(m); });
+    myTimes.frameMs = timer.nsecsElapsed() / 1e6;
     if (toSwap)
         myBackBufferReady = true;
     myRasterDrawn = false;

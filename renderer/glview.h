@@ -56,6 +56,14 @@ public:
     bool backBufferReady() const { return myBackBufferReady; }
     bool swapBuffersIfPending();
 
+    // Where the last ray-traced redraw's time went, in milliseconds: the scene check (and the
+    // rebuild it may start), the back end's set-up, the rasterised colour image and the frame.
+    struct RedrawTimes
+    {
+        double checkMs = 0, setupMs = 0, colorImageMs = 0, frameMs = 0;
+    };
+    const RedrawTimes &redrawTimes() const { return myTimes; }
+
     RaytraceScene &scene() { return myScene; }
     bool checkScene() { return myScene.check(myZLayers); }
     GlslBackEnd &glsl() { return *myGlsl; }
@@ -83,6 +91,7 @@ private:
     void postMessage(const QString &message);
 
     RenderParams myParams;
+    RedrawTimes myTimes;
     RaytraceScene myScene;
     std::unique_ptr<GlslBackEnd> myGlsl;
     Handle(OpenGl_FrameBuffer) myColorBuffer;

@@ -5,6 +5,7 @@
 
 #include "renderer/glslbackend.h"
 #include "renderer/graphicdriver.h"
+#include "renderer/glview.h"
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,6 +66,24 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0. : v[v.size() / 2];
+}
+
+// Where the last ray-traced redraw's time went. The first tile of a program carries the
+// driver's preparation of its code for the draw; the presentation is the copy to the front
+// buffer and the swap.
+std::string parts(brvgl::GlView &glView)
+{
+    const brvgl::GlView::RedrawTimes &t = glView.redrawTimes();
+    const brvgl::GlslBackEnd::Stats &s = glView.glsl().stats();
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "    scene check %.1f, set-up %.1f, rasterised colour image %.1f, programs built %.1f,\n"
+                  "    frame buffers %.1f, lights %.1f, ray tracing %.1f (first tile %.1f),\n"
+                  "    screen pass %.1f (first tile %.1f), presentation %.1f, the rest %.1f ms\n",
+                  t.checkMs, t.setupMs, t.colorImageMs, s.programsMs, s.targetsMs, s.lightsMs, s.traceMs,
+                  s.traceFirstTileMs, s.screenMs, s.screenFirstTileMs, s.presentMs,
+                  t.frameMs - s.programsMs - s.targetsMs - s.lightsMs - s.traceMs - s.screenMs - s.presentMs);
+    return text;
 }
 
 double milliseconds(const std::function<void()> &work)
@@ -118,6 +138,7 @@ int main(int argc, char **argv)
     params.reflections = true;
     params.fast = true;
     const double firstFast = milliseconds([&] { view->Redraw(); finish(); });
+    const std::string firstParts = parts(*glView);
     std::printf("scene: %d triangles, %d triangle sets, %d materials, GLSL %s\n", glView->scene().triangleCount(),
                 glView->scene().setCount(), int(glView->scene().materials.size()),
                 glView->glsl().is140() ? "1.40" : "1.20");
@@ -128,8 +149,9 @@ int main(int argc, char **argv)
     double fast = 0;
     for (int i = 0; i < frames; ++i)
         fast += milliseconds([&] { view->Redraw(); finish(); });
-    std::printf("fast mode, first frame (upload):  %9.1f ms\n", firstFast);
-    std::printf("fast mode, frame (mean of %d):     %9.1f ms\n", frames, fast / frames);
+    std::printf("fast mode, first frame (upload):  %9.1f ms\n%s", firstFast, firstParts.c_str());
+    std::printf("fast mode, frame (mean of %d):     %9.1f ms, the last:\n%s", frames, fast / frames,
+                parts(*glView).c_str());
 
     params.fast = false;
     const double passes = milliseconds([&] { view->Redraw(); finish(); });

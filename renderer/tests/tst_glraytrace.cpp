@@ -98,10 +98,16 @@ void TestGlRaytrace::fastFrameDrawsTilesOnce()
     QCOMPARE(s.swaps, 1);
     QVERIFY(f.driver->isLongRender());
     QVERIFY(f.glView()->backBufferReady());
-    // an unchanged scene is not uploaded again, the next frame draws the same way
+    QCOMPARE(f.glView()->glsl().setups(), 1);
+    QVERIFY(f.glView()->redrawTimes().frameMs >= s.traceMs + s.screenMs);
+    // an unchanged scene is not uploaded again and the programs are not built again: the
+    // next frame draws the same way
     QVERIFY(!f.glView()->checkScene());
     f.view->Redraw();
     QCOMPARE(f.glView()->glsl().stats().easyTiles, 16);
+    QCOMPARE(f.glView()->glsl().setups(), 1);
+    QCOMPARE(f.glView()->glsl().stats().programsMs, 0.0);
+    QCOMPARE(f.glView()->redrawTimes().setupMs, 0.0);
 }
 
 void TestGlRaytrace::progressiveFrameRuns32Passes()
