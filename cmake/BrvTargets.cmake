@@ -40,6 +40,8 @@ endfunction()
 # brv_test(<name> LABEL unit|gui|gl SOURCES ... [LIBS ...] [TIMEOUT s])
 #  unit and gui tests run on the offscreen platform; gl tests need the X display that
 #  the test command starts (one Xvfb for the whole run).
+set(BRV_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor applied to every test's time limit")
+
 function(brv_test name)
   cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT A_LABEL)
@@ -48,6 +50,8 @@ function(brv_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
+  # Instrumented builds run several times slower: their time limits grow with them.
+  math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${BRV_TEST_TIMEOUT_SCALE}")
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE brv_deps Qt5::Test brv_test_support ${A_LIBS})
