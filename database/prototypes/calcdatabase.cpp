@@ -83,7 +83,7 @@ bool sameBinding(const QVariant &a, const QVariant &b)
 
 enum class Affinity { Integer, Real, Text };
 
-// A column the specification reads of a working row: its name, where the working insert
+// A column the materials step reads of a working row: its name, where the working insert
 // binds it, and the affinity of its column in the working table.
 struct KeptColumn
 {

@@ -59,14 +59,14 @@ public:
     // Off: the write-back finds each item's old rows by scanning its tables once per item
     // (the reference the listed old rows are checked against). On by default.
     void setOldRowsListed(bool on) { m_listOldRows = on; }
-    // Off: the specification reads an item's parts, size types and fittings back from the
+    // Off: the materials step reads an item's parts, size types and fittings back from the
     // working database (the reference the rows kept in memory are checked against). On by
     // default.
     void setRowsKeptInMemory(bool on) { m_keepRows = on; }
     // Off: every item's parameters and user attributes are read from the orders tables (the
     // reference the copy of the order's values is checked against). On by default.
     void setOrderValuesCopied(bool on) { m_copyOrderValues = on; }
-    // How many times the specification took an item's rows of a table from memory.
+    // How many times the materials step took an item's rows of a table from memory.
     int rowsTakenFromMemory() const { return m_rowsTaken; }
 
     // Where the time of the runs of this calculator went, in nanoseconds.

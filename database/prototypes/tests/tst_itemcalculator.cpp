@@ -749,7 +749,7 @@ void TestItemCalculator::emptyAndMissingTextsStayApartRowByRow()
 
 void TestItemCalculator::rowsKeptInMemoryWriteTheSameRows()
 {
-    // The specification takes an item's rows from memory where what the working database
+    // The materials step takes an item's rows from memory where what the working database
     // stores of them is certain (whole numbers, empty and missing texts), and reads them
     // back otherwise: here item 11 has fractions, and item 10 comes twice in one run.
     const auto orderRows = [](bool kept, int &taken) {
