@@ -1,6 +1,7 @@
 #include "common/picturefile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 
 namespace brv {
@@ -30,8 +31,7 @@ QImage read(QImageReader &reader, QString *problem)
 QString pictureProblem(const QString &file)
 {
     QString problem;
-    QImageReader reader(file);
-    read(reader, &problem);
+    readPicture(file, &problem);
     return problem;
 }
 
@@ -43,6 +43,11 @@ QImage readPicture(const QString &file, QString *problem)
     if (problem)
         *problem = reason;
     return image;
+}
+
+QString pictureRefusal(const QString &file, const QString &problem)
+{
+    return QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(QDir::toNativeSeparators(file), problem);
 }
 
 QImage readPictureData(const QByteArray &bytes)

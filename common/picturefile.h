@@ -16,6 +16,8 @@ QString pictureProblem(const QString &file);
 // The picture, or a null image when the file is no picture, is damaged or too large (the
 // reason then in *problem when given).
 QImage readPicture(const QString &file, QString *problem = nullptr);
+// The message that refuses a picture file: its name and why it cannot serve.
+QString pictureRefusal(const QString &file, const QString &problem);
 // The same for a picture kept in a database.
 QImage readPictureData(const QByteArray &bytes);
 

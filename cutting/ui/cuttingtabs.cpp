@@ -696,7 +696,7 @@ void TabSettings::clickedAtListsAct(const QModelIndex &index)
     const QString problem = brv::pictureProblem(file);
     if (!problem.isEmpty()) {
         QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(file, problem),
+                             brv::pictureRefusal(file, problem),
                              QMessageBox::Close);
         return;
     }

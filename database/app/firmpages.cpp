@@ -318,7 +318,7 @@ void FirminfoWidget::selectLogo()
         const QString problem = brv::pictureProblem(file);
         if (!problem.isEmpty()) {
             QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                                 QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(file, problem),
+                                 brv::pictureRefusal(file, problem),
                                  QMessageBox::Ok);
             return;
         }

@@ -55,8 +55,7 @@ int AppendImage::exec()
 {
     // Without a picture there is no proportion and nothing to show on the plate.
     if (!m_loaded) {
-        showDialogError(QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.")
-                            .arg(QDir::toNativeSeparators(m_file), m_problem));
+        showDialogError(brv::pictureRefusal(m_file, m_problem));
         return QDialog::Rejected;
     }
     return QDialog::exec();
