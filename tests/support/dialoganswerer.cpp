@@ -59,9 +59,7 @@ DialogAnswerer &DialogAnswerer::reject()
 }
 DialogAnswerer &DialogAnswerer::always(QMessageBox::StandardButton which)
 {
-    m_hasDefault = true;
-    m_default = which;
-    return *this;
+    return alwaysFirstOf({which});
 }
 
 DialogAnswerer &DialogAnswerer::alwaysFirstOf(const QList<QMessageBox::StandardButton> &which)
