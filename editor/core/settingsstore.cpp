@@ -219,19 +219,10 @@ void SettingsStore::loadGroupParameters(const QString &file)
         groupParameterNames().insert(query.value(0).toString());
 }
 
-void SettingsStore::loadConstantsRoomViews(const QString &file)
-{
-    QSqlDatabase db;
-    if (!openDatabase(ConnectionKinds::Settings, file, db))
-        return;
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT * FROM Constants")))
-        return;
-    QHash<QString, QVariant> values;
-    while (query.next())
-        values.insert(query.value(0).toString(), query.value(1));
-    setConstants(values);
+namespace {
 
+void loadRoomParameters(QSqlQuery &query)
+{
     if (!query.exec(QStringLiteral("SELECT count(*) FROM Room")) || !query.next())
         return;
     const int roomCount = query.value(0).toInt();
@@ -243,7 +234,11 @@ void SettingsStore::loadConstantsRoomViews(const QString &file)
         room[i].Par = query.value(1).toDouble();
     }
     setRoomParameters(room, roomCount);
+}
 
+void loadViewPresets(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT count(*) FROM Views")) || !query.next())
         return;
     const int viewCount = query.value(0).toInt();
@@ -272,6 +267,27 @@ void SettingsStore::loadConstantsRoomViews(const QString &file)
         }
     }
     setViewPresets(views, viewCount);
+}
+
+} // namespace
+
+void SettingsStore::loadConstantsRoomViews(const QString &file)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT * FROM Constants")))
+        return;
+    QHash<QString, QVariant> values;
+    while (query.next())
+        values.insert(query.value(0).toString(), query.value(1));
+    setConstants(values);
+
+    loadRoomParameters(query);
+    // The saved views stand on their own: a fresh installation has no room parameters
+    // until they are first edited, and its views must still let a project be saved.
+    loadViewPresets(db);
 }
 
 void SettingsStore::loadDefaultPanels(const QString &file, QByteArray &geometry, QByteArray &layout)

@@ -55,7 +55,8 @@ public:
     void loadSessionSettings(const QString &file, bool &severalViews, QString &panelFolder);
     // ParName of every GroupParam row into groupParameterNames().
     void loadGroupParameters(const QString &file);
-    // Formula constants, then room parameters and saved views.
+    // Formula constants, then room parameters and saved views; the views are read
+    // whatever the room table holds.
     void loadConstantsRoomViews(const QString &file);
     // The saved panel layout; the last row wins, nothing changes without one.
     void loadDefaultPanels(const QString &file, QByteArray &geometry, QByteArray &layout);

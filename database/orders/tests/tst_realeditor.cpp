@@ -196,12 +196,13 @@ void TestRealEditor::savedProjectComesBackAsItems()
         QCOMPARE(batch.exitCode(), 0);
     }
     QVERIFY(QFileInfo(project).size() > 0);
-    // The room and the one saved view, as BrvBase's room and view guides copy them into the
-    // editor's settings; the editor reads saved views only where a room is set.
+    // The one saved view, as BrvBase's view guide copies it into the editor's settings; the
+    // room parameters were never edited, so the editor's Room table stays empty, as on a fresh
+    // installation.
     QVERIFY(brvtest::SqliteFixture::create(db.editorSettings(),
-                                           {"INSERT INTO Room (RoomID, Par) VALUES (1, 2700)",
-                                            "INSERT INTO Views (ViewID, Srt, Name, CurrView, XV, YV, ZV, Persp, CurrFilter) "
+                                           {"INSERT INTO Views (ViewID, Srt, Name, CurrView, XV, YV, ZV, Persp, CurrFilter) "
                                             "VALUES (4, 1, 'Спереди', 0, 0, -1, 0, 0, 1)"}));
+    QCOMPARE(brvtest::SqliteFixture::value(db.editorSettings(), "SELECT count(*) FROM Room").toInt(), 0);
 
     const OwnDisplay display;
     QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
@@ -218,8 +219,8 @@ void TestRealEditor::savedProjectComesBackAsItems()
     QVERIFY(editor);
     const qint64 pid = editor->processId();
 
-    // The designer types "saveproj" into the command line at the foot of the editor's window,
-    // ticks the one view and confirms; then "quit".
+    // The designer types "saveandquit" ("Сохранить и выйти") into the command line at the foot
+    // of the editor's window, ticks the one view and confirms: the editor saves and ends.
     const QString mainWindow = display.window(pid, QStringLiteral("1\\.xml"));
     QVERIFY2(!mainWindow.isEmpty(), "the editor's window did not appear");
     const QString geometry = display.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), mainWindow});
@@ -235,14 +236,11 @@ void TestRealEditor::savedProjectComesBackAsItems()
         display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), command});
         display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     };
-    typeCommand(QStringLiteral("saveproj"));
+    typeCommand(QStringLiteral("saveandquit"));
     const QString saveDialog = display.window(pid, QStringLiteral("Сохранить проект"));
     QVERIFY2(!saveDialog.isEmpty(), "the project save dialog did not appear");
     display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), saveDialog});
     display.xdotool({QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")});
-    QTRY_VERIFY_WITH_TIMEOUT(!display.shown(pid, QStringLiteral("Сохранить проект")), 20000);
-    QVERIFY(QFile::exists(db.env().path(QStringLiteral("projects/1.db"))));
-    typeCommand(QStringLiteral("quit"));
     QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), 20000);
     QCOMPARE(answers.count(), 0);
 

@@ -82,7 +82,8 @@ private slots:
     void failedWriterKeepsStoredRows();
     void settingsMapRoundTrip();
     void panelsRoundTrip();
-    void emptyRoomLoadsNoViews();
+    void emptyRoomStillLoadsViews_data();
+    void emptyRoomStillLoadsViews();
     void failingConstantsLoadsNothing();
     void roomsAndViews();
     void libraryMaterialsAndGroupParameters();
@@ -386,17 +387,30 @@ void TestSettings::panelsRoundTrip()
     QCOMPARE(SqliteFixture::value(m_file, "SELECT count(*) FROM PanelsData").toInt(), 1);
 }
 
-void TestSettings::emptyRoomLoadsNoViews()
+void TestSettings::emptyRoomStillLoadsViews_data()
 {
+    QTest::addColumn<QString>("roomTable");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("missing") << QStringLiteral("DROP TABLE Room");
+}
+
+// A fresh installation has no room parameters until they are first edited; its saved views
+// must be read all the same, or no project can be saved.
+void TestSettings::emptyRoomStillLoadsViews()
+{
+    QFETCH(QString, roomTable);
     createSettings(m_file);
-    QVERIFY(SqliteFixture::create(m_file, {
-        "INSERT INTO Constants VALUES ('Толщина', 16.5)",
-        "INSERT INTO Views VALUES (1, 1, 'Спереди', 0, 0, -1, 0, 1, 1)"}));
+    QStringList statements = {"INSERT INTO Constants VALUES ('Толщина', 16.5)",
+                              "INSERT INTO Views VALUES (1, 1, 'Спереди', 0, 0, -1, 0, 1, 1)"};
+    if (!roomTable.isEmpty())
+        statements << roomTable;
+    QVERIFY(SqliteFixture::create(m_file, statements));
     withSettings([&] { SettingsStore().loadConstantsRoomViews(m_file); });
     QCOMPARE(constants().value("Толщина").toDouble(), 16.5);
     QCOMPARE(roomParameterCount(), 0);
-    QCOMPARE(viewPresetCount(), 0);
-    QVERIFY(!viewPresets());
+    QCOMPARE(viewPresetCount(), 1);
+    QVERIFY(viewPresets());
+    QCOMPARE(viewPresets()[0].Name, QStringLiteral("Спереди"));
 }
 
 void TestSettings::failingConstantsLoadsNothing()
