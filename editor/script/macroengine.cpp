@@ -105,7 +105,14 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
     else
         deferredpresentations::flush();
     QScriptValue result;
-    const auto call = [&]() { result = function->handler(context, engine); };
+    // A handler may hand back an invalid value (a property that does not exist, such as
+    // GlobalNum before the first SetGlobal): the engine cannot take one, the macro gets
+    // undefined.
+    const auto call = [&]() {
+        result = function->handler(context, engine);
+        if (!result.isValid())
+            result = engine->undefinedValue();
+    };
     MacroAnalizer *facade = macroAnalizer();
     QString failure;
     if (facade) {
