@@ -537,8 +537,10 @@ DocumentCommon *MacroAnalizer::newDocumentWindow(const bool &singleView)
 
 DocumentCommon *MacroAnalizer::openDocumentWindow(const QString &file, const bool &singleView)
 {
+    m_openFailure.clear();
     if (!QFile::exists(file)) {
-        history(QStringLiteral("открыть"), QStringLiteral("документ не существует: ") + file);
+        m_openFailure = QStringLiteral("документ не существует: ") + file;
+        history(QStringLiteral("открыть"), m_openFailure);
         return nullptr;
     }
     QMdiArea *area = mdiArea();
@@ -567,6 +569,11 @@ DocumentCommon *MacroAnalizer::openDocumentWindow(const QString &file, const boo
             if (document)
                 document->close();
     }
+    // Showing the new window makes it the active one; a file that cannot be read hands the
+    // facade back to the document that was active before.
+    const QPointer<DocumentCommon> previousWindow(m_window);
+    const bool hadWindow = m_window != nullptr;
+    const Handle(TDocStd_Document) previousDocument = m_document;
     QApplication::setOverrideCursor(*cursorForMode(6));
     auto *window = new DocumentCommon(area, file, singleView);
     if (area)
@@ -583,8 +590,15 @@ DocumentCommon *MacroAnalizer::openDocumentWindow(const QString &file, const boo
         const QString reason = window->openError();
         window->setModified(false);
         window->close();
-        history(QStringLiteral("открыть"), QStringLiteral("не удалось открыть документ ") + file
-                                              + QStringLiteral(": ") + reason);
+        if (previousWindow && !previousWindow->document().IsNull()) {
+            if (area)
+                area->setActiveSubWindow(previousWindow);
+            setActiveDocument(previousWindow->document(), previousWindow);
+        } else {
+            setActiveDocument(hadWindow ? Handle(TDocStd_Document)() : previousDocument, nullptr);
+        }
+        m_openFailure = QStringLiteral("не удалось открыть документ ") + file + QStringLiteral(": ") + reason;
+        history(QStringLiteral("открыть"), m_openFailure);
         QApplication::restoreOverrideCursor();
         return nullptr;
     }
@@ -622,12 +636,14 @@ void MacroAnalizer::newDocument(const bool &singleView)
         newDocumentWindow(singleView);
 }
 
-void MacroAnalizer::openDocument(const QString &file, const bool &singleView)
+bool MacroAnalizer::openDocument(const QString &file, const bool &singleView)
 {
+    m_openFailure.clear();
     if (m_frame && m_frame->mdiArea())
         m_frame->openDocument(file, singleView);
     else
         openDocumentWindow(file, singleView);
+    return m_openFailure.isEmpty();
 }
 
 void MacroAnalizer::closeDocument(const bool &discard)
@@ -662,11 +678,27 @@ void MacroAnalizer::saveDocument(const QString &file)
                                                  + QStringLiteral(": ") + error);
 }
 
-void MacroAnalizer::room(const double &sizeX, const double &sizeY, const double &sizeZ, const double &level,
-                         const bool &noDialog)
+bool MacroAnalizer::room(const double &sizeX, const double &sizeY, const double &sizeZ, const double &level,
+                         const bool &noDialog, QString *refusal)
 {
     if (!hasActiveDocument())
-        return;
+        return true;
+    // The room dialog's range: larger rooms take minutes and gigabytes to build, and sizes
+    // past the integer range cannot be held at all.
+    const auto inRange = [](double value, double low) { return value >= low && value <= MaxRoomSize; };
+    if (!inRange(sizeX, 0) || !inRange(sizeY, 0) || !inRange(sizeZ, 0) || !inRange(level, -MaxRoomSize)) {
+        const QString text = QStringLiteral("Размеры комнаты задаются от 0 до %1 мм, уровень навески - не дальше %1 мм "
+                                            "от пола: %2 %3 %4 %5. Комнату не построили.")
+                                 .arg(MaxRoomSize)
+                                 .arg(sizeX)
+                                 .arg(sizeY)
+                                 .arg(sizeZ)
+                                 .arg(level);
+        if (refusal)
+            *refusal = text;
+        history(QStringLiteral("комната"), text);
+        return false;
+    }
     BuilderCall call;
     call.root = rootLabel();
     call.numbers = {std::trunc(sizeX), std::trunc(sizeY), std::trunc(sizeZ), std::trunc(level)};
@@ -675,12 +707,13 @@ void MacroAnalizer::room(const double &sizeX, const double &sizeY, const double 
     const QString log = builders::runBuilder(QLatin1String(RoomBuilder), call);
     commitCommand();
     if (log.isEmpty())
-        return;
+        return true;
     redisplay();
     markModified();
     if (m_window)
         m_window->fitAllViews();
     history(QStringLiteral("комната"), log);
+    return true;
 }
 
 void MacroAnalizer::Undo()

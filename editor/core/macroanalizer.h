@@ -120,12 +120,18 @@ public:
 
     // ---- documents ---------------------------------------------------------------------
     void newDocument(const bool &singleView);
-    void openDocument(const QString &file, const bool &singleView);
+    // False when the file could not be opened (openFailure() tells why); the document that
+    // was active stays active.
+    bool openDocument(const QString &file, const bool &singleView);
+    QString openFailure() const { return m_openFailure; }
     QVector<int> append(const QString &file, const double &x, const double &y, const double &z);
     void closeDocument(const bool &discard);
     void saveDocument(const QString &file);
-    void room(const double &sizeX, const double &sizeY, const double &sizeZ, const double &level,
-              const bool &noDialog);
+    // The largest room size (and hanging level) in millimetres, the room dialog's too.
+    static constexpr int MaxRoomSize = 100000;
+    // False when the sizes are refused (refusal tells why; the history says it too).
+    bool room(const double &sizeX, const double &sizeY, const double &sizeZ, const double &level,
+              const bool &noDialog, QString *refusal = nullptr);
     void version();
     // Document windows that stand alone (no frame with an MDI area, or a frame that
     // leaves the windows to the facade).
@@ -275,6 +281,7 @@ private:
     EditorFrame *m_frame = nullptr;
     Handle(TDocStd_Document) m_document;
     DocumentCommon *m_window = nullptr;
+    QString m_openFailure; // why the last opening failed; empty after one that did not
     Handle(TDocStd_Document) m_transactionDocument;
     int m_commandDepth = 0;
     // Transactions opened outside any command line (a macro run, an edit of the view): a

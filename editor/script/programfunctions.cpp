@@ -210,7 +210,9 @@ SCRIPT_FUNCTION(newdoc)
 SCRIPT_FUNCTION(loaddoc)
 {
     Q_UNUSED(engine);
-    macroAnalizer()->openDocument(text(context, 0), true);
+    MacroAnalizer *facade = macroAnalizer();
+    if (!facade->openDocument(text(context, 0), true))
+        return fail(context, QStringLiteral("Не удалось открыть документ.\n%1\nКоманда loaddoc.").arg(facade->openFailure()));
     return QScriptValue(false);
 }
 

@@ -188,22 +188,33 @@ void TestEditorInputs::badDocumentIsRefused()
         QCOMPARE(file.write(contents), qint64(contents.size()));
     }
     const QMap<QString, QByteArray> before = folderHashes(m_env->appDir());
-    // The user goes on working after the refusal: a new document is built and saved.
+    // The user works on a document when the refusal comes, which the macro catches; that
+    // document stays the active one, whole, and is built on and saved.
     QString log;
-    const int status = runEditor(QStringLiteral("loaddoc('%1');\nnewdoc();\nbox(0,0,0,1,2,3,'after');\n"
+    const int status = runEditor(QStringLiteral("newdoc();\nbox(0,0,0,4,5,6,'kept');\n"
+                                                "try { loaddoc('%1'); history('loaded'); }\n"
+                                                "catch (e) { history('refused: ' + e.message + ' / ' + driver('kept')); }\n"
+                                                "box(0,0,0,1,2,3,'after');\n"
                                                 "savedoc('%2');\nquit();\n")
                                      .arg(bad, after)
                                      .toUtf8(),
                                  &log);
     QVERIFY2(status == 0, qPrintable(QString::number(status) + QLatin1Char(' ') + log));
+    QFile saved(after);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray savedText = saved.readAll();
+    QVERIFY(savedText.contains("after"));
     if (reason.isEmpty()) {
         QVERIFY2(log.contains(QStringLiteral("открыт документ с указанием пути: ") + bad), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("loaded")));
     } else {
-        QVERIFY2(log.contains(QStringLiteral("не удалось открыть документ ") + bad + QStringLiteral(": ") + reason),
-                 qPrintable(log));
+        const QString failure = QStringLiteral("не удалось открыть документ ") + bad + QStringLiteral(": ") + reason;
+        QVERIFY2(log.contains(failure), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("Не смогли открыть документ:")));
+        QVERIFY2(log.contains(QStringLiteral("refused: Не удалось открыть документ.\n") + failure), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("\nКоманда loaddoc. / Box")), qPrintable(log));
+        QVERIFY(savedText.contains("kept"));
     }
-    QVERIFY(QFileInfo(after).size() > 0);
     QFile file(bad);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == contents);
