@@ -31,6 +31,7 @@ protected:
 
 private:
     void loadCategoryTable();
+    void dropTable();
     void fillCategoryCombo();
     bool rebuildLibraryCache();
     void chooseColour(int row);

@@ -180,6 +180,8 @@ QString SettingsTableEditor::cellText(int row, int column) const
 QList<int> SettingsTableEditor::selectedRows(bool withTrailing) const
 {
     QList<int> rows;
+    if (!m_model || !m_view || !m_view->selectionModel())
+        return rows;
     const int last = m_model->rowCount() - (withTrailing ? 0 : 1);
     for (int row = 0; row < last; ++row)
         if (m_view->selectionModel()->isRowSelected(row, QModelIndex()))
@@ -199,7 +201,10 @@ void SettingsTableEditor::copyRow()
 
 void SettingsTableEditor::copySelectedRows(QTableView *view)
 {
-    QAbstractItemModel *model = view->model();
+    // A table that shows nothing (the library editor without a category) has no rows to copy.
+    QAbstractItemModel *model = view ? view->model() : nullptr;
+    if (!model || !view->selectionModel())
+        return;
     QStringList lines;
     for (int row = 0; row < model->rowCount(); ++row) {
         if (!view->selectionModel()->isRowSelected(row, QModelIndex()))
@@ -216,6 +221,8 @@ void SettingsTableEditor::copySelectedRows(QTableView *view)
 
 void SettingsTableEditor::cutRow()
 {
+    if (!m_model)
+        return;
     const QList<int> rows = selectedRows(false);
     if (rows.isEmpty()) {
         QMessageBox::information(this, QStringLiteral("Информация"), QStringLiteral("Нет выделенных строк."),
@@ -238,6 +245,8 @@ void SettingsTableEditor::cutRow()
 
 void SettingsTableEditor::deleteRow()
 {
+    if (!m_model)
+        return;
     const QList<int> rows = selectedRows(false);
     if (rows.isEmpty()) {
         QMessageBox::information(this, QStringLiteral("Информация"),
@@ -257,6 +266,8 @@ void SettingsTableEditor::deleteRow()
 
 void SettingsTableEditor::pasteRow()
 {
+    if (!m_model)
+        return;
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty())
         return;
@@ -280,6 +291,8 @@ void SettingsTableEditor::findRow()
 
 void SettingsTableEditor::findIn(QTableView *view)
 {
+    if (!view || !view->model())
+        return;
     const QModelIndex current = view->currentIndex();
     auto *dialog = new FFindDialog(view->model(), current.isValid() ? current.column() : -1,
                                    current.isValid() ? current.row() : 0);
@@ -290,6 +303,8 @@ void SettingsTableEditor::findIn(QTableView *view)
 
 void SettingsTableEditor::nowEdited(const QString &text)
 {
+    if (!m_model || !m_view)
+        return;
     const int r = m_view->currentIndex().row();
     const int n = m_model->rowCount();
     if (r == n - 1) {
