@@ -1,6 +1,8 @@
 // The 3D editor's cell kinds of UniversalDelegate (its settings table editors).
 #include "tablekit/universaldelegate.h"
 
+#include "common/finitenumber.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -19,10 +21,13 @@ QString siblingEditText(const QModelIndex &index, int column)
     return index.sibling(index.row(), column).data(Qt::EditRole).toString();
 }
 
-// Typed numbers are read with a point as decimal separator; text that is no number is 0.
+// Typed numbers are read with a point as decimal separator; text that is no finite number
+// ("inf" and "nan" included) is 0.
 double typedReal(const QString &text)
 {
-    return QLocale::c().toDouble(text);
+    double value = 0.0;
+    brv::parseFiniteNumber(text, &value);
+    return value;
 }
 
 } // namespace

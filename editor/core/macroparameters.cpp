@@ -1,5 +1,6 @@
 #include "editor/core/macroparameters.h"
 
+#include "common/finitenumber.h"
 #include "editor/core/applicationglobals.h"
 
 #include <QGuiApplication>
@@ -47,9 +48,9 @@ void markUnanswered(bool *unanswered)
 
 QVariant parameterFromText(const QString &text)
 {
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    return ok ? QVariant(number) : QVariant(text);
+    // "inf" or "nan" answered to a number's question stays a text, as any other word.
+    double number = 0.0;
+    return brv::parseFiniteNumber(text, &number) ? QVariant(number) : QVariant(text);
 }
 
 void setParameterQueue(const QList<QVariant> &values) { stores().queue = values; }

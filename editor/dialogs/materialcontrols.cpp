@@ -1,5 +1,6 @@
 #include "editor/dialogs/materialcontrols.h"
 
+#include "common/finitenumber.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
 #include "editor/dialogs/lineedit.h"
@@ -177,10 +178,7 @@ QString storedTextureName(const QString &fullPath)
 
 void takeCoefficient(QLineEdit *field, double &value)
 {
-    bool ok = false;
-    const double typed = field->text().toDouble(&ok);
-    if (ok)
-        value = typed;
+    brv::parseFiniteNumber(field->text(), &value);
     field->setText(formatted(value));
 }
 

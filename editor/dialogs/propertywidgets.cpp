@@ -1,5 +1,6 @@
 #include "editor/dialogs/propertywidgets.h"
 
+#include "common/finitenumber.h"
 #include "editor/app/splash.h"
 #include "editor/core/objectlayout.h"
 #include "editor/dialogs/colordialog.h"
@@ -127,9 +128,9 @@ void XYZWidget::valueChanged()
     if (!edit)
         return;
     const int i = edit == m_edits[0] ? 0 : edit == m_edits[1] ? 1 : 2;
-    bool ok = false;
-    const double value = edit->text().toDouble(&ok);
-    if (ok)
+    // Text that is no finite number ("inf" and "nan" included) gives the last good value back.
+    double value = 0.0;
+    if (brv::parseFiniteNumber(edit->text(), &value))
         m_current[i] = value;
     else
         edit->setText(formatted(m_current[i]));
@@ -159,9 +160,8 @@ double DiamWidget::value() const
 
 void DiamWidget::valueChanged()
 {
-    bool ok = false;
-    const double value = m_edit->text().toDouble(&ok);
-    if (ok)
+    double value = 0.0;
+    if (brv::parseFiniteNumber(m_edit->text(), &value))
         m_current = std::fabs(value);
     else
         m_edit->setText(formatted(m_current));

@@ -1,5 +1,7 @@
 #include "editor/dialogs/rotatedialog.h"
 
+#include "common/finitenumber.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -154,9 +156,8 @@ void RotateDialog::ValueManualChanged()
     if (!edit)
         return;
     const double previous = edit->property(DefValue).toDouble();
-    bool ok = false;
-    const double value = edit->text().trimmed().toDouble(&ok); // C locale: a point, the whole text
-    if (ok && std::isfinite(value)) {
+    double value = 0.0;
+    if (brv::parseFiniteNumber(edit->text().trimmed(), &value)) {
         edit->setProperty(DefValue, value);
         return;
     }

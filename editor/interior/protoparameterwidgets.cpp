@@ -1,5 +1,6 @@
 #include "editor/interior/protoparameterwidgets.h"
 
+#include "common/finitenumber.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/protoregistry.h"
 #include "editor/dialogs/attributecolorwidget.h"
@@ -137,8 +138,7 @@ bool acceptRealEntry(QLineEdit *edit, double *value)
     // Leaving the field unchanged (also when a message box takes the focus) records nothing.
     if (edit->text() == previousText)
         return false;
-    bool number = false;
-    *value = QLocale::c().toDouble(edit->text(), &number);
+    const bool number = brv::parseFiniteNumber(edit->text(), value);
     QString problem;
     if (!number)
         problem = QStringLiteral("Введено некорректное значение параметра [%1].\nДопускаются только числа.").arg(prompt);

@@ -1,5 +1,6 @@
 #include "editor/libraries/basematerials.h"
 
+#include "common/finitenumber.h"
 #include "database/data/connections.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
@@ -519,9 +520,8 @@ void FBaseMaterials::editCoef(const QString &text)
     auto *edit = qobject_cast<QLineEdit *>(sender());
     if (!edit)
         return;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || value < 0.0 || value > 1.0) {
+    double value = 0.0;
+    if (!brv::parseFiniteNumber(text, &value) || value < 0.0 || value > 1.0) {
         edit->undo();
         return;
     }

@@ -1,5 +1,6 @@
 #include "editor/libraries/librarymaterials.h"
 
+#include "common/finitenumber.h"
 #include "database/data/textutils.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
@@ -42,7 +43,9 @@ bool isFullPath(const QString &name)
 
 QString realText(const QString &text)
 {
-    return QString::number(text.toDouble(), 'g', 6);
+    double value = 0.0;
+    brv::parseFiniteNumber(text, &value);
+    return QString::number(value, 'g', 6);
 }
 
 } // namespace
@@ -122,8 +125,14 @@ void FLibraryMaterials::fillCategoryCombo()
 void FLibraryMaterials::loadCategoryTable()
 {
     const int index = m_combo->currentIndex();
-    if (index < 0 || index >= m_combo->count() - 2)
+    if (index < 0 || index >= m_combo->count() - 2) {
+        // No category left (the last one was deleted in the categories editor): the rows of
+        // the one shown so far belong to none, the table shows nothing and the row actions
+        // find no model to work on.
+        if (m_model && index < 0)
+            dropTable();
         return;
+    }
     m_category = m_combo->itemData(index, Qt::UserRole).toInt();
     m_shownIndex = index;
     if (m_model) {
@@ -167,6 +176,17 @@ void FLibraryMaterials::loadCategoryTable()
     }
     m_model->appendRow();
     m_view->resizeColumnsToContents();
+}
+
+void FLibraryMaterials::dropTable()
+{
+    m_view->setModel(nullptr);
+    m_view->setItemDelegate(nullptr);
+    delete m_model; // and the delegate, its child
+    m_model = nullptr;
+    m_delegate = nullptr;
+    m_category = -1;
+    m_pending.clear();
 }
 
 void FLibraryMaterials::comboSelect(const int &index)

@@ -244,6 +244,17 @@ void TestShapeEditDialogs::typedNumbers_data()
                                             << QVector<double>{-5, -5, 0, 5, 5, 10};
     QTest::newRow("diameter negative") << "цилиндр 0 0 0 0 0 10 10" << 6 << "-20" << "-20"
                                        << QVector<double>{-10, -10, 0, 10, 10, 10};
+    // Words that read as infinite or undefined numbers are refused as any other text: the
+    // field shows the last good value, nothing reaches the mesher or the document.
+    QTest::newRow("box corner inf") << "бокс 0 0 0 10 20 30" << 3 << "inf" << "10"
+                                    << QVector<double>{0, 0, 0, 10, 20, 30};
+    QTest::newRow("diameter -inf") << "цилиндр 0 0 0 0 0 10 10" << 6 << "-inf" << "10"
+                                   << QVector<double>{-5, -5, 0, 5, 5, 10};
+    QTest::newRow("sphere diameter inf") << "сфера 5 6 7 30" << 3 << "inf" << "30"
+                                         << QVector<double>{-10, -9, -8, 20, 21, 22};
+    QTest::newRow("sphere centre nan") << "сфера 5 6 7 30" << 0 << "nan" << "5"
+                                       << QVector<double>{-10, -9, -8, 20, 21, 22};
+    QTest::newRow("point X inf") << "точка 1 2 3" << 0 << "INF" << "1" << QVector<double>{1, 2, 3, 1, 2, 3};
 }
 
 void TestShapeEditDialogs::typedNumbers()

@@ -18,6 +18,7 @@
 #include "editor/libraries/basematerials.h"
 #include "editor/libraries/groupparams.h"
 #include "editor/libraries/librariesregistry.h"
+#include "editor/libraries/librarycategory.h"
 #include "editor/libraries/librarymaterials.h"
 #include "editor/libraries/speculardialog.h"
 #include "tablekit/mymodel.h"
@@ -148,6 +149,8 @@ private slots:
     void libraryRefusesFileWithoutSuffix();
     void libraryFailedSaveKeepsEditsAndCache();
     void libraryCategorySwitchSavesShown();
+    void libraryWithoutCategoryIgnoresRowActions_data();
+    void libraryWithoutCategoryIgnoresRowActions();
 
     void baseSystemRow_data();
     void baseSystemRow();
@@ -240,6 +243,8 @@ void TestLibraries::delegateWritesNumbers_data()
               fraction = UniversalDelegate::EditorFraction;
     QTest::newRow("real negative") << real << "-2.5" << "2.5";
     QTest::newRow("real text") << real << "abc" << "0";
+    QTest::newRow("real infinite") << real << "inf" << "0";
+    QTest::newRow("real undefined") << real << "nan" << "0";
     QTest::newRow("real empty") << real << "" << "";
     QTest::newRow("real six digits") << real << "0.1234567" << "0.123457";
     QTest::newRow("integer negative") << integer << "-7" << "7";
@@ -247,6 +252,7 @@ void TestLibraries::delegateWritesNumbers_data()
     QTest::newRow("fraction above one") << fraction << "1.5" << "1";
     QTest::newRow("fraction negative") << fraction << "-0.25" << "0.25";
     QTest::newRow("fraction comma") << fraction << "0,5" << "0";
+    QTest::newRow("fraction infinite") << fraction << "-inf" << "0";
     QTest::newRow("fraction empty") << fraction << "" << "";
 }
 
@@ -461,6 +467,70 @@ void TestLibraries::libraryCategorySwitchSavesShown()
     QCOMPARE(text(view, 0, 2), QStringLiteral("Гранит"));
     QCOMPARE(rows(QStringLiteral("SELECT number, category, name FROM LibraryMaterials ORDER BY number")),
              (QStringList{"100|5|Бук", "101|7|Гранит", "102|5|Ясень"}));
+}
+
+void TestLibraries::libraryWithoutCategoryIgnoresRowActions_data()
+{
+    QTest::addColumn<bool>("deletedWhileOpen");
+    QTest::newRow("no category at the start") << false;
+    QTest::newRow("every category deleted in the categories editor") << true;
+}
+
+// Without a category the table shows nothing: copy, cut, delete and paste, from the tool
+// button's menu or by their keys, do nothing, and the library stays as it was.
+void TestLibraries::libraryWithoutCategoryIgnoresRowActions()
+{
+    QFETCH(bool, deletedWhileOpen);
+    if (!deletedWhileOpen) {
+        exec(QStringLiteral("DELETE FROM LibraryCategory"));
+        clearLibraryCategories();
+    }
+    const QStringList materials = rows(QStringLiteral("SELECT * FROM LibraryMaterials ORDER BY id"));
+    FLibraryMaterials dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *view = dialog.findChild<QTableView *>(QStringLiteral("LibTable"));
+    auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("categoryCombo"));
+    if (deletedWhileOpen) {
+        // "Настроить категории...": every category selected and cut away, then "Закрыть".
+        bool edited = false;
+        QTimer::singleShot(0, [&edited] {
+            QTRY_VERIFY(qobject_cast<FLibraryCategory *>(QApplication::activeModalWidget()));
+            auto *categories = QApplication::activeModalWidget();
+            actionNamed(categories, "actionSelectAll")->trigger();
+            actionNamed(categories, "cutAction")->trigger();
+            categories->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+            edited = true;
+        });
+        combo->setCurrentIndex(combo->count() - 1);
+        dialog.comboSelect(combo->count() - 1);
+        QVERIFY(edited);
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM LibraryCategory")), QStringList{"0"});
+    }
+    QCOMPARE(combo->count(), 2); // the separator and "Настроить категории..."
+    QCOMPARE(dialog.currentCategory(), -1);
+    const auto shownRows = [view] { return view->model() ? view->model()->rowCount() : 0; };
+    QCOMPARE(shownRows(), 0);
+
+    QApplication::clipboard()->setText(QStringLiteral("9\t200\tВставка"));
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Yes);
+    for (const char *name : {"actionSelectAll", "copyAction", "cutAction", "deleteAction", "pasteAction", "findAction"})
+        actionNamed(&dialog, name)->trigger();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("9\t200\tВставка"));
+    QCOMPARE(dialog.pendingStatements(), QStringList());
+    QCOMPARE(shownRows(), 0);
+    dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM LibraryMaterials ORDER BY id")), materials);
 }
 
 QTEST_MAIN(TestLibraries)
