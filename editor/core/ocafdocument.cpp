@@ -11,6 +11,8 @@
 #include <FSD_BinaryFile.hxx>
 #include <OpenGl_GraphicDriver.hxx>
 #include <Standard_Failure.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TDocStd_Document.hxx>
 #include <XmlDrivers.hxx>
 #include <XmlDrivers_DocumentRetrievalDriver.hxx>
 #include <XmlDrivers_DocumentStorageDriver.hxx>
@@ -237,9 +239,37 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
     return openOcafDocument(out, path.toUtf8().constData(), format, error);
 }
 
+// The entry of the first label with a negative number, empty when there is none.
+static QString negativeLabelEntry(const Handle(CDM_Document) &document)
+{
+    const Handle(TDocStd_Document) ocaf = Handle(TDocStd_Document)::DownCast(document);
+    if (ocaf.IsNull())
+        return QString();
+    for (TDF_ChildIterator it(ocaf->GetData()->Root(), Standard_True); it.More(); it.Next()) {
+        if (it.Value().Tag() < 0) {
+            // Written out here: the framework's entry text loses the number of a negative tag.
+            QStringList tags;
+            for (TDF_Label label = it.Value(); !label.IsNull(); label = label.Father())
+                tags.prepend(QString::number(label.Tag()));
+            return tags.join(QLatin1Char(':'));
+        }
+    }
+    return QString();
+}
+
 bool storageDriverFor(const Handle(CDM_Document) &document, const char *path, QString *error)
 {
     const QString fileName = QString::fromUtf8(path);
+    // The binary reader takes a negative label number for the end of a list: such a file
+    // would be written whole and never read again (the XML format keeps these labels).
+    if (storageFormatType(document) == BinaryFormatType) {
+        const QString entry = negativeLabelEntry(document);
+        if (!entry.isEmpty()) {
+            setError(error, QStringLiteral("метку %1 с отрицательным номером не прочесть из файла .bin, "
+                                           "сохраните документ в формате XML").arg(entry));
+            return false;
+        }
+    }
     Handle(PCDM_StorageDriver) writer = writerFor(storageFormatType(document));
     std::ostringstream stream(std::ios::out | std::ios::binary);
     try {

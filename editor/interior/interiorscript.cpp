@@ -24,7 +24,9 @@ QScriptValue scriptRoom(QScriptContext *context, QScriptEngine *)
     double v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = context->argument(i).isNumber() ? context->argument(i).toNumber() : 0.0;
-    macroAnalizer()->room(v[0], v[1], v[2], v[3], true);
+    QString refusal;
+    if (!macroAnalizer()->room(v[0], v[1], v[2], v[3], true, &refusal))
+        return fail(context, refusal + QStringLiteral("\nКоманда room."));
     return QScriptValue(false);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/interior/roomdialog.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/macroanalizer.h"
 #include "editor/interior/wallcommand.h"
 
 #include <QApplication>
@@ -85,9 +86,9 @@ RoomDialog::RoomDialog(QWidget *parent, int *width, int *height, int *depth, int
 
     auto *measureBox = named(new QGroupBox(QStringLiteral("Размеры комнаты"), this), "measureBox");
     auto *measure = named(new QGridLayout(measureBox), "measureLayout");
-    s_spin = spinBox("s_spin", 0, 100000, 100, measureBox);
-    h_spin = spinBox("h_spin", 0, 100000, 100, measureBox);
-    g_spin = spinBox("g_spin", 0, 100000, 100, measureBox);
+    s_spin = spinBox("s_spin", 0, MacroAnalizer::MaxRoomSize, 100, measureBox);
+    h_spin = spinBox("h_spin", 0, MacroAnalizer::MaxRoomSize, 100, measureBox);
+    g_spin = spinBox("g_spin", 0, MacroAnalizer::MaxRoomSize, 100, measureBox);
     levelCombo = named(new QComboBox(measureBox), "levelCombo");
     levelCombo->setEditable(true);
     const char *labels[4] = {"Ширина:", "Высота:", "Глубина:", "Уровень навески:"};

@@ -19,6 +19,15 @@ bool createUserAttribute(const TDF_Label &root, const QString &objectName,
                       .arg(objectName, attributeName);
         return false;
     }
+    // A label of negative number ends the list of labels in the binary file: a document
+    // holding one could never be read back from it.
+    if (position < 0) {
+        message = QStringLiteral("Позиция записи атрибута не может быть отрицательной: %3.\n"
+                                 "Не смогли создать пользовательский атрибут %2 объекта %1.")
+                      .arg(objectName, attributeName)
+                      .arg(position);
+        return false;
+    }
     setTextAt(object, {ObjectPath::Attributes, position}, attributeName);
     if (value.type() == QVariant::String)
         setTextAt(object, {ObjectPath::Attributes, position, index}, value.toString());

@@ -27,6 +27,7 @@ private slots:
     void truncatedFileIsAFailure_data();
     void truncatedFileIsAFailure();
     void failedWriteKeepsOldFile();
+    void negativeLabelStaysInXml();
     void sameFileOpensTwice();
     void tagsAreNotReusedAfterReopen();
     void reopenedDocumentUndoes();
@@ -250,6 +251,36 @@ void TestDocuments::failedWriteKeepsOldFile()
     QVERIFY(saveOcafDocument(document, path));
     QCOMPARE(QDir(env.appDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.xml"});
     closeOcafDocument(document);
+}
+
+// An XML file may hold a label of negative number (written by earlier versions as a user
+// attribute's position): it stays readable, and the binary format, which could not read
+// it back, refuses it before anything is written.
+void TestDocuments::negativeLabelStaysInXml()
+{
+    brvtest::TestEnv env;
+    Handle(TDocStd_Document) document;
+    newOcafDocument(document, XmlFormatType);
+    prepareObjectRoot(document->Main());
+    const TDF_Label group = newObjectLabel(document->Main(), QStringLiteral("Group"));
+    const int groupTag = group.Tag();
+    setTextAt(group, {ObjectPath::Attributes, -3}, QStringLiteral("a"));
+    const QString xml = env.path("neg.xml");
+    QVERIFY(saveOcafDocument(document, xml));
+    closeOcafDocument(document);
+    Handle(TDocStd_Document) reopened;
+    QString error;
+    openOcafDocument(reopened, xml, XmlFormatType, &error);
+    QVERIFY2(!reopened.IsNull(), qPrintable(error));
+    const QString bin = env.path("neg.bin");
+    QVERIFY(env.writeFile("neg.bin", "old"));
+    QVERIFY(!saveOcafDocument(reopened, bin, &error));
+    QCOMPARE(error, QStringLiteral("метку 0:1:%1:4:-3 с отрицательным номером не прочесть из файла .bin, "
+                                   "сохраните документ в формате XML").arg(groupTag));
+    QFile old(bin);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    closeOcafDocument(reopened);
 }
 
 void TestDocuments::sameFileOpensTwice()

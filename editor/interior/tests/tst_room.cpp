@@ -41,6 +41,7 @@ private slots:
     void cleanup();
 
     void roomWithSizesBuildsFourteenObjects();
+    void typedCommandKeepsTheDialogsRange();
     void gridLines_data();
     void gridLines();
     void gridsLieOutsideWallAndUnderFloor();
@@ -137,6 +138,21 @@ void TestRoom::roomWithSizesBuildsFourteenObjects()
     m_editor.facade->executeLine(QStringLiteral("room 2000 2500 3000 0"));
     QCOMPARE(m_editor.facade->objectTags().size(), 14);
     QCOMPARE(roomInt(0), 2000);
+}
+
+// The text command takes the room dialog's range: a room of ten kilometres is refused at
+// once in the history, the document stays as it was.
+void TestRoom::typedCommandKeepsTheDialogsRange()
+{
+    m_editor.facade->executeLine(QStringLiteral("room 1e7 2400 2000 0"));
+    QCOMPARE(m_editor.frame.history.value(0),
+             QStringLiteral("Команда: комната\nРезультат: Размеры комнаты задаются от 0 до 100000 мм, уровень навески - "
+                            "не дальше 100000 мм от пола: 1e+07 2400 2000 0. Комнату не построили."));
+    QCOMPARE(m_editor.facade->objectTags().size(), 0);
+    m_editor.frame.history.clear();
+    m_editor.facade->executeLine(QStringLiteral("room 100000 2400 2000 0"));
+    QCOMPARE(m_editor.frame.history.value(0),
+             QStringLiteral("Команда: комната\nРезультат: Создали комнату по размерам: 100000 2400 2000. Уров нав: 0"));
 }
 
 void TestRoom::gridLines_data()

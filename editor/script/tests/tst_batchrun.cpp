@@ -28,6 +28,8 @@ private slots:
     void failedRunEndsWithFailure_data();
     void failedRunEndsWithFailure();
     void kernelFailuresAreScriptErrors();
+    void refusedArgumentsKeepTheDocument_data();
+    void refusedArgumentsKeepTheDocument();
     void macroTextDoesNotMakeABatchRun_data();
     void macroTextDoesNotMakeABatchRun();
 
@@ -85,12 +87,14 @@ int TestBatchRun::runEditor(const QByteArray &program, QString *log)
 void TestBatchRun::quitEndsTheProgram()
 {
     QString log;
-    QCOMPARE(runEditor("SetGlobal(4);\nhistory('batch ' + GetGlobal());\n"
+    QCOMPARE(runEditor("history('before ' + GetGlobal());\nSetGlobal(4);\nhistory('batch ' + GetGlobal());\n"
                        "try { GetPar(); } catch (e) { history('refused: ' + e.message); }\n"
                        "try { getcombo('?', ['a']); } catch (e) { history('refused: ' + e.message); }\n"
                        "quit();\n",
                        &log),
              0);
+    // The global number read before it was ever set is undefined.
+    QVERIFY2(log.contains("before undefined"), qPrintable(log));
     QVERIFY2(log.contains("batch 4"), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("refused: Очередь параметров пуста")));
     QVERIFY(log.contains(QStringLiteral("refused: Нельзя выбрать значение из списка")));
@@ -175,6 +179,61 @@ void TestBatchRun::kernelFailuresAreScriptErrors()
     QFile first(before), second(after);
     QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
     QCOMPARE(second.readAll(), first.readAll());
+}
+
+void TestBatchRun::refusedArgumentsKeepTheDocument_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<QString>("refusal");
+    const QString room = QStringLiteral("Размеры комнаты задаются от 0 до 100000 мм, уровень навески - не дальше "
+                                        "100000 мм от пола: %1. Комнату не построили.\nКоманда room.");
+    // The binary file ends a list of labels at a negative number: the attribute would make
+    // the saved document unreadable.
+    QTest::newRow("negative attribute position")
+        << QByteArray("CreateAttrib('G', 'a', -3, 'v')")
+        << QStringLiteral("Позиция записи атрибута не может быть отрицательной: -3.\n"
+                          "Не смогли создать пользовательский атрибут a объекта G.");
+    // Ten kilometres took seconds and half a gigabyte, a hundred took minutes and gigabytes.
+    QTest::newRow("room of ten kilometres") << QByteArray("room(1e7, 2400, 2000, 0)") << room.arg("1e+07 2400 2000 0");
+    QTest::newRow("room past the integer range")
+        << QByteArray("room(3000, 5e9, 2000, 0)") << room.arg("3000 5e+09 2000 0");
+    QTest::newRow("room of negative depth") << QByteArray("room(3000, 2400, -1, 0)") << room.arg("3000 2400 -1 0");
+    QTest::newRow("room hung past its range") << QByteArray("room(3000, 2400, 2000, 3e9)")
+                                              << room.arg("3000 2400 2000 3e+09");
+}
+
+// A refused call is a script error the macro can catch; the document stays as it was, is
+// saved in the binary format and reads back.
+void TestBatchRun::refusedArgumentsKeepTheDocument()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(QString, refusal);
+    const QString saved = m_env->path("refused.bin");
+    QFile::remove(saved);
+    QElapsedTimer timer;
+    timer.start();
+    QString log;
+    QCOMPARE(runEditor(QStringLiteral("newdoc();\nbox(0,0,0,10,10,10,'a');\nbox(20,0,0,30,10,10,'b');\ngroup('a b', 'G');\n"
+                                      "try { %1; history('accepted'); } catch (e) { history('refused: ' + e.message); }\n"
+                                      "CreateAttrib('G', 'Цвет', 3, 'дуб');\n"
+                                      "savedoc('%2');\nclosedoc();\nloaddoc('%2');\n"
+                                      "history('reopened ' + [driver('a'), driver('b'), driver('G')].join(' '));\nquit();\n")
+                           .arg(QString::fromLatin1(call), saved)
+                           .toUtf8(),
+                       &log),
+             0);
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(log.contains(QStringLiteral("refused: ") + refusal), qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("accepted")));
+    QVERIFY2(log.contains(QStringLiteral("reopened Box Box Group")), qPrintable(log));
+    Handle(TDocStd_Document) document;
+    openOcafDocument(document, saved, BinaryFormatType);
+    QVERIFY(!document.IsNull());
+    int objects = 0;
+    for (TDF_ChildIterator it(document->Main()); it.More(); it.Next())
+        objects += isObjectLabel(it.Value()) ? 1 : 0;
+    QCOMPARE(objects, 3);
+    closeOcafDocument(document);
 }
 
 void TestBatchRun::macroTextDoesNotMakeABatchRun_data()
