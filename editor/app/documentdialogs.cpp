@@ -8,6 +8,7 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <AIS_InteractiveContext.hxx>
@@ -204,15 +206,47 @@ bool MainWindow::writeSelectedObjects(DocumentCommon *window, const QString &tar
             objects.append(object);
     }
 
+    // A group is never selected itself: the groups of the selected members (and the groups
+    // above them) go with them, so that the file is a whole document.
+    for (int i = 0; i < objects.size(); ++i) {
+        if (isTopLevelObject(objects.at(i)))
+            continue;
+        const TDF_Label owner = ownerGroupLabel(objects.at(i));
+        if (!owner.IsNull() && isGroupObject(owner) && !objects.contains(owner))
+            objects.append(owner);
+    }
+
     Handle(TDocStd_Document) copy;
     newOcafDocument(copy, formatTypeForFile(target));
     prepareObjectRoot(copy->Main());
     storeDocumentPreview(copy, previewPicture(window, m_fitImage, true));
+    // Each object keeps its tag, so that owner and member tags, and the references of a
+    // room to its walls, stay true in the new file.
     bool copied = true;
+    QSet<int> kept;
+    int lastTag = 1;
     for (const TDF_Label &object : qAsConst(objects)) {
-        TDF_CopyLabel copier(object, TDF_TagSource::NewChild(copy->Main()));
+        TDF_CopyLabel copier(object, copy->Main().FindChild(object.Tag(), Standard_True));
         copier.Perform();
         copied = copied && copier.IsDone();
+        kept.insert(object.Tag());
+        lastTag = qMax(lastTag, object.Tag());
+    }
+    TDF_TagSource::Set(copy->Main())->Set(lastTag);
+    for (const TDF_Label &object : qAsConst(objects)) {
+        const TDF_Label written = objectLabel(copy->Main(), object.Tag());
+        // A group holds the saved members only; an owner that was not saved is none.
+        if (isGroupObject(object)) {
+            QVector<int> members;
+            groupMemberTags(object, members);
+            QVector<int> savedMembers;
+            for (int member : qAsConst(members))
+                if (kept.contains(member))
+                    savedMembers << member;
+            writeGroupMemberTags(written, savedMembers);
+        }
+        if (!isTopLevelObject(object) && !kept.contains(ownerGroupTag(object)))
+            clearOwnerGroupTag(written);
     }
     const bool saved = copied && saveOcafDocument(copy, target, error);
     if (!copied && error)

@@ -60,6 +60,15 @@ QString DocumentAppender::openSource(QString fileName)
         }
         labels.Append(child);
     }
+    // A member whose group is not in the file (written so by earlier versions when selected
+    // objects were saved) is inserted as an object of its own. The source is never saved.
+    for (TDF_ListIteratorOfLabelList it(labels); it.More(); it.Next()) {
+        if (isTopLevelObject(it.Value()))
+            continue;
+        const TDF_Label owner = ownerGroupLabel(it.Value());
+        if (owner.IsNull() || !isGroupObject(owner))
+            clearOwnerGroupTag(it.Value());
+    }
     if (labels.IsEmpty())
         return QStringLiteral("Не добавили ни одного объекта из файла ") + fileName;
     return QString();
@@ -96,7 +105,12 @@ QString DocumentAppender::append(QStringList &names, QVector<int> &tags,
     // A coordinate that is not a finite number (one a macro left out) counts as 0: no
     // NaN geometry reaches the document.
     const auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
+    const int before = tags.size();
     copyObjects(names, tags, target, finite(x), finite(y), finite(z));
     closeSource();
-    return QStringLiteral("Добавили %1 объекта(ов) из файла %2").arg(QString::number(labels.Extent()), fileName);
+    // The objects inserted are counted, not those the file holds.
+    const int inserted = tags.size() - before;
+    if (inserted <= 0)
+        return QStringLiteral("Не добавили ни одного объекта из файла ") + fileName;
+    return QStringLiteral("Добавили %1 объекта(ов) из файла %2").arg(QString::number(inserted), fileName);
 }

@@ -5,7 +5,9 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
+#include "editor/core/macroanalizer.h"
 #include "editor/core/settingsstore.h"
+#include "editor/modeling/modelingregistry.h"
 #include "objectfixture.h"
 
 #include "tests/support/dialoganswerer.h"
@@ -22,6 +24,7 @@
 
 #include <AIS_InteractiveContext.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <Bnd_Box.hxx>
 #include <TDF_ChildIterator.hxx>
 
@@ -99,6 +102,7 @@ private slots:
     void saveAsTakesTheFiltersSuffix_data();
     void saveAsTakesTheFiltersSuffix();
     void saveSelectedObjects();
+    void savedMembersKeepTheirGroup();
     void previewPane();
     void importPicture();
     void exportImage_data();
@@ -177,6 +181,99 @@ void TestDocDialogs::saveSelectedObjects()
     QCOMPARE(objectCount(models + "/shelf.xml"), 1);
     QVERIFY(window->fileName().isEmpty());
     QCOMPARE(lastFolder(), models);
+}
+
+// The objects of a document file: driver names with their tags, owner tags and member tags.
+static QStringList objectTree(const Handle(TDocStd_Document) &document)
+{
+    QStringList tree;
+    for (TDF_ChildIterator it(document->Main(), Standard_False); it.More(); it.Next()) {
+        if (!isObjectLabel(it.Value()))
+            continue;
+        QVector<int> members;
+        groupMemberTags(it.Value(), members);
+        QStringList memberTags;
+        for (int tag : qAsConst(members))
+            memberTags << QString::number(tag);
+        tree << QStringLiteral("%1 %2 owner %3 members %4")
+                    .arg(driverName(it.Value()))
+                    .arg(it.Value().Tag())
+                    .arg(ownerGroupTag(it.Value()))
+                    .arg(memberTags.join(QLatin1Char(',')));
+    }
+    return tree;
+}
+
+// Members of a group saved as selected objects take their group along, holding the saved
+// members only; the file appends whole, and the history counts what was inserted.
+void TestDocDialogs::savedMembersKeepTheirGroup()
+{
+    static bool registered = false;
+    if (!registered)
+        registerModelingBuilders();
+    registered = true;
+    m_window->newDocument(true);
+    DocumentCommon *window = m_window->activeDocument();
+    QVERIFY(window);
+    const Handle(TDocStd_Document) document = window->document();
+    const TDF_Label first = addShownBox(document), second = addShownBox(document), left = addShownBox(document);
+    const TDF_Label group = newObjectLabel(document->Main(), QStringLiteral("Group"));
+    writeGroupMemberTags(group, {first.Tag(), second.Tag(), left.Tag()});
+    for (const TDF_Label &member : {first, second, left})
+        setOwnerGroupTag(member, group.Tag());
+    for (const TDF_Label &member : {first, second})
+        window->context()->AddOrRemoveSelected(presentationOf(member)->GetAIS(), Standard_False);
+    const QString saved = tempPath("pair.bin");
+    onFileDialog([&](QFileDialog *dialog) { answerSave(dialog, saved, QStringLiteral("Двоичный документ 1.0 (*.bin)")); });
+    m_window->action(MainWindow::SaveSelectedAction)->trigger();
+    Handle(TDocStd_Document) written;
+    openOcafDocument(written, saved, BinaryFormatType);
+    QVERIFY(!written.IsNull());
+    const QString owner = QString::number(group.Tag());
+    QCOMPARE(objectTree(written),
+             (QStringList{QStringLiteral("Box %1 owner %2 members ").arg(first.Tag()).arg(owner),
+                          QStringLiteral("Box %1 owner %2 members ").arg(second.Tag()).arg(owner),
+                          QStringLiteral("Group %1 owner 0 members %2,%3").arg(owner).arg(first.Tag()).arg(second.Tag())}));
+    closeOcafDocument(written);
+
+    // Appended, as the menu's placement ends: the group and its two boxes, as copies.
+    const auto lastHistory = [this] {
+        return m_window->historyText()->toPlainText().split(QLatin1Char('\n')).last();
+    };
+    const int before = objectTree(document).size();
+    macroAnalizer()->executeLine(QStringLiteral("append ") + MacroAnalizer::fileArgument(saved) + " 100 0 0");
+    QCOMPARE(lastHistory(), QStringLiteral("Результат: Добавили 3 объекта(ов) из файла ") + saved);
+    const QStringList after = objectTree(document);
+    QCOMPARE(after.size(), before + 3);
+    QVERIFY2(after.last().startsWith(QStringLiteral("Group ")), qPrintable(after.join('\n')));
+    QCOMPARE(after.last().section(QStringLiteral(" members "), 1).split(QLatin1Char(',')).size(), 2);
+
+    // A file saved so by an earlier version: members naming a group that is not there are
+    // inserted as objects of their own; a file with nothing to insert is a failure.
+    Handle(TDocStd_Document) orphans;
+    newOcafDocument(orphans, XmlFormatType);
+    prepareObjectRoot(orphans->Main());
+    for (int i = 0; i < 2; ++i) {
+        const TDF_Label box = newObjectLabel(orphans->Main(), QStringLiteral("Box"));
+        setObjectShape(box, BRepPrimAPI_MakeBox(5, 5, 5).Shape());
+        setOwnerGroupTag(box, 77);
+    }
+    QVERIFY(saveOcafDocument(orphans, tempPath("orphans.xml")));
+    // Nothing in it can be inserted: an object without a shape.
+    Handle(TDocStd_Document) hollow;
+    newOcafDocument(hollow, XmlFormatType);
+    prepareObjectRoot(hollow->Main());
+    newObjectLabel(hollow->Main(), QStringLiteral("Box"));
+    QVERIFY(saveOcafDocument(hollow, tempPath("hollow.xml")));
+    closeOcafDocument(hollow);
+    closeOcafDocument(orphans);
+    macroAnalizer()->executeLine(QStringLiteral("append ") + MacroAnalizer::fileArgument(tempPath("orphans.xml")) + " 0 0 0");
+    QCOMPARE(lastHistory(), QStringLiteral("Результат: Добавили 2 объекта(ов) из файла ") + tempPath("orphans.xml"));
+    QCOMPARE(objectTree(document).size(), before + 5);
+    QVERIFY(objectTree(document).last().contains(QStringLiteral(" owner 0 ")));
+    macroAnalizer()->executeLine(QStringLiteral("append ") + MacroAnalizer::fileArgument(tempPath("hollow.xml")) + " 0 0 0");
+    QCOMPARE(lastHistory(), QStringLiteral("Результат: Не добавили ни одного объекта из файла ") + tempPath("hollow.xml"));
+    QCOMPARE(objectTree(document).size(), before + 5);
 }
 
 void TestDocDialogs::previewPane()
