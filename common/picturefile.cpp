@@ -50,15 +50,21 @@ QString pictureRefusal(const QString &file, const QString &problem)
     return QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(QDir::toNativeSeparators(file), problem);
 }
 
-QImage readPictureData(const QByteArray &bytes)
+QImage readPictureData(const QByteArray &bytes, QString *problem)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return QImage();
-    QString problem;
-    QImageReader reader(&buffer);
-    return read(reader, &problem);
+    QString reason;
+    QImage image;
+    if (buffer.open(QIODevice::ReadOnly)) {
+        QImageReader reader(&buffer);
+        image = read(reader, &reason);
+    } else {
+        reason = QStringLiteral("файл не является изображением или поврежден");
+    }
+    if (problem)
+        *problem = reason;
+    return image;
 }
 
 } // namespace brv

@@ -3,6 +3,7 @@
 #include "database/data/program.h"
 
 #include <QHash>
+#include <QImage>
 #include <QItemDelegate>
 #include <QModelIndex>
 #include <QPointer>
@@ -62,6 +63,12 @@ public:
     static void setTexturePathResolver(const std::function<QString(const QString &)> &resolver);
     // The file a texture name stands for: the resolver's answer, or the name itself.
     static QString resolvedTexturePath(const QString &name);
+    // The top-left 16 × 16 of a texture file as the texture cells show it, read through the
+    // checked picture reader once per state of the file (size, time of change): a cell is
+    // painted often, and a small file may declare a giant picture. Null for no file or a
+    // refused picture; the refusal goes to the handler, once per state of the file.
+    static QImage textureThumbnail(const QString &path);
+    static void setPictureRefusalHandler(const std::function<void(const QString &file, const QString &problem)> &handler);
     // Cutting program: what a number column stores for a typed or pasted text, the one check
     // of the cell editor and of a paste. Empty stays empty; a number is stored without its
     // sign; other text is stored as 0. False (and nothing to store) when the number is above

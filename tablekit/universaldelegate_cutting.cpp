@@ -1,8 +1,13 @@
 // The cutting program's cell kinds of UniversalDelegate.
 #include "tablekit/universaldelegate.h"
 
+#include "common/picturefile.h"
+
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -72,6 +77,47 @@ QString UniversalDelegate::resolvedTexturePath(const QString &name)
 {
     const auto &resolver = texturePathResolver();
     return resolver ? resolver(name) : name;
+}
+
+namespace {
+
+std::function<void(const QString &, const QString &)> &pictureRefusalHandler()
+{
+    static std::function<void(const QString &, const QString &)> handler;
+    return handler;
+}
+
+struct Thumbnail
+{
+    qint64 size = -1;
+    QDateTime changed;
+    QImage image;
+};
+
+} // namespace
+
+void UniversalDelegate::setPictureRefusalHandler(const std::function<void(const QString &, const QString &)> &handler)
+{
+    pictureRefusalHandler() = handler;
+}
+
+QImage UniversalDelegate::textureThumbnail(const QString &path)
+{
+    static QHash<QString, Thumbnail> thumbnails;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return QImage();
+    Thumbnail &thumbnail = thumbnails[path];
+    if (thumbnail.size == info.size() && thumbnail.changed == info.lastModified())
+        return thumbnail.image;
+    QString problem;
+    const QImage picture = brv::readPicture(path, &problem);
+    thumbnail.image = picture.isNull() ? QImage() : picture.copy(QRect(0, 0, 16, 16).intersected(picture.rect()));
+    thumbnail.size = info.size();
+    thumbnail.changed = info.lastModified();
+    if (!problem.isEmpty() && pictureRefusalHandler())
+        pictureRefusalHandler()(path, problem);
+    return thumbnail.image;
 }
 
 bool UniversalDelegate::cuttingNumberText(int column, const QString &text, QString *stored) const
@@ -247,9 +293,9 @@ void UniversalDelegate::paintCutting(QPainter *painter, const QStyleOptionViewIt
         const QString path = resolvedTexturePath(siblingText(index, 5, Qt::EditRole));
         if (path.isEmpty())
             return;
-        const QPixmap picture(path);
+        const QImage picture = textureThumbnail(path);
         if (!picture.isNull())
-            painter->drawPixmap(QPoint(cx - 8, cy - 8), picture, QRect(0, 0, 16, 16));
+            painter->drawImage(QPoint(cx - 8, cy - 8), picture);
         painter->drawRect(frame);
         return;
     }

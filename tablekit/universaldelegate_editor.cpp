@@ -159,9 +159,9 @@ void UniversalDelegate::paintEditorKinds(QPainter *painter, const QStyleOptionVi
         const QString name = siblingEditText(index, 8);
         if (name.isEmpty())
             return;
-        const QPixmap picture(resolvedTexturePath(name));
+        const QImage picture = textureThumbnail(resolvedTexturePath(name));
         if (!picture.isNull())
-            painter->drawPixmap(QPoint(cx - 8, cy - 8), picture, QRect(0, 0, 16, 16));
+            painter->drawImage(QPoint(cx - 8, cy - 8), picture);
         painter->drawRect(frame);
         return;
     }

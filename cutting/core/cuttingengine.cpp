@@ -31,6 +31,18 @@ struct CuttingEngine::MaterialWork
     int parts = 0;
 };
 
+// Progress while the passes of one round run: parts laid so far by all of them, turned into
+// a value between the material's start and its share of the bar.
+struct CuttingEngine::BatchProgress
+{
+    std::atomic<qint64> placed{0};
+    int base = 0;           // the value when the material started
+    float share = 0.0f;     // its part of the bar
+    int parts = 0;          // its part instances
+    int done = 0;           // passes before this round
+    int planned = 1;        // passes planned for the material
+};
+
 struct CuttingEngine::Pass
 {
     PackVariant variant;
@@ -226,9 +238,8 @@ QString CuttingEngine::notEnoughDataMessage()
 CuttingEngine::CuttingEngine(int level, int firstCut, quint32 seed)
     : m_level(level), m_firstCut(firstCut), m_seed(seed)
 {
-    m_extraPasses = level == 2 ? 49 : level;
-    if (m_extraPasses < 0)
-        m_extraPasses = 0;
+    // Levels 0, 1 and 2 only: a stray number must not make a million passes.
+    m_extraPasses = level == 2 ? 49 : qBound(0, level, 1);
     m_cutWidthOf = [](int material) { return materialCutWidth(material); };
 }
 
@@ -249,9 +260,22 @@ void CuttingEngine::setProgressCallback(std::function<void(int)> callback)
 
 void CuttingEngine::setProgress(int value)
 {
+    std::lock_guard<std::mutex> lock(*m_progressMutex);
+    if (value <= m_progress)
+        return;
     m_progress = value;
     if (m_progressCallback)
         m_progressCallback(value);
+}
+
+void CuttingEngine::setCancelFlag(const std::atomic<bool> *cancel)
+{
+    m_cancel = cancel;
+}
+
+bool CuttingEngine::cancelled() const
+{
+    return m_cancel && m_cancel->load(std::memory_order_relaxed);
 }
 
 void CuttingEngine::setThreadCount(int threads)
@@ -310,25 +334,64 @@ QVector<PartRow> CuttingEngine::readPartRows(const QAbstractItemModel &model)
     return readTableRows<PartRow>(model, [](PartRow &row, const auto &cell) { row.rotate = cell(5); });
 }
 
-bool CuttingEngine::run(const QAbstractItemModel &sheetModel, const QAbstractItemModel &partModel,
-                        CuttingResult &result)
+void CuttingEngine::readJob(const QAbstractItemModel &sheetModel, const QAbstractItemModel &partModel,
+                            QVector<SheetRow> &sheets, QVector<PartRow> &parts)
 {
     // The tables hold material positions as typed or handed over: -1 for a sheet typed
     // without a library, 0 for parts from the order program. Every position outside the
     // library is the one default material, so its sheets and parts are nested together.
-    QVector<SheetRow> sheets = readSheetRows(sheetModel);
-    QVector<PartRow> parts = readPartRows(partModel);
+    sheets = readSheetRows(sheetModel);
+    parts = readPartRows(partModel);
     for (SheetRow &row : sheets)
         row.material = materialKey(row.material);
     for (PartRow &row : parts)
         row.material = materialKey(row.material);
+}
+
+bool CuttingEngine::run(const QAbstractItemModel &sheetModel, const QAbstractItemModel &partModel,
+                        CuttingResult &result)
+{
+    QVector<SheetRow> sheets;
+    QVector<PartRow> parts;
+    readJob(sheetModel, partModel, sheets, parts);
     return run(sheets, parts, result);
+}
+
+QString CuttingEngine::jobProblem(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows)
+{
+    qint64 sheets = 0;
+    for (const SheetRow &row : sheetRows)
+        if (rowUsable(row.X, row.Y, row.count))
+            sheets += row.count;
+    qint64 parts = 0;
+    for (const PartRow &row : partRows)
+        if (rowUsable(row.X, row.Y, row.count))
+            parts += row.count;
+    auto tooMany = [](qint64 count, int bound, const QString &what) {
+        return QStringLiteral("Задание слишком велико для раскроя: %1 %2 во всех строках вместе, допустимо не "
+                              "более %3.\nРазделите задание на несколько раскроев.")
+            .arg(count)
+            .arg(what)
+            .arg(bound);
+    };
+    if (parts > kMaxJobParts)
+        return tooMany(parts, kMaxJobParts, QStringLiteral("деталей"));
+    if (sheets > kMaxJobSheets)
+        return tooMany(sheets, kMaxJobSheets, QStringLiteral("листов"));
+    return QString();
 }
 
 bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows,
                         CuttingResult &result)
 {
     m_passesRun.clear();
+    {
+        std::lock_guard<std::mutex> lock(*m_progressMutex);
+        m_progress = 0;
+    }
+    m_problem = jobProblem(sheetRows, partRows);
+    if (!m_problem.isEmpty())
+        return false;
     // Sizes of 0 (or below: nothing can be cut from them) and counts of 0 give no instance;
     // negative trims, and counts beyond what a job can hold, are refused the same way.
     QMap<int, QVector<int>> sheetsOf;
@@ -345,7 +408,8 @@ bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRo
         rec.right = row.right;
         rec.top = row.top;
         rec.bottom = row.bottom;
-        rec.cutWidth = m_cutWidthOf ? m_cutWidthOf(row.material) : 0;
+        // A negative kerf would lay parts over each other and off the sheet.
+        rec.cutWidth = qBound(0, m_cutWidthOf ? m_cutWidthOf(row.material) : 0, kMaxCellSize);
         for (int k = 0; k < row.count; ++k) {
             sheetsOf[row.material].append(result.sheets.size());
             result.sheets.append(rec);
@@ -403,10 +467,12 @@ bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRo
             ++work.parts;
         }
         cutMaterial(work, result);
+        if (cancelled())
+            break;
     }
     m_pieces = nullptr;
     m_sheets = nullptr;
-    return true;
+    return !cancelled();
 }
 
 void CuttingEngine::buildOrderings(const QList<PieceRecord> &pieces, const QVector<int> &parts,
@@ -512,10 +578,16 @@ void CuttingEngine::cutMaterial(MaterialWork &work, CuttingResult &result)
         std::vector<Pass> batch(static_cast<size_t>(n));
         for (int k = 0; k < n; ++k)
             batch[size_t(k)].variant = variant(first + k, best.variant, int(work.shapes.size()));
+        BatchProgress progress;
+        progress.base = base;
+        progress.share = share;
+        progress.parts = work.parts;
+        progress.done = first;
+        progress.planned = planned;
         std::atomic<int> next(0);
         auto worker = [&]() {
             for (int k = next++; k < n; k = next++)
-                runPass(work, batch[size_t(k)].variant, batch[size_t(k)]);
+                runPass(work, batch[size_t(k)].variant, batch[size_t(k)], &progress);
         };
         const int used = qMax(1, qMin(threads, n));
         std::vector<std::thread> pool;
@@ -524,6 +596,8 @@ void CuttingEngine::cutMaterial(MaterialWork &work, CuttingResult &result)
         worker();
         for (std::thread &t : pool)
             t.join();
+        if (cancelled())
+            return;   // the passes stopped half-way: nothing of them is kept
 
         for (int k = 0; k < n && !stop; ++k) {
             Pass &pass = batch[size_t(k)];
@@ -539,9 +613,7 @@ void CuttingEngine::cutMaterial(MaterialWork &work, CuttingResult &result)
             }
             const float done = stop ? 1.0f : float(first + k + 1) / float(planned);
             const float placed = work.parts > 0 ? float(best.placedCount) / float(work.parts) : 0.0f;
-            const int value = qMin(95, int(float(base) + share * placed * done));
-            if (value > m_progress)
-                setProgress(value);
+            setProgress(qMin(95, int(float(base) + share * placed * done)));
         }
     }
     m_passesRun.insert(work.material, passes);
@@ -572,16 +644,18 @@ void CuttingEngine::cutMaterial(MaterialWork &work, CuttingResult &result)
     }
 }
 
-void CuttingEngine::runPass(const MaterialWork &work, const PackVariant &variant, Pass &pass) const
+void CuttingEngine::runPass(const MaterialWork &work, const PackVariant &variant, Pass &pass,
+                            BatchProgress *progress)
 {
     const QList<SheetRecord> &sheets = *m_sheets;
     const int cw = work.cutWidth;
     std::vector<int> remaining = work.counts;
     int left = work.parts;
     SheetFiller filler(work.shapes, variant);
+    filler.setStopFlag(m_cancel);
     QVector<double> freeOnSheet;
     for (int sheetIndex : work.sheets) {
-        if (left == 0)
+        if (left == 0 || cancelled())
             break;
         const SheetRecord &sheet = sheets.at(sheetIndex);
         // The region for footprints: the trims and one kerf along the left and top edges
@@ -593,6 +667,14 @@ void CuttingEngine::runPass(const MaterialWork &work, const PackVariant &variant
             continue;
         left -= int(layout.parts.size());
         pass.placedCount += int(layout.parts.size());
+        // A long pass moves the bar as it lays parts: the round's passes together, each
+        // counted by the share of the material's parts it has laid.
+        if (progress && progress->parts > 0) {
+            const qint64 placed = progress->placed += qint64(layout.parts.size());
+            const float passes = float(progress->done) + float(placed) / float(progress->parts);
+            setProgress(qMin(95, int(float(progress->base)
+                                     + progress->share * qMin(1.0f, passes / float(progress->planned)))));
+        }
         ++pass.score.usedSheets;
         qint64 free = 0;
         for (const PackRect &r : layout.offcuts)

@@ -3,9 +3,13 @@
 #include "cutting/core/sheetfiller.h"
 
 #include <QHash>
+#include <QString>
 #include <QVariant>
 #include <QVector>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 class QAbstractItemModel;
@@ -79,8 +83,15 @@ public:
 
     // Kerf of a material; the program-wide materials table by default.
     void setCutWidthLookup(std::function<int(int material)> lookup);
-    // Called with each new progress value (1, 2, then up to 95), on the calling thread.
+    // Called with each new progress value (1, 2, then up to 95), rising only; from the
+    // calling thread or, while a pass runs, from the thread of that pass (one call at a time).
     void setProgressCallback(std::function<void(int)> callback);
+    // A flag another thread raises to stop the run: the passes stop soon, and run() returns
+    // false with cancelled() true and nothing in the result worth showing.
+    void setCancelFlag(const std::atomic<bool> *cancel);
+    bool cancelled() const;
+    // Why the last run refused the job (too many part or sheet instances), or empty.
+    QString problem() const { return m_problem; }
     // Threads the passes may use; 0 (the default) takes the processor's cores.
     void setThreadCount(int threads);
 
@@ -90,6 +101,14 @@ public:
              CuttingResult &result);
     bool run(const QAbstractItemModel &sheetModel, const QAbstractItemModel &partModel,
              CuttingResult &result);
+
+    // The job as the tables hold it, materials named by their library position (every
+    // position outside the library is the default material).
+    static void readJob(const QAbstractItemModel &sheetModel, const QAbstractItemModel &partModel,
+                        QVector<SheetRow> &sheets, QVector<PartRow> &parts);
+    // Why the job is too large to cut (more part or sheet instances, all rows together, than
+    // a job may hold), or empty. Counted without making a single instance.
+    static QString jobProblem(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows);
 
     // Rows 0 .. rowCount-2 of the tables (the last row is the empty trailing row).
     static QVector<SheetRow> readSheetRows(const QAbstractItemModel &model);
@@ -141,8 +160,9 @@ private:
     };
     static int greedyStrip(StripEntry *entries, int n, int cutWidth, int room);
 
+    struct BatchProgress;
     void cutMaterial(MaterialWork &work, CuttingResult &result);
-    void runPass(const MaterialWork &work, const PackVariant &variant, Pass &pass) const;
+    void runPass(const MaterialWork &work, const PackVariant &variant, Pass &pass, BatchProgress *progress);
     void setProgress(int value);
 
     int m_level = 1;
@@ -154,6 +174,9 @@ private:
     int m_progress = 0;
     std::function<int(int)> m_cutWidthOf;
     std::function<void(int)> m_progressCallback;
+    std::unique_ptr<std::mutex> m_progressMutex = std::make_unique<std::mutex>();
+    const std::atomic<bool> *m_cancel = nullptr;
+    QString m_problem;
     QHash<int, int> m_passesRun;
     const QList<PieceRecord> *m_pieces = nullptr;
     const QList<SheetRecord> *m_sheets = nullptr;

@@ -14,6 +14,10 @@ namespace cutting {
 // the count, so a stray value can never make it allocate millions of instances.
 constexpr int kMaxRowCount = 10000;
 constexpr int kMaxCellSize = 99999;
+// What a whole job may hold, all rows together: part and sheet instances. Every instance
+// costs the run and the diagrams memory, so the bound holds however the rows share it.
+constexpr int kMaxJobParts = 100000;
+constexpr int kMaxJobSheets = 100000;
 
 // One sheet instance of a cutting job. All copies of one sheet-table row share `row`.
 struct SheetRecord

@@ -1,6 +1,8 @@
 #include "cutting/core/cuttingsettings.h"
 
 #include "common/picturefile.h"
+#include "cutting/core/cuttingrecords.h"
+#include "cutting/core/texturepictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,6 +33,9 @@ struct State
     QString lastSpec;
     BatchRunner runner;
     QString lastBatchError;
+    QSet<QString> said;
+    QStringList unsaid;
+    std::function<void()> refusalListener;
 };
 
 State &state()
@@ -64,6 +70,32 @@ QVariant defaultSetting(int key)
 QSqlDatabase workConnection()
 {
     return QSqlDatabase::database(state().workDatabase, false);
+}
+
+// A whole number from minimum to maximum, as the settings tab and the table cells keep
+// them; false for anything else a file may hold (text, fractions, out of range).
+bool wholeNumberIn(const QVariant &value, int minimum, int maximum, int *number)
+{
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (!ok || n < minimum || n > maximum)
+        return false;
+    *number = int(n);
+    return true;
+}
+
+QString refusedValue(const QString &what, const QVariant &value, int minimum, int maximum, const QVariant &used)
+{
+    QString shown = value.toString();
+    if (shown.size() > 40)
+        shown = shown.left(40) + QStringLiteral("…");
+    return QStringLiteral("В рабочей базе данных %1 недопустимое значение: %2 «%3» (допустимо от %4 до %5). "
+                          "Взято значение по умолчанию: %6.")
+        .arg(state().workDatabase, what, shown)
+        .arg(minimum)
+        .arg(maximum)
+        .arg(used.toString());
 }
 
 } // namespace
@@ -149,8 +181,45 @@ void loadSettings(const QString &connection)
 
 void applySettings(const QHash<int, QVariant> &loaded)
 {
-    for (int key = CalculationLevelKey; key <= MacTextureFolderKey; ++key)
-        state().settings.insert(key, loaded.contains(key) ? loaded.value(key) : defaultSetting(key));
+    for (int key = CalculationLevelKey; key <= MacTextureFolderKey; ++key) {
+        QVariant value = loaded.contains(key) ? loaded.value(key) : defaultSetting(key);
+        // The level and the first cut are chosen among three buttons; any other stored
+        // value is refused as the buttons would refuse it (a level of a million would run a
+        // million passes).
+        int choice = 0;
+        if ((key == CalculationLevelKey || key == FirstCutKey) && loaded.contains(key)
+            && !wholeNumberIn(value, 0, 2, &choice)) {
+            const QVariant used = defaultSetting(key);
+            noteRefusal(refusedValue(key == CalculationLevelKey ? QStringLiteral("уровень расчета")
+                                                                : QStringLiteral("первый пропил"),
+                                     value, 0, 2, used));
+            value = used;
+        }
+        state().settings.insert(key, value);
+    }
+}
+
+void noteRefusal(const QString &message)
+{
+    State &s = state();
+    if (s.said.contains(message))
+        return;
+    s.said.insert(message);
+    s.unsaid.append(message);
+    if (s.refusalListener)
+        s.refusalListener();
+}
+
+QStringList takeRefusals()
+{
+    QStringList taken;
+    taken.swap(state().unsaid);
+    return taken;
+}
+
+void setRefusalListener(std::function<void()> listener)
+{
+    state().refusalListener = std::move(listener);
 }
 
 QStringList settingsStatements()
@@ -253,20 +322,44 @@ void loadMaterials()
 
     QStandardItemModel *model = materialsModel();
     model->clear();
+    forgetTexturePictures();   // the library is read anew, and with it the pictures it names
     QString longest;
     int i = 0;
     while (i < count && query.next()) {
         MaterialInfo &info = table[i++];
         info.colour.setNamedColor(query.value(3).toString());
+        // A material made without choosing a colour looks like the default one: light, with
+        // dark labels that read on it, as on paper.
+        if (!info.colour.isValid())
+            info.colour = defaultMaterial().colour;
         info.texture = texturePath(query.value(4).toString());
         info.name = query.value(1).toString();
-        info.cutWidth = query.value(2).toInt();
+        // The kerf cell keeps a whole number from 0 (an empty cell); a negative or absurd
+        // one from the file would lay parts over each other or off the sheet.
+        const QVariant kerf = query.value(2);
+        if (kerf.isNull() || kerf.toString().trimmed().isEmpty()) {
+            info.cutWidth = 0;
+        } else if (!wholeNumberIn(kerf, 0, kMaxCellSize, &info.cutWidth)) {
+            info.cutWidth = defaultMaterial().cutWidth;
+            noteRefusal(refusedValue(QStringLiteral("ширина пропила материала «%1»").arg(info.name), kerf, 0,
+                                     kMaxCellSize, info.cutWidth));
+        }
         if (info.name.size() > longest.size())
             longest = info.name;
+        // The thumbnail kept in the file goes through the checked reader like any picture.
         QPixmap icon(16, 16);
+        icon.fill(info.colour);
         const QByteArray cache = query.value(5).toByteArray();
-        if (cache.isEmpty() || !icon.loadFromData(cache, "JPG"))
-            icon.fill(info.colour);
+        if (!cache.isEmpty()) {
+            QString problem;
+            const QImage thumbnail = brv::readPictureData(cache, &problem);
+            if (!thumbnail.isNull())
+                icon = QPixmap::fromImage(thumbnail.copy(0, 0, 16, 16));
+            else
+                noteRefusal(QStringLiteral("Не удалось загрузить образец текстуры материала «%1» из рабочей базы "
+                                           "данных:\n%2\n%3.")
+                                .arg(info.name, QDir::toNativeSeparators(state().workDatabase), problem));
+        }
         auto *item = new QStandardItem(QIcon(icon), info.name);
         item->setData(QSize(1, 20), Qt::SizeHintRole);
         model->appendRow(item);
@@ -289,7 +382,7 @@ void rebuildTextureCache()
     while (select.next()) {
         QByteArray bytes;
         const QString path = texturePath(select.value(1).toString());
-        const QImage image = path.isEmpty() ? QImage() : brv::readPicture(path);
+        const QImage image = texturePicture(path);
         if (!image.isNull()) {
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);

@@ -58,6 +58,14 @@ int firstCutSetting();
 QString textureFolder();
 QString texturePath(const QString &file);
 
+// Values the program refused while reading them (settings and kerfs out of range in the
+// working database, pictures that cannot be read): each message is noted once per program
+// run, and the listener hears of every new one, so that the window says it when it can
+// (never from inside a paint).
+void noteRefusal(const QString &message);
+QStringList takeRefusals();
+void setRefusalListener(std::function<void()> listener);
+
 // Materials.
 void loadMaterials();
 void rebuildTextureCache();

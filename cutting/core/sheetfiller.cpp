@@ -56,6 +56,8 @@ bool SheetFiller::fill(std::vector<int> &remaining, int w, int h, SheetLayout &o
     for (int rule = 0; rule < SplitRuleCount; ++rule) {
         if (!(m_variant.splitRules & (1u << rule)))
             continue;
+        if (stopped())
+            break;
         m_counts = remaining;
         fillWith(remaining, m_counts, w, h, rule, m_trial);
         if (first || m_trial.area > out.area) {
@@ -125,7 +127,7 @@ void SheetFiller::fillWith(const std::vector<int> &remaining, std::vector<int> &
     out.area = 0;
     m_stack.clear();
     m_stack.push_back({0, 0, W, H});
-    while (!m_stack.empty()) {
+    while (!m_stack.empty() && !stopped()) {
         size_t at = m_stack.size() - 1;
         if (m_variant.rects == RectPick::Smallest) {
             int64_t least = INT64_MAX;

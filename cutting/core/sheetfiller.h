@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +77,11 @@ class SheetFiller
 public:
     SheetFiller(const std::vector<PackShape> &shapes, const PackVariant &variant);
 
+    // A flag another thread may raise to stop a long fill: the fill then ends soon with what
+    // it has laid, which the caller throws away. Left unraised it changes nothing.
+    void setStopFlag(const std::atomic<bool> *stop) { m_stop = stop; }
+    bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
+
     // Fills a region of w x h from the remaining counts per shape and takes what it laid
     // off the counts. False when nothing fits (the layout is empty then).
     bool fill(std::vector<int> &remaining, int w, int h, SheetLayout &out);
@@ -99,6 +105,7 @@ private:
     std::vector<PackRect> m_stack;
     SheetLayout m_trial;
     std::unordered_map<uint64_t, Choice> m_memo;
+    const std::atomic<bool> *m_stop = nullptr;
 };
 
 } // namespace cutting

@@ -2,8 +2,11 @@
 
 #include "common/sqlitecheck.h"
 #include "cutting/core/cuttingrecords.h"
+#include "cutting/core/cuttingsettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -117,6 +120,15 @@ QString tableProblem(QSqlDatabase &db, const Table &table, bool checkValues)
     if (!query.exec(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1Char(',')), QLatin1String(table.name))))
         return damaged();
     QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    // The copies of all rows together are bounded too: many rows each within its own bound
+    // can still make a job no run could hold.
+    const bool sheets = qstrcmp(table.name, "Lists") == 0;
+    const qint64 jobBound = sheets ? kMaxJobSheets : kMaxJobParts;
+    int countColumn = -1;
+    for (int i = 0; i < table.columns.size(); ++i)
+        if (qstrcmp(table.columns.at(i).name, "Cnt") == 0)
+            countColumn = i;
+    qint64 copies = 0;
     int row = 0;
     while (query.next()) {
         ++row;
@@ -145,9 +157,17 @@ QString tableProblem(QSqlDatabase &db, const Table &table, bool checkValues)
                     .arg(row)
                     .arg(QString::fromUtf8(column.caption), wrong);
         }
+        if (countColumn >= 0)   // a count within its cell's bounds by now
+            copies += qint64(std::llround(query.value(countColumn).toDouble()));
     }
     if (query.lastError().isValid())
         return damaged();
+    if (copies > jobBound)
+        return QStringLiteral("в таблице %1 всего %2 шт. (столбец «%3» во всех строках вместе), допустимо не более %4")
+            .arg(QString::fromUtf8(table.caption))
+            .arg(copies)
+            .arg(QStringLiteral("Кол-во"))
+            .arg(jobBound);
     return QString();
 }
 
@@ -184,6 +204,43 @@ namespace cutting {
 QString workDatabaseProblem(const QString &path)
 {
     return brv::sqliteFileProblem(path, [](QSqlDatabase &db) { return problemOf(db, false); });
+}
+
+} // namespace cutting
+
+namespace cutting {
+
+namespace {
+
+QString fileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return fileKey(a) == fileKey(b);
+}
+
+QString fileInUseProblem(const QString &path, const QString &openSpec)
+{
+    if (sameFile(path, workDatabaseName()))
+        return QStringLiteral("это рабочая база данных программы раскроя");
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        const QString file = db.databaseName();
+        if (!db.isOpen() || file.isEmpty() || file == QLatin1String(":memory:") || sameFile(file, openSpec))
+            continue;
+        if (sameFile(path, file))
+            return QStringLiteral("файл уже открыт программой как база данных");
+    }
+    return QString();
 }
 
 } // namespace cutting

@@ -4,6 +4,7 @@
 
 #include "cutting/core/cuttingengine.h"
 #include "cutting/core/cuttingsettings.h"
+#include "cutting/core/texturepictures.h"
 #include "cutting/core/workdatabase.h"
 #include "cutting/ui/rowediting.h"
 #include "database/data/textutils.h"
@@ -133,7 +134,7 @@ void buildTableMenu(Owner *owner, QTableView *view, QToolButton *button, const Q
 // The top-left corner of a material's texture, or a square of its colour.
 QIcon materialIcon(const cutting::MaterialInfo &info)
 {
-    const QImage picture = info.texture.isEmpty() ? QImage() : brv::readPicture(info.texture);
+    const QImage picture = cutting::texturePicture(info.texture);
     if (!picture.isNull())
         return QIcon(QPixmap::fromImage(picture.copy(0, 0, 48, 48)));
     QPixmap square(48, 48);
@@ -452,6 +453,8 @@ TabSettings::TabSettings(QWidget *parent) : QWidget(parent)
     materialsDelegate->columnKinds = {{CutwidthColumn, UniversalDelegate::IntegerCell},
                                       {ColorColumn, UniversalDelegate::ColorCell},
                                       {PreviewColumn, UniversalDelegate::TextureCell}};
+    // The kerf is bounded like a size: the same bound refuses it typed and read from the file.
+    materialsDelegate->columnMaximum.insert(CutwidthColumn, cutting::kMaxCellSize);
     materialsTable->setItemDelegate(materialsDelegate);
     appendRow();
     materialsTable->setModel(materialsTableModel);

@@ -2,6 +2,7 @@
 
 #include "cutting/core/cuttingsettings.h"
 #include "cutting/core/diagramlayout.h"
+#include "cutting/core/texturepictures.h"
 #include "cutting/core/workdatabase.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QDrag>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHash>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
@@ -25,25 +27,45 @@ const QColor labelFill(252, 252, 252);
 const QColor labelInk(25, 25, 25);
 const int labelPixelSize = 45;
 
-// A material's texture turned a quarter turn and tiled one pixel per millimetre, or its colour.
+// How a texture picture is drawn: turned a quarter turn and tiled one pixel per millimetre,
+// with the mean of its colours for the labels. Made once per picture (the texture cache
+// hands out the same picture while its file is unchanged), not once per sheet and part.
+struct TextureLook
+{
+    QBrush brush;
+    QColor mean;
+};
+
+TextureLook textureLook(const QImage &picture)
+{
+    static QHash<qint64, TextureLook> looks;
+    auto found = looks.constFind(picture.cacheKey());
+    if (found != looks.constEnd())
+        return found.value();
+    if (looks.size() > 64)
+        looks.clear();
+    TextureLook look;
+    look.brush = QBrush(QPixmap::fromImage(picture.transformed(QTransform().rotate(90), Qt::FastTransformation)));
+    look.mean = picture.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    looks.insert(picture.cacheKey(), look);
+    return look;
+}
+
+// A material's texture, or its colour; a picture the checked reader refuses is said once
+// and the colour serves.
 QBrush materialBrush(int material)
 {
     const cutting::MaterialInfo info = cutting::materialInfo(material);
-    if (!info.texture.isEmpty() && QFile::exists(info.texture)) {
-        const QPixmap image(info.texture);
-        if (!image.isNull())
-            return QBrush(image.transformed(QTransform().rotate(90), Qt::FastTransformation));
-    }
-    return QBrush(info.colour);
+    const QImage picture = cutting::texturePicture(info.texture);
+    return picture.isNull() ? QBrush(info.colour) : textureLook(picture).brush;
 }
 
 // Labels stay legible on any material: dark ink on light materials, light ink on dark ones.
 QColor labelColour(int material)
 {
-    QColor base = cutting::materialInfo(material).colour;
-    const QBrush brush = materialBrush(material);
-    if (brush.style() == Qt::TexturePattern)
-        base = brush.texture().toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    const cutting::MaterialInfo info = cutting::materialInfo(material);
+    const QImage picture = cutting::texturePicture(info.texture);
+    const QColor base = picture.isNull() ? info.colour : textureLook(picture).mean;
     if (!base.isValid())
         return labelInk;
     return base.lightness() >= 128 ? labelInk : labelFill;

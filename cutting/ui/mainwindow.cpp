@@ -1,6 +1,7 @@
 #include "cutting/ui/mainwindow.h"
 
 #include "common/appfolder.h"
+#include "common/picturefile.h"
 #include "cutting/core/cuttingengine.h"
 #include "cutting/core/cuttingsettings.h"
 #include "cutting/core/workdatabase.h"
@@ -29,7 +30,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPrinter>
+#include <QEventLoop>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -41,8 +44,13 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <new>
+#include <thread>
 
 static void initCuttingResources()
 {
@@ -92,6 +100,17 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWin
         return brv::execSqlBatch(statements, connection);
     });
     UniversalDelegate::setTexturePathResolver([](const QString &file) { return cutting::texturePath(file); });
+    // Refusals met while reading (at start, in a run, while a table paints) are said once,
+    // out of the paint that met them.
+    cutting::setRefusalListener([this] {
+        if (refusalsQueued)
+            return;
+        refusalsQueued = true;
+        QTimer::singleShot(0, this, &MainWindow::sayRefusals);
+    });
+    UniversalDelegate::setPictureRefusalHandler([](const QString &file, const QString &problem) {
+        cutting::noteRefusal(brv::pictureRefusal(file, problem));
+    });
 
     buildForm();
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
@@ -127,9 +146,22 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWin
     setupTables(cutting::workDatabaseName());
     buildMenus();
     connectAll();
+    sayRefusals();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    cutting::setRefusalListener(nullptr);
+    UniversalDelegate::setPictureRefusalHandler(nullptr);
+}
+
+void MainWindow::sayRefusals()
+{
+    refusalsQueued = false;
+    const QStringList refused = cutting::takeRefusals();
+    if (!refused.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Ошибка"), refused.join(QStringLiteral("\n\n")), QMessageBox::Ok);
+}
 
 // ---------------------------------------------------------------- form
 
@@ -717,6 +749,13 @@ void MainWindow::libraryChanged()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Closing while a run goes on stops the run; the window closes at the next request.
+    if (cuttingRuns) {
+        if (runCancel)
+            *runCancel = true;
+        event->ignore();
+        return;
+    }
     const QStringList tables = saveSpecList();
     const QString specFile = cutting::specFileName();
     if (!specFile.isNull() && (listsModel->hasChanges(false) || partsModel->hasChanges(false))) {
@@ -782,17 +821,35 @@ bool MainWindow::askLeaveUnsaved()
 
 void MainWindow::startCutting()
 {
+    if (cuttingRuns)
+        return;   // a shortcut pressed while a run goes on
+    closeCellEditors();
+    QVector<cutting::SheetRow> sheetRows;
+    QVector<cutting::PartRow> partRows;
+    cutting::CuttingEngine::readJob(*listsModel, *partsModel, sheetRows, partRows);
+    // A job beyond what a run can hold is refused before anything is made for it.
+    const QString tooLarge = cutting::CuttingEngine::jobProblem(sheetRows, partRows);
+    if (!tooLarge.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Раскрой"), tooLarge, QMessageBox::Ok);
+        return;
+    }
+
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     progressBar->setValue(0);
-    closeCellEditors();
-    cutting::CuttingEngine engine;
-    engine.setProgressCallback([this](int value) { progressBar->setValue(value); });
+    cutting::CuttingEngine engine;   // the settings as they are now
     cutting::CuttingResult result;
-    if (!engine.run(*listsModel, *partsModel, result)) {
+    const RunEnd end = runEngine(engine, sheetRows, partRows, result);
+    if (end != RunEnd::Done) {
         QGuiApplication::restoreOverrideCursor();
-        QMessageBox::information(this, QStringLiteral("Информация"), cutting::CuttingEngine::notEnoughDataMessage(),
-                                 QMessageBox::Ok);
         progressBar->setValue(0);
+        // A cancelled run leaves everything as it was; the user asked for it.
+        if (end == RunEnd::NoParts)
+            QMessageBox::information(this, QStringLiteral("Информация"), cutting::CuttingEngine::notEnoughDataMessage(),
+                                     QMessageBox::Ok);
+        else if (end == RunEnd::OutOfMemory)
+            QMessageBox::warning(this, QStringLiteral("Раскрой"),
+                                 QStringLiteral("Не хватило памяти для раскроя. Разделите задание на несколько раскроев."),
+                                 QMessageBox::Ok);
         return;
     }
     progressBar->setValue(95);
@@ -817,6 +874,78 @@ void MainWindow::startCutting()
         }
     }
     QGuiApplication::restoreOverrideCursor();
+    sayRefusals();   // pictures the diagrams could not read
+}
+
+// The nesting runs on a thread of its own while the window goes on drawing itself; a run that
+// lasts shows its progress in a dialog whose "Отмена" stops it. The window's commands wait
+// until the run ends.
+MainWindow::RunEnd MainWindow::runEngine(cutting::CuttingEngine &engine, const QVector<cutting::SheetRow> &sheetRows,
+                                         const QVector<cutting::PartRow> &partRows, cutting::CuttingResult &result)
+{
+    std::atomic<bool> cancel(false);
+    engine.setCancelFlag(&cancel);
+    QProgressBar *bar = progressBar;
+    engine.setProgressCallback([bar](int value) {
+        QMetaObject::invokeMethod(bar, [bar, value] { bar->setValue(value); }, Qt::QueuedConnection);
+    });
+
+    QProgressDialog dialog(QStringLiteral("Выполняется раскрой..."), QStringLiteral("Отмена"), 0, 100, this);
+    dialog.setObjectName(QStringLiteral("cuttingProgress"));
+    dialog.setWindowTitle(QStringLiteral("Раскрой"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(700);   // a short run shows no dialog
+    connect(progressBar, &QProgressBar::valueChanged, &dialog, &QProgressDialog::setValue);
+    connect(&dialog, &QProgressDialog::canceled, &dialog, [&cancel] { cancel = true; });
+
+    cuttingRuns = true;
+    runCancel = &cancel;
+    QList<QAction *> enabled;
+    for (QAction *a : qAsConst(actions))
+        if (a->isEnabled()) {
+            enabled << a;
+            a->setEnabled(false);
+        }
+    tabWidget->setEnabled(false);
+
+    QEventLoop loop;
+    bool ran = false;
+    bool outOfMemory = false;
+    std::thread worker([&] {
+        try {
+            ran = engine.run(sheetRows, partRows, result);
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true;
+        }
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    // Progress values still queued belong to this run: they land before the bar is set anew.
+    QCoreApplication::sendPostedEvents(bar, QEvent::MetaCall);
+
+    tabWidget->setEnabled(true);
+    for (QAction *a : qAsConst(enabled))
+        a->setEnabled(true);
+    cuttingRuns = false;
+    runCancel = nullptr;
+    dialog.hide();
+    if (outOfMemory)
+        return RunEnd::OutOfMemory;
+    if (engine.cancelled())
+        return RunEnd::Cancelled;
+    return ran ? RunEnd::Done : RunEnd::NoParts;
+}
+
+void MainWindow::clearDiagrams()
+{
+    sheetsView->clear();
+    piecesView->clear();
+    runSheetKeys.clear();
+    runPartKeys.clear();
+    progressBar->setValue(0);
 }
 
 void MainWindow::displayRects(const bool &show)

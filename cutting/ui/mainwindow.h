@@ -1,8 +1,17 @@
 #pragma once
 #include <QHash>
+#include <atomic>
 #include <QMainWindow>
 #include <QSet>
 #include <QStringList>
+#include <QVector>
+
+namespace cutting {
+class CuttingEngine;
+struct CuttingResult;
+struct PartRow;
+struct SheetRow;
+} // namespace cutting
 
 class MyModel;
 class PiecesView;
@@ -82,6 +91,9 @@ public slots:
     void changeRotateOfParts(const bool &rotate);
     // The material at this position left the library: every row keeps its own material.
     void materialRemoved(int removed);
+    // Says what the program refused while reading (settings out of range, pictures it
+    // cannot read), each once, in one box.
+    void sayRefusals();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -144,6 +156,8 @@ private:
     bool writeSpec();
     bool writeSpecAs();
     void dropTables();
+    // The diagrams, the unplaced parts and the progress of the last run go: a new job has none.
+    void clearDiagrams();
     void reloadTables(const QString &connection);
     void useSpecFile(const QString &path);
     static const QString listsQuery;
@@ -162,4 +176,11 @@ private:
     void setTableMenu(QToolButton *button, QTableView *view, const QList<QAction *> &actions);
 
     QHash<QString, QAction *> actions;
+    bool refusalsQueued = false;
+    bool cuttingRuns = false;
+    std::atomic<bool> *runCancel = nullptr;   // the running run's cancel flag
+
+    enum class RunEnd { Done, NoParts, Cancelled, OutOfMemory };
+    RunEnd runEngine(cutting::CuttingEngine &engine, const QVector<cutting::SheetRow> &sheetRows,
+                     const QVector<cutting::PartRow> &partRows, cutting::CuttingResult &result);
 };

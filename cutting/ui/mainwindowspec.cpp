@@ -68,11 +68,23 @@ void appendRows(QSqlQuery &query, MyModel *model, const QList<QPair<int, QString
     }
 }
 
+// Where the specification dialogs start: the file chosen last; before that the user's own
+// folder of the settings tab (Linux), not the program's folder beside Cutting.db.
+QString specDialogStart()
+{
+    if (!cutting::lastSpecPath().isEmpty())
+        return cutting::lastSpecPath();
+    QString folder = cutting::settingsHash().value(cutting::LinuxTextureFolderKey).toString();
+    if (folder.startsWith(QLatin1Char('~')))
+        folder = QDir::homePath() + folder.mid(1);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
 } // namespace
 
 QString MainWindow::askSpecFile(const QString &title, bool save)
 {
-    QFileDialog dialog(this, title, cutting::lastSpecPath(), specFilter);
+    QFileDialog dialog(this, title, specDialogStart(), specFilter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
@@ -81,6 +93,20 @@ QString MainWindow::askSpecFile(const QString &title, bool save)
         return QString();
     if (!path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
         path += QLatin1String(".db");
+    // The open file, however the dialog writes its path, is the open file.
+    const QString open = cutting::specFileName();
+    if (cutting::sameFile(path, open))
+        return open;
+    // A database the program holds (the working database above all) is never opened, added
+    // or written as a specification.
+    const QString held = cutting::fileInUseProblem(path, open);
+    if (!held.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Файл %1 не может быть спецификацией: %2.\nВыберите другой файл.")
+                                 .arg(QDir::toNativeSeparators(path), held),
+                             QMessageBox::Ok);
+        return QString();
+    }
     return path;
 }
 
@@ -133,7 +159,12 @@ void MainWindow::useSpecFile(const QString &path)
     const QString open = cutting::specFileName();
     if (!open.isNull())
         brv::removeConnection(open);
-    brv::openDatabase(path);
+    if (!brv::openDatabase(path)) {
+        // Said by the connection layer; the tables show the working copy again.
+        cutting::setSpecFileName(QString());
+        reloadTables(cutting::workDatabaseName());
+        return;
+    }
     reloadTables(path);
     cutting::setLastSpecPath(path);
     cutting::setSpecFileName(path);
@@ -152,6 +183,7 @@ void MainWindow::newSpec()
                       cutting::workDatabaseName());
     reloadTables(cutting::workDatabaseName());
     cutting::setSpecFileName(QString());
+    clearDiagrams();
 }
 
 void MainWindow::openSpec()
@@ -212,7 +244,10 @@ bool MainWindow::writeSpecAs()
             return false;
         }
     }
-    brv::openDatabase(part);
+    if (!brv::openDatabase(part)) {
+        QFile::remove(part);
+        return false;
+    }
     const bool written = cutting::runBatch(cutting::specTableStatements() + saveSpecList(), part);
     brv::removeConnection(part);
     // rename() replaces the target in one step on the same file system.
@@ -233,8 +268,8 @@ void MainWindow::addSpec()
     if (path.isEmpty() || !readable(this, path))
         return;
     const bool other = path != cutting::specFileName();
-    if (other)
-        brv::openDatabase(path);
+    if (other && !brv::openDatabase(path))
+        return;
     {
         QSqlQuery query(QSqlDatabase::database(path, false));
         if (query.exec(listsQuery)) {

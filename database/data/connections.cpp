@@ -94,9 +94,19 @@ bool openDatabase(const QString &file)
     if (registry().contains(file, Qt::CaseSensitive))
         return true;
 
-    // A connection left defined by a failed attempt is defined anew.
-    if (QSqlDatabase::contains(file))
+    // A connection left defined by a failed attempt is defined anew; one that is open was
+    // made elsewhere in the program (a working database kept by its own code) and is in
+    // use: replacing it would take the file away from under its owner.
+    if (QSqlDatabase::contains(file)) {
+        if (QSqlDatabase::database(file, false).isOpen()) {
+            warn(errorTitle(), QStringLiteral("База данных %1 уже используется программой и не может быть открыта "
+                                              "ещё раз.")
+                                   .arg(file));
+            return false;
+        }
         QSqlDatabase::removeDatabase(file);
+    }
+    QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), file);
         db.setDatabaseName(file);
@@ -106,17 +116,22 @@ bool openDatabase(const QString &file)
         }
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("PRAGMA temp_store = MEMORY"))) {
-            warn(errorTitle(), QStringLiteral("Ошибка при настройке временных файлов базы данных\n%1.\nОписание ошибки:\n%2.")
-                                   .arg(file, query.lastError().text()));
-            return false;
+            failure = QStringLiteral("Ошибка при настройке временных файлов базы данных\n%1.\nОписание ошибки:\n%2.")
+                          .arg(file, query.lastError().text());
+        } else if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"))) {
+            // The rollback journal on disk: an in-memory journal cannot restore the file when
+            // the program dies in the middle of a transaction.
+            failure = QStringLiteral("Ошибка при настройке журналирования базы данных\n%1.\nОписание ошибки:\n%2.")
+                          .arg(file, query.lastError().text());
         }
-        // The rollback journal on disk: an in-memory journal cannot restore the file when
-        // the program dies in the middle of a transaction.
-        if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"))) {
-            warn(errorTitle(), QStringLiteral("Ошибка при настройке журналирования базы данных\n%1.\nОписание ошибки:\n%2.")
-                                   .arg(file, query.lastError().text()));
-            return false;
-        }
+        query.finish();
+        if (!failure.isEmpty())
+            db.close();   // a half-made connection is not left open under the file's name
+    }
+    if (!failure.isEmpty()) {
+        QSqlDatabase::removeDatabase(file);
+        warn(errorTitle(), failure);
+        return false;
     }
     registry().append(file);
     return true;

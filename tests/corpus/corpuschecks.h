@@ -120,6 +120,38 @@ inline QByteArray jpegClaiming(quint16 width, quint16 height)
     return jpeg;
 }
 
+// The most memory the test process held between start() and peakMegabytes(): the kernel's
+// high-water mark of the resident set, set back to the present size at start().
+class PeakMemory
+{
+public:
+    static bool start()
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        return reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
+    }
+    static qint64 peakMegabytes()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+        return -1;
+    }
+    static qint64 nowMegabytes()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+        return -1;
+    }
+};
+
 // Another program in the middle of writing a database: while this lives it holds the file's
 // exclusive lock, with a change to the table not yet committed; the change is taken back.
 class LockedByAnotherProgram

@@ -7,13 +7,17 @@
 
 #include "cutting/core/workdatabase.h"
 #include "cutting/ui/cuttingtabs.h"
+#include "cutting/ui/diagramviews.h"
 #include "database/data/connections.h"
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/permissions.h"
 
 #include <QAction>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -62,6 +66,12 @@ private slots:
     void badWorkingDatabase();
     void badTextureIsRefused_data();
     void badTextureIsRefused();
+    void badCuttingJob_data();
+    void badCuttingJob();
+    void longRunShowsProgressAndCancels();
+    // Last: their peak memory is measured from a process that has drawn windows already.
+    void craftedPictureIsNeverDecoded_data();
+    void craftedPictureIsNeverDecoded();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -120,6 +130,13 @@ void TestCuttingInputs::badSpecificationIsRefused_data()
     QTest::newRow("huge count")
         << specBytes(dir, soundSpec({"INSERT INTO Lists(Material,X,Y,Cnt) VALUES(0,2800,2070,2000000000);"}))
         << QStringLiteral("в таблице листов, строка 1, столбец «Кол-во»: недопустимое значение 2000000000");
+    QStringList manyCopies;
+    for (int i = 0; i < 11; ++i)
+        manyCopies << QStringLiteral("INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,600,400,10000,0);");
+    QTest::newRow("copies of all rows beyond a job")
+        << specBytes(dir, soundSpec(manyCopies))
+        << QStringLiteral("в таблице деталей всего 110000 шт. (столбец «Кол-во» во всех строках вместе), "
+                          "допустимо не более 100000");
     QTest::newRow("size beyond a cell")
         << specBytes(dir, soundSpec({"INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,600,1e300,1,0);"}))
         << QStringLiteral("в таблице деталей, строка 1, столбец «Y»: недопустимое значение");
@@ -353,6 +370,276 @@ void TestCuttingInputs::badTextureIsRefused()
         QCOMPARE(answers.count(), 1);
     }
     QCOMPARE(cell(tab->materialsTableModel, 1, 5), picture);
+}
+
+// Every table of a database with every row, to compare the file before and after.
+static QStringList databaseContents(const QString &path)
+{
+    QStringList all;
+    for (const QString &table : SqliteFixture::tables(path))
+        all << table + ":" + SqliteFixture::rowTexts(path, "SELECT * FROM " + table + " ORDER BY 1;").join(';');
+    return all;
+}
+
+static QStringList partRows(int rows, int count, bool distinct = false)
+{
+    QStringList statements;
+    statements << "BEGIN;";
+    for (int i = 0; i < rows; ++i)
+        statements << QStringLiteral("INSERT INTO Parts(Nmb,Material,X,Y,Cnt,Rotate) VALUES(%1,0,%2,%3,%4,1);")
+                          .arg(i + 1)
+                          .arg(distinct ? 20 + i % 700 : 300)
+                          .arg(distinct ? 20 + i / 700 : 200)
+                          .arg(count);
+    statements << "COMMIT;";
+    return statements;
+}
+
+void TestCuttingInputs::badCuttingJob_data()
+{
+    QTest::addColumn<QStringList>("rows");      // besides one sheet row of the default material
+    QTest::addColumn<QString>("message");       // said by the run (empty: nothing)
+    QTest::addColumn<QString>("atStart");       // said at start (empty: nothing)
+    QTest::addColumn<bool>("cut");              // the run shows a result
+
+    const QString sheet = "INSERT INTO Lists(Nmb,Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(1,0,2800,2070,5,10,10,10,10);";
+    QTest::newRow("parts beyond a job in few rows")
+        << QStringList{sheet} + partRows(11, 10000) << "Задание слишком велико для раскроя: 110000 деталей" << QString()
+        << false;
+    QTest::newRow("parts beyond a job in many rows")
+        << QStringList{sheet} + partRows(10000, 10000) << "Задание слишком велико для раскроя: 100000000 деталей"
+        << QString() << false;
+    QStringList sheets{"INSERT INTO Parts(Nmb,Material,X,Y,Cnt,Rotate) VALUES(1,0,600,400,2,1);"};
+    for (int i = 0; i < 30; ++i)
+        sheets << QStringLiteral("INSERT INTO Lists(Nmb,Material,X,Y,Cnt) VALUES(%1,0,2800,2070,10000);").arg(i + 1);
+    QTest::newRow("sheets beyond a job")
+        << sheets << "Задание слишком велико для раскроя: 300000 листов" << QString() << false;
+    const QStringList job{sheet, "INSERT INTO Parts(Nmb,Material,X,Y,Cnt,Rotate) VALUES(1,0,600,400,12,1);",
+                          "INSERT INTO Parts(Nmb,Material,X,Y,Cnt,Rotate) VALUES(2,0,1000,300,6,0);"};
+    const QString material = "INSERT INTO Materials(Nmb,Name,Cutwidth,Color,Texture) VALUES(1,'ДСП',%1,'#d0c0a0','');";
+    QTest::newRow("negative kerf") << job + QStringList{material.arg(-50)}
+                                   << QString() << "ширина пропила материала «ДСП» «-50»" << true;
+    QTest::newRow("kerf beyond a size") << job + QStringList{material.arg(2000000000)}
+                                        << QString() << "ширина пропила материала «ДСП» «2000000000»" << true;
+    QTest::newRow("kerf as words") << job + QStringList{material.arg("'широкий'")}
+                                   << QString() << "ширина пропила материала «ДСП» «широкий»" << true;
+    QTest::newRow("level of a million") << job + QStringList{"INSERT INTO Settings(Nmb,Value) VALUES(1,'1000000');"}
+                                        << QString() << "уровень расчета «1000000»" << true;
+    QTest::newRow("negative level") << job + QStringList{"INSERT INTO Settings(Nmb,Value) VALUES(1,'-3');"}
+                                    << QString() << "уровень расчета «-3»" << true;
+    QTest::newRow("first cut beyond its choices") << job + QStringList{"INSERT INTO Settings(Nmb,Value) VALUES(2,'9');"}
+                                                  << QString() << "первый пропил «9»" << true;
+}
+
+// A job from the working database that no run should take, or settings a user could never
+// type: the program says so (at start or when the run is asked for), stays within time and
+// memory, lays parts only inside their sheets and apart, and leaves the file as it was.
+void TestCuttingInputs::badCuttingJob()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, message);
+    QFETCH(QString, atStart);
+    QFETCH(bool, cut);
+    const QString path = workDb(*m_env);
+    QVERIFY(SqliteFixture::create(path, cutting::workTableStatements() + rows));
+    const QStringList before = databaseContents(path);
+    const QByteArray hash = corpus::fileHash(path);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(corpus::PeakMemory::start());
+    const qint64 base = corpus::PeakMemory::nowMegabytes();
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        m_window = openWindow(*m_env);
+        QCOMPARE(answers.count(), atStart.isEmpty() ? 0 : 1);
+        if (!atStart.isEmpty()) {
+            QVERIFY2(answers.texts().value(0).contains(atStart), qPrintable(answers.texts().value(0)));
+            QVERIFY2(answers.texts().value(0).contains("Взято значение по умолчанию"), qPrintable(answers.texts().value(0)));
+            checkRussian(answers, {path});
+        }
+    }
+    MainWindow &w = *m_window;
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        w.findChild<QAction *>("m_startCut")->trigger();
+        QCOMPARE(answers.count(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QVERIFY2(answers.texts().value(0).startsWith(message), qPrintable(answers.texts().value(0)));
+            checkRussian(answers, {path});
+        }
+    }
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+    const qint64 peak = corpus::PeakMemory::peakMegabytes() - base;
+    QVERIFY2(peak < 400, qPrintable(QString::number(peak)));
+    QCOMPARE(w.sheetsView->isEmpty(), !cut);
+    QCOMPARE(w.progressBar->value(), cut ? 100 : 0);
+    if (cut) {
+        // Inside the trimmed sheet, apart from each other by the kerf of the default material.
+        const SheetsScene *scene = w.sheetsView->sheetsScene();
+        QCOMPARE(scene->pieces.size(), 18);
+        for (const PieceItem *piece : scene->pieces) {
+            const QRect r = piece->placeRect();
+            bool inside = false;
+            for (const SheetItem *sheet : scene->sheets)
+                inside = inside || sheet->sheetRect.adjusted(10, 10, -10, -10).contains(r);
+            QVERIFY(inside);
+            for (const PieceItem *other : scene->pieces)
+                if (other != piece)
+                    QVERIFY(!other->placeRect().adjusted(-2, -2, 2, 2).intersects(r));
+        }
+    }
+    QVERIFY(corpus::fileHash(path) == hash);
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        QVERIFY(w.close());
+    }
+    QCOMPARE(databaseContents(path), before);
+}
+
+// A job that takes long: its progress shows in a dialog, the window goes on drawing itself,
+// and "Отмена" stops the run soon; nothing is shown and nothing is written.
+void TestCuttingInputs::longRunShowsProgressAndCancels()
+{
+    const QString path = workDb(*m_env);
+    QVERIFY(SqliteFixture::create(path, cutting::workTableStatements() + partRows(40000, 1, true)
+                                            + QStringList{"INSERT INTO Lists(Nmb,Material,X,Y,Cnt) VALUES(1,0,2800,2070,2000);",
+                                                          "INSERT INTO Settings(Nmb,Value) VALUES(1,'2');"}));
+    const QStringList before = databaseContents(path);
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+    // From the moment the run reports its first progress, the window's own timer keeps ticking.
+    int ticks = 0;
+    QElapsedTimer running;
+    QTimer ticking;
+    connect(&ticking, &QTimer::timeout, [&ticks, &running] { ticks += running.isValid() ? 1 : 0; });
+    ticking.start(50);
+    QElapsedTimer timer;
+    int shownProgress = 0;
+    connect(w.progressBar, &QProgressBar::valueChanged, [&shownProgress, &running](int v) {
+        shownProgress = qMax(shownProgress, v);
+        if (v > 0 && !running.isValid())
+            running.start();
+    });
+    {
+        DialogAnswerer answers;
+        answers.buttonText("Отмена");
+        timer.start();
+        w.findChild<QAction *>("m_startCut")->trigger();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.titles().value(0), QStringLiteral("Раскрой"));
+        QCOMPARE(answers.texts().value(0), QStringLiteral("Выполняется раскрой..."));
+    }
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < 15000, qPrintable(QString::number(elapsed)));
+    QVERIFY(shownProgress >= 2);
+    const qint64 ran = running.elapsed();
+    QVERIFY2(ticks >= int(ran / 50) / 2 - 1, qPrintable(QString("%1 ticks in %2 ms").arg(ticks).arg(ran)));
+    QVERIFY(w.sheetsView->isEmpty());
+    QCOMPARE(w.progressBar->value(), 0);
+    QVERIFY(w.findChild<QAction *>("m_startCut")->isEnabled());
+    QVERIFY(w.tabWidget->isEnabled());
+    QVERIFY(w.close());
+    QCOMPARE(databaseContents(path), before);
+}
+
+void TestCuttingInputs::craftedPictureIsNeverDecoded_data()
+{
+    QTest::addColumn<QString>("where");   // "texture", "typed" or "cache"
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("texture file of a JPEG claiming 10000 x 10000")
+        << "texture" << corpus::jpegClaiming(10000, 10000) << "изображение слишком велико: 10000 × 10000 точек";
+    QTest::newRow("texture file of a PNG claiming 60000 x 60000")
+        << "texture" << corpus::pngClaiming(60000, 60000) << "изображение слишком велико: 60000 × 60000 точек";
+    QTest::newRow("texture typed into the table")
+        << "typed" << corpus::jpegClaiming(10000, 10000) << "изображение слишком велико: 10000 × 10000 точек";
+    QTest::newRow("thumbnail in the database of a JPEG claiming 20000 x 20000")
+        << "cache" << corpus::jpegClaiming(20000, 20000) << "изображение слишком велико: 20000 × 20000 точек";
+    QTest::newRow("thumbnail in the database of random bytes")
+        << "cache" << corpus::randomBytes(2000, 44) << "файл не является изображением или поврежден";
+}
+
+// A picture that declares a giant size, named as the only material's texture (stored, or
+// typed into the table) or kept as its thumbnail in Cutting.db: the program never decodes
+// it, says so once, draws the material in its colour, and its memory stays small through
+// the start, a run and the settings tab.
+void TestCuttingInputs::craftedPictureIsNeverDecoded()
+{
+    QFETCH(QString, where);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    const QString path = workDb(*m_env);
+    const QString picture = QDir(m_env->tempDir()).filePath("giant.jpg");
+    QVERIFY(corpus::writeBytes(picture, contents));
+    QStringList rows{"INSERT INTO Lists(Nmb,Material,X,Y,Cnt) VALUES(1,0,2800,2070,1);",
+                     "INSERT INTO Parts(Nmb,Material,X,Y,Cnt,Rotate) VALUES(1,0,600,400,1,1);",
+                     QString("INSERT INTO Materials(Nmb,Name,Cutwidth,Color,Texture) VALUES(1,'Дуб',4,'#806020','%1');")
+                         .arg(where == "texture" ? picture : QString())};
+    QVERIFY(SqliteFixture::create(path, cutting::workTableStatements() + rows));
+    if (where == "cache") {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "cache writer");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.prepare("UPDATE Materials SET Cache = ? WHERE Nmb = 1;"));
+        query.addBindValue(contents);
+        QVERIFY(query.exec());
+        query = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("cache writer");
+    }
+    const QStringList before = databaseContents(path);
+
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(corpus::PeakMemory::start());
+    const qint64 base = corpus::PeakMemory::nowMegabytes();
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+    if (where == "typed") {
+        w.tabWidget->setCurrentIndex(3);
+        w.settingsTab->setupList->setCurrentRow(1);
+        enterValue(w.settingsTab->materialsTable, 0, 5, picture);
+        w.tabWidget->setCurrentIndex(0);   // the library is stored and read again
+    }
+    w.findChild<QAction *>("m_startCut")->trigger();
+    QVERIFY(!w.sheetsView->isEmpty());
+    w.sheetsView->viewport()->grab();
+    w.tabWidget->setCurrentIndex(3);
+    w.settingsTab->setupList->setCurrentRow(1);
+    w.settingsTab->materialsTable->viewport()->grab();   // the texture cell paints its thumbnail
+    w.tabWidget->setCurrentIndex(2);
+    w.stockTab->materialLists->viewport()->grab();
+    QCoreApplication::processEvents();
+    const qint64 peak = corpus::PeakMemory::peakMegabytes() - base;
+    QVERIFY2(peak < 100, qPrintable(QString::number(peak)));
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+
+    // Said once, in Russian, wherever it was met.
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Ошибка"));
+    QVERIFY2(answers.texts().value(0).contains(reason), qPrintable(answers.texts().value(0)));
+    checkRussian(answers, {path, picture});
+    // Drawn in its colour.
+    const SheetItem *sheet = w.sheetsView->sheetsScene()->sheets.value(0);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->body->brush().style(), Qt::SolidPattern);
+    QCOMPARE(sheet->body->brush().color(), QColor("#806020"));
+
+    QVERIFY(w.close());
+    QVERIFY(corpus::readBytes(picture) == contents);
+    // The settings are written by right (the tab was opened); the rest stays as it was.
+    auto withoutSettings = [](const QStringList &tables) {
+        return tables.filter(QRegularExpression("^(?!Settings:)"));
+    };
+    if (where != "typed")
+        QCOMPARE(withoutSettings(databaseContents(path)), withoutSettings(before));
 }
 
 QTEST_MAIN(TestCuttingInputs)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace brvtest {
@@ -104,6 +105,10 @@ void DialogAnswerer::poll()
 {
     QWidget *w = QApplication::activeModalWidget();
     if (!w || !w->isVisible() || w == m_lastAnswered)
+        return;
+    // A progress dialog asks nothing: it is left alone unless the next answer presses one of
+    // its buttons by name ("Отмена").
+    if (qobject_cast<QProgressDialog *>(w) && (m_queue.isEmpty() || m_queue.first().kind != ButtonText))
         return;
     Answer a;
     if (!m_queue.isEmpty()) {

@@ -12,7 +12,8 @@ namespace brvtest {
 // Answers the modal dialogs that code under test opens (message boxes, input dialogs,
 // file dialogs, any QDialog), in the order they appear. Each answered dialog is recorded
 // with its title and text. Polls QApplication::activeModalWidget() on a short timer, so it
-// works from inside the nested event loop of exec().
+// works from inside the nested event loop of exec(). A progress dialog is answered only by a
+// queued buttonText() (its cancel button); otherwise it is left to run.
 class DialogAnswerer : public QObject
 {
     Q_OBJECT

@@ -6,6 +6,9 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace cutting;
 
 namespace {
@@ -104,6 +107,10 @@ private slots:
     void randomJobsKeepTheRules_data();
     void randomJobsKeepTheRules();
     void refusesNegativeTrimsAndHugeCounts();
+    void jobBoundHoldsForAllRowsTogether_data();
+    void jobBoundHoldsForAllRowsTogether();
+    void strayLevelAndKerfAreBounded();
+    void cancelStopsALongPassSoon();
     void orderingsKeepTheirRule();
     void manyCopiesAreOrderedQuickly();
     void everyVariantKeepsTheRules_data();
@@ -544,6 +551,88 @@ void TestCuttingEngine::refusesNegativeTrimsAndHugeCounts()
 }
 
 // The orderings against their rule applied by plain linear insertion.
+void TestCuttingEngine::jobBoundHoldsForAllRowsTogether_data()
+{
+    QTest::addColumn<int>("partRowCount");
+    QTest::addColumn<int>("sheetRowCount");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("parts at the bound") << 10 << 1 << QString();
+    QTest::newRow("parts beyond in few rows") << 11 << 1 << "110000 деталей";
+    QTest::newRow("parts beyond in many rows") << 100000 << 1 << "1000000000 деталей";
+    QTest::newRow("sheets at the bound") << 1 << 10 << QString();
+    QTest::newRow("sheets beyond") << 1 << 11 << "110000 листов";
+}
+
+// Rows each within their own bound can still make a job no run could hold: the job is refused
+// as a whole, counted before a single instance is made.
+void TestCuttingEngine::jobBoundHoldsForAllRowsTogether()
+{
+    QFETCH(int, partRowCount);
+    QFETCH(int, sheetRowCount);
+    QFETCH(QString, problem);
+    const QVector<SheetRow> sheets(sheetRowCount, sheet(2800, 2070, kMaxRowCount));
+    const QVector<PartRow> parts(partRowCount, part(2000, 1500, kMaxRowCount));
+    QElapsedTimer timer;
+    timer.start();
+    const QString found = CuttingEngine::jobProblem(sheets, parts);
+    if (problem.isEmpty()) {
+        QCOMPARE(found, QString());
+        return;
+    }
+    QVERIFY2(found.startsWith(QStringLiteral("Задание слишком велико для раскроя: ") + problem), qPrintable(found));
+    CuttingEngine e = engine(0, 0, 4);
+    CuttingResult result;
+    QVERIFY(!e.run(sheets, parts, result));
+    QCOMPARE(e.problem(), found);
+    QVERIFY(result.sheets.isEmpty() && result.pieces.isEmpty());
+    QVERIFY(timer.elapsed() < 2000);
+}
+
+// Levels beyond the three run no more passes than the nearest level; a negative or absurd
+// kerf never reaches the layout.
+void TestCuttingEngine::strayLevelAndKerfAreBounded()
+{
+    QCOMPARE(CuttingEngine(1000000, 0, 1).passCount(), 2);
+    QCOMPARE(CuttingEngine(-5, 0, 1).passCount(), 1);
+    CuttingResult result;
+    QVERIFY(engine(0, 0, -50).run({sheet(2800, 2070)}, {part(600, 400, 12)}, result));
+    QCOMPARE(result.sheets.value(0).cutWidth, 0);
+    QCOMPARE(result.placements.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        const QRect r = partRect(result, i);
+        QVERIFY(QRect(0, 0, 2800, 2070).contains(r));
+        for (int j = 0; j < i; ++j)
+            QVERIFY(!partRect(result, j).intersects(r));
+    }
+}
+
+// A pass over many distinct parts takes long; the cancel flag stops it within a moment,
+// from another thread, and the run reports it.
+void TestCuttingEngine::cancelStopsALongPassSoon()
+{
+    QVector<PartRow> parts;
+    for (int i = 0; i < 30000; ++i)
+        parts << part(20 + i % 500, 20 + i / 500, 1, true);
+    CuttingEngine e = engine(0, 0, 4);
+    std::atomic<bool> cancel(false);
+    e.setCancelFlag(&cancel);
+    std::atomic<int> progress(0);
+    e.setProgressCallback([&progress](int v) { progress = v; });
+    CuttingResult result;
+    bool ran = true;
+    std::thread run([&] { ran = e.run({sheet(2800, 2070, 1000)}, parts, result); });
+    QElapsedTimer timer;
+    timer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(progress >= 3, 20000);   // parts are being laid
+    cancel = true;
+    timer.restart();
+    run.join();
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!ran);
+    QVERIFY(e.cancelled());
+    QVERIFY(result.placements.isEmpty());
+}
+
 void TestCuttingEngine::orderingsKeepTheirRule()
 {
     QRandomGenerator random(11);

@@ -1,5 +1,7 @@
 #include "cuttingtesthelpers.h"
 
+#include "cutting/ui/cuttingtabs.h"
+
 #include "cutting/core/workdatabase.h"
 #include "cutting/ui/diagramviews.h"
 #include "tests/support/dialoganswerer.h"
@@ -71,6 +73,7 @@ private slots:
     void offcutLabelsFitTheirArea();
     void bodiesTakeMaterialTextureOrColour();
     void defaultMaterialIsOneAndLegible();
+    void materialWithoutColourLooksLikeTheDefault();
     void partsMovedByHand();
     void rightClickTurnsUnplacedParts();
     void aboutAndCuttingCentreDialogs();
@@ -350,6 +353,33 @@ void TestCuttingRun::defaultMaterialIsOneAndLegible()
         if (auto *rect = dynamic_cast<QGraphicsRectItem *>(child))
             hatched = hatched || rect->brush().style() == Qt::BDiagPattern;
     QVERIFY(hatched);
+}
+
+// A material made in the settings tab without choosing a colour is drawn like the default
+// material: light sheet and parts, dark labels that read on them.
+void TestCuttingRun::materialWithoutColourLooksLikeTheDefault()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom) VALUES(0,2800,2070,1,0,0,0,0);",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,600,400,2,1);"});
+    MainWindow &w = *m_window;
+    w.tabWidget->setCurrentIndex(3);
+    w.settingsTab->setupList->setCurrentRow(1);
+    enterValue(w.settingsTab->materialsTable, 0, 1, QStringLiteral("MDF"));
+    w.tabWidget->setCurrentIndex(0);   // the library is stored and read again
+    QCOMPARE(cutting::materialName(0), QStringLiteral("MDF"));
+    w.startCut->click();
+    SheetsScene *scene = w.sheetsView->sheetsScene();
+    QCOMPARE(scene->pieces.size(), 2);
+    const QColor body = scene->sheets.first()->body->brush().color();
+    QVERIFY2(body.lightness() > 160, qPrintable(body.name()));
+    for (PieceItem *part : qAsConst(scene->pieces)) {
+        QCOMPARE(part->rectItem->brush().color(), body);
+        QVERIFY(part->numberLabel);
+        QVERIFY(part->numberLabel->brush().color().lightness() < 60);
+    }
+    for (QGraphicsItem *item : scene->sheets.first()->freeAreaItems)
+        if (auto *label = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+            QVERIFY(label->brush().color().lightness() < 60);
 }
 
 namespace {

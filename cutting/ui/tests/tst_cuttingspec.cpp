@@ -1,12 +1,15 @@
 #include "cuttingtesthelpers.h"
 
 #include "cutting/core/workdatabase.h"
+#include "cutting/ui/diagramviews.h"
 #include "database/data/connections.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/permissions.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QSqlDatabase>
@@ -67,6 +70,10 @@ private slots:
     void newAsksAboutChanges();
     void failedSaveKeepsEdits();
     void failedSaveAsKeepsTheTarget();
+    void workingDatabaseIsNoSpecification_data();
+    void workingDatabaseIsNoSpecification();
+    void openFileUnderAnotherPath();
+    void newClearsDiagramsAndDialogsStartInUserFolder();
 
 private:
     void click(const char *button) { m_window->findChild<QPushButton *>(button)->click(); }
@@ -299,6 +306,143 @@ void TestCuttingSpec::failedSaveAsKeepsTheTarget()
         QVERIFY(answers.texts().join('\n').contains("Ошибка при открытии файла " + locked + "/job.db"));
     }
     QVERIFY(cutting::specFileName().isNull());
+}
+
+// Every table of a database with every row, to compare a file before and after.
+static QStringList contents(const QString &path)
+{
+    QStringList all;
+    for (const QString &table : SqliteFixture::tables(path))
+        all << table + ":" + SqliteFixture::rowTexts(path, "SELECT * FROM " + table + " ORDER BY 1;").join(';');
+    return all;
+}
+
+void TestCuttingSpec::workingDatabaseIsNoSpecification_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("chosen");   // as the user writes it in the file dialog
+    QTest::addColumn<bool>("replacing");   // the dialog asks before an existing file is replaced
+    QTest::newRow("add") << "addSpec" << "Cutting.db" << false;
+    QTest::newRow("add without suffix") << "m_addSpec" << "Cutting" << false;
+    QTest::newRow("open") << "openSpec" << "Cutting.db" << false;
+    QTest::newRow("open through another folder") << "m_openSpec" << "sub/../Cutting.db" << false;
+    QTest::newRow("save as") << "m_saveAsSpec" << "Cutting.db" << true;
+    QTest::newRow("save as through a link") << "m_saveAsSpec" << "link.db" << true;
+}
+
+// The working database offered as a specification in any dialog is refused with a message:
+// its connection stays, the file keeps every table and row, and the job typed afterwards is
+// stored in it at close.
+void TestCuttingSpec::workingDatabaseIsNoSpecification()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, chosen);
+    QFETCH(bool, replacing);
+    m_window = openWindow(*m_env, jobRows + QStringList{
+        "INSERT INTO Rests(Nmb,Material,X,Y,Cnt) VALUES(1,0,900,700,1);",
+        "INSERT INTO Materials(Nmb,Name,Cutwidth,Color,Texture) VALUES(1,'Бук',4,'#c08040','');"});
+    MainWindow &w = *m_window;
+    const QString work = workDb(*m_env);
+    QVERIFY(QDir(m_env->appDir()).mkdir("sub"));
+    QVERIFY(QFile::link(work, file("link.db")));
+    const QStringList before = contents(work);
+    QCOMPARE(SqliteFixture::tables(work), QStringList({"Lists", "Materials", "Parts", "Rests", "Settings"}));
+    {
+        DialogAnswerer answers;
+        std::unique_ptr<ReplaceConfirmer> replace(replacing ? new ReplaceConfirmer : nullptr);
+        answers.file(file(chosen)).always(QMessageBox::Ok);
+        if (auto *button = w.findChild<QPushButton *>(command))
+            button->click();
+        else
+            w.findChild<QAction *>(command)->trigger();
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.titles().value(1), QStringLiteral("Ошибка"));
+        QVERIFY2(answers.texts().value(1).contains(
+                     QStringLiteral("не может быть спецификацией: это рабочая база данных программы раскроя")),
+                 qPrintable(answers.texts().value(1)));
+    }
+    QVERIFY(cutting::specFileName().isNull());
+    QCOMPARE(brv::openedConnections(), QStringList());
+    QVERIFY(QSqlDatabase::database(work, false).isOpen());
+    QCOMPARE(texts(w.listsModel, 2), QStringList({"2800", "1200", ""}));
+    QCOMPARE(contents(work), before);
+
+    enterValue(w.listsView, 2, 2, "1500");
+    enterValue(w.listsView, 2, 3, "1000");
+    QVERIFY(w.close());
+    QCOMPARE(SqliteFixture::tables(work), QStringList({"Lists", "Materials", "Parts", "Rests", "Settings"}));
+    QCOMPARE(SqliteFixture::rowTexts(work, "SELECT X FROM Lists ORDER BY Nmb;"), QStringList({"2800", "1200", "1500"}));
+    QCOMPARE(SqliteFixture::rowTexts(work, "SELECT X FROM Rests;"), QStringList({"900"}));
+    QCOMPARE(SqliteFixture::rowTexts(work, "SELECT Name FROM Materials;"), QStringList({"Бук"}));
+}
+
+// The open specification chosen again under another spelling of its path is the open file:
+// save as onto it is a plain save, and its one connection stays.
+void TestCuttingSpec::openFileUnderAnotherPath()
+{
+    const QString job = file("job.db");
+    QVERIFY(SqliteFixture::create(job, cutting::specTableStatements() + jobRows));
+    QVERIFY(QDir(m_env->appDir()).mkdir("sub"));
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+    {
+        DialogAnswerer answers;
+        answers.file(job);
+        click("openSpec");
+    }
+    enterValue(w.listsView, 0, 2, "2750");
+    {
+        DialogAnswerer answers;
+        ReplaceConfirmer replace;
+        answers.file(file("sub/../job.db")).always(QMessageBox::Ok);
+        w.findChild<QAction *>("m_saveAsSpec")->trigger();
+        QCOMPARE(answers.count(), 1);
+    }
+    QCOMPARE(cutting::specFileName(), job);
+    QCOMPARE(brv::openedConnections(), QStringList({job}));
+    QCOMPARE(SqliteFixture::rowTexts(job, "SELECT X FROM Lists ORDER BY Nmb;"), QStringList({"2750", "1200"}));
+    {
+        DialogAnswerer answers;
+        answers.file(file("sub/../job.db"));
+        click("addSpec");
+    }
+    QCOMPARE(texts(w.listsModel, 2), QStringList({"2750", "1200", "2750", "1200", ""}));
+    QCOMPARE(brv::openedConnections(), QStringList({job}));
+}
+
+// A new specification leaves no diagram and no progress of the old job; before any file was
+// chosen the dialogs start in the user's folder of the settings tab, not the program's.
+void TestCuttingSpec::newClearsDiagramsAndDialogsStartInUserFolder()
+{
+    const QString userFolder = QDir(m_env->tempDir()).filePath("Спецификации");
+    QVERIFY(QDir().mkpath(userFolder));
+    m_window = openWindow(*m_env, jobRows + QStringList{
+        QString("INSERT INTO Settings(Nmb,Value) VALUES(4,'%1/');").arg(userFolder)});
+    MainWindow &w = *m_window;
+    w.findChild<QAction *>("m_startCut")->trigger();
+    QCOMPARE(w.progressBar->value(), 100);
+    QVERIFY(!w.sheetsView->isEmpty());
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Discard);
+        w.findChild<QAction *>("m_newSpec")->trigger();
+    }
+    QVERIFY(w.sheetsView->isEmpty());
+    QVERIFY(w.piecesView->isEmpty());
+    QCOMPARE(w.progressBar->value(), 0);
+
+    cutting::setLastSpecPath(QString());
+    for (const char *action : {"m_saveAsSpec", "m_openSpec", "m_addSpec"}) {
+        QString folder;
+        QTimer::singleShot(50, [&folder] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                folder = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        w.findChild<QAction *>(action)->trigger();
+        QCOMPARE(folder, userFolder);
+    }
 }
 
 QTEST_MAIN(TestCuttingSpec)

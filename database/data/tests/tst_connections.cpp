@@ -24,6 +24,7 @@ private slots:
     void cleanup();
     void openRegistersOnceAndIsCaseSensitive();
     void openFailureShowsBoxAndAllowsRetry();
+    void openLeavesAConnectionInUseAlone();
     void batchFailureRollsBackAndShowsStatement();
     void batchBindsValues();
     void emptyBatchAndNullStatementTouchNothing();
@@ -91,6 +92,36 @@ void TestConnections::openFailureShowsBoxAndAllowsRetry()
     QVERIFY(QDir().mkpath(env.path(QStringLiteral("missing/folder"))));
     QVERIFY(brv::openDatabase(file));
     QCOMPARE(brv::openedConnections(), QStringList{file});
+}
+
+// A connection another part of the program opened under the file's name (the cutting
+// program's working database) is never replaced by opening the same path.
+void TestConnections::openLeavesAConnectionInUseAlone()
+{
+    brvtest::TestEnv env;
+    const QString file = env.path(QStringLiteral("work.db"));
+    QVERIFY(SqliteFixture::create(file, {QStringLiteral("CREATE TABLE T(a);"), QStringLiteral("INSERT INTO T VALUES(7);")}));
+    {
+        QSqlDatabase own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), file);
+        own.setDatabaseName(file);
+        QVERIFY(own.open());
+    }
+    BoxCatcher boxes;
+    QVERIFY(!brv::openDatabase(file));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.boxes[0].text,
+             QStringLiteral("База данных %1 уже используется программой и не может быть открыта ещё раз.").arg(file));
+    QVERIFY(brv::openedConnections().isEmpty());
+    brv::removeConnection(file);   // not one of the registry's: left alone
+    {
+        QSqlDatabase own = QSqlDatabase::database(file, false);
+        QVERIFY(own.isOpen());
+        QSqlQuery q(own);
+        QVERIFY(q.exec(QStringLiteral("SELECT a FROM T")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 7);
+        own.close();
+    }
+    QSqlDatabase::removeDatabase(file);
 }
 
 void TestConnections::batchFailureRollsBackAndShowsStatement()
