@@ -130,24 +130,18 @@ public:
         QFile reset(QStringLiteral("/proc/self/clear_refs"));
         return reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
     }
-    static qint64 peakMegabytes()
+    static qint64 peakMegabytes() { return statusMegabytes("VmHWM:"); }
+    static qint64 nowMegabytes() { return statusMegabytes("VmRSS:"); }
+
+private:
+    static qint64 statusMegabytes(const QByteArray &key)
     {
         QFile status(QStringLiteral("/proc/self/status"));
         if (!status.open(QIODevice::ReadOnly))
             return -1;
         for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
-        return -1;
-    }
-    static qint64 nowMegabytes()
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+            if (line.startsWith(key))
+                return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() / 1024;
         return -1;
     }
 };

@@ -372,14 +372,6 @@ void TestCuttingInputs::badTextureIsRefused()
     QCOMPARE(cell(tab->materialsTableModel, 1, 5), picture);
 }
 
-// Every table of a database with every row, to compare the file before and after.
-static QStringList databaseContents(const QString &path)
-{
-    QStringList all;
-    for (const QString &table : SqliteFixture::tables(path))
-        all << table + ":" + SqliteFixture::rowTexts(path, "SELECT * FROM " + table + " ORDER BY 1;").join(';');
-    return all;
-}
 
 static QStringList partRows(int rows, int count, bool distinct = false)
 {
@@ -442,7 +434,7 @@ void TestCuttingInputs::badCuttingJob()
     QFETCH(bool, cut);
     const QString path = workDb(*m_env);
     QVERIFY(SqliteFixture::create(path, cutting::workTableStatements() + rows));
-    const QStringList before = databaseContents(path);
+    const QStringList before = SqliteFixture::contents(path);
     const QByteArray hash = corpus::fileHash(path);
     QElapsedTimer timer;
     timer.start();
@@ -496,7 +488,7 @@ void TestCuttingInputs::badCuttingJob()
         answers.always(QMessageBox::Ok);
         QVERIFY(w.close());
     }
-    QCOMPARE(databaseContents(path), before);
+    QCOMPARE(SqliteFixture::contents(path), before);
 }
 
 // A job that takes long: its progress shows in a dialog, the window goes on drawing itself,
@@ -507,7 +499,7 @@ void TestCuttingInputs::longRunShowsProgressAndCancels()
     QVERIFY(SqliteFixture::create(path, cutting::workTableStatements() + partRows(40000, 1, true)
                                             + QStringList{"INSERT INTO Lists(Nmb,Material,X,Y,Cnt) VALUES(1,0,2800,2070,2000);",
                                                           "INSERT INTO Settings(Nmb,Value) VALUES(1,'2');"}));
-    const QStringList before = databaseContents(path);
+    const QStringList before = SqliteFixture::contents(path);
     m_window = openWindow(*m_env);
     MainWindow &w = *m_window;
     // From the moment the run reports its first progress, the window's own timer keeps ticking.
@@ -542,7 +534,7 @@ void TestCuttingInputs::longRunShowsProgressAndCancels()
     QVERIFY(w.findChild<QAction *>("m_startCut")->isEnabled());
     QVERIFY(w.tabWidget->isEnabled());
     QVERIFY(w.close());
-    QCOMPARE(databaseContents(path), before);
+    QCOMPARE(SqliteFixture::contents(path), before);
 }
 
 void TestCuttingInputs::craftedPictureIsNeverDecoded_data()
@@ -592,7 +584,7 @@ void TestCuttingInputs::craftedPictureIsNeverDecoded()
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase("cache writer");
     }
-    const QStringList before = databaseContents(path);
+    const QStringList before = SqliteFixture::contents(path);
 
     QElapsedTimer timer;
     timer.start();
@@ -639,7 +631,7 @@ void TestCuttingInputs::craftedPictureIsNeverDecoded()
         return tables.filter(QRegularExpression("^(?!Settings:)"));
     };
     if (where != "typed")
-        QCOMPARE(withoutSettings(databaseContents(path)), withoutSettings(before));
+        QCOMPARE(withoutSettings(SqliteFixture::contents(path)), withoutSettings(before));
 }
 
 QTEST_MAIN(TestCuttingInputs)

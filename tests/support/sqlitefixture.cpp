@@ -102,6 +102,15 @@ QVariant SqliteFixture::value(const QString &path, const QString &sql)
     return r.isEmpty() ? QVariant() : r.first().value(0);
 }
 
+QStringList SqliteFixture::contents(const QString &path)
+{
+    QStringList all;
+    for (const QString &table : tables(path))
+        all << table + QLatin1Char(':')
+                   + rowTexts(path, QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1;").arg(table)).join(QLatin1Char(';'));
+    return all;
+}
+
 QStringList SqliteFixture::tables(const QString &path)
 {
     QStringList names;

@@ -27,6 +27,8 @@ public:
     static QString rowText(const QVariantList &row);
     // The names of the tables in the database, sorted.
     static QStringList tables(const QString &path);
+    // Every table with every row ("Table:row;row"), to compare a file before and after.
+    static QStringList contents(const QString &path);
     // The CREATE text of a table as SQLite stores it.
     static QString createText(const QString &path, const QString &table);
 };

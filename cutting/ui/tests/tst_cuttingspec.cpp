@@ -308,14 +308,6 @@ void TestCuttingSpec::failedSaveAsKeepsTheTarget()
     QVERIFY(cutting::specFileName().isNull());
 }
 
-// Every table of a database with every row, to compare a file before and after.
-static QStringList contents(const QString &path)
-{
-    QStringList all;
-    for (const QString &table : SqliteFixture::tables(path))
-        all << table + ":" + SqliteFixture::rowTexts(path, "SELECT * FROM " + table + " ORDER BY 1;").join(';');
-    return all;
-}
 
 void TestCuttingSpec::workingDatabaseIsNoSpecification_data()
 {
@@ -345,7 +337,7 @@ void TestCuttingSpec::workingDatabaseIsNoSpecification()
     const QString work = workDb(*m_env);
     QVERIFY(QDir(m_env->appDir()).mkdir("sub"));
     QVERIFY(QFile::link(work, file("link.db")));
-    const QStringList before = contents(work);
+    const QStringList before = SqliteFixture::contents(work);
     QCOMPARE(SqliteFixture::tables(work), QStringList({"Lists", "Materials", "Parts", "Rests", "Settings"}));
     {
         DialogAnswerer answers;
@@ -365,7 +357,7 @@ void TestCuttingSpec::workingDatabaseIsNoSpecification()
     QCOMPARE(brv::openedConnections(), QStringList());
     QVERIFY(QSqlDatabase::database(work, false).isOpen());
     QCOMPARE(texts(w.listsModel, 2), QStringList({"2800", "1200", ""}));
-    QCOMPARE(contents(work), before);
+    QCOMPARE(SqliteFixture::contents(work), before);
 
     enterValue(w.listsView, 2, 2, "1500");
     enterValue(w.listsView, 2, 3, "1000");
