@@ -41,7 +41,8 @@ public:
     ReplaceConfirmer()
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->button(QMessageBox::Yes)) {   // other boxes are the answerer's
                 ++asked;
                 box->button(QMessageBox::Yes)->click();
             }
