@@ -12,9 +12,26 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <cstdio>
+
 namespace configtool {
 
 namespace {
+
+// How the failures of a run reach the user: in warning boxes, or, for a silent run that
+// nobody watches (an installer, a build), as lines on standard error; either way counted,
+// so that a silent run can end with a status that says so.
+struct FailureReport
+{
+    bool silent = false;
+    int count = 0;
+};
+
+FailureReport &failures()
+{
+    static FailureReport report;
+    return report;
+}
 
 QString connectionName(int kind)
 {
@@ -32,6 +49,12 @@ QString connectionName(int kind)
 
 void warn(const QString &text)
 {
+    ++failures().count;
+    if (failures().silent) {
+        std::fputs(QStringLiteral("BrvConfig: %1\n").arg(text).toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        return;
+    }
     QMessageBox::warning(nullptr, QStringLiteral("Ошибка"), text, QMessageBox::Ok);
 }
 
@@ -179,6 +202,8 @@ int run(const QStringList &arguments)
 {
     const QString programFolder = QDir(brv::applicationDir()).absolutePath();
     const QString root = installationRoot(programFolder);
+    const bool silent = arguments.value(0) == QLatin1String("silent");
+    failures() = FailureReport{silent, 0};
     Report report;
 
     if (writeConfigFile(root, programFolder))
@@ -201,13 +226,13 @@ int run(const QStringList &arguments)
         removeConnectionOfKind(BaseConnection);
     }
 
-    if (arguments.value(0) != QLatin1String("silent")) {
-        const QString text = report.written.isEmpty()
-                                 ? QStringLiteral("Настройки путей проекта ВОРПЕЛЬ не записаны.")
-                                 : QStringLiteral("Завершена базовая настройка путей проекта ВОРПЕЛЬ.\n\nЗаписаны пути в:\n%1")
-                                       .arg(report.written.join(QLatin1Char('\n')));
-        QMessageBox::information(nullptr, QStringLiteral("Информация"), text, QMessageBox::Ok);
-    }
+    if (silent)
+        return failures().count == 0 ? 0 : 1;
+    const QString text = report.written.isEmpty()
+                             ? QStringLiteral("Настройки путей проекта ВОРПЕЛЬ не записаны.")
+                             : QStringLiteral("Завершена базовая настройка путей проекта ВОРПЕЛЬ.\n\nЗаписаны пути в:\n%1")
+                                   .arg(report.written.join(QLatin1Char('\n')));
+    QMessageBox::information(nullptr, QStringLiteral("Информация"), text, QMessageBox::Ok);
     return 0;
 }
 

@@ -22,7 +22,8 @@ void removeSettingsConnection();
 // The installation root for a program folder: its parent, or the folder itself at the top.
 QString installationRoot(const QString &programFolder);
 
-// Each write reports its failures in a warning box and returns whether it wrote anything.
+// Each write reports its failures (in a warning box, or on standard error in a silent run)
+// and returns whether it wrote anything.
 bool writeConfigFile(const QString &root, const QString &programFolder);
 bool writeSettingsDbPaths(const QString &root, const QString &programFolder);
 bool writeCuttingDbPaths(const QString &root, const QString &programFolder);
@@ -33,7 +34,8 @@ bool writeBasePaths(const QString &root, int year);
 QList<int> baseYears(const QString &root);
 
 // The whole run: every write in order, then, unless the first argument is "silent", the
-// closing message listing what was written. Always 0.
+// closing message listing what was written; 0. A silent run shows no box at all: its
+// failures go to standard error and it returns 1 when any write failed, else 0.
 int run(const QStringList &arguments);
 
 } // namespace configtool

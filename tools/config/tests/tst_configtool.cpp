@@ -193,11 +193,15 @@ void TestConfigTool::unwritablePathsFile()
     QVERIFY(QDir().mkpath(inst.bin + QStringLiteral("/Brelvik.cfg"))); // a folder cannot be written as a file
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    QCOMPARE(configtool::run({QStringLiteral("silent")}), 0);
+    QCOMPARE(configtool::run({}), 0);
     QCOMPARE(answers.texts().value(0), QStringLiteral("Не удалось получить доступ к файлу:\n%1.").arg(inst.bin + "/Brelvik.cfg"));
     // The writes after it still run.
     QCOMPARE(SqliteFixture::value(inst.bin + QStringLiteral("/Settings.db"), QStringLiteral("SELECT value FROM Settings WHERE id = 1")).toString(),
              inst.root + "/Текстуры/");
+    // A silent run waits for nobody: no box, and a status that tells of the failure.
+    const int shown = answers.count();
+    QCOMPARE(configtool::run({QStringLiteral("silent")}), 1);
+    QCOMPARE(answers.count(), shown);
 }
 
 void TestConfigTool::realProgramRunsSilently()

@@ -1,0 +1,88 @@
+// Installations that the configuration tool cannot fully write, given to the real program
+// run silently, as an installer or a build runs it without a display: it shows no box,
+// says every failure on standard error in Russian, exits with a failure status in time, and
+// still writes what it can.
+
+#include "tests/corpus/corpuschecks.h"
+#include "tests/support/sqlitefixture.h"
+#include "tests/support/testenv.h"
+
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QtTest>
+
+using brvtest::SqliteFixture;
+using brvtest::TestEnv;
+
+class TestConfigInputs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void silentRunSaysFailures_data();
+    void silentRunSaysFailures();
+};
+
+void TestConfigInputs::silentRunSaysFailures_data()
+{
+    QTest::addColumn<QStringList>("files"); // files of the program folder: sound or spoilt
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("said");  // the lines of standard error
+    const QString year = QString::number(QDate::currentDate().year());
+    QTest::newRow("fresh folder") << QStringList{} << 1
+                                  << QStringList{"BrvConfig: Не смогли записать настройки в Settings.db.",
+                                                 "BrvConfig: Не смогли записать настройки в Cutting.db.",
+                                                 "BrvConfig: Не смогли записать настройки в База" + year + ".db."};
+    QTest::newRow("spoilt working database") << QStringList{"Settings.db", "База", "spoilt Cutting.db"} << 1
+                                             << QStringList{"BrvConfig: Не смогли записать настройки в Cutting.db."};
+    QTest::newRow("complete installation") << QStringList{"Settings.db", "Cutting.db", "База"} << 0 << QStringList{};
+}
+
+void TestConfigInputs::silentRunSaysFailures()
+{
+    QFETCH(QStringList, files);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, said);
+    TestEnv env;
+    const QString root = QFileInfo(env.appDir()).absolutePath();
+    const QString program = env.path(QStringLiteral("BrvConfig"));
+    QVERIFY(QFile::copy(TestEnv::builtProgram(QStringLiteral("BrvConfig")), program));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (files.contains(QStringLiteral("Settings.db")))
+        QVERIFY(SqliteFixture::create(env.path(QStringLiteral("Settings.db")),
+                                      {"CREATE TABLE Settings(id INTEGER,value TEXT)", "INSERT INTO Settings VALUES (1, '')"}));
+    if (files.contains(QStringLiteral("Cutting.db")))
+        QVERIFY(SqliteFixture::create(env.path(QStringLiteral("Cutting.db")),
+                                      {"CREATE TABLE Settings(Nmb INTEGER PRIMARY KEY,Value TEXT)"}));
+    if (files.contains(QStringLiteral("spoilt Cutting.db")))
+        QVERIFY(corpus::writeBytes(env.path(QStringLiteral("Cutting.db")), corpus::randomBytes(8192, 7)));
+    if (files.contains(QStringLiteral("База")))
+        QVERIFY(SqliteFixture::create(root + QStringLiteral("/База%1.db").arg(QDate::currentDate().year()),
+                                      {"CREATE TABLE CurrentPath(Sort INTEGER PRIMARY KEY,Name TEXT,Description TEXT,Path TEXT)",
+                                       "INSERT INTO CurrentPath VALUES (1, 'ModelsPath', '', '')"}));
+
+    // No display at all: a box would have nothing to be shown on.
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(program, {QStringLiteral("silent")});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts), said);
+    for (const QString &line : said)
+        QVERIFY2(corpus::speaksRussian(line, {QStringLiteral("BrvConfig"), QStringLiteral("Settings.db"),
+                                              QStringLiteral("Cutting.db")}),
+                 qPrintable(line));
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    // The paths file is written whatever failed after it; no database is made where none was.
+    QVERIFY(corpus::readBytes(env.path(QStringLiteral("Brelvik.cfg"))).startsWith((root + "/Модели/\n").toUtf8()));
+    QCOMPARE(QFile::exists(env.path(QStringLiteral("Settings.db"))), files.contains(QStringLiteral("Settings.db")));
+}
+
+QTEST_GUILESS_MAIN(TestConfigInputs)
+#include "tst_configinputs.moc"
