@@ -34,4 +34,40 @@ EditorSettingsFile::~EditorSettingsFile()
         detachDatabase(settingsDbPath(), path());
 }
 
+SqlBatch roomCopyStatements()
+{
+    return {SqlStatement(QStringLiteral("DELETE FROM 'Settings'.Room;")),
+            SqlStatement(QStringLiteral("INSERT INTO 'Settings'.Room (RoomID, Par) SELECT RoomID, Par FROM RoomInfo;"))};
+}
+
+SqlBatch viewsCopyStatements()
+{
+    return {SqlStatement(QStringLiteral("DELETE FROM 'Settings'.Views;")),
+            SqlStatement(QStringLiteral("DELETE FROM 'Settings'.ViewItems;")),
+            SqlStatement(QStringLiteral("INSERT INTO 'Settings'.Views SELECT * FROM Views;")),
+            SqlStatement(QStringLiteral("INSERT INTO 'Settings'.ViewItems SELECT ViewID,ViewItemCode,TransparencyFlag "
+                                        "FROM ViewItems;"))};
+}
+
+SqlBatch groupsCopyStatements()
+{
+    // The groups of every catalogue that exists, with its library's name.
+    return {SqlStatement(QStringLiteral("DELETE FROM 'Settings'.Groups;")),
+            SqlStatement(QStringLiteral(
+                "INSERT INTO 'Settings'.Groups SELECT Groups.GroupID, (SELECT ProtoLib.ProtoLibName FROM ProtoLib WHERE "
+                "Catalogs.PrototypeLibraryID = ProtoLib.ProtoLibID) AS ProtoLibName, Groups.Name, Groups.Path FROM Catalogs "
+                "INNER JOIN Groups ON Catalogs.CatalogID = Groups.CatalogID;"))};
+}
+
+SqlBatch constantsCopyStatements()
+{
+    return {SqlStatement("DELETE FROM 'Settings'.Constants;"),
+            SqlStatement("INSERT INTO 'Settings'.Constants SELECT Name,Value FROM Constants;")};
+}
+
+SqlBatch editorSettingsCopies()
+{
+    return roomCopyStatements() + viewsCopyStatements() + groupsCopyStatements() + constantsCopyStatements();
+}
+
 } // namespace brv

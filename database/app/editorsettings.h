@@ -1,4 +1,6 @@
 #pragma once
+#include "database/data/connections.h"
+
 #include <QString>
 
 namespace brv {
@@ -21,5 +23,14 @@ public:
 private:
     bool m_attached = false;
 };
+
+// What the guides copy into the editor's file (attached as above), each leaving the
+// editor's table equal to the guide's: the room, the view presets, the model groups of
+// every catalogue, the formula constants; and all four, as a new installation has them.
+SqlBatch roomCopyStatements();
+SqlBatch viewsCopyStatements();
+SqlBatch groupsCopyStatements();
+SqlBatch constantsCopyStatements();
+SqlBatch editorSettingsCopies();
 
 } // namespace brv

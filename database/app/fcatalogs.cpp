@@ -244,11 +244,7 @@ FCatalogGroups::FCatalogGroups(const QString &catalogId, const QString &catalogN
 brv::SqlBatch FCatalogGroups::extraStatements() const
 {
     // The editor takes the groups of every catalogue that exists, with its library's name.
-    return {brv::SqlStatement(QStringLiteral("DELETE FROM 'Settings'.Groups;")),
-            brv::SqlStatement(QStringLiteral(
-                "INSERT INTO 'Settings'.Groups SELECT Groups.GroupID, (SELECT ProtoLib.ProtoLibName FROM ProtoLib WHERE "
-                "Catalogs.PrototypeLibraryID = ProtoLib.ProtoLibID) AS ProtoLibName, Groups.Name, Groups.Path FROM Catalogs "
-                "INNER JOIN Groups ON Catalogs.CatalogID = Groups.CatalogID;"))};
+    return brv::groupsCopyStatements();
 }
 
 bool FCatalogGroups::save()

@@ -26,8 +26,7 @@ FGeomInfo::FGeomInfo()
 brv::SqlBatch FGeomInfo::extraStatements() const
 {
     // The editor takes the room from its own file: every save leaves it equal to RoomInfo.
-    return {brv::SqlStatement(QStringLiteral("DELETE FROM 'Settings'.Room;")),
-            brv::SqlStatement(QStringLiteral("INSERT INTO 'Settings'.Room (RoomID, Par) SELECT RoomID, Par FROM RoomInfo;"))};
+    return brv::roomCopyStatements();
 }
 
 bool FGeomInfo::save()

@@ -85,11 +85,7 @@ void FViews::detailLoaded(brv::ReferenceTable *table)
 brv::SqlBatch FViews::extraStatements() const
 {
     // The editor reads its views from its own file: every save leaves it equal to the guide.
-    return {brv::SqlStatement(QStringLiteral("DELETE FROM 'Settings'.Views;")),
-            brv::SqlStatement(QStringLiteral("DELETE FROM 'Settings'.ViewItems;")),
-            brv::SqlStatement(QStringLiteral("INSERT INTO 'Settings'.Views SELECT * FROM Views;")),
-            brv::SqlStatement(QStringLiteral("INSERT INTO 'Settings'.ViewItems SELECT ViewID,ViewItemCode,TransparencyFlag "
-                                             "FROM ViewItems;"))};
+    return brv::viewsCopyStatements();
 }
 
 bool FViews::save()

@@ -73,8 +73,7 @@ bool FProtoConstants::save()
     if (!editorSettings.isAttached())
         return false; // said so; the edits stay
     brv::SqlBatch batch = table()->statements();
-    batch << brv::SqlStatement("DELETE FROM 'Settings'.Constants;")
-          << brv::SqlStatement("INSERT INTO 'Settings'.Constants SELECT Name,Value FROM Constants;");
+    batch << brv::constantsCopyStatements();
     if (!brv::execSqlBatch(batch, brv::settingsDbPath()))
         return false;
     table()->clearEdits();

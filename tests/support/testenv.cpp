@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace brvtest {
 
@@ -76,6 +77,29 @@ bool TestEnv::copyBuiltAppTo(const QString &dir)
             return false;
     }
     return true;
+}
+
+QString TestEnv::rootDir() const { return m_root.path(); }
+
+bool TestEnv::installShipped() const
+{
+    const QString shipped = QFileInfo(builtAppDir()).absolutePath() + QStringLiteral("/shipped");
+    if (!installBuiltApp() || !QFileInfo(shipped).isDir())
+        return false;
+    QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = rootDir() + source.mid(shipped.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(source, target))
+            return false;
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QProcess config;
+    config.setProcessChannelMode(QProcess::ForwardedChannels);
+    config.start(path(QStringLiteral("BrvConfig")), {QStringLiteral("silent")});
+    return config.waitForFinished(30000) && config.exitStatus() == QProcess::NormalExit && config.exitCode() == 0;
 }
 
 QString TestEnv::builtAppDir() { return QString::fromLocal8Bit(qgetenv("BRV_APP_DIR")); }

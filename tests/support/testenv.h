@@ -31,6 +31,13 @@ public:
     bool installBuiltApp() const;
     static bool copyBuiltAppTo(const QString &dir);
 
+    // A new installation as the build ships it: the programs, the shipped databases,
+    // prototype libraries and models around the application folder (build/shipped), and
+    // the paths of this folder written by the configuration tool, as after installing.
+    bool installShipped() const;
+    // The installation root: the folder above the application folder.
+    QString rootDir() const;
+
     // Built programs and staged files of the real application folder (build/app).
     static QString builtAppDir();
     static QString builtProgram(const QString &name);

@@ -1,0 +1,319 @@
+// Builds the files that a new installation ships with, through the programs' own creators:
+// the database program's settings, guide and orders databases with a starter catalogue,
+// price list and prototypes, the prototype libraries exported from the guide as the
+// database program exports them, the editor's settings with the guide's rooms, views,
+// groups and constants copied in, the cutting program's working database with its sheet
+// stock, and the models of the model catalogue, drawn by the editor itself.
+//
+//   brv_make_installation <image folder> <sources folder> <application folder>
+//
+// The image folder is laid out like an installation root: its own files (База<year>.db,
+// Прототипы/, Проекты<year>/, Модели/, Текстуры/) and app/ for the files that lie beside
+// the programs (Settings.db, Cutting.db). Then the image is staged around the application
+// folder (into its parent, the installation root of the build, and into the folder itself),
+// file by file where nothing lies yet, so that what a user changed is kept, and the
+// configuration tool writes the paths of that installation.
+//
+// A message box that any step raises is written to standard error, closed, and fails the
+// run: nobody watches a build.
+
+#include "common/appfolder.h"
+#include "cutting/core/cuttingsettings.h"
+#include "database/app/editorsettings.h"
+#include "database/data/connections.h"
+#include "database/data/globals.h"
+#include "database/data/guidelookups.h"
+#include "database/data/ordersaccess.h"
+#include "database/data/schemas.h"
+#include "database/data/settingsaccess.h"
+#include "database/prototypes/protolibexport.h"
+#include "editor/core/settingsstore.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+int failures = 0;
+
+void say(const QString &text)
+{
+    std::fputs((QStringLiteral("brv_make_installation: ") + text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
+
+void fail(const QString &text)
+{
+    ++failures;
+    say(text);
+}
+
+// Closes every modal box as soon as it shows, after telling what it said.
+void watchBoxes(QTimer &timer)
+{
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            fail(QStringLiteral("%1: %2 %3 %4").arg(box->windowTitle(), box->text(), box->informativeText(), box->detailedText()));
+        else
+            fail(QStringLiteral("окно «%1»").arg(modal->windowTitle()));
+        modal->close();
+    });
+    timer.start(20);
+}
+
+// The statements of an SQL text: split at semicolons outside quoted texts, "--" comments
+// dropped.
+QStringList statementsOf(const QString &text)
+{
+    QStringList statements;
+    QString current;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quoted && c == QLatin1Char('-') && text.mid(i, 2) == QLatin1String("--")) {
+            const int end = text.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? text.size() : end;
+            current += QLatin1Char('\n');
+            continue;
+        }
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char(';')) {
+            if (!current.trimmed().isEmpty())
+                statements << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("не прочитан %1").arg(path));
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// Runs statements on a file in one transaction, through a connection of their own.
+bool runOnFile(const QString &file, const QStringList &statements)
+{
+    const QString name = QStringLiteral("brv_make_installation");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ok = db.open() && db.transaction();
+        QSqlQuery query(db);
+        for (const QString &sql : statements) {
+            if (!ok)
+                break;
+            ok = query.exec(sql);
+            if (!ok)
+                fail(QStringLiteral("%1: %2\n%3").arg(file, query.lastError().text(), sql));
+        }
+        query.finish();
+        ok = ok && db.commit();
+        if (!ok)
+            db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool copyFile(const QString &from, const QString &to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    if (QFile::copy(from, to))
+        return true;
+    fail(QStringLiteral("не скопирован %1").arg(from));
+    return false;
+}
+
+// Every file under `from` into the same place under `to`; with keepExisting, files that
+// lie there already stay as they are.
+void copyTree(const QString &from, const QString &to, bool keepExisting)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        if (keepExisting && QFileInfo::exists(target))
+            continue;
+        copyFile(source, target);
+    }
+}
+
+// The database program's three databases, its libraries exported from the guide.
+void makeBaseDatabases(const QString &root, const QString &sources, int year)
+{
+    const QString settings = root + QStringLiteral("/База%1.db").arg(year);
+    const QString guide = root + QStringLiteral("/Прототипы/prototypes.db");
+    const QString orders = root + QStringLiteral("/Проекты%1/customers.db").arg(year);
+    QDir().mkpath(QFileInfo(guide).absolutePath());
+    QDir().mkpath(QFileInfo(orders).absolutePath());
+    if (!brv::createSettingsDatabase(settings, false) || !brv::createGuideDatabase(guide, true)
+        || !brv::createOrdersDatabase(orders, true)) {
+        fail(QStringLiteral("базы данных не созданы"));
+        return;
+    }
+    runOnFile(settings, statementsOf(readText(sources + QStringLiteral("/settings.sql"))));
+    runOnFile(guide, statementsOf(readText(sources + QStringLiteral("/guide.sql"))));
+    runOnFile(orders, statementsOf(readText(sources + QStringLiteral("/orders.sql"))));
+
+    // Attached as the database program attaches them at its start.
+    brv::setSettingsDbPath(settings);
+    brv::setSettingsConnection(settings);
+    brv::setProtoPath(root + QStringLiteral("/Прототипы/"));
+    brv::setGuideDbPath(guide);
+    brv::setOrdersDbPath(orders);
+    brv::setModelsPath(root + QStringLiteral("/Модели/"));
+    brv::attachDatabase(settings, guide);
+    brv::setGuideConnection(settings);
+    brv::attachDatabase(settings, orders);
+    brv::setOrdersConnection(settings);
+
+    QSqlQuery libraries(QSqlDatabase::database(settings, false));
+    QList<QPair<QString, QString>> names;
+    if (libraries.exec(QStringLiteral("SELECT ProtoLibName, ProtoSubPath FROM ProtoLib ORDER BY ProtoLibSort")))
+        while (libraries.next())
+            names.append({libraries.value(0).toString(), libraries.value(1).toString()});
+    libraries.finish();
+    for (const auto &library : qAsConst(names)) {
+        const QString file = brv::prototypeLibraryFile(library.second, library.first);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!brv::exportPrototypeLibrary(library.first, file))
+            fail(QStringLiteral("библиотека %1 не выгружена").arg(library.first));
+    }
+}
+
+// The editor's settings as the editor creates them, with what the database program's
+// guides copy into them.
+void makeEditorSettings(const QString &app)
+{
+    const QString file = app + QStringLiteral("/Settings.db");
+    brv::setApplicationDir(app);
+    openSettingsConnection(ConnectionKinds::Settings);
+    SettingsCreator().createEditorSettingsDatabase(file);
+    closeSettingsConnection(ConnectionKinds::Settings);
+    const brv::EditorSettingsFile editor;
+    if (!editor.isAttached() || !brv::execSqlBatch(brv::editorSettingsCopies(), brv::settingsDbPath()))
+        fail(QStringLiteral("настройки редактора не заполнены"));
+}
+
+void makeCuttingDatabase(const QString &app, const QString &sources)
+{
+    runOnFile(app + QStringLiteral("/Cutting.db"),
+              cutting::workTableStatements() + statementsOf(readText(sources + QStringLiteral("/cutting.sql"))));
+}
+
+// Runs a program of the application folder and waits for it; false when it failed.
+bool runProgram(const QString &app, const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(app + QLatin1Char('/') + program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        fail(QStringLiteral("%1 завершился с ошибкой").arg(program));
+        return false;
+    }
+    return true;
+}
+
+// The models of the catalogue, built and saved by the editor from a macro.
+void makeModels(const QString &root, const QString &sources, const QString &app)
+{
+    const QString models = root + QStringLiteral("/Модели");
+    QDir().mkpath(models + QStringLiteral("/Мебель"));
+    QDir().mkpath(models + QStringLiteral("/Декор"));
+    QString folder = models;
+    folder.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    const QString macro = QDir::temp().filePath(QStringLiteral("brv-models-%1.smac").arg(QCoreApplication::applicationPid()));
+    QFile file(macro);
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail(QStringLiteral("не записан %1").arg(macro));
+        return;
+    }
+    file.write("\xEF\xBB\xBF");
+    file.write(QStringLiteral("var Models = '%1/';\n").arg(folder).toUtf8());
+    file.write(readText(sources + QStringLiteral("/models.smac")).toUtf8());
+    file.close();
+    runProgram(app, QStringLiteral("Brelvik"), {macro});
+    QFile::remove(macro);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 4) {
+        say(QStringLiteral("вызов: brv_make_installation <образ> <исходные файлы> <папка программ>"));
+        return 2;
+    }
+    const QString image = QDir(arguments.at(1)).absolutePath();
+    const QString sources = QDir(arguments.at(2)).absolutePath();
+    const QString app = QDir(arguments.at(3)).absolutePath();
+    const QString root = QFileInfo(app).absolutePath();
+    const int year = QDate::currentDate().year();
+    QTimer boxes;
+    watchBoxes(boxes);
+
+    QDir(image).removeRecursively();
+    QDir().mkpath(image + QStringLiteral("/app"));
+    makeBaseDatabases(image, sources, year);
+    copyTree(sources + QStringLiteral("/Прототипы"), image + QStringLiteral("/Прототипы"), false);
+    // The starter material library names its pictures under "textures/" of the textures
+    // folder, which the configuration tool sets to the installation's "Текстуры".
+    copyTree(app + QStringLiteral("/textures"), image + QStringLiteral("/Текстуры/textures"), false);
+    makeEditorSettings(image + QStringLiteral("/app"));
+    makeCuttingDatabase(image + QStringLiteral("/app"), sources);
+    brv::detachAllDatabases(brv::settingsDbPath(), false);
+    brv::removeAllConnections();
+
+    // The build's own installation: the application folder's files first, so that the
+    // editor drawing the models starts on the shipped settings.
+    copyTree(image + QStringLiteral("/app"), app, true);
+    makeModels(image, sources, app);
+    QDirIterator top(image, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    while (top.hasNext()) {
+        const QString entry = top.next();
+        if (top.fileName() == QLatin1String("app"))
+            continue;
+        if (top.fileInfo().isDir())
+            copyTree(entry, root + QLatin1Char('/') + top.fileName(), true);
+        else if (!QFileInfo::exists(root + QLatin1Char('/') + top.fileName()))
+            copyFile(entry, root + QLatin1Char('/') + top.fileName());
+    }
+    runProgram(app, QStringLiteral("BrvConfig"), {QStringLiteral("silent")});
+    return failures == 0 ? 0 : 1;
+}
