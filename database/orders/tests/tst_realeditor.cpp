@@ -5,6 +5,7 @@
 #include "../../app/tests/programdatabases.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/owndisplay.h"
 #include "tests/support/sqlitefixture.h"
 
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 using brvtest::DialogAnswerer;
+using brvtest::DisplayForChildren;
+using brvtest::OwnDisplay;
 
 class TestRealEditor : public QObject
 {
@@ -43,85 +46,6 @@ CreateAttrib('Шкаф3', 'Глубина', 3, 0.1);
 savedoc('%1');
 quit();
 )";
-
-// An X display of the test's own for the editor: the keys and clicks sent to it reach the
-// editor alone, whatever other tests show meanwhile on the shared display.
-class OwnDisplay
-{
-public:
-    OwnDisplay()
-    {
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                                QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        // The server writes its display number once it accepts clients.
-        while (m_server.waitForReadyRead(20000)) {
-            m_output += m_server.readAllStandardOutput();
-            if (m_output.contains('\n')) {
-                m_name = QLatin1Char(':') + QString::fromLatin1(m_output).trimmed();
-                break;
-            }
-        }
-    }
-    ~OwnDisplay()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished();
-        }
-    }
-    QString name() const { return m_name; }
-
-    // Runs the X tool on this display; its output, or nothing when it failed or timed out.
-    QString xdotool(const QStringList &arguments, int timeout = 20000) const
-    {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_name);
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(timeout)) {
-            tool.kill();
-            tool.waitForFinished();
-            return QString();
-        }
-        return tool.exitCode() == 0 ? QString::fromUtf8(tool.readAllStandardOutput()).trimmed() : QString();
-    }
-    // The first visible window of the process whose title matches the pattern, waiting for it.
-    QString window(qint64 pid, const QString &title) const
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--sync"),
-                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
-                        QStringLiteral("--name"), title})
-            .section(QLatin1Char('\n'), 0, 0);
-    }
-    bool shown(qint64 pid, const QString &title) const
-    {
-        return !xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                         QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), title})
-                    .isEmpty();
-    }
-
-private:
-    QProcess m_server;
-    QByteArray m_output;
-    QString m_name;
-};
-
-// Programs started meanwhile draw on another display than ours.
-class DisplayForChildren
-{
-public:
-    explicit DisplayForChildren(const QString &display) : m_old(qgetenv("DISPLAY"))
-    {
-        qputenv("DISPLAY", display.toLatin1());
-    }
-    ~DisplayForChildren() { qputenv("DISPLAY", m_old); }
-
-private:
-    QByteArray m_old;
-};
 
 } // namespace
 

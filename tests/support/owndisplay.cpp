@@ -1,0 +1,84 @@
+#include "tests/support/owndisplay.h"
+
+#include <QProcessEnvironment>
+
+namespace brvtest {
+
+OwnDisplay::OwnDisplay()
+{
+    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp")});
+    // The server writes its display number once it accepts clients.
+    while (m_server.waitForReadyRead(20000)) {
+        m_output += m_server.readAllStandardOutput();
+        if (m_output.contains('\n')) {
+            m_name = QLatin1Char(':') + QString::fromLatin1(m_output).trimmed();
+            break;
+        }
+    }
+}
+
+OwnDisplay::~OwnDisplay()
+{
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000)) {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+}
+
+namespace {
+
+QProcessEnvironment environmentFor(const QString &display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    return environment;
+}
+
+} // namespace
+
+QString OwnDisplay::xdotool(const QStringList &arguments, int timeout) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environmentFor(m_name));
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(timeout)) {
+        tool.kill();
+        tool.waitForFinished();
+        return QString();
+    }
+    return tool.exitCode() == 0 ? QString::fromUtf8(tool.readAllStandardOutput()).trimmed() : QString();
+}
+
+QString OwnDisplay::window(qint64 pid, const QString &title) const
+{
+    return xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), title})
+        .section(QLatin1Char('\n'), 0, 0);
+}
+
+bool OwnDisplay::shown(qint64 pid, const QString &title) const
+{
+    return !xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                     QString::number(pid), QStringLiteral("--name"), title})
+                .isEmpty();
+}
+
+bool OwnDisplay::screenshot(const QString &file) const
+{
+    QProcess import;
+    import.setProcessEnvironment(environmentFor(m_name));
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    return import.waitForFinished(20000) && import.exitCode() == 0;
+}
+
+DisplayForChildren::DisplayForChildren(const QString &display) : m_old(qgetenv("DISPLAY"))
+{
+    qputenv("DISPLAY", display.toLatin1());
+}
+
+DisplayForChildren::~DisplayForChildren() { qputenv("DISPLAY", m_old); }
+
+} // namespace brvtest

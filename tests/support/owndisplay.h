@@ -1,0 +1,47 @@
+#pragma once
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace brvtest {
+
+// An X display of the test's own for a program the test starts: the keys and clicks sent
+// to it reach that program alone, whatever other tests show meanwhile on the shared display.
+class OwnDisplay
+{
+public:
+    OwnDisplay();
+    ~OwnDisplay();
+    OwnDisplay(const OwnDisplay &) = delete;
+    OwnDisplay &operator=(const OwnDisplay &) = delete;
+
+    // ":N", or empty when the server did not start.
+    QString name() const { return m_name; }
+
+    // Runs xdotool on this display; its output, or nothing when it failed or timed out.
+    QString xdotool(const QStringList &arguments, int timeout = 20000) const;
+    // The first visible window of the process whose title matches the pattern, waiting for it.
+    QString window(qint64 pid, const QString &title) const;
+    bool shown(qint64 pid, const QString &title) const;
+    // A picture of the whole display (for looking at a failure); false when none was taken.
+    bool screenshot(const QString &file) const;
+
+private:
+    QProcess m_server;
+    QByteArray m_output;
+    QString m_name;
+};
+
+// Programs started while this lives draw on the given display.
+class DisplayForChildren
+{
+public:
+    explicit DisplayForChildren(const QString &display);
+    ~DisplayForChildren();
+
+private:
+    QByteArray m_old;
+};
+
+} // namespace brvtest
