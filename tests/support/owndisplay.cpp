@@ -1,6 +1,7 @@
 #include "tests/support/owndisplay.h"
 
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 namespace brvtest {
 
@@ -17,6 +18,12 @@ OwnDisplay::OwnDisplay()
             break;
         }
     }
+}
+
+bool OwnDisplay::available()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
 }
 
 OwnDisplay::~OwnDisplay()

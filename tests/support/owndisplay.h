@@ -16,6 +16,9 @@ public:
     OwnDisplay(const OwnDisplay &) = delete;
     OwnDisplay &operator=(const OwnDisplay &) = delete;
 
+    // Whether the X server and xdotool that a display of its own needs are installed.
+    static bool available();
+
     // ":N", or empty when the server did not start.
     QString name() const { return m_name; }
 

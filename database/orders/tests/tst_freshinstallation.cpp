@@ -205,8 +205,7 @@ void TestFreshInstallation::designInEditor(FCustom *form, const OwnDisplay &disp
 
 void TestFreshInstallation::orderFromEditorToCutting()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+    if (!OwnDisplay::available())
         QSKIP("xdotool or Xvfb is not installed");
     TestEnv env;
     QVERIFY(env.installShipped());

@@ -87,8 +87,7 @@ void TestRealEditor::editorRunsOnOrderProject()
 
 void TestRealEditor::savedProjectComesBackAsItems()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+    if (!OwnDisplay::available())
         QSKIP("xdotool or Xvfb is not installed");
     // BrvBase's databases named apart from the editor's own Settings.db, as the program has them.
     ProgramDatabases db;
