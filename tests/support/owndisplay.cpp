@@ -73,6 +73,15 @@ bool OwnDisplay::shown(qint64 pid, const QString &title) const
                 .isEmpty();
 }
 
+QSize OwnDisplay::windowSize(const QString &window) const
+{
+    const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    const auto value = [&geometry](const QString &key) {
+        return geometry.section(key, 1).section(QLatin1Char('\n'), 0, 0).toInt();
+    };
+    return QSize(value(QStringLiteral("WIDTH=")), value(QStringLiteral("HEIGHT=")));
+}
+
 bool OwnDisplay::screenshot(const QString &file) const
 {
     QProcess import;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,8 @@ public:
     // The first visible window of the process whose title matches the pattern, waiting for it.
     QString window(qint64 pid, const QString &title) const;
     bool shown(qint64 pid, const QString &title) const;
+    // The size of a window, empty when it cannot be read.
+    QSize windowSize(const QString &window) const;
     // A picture of the whole display (for looking at a failure); false when none was taken.
     bool screenshot(const QString &file) const;
 

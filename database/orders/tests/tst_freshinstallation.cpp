@@ -159,9 +159,8 @@ void TestFreshInstallation::designInEditor(FCustom *form, const OwnDisplay &disp
 
     const QString mainWindow = display.window(pid, QStringLiteral("1\\.xml"));
     QVERIFY2(!mainWindow.isEmpty(), "the editor's window did not appear");
-    const QString geometry = display.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), mainWindow});
-    const int width = geometry.section(QStringLiteral("WIDTH="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
-    const int height = geometry.section(QStringLiteral("HEIGHT="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+    const int width = display.windowSize(mainWindow).width();
+    const int height = display.windowSize(mainWindow).height();
     QVERIFY(width > 0 && height > 100);
     const auto click = [&](int x, int y) {
         display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QString::number(x),

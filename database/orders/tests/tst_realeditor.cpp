@@ -146,9 +146,8 @@ void TestRealEditor::savedProjectComesBackAsItems()
     // of the editor's window, ticks the one view and confirms: the editor saves and ends.
     const QString mainWindow = display.window(pid, QStringLiteral("1\\.xml"));
     QVERIFY2(!mainWindow.isEmpty(), "the editor's window did not appear");
-    const QString geometry = display.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), mainWindow});
-    const int width = geometry.section(QStringLiteral("WIDTH="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
-    const int height = geometry.section(QStringLiteral("HEIGHT="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+    const int width = display.windowSize(mainWindow).width();
+    const int height = display.windowSize(mainWindow).height();
     QVERIFY(width > 0 && height > 100);
     // A fresh editor has its default layout: the command line is the last bar at the foot of
     // the window, its middle 39 px above the lower edge (only the status line is below it).
