@@ -3,7 +3,8 @@
 // price list and prototypes, the prototype libraries exported from the guide as the
 // database program exports them, the editor's settings with the guide's rooms, views,
 // groups and constants copied in, the cutting program's working database with its sheet
-// stock, and the models of the model catalogue, drawn by the editor itself.
+// stock, the pictures of the prototype list, and the models of the model catalogue, drawn
+// by the editor itself.
 //
 //   brv_make_installation <image folder> <sources folder> <application folder>
 //
@@ -36,6 +37,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -224,6 +227,53 @@ void makeEditorSettings(const QString &app)
         fail(QStringLiteral("настройки редактора не заполнены"));
 }
 
+// The pictures of the prototype list: a front view of each prototype at its default sizes,
+// drawn as the outlines of its parts (x, z, width, height in mm, z upwards).
+struct Outline
+{
+    const char *file;
+    QVector<QRectF> parts;
+    bool glass; // the inner parts are glazing
+};
+
+void drawPrototypePictures(const QString &root)
+{
+    const QVector<Outline> outlines = {
+        {"Общие элементы/Шкаф напольный.png",
+         {{0, 0, 600, 820}, {16, 100, 568, 718}, {2, 102, 596, 716}, {520, 620, 12, 128}, {16, 0, 568, 100}}, false},
+        {"Общие элементы/Шкаф навесной.png", {{0, 0, 600, 720}, {2, 2, 596, 716}, {520, 72, 12, 128}}, false},
+        {"Общие элементы/Полка навесная.png", {{0, 150, 800, 16}, {90, 0, 20, 150}, {690, 0, 20, 150}}, false},
+        {"Общие элементы/Дверь межкомнатная.png",
+         {{-100, 0, 1000, 2100}, {-30, 0, 860, 2030}, {2, 2, 796, 1996}, {80, 990, 120, 20}}, false},
+        {"Общие элементы/Окно.png",
+         {{-50, 830, 1300, 20}, {0, 850, 1200, 1400}, {60, 910, 510, 1280}, {630, 910, 510, 1280}}, true},
+        {"Шкафы-купе/Шкаф-купе.png",
+         {{0, 0, 1800, 2400}, {16, 96, 899, 2248}, {885, 96, 899, 2248}, {16, 0, 1768, 80}}, false},
+    };
+    for (const Outline &outline : outlines) {
+        QRectF bounds;
+        for (const QRectF &part : outline.parts)
+            bounds = bounds.united(part);
+        QImage picture(300, 300, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double scale = 260.0 / qMax(bounds.width(), bounds.height());
+        painter.translate(150 - bounds.center().x() * scale, 150 + bounds.center().y() * scale);
+        painter.scale(scale, -scale);
+        for (int i = 0; i < outline.parts.size(); ++i) {
+            const bool glass = outline.glass && i >= 2;
+            painter.setPen(QPen(QColor(60, 60, 64), 1.5 / scale));
+            painter.setBrush(glass ? QColor(200, 225, 240) : QColor(236, 230, 218));
+            painter.drawRect(outline.parts.at(i));
+        }
+        painter.end();
+        const QString file = root + QStringLiteral("/Прототипы/") + QString::fromUtf8(outline.file);
+        if (!picture.save(file, "PNG"))
+            fail(QStringLiteral("не записан %1").arg(file));
+    }
+}
+
 void makeCuttingDatabase(const QString &app, const QString &sources)
 {
     runOnFile(app + QStringLiteral("/Cutting.db"),
@@ -292,6 +342,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(image + QStringLiteral("/app"));
     makeBaseDatabases(image, sources, year);
     copyTree(sources + QStringLiteral("/Прототипы"), image + QStringLiteral("/Прототипы"), false);
+    drawPrototypePictures(image);
     // The starter material library names its pictures under "textures/" of the textures
     // folder, which the configuration tool sets to the installation's "Текстуры".
     copyTree(app + QStringLiteral("/textures"), image + QStringLiteral("/Текстуры/textures"), false);
