@@ -9,15 +9,19 @@
 #include "tablekit/mymodel.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
 
-#include <csignal>
+#include <cerrno>
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace brv {
 
@@ -60,27 +64,21 @@ bool exportCuttingParts(const QString &customId, const QString &material)
 
 namespace {
 
-bool processAlive(qint64 pid)
-{
-    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
-}
-
 // Exports one material, starts the cutting program on it and waits for that program's end
-// before the next material overwrites Parts.
+// before the next material overwrites Parts. The program is started detached, so that it
+// outlives this program; its end is learnt from a process descriptor, which becomes
+// readable once the process has ended, whether or not anybody has reaped it yet (a
+// finished process still answers a signal probe until it is reaped, and its number may
+// pass to another process afterwards).
 class CuttingQueue : public QObject
 {
 public:
     CuttingQueue(const QString &customId, const QStringList &materials)
         : QObject(qApp), m_customId(customId), m_materials(materials)
     {
-        m_timer.setInterval(300);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (!processAlive(m_pid)) {
-                m_timer.stop();
-                next();
-            }
-        });
     }
+
+    ~CuttingQueue() override { closeWatch(); }
 
     void next()
     {
@@ -96,18 +94,82 @@ public:
                                                     "системы для решения этой проблемы."));
                 continue;
             }
-            if (!m_materials.isEmpty()) {
-                m_timer.start();
+            if (!m_materials.isEmpty() && watch(m_pid))
                 return;
-            }
         }
         deleteLater();
     }
 
 private:
+    // Calls next() once the process has ended; false when it has ended already.
+    bool watch(qint64 pid)
+    {
+        closeWatch();
+        m_descriptor = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+        if (m_descriptor >= 0) {
+            m_notifier = new QSocketNotifier(m_descriptor, QSocketNotifier::Read, this);
+            connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+                closeWatch();
+                next();
+            });
+            return true;
+        }
+        if (errno == ESRCH)
+            return false; // no such process any more: it has ended and been reaped
+        // A kernel without process descriptors: the process's state, asked now and then.
+        if (!processRunning(pid))
+            return false;
+        m_poll = new QTimer(this);
+        connect(m_poll, &QTimer::timeout, this, [this, pid] {
+            if (processRunning(pid))
+                return;
+            closeWatch();
+            next();
+        });
+        m_poll->start(300);
+        return true;
+    }
+
+    // The state letter of /proc/<pid>/stat follows the name in parentheses: Z and X mean
+    // the process has ended, only not yet been reaped.
+    static bool processRunning(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const int end = line.lastIndexOf(')');
+        if (end < 0 || end + 2 >= line.size())
+            return false;
+        const char state = line.at(end + 2);
+        return state != 'Z' && state != 'X' && state != 'x';
+    }
+
+    void closeWatch()
+    {
+        // Called from the watchers' own signals: they go once the signal has returned.
+        if (m_notifier) {
+            m_notifier->setEnabled(false);
+            m_notifier->disconnect(this);
+            m_notifier->deleteLater();
+            m_notifier = nullptr;
+        }
+        if (m_poll) {
+            m_poll->stop();
+            m_poll->disconnect(this);
+            m_poll->deleteLater();
+            m_poll = nullptr;
+        }
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+
     QString m_customId;
     QStringList m_materials;
-    QTimer m_timer;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_poll = nullptr;
+    int m_descriptor = -1;
     qint64 m_pid = 0;
 };
 

@@ -12,13 +12,18 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
 using brvtest::DialogAnswerer;
 
 namespace {
 
-// Appends the parts it was started on, then a separator line, to cutting.log.
+// Appends the parts it was started on, then a separator line, to cutting.log; its process
+// number goes to cutting.pids.
 const char kCutting[] = R"(#!/bin/sh
 dir=$(dirname "$0")
+echo $$ >> "$dir/cutting.pids"
 sqlite3 -separator '|' "$dir/Cutting.db" "SELECT Nmb,Material,X,Y,Cnt,Rotate,Description FROM Parts ORDER BY Nmb" >> "$dir/cutting.log"
 echo "--" >> "$dir/cutting.log"
 )";
@@ -35,6 +40,7 @@ private slots:
     void nothingTicked();
     void oneMaterialExported();
     void everyTickedMaterialReachesCutting();
+    void endedButUnreapedProgramLetsTheNextStart();
     void failedExportStartsNothing();
     void orderFormOpensDialogOnlyWithParts_data();
     void orderFormOpensDialogOnlyWithParts();
@@ -133,6 +139,34 @@ void TestFCustomCut::everyTickedMaterialReachesCutting()
     QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(),
                               (QStringList{"1|0|500|300|1|0|Полка\n", "1|0|600|400|6|0|Бок\n", "1|0|700|396|3|0|Дверь\n"}),
                               15000);
+}
+
+void TestFCustomCut::endedButUnreapedProgramLetsTheNextStart()
+{
+    // This process adopts the programs it starts detached, and reaps none of them: an
+    // ended program stays a zombie, which still answers a signal probe.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    FCustomCut dialog(QStringLiteral("1"));
+    dialog.show();
+    tick(dialog, 0);
+    tick(dialog, 1);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), 2, 15000);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    QFile pids(m_db->env().path(QStringLiteral("cutting.pids")));
+    QVERIFY(pids.open(QIODevice::ReadOnly));
+    const QList<QByteArray> started = pids.readAll().split('\n');
+    QVERIFY(started.size() >= 2);
+    // The first program had ended without being reaped when the second was started.
+    const pid_t first = pid_t(started.first().toInt());
+    siginfo_t info{};
+    QCOMPARE(::waitid(P_PID, id_t(first), &info, WEXITED | WNOHANG | WNOWAIT), 0);
+    QCOMPARE(info.si_pid, first);
+    for (const QByteArray &pid : started) {
+        if (!pid.isEmpty())
+            ::waitpid(pid_t(pid.toInt()), nullptr, 0);
+    }
+    QCOMPARE(cuttingRuns(), (QStringList{"1|0|500|300|1|0|Полка\n", "1|0|600|400|6|0|Бок\n"}));
 }
 
 void TestFCustomCut::failedExportStartsNothing()
