@@ -1,6 +1,7 @@
 // Goods sums, service costs, the sums page and the work-order wages of the order form.
 #include "database/orders/fcustom.h"
 
+#include "common/scripterror.h"
 #include "database/data/globals.h"
 #include "database/data/money.h"
 #include "database/data/settingsaccess.h"
@@ -98,7 +99,7 @@ bool FCustom::evaluateServiceFormula(const QString &formula, double &value, QStr
     const QScriptValue result =
         scriptEngine.evaluate(QStringLiteral("Res = ") + formula + QStringLiteral("; retres(Res);"), QString(), 1);
     if (result.isError() || scriptEngine.hasUncaughtException()) {
-        error = result.toString();
+        error = brv::scriptErrorText(result.toString());
         scriptEngine.clearExceptions();
         return false;
     }

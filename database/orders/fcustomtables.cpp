@@ -2,6 +2,7 @@
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomnsitems.h"
 #include "database/orders/fcustomspec.h"
+#include "database/orders/orderimport.h"
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -24,6 +25,13 @@ namespace {
 QString cellText(MyModel *model, int row, int column)
 {
     return model->data(model->index(row, column), Qt::EditRole).toString();
+}
+
+// A cell as the text the tables have always stored: an empty cell is '', not NULL.
+QVariant storedCell(MyModel *model, int row, int column)
+{
+    const QString text = column < model->columnCount() ? cellText(model, row, column) : QString();
+    return text.isNull() ? QVariant(QLatin1String("")) : QVariant(text);
 }
 
 bool hasId(const QList<IdName> &items, int id)
@@ -144,27 +152,25 @@ void FCustom::saveParamTable(const int &mode)
     if (!m_tablesReady)
         return;
     if (paramModel->changed || paramModel->editCache != m_paramLoaded) {
-        QStringList batch;
+        // The cells may hold what an imported archive stored: every value is bound.
+        brv::SqlBatch batch;
         if (mode == 1) {
             // The rows belong to the catalogue the table was loaded for, whatever is chosen now.
             const QString k = m_paramCatalogValid ? QString::number(m_paramCatalogId) : QString();
-            batch << QStringLiteral("DELETE FROM CustomerModGr WHERE CustomID = '%1' AND CatalogID = '%2'").arg(customId, k);
+            batch << brv::SqlStatement("DELETE FROM CustomerModGr WHERE CustomID = ? AND CatalogID = ?", {customId, k});
             for (int row = 0; row < paramModel->rowCount(); ++row) {
-                batch << QStringLiteral("INSERT INTO CustomerModGr (CustomID,CatalogID,ModGrID,ModVarID) "
-                                        "VALUES('%1','%2','%3','%4')")
-                             .arg(customId, k, cellText(paramModel, row, 0), cellText(paramModel, row, 2));
+                batch << brv::SqlStatement("INSERT INTO CustomerModGr (CustomID,CatalogID,ModGrID,ModVarID) VALUES(?,?,?,?)",
+                                           {customId, k, storedCell(paramModel, row, 0), storedCell(paramModel, row, 2)});
             }
         } else {
-            batch << QStringLiteral("DELETE FROM CustomerNsPars WHERE CustomID = '%1'").arg(customId);
+            batch << brv::SqlStatement("DELETE FROM CustomerNsPars WHERE CustomID = ?", {customId});
             for (int row = 0; row < paramModel->rowCount(); ++row) {
-                QStringList values = {customId, cellText(paramModel, row, 0), cellText(paramModel, row, 2)};
-                for (int c = 3; c <= 12; ++c)
-                    values << (c < paramModel->columnCount() ? cellText(paramModel, row, c) : QString());
-                batch << brv::fillTemplate(
-                    QStringLiteral("INSERT INTO CustomerNsPars (CustomID,PLParID,PriceID,CB1,CB2,CB3,CB4,CB5,CB6,CB7,"
-                                   "CB8,CB9,CB10) VALUES('%1','%2','%3','%4','%5','%6','%7','%8','%9','%10','%11',"
-                                   "'%12','%13')"),
-                    values);
+                QVariantList values = {customId};
+                for (int c : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+                    values << storedCell(paramModel, row, c);
+                batch << brv::SqlStatement("INSERT INTO CustomerNsPars (CustomID,PLParID,PriceID,CB1,CB2,CB3,CB4,CB5,CB6,"
+                                           "CB7,CB8,CB9,CB10) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                                           values);
             }
         }
         brv::execSqlBatch(batch, brv::settingsDbPath());
@@ -473,7 +479,13 @@ bool FCustom::saveItemTable(const int &page)
             for (const QString &field : qAsConst(fields))
                 values << record.value(field).toString();
             values << record.value(QLatin1String(rows->key)).toString();
-            batch << brv::SqlStatement(sql, values);
+            if (page == 2) {
+                batch << brv::itemUpdateSql(brv::SqlStatement(sql, values), customId,
+                                            record.value(QLatin1String(rows->key)).toString(),
+                                            record.value(QStringLiteral("ProtoID")).toString());
+            } else {
+                batch << brv::SqlStatement(sql, values);
+            }
         }
     } else if ((page == 3 || page == 5) && itemModel->hasChanges(true)) {
         const bool longs = page == 3;
@@ -562,8 +574,13 @@ void FCustom::nowEditing(const QString &text)
         skipped.insert(current.column());
         if (itemModel->rowHasData(r, skipped))
             return;
-        pendingRowStatements << QStringLiteral("DELETE FROM %1 WHERE %2 = '%3';")
-                                    .arg(QLatin1String(rows->table), QLatin1String(rows->key), cellText(itemModel, n - 2, 0));
+        // A dropped item takes what was stored for it along: its key may pass to the next new row.
+        const QStringList itemRows = itemPage == 2 ? brv::orderItemDeleteSql(cellText(itemModel, n - 2, 0)) : QStringList();
+        if (!itemRows.isEmpty())
+            pendingRowStatements << itemRows;
+        else
+            pendingRowStatements << QStringLiteral("DELETE FROM %1 WHERE %2 = '%3';")
+                                        .arg(QLatin1String(rows->table), QLatin1String(rows->key), cellText(itemModel, n - 2, 0));
         itemModel->removeLastRow();
     }
 }

@@ -9,6 +9,13 @@ namespace brv {
 // The statements that remove one non-standard item with everything calculated for it.
 QStringList orderItemDeleteSql(const QString &customNSItemId);
 
+// The update of an item's row (update) with what keeps its parameters those of its prototype
+// (protoId): when the update gives it another prototype the old parameters go, and each
+// parameter of the prototype that the item lacks is added with its default value. An item
+// typed into the order by hand gets its parameters to fill this way.
+SqlBatch itemUpdateSql(const SqlStatement &update, const QString &customId, const QString &customNSItemId,
+                       const QString &protoId);
+
 // The statements that replace the order's non-standard items by the prototype objects of
 // the result database attached to the main connection: objects of the catalogue's library
 // (libraryName) and of shared libraries become items, with their parameters (defaults where

@@ -1,8 +1,10 @@
 #include "database/prototypes/itemcalculator.h"
 
+#include "common/scripterror.h"
 #include "database/data/globals.h"
 #include "database/data/money.h"
 #include "database/data/ordersaccess.h"
+#include "database/data/queryhelpers.h"
 #include "database/data/textutils.h"
 #include "database/prototypes/editorrun.h"
 
@@ -179,7 +181,7 @@ ItemCalculator::Evaluation ItemCalculator::evaluateProgram(const QString &code)
     Evaluation evaluation;
     const QScriptValue result = engine->evaluate(found.value());
     if (engine->hasUncaughtException() || result.isError()) {
-        evaluation.error = result.toString();
+        evaluation.error = scriptErrorText(result.toString());
         engine->clearExceptions();
         return evaluation;
     }
@@ -393,7 +395,8 @@ void ItemCalculator::endRun()
 
 namespace {
 
-void showRunOutcome(QWidget *parent, bool written, qint64 elapsedMs)
+// unpriced: the items (by name) whose calculation gave them no price.
+void showRunOutcome(QWidget *parent, bool written, qint64 elapsedMs, const QStringList &unpriced = {})
 {
     if (!written) {
         // The failing statement has been shown by the database layer; the user must not
@@ -402,11 +405,33 @@ void showRunOutcome(QWidget *parent, bool written, qint64 elapsedMs)
                              QStringLiteral("Расчет завершен с ошибкой.\nРезультаты расчета не сохранены."), QMessageBox::Ok);
         return;
     }
+    const QString time = QStringLiteral("Затраченное время на выполнение расчета: %1 сек.")
+                             .arg(QString::number(double(elapsedMs) / 1000.0, 'g', 6));
+    if (!unpriced.isEmpty()) {
+        // A price of nothing is no result: the user is told which items to look at.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Внимание"),
+                        QStringLiteral("Расчет закончен, но цена не получена:\n%1").arg(unpriced.join(QLatin1Char('\n'))),
+                        QMessageBox::Ok, parent);
+        box.setInformativeText(QStringLiteral("Проверьте параметры изделий и формулы калькуляции их прототипов.\n")
+                               + time);
+        box.exec();
+        return;
+    }
     QMessageBox box(QMessageBox::Information, QStringLiteral("Информация"), QStringLiteral("Расчет успешно закончен."),
                     QMessageBox::Ok, parent);
-    box.setInformativeText(QStringLiteral("Затраченное время на выполнение расчета: %1 сек.")
-                               .arg(QString::number(double(elapsedMs) / 1000.0, 'g', 6)));
+    box.setInformativeText(time);
     box.exec();
+}
+
+// How an item is named to the user: its name, or its number when it has none.
+QString itemTitle(const QString &itemId)
+{
+    const QString name =
+        detail::firstValue(settingsDbPath(), QStringLiteral("SELECT ItemName FROM CustomerNSItems WHERE CustomNSItemID = ?"),
+                           {itemId})
+            .toString()
+            .trimmed();
+    return name.isEmpty() ? QStringLiteral("изделие № %1").arg(itemId) : QStringLiteral("«%1»").arg(name);
 }
 
 } // namespace
@@ -448,7 +473,12 @@ void ItemCalculator::calculateItems(int calcType, const QString &orderId, const 
             PhaseTimer phase(m_profile.writeBack);
             m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
         }
-        showRunOutcome(parentWidget, m_written, timer.elapsed());
+        QStringList unpriced;
+        for (int i = 0; i < itemIds.size(); ++i) {
+            if (prices.at(i) == 0)
+                unpriced << itemTitle(itemIds.at(i));
+        }
+        showRunOutcome(parentWidget, m_written, timer.elapsed(), unpriced);
     }
     endRun();
 }
@@ -467,7 +497,8 @@ QString ItemCalculator::calculateTestItem(int calcType, int prototypeId)
     const QString zero = QStringLiteral("0");
     if (calculateItem(zero, zero, calcType, QDir::tempPath() + QLatin1Char('/'))) {
         m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
-        showRunOutcome(parentWidget, m_written, timer.elapsed());
+        showRunOutcome(parentWidget, m_written, timer.elapsed(),
+                       roundToKopecks(total) == 0 ? QStringList{QStringLiteral("проверяемый прототип")} : QStringList());
     } else {
         total = 0; // a cancelled calculation has no price, not the sum of the lines before the cancel
     }

@@ -33,10 +33,20 @@ private slots:
     void specificationSums();
     void sizeTypeNameIsStored();
     void calculationReachesCutting();
+    void handAddedItemIsCalculated_data();
+    void handAddedItemIsCalculated();
     void noDrawingMacro();
     void editorRunHandOver();
 
 private:
+    static int itemRow(FCustomNSItemsFull &window, const QString &key)
+    {
+        for (int row = 0; row < window.itemModel->rowCount(); ++row) {
+            if (window.itemKey(row) == key)
+                return row;
+        }
+        return -1;
+    }
     void showGroup(FCustomNSItemsFull &window, int group)
     {
         QTest::mouseClick(window.groupButtons.at(group - 1), Qt::LeftButton);
@@ -213,6 +223,76 @@ void TestNSItems::calculationReachesCutting()
     QCOMPARE(brvtest::SqliteFixture::rowTexts(m_db->env().path(QStringLiteral("Cutting.db")),
                                               QStringLiteral("SELECT X, Y, Cnt, Description FROM Parts")),
              QStringList{"600|400|2|Бок"});
+}
+
+void TestNSItems::handAddedItemIsCalculated_data()
+{
+    QTest::addColumn<QString>("costing");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<double>("price");
+    QTest::newRow("the item's parameters") << "W*H/1000" << QStringList{"Расчет успешно закончен."} << 240.0;
+    QTest::newRow("an unknown variable")
+        << "W*Q"
+        << QStringList{"Ошибка в формуле расчета калькуляции:\n\nФормула: W*Q\n\nОписание ошибки:\nНеизвестная "
+                       "переменная: Q.\n\nПродолжить расчет?",
+                       "Расчет закончен, но цена не получена:\n«Пенал 400»"}
+        << 0.0;
+}
+
+void TestNSItems::handAddedItemIsCalculated()
+{
+    // A user adds an item by hand on the order form: a prototype, a name and a count.
+    QFETCH(QString, costing);
+    QFETCH(QStringList, texts);
+    QFETCH(double, price);
+    QVERIFY(m_db->exec({"DELETE FROM ProtoCalc",
+                        QStringLiteral("INSERT INTO ProtoCalc VALUES(1,7,'M','Стоимость','%1')").arg(costing),
+                        "UPDATE CustomerNSItems SET Price = 5 WHERE CustomNSItemID = 11"}));
+    FCustom form(QStringLiteral("5"), false);
+    form.show();
+    QTest::mouseClick(form.pageButtons.at(1), Qt::LeftButton);
+    QCOMPARE(form.tableSf1->model()->rowCount(), 3);
+    brvtest::chooseInCell(form.tableSf1, 2, 3, QStringLiteral("Тумба"));
+    brvtest::typeInto(form.tableSf1, 2, 4, QStringLiteral("Пенал 400"));
+    brvtest::typeInto(form.tableSf1, 2, 7, QStringLiteral("2"));
+    // "Состав подробно": the new item's parameters are there to be filled.
+    QStringList parameters;
+    QTimer look;
+    look.setInterval(10);
+    connect(&look, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<FCustomNSItemsFull *>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        look.stop();
+        window->ElemTable->setCurrentIndex(window->itemModel->index(itemRow(*window, QStringLiteral("12")), 6));
+        QTest::mouseClick(window->groupButtons.at(1), Qt::LeftButton);
+        for (int row = 0; row < window->tableModel->rowCount(); ++row) {
+            parameters << window->tableModel->data(window->tableModel->index(row, 3)).toString() + QLatin1Char('=')
+                              + window->tableModel->data(window->tableModel->index(row, 4)).toString();
+        }
+        window->close();
+    });
+    look.start();
+    QTest::mouseClick(form.FunctionElem, Qt::LeftButton);
+    QCOMPARE(parameters, (QStringList{"Ширина=600", "Высота=400"}));
+    const QString item = m_db->value("SELECT CustomNSItemID FROM CustomerNSItems WHERE ItemName = 'Пенал 400'");
+    QCOMPARE(item, QStringLiteral("12"));
+    QCOMPARE(m_db->rows("SELECT CustomID, ParID, ProtoID, Value FROM CustomerNSItemPars WHERE CustomNSItemID = 12 ORDER BY ParID"),
+             (QStringList{"5|1|7|600", "5|2|7|400"}));
+
+    // "Запуск расчета" for the new item alone.
+    FCustomNSItemsFull window(QStringLiteral("5"), 3);
+    window.show();
+    QTest::mouseClick(window.unselectAll, Qt::LeftButton);
+    window.itemModel->setData(window.itemModel->index(itemRow(window, item), 4), 1);
+    DialogAnswerer answers;
+    if (texts.size() > 1)
+        answers.buttonText(QStringLiteral("Да")); // go on past the formula's error
+    answers.always(QMessageBox::Ok);
+    QTest::mouseClick(window.runCalc, Qt::LeftButton);
+    QCOMPARE(answers.texts(), texts);
+    QCOMPARE(m_db->value("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID = 12").toDouble(), price);
+    QCOMPARE(m_db->value("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID = 11").toDouble(), 5.0);
 }
 
 void TestNSItems::noDrawingMacro()

@@ -1,5 +1,6 @@
 // The order table of the order form: the order's modifications per catalogue and its
 // parameters with materials and processings, loaded, chosen in the cells and saved.
+#include "database/data/globals.h"
 #include "database/orders/fcustom.h"
 #include "tablekit/smallwidgets.h"
 #include "tests/support/databasefixture.h"
@@ -7,10 +8,13 @@
 #include "tests/support/tablesteps.h"
 
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
 using brvtest::cellText;
+using brvtest::DialogAnswerer;
 using brvtest::chooseInCell;
 
 class TestOrderParams : public QObject
@@ -24,6 +28,8 @@ private slots:
     void unknownStoredVariantFallsBack();
     void catalogueChangeKeepsEachCataloguesRows();
     void parametersWithProcessings();
+    void storedValuesAreBound_data();
+    void storedValuesAreBound();
 
 private:
     QScopedPointer<brvtest::DatabaseFixture> m_db;
@@ -145,6 +151,47 @@ void TestOrderParams::parametersWithProcessings()
     }
     QCOMPARE(m_db->rows("SELECT CustomID, PLParID, PriceID, CB1, CB2, CB3 FROM CustomerNsPars ORDER BY PLParID"),
              (QStringList{"1|5|31||50|", "1|6|31|41||"}));
+}
+
+void TestOrderParams::storedValuesAreBound_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("quote") << "x'y";
+    QTest::newRow("statement") << "1','2','3','4','5','6','7','8','9','10','11','12'); DELETE FROM Customers; --";
+}
+
+void TestOrderParams::storedValuesAreBound()
+{
+    // What an imported archive stored for a parameter goes back as it was, never as SQL.
+    QFETCH(QString, stored);
+    QVERIFY(m_db->exec({
+        "INSERT INTO ProtoLibParam (ProtoLibParamID, ProtoLibID, Sort, Name) VALUES (5, 1, 1, 'Корпус'), (6, 1, 2, 'Фасад')",
+        "INSERT INTO ProtoLibParamMatConnect (ProtoLibParamID, MaterialID) VALUES (5, 1), (6, 1)",
+        "INSERT INTO Price (PriceID, MatID, MName) VALUES (30, 1, 'ЛДСП'), (31, 1, 'МДФ')",
+        "INSERT INTO ProcessingTypes (ProcessingTypeID, Name, Sort) VALUES (1, 'Кромка', 1)",
+        "INSERT INTO ProcessingBase (ProcessingBaseID, ProcessingTypeID, Name) VALUES (40, 1, 'ПВХ 2')"}));
+    {
+        QSqlQuery insert(QSqlDatabase::database(brv::settingsDbPath()));
+        QVERIFY(insert.prepare("INSERT INTO CustomerNsPars (CustomID, PLParID, PriceID, CB1) VALUES (1, 6, ?, ?)"));
+        insert.addBindValue(stored);
+        insert.addBindValue(stored);
+        QVERIFY(insert.exec());
+    }
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    {
+        FCustom form(QStringLiteral("1"), false);
+        form.show();
+        QTest::mouseClick(form.Swp2, Qt::LeftButton);
+        QCOMPARE(cellText(form.tableSf2, 1, 2), stored);
+        chooseInCell(form.tableSf2, 0, 2, QStringLiteral("МДФ"));
+        QTest::mouseClick(form.Swp1, Qt::LeftButton);
+        QCOMPARE(answers.titles(), QStringList());
+    }
+    QCOMPARE(m_db->rows("SELECT PLParID, PriceID, CB1, CB2 FROM CustomerNsPars ORDER BY PLParID"),
+             (QStringList{"5|31||", QStringLiteral("6|%1|%1|").arg(stored)}));
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), QStringLiteral("1"));
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNsPars WHERE CB2 IS NULL"), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestOrderParams)
