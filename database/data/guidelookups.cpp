@@ -2,6 +2,7 @@
 
 #include "database/data/globals.h"
 #include "database/data/queryhelpers.h"
+#include "database/data/textutils.h"
 
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -56,7 +57,7 @@ QStringList libraryFiles(const QString &sql, const QVariantList &values)
     if (!run(q, sql, values))
         return files;
     while (q.next())
-        files << protoPath() + q.value(0).toString() + q.value(1).toString() + QStringLiteral(".db");
+        files << protoPath() + folderPath(q.value(0).toString()) + q.value(1).toString() + QStringLiteral(".db");
     return files;
 }
 } // namespace
@@ -131,7 +132,7 @@ bool saveUserModule(const int &moduleId, const QByteArray &data)
 
 QString protoSubPath(const QString &libName)
 {
-    return text(QStringLiteral("SELECT ProtoSubPath FROM ProtoLib WHERE ProtoLibName = ?"), {libName});
+    return folderPath(text(QStringLiteral("SELECT ProtoSubPath FROM ProtoLib WHERE ProtoLibName = ?"), {libName}));
 }
 
 QString catalogLibraryName(const int &catalogId)
@@ -241,7 +242,7 @@ QString protoLibraryFileName(const int &protoId)
     QSqlQuery q = query(conn());
     if (!run(q, QLatin1String(kLibraryFileQuery), {protoId}) || !q.next())
         return QString();
-    return q.value(0).toString() + q.value(1).toString() + QStringLiteral(".db");
+    return folderPath(q.value(0).toString()) + q.value(1).toString() + QStringLiteral(".db");
 }
 
 QString protoMacroFile(const int &protoId, QString folder)
@@ -255,7 +256,7 @@ QString protoMacroFile(const int &protoId, QString folder)
     const QString macro = q.value(0).toString();
     if (macro.isEmpty())
         return QString();
-    return folder + q.value(1).toString() + macro + QStringLiteral(".smac");
+    return folder + folderPath(q.value(1).toString()) + macro + QStringLiteral(".smac");
 }
 
 QString protoPicturePath(const int &protoId)
@@ -266,7 +267,7 @@ QString protoPicturePath(const int &protoId)
              {protoId})
         || !q.next())
         return QString();
-    return q.value(0).toString() + q.value(1).toString();
+    return folderPath(q.value(0).toString()) + q.value(1).toString();
 }
 
 QStringList protoLibraryFiles(const int &protoId)

@@ -1,6 +1,7 @@
 #include "database/data/ordersaccess.h"
 
 #include "database/data/queryhelpers.h"
+#include "database/data/textutils.h"
 
 namespace brv {
 
@@ -96,7 +97,7 @@ QString itemMacroFile(const QString &customNSItemId, const QString &folder)
                                         {library}, &found);
     if (!found)
         return QString();
-    return folder + subPath.toString() + macro + QStringLiteral(".smac");
+    return folder + folderPath(subPath.toString()) + macro + QStringLiteral(".smac");
 }
 
 QString createOrder()

@@ -108,6 +108,13 @@ QString wrapToWidth(const QString &text, const QFont &font, int width, int &line
     return result;
 }
 
+QString folderPath(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
 QString fillTemplate(const QString &text, const QStringList &values)
 {
     QString result;

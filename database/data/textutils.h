@@ -18,6 +18,10 @@ QString elideToWidth(const QString &text, const QFont &font, int width);
 // Breaks the text at blanks into lines of the pixel width; lineCount gets the line count.
 QString wrapToWidth(const QString &text, const QFont &font, int width, int &lineCount);
 
+// A folder as a user typed or stored it ("Кухни", "Кухни/" or nothing), ready to have a
+// file or folder name appended: it ends with "/" unless it is empty.
+QString folderPath(const QString &folder);
+
 // Replaces %1..%n by the values; a placeholder beyond the values is removed.
 QString fillTemplate(const QString &text, const QStringList &values);
 

@@ -2,6 +2,7 @@
 
 #include "common/appfolder.h"
 #include "database/data/connections.h"
+#include "database/data/textutils.h"
 #include "database/data/globals.h"
 #include "database/data/schemas.h"
 
@@ -78,7 +79,7 @@ SqlBatch exportStatements(const QString &schema, const QString &libraryName)
 
 QString prototypeLibraryFile(const QString &subPath, const QString &libraryName)
 {
-    return protoPath() + subPath + libraryName + QStringLiteral(".db");
+    return protoPath() + folderPath(subPath) + libraryName + QStringLiteral(".db");
 }
 
 bool exportPrototypeLibrary(const QString &libraryName, const QString &file)

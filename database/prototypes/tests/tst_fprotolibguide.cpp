@@ -36,6 +36,7 @@ private slots:
     void formAndTables();
     void buttonsWithoutLibraryShowNotes_data();
     void buttonsWithoutLibraryShowNotes();
+    void createWritesLibraryFileAsShown_data();
     void createWritesLibraryFileAsShown();
     void deleteOnlyEmptyLibraries();
     void renamedLibraryTakesItsPrototypes();
@@ -46,6 +47,7 @@ private slots:
     void materialsButtonFollowsTypedParameter();
     void materialTypesOfParameter();
     void closeWithoutSaveQuestion();
+    void compositionSavesOpensEditorAndWritesFile_data();
     void compositionSavesOpensEditorAndWritesFile();
     void mainWindowOpensTheGuide();
 
@@ -130,12 +132,20 @@ void TestFProtoLibGuide::buttonsWithoutLibraryShowNotes()
     QVERIFY(QDir(m_fx->protoFolder()).entryList(QDir::Files).isEmpty());
 }
 
+void TestFProtoLibGuide::createWritesLibraryFileAsShown_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("with a final slash") << "Кухонные/";
+    QTest::newRow("without a final slash") << "Кухонные";
+}
+
 void TestFProtoLibGuide::createWritesLibraryFileAsShown()
 {
+    QFETCH(QString, folder);
     FProtoLibGuide dialog;
     showAndWait(&dialog);
     // The folder typed but not saved is used as shown.
-    brvtest::typeInto(dialog.ProtoLib, 0, 4, QStringLiteral("Кухонные/"));
+    brvtest::typeInto(dialog.ProtoLib, 0, 4, folder);
     dialog.ProtoLib->setCurrentIndex(dialog.ProtoLib->model()->index(0, 2));
     DialogAnswerer answerer;
     QTest::mouseClick(dialog.Create, Qt::LeftButton);
@@ -143,6 +153,7 @@ void TestFProtoLibGuide::createWritesLibraryFileAsShown()
     const QString file = m_fx->protoFolder() + QStringLiteral("Кухонные/Кухни.db");
     QVERIFY(QFile::exists(file));
     QCOMPARE(brvtest::SqliteFixture::value(file, "SELECT ProtoName FROM Proto").toString(), QStringLiteral("Стол"));
+    QVERIFY(!QFile::exists(m_fx->protoFolder() + QStringLiteral("КухонныеКухни.db")));
     QCOMPARE(m_fx->value("SELECT ProtoSubPath FROM ProtoLib WHERE ProtoLibID = 1"), QString()); // nothing saved
 }
 
@@ -302,8 +313,19 @@ void TestFProtoLibGuide::closeWithoutSaveQuestion()
     QCOMPARE(m_fx->value("SELECT ProtoLibCaption FROM ProtoLib WHERE ProtoLibID = 1"), QStringLiteral("Кухонная мебель"));
 }
 
+void TestFProtoLibGuide::compositionSavesOpensEditorAndWritesFile_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("the prototypes folder") << "" << "Кухни.db";
+    QTest::newRow("a folder stored without a final slash") << "Кухонные" << "Кухонные/Кухни.db";
+}
+
 void TestFProtoLibGuide::compositionSavesOpensEditorAndWritesFile()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    QVERIFY(m_fx->exec({QStringLiteral("UPDATE ProtoLib SET ProtoSubPath = '%1' WHERE ProtoLibID = 1").arg(folder)}));
     FProtoLibGuide dialog;
     showAndWait(&dialog);
     brvtest::typeInto(dialog.ProtoLib, 0, 3, QStringLiteral("Кухни и столовые"));
@@ -314,8 +336,8 @@ void TestFProtoLibGuide::compositionSavesOpensEditorAndWritesFile()
     QCOMPARE(answerer.titles(), QStringList{"Прототипы конструкций"});
     // Saved before the editor opened, and the library file written after it closed.
     QCOMPARE(m_fx->value("SELECT ProtoLibCaption FROM ProtoLib WHERE ProtoLibID = 1"), QStringLiteral("Кухни и столовые"));
-    const QString file = m_fx->protoFolder() + QStringLiteral("Кухни.db");
-    QCOMPARE(brvtest::SqliteFixture::value(file, "SELECT ProtoName FROM Proto").toString(), QStringLiteral("Стол"));
+    QCOMPARE(brvtest::SqliteFixture::value(m_fx->protoFolder() + file, "SELECT ProtoName FROM Proto").toString(),
+             QStringLiteral("Стол"));
     QCOMPARE(dialog.ProtoLib->currentIndex().row(), 0);
     QCOMPARE(dialog.PLPar->model()->rowCount(), 2); // the library's parameters are shown again
 }
