@@ -1,6 +1,7 @@
 #include "database/app/editorsettings.h"
 
 #include "common/appfolder.h"
+#include "common/editorsettingsdb.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 
@@ -17,6 +18,16 @@ QString EditorSettingsFile::path()
 EditorSettingsFile::EditorSettingsFile()
 {
     const QString file = path();
+    // Before the editor's first start there is no file yet: it is created as the editor
+    // creates it, so that what is saved here is what the editor finds.
+    QString failure;
+    if (!createEditorSettingsFile(file, &failure)) {
+        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не удалось создать файл настроек графического редактора:\n%1.\n%2\n"
+                                            "Изменения не сохранены.")
+                                 .arg(file, failure));
+        return;
+    }
     if (!QFileInfo(file).isFile()) {
         QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
                              QStringLiteral("Не найден файл настроек графического редактора:\n%1.\n"

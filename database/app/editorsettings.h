@@ -7,8 +7,9 @@ namespace brv {
 
 // The 3D editor's own settings file in the application folder, attached to the main
 // connection under its base name "Settings" for as long as this object lives, so that one
-// batch can copy the guide's tables into it. A missing file is reported and not attached:
-// attaching it would create an empty file that the editor then takes for its settings.
+// batch can copy the guide's tables into it. A missing file is first created with the
+// editor's own tables and default rows (never attached empty: the engine would make an
+// empty file that the editor then takes for its settings).
 class EditorSettingsFile
 {
 public:

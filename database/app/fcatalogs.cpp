@@ -167,6 +167,14 @@ void FCatalogsGuide::showGroupDialog()
     brv::commitOpenEditor(CatalogModVar);
     if (!save())
         return;
+    // The stored rows are shown from the database again: the edits the save took out of the
+    // table are there now.
+    const int column = current.column();
+    masterTable()->load();
+    Catalogs->resizeColumnsToContents();
+    const int row = masterTable()->rowOfKey(key);
+    if (row >= 0)
+        Catalogs->setCurrentIndex(masterTable()->model()->index(row, column));
     auto *groups = new FCatalogGroups(key, name);
     groups->exec();
     groups->deleteLater();

@@ -72,21 +72,10 @@ public:
 class SettingsCreator
 {
 public:
-    // Builds every table of Settings.db with its default rows in one transaction; at the
-    // first failing creator everything is rolled back and its message is shown.
+    // Builds every table of Settings.db with its default rows in one transaction
+    // (common/editorsettingsdb.h); at the first failing step everything is rolled back and
+    // its message is shown.
     void createEditorSettingsDatabase(const QString &file);
-
-    // Each runs its statements on the query; false at the first failing statement.
-    static bool createBaseMaterialsTable(QSqlQuery &query);
-    static bool createLibraryTables(QSqlQuery &query);
-    static bool createPanelsTable(QSqlQuery &query);
-    static bool createLastFilesTable(QSqlQuery &query);
-    static bool createSettingsTable(QSqlQuery &query);
-    static bool createGroupParamTable(QSqlQuery &query);
-    static bool createConstantsTable(QSqlQuery &query);
-    static bool createGroupsTable(QSqlQuery &query);
-    static bool createRoomTable(QSqlQuery &query);
-    static bool createViewTables(QSqlQuery &query);
 
     // The order result database: its three tables in one transaction (rolled back with a
     // message when a statement fails).

@@ -1,10 +1,10 @@
 #include "editor/libraries/basematerials.h"
 
+#include "common/editorsettingsdb.h"
 #include "common/finitenumber.h"
 #include "database/data/connections.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
-#include "editor/core/settingsstore.h"
 #include "editor/dialogs/colordialog.h"
 #include "editor/libraries/speculardialog.h"
 #include "tablekit/mymodel.h"
@@ -334,7 +334,7 @@ void FBaseMaterials::buildSystemTable()
                              QMessageBox::Ok);
     {
         QSqlQuery query(memory);
-        SettingsCreator::createBaseMaterialsTable(query);
+        brv::editorsettings::createBaseMaterialsTable(query);
     }
     QStringList inserts;
     if (MaterialTable *table = materialTable()) {

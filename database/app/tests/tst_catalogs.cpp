@@ -5,9 +5,12 @@
 #include "programdatabases.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/sqlitefixture.h"
 #include "tests/support/tablesteps.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -34,6 +37,8 @@ private slots:
     void groupFolderMustBeInTheModelsFolder_data();
     void groupFolderMustBeInTheModelsFolder();
     void groupsCloseRewritesTheEditorsGroups();
+    void groupsCloseBeforeTheEditorEverRan_data();
+    void groupsCloseBeforeTheEditorEverRan();
     void groupsMoveSwapsNameAndPath();
 
 private:
@@ -149,8 +154,11 @@ void TestCatalogs::groupsDialogOpensForTheStoredCatalogue()
     answers.reject();
     QTest::mouseClick(dialog.BGroup, Qt::LeftButton);
     QCOMPARE(answers.titles(), QStringList{"Группы моделей текущего каталога"});
-    // The new catalogue was stored before its groups were opened.
+    // The new catalogue was stored before its groups were opened, and is shown as stored.
     QCOMPARE(m_db->rows(QStringLiteral("SELECT CatalogID, Name FROM Catalogs")), QStringList{"1|Новый"});
+    QCOMPARE(cell(dialog.Catalogs, 0, 0), QStringLiteral("1"));
+    QCOMPARE(cell(dialog.Catalogs, 0, 2), QStringLiteral("Новый"));
+    QCOMPARE(dialog.Catalogs->currentIndex().row(), 0);
 }
 
 void TestCatalogs::modificationGroupsGetTheNextKey()
@@ -221,6 +229,52 @@ void TestCatalogs::groupsCloseRewritesTheEditorsGroups()
              (QStringList{"5|2|Шкафы|sh/", "6|7|Ничьи|x/", "7|1|Фасады|fasad/"}));
     QCOMPARE(m_db->editorRows(QStringLiteral("SELECT GroupID, ProtoLibName IS NULL, ProtoLibName, Name, Path FROM Groups ORDER BY GroupID")),
              (QStringList{"5|1||Шкафы|sh/", "7|0|Кухни|Фасады|fasad/"}));
+}
+
+void TestCatalogs::groupsCloseBeforeTheEditorEverRan_data()
+{
+    QTest::addColumn<QString>("editorFile");
+    QTest::newRow("no editor settings yet") << "none";
+    QTest::newRow("an empty file left by an attach") << "empty";
+    QTest::newRow("editor settings present") << "editor";
+}
+
+void TestCatalogs::groupsCloseBeforeTheEditorEverRan()
+{
+    // Reached as a user does on a new installation: Каталоги, a catalogue, "Группы", "Закрыть".
+    QFETCH(QString, editorFile);
+    const bool editorRan = editorFile == QLatin1String("editor");
+    if (editorRan)
+        QVERIFY(m_db->writeEditorSettings());
+    if (editorFile == QLatin1String("empty")) {
+        QFile empty(m_db->editorSettings());
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(m_db->exec({QStringLiteral("INSERT INTO Catalogs VALUES (1, 1, 'Кухни', '', '', '', 1)"),
+                        QStringLiteral("INSERT INTO Groups VALUES (3, 1, 'Фасады', 'fasad/')")}));
+    FCatalogsGuide guide;
+    guide.show();
+    guide.Catalogs->setCurrentIndex(guide.Catalogs->model()->index(0, 2));
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Закрыть")).always(QMessageBox::Ok);
+    QTest::mouseClick(guide.BGroup, Qt::LeftButton);
+    // The groups window closed at once, without a message.
+    QCOMPARE(answers.titles(), QStringList{"Группы моделей текущего каталога"});
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_db->editorRows(QStringLiteral("SELECT GroupID, ProtoLibName, Name, Path FROM Groups")),
+             QStringList{"3|Кухни|Фасады|fasad/"});
+    if (!editorRan) {
+        // The file is the editor's own: every table it reads, with its default rows.
+        const QStringList tables = brvtest::SqliteFixture::tables(m_db->editorSettings());
+        for (const char *table : {"BaseMaterials", "LibraryMaterials", "LibraryCategory", "PanelsData", "LastFiles",
+                                  "Settings", "GroupParam", "Constants", "Groups", "Room", "Views", "ViewItems"})
+            QVERIFY2(tables.contains(QLatin1String(table)), table);
+        QCOMPARE(m_db->editorRows(QStringLiteral("SELECT COUNT(*) FROM LastFiles")), QStringList{"9"});
+        QCOMPARE(QDir(m_db->env().path(QString())).entryList({QStringLiteral(".Settings.db*")},
+                                                             QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+    QCOMPARE(cell(guide.Catalogs, 0, 2), QStringLiteral("Кухни"));
 }
 
 void TestCatalogs::groupsMoveSwapsNameAndPath()
