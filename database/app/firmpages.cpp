@@ -241,7 +241,7 @@ FirminfoWidget::FirminfoWidget()
     logoButton = new QToolButton(firm);
     logoButton->setObjectName(QStringLiteral("logoButton"));
     logoButton->setText(QStringLiteral("..."));
-    logoButton->setFixedSize(25, 20);
+    logoButton->setFixedSize(std::max(25, logoButton->sizeHint().width()), 20);
     logoButton->setToolTip(QStringLiteral("Щелкните для замены логотипа или его удаления"));
     saveButton = new QToolButton(firm);
     saveButton->setObjectName(QStringLiteral("saveButton"));

@@ -2,6 +2,7 @@
 
 #include "database/app/appresources.h"
 #include "database/app/referencedialog.h"
+#include "tablekit/windowfit.h"
 
 #include <QAction>
 #include <QIcon>
@@ -17,6 +18,8 @@ void setFormLook(QWidget *form, const QString &objectName, const QString &title,
     form->setWindowTitle(title);
     form->setWindowIcon(QIcon(QStringLiteral(":/w_icons/Resurs/f_settings_head.png")));
     form->resize(size);
+    // The designed size is a start: texts, data and fonts that need more get it on opening.
+    fitWindowWhenShown(form);
 }
 
 QPushButton *namedButton(const QString &name, const QString &text, QWidget *parent, bool autoDefault)

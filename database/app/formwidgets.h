@@ -14,7 +14,8 @@ namespace brv {
 // Pieces of the forms that are built in code, each under the object name the rest of the
 // program and the tests find it by.
 
-// The head of a form: object name, title, the settings icon and the starting size.
+// The head of a form: object name, title, the settings icon and the starting size, which
+// grows on the first opening where the form's texts and tables need more.
 void setFormLook(QWidget *form, const QString &objectName, const QString &title, const QSize &size);
 
 // A push button; autoDefault off unless asked for.

@@ -5,6 +5,7 @@
 #include "common/picturefile.h"
 #include "common/sqlitecheck.h"
 #include "database/app/foperators.h"
+#include "database/app/formplacement.h"
 #include "database/app/formregistry.h"
 #include "database/app/fpreferens.h"
 #include "database/app/fusermodule.h"
@@ -15,6 +16,7 @@
 #include "database/data/ordersaccess.h"
 #include "database/data/schemas.h"
 #include "database/data/settingsaccess.h"
+#include "database/data/textutils.h"
 #include "tablekit/smallwidgets.h"
 
 #include <QApplication>
@@ -185,6 +187,9 @@ MainWindow::MainWindow(const QString &settingsFile, bool newOrder, bool ordersLi
                                 + QStringLiteral("/База%1.db").arg(m_today.year(), 4, 10, QLatin1Char('0'));
     brv::setSettingsDbPath(settingsFile.isEmpty() ? defaultFile : settingsFile);
 
+    // The questions of the start-up open over the window: it takes its place first.
+    resize(800, 600);
+    brv::placeInScreenCentre(this);
     checkSettingsDatabase();
     if (!isEnabled())
         return;
@@ -329,6 +334,13 @@ void MainWindow::checkDatabases()
     const auto derived = [&folders](const QString &name, const QString &file) {
         return folders.contains(name) ? folders.value(name) + file : QString();
     };
+    // The folders are joined with file names: a folder typed without its final "/" still
+    // holds its files.
+    for (const char *name : {"ModelsPath", "CustPrjPath", "ProtoPath"}) {
+        const QString key = QLatin1String(name);
+        if (folders.contains(key))
+            folders.insert(key, brv::folderPath(folders.value(key)));
+    }
     brv::setModelsPath(folders.value(QStringLiteral("ModelsPath")));
     brv::setCustPrjPath(folders.value(QStringLiteral("CustPrjPath")));
     brv::setOrdersDbPath(derived(QStringLiteral("CustPrjPath"), QStringLiteral("customers.db")));

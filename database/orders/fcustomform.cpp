@@ -158,7 +158,7 @@ void FCustom::setupForm()
     Swp1 = button("Swp1", QStringLiteral("Модиф.\nзаказа"), true);
     Swp2 = button("Swp2", QStringLiteral("Парам.\nзаказа"), true);
     for (QPushButton *b : {Swp1, Swp2}) {
-        b->setFixedSize(70, 50);
+        b->setFixedSize(std::max(70, b->sizeHint().width()), 50); // never narrower than its two lines
         vl->addWidget(b);
     }
     Swp1->setChecked(true);

@@ -172,7 +172,7 @@ void FCustomNSItemsFull::buildForm()
     selectAll = brv::namedButton(QStringLiteral("selectAll"), QStringLiteral("Все"), this);
     unselectAll = brv::namedButton(QStringLiteral("unselectAll"), QStringLiteral("Сброс"), this);
     for (QPushButton *b : {selectAll, unselectAll}) {
-        b->setMaximumWidth(40);
+        b->setMaximumWidth(std::max(40, b->sizeHint().width())); // small, but with its text whole
         head->addWidget(b);
     }
     head->addWidget(brv::namedLabel(QStringLiteral("label_3"), QStringLiteral("Тип расчета:"), this));

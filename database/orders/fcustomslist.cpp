@@ -251,7 +251,7 @@ void FCustomsList::buildForm()
     BAll = brv::namedButton(QStringLiteral("BAll"), QStringLiteral("Все"), this);
     BClear = brv::namedButton(QStringLiteral("BClear"), QStringLiteral("Сброс"), this);
     for (QPushButton *b : {BAll, BClear}) {
-        b->setMaximumWidth(40);
+        b->setMaximumWidth(std::max(40, b->sizeHint().width())); // small, but with its text whole
         bottom->addWidget(b);
     }
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

@@ -420,9 +420,10 @@ void FProtoGuide::buildForm()
     PBrowse = brv::namedButton(QStringLiteral("PBrowse"), QStringLiteral("Обзор"), this);
     BMacroEdit = brv::namedButton(QStringLiteral("BMacroEdit"), QStringLiteral("Макро"), this);
     BTest = brv::namedButton(QStringLiteral("BTest"), QStringLiteral("Тест"), this);
-    for (QPushButton *b : {FSw1, FSw2, FSw3, BTest})
-        b->setMaximumWidth(45);
     brv::makeBold(BTest);
+    // Small buttons, but never narrower than their texts.
+    for (QPushButton *b : {FSw1, FSw2, FSw3, BTest})
+        b->setMaximumWidth(std::max(45, b->sizeHint().width()));
     BMacroEdit->setEnabled(false);
     BTest->setEnabled(false);
     BModule = brv::namedButton(QStringLiteral("BModule"), QStringLiteral("Модуль"), this);

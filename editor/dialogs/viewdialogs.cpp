@@ -7,6 +7,7 @@
 #include "editor/core/settingsrecords.h"
 #include "editor/dialogs/projectsave.h"
 #include "editor/dialogs/rotatedialog.h"
+#include "tablekit/windowfit.h"
 
 #include <QBitArray>
 #include <QCheckBox>
@@ -31,6 +32,8 @@ void setWindowFrame(QDialog *dialog, const QString &title)
 {
     dialog->setWindowTitle(title);
     dialog->setWindowIcon(QIcon(QStringLiteral(":/Brelvik/icons/Resurs/MainWindow.png")));
+    // A short list of views makes a narrow window whose frame would cut the title.
+    brv::fitWindowWhenShown(dialog);
 }
 
 QDialogButtonBox *okCancel(QDialog *dialog)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QtTest>
 
 using brvtest::DialogAnswerer;
@@ -66,6 +67,7 @@ private slots:
     void missingDatabaseQuestion_data();
     void missingDatabaseQuestion();
     void noSettingsFileCancelEndsQuietly();
+    void firstStartQuestionOpensOverTheWindow();
     void firstStartCreatesTheThreeDatabases();
     void windowStatesWithStateZeroAreNotWritten();
     void statusRestored_data();
@@ -200,6 +202,29 @@ void TestMainWindow::noSettingsFileCancelEndsQuietly()
     QCOMPARE(brv::settingsDbPath(), expected);
     QVERIFY(!QFile::exists(expected));
     QVERIFY(!window.findChild<QLabel *>(QStringLiteral("label_act1"))); // no widget was built
+}
+
+void TestMainWindow::firstStartQuestionOpensOverTheWindow()
+{
+    // The window is not shown while the start-up asks: the question stands where it will be,
+    // in the middle of the screen, not in a corner.
+    QPoint centre;
+    QTimer look;
+    look.setInterval(10);
+    connect(&look, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        look.stop();
+        centre = box->frameGeometry().center();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    look.start();
+    MainWindow window(QString(), false, false);
+    QVERIFY(!window.isEnabled());
+    const QPoint screenCentre = QApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((centre - screenCentre).manhattanLength() < 40,
+             qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 void TestMainWindow::firstStartCreatesTheThreeDatabases()

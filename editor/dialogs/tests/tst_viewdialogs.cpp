@@ -338,6 +338,8 @@ void TestViewDialogs::projectSaveThroughTheCommand()
     QStringList boxes;
     onNextModal("SaveByListDialog", [&boxes](QWidget *dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Сохранить проект"));
+        // Two short view names make no narrow window: its frame shows the title whole.
+        QVERIFY(dialog->width() >= QFontMetrics(dialog->font()).horizontalAdvance(dialog->windowTitle()) + 110);
         for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
             boxes << box->text();
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();

@@ -1,0 +1,109 @@
+#include "tablekit/windowfit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace brv {
+
+namespace {
+
+QRect availableArea(const QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1600, 1000);
+}
+
+// How much wider the table must be to show its columns without scrolling sideways. Worked
+// out from the sizes of its parts, as the viewport of a table not shown yet has none; a
+// stretched last column is never narrower than it was before it stretched.
+int missingTableWidth(const QTableView *view)
+{
+    const QHeaderView *header = view->horizontalHeader();
+    int needed = 2 * view->frameWidth() + header->length();
+    const QHeaderView *rows = view->verticalHeader();
+    if (!rows->isHidden())
+        needed += rows->sizeHint().width();
+    const int room = view->height() - 2 * view->frameWidth() - (header->isHidden() ? 0 : header->sizeHint().height());
+    if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+        && (view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || rows->length() > room))
+        needed += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    return needed - view->width();
+}
+
+// The width a window's title needs in a frame that also holds its buttons.
+int titleWidth(const QWidget *window)
+{
+    const int frameButtons = 110;
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(window->windowTitle()) + frameButtons;
+}
+
+class FitOnShow : public QObject
+{
+public:
+    explicit FitOnShow(QWidget *window) : QObject(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            fitWindowToContents(static_cast<QWidget *>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void fitWindowToContents(QWidget *window)
+{
+    if (!window || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect area = availableArea(window);
+    const QRect before = window->geometry();
+    QSize size = window->size();
+    // Each round widens by what the tables still miss; side by side tables need more rounds.
+    for (int round = 0; round < 4; ++round) {
+        if (QLayout *layout = window->layout())
+            layout->activate();
+        QSize wanted = size.expandedTo(window->sizeHint());
+        wanted.setWidth(std::max(wanted.width(), titleWidth(window)));
+        int missing = 0;
+        for (const QTableView *view : window->findChildren<QTableView *>()) {
+            if (view->isVisibleTo(window))
+                missing = std::max(missing, missingTableWidth(view));
+        }
+        wanted.rwidth() += std::max(0, missing);
+        wanted = wanted.boundedTo(area.size()).expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+        if (wanted == size)
+            break;
+        size = wanted;
+        window->resize(size);
+    }
+    if (window->geometry() == before)
+        return;
+    // A window that grew keeps its centre where it can, and stays on the screen.
+    QRect placed(QPoint(), window->frameGeometry().size());
+    placed.moveCenter(before.center());
+    placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() - placed.width() + 1)));
+    placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() - placed.height() + 1)));
+    window->move(placed.topLeft());
+}
+
+void fitWindowWhenShown(QWidget *window)
+{
+    if (window)
+        window->installEventFilter(new FitOnShow(window));
+}
+
+} // namespace brv
