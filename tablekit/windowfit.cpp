@@ -90,7 +90,8 @@ void fitWindowToContents(QWidget *window)
         size = wanted;
         window->resize(size);
     }
-    if (window->geometry() == before)
+    // A dialog not placed yet is placed over its parent after this, at its new size.
+    if (window->geometry() == before || !window->testAttribute(Qt::WA_Moved))
         return;
     // A window that grew keeps its centre where it can, and stays on the screen.
     QRect placed(QPoint(), window->frameGeometry().size());

@@ -167,8 +167,11 @@ void TestWindowTexts::wholeAtOpeningSize()
     QVERIFY(QTest::qWaitForWindowExposed(window.data()));
     const QStringList cut = cutTexts(window.data());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+    // Grown or not, it opens where a window without a parent opens: in the middle of the screen.
     const QRect area = window->screen()->availableGeometry();
     QVERIFY(area.contains(window->frameGeometry()));
+    QVERIFY2((window->frameGeometry().center() - area.center()).manhattanLength() < 60,
+             qPrintable(QStringLiteral("%1,%2").arg(window->x()).arg(window->y())));
     window->close();
 }
 
