@@ -43,7 +43,7 @@ int missingTableWidth(const QTableView *view)
 int titleWidth(const QWidget *window)
 {
     const int frameButtons = 110;
-    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(window->windowTitle()) + frameButtons;
+    return QFontMetrics(window->font()).horizontalAdvance(window->windowTitle()) + frameButtons;
 }
 
 class FitOnShow : public QObject

@@ -34,7 +34,7 @@ private slots:
     void roomValuesAreStoredAsNumbers_data();
     void roomValuesAreStoredAsNumbers();
     void roomWindowCloseAsksOnlyAfterEdits();
-    void roomMissingEditorFileIsReportedAndNotCreated();
+    void roomWithoutEditorFileCreatesIt();
     void viewsCloseCopiesTheGuideIntoTheEditor();
     void viewsNewViewWithItsElements();
     void viewsDeletedViewTakesItsElements();
@@ -193,25 +193,21 @@ void TestReferenceForms::roomWindowCloseAsksOnlyAfterEdits()
     QCOMPARE(m_db->editorRows(roomRows), QStringList{"99|1"});
 }
 
-void TestReferenceForms::roomMissingEditorFileIsReportedAndNotCreated()
+void TestReferenceForms::roomWithoutEditorFileCreatesIt()
 {
+    // Before the editor ever ran there is no Settings.db: the room is saved into a new one,
+    // made as the editor makes it.
     FGeomInfo dialog;
     dialog.show();
     brvtest::typeInto(dialog.tableView(), 0, 2, QStringLiteral("3100"));
     DialogAnswerer answers;
-    answers.button(QMessageBox::Ok);
+    answers.always(QMessageBox::Ok);
     click(dialog, QStringLiteral("Close"));
-    QCOMPARE(answers.titles(), QStringList{"Ошибка"});
-    QVERIFY(answers.texts().first().contains(m_db->editorSettings()));
-    QVERIFY(!QFile::exists(m_db->editorSettings()));
-    // Nothing stored, and the edit is still there for another try.
-    QCOMPARE(m_db->value(QStringLiteral("SELECT Par FROM RoomInfo WHERE RoomID = 1")), QStringLiteral("3000"));
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.model()->data(dialog.model()->index(0, 2)).toString(), QStringLiteral("3100"));
-    QVERIFY(m_db->writeEditorSettings());
-    click(dialog, QStringLiteral("Close"));
+    QCOMPARE(answers.titles(), QStringList());
     QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_db->value(QStringLiteral("SELECT Par FROM RoomInfo WHERE RoomID = 1")), QStringLiteral("3100"));
     QCOMPARE(m_db->editorRows(QStringLiteral("SELECT Par FROM Room WHERE RoomID = 1")), QStringList{"3100"});
+    QCOMPARE(m_db->editorRows(QStringLiteral("SELECT COUNT(*) FROM LastFiles")), QStringList{"9"});
 }
 
 static const QString editorViews = QStringLiteral("SELECT * FROM Views ORDER BY ViewID");

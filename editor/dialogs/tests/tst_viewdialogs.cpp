@@ -336,16 +336,18 @@ void TestViewDialogs::projectSaveThroughTheCommand()
     QVERIFY(!QFile::exists(project) && !QFile::exists(result));
 
     QStringList boxes;
-    onNextModal("SaveByListDialog", [&boxes](QWidget *dialog) {
+    int titleRoom = 0;
+    onNextModal("SaveByListDialog", [&boxes, &titleRoom](QWidget *dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Сохранить проект"));
         // Two short view names make no narrow window: its frame shows the title whole.
-        QVERIFY(dialog->width() >= QFontMetrics(dialog->font()).horizontalAdvance(dialog->windowTitle()) + 110);
+        titleRoom = dialog->width() - QFontMetrics(dialog->font()).horizontalAdvance(dialog->windowTitle());
         for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
             boxes << box->text();
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
     run(QStringLiteral("saveproj"));
     QCOMPARE(boxes, (QStringList{QStringLiteral("Спереди"), QStringLiteral("Сверху")}));
+    QVERIFY2(titleRoom >= 110, qPrintable(QString::number(titleRoom)));
     QVERIFY(!m_editor.window->isModified());
     Handle(TDocStd_Document) saved;
     openOcafDocument(saved, project, XmlFormatType);
