@@ -18,9 +18,6 @@
 
 namespace {
 
-// Two shapes closer than this meet (the modelling commands build to 1e-7).
-constexpr double MeetingTolerance = 1e-6;
-
 // The named object's shape; the two standard errors when there is none.
 TopoDS_Shape namedShape(const QString &name, const TDF_Label &root, bool &failed, QString &error,
                         TDF_Label *found = nullptr)
@@ -194,24 +191,25 @@ QString MeasureCommand::circleCentre(const QString &name, const TDF_Label &root,
 QString MeasureCommand::intersectionPoints(const QString &name1, const QString &name2, const TDF_Label &root,
                                            QScriptValue &points, bool &failed)
 {
-    const TDF_Label first = firstNamedObject(root, name1);
-    const TDF_Label second = first.IsNull() ? TDF_Label() : firstNamedObject(root, name2);
-    if (first.IsNull() || second.IsNull()) {
+    // Both names are looked up before either shape is read.
+    const bool firstMissing = firstNamedObject(root, name1).IsNull();
+    if (firstMissing || firstNamedObject(root, name2).IsNull()) {
         failed = true;
-        return QStringLiteral("Объект с именем %1 не найден.").arg(first.IsNull() ? name1 : name2);
+        return QStringLiteral("Объект с именем %1 не найден.").arg(firstMissing ? name1 : name2);
     }
-    const TopoDS_Shape shape1 = objectShape(first);
-    if (shape1.IsNull()) {
-        failed = true;
-        return QStringLiteral("В указанном объекте %1 не содержится графической информации.").arg(name1);
-    }
-    const TopoDS_Shape shape2 = objectShape(second);
+    // Either object without a shape (a group, say) is refused by its name: an empty answer
+    // would read as two objects that do not meet.
+    QString error;
+    const TopoDS_Shape shape1 = namedShape(name1, root, failed, error);
+    if (shape1.IsNull())
+        return error;
+    const TopoDS_Shape shape2 = namedShape(name2, root, failed, error);
     if (shape2.IsNull())
-        return QString();
+        return error;
+    // One point of the first object per solution: where the objects meet, the meeting
+    // points; where they are apart, its points nearest to the second object.
     BRepExtrema_DistShapeShape distance(shape1, shape2, Extrema_ExtFlag_MINMAX, Extrema_ExtAlgo_Grad);
-    // Objects that do not meet have no common point: the nearest points of the first
-    // one would pass for a crossing, so the list stays empty.
-    if (!distance.IsDone() || distance.Value() > MeetingTolerance)
+    if (!distance.IsDone())
         return QString();
     for (int i = 1; i <= distance.NbSolution(); ++i)
         appendPoint(points, distance.PointOnShape1(i));

@@ -96,9 +96,10 @@ void TestObjectFunctions::queriesOfCurves()
     QCOMPARE(result("circle2(5,6,7,5,6,8,10,'c'); arc2(0,0,0,10,0,0,0,10,0,'a');"
                     "history(getcirlecenter('c').join(',') + ' ' + getcirlecenter('a').map(Math.round).join(','));"),
              QStringLiteral("5,6,7 0,0,0"));
-    QCOMPARE(result("line(0,0,0,10,0,0,'ia'); line(5,-5,0,5,5,0,'ib'); line(3,5,7,3,10,7,'is'); point(1,1,1,'ip'); group('ip', 'ig');"
-                    "history(intpoint('ia','ib').map(Math.round).join(',') + ' ' + intpoint('ia','is').map(Math.round).join(',') + ' ' + intpoint('ia','ig').length);"),
-             QStringLiteral("5,0,0  0")); // skew lines do not meet: no point
+    // Crossing lines give the crossing; skew ones the first line's point nearest to the second.
+    QCOMPARE(result("line(0,0,0,10,0,0,'ia'); line(5,-5,0,5,5,0,'ib'); line(3,5,7,3,10,7,'is');"
+                    "history(intpoint('ia','ib').map(Math.round).join(',') + ' ' + intpoint('ia','is').map(Math.round).join(','));"),
+             QStringLiteral("5,0,0 3,0,0"));
     QCOMPARE(result("line(0,0,0,10,0,0,'ta'); line(10,0,0,10,5,0,'tb'); history(intpoint('ta','tb').join(','));"),
              QStringLiteral("10,0,0")); // touching ends meet
     QCOMPARE(result("history(distance(0,0,0,3,4,0) + ' ' + isNaN(distance(0,0,0,3,4)));"), QStringLiteral("5 true"));
@@ -116,6 +117,11 @@ void TestObjectFunctions::queryErrors_data()
     QTest::newRow("unknown") << "getgabarit('nobody')" << "Объект с именем nobody не найден.";
     QTest::newRow("no shape") << "getcontrolpnts('g')" << "В указанном объекте g не содержится графической информации.";
     QTest::newRow("intpoint first") << "intpoint('nobody', 'l')" << "Объект с именем nobody не найден.";
+    QTest::newRow("intpoint second") << "intpoint('l', 'nobody')" << "Объект с именем nobody не найден.";
+    QTest::newRow("intpoint with a group") << "intpoint('l', 'g')"
+                                           << "В указанном объекте g не содержится графической информации.";
+    QTest::newRow("intpoint of a group") << "intpoint('g', 'l')"
+                                         << "В указанном объекте g не содержится графической информации.";
     QTest::newRow("intpoint usage") << "intpoint(1, 'l')" << "Не хватает параметров для вычисления точек пересечения";
     QTest::newRow("area usage") << "area()" << "Не хватает параметров для вычисления площади тела";
     QTest::newRow("driver usage") << "driver(5)" << "Не хватает имени объекта для получения драйвера";
@@ -214,6 +220,27 @@ void TestObjectFunctions::reworksUseUpTheirBodies_data()
     QTest::newRow("splines") << "spline([0,0,0,50,10,0,100,0,0],'s1'); spline([0,100,0,50,90,0,100,100,0],'s2');"
                                 "facefrsplines('s1,s2',2,'F'); history(Last() + ' ' + driver('F') + ' ' + driver('s1'));"
                              << "F Face " << "Построили покрытие. Имя: F";
+    QTest::newRow("two Bezier curves") << "bezier([0,0,0,50,10,0,100,0,0],'b1'); bezier([0,100,0,50,90,0,100,100,0],'b2');"
+                                          "facefrbeziers('b1 b2',1,'F'); history(Last() + ' ' + driver('F') + ' ' + driver('b1')"
+                                          "+ ' ' + (area('F') > 9000 && area('F') < 10000));"
+                                       << "F Face  true" << "Построили покрытие. Имя: F";
+    QTest::newRow("four Bezier curves around") << "bezier([0,0,0,50,0,10,100,0,0],'b1'); bezier([100,0,0,100,50,10,100,100,0],'b2');"
+                                                  "bezier([100,100,0,50,100,10,0,100,0],'b3'); bezier([0,100,0,0,50,10,0,0,0],'b4');"
+                                                  "facefrbeziers('b1,b2,b3,b4',3,'F'); var g = getgabarit('F');"
+                                                  "history(Last() + ' ' + driver('F') + ' ' + driver('b3') + ' '"
+                                                  "+ g.map(Math.round).join(','));"
+                                               << "F Face  0,0,0,100,100," << "Построили покрытие. Имя: F";
+    QTest::newRow("Bezier curves not closed") << "bezier([0,0,0,50,0,10,100,0,0],'b1'); bezier([100,0,0,100,50,10,100,100,0],'b2');"
+                                                 "bezier([100,100,0,50,100,10,0,90,0],'b3');"
+                                                 "try { facefrbeziers('b1 b2 b3',2,'F'); } catch (e) { history(e.message); }"
+                                              << "Не смогли построить поверхность по 3 кривым Безье, т.к. контур этих кривых не замкнутый"
+                                              << "";
+    QTest::newRow("a spline for a Bezier curve") << "spline([0,0,0,50,10,0,100,0,0],'s1'); bezier([0,100,0,50,90,0,100,100,0],'b2');"
+                                                    "bezier([0,50,0,50,40,0,100,50,0],'b3');"
+                                                    "facefrbeziers('s1 b2 b3',2,'F'); history(Last() + ' ' + driver('s1'));"
+                                                 << "F Spline"
+                                                 << "Объект s1 не является кривой Безье, по нему покрытие не строим.\n"
+                                                    "Построили покрытие. Имя: F";
     QTest::newRow("sewing nothing") << "try { sewing('', 'S'); } catch (e) { history(e.message); }"
                                     << "Поверхности не сшиты. Поверхностей с такими именами не существует: " << "";
 }
