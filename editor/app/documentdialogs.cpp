@@ -9,12 +9,14 @@
 #include "editor/core/ocafdocument.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
+#include "editor/drawing/exportfile.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -255,17 +257,43 @@ bool MainWindow::writeSelectedObjects(DocumentCommon *window, const QString &tar
     return saved;
 }
 
+namespace {
+
+// The picture formats first, each offered only where an image writer for it is installed,
+// so that a chosen format always writes; then the drawings, which the program writes itself.
+QString exportFilter()
+{
+    static const struct
+    {
+        const char *title;
+        const char *suffix;
+    } pictures[] = {{"Рисунок JPEG", "jpg"},
+                    {"Рисунок JPEG", "jpeg"},
+                    {"Рисунок PNG", "png"},
+                    {"Точечный рисунок Windows", "bmp"},
+                    {"Переносимый растровый рисунок", "ppm"},
+                    {"Рисунок TIFF", "tiff"},
+                    {"Чёрно-белый рисунок X11", "xbm"},
+                    {"Цветной рисунок X11", "xpm"}};
+    const QList<QByteArray> writers = QImageWriter::supportedImageFormats();
+    QStringList lines;
+    for (const auto &picture : pictures)
+        if (writers.contains(picture.suffix))
+            lines << QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(picture.title), QLatin1String(picture.suffix));
+    lines << QStringLiteral("Портативный документ (*.pdf)") << QStringLiteral("Векторная графика (*.svg)")
+          << QStringLiteral("Метафайл (*.emf)") << QStringLiteral("Документ посткрипт (*.ps)")
+          << QStringLiteral("Закрытый посткрипт (*.eps)");
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 void MainWindow::on_ExportImage()
 {
     DocumentCommon *window = activeDocument();
     if (!window || !frameHooks().exportView)
         return;
-    QFileDialog dialog(this, QStringLiteral("Сохранить изображение как..."), lastFolder(),
-                       QStringLiteral("Joint Photographic Experts Group (*.jpg)\nJoint Photographic Experts Group "
-                                      "(*.jpeg)\nPortable Network Graphics (*.png)\nWindows Bitmap (*.bmp)\nPortable "
-                                      "Pixmap (*.ppm)\nTagged Image File Format (*.tiff)\nX11 Bitmap (*.xbm)\nX11 "
-                                      "Pixmap (*.xpm)\nПортативный документ (*.pdf)\nВекторная графика (*.svg)\n"
-                                      "Метафайл (*.emf)\nДокумент посткрипт (*.ps)\nЗакрытый посткрипт (*.eps)"));
+    QFileDialog dialog(this, QStringLiteral("Сохранить изображение как..."), lastFolder(), exportFilter());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setModal(true);
@@ -283,8 +311,7 @@ void MainWindow::on_ExportImage()
         if (dot > 0 && close > dot)
             file += QLatin1Char('.') + filter.mid(dot + 1, close - dot - 1);
     }
-    // The format follows the name's last suffix, so that "plan.v2.svg" is a drawing too.
-    static const QStringList vectorSuffixes{QStringLiteral("svg"), QStringLiteral("pdf"), QStringLiteral("emf"),
-                                            QStringLiteral("ps"), QStringLiteral("eps")};
-    frameHooks().exportView(window, file, int(vectorSuffixes.indexOf(QFileInfo(file).suffix())));
+    // The format follows the name's last suffix in any case, so that "plan.v2.svg" and
+    // "plan.PDF" are drawings too.
+    frameHooks().exportView(window, file, exportFormatForFile(file));
 }

@@ -1,4 +1,4 @@
-#include "editor/dialogs/lineedit.h"
+#include "editor/app/lineedit.h"
 
 #include <QComboBox>
 #include <QEvent>

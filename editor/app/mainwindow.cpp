@@ -1,4 +1,7 @@
 #include "editor/app/mainwindow.h"
+#include "editor/app/lineedit.h"
+#include "editor/app/simplebutton.h"
+#include "editor/core/ocafdocument.h"
 
 #include "editor/app/splash.h"
 #include "editor/core/applicationglobals.h"
@@ -59,38 +62,6 @@ FrameHooks &frameHooks()
 {
     static FrameHooks hooks;
     return hooks;
-}
-
-// ---- console line ----------------------------------------------------------------------
-
-ConsoleLine::ConsoleLine(QWidget *parent)
-    : QLineEdit(parent)
-{
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(1, 0, 1, 0);
-    layout->setSpacing(0);
-    layout->addStretch(1);
-}
-
-void ConsoleLine::setSideWidget(int side, QWidget *widget)
-{
-    if (side < 0 || side > 1 || !widget)
-        return;
-    m_sides[side] = widget;
-    widget->setParent(this);
-    auto *box = static_cast<QHBoxLayout *>(layout());
-    if (side == 0)
-        box->insertWidget(0, widget);
-    else
-        box->addWidget(widget);
-    placeSides();
-}
-
-void ConsoleLine::placeSides()
-{
-    const int left = m_sides[0] ? m_sides[0]->sizeHint().width() : 0;
-    const int right = m_sides[1] ? m_sides[1]->sizeHint().width() : 0;
-    setTextMargins(left, 0, right, 0);
 }
 
 // ---- construction ----------------------------------------------------------------------
@@ -244,22 +215,19 @@ void MainWindow::buildConsolePanel()
                                                   QStringLiteral("Очистить историю команд"));
     connect(clearHistoryAction, &QAction::triggered, macroAnalizer(), &MacroAnalizer::clear);
 
-    auto *menuButton = new QToolButton(this);
-    menuButton->setIcon(QIcon(QStringLiteral(":/Macro/Resurs/manual_line.png")));
+    // The drop-down button with the menu at the left end of the line, the execute button
+    // at its right end.
+    auto *menuButton = new SimpleButton(QIcon(QStringLiteral(":/Macro/Resurs/manual_line.png")));
     menuButton->setMenu(menu);
-    menuButton->setPopupMode(QToolButton::InstantPopup);
-    menuButton->setAutoRaise(true);
-    m_executeButton = new QToolButton(this);
-    m_executeButton->setIcon(QIcon(QStringLiteral(":/Macro/Resurs/start_analize.png")));
+    m_executeButton = new SimpleButton(QIcon(QStringLiteral(":/Macro/Resurs/start_analize.png")));
     m_executeButton->setToolTip(QStringLiteral("Выполнить"));
-    m_executeButton->setAutoRaise(true);
 
-    m_consoleLine = new ConsoleLine(this);
+    m_consoleLine = new LineEdit(this);
     m_consoleLine->setMinimumHeight(20);
     m_consoleLine->setMinimumWidth(400); // room for a command with its coordinates
     m_consoleLine->setSideWidget(0, menuButton);
     m_consoleLine->setSideWidget(1, m_executeButton);
-    m_consoleLine->setPlaceholderText(QStringLiteral("Введите команду для обработки в Анализаторе команд"));
+    m_consoleLine->setHintText(QStringLiteral("Введите команду для обработки в Анализаторе команд"));
     m_promptLabel = new QLabel(QStringLiteral("Команда: "), this);
 
     m_consoleLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -272,7 +240,7 @@ void MainWindow::buildConsolePanel()
     panel->addWidget(m_consoleLine);
     m_executeButton->setEnabled(false);
     connect(m_consoleLine, &QLineEdit::textChanged, this, &MainWindow::textChangedMacro);
-    connect(m_executeButton, &QToolButton::clicked, this, &MainWindow::sendClickedMacroExec);
+    connect(m_executeButton, &SimpleButton::clicked, this, &MainWindow::sendClickedMacroExec);
 }
 
 QAbstractButton *MainWindow::executeButton() const
@@ -593,7 +561,7 @@ bool MainWindow::openStartupFile(const QString &path)
         return false;
     }
     const QString suffix = QFileInfo(path).suffix();
-    if (suffix == QLatin1String("xml") || suffix == QLatin1String("bin")) {
+    if (isDocumentFile(path)) {
         setStartupFile(path);
         openDocument(path, true);
         showMaximized();

@@ -3,6 +3,7 @@
 // and menus, the tool panels with the command history and the console, the recent
 // projects, and the loading and saving of the session settings.
 
+#include "editor/app/lineedit.h"
 #include <QBitArray>
 #include <QHash>
 #include <QImage>
@@ -24,20 +25,7 @@ class QMdiSubWindow;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
-
-// The command console: a line edit with a button on either side.
-class ConsoleLine : public QLineEdit
-{
-    Q_OBJECT
-public:
-    explicit ConsoleLine(QWidget *parent = nullptr);
-    // side 0: left, 1: right.
-    void setSideWidget(int side, QWidget *widget);
-
-private:
-    void placeSides();
-    QWidget *m_sides[2] = {};
-};
+class SimpleButton;
 
 // What later parts of the editor plug into the frame: running macro files (the script
 // library), the room dialog (the interior design) and reading a prototype library.
@@ -180,7 +168,7 @@ public:
     QAction *gridPanelAction() const { return m_gridPanelAction; }
     QTextEdit *historyText() const { return m_historyText; }
     QLabel *promptLabel() const { return m_promptLabel; }
-    ConsoleLine *consoleLine() const { return m_consoleLine; }
+    LineEdit *consoleLine() const { return m_consoleLine; }
     QAbstractButton *executeButton() const;
     // Folder of the model catalogue read from the settings (written back on closing).
     QString panelFolder() const { return m_panelFolder; }
@@ -296,8 +284,8 @@ private:
     QMdiArea *m_mdiArea = nullptr;
     QTextEdit *m_historyText = nullptr;
     QLabel *m_promptLabel = nullptr;
-    ConsoleLine *m_consoleLine = nullptr;
-    QToolButton *m_executeButton = nullptr;
+    LineEdit *m_consoleLine = nullptr;
+    SimpleButton *m_executeButton = nullptr;
     QAction *m_perspectivePanelAction = nullptr;
     QAction *m_dimensionPanelAction = nullptr;
     QAction *m_gridPanelAction = nullptr;

@@ -1,4 +1,4 @@
-#include "editor/dialogs/simplebutton.h"
+#include "editor/app/simplebutton.h"
 
 #include <QAction>
 #include <QActionEvent>

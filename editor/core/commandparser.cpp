@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 #include <functional>
 
 namespace {
@@ -359,8 +360,10 @@ void MacroAnalizer::runLine(QString &line)
         parsed.quoted << word.contains(QuoteMark);
     }
     parsed.line = line;
-    // A number that is not finite reaches no builder.
-    for (int i = 0; i < parsed.values.size(); ++i) {
+    // A number that is not finite reaches no builder. Where the command expects a name, a
+    // word is a name: an object called "Inf" or "NaN" is named without quotes, as a view
+    // names it when it is picked.
+    for (int i = wordArguments(parsed); i < parsed.values.size(); ++i) {
         if (!parsed.quoted.value(i) && !std::isfinite(parsed.values.at(i).toDouble())) {
             history(line, QStringLiteral("По таким параметрам не строим: параметр %1 (%2) - не конечное число.")
                               .arg(i + 1)
@@ -375,6 +378,43 @@ void MacroAnalizer::runLine(QString &line)
     }
     if (parts.size() >= 2)
         showStatusMessage(comment);
+}
+
+int MacroAnalizer::wordArguments(const Parsed &p)
+{
+    constexpr int all = std::numeric_limits<int>::max();
+    if (const CommandDescription *command = describedCommand(p.word)) {
+        switch (command->form) {
+        case CommandForm::Names:
+        case CommandForm::FirstName:
+        case CommandForm::TwoNames:
+        case CommandForm::StyledNames:
+            return all;
+        case CommandForm::NameVector:
+        case CommandForm::NameValue:
+            return 1;
+        case CommandForm::Points:
+        case CommandForm::Special:
+            return 0;
+        }
+        return 0;
+    }
+    const CoreCommand *entry = findCoreCommand(p.word);
+    if (!entry)
+        return 0;
+    using C = CoreCommand;
+    switch (entry->kind) {
+    case C::Room: case C::Circle2: case C::Circle3: case C::Disk2: case C::Disk3: case C::Dim:
+    case C::Distance: case C::Angle: case C::ReplaceObject:
+        return 0; // numbers (the replacement takes object numbers)
+    case C::Append: case C::Circle: case C::Disk: case C::Plane: case C::Rectangle: case C::EditPath:
+    case C::MoveBy: case C::MirrorAt: case C::MirrorAxis: case C::RotateAxis: case C::ScaleAt:
+        return 1; // a file, plane, contour or list of names, then numbers
+    case C::Fillet2d:
+        return 2; // two segments, then the radius
+    default:
+        return all; // documents, macros, filters, groups, Booleans, properties, transformations
+    }
 }
 
 bool MacroAnalizer::commandAvailable(const QString &line)

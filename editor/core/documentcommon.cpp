@@ -123,8 +123,8 @@ DocumentCommon::DocumentCommon(QWidget *parent, const QString &fileName, const b
 void DocumentCommon::openOrCreateDocument(const QString &fileName)
 {
     if (!fileName.isEmpty()) {
-        const TDocStd_FormatTypes format = fileName.endsWith(QLatin1String(".bin")) ? 1 : 0;
-        if (!fileName.endsWith(QLatin1String(".bin")) && !fileName.endsWith(QLatin1String(".xml")))
+        const TDocStd_FormatTypes format = formatTypeForFile(fileName);
+        if (!isDocumentFile(fileName))
             m_fileName = fileName + QStringLiteral(".xml");
         const QFileInfo file(m_fileName);
         QString error;

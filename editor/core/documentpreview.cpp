@@ -78,12 +78,12 @@ bool previewFromDocument(const QString &fileName, QPixmap &out)
 
 bool loadDocumentPreview(const QString &fileName, QPixmap &out)
 {
-    if (fileName.endsWith(QLatin1String(".xml"), Qt::CaseSensitive)) {
+    if (fileName.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
         if (previewFromXmlText(fileName, out))
             return true;
         return previewFromDocument(fileName, out);
     }
-    if (fileName.endsWith(QLatin1String(".bin"), Qt::CaseSensitive))
+    if (fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
         return previewFromDocument(fileName, out);
     return !out.isNull();
 }

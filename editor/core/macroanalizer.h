@@ -254,6 +254,9 @@ private:
     // questions, transformations, placement), one family function per kind.
     struct CoreCommand;
     static const CoreCommand *findCoreCommand(const QString &word);
+    // How many of the line's first arguments its command reads as words (object names,
+    // files, a plane, a continuation's name list) rather than numbers.
+    static int wordArguments(const Parsed &line);
     bool dispatch(Parsed &line);
     bool documentCommand(Parsed &line, const CoreCommand &command);
     bool filterCommand(Parsed &line);

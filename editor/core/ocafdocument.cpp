@@ -169,12 +169,13 @@ void setStorageFormatType(const Handle(TDocStd_Document) &document, const TDocSt
 
 TDocStd_FormatTypes formatTypeForFile(const QString &fileName)
 {
-    return fileName.endsWith(QLatin1String(".bin"), Qt::CaseSensitive) ? BinaryFormatType : XmlFormatType;
+    return fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive) ? BinaryFormatType : XmlFormatType;
 }
 
 bool isDocumentFile(const QString &fileName)
 {
-    return fileName.endsWith(QLatin1String(".xml")) || fileName.endsWith(QLatin1String(".bin"));
+    return fileName.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
+           || fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
 }
 
 Handle(TDocStd_Application) frameworkApplication()

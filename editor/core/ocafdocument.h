@@ -30,12 +30,13 @@ TDocStd_FormatTypes storageFormatType(const Handle(CDM_Document) &document);
 // Sets the format a document will be written in.
 void setStorageFormatType(const Handle(TDocStd_Document) &document, const TDocStd_FormatTypes &format);
 
-// File suffix rule: a name ending in ".bin" (case-sensitive) holds a binary document,
-// any other name an XML document.
+// File suffix rule: a name ending in ".bin" (in any case: "MODEL.BIN" too) holds a binary
+// document, any other name an XML document.
 TDocStd_FormatTypes formatTypeForFile(const QString &fileName);
-// Whether the file is an editor document by its name: ".xml" or ".bin", in small letters as
-// the suffix rule of formatTypeForFile reads them (the model catalogue lists, inserts and
-// accepts drops by this one rule, so that it lists nothing it cannot insert).
+// Whether the file is an editor document by its name: ".xml" or ".bin" in any case, as the
+// suffix rule of formatTypeForFile reads them (document windows, the model catalogue, its
+// thumbnails, inserts and drops all go by this one rule, so that nothing is listed that
+// cannot be read).
 bool isDocumentFile(const QString &fileName);
 
 // The program-wide framework application in which every document is opened; both

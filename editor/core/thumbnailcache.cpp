@@ -1,6 +1,7 @@
 #include "editor/core/thumbnailcache.h"
 
 #include "editor/core/documentpreview.h"
+#include "editor/core/ocafdocument.h"
 #include "editor/core/settingsstore.h"
 #include "editor/core/viewcursors.h"
 
@@ -27,9 +28,9 @@ void warn(const QString &text)
 QPixmap makeThumbnail(const ThumbnailRequest &r, QByteArray &bytes)
 {
     QPixmap pixmap;
-    if (r.filename.endsWith(QLatin1String(".bin")) || r.filename.endsWith(QLatin1String(".xml")))
-        loadDocumentPreview(r.filename, pixmap);
-    else
+    // A file that is named as a document but holds no document preview may still be a
+    // picture (a texture saved as "tex.XML").
+    if (!isDocumentFile(r.filename) || !loadDocumentPreview(r.filename, pixmap))
         pixmap.load(r.filename);
     if (!pixmap.isNull() && (pixmap.width() != r.sizex || pixmap.height() != r.sizey))
         pixmap = pixmap.scaled(r.sizex, r.sizey, Qt::KeepAspectRatio, Qt::SmoothTransformation);

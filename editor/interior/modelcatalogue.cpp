@@ -195,7 +195,8 @@ void AddObjects::showFolder()
     }
     QDir dir(folderPath);
     dir.setNameFilters({QStringLiteral("*.bin"), QStringLiteral("*.xml")});
-    dir.setFilter(QDir::Files | QDir::CaseSensitive);
+    // Suffixes in any case: "КУХНЯ.XML" is a model like "кухня.xml".
+    dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name);
     const QStringList files = dir.entryList();
     QMap<QString, QPixmap> thumbnails;

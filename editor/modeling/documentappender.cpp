@@ -32,7 +32,7 @@ QString DocumentAppender::openSource(QString fileName)
     if (!QFile::exists(fileName))
         return QStringLiteral("Не добавили ни одного объекта. Файл %1 не найден.").arg(fileName);
     const TDocStd_FormatTypes format = formatTypeForFile(fileName);
-    if (format != BinaryFormatType && !fileName.endsWith(QLatin1String(".xml")))
+    if (!isDocumentFile(fileName))
         fileName += QLatin1String(".xml");
     QString error;
     openOcafDocument(source, fileName, format, &error);

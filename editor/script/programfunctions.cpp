@@ -141,8 +141,8 @@ SCRIPT_FUNCTION(GetProj)
 
 namespace {
 
-// The vector format a macro's file name asks for by its last characters, with regard to
-// case; -1 for a raster picture.
+// The vector format a macro's file name asks for by its last characters, in any case
+// ("plan.PDF" is a drawing as "plan.pdf" is); -1 for a raster picture.
 int scriptExportFormat(const QString &name)
 {
     static const struct
@@ -152,7 +152,7 @@ int scriptExportFormat(const QString &name)
     } endings[] = {{"svg", ExportSvg}, {"pdf", ExportPdf}, {"emf", ExportEmf}, {"eps", ExportEps},
                    {"ps", ExportPostScript}};
     for (const auto &e : endings) {
-        if (name.endsWith(QLatin1String(e.ending)))
+        if (name.endsWith(QLatin1String(e.ending), Qt::CaseInsensitive))
             return e.format;
     }
     return -1;

@@ -862,12 +862,9 @@ bool InteractiveBuilder::showAppendedDocument(const double &x, const double &y, 
 {
     if (!shapePreview.displayed) {
         QString file = pendingCommandArgument().replace(QLatin1Char('&'), QLatin1Char(' '));
-        int format = 1;
-        if (!file.endsWith(QLatin1String(".bin"))) {
-            format = 0;
-            if (!file.endsWith(QLatin1String(".xml")))
-                file += QStringLiteral(".xml");
-        }
+        if (!isDocumentFile(file))
+            file += QStringLiteral(".xml");
+        const int format = formatTypeForFile(file);
         Handle(TDocStd_Document) document;
         openOcafDocument(document, file, format);
         if (document.IsNull())

@@ -416,7 +416,7 @@ void InteractiveBuilder::finishPlacement(const bool &copy)
 void InteractiveBuilder::beginDrop(const QString &fileName)
 {
     cancelDrop();
-    const int format = fileName.endsWith(QLatin1String(".bin")) ? 1 : 0;
+    const int format = formatTypeForFile(fileName);
     openOcafDocument(dropDocument, fileName, format);
     TopoDS_Compound compound;
     BRep_Builder builder;

@@ -389,11 +389,13 @@ void TestDocDialogs::exportImage_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("written");
     QTest::addColumn<int>("format");
-    QTest::newRow("no suffix, PNG filter: a picture") << "plan" << "Portable Network Graphics (*.png)" << "plan.png" << -1;
+    QTest::newRow("no suffix, PNG filter: a picture") << "plan" << "Рисунок PNG (*.png)" << "plan.png" << -1;
+    QTest::newRow("no suffix, TIFF filter: a picture") << "plan" << "Рисунок TIFF (*.tiff)" << "plan.tiff" << -1;
     QTest::newRow("no suffix, SVG filter: a drawing") << "plan" << "Векторная графика (*.svg)" << "plan.svg" << 0;
-    QTest::newRow("eps: a drawing") << "plan.eps" << "Portable Network Graphics (*.png)" << "plan.eps" << 4;
-    QTest::newRow("SVG in capitals: a picture") << "plan.SVG" << "Векторная графика (*.svg)" << "plan.SVG" << -1;
-    QTest::newRow("two dots: by the last suffix") << "plan.v2.pdf" << "Joint Photographic Experts Group (*.jpg)"
+    QTest::newRow("eps: a drawing") << "plan.eps" << "Рисунок PNG (*.png)" << "plan.eps" << 4;
+    QTest::newRow("SVG in capitals: a drawing") << "plan.SVG" << "Векторная графика (*.svg)" << "plan.SVG" << 0;
+    QTest::newRow("PDF in capitals: a drawing") << "plan.PDF" << "Рисунок PNG (*.png)" << "plan.PDF" << 1;
+    QTest::newRow("two dots: by the last suffix") << "plan.v2.pdf" << "Рисунок JPEG (*.jpg)"
                                                   << "plan.v2.pdf" << 1;
 }
 
@@ -415,12 +417,20 @@ void TestDocDialogs::exportImage()
     QVERIFY(m_window->action(12)->isVisible());
     m_window->newDocument(true);
     QString caption;
+    QStringList filters;
     onFileDialog([&](QFileDialog *dialog) {
         caption = dialog->windowTitle();
+        filters = dialog->nameFilters();
         answerSave(dialog, tempPath(typed), filter);
     });
     m_window->action(12)->trigger();
     QCOMPARE(caption, QStringLiteral("Сохранить изображение как..."));
+    // Every format offered in Russian, TIFF among them: it has a writer here.
+    QVERIFY(filters.contains(filter));
+    QCOMPARE(filters.size(), 13);
+    for (const QString &line : qAsConst(filters))
+        QVERIFY2(line.contains(QRegularExpression(QStringLiteral("^[А-Яа-яЁё -]+( (JPEG|PNG|TIFF|X11|Windows))? \\(\\*\\.[a-z]+\\)$"))),
+                 qPrintable(line));
     QCOMPARE(calls, QStringList{QStringLiteral("%1|%2").arg(written).arg(format)});
     QCOMPARE(lastFolder(), m_env->tempDir());
 }

@@ -21,6 +21,7 @@
 #include "editor/view/viewtoolkit.h"
 #include "renderer/renderparams.h"
 
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
@@ -28,6 +29,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -268,6 +270,44 @@ private slots:
         QCOMPARE(viewtoolkit::renderingMethod(v->occtView()), 0);
         QVERIFY(!m_window->action(MainWindow::FastRenderAction)->isChecked());
         QVERIFY(differingShare(raster, v->grabImage(false)) < 0.01);
+    }
+
+    // "Сохранить изображение": a name in capitals is a drawing of its format, written
+    // without the picture size dialog; a TIFF picture is written after it and reads back.
+    void exportedFilesOfEveryKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("SVG in capitals") << "plan.SVG" << QByteArray("<?xml") << 1;
+        QTest::newRow("PDF in capitals") << "plan.PDF" << QByteArray("%PDF-") << 1;
+        QTest::newRow("TIFF picture") << "plan.tiff" << QByteArray("II*\0", 4) << 2;
+    }
+    void exportedFilesOfEveryKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, starts);
+        QFETCH(int, dialogs);
+        macroAnalizer()->executeLine(QStringLiteral("box 0 0 0 100 60 40"));
+        const QString path = m_env.path(name);
+        brvtest::DialogAnswerer answers;
+        answers.file(path).accept().always(QMessageBox::Ok);
+        m_window->action(12)->trigger();
+        QCOMPARE(answers.count(), dialogs);
+        QFile written(path);
+        QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(answers.texts().join('#')));
+        QVERIFY(written.read(8).startsWith(starts));
+        written.close();
+        if (dialogs == 2) {
+            QImageReader reader(path);
+            QCOMPARE(reader.format(), QByteArray("tiff"));
+            QVERIFY(!reader.read().isNull());
+        }
+        QString made;
+        for (TDF_ChildIterator it(macroAnalizer()->rootLabel()); it.More(); it.Next())
+            if (isObjectLabel(it.Value()))
+                made = ::objectName(it.Value());
+        macroAnalizer()->executeLine(QStringLiteral("erase ") + made);
     }
 
     // The command words of the furniture menu reach the view.

@@ -2,6 +2,9 @@
 // start-up, the recent projects, the console panels, document windows and their close
 // question, and the handling of the command-line argument.
 #include "editor/app/mainwindow.h"
+#include "editor/app/lineedit.h"
+#include "editor/app/simplebutton.h"
+#include <QMenu>
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentview.h"
 #include "editor/core/macroanalizer.h"
@@ -253,8 +256,20 @@ private slots:
         MainWindow window;
         QAbstractButton *execute = window.executeButton();
         QVERIFY(!execute->isEnabled());
-        QCOMPARE(window.consoleLine()->placeholderText(),
+        QCOMPARE(window.consoleLine()->hintText(),
                  QStringLiteral("Введите команду для обработки в Анализаторе команд"));
+        QCOMPARE(window.consoleLine()->minimumHeight(), 20);
+        // The drop-down button at the left end of the line, the execute button at its right.
+        auto *menuButton = qobject_cast<SimpleButton *>(window.consoleLine()->sideWidget(0));
+        QVERIFY(menuButton && menuButton->hasMenu());
+        QStringList entries;
+        for (QAction *entry : menuButton->menu()->actions())
+            entries << entry->text();
+        QVERIFY2(entries.contains(QStringLiteral("Ввод одной команды"))
+                     && entries.contains(QStringLiteral("Очистить историю команд")),
+                 qPrintable(entries.join('|')));
+        QCOMPARE(window.consoleLine()->sideWidget(1), static_cast<QWidget *>(execute));
+        QVERIFY(qobject_cast<SimpleButton *>(execute) && !qobject_cast<SimpleButton *>(execute)->hasMenu());
         QTest::keyClick(window.consoleLine(), Qt::Key_A);
         QVERIFY(execute->isEnabled());
         QTest::keyClick(window.consoleLine(), Qt::Key_Backspace);
@@ -506,9 +521,10 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::newRow("missing") << "missing.xml" << QByteArray("-") << false
                                  << QStringLiteral("Файл указанный для открытия не существует:\n@/missing.xml.");
-        QTest::newRow("upper-case suffix")
-            << "drawing.XML" << QByteArray("") << false
-            << QStringLiteral("Неизвестный ключ запуска программы:\n@/drawing.XML.\nКлючом может быть имя "
+        QTest::newRow("upper-case suffix") << "drawing.XML" << QByteArray("") << true << QString();
+        QTest::newRow("unknown suffix")
+            << "drawing.txt" << QByteArray("") << false
+            << QStringLiteral("Неизвестный ключ запуска программы:\n@/drawing.txt.\nКлючом может быть имя "
                               "графического файла(*.xml,*.bin) или файла макроса(*.smac)");
         QTest::newRow("empty document") << "order.xml" << QByteArray("") << true << QString();
         QTest::newRow("macro") << "batch.smac" << QByteArray("quit()") << true << QString();
@@ -544,7 +560,7 @@ private slots:
             QCOMPARE(documentWindows(window).size(), 1);
             QCOMPARE(macros, QStringList{env.path("autorun.smac")});
             QTRY_COMPARE(roomDialogs, 1);
-        } else if (file.endsWith(QLatin1String(".xml"))) {
+        } else if (file.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
             QCOMPARE(answerer.count(), 0);
             const QList<DocumentCommon *> documents = documentWindows(window);
             QCOMPARE(documents.size(), 1);

@@ -166,7 +166,7 @@ void TestDocuments::suffixRule_data()
     QTest::addColumn<int>("format");
     QTest::newRow("bin") << "a.bin" << BinaryFormatType;
     QTest::newRow("xml") << "a.xml" << XmlFormatType;
-    QTest::newRow("capital BIN is XML") << "a.BIN" << XmlFormatType;
+    QTest::newRow("capital BIN") << "a.BIN" << BinaryFormatType;
     QTest::newRow("no suffix") << "a" << XmlFormatType;
 }
 

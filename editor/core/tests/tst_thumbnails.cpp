@@ -125,7 +125,7 @@ void TestThumbnails::xmlTextScan_data()
     QTest::newRow("seven lines") << "d.xml" << xmlWithArrayOnLine(7, hex, 7) << false;
     QTest::newRow("line 12 is too late") << "e.xml" << xmlWithArrayOnLine(12, hex, 14) << false;
     QTest::newRow("not a JPEG") << "f.xml" << xmlWithArrayOnLine(10, "00112233", 12) << false;
-    QTest::newRow("capital suffix") << "g.XML" << xmlWithArrayOnLine(10, hex, 12) << false;
+    QTest::newRow("capital suffix") << "g.XML" << xmlWithArrayOnLine(10, hex, 12) << true;
 }
 
 void TestThumbnails::xmlTextScan()

@@ -4,8 +4,8 @@
 
 #include "dialogsfixture.h"
 
-#include "editor/dialogs/lineedit.h"
-#include "editor/dialogs/simplebutton.h"
+#include "editor/app/lineedit.h"
+#include "editor/app/simplebutton.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -443,13 +443,13 @@ void TestDrawingExport::fileNamesOfTheMacroFunction_data()
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QByteArray>("starts");
     QTest::addColumn<QString>("error");
-    // The last suffix decides; the macro function compares the ending with regard to case,
-    // so an upper-case SVG asks for a picture, for which there is no image writer.
+    // The last suffix decides, in any case.
     QTest::newRow("plan.v2.svg") << "plan.v2.svg" << QString() << SvgHead << QString();
     QTest::newRow("picture") << "a.png" << QString() << QByteArray("\x89PNG") << QString();
     QTest::newRow("jpeg") << "a.jpg" << QString() << QByteArray("\xff\xd8") << QString();
-    QTest::newRow("upper-case SVG") << "b.SVG" << QString() << QByteArray()
-                                    << QStringLiteral("Неизвестный формат изображения: b.SVG");
+    QTest::newRow("upper-case SVG") << "b.SVG" << QString() << SvgHead << QString();
+    QTest::newRow("upper-case PDF") << "b.PDF" << QString() << QByteArray("%PDF-1.4\n1 0 obj") << QString();
+    QTest::newRow("TIFF") << "a.tiff" << QString() << QByteArray("II*\0", 4) << QString();
     QTest::newRow("unknown suffix") << "a.xyz" << QString() << QByteArray()
                                     << QStringLiteral("Неизвестный формат изображения: a.xyz");
     QTest::newRow("PDF") << "a.pdf" << QString() << QByteArray("%PDF-1.4\n1 0 obj") << QString();

@@ -60,10 +60,12 @@ void TestCatalogue::initTestCase()
     model->CommitCommand();
     const QString first = m_editor.env->path(QStringLiteral("model.xml"));
     QVERIFY(saveOcafDocument(model, first));
-    closeOcafDocument(model);
     QDir root(m_editor.env->path(QString()));
     for (const char *folder : {"models/Кухни/Верх", "models/Кухни/низ", "models/Шкафы", "models/.скрытая"})
         QVERIFY(root.mkpath(QString::fromUtf8(folder)));
+    // A binary model with its suffix in capitals.
+    QVERIFY(saveOcafDocument(model, m_editor.env->path(QStringLiteral("models/Шкафы/D.BIN"))));
+    closeOcafDocument(model);
     for (const char *file : {"models/Шкафы/a.b.xml", "models/Шкафы/B.XML", "models/Шкафы/.h.xml", "models/Шкафы/c.bin"})
         QVERIFY(QFile::copy(first, m_editor.env->path(QString::fromUtf8(file))));
     m_editor.env->writeFile(QStringLiteral("models/Шкафы/c.txt"), "не модель");
@@ -122,14 +124,14 @@ void TestCatalogue::folderTreeAndListing()
     QCOMPARE(root->child(0)->child(1)->data(Qt::UserRole).toString(), models() + QStringLiteral("/Кухни/низ"));
     QVERIFY(root->child(1)->isSelectable());
     QCOMPARE(panel.findChild<QComboBox *>()->currentText(), QStringLiteral("Шкафы"));
-    // Models up to their first dot; other files, hidden ones, and suffixes in capitals
-    // (which would not open as documents) are not listed.
+    // Models up to their first dot, suffixes in any case; other files and hidden ones are
+    // not listed.
     ListBox *models = list(panel);
-    QCOMPARE(texts(models), QStringList({"a", "c"}));
-    QCOMPARE(models->item(0)->data(Qt::UserRole).toString(), this->models() + QStringLiteral("/Шкафы/a.b.xml"));
+    QCOMPARE(texts(models), QStringList({"B", "D", "a", "c"}));
+    QCOMPARE(models->item(2)->data(Qt::UserRole).toString(), this->models() + QStringLiteral("/Шкафы/a.b.xml"));
     QCOMPARE(models->item(1)->sizeHint(), QSize(128, 178));
     // The root lists its folders only.
-    AddObjects top(models->item(0)->data(Qt::UserRole).toString() + QStringLiteral("/none"));
+    AddObjects top(models->item(2)->data(Qt::UserRole).toString() + QStringLiteral("/none"));
     QCOMPARE(top.currentFolder(), this->models());
     QCOMPARE(texts(list(top)), QStringList({"Кухни", "Шкафы"}));
     QCOMPARE(list(top)->item(0)->sizeHint(), QSize(128, 82));
@@ -188,7 +190,7 @@ void TestCatalogue::storedFolderOutsideTheCatalogue()
 void TestCatalogue::dragData()
 {
     AddObjects panel(models() + QStringLiteral("/Шкафы"));
-    const QString path = list(panel)->item(0)->data(Qt::UserRole).toString();
+    const QString path = list(panel)->item(2)->data(Qt::UserRole).toString();
     QScopedPointer<QMimeData> data(ListBox::dragData(path));
     QCOMPARE(data->data(QStringLiteral("brelvik/models")), path.toUtf8());
     QCOMPARE(data->text(), QStringLiteral("a"));
@@ -205,20 +207,21 @@ void TestCatalogue::doubleClickInsertsModel()
     m_editor.facade->setActiveDocument(document);
     AddObjects panel(models() + QStringLiteral("/Шкафы"));
     panel.show();
-    for (const QString &name : {QStringLiteral("a"), QStringLiteral("a")}) {
+    // Models in XML and binary documents, their suffixes in small letters or capitals.
+    for (const QString &name : {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("D")}) {
         const QString folder = panel.currentFolder();
         doubleClick(list(panel), name);
         QCOMPARE(panel.currentFolder(), folder);
     }
     const QVector<int> tags = m_editor.facade->objectTags();
-    QCOMPARE(tags.size(), 2);
+    QCOMPARE(tags.size(), 4);
     for (int tag : tags) {
         Bnd_Box box;
         BRepBndLib::AddOptimal(objectShape(objectLabel(m_editor.facade->rootLabel(), tag)), box, false, false);
         QVERIFY(box.CornerMin().IsEqual(gp_Pnt(1500, 1000, 0), 1e-6));
     }
     m_editor.facade->Undo();
-    QCOMPARE(m_editor.facade->objectTags().size(), 1);
+    QCOMPARE(m_editor.facade->objectTags().size(), 3);
     m_editor.facade->setActiveDocument(Handle(TDocStd_Document)());
     closeOcafDocument(document);
 }

@@ -151,6 +151,9 @@ private slots:
     void libraryCategorySwitchSavesShown();
     void libraryWithoutCategoryIgnoresRowActions_data();
     void libraryWithoutCategoryIgnoresRowActions();
+    void categoriesRenamedAndAdded();
+    void categoriesDiscarded();
+    void swatchesOfColourAndTexture();
 
     void baseSystemRow_data();
     void baseSystemRow();
@@ -531,6 +534,112 @@ void TestLibraries::libraryWithoutCategoryIgnoresRowActions()
     dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(rows(QStringLiteral("SELECT * FROM LibraryMaterials ORDER BY id")), materials);
+}
+
+namespace {
+
+// Answers the categories editor that the material library editor opens modally.
+void onCategoryEditor(const std::function<void(QDialog *, QTableView *)> &edit, bool *shown)
+{
+    QTimer::singleShot(0, [edit, shown] {
+        QTRY_VERIFY(qobject_cast<QDialog *>(QApplication::activeModalWidget()));
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QCOMPARE(dialog->objectName(), QStringLiteral("FLibraryCategory"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Категории материалов"));
+        *shown = true;
+        edit(dialog, dialog->findChild<QTableView *>(QStringLiteral("tableView")));
+    });
+}
+
+QStringList comboTexts(QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+} // namespace
+
+void TestLibraries::categoriesRenamedAndAdded()
+{
+    FLibraryMaterials dialog;
+    dialog.show();
+    auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("categoryCombo"));
+    bool shown = false;
+    onCategoryEditor([](QDialog *categories, QTableView *view) {
+        QCOMPARE(text(view, 0, 2), QStringLiteral("Дерево"));
+        typeIntoCell(view, 0, 2, QStringLiteral("Древесина 'светлая'"));
+        // The trailing row becomes a new category; a sign typed before its number is dropped.
+        typeIntoCell(view, 2, 1, QStringLiteral("-3"));
+        typeIntoCell(view, 2, 2, QStringLiteral("Металл"));
+        categories->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    }, &shown);
+    combo->setCurrentIndex(combo->count() - 1);
+    dialog.comboSelect(combo->count() - 1);
+    QVERIFY(shown);
+    QCOMPARE(rows(QStringLiteral("SELECT number, name FROM LibraryCategory ORDER BY number")),
+             (QStringList{"3|Металл", "5|Древесина 'светлая'", "7|Камень"}));
+    QCOMPARE(libraryCategories(), (QMap<int, QString>{{3, QStringLiteral("Металл")},
+                                                       {5, QStringLiteral("Древесина 'светлая'")},
+                                                       {7, QStringLiteral("Камень")}}));
+    // The material library lists them in number order at once.
+    QCOMPARE(comboTexts(combo).mid(0, 3), (QStringList{"Металл", "Древесина 'светлая'", "Камень"}));
+}
+
+void TestLibraries::categoriesDiscarded()
+{
+    FLibraryMaterials dialog;
+    dialog.show();
+    auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("categoryCombo"));
+    bool shown = false;
+    QStringList questions;
+    onCategoryEditor([&questions](QDialog *categories, QTableView *view) {
+        typeIntoCell(view, 1, 2, QStringLiteral("Мрамор"));
+        brvtest::DialogAnswerer *answers = new brvtest::DialogAnswerer(categories);
+        answers->button(QMessageBox::Discard);
+        categories->close();
+        questions = answers->texts();
+    }, &shown);
+    combo->setCurrentIndex(combo->count() - 1);
+    dialog.comboSelect(combo->count() - 1);
+    QVERIFY(shown);
+    QCOMPARE(questions, QStringList{"Были внесены изменения в категории библиотечных материалов.\nСохранить их?"});
+    QCOMPARE(rows(QStringLiteral("SELECT number, name FROM LibraryCategory ORDER BY number")),
+             (QStringList{"5|Дерево", "7|Камень"}));
+    QCOMPARE(libraryCategories(), (QMap<int, QString>{{5, QStringLiteral("Дерево")}, {7, QStringLiteral("Камень")}}));
+    QCOMPARE(comboTexts(combo).mid(0, 2), (QStringList{"Дерево", "Камень"}));
+}
+
+void TestLibraries::swatchesOfColourAndTexture()
+{
+    QImage texture(32, 32, QImage::Format_RGB32);
+    texture.fill(QColor(20, 120, 220));
+    QVERIFY(texture.save(texturesFolder() + QStringLiteral("blue.png")));
+    exec(QStringLiteral("UPDATE LibraryMaterials SET text = 'blue.png' WHERE id = 1"));
+    exec(QStringLiteral("INSERT INTO LibraryMaterials (id, number, category, name, colorreg, colorgreen, colorblue, "
+                        "material, text, scalex, scaley, repeatex, repeatey, autorepeat, modulate) VALUES "
+                        "(3, 102, 5, 'Без цвета', NULL, 10, 10, 3, 'missing.png', 1, 1, 1, 1, 0, 0)"));
+    FLibraryMaterials dialog;
+    dialog.resize(1000, 400);
+    dialog.show();
+    auto *view = dialog.findChild<QTableView *>(QStringLiteral("LibTable"));
+    view->clearSelection();
+    view->setCurrentIndex(QModelIndex());
+    const QImage picture = view->viewport()->grab().toImage();
+    const auto cell = [&](int row, int column) { return view->visualRect(view->model()->index(row, column)); };
+    const auto centre = [&](int row, int column) { return picture.pixelColor(cell(row, column).center() - QPoint(2, 2)); };
+    // Beside the swatch's square, in the same cell.
+    const auto beside = [&](int row, int column) {
+        return picture.pixelColor(cell(row, column).left() + 2, cell(row, column).center().y() - 2);
+    };
+    QVERIFY(cell(0, 3).width() >= 24 && cell(0, 7).width() >= 24);
+    QCOMPARE(text(view, 0, 2), QStringLiteral("Бук"));
+    QCOMPARE(centre(0, 3), QColor(200, 150, 100)); // the colour of the row
+    QCOMPARE(centre(0, 7), QColor(20, 120, 220));  // the picture named in the row
+    QCOMPARE(text(view, 1, 2), QStringLiteral("Без цвета"));
+    QCOMPARE(centre(1, 3), beside(1, 3));           // no red: no swatch
+    QCOMPARE(centre(1, 7), beside(1, 7));           // a picture that cannot be read: its frame only
 }
 
 QTEST_MAIN(TestLibraries)

@@ -37,6 +37,8 @@ private slots:
     void scriptFailuresLeaveTheDocument();
     void consoleFailuresLeaveTheDocument_data();
     void consoleFailuresLeaveTheDocument();
+    void wordsWhereNamesAreExpected_data();
+    void wordsWhereNamesAreExpected();
     void failedCallKeepsTheRunsEarlierWork();
     void prismProfileFollowsItsPrism_data();
     void prismProfileFollowsItsPrism();
@@ -142,6 +144,42 @@ void TestRobustness::consoleFailuresLeaveTheDocument()
     QCOMPARE(f.facade->commandDepth(), 0);
     QVERIFY(f.run(QStringLiteral("savedoc('%1');").arg(path("after.xml"))));
     QCOMPARE(saved("after.xml"), saved("before.xml"));
+    QCOMPARE(answers.count(), 0);
+}
+
+void TestRobustness::wordsWhereNamesAreExpected_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("gabarits"); // of Inf, NaN and -inf after the line, or the refusal
+    const QString untouched = QStringLiteral("0,0,0,10,10,10 20,0,0,30,10,10 40,0,0,50,10,10");
+    QTest::newRow("erase Inf") << "удалить Inf" << "- 20,0,0,30,10,10 40,0,0,50,10,10";
+    QTest::newRow("erase NaN and -inf") << "erase NaN -inf" << "0,0,0,10,10,10 - -";
+    QTest::newRow("move NaN") << "movewithvec NaN 0 0 5" << "0,0,0,10,10,10 20,0,5,30,10,15 40,0,0,50,10,10";
+    QTest::newRow("move two by their list") << "movewithvec Inf&-inf 0 5 0"
+                                            << "0,5,0,10,15,10 20,0,0,30,10,10 40,5,0,50,15,10";
+    QTest::newRow("scale -inf") << "scalewithpoint -inf 40 0 0 2" << "0,0,0,10,10,10 20,0,0,30,10,10 40,0,0,60,20,20";
+    // Where a number is expected, the word is still refused.
+    QTest::newRow("a vector of Inf") << "movewithvec NaN Inf 0 0" << "параметр 2 (Inf) - не конечное число.";
+    QTest::newRow("untouched") << "movewithvec NaN 0 0 0" << untouched;
+}
+
+void TestRobustness::wordsWhereNamesAreExpected()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, gabarits);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run("box(0,0,0,10,10,10,'Inf'); box(20,0,0,30,10,10,'NaN'); box(40,0,0,50,10,10,'-inf');"));
+    f.facade->executeLine(line);
+    if (gabarits.contains(QStringLiteral("не конечное число"))) {
+        QVERIFY2(f.lastHistory().contains(gabarits), qPrintable(f.lastHistory()));
+        return;
+    }
+    QVERIFY(f.run("var g = [];\n"
+                  "['Inf', 'NaN', '-inf'].forEach(function (n) {\n"
+                  "  g.push(driver(n) == '' ? '-' : getgabarit(n).map(Math.round).join(',')); });\n"
+                  "history('gabarits ' + g.join(' '));"));
+    QVERIFY2(f.frame.history.contains(QStringLiteral("gabarits ") + gabarits), qPrintable(f.frame.history.join('#')));
     QCOMPARE(answers.count(), 0);
 }
 

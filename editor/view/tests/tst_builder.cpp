@@ -12,7 +12,9 @@
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
+#include "editor/core/objectmaterial.h"
 #include "editor/core/objectqueries.h"
+#include "editor/interior/wallcommand.h"
 #include "editor/modeling/linecommand.h"
 #include "editor/view/interactivebuilder.h"
 #include "editor/view/mybrelvikview.h"
@@ -87,6 +89,8 @@ private slots:
     void furnitureAgainstTheRoomWalls();
     void droppedModelIsCopiedWhereShown();
     void furnitureBesideFurniture();
+    void furnitureAgainstTheWallUnderThePointer_data();
+    void furnitureAgainstTheWallUnderThePointer();
     void sphereAndTorusDiameters();
     void cylinderDiameterFromTheRay();
     void circleAndRectangleInACoordinatePlane();
@@ -798,6 +802,78 @@ void TestBuilder::furnitureBesideFurniture()
     QVERIFY(gp_Vec(edge1First, edge1Last).Normalized().IsEqual(gp_Vec(-1, 0, 0), 1e-9, 1e-9));
     builder()->finishPlacement(false);
     QCOMPARE(builder()->placementMode, 0);
+}
+
+void TestBuilder::furnitureAgainstTheWallUnderThePointer_data()
+{
+    QTest::addColumn<bool>("hanging");
+    QTest::addColumn<int>("roomLevel"); // 0: no room
+    QTest::addColumn<double>("height"); // where the cabinet's back stands
+    QTest::newRow("floor cabinet") << false << 0 << 0.0;
+    QTest::newRow("hanging, no room") << true << 0 << 2130.0;
+    QTest::newRow("hanging at the room's level") << true << 1900 << 1900.0;
+}
+
+void TestBuilder::furnitureAgainstTheWallUnderThePointer()
+{
+    QFETCH(bool, hanging);
+    QFETCH(int, roomLevel);
+    QFETCH(double, height);
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    if (roomLevel) {
+        macroAnalizer()->box({0, 0, -10, 3000, 2000, 0});
+        macroAnalizer()->group(::objectName(objectLabel(root, macroAnalizer()->lastObjectTag())));
+        const TDF_Label room = objectLabel(root, macroAnalizer()->lastObjectTag());
+        setTextAt(room, {4, 20}, QStringLiteral("myRoom"));
+        setIntegerAt(room, {4, 20, 0}, 3000);
+        setIntegerAt(room, {4, 20, 1}, 2500);
+        setIntegerAt(room, {4, 20, 2}, 2000);
+        setIntegerAt(room, {4, 20, 3}, roomLevel);
+    }
+    // A wall 3000 long and 100 thick whose room side is the plane y = 0, its corners in the
+    // order of the room's front wall.
+    WallCommand().createWallPrism(gp_Pnt(3000, 0, 0), gp_Pnt(0, 0, 0), gp_Pnt(0, -100, 0), gp_Pnt(3000, -100, 0), 0,
+                                  2500, 1, ObjectMaterial(), root);
+    const int wall = macroAnalizer()->lastObjectTag();
+    QCOMPARE(driverName(objectLabel(root, wall)), QStringLiteral("Wall"));
+    // A cabinet 600 wide standing away from the wall, its back (contact edge 0) from
+    // (5000, 5000) to (5600, 5000), edge 1 back again.
+    macroAnalizer()->box({5000, 5000, 0, 5600, 5500, 800});
+    macroAnalizer()->group(::objectName(objectLabel(root, macroAnalizer()->lastObjectTag())));
+    const TDF_Label cabinet = objectLabel(root, macroAnalizer()->lastObjectTag());
+    LineCommand().createContact(cabinet, 5000, 5000, 0, 5600, 5000, 0, 0);
+    LineCommand().createContact(cabinet, 5600, 5000, 0, 5000, 5000, 0, 1);
+    if (hanging)
+        setTextAt(cabinet, {4, 1, 0}, QStringLiteral("T"));
+
+    QVERIFY(builder()->beginPlacement(cabinet.Tag(), false));
+    QCOMPARE(builder()->isHanging, hanging);
+    // The pointer over the wall's room side at x = 1500, seen from inside the room.
+    Handle(Graphic3d_Camera) camera = new Graphic3d_Camera();
+    camera->SetEyeAndCenter(gp_Pnt(1500, 1500, 1500), gp_Pnt(1500, 0, 1000));
+    builder()->placeAtPointer(camera, gp_Lin(gp_Pnt(1500, 1500, 1500), gp_Dir(0, -1500, -500)), wall);
+    QVERIFY(builder()->shapePreview.displayed);
+    const gp_Trsf placed = builder()->placedShape.Location().Transformation();
+    const gp_Pnt a = gp_Pnt(5000, 5000, 0).Transformed(placed);
+    const gp_Pnt b = gp_Pnt(5600, 5000, 0).Transformed(placed);
+    const QString where = QStringLiteral("(%1 %2 %3) (%4 %5 %6)").arg(a.X()).arg(a.Y()).arg(a.Z()).arg(b.X()).arg(b.Y()).arg(b.Z());
+    // The back lies on the wall's room side, along the wall, at the height of its kind,
+    // with the pointer in its middle.
+    QVERIFY2(qAbs(a.Y()) < 1e-6 && qAbs(b.Y()) < 1e-6, qPrintable(where));
+    QVERIFY2(qAbs(a.Z() - height) < 1e-6 && qAbs(b.Z() - height) < 1e-6, qPrintable(where));
+    QVERIFY2(qAbs((a.X() + b.X()) / 2 - 1500) < 1e-6 && qAbs(a.Distance(b) - 600) < 1e-6, qPrintable(where));
+    // The cabinet stands in the room, not inside the wall.
+    Bnd_Box box;
+    BRepBndLib::Add(builder()->placedShape, box);
+    QVERIFY2(box.CornerMin().Y() > -1e-6, qPrintable(where));
+
+    builder()->finishPlacement(false);
+    double x0, y0, z0, x1, y1, z1;
+    QVector<int> members;
+    groupMemberTags(cabinet, members);
+    QCOMPARE(members.size(), 1);
+    shapeBounds(objectLabel(root, members.first())).Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY2(qAbs(z0 - height) < 1e-3 && y0 > -1e-3, qPrintable(QStringLiteral("%1 %2").arg(y0).arg(z0)));
 }
 
 QTEST_MAIN(TestBuilder)

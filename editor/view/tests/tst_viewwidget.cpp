@@ -118,6 +118,8 @@ private slots:
     void perspectiveOfAxisViews();
     void deleteKeyDeletesTheSelection();
     void moveFromTheObjectMenu();
+    void transformsOfTheObjectMenu_data();
+    void transformsOfTheObjectMenu();
     void groupsArePickedWhole();
     void rightClickOpensTheMenuOfTheCase();
     void shiftDragSelectsWithARubberBand();
@@ -128,6 +130,7 @@ private slots:
     void namesCollectedByClicks();
     void contourPartsCollectedByClicks();
     void operandContinuesTheCommand();
+    void objectsNamedLikeNumbersArePicked();
     void disbandingByClick();
     void hintsOfObjectSteps();
     void pointHintsShowCoordinates();
@@ -505,7 +508,7 @@ void TestViewWidget::dragsOfDocuments_data()
     QTest::addColumn<bool>("accepted");
     QTest::newRow("xml") << "text/uri-list" << "a.xml" << true;
     QTest::newRow("bin") << "text/uri-list" << "b.bin" << true;
-    QTest::newRow("upper case XML") << "text/uri-list" << "A.XML" << false;
+    QTest::newRow("upper case XML") << "text/uri-list" << "A.XML" << true;
     QTest::newRow("macro") << "text/uri-list" << "m.smac" << false;
     QTest::newRow("catalogue model") << "brelvik/models" << "model.xml" << true;
     QTest::newRow("catalogue picture") << "brelvik/models" << "model.png" << false;
@@ -703,6 +706,68 @@ void TestViewWidget::moveFromTheObjectMenu()
     QVERIFY(!v->controller()->hasHighlighted());
     QVERIFY2(pendingCommand().endsWith(QLatin1Char(' ') + name), qPrintable(pendingCommand()));
     QCOMPARE(v->pickState(), 36);
+}
+
+void TestViewWidget::transformsOfTheObjectMenu_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");  // what the user then gives the command
+    QTest::addColumn<QString>("factor"); // typed into the factor question
+    QTest::addColumn<QVector<double>>("bounds");
+    const double d = 150 / std::sqrt(2.0);
+    QTest::newRow("rotate by a typed angle") << "rotate" << "45" << QString() << QVector<double>{-d, -d, 0, d, d, 100};
+    QTest::newRow("mirror at a typed point") << "mirror" << "100 0 0" << QString()
+                                             << QVector<double>{100, -50, -100, 300, 50, 0};
+    QTest::newRow("scale at a typed point") << "scale" << "0 0 0" << "2" << QVector<double>{-200, -100, 0, 200, 100, 200};
+    QTest::newRow("turn by 90") << "+90" << QString() << QString() << QVector<double>{-50, -100, 0, 50, 100, 100};
+    QTest::newRow("turn by -90") << "-90" << QString() << QString() << QVector<double>{-50, -100, 0, 50, 100, 100};
+}
+
+void TestViewWidget::transformsOfTheObjectMenu()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(QString, factor);
+    QFETCH(QVector<double>, bounds);
+    myBrelvikView *v = activeView(Top);
+    macroAnalizer()->box({-100, -50, 0, 100, 50, 100});
+    const int box = macroAnalizer()->lastObjectTag();
+    m_window->fitAllViews();
+    const QPoint over = pixelOf(v, gp_Pnt(0, 0, 100));
+    move(v, over);
+    QCOMPARE(v->controller()->highlighted(), QVector<int>{box});
+    DialogAnswerer answers;
+    if (!factor.isEmpty())
+        answers.input(factor);
+    PreviewView2 *c = v->controller();
+    if (action == QLatin1String("rotate"))
+        c->ConvertClickToRotateObj();
+    else if (action == QLatin1String("mirror"))
+        c->ConvertClickToMirrorObj();
+    else if (action == QLatin1String("scale"))
+        c->ConvertClickToScaleObj();
+    else if (action == QLatin1String("+90"))
+        c->Rotate90();
+    else
+        c->RotateM90();
+    QVERIFY(!c->hasHighlighted());
+    // The command asks for the rest as when it is typed; the answer continues it.
+    if (!typed.isEmpty()) {
+        QVERIFY2(!pendingCommand().isEmpty(), qPrintable(m_frame.history.join('#')));
+        macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + typed);
+    }
+    QTRY_COMPARE(answers.pending(), 0);
+    Bnd_Box found;
+    BRepBndLib::AddOptimal(objectShape(objectLabel(macroAnalizer()->rootLabel(), box)), found, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    found.Get(x0, y0, z0, x1, y1, z1);
+    const QVector<double> got{x0, y0, z0, x1, y1, z1};
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(std::fabs(got[i] - bounds[i]) < 1e-6,
+                 qPrintable(QStringLiteral("%1,%2,%3,%4,%5,%6 # ").arg(x0).arg(y0).arg(z0).arg(x1).arg(y1).arg(z1)
+                            + m_frame.history.join('#')));
+    QCOMPARE(v->pickState(), 0);
+    QCOMPARE(macroAnalizer()->objectTags(), QVector<int>{box});
 }
 
 void TestViewWidget::groupsArePickedWhole()
@@ -1003,6 +1068,28 @@ void TestViewWidget::operandContinuesTheCommand()
     QVERIFY2(pendingCommand().startsWith(QStringLiteral("призма ")
                                          + ::objectName(objectLabel(macroAnalizer()->rootLabel(), box))),
              qPrintable(pendingCommand()));
+}
+
+void TestViewWidget::objectsNamedLikeNumbersArePicked()
+{
+    // The picked names go to the command unquoted, and the command takes them as names.
+    myBrelvikView *v = activeView(Top);
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    ::setObjectName(objectLabel(root, addBox(-100, -50, 0, 100)), QStringLiteral("Inf"));
+    ::setObjectName(objectLabel(root, addBox(-50, -50, 0, 100)), QStringLiteral("NaN"));
+    m_window->fitAllViews();
+    DialogAnswerer answers; // whether to keep the second body
+    answers.alwaysFirstOf({QMessageBox::Yes, QMessageBox::Ok});
+    macroAnalizer()->executeLine(QStringLiteral("вычесть"));
+    for (const gp_Pnt &p : {gp_Pnt(-75, 0, 100), gp_Pnt(25, 0, 100)}) {
+        const QPoint over = pixelOf(v, p);
+        move(v, over);
+        QTest::mouseClick(v, Qt::LeftButton, {}, over);
+    }
+    QVERIFY2(!m_frame.history.join('#').contains(QStringLiteral("не конечное число")), qPrintable(m_frame.history.join('#')));
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(objectShape(macroAnalizer()->findObjectByName(QStringLiteral("Inf"))), box, false, false);
+    QVERIFY2(!box.IsVoid() && std::fabs(box.CornerMax().X() + 50) < 1e-6, qPrintable(m_frame.history.join('#')));
 }
 
 void TestViewWidget::disbandingByClick()
