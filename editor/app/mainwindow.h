@@ -3,7 +3,6 @@
 // and menus, the tool panels with the command history and the console, the recent
 // projects, and the loading and saving of the session settings.
 
-#include "editor/app/lineedit.h"
 #include <QBitArray>
 #include <QHash>
 #include <QImage>
@@ -13,6 +12,7 @@
 
 #include <functional>
 
+#include "editor/app/lineedit.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/editorframe.h"
 

@@ -100,6 +100,7 @@ private:
     InteractiveBuilder *builder() const { return m_window->builder(); }
     PreviewView2 *controller() const { return m_window->controller(); }
     QVector<int> objectsOf(const QString &driver) const;
+    static TDF_Label addRoom();
 
     brvtest::TestEnv m_env;
     RecordingFrame m_frame;
@@ -131,6 +132,20 @@ void TestBuilder::cleanup()
     m_window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_window = nullptr;
+}
+
+// The room: a group marked as such, 3000 by 2000.
+TDF_Label TestBuilder::addRoom()
+{
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->box({0, 0, -10, 3000, 2000, 0});
+    macroAnalizer()->group(::objectName(objectLabel(root, macroAnalizer()->lastObjectTag())));
+    const TDF_Label room = objectLabel(root, macroAnalizer()->lastObjectTag());
+    setTextAt(room, {4, 20}, QStringLiteral("myRoom"));
+    setIntegerAt(room, {4, 20, 0}, 3000);
+    setIntegerAt(room, {4, 20, 1}, 2500);
+    setIntegerAt(room, {4, 20, 2}, 2000);
+    return room;
 }
 
 QVector<int> TestBuilder::objectsOf(const QString &driver) const
@@ -707,14 +722,7 @@ void TestBuilder::furnitureAgainstTheRoomWalls()
     QFETCH(QVector<double>, start);
     QFETCH(QVector<double>, along);
     const TDF_Label root = macroAnalizer()->rootLabel();
-    // The room: a group marked as such, 3000 by 2000.
-    macroAnalizer()->box({0, 0, -10, 3000, 2000, 0});
-    macroAnalizer()->group(::objectName(objectLabel(root, macroAnalizer()->lastObjectTag())));
-    const TDF_Label room = objectLabel(root, macroAnalizer()->lastObjectTag());
-    setTextAt(room, {4, 20}, QStringLiteral("myRoom"));
-    setIntegerAt(room, {4, 20, 0}, 3000);
-    setIntegerAt(room, {4, 20, 1}, 2500);
-    setIntegerAt(room, {4, 20, 2}, 2000);
+    addRoom();
     // A cabinet 600 wide, its back (contact edge 0) from (0, 0) to (600, 0), edge 1 back again.
     macroAnalizer()->box({0, 0, 0, 600, 500, 800});
     macroAnalizer()->group(::objectName(objectLabel(root, macroAnalizer()->lastObjectTag())));
@@ -820,16 +828,8 @@ void TestBuilder::furnitureAgainstTheWallUnderThePointer()
     QFETCH(int, roomLevel);
     QFETCH(double, height);
     const TDF_Label root = macroAnalizer()->rootLabel();
-    if (roomLevel) {
-        macroAnalizer()->box({0, 0, -10, 3000, 2000, 0});
-        macroAnalizer()->group(::objectName(objectLabel(root, macroAnalizer()->lastObjectTag())));
-        const TDF_Label room = objectLabel(root, macroAnalizer()->lastObjectTag());
-        setTextAt(room, {4, 20}, QStringLiteral("myRoom"));
-        setIntegerAt(room, {4, 20, 0}, 3000);
-        setIntegerAt(room, {4, 20, 1}, 2500);
-        setIntegerAt(room, {4, 20, 2}, 2000);
-        setIntegerAt(room, {4, 20, 3}, roomLevel);
-    }
+    if (roomLevel)
+        setIntegerAt(addRoom(), {4, 20, 3}, roomLevel);
     // A wall 3000 long and 100 thick whose room side is the plane y = 0, its corners in the
     // order of the room's front wall.
     WallCommand().createWallPrism(gp_Pnt(3000, 0, 0), gp_Pnt(0, 0, 0), gp_Pnt(0, -100, 0), gp_Pnt(3000, -100, 0), 0,
