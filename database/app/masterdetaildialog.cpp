@@ -183,6 +183,9 @@ bool MasterDetailDialog::hasUnsavedChanges() const
 
 bool MasterDetailDialog::save()
 {
+    // A new row's key is only in the edits until the tables are read again.
+    const QModelIndex current = m_masterView->currentIndex();
+    const QString currentKey = current.isValid() ? m_master->keyOfRow(current.row()) : QString();
     SqlBatch batch = m_master->statements();
     collectDetailStatements(batch);
     batch += extraStatements();
@@ -192,8 +195,32 @@ bool MasterDetailDialog::save()
     for (ReferenceTable *table : qAsConst(m_details))
         table->clearEdits();
     m_removedMasters.clear();
+    showStoredRows(currentKey, current.column());
     saved();
     return true;
+}
+
+void MasterDetailDialog::listMasterRows()
+{
+    m_master->load();
+    m_master->showIn(m_masterView);
+}
+
+void MasterDetailDialog::showStoredRows(const QString &key, int column)
+{
+    // The models still hold the rows of their last queries and the edits are gone: both
+    // tables are read again, so that the dialog shows what was stored (new rows with their
+    // keys) and its next save writes what the user sees. The current row stays current.
+    m_switching = true;
+    listMasterRows();
+    const int row = key.isEmpty() ? -1 : m_master->rowOfKey(key);
+    if (row >= 0)
+        m_masterView->setCurrentIndex(m_master->model()->index(row, column));
+    m_switching = false;
+    const QStringList shown = m_details.keys();
+    for (const QString &masterKey : shown)
+        dropDetail(masterKey);
+    showDetailOf(row >= 0 ? key : QString());
 }
 
 void MasterDetailDialog::ApplyChanges()

@@ -54,7 +54,10 @@ protected:
     // What the detail rows of a master row hold in their link column: its key, unless told otherwise.
     virtual QString detailLinkKey(const QString &masterKey) const { return masterKey; }
 
+    // Writes every edit in one batch; then both tables are read again (see listMasterRows).
     virtual bool save();
+    // Lists the master rows anew after a save; a dialog that lists them its own way says so.
+    virtual void listMasterRows();
     bool hasUnsavedChanges() const;
 
 private:
@@ -66,6 +69,8 @@ private:
     void dropDetail(const QString &masterKey);
     void forgetMaster(const QString &masterKey);
     void collectDetailStatements(SqlBatch &batch) const;
+    // Both tables read again after a save, the row of the key current.
+    void showStoredRows(const QString &key, int column);
 
     ReferenceTableSpec m_detailSpec;
     ReferenceTable *m_master = nullptr;

@@ -139,6 +139,11 @@ void FProtoLibGuide::reloadLibraries()
     insertFolderColumn();
 }
 
+void FProtoLibGuide::listMasterRows()
+{
+    reloadLibraries();
+}
+
 void FProtoLibGuide::detailLoaded(brv::ReferenceTable *table)
 {
     MyModel *model = table->model();
@@ -259,7 +264,6 @@ void FProtoLibGuide::showCurrentProto()
     brv::commitOpenEditor(PLPar);
     if (!save())
         return; // the error was shown; the edits stay
-    reloadLibraries();
     const int reloaded = masterTable()->rowOfKey(key);
     if (reloaded < 0)
         return;

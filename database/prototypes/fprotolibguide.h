@@ -35,6 +35,7 @@ public slots:
 
 protected:
     void detailLoaded(brv::ReferenceTable *table) override;
+    void listMasterRows() override;
     // A renamed library takes its prototypes along, in the same transaction.
     brv::SqlBatch extraStatements() const override;
 

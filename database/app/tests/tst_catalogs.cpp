@@ -33,6 +33,7 @@ private slots:
     void variantsStoredWithTheirCatalogue();
     void groupsNeedACurrentCatalogue();
     void groupsDialogOpensForTheStoredCatalogue();
+    void tablesShowWhatWasStoredBeforeGroups();
     void modificationGroupsGetTheNextKey();
     void groupFolderMustBeInTheModelsFolder_data();
     void groupFolderMustBeInTheModelsFolder();
@@ -159,6 +160,38 @@ void TestCatalogs::groupsDialogOpensForTheStoredCatalogue()
     QCOMPARE(cell(dialog.Catalogs, 0, 0), QStringLiteral("1"));
     QCOMPARE(cell(dialog.Catalogs, 0, 2), QStringLiteral("Новый"));
     QCOMPARE(dialog.Catalogs->currentIndex().row(), 0);
+}
+
+void TestCatalogs::tablesShowWhatWasStoredBeforeGroups()
+{
+    QVERIFY(m_db->exec({QStringLiteral("INSERT INTO Catalogs VALUES (1, 1, 'А', '', '', '', 1)")}));
+    FCatalogsGuide dialog;
+    dialog.show();
+    brvtest::typeInto(dialog.Catalogs, 0, 2, QStringLiteral("Б"));
+    brvtest::typeInto(dialog.Catalogs, 0, 1, QStringLiteral("5"));
+    brvtest::typeInto(dialog.Catalogs, 1, 2, QStringLiteral("Новый"));
+    brvtest::typeInto(dialog.Catalogs, 1, 1, QStringLiteral("2"));
+    dialog.Catalogs->setCurrentIndex(dialog.Catalogs->model()->index(1, 2));
+    brvtest::typeInto(dialog.CatalogModVar, 0, 4, QStringLiteral("Дуб"));
+    DialogAnswerer answers;
+    answers.reject();
+    QTest::mouseClick(dialog.BGroup, Qt::LeftButton);
+    QCOMPARE(answers.titles(), QStringList{"Группы моделей текущего каталога"});
+    // Both tables show the stored rows with their keys, in their new order; the new
+    // catalogue stays current.
+    QCOMPARE(brvtest::columnTexts(dialog.Catalogs, 0), (QStringList{"2", "1", "3"}));
+    QCOMPARE(brvtest::columnTexts(dialog.Catalogs, 2), (QStringList{"Новый", "Б", ""}));
+    QCOMPARE(dialog.Catalogs->currentIndex().row(), 0);
+    QCOMPARE(brvtest::columnTexts(dialog.CatalogModVar, 4), (QStringList{"Дуб", ""}));
+    // What is typed afterwards is stored over them, and nothing else.
+    brvtest::typeInto(dialog.CatalogModVar, 0, 5, QStringLiteral("7"));
+    brvtest::typeInto(dialog.Catalogs, 0, 3, QStringLiteral("Фабрика"));
+    QTest::mouseClick(dialog.Close, Qt::LeftButton);
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(m_db->rows(QStringLiteral("SELECT CatalogID, Name, Firm FROM Catalogs ORDER BY CatalogID")),
+             (QStringList{"1|Б|", "2|Новый|Фабрика"}));
+    QCOMPARE(m_db->rows(QStringLiteral("SELECT CatalogID, Name, Coeff FROM CatalogModifications")),
+             QStringList{"2|Дуб|7"});
 }
 
 void TestCatalogs::modificationGroupsGetTheNextKey()
