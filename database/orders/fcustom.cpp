@@ -230,6 +230,7 @@ void FCustom::loadHeader()
     FinalDate->setText(column("FinalDate").toString());
     PredDate->setDate(dateOrToday(column("PredDate")));
     PredSum->setValue(column("PredSum").toDouble());
+    m_loadedHeader = headerFields();
     sumItems = sumLongs = sumAccessories = sumAppliances = 0;
     assemblyCost = liftingCost = deliveryCost = 0;
     m_headerLoaded = true;
@@ -331,11 +332,12 @@ bool FCustom::saveOrder(bool beforeExit)
     if (headerSaved)
         isNew = false;
 
-    if (!beforeExit) {
+    // The order table was emptied by its save: it is read again wherever the form may stay
+    // open, also when a save before closing failed and the user keeps the form.
+    if (!beforeExit || !itemsSaved || !headerSaved)
         loadParamTable(0);
-        if (itemsSaved)
-            loadItemTable(0);
-    }
+    if (!beforeExit && itemsSaved)
+        loadItemTable(0);
     return itemsSaved && headerSaved;
 }
 
@@ -409,18 +411,41 @@ void FCustom::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+QStringList FCustom::headerFields() const
+{
+    return {CustNum->text(),
+            CustDate->text(),
+            SalID->currentText(),
+            Operator->currentText(),
+            Curs->text(),
+            CustName->text(),
+            Discount->text(),
+            Customer->text(),
+            Adress->text(),
+            Telephone->text(),
+            Kod->text(),
+            floorCombo->currentText(),
+            deliveryCombo->currentText(),
+            assemblyCombo->currentText(),
+            Obl->text(),
+            CatalogID->currentText(),
+            FinalDate->text(),
+            PredDate->text(),
+            PredSum->text()};
+}
+
 bool FCustom::isUntouchedOrder() const
 {
-    for (const QLineEdit *field : {CustNum, Customer, CustName, Adress, Telephone, Kod, FinalDate}) {
-        if (!field->text().isEmpty())
-            return false;
-    }
-    if (!pendingRowStatements.isEmpty() || itemModel->hasChanges(false)
-        || QFile::exists(brv::custPrjPath() + customId + QStringLiteral(".xml")))
+    // Any field changed from what the new order opened with counts, a prepayment or a
+    // discount as much as a name.
+    if (headerFields() != m_loadedHeader)
+        return false;
+    if (!pendingRowStatements.isEmpty() || itemModel->hasChanges(false) || paramModel->changed
+        || paramModel->editCache != m_paramLoaded || QFile::exists(brv::custPrjPath() + customId + QStringLiteral(".xml")))
         return false;
     QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
     for (const char *table : {"CustomerItems", "CustomerNSItems", "CustomerLongs", "CustomerAccess", "CustomerTexnics",
-                              "CustomerSpec"}) {
+                              "CustomerSpec", "CustomerModGr", "CustomerNsPars"}) {
         query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomID = ?;").arg(QLatin1String(table)));
         query.addBindValue(customId);
         if (!query.exec() || !query.next() || query.value(0).toInt() != 0)

@@ -112,8 +112,10 @@ public:
     // Tables.
     void loadParamTable(const int &previousMode);
     void saveParamTable(const int &mode);
+    // With 0 the page shown is read again and keeps its current cell.
     void loadItemTable(const int &previousPage);
     // False when the batch failed (reported): the page keeps its edits and queued rows.
+    // Otherwise the page, when it is the one shown, is read again from the database.
     bool saveItemTable(const int &page);
     void recalcLongRow(const QModelIndex &index);
     void recalcAccessoryRow(const QModelIndex &index);
@@ -162,6 +164,8 @@ private:
     void discardNewOrder();
     // A new order nothing was typed into, with no goods and no project: closing drops it.
     bool isUntouchedOrder() const;
+    // The texts of every header and service field, to tell what the user changed.
+    QStringList headerFields() const;
     // The check marks of the page buttons and the detail button of the page shown.
     void showPageButtons();
     // The caption of the detail button on a page; empty where the page has none.
@@ -184,5 +188,6 @@ private:
     int m_paramCatalogId = 0;       // the catalogue the order table was loaded for
     bool m_paramCatalogValid = false;
     QHash<QModelIndex, QString> m_paramLoaded; // the cells as loading filled them
+    QStringList m_loadedHeader;                // headerFields() as the order was opened
     QList<QProcess *> m_editors;
 };

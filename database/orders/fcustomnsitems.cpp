@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTableView>
@@ -275,6 +276,44 @@ QString FCustomNSItemsFull::itemKey(int row) const
 
 void FCustomNSItemsFull::loadItemList()
 {
+    listItems();
+    if (itemModel->rowCount() > 0) {
+        const QSignalBlocker blocker(ElemTable->selectionModel());
+        ElemTable->setCurrentIndex(itemModel->index(0, 0));
+        loadGroup(0, -1);
+    }
+}
+
+void FCustomNSItemsFull::reloadItemList()
+{
+    // The item stays current, so that the group shown still belongs to it, and the ticks of
+    // "Выб.", which the database does not keep, stay as the user set them.
+    const QModelIndex current = ElemTable->currentIndex();
+    const QString currentKey = itemKey();
+    const int scroll = ElemTable->verticalScrollBar()->value();
+    QHash<QString, QString> ticks;
+    for (int r = 0; r < itemModel->rowCount(); ++r)
+        ticks.insert(text(itemModel, r, 0), text(itemModel, r, 4));
+    itemModel->editCache.clear();
+    itemModel->changed = false;
+    listItems();
+    while (itemModel->canFetchMore(QModelIndex()))
+        itemModel->fetchMore(QModelIndex());
+    const QSignalBlocker blocker(ElemTable->selectionModel());
+    for (int r = 0; r < itemModel->rowCount(); ++r) {
+        const QString key = text(itemModel, r, 0);
+        const auto tick = ticks.constFind(key);
+        if (tick != ticks.constEnd() && tick.value() != text(itemModel, r, 4))
+            itemModel->setData(itemModel->index(r, 4), tick.value(), Qt::EditRole);
+        if (!currentKey.isEmpty() && key == currentKey)
+            ElemTable->setCurrentIndex(itemModel->index(r, current.column()));
+    }
+    ElemTable->verticalScrollBar()->setValue(scroll);
+    ElemTable->viewport()->update();
+}
+
+void FCustomNSItemsFull::listItems()
+{
     itemModel->clear();
     itemDelegate->clearSettings();
     itemModel->setQuery(QString::fromLatin1(kItemListQuery).arg(QString::number(catalogId), customId), mainConnection());
@@ -289,11 +328,6 @@ void FCustomNSItemsFull::loadItemList()
     itemModel->columnAlignment = {{4, 2}, {7, 2}};
     itemDelegate->columnKinds = {{3, 7}, {4, 1}, {7, 1}, {9, 7}, {10, 4}, {11, 11}};
     ElemTable->resizeColumnsToContents();
-    if (itemModel->rowCount() > 0) {
-        const QSignalBlocker blocker(ElemTable->selectionModel());
-        ElemTable->setCurrentIndex(itemModel->index(0, 0));
-        loadGroup(0, -1);
-    }
 }
 
 void FCustomNSItemsFull::saveItemList()
@@ -309,10 +343,12 @@ void FCustomNSItemsFull::saveItemList()
                                        "Cnt = ?, Price = ? WHERE CustomNSItemID = ?;",
                                        values);
         }
-        brv::execSqlBatch(batch, brv::settingsDbPath());
+        if (!brv::execSqlBatch(batch, brv::settingsDbPath()))
+            return; // reported; the edits stay in the list for another try
     }
-    itemModel->editCache.clear();
-    itemModel->changed = false;
+    // The model still holds the rows of its last query: the list is read again, so that it
+    // shows what was stored and its next save writes what the user sees.
+    reloadItemList();
 }
 
 void FCustomNSItemsFull::loadGroup(const int &previousGroup, const int &row)

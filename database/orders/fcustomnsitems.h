@@ -50,7 +50,9 @@ public:
     QLineEdit *svgPath = nullptr;
     QPushButton *someWork = nullptr;
 
+    // Lists the items and makes the first one current with its group.
     void loadItemList();
+    // Writes the edits of the item list and lists it again, the current item and the ticks kept.
     void saveItemList();
     void loadGroup(const int &previousGroup, const int &row);
     void saveGroup(const int &group, const int &row);
@@ -78,6 +80,9 @@ private:
     void showPicturePanel(bool shown, bool drawingRow);
     void setChecks(int value);
     void setupGroup(int group);
+    void listItems();
+    // Drops the edits and lists the items again as stored; the current item and the ticks stay.
+    void reloadItemList();
 
     QVBoxLayout *m_picturePanel = nullptr;
     QHBoxLayout *m_detailRow = nullptr;

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTableView>
@@ -382,6 +383,9 @@ void FCustom::loadItemTable(const int &previousPage)
         grl1->setColumnStretch(4, 0);
         grl1->setRowStretch(10, 0);
     }
+    // The same page read again keeps the cell the user was at.
+    const QModelIndex kept = previousPage == 0 ? tableSf1->currentIndex() : QModelIndex();
+    const int keptScroll = tableSf1->verticalScrollBar()->value();
     itemDelegate->clearSettings();
     itemModel->clear();
     int catalog = 0;
@@ -438,6 +442,13 @@ void FCustom::loadItemTable(const int &previousPage)
         if (rowPage(page))
             itemModel->appendRow();
         tableSf1->resizeColumnsToContents();
+        if (kept.isValid()) {
+            while (kept.row() >= itemModel->rowCount() && itemModel->canFetchMore(QModelIndex()))
+                itemModel->fetchMore(QModelIndex());
+            if (kept.row() < itemModel->rowCount())
+                tableSf1->setCurrentIndex(itemModel->index(kept.row(), kept.column()));
+            tableSf1->verticalScrollBar()->setValue(keptScroll);
+        }
     } else if (page == 6) {
         tableSf1->hide();
         for (int i = 0; i < grl1->count(); ++i) {
@@ -524,6 +535,10 @@ bool FCustom::saveItemTable(const int &page)
     pendingRowStatements.clear();
     itemModel->editCache.clear();
     itemModel->changed = false;
+    // The model still holds the rows of its last query: a page that stays on screen is read
+    // again, so that it shows what was stored and its next save writes what the user sees.
+    if (page == itemPage && page >= 1 && page <= 5)
+        loadItemTable(0);
     return true;
 }
 

@@ -45,6 +45,8 @@ private slots:
     void unreadableOrderOpensEmpty();
     void captionsAndDatesShownWhole();
     void untouchedNewOrderLeavesNoRow();
+    void changedNewOrderIsAsked_data();
+    void changedNewOrderIsAsked();
 
 private:
     void fillAllOrderTables(const QString &id);
@@ -344,6 +346,49 @@ void TestFCustom::untouchedNewOrderLeavesNoRow()
     }
     QCOMPARE(answers.titles(), QStringList{"Сохранить?"});
     QCOMPARE(m_db->rows("SELECT Customer FROM Customers"), QStringList{"Иванов"});
+}
+
+void TestFCustom::changedNewOrderIsAsked_data()
+{
+    QTest::addColumn<QStringList>("fields"); // object name of a spin box, "=", what is typed
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("prepayment and discount") << QStringList{"PredSum=5000", "Discount=10"}
+                                             << "SELECT PredSum, Discount FROM Customers";
+    QTest::newRow("exchange rate") << QStringList{"Curs=2.5"} << "SELECT Curs FROM Customers";
+    QTest::newRow("distance") << QStringList{"Obl=120"} << "SELECT Obl FROM Customers";
+}
+
+void TestFCustom::changedNewOrderIsAsked()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, stored);
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Save);
+    QStringList expected;
+    {
+        const QString id = brv::createOrder();
+        FCustom form(id, true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const QString &field : fields) {
+            auto *box = form.findChild<QAbstractSpinBox *>(field.section(QLatin1Char('='), 0, 0));
+            QVERIFY(box);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, field.section(QLatin1Char('='), 1));
+            QTest::keyClick(box, Qt::Key_Tab);
+            expected << QString::number(field.section(QLatin1Char('='), 1).toDouble());
+        }
+        QTest::mouseClick(form.exitButton, Qt::LeftButton);
+    }
+    // Nothing but these fields was changed: closing asks, and Save keeps the order.
+    QCOMPARE(answers.titles(), QStringList{"Сохранить?"});
+    const QStringList row = m_db->rows(stored);
+    QCOMPARE(row.size(), 1);
+    QStringList values;
+    for (const QString &value : row.first().split(QLatin1Char('|')))
+        values << QString::number(value.toDouble());
+    QCOMPARE(values, expected);
 }
 
 QTEST_MAIN(TestFCustom)

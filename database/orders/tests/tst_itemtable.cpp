@@ -1,6 +1,7 @@
 // The item area of the order form: the five goods pages with their trailing rows, the
 // dependent columns, what a page writes to the orders database and the page switch.
 #include "database/orders/fcustom.h"
+#include "database/reports/reportframe.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
@@ -25,6 +26,30 @@ void showPage(FCustom &form, int page)
     QTest::mouseClick(form.pageButtons.at(page - 1), Qt::LeftButton);
 }
 
+// The previews of printed reports, taken instead of showing them.
+class SilentOutput : public brv::ReportOutput
+{
+public:
+    void show(QWidget *, QPrinter::Orientation, const QString &title, const std::function<void(QPrinter *)> &) override
+    {
+        shown << title;
+    }
+    QStringList shown;
+};
+
+// Steps "type:<row>:<column>:<text>" and "choose:<row>:<column>:<item>" in the item table.
+void runSteps(FCustom &form, const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        const QStringList parts = step.split(QLatin1Char(':'));
+        QCOMPARE(parts.size(), 4);
+        if (parts.at(0) == QLatin1String("choose"))
+            brvtest::chooseInCell(form.tableSf1, parts.at(1).toInt(), parts.at(2).toInt(), parts.at(3));
+        else
+            brvtest::typeInto(form.tableSf1, parts.at(1).toInt(), parts.at(2).toInt(), parts.at(3));
+    }
+}
+
 } // namespace
 
 class TestItemTable : public QObject
@@ -43,6 +68,8 @@ private slots:
     void rowWithoutArticleShown();
     void pageButtonsAndDetailButton();
     void failedSaveKeepsEdits();
+    void editsAfterPrintAreStored_data();
+    void editsAfterPrintAreStored();
     void reopenedOrderShowsItemsAndSums();
 
 private:
@@ -295,6 +322,72 @@ void TestItemTable::failedSaveKeepsEdits()
     QVERIFY(m_db->exec({"DROP TRIGGER customers.refuse"}));
     showPage(form, 1);
     QCOMPARE(m_db->rows("SELECT Count FROM CustomerAccess WHERE CustomID = 1"), QStringList{"2"});
+}
+
+void TestItemTable::editsAfterPrintAreStored_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("before");  // typed before printing
+    QTest::addColumn<QStringList>("after");   // typed after printing
+    QTest::addColumn<QStringList>("shown");   // "<row>:<column>=<text>" the grid shows then
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("stored");  // what the query finds once the page is left
+    QTest::newRow("catalogue items: a count, then a price")
+        << 1 << QStringList{"type:0:7:5"} << QStringList{"type:0:8:100"} << QStringList{"0:7=5", "0:8=100.00", "1:0=4"}
+        << "SELECT CustomItemsID, Cnt, Price FROM CustomerItems WHERE CustomID = 1" << QStringList{"3|5|100"};
+    QTest::newRow("non-standard items: a count, then a price")
+        << 2 << QStringList{"type:0:7:2"} << QStringList{"type:0:8:150"} << QStringList{"0:7=2", "0:8=150.00"}
+        << "SELECT CustomNSItemID, Cnt, Price FROM CustomerNSItems WHERE CustomID = 1" << QStringList{"3|2|150"};
+    QTest::newRow("long items: lengths of two, then one more piece")
+        << 3 << QStringList{"choose:0:2:Профиль", "type:0:9:1000", "type:1:9:2000"} << QStringList{"type:0:10:500"}
+        << QStringList{"0:9=1000", "0:10=500", "1:9=2000", "0:5=1.5"}
+        << "SELECT LongID, LPriceID, Price, N1, N2 FROM CustomerLongs WHERE CustomID = 1 ORDER BY LongID"
+        << QStringList{"1|5|10|1000|500", "2|||2000|"};
+    QTest::newRow("accessories: a new row, then another")
+        << 4 << QStringList{"type:0:2:Петля"} << QStringList{"type:1:2:Крючок"} << QStringList{"0:2=Петля", "1:2=Крючок"}
+        << "SELECT CustomAccessID, MName FROM CustomerAccess WHERE CustomID = 1 ORDER BY CustomAccessID"
+        << QStringList{"4|Петля", "5|Крючок"};
+    QTest::newRow("appliances: two counts, then another count")
+        << 5 << QStringList{"type:0:5:2", "type:1:5:1"} << QStringList{"type:0:5:3"} << QStringList{"0:5=3", "1:5=1"}
+        << "SELECT PriceID, Cnt FROM CustomerTexnics WHERE CustomID = 1 ORDER BY PriceID" << QStringList{"60|3", "61|1"};
+}
+
+void TestItemTable::editsAfterPrintAreStored()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, query);
+    QFETCH(QStringList, stored);
+    QVERIFY(m_db->exec({"INSERT INTO CustomerItems (CustomItemsID, CustomID, CatalogItemID, Cnt) VALUES (3, 1, 40, 3)",
+                        "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ProtoID, ItemName, Cnt) VALUES "
+                        "(3, 1, 7, 'Шкаф', 1)",
+                        "INSERT INTO CustomerAccess (CustomAccessID, CustomID) VALUES (3, 9)",
+                        "UPDATE CurrentReports SET Ch = (RepName = 'reportZakazSchet')"}));
+    SilentOutput output;
+    brv::setReportOutput(&output);
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Печать")).always(QMessageBox::Ok);
+    {
+        FCustom form(QStringLiteral("1"), false);
+        form.show();
+        showPage(form, page);
+        runSteps(form, before);
+        QTest::mouseClick(form.printButton, Qt::LeftButton);
+        QTRY_COMPARE(output.shown, QStringList{"Приложение №1(Заказ-счет)"});
+        runSteps(form, after);
+        // What was typed before and after printing is all on screen ...
+        for (const QString &expected : shown) {
+            const QStringList place = expected.section(QLatin1Char('='), 0, 0).split(QLatin1Char(':'));
+            QCOMPARE(cell(form, place.at(0).toInt(), place.at(1).toInt()), expected.section(QLatin1Char('='), 1));
+        }
+        // ... and all of it is stored when the page is left.
+        showPage(form, 6);
+        QCOMPARE(m_db->rows(query), stored);
+    }
+    brv::setReportOutput(nullptr);
+    QCOMPARE(answers.titles(), QStringList{"Выбор отчетов для печати"}); // no SQL error box
 }
 
 void TestItemTable::reopenedOrderShowsItemsAndSums()

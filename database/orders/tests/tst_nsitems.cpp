@@ -37,6 +37,7 @@ private slots:
     void handAddedItemIsCalculated();
     void noDrawingMacro();
     void editorRunHandOver();
+    void itemEditsKeptAcrossEditorRun();
 
 private:
     static int itemRow(FCustomNSItemsFull &window, const QString &key)
@@ -343,6 +344,40 @@ void TestNSItems::editorRunHandOver()
     QFile arguments(m_db->env().path("editor-args.txt"));
     QVERIFY(arguments.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(arguments.readAll()).trimmed(), QDir::tempPath() + "/tmp.smac");
+    QCOMPARE(answers.count(), 0);
+}
+
+void TestNSItems::itemEditsKeptAcrossEditorRun()
+{
+    QVERIFY(m_db->exec({"UPDATE Proto SET ProtoDMacro = 'draw' WHERE ProtoID = 7"}));
+    QVERIFY(m_db->env().writeProgram(QStringLiteral("Brelvik"), "#!/bin/sh\nexit 0\n"));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    {
+        FCustomNSItemsFull window(QStringLiteral("5"), 3);
+        window.show();
+        showGroup(window, 6);
+        // The first item's count, and its number, which puts it after the second item.
+        brvtest::typeInto(window.ElemTable, 0, 9, QStringLiteral("2"));
+        brvtest::typeInto(window.ElemTable, 0, 3, QStringLiteral("5"));
+        window.itemModel->setData(window.itemModel->index(1, 4), 0); // the second item unticked
+        window.ElemTable->setCurrentIndex(window.itemModel->index(0, 9));
+        QTest::mouseClick(window.someWork, Qt::LeftButton);
+        QCOMPARE(m_db->rows("SELECT CustomNSItemID, ItemSort, Cnt FROM CustomerNSItems ORDER BY CustomNSItemID"),
+                 (QStringList{"10|5|2", "11|2|1"}));
+        // The list shows what was stored, in its new order, with the same item current.
+        QCOMPARE(brvtest::columnTexts(window.ElemTable, 0), (QStringList{"11", "10"}));
+        QCOMPARE(window.itemKey(), QStringLiteral("10"));
+        QCOMPARE(brvtest::cellText(window.ElemTable, 1, 9), QStringLiteral("2"));
+        QCOMPARE(brvtest::columnTexts(window.ElemTable, 4), (QStringList{"0", "1"}));
+        const QList<QProcess *> editors = window.findChildren<QProcess *>();
+        QCOMPARE(editors.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(editors.first()->state(), QProcess::NotRunning, 30000);
+        brvtest::typeInto(window.ElemTable, 1, 10, QStringLiteral("150"));
+        window.close();
+    }
+    QCOMPARE(m_db->rows("SELECT CustomNSItemID, Cnt, Price FROM CustomerNSItems ORDER BY CustomNSItemID"),
+             (QStringList{"10|2|150", "11|1|"}));
     QCOMPARE(answers.count(), 0);
 }
 
