@@ -215,7 +215,7 @@ void MasterDetailDialog::showStoredRows(const QString &key, int column)
     listMasterRows();
     const int row = key.isEmpty() ? -1 : m_master->rowOfKey(key);
     if (row >= 0)
-        m_masterView->setCurrentIndex(m_master->model()->index(row, column));
+        restoreCurrentCell(m_masterView, m_master->model()->index(row, column));
     m_switching = false;
     const QStringList shown = m_details.keys();
     for (const QString &masterKey : shown)

@@ -235,6 +235,14 @@ void ReferenceTable::clearEdits()
     m_unsavedKeys.clear();
 }
 
+void restoreCurrentCell(QTableView *view, const QModelIndex &index)
+{
+    const QAbstractItemView::EditTriggers triggers = view->editTriggers();
+    view->setEditTriggers(triggers & ~QAbstractItemView::CurrentChanged);
+    view->setCurrentIndex(index);
+    view->setEditTriggers(triggers);
+}
+
 void commitOpenEditor(QTableView *view)
 {
     // Cell editors are the visible children of the viewport; the view ignores any other widget.

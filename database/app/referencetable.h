@@ -110,5 +110,8 @@ private:
 
 // Commits the text of an open cell editor of the view into its model.
 void commitOpenEditor(QTableView *view);
+// Makes the cell current again after a reload without opening its editor, which would
+// hand the cell back to the model as an edit.
+void restoreCurrentCell(QTableView *view, const QModelIndex &index);
 
 } // namespace brv

@@ -4,6 +4,7 @@
 
 #include "common/appfolder.h"
 #include "database/app/formwidgets.h"
+#include "database/app/referencetable.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -306,7 +307,7 @@ void FCustomNSItemsFull::reloadItemList()
         if (tick != ticks.constEnd() && tick.value() != text(itemModel, r, 4))
             itemModel->setData(itemModel->index(r, 4), tick.value(), Qt::EditRole);
         if (!currentKey.isEmpty() && key == currentKey)
-            ElemTable->setCurrentIndex(itemModel->index(r, current.column()));
+            brv::restoreCurrentCell(ElemTable, itemModel->index(r, current.column()));
     }
     ElemTable->verticalScrollBar()->setValue(scroll);
     ElemTable->viewport()->update();

@@ -4,6 +4,8 @@
 #include "database/orders/fcustomspec.h"
 #include "database/orders/orderimport.h"
 
+#include "database/app/referencetable.h"
+
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -446,7 +448,7 @@ void FCustom::loadItemTable(const int &previousPage)
             while (kept.row() >= itemModel->rowCount() && itemModel->canFetchMore(QModelIndex()))
                 itemModel->fetchMore(QModelIndex());
             if (kept.row() < itemModel->rowCount())
-                tableSf1->setCurrentIndex(itemModel->index(kept.row(), kept.column()));
+                brv::restoreCurrentCell(tableSf1, itemModel->index(kept.row(), kept.column()));
             tableSf1->verticalScrollBar()->setValue(keptScroll);
         }
     } else if (page == 6) {
