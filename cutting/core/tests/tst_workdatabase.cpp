@@ -154,7 +154,8 @@ void TestWorkDatabase::materialsByNumberOrder()
     QCOMPARE(materialName(2), QStringLiteral("Ясень светлый"));
     QCOMPARE(materialCutWidth(0), 5);
     QCOMPARE(materialInfo(0).colour, QColor(0, 255, 0));
-    QVERIFY(!materialInfo(2).colour.isValid());
+    // A material without a readable colour is drawn like the default one, light with dark labels.
+    QCOMPARE(materialInfo(2).colour, materialInfo(1000).colour);   // outside the table: the default
     for (int outside : {3, -1, 1000}) {
         QCOMPARE(materialName(outside), QStringLiteral("По-умолчанию"));
         QCOMPARE(materialCutWidth(outside), 3);
