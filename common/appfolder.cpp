@@ -1,4 +1,5 @@
 #include "common/appfolder.h"
+#include "common/errortext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +67,7 @@ bool startSibling(QProcess &process, const QString &programName, const QStringLi
     if (!process.waitForStarted(startTimeoutMs)) {
         if (error)
             *error = QStringLiteral("Не удалось запустить программу %1: %2")
-                         .arg(QDir::toNativeSeparators(path), process.errorString());
+                         .arg(QDir::toNativeSeparators(path), russianErrorText(process.errorString()));
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "common/picturefile.h"
 
+#include "common/sqlitecheck.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
@@ -38,8 +40,13 @@ QString pictureProblem(const QString &file)
 QImage readPicture(const QString &file, QString *problem)
 {
     QString reason;
-    QImageReader reader(file);
-    const QImage image = read(reader, &reason);
+    QImage image;
+    // A pipe or a device in place of the picture would hold the reader for ever.
+    reason = regularFileProblem(file);
+    if (reason.isEmpty()) {
+        QImageReader reader(file);
+        image = read(reader, &reason);
+    }
     if (problem)
         *problem = reason;
     return image;

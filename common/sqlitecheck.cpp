@@ -15,6 +15,17 @@ QString damagedDatabaseText()
     return QStringLiteral("файл поврежден или не является базой данных");
 }
 
+QString notRegularFileText()
+{
+    return QStringLiteral("это не файл");
+}
+
+QString regularFileProblem(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.exists() && !info.isFile() ? notRegularFileText() : QString();
+}
+
 QString sqliteIntegrityProblem(QSqlDatabase &db)
 {
     // quick_check reads every page: a file cut short or overwritten in the middle is found
@@ -27,6 +38,11 @@ QString sqliteIntegrityProblem(QSqlDatabase &db)
     const QString code = query.lastError().nativeErrorCode();
     if (code == QLatin1String("5") || code == QLatin1String("6"))
         return QStringLiteral("файл занят другой программой");
+    // SQLITE_READONLY from a check that writes nothing: a hot journal that a read-only
+    // connection may not roll back.
+    if (code == QLatin1String("8"))
+        return QStringLiteral("файл не восстановлен после прерванной записи, так как он или его папка "
+                              "доступны только для чтения");
     return damagedDatabaseText();
 }
 
@@ -80,8 +96,56 @@ QString missingTableProblem(QSqlDatabase &db, const QList<RequiredTable> &requir
     return QString();
 }
 
+namespace {
+
+QString nextConnectionName()
+{
+    static int count = 0;
+    return QStringLiteral("brv-sqlite-check-%1").arg(++count);
+}
+
+// A rollback journal or a write-ahead log beside the file: a program may have died while it
+// wrote the file, and the file alone is then not what was last committed.
+bool hasJournal(const QString &file)
+{
+    for (const char *suffix : {"-journal", "-wal"}) {
+        const QFileInfo journal(file + QLatin1String(suffix));
+        if (journal.isFile() && journal.size() > 0)
+            return true;
+    }
+    return false;
+}
+
+// Lets SQLite finish what a dead writer left: the first read of a connection that may write
+// rolls a hot journal back (or takes a log in), as the program's own connection would at its
+// first statement. A journal that is not hot (another program is writing now) is left alone.
+void recoverJournal(const QString &file)
+{
+    const QString connection = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            query.finish();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+} // namespace
+
 QString sqliteFileProblem(const QString &file, const std::function<QString(QSqlDatabase &)> &more)
 {
+    // A pipe or a device would hold the program in the first read; a folder is no database.
+    const QString kind = regularFileProblem(file);
+    if (!kind.isEmpty())
+        return kind;
+    if (hasJournal(file) && sqliteFileWritable(file))
+        recoverJournal(file);
     {
         QFile check(file);
         if (!check.open(QIODevice::ReadOnly))
@@ -91,8 +155,7 @@ QString sqliteFileProblem(const QString &file, const std::function<QString(QSqlD
         if (!head.isEmpty() && head != QByteArray("SQLite format 3\0", 16))
             return damagedDatabaseText();
     }
-    static int count = 0;
-    const QString connection = QStringLiteral("brv-sqlite-check-%1").arg(++count);
+    const QString connection = nextConnectionName();
     QString problem;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);

@@ -14,9 +14,19 @@ namespace brv {
 // "файл поврежден или не является базой данных".
 QString damagedDatabaseText();
 
+// "это не файл": a name that is no regular file (a folder, a pipe, a device), which a program
+// must not open, since reading a pipe or a device may never end.
+QString notRegularFileText();
+// That text for an existing path that is no regular file (links are followed), else empty.
+QString regularFileProblem(const QString &file);
+
 // Opens the file read-only through a connection of its own, so that nothing is written to
 // it, and checks its header and the integrity of every page; then asks `more` (when given)
 // about the contents. The reason it cannot be used, or an empty string.
+// A file left with a hot journal by a program that died while writing it is first opened
+// for writing, so that SQLite rolls the journal back as any writer would; the file is then
+// as it was before that write, and is judged as such. When that cannot be done (the file or
+// its folder is read-only) the reason says so.
 QString sqliteFileProblem(const QString &file, const std::function<QString(QSqlDatabase &)> &more = {});
 
 // Why an open database cannot be read whole: every page is checked. Empty when it can;

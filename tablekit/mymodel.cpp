@@ -1,6 +1,7 @@
 #include "tablekit/mymodel.h"
 
 #include "database/data/program.h"
+#include "common/errortext.h"
 
 #include <QMessageBox>
 #include <QSize>
@@ -233,7 +234,7 @@ void MyModel::setQuery(const QString &sql, const QSqlDatabase &db)
         showWarning(QStringLiteral("Не смогли выполнить SQL запрос для отображения таблицы:"), sql,
                     QStringLiteral("Описание ошибки:\n\n %1 \n\nВероятнее всего у Вас нет разрешения на запись. "
                                    "Обратитесь к администратору системы для решения этой проблемы.")
-                        .arg(query.lastError().text()));
+                        .arg(brv::russianErrorText(query.lastError())));
     }
     rec = query.record();
     if (alwaysResetOffsets || colOffsets.size() != rec.count())
@@ -264,7 +265,7 @@ void MyModel::loadNextId(const QString &sql, const QSqlDatabase &db)
     QSqlQuery q(sql, db);
     if (q.lastError().isValid()) {
         showWarning(QStringLiteral("Не удалось определить первичный ключ по запросу:"), sql,
-                    QStringLiteral("Описание ошибки:\n\n%1").arg(q.lastError().text()));
+                    QStringLiteral("Описание ошибки:\n\n%1").arg(brv::russianErrorText(q.lastError())));
         return;
     }
     if (q.next())

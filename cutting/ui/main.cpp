@@ -1,13 +1,12 @@
+#include "common/safeapplication.h"
 #include "common/translations.h"
 #include "cutting/ui/mainwindow.h"
 #include "cutting/ui/smalliconstyle.h"
 #include "database/data/program.h"
 
-#include <QApplication>
-
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    brv::SafeApplication app(argc, argv);
     brv::setCurrentProgram(brv::Program::Cutting);
     app.setStyleSheet(QStringLiteral(
         "QSplitter::handle:horizontal {background-image: url(:/main/Resurs/splv.png);width: 3px;}"
@@ -17,7 +16,9 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     brv::installTranslations(app);
-    MainWindow window(arguments);
-    window.show();
-    return app.exec();
+    return brv::runSafely([&] {
+        MainWindow window(arguments);
+        window.show();
+        return app.exec();
+    });
 }

@@ -2,6 +2,8 @@
 // part table) saved to, opened from and added from its own SQLite file.
 #include "cutting/ui/mainwindow.h"
 
+#include "common/errortext.h"
+#include "common/sqlitecheck.h"
 #include "cutting/core/cuttingsettings.h"
 #include "cutting/core/specfilecheck.h"
 #include "database/data/connections.h"
@@ -28,7 +30,7 @@ const QString specFilter = QStringLiteral("Спецификация SQLite3 (*.d
 void fileError(QWidget *parent, const QString &path, const QString &error)
 {
     QMessageBox::warning(parent, QStringLiteral("Ошибка"),
-                         QStringLiteral("Ошибка при открытии файла %1\n%2").arg(path, error), QMessageBox::Ok);
+                         QStringLiteral("Ошибка при открытии файла %1\n%2").arg(path, brv::russianErrorText(error)), QMessageBox::Ok);
 }
 
 // A file is read as a specification only when it is one: a damaged file, a database of
@@ -36,6 +38,11 @@ void fileError(QWidget *parent, const QString &path, const QString &error)
 // tables or the open file change.
 bool readable(QWidget *parent, const QString &path)
 {
+    // Opening a pipe or a device for reading may never return: the check says so first.
+    if (!brv::regularFileProblem(path).isEmpty()) {
+        fileError(parent, path, cutting::specFileProblem(path));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         fileError(parent, path, file.errorString());

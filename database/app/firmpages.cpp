@@ -1,6 +1,7 @@
 #include "database/app/firmpages.h"
 
 #include "common/picturefile.h"
+#include "common/sqlitecheck.h"
 
 #include "database/app/appresources.h"
 #include "database/app/referencedialog.h"
@@ -306,6 +307,12 @@ void FirminfoWidget::selectLogo()
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QString file = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (!file.isEmpty()) {
+        // A pipe or a device chosen in the dialog would hold the reading for ever.
+        const QString kind = brv::regularFileProblem(file);
+        if (!kind.isEmpty()) {
+            QMessageBox::warning(this, QStringLiteral("Ошибка"), brv::pictureRefusal(file, kind), QMessageBox::Ok);
+            return;
+        }
         QFile input(file);
         const QByteArray bytes = input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray();
         if (bytes.isEmpty()) {

@@ -1,5 +1,8 @@
 #include "database/data/connections.h"
 
+#include "common/errortext.h"
+#include "common/sqlitecheck.h"
+
 #include "database/data/globals.h"
 #include "database/data/program.h"
 
@@ -65,7 +68,7 @@ bool runDetach(const QString &connection, const QString &file, QString *error)
     const QString alias = attachAlias(file);
     QSqlQuery query(QSqlDatabase::database(connection, false));
     if (!query.exec(QStringLiteral("DETACH DATABASE %1;").arg(quotedIdentifier(alias)))) {
-        *error = query.lastError().text();
+        *error = russianErrorText(query.lastError());
         return false;
     }
     return true;
@@ -85,7 +88,7 @@ void showSqlErrorBox(const QString &text, const QString &statement, const QStrin
     box.setInformativeText(statement);
     box.setDetailedText(QStringLiteral("Описание ошибки:\n\n %1 \n\nВероятнее всего у Вас нет разрешения на запись. "
                                        "Обратитесь к администратору системы для решения этой проблемы.")
-                            .arg(errorText));
+                            .arg(russianErrorText(errorText)));
     box.exec();
 }
 
@@ -106,6 +109,12 @@ bool openDatabase(const QString &file)
         }
         QSqlDatabase::removeDatabase(file);
     }
+    // SQLite would wait for ever on a pipe or a device in place of the file.
+    const QString kind = regularFileProblem(file);
+    if (!kind.isEmpty()) {
+        showSqlErrorBox(QStringLiteral("Ошибка при подключении к базе данных:"), file, kind);
+        return false;
+    }
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), file);
@@ -117,12 +126,12 @@ bool openDatabase(const QString &file)
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("PRAGMA temp_store = MEMORY"))) {
             failure = QStringLiteral("Ошибка при настройке временных файлов базы данных\n%1.\nОписание ошибки:\n%2.")
-                          .arg(file, query.lastError().text());
+                          .arg(file, russianErrorText(query.lastError()));
         } else if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"))) {
             // The rollback journal on disk: an in-memory journal cannot restore the file when
             // the program dies in the middle of a transaction.
             failure = QStringLiteral("Ошибка при настройке журналирования базы данных\n%1.\nОписание ошибки:\n%2.")
-                          .arg(file, query.lastError().text());
+                          .arg(file, russianErrorText(query.lastError()));
         }
         query.finish();
         if (!failure.isEmpty())
@@ -175,6 +184,8 @@ void attachDatabase(const QString &connection, const QString &file, MissingFile 
         // SQLite would create an empty file and attach it: a wrong path would then look
         // like an empty database.
         error = QStringLiteral("файл не найден");
+    } else if (file != QLatin1String(kMemdb) && !regularFileProblem(file).isEmpty()) {
+        error = regularFileProblem(file); // a pipe or a device would hold the program for ever
     } else {
         QSqlQuery query(QSqlDatabase::database(connection, false));
         const QString sql = QStringLiteral("ATTACH DATABASE ? AS %1;").arg(quotedIdentifier(alias));
@@ -184,7 +195,7 @@ void attachDatabase(const QString &connection, const QString &file, MissingFile 
             ok = query.exec();
         }
         if (!ok)
-            error = query.lastError().text();
+            error = russianErrorText(query.lastError());
     }
     if (!ok) {
         warn(errorTitle(), QStringLiteral("Ошибка присоединения базы данных:\n%1.\nОписание ошибки:\n%2.").arg(file, error));
@@ -326,7 +337,7 @@ void openMemoryDatabase()
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open()) {
         QMessageBox::warning(nullptr, QStringLiteral("Ошибка создания базы данных"),
-                             QStringLiteral("При создании базы данных в памяти обнаружена ошибка:\n") + db.lastError().text(),
+                             QStringLiteral("При создании базы данных в памяти обнаружена ошибка:\n") + russianErrorText(db.lastError()),
                              QMessageBox::Ok);
     }
 }

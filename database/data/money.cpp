@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cmath>
+#include <limits>
 
 namespace brv {
 
@@ -11,8 +12,16 @@ qint64 kopecks(double amount)
     if (!std::isfinite(amount))
         return 0;
     const double magnitude = std::fabs(amount);
-    if (magnitude >= 1e15) // beyond 15 significant digits there are no kopecks left to round
-        return qint64(std::round(amount * 100.0));
+    if (magnitude >= 1e15) { // beyond 15 significant digits there are no kopecks left to round
+        // Past what 64 bits of kopecks hold, the sum stays at the largest one of its sign
+        // rather than wrapping round to a sum of the other sign.
+        const double scaled = std::round(amount * 100.0);
+        if (scaled >= 9223372036854775807.0)
+            return std::numeric_limits<qint64>::max();
+        if (scaled <= -9223372036854775807.0)
+            return -std::numeric_limits<qint64>::max();
+        return qint64(scaled);
+    }
 
     // The magnitude as 15 significant decimal digits D and an exponent: D.DDDDDDDDDDDDDDe+X.
     const QByteArray text = QByteArray::number(magnitude, 'e', 14);

@@ -10,7 +10,8 @@ namespace brv {
 // zero, on the decimal value the double stands for (read with 15 significant digits, so
 // 2.675, which binary holds as a little less, still rounds to 2.68).
 
-// The amount in whole kopecks by that rule; 0 for a value that is not a number.
+// The amount in whole kopecks by that rule; 0 for a value that is not a number; beyond what
+// 64 bits hold (about 9.2e16 roubles), the largest number of kopecks of the amount's sign.
 qint64 kopecks(double amount);
 // The amount rounded to kopecks by that rule (non-finite values are returned as they are).
 double roundToKopecks(double amount);

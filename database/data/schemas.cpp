@@ -1,4 +1,5 @@
 #include "database/data/schemas.h"
+#include "common/errortext.h"
 
 #include "database/data/connections.h"
 
@@ -44,7 +45,7 @@ void showFileError(const QString &file, const QString &reason)
     box.setInformativeText(QStringLiteral("Вероятнее всего у Вас нет разрешения на запись в каталог:\n%1\n"
                                           "Обратитесь к администратору системы для решения этой проблемы.")
                                .arg(QFileInfo(file).path()));
-    box.setDetailedText(QStringLiteral("Описание ошибки:\n\n %1").arg(reason));
+    box.setDetailedText(QStringLiteral("Описание ошибки:\n\n %1").arg(russianErrorText(reason)));
     box.exec();
 }
 

@@ -1,8 +1,10 @@
 #include "database/orders/fcustomslist.h"
 #include "database/orders/fcustom.h"
+#include "database/orders/archiveload.h"
 #include "database/orders/orderarchive.h"
 #include "database/orders/ordercopy.h"
 
+#include "common/errortext.h"
 #include "database/app/formwidgets.h"
 #include "database/data/globals.h"
 #include "database/data/ordersaccess.h"
@@ -126,21 +128,6 @@ QString chosenArchive(QWidget *parent, const QString &caption, QFileDialog::Acce
 QString projectsWord(int count)
 {
     return QStringLiteral("%1 проект%2").arg(count).arg(brv::pluralForm(count, {QString(), QStringLiteral("а"), QStringLiteral("ов")}));
-}
-
-QString archiveProblem(const brv::ZipArchiveContents &contents)
-{
-    switch (contents.status) {
-    case brv::ZipArchiveContents::Refused:
-        return QStringLiteral("т.к. файл %1 в архиве\nуказывает за пределы папки проектов").arg(contents.entry);
-    case brv::ZipArchiveContents::Damaged:
-        return QStringLiteral("т.к. файл %1 в архиве поврежден").arg(contents.entry);
-    case brv::ZipArchiveContents::TooLarge:
-        return QStringLiteral("т.к. для файла %1 из архива\nнедостаточно места на диске").arg(contents.entry);
-    case brv::ZipArchiveContents::Ok:
-        break;
-    }
-    return QString();
 }
 
 } // namespace
@@ -509,7 +496,8 @@ void FCustomsList::expCustoms()
         QApplication::restoreOverrideCursor();
         if (!why.isEmpty()) {
             QMessageBox::warning(this, QStringLiteral("Ошибка выгрузки"),
-                                 QStringLiteral("Не удалось записать архив:\n%1\n\n%2").arg(path, why), QMessageBox::Ok);
+                                 QStringLiteral("Не удалось записать архив:\n%1\n\n%2").arg(path, brv::russianErrorText(why)),
+                                 QMessageBox::Ok);
         }
     };
     if (!saveListEdits())
@@ -573,72 +561,31 @@ void FCustomsList::importCustoms()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto refuse = [this](const QString &text) {
-        QApplication::restoreOverrideCursor();
+    brv::ArchiveLoad load;
+    try {
+        load = brv::loadOrdersArchive(path);
+    } catch (const std::bad_alloc &) {
+        // Whatever could not be held in memory, the archive is refused, not the program ended.
+        load = brv::ArchiveLoad();
+        load.refusal = QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\nт.к. для этого недостаточно памяти")
+                           .arg(path);
+    }
+    if (load.batchRan)
+        reloadOrdersList();
+    QApplication::restoreOverrideCursor();
+    auto warn = [this](const QString &text) {
         QMessageBox::warning(this, QStringLiteral("Ошибка загрузки"), text, QMessageBox::Ok);
     };
-    const QString folder = brv::custPrjPath();
-    // Every entry is read and checked before anything is written.
-    const brv::ZipArchiveContents archive = brv::readZipArchive(path, folder);
-    if (archive.status != brv::ZipArchiveContents::Ok) {
-        return refuse(QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\n%2").arg(path, archiveProblem(archive)));
+    if (!load.refusal.isEmpty())
+        return warn(load.refusal);
+    if (!load.loaded)
+        return; // the failed statement was said, and nothing of the archive is in
+    if (!load.unwritten.isEmpty()) {
+        return warn(QStringLiteral("Проекты загружены, но не удалось записать файлы в папку\n%1:\n%2")
+                        .arg(brv::custPrjPath(), load.unwritten.join(QLatin1Char('\n'))));
     }
-    if (!archive.files.contains(QLatin1String(kArchiveDatabase))) {
-        return refuse(QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\nт.к. в этом архиве отсутствует "
-                                     "файл\nбазы данных ExpImp.db")
-                          .arg(path));
-    }
-
-    QTemporaryDir scratch;
-    const QString database = scratch.path() + QLatin1Char('/') + QLatin1String(kArchiveDatabase);
-    QSaveFile copy(database);
-    if (!scratch.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(archive.files.value(QLatin1String(kArchiveDatabase))) < 0
-        || !copy.commit()) {
-        return refuse(QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\n%2").arg(path, copy.errorString()));
-    }
-    brv::attachDatabase(brv::settingsDbPath(), database);
-
-    qint64 orderKey = largestOrderKey();
-    qint64 itemKey = largestItemKey();
-    QSqlQuery query(mainConnection());
-    if (!query.exec(QStringLiteral("SELECT CustomID FROM ExpImp.Customers;"))) {
-        query.clear();
-        brv::detachDatabase(brv::settingsDbPath(), database);
-        return refuse(QStringLiteral("Не удалось загрузить проекты\n\nБитая база данных в архиве."));
-    }
-    QList<qint64> orders;
-    while (query.next())
-        orders << query.value(0).toLongLong();
-    query.clear();
-
-    OrderCopyPlan plan;
-    for (const qint64 old : qAsConst(orders)) {
-        planOrderCopy(plan, QStringLiteral("ExpImp."), old, ++orderKey, itemKey,
-                      [&archive](const QString &name) { return archive.files.contains(name); });
-    }
-    // One transaction for every order; the files follow only when the rows are in.
-    const bool loaded = brv::execSqlBatch(plan.statements, brv::settingsDbPath());
-    brv::detachDatabase(brv::settingsDbPath(), database);
-    QStringList unwritten;
-    if (loaded) {
-        for (const auto &file : qAsConst(plan.files)) {
-            QSaveFile target(folder + file.second);
-            if (!target.open(QIODevice::WriteOnly) || target.write(archive.files.value(file.first)) < 0 || !target.commit())
-                unwritten << file.second;
-        }
-    }
-    reloadOrdersList();
-    if (!loaded) {
-        QApplication::restoreOverrideCursor();
-        return; // reported, and nothing of the archive is in
-    }
-    if (!unwritten.isEmpty()) {
-        return refuse(QStringLiteral("Проекты загружены, но не удалось записать файлы в папку\n%1:\n%2")
-                          .arg(folder, unwritten.join(QLatin1Char('\n'))));
-    }
-    QApplication::restoreOverrideCursor();
     QMessageBox::information(this, QStringLiteral("Загрузка завершена"),
-                             QStringLiteral("Успешно загрузили %1.\n\n").arg(projectsWord(orders.size())));
+                             QStringLiteral("Успешно загрузили %1.\n\n%2").arg(projectsWord(load.orders), load.numbers));
 }
 
 void FCustomsList::closeEvent(QCloseEvent *event)

@@ -4,7 +4,9 @@
 #include <QtGui/private/qzipwriter_p.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
 
@@ -145,123 +147,186 @@ QList<StoredEntry> centralDirectory(QFile &file)
     return entries;
 }
 
-// The data of an entry, never more than its declared size: a deflated stream that would give
-// more (a bomb) or less (a cut file) yields a null array, as does an encrypted entry or a
-// method other than stored and deflated.
-QByteArray entryData(QFile &file, const StoredEntry &entry)
+const qint64 kChunk = 1 << 20;
+
+// Unpacks an entry into `out`, never more than its declared size, in pieces of a megabyte: a
+// deflated stream that would give more (a bomb) or less (a cut file) is refused, as is an
+// encrypted entry, a method other than stored and deflated, or data whose checksum differs.
+ZipArchiveReader::Status unpack(QFile &file, const StoredEntry &entry, QIODevice &out)
 {
-    if ((entry.flags & 1) != 0 || !file.seek(entry.headerOffset))
-        return QByteArray();
+    using Status = ZipArchiveReader::Status;
+    if ((entry.flags & 1) != 0 || (entry.method != 0 && entry.method != 8) || !file.seek(entry.headerOffset))
+        return Status::Damaged;
     const QByteArray header = file.read(30);
     if (header.size() != 30 || le(header, 0, 4) != 0x04034b50u
         || !file.seek(entry.headerOffset + 30 + le(header, 26, 2) + le(header, 28, 2)))
-        return QByteArray();
-    const QByteArray packed = file.read(entry.compressedSize);
-    if (packed.size() != entry.compressedSize)
-        return QByteArray();
-    if (entry.method == 0)
-        return packed.size() == entry.size ? packed : QByteArray();
-    if (entry.method != 8)
-        return QByteArray();
-    QByteArray data(int(entry.size), Qt::Uninitialized);
-    z_stream stream = {};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return QByteArray();
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
-    stream.avail_in = uInt(packed.size());
-    stream.next_out = reinterpret_cast<Bytef *>(data.data());
-    stream.avail_out = uInt(data.size());
-    int result = inflate(&stream, Z_FINISH);
-    if (result == Z_BUF_ERROR && stream.avail_out == 0 && stream.avail_in == 0) {
-        // Every byte is out: the stream must end here and give nothing more.
-        Bytef probe = 0;
-        stream.next_out = &probe;
-        stream.avail_out = 1;
-        result = inflate(&stream, Z_FINISH);
-        if (stream.avail_out == 0)
-            result = Z_DATA_ERROR;
-    }
-    const bool whole = result == Z_STREAM_END && stream.total_out == uLong(entry.size);
-    inflateEnd(&stream);
-    return whole ? data : QByteArray();
-}
+        return Status::Damaged;
+    if (entry.method == 0 && entry.compressedSize != entry.size)
+        return Status::Damaged;
 
-quint32 checksum(const QByteArray &data)
-{
+    z_stream stream = {};
+    if (entry.method == 8 && inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return Status::Damaged;
     uLong crc = crc32(0L, Z_NULL, 0);
-    qint64 done = 0;
-    while (done < data.size()) {
-        const uInt chunk = uInt(qMin<qint64>(data.size() - done, 1 << 30));
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(data.constData() + done), chunk);
-        done += chunk;
+    qint64 packedLeft = entry.compressedSize, written = 0;
+    QByteArray output(int(kChunk), Qt::Uninitialized);
+    Status status = Status::Ok;
+    bool ended = entry.method == 0;
+    auto put = [&](const char *data, qint64 size) {
+        if (written + size > entry.size)
+            return Status::Damaged; // more than declared
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(data), uInt(size));
+        written += size;
+        return out.write(data, size) == size ? Status::Ok : Status::NotWritten;
+    };
+    while (status == Status::Ok && packedLeft > 0) {
+        const QByteArray packed = file.read(qMin(packedLeft, kChunk));
+        if (packed.isEmpty()) {
+            status = Status::Damaged; // the archive ends early
+            break;
+        }
+        packedLeft -= packed.size();
+        if (entry.method == 0) {
+            status = put(packed.constData(), packed.size());
+            continue;
+        }
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+        stream.avail_in = uInt(packed.size());
+        while (status == Status::Ok && !ended && stream.avail_in > 0) {
+            stream.next_out = reinterpret_cast<Bytef *>(output.data());
+            stream.avail_out = uInt(output.size());
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            if (result != Z_OK && result != Z_STREAM_END && !(result == Z_BUF_ERROR && stream.avail_out > 0)) {
+                status = Status::Damaged;
+                break;
+            }
+            status = put(output.constData(), output.size() - qint64(stream.avail_out));
+            ended = result == Z_STREAM_END;
+            if (result == Z_BUF_ERROR)
+                break; // needs more input
+        }
     }
-    return quint32(crc);
+    if (entry.method == 8)
+        inflateEnd(&stream);
+    if (status != Status::Ok)
+        return status;
+    if (!ended || written != entry.size || quint32(crc) != entry.crc)
+        return Status::Damaged;
+    return Status::Ok;
 }
 
 } // namespace
 
-ZipArchiveContents readZipArchive(const QString &path, const QString &room)
+struct ZipArchiveReader::Private
 {
-    ZipArchiveContents contents;
+    QFile file;
+    Status status = Ok;
+    QString entry;
+    // The file entries at the top level, by name; a name given twice counts once, as the
+    // reader of the archive finds it.
+    QMap<QString, StoredEntry> files;
+
+    Status fail(Status why, const QString &name)
+    {
+        status = why;
+        entry = name;
+        return why;
+    }
+};
+
+ZipArchiveReader::ZipArchiveReader(const QString &path) : d(new Private)
+{
+    // A pipe or a device would hold the reading for ever.
+    if (!QFileInfo(path).isFile()) {
+        d->status = NotArchive;
+        return;
+    }
     QZipReader zip(path);
-    QFile file(path);
-    if (!zip.isReadable() || !file.open(QIODevice::ReadOnly))
-        return contents;
+    d->file.setFileName(path);
+    if (!zip.isReadable() || !d->file.open(QIODevice::ReadOnly)) {
+        d->status = NotArchive;
+        return;
+    }
     // The reader tells the kind of each entry (file, folder, link); the central directory
     // read here gives the names and sizes as stored, in the same order.
     const QVector<QZipReader::FileInfo> kinds = zip.fileInfoList();
-    const QList<StoredEntry> entries = centralDirectory(file);
-    auto fail = [&contents](ZipArchiveContents::Status status, const QString &entry) {
-        contents.status = status;
-        contents.entry = entry;
-        contents.files.clear();
-        return contents;
-    };
-    // Every name is checked before any data is read.
+    const QList<StoredEntry> entries = centralDirectory(d->file);
+    // Every name is checked before anything else.
     for (const StoredEntry &entry : entries) {
-        if (unsafeName(entry.name))
-            return fail(ZipArchiveContents::Refused, entry.name);
+        if (unsafeName(entry.name)) {
+            d->fail(Refused, entry.name);
+            return;
+        }
     }
     for (const QZipReader::FileInfo &info : kinds) {
-        if (info.isSymLink)
-            return fail(ZipArchiveContents::Refused, info.filePath);
-    }
-    if (kinds.size() != entries.size())
-        return fail(ZipArchiveContents::Damaged, path);
-    auto wanted = [&](int i) {
-        // Folders and what lies in them are no part of an orders archive; a name given twice
-        // counts once, as the reader finds it.
-        const QString &name = entries.at(i).name;
-        if (!kinds.at(i).isFile || name.contains(QLatin1Char('/')))
-            return false;
-        for (int j = 0; j < i; ++j) {
-            if (entries.at(j).name == name)
-                return false;
+        if (info.isSymLink) {
+            d->fail(Refused, info.filePath);
+            return;
         }
-        return true;
-    };
-    QStorageInfo storage(room);
+    }
+    if (kinds.size() != entries.size()) {
+        d->fail(Damaged, path);
+        return;
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        // Folders and what lies in them are no part of an orders archive.
+        const StoredEntry &entry = entries.at(i);
+        if (kinds.at(i).isFile && !entry.name.contains(QLatin1Char('/')) && !d->files.contains(entry.name))
+            d->files.insert(entry.name, entry);
+    }
+}
+
+ZipArchiveReader::~ZipArchiveReader()
+{
+    delete d;
+}
+
+ZipArchiveReader::Status ZipArchiveReader::status() const
+{
+    return d->status;
+}
+
+QString ZipArchiveReader::entry() const
+{
+    return d->entry;
+}
+
+bool ZipArchiveReader::contains(const QString &name) const
+{
+    return d->status == Ok && d->files.contains(name);
+}
+
+ZipArchiveReader::Status ZipArchiveReader::extract(const QStringList &names, const QString &folder)
+{
+    if (d->status != Ok)
+        return d->status;
+    QStorageInfo storage(folder);
     storage.refresh();
     const qint64 free = storage.isValid() ? storage.bytesAvailable() : -1;
     qint64 total = 0;
-    for (int i = 0; i < entries.size(); ++i) {
-        if (!wanted(i))
-            continue;
-        const StoredEntry &entry = entries.at(i);
-        total += entry.size;
-        if (entry.size >= std::numeric_limits<int>::max() || (free >= 0 && total > free))
-            return fail(ZipArchiveContents::TooLarge, entry.name);
+    for (const QString &name : names) {
+        if (!d->files.contains(name))
+            return d->fail(Damaged, name);
+        const qint64 size = d->files.value(name).size;
+        if (size > kMaxEntrySize)
+            return d->fail(TooLarge, name);
+        total += size;
+        if (free >= 0 && total > free)
+            return d->fail(NoRoom, name);
     }
-    for (int i = 0; i < entries.size(); ++i) {
-        if (!wanted(i))
-            continue;
-        const StoredEntry &entry = entries.at(i);
-        const QByteArray data = entryData(file, entry);
-        if (data.size() != entry.size || (entry.size > 0 && data.isNull()) || checksum(data) != entry.crc)
-            return fail(ZipArchiveContents::Damaged, entry.name);
-        contents.files.insert(entry.name, data);
+    for (const QString &name : names) {
+        QSaveFile out(QDir(folder).filePath(name));
+        if (!out.open(QIODevice::WriteOnly))
+            return d->fail(NotWritten, name);
+        const Status unpacked = unpack(d->file, d->files.value(name), out);
+        if (unpacked != Ok) {
+            out.cancelWriting();
+            return d->fail(unpacked, name);
+        }
+        if (!out.commit())
+            return d->fail(NotWritten, name);
     }
-    return contents;
+    return Ok;
 }
 
 } // namespace brv

@@ -25,23 +25,43 @@ private:
     Private *d;
 };
 
-// The file entries of an archive, read whole and checked before any of them is used.
-struct ZipArchiveContents
+// An orders archive opened for reading. Every entry's name and kind is checked when it is
+// opened; the data of an entry are unpacked only when asked for, straight into a file, so
+// that entries no order uses are never read and memory stays small whatever an entry holds.
+class ZipArchiveReader
 {
+public:
     enum Status {
         Ok,
+        NotArchive, // no ZIP archive (or no file, or no regular file)
         Refused,    // an entry with a path, an absolute name, "..", a link or a name given twice
         Damaged,    // an entry whose data do not match their declared size or checksum
-        TooLarge,   // an entry declaring more bytes than the disk beside `room` holds
+        TooLarge,   // an entry declaring more than kMaxEntrySize
+        NoRoom,     // the entries asked for declare more bytes than the disk holds
+        NotWritten, // an unpacked entry could not be written
     };
-    Status status = Ok;
-    QString entry; // the entry that made the archive unusable
-    QMap<QString, QByteArray> files;
-};
+    // The most one entry may hold unpacked: far more than any order's project file or picture.
+    static constexpr qint64 kMaxEntrySize = qint64(512) << 20;
 
-// Reads every file entry of the archive at path. A file that is no ZIP archive (or does not
-// exist) gives no entries. Sizes are compared with the free space of the folder `room`
-// before anything is unpacked.
-ZipArchiveContents readZipArchive(const QString &path, const QString &room);
+    explicit ZipArchiveReader(const QString &path);
+    ~ZipArchiveReader();
+    ZipArchiveReader(const ZipArchiveReader &) = delete;
+    ZipArchiveReader &operator=(const ZipArchiveReader &) = delete;
+
+    Status status() const;
+    // The entry that made the last step fail.
+    QString entry() const;
+    // Whether a file entry of that name is in the archive (top level only).
+    bool contains(const QString &name) const;
+    // Unpacks the named entries into files of the same names in `folder`. All declared sizes
+    // are weighed first (each against kMaxEntrySize, together against the folder's free
+    // space); then each entry is unpacked, never past its declared size, and its checksum
+    // compared. Ok only when every entry is in place.
+    Status extract(const QStringList &names, const QString &folder);
+
+private:
+    struct Private;
+    Private *d;
+};
 
 } // namespace brv

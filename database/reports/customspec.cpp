@@ -3,6 +3,8 @@
 #include "database/data/globals.h"
 #include "database/data/ordersaccess.h"
 
+#include <limits>
+
 #include <QPainter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -77,8 +79,11 @@ RCustomSpec::~RCustomSpec() = default;
 QString RCustomSpec::totalText() const
 {
     qint64 total = 0; // kopecks: the sum of the printed sums, exactly
-    for (const QStringList &row : m_rows)
-        total += kopecks(row.at(4).toDouble());
+    for (const QStringList &row : m_rows) {
+        // Sums past 64 bits of kopecks stay at the largest one of their sign.
+        if (__builtin_add_overflow(total, kopecks(row.at(4).toDouble()), &total))
+            total = row.at(4).toDouble() < 0 ? -std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::max();
+    }
     return moneyText(double(total) / 100.0);
 }
 

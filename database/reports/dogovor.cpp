@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSqlDatabase>
@@ -42,7 +43,8 @@ RCustomDogovor50::RCustomDogovor50(OrderForm *order, const QString &templateFile
 {
     const QString path = applicationDir() + QStringLiteral("/Reports/") + templateFile;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A pipe or a device in place of the template would never end its reading.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         m_loaded = false;
         QMessageBox::warning(this, QStringLiteral("Ошибка загрузки отчета"),
                              QStringLiteral("Необходимый файл для подготовки отчета не найден:\n\n%1\n\n"

@@ -4,6 +4,7 @@
 #include "database/reports/pictures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
@@ -28,9 +29,9 @@ RCustomGraphic::RCustomGraphic(OrderForm *order) : m_order(order)
     while (views.next()) {
         const QString base = custPrjPath() + views.value(0).toString() + QLatin1Char('_') + customId;
         for (const char *extension : {".jpg", ".svg", ".png"}) {
-            const QFile file(base + QLatin1String(extension));
-            if (file.exists()) {
-                m_pictures.append(file.fileName());
+            const QFileInfo file(base + QLatin1String(extension));
+            if (file.isFile()) {
+                m_pictures.append(file.filePath());
                 m_viewNames.append(views.value(1).toString());
                 ++m_sheetCount;
                 break;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -85,6 +86,8 @@ QRectF svgFitRect(const QSize &target, const QSize &viewBox)
 void showPictureFile(QLabel *label, const QString &fileName)
 {
     const QSize space = labelSpace(label);
+    if (!QFileInfo(fileName).isFile()) // a pipe or a device would never end its reading
+        return;
     if (isRasterName(fileName)) {
         const QPixmap scaled = fittedRaster(QPixmap(fileName), space);
         QPixmap pixmap = whitePixmap(space);
@@ -100,6 +103,8 @@ void showPictureFile(QLabel *label, const QString &fileName)
 
 void drawPictureInRect(const QString &fileName, const QRect &rect, QPainter &painter)
 {
+    if (!QFileInfo(fileName).isFile())
+        return;
     if (isRasterName(fileName)) {
         const QPixmap scaled = fittedRaster(QPixmap(fileName), rect.size());
         painter.drawPixmap(QRect(rect.topLeft() + centringOffset(rect.size(), scaled.size()), scaled.size()), scaled);
@@ -118,7 +123,7 @@ void showPictureInLabel(QLabel *label, const QString &fileName)
     else
         path = label->property("image").toString();
 
-    if (path.isEmpty() || !QFile::exists(path)) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
         forgetPicture(label, QVariant());
         return;
     }

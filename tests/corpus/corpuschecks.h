@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace corpus {
 
 inline QByteArray fileHash(const QString &path)
@@ -176,6 +179,58 @@ private:
     static QString name() { return QStringLiteral("another program"); }
     bool m_held = false;
 };
+
+// A database as a program leaves it when it is killed while it writes it: every row of the
+// table deleted in a transaction with so small a page cache that changed pages reach the
+// file, and the file with its rollback journal taken as they lie before the commit (the
+// writer here takes its transaction back afterwards). The file then holds a hot journal;
+// rolled back, it is the database as it was. False when no page reached the file.
+inline bool killedWhileWriting(const QString &file, const QString &table)
+{
+    const QString work = file + QStringLiteral(".writing");
+    const QString journal = QStringLiteral("-journal");
+    QFile::remove(work);
+    QFile::remove(work + journal);
+    if (!QFile::copy(file, work))
+        return false;
+    const QByteArray before = fileHash(file);
+    const QString name = QStringLiteral("killed writer");
+    bool taken = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(work);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.exec(QStringLiteral("PRAGMA cache_size = 1"))
+                && q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("DELETE FROM %1").arg(table))) {
+                QFile::remove(file);
+                QFile::remove(file + journal);
+                taken = QFile::copy(work, file) && QFile::copy(work + journal, file + journal);
+            }
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QFile::remove(work);
+    QFile::remove(work + journal);
+    return taken && fileHash(file) != before;
+}
+
+// A named pipe in place of a file: reading it waits for a writer that never comes.
+inline bool makePipe(const QString &path)
+{
+    QFile::remove(path);
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// The largest resident size of this process so far, in megabytes.
+inline qint64 peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024; // kilobytes on Linux
+}
 
 // The bad pictures every picture chooser meets, as rows of a data-driven test with the
 // columns "contents" (QByteArray) and "reason" (QString, the refusal's last line).

@@ -12,14 +12,20 @@
 #include "database/app/tests/startupfixture.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/schemas.h"
+#include "database/orders/fcustomslist.h"
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/permissions.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <zlib.h>
 
 using brvtest::DialogAnswerer;
 using brvtest::SqliteFixture;
@@ -40,12 +46,133 @@ QByteArray made(const QStringList &statements)
     return bytes;
 }
 
+// 200 rows of 300 letters "ф", written in one statement (one commit, not two hundred).
 QStringList padding()
 {
-    QStringList rows{QStringLiteral("CREATE TABLE Padding(Id INTEGER PRIMARY KEY, Text TEXT)")};
-    for (int i = 0; i < 200; ++i)
-        rows << QStringLiteral("INSERT INTO Padding(Text) VALUES('%1')").arg(QString(300, QChar(0x0444)));
-    return rows;
+    return {QStringLiteral("CREATE TABLE Padding(Id INTEGER PRIMARY KEY, Text TEXT)"),
+            QStringLiteral("INSERT INTO Padding(Text) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 200) SELECT replace(hex(zeroblob(300)), '00', 'ф') FROM n")};
+}
+
+// An entry of a ZIP archive as it is stored.
+struct ZipEntry
+{
+    QString name;
+    QByteArray packed;
+    quint32 crc = 0;
+    quint32 size = 0;
+    quint16 method = 0; // 0 stored, 8 deflated
+};
+
+ZipEntry stored(const QString &name, const QByteArray &data)
+{
+    return {name, data, quint32(crc32(0L, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()))),
+            quint32(data.size()), 0};
+}
+
+// An entry that unpacks to `chunks` times 16 MiB of zeros and is stored in about 16 KiB per
+// chunk: one deflated chunk, flushed to a byte boundary, repeated (its matches reach no
+// further back than its own start), then an empty final block.
+ZipEntry zeros(const QString &name, int chunks)
+{
+    const int chunk = 16 << 20;
+    const QByteArray input(chunk, '\0');
+    QByteArray packed(chunk / 256, Qt::Uninitialized);
+    z_stream stream = {};
+    deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+    stream.avail_in = uInt(input.size());
+    stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    deflate(&stream, Z_SYNC_FLUSH);
+    packed.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    const uLong chunkCrc = crc32(0L, reinterpret_cast<const Bytef *>(input.constData()), uInt(chunk));
+    ZipEntry entry{name, QByteArray(), 0, quint32(qint64(chunk) * chunks), 8};
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (int i = 0; i < chunks; ++i) {
+        entry.packed += packed;
+        crc = crc32_combine(crc, chunkCrc, chunk);
+    }
+    entry.packed += QByteArray("\x03\x00", 2);
+    entry.crc = quint32(crc);
+    return entry;
+}
+
+// A ZIP archive of the entries: local headers with their data, then the central directory.
+QByteArray zipOf(const QList<ZipEntry> &entries)
+{
+    QByteArray bytes, directory;
+    auto u16 = [](QByteArray &b, quint32 v) { b.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+    auto u32 = [&u16](QByteArray &b, quint32 v) { u16(b, v & 0xffff); u16(b, v >> 16); };
+    for (const ZipEntry &e : entries) {
+        const QByteArray name = e.name.toUtf8();
+        const quint32 offset = quint32(bytes.size());
+        for (QByteArray *b : {&bytes, &directory}) {
+            const bool central = b == &directory;
+            u32(*b, central ? 0x02014b50u : 0x04034b50u);
+            if (central)
+                u16(*b, 20);
+            u16(*b, 20);
+            u16(*b, 0);
+            u16(*b, e.method);
+            u32(*b, 0); // time and date
+            u32(*b, e.crc);
+            u32(*b, quint32(e.packed.size()));
+            u32(*b, e.size);
+            u16(*b, quint32(name.size()));
+            u16(*b, 0);
+            if (central) {
+                u16(*b, 0); // comment
+                u16(*b, 0); // disk
+                u16(*b, 0); // internal attributes
+                u32(*b, 0100644u << 16); // a regular file
+                u32(*b, offset);
+            }
+            b->append(name);
+        }
+        bytes += e.packed;
+    }
+    const quint32 start = quint32(bytes.size());
+    bytes += directory;
+    u32(bytes, 0x06054b50u);
+    u32(bytes, 0);
+    u16(bytes, quint32(entries.size()));
+    u16(bytes, quint32(entries.size()));
+    u32(bytes, quint32(directory.size()));
+    u32(bytes, start);
+    u16(bytes, 0);
+    return bytes;
+}
+
+// The database of an archive holding order 7, number 101, with an item and its drawing, and
+// then the statements that spoil it.
+QByteArray archiveDatabase(const QString &folder, const QStringList &spoiling)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("made-ExpImp.db"));
+    QFile::remove(path);
+    QStringList statements;
+    for (const brv::SqlStatement &statement : brv::ordersSchema())
+        statements << statement.sql;
+    statements << QStringLiteral("INSERT INTO Customers (CustomID, CustNum, CustDate, Customer, PServis) VALUES "
+                                 "(7, '101', '17.12.2026', 'Иванов', 10)")
+               << QStringLiteral("INSERT INTO CustomerItems (CustomID, CatalogItemID, Cnt, Price) VALUES (7, 3, 2, 100)")
+               << QStringLiteral("INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemName, Cnt, Price) VALUES "
+                                 "(70, 7, 'Шкаф', 1, 250)")
+               << QStringLiteral("INSERT INTO CustomerNSItemDrw (CustomID, CustomNSItemID, DrwNum, DrwName) VALUES "
+                                 "(7, 70, 1, 'Вид')")
+               << spoiling;
+    if (!SqliteFixture::create(path, statements))
+        return QByteArray();
+    const QByteArray bytes = corpus::readBytes(path);
+    QFile::remove(path);
+    return bytes;
+}
+
+// The files of order 7 of that archive.
+QList<ZipEntry> orderFiles()
+{
+    return {stored(QStringLiteral("7.xml"), "<project n='7'/>"), stored(QStringLiteral("P70_1.svg"), "<svg/>")};
 }
 
 } // namespace
@@ -66,6 +193,12 @@ private slots:
     void readOnlySettingsAreOnlyRead();
     void badLogoIsRefused_data();
     void badLogoIsRefused();
+    void killedWriteIsRolledBack_data();
+    void killedWriteIsRolledBack();
+    void badArchiveIsRefused_data();
+    void badArchiveIsRefused();
+    void unusedArchiveEntriesAreNotRead();
+    void loadedOrderNumberIsSaid();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -127,6 +260,10 @@ void TestBaseInputs::badDatabaseIsRefused_data()
         << QStringLiteral("в таблице «UserModule» нет столбца «MacroData»");
     QTest::newRow("orders: random bytes") << Orders << random << damaged;
     QTest::newRow("orders: empty file") << Orders << QByteArray() << QStringLiteral("в базе нет таблицы «Operators»");
+    const QString pipe = QStringLiteral("это не файл");
+    QTest::newRow("settings: a pipe") << Settings << QByteArray("pipe") << pipe;
+    QTest::newRow("guide: a pipe") << Guide << QByteArray("pipe") << pipe;
+    QTest::newRow("orders: a pipe") << Orders << QByteArray("pipe") << pipe;
     QTest::newRow("orders: no customers")
         << Orders << made({"CREATE TABLE Operators (OperatorID INTEGER PRIMARY KEY, Nmb INTEGER, Operator TEXT)"})
         << QStringLiteral("в базе нет таблицы «Customers»");
@@ -145,7 +282,9 @@ void TestBaseInputs::badDatabaseIsRefused()
         contents = sound.left(sound.size() / 3);
     }
     const bool locked = contents == "locked";
-    if (!locked)
+    if (contents == "pipe")
+        QVERIFY(corpus::makePipe(file)); // the program must not wait on it for ever
+    else if (!locked)
         QVERIFY(corpus::writeBytes(file, contents));
     const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
     std::unique_ptr<corpus::LockedByAnotherProgram> lock;
@@ -223,6 +362,7 @@ void TestBaseInputs::badLogoIsRefused_data()
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("reason");
     corpus::addBadPictureRows();
+    QTest::newRow("a pipe") << QByteArray("pipe") << QStringLiteral("это не файл");
 }
 
 // The firm's logo chosen in the firm form: a file that is no readable picture is refused,
@@ -235,7 +375,8 @@ void TestBaseInputs::badLogoIsRefused()
     ProgramDatabases db;
     QVERIFY(db.isValid());
     const QString picture = QDir(db.env().tempDir()).filePath(QStringLiteral("logo.png"));
-    QVERIFY(corpus::writeBytes(picture, contents));
+    const bool pipe = contents == "pipe";
+    QVERIFY(pipe ? corpus::makePipe(picture) : corpus::writeBytes(picture, contents));
     const QMap<QString, QByteArray> before = corpus::folderHashes(db.env().appDir());
     {
         FFirms dialog(0);
@@ -251,8 +392,219 @@ void TestBaseInputs::badLogoIsRefused()
         QVERIFY(!dialog.firmInfo->isChanged());
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(corpus::readBytes(picture) == contents);
+    QVERIFY(pipe || corpus::readBytes(picture) == contents);
     QCOMPARE(corpus::folderHashes(db.env().appDir()), before);
+}
+
+void TestBaseInputs::killedWriteIsRolledBack_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("settings") << Settings << false;
+    QTest::newRow("orders") << Orders << false;
+    QTest::newRow("settings, read-only") << Settings << true;
+}
+
+// A database left by a program killed while it wrote it (its rollback journal hot beside it)
+// is what it was before that write: the start rolls the journal back, as SQLite does for any
+// program that writes the file, and goes on with every row. A file that may not be written
+// cannot be rolled back: that is said, and the file stays as it is.
+void TestBaseInputs::killedWriteIsRolledBack()
+{
+    QFETCH(Target, target);
+    QFETCH(bool, readOnly);
+    QVERIFY(m_db.write(*m_env, true, true, padding(), padding()));
+    const QString file = target == Settings ? m_db.settings : m_db.orders;
+    const QString journal = file + QStringLiteral("-journal");
+    QVERIFY(corpus::killedWhileWriting(file, QStringLiteral("Padding")));
+    QVERIFY(QFile::exists(journal));
+    std::unique_ptr<brvtest::PermissionsHonoured> honoured;
+    const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
+    if (readOnly) {
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+        honoured = std::make_unique<brvtest::PermissionsHonoured>();
+    }
+
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    {
+        MainWindow window(m_db.settings, false, false);
+        QCOMPARE(window.isEnabled(), !readOnly);
+    }
+    honoured.reset();
+    if (readOnly) {
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(answers.count(), 1);
+        const QString text = answers.texts().value(0);
+        QVERIFY2(text.contains(QStringLiteral("файл не восстановлен после прерванной записи")), qPrintable(text));
+        QVERIFY2(corpus::speaksRussian(text, {file}), qPrintable(text));
+        QCOMPARE(corpus::folderHashes(m_env->appDir()), before);
+        return;
+    }
+    QCOMPARE(answers.texts(), QStringList());
+    QVERIFY(!QFile::exists(journal));
+    QCOMPARE(SqliteFixture::value(file, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(SqliteFixture::value(file, QStringLiteral("SELECT count(*) FROM Padding")).toInt(), 200);
+}
+
+void TestBaseInputs::badArchiveIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("archive"); // "pipe": a named pipe in its place
+    QTest::addColumn<QString>("reason");
+    const QString dir = QDir::tempPath();
+    auto archive = [&dir](const QStringList &spoiling, const QList<ZipEntry> &more = {}) {
+        return zipOf(orderFiles() + more + QList<ZipEntry>{stored(QStringLiteral("ExpImp.db"), archiveDatabase(dir, spoiling))});
+    };
+    const QString columns = QStringLiteral(
+        "CustNum,CustDate,Customer,CustName,PServis,Discount,PredDate,PredSum,Saloon,Operator,CatalogID,Adress,Telephone,"
+        "FinalDate,Floor,Curs,PDidid,PLongs,PAccess,PTexnics,Sborka,Kod,Dost,Obl");
+    const QString recreated = QStringLiteral("CREATE TABLE Customers(CustomID %1, %2)").arg(QStringLiteral("%1"), columns);
+    const QString copied = QStringLiteral("INSERT INTO Customers SELECT * FROM Old");
+
+    QTest::newRow("order key as text")
+        << archive({"ALTER TABLE Customers RENAME TO Old", recreated.arg(QStringLiteral("TEXT")), copied,
+                    "UPDATE Customers SET CustomID = 'abc'"})
+        << QStringLiteral("в таблице «Customers» столбец «CustomID» не целого типа");
+    QTest::newRow("text in an integer key")
+        << archive({"ALTER TABLE Customers RENAME TO Old", recreated.arg(QStringLiteral("INTEGER")), copied,
+                    "UPDATE Customers SET CustomID = 'abc'"})
+        << QStringLiteral("в таблице «Customers» значение «abc» столбца «CustomID» не является целым числом");
+    QTest::newRow("an order key twice")
+        << archive({"ALTER TABLE Customers RENAME TO Old", recreated.arg(QStringLiteral("INTEGER")), copied, copied})
+        << QStringLiteral("в таблице «Customers» ключ «7» встречается больше одного раза");
+    QTest::newRow("orders as an endless recursive view")
+        << archive({"DROP TABLE Customers",
+                    QStringLiteral("CREATE VIEW Customers AS WITH RECURSIVE n(CustomID) AS (SELECT 1 UNION ALL SELECT "
+                                   "CustomID + 1 FROM n) SELECT CustomID, %1 FROM n, (SELECT NULL AS CustNum, NULL AS "
+                                   "CustDate, NULL AS Customer, NULL AS CustName, NULL AS PServis, NULL AS Discount, NULL "
+                                   "AS PredDate, NULL AS PredSum, NULL AS Saloon, NULL AS Operator, NULL AS CatalogID, "
+                                   "NULL AS Adress, NULL AS Telephone, NULL AS FinalDate, NULL AS Floor, NULL AS Curs, "
+                                   "NULL AS PDidid, NULL AS PLongs, NULL AS PAccess, NULL AS PTexnics, NULL AS Sborka, "
+                                   "NULL AS Kod, NULL AS Dost, NULL AS Obl)")
+                        .arg(columns)})
+        << QStringLiteral("в базе есть представление «Customers»");
+    QTest::newRow("a trigger")
+        << archive({"CREATE TRIGGER Spy AFTER INSERT ON CustomerSpec BEGIN DELETE FROM CustomerItems; END"})
+        << QStringLiteral("в базе есть триггер «Spy»");
+    QTest::newRow("a computed column")
+        << archive({"DROP TABLE CustomerAccess",
+                    "CREATE TABLE CustomerAccess(CustomAccessID INTEGER PRIMARY KEY,CustomID INTEGER,MName TEXT,"
+                    "UnitsID INTEGER,Count REAL,Price REAL AS (Count * 2))"})
+        << QStringLiteral("в таблице «CustomerAccess» столбец «Price» вычисляемый");
+    QTest::newRow("no item table") << archive({"DROP TABLE CustomerNSItems"})
+                                   << QStringLiteral("в базе нет таблицы «CustomerNSItems»");
+    QTest::newRow("a price of 1e308") << archive({"UPDATE CustomerItems SET Price = 1e308"})
+                                      << QStringLiteral("в таблице «CustomerItems» в столбце «Price» недопустимое число");
+    QTest::newRow("an infinite sum") << archive({"UPDATE CustomerNSItems SET Price = 1e999"})
+                                     << QStringLiteral("в таблице «CustomerNSItems» в столбце «Price» недопустимое число");
+    QTest::newRow("a service share of NaN") << archive({"UPDATE Customers SET PServis = 'NaN'"})
+                                            << QStringLiteral("в таблице «Customers» в столбце «PServis» недопустимое "
+                                                              "число «NaN»");
+    QTest::newRow("a count of -1e20") << archive({"UPDATE CustomerItems SET Cnt = '-1e20'"})
+                                      << QStringLiteral("в таблице «CustomerItems» в столбце «Cnt» недопустимое число");
+    QTest::newRow("database of random bytes")
+        << zipOf(orderFiles() + QList<ZipEntry>{stored(QStringLiteral("ExpImp.db"), corpus::randomBytes(8192, 31))})
+        << QStringLiteral("файл поврежден или не является базой данных");
+    QTest::newRow("project file of 1.9 GB of zeros")
+        << zipOf(QList<ZipEntry>{zeros(QStringLiteral("7.xml"), 113), stored(QStringLiteral("P70_1.svg"), "<svg/>"),
+                                 stored(QStringLiteral("ExpImp.db"), archiveDatabase(dir, {}))})
+        << QStringLiteral("т.к. файл 7.xml в архиве слишком велик");
+    QTest::newRow("a pipe") << QByteArray("pipe") << QStringLiteral("т.к. это не файл");
+}
+
+// An archive that cannot be loaded whole is refused with the reason, quickly and in little
+// memory, before the orders database or the orders folder change.
+void TestBaseInputs::badArchiveIsRefused()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, reason);
+    m_env.reset();
+    ProgramDatabases db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec({"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (1, '5', '01.12.2026')"}));
+    const QString path = QDir(db.env().tempDir()).filePath(QStringLiteral("bad.zip"));
+    QVERIFY(archive == "pipe" ? corpus::makePipe(path) : corpus::writeBytes(path, archive));
+    const QMap<QString, QByteArray> before = corpus::folderHashes(db.env().appDir());
+    const QStringList rows = db.rows(QStringLiteral("SELECT * FROM Customers"));
+
+    const qint64 peak = corpus::peakMegabytes();
+    QElapsedTimer clock;
+    clock.start();
+    DialogAnswerer answers;
+    {
+        FCustomsList list;
+        list.show();
+        answers.file(path).always(QMessageBox::Ok);
+        QTest::mouseClick(list.RunImp, Qt::LeftButton);
+    }
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(corpus::peakMegabytes() - peak < 200, qPrintable(QString::number(corpus::peakMegabytes() - peak)));
+    QCOMPARE(answers.titles(), (QStringList{"Загрузить проекты...", "Ошибка загрузки"}));
+    const QString text = answers.texts().value(1);
+    QVERIFY2(text.startsWith(QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\n").arg(path)), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(corpus::speaksRussian(text, {path}), qPrintable(text));
+    QCOMPARE(db.rows(QStringLiteral("SELECT * FROM Customers")), rows);
+    QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM CustomerItems")), QStringLiteral("0"));
+    QCOMPARE(corpus::folderHashes(db.env().appDir()), before);
+}
+
+// Entries that no order uses are never unpacked, whatever they declare: three of 1.9 GB of
+// zeros each (a 6 MB archive) are passed over, and the order loads at once.
+void TestBaseInputs::unusedArchiveEntriesAreNotRead()
+{
+    m_env.reset();
+    ProgramDatabases db;
+    QVERIFY(db.isValid());
+    const QString path = QDir(db.env().tempDir()).filePath(QStringLiteral("zeros.zip"));
+    QList<ZipEntry> entries = orderFiles();
+    for (const char *name : {"unused1.bin", "unused2.bin", "unused3.bin"})
+        entries << zeros(QLatin1String(name), 113);
+    entries << stored(QStringLiteral("ExpImp.db"), archiveDatabase(db.env().tempDir(), {}));
+    QVERIFY(corpus::writeBytes(path, zipOf(entries)));
+    QVERIFY(QFileInfo(path).size() < 8 << 20);
+
+    const qint64 peak = corpus::peakMegabytes();
+    QElapsedTimer clock;
+    clock.start();
+    DialogAnswerer answers;
+    {
+        FCustomsList list;
+        list.show();
+        answers.file(path).always(QMessageBox::Ok);
+        QTest::mouseClick(list.RunImp, Qt::LeftButton);
+    }
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(corpus::peakMegabytes() - peak < 200, qPrintable(QString::number(corpus::peakMegabytes() - peak)));
+    QCOMPARE(answers.titles(), (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
+    QCOMPARE(db.rows(QStringLiteral("SELECT CustomID, CustNum FROM Customers")), QStringList{"1|101"});
+    QCOMPARE(corpus::readBytes(brv::custPrjPath() + QStringLiteral("1.xml")), QByteArray("<project n='7'/>"));
+    QCOMPARE(corpus::readBytes(brv::custPrjPath() + QStringLiteral("P1_1.svg")), QByteArray("<svg/>"));
+    QVERIFY(!QFile::exists(brv::custPrjPath() + QStringLiteral("unused1.bin")));
+}
+
+// An order loaded back keeps its number; the closing message says which number it has, and
+// that another order of the database has it too.
+void TestBaseInputs::loadedOrderNumberIsSaid()
+{
+    m_env.reset();
+    ProgramDatabases db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec({"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (3, '101', '01.12.2026')"}));
+    const QString path = QDir(db.env().tempDir()).filePath(QStringLiteral("back.zip"));
+    QVERIFY(corpus::writeBytes(path, zipOf(orderFiles() + QList<ZipEntry>{stored(
+                                                              QStringLiteral("ExpImp.db"),
+                                                              archiveDatabase(db.env().tempDir(), {}))})));
+    DialogAnswerer answers;
+    {
+        FCustomsList list;
+        list.show();
+        answers.file(path).always(QMessageBox::Ok);
+        QTest::mouseClick(list.RunImp, Qt::LeftButton);
+    }
+    QCOMPARE(answers.texts().value(1), QStringLiteral("Успешно загрузили 1 проект.\n\nЗагруженный заказ получил номер №101.\n"
+                                                      "Такой же номер уже есть у другого заказа в базе: №101."));
+    QCOMPARE(db.rows(QStringLiteral("SELECT CustomID, CustNum FROM Customers ORDER BY 1")), (QStringList{"3|101", "4|101"}));
 }
 
 QTEST_MAIN(TestBaseInputs)

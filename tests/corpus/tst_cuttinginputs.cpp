@@ -66,6 +66,7 @@ private slots:
     void badWorkingDatabase();
     void badTextureIsRefused_data();
     void badTextureIsRefused();
+    void killedSaveIsRolledBack();
     void badCuttingJob_data();
     void badCuttingJob();
     void longRunShowsProgressAndCancels();
@@ -149,6 +150,7 @@ void TestCuttingInputs::badSpecificationIsRefused_data()
     QTest::newRow("size stored as a blob")
         << specBytes(dir, soundSpec({"INSERT INTO Parts(Material,X,Y,Cnt,Rotate) VALUES(0,X'0102',400,1,0);"}))
         << QStringLiteral("в таблице деталей, строка 1, столбец «X»: недопустимое значение (двоичные данные)");
+    QTest::newRow("a pipe") << QByteArray("pipe") << QStringLiteral("это не файл");
     // "Дверь" written by a program that used the Windows Cyrillic code page.
     QTest::newRow("description in another encoding")
         << specBytes(dir, soundSpec({"INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) "
@@ -163,7 +165,8 @@ void TestCuttingInputs::badSpecificationIsRefused()
     m_window = openWindow(*m_env, jobRows);
     MainWindow &w = *m_window;
     const QString bad = QDir(m_env->tempDir()).filePath(QStringLiteral("bad.db"));
-    QVERIFY(corpus::writeBytes(bad, contents));
+    const bool pipe = contents == "pipe";
+    QVERIFY(pipe ? corpus::makePipe(bad) : corpus::writeBytes(bad, contents));
     const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
 
     // Opened through the button and the menu's add command: each time the file dialog, then
@@ -185,7 +188,7 @@ void TestCuttingInputs::badSpecificationIsRefused()
         QCOMPARE(w.partsModel->rowCount(), 2);
         QCOMPARE(cell(w.partsModel, 0, 6), QStringLiteral("дверь"));
     }
-    QVERIFY(corpus::readBytes(bad) == contents);
+    QVERIFY(pipe || corpus::readBytes(bad) == contents);
     QCOMPARE(corpus::folderHashes(m_env->appDir()), before);
     QCOMPARE(brv::openedConnections(), QStringList());
 
@@ -194,7 +197,7 @@ void TestCuttingInputs::badSpecificationIsRefused()
     QVERIFY(w.close());
     QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT X,Description FROM Parts;"),
              QStringList({"650|дверь"}));
-    QVERIFY(corpus::readBytes(bad) == contents);
+    QVERIFY(pipe || corpus::readBytes(bad) == contents);
 }
 
 // Every message a user saw speaks Russian, its informative line included.
@@ -244,6 +247,7 @@ void TestCuttingInputs::badWorkingDatabase_data()
     QTest::newRow("read-only file") << sound << 1 << readOnly << true;
     QTest::newRow("read-only folder") << sound << 2 << readOnly << true;
     QTest::newRow("locked by another program") << sound << 3 << QStringLiteral("файл занят другой программой") << true;
+    QTest::newRow("a pipe") << QByteArray("pipe") << 0 << QStringLiteral("это не файл") << true;
     QTest::newRow("missing in a read-only folder") << QByteArray("absent") << 2
                                                    << QStringLiteral("не удалось создать файл") << true;
 }
@@ -256,7 +260,9 @@ void TestCuttingInputs::badWorkingDatabase()
     QFETCH(bool, kept);
     const QString path = workDb(*m_env);
     const bool absent = contents == "absent";
-    if (!absent)
+    if (contents == "pipe")
+        QVERIFY(corpus::makePipe(path)); // the program must not wait on it for ever
+    else if (!absent)
         QVERIFY(corpus::writeBytes(path, contents));
     const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
     std::unique_ptr<brvtest::PermissionsHonoured> honoured;
@@ -317,6 +323,40 @@ void TestCuttingInputs::badWorkingDatabase()
         if (contents.size() > 0)
             QCOMPARE(SqliteFixture::rowTexts(path, "SELECT Name FROM Orders;"), QStringList({"заказ"}));
     }
+}
+
+// The program killed while it saved the job at its close leaves Cutting.db with a hot journal.
+// The next start rolls it back (as SQLite does for any writer of the file) and works on the
+// job as it was before that save: nothing is said, all 3000 parts are there, and this close
+// stores the job again.
+void TestCuttingInputs::killedSaveIsRolledBack()
+{
+    const QString path = workDb(*m_env);
+    const QString parts = QStringLiteral(
+        "INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 "
+        "FROM n WHERE i < 2999) SELECT 0, 100 + i % 2000, 400, 1, 0, 'деталь ' || (100 + i % 2000) FROM n;");
+    QVERIFY(SqliteFixture::create(path, cutting::workTableStatements() + jobRows.mid(0, 1) + QStringList{parts}));
+    QVERIFY(corpus::killedWhileWriting(path, QStringLiteral("Parts")));
+    QVERIFY(QFile::exists(path + QStringLiteral("-journal")));
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        m_window = openWindow(*m_env);
+        QCOMPARE(answers.texts(), QStringList());
+    }
+    MainWindow &w = *m_window;
+    QVERIFY(!cutting::WorkDatabase::inMemory());
+    QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+    QCOMPARE(w.partsModel->rowCount(), 3001); // and the row for a new part
+    QCOMPARE(cell(w.partsModel, 2999, 6), QStringLiteral("деталь 1099"));
+    enterValue(w.partsView, 0, 2, "650");
+    {
+        DialogAnswerer answers;
+        answers.alwaysFirstOf({QMessageBox::Discard, QMessageBox::Ok});
+        QVERIFY(w.close());
+    }
+    QCOMPARE(SqliteFixture::value(path, QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 3000);
+    QCOMPARE(SqliteFixture::value(path, QStringLiteral("SELECT X FROM Parts ORDER BY Nmb LIMIT 1")).toInt(), 650);
 }
 
 void TestCuttingInputs::badTextureIsRefused_data()

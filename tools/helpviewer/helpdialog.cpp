@@ -1,9 +1,12 @@
 #include "tools/helpviewer/helpdialog.h"
 
 #include "common/appfolder.h"
+#include "common/sqlitecheck.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpContentWidget>
@@ -13,7 +16,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
+#include <QSqlQuery>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -29,6 +34,65 @@ namespace helpviewer {
 QString helpCollectionFile()
 {
     return brv::applicationDir() + QStringLiteral("/src/help/helpbrelvik.qhc");
+}
+
+HelpProblem helpFilesProblem()
+{
+    const QString collection = helpCollectionFile();
+    if (!QFileInfo::exists(collection))
+        return {collection, QStringLiteral("файл не найден")};
+    // The collection names the compiled help files beside it; each is checked in its turn, so
+    // the help engine (which would add tables to a file it cannot read) never meets a bad one.
+    QStringList documentation;
+    QString problem = brv::sqliteFileProblem(collection, [&documentation](QSqlDatabase &db) {
+        const QString missing = brv::missingTableProblem(
+            db, {{QStringLiteral("NamespaceTable"), {QStringLiteral("Name"), QStringLiteral("FilePath")}}});
+        if (!missing.isEmpty())
+            return missing;
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("SELECT FilePath FROM NamespaceTable")))
+            while (query.next())
+                documentation << query.value(0).toString();
+        return documentation.isEmpty() ? QStringLiteral("в нем нет ни одного раздела справки") : QString();
+    });
+    if (!problem.isEmpty())
+        return {collection, problem};
+    const QDir folder = QFileInfo(collection).absoluteDir();
+    for (const QString &name : qAsConst(documentation)) {
+        const QString file = QDir::cleanPath(folder.absoluteFilePath(name));
+        if (!QFileInfo::exists(file))
+            return {file, QStringLiteral("файл не найден")};
+        problem = brv::sqliteFileProblem(file, [](QSqlDatabase &db) {
+            return brv::missingTableProblem(
+                db, {{QStringLiteral("NamespaceTable"), {QStringLiteral("Name")}},
+                     {QStringLiteral("FileNameTable"), {QStringLiteral("Name"), QStringLiteral("FileId")}},
+                     {QStringLiteral("FileDataTable"), {QStringLiteral("Id"), QStringLiteral("Data")}}});
+        });
+        if (!problem.isEmpty())
+            return {file, problem};
+    }
+    return {};
+}
+
+QString helpRefusal(const HelpProblem &problem)
+{
+    return QStringLiteral("Не удалось открыть справку.\nФайл: %1\nПричина: %2.\n\nУстановите программу заново, "
+                          "чтобы восстановить файлы справки.")
+        .arg(QDir::toNativeSeparators(problem.file), problem.reason);
+}
+
+int runHelp()
+{
+    HelpProblem problem = helpFilesProblem();
+    if (problem.isEmpty()) {
+        MyHelpDialog dialog;
+        // Sound files whose pages are gone would show an empty window.
+        if (!dialog.engine()->fileData(homePage()).isEmpty())
+            return dialog.exec();
+        problem = {helpCollectionFile(), QStringLiteral("в справке нет начальной страницы")};
+    }
+    QMessageBox::warning(nullptr, QStringLiteral("Ошибка"), helpRefusal(problem), QMessageBox::Ok);
+    return 1;
 }
 
 QUrl homePage()

@@ -14,6 +14,21 @@ namespace helpviewer {
 QString helpCollectionFile();
 QUrl homePage();
 
+// Why the help cannot be shown: the file at fault and the reason, in Russian. The collection
+// and every help file it names are checked as databases before the help engine opens them.
+struct HelpProblem
+{
+    QString file;
+    QString reason;
+    bool isEmpty() const { return reason.isEmpty(); }
+};
+HelpProblem helpFilesProblem();
+// The message that refuses to show the help.
+QString helpRefusal(const HelpProblem &problem);
+// The program: the help window when the help files can be read (its exit code), else the
+// refusal in a message box and 1.
+int runHelp();
+
 // The style sheet of the help viewer's splitter handles.
 QString splitterStyleSheet();
 

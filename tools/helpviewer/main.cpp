@@ -1,13 +1,11 @@
 #include "tools/helpviewer/helpdialog.h"
+#include "common/safeapplication.h"
 #include "common/translations.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    brv::SafeApplication app(argc, argv);
     brv::installTranslations(app);
     app.setStyleSheet(helpviewer::splitterStyleSheet());
-    helpviewer::MyHelpDialog dialog;
-    return dialog.exec();
+    return brv::runSafely(helpviewer::runHelp);
 }

@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QtTest>
 
+#include <limits>
+
 class TestTextUtils : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,8 @@ private slots:
     void amountInWords();
     void money_data();
     void money();
+    void kopecksBeyond64Bits_data();
+    void kopecksBeyond64Bits();
     void quantityText_data();
     void quantityText();
     void pluralForm_data();
@@ -84,6 +88,27 @@ void TestTextUtils::money_data()
     QTest::newRow("less than half a kopeck") << 0.0049 << "0.00" << qint64(0);
     QTest::newRow("minus nothing") << -0.001 << "0.00" << qint64(0);
     QTest::newRow("large") << 123456789012.345 << "123456789012.35" << qint64(12345678901235);
+}
+
+void TestTextUtils::kopecksBeyond64Bits_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<qint64>("kopecks");
+    const qint64 most = std::numeric_limits<qint64>::max();
+    QTest::newRow("9e16, still held") << 9e16 << qint64(9000000000000000000);
+    QTest::newRow("9.3e16") << 9.3e16 << most;
+    QTest::newRow("-9.3e16") << -9.3e16 << -most;
+    QTest::newRow("1e20") << 1e20 << most;
+    QTest::newRow("1e308") << 1e308 << most;
+    QTest::newRow("-1e308") << -1e308 << -most;
+}
+
+// Sums too large for 64 bits of kopecks stay the largest of their sign, never wrap to the other.
+void TestTextUtils::kopecksBeyond64Bits()
+{
+    QFETCH(double, amount);
+    QFETCH(qint64, kopecks);
+    QCOMPARE(brv::kopecks(amount), kopecks);
 }
 
 void TestTextUtils::money()

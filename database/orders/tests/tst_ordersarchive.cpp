@@ -303,7 +303,7 @@ void TestOrdersArchive::importIntoAnotherInstallation()
     QVERIFY(m_db->exec({"DELETE FROM Views WHERE ViewID = 13"}));
     const QStringList seen = importArchive(m_out->filePath(QStringLiteral("orders"))); // the suffix is added
     QCOMPARE(seen.mid(0, 2), (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
-    QCOMPARE(seen.last(), QStringLiteral("Успешно загрузили 2 проекта.\n\n"));
+    QCOMPARE(seen.last(), QStringLiteral("Успешно загрузили 2 проекта.\n\nЗагруженные заказы получили номера: №15, №16."));
 
     QCOMPARE(m_db->rows("SELECT CustomID, CustNum, CustDate FROM Customers ORDER BY 1"),
              (QStringList{"40|1|01.01.2026", "41|15|17.12.2026", "42|16|01.12.2026"}));
@@ -349,7 +349,8 @@ void TestOrdersArchive::importsArchivesOfZipTool()
                                            + QDir(files).entryList(QDir::Files), files).isNull());
 
     newInstallation();
-    QCOMPARE(importArchive(archive).last(), QStringLiteral("Успешно загрузили 2 проекта.\n\n"));
+    QCOMPARE(importArchive(archive).last(),
+             QStringLiteral("Успешно загрузили 2 проекта.\n\nЗагруженные заказы получили номера: №15, №16."));
     QCOMPARE(m_db->rows("SELECT CustomID, Customer FROM Customers ORDER BY 1"), (QStringList{"1|Иванов", "2|Петров"}));
     QCOMPARE(m_db->rows("SELECT CustomNSItemID, CustomID FROM CustomerNSItems ORDER BY 1"),
              (QStringList{"1|1", "2|1", "3|2"}));
@@ -366,6 +367,7 @@ void TestOrdersArchive::refusedArchives_data()
     QTest::newRow("symbolic link") << "link" << "т.к. файл 1.xml в архиве\nуказывает за пределы папки проектов";
     QTest::newRow("damaged data") << "damaged" << "т.к. файл 1.xml в архиве поврежден";
     QTest::newRow("more than the disk") << "huge" << "т.к. для файла ";
+    QTest::newRow("more than an entry may hold") << "large" << "т.к. файл 1.xml в архиве слишком велик";
     QTest::newRow("more than declared") << "bomb" << "т.к. файл 1.xml в архиве поврежден";
     QTest::newRow("truncated") << "truncated" << "т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db";
     QTest::newRow("no database") << "nodb" << "т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db";
@@ -378,6 +380,13 @@ void TestOrdersArchive::refusedArchives()
     QFETCH(QString, kind);
     QFETCH(QString, because);
     QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (1, '15', '17.12.2026')"}));
+    if (kind == QLatin1String("huge")) {
+        // Drawings enough that their files, each within the bound of an entry, ask together
+        // far more than any disk here has.
+        QVERIFY(m_db->exec({"INSERT INTO CustomerNSItems (CustomNSItemID, CustomID) VALUES (7, 1)",
+                            "INSERT INTO CustomerNSItemDrw (CustomID, CustomNSItemID, DrwNum) WITH RECURSIVE n(i) AS "
+                            "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) SELECT 1, 7, i FROM n"}));
+    }
     exportChecked(QStringLiteral("good.zip"));
     QVERIFY(!run(QStringLiteral("unzip"), {m_out->filePath(QStringLiteral("good.zip")), QStringLiteral("ExpImp.db")},
                  m_out->path()).isNull());
@@ -399,7 +408,7 @@ void TestOrdersArchive::refusedArchives()
             zip.addFile(QStringLiteral("__/1.xml"), project);
         else if (kind == QLatin1String("link"))
             zip.addSymLink(QStringLiteral("1.xml"), QStringLiteral("/etc/passwd"));
-        else if (kind == QLatin1String("damaged") || kind == QLatin1String("huge"))
+        else if (kind == QLatin1String("damaged") || kind == QLatin1String("large"))
             zip.addFile(QStringLiteral("1.xml"), project);
         if (kind == QLatin1String("bomb")) {
             zip.setCompressionPolicy(QZipWriter::AlwaysCompress);
@@ -407,9 +416,9 @@ void TestOrdersArchive::refusedArchives()
             zip.setCompressionPolicy(QZipWriter::NeverCompress);
         }
         if (kind == QLatin1String("huge")) {
-            // Each entry declares almost 2 GB; together they ask far more than any disk here has.
-            for (int i = 0; i < 2000; ++i)
-                zip.addFile(QStringLiteral("P%1_1.svg").arg(i), QByteArray("x"));
+            // Each drawing declares almost the 512 MiB an entry may hold.
+            for (int i = 1; i <= 2000; ++i)
+                zip.addFile(QStringLiteral("P7_%1.svg").arg(i), QByteArray("x"));
         }
         if (kind != QLatin1String("nodb"))
             zip.addFile(QStringLiteral("ExpImp.db"), kind == QLatin1String("baddb") ? QByteArray(4096, 'z') : database);
@@ -419,10 +428,12 @@ void TestOrdersArchive::refusedArchives()
         bytes.replace("<project/>", "<pro ject>");
     bytes.replace("_tmp/1.xml", "/tmp/1.xml");
     bytes.replace("__/1.xml", "../1.xml");
-    if (kind == QLatin1String("huge")) {
-        // The declared size of every entry in the central directory.
-        for (int at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4))
-            qToLittleEndian<quint32>(0x7ffffff0u, bytes.data() + at + 24);
+    if (kind == QLatin1String("huge") || kind == QLatin1String("large")) {
+        // The declared size of every order file in the central directory.
+        for (int at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4)) {
+            if (bytes.mid(at + 46, 9) != "ExpImp.db")
+                qToLittleEndian<quint32>(kind == QLatin1String("huge") ? 0x1ff00000u : 0x7ffffff0u, bytes.data() + at + 24);
+        }
     }
     if (kind == QLatin1String("bomb")) {
         // Four megabytes unpacked from an entry that declares ten bytes.
@@ -436,6 +447,7 @@ void TestOrdersArchive::refusedArchives()
     QVERIFY(touch(archive, bytes));
 
     const QStringList before = QDir(brv::custPrjPath()).entryList(QDir::Files);
+    const QString orders = m_db->value("SELECT COUNT(*) FROM Customers");
     const QString outside = QFileInfo(brv::custPrjPath() + QStringLiteral("../1.xml")).absoluteFilePath();
     const QStringList seen = importArchive(archive);
     QCOMPARE(seen.first(), QStringLiteral("Загрузить проекты..."));
@@ -444,7 +456,7 @@ void TestOrdersArchive::refusedArchives()
     if (kind != QLatin1String("baddb"))
         QVERIFY(seen.last().startsWith(QStringLiteral("Не удалось загрузить проекты из архива:\n") + archive + "\n\n"));
     QVERIFY(!seen.join(QLatin1Char('|')).contains(QStringLiteral("Загрузка завершена")));
-    QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), QStringLiteral("1"));
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), orders);
     QCOMPARE(QDir(brv::custPrjPath()).entryList(QDir::Files), before);
     QVERIFY(!QFile::exists(outside));
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/1.xml")) || kind != QLatin1String("absolute"));
