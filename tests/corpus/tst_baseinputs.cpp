@@ -151,7 +151,7 @@ QByteArray archiveDatabase(const QString &folder, const QStringList &spoiling)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("made-ExpImp.db"));
     QFile::remove(path);
-    QStringList statements;
+    QStringList statements{QStringLiteral("BEGIN")}; // one commit for the whole file
     for (const brv::SqlStatement &statement : brv::ordersSchema())
         statements << statement.sql;
     statements << QStringLiteral("INSERT INTO Customers (CustomID, CustNum, CustDate, Customer, PServis) VALUES "
@@ -161,7 +161,7 @@ QByteArray archiveDatabase(const QString &folder, const QStringList &spoiling)
                                  "(70, 7, 'Шкаф', 1, 250)")
                << QStringLiteral("INSERT INTO CustomerNSItemDrw (CustomID, CustomNSItemID, DrwNum, DrwName) VALUES "
                                  "(7, 70, 1, 'Вид')")
-               << spoiling;
+               << spoiling << QStringLiteral("COMMIT");
     if (!SqliteFixture::create(path, statements))
         return QByteArray();
     const QByteArray bytes = corpus::readBytes(path);
@@ -173,6 +173,34 @@ QByteArray archiveDatabase(const QString &folder, const QStringList &spoiling)
 QList<ZipEntry> orderFiles()
 {
     return {stored(QStringLiteral("7.xml"), "<project n='7'/>"), stored(QStringLiteral("P70_1.svg"), "<svg/>")};
+}
+
+// An archive loaded the way a user loads one: the orders list, its load button, the file
+// chosen, every box closed with Ok; with the time it took and the memory it added.
+struct Loading
+{
+    QStringList titles, texts;
+    qint64 milliseconds = 0, megabytes = 0;
+};
+
+Loading loadThroughOrdersList(const QString &archive)
+{
+    Loading seen;
+    const qint64 peak = corpus::peakMegabytes();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        DialogAnswerer answers;
+        FCustomsList list;
+        list.show();
+        answers.file(archive).always(QMessageBox::Ok);
+        QTest::mouseClick(list.RunImp, Qt::LeftButton);
+        seen.titles = answers.titles();
+        seen.texts = answers.texts();
+    }
+    seen.milliseconds = clock.elapsed();
+    seen.megabytes = corpus::peakMegabytes() - peak;
+    return seen;
 }
 
 } // namespace
@@ -527,20 +555,11 @@ void TestBaseInputs::badArchiveIsRefused()
     const QMap<QString, QByteArray> before = corpus::folderHashes(db.env().appDir());
     const QStringList rows = db.rows(QStringLiteral("SELECT * FROM Customers"));
 
-    const qint64 peak = corpus::peakMegabytes();
-    QElapsedTimer clock;
-    clock.start();
-    DialogAnswerer answers;
-    {
-        FCustomsList list;
-        list.show();
-        answers.file(path).always(QMessageBox::Ok);
-        QTest::mouseClick(list.RunImp, Qt::LeftButton);
-    }
-    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY2(corpus::peakMegabytes() - peak < 200, qPrintable(QString::number(corpus::peakMegabytes() - peak)));
-    QCOMPARE(answers.titles(), (QStringList{"Загрузить проекты...", "Ошибка загрузки"}));
-    const QString text = answers.texts().value(1);
+    const Loading seen = loadThroughOrdersList(path);
+    QVERIFY2(seen.milliseconds < 20000, qPrintable(QString::number(seen.milliseconds)));
+    QVERIFY2(seen.megabytes < 200, qPrintable(QString::number(seen.megabytes)));
+    QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Ошибка загрузки"}));
+    const QString text = seen.texts.value(1);
     QVERIFY2(text.startsWith(QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\n").arg(path)), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(corpus::speaksRussian(text, {path}), qPrintable(text));
@@ -564,19 +583,10 @@ void TestBaseInputs::unusedArchiveEntriesAreNotRead()
     QVERIFY(corpus::writeBytes(path, zipOf(entries)));
     QVERIFY(QFileInfo(path).size() < 8 << 20);
 
-    const qint64 peak = corpus::peakMegabytes();
-    QElapsedTimer clock;
-    clock.start();
-    DialogAnswerer answers;
-    {
-        FCustomsList list;
-        list.show();
-        answers.file(path).always(QMessageBox::Ok);
-        QTest::mouseClick(list.RunImp, Qt::LeftButton);
-    }
-    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY2(corpus::peakMegabytes() - peak < 200, qPrintable(QString::number(corpus::peakMegabytes() - peak)));
-    QCOMPARE(answers.titles(), (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
+    const Loading seen = loadThroughOrdersList(path);
+    QVERIFY2(seen.milliseconds < 20000, qPrintable(QString::number(seen.milliseconds)));
+    QVERIFY2(seen.megabytes < 200, qPrintable(QString::number(seen.megabytes)));
+    QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
     QCOMPARE(db.rows(QStringLiteral("SELECT CustomID, CustNum FROM Customers")), QStringList{"1|101"});
     QCOMPARE(corpus::readBytes(brv::custPrjPath() + QStringLiteral("1.xml")), QByteArray("<project n='7'/>"));
     QCOMPARE(corpus::readBytes(brv::custPrjPath() + QStringLiteral("P1_1.svg")), QByteArray("<svg/>"));
@@ -595,14 +605,7 @@ void TestBaseInputs::loadedOrderNumberIsSaid()
     QVERIFY(corpus::writeBytes(path, zipOf(orderFiles() + QList<ZipEntry>{stored(
                                                               QStringLiteral("ExpImp.db"),
                                                               archiveDatabase(db.env().tempDir(), {}))})));
-    DialogAnswerer answers;
-    {
-        FCustomsList list;
-        list.show();
-        answers.file(path).always(QMessageBox::Ok);
-        QTest::mouseClick(list.RunImp, Qt::LeftButton);
-    }
-    QCOMPARE(answers.texts().value(1), QStringLiteral("Успешно загрузили 1 проект.\n\nЗагруженный заказ получил номер №101.\n"
+    QCOMPARE(loadThroughOrdersList(path).texts.value(1), QStringLiteral("Успешно загрузили 1 проект.\n\nЗагруженный заказ получил номер №101.\n"
                                                       "Такой же номер уже есть у другого заказа в базе: №101."));
     QCOMPARE(db.rows(QStringLiteral("SELECT CustomID, CustNum FROM Customers ORDER BY 1")), (QStringList{"3|101", "4|101"}));
 }
