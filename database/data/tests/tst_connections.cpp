@@ -411,7 +411,9 @@ void TestConnections::failedCommitIsReported()
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.boxes[0].title, QStringLiteral("Ошибка"));
         QCOMPARE(boxes.boxes[0].text, QStringLiteral("Не смогли сохранить изменения в базе данных:"));
-        QVERIFY(boxes.boxes[0].detailed.contains(QStringLiteral("locked")));
+        // The driver's English is said in Russian.
+        QVERIFY2(boxes.boxes[0].detailed.contains(QStringLiteral("файл занят другой программой")),
+                 qPrintable(boxes.boxes[0].detailed));
         cursor.finish();
         reader.close();
     }
