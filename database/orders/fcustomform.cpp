@@ -170,7 +170,8 @@ void FCustom::setupForm()
 
     auto *grl = named(new QGridLayout, "grl");
     CatalogID = named(new CComboBox, "CatalogID");
-    CatalogID->setMaximumWidth(80);
+    // Wide enough for the longest catalogue name, which is known only when the list is filled.
+    CatalogID->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FinalDate = named(new QLineEdit, "FinalDate");
     FinalDate->setMaximumWidth(80);
     PredDate = dateEdit("PredDate");
