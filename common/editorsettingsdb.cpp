@@ -15,8 +15,6 @@
 namespace brv {
 namespace editorsettings {
 
-namespace {
-
 bool runAll(QSqlQuery &query, const QStringList &statements)
 {
     for (const QString &sql : statements) {
@@ -25,8 +23,6 @@ bool runAll(QSqlQuery &query, const QStringList &statements)
     }
     return true;
 }
-
-} // namespace
 
 bool createBaseMaterialsTable(QSqlQuery &query)
 {

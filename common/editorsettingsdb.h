@@ -23,6 +23,9 @@ bool createEditorSettingsFile(const QString &file, QString *failure = nullptr);
 
 namespace editorsettings {
 
+// Runs the statements in turn on the query's connection; false at the first that fails.
+bool runAll(QSqlQuery &query, const QStringList &statements);
+
 // The steps of the creation, each running its statements on the query; false at the first
 // failing statement.
 bool createBaseMaterialsTable(QSqlQuery &query);

@@ -92,15 +92,6 @@ private:
     bool m_ok = true;
 };
 
-bool runAll(QSqlQuery &query, const QStringList &statements)
-{
-    for (const QString &sql : statements) {
-        if (!query.exec(sql))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString connectionName(const ConnectionKind &kind)
@@ -387,7 +378,7 @@ void SettingsCreator::createExportDatabase(const QString &file)
 
 bool SettingsCreator::createExportTables(QSqlQuery &query)
 {
-    return runAll(query, {
+    return brv::editorsettings::runAll(query, {
         QStringLiteral("CREATE TABLE ExpProto(ObjID INTEGER, LibName TEXT, ProtoID INTEGER, Position INTEGER,"
                        "Top INTEGER, ParID INTEGER, ParValue REAL);"),
         QStringLiteral("CREATE TABLE ExpProtoData(Position INTEGER, ObjType INTEGER, Article TEXT, LongsType INTEGER,"
