@@ -1,5 +1,7 @@
 #include "editor/core/ocafdocument.h"
 
+#include "editor/core/documentcheck.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,10 +11,15 @@
 #include <BinDrivers_DocumentRetrievalDriver.hxx>
 #include <BinDrivers_DocumentStorageDriver.hxx>
 #include <FSD_BinaryFile.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
 #include <OpenGl_GraphicDriver.hxx>
 #include <Standard_Failure.hxx>
+#include <TDF_AttributeIterator.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TDocStd_Document.hxx>
+#include <TDocStd_Owner.hxx>
+#include <TNaming_UsedShapes.hxx>
 #include <XmlDrivers.hxx>
 #include <XmlDrivers_DocumentRetrievalDriver.hxx>
 #include <XmlDrivers_DocumentStorageDriver.hxx>
@@ -115,9 +122,11 @@ bool hasBinaryHeader(const QString &fileName)
 }
 
 // The binary header after its magic number: a byte-order mark and the positions where the
-// file's sections begin and end. The kernel's reader goes on reading past the end of the
-// file for a position beyond it (for minutes, counts read from nowhere), so such a header
-// is refused before it is read.
+// file's sections begin and end (-1 for a section not written). The kernel's reader goes on
+// reading past the end of the file for a position beyond it, and reads every number of a
+// file whose mark is not its own in the wrong order (for minutes, counts read from
+// nowhere), so such a header is refused before it is read. The writer puts the numbers in
+// the same order on every machine, so the mark is always the same.
 bool binarySectionsInsideFile(const QString &fileName)
 {
     QFile file(fileName);
@@ -132,11 +141,101 @@ bool binarySectionsInsideFile(const QString &fileName)
         return qFromLittleEndian<qint32>(header.constData() + magicSize + index * 4);
     };
     if (field(0) != 0x04030201)
-        return true; // a file of the other byte order: the reader decides
+        return false;
     for (int index = 1; index < fields; ++index)
-        if (field(index) > file.size())
+        if (field(index) < -1 || field(index) > file.size())
             return false;
     return true;
+}
+
+// What the kernel's readers report while a file is read. A reader that cannot place an
+// element (an attribute under a number already taken, a shape it cannot read) drops it
+// and says so only on the console; any warning means the document lost something.
+class ReadingReport : public Message_Printer
+{
+    DEFINE_STANDARD_RTTI_INLINE(ReadingReport, Message_Printer)
+public:
+    ReadingReport() { SetTraceLevel(Message_Warning); }
+    bool lostShapes() const { return m_shapes; }
+    bool lostOther() const { return m_other; }
+
+protected:
+    void send(const TCollection_AsciiString &text, const Message_Gravity gravity) const override
+    {
+        if (gravity < Message_Warning)
+            return;
+        TCollection_AsciiString lower = text;
+        lower.LowerCase();
+        (lower.Search("shape") > 0 ? m_shapes : m_other) = true;
+    }
+
+private:
+    mutable bool m_shapes = false;
+    mutable bool m_other = false;
+};
+
+// Listens to the application's messages while it lives.
+class ReportWhileReading
+{
+public:
+    explicit ReportWhileReading(const Handle(CDM_Application) &application)
+        : m_messenger(application->MessageDriver())
+        , m_report(new ReadingReport)
+    {
+        if (!m_messenger.IsNull())
+            m_messenger->AddPrinter(m_report);
+    }
+    ~ReportWhileReading()
+    {
+        if (!m_messenger.IsNull())
+            m_messenger->RemovePrinter(m_report);
+    }
+    ReportWhileReading(const ReportWhileReading &) = delete;
+    ReportWhileReading &operator=(const ReportWhileReading &) = delete;
+    const ReadingReport &report() const { return *m_report; }
+
+private:
+    Handle(Message_Messenger) m_messenger;
+    Handle(ReadingReport) m_report;
+};
+
+// The labels and attributes a document holds, but for those the framework keeps on the root
+// for itself (never in a file): the document's owner and the table of the shapes in use.
+documentcheck::Contents documentContents(const Handle(TDocStd_Document) &document)
+{
+    documentcheck::Contents contents;
+    const auto count = [&contents](const TDF_Label &label) {
+        ++contents.labels;
+        for (TDF_AttributeIterator it(label); it.More(); it.Next())
+            if (!it.Value()->IsKind(STANDARD_TYPE(TDocStd_Owner))
+                && !it.Value()->IsKind(STANDARD_TYPE(TNaming_UsedShapes)))
+                ++contents.attributes;
+    };
+    const TDF_Label root = document->GetData()->Root();
+    count(root);
+    for (TDF_ChildIterator it(root, Standard_True); it.More(); it.Next())
+        count(it.Value());
+    return contents;
+}
+
+// Empty when the document read holds all that the file held, else what was lost.
+QString lossWhileReading(const ReadingReport &report, const documentcheck::Contents &file,
+                         const Handle(TDocStd_Document) &document, bool counted)
+{
+    if (counted) {
+        const documentcheck::Contents read = documentContents(document);
+        if (read.labels < file.labels)
+            return QStringLiteral("при чтении потеряны метки: прочитано %1 из %2").arg(read.labels).arg(file.labels);
+        if (read.attributes < file.attributes)
+            return QStringLiteral("при чтении потеряны атрибуты объектов: прочитано %1 из %2")
+                .arg(read.attributes)
+                .arg(file.attributes);
+    }
+    if (report.lostShapes())
+        return QStringLiteral("при чтении потеряна геометрия объектов");
+    if (report.lostOther())
+        return QStringLiteral("при чтении потеряна часть данных объектов");
+    return QString();
 }
 
 QString damagedFileText() { return QStringLiteral("файл поврежден или записан не до конца"); }
@@ -213,9 +312,18 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         setError(error, damagedFileText());
         return out;
     }
+    documentcheck::Contents contents;
+    if (format != BinaryFormatType && QFileInfo(fileName).size() > 0) {
+        const QString problem = documentcheck::checkXmlDocument(fileName, &contents);
+        if (!problem.isEmpty()) {
+            setError(error, problem);
+            return out;
+        }
+    }
     Handle(TDocStd_Application) application = frameworkApplication();
     Handle(TDocStd_Document) document = new TDocStd_Document(storageFormatName(format));
     Handle(PCDM_RetrievalDriver) reader = readerFor(format);
+    ReportWhileReading listening(application);
     try {
         reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
     } catch (const Standard_Failure &) {
@@ -227,6 +335,13 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
     if (reader->GetStatus() != PCDM_RS_OK) {
         setAsideReader(format);
         setError(error, readerStatusText(reader->GetStatus()));
+        return out;
+    }
+    // A document that lost anything on the way is not opened: a save would make the loss
+    // permanent.
+    const QString loss = lossWhileReading(listening.report(), contents, document, format != BinaryFormatType);
+    if (!loss.isEmpty()) {
+        setError(error, loss);
         return out;
     }
     static_cast<CDF_Application &>(*application).Open(document);

@@ -5,11 +5,54 @@
 #include "layoutfixture.h"
 #include "tests/support/testenv.h"
 
+#include "editor/core/documentcheck.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepTools_ShapeSet.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_BezierCurve.hxx>
+#include <Geom2d_OffsetCurve.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_Hyperbola.hxx>
+#include <Geom_OffsetCurve.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Geom_Parabola.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <Poly_Polygon3D.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TNaming_Builder.hxx>
+#include <TNaming_NamedShape.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Circ.hxx>
+
+#include <sstream>
 
 class TestDocuments : public QObject
 {
@@ -31,7 +74,132 @@ private slots:
     void sameFileOpensTwice();
     void tagsAreNotReusedAfterReopen();
     void reopenedDocumentUndoes();
+    void shapeTablesOfEveryKindAreRead_data();
+    void shapeTablesOfEveryKindAreRead();
 };
+
+namespace {
+
+// A compound holding every kind of curve, surface, polygon, triangulation and location the
+// kernel writes into a shape table.
+TopoDS_Shape shapesOfEveryKind()
+{
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    const auto add = [&](const TopoDS_Shape &shape) { builder.Add(compound, shape); };
+    gp_Trsf move;
+    move.SetTranslation(gp_Vec(5, 5, 5));
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 20, 30).Shape();
+    add(box.Moved(TopLoc_Location(move)));
+    add(box.Moved(TopLoc_Location(move).Powered(-2)));
+    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(2, 5).Shape();
+    BRepLib::EncodeRegularity(cylinder);
+    add(cylinder);
+    add(BRepPrimAPI_MakeCone(5, 2, 10).Shape());
+    add(BRepPrimAPI_MakeSphere(4).Shape());
+    add(BRepPrimAPI_MakeTorus(10, 2).Shape());
+
+    TColgp_Array1OfPnt points(1, 5);
+    TColStd_Array1OfReal weights(1, 5);
+    for (int i = 1; i <= 5; ++i) {
+        points(i) = gp_Pnt(i, i * i % 3, i % 2);
+        weights(i) = 1 + i * 0.1;
+    }
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0;
+    knots(2) = 1;
+    TColStd_Array1OfInteger multiplicities(1, 2);
+    multiplicities(1) = multiplicities(2) = 5;
+    const Handle(Geom_Circle) circle = new Geom_Circle(gp_Ax2(), 3);
+    const Handle(Geom_Curve) curves[] = {
+        new Geom_BezierCurve(points), new Geom_BezierCurve(points, weights),
+        new Geom_BSplineCurve(points, knots, multiplicities, 4),
+        new Geom_BSplineCurve(points, weights, knots, multiplicities, 4),
+        new Geom_OffsetCurve(new Geom_TrimmedCurve(circle, 0, 1), 1, gp_Dir(0, 0, 1)),
+        new Geom_TrimmedCurve(new Geom_Ellipse(gp_Ax2(), 5, 3), 0, 2),
+        new Geom_TrimmedCurve(new Geom_Parabola(gp_Ax2(), 2), -1, 1),
+        new Geom_TrimmedCurve(new Geom_Hyperbola(gp_Ax2(), 5, 3), -1, 1)};
+    for (const Handle(Geom_Curve) &curve : curves)
+        add(BRepBuilderAPI_MakeEdge(curve).Shape());
+
+    TColgp_Array2OfPnt net(1, 3, 1, 4);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 4; ++j)
+            net(i, j) = gp_Pnt(i, j, (i * j) % 2);
+    TColStd_Array1OfReal vKnots(1, 2);
+    vKnots(1) = 0;
+    vKnots(2) = 1;
+    TColStd_Array1OfInteger uMultiplicities(1, 2), vMultiplicities(1, 2);
+    uMultiplicities(1) = uMultiplicities(2) = 3;
+    vMultiplicities(1) = vMultiplicities(2) = 4;
+    const Handle(Geom_Surface) bezier = new Geom_BezierSurface(net);
+    const Handle(Geom_Curve) profile = new Geom_BezierCurve(points);
+    const Handle(Geom_Surface) surfaces[] = {
+        bezier, new Geom_OffsetSurface(bezier, 0.5),
+        new Geom_BSplineSurface(net, knots, vKnots, uMultiplicities, vMultiplicities, 2, 3),
+        new Geom_SurfaceOfLinearExtrusion(profile, gp_Dir(0, 0, 1)),
+        new Geom_SurfaceOfRevolution(profile, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0))),
+        new Geom_RectangularTrimmedSurface(new Geom_Plane(gp_Pln()), 0.0, 1.0, 0.0, 2.0)};
+    for (const Handle(Geom_Surface) &surface : surfaces) {
+        Standard_Real u1, u2, v1, v2;
+        surface->Bounds(u1, u2, v1, v2);
+        add(BRepBuilderAPI_MakeFace(surface, u1, u2, v1, v2, 1e-6).Shape());
+    }
+
+    // Plane curves of the kinds the curves above do not give, on a face of their own.
+    TColgp_Array1OfPnt2d flat(1, 4);
+    for (int i = 1; i <= 4; ++i)
+        flat(i) = gp_Pnt2d(i, i % 2);
+    TColStd_Array1OfInteger flatMultiplicities(1, 2);
+    flatMultiplicities(1) = flatMultiplicities(2) = 4;
+    const Handle(Geom_Plane) plane = new Geom_Plane(gp_Pln());
+    const Handle(Geom2d_Curve) planeCurves[] = {
+        new Geom2d_BezierCurve(flat), new Geom2d_BSplineCurve(flat, knots, flatMultiplicities, 3),
+        new Geom2d_OffsetCurve(new Geom2d_TrimmedCurve(new Geom2d_BezierCurve(flat), 0, 0.5), 0.1)};
+    for (const Handle(Geom2d_Curve) &curve : planeCurves) {
+        TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(curve, plane).Edge();
+        BRepLib::BuildCurves3d(edge);
+        add(edge);
+    }
+
+    // A face meshed by hand: its triangulation, a polygon of its edge on it, a polygon of
+    // an edge in space.
+    TopoDS_Face square = BRepBuilderAPI_MakeFace(gp_Pln(), 0, 1, 0, 1).Face();
+    TColgp_Array1OfPnt nodes(1, 4);
+    nodes(1) = gp_Pnt(0, 0, 0);
+    nodes(2) = gp_Pnt(1, 0, 0);
+    nodes(3) = gp_Pnt(1, 1, 0);
+    nodes(4) = gp_Pnt(0, 1, 0);
+    TColgp_Array1OfPnt2d uv(1, 4);
+    for (int i = 1; i <= 4; ++i)
+        uv(i) = gp_Pnt2d(nodes(i).X(), nodes(i).Y());
+    Poly_Array1OfTriangle triangles(1, 2);
+    triangles(1) = Poly_Triangle(1, 2, 3);
+    triangles(2) = Poly_Triangle(1, 3, 4);
+    const Handle(Poly_Triangulation) mesh = new Poly_Triangulation(nodes, uv, triangles);
+    builder.UpdateFace(square, mesh);
+    TopExp_Explorer edges(square, TopAbs_EDGE);
+    TColStd_Array1OfInteger onMesh(1, 2);
+    onMesh(1) = 1;
+    onMesh(2) = 2;
+    builder.UpdateEdge(TopoDS::Edge(edges.Current()), new Poly_PolygonOnTriangulation(onMesh), mesh, TopLoc_Location());
+    add(square);
+    TopoDS_Edge ring = BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(), 3)).Edge();
+    TColgp_Array1OfPnt polygon(1, 3);
+    polygon(1) = gp_Pnt(0, 0, 0);
+    polygon(2) = gp_Pnt(1, 0, 0);
+    polygon(3) = gp_Pnt(1, 1, 0);
+    TColStd_Array1OfReal parameters(1, 3);
+    parameters(1) = 0;
+    parameters(2) = 1;
+    parameters(3) = 2;
+    builder.UpdateEdge(ring, new Poly_Polygon3D(polygon, parameters));
+    add(ring);
+    return compound;
+}
+
+} // namespace
 
 void TestDocuments::roundTrip_data()
 {
@@ -341,6 +509,55 @@ void TestDocuments::reopenedDocumentUndoes()
     QCOMPARE(layoutfixture::dump(reopened->Main()), before);
     closeOcafDocument(reopened);
     closeOcafDocument(document);
+}
+
+void TestDocuments::shapeTablesOfEveryKindAreRead_data()
+{
+    QTest::addColumn<int>("version"); // 0: the table of an XML document
+    QTest::newRow("first version") << 1;
+    QTest::newRow("second version") << 2;
+    QTest::newRow("third version") << 3;
+    QTest::newRow("xml document") << 0;
+}
+
+// Every table the kernel writes passes the look-through of a document file, and a document
+// holding one reopens whole.
+void TestDocuments::shapeTablesOfEveryKindAreRead()
+{
+    QFETCH(int, version);
+    const TopoDS_Shape shape = shapesOfEveryKind();
+    if (version > 0) {
+        BRepTools_ShapeSet table;
+        table.SetFormatNb(version);
+        table.Add(shape);
+        std::ostringstream stream;
+        table.Write(stream);
+        qint64 shapes = 0;
+        const QByteArray text = QByteArray::fromStdString(stream.str());
+        for (const char *section : {"\nPolygon3D 1\n", "\nPolygonOnTriangulations 1\n", "\nTriangulations 1\n"})
+            QVERIFY2(text.contains(section), section);
+        QCOMPARE(documentcheck::checkShapeText(text, &shapes), QString());
+        QCOMPARE(shapes, qint64(table.NbShapes()));
+        return;
+    }
+    brvtest::TestEnv env;
+    Handle(TDocStd_Document) document;
+    newOcafDocument(document, XmlFormatType);
+    prepareObjectRoot(document->Main());
+    const TDF_Label object = newObjectLabel(document->Main(), QStringLiteral("Compound"));
+    const int tag = object.Tag();
+    setObjectShape(object, shape);
+    const QString path = env.path("shapes.xml");
+    QVERIFY(saveOcafDocument(document, path));
+    closeOcafDocument(document);
+    Handle(TDocStd_Document) reopened;
+    QString error;
+    openOcafDocument(reopened, path, XmlFormatType, &error);
+    QVERIFY2(!reopened.IsNull(), qPrintable(error));
+    const TopoDS_Shape read = objectShape(objectLabel(reopened->Main(), tag));
+    QVERIFY(!read.IsNull());
+    QCOMPARE(read.NbChildren(), shape.NbChildren());
+    closeOcafDocument(reopened);
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)
