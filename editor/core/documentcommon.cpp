@@ -130,9 +130,9 @@ void DocumentCommon::openOrCreateDocument(const QString &fileName)
         QString error;
         try {
             openOcafDocument(m_document, m_fileName, format, &error);
-        } catch (const Standard_Failure &failure) {
+        } catch (const Standard_Failure &) {
             m_document.Nullify();
-            error = QString::fromUtf8(failure.GetMessageString());
+            error = QStringLiteral("файл поврежден или не читается");
         } catch (...) {
             m_document.Nullify();
         }

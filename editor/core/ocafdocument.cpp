@@ -24,6 +24,8 @@
 #include <XmlDrivers_DocumentRetrievalDriver.hxx>
 #include <XmlDrivers_DocumentStorageDriver.hxx>
 
+#include <cerrno>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -238,6 +240,26 @@ QString lossWhileReading(const ReadingReport &report, const documentcheck::Conte
     return QString();
 }
 
+// Why a file could not be written, from the system's error number (Qt hands up the system's
+// English text only).
+QString writeFailureText(int code, const QString &otherwise)
+{
+    switch (code) {
+    case ENOSPC: return QStringLiteral("на диске нет места");
+    case EDQUOT: return QStringLiteral("превышена квота диска");
+    case EROFS: return QStringLiteral("диск доступен только для чтения");
+    case EACCES:
+    case EPERM: return QStringLiteral("нет прав на запись в эту папку");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("папка не найдена");
+    case EISDIR: return QStringLiteral("на месте файла стоит папка");
+    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
+    case EFBIG: return QStringLiteral("файл слишком велик");
+    case EIO: return QStringLiteral("ошибка записи на диск");
+    default: return otherwise;
+    }
+}
+
 QString damagedFileText() { return QStringLiteral("файл поврежден или записан не до конца"); }
 
 void setError(QString *error, const QString &text)
@@ -331,6 +353,10 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         setAsideReader(format);
         setError(error, damagedFileText());
         return out;
+    } catch (const std::bad_alloc &) {
+        setAsideReader(format);
+        setError(error, QStringLiteral("недостаточно памяти, чтобы прочитать документ"));
+        return out;
     }
     if (reader->GetStatus() != PCDM_RS_OK) {
         setAsideReader(format);
@@ -388,24 +414,36 @@ bool storageDriverFor(const Handle(CDM_Document) &document, const char *path, QS
     }
     Handle(PCDM_StorageDriver) writer = writerFor(storageFormatType(document));
     std::ostringstream stream(std::ios::out | std::ios::binary);
+    // The kernel's own words are English and name its classes: the user reads what happened.
     try {
         writer->Write(document, stream);
-    } catch (const Standard_Failure &failure) {
-        setError(error, QString::fromUtf8(failure.GetMessageString()));
+    } catch (const Standard_Failure &) {
+        setError(error, QStringLiteral("документ не удалось перевести в формат файла"));
+        return false;
+    } catch (const std::bad_alloc &) {
+        setError(error, QStringLiteral("недостаточно памяти, чтобы записать документ"));
         return false;
     }
     if (writer->GetStoreStatus() != PCDM_SS_OK || !stream) {
         setError(error, QStringLiteral("документ не записан"));
         return false;
     }
-    const std::string bytes = stream.str();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("File cannot be opened for writing"));
+    std::string bytes;
+    try {
+        bytes = stream.str();
+    } catch (const std::bad_alloc &) {
+        setError(error, QStringLiteral("недостаточно памяти, чтобы записать документ"));
         return false;
     }
+    QSaveFile file(fileName);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, writeFailureText(errno, QStringLiteral("файл не открывается для записи")));
+        return false;
+    }
+    errno = 0;
     if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
-        setError(error, file.errorString());
+        setError(error, writeFailureText(errno, QStringLiteral("файл не записан до конца")));
         return false;
     }
     return true;

@@ -15,7 +15,38 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <sys/resource.h>
+
 using corpus::folderHashes;
+
+namespace {
+
+// The document with every match of a pattern replaced (captures as \\1), or with the first
+// occurrence of a text replaced.
+QByteArray replaced(const QByteArray &document, const char *pattern, const char *replacement)
+{
+    QString text = QString::fromUtf8(document);
+    const QRegularExpression expression(QString::fromUtf8(pattern), QRegularExpression::DotMatchesEverythingOption);
+    Q_ASSERT(text.contains(expression));
+    return text.replace(expression, QString::fromUtf8(replacement)).toUtf8();
+}
+
+QByteArray replacedOnce(QByteArray document, const QByteArray &text, const QByteArray &replacement)
+{
+    const int at = document.indexOf(text);
+    Q_ASSERT(at >= 0);
+    return document.replace(at, text.size(), replacement);
+}
+
+// The largest resident size any finished child process reached, in megabytes.
+long largestChildMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
 
 class TestEditorInputs : public QObject
 {
@@ -124,6 +155,13 @@ void TestEditorInputs::badMacroFailsCleanly_data()
                                           << QStringLiteral("Необходимо указать имя объекта");
     QTest::newRow("calling a number") << QByteArray("newdoc();\nvar box = 5;\nbox(0,0,0,1,1,1,'a');\nquit();\n")
                                       << stopped;
+    // A save that cannot write says why in Russian.
+    QTest::newRow("save into a missing folder")
+        << QByteArray("newdoc();\nbox(0,0,0,1,1,1,'a');\nsavedoc('/no/such/folder/doc.xml');\nquit();\n")
+        << QStringLiteral("Не удалось сохранить документ /no/such/folder/doc.xml\nпапка не найдена");
+    QTest::newRow("save over a folder")
+        << QStringLiteral("newdoc();\nbox(0,0,0,1,1,1,'a');\nsavedoc('%1');\nquit();\n").arg(m_env->tempDir()).toUtf8()
+        << QStringLiteral("Не удалось сохранить документ %1\nфайл не открывается для записи").arg(m_env->tempDir());
 }
 
 void TestEditorInputs::badMacroFailsCleanly()
@@ -172,6 +210,69 @@ void TestEditorInputs::badDocumentIsRefused_data()
     qToLittleEndian<qint32>(0x7ffffff0, oversized.data() + 11);
     qToLittleEndian<qint32>(0x7ffffff8, oversized.data() + 15);
     QTest::newRow("binary oversized header") << "bin" << oversized << damaged;
+    // A byte-order mark of the other order: every number would be read reversed.
+    QByteArray reversed = binary;
+    qToLittleEndian<qint32>(0x01020304, reversed.data() + 7);
+    QTest::newRow("binary byte order reversed") << "bin" << reversed << damaged;
+
+    // Labels nested deeper than any document nests them (the reader recurses per level).
+    const int depth = 20000;
+    QTest::newRow("xml labels nested 20000 deep")
+        << "xml"
+        << replacedOnce(xml, "<label tag=\"1\">",
+                        QByteArray("<label tag=\"7\">").repeated(depth) + QByteArray("</label>").repeated(depth)
+                            + "<label tag=\"1\">")
+        << QStringLiteral("метки вложены глубже 256 уровней");
+    QTest::newRow("xml label tag not a number")
+        << "xml" << replacedOnce(xml, "<label tag=\"1\">", "<label tag=\"x1\">")
+        << QStringLiteral("у метки нет номера или он не число: «x1»");
+    QTest::newRow("xml two labels with one tag")
+        << "xml" << replacedOnce(xml, "<label tag=\"1\">", "<label tag=\"1\"/><label tag=\"1\">")
+        << QStringLiteral("две метки с номером 1 в одной ветви");
+    QTest::newRow("xml two attributes with one id")
+        << "xml" << replaced(xml, "\\sid=\"3\"", " id=\"2\"") << QStringLiteral("два атрибута с одним номером 2");
+    QTest::newRow("xml attribute of an unknown kind")
+        << "xml" << replacedOnce(xml, "</TDF_TagSource>", "</TDF_TagSource><TDataStd_Nothing id=\"9999\">1</TDataStd_Nothing>")
+        << QStringLiteral("при чтении потеряны атрибуты объектов: прочитано");
+    QTest::newRow("xml attribute value unreadable")
+        << "xml" << replaced(xml, "<TDataStd_Integer id=\"(\\d+)\">0<", "<TDataStd_Integer id=\"\\1\">zz<")
+        << QStringLiteral("при чтении потеряна часть данных объектов");
+    // Sizes declared far beyond what the file holds: refused before anything is allocated.
+    const QString geometry = QStringLiteral("геометрия объектов повреждена: ");
+    QTest::newRow("xml array of two billion")
+        << "xml" << replaced(xml, "last=\"3\"", "last=\"2000000000\"")
+        << QStringLiteral("атрибут TDataStd_IntegerArray объявляет 2000000000 элементов, больше, чем вмещает файл");
+    QTest::newRow("xml two billion curves")
+        << "xml" << replaced(xml, "\nCurves \\d+", "\nCurves 2000000000")
+        << geometry + QStringLiteral("раздел «Curves» объявляет 2000000000 элементов, больше, чем вмещает файл");
+    QTest::newRow("xml two billion shapes")
+        << "xml" << replaced(xml, "\nTShapes \\d+", "\nTShapes 2000000000")
+        << geometry + QStringLiteral("раздел «TShapes» объявляет 2000000000 элементов, больше, чем вмещает файл");
+    QTest::newRow("xml huge triangulation")
+        << "xml" << replaced(xml, "\nTriangulations 0", "\nTriangulations 1\n200000000 400000000 0 0 0.1")
+        << geometry + QStringLiteral("триангуляция объявляет 200000000 узлов и 400000000 треугольников, больше, чем вмещает файл");
+    QTest::newRow("xml huge spline")
+        << "xml" << replaced(xml, "\nCurves (\\d+)\n1 ", "\nCurves \\1\n7 0 0 3 1000000000 1000000000 ")
+        << geometry + QStringLiteral("сплайн объявляет 1000000000 полюсов, больше, чем вмещает файл");
+    // Geometry that is read but names what is not there, or is no number.
+    QTest::newRow("xml reference to a missing shape")
+        << "xml" << replaced(xml, "tshape=\"\\+\\d+\"", "tshape=\"+9999\"")
+        << QStringLiteral("объект ссылается на фигуру 9999, которой нет в файле");
+    QTest::newRow("xml empty shapes section")
+        << "xml" << replaced(xml, "<shapes>.*</shapes>", "<shapes></shapes>")
+        << QStringLiteral("объект ссылается на фигуру");
+    QTest::newRow("xml without shapes section")
+        << "xml" << replaced(xml, "<shapes>.*</shapes>", "") << QStringLiteral("объект ссылается на фигуру");
+    QTest::newRow("xml part of a missing shape")
+        << "xml" << replaced(xml, "\n[-+](\\d+) 0 ", "\n+77777 0 ")
+        << geometry + QStringLiteral("ссылка на фигуру 77777, которой нет в таблице");
+    QTest::newRow("xml edge on a missing curve")
+        << "xml" << replaced(xml, "\n1  (\\d+) 0 ", "\n1  55555 0 ") << geometry + QStringLiteral("кривая 55555 вне допустимых пределов");
+    QTest::newRow("xml NaN vertex")
+        << "xml" << replaced(xml, "(Ve\n[^\n]+\n)[^\n]+\n", "\\1nan 0 0\n") << geometry + QStringLiteral("нечисловое значение «nan»");
+    QTest::newRow("xml vertex at 1e999")
+        << "xml" << replaced(xml, "(Ve\n[^\n]+\n)[^\n]+\n", "\\1 0 1e999 0\n")
+        << geometry + QStringLiteral("нечисловое значение «1e999»");
 }
 
 void TestEditorInputs::badDocumentIsRefused()
@@ -191,6 +292,8 @@ void TestEditorInputs::badDocumentIsRefused()
     // The user works on a document when the refusal comes, which the macro catches; that
     // document stays the active one, whole, and is built on and saved.
     QString log;
+    QElapsedTimer timer;
+    timer.start();
     const int status = runEditor(QStringLiteral("newdoc();\nbox(0,0,0,4,5,6,'kept');\n"
                                                 "try { loaddoc('%1'); history('loaded'); }\n"
                                                 "catch (e) { history('refused: ' + e.message + ' / ' + driver('kept')); }\n"
@@ -199,7 +302,10 @@ void TestEditorInputs::badDocumentIsRefused()
                                      .arg(bad, after)
                                      .toUtf8(),
                                  &log);
-    QVERIFY2(status == 0, qPrintable(QString::number(status) + QLatin1Char(' ') + log));
+    QVERIFY2(status == 0, qPrintable(QString::number(status) + QLatin1Char(' ') + log.left(4000)));
+    // Refused at once, before anything the file declares is allocated.
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(largestChildMegabytes() < 1024, qPrintable(QString::number(largestChildMegabytes())));
     QFile saved(after);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray savedText = saved.readAll();
@@ -209,7 +315,7 @@ void TestEditorInputs::badDocumentIsRefused()
         QVERIFY(log.contains(QStringLiteral("loaded")));
     } else {
         const QString failure = QStringLiteral("не удалось открыть документ ") + bad + QStringLiteral(": ") + reason;
-        QVERIFY2(log.contains(failure), qPrintable(log));
+        QVERIFY2(log.contains(failure), qPrintable(log.left(4000)));
         QVERIFY(log.contains(QStringLiteral("Не смогли открыть документ:")));
         QVERIFY2(log.contains(QStringLiteral("refused: Не удалось открыть документ.\n") + failure), qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("\nКоманда loaddoc. / Box")), qPrintable(log));

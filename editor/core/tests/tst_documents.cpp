@@ -411,7 +411,7 @@ void TestDocuments::failedWriteKeepsOldFile()
     layoutfixture::fill(document);
     QString error;
     QVERIFY(!saveOcafDocument(document, env.path("no/such/folder/doc.xml"), &error));
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, QStringLiteral("папка не найдена"));
 
     // A good file is replaced whole; no temporary file is left beside it.
     const QString path = env.path("doc.xml");
