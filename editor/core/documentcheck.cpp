@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -90,7 +91,9 @@ private:
         const char *start = m_pos;
         while (m_pos < m_end && !(*m_pos == ' ' || *m_pos == '\t' || *m_pos == '\n' || *m_pos == '\r'))
             ++m_pos;
-        out = QByteArray(start, int(m_pos - start));
+        // Copied into the caller's buffer, which keeps its room from one token to the next.
+        out.resize(int(m_pos - start));
+        memcpy(out.data(), start, size_t(m_pos - start));
         return !out.isEmpty();
     }
 
@@ -99,7 +102,7 @@ private:
 
     bool integer(qint64 &value, qint64 low, qint64 high, const char *what)
     {
-        QByteArray word;
+        QByteArray &word = m_word;
         if (!token(word))
             return truncated();
         bool ok = false;
@@ -114,7 +117,7 @@ private:
 
     bool real()
     {
-        QByteArray word;
+        QByteArray &word = m_word;
         if (!token(word))
             return truncated();
         // Read as the kernel reads it (in the C locale, whatever the user's), so that a
@@ -546,6 +549,7 @@ private:
 
     const char *m_pos;
     const char *m_end;
+    QByteArray m_word; // the number being read
     QString m_error;
     int m_version = 0;
     qint64 m_locations = 0, m_curves2d = 0, m_curves = 0, m_polygons3d = 0, m_polygonsOnTriangulations = 0,

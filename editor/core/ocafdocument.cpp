@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 #include <QtEndian>
 
 #include <BinDrivers.hxx>
@@ -148,6 +149,43 @@ bool binarySectionsInsideFile(const QString &fileName)
         if (field(index) < -1 || field(index) > file.size())
             return false;
     return true;
+}
+
+// The readers follow nested labels recursively, a frame of the stack for each level, and so
+// does freeing a document: a binary file nested some ten thousand levels deep would end the
+// program on its own stack. Reading runs on a thread whose stack holds the deepest nesting
+// the file's size allows (a level takes at least 20 bytes of the file), and a document
+// nested deeper than any the editor writes is refused and freed there.
+template <typename Work>
+void onStackForFile(qint64 fileSize, Work work)
+{
+    const qint64 bytesPerFileByte = 64;
+    const qint64 stack = qMin<qint64>(16 * 1024 * 1024 + fileSize * bytesPerFileByte, 0xF0000000);
+    QThread *thread = QThread::create(work);
+    thread->setStackSize(uint(stack));
+    thread->start();
+    thread->wait();
+    delete thread;
+}
+
+// Whether a label lies more than limit levels below the root (the root is the first level).
+bool nestedDeeperThan(const TDF_Label &root, int limit)
+{
+    std::vector<TDF_ChildIterator> path;
+    path.emplace_back(root);
+    while (!path.empty()) {
+        TDF_ChildIterator &level = path.back();
+        if (!level.More()) {
+            path.pop_back();
+            continue;
+        }
+        const TDF_Label child = level.Value();
+        level.Next();
+        if (int(path.size()) + 1 > limit)
+            return true;
+        path.emplace_back(child);
+    }
+    return false;
 }
 
 // What the kernel's readers report while a file is read. A reader that cannot place an
@@ -343,35 +381,47 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         }
     }
     Handle(TDocStd_Application) application = frameworkApplication();
-    Handle(TDocStd_Document) document = new TDocStd_Document(storageFormatName(format));
-    Handle(PCDM_RetrievalDriver) reader = readerFor(format);
-    ReportWhileReading listening(application);
-    try {
-        reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
-    } catch (const Standard_Failure &) {
-        // The kernel's text names its own classes only: the user learns what it means.
-        setAsideReader(format);
-        setError(error, damagedFileText());
-        return out;
-    } catch (const std::bad_alloc &) {
-        setAsideReader(format);
-        setError(error, QStringLiteral("недостаточно памяти, чтобы прочитать документ"));
+    Handle(TDocStd_Document) read;
+    QString problem;
+    // Every document that is not kept (one refused half-way, one nested too deep) is freed
+    // on the reading thread too: freeing follows the labels as recursively as reading.
+    onStackForFile(QFileInfo(fileName).size(), [&] {
+        Handle(TDocStd_Document) document = new TDocStd_Document(storageFormatName(format));
+        Handle(PCDM_RetrievalDriver) reader = readerFor(format);
+        ReportWhileReading listening(application);
+        try {
+            reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
+        } catch (const Standard_Failure &) {
+            // The kernel's text names its own classes only: the user learns what it means.
+            setAsideReader(format);
+            problem = damagedFileText();
+            return;
+        } catch (const std::bad_alloc &) {
+            setAsideReader(format);
+            problem = QStringLiteral("недостаточно памяти, чтобы прочитать документ");
+            return;
+        }
+        if (reader->GetStatus() != PCDM_RS_OK) {
+            setAsideReader(format);
+            problem = readerStatusText(reader->GetStatus());
+            return;
+        }
+        if (nestedDeeperThan(document->GetData()->Root(), documentcheck::MaximumLabelDepth)) {
+            problem = QStringLiteral("метки вложены глубже %1 уровней").arg(documentcheck::MaximumLabelDepth);
+            return;
+        }
+        // A document that lost anything on the way is not opened: a save would make the
+        // loss permanent.
+        problem = lossWhileReading(listening.report(), contents, document, format != BinaryFormatType);
+        if (problem.isEmpty())
+            read = document;
+    });
+    if (read.IsNull()) {
+        setError(error, problem);
         return out;
     }
-    if (reader->GetStatus() != PCDM_RS_OK) {
-        setAsideReader(format);
-        setError(error, readerStatusText(reader->GetStatus()));
-        return out;
-    }
-    // A document that lost anything on the way is not opened: a save would make the loss
-    // permanent.
-    const QString loss = lossWhileReading(listening.report(), contents, document, format != BinaryFormatType);
-    if (!loss.isEmpty()) {
-        setError(error, loss);
-        return out;
-    }
-    static_cast<CDF_Application &>(*application).Open(document);
-    out = document;
+    static_cast<CDF_Application &>(*application).Open(read);
+    out = read;
     return out;
 }
 

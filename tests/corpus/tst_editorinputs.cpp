@@ -38,6 +38,40 @@ QByteArray replacedOnce(QByteArray document, const QByteArray &text, const QByte
     return document.replace(at, text.size(), replacement);
 }
 
+// A binary document of the same header whose labels nest depth levels deep, the deepest
+// holding a tag source (the first type the header lists). After the comments come the
+// sections' table (entries of a padded name, two 64-bit positions and a flag, ended by an
+// empty name) and the labels: a tag, the size of the label with all below it, its
+// attributes (type, number, size, data) ended by -1, its children, -2 at its end.
+QByteArray deeplyNestedBinary(const QByteArray &good, int depth)
+{
+    int position = qFromLittleEndian<qint32>(good.constData() + 7 + 4 * 4); // end of the comments
+    for (int length; (length = qFromLittleEndian<qint32>(good.constData() + position)) != 0;)
+        position += 4 + length + 8 + 8 + 4;
+    position += 4;
+    QByteArray bytes = good.left(position);
+    const auto append32 = [&bytes](qint32 value) {
+        char raw[4];
+        qToLittleEndian(value, raw);
+        bytes.append(raw, 4);
+    };
+    const int attribute = 16;
+    for (int level = 0; level < depth; ++level) {
+        append32(level == 0 ? 0 : 1);
+        char size[8];
+        qToLittleEndian<qint64>(qint64(depth - level) * 20 - 4 + attribute, size);
+        bytes.append(size, 8);
+        if (level == depth - 1) {
+            for (const qint32 value : {1, 1, 4, 0})
+                append32(value);
+        }
+        append32(-1);
+    }
+    for (int level = 0; level < depth; ++level)
+        append32(-2);
+    return bytes;
+}
+
 // The largest resident size any finished child process reached, in megabytes.
 long largestChildMegabytes()
 {
@@ -214,6 +248,8 @@ void TestEditorInputs::badDocumentIsRefused_data()
     QByteArray reversed = binary;
     qToLittleEndian<qint32>(0x01020304, reversed.data() + 7);
     QTest::newRow("binary byte order reversed") << "bin" << reversed << damaged;
+    QTest::newRow("binary labels nested 100000 deep")
+        << "bin" << deeplyNestedBinary(binary, 100000) << QStringLiteral("метки вложены глубже 256 уровней");
 
     // Labels nested deeper than any document nests them (the reader recurses per level).
     const int depth = 20000;
