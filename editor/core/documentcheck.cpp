@@ -1,6 +1,7 @@
 #include "editor/core/documentcheck.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -560,6 +561,39 @@ private:
 const QString LabelElement = QStringLiteral("label");
 const QString ShapesElement = QStringLiteral("shapes");
 
+const QString TriangulationElement = QStringLiteral("TDataXtd_Triangulation");
+const QString StringElement = QStringLiteral("string");
+
+QString tooMany(const QString &what, qint64 count)
+{
+    return QStringLiteral("%1 объявляет %2 элементов, больше, чем вмещает файл").arg(what).arg(count);
+}
+
+// A mesh attribute's text: its numbers of nodes and triangles, a flag of surface
+// coordinates, the deflection, then the nodes, their coordinates on the surface and the
+// triangles.
+QString checkMesh(const QString &text)
+{
+    const QVector<QStringRef> numbers = text.splitRef(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (numbers.size() < 4)
+        return QString(); // the reader refuses it by itself
+    const qint64 nodes = numbers.at(0).toLongLong(), triangles = numbers.at(1).toLongLong();
+    const qint64 perNode = numbers.at(2).toInt() ? 5 : 3;
+    if (nodes < 0 || triangles < 0 || nodes * perNode + triangles * 3 > numbers.size() - 4)
+        return tooMany(QStringLiteral("атрибут %1").arg(TriangulationElement), nodes + triangles);
+    return QString();
+}
+
+// An array of named data: its name and length in the text, its values in an attribute.
+QString checkNamedArray(const QString &text, const QString &values)
+{
+    const QVector<QStringRef> words = text.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const qint64 length = words.isEmpty() ? 0 : words.last().toLongLong();
+    if (length > values.size())
+        return tooMany(QStringLiteral("массив «%1»").arg(words.first().toString()), length);
+    return QString();
+}
+
 bool wholeNumber(const QStringRef &text, qint64 low, qint64 high, qint64 *value = nullptr)
 {
     bool ok = false;
@@ -598,6 +632,8 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("файл не открывается");
     QXmlStreamReader xml(&file);
+    // The framework writes some element names with a prefix it never declares.
+    xml.setNamespaceProcessing(false);
     QVector<OpenElement> open;
     QSet<qint64> attributeIds;
     qint64 labelDepth = 0;
@@ -663,6 +699,19 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                     || !wholeNumber(reference.mid(1), 1, most, &number))
                     return QStringLiteral("неверная ссылка на фигуру «%1»").arg(reference.left(20).toString());
                 highestShape = qMax(highestShape, number);
+            }
+            // Sizes written in the text: a mesh's nodes and triangles, the length of an
+            // array of named data.
+            if ((inLabel && element.name == TriangulationElement)
+                || (element.name == StringElement && attributes.hasAttribute(QStringLiteral("value")))) {
+                const QString value = attributes.value(QStringLiteral("value")).toString();
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (xml.hasError())
+                    break;
+                const QString problem = element.name == StringElement ? checkNamedArray(text, value) : checkMesh(text);
+                if (!problem.isEmpty())
+                    return problem;
+                continue; // the element has ended
             }
             if (element.name == ShapesElement && !inLabel) {
                 const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);

@@ -11,12 +11,26 @@
 #include <BinDrivers.hxx>
 #include <BinDrivers_DocumentRetrievalDriver.hxx>
 #include <BinDrivers_DocumentStorageDriver.hxx>
+#include <BinMDF_ADriverTable.hxx>
+#include <BinObjMgt_Persistent.hxx>
 #include <FSD_BinaryFile.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
 #include <OpenGl_GraphicDriver.hxx>
 #include <Standard_Failure.hxx>
 #include <TDF_AttributeIterator.hxx>
+#include <TDataStd_BooleanArray.hxx>
+#include <TDataStd_BooleanList.hxx>
+#include <TDataStd_ByteArray.hxx>
+#include <TDataStd_ExtStringArray.hxx>
+#include <TDataStd_ExtStringList.hxx>
+#include <TDataStd_IntegerArray.hxx>
+#include <TDataStd_IntegerList.hxx>
+#include <TDataStd_RealArray.hxx>
+#include <TDataStd_RealList.hxx>
+#include <TDataStd_ReferenceArray.hxx>
+#include <TDataStd_ReferenceList.hxx>
+#include <TDataXtd_Triangulation.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TDocStd_Document.hxx>
 #include <TDocStd_Owner.hxx>
@@ -26,9 +40,13 @@
 #include <XmlDrivers_DocumentStorageDriver.hxx>
 
 #include <cerrno>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 const char *const XmlFormatName = "XmlDoc";
 const char *const BinaryFormatName = "BinDoc";
@@ -47,7 +65,7 @@ Handle(TDocStd_Application) &applicationHandle()
 // The readers and writers are made on first need and kept until the program ends.
 struct DriverCache
 {
-    Handle(BinDrivers_DocumentRetrievalDriver) binaryReader;
+    Handle(PCDM_RetrievalDriver) binaryReader;
     Handle(XmlDrivers_DocumentRetrievalDriver) xmlReader;
     Handle(BinDrivers_DocumentStorageDriver) binaryWriter;
     Handle(XmlDrivers_DocumentStorageDriver) xmlWriter;
@@ -59,12 +77,117 @@ DriverCache &drivers()
     return cache;
 }
 
+// The first size a binary attribute declared beyond the bytes it holds while the file is
+// read, empty when none did.
+QString &oversizedAttribute()
+{
+    static QString text;
+    return text;
+}
+
+// The kernel's binary drivers allocate what an attribute's first numbers declare (an array
+// from its first to its last index, a mesh of so many nodes) before they read the elements,
+// which the attribute's bytes may not hold: two billion declared in a file of a few
+// kilobytes take gigabytes and minutes. This driver checks the declared size against the
+// attribute's bytes and hands a sound attribute to the kernel's driver.
+class SizeCheckingDriver : public BinMDF_ADriver
+{
+    DEFINE_STANDARD_RTTI_INLINE(SizeCheckingDriver, BinMDF_ADriver)
+public:
+    // How the declared size is read from the attribute's first numbers: the count of an
+    // index range (first, last) or of nodes and triangles (their numbers, then a flag of
+    // surface coordinates), and how many bytes each element takes at least.
+    enum class Form { Range, Mesh };
+
+    SizeCheckingDriver(const Handle(BinMDF_ADriver) &inner, Form form, double bytesEach)
+        : BinMDF_ADriver(inner->MessageDriver(), inner->TypeName().ToCString())
+        , m_inner(inner)
+        , m_form(form)
+        , m_bytesEach(bytesEach)
+    {
+    }
+
+    Handle(TDF_Attribute) NewEmpty() const override { return m_inner->NewEmpty(); }
+    const Handle(Standard_Type) &SourceType() const override { return m_inner->SourceType(); }
+
+    Standard_Boolean Paste(const BinObjMgt_Persistent &source, const Handle(TDF_Attribute) &target,
+                           BinObjMgt_RRelocationTable &relocations) const override
+    {
+        const Standard_Integer start = source.Position();
+        Standard_Integer first = 0, second = 0, flag = 0;
+        source >> first >> second;
+        if (m_form == Form::Mesh)
+            source >> flag;
+        const bool read = source.IsOK();
+        source.SetPosition(start);
+        if (read) {
+            const double needed = m_form == Form::Range
+                                      ? (double(second) - double(first) + 1) * m_bytesEach
+                                      : double(first) * (flag ? 40 : 24) + double(second) * 12;
+            if (needed > source.Length()) {
+                if (oversizedAttribute().isEmpty())
+                    oversizedAttribute() = QStringLiteral("атрибут %1 объявляет %2 элементов, больше, чем вмещает файл")
+                                               .arg(QString::fromLatin1(TypeName().ToCString()))
+                                               .arg(m_form == Form::Range ? double(second) - double(first) + 1
+                                                                          : double(first) + double(second),
+                                                    0, 'f', 0);
+                return Standard_False;
+            }
+        }
+        return m_inner->Paste(source, target, relocations);
+    }
+
+    void Paste(const Handle(TDF_Attribute) &source, BinObjMgt_Persistent &target,
+               BinObjMgt_SRelocationTable &relocations) const override
+    {
+        m_inner->Paste(source, target, relocations);
+    }
+
+private:
+    Handle(BinMDF_ADriver) m_inner;
+    Form m_form;
+    double m_bytesEach;
+};
+
+// The binary reader with every attribute whose size the kernel trusts checked first.
+class SizeCheckingBinaryReader : public BinDrivers_DocumentRetrievalDriver
+{
+    DEFINE_STANDARD_RTTI_INLINE(SizeCheckingBinaryReader, BinDrivers_DocumentRetrievalDriver)
+public:
+    Handle(BinMDF_ADriverTable) AttributeDrivers(const Handle(Message_Messenger) &messages) override
+    {
+        const Handle(BinMDF_ADriverTable) table = BinDrivers_DocumentRetrievalDriver::AttributeDrivers(messages);
+        using Form = SizeCheckingDriver::Form;
+        struct Checked
+        {
+            const Handle(Standard_Type) &type;
+            Form form;
+            double bytesEach; // a string or a label takes at least its length
+        };
+        const Checked checked[] = {
+            {STANDARD_TYPE(TDataStd_IntegerArray), Form::Range, 4}, {STANDARD_TYPE(TDataStd_RealArray), Form::Range, 8},
+            {STANDARD_TYPE(TDataStd_ByteArray), Form::Range, 1},    {STANDARD_TYPE(TDataStd_BooleanArray), Form::Range, 0.125},
+            {STANDARD_TYPE(TDataStd_ExtStringArray), Form::Range, 4}, {STANDARD_TYPE(TDataStd_ReferenceArray), Form::Range, 4},
+            {STANDARD_TYPE(TDataStd_IntegerList), Form::Range, 4},  {STANDARD_TYPE(TDataStd_RealList), Form::Range, 8},
+            {STANDARD_TYPE(TDataStd_BooleanList), Form::Range, 1},  {STANDARD_TYPE(TDataStd_ExtStringList), Form::Range, 4},
+            {STANDARD_TYPE(TDataStd_ReferenceList), Form::Range, 4}, {STANDARD_TYPE(TDataXtd_Triangulation), Form::Mesh, 0},
+        };
+        for (const Checked &entry : checked) {
+            Handle(BinMDF_ADriver) inner;
+            table->GetDriver(entry.type, inner);
+            if (!inner.IsNull() && !inner->IsKind(STANDARD_TYPE(SizeCheckingDriver)))
+                table->AddDriver(new SizeCheckingDriver(inner, entry.form, entry.bytesEach));
+        }
+        return table;
+    }
+};
+
 Handle(PCDM_RetrievalDriver) readerFor(const TDocStd_FormatTypes &format)
 {
     DriverCache &cache = drivers();
     if (format == BinaryFormatType) {
         if (cache.binaryReader.IsNull())
-            cache.binaryReader = new BinDrivers_DocumentRetrievalDriver();
+            cache.binaryReader = new SizeCheckingBinaryReader();
         return cache.binaryReader;
     }
     if (cache.xmlReader.IsNull())
@@ -167,6 +290,54 @@ void onStackForFile(qint64 fileSize, Work work)
     thread->wait();
     delete thread;
 }
+
+// The kernel's binary shape reader allocates what a curve, a surface or a mesh of a shape
+// declares (its poles, nodes, triangles) before it reads them, and those counts lie inside
+// the shapes' own packed format: a file of a few kilobytes declaring a billion poles takes
+// tens of gigabytes and minutes. While a binary document is read, the program's address
+// space is bounded to what it holds plus a generous share for the document (far beyond what
+// a document of that size needs), so such an allocation fails at once and the file is
+// refused; the bound is lifted when the reading ends.
+class AddressSpaceBound
+{
+public:
+    explicit AddressSpaceBound(qint64 fileSize)
+    {
+        if (getrlimit(RLIMIT_AS, &m_saved) != 0)
+            return;
+        const qint64 inUse = addressSpaceInUse();
+        if (inUse <= 0)
+            return;
+        const qint64 budget = 2048LL * 1024 * 1024 + fileSize * 64;
+        rlimit bound = m_saved;
+        const rlim_t wanted = rlim_t(inUse + budget);
+        if (bound.rlim_cur != RLIM_INFINITY && bound.rlim_cur <= wanted)
+            return;
+        if (bound.rlim_max != RLIM_INFINITY && bound.rlim_max < wanted)
+            return;
+        bound.rlim_cur = wanted;
+        m_bounded = setrlimit(RLIMIT_AS, &bound) == 0;
+    }
+    ~AddressSpaceBound()
+    {
+        if (m_bounded)
+            setrlimit(RLIMIT_AS, &m_saved);
+    }
+    AddressSpaceBound(const AddressSpaceBound &) = delete;
+    AddressSpaceBound &operator=(const AddressSpaceBound &) = delete;
+
+private:
+    static qint64 addressSpaceInUse()
+    {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return 0;
+        return statm.readLine().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+    }
+
+    rlimit m_saved {};
+    bool m_bounded = false;
+};
 
 // Whether a label lies more than limit levels below the root (the root is the first level).
 bool nestedDeeperThan(const TDF_Label &root, int limit)
@@ -389,6 +560,10 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         Handle(TDocStd_Document) document = new TDocStd_Document(storageFormatName(format));
         Handle(PCDM_RetrievalDriver) reader = readerFor(format);
         ReportWhileReading listening(application);
+        oversizedAttribute().clear();
+        std::unique_ptr<AddressSpaceBound> bound;
+        if (format == BinaryFormatType)
+            bound.reset(new AddressSpaceBound(QFileInfo(fileName).size()));
         try {
             reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
         } catch (const Standard_Failure &) {
@@ -399,6 +574,12 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         } catch (const std::bad_alloc &) {
             setAsideReader(format);
             problem = QStringLiteral("недостаточно памяти, чтобы прочитать документ");
+            return;
+        }
+        if (!oversizedAttribute().isEmpty()) {
+            problem = oversizedAttribute();
+            if (reader->GetStatus() != PCDM_RS_OK)
+                setAsideReader(format);
             return;
         }
         if (reader->GetStatus() != PCDM_RS_OK) {

@@ -110,8 +110,9 @@ void TestEditorInputs::initTestCase()
     // The first run creates the settings; later runs must leave them as they are. It also
     // saves the sound documents that the bad ones are made from.
     QString log;
-    QCOMPARE(runEditor(QStringLiteral("newdoc();\nbox(0,0,0,10,20,30,'b');\nsavedoc('%1');\nsavedoc('%2');\nquit();\n")
-                           .arg(goodDocument("xml"), goodDocument("bin"))
+    QCOMPARE(runEditor(QStringLiteral("newdoc();\nbox(0,0,0,10,20,30,'b');\nsavedoc('%1');\nsavedoc('%2');\n"
+                                      "newdoc();\nspline([0,0,0, 10,5,0, 20,0,0, 30,4,0], 's');\nsavedoc('%3');\nquit();\n")
+                           .arg(goodDocument("xml"), goodDocument("bin"), goodDocument("spline.bin"))
                            .toUtf8(),
                        &log),
              0);
@@ -248,6 +249,21 @@ void TestEditorInputs::badDocumentIsRefused_data()
     QByteArray reversed = binary;
     qToLittleEndian<qint32>(0x01020304, reversed.data() + 7);
     QTest::newRow("binary byte order reversed") << "bin" << reversed << damaged;
+    // Sizes inside attributes and shapes that the file cannot hold: an array of two billion,
+    // a spline of a hundred million poles (three numbers each).
+    const int array = binary.indexOf(QByteArray::fromHex("0100000003000000be000000be000000be000000"));
+    QVERIFY(array > 0);
+    QByteArray hugeArray = binary;
+    qToLittleEndian<qint32>(2000000000, hugeArray.data() + array + 4);
+    QTest::newRow("binary array of two billion")
+        << "bin" << hugeArray
+        << QStringLiteral("атрибут TDataStd_IntegerArray объявляет 2000000000 элементов, больше, чем вмещает файл");
+    // A curve of the spline kind, not rational, not periodic, of degree 3: 4 poles, 2 knots.
+    QByteArray spline = goodDocumentBytes("spline.bin");
+    const int poles = spline.indexOf(QByteArray::fromHex("07000003000400000002000000"));
+    QVERIFY(poles > 0);
+    qToLittleEndian<qint32>(100000000, spline.data() + poles + 5);
+    QTest::newRow("binary spline of 100 million poles") << "bin" << spline << damaged;
     QTest::newRow("binary labels nested 100000 deep")
         << "bin" << deeplyNestedBinary(binary, 100000) << QStringLiteral("метки вложены глубже 256 уровней");
 
@@ -290,6 +306,35 @@ void TestEditorInputs::badDocumentIsRefused_data()
     QTest::newRow("xml huge spline")
         << "xml" << replaced(xml, "\nCurves (\\d+)\n1 ", "\nCurves \\1\n7 0 0 3 1000000000 1000000000 ")
         << geometry + QStringLiteral("сплайн объявляет 1000000000 полюсов, больше, чем вмещает файл");
+    // Attributes that hold their sizes in their text: a mesh, an array of named data, a set
+    // of numbers (whose element the framework writes under a prefix it never declares).
+    const auto withAttributes = [&xml](int meshNodes, qint64 namedLength, qint64 setSize) {
+        return replacedOnce(xml, "</TDF_TagSource>",
+                            QStringLiteral("</TDF_TagSource>"
+                                           "<label tag=\"5\"><TDataXtd_Triangulation id=\"90\" triangulation=\"exists\">"
+                                           "%1 1 0 0\n0 0 0 1 0 0 0 1 0 1 2 3 </TDataXtd_Triangulation></label>"
+                                           "<label tag=\"6\"><TDataStd_NamedData id=\"91\" lastI=\"1\" lastIA=\"1\">"
+                                           "<string>a 5</string><string value=\"7 7 7\">c %2</string></TDataStd_NamedData></label>"
+                                           "<label tag=\"8\"><TDataStd_IntPackedMap:TDataStd_IntPackedMap id=\"92\" "
+                                           "mapsize=\"%3\" delta=\"0\">4 9 </TDataStd_IntPackedMap:TDataStd_IntPackedMap></label>")
+                                .arg(meshNodes)
+                                .arg(namedLength)
+                                .arg(setSize)
+                                .toUtf8());
+    };
+    QTest::newRow("xml sound mesh, named data and set of numbers") << "xml" << withAttributes(3, 3, 2) << QString();
+    QTest::newRow("xml mesh of 300 million nodes")
+        << "xml" << withAttributes(300000000, 3, 2)
+        << QStringLiteral("атрибут TDataXtd_Triangulation объявляет 300000001 элементов, больше, чем вмещает файл");
+    QTest::newRow("xml named array of two billion")
+        << "xml" << withAttributes(3, 2000000000, 2)
+        << QStringLiteral("массив «c» объявляет 2000000000 элементов, больше, чем вмещает файл");
+    QTest::newRow("xml set of two billion numbers")
+        << "xml" << withAttributes(3, 3, 2000000000)
+        << QStringLiteral("атрибут TDataStd_IntPackedMap объявляет 2000000000 элементов, больше, чем вмещает файл");
+    QTest::newRow("xml named data of two billion numbers")
+        << "xml" << replacedOnce(withAttributes(3, 3, 2), "lastI=\"1\"", "lastI=\"2000000000\"")
+        << QStringLiteral("при чтении потеряна часть данных объектов");
     // Geometry that is read but names what is not there, or is no number.
     QTest::newRow("xml reference to a missing shape")
         << "xml" << replaced(xml, "tshape=\"\\+\\d+\"", "tshape=\"+9999\"")
