@@ -45,6 +45,24 @@
 #include <Poly_Triangulation.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TDF_AttributeIterator.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TDataStd_BooleanArray.hxx>
+#include <TDataStd_BooleanList.hxx>
+#include <TDataStd_ByteArray.hxx>
+#include <TDataStd_ExtStringArray.hxx>
+#include <TDataStd_ExtStringList.hxx>
+#include <TDataStd_IntPackedMap.hxx>
+#include <TDataStd_IntegerArray.hxx>
+#include <TDataStd_IntegerList.hxx>
+#include <TDataStd_NamedData.hxx>
+#include <TDataStd_RealArray.hxx>
+#include <TDataStd_RealList.hxx>
+#include <TDataStd_ReferenceArray.hxx>
+#include <TDataStd_ReferenceList.hxx>
+#include <TDataXtd_Triangulation.hxx>
+#include <TColStd_HArray1OfInteger.hxx>
+#include <TColStd_HArray1OfReal.hxx>
 #include <TNaming_Builder.hxx>
 #include <TNaming_NamedShape.hxx>
 #include <TopExp_Explorer.hxx>
@@ -76,6 +94,8 @@ private slots:
     void reopenedDocumentUndoes();
     void shapeTablesOfEveryKindAreRead_data();
     void shapeTablesOfEveryKindAreRead();
+    void sizedAttributesOfEveryKindAreRead_data();
+    void sizedAttributesOfEveryKindAreRead();
 };
 
 namespace {
@@ -558,6 +578,99 @@ void TestDocuments::shapeTablesOfEveryKindAreRead()
     QVERIFY(!read.IsNull());
     QCOMPARE(read.NbChildren(), shape.NbChildren());
     closeOcafDocument(reopened);
+}
+
+void TestDocuments::sizedAttributesOfEveryKindAreRead_data()
+{
+    QTest::addColumn<TDocStd_FormatTypes>("format");
+    QTest::newRow("bin") << BinaryFormatType;
+    QTest::newRow("xml") << XmlFormatType;
+}
+
+// Attributes whose sizes the readers check against the file, each at its smallest per
+// element (empty strings, short references, truth values packed in bits), reopen whole.
+void TestDocuments::sizedAttributesOfEveryKindAreRead()
+{
+    QFETCH(TDocStd_FormatTypes, format);
+    brvtest::TestEnv env;
+    Handle(TDocStd_Document) document;
+    newOcafDocument(document, format);
+    const TDF_Label root = document->Main();
+    const int n = 1000;
+    int tag = 0;
+    TDataStd_IntegerArray::Set(root.FindChild(++tag), 1, n);
+    TDataStd_RealArray::Set(root.FindChild(++tag), -n + 1, 0);
+    TDataStd_ByteArray::Set(root.FindChild(++tag), 1, n);
+    TDataStd_BooleanArray::Set(root.FindChild(++tag), 1, n);
+    TDataStd_ExtStringArray::Set(root.FindChild(++tag), 1, n);
+    const Handle(TDataStd_ReferenceArray) references = TDataStd_ReferenceArray::Set(root.FindChild(++tag), 1, n);
+    const Handle(TDataStd_IntegerList) integers = TDataStd_IntegerList::Set(root.FindChild(++tag));
+    const Handle(TDataStd_RealList) reals = TDataStd_RealList::Set(root.FindChild(++tag));
+    const Handle(TDataStd_BooleanList) truths = TDataStd_BooleanList::Set(root.FindChild(++tag));
+    const Handle(TDataStd_ExtStringList) strings = TDataStd_ExtStringList::Set(root.FindChild(++tag));
+    const Handle(TDataStd_ReferenceList) referenceList = TDataStd_ReferenceList::Set(root.FindChild(++tag));
+    for (int i = 1; i <= n; ++i) {
+        integers->Append(i);
+        reals->Append(i);
+        truths->Append(i % 2);
+        strings->Append(TCollection_ExtendedString());
+        referenceList->Append(root.FindChild(1));
+        references->SetValue(i, root.FindChild(2));
+    }
+    const Handle(TColStd_HArray1OfInteger) named = new TColStd_HArray1OfInteger(1, n, 0);
+    const Handle(TDataStd_NamedData) namedData = TDataStd_NamedData::Set(root.FindChild(++tag));
+    namedData->SetArrayOfIntegers(TCollection_ExtendedString("целые 1000"), named);
+    namedData->SetArrayOfReals(TCollection_ExtendedString("числа"), new TColStd_HArray1OfReal(1, n, 0.0));
+    namedData->SetString(TCollection_ExtendedString("строка 1000"), TCollection_ExtendedString("x"));
+    const Handle(TDataStd_IntPackedMap) numbers = TDataStd_IntPackedMap::Set(root.FindChild(++tag));
+    for (int i = 1; i <= n; ++i)
+        numbers->Add(i * 7);
+    for (const bool surfaceCoordinates : {false, true}) {
+        const Handle(Poly_Triangulation) mesh = new Poly_Triangulation(n, n - 2, surfaceCoordinates);
+        for (int i = 1; i <= n; ++i)
+            mesh->SetNode(i, gp_Pnt(i, i % 7, 0));
+        for (int i = 1; i <= n - 2; ++i)
+            mesh->SetTriangle(i, Poly_Triangle(i, i + 1, i + 2));
+        TDataXtd_Triangulation::Set(root.FindChild(++tag), mesh);
+    }
+    const QString path = env.path(format == BinaryFormatType ? "sized.bin" : "sized.xml");
+    QVERIFY(saveOcafDocument(document, path));
+    Handle(TDocStd_Document) reopened;
+    QString error;
+    openOcafDocument(reopened, path, format, &error);
+    QVERIFY2(!reopened.IsNull(), qPrintable(error));
+    QCOMPARE(layoutfixture::dump(reopened->Main()), layoutfixture::dump(document->Main()));
+    const auto kinds = [](const TDF_Label &label) {
+        QStringList names;
+        for (TDF_ChildIterator child(label); child.More(); child.Next())
+            for (TDF_AttributeIterator it(child.Value()); it.More(); it.Next())
+                names << QStringLiteral("%1 %2").arg(child.Value().Tag()).arg(it.Value()->DynamicType()->Name());
+        return names;
+    };
+    QCOMPARE(kinds(reopened->Main()), kinds(document->Main()));
+    QCOMPARE(kinds(reopened->Main()).size(), tag);
+    Handle(TDataXtd_Triangulation) mesh;
+    QVERIFY(reopened->Main().FindChild(tag).FindAttribute(TDataXtd_Triangulation::GetID(), mesh));
+    QCOMPARE(mesh->NbTriangles(), n - 2);
+    Handle(TDataStd_ExtStringList) stringsRead;
+    QVERIFY(reopened->Main().FindChild(10).FindAttribute(TDataStd_ExtStringList::GetID(), stringsRead));
+    QCOMPARE(stringsRead->Extent(), n);
+    closeOcafDocument(reopened);
+    closeOcafDocument(document);
+    if (format != BinaryFormatType)
+        return;
+    // A mesh declaring more nodes than the file holds is refused before it is allocated.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int counts = bytes.indexOf(QByteArray::fromHex("e8030000e6030000"));
+    QVERIFY(counts > 0);
+    qToLittleEndian<qint32>(200000000, bytes.data() + counts);
+    QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+    file.close();
+    openOcafDocument(reopened, path, format, &error);
+    QVERIFY(reopened.IsNull());
+    QCOMPARE(error, QStringLiteral("атрибут TDataXtd_Triangulation объявляет 200000998 элементов, больше, чем вмещает файл"));
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)
