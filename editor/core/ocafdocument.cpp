@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <BRepTools_ShapeSet.hxx>
 #include <BinDrivers.hxx>
 #include <BinDrivers_DocumentRetrievalDriver.hxx>
 #include <BinDrivers_DocumentStorageDriver.hxx>
@@ -34,6 +35,7 @@
 #include <TDF_ChildIterator.hxx>
 #include <TDocStd_Document.hxx>
 #include <TDocStd_Owner.hxx>
+#include <TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape.hxx>
 #include <TNaming_UsedShapes.hxx>
 #include <XmlDrivers.hxx>
 #include <XmlDrivers_DocumentRetrievalDriver.hxx>
@@ -449,6 +451,23 @@ QString lossWhileReading(const ReadingReport &report, const documentcheck::Conte
     return QString();
 }
 
+// The binary format keeps a shape's numbers as the machine holds them, a vertex at NaN or at
+// infinity too, which the kernel reads without a word and the XML format then refuses. The
+// shapes read are written out as the XML format writes them and looked through as an XML
+// file's table is, so that a save never writes what cannot be read again. Empty when sound.
+QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
+{
+    Handle(TNaming_UsedShapes) used;
+    if (!document->GetData()->Root().FindAttribute(TNaming_UsedShapes::GetID(), used))
+        return QString();
+    BRepTools_ShapeSet table;
+    for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next())
+        table.Add(it.Key());
+    std::ostringstream stream;
+    table.Write(stream);
+    return documentcheck::checkShapeText(QByteArray::fromStdString(stream.str()));
+}
+
 // Why a file could not be written, from the system's error number (Qt hands up the system's
 // English text only).
 QString writeFailureText(int code, const QString &otherwise)
@@ -594,6 +613,8 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         // A document that lost anything on the way is not opened: a save would make the
         // loss permanent.
         problem = lossWhileReading(listening.report(), contents, document, format != BinaryFormatType);
+        if (problem.isEmpty() && format == BinaryFormatType)
+            problem = binaryShapesProblem(document);
         if (problem.isEmpty())
             read = document;
     });

@@ -15,6 +15,10 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include <sys/resource.h>
 
 using corpus::folderHashes;
@@ -228,6 +232,7 @@ void TestEditorInputs::badDocumentIsRefused_data()
         garbage.append(char(random.bounded(256)));
     const QString unknown = QStringLiteral("неизвестный формат файла");
     const QString damaged = QStringLiteral("файл поврежден или записан не до конца");
+    const QString geometry = QStringLiteral("геометрия объектов повреждена: ");
 
     // An empty file names a new project (the first save writes it): read, not refused.
     QTest::newRow("xml empty") << "xml" << QByteArray() << QString();
@@ -264,6 +269,28 @@ void TestEditorInputs::badDocumentIsRefused_data()
     QVERIFY(poles > 0);
     qToLittleEndian<qint32>(100000000, spline.data() + poles + 5);
     QTest::newRow("binary spline of 100 million poles") << "bin" << spline << damaged;
+    // A vertex of the box at (0, 0, 30), after its tolerance, made no number.
+    const auto reals = [](std::initializer_list<double> values) {
+        QByteArray bytes;
+        for (const double value : values) {
+            quint64 bits = 0;
+            memcpy(&bits, &value, sizeof bits);
+            char raw[8];
+            qToLittleEndian(bits, raw);
+            bytes.append(raw, 8);
+        }
+        return bytes;
+    };
+    for (const double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        QByteArray vertex = binary;
+        const QByteArray sound = reals({1e-7, 0, 0, 30});
+        const int at = vertex.indexOf(sound);
+        QVERIFY(at > 0);
+        vertex.replace(at, sound.size(), reals({1e-7, 0, 0, value}));
+        const QString number = std::isnan(value) ? QStringLiteral("nan") : QStringLiteral("inf");
+        QTest::newRow(qPrintable(QStringLiteral("binary vertex at ") + number))
+            << "bin" << vertex << geometry + QStringLiteral("нечисловое значение «%1»").arg(number);
+    }
     QTest::newRow("binary labels nested 100000 deep")
         << "bin" << deeplyNestedBinary(binary, 100000) << QStringLiteral("метки вложены глубже 256 уровней");
 
@@ -290,7 +317,6 @@ void TestEditorInputs::badDocumentIsRefused_data()
         << "xml" << replaced(xml, "<TDataStd_Integer id=\"(\\d+)\">0<", "<TDataStd_Integer id=\"\\1\">zz<")
         << QStringLiteral("при чтении потеряна часть данных объектов");
     // Sizes declared far beyond what the file holds: refused before anything is allocated.
-    const QString geometry = QStringLiteral("геометрия объектов повреждена: ");
     QTest::newRow("xml array of two billion")
         << "xml" << replaced(xml, "last=\"3\"", "last=\"2000000000\"")
         << QStringLiteral("атрибут TDataStd_IntegerArray объявляет 2000000000 элементов, больше, чем вмещает файл");

@@ -533,15 +533,16 @@ void TestDocuments::reopenedDocumentUndoes()
 
 void TestDocuments::shapeTablesOfEveryKindAreRead_data()
 {
-    QTest::addColumn<int>("version"); // 0: the table of an XML document
+    QTest::addColumn<int>("version"); // 0: the table of an XML document, -1: a binary document
     QTest::newRow("first version") << 1;
     QTest::newRow("second version") << 2;
     QTest::newRow("third version") << 3;
     QTest::newRow("xml document") << 0;
+    QTest::newRow("binary document") << -1;
 }
 
 // Every table the kernel writes passes the look-through of a document file, and a document
-// holding one reopens whole.
+// holding one reopens whole from either format.
 void TestDocuments::shapeTablesOfEveryKindAreRead()
 {
     QFETCH(int, version);
@@ -562,17 +563,18 @@ void TestDocuments::shapeTablesOfEveryKindAreRead()
     }
     brvtest::TestEnv env;
     Handle(TDocStd_Document) document;
-    newOcafDocument(document, XmlFormatType);
+    const TDocStd_FormatTypes format = version < 0 ? BinaryFormatType : XmlFormatType;
+    newOcafDocument(document, format);
     prepareObjectRoot(document->Main());
     const TDF_Label object = newObjectLabel(document->Main(), QStringLiteral("Compound"));
     const int tag = object.Tag();
     setObjectShape(object, shape);
-    const QString path = env.path("shapes.xml");
+    const QString path = env.path(version < 0 ? "shapes.bin" : "shapes.xml");
     QVERIFY(saveOcafDocument(document, path));
     closeOcafDocument(document);
     Handle(TDocStd_Document) reopened;
     QString error;
-    openOcafDocument(reopened, path, XmlFormatType, &error);
+    openOcafDocument(reopened, path, format, &error);
     QVERIFY2(!reopened.IsNull(), qPrintable(error));
     const TopoDS_Shape read = objectShape(objectLabel(reopened->Main(), tag));
     QVERIFY(!read.IsNull());
