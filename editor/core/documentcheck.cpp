@@ -638,7 +638,8 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
     QSet<qint64> attributeIds;
     qint64 labelDepth = 0;
     qint64 shapeCount = -1; // no table read yet
-    qint64 highestShape = 0;
+    qint64 locationCount = 0;
+    qint64 highestShape = 0, highestLocation = 0;
     Contents counted;
     const qint64 most = std::numeric_limits<qint32>::max();
     while (!xml.atEnd()) {
@@ -699,6 +700,13 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                     || !wholeNumber(reference.mid(1), 1, most, &number))
                     return QStringLiteral("неверная ссылка на фигуру «%1»").arg(reference.left(20).toString());
                 highestShape = qMax(highestShape, number);
+                // Its place: a location of the table, 0 where it stays where it was made.
+                if (attributes.hasAttribute(QStringLiteral("location"))) {
+                    const QStringRef location = attributes.value(QStringLiteral("location"));
+                    if (!wholeNumber(location, 0, most, &number))
+                        return QStringLiteral("неверное положение фигуры «%1»").arg(location.left(20).toString());
+                    highestLocation = qMax(highestLocation, number);
+                }
             }
             // Sizes written in the text: a mesh's nodes and triangles, the length of an
             // array of named data.
@@ -717,7 +725,7 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                 const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 if (xml.hasError())
                     break;
-                const QString error = checkShapeText(text.toLatin1(), &shapeCount);
+                const QString error = checkShapeText(text.toLatin1(), &shapeCount, &locationCount);
                 if (!error.isEmpty())
                     return error;
                 continue; // the element has ended
@@ -742,6 +750,8 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
         return QStringLiteral("неизвестный формат файла");
     if (highestShape > qMax<qint64>(shapeCount, 0))
         return QStringLiteral("объект ссылается на фигуру %1, которой нет в файле").arg(highestShape);
+    if (highestLocation > locationCount)
+        return QStringLiteral("объект ссылается на положение %1, которого нет в файле").arg(highestLocation);
     if (contents)
         *contents = counted;
     return QString();

@@ -32,7 +32,7 @@ QString checkShapeText(const QByteArray &text, qint64 *shapes = nullptr, qint64 
 // An XML document file (the framework's XML format): well-formed, labels nested at most
 // MaximumLabelDepth deep with whole-number tags that differ between siblings, one attribute
 // per number, array sizes that the file can hold, a sound shape table and shape references
-// that name shapes in it. Empty when sound, else the reason in Russian; contents receives
+// that name shapes and locations in it. Empty when sound, else the reason in Russian; contents receives
 // what the file holds.
 QString checkXmlDocument(const QString &fileName, Contents *contents);
 

@@ -370,6 +370,12 @@ void TestEditorInputs::badDocumentIsRefused_data()
         << QStringLiteral("объект ссылается на фигуру");
     QTest::newRow("xml without shapes section")
         << "xml" << replaced(xml, "<shapes>.*</shapes>", "") << QStringLiteral("объект ссылается на фигуру");
+    QTest::newRow("xml shape at a missing location")
+        << "xml" << replaced(xml, "tshape=\"(\\+\\d+)\"", "tshape=\"\\1\" location=\"1\"")
+        << QStringLiteral("объект ссылается на положение 1, которого нет в файле");
+    QTest::newRow("xml shape location not a number")
+        << "xml" << replaced(xml, "tshape=\"(\\+\\d+)\"", "tshape=\"\\1\" location=\"x1\"")
+        << QStringLiteral("неверное положение фигуры «x1»");
     QTest::newRow("xml part of a missing shape")
         << "xml" << replaced(xml, "\n[-+](\\d+) 0 ", "\n+77777 0 ")
         << geometry + QStringLiteral("ссылка на фигуру 77777, которой нет в таблице");

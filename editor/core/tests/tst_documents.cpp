@@ -568,7 +568,10 @@ void TestDocuments::shapeTablesOfEveryKindAreRead()
     prepareObjectRoot(document->Main());
     const TDF_Label object = newObjectLabel(document->Main(), QStringLiteral("Compound"));
     const int tag = object.Tag();
-    setObjectShape(object, shape);
+    // Moved as a whole, so that the object's shape names a location of the table.
+    gp_Trsf move;
+    move.SetTranslation(gp_Vec(1, 2, 3));
+    setObjectShape(object, shape.Moved(TopLoc_Location(move)));
     const QString path = env.path(version < 0 ? "shapes.bin" : "shapes.xml");
     QVERIFY(saveOcafDocument(document, path));
     closeOcafDocument(document);
@@ -579,6 +582,7 @@ void TestDocuments::shapeTablesOfEveryKindAreRead()
     const TopoDS_Shape read = objectShape(objectLabel(reopened->Main(), tag));
     QVERIFY(!read.IsNull());
     QCOMPARE(read.NbChildren(), shape.NbChildren());
+    QVERIFY(read.Location().Transformation().TranslationPart().IsEqual(gp_XYZ(1, 2, 3), 1e-9));
     closeOcafDocument(reopened);
 }
 
