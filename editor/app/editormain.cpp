@@ -36,6 +36,10 @@ int brelvikMain(int argc, char **argv)
         if (argc != 1) {
             const QString argument = QString::fromLocal8Bit(argv[1]);
             if (!window->openStartupFile(argument)) {
+                // Without a display nobody could use the program: the refusal has been
+                // written out, the run ends in failure.
+                if (withoutDisplay())
+                    return 1;
                 window->Init();
                 window->showMaximized();
             } else if (QFileInfo(argument).suffix() == QLatin1String("smac")) {

@@ -1,4 +1,5 @@
 #include "editor/core/documentcommon.h"
+#include "editor/core/kernelfailure.h"
 
 #include "editor/core/documentview.h"
 #include "editor/core/objectlayout.h"

@@ -1,6 +1,9 @@
 #include "editor/core/kernelfailure.h"
 
+#include <QRegularExpression>
 #include <QVector>
+
+#include <new>
 
 #include <Standard_AbortiveTransaction.hxx>
 #include <Standard_ConstructionError.hxx>
@@ -77,10 +80,63 @@ QString kernelFailureHeading(const Standard_Failure *failure)
     return QString();
 }
 
+namespace {
+
+struct KnownDetails
+{
+    const char *english;
+    const char *russian;
+};
+
+// The kernel's own texts that a user meets, by a part of the text; the first match holds.
+const KnownDetails Known[] = {
+    {"zero norm", "направление задано вектором нулевой длины (совпадающими точками)"},
+    {"null magnitude", "направление задано вектором нулевой длины (совпадающими точками)"},
+    {"parallel", "направления параллельны, плоскость или ось не определяются"},
+    {"not done", "операция не выполнена"},
+    {"NotDone", "операция не выполнена"},
+    {"bad_alloc", "не хватает памяти"},
+    {"out of memory", "не хватает памяти"},
+    {"Out of memory", "не хватает памяти"},
+    {"index out of range", "индекс вне допустимых пределов"},
+    {"Out of range", "значение вне допустимых пределов"},
+    {"division by zero", "деление на ноль"},
+    {"Divide by zero", "деление на ноль"},
+    {"Null", "нет данных для построения"},
+    {"null", "нет данных для построения"},
+};
+
+} // namespace
+
+QString russianKernelDetails(const QString &message)
+{
+    for (const KnownDetails &known : Known)
+        if (message.contains(QLatin1String(known.english)))
+            return QString::fromUtf8(known.russian);
+    // Any other English text of the kernel is not passed on: the heading says the kind.
+    static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+    return message.contains(english) ? QString() : message.trimmed();
+}
+
 QString kernelFailureDetails(const Standard_Failure *failure)
 {
     const char *message = failure ? failure->GetMessageString() : nullptr;
-    return QString::fromUtf8(message ? message : "");
+    return russianKernelDetails(QString::fromUtf8(message ? message : ""));
+}
+
+QString currentFailureText()
+{
+    try {
+        throw;
+    } catch (const Standard_Failure &failure) {
+        return kernelFailureText(&failure);
+    } catch (const RefusedCall &refusal) {
+        return refusal.text();
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Не хватает памяти для выполнения команды.");
+    } catch (...) {
+        return QStringLiteral("Неизвестная ошибка.");
+    }
 }
 
 QString kernelFailureText(const Standard_Failure *failure)
@@ -88,5 +144,8 @@ QString kernelFailureText(const Standard_Failure *failure)
     const QString heading = kernelFailureHeading(failure);
     if (heading.isEmpty())
         return QStringLiteral("Неизвестная ошибка.");
-    return heading + QStringLiteral(" Сведения об ошибке: ") + kernelFailureDetails(failure);
+    const QString details = kernelFailureDetails(failure);
+    if (details.isEmpty())
+        return heading;
+    return heading + QStringLiteral(" Сведения об ошибке: ") + details;
 }

@@ -189,12 +189,8 @@ bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, const boo
     QString text;
     try {
         call();
-    } catch (const Standard_Failure &error) {
-        text = kernelFailureText(&error);
-    } catch (const std::exception &error) {
-        text = QStringLiteral("Неизвестная ошибка. Сведения об ошибке: ") + QString::fromLocal8Bit(error.what());
     } catch (...) {
-        text = QStringLiteral("Неизвестная ошибка.");
+        text = currentFailureText();
     }
     if (text.isEmpty()) {
         if (nested && document->HasOpenCommand())

@@ -179,14 +179,15 @@ void applyObjectMaterial(const TDF_Label &object, const ObjectMaterial &material
         applyObjectTexture(object);
 }
 
-void applyMaterialByName(const TDF_Label &root, const QString &name, const ObjectMaterial &material)
+bool applyMaterialByName(const TDF_Label &root, const QString &name, const ObjectMaterial &material)
 {
     for (TDF_ChildIterator it(root); it.More(); it.Next()) {
         if (objectName(it.Value()) == name) {
             applyObjectMaterial(it.Value(), material);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void restoreObjectLook(const TDF_Label &object)

@@ -22,8 +22,9 @@ void applyObjectTexture(const TDF_Label &object);
 // setObjectMaterial, then applyObjectTexture when the documents are shown textured.
 void applyObjectMaterial(const TDF_Label &object, const ObjectMaterial &material);
 
-// applyObjectMaterial on the first direct child of root whose name is name.
-void applyMaterialByName(const TDF_Label &root, const QString &name, const ObjectMaterial &material);
+// applyObjectMaterial on the first direct child of root whose name is name; false when no
+// child bears the name.
+bool applyMaterialByName(const TDF_Label &root, const QString &name, const ObjectMaterial &material);
 
 // The texture key of a texture file and the object's colour: the file path, followed by
 // the decimal red, green and blue values when the texture is modulated.

@@ -1,4 +1,5 @@
 #include "editor/core/ocafdocument.h"
+#include "editor/core/kernelfailure.h"
 
 #include "editor/core/documentcheck.h"
 

@@ -9,6 +9,7 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
 
 #include <memory>
 
@@ -94,6 +95,17 @@ QString BooleanCommand::apply(const QVector<int> &tags, const uchar &operation,
     }
     if (result.IsNull())
         return kernelFailure();
+    // Bodies that do not meet have no common part, and a body cut by one that encloses it
+    // leaves nothing: the kernel answers with an empty shape, which must not take the
+    // first body's place.
+    if (!TopExp_Explorer(result, TopAbs_VERTEX).More()) {
+        if (operation == 3)
+            return QStringLiteral("Ничего не построили. У тел %1 и %2 нет общей части.").arg(name1, name2);
+        if (operation == 2)
+            return QStringLiteral("Ничего не построили. От тела %1 после вычитания тела %2 ничего не остается.")
+                .arg(name1, name2);
+        return QStringLiteral("Ничего не построили. Объединение тел %1 и %2 пусто.").arg(name1, name2);
+    }
     setObjectShape(first, result);
     updatePresentation(first);
     done = true;

@@ -277,7 +277,14 @@ int ObjectTransformer::walk(QStringList &names, const TDF_Label &root, QVector<i
         names << createdNames.mid(before);
         tags << createdTags.mid(before);
     }
+    found = count;
     return count;
+}
+
+QString ObjectTransformer::nothingFound(const QStringList &wanted)
+{
+    return QStringLiteral("Ничего не сделали. Не найдено ни одного объекта с именами: %1.")
+        .arg(wanted.join(QLatin1Char(' ')));
 }
 
 QString ObjectTransformer::byName(QStringList &names, const TDF_Label &root, QVector<int> &tags,
@@ -289,7 +296,7 @@ QString ObjectTransformer::byName(QStringList &names, const TDF_Label &root, QVe
         return noNames;
     const int count = walk(names, root, tags, wanted, copy,
                            [&](const TDF_Label &object) { transformOnce(object, trsf, copy); });
-    return done.arg(count);
+    return count == 0 ? nothingFound(wanted) : done.arg(count);
 }
 
 QString ObjectTransformer::scaleObjects(QStringList &names, const TDF_Label &root,
@@ -361,6 +368,8 @@ QString ObjectTransformer::rotateObjects(QStringList &names, const TDF_Label &ro
             failures += QStringLiteral("Не удалось повернуть объект %1. Ошибка системы построения.\n")
                             .arg(::objectName(object));
     });
+    if (count == 0)
+        return nothingFound(wanted);
     return failures + QStringLiteral("Повернули %1 объекта(ов).").arg(count);
 }
 
@@ -408,5 +417,8 @@ QString ObjectTransformer::scaleDocumentObjects(const TDF_Label &root, QString o
         transformOnce(child, trsf, copy);
         ++count;
     }
+    found = count;
+    if (count == 0)
+        return nothingFound(wanted);
     return QStringLiteral("Произвели масштабирование для %1 объекта(ов).").arg(count);
 }

@@ -72,6 +72,9 @@ public:
 
     QStringList createdNames;
     QVector<int> createdTags;
+    // The objects the last operation by name found and transformed; with none it answers
+    // with a refusal, not with a count of nought.
+    int found = 0;
 
 private:
     // Transforms the object (or its whole group tree) once per outermost tree.
@@ -81,6 +84,7 @@ private:
     int walk(QStringList &names, const TDF_Label &root, QVector<int> &tags,
              const QStringList &wanted, const bool &copy,
              const std::function<void(const TDF_Label &)> &act);
+    static QString nothingFound(const QStringList &wanted);
     QString byName(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                    QString &objectNames, const gp_Trsf &trsf, const bool &copy,
                    const QString &done, const QString &noNames);

@@ -9,22 +9,6 @@
 
 using namespace script;
 
-namespace {
-
-// An optional number: its default when the macro leaves it out.
-double numberOr(QScriptContext *context, int index, double fallback)
-{
-    return given(context, index) ? context->argument(index).toNumber() : fallback;
-}
-
-// An optional byte (placement flags): 0 when left out.
-uchar byteAt(QScriptContext *context, int index)
-{
-    return given(context, index) ? scriptByte(context->argument(index)) : uchar(0);
-}
-
-} // namespace
-
 SCRIPT_FUNCTION(text)
 {
     Q_UNUSED(engine);
@@ -36,8 +20,7 @@ SCRIPT_FUNCTION(text)
     const QVector<double> v = readNumbers(context, 1, 4);
     const QString name = text(context, 5);
     const QVector<double> angles = readNumbers(context, 6, 8);
-    const uchar r = scriptByte(context->argument(9)), g = scriptByte(context->argument(10)),
-                b = scriptByte(context->argument(11));
+    const uchar r = byteOr(context, 9), g = byteOr(context, 10), b = byteOr(context, 11);
     if (!requireDocument(context, "text"))
         return QScriptValue(false);
     int tag = 0;
@@ -55,10 +38,9 @@ SCRIPT_FUNCTION(dim)
                                             "расстояние, третья точка -\nместо установки размера."));
     const QVector<double> v = readNumbers(context, 0, 8);
     const QString name = text(context, 9);
-    const uchar side = byteAt(context, 10);
+    const uchar side = byteOr(context, 10);
     const double height = numberOr(context, 11, 50.0);
-    const uchar r = scriptByte(context->argument(12)), g = scriptByte(context->argument(13)),
-                b = scriptByte(context->argument(14));
+    const uchar r = byteOr(context, 12), g = byteOr(context, 13), b = byteOr(context, 14);
     if (!requireDocument(context, "dim"))
         return QScriptValue(false);
     int tag = 0;
@@ -77,10 +59,9 @@ SCRIPT_FUNCTION(rdim)
     const QVector<double> v = readNumbers(context, 0, 5);
     const QString name = text(context, 6);
     const double angle = numberOr(context, 7, 0.0);
-    const uchar side = byteAt(context, 8);
+    const uchar side = byteOr(context, 8);
     const double height = numberOr(context, 9, 50.0);
-    const uchar r = scriptByte(context->argument(10)), g = scriptByte(context->argument(11)),
-                b = scriptByte(context->argument(12));
+    const uchar r = byteOr(context, 10), g = byteOr(context, 11), b = byteOr(context, 12);
     if (!requireDocument(context, "rdim"))
         return QScriptValue(false);
     int tag = 0;
@@ -101,9 +82,8 @@ SCRIPT_FUNCTION(hatch)
     const double angle = numberOr(context, 7, 30.0);
     const double spacing = numberOr(context, 8, 100.0);
     const double scale = numberOr(context, 9, 1.0);
-    const int kind = given(context, 10) ? context->argument(10).toInt32() : 1;
-    const uchar r = scriptByte(context->argument(11)), g = scriptByte(context->argument(12)),
-                b = scriptByte(context->argument(13));
+    const int kind = integerOr(context, 10, 1);
+    const uchar r = byteOr(context, 11), g = byteOr(context, 12), b = byteOr(context, 13);
     if (!requireDocument(context, "hatch"))
         return QScriptValue(false);
     int tag = 0;

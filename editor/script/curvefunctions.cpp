@@ -25,8 +25,7 @@ struct Colour
 };
 Colour colourAt(QScriptContext *context, int first)
 {
-    return {scriptByte(context->argument(first)), scriptByte(context->argument(first + 1)),
-            scriptByte(context->argument(first + 2))};
+    return {byteOr(context, first), byteOr(context, first + 1), byteOr(context, first + 2)};
 }
 
 // The common course of a curve built from three points (arc, arc2, circle3).
@@ -65,7 +64,7 @@ QScriptValue namesOrCoordinates(QScriptContext *context, const char *function, c
         return recordByHandOver(context, copy, log);
     }
     int tag = 0;
-    const QString log = byNumbers(tag, scriptNumbers(first), name, c);
+    const QString log = byNumbers(tag, arrayNumbers(context, 0), name, c);
     return recordByTag(context, name, tag, log);
 }
 
@@ -266,7 +265,7 @@ SCRIPT_FUNCTION(fillet2d)
         return fail(context, QStringLiteral("Не хватает параметров для скругления отрезков.\nКоманда fillet2d. "
                                             "Необходимы имена объектов, заключенные в кавычки\nи радиус скругления."));
     const QString first = text(context, 0), second = text(context, 1);
-    const double radius = context->argument(2).toNumber();
+    const double radius = number(context, 2);
     const QString name = text(context, 3);
     const Colour c = colourAt(context, 4);
     if (!requireDocument(context, "fillet2d"))
@@ -283,7 +282,7 @@ SCRIPT_FUNCTION(ContactLine)
     if (!context->argument(0).isString() || !numbers(context, 1, 7))
         return fail(context, QStringLiteral("Не хватает параметров для построения контакта\nКоманда ContactLine. "
                                             "Минимальное количество параметров - 8."));
-    const int level = context->argument(7).toInt32();
+    const int level = integerOr(context, 7, 0);
     if (level < 0 || level > 2)
         return fail(context, QStringLiteral("Ошибка при выполнении команды ContactLine.\nКонтакт может быть на 0, 1 "
                                             "или 2-ом уровне."));

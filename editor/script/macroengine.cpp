@@ -1,4 +1,5 @@
 #include "editor/script/macroengine.h"
+#include "editor/script/macrostop.h"
 #include "editor/script/stringbound.h"
 
 #include "editor/script/scriptfunctions.h"
@@ -94,8 +95,7 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
     if (function->kind != MacroEngine::PassesValues) {
         const QString bad = nonFiniteArgument(context);
         if (!bad.isEmpty())
-            return context->throwError(QStringLiteral("По таким параметрам не строим: параметр %1 - не конечное число.\nКоманда %2.")
-                                           .arg(bad, QLatin1String(function->name)));
+            return context->throwError(script::notFiniteText(bad) + QStringLiteral("\nКоманда %1.").arg(QLatin1String(function->name)));
     }
     // Calls that change the document hold back what they show; anything else may look at
     // the view or hand it to the user, so it first sees what the changes so far show.
@@ -109,6 +109,7 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
     // GlobalNum before the first SetGlobal): the engine cannot take one, the macro gets
     // undefined.
     const auto call = [&]() {
+        macrostop::NativeCall native;
         result = function->handler(context, engine);
         if (!result.isValid())
             result = engine->undefinedValue();
@@ -122,10 +123,8 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
         try {
             call();
             return result;
-        } catch (const Standard_Failure &error) {
-            failure = kernelFailureText(&error);
         } catch (...) {
-            failure = QStringLiteral("Неизвестная ошибка.");
+            failure = currentFailureText();
         }
     }
     return context->throwError(failure + QStringLiteral("\nКоманда %1.").arg(QLatin1String(function->name)));
@@ -142,6 +141,7 @@ MacroEngine::MacroEngine()
 {
     bound = new StringBound(&engine);
     engine.setAgent(bound);
+    macrostop::install(&engine);
     QScriptValue global = engine.globalObject();
     for (const Function &entry : Functions)
         global.setProperty(QLatin1String(entry.name), newFunction(engine, entry));
@@ -174,7 +174,7 @@ bool MacroEngine::runFile(const QString &fileName, const bool &newContext, const
     if (!file.open(QIODevice::ReadOnly)) {
         if (!quiet)
             QMessageBox::warning(nullptr, QStringLiteral("Ошибка выполнения макроса"),
-                                 QStringLiteral("Не удалось прочитать файл мароса %1\n%2").arg(fileName, file.errorString()),
+                                 QStringLiteral("Не удалось прочитать файл макроса %1\n%2").arg(fileName, file.errorString()),
                                  QMessageBox::Ok);
         return false;
     }
@@ -182,23 +182,42 @@ bool MacroEngine::runFile(const QString &fileName, const bool &newContext, const
         engine.pushContext();
     const QString program = decodeMacro(file.readAll());
     std::optional<deferredpresentations::Run> run(std::in_place);
-    const QScriptValue result = engine.evaluate(program, QString(), 1);
+    QScriptValue result;
+    bool outermost = false;
+    {
+        macrostop::Run running;
+        outermost = running.outermost();
+        // A program told to end runs no further macro.
+        if (macrostop::stopReason().isEmpty())
+            result = engine.evaluate(program, QString(), 1);
+    }
     run.reset(); // the objects are shown before any message about the run
-    // A thrown value that is no Error object still ends the run in failure.
-    const bool failed = result.isError() || engine.hasUncaughtException();
+    const QString stopped = macrostop::stopReason();
+    // A thrown value that is no Error object still ends the run in failure, and so does a stop.
+    const bool failed = !stopped.isEmpty() || result.isError() || engine.hasUncaughtException();
     int line = engine.uncaughtExceptionLineNumber();
     if (failed && line <= 0)
-        line = bound->thrownLine();
+        line = stopped.isEmpty() ? bound->thrownLine() : bound->line();
     engine.clearExceptions();
-    if (newContext)
+    if (newContext) {
         engine.popContext();
+        bound->reset(); // what the run kept is no longer looked at
+    }
     file.close();
     if (!failed)
         return true;
+    if (!stopped.isEmpty()) {
+        // A stop ends the runs this one is nested in as well; the outermost one says it.
+        if (!outermost) {
+            engine.abortEvaluation(QScriptValue(stopped));
+            return false;
+        }
+        macrostop::endOfRun();
+    }
     if (quiet)
         return false;
-    QString message = result.toString();
-    if (result.isError()) {
+    QString message = stopped.isEmpty() ? result.toString() : stopped;
+    if (stopped.isEmpty() && result.isError()) {
         message = result.property(QStringLiteral("message")).toString();
         const QScriptValue lineNumber = result.property(QStringLiteral("lineNumber"));
         if (lineNumber.isNumber())

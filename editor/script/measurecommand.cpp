@@ -101,19 +101,43 @@ double shapeVolume(const TopoDS_Shape &shape)
     return sum;
 }
 
+namespace {
+
+// What a measure by name is taken of: the object's shape, or a group's members' shapes
+// (nested groups' members included).
+TopoDS_Shape measuredShape(const TDF_Label &object)
+{
+    TopoDS_Shape shape = objectShape(object);
+    if (shape.IsNull() && !object.IsNull() && isGroupObject(object))
+        shape = groupCompound(object);
+    return shape;
+}
+
+} // namespace
+
+QString MeasureCommand::measureProblem(const QString &name, const TDF_Label &root)
+{
+    const TDF_Label object = firstNamedObject(root, name);
+    if (object.IsNull())
+        return QStringLiteral("Объект с именем %1 не найден.").arg(name);
+    if (measuredShape(object).IsNull())
+        return QStringLiteral("В указанном объекте %1 не содержится графической информации.").arg(name);
+    return QString();
+}
+
 double MeasureCommand::length(const QString &name, const TDF_Label &root)
 {
-    return shapeLength(objectShape(firstNamedObject(root, name)));
+    return shapeLength(measuredShape(firstNamedObject(root, name)));
 }
 
 double MeasureCommand::area(const QString &name, const TDF_Label &root)
 {
-    return shapeArea(objectShape(firstNamedObject(root, name)));
+    return shapeArea(measuredShape(firstNamedObject(root, name)));
 }
 
 double MeasureCommand::volume(const QString &name, const TDF_Label &root)
 {
-    return shapeVolume(objectShape(firstNamedObject(root, name)));
+    return shapeVolume(measuredShape(firstNamedObject(root, name)));
 }
 
 QString MeasureCommand::boundingBox(const QString &name, const TDF_Label &root, double &xmin, double &ymin,
@@ -124,10 +148,7 @@ QString MeasureCommand::boundingBox(const QString &name, const TDF_Label &root, 
         failed = true;
         return QStringLiteral("Объект с именем %1 не найден.").arg(name);
     }
-    // A group is measured by its members' shapes, nested groups' members included.
-    TopoDS_Shape shape = objectShape(object);
-    if (shape.IsNull() && isGroupObject(object))
-        shape = groupCompound(object);
+    const TopoDS_Shape shape = measuredShape(object);
     const Bnd_Box box = shape.IsNull() ? Bnd_Box() : exactBox(shape);
     if (box.IsVoid()) {
         failed = true;

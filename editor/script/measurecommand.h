@@ -25,6 +25,9 @@ double shapeVolume(const TopoDS_Shape &shape);
 class MeasureCommand
 {
 public:
+    // Why the named object cannot be measured (no such object, or one without a shape),
+    // or an empty text. A group is measured by its members.
+    QString measureProblem(const QString &name, const TDF_Label &root);
     double length(const QString &name, const TDF_Label &root);
     double area(const QString &name, const TDF_Label &root);
     double volume(const QString &name, const TDF_Label &root);

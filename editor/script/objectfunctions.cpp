@@ -58,10 +58,15 @@ QScriptValue transform(QScriptContext *context, QScriptEngine *engine, const cha
     QVector<int> tags = scriptObjectTags();
     const int before = tags.size();
     QString log;
+    int found = 0;
     {
         ObjectTransformer transformer;
         log = twoPoints ? twoPointForm(transformer, tags, names, copy) : vectorForm(transformer, tags, names, copy);
+        found = transformer.found;
     }
+    // Names that match nothing are a failure, not a transform of nought objects.
+    if (found == 0)
+        return fail(context, log);
     const bool changed = replaceScriptObjectTags(tags);
     if (!changed && copy)
         return fail(context, log);
@@ -77,8 +82,6 @@ QScriptValue transform(QScriptContext *context, QScriptEngine *engine, const cha
         array.setProperty(quint32(k), all.at(all.size() - 1 - k));
     return array;
 }
-
-double number(QScriptContext *context, int index) { return context->argument(index).toNumber(); }
 
 } // namespace
 
@@ -138,8 +141,7 @@ SCRIPT_FUNCTION(section)
         return fail(context, QStringLiteral("Не хватает параметров для булевой операции.\nКоманда section. Необходимы "
                                             "имена объектов, заключенные в кавычки."));
     const QString first = text(context, 0), second = text(context, 1), name = text(context, 2);
-    const uchar r = scriptByte(context->argument(3)), g = scriptByte(context->argument(4)),
-                b = scriptByte(context->argument(5));
+    const uchar r = byteOr(context, 3), g = byteOr(context, 4), b = byteOr(context, 5);
     if (!requireDocument(context, "section"))
         return QScriptValue(false);
     QVector<int> copy = scriptObjectTags();
@@ -187,9 +189,9 @@ SCRIPT_FUNCTION(SetMaterial)
     if (!requireDocument(context, "SetMaterial"))
         return QScriptValue(false);
     ObjectMaterial material;
-    auto rotation = [](const QScriptValue &value) { return std::min<uchar>(scriptByte(value), 3); };
+    auto rotation = [context](int i) { return std::min<uchar>(byteOr(context, i), 3); };
     if (given(context, 1) && !given(context, 3)) {
-        const int number = context->argument(1).toInt32();
+        const int number = integerOr(context, 1, 0);
         const ObjectMaterial *library = libraryMaterial(number);
         if (!library)
             return fail(context, QStringLiteral("Библиотечного материала с номером %1 не существует.\nНеобходимо "
@@ -198,24 +200,23 @@ SCRIPT_FUNCTION(SetMaterial)
         copyObjectMaterial(&material, library);
         material.name.clear();
         material.category = 0;
-        material.rotationCode = rotation(context->argument(2));
+        material.rotationCode = rotation(2);
     } else {
-        auto byteOr = [context](int i, uchar fallback) { return given(context, i) ? scriptByte(context->argument(i)) : fallback; };
-        auto numberOr = [context](int i, double fallback) { return given(context, i) ? number(context, i) : fallback; };
-        material.red = byteOr(1, 190);
-        material.green = byteOr(2, 190);
-        material.blue = byteOr(3, 190);
-        material.materialNumber = given(context, 4) ? context->argument(4).toInt32() : 0;
+        material.red = byteOr(context, 1, 190);
+        material.green = byteOr(context, 2, 190);
+        material.blue = byteOr(context, 3, 190);
+        material.materialNumber = integerOr(context, 4, 0);
         material.textureFile = given(context, 5) ? text(context, 5) : QString();
-        material.scaleX = numberOr(6, 1.0);
-        material.scaleY = numberOr(7, 1.0);
-        material.repeatX = numberOr(8, 1.0);
-        material.repeatY = numberOr(9, 1.0);
-        material.autoRepeat = given(context, 10) && context->argument(10).toInt32() == 1;
-        material.modulate = given(context, 11) && context->argument(11).toInt32() == 1;
-        material.rotationCode = given(context, 12) ? rotation(context->argument(12)) : 0;
+        material.scaleX = numberOr(context, 6, 1.0);
+        material.scaleY = numberOr(context, 7, 1.0);
+        material.repeatX = numberOr(context, 8, 1.0);
+        material.repeatY = numberOr(context, 9, 1.0);
+        material.autoRepeat = integerOr(context, 10, 0) == 1;
+        material.modulate = integerOr(context, 11, 0) == 1;
+        material.rotationCode = rotation(12);
     }
-    applyMaterialByName(root(), text(context, 0), material);
+    if (!applyMaterialByName(root(), text(context, 0), material))
+        return fail(context, QStringLiteral("Объект с именем %1 не найден.\nКоманда SetMaterial.").arg(text(context, 0)));
     return QScriptValue(false);
 }
 
@@ -364,9 +365,13 @@ SCRIPT_FUNCTION(CreateAttrib)
         return fail(context, QStringLiteral("Не хватает параметров для присвоения атрибута объекту\nКоманда "
                                             "CreateAttrib. Минимальное количество параметров - 4,\nсреди которых: имя "
                                             "объекта, заключенное в кавычки\nимя атрибута, позиция записи, значение."));
+    // A number stored as the value is checked like every other number a function takes.
+    const QVariant value = context->argument(3).toVariant();
+    if (value.type() == QVariant::Double)
+        number(context, 3);
     QString message;
     const bool written = createUserAttribute(root(), text(context, 0), scriptObjectTags(), message, text(context, 1),
-                                             context->argument(2).toInt32(), context->argument(3).toVariant(), 0);
+                                             integerOr(context, 2, 0), value, 0);
     if (!written)
         return fail(context, message);
     history(message);

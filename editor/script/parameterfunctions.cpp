@@ -54,7 +54,7 @@ SCRIPT_FUNCTION(LoadConstants)
         return fail(context, QStringLiteral("Не хватает параметров для загрузки констант\nКоманда LoadConstants. "
                                             "Необходимо указать имя файла\nи номер считываемых параметров."));
     const QString file = text(context, 0);
-    const int setId = context->argument(1).toInt32();
+    const int setId = integerOr(context, 1, 0);
     if (!QFile::exists(file))
         return fail(context, QStringLiteral("Указанный файл не существует\nКоманда LoadConstants."));
     QHash<QString, QVariant> values;
@@ -88,7 +88,7 @@ SCRIPT_FUNCTION(Last)
         return QScriptValue(QString());
     if (!given(context, 0))
         return QScriptValue(names.last());
-    const int count = std::min(int(context->argument(0).toInt32()), int(names.size()));
+    const int count = std::min(integerOr(context, 0, 0), int(names.size()));
     QStringList newest;
     for (int i = 0; i < count; ++i)
         newest.append(names.at(names.size() - 1 - i));

@@ -40,6 +40,10 @@ QScriptValue measure(QScriptContext *context, const char *function, const char *
 {
     if (!nameQuery(context, function, usage))
         return QScriptValue(false);
+    // A name that names nothing has no measure: 0 would read as an empty body.
+    const QString problem = MeasureCommand().measureProblem(text(context, 0), root());
+    if (!problem.isEmpty())
+        return fail(context, problem);
     return QScriptValue((MeasureCommand().*operation)(text(context, 0), root()));
 }
 

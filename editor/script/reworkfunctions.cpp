@@ -32,7 +32,7 @@ QScriptValue handOver(QScriptContext *context, const char *function, int textCou
     for (int i = 0; i < textCount; ++i)
         values << text(context, i);
     const int next = textCount + (withNumber ? 1 : 0);
-    const double value = withNumber ? context->argument(textCount).toNumber() : 0.0;
+    const double value = withNumber ? number(context, textCount) : 0.0;
     const QString name = text(context, next);
     const ObjectAppearance a = readAppearanceArguments(context, uchar(next + 1));
     if (!requireDocument(context, function))
@@ -154,7 +154,7 @@ SCRIPT_FUNCTION(facefrpoints)
         return recordByHandOver(context, copy, log);
     }
     int tag = 0;
-    const QString log = FaceCommand().createFaceCoordinates(tag, root(), scriptNumbers(context->argument(0)), name,
+    const QString log = FaceCommand().createFaceCoordinates(tag, root(), arrayNumbers(context, 0), name,
                                                             APPEARANCE_VALUES(a));
     return recordByTag(context, name, tag, log);
 }
@@ -170,7 +170,7 @@ QScriptValue curveFace(QScriptContext *context, const char *function, const char
     if (!context->argument(0).isString() || !numbers(context, 1, 1))
         return fail(context, QString::fromUtf8(usage));
     QString curves = text(context, 0);
-    const uchar style = uchar(context->argument(1).toInt32());
+    const uchar style = uchar(integerOr(context, 1, 0));
     const QString name = text(context, 2);
     const ObjectAppearance a = readAppearanceArguments(context, 3);
     if (!requireDocument(context, function))

@@ -1,6 +1,7 @@
 #include "editor/script/scriptstartup.h"
 
 #include "editor/script/macroengine.h"
+#include "editor/script/macrostop.h"
 
 #include "editor/app/mainwindow.h"
 #include "editor/core/macroanalizer.h"
@@ -56,8 +57,12 @@ void startBatchGuard()
     qApp->installEventFilter(new BatchBoxCloser);
     // Only the platform decides: a run without a display has nobody to answer its boxes,
     // whatever its macros say.
-    if (withoutDisplay())
+    if (withoutDisplay()) {
         setBatchMacroRun(true);
+        // Whoever started the batch run may bound its time: told to end, it stops the macro
+        // and ends in failure.
+        macrostop::stopOnTerminationSignals();
+    }
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #include "editor/script/scriptsupport.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/kernelfailure.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectmaterial.h"
 
 #include <QDateTime>
 
-#include <algorithm>
 #include <QRegExp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,24 +52,16 @@ uchar scriptByte(const QScriptValue &value)
     return uchar(value.toUInt16() & 0xff);
 }
 
-QVector<double> scriptNumbers(const QScriptValue &value)
-{
-    QVector<double> numbers;
-    const QList<QVariant> list = value.toVariant().toList();
-    numbers.reserve(list.size());
-    for (const QVariant &element : list)
-        numbers.append(element.toDouble());
-    return numbers;
-}
-
 ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &first)
 {
     ObjectAppearance record;
-    auto a = [context, first](int k) { return context->argument(first + k); };
     auto givenAt = [context, first](int k) { return !context->argument(first + k).isUndefined(); };
-    auto rotation = [](const QScriptValue &value) { return std::min<uchar>(scriptByte(value), 3); };
+    auto byteOr = [context, first](int k, uchar fallback) { return script::byteOr(context, first + k, fallback); };
+    auto numberOr = [context, first](int k, double fallback) { return script::numberOr(context, first + k, fallback); };
+    auto integerOr = [context, first](int k, int fallback) { return script::integerOr(context, first + k, fallback); };
+    auto rotation = [&](int k) { return std::min<uchar>(byteOr(k, 0), 3); };
     if (givenAt(0) && !givenAt(2)) {
-        const int number = a(0).toInt32();
+        const int number = integerOr(0, 0);
         const ObjectMaterial *material = libraryMaterial(number);
         if (!material) {
             context->throwError(QStringLiteral("Библиотечного материала с номером %1 не существует.\n"
@@ -85,23 +80,21 @@ ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &f
         record.repeatY = material->repeatY;
         record.autoRepeat = material->autoRepeat != 0;
         record.modulate = material->modulate != 0;
-        record.textureRotation = rotation(a(1));
+        record.textureRotation = rotation(1);
         return record;
     }
-    auto byteOr = [&](int k, uchar fallback) { return givenAt(k) ? scriptByte(a(k)) : fallback; };
-    auto numberOr = [&](int k, double fallback) { return givenAt(k) ? a(k).toNumber() : fallback; };
     record.red = byteOr(0, 190);
     record.green = byteOr(1, 190);
     record.blue = byteOr(2, 190);
-    record.materialNumber = givenAt(3) ? a(3).toInt32() : 0;
-    record.textureFile = givenAt(4) ? a(4).toString() : QString();
+    record.materialNumber = integerOr(3, 0);
+    record.textureFile = givenAt(4) ? context->argument(first + 4).toString() : QString();
     record.scaleX = numberOr(5, 1.0);
     record.scaleY = numberOr(6, 1.0);
     record.repeatX = numberOr(7, 1.0);
     record.repeatY = numberOr(8, 1.0);
-    record.autoRepeat = givenAt(9) && a(9).toInt32() == 1;
-    record.modulate = givenAt(10) && a(10).toInt32() == 1;
-    record.textureRotation = givenAt(11) ? rotation(a(11)) : 0;
+    record.autoRepeat = integerOr(9, 0) == 1;
+    record.modulate = integerOr(10, 0) == 1;
+    record.textureRotation = rotation(11);
     record.secondRed = byteOr(12, 0);
     record.secondGreen = byteOr(13, 0);
     record.secondBlue = byteOr(14, 0);
@@ -156,13 +149,88 @@ bool texts(QScriptContext *context, int from, int to)
     return true;
 }
 
+QString notFiniteText(const QString &where)
+{
+    return QStringLiteral("По таким параметрам не строим: параметр %1 - не конечное число.").arg(where);
+}
+
+namespace {
+
+double checked(double value, const QString &where)
+{
+    if (!std::isfinite(value))
+        throw RefusedCall(notFiniteText(where));
+    return value;
+}
+
+// The argument's position as the refusal names it, with the value as the macro wrote it.
+QString argumentPlace(QScriptContext *context, int index)
+{
+    return QStringLiteral("%1 (%2)").arg(index + 1).arg(context->argument(index).toString());
+}
+
+} // namespace
+
+double number(QScriptContext *context, int index)
+{
+    const QScriptValue argument = context->argument(index);
+    if (argument.isUndefined())
+        return argument.toNumber();
+    return checked(argument.toNumber(), argumentPlace(context, index));
+}
+
+double numberOr(QScriptContext *context, int index, double fallback)
+{
+    return given(context, index) ? number(context, index) : fallback;
+}
+
+int integerOr(QScriptContext *context, int index, int fallback)
+{
+    if (!given(context, index))
+        return fallback;
+    number(context, index);
+    return context->argument(index).toInt32();
+}
+
+uchar byteOr(QScriptContext *context, int index, uchar fallback)
+{
+    if (!given(context, index))
+        return fallback;
+    number(context, index);
+    return scriptByte(context->argument(index));
+}
+
 QVector<double> readNumbers(QScriptContext *context, int from, int to)
 {
     QVector<double> values;
     values.reserve(to - from + 1);
     for (int i = from; i <= to; ++i)
-        values.append(context->argument(i).toNumber());
+        values.append(number(context, i));
     return values;
+}
+
+QVector<double> arrayNumbers(QScriptContext *context, int index)
+{
+    const QScriptValue array = context->argument(index);
+    const quint32 length = array.property(QStringLiteral("length")).toUInt32();
+    // Far more points than any contour or surface has; an array made long by its length
+    // alone would otherwise be read for minutes into gigabytes.
+    const quint32 most = 1u << 22;
+    if (length > most)
+        throw RefusedCall(QStringLiteral("По таким параметрам не строим: в параметре %1 %2 чисел, больше %3.")
+                              .arg(index + 1)
+                              .arg(length)
+                              .arg(most));
+    QVector<double> numbers;
+    numbers.reserve(int(length));
+    for (quint32 k = 0; k < length; ++k) {
+        // Elements read as they always were (a hole or a text that is no number as 0), and
+        // what they read as is checked: 'nan', '1e999' and Number objects included.
+        const QScriptValue element = array.property(k);
+        numbers.append(checked(element.toVariant().toDouble(),
+                               QStringLiteral("%1[%2] (%3)").arg(index + 1).arg(k).arg(element.toString())));
+    }
+    return numbers;
 }
 
 QScriptValue fail(QScriptContext *context, const QString &message)

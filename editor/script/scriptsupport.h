@@ -55,8 +55,6 @@ QScriptValue variantListToScriptArray(const QList<QVariant> &values, QScriptEngi
 QScriptValue variantToScriptValue(const QVariant &value, QScriptEngine *engine);
 // ECMAScript 16-bit conversion, low 8 bits kept.
 uchar scriptByte(const QScriptValue &value);
-// The numbers of an array argument: toVariant, toList, each element by QVariant::toDouble.
-QVector<double> scriptNumbers(const QScriptValue &value);
 
 // ---- handler steps ------------------------------------------------------------------------
 
@@ -68,8 +66,24 @@ inline bool given(QScriptContext *context, int index) { return !context->argumen
 bool numbers(QScriptContext *context, int from, int to);
 // Arguments from..to (inclusive) pass isString.
 bool texts(QScriptContext *context, int from, int to);
-// Arguments from..to by toNumber.
+// The numbers a handler takes. Each is converted as the script engine converts it, whatever
+// its written form (a number, a text such as 'nan' or '1e999', a Number object), and checked
+// after the conversion: one that is not finite ends the call with the refusal of such
+// numbers (a RefusedCall, which takes back what the call changed). An argument that is not
+// given keeps its default: toNumber gives NaN for it, as the builders expect.
+double number(QScriptContext *context, int index);
+double numberOr(QScriptContext *context, int index, double fallback);
+// ECMAScript ToInt32 of a checked number; fallback when not given.
+int integerOr(QScriptContext *context, int index, int fallback);
+// A colour channel or code (scriptByte of a checked number); fallback when not given.
+uchar byteOr(QScriptContext *context, int index, uchar fallback = 0);
+// Arguments from..to by number().
 QVector<double> readNumbers(QScriptContext *context, int from, int to);
+// The numbers of an array argument, each element by QVariant::toDouble (a hole or a text
+// that is no number as 0), each checked as number() checks one.
+QVector<double> arrayNumbers(QScriptContext *context, int index);
+// The refusal of a number that is not finite; where: "3 (nan)" or "1[4] (Infinity)".
+QString notFiniteText(const QString &where);
 inline QString text(QScriptContext *context, int index) { return context->argument(index).toString(); }
 
 // Raises the error and gives the value a handler returns after it.

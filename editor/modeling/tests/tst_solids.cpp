@@ -403,8 +403,10 @@ void TestSolids::transforms()
              QStringLiteral("Нет имен объектов для симметрии."));
     QCOMPARE(t.scaleObjects(m_names, m_root, m_tags, "", 0, 0, 0, 2, false),
              QStringLiteral("Нет имен объектов для масштабирования."));
+    // Names that match nothing are a failure said as one, not a move of nought objects.
     QCOMPARE(t.moveVector(m_names, m_root, m_tags, "Nobody", 1, 0, 0, false),
-             QStringLiteral("Сдвиг по двум точкам для 0 объекта(ов)."));
+             QStringLiteral("Ничего не сделали. Не найдено ни одного объекта с именами: Nobody."));
+    QCOMPARE(t.found, 0);
 
     QCOMPARE(t.mirrorPoint(m_names, m_root, m_tags, "P", 1, 0, 0, false),
              QStringLiteral("Симеетрия для 1 объекта(ов)."));

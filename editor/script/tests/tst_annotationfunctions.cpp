@@ -232,9 +232,12 @@ void TestAnnotationFunctions::withoutDocument()
     for (const char *function : {"text", "dim", "rdim", "hatch"}) {
         DialogAnswerer answers;
         answers.always(QMessageBox::Ok);
-        const QString call = QString::fromUtf8(function) == QLatin1String("text")
-                                 ? QStringLiteral("text('1',7,0,0,0,'t');")
-                                 : QStringLiteral("%1(0,0,0,100,0,0,100,30,0,'a');").arg(QString::fromUtf8(function));
+        // Each in its own form: a text where a number goes is refused before the document
+        // is looked for.
+        const QString name = QString::fromUtf8(function);
+        const QString call = name == QLatin1String("text")   ? QStringLiteral("text('1',7,0,0,0,'t');")
+                             : name == QLatin1String("dim")  ? QStringLiteral("dim(0,0,0,100,0,0,100,30,0,'a');")
+                                                             : QStringLiteral("%1(0,0,0,100,0,0,'a');").arg(name);
         QVERIFY(!f.run(call));
         const int shown = answers.titles().indexOf(QStringLiteral("Ошибка выполнения"));
         QVERIFY2(shown > 0, qPrintable(answers.titles().join("#")));

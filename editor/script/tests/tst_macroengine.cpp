@@ -187,7 +187,7 @@ void TestMacroEngine::missingFileIsReported()
     QCOMPARE(answers.count(), 0);
     QVERIFY(!f.facade->runMacroFile(missing, false, false));
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка выполнения макроса")});
-    QVERIFY(answers.texts().value(0).startsWith(QStringLiteral("Не удалось прочитать файл мароса ") + missing));
+    QVERIFY(answers.texts().value(0).startsWith(QStringLiteral("Не удалось прочитать файл макроса ") + missing));
 }
 
 void TestMacroEngine::exitEndsAsSuccess()

@@ -84,8 +84,13 @@ void TestObjectFunctions::measuringABox()
 {
     QCOMPARE(result("box(0,0,0,10,20,30,'b'); line(0,0,0,10,0,0,'l');"
                     "history([area('b'), volume('b'), getgabarit('b').join(','), driver('b'), length('l'),"
-                    " volume('l'), length('nobody'), driver('nobody') === ''].join(' '));"),
-             QStringLiteral("2200 6000 0,0,0,10,20,30 Box 10 0 0 true"));
+                    " volume('l'), driver('nobody') === ''].join(' '));"),
+             QStringLiteral("2200 6000 0,0,0,10,20,30 Box 10 0 true"));
+    // A name that names nothing has no measure: 0 would read as an empty body.
+    for (const char *measure : {"length", "area", "volume"})
+        QCOMPARE(result(QStringLiteral("try { %1('nobody'); history('measured'); } catch (e) { history(e.message); }")
+                            .arg(QLatin1String(measure))),
+                 QStringLiteral("Объект с именем nobody не найден."));
 }
 
 void TestObjectFunctions::queriesOfCurves()
@@ -284,9 +289,11 @@ void TestObjectFunctions::copyingTransforms()
     // Six numbers and no eighth argument: the vector form with (0,0,0) and copy flag 10.
     QCOMPARE(result("var c = move('b', 0,0,0, 10,0,0); history(c + ' ' + getgabarit(c)[0]);"), QStringLiteral("b2 20"));
     QCOMPARE(result("move('b', 0,0,0, 10,0,0, false); history(getgabarit('b')[0]);"), QStringLiteral("30"));
+    // Names that match nothing are a failure, with or without a copy.
     QCOMPARE(result("try { move('nobody', 1,0,0, true); } catch (e) { history('E ' + e.message); }"),
-             QStringLiteral("E Сдвиг по двум точкам для 0 объекта(ов)."));
-    QCOMPARE(result("var r = move('nobody', 1,0,0); history('r ' + r);"), QStringLiteral("r false"));
+             QStringLiteral("E Ничего не сделали. Не найдено ни одного объекта с именами: nobody."));
+    QCOMPARE(result("try { move('nobody', 1,0,0); history('moved'); } catch (e) { history('E ' + e.message); }"),
+             QStringLiteral("E Ничего не сделали. Не найдено ни одного объекта с именами: nobody."));
     QCOMPARE(result("try { scale('a', 0,0,0,'2'); } catch (e) { history(e.message.split('\\n')[0]); }"),
              QStringLiteral("Не хватает параметров для масштабирования"));
 }
@@ -392,7 +399,10 @@ void TestObjectFunctions::setMaterialForms()
     objectColour(f.object("b"), &r, &g, &b);
     materialNumber(f.object("b"), &number);
     QCOMPARE(QVector<int>({r, g, b, number, textureSettings(f.object("b")).rotationCode}), QVector<int>({1, 2, 3, 4, 3}));
-    QVERIFY(f.run("SetMaterial('b', 5, 7, 9); SetMaterial('nobody');"));
+    QVERIFY(f.run("SetMaterial('b', 5, 7, 9);"));
+    // A name that names nothing is a failure, not a material given to nobody.
+    QCOMPARE(result("try { SetMaterial('nobody'); history('set'); } catch (e) { history(e.message); }"),
+             QStringLiteral("Объект с именем nobody не найден.\nКоманда SetMaterial."));
     objectColour(f.object("b"), &r, &g, &b);
     materialNumber(f.object("b"), &number);
     QCOMPARE(QVector<int>({r, g, b, number}), QVector<int>({5, 7, 9, 0}));

@@ -1,0 +1,215 @@
+#include "editor/script/macrostop.h"
+
+#include "editor/core/applicationglobals.h"
+#include "editor/core/macroanalizer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScriptEngine>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace macrostop {
+
+namespace {
+
+// How often the engine looks at the events while a macro's code runs.
+const int kEventsEveryMs = 100;
+// A run that lasts longer than this says in the status bar how to stop it.
+const int kHintAfterMs = 1000;
+
+struct State
+{
+    QScriptEngine *engine = nullptr;
+    int runs = 0;
+    bool inScript = false;
+    QString reason;
+    bool programEnds = false;
+    QPointer<QTimer> hint;
+    bool hintShown = false;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+volatile std::sig_atomic_t terminationSignal = 0;
+int signalPipe[2] = {-1, -1};
+
+QString userStopText()
+{
+    return QStringLiteral("Выполнение макроса прервано пользователем (клавиша Esc).");
+}
+
+QString signalStopText()
+{
+    return QStringLiteral("Выполнение макроса прервано: программе велели завершить работу.");
+}
+
+// Holds back the user's input while a macro's own code runs; Escape stops the run.
+class InputHolder : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const State &s = state();
+        if (s.runs == 0 || !s.inScript)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                requestStop(userStopText());
+            return true;
+        case QEvent::ShortcutOverride:
+            // Taken here, the key comes as a key press instead of running a menu's action.
+            event->accept();
+            return true;
+        case QEvent::Shortcut:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+void onTerminationSignal(int)
+{
+    terminationSignal = 1;
+    const char byte = 1;
+    if (signalPipe[1] >= 0)
+        (void)!::write(signalPipe[1], &byte, 1);
+}
+
+void showHint()
+{
+    State &s = state();
+    if (s.runs == 0 || !macroAnalizer())
+        return;
+    s.hintShown = true;
+    macroAnalizer()->showStatusMessage(QStringLiteral("Выполняется макрос. Чтобы прервать его, нажмите Esc."));
+}
+
+} // namespace
+
+void install(QScriptEngine *engine)
+{
+    State &s = state();
+    s.engine = engine;
+    engine->setProcessEventsInterval(kEventsEveryMs);
+    if (qApp)
+        qApp->installEventFilter(new InputHolder);
+}
+
+Run::Run()
+{
+    State &s = state();
+    m_outermost = s.runs == 0;
+    m_previousInScript = s.inScript;
+    ++s.runs;
+    s.inScript = true;
+    if (m_outermost && qApp) {
+        if (!s.hint) {
+            s.hint = new QTimer(qApp);
+            s.hint->setSingleShot(true);
+            QObject::connect(s.hint, &QTimer::timeout, showHint);
+        }
+        s.hint->start(kHintAfterMs);
+    }
+    if (terminationSignal)
+        requestStop(signalStopText());
+}
+
+Run::~Run()
+{
+    State &s = state();
+    --s.runs;
+    s.inScript = m_previousInScript;
+    if (m_outermost) {
+        if (s.hint)
+            s.hint->stop();
+        if (s.hintShown && macroAnalizer())
+            macroAnalizer()->showStatusMessage(QString());
+        s.hintShown = false;
+    }
+}
+
+NativeCall::NativeCall()
+{
+    m_previousInScript = std::exchange(state().inScript, false);
+}
+
+NativeCall::~NativeCall()
+{
+    state().inScript = m_previousInScript;
+}
+
+QString stopReason()
+{
+    if (terminationSignal && state().reason.isEmpty())
+        state().reason = signalStopText();
+    return state().reason;
+}
+
+void requestStop(const QString &reason)
+{
+    State &s = state();
+    if (s.reason.isEmpty())
+        s.reason = reason;
+    if (s.runs > 0 && s.engine)
+        s.engine->abortEvaluation(QScriptValue(s.reason));
+}
+
+void endOfRun()
+{
+    State &s = state();
+    if (!terminationSignal)
+        s.reason.clear();
+}
+
+void stopOnTerminationSignals()
+{
+    if (signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        requestStop(signalStopText());
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+} // namespace macrostop
