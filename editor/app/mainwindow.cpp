@@ -265,11 +265,18 @@ void MainWindow::loadSettings()
     }
     SettingsStore store;
     bool severalViews = false;
-    store.loadLibraryMaterials(file);
-    store.loadLastFiles(file, m_recentPaths, m_recentTimes);
-    store.loadSessionSettings(file, severalViews, m_panelFolder);
-    store.loadGroupParameters(file);
-    store.loadConstantsRoomViews(file);
+    // Locked by another program: said once, and the program goes on with its defaults
+    // instead of waiting at every reader.
+    const QString inUse = settingsInUse(file);
+    if (!inUse.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Настройки недоступны"), inUse, QMessageBox::Ok);
+    } else {
+        store.loadLibraryMaterials(file);
+        store.loadLastFiles(file, m_recentPaths, m_recentTimes);
+        store.loadSessionSettings(file, severalViews, m_panelFolder);
+        store.loadGroupParameters(file);
+        store.loadConstantsRoomViews(file);
+    }
     // A LastFiles table edited down to fewer rows: the missing entries count as unused.
     while (m_recentPaths.size() < RecentCount)
         m_recentPaths.append(QLatin1String(UnusedEntry));

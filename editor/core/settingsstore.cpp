@@ -28,11 +28,23 @@ bool openDatabase(const ConnectionKind &kind, const QString &file, QSqlDatabase 
 {
     db = QSqlDatabase::database(connectionName(kind), false);
     db.setDatabaseName(file);
+    // A file another program holds locked is waited for briefly: the driver's default of
+    // five seconds, paid by each of the readers at start-up, stalled the program for half
+    // a minute without a word.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SettingsBusyTimeoutMs));
     if (!db.open()) {
         warn(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(file));
         return false;
     }
     return true;
+}
+
+// The text of a failed statement: a file in use is said as such, in Russian.
+QString sqlFailureText(const QSqlError &error)
+{
+    if (sqlBusy(error))
+        return QStringLiteral("файл занят другой программой, изменения не записаны");
+    return error.text();
 }
 
 bool flag(const QVariant &value)
@@ -49,7 +61,7 @@ public:
     explicit WriterTransaction(QSqlDatabase &db) : m_db(db), m_query(db)
     {
         if (!m_db.transaction())
-            fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(m_db.lastError().text()));
+            fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(sqlFailureText(m_db.lastError())));
     }
 
     QSqlQuery &query() { return m_query; }
@@ -71,7 +83,7 @@ public:
     {
         m_query.finish();
         if (m_ok && !m_db.commit())
-            fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(m_db.lastError().text()));
+            fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(sqlFailureText(m_db.lastError())));
         return m_ok;
     }
 
@@ -93,6 +105,37 @@ private:
 };
 
 } // namespace
+
+bool sqlBusy(const QSqlError &error)
+{
+    // SQLITE_BUSY and SQLITE_LOCKED
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+QString settingsInUse(const QString &file)
+{
+    // A connection of its own: the caller may hold the settings connection registered.
+    const QString name = QStringLiteral("mySettingsProbe");
+    bool busy = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(SettingsBusyTimeoutMs));
+        if (db.open()) {
+            QSqlQuery query(db);
+            busy = !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && sqlBusy(query.lastError());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!busy)
+        return QString();
+    return QStringLiteral("Файл настроек %1 занят другой программой, которая не дает его читать. "
+                          "Настройки не прочитаны: редактор работает с настройками по умолчанию, "
+                          "изменения настроек в этом сеансе могут не сохраниться.")
+        .arg(file);
+}
 
 QString connectionName(const ConnectionKind &kind)
 {
@@ -360,7 +403,7 @@ void SettingsCreator::createExportDatabase(const QString &file)
     if (!openDatabase(ConnectionKinds::ExpProto, file, db))
         return;
     if (!db.transaction()) {
-        warn(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(db.lastError().text()));
+        warn(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(sqlFailureText(db.lastError())));
         return;
     }
     bool created = false;

@@ -41,6 +41,15 @@ void openSettingsConnection(const ConnectionKind &kind);
 // Removes the registration of the kind's name, which also closes it.
 void closeSettingsConnection(const ConnectionKind &kind);
 
+// How long a statement waits for a file another program holds locked.
+constexpr int SettingsBusyTimeoutMs = 300;
+class QSqlError;
+// The error is SQLite's "in use" (SQLITE_BUSY or SQLITE_LOCKED).
+bool sqlBusy(const QSqlError &error);
+// Why Settings.db cannot be read now because another program holds it locked (a
+// Russian sentence for the user), or an empty text.
+QString settingsInUse(const QString &file);
+
 // Connection operations and readers.
 class SettingsStore
 {
