@@ -11,8 +11,18 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 int brelvikMain(int argc, char **argv)
 {
+    // Every body shown is meshed with a scratch allocator of large blocks, made and freed
+    // again for each face: with the allocator's defaults each of them went back to the
+    // system and was asked for again, and this, with the gaps it left, made a macro
+    // building thousands of bodies slower with every body. Memory freed stays with the
+    // program up to a bound instead.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     GuardedApplication application(argc, argv);
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     application.setStyleSheet(QStringLiteral(

@@ -82,11 +82,21 @@ void TexturedShape::Compute(const Handle(PrsMgr_PresentationManager) &manager,
                             const Handle(Prs3d_Presentation) &presentation,
                             const Standard_Integer mode)
 {
-    if (mode == 2) {
-        AIS_Shape::Compute(manager, presentation, AIS_WireFrame);
+    if (mode != AIS_Shaded) {
+        // Lines are drawn from the edges' curves: meshing every face for them cost a body
+        // most of its building time and memory, and a macro building thousands of bodies
+        // paid it for each. The mesh is made when the body is first shown shaded.
+        const bool own = myDrawer->HasOwnIsAutoTriangulation();
+        const bool meshed = myDrawer->IsAutoTriangulation();
+        myDrawer->SetAutoTriangulation(false);
+        AIS_Shape::Compute(manager, presentation, mode == 2 ? Standard_Integer(AIS_WireFrame) : mode);
+        if (own)
+            myDrawer->SetAutoTriangulation(meshed);
+        else
+            myDrawer->UnsetOwnIsAutoTriangulation();
         return;
     }
-    if (mode != AIS_Shaded || m_texture.IsNull()) {
+    if (m_texture.IsNull()) {
         AIS_Shape::Compute(manager, presentation, mode);
         return;
     }
