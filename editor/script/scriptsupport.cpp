@@ -227,7 +227,9 @@ QVector<double> arrayNumbers(QScriptContext *context, int index)
         // Elements read as they always were (a hole or a text that is no number as 0), and
         // what they read as is checked: 'nan', '1e999' and Number objects included.
         const QScriptValue element = array.property(k);
-        numbers.append(checked(element.toVariant().toDouble(),
+        // A Number object reads as its value, as the engine converts it.
+        const bool wrapped = element.isObject() && !element.isArray() && !element.isFunction();
+        numbers.append(checked(wrapped ? element.toNumber() : element.toVariant().toDouble(),
                                QStringLiteral("%1[%2] (%3)").arg(index + 1).arg(k).arg(element.toString())));
     }
     return numbers;
