@@ -13,6 +13,8 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtEndian>
 
 #include <cmath>
@@ -97,11 +99,19 @@ private slots:
     void badMacroFailsCleanly();
     void badDocumentIsRefused_data();
     void badDocumentIsRefused();
+    void failedCallLeavesDocument_data();
+    void failedCallLeavesDocument();
+    void batchRunWithoutMacroFails_data();
+    void batchRunWithoutMacroFails();
+    void batchRunEndsWhenTold();
+    void lockedSettingsAreSaidPromptly();
 
 private:
     // Runs the editor without a display on a macro kept outside the application folder;
     // its standard error through log. -1: still running after a minute, -2: crashed.
     int runEditor(const QByteArray &program, QString *log);
+    // The same run on the command line given as it stands.
+    int runEditorOn(const QString &argument, QString *log);
     QString goodDocument(const QString &suffix) const;
     QByteArray goodDocumentBytes(const QString &suffix) const;
     brvtest::TestEnv *m_env = nullptr;
@@ -141,12 +151,17 @@ int TestEditorInputs::runEditor(const QByteArray &program, QString *log)
     if (!macro.open(QIODevice::WriteOnly) || macro.write("\xEF\xBB\xBF" + program) < 0)
         return -3;
     macro.close();
+    return runEditorOn(macro.fileName(), log);
+}
+
+int TestEditorInputs::runEditorOn(const QString &argument, QString *log)
+{
     QProcess editor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_LOGGING_RULES", "brelvik.history=true");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     editor.setProcessEnvironment(environment);
-    editor.start(m_env->path(QStringLiteral("Brelvik")), {macro.fileName()});
+    editor.start(m_env->path(QStringLiteral("Brelvik")), {argument});
     const bool finished = editor.waitForFinished(60000);
     if (!finished) {
         editor.kill();
@@ -201,6 +216,32 @@ void TestEditorInputs::badMacroFailsCleanly_data()
     QTest::newRow("save over a folder")
         << QStringLiteral("newdoc();\nbox(0,0,0,1,1,1,'a');\nsavedoc('%1');\nquit();\n").arg(m_env->tempDir()).toUtf8()
         << QStringLiteral("Не удалось сохранить документ %1\nфайл не открывается для записи").arg(m_env->tempDir());
+    // Wherever a string is kept, doubling it past the bound ends the run, never the program.
+    QTest::newRow("string doubled in an array element")
+        << QByteArray("var a = ['x'];\nfor (var i = 0; i < 40; i++) a[0] = a[0] + a[0];\na[0].indexOf('y');\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной a[0]");
+    QTest::newRow("string doubled in a nested property")
+        << QByteArray("var o = {p: {t: 'x'}};\nfor (var i = 0; i < 40; i++) o.p.t = o.p.t + o.p.t;\n"
+                      "o.p.t.indexOf('y');\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной o.p.t");
+    QTest::newRow("string doubled in the object a constructor builds")
+        << QByteArray("function F() { this.s = 'x'; for (var i = 0; i < 40; i++) this.s = this.s + this.s; "
+                      "this.s.indexOf('y'); }\nnew F();\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной this.s");
+    // Numbers that are not finite once converted, whatever their written form.
+    QTest::newRow("nan as text in a contour")
+        << QByteArray("newdoc();\npolygon([0,0,0,'nan',0,0,10,10,0,0,10,0],'p1');\nquit();\n")
+        << QStringLiteral("параметр 1[3] (nan) - не конечное число");
+    QTest::newRow("overflowing text in a contour")
+        << QByteArray("newdoc();\npolygon([0,0,0,'1e999',0,0,10,10,0,0,10,0],'p1');\nquit();\n")
+        << QStringLiteral("параметр 1[3] (1e999) - не конечное число");
+    QTest::newRow("NaN number object")
+        << QByteArray("newdoc();\npolygon([0,0,0,10,0,0,10,new Number(NaN),0,0,10,0],'p1');\nquit();\n")
+        << QStringLiteral("параметр 1[7] (NaN) - не конечное число");
+    // A refusal of the kernel reaches the user in Russian.
+    QTest::newRow("rotation about a zero axis")
+        << QByteArray("newdoc();\nbox(0,0,0,1,1,1,'a');\nrotate('a', 0,0,0, 0,0,0, 90);\nquit();\n")
+        << QStringLiteral("вектором нулевой длины");
 }
 
 void TestEditorInputs::badMacroFailsCleanly()
@@ -216,7 +257,124 @@ void TestEditorInputs::badMacroFailsCleanly()
     QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(log.contains(reason), qPrintable(log.left(4000)));
     QVERIFY(log.contains(QStringLiteral("Выполнение макроса ")));
+    QVERIFY2(!log.contains(QStringLiteral("zero norm")) && !log.contains(QStringLiteral("bad_alloc")), qPrintable(log));
     QCOMPARE(folderHashes(m_env->appDir()), before);
+}
+
+void TestEditorInputs::failedCallLeavesDocument_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("common of bodies apart") << QByteArray("common('a', 'far');")
+                                            << QStringLiteral("У тел a и far нет общей части.");
+    QTest::newRow("cut by an enclosing body") << QByteArray("cut('a', 'around');")
+                                              << QStringLiteral("От тела a после вычитания тела around ничего не остается.");
+    QTest::newRow("scale of an unknown name") << QByteArray("scale('nosuch', 0, 0, 0, 2);")
+                                              << QStringLiteral("Не найдено ни одного объекта с именами: nosuch.");
+    QTest::newRow("volume of an unknown name") << QByteArray("history('volume ' + volume('nosuch'));")
+                                               << QStringLiteral("Объект с именем nosuch не найден.");
+}
+
+// A call that yields nothing is a failure said as one, and the document stays as it was,
+// saved and read back.
+void TestEditorInputs::failedCallLeavesDocument()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(QString, reason);
+    const QString saved = QDir(m_env->tempDir()).filePath(QStringLiteral("kept.xml"));
+    QFile::remove(saved);
+    QString log;
+    const int status = runEditor("newdoc();\nbox(0,0,0,10,10,10,'a');\nbox(100,0,0,110,10,10,'far');\n"
+                                 "box(-5,-5,-5,20,20,20,'around');\n"
+                                 "try { " + call + " history('done'); } catch (e) { history('refused: ' + e.message); }\n"
+                                 "savedoc('" + saved.toUtf8() + "');\nnewdoc();\nloaddoc('" + saved.toUtf8() + "');\n"
+                                 "history('kept ' + [volume('a'), volume('far'), volume('around')].map(Math.round).join(' '));\nquit();\n",
+                                 &log);
+    QVERIFY2(status == 0, qPrintable(QString::number(status) + QLatin1Char(' ') + log));
+    QVERIFY2(log.contains(QStringLiteral("refused: ")) && log.contains(reason), qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("Получили тело")) && !log.contains(QStringLiteral("Вычли")));
+    QVERIFY2(log.contains(QStringLiteral("kept 1000 1000 15625")), qPrintable(log));
+}
+
+void TestEditorInputs::batchRunWithoutMacroFails_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("reason");
+    const QString folder = m_env->tempDir();
+    QDir(folder).mkpath(QStringLiteral("folder.smac"));
+    QFile text(QDir(folder).filePath(QStringLiteral("notes.txt")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("newdoc();\n");
+    text.close();
+    QTest::newRow("missing macro") << QDir(folder).filePath(QStringLiteral("missing.smac"))
+                                   << QStringLiteral("не существует");
+    QTest::newRow("text file") << text.fileName() << QStringLiteral("Неизвестный ключ запуска программы");
+    QTest::newRow("unreadable macro") << QDir(folder).filePath(QStringLiteral("folder.smac"))
+                                      << QStringLiteral("Не удалось прочитать файл макроса");
+}
+
+// Without a display nobody could use the program left running: it ends at once, in failure.
+void TestEditorInputs::batchRunWithoutMacroFails()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, reason);
+    const QMap<QString, QByteArray> before = folderHashes(m_env->appDir());
+    QElapsedTimer timer;
+    timer.start();
+    QString log;
+    QCOMPARE(runEditorOn(argument, &log), 1);
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(log.contains(reason), qPrintable(log));
+    QCOMPARE(folderHashes(m_env->appDir()), before);
+}
+
+// A batch run told to end (as a program that bounds its time tells it) stops the macro
+// that never ends and fails.
+void TestEditorInputs::batchRunEndsWhenTold()
+{
+    QFile macro(QDir(m_env->tempDir()).filePath(QStringLiteral("endless.smac")));
+    QVERIFY(macro.open(QIODevice::WriteOnly));
+    macro.write("newdoc();\nhistory('looping');\nwhile (true) {}\nquit();\n");
+    macro.close();
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_LOGGING_RULES", "brelvik.history=true");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    editor.setProcessEnvironment(environment);
+    editor.start(m_env->path(QStringLiteral("Brelvik")), {macro.fileName()});
+    QByteArray log;
+    QTRY_VERIFY_WITH_TIMEOUT((log += editor.readAllStandardError()).contains("looping"), 30000);
+    editor.terminate();
+    QVERIFY(editor.waitForFinished(15000));
+    log += editor.readAllStandardError();
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 1);
+    QVERIFY2(QString::fromUtf8(log).contains(QStringLiteral("Выполнение макроса прервано")), log.constData());
+}
+
+// Another program holding Settings.db locked: the editor says so and goes on with its
+// defaults instead of stalling at every reader.
+void TestEditorInputs::lockedSettingsAreSaidPromptly()
+{
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(m_env->path(QStringLiteral("Settings.db")));
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QElapsedTimer timer;
+        timer.start();
+        QString log;
+        const int status = runEditor("newdoc();\nbox(0,0,0,1,1,1,'a');\nhistory('built ' + Math.round(volume('a')));\nquit();\n", &log);
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        QVERIFY2(status >= 0, qPrintable(log));
+        QVERIFY2(elapsed < 12000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(log.contains(QStringLiteral("занят другой программой")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("built 1")), qPrintable(log));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
 }
 
 void TestEditorInputs::badDocumentIsRefused_data()
