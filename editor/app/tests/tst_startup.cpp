@@ -86,13 +86,14 @@ class TestStartup : public QObject
     }
 
 private slots:
-    // A file that does not exist is reported, then the editor starts a new project.
+    // A file that does not exist is reported, then the editor starts a new project for the
+    // user at the display (without one the run ends in failure, as nobody could use it).
     void missingDocument()
     {
         brvtest::TestEnv env;
         QProcess editor;
         const QString missing = env.path(QStringLiteral("missing.xml"));
-        runEditor(editor, env, {missing});
+        runEditor(editor, env, {missing}, QStringLiteral("xcb"));
         QCOMPARE(editor.exitCode(), 0);
         const QString output = QString::fromUtf8(editor.readAllStandardOutput());
         QVERIFY2(output.contains(QStringLiteral("box: Ошибка|Файл указанный для открытия не существует:\n%1.\n").arg(missing)),
