@@ -4,6 +4,7 @@
 #include "editor/core/ocafdocument.h"
 
 #include "editor/app/splash.h"
+#include "editor/core/objectlayout.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
 #include "editor/core/documentview.h"
@@ -327,7 +328,10 @@ void MainWindow::readPathsFile()
     setModelsFolder(models);
     if (frameHooks().makeCataloguePanel) {
         m_cataloguePanel = frameHooks().makeCataloguePanel(models, m_panelFolder);
-        addPanel(HelperPan, QStringLiteral("HelperPan"), QStringLiteral("Вспомогательная панель"))
+        // The catalogue is a tall column: beside the documents it leaves them the height that
+        // it would take from them among the command panels.
+        addPanel(HelperPan, QStringLiteral("HelperPan"), QStringLiteral("Вспомогательная панель"),
+                 Qt::RightToolBarArea)
             ->addWidget(m_cataloguePanel);
     }
     macroAnalizer()->appendHistory(QStringLiteral("Установили текущий каталог моделей:\n") + models);
@@ -392,6 +396,23 @@ void MainWindow::onActivateDocument(QMdiSubWindow *subWindow)
     macroAnalizer()->setActiveDocument(document->document(), document);
     if (document->activeView())
         setNavigationEnabled(document->activeView()->navigationAllowed());
+    connect(document, &DocumentCommon::viewFilterChanged, this, &MainWindow::showViewFilterSwitches,
+            Qt::UniqueConnection);
+    showViewFilterSwitches();
+}
+
+// "Показать размеры" and "Показать сетку комнаты" show what the active document's view
+// filter shows, whoever changed it.
+void MainWindow::showViewFilterSwitches()
+{
+    DocumentCommon *document = macroAnalizer()->activeDocumentWindow();
+    if (!document)
+        return;
+    const QBitArray filter = document->viewFilter();
+    if (m_dimensionPanelAction)
+        m_dimensionPanelAction->setChecked(filter.testBit(ViewFilterCategory::Dimensions - 1));
+    if (m_gridPanelAction)
+        m_gridPanelAction->setChecked(filter.testBit(ViewFilterCategory::FloorGrid - 1));
 }
 
 // A closed window hands the facade over to the window that is current now, or to none.

@@ -260,6 +260,7 @@ private:
     QMenu *sceneMaterialsMenu();
     // Sets one bit of the active document's view filter and the bit before it alike.
     void setFilterPair(int bit, bool on);
+    void showViewFilterSwitches();
     void buildHistoryPanel();
     void buildConsolePanel();
     void readPathsFile();

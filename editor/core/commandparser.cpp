@@ -867,10 +867,15 @@ bool MacroAnalizer::pointCommand(Parsed &p, const CoreCommand &entry)
         rectangleCommand(p, entry.kind == C::Plane);
         return true;
     case C::Dim:
-        if (!pointSteps(p, Mode::ArcStart, {{3, 3, Mode::ArcEnd, false}})) {
+        // The two measured points, then where the dimension line goes.
+        if (!pointSteps(p, Mode::FirstPoint,
+                        {{3, 3, Mode::SecondPoint, false}, {6, 6, Mode::DimensionLine, false}})) {
             p.fill(9);
             openCommand();
+            const int before = lastObjectTag();
             dimension(p.nums(0, 9));
+            if (lastObjectTag() != before)
+                showDimensionCategories();
             redisplay();
             commitCommand();
             cancelCommand();

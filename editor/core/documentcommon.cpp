@@ -205,6 +205,7 @@ void DocumentCommon::setViewFilter(const QBitArray &filter)
     m_viewFilter = filter;
     m_viewFilter.resize(ViewFilterSize);
     applyViewFilter();
+    emit viewFilterChanged();
 }
 
 void DocumentCommon::displayLabelsInMode(int mode)

@@ -101,6 +101,10 @@ public:
 public slots:
     void onActivateView();
 
+signals:
+    // The view filter was set anew (the main window's switches follow it).
+    void viewFilterChanged();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-// Modes 0..69 in order. Mode 52 (choosing the active wall) keeps the prompt.
+// Modes 0..70 in order. Mode 52 (choosing the active wall) keeps the prompt.
 const InteractionMode Modes[InteractionModeCount] = {
     {"Координаты точки: ", Pick::Point, 0}, // 0
     {"Начало линии: ", Pick::Point, 0}, // 1
@@ -74,6 +74,7 @@ const InteractionMode Modes[InteractionModeCount] = {
     {"Укажите кривые Безье для построения поверхности Безье (от 2 до 4): ", Pick::SurfaceBezier, -1}, // 67
     {"Укажите точки, по которым строим кривую Безье: ", Pick::BezierPoint, 0}, // 68
     {"Имена поверхностей для объединения(или создания твердого тела): ", Pick::SewingFace, 1}, // 69
+    {"Положение размерной линии: ", Pick::Point, 0}, // 70
 };
 
 } // namespace

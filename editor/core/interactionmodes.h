@@ -1,5 +1,5 @@
 #pragma once
-// The steps an interactive command waits for: for each interaction mode 0..69 the prompt
+// The steps an interactive command waits for: for each interaction mode 0..70 the prompt
 // in front of the console line, the pick state the active view takes and its cursor.
 
 #include <QString>
@@ -146,10 +146,11 @@ enum Id : int {
     SurfaceBeziers = 67,
     BezierPoints = 68,
     SurfacesToSew = 69,
+    DimensionLine = 70,
 };
 } // namespace Mode
 
-constexpr int InteractionModeCount = 70;
+constexpr int InteractionModeCount = 71;
 
-// The mode's entry; null for a number outside 0..69.
+// The mode's entry; null for a number outside 0..70.
 const InteractionMode *interactionMode(int mode);

@@ -808,15 +808,26 @@ void MacroAnalizer::replaceByMacro(const QString &file, const int &objectTag)
     const int lineDepth = std::exchange(m_lineDepth, 0);
     openCommand();
     const int lastBefore = lastObjectTag();
+    // A piece rebuilt from its own prototype is the same piece: it keeps its name, which its
+    // macro could not give it while the old piece still bore it.
+    const TDF_Label old = objectLabel(rootLabel(), objectTag);
+    const QString oldName = old.IsNull() ? QString() : ::objectName(old);
+    const PrototypeString oldPrototype = PrototypeString::parse(old.IsNull() ? QString() : prototypeString(old));
     qint64 elapsed = 0;
     if (runScript(this, file, false, &elapsed)) {
         const int made = lastObjectTag();
         // A run that made no object leaves the old one in place.
-        if (made != lastBefore && replaceObject(objectTag, made))
+        if (made != lastBefore && replaceObject(objectTag, made)) {
+            const TDF_Label rebuilt = objectLabel(rootLabel(), made);
+            const PrototypeString prototype = PrototypeString::parse(prototypeString(rebuilt));
+            if (!oldName.isEmpty() && oldPrototype.protoId != 0 && prototype.protoId == oldPrototype.protoId
+                && prototype.library == oldPrototype.library)
+                ::setObjectName(rebuilt, oldName);
             appendHistory(QStringLiteral("Выполнили макрос %1. Время выполнения %2 сек.").arg(file, seconds(elapsed)));
-        else
+        } else {
             appendHistory(QStringLiteral("Выполнили макрос %1. Время выполнения %2 сек.").arg(file, seconds(elapsed))
                           + QStringLiteral("\nНовый объект не создан: прежний объект оставлен."));
+        }
     } else {
         appendHistory(QStringLiteral("Выполнение макроса %1 завершилось неудачей.").arg(file));
     }

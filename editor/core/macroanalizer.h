@@ -163,6 +163,9 @@ public:
     void sphere(const QVector<double> &values);
     void torus(const QVector<double> &values);
     void dimension(const QVector<double> &points);
+    // The active window's view filter shows dimensions and texts again when it hid them, so
+    // that a dimension the user has just placed is seen.
+    void showDimensionCategories();
     void fillet2d(const QString &line1, const QString &line2, const double &radius);
     void spline(const QString &names);
     void bezier(const QString &names);

@@ -8,7 +8,10 @@
 #include "editor/core/macroanalizer.h"
 
 #include "editor/core/commandregistry.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/objectlayout.h"
 
+#include <QBitArray>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -116,6 +119,18 @@ void MacroAnalizer::torus(const QVector<double> &values)
 void MacroAnalizer::dimension(const QVector<double> &points)
 {
     buildCommand("dim", points);
+}
+
+void MacroAnalizer::showDimensionCategories()
+{
+    if (!m_window)
+        return;
+    QBitArray filter = m_window->viewFilter();
+    if (filter.testBit(ViewFilterCategory::Dimensions - 1))
+        return;
+    filter.setBit(ViewFilterCategory::Dimensions - 1);
+    filter.setBit(ViewFilterCategory::Texts - 1);
+    m_window->setViewFilter(filter);
 }
 
 void MacroAnalizer::fillet2d(const QString &line1, const QString &line2, const double &radius)

@@ -3,7 +3,9 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
+#include <BRepLib_FindSurface.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <Geom_Plane.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 
@@ -29,6 +31,26 @@ const QString &kernelFailure()
 QString vectorText(double dx, double dy, double dz)
 {
     return QStringLiteral(";Конец вектора:") + pointText("2", dx, dy, dz);
+}
+
+const QString &flatVector()
+{
+    static const QString text = QStringLiteral("Ничего не построили: вектор призмы лежит в плоскости профиля");
+    return text;
+}
+
+// A vector in the plane of a flat profile sweeps no volume: the prism would be flat.
+bool alongFlatProfile(const TopoDS_Shape &profile, double dx, double dy, double dz)
+{
+    try {
+        BRepLib_FindSurface surface(profile, 1e-6, Standard_True);
+        if (!surface.Found())
+            return false;
+        const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface.Surface());
+        return !plane.IsNull() && Abs(gp_Vec(dx, dy, dz).Dot(gp_Vec(plane->Axis().Direction()))) < 0.01;
+    } catch (const Standard_Failure &) {
+        return false;
+    }
 }
 
 // The extrusion; a null shape when the kernel fails.
@@ -63,6 +85,8 @@ QString PrismCommand::createPrism(QStringList &names, const TDF_Label &root, QVe
     const TopoDS_Shape profile = objectShape(source);
     if (profile.IsNull())
         return QStringLiteral("В объекте %1 не найдено тело для создания призмы").arg(objectName);
+    if (alongFlatProfile(profile, dx, dy, dz))
+        return flatVector();
     const TopoDS_Shape shape = extrude(profile, dx, dy, dz);
     if (shape.IsNull())
         return kernelFailure();
@@ -102,6 +126,8 @@ QString PrismCommand::changePrism(const QVector<int> &tags, const TDF_Label &roo
             return QStringLiteral("Не смогли построить призму. Недостаточно поверхностей для построения.");
         profile = faces[faces.size() - 2];
     }
+    if (alongFlatProfile(profile, dx, dy, dz))
+        return flatVector();
     const TopoDS_Shape rebuilt = extrude(profile, dx, dy, dz);
     if (rebuilt.IsNull())
         return kernelFailure();

@@ -19,6 +19,8 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepLib_FindSurface.hxx>
+#include <Geom_Plane.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
@@ -588,6 +590,36 @@ gp_Pnt boxCentre(const TopoDS_Shape &shape)
     return gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
 }
 
+// The normal of a planar profile; the vertical for anything else (an edge, a curved face).
+gp_Dir profileNormal(const TopoDS_Shape &profile)
+{
+    try {
+        BRepLib_FindSurface surface(profile, 1e-6, Standard_True);
+        if (surface.Found()) {
+            const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface.Surface());
+            if (!plane.IsNull())
+                return plane->Axis().Direction();
+        }
+    } catch (const Standard_Failure &) {
+    }
+    return gp::DZ();
+}
+
+// The point under the pointer in the plane through the profile's centre that holds its
+// normal and faces the eye; where the eye looks along the normal, the plane through the
+// centre square to the ray. The fallback when the ray meets neither.
+gp_XYZ prismEnd(const gp_Lin &ray, const gp_Pnt &centre, const gp_Dir &normal, const gp_XYZ &fallback)
+{
+    const gp_XYZ d = ray.Direction().XYZ();
+    const gp_XYZ across = d - normal.XYZ() * d.Dot(normal.XYZ());
+    gp_Pnt hit;
+    if (across.Modulus() > 1e-6 && hitOnPlane(ray, gp_Pln(centre, gp_Dir(across)), hit))
+        return hit.XYZ();
+    if (hitOnPlane(ray, gp_Pln(centre, ray.Direction()), hit))
+        return hit.XYZ();
+    return fallback;
+}
+
 QString vectorText(const char *format, const gp_XYZ &v)
 {
     return QString::fromUtf8(format).arg(commandNumber(v.X()), commandNumber(v.Y()), commandNumber(v.Z()));
@@ -822,7 +854,7 @@ void InteractiveBuilder::completeRotation()
     macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + commandNumber(previewAngle));
 }
 
-void InteractiveBuilder::showPrism(const double &x, const double &y, const double &z)
+void InteractiveBuilder::showPrism(const double &x, const double &y, const double &z, const gp_Lin &ray)
 {
     if (!shapePreview.displayed) {
         const QString name = pendingCommandArgument();
@@ -841,8 +873,12 @@ void InteractiveBuilder::showPrism(const double &x, const double &y, const doubl
             return;
         previewSource = profile;
         basePoint = boxCentre(profile);
+        prismNormal = profileNormal(profile);
     }
-    previewVector = gp_XYZ(x, y, z) - basePoint.XYZ();
+    gp_XYZ end(x, y, z);
+    if (x != 0 && y != 0 && z != 0)
+        end = prismEnd(ray, basePoint, prismNormal, end);
+    previewVector = end - basePoint.XYZ();
     macroAnalizer()->showStatusMessage(vectorText("Вектор призмы: %1 %2 %3", previewVector));
     try {
         showShape(BRepPrimAPI_MakePrism(previewSource, gp_Vec(previewVector), Standard_False, Standard_True).Shape());
@@ -903,7 +939,9 @@ bool InteractiveBuilder::showAppendedDocument(const double &x, const double &y, 
                 lo[i] -= 1;
         }
         previewSource = BRepPrimAPI_MakeBox(gp_Pnt(lo[0], lo[1], lo[2]), gp_Pnt(hi[0], hi[1], hi[2])).Shape();
-        basePoint = hasBase ? base : boxCentre(previewSource);
+        // The objects land with the insertion point, or without one the document's origin, at
+        // the clicked point: the preview shows them where they will be.
+        basePoint = hasBase ? base : gp::Origin();
         closeOcafDocument(document);
     }
     gp_Trsf translation;

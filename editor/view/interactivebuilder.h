@@ -85,7 +85,10 @@ public:
     void showPlaneMirror(const double &x, const double &y, const double &z);
     void showRotation(const double &x, const double &y, const double &z);
     void completeRotation();
-    void showPrism(const double &x, const double &y, const double &z);
+    // In a general view (no coordinate of the point exactly 0) the vector ends where the eye
+    // ray meets the plane through the profile's centre that holds the profile's normal and
+    // faces the viewer, so that the far end of the prism stays under the pointer.
+    void showPrism(const double &x, const double &y, const double &z, const gp_Lin &ray);
     void completeVector();
     // The bounds of the named document's objects follow the pointer; false when the
     // document has nothing to insert.
@@ -98,6 +101,8 @@ public:
     // The placed objects follow the pointer: freely, against the room's walls, against the
     // wall under the pointer or beside the furniture under the pointer.
     void placeAtPointer(const Handle(Graphic3d_Camera) &camera, const gp_Lin &eyeLine, const int &hoveredTag);
+    // The placed objects shown where they stand, before the pointer moves them.
+    void showPlacedShape();
     // One undo step moves (or copies) the object to where it was shown.
     void finishPlacement(const bool &copy);
     void updateBasePoint();
@@ -155,6 +160,7 @@ public:
     TopoDS_Shape previewSource;
     gp_Pnt basePoint;
     gp_Ax1 rotationAxis;
+    gp_Dir prismNormal;
     double previewAngle = 1.0;
     TColgp_SequenceOfPnt pickedPoints;
     Quantity_Color previewColour;

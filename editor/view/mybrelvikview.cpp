@@ -30,6 +30,8 @@
 #include <Xw_Window.hxx>
 #include <gp_Pln.hxx>
 
+#include <utility>
+
 namespace {
 
 // The viewer's window for a Qt widget: mapping, the mapped test and the size follow the
@@ -279,9 +281,19 @@ bool myBrelvikView::beginPlacement(int objectTag, bool copy)
         return false;
     m_pickState = copy ? Pick::PlaceCopy : Pick::PlaceMove;
     setCursor(*cursorForMode(3));
+    macroAnalizer()->setPrompt(copy ? QStringLiteral("Щелкните левой кнопкой мыши там, где поставить копию объекта "
+                                                     "(Esc - отмена): ")
+                                    : QStringLiteral("Щелкните левой кнопкой мыши там, где поставить объект "
+                                                     "(Esc - отмена): "));
+    // The object is seen at once: under the pointer when it is over the view, otherwise
+    // where it stands, until the pointer comes.
     const QPoint cursor = mapFromGlobal(QCursor::pos());
     m_pressX = cursor.x();
     m_pressY = cursor.y();
+    if (rect().contains(cursor))
+        placeAtPixel(cursor);
+    else
+        m_builder->showPlacedShape();
     return true;
 }
 
@@ -427,6 +439,7 @@ void myBrelvikView::mousePressEvent(QMouseEvent *event)
     const QPoint pixel = event->localPos().toPoint();
     switch (event->button()) {
     case Qt::LeftButton:
+        m_leftPressed = true;
         m_pressX = pixel.x();
         m_pressY = pixel.y();
         if (m_pickState == Pick::Rotation)
@@ -476,7 +489,9 @@ void myBrelvikView::mousePressEvent(QMouseEvent *event)
 
 void myBrelvikView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    // Only a release whose press came here clicks: the press that closed a menu over the
+    // view went to the menu, and its release must not drop a moved object or pick a point.
+    if (event->button() == Qt::LeftButton && std::exchange(m_leftPressed, false))
         leftClick(event->modifiers(), event->localPos().toPoint());
     else if (event->button() == Qt::MiddleButton && navigationAllowed())
         endNavigation();
@@ -591,6 +606,7 @@ void myBrelvikView::clickPlaces(Qt::KeyboardModifiers, const QPoint &)
         m_builder->finishPlacement(m_pickState == Pick::PlaceCopy);
     m_pickState = Pick::Rest;
     unsetCursor();
+    macroAnalizer()->setPrompt(QStringLiteral("Команда: "));
 }
 
 void myBrelvikView::clickZoomsWindow(Qt::KeyboardModifiers, const QPoint &pixel)
@@ -908,9 +924,12 @@ void myBrelvikView::leftDrag(Qt::KeyboardModifiers modifiers, const QPoint &pixe
     }
 }
 
-void myBrelvikView::hoverPoint(const QPoint &pixel, double &x, double &y, double &z, bool pick)
+void myBrelvikView::hoverPoint(const QPoint &pixel, double &x, double &y, double &z, bool pick, bool viewPlane)
 {
-    workingPlanePoint(pixel.x(), pixel.y(), x, y, z);
+    if (viewPlane)
+        viewPlanePoint(pixel.x(), pixel.y(), x, y, z);
+    else
+        workingPlanePoint(pixel.x(), pixel.y(), x, y, z);
     if (sketchMode() == 0 || !m_controller)
         return;
     if (pick)
@@ -1018,11 +1037,15 @@ void myBrelvikView::hoverInsertion(const QPoint &pixel)
 void myBrelvikView::hoverVector(const QPoint &pixel)
 {
     double x = 0, y = 0, z = 0;
-    hoverPoint(pixel, x, y, z);
+    // A move or a prism measures its vector at the objects' own place, not on the floor: the
+    // point in the view plane keeps an axis view's zero coordinate and tells the builder a
+    // general view, where it meets the eye ray with a plane through the objects.
+    const bool fromObjects = m_pickState == Pick::PrismVector || m_pickState == Pick::MoveVector;
+    hoverPoint(pixel, x, y, z, true, fromObjects);
     if (!m_builder)
         return;
     if (m_pickState == Pick::PrismVector)
-        m_builder->showPrism(x, y, z);
+        m_builder->showPrism(x, y, z, eyeLine(pixel.x(), pixel.y()));
     else if (m_pickState == Pick::MoveVector)
         m_builder->showMoveVector(x, y, z, eyeLine(pixel.x(), pixel.y()));
     else if (m_pickState == Pick::MirrorPoint)

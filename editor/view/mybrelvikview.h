@@ -158,9 +158,10 @@ private:
     // The point under the pixel for a click, snapped when snapping is on; false when the
     // click must be dropped.
     bool clickPoint(const QPoint &pixel, double &x, double &y, double &z);
-    // The point under the pixel for a move, snapped when snapping is on.
-    // With pick false the caller has already highlighted the object under the pointer.
-    void hoverPoint(const QPoint &pixel, double &x, double &y, double &z, bool pick = true);
+    // The point under the pixel for a move (on the working plane, or in the view plane when
+    // asked), snapped when snapping is on. With pick false the caller has already
+    // highlighted the object under the pointer.
+    void hoverPoint(const QPoint &pixel, double &x, double &y, double &z, bool pick = true, bool viewPlane = false);
     // The controller's hint of a step that waits for objects, and its tool tip.
     void objectHint(int state);
     // The size steps measured from the pick ray.
@@ -181,6 +182,7 @@ private:
     int m_pressX = 0;
     int m_pressY = 0;
     bool m_menuOpen = false;
+    bool m_leftPressed = false; // the left button went down in this view
     bool m_resizePending = true;
     int m_savedPickState = 0;
     bool m_fastRayTracing = true;

@@ -399,6 +399,12 @@ void InteractiveBuilder::placeAtPointer(const Handle(Graphic3d_Camera) &camera, 
     showShape(placedShape);
 }
 
+void InteractiveBuilder::showPlacedShape()
+{
+    if (!placedObjects.IsEmpty() && !shapePreview.displayed)
+        showShape(placedShape);
+}
+
 void InteractiveBuilder::finishPlacement(const bool &copy)
 {
     MacroAnalizer *facade = macroAnalizer();

@@ -9,6 +9,7 @@
 #include "editor/core/documentcommon.h"
 #include "editor/core/documentview.h"
 #include "editor/core/editorframe.h"
+#include "editor/core/interactionmodes.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/viewcursors.h"
 
@@ -138,6 +139,7 @@ void TestModes::modes_data()
     QTest::newRow("67") << 67 << QStringLiteral("Укажите кривые Безье для построения поверхности Безье (от 2 до 4): ") << 33 << -1;
     QTest::newRow("68") << 68 << QStringLiteral("Укажите точки, по которым строим кривую Безье: ") << 53 << 0;
     QTest::newRow("69") << 69 << QStringLiteral("Имена поверхностей для объединения(или создания твердого тела): ") << 7 << 1;
+    QTest::newRow("70") << 70 << QStringLiteral("Положение размерной линии: ") << 8 << 0;
 }
 
 void TestModes::modes()
@@ -176,7 +178,7 @@ void TestModes::onlyTheActiveViewChanges()
 
 void TestModes::outOfRangeAndNoDocument()
 {
-    m_facade.setInteractionMode(70);
+    m_facade.setInteractionMode(InteractionModeCount);
     m_facade.setInteractionMode(-1);
     QCOMPARE(m_frame.prompt, Unchanged);
     QCOMPARE(m_window->activeView()->pickState(), 0);

@@ -9,6 +9,7 @@
 #include "tests/support/testenv.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
@@ -28,6 +29,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TPrsStd_AISPresentation.hxx>
 
 #include <cmath>
 
@@ -831,6 +833,7 @@ void TestAnnotations::dimensionCommandTyped()
     m_editor.openWindow();
     m_editor.frame.history.clear();
     QVERIFY(MacroAnalizer::commandAvailable(QStringLiteral("dim")));
+    QVERIFY(!m_editor.window->viewFilter().testBit(ViewFilterCategory::Dimensions - 1));
     m_editor.facade->executeLine(QStringLiteral("размер 0 0 0 100 0 0 100 30 0"));
     QVERIFY2(m_editor.frame.history.last()
                  == QStringLiteral("Команда: размер\nРезультат: Проставили размер Размер. Длина 100"),
@@ -847,9 +850,25 @@ void TestAnnotations::dimensionCommandTyped()
     m_editor.facade->executeLine(QStringLiteral("undo"));
     QVERIFY(m_editor.facade->findObjectByName(QStringLiteral("Размер")).IsNull());
 
-    // Picked step by step: the command waits for the next point.
+    // Dimensions are hidden in a new window; the one placed is seen, with the texts.
+    m_editor.facade->executeLine(QStringLiteral("размер 0 0 0 100 0 0 100 30 0"));
+    QVERIFY(m_editor.window->viewFilter().testBit(ViewFilterCategory::Dimensions - 1));
+    QVERIFY(m_editor.window->viewFilter().testBit(ViewFilterCategory::Texts - 1));
+    Handle(TPrsStd_AISPresentation) shown;
+    QVERIFY(m_editor.facade->findObjectByName(QStringLiteral("Размер"))
+                .FindAttribute(TPrsStd_AISPresentation::GetID(), shown));
+    QVERIFY(m_editor.window->context()->IsDisplayed(shown->GetAIS()));
+    m_editor.facade->executeLine(QStringLiteral("undo"));
+
+    // Picked step by step: the two measured points, then the place of the dimension line.
+    m_editor.facade->executeLine(QStringLiteral("размер"));
+    QCOMPARE(m_editor.frame.prompt, QStringLiteral("Первая точка: "));
     m_editor.facade->executeLine(QStringLiteral("размер 0 0 0"));
     QCOMPARE(pendingCommand(), QStringLiteral("размер 0 0 0"));
+    QCOMPARE(m_editor.frame.prompt, QStringLiteral("Вторая точка: "));
+    m_editor.facade->executeLine(QStringLiteral("размер 0 0 0 100 0 0"));
+    QCOMPARE(m_editor.frame.prompt, QStringLiteral("Положение размерной линии: "));
+    QVERIFY(m_editor.facade->findObjectByName(QStringLiteral("Размер")).IsNull());
     m_editor.facade->executeLine(QStringLiteral("размер 0 0 0 0 0 0 50 50 0"));
     QCOMPARE(m_editor.frame.history.last(),
              QStringLiteral("Команда: размер\nРезультат: Размер нулевой длины. Его не проставляем"));

@@ -475,6 +475,8 @@ void TestPrototypes::dialogRebuildsInOneUndoStep()
     const TDF_Label rebuilt = placed();
     QVERIFY(rebuilt.Tag() != oldTag);
     QVERIFY(!isObjectLabel(objectLabel(root(), oldTag)));
+    // The same piece rebuilt keeps its name, though its macro found the name taken.
+    QCOMPARE(::objectName(rebuilt), QStringLiteral("Шкаф"));
     QCOMPARE(prototypeString(rebuilt), QStringLiteral("Kitchen 17 101 800"));
     QVERIFY(std::fabs(sizeX(rebuilt) - 800) < 1e-6);
     QCOMPARE(macroVariables().value(QStringLiteral("Hidden")).toDouble(), 50.0);

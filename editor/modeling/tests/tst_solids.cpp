@@ -270,6 +270,9 @@ void TestSolids::prisms()
              QStringLiteral("Из объекта L призму не создаем, т.к. он не является контуром или покрытием."));
     QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "Q", 0, 0, 10, "P1", GREY),
              QStringLiteral("Объект для призмы не найден: Q. Ничего не построили"));
+    // A vector in the profile's plane would sweep a flat prism.
+    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "K1", 50, 20, 0.005, "P1", GREY),
+             QStringLiteral("Ничего не построили: вектор призмы лежит в плоскости профиля"));
     QCOMPARE(objectTags(m_root).size(), 2);
 
     m_names.removeAll("K1"); // the text commands pass no names
@@ -298,6 +301,9 @@ void TestSolids::changePrism()
     bool changed = false;
     QCOMPARE(PrismCommand().changePrism(m_tags, m_root, "P", 0, 0, 0.005, changed),
              QStringLiteral("Ничего не построили, нулевой вектор построения призмы"));
+    QVERIFY(!changed);
+    QCOMPARE(PrismCommand().changePrism(m_tags, m_root, "P", 30, -20, 0, changed),
+             QStringLiteral("Ничего не построили: вектор призмы лежит в плоскости профиля"));
     QVERIFY(!changed);
     QCOMPARE(PrismCommand().changePrism(m_tags, m_root, "P", 0, 0, 40, changed),
              QStringLiteral("Построили призму: Объект: P;Конец вектора: X2 0 Y2 0 Z2 40"));

@@ -137,6 +137,8 @@ private slots:
     void cylinderDiameterByClick();
     void appendingAnEmptyDocumentEndsTheStep();
     void rightButtonTurnsTheMovedObjects();
+    void generalViewMovesAndPrismsFollowThePointer_data();
+    void generalViewMovesAndPrismsFollowThePointer();
     void dragMovesTheHighlightedObject();
     void contourEditing_data();
     void contourEditing();
@@ -1254,6 +1256,70 @@ void TestViewWidget::rightButtonTurnsTheMovedObjects()
     bounds.Get(x0, y0, z0, x1, y1, z1);
     QVERIFY(qAbs(x1 - x0 - 141.421356) < 1e-3); // turned by 45 degrees
     QVERIFY2(qAbs((x0 + x1) / 2 - 300) < 5, qPrintable(QString::number((x0 + x1) / 2)));
+}
+
+void TestViewWidget::generalViewMovesAndPrismsFollowThePointer_data()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::newRow("perspective") << true;
+    QTest::newRow("orthographic") << false;
+}
+
+void TestViewWidget::generalViewMovesAndPrismsFollowThePointer()
+{
+    // In the axonometric view a box high above the floor moves at its own height with its
+    // centre under the pointer, also after a turn; a prism rises to the pointer.
+    QFETCH(bool, perspective);
+    setPerspectiveViews(perspective);
+    myBrelvikView *v = activeView(Axo);
+    v->applyPerspectiveSetting();
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->box({-50, -50, 1000, 50, 50, 1100});
+    const int box = macroAnalizer()->lastObjectTag();
+    addBox(600, 400, 0, 10); // the floor's far corner, for the view to take in
+    m_window->fitAllViews();
+    const auto centre = [&root](int tag) {
+        Bnd_Box bounds;
+        BRepBndLib::AddOptimal(objectShape(objectLabel(root, tag)), bounds, false, false);
+        double x0, y0, z0, x1, y1, z1;
+        bounds.Get(x0, y0, z0, x1, y1, z1);
+        return gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+    };
+    const auto near = [](const gp_XYZ &a, const gp_XYZ &b, double tolerance) {
+        return (a - b).Modulus() < tolerance;
+    };
+    // A few units: what a pixel of the pointer covers at that distance.
+    const double Pixel = 10;
+    const auto text = [](const gp_XYZ &p) { return QStringLiteral("%1 %2 %3").arg(p.X()).arg(p.Y()).arg(p.Z()); };
+
+    macroAnalizer()->executeLine(QStringLiteral("сдвиг ") + ::objectName(objectLabel(root, box)));
+    QCOMPARE(v->pickState(), 36);
+    move(v, pixelOf(v, gp_Pnt(0, 0, 1050)));
+    QVERIFY(m_frame.status.startsWith(QStringLiteral("Вектор сдвига: ")));
+    QVERIFY2(near(v->builder()->previewVector, gp_XYZ(0, 0, 0), Pixel), qPrintable(m_frame.status));
+    const gp_Pnt target(300, 200, 1050);
+    const QPoint at = pixelOf(v, target);
+    move(v, at);
+    QVERIFY2(near(v->builder()->previewVector, gp_XYZ(300, 200, 0), Pixel), qPrintable(m_frame.status));
+    QTest::mousePress(v, Qt::RightButton, {}, at); // a turn keeps the box under the pointer
+    QVERIFY2(near(v->builder()->previewVector, gp_XYZ(300, 200, 0), Pixel), qPrintable(m_frame.status));
+    QTest::mouseClick(v, Qt::LeftButton, {}, at);
+    QCOMPARE(v->pickState(), 0);
+    QVERIFY2(near(centre(box).XYZ(), target.XYZ(), Pixel), qPrintable(text(centre(box).XYZ())));
+
+    macroAnalizer()->executeLine(QStringLiteral("диск2 50 50 0 50 50 10 100"));
+    const QString disk = ::objectName(objectLabel(root, macroAnalizer()->lastObjectTag()));
+    macroAnalizer()->executeLine(QStringLiteral("призма ") + disk);
+    QCOMPARE(v->pickState(), 26);
+    const QPoint top = pixelOf(v, gp_Pnt(50, 50, 300));
+    move(v, top);
+    QVERIFY(m_frame.status.startsWith(QStringLiteral("Вектор призмы: ")));
+    QVERIFY2(near(v->builder()->previewVector, gp_XYZ(0, 0, 300), Pixel), qPrintable(m_frame.status));
+    QTest::mouseClick(v, Qt::LeftButton, {}, top);
+    const int prism = macroAnalizer()->lastObjectTag();
+    QCOMPARE(driverName(objectLabel(root, prism)), QStringLiteral("Prism"));
+    QVERIFY2(near(centre(prism).XYZ(), gp_XYZ(50, 50, 150), Pixel), qPrintable(text(centre(prism).XYZ())));
+    setPerspectiveViews(false);
 }
 
 void TestViewWidget::dragMovesTheHighlightedObject()
