@@ -1,0 +1,280 @@
+// The main window as a user meets it on a 1600 x 1000 screen with a models folder and a
+// prototype library: the model catalogue beside the documents, a prototype added from the
+// menu and put down with the mouse, rebuilt under its name, a dimension placed from the
+// menu. The library is written in the editor's own library format and its macro uses the
+// real script functions.
+#include "editor/app/mainwindow.h"
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectgeometry.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
+#include "editor/core/protolibrary.h"
+#include "editor/core/settingsstore.h"
+#include "editor/dialogs/dialogsregistry.h"
+#include "editor/drawing/drawingregistry.h"
+#include "editor/interior/addprotodialog.h"
+#include "editor/interior/editprotodialog.h"
+#include "editor/interior/interiorregistry.h"
+#include "editor/interior/interiorscript.h"
+#include "editor/interior/modelcatalogue.h"
+#include "editor/modeling/modelingregistry.h"
+#include "editor/script/scriptstartup.h"
+#include "editor/view/interactivebuilder.h"
+#include "editor/view/mybrelvikview.h"
+#include "editor/view/viewfactory.h"
+#include "tests/support/sqlitefixture.h"
+#include "tests/support/testenv.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QToolBar>
+#include <QtTest>
+
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TPrsStd_AISPresentation.hxx>
+
+namespace {
+
+// The cabinet as a prototype macro builds it: a box of the width W grouped under a free
+// name, marked as a prototype rebuilt by replacement, with its prototype string.
+const char *const CabinetMacro = "var W = GetPar('W', 600);\n"
+                                 "box(0, 0, 0, W, 500, 700);\n"
+                                 "group(Last(), FindFreeName('Шкаф'));\n"
+                                 "CreateAttrib(Last(), 'Proto', 0, 0);\n"
+                                 "CreateAttrib(Last(), 'ProtoInfo', 2, GetPar('CurrentProtoInfo', ''));\n";
+
+void move(QWidget *widget, const QPoint &pos)
+{
+    QMouseEvent event(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+QPoint pixelOf(const myBrelvikView *view, const gp_Pnt &p)
+{
+    int x = 0, y = 0;
+    view->occtView()->Convert(p.X(), p.Y(), p.Z(), x, y);
+    return QPoint(x, y);
+}
+
+gp_Pnt centreOf(const TopoDS_Shape &shape)
+{
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(shape, box, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    return gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+}
+
+// The document's objects of the driver, by name.
+QStringList namesOf(const QString &driver)
+{
+    QStringList names;
+    for (TDF_ChildIterator it(macroAnalizer()->rootLabel()); it.More(); it.Next())
+        if (isObjectLabel(it.Value()) && driverName(it.Value()) == driver)
+            names << objectName(it.Value());
+    return names;
+}
+
+} // namespace
+
+class TestFurniture : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void catalogueStandsBesideTheDocuments();
+    void addedPrototypeIsPutDownWithTheMouse();
+    void rebuiltPieceKeepsItsName();
+    void placedDimensionIsSeen();
+
+private:
+    myBrelvikView *view() const { return qobject_cast<myBrelvikView *>(macroAnalizer()->activeView()); }
+    TDF_Label cabinet() const { return macroAnalizer()->findObjectByName(QStringLiteral("Шкаф")); }
+
+    brvtest::TestEnv m_env;
+    MainWindow *m_window = nullptr;
+};
+
+void TestFurniture::initTestCase()
+{
+    // The program's own start-up registrations.
+    prepareEditorScripts(0, nullptr);
+    installBrelvikViews();
+    registerModelingBuilders();
+    registerDrawingBuilders();
+    registerInteriorBuilders();
+    registerEditDialogs();
+    frameHooks().loadPrototypeLibrary = [](const QString &file) { loadPrototypeLibrary(file); };
+    frameHooks().makeCataloguePanel = [](const QString &, const QString &folder) { return new AddObjects(folder); };
+    registerInteriorScriptFunctions();
+
+    openSettingsConnection(ConnectionKinds::Settings);
+    SettingsCreator().createEditorSettingsDatabase(m_env.path(QStringLiteral("Settings.db")));
+    closeSettingsConnection(ConnectionKinds::Settings);
+    const QString library = m_env.path(QStringLiteral("lib/Мебель.db"));
+    QVERIFY(QDir().mkpath(m_env.path(QStringLiteral("lib"))));
+    QVERIFY(brvtest::SqliteFixture::create(
+        library, {"CREATE TABLE Proto(ProtoID INTEGER,ProtoSort INTEGER,ProtoName TEXT,ProtoPic TEXT,ProtoOMacro TEXT)",
+                  "CREATE TABLE ProtoParam(ParID INTEGER,ProtoID INTEGER,ParSort INTEGER,ParName TEXT,ParPromt TEXT,"
+                  "ParType INTEGER,DefValue REAL,MinValue REAL,MaxValue REAL)",
+                  "CREATE TABLE ProtoValue(ParID INTEGER,SubstSort INTEGER,Value INTEGER,TValue TEXT)",
+                  "INSERT INTO Proto VALUES (1, 1, 'Шкаф', '', 'Shkaf')",
+                  "INSERT INTO ProtoParam VALUES (11, 1, 1, 'W', 'Ширина', 1, 600, 300, 1200)"}));
+    QVERIFY(m_env.writeFile(QStringLiteral("lib/Shkaf.smac"), QByteArray("\xEF\xBB\xBF") + CabinetMacro));
+    QVERIFY(QDir().mkpath(m_env.path(QStringLiteral("models/Кухни"))));
+    QVERIFY(m_env.writeFile(QStringLiteral("Brelvik.cfg"),
+                            (m_env.path(QStringLiteral("models")) + QStringLiteral("/\n") + library + '\n').toUtf8()));
+
+    m_window = new MainWindow();
+    m_window->setGeometry(0, 0, 1600, 1000);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->newDocument(true);
+    QTRY_VERIFY(view() && !view()->occtView().IsNull());
+}
+
+void TestFurniture::cleanupTestCase()
+{
+    for (QMdiSubWindow *sub : m_window->mdiArea()->subWindowList())
+        if (auto *document = qobject_cast<DocumentCommon *>(sub))
+            document->setModified(false);
+    m_window->close();
+    delete m_window;
+}
+
+// The catalogue is a tall column beside the documents: the command panels above them keep
+// their two rows, and the documents have the height of the window but for the panels.
+void TestFurniture::catalogueStandsBesideTheDocuments()
+{
+    QToolBar *catalogue = m_window->panel(MainWindow::HelperPan);
+    QVERIFY(catalogue && catalogue->isVisible());
+    QVERIFY(m_window->cataloguePanel());
+    QCOMPARE(m_window->toolBarArea(catalogue), Qt::RightToolBarArea);
+    const QRect documents(m_window->mdiArea()->mapTo(m_window, QPoint()), m_window->mdiArea()->size());
+    const QRect beside(catalogue->mapTo(m_window, QPoint()), catalogue->size());
+    QVERIFY(beside.left() >= documents.right());
+    QVERIFY2(documents.height() >= m_window->height() * 7 / 10,
+             qPrintable(QStringLiteral("%1 of %2").arg(documents.height()).arg(m_window->height())));
+    QVERIFY(documents.top() < 120);
+    QVERIFY(beside.height() >= documents.height() * 9 / 10);
+}
+
+// "Добавить" of the prototypes: the piece is seen at once, the prompt says what the click
+// does, a release whose press went elsewhere does not put it down, the click does.
+void TestFurniture::addedPrototypeIsPutDownWithTheMouse()
+{
+    myBrelvikView *v = view();
+    QCursor::setPos(v->mapToGlobal(v->rect().center()));
+    bool answered = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&answered]() {
+        auto *dialog = qobject_cast<AddProtoDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("prototypeList"));
+        list->setCurrentRow(0);
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        answered = true;
+    });
+    poll.start(20);
+    m_window->action(121)->trigger();
+    poll.stop();
+    QVERIFY(answered);
+    QVERIFY(!cabinet().IsNull());
+    QCOMPARE(v->pickState(), 5);
+    QCOMPARE(m_window->promptLabel()->text(),
+             QStringLiteral("Щелкните левой кнопкой мыши там, где поставить объект (Esc - отмена): "));
+    QVERIFY(v->builder()->shapePreview.displayed);
+
+    const QPoint target = v->rect().center() + QPoint(-120, 60);
+    move(v, target);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, target); // the press closed a menu
+    QCOMPARE(v->pickState(), 5);
+    QTest::mouseClick(v, Qt::LeftButton, {}, target);
+    QCOMPARE(v->pickState(), 0);
+    QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Команда: "));
+    // It moved at its own height, its centre under the pointer.
+    const gp_Pnt centre = centreOf(groupCompound(cabinet()));
+    QVERIFY2(qAbs(centre.Z() - 350) < 1e-6, qPrintable(QString::number(centre.Z())));
+    QVERIFY2((pixelOf(v, centre) - target).manhattanLength() <= 3,
+             qPrintable(QStringLiteral("%1 %2").arg(pixelOf(v, centre).x()).arg(pixelOf(v, centre).y())));
+}
+
+// A double click opens the piece's parameters; "Далее" rebuilds it wider under its name.
+void TestFurniture::rebuiltPieceKeepsItsName()
+{
+    myBrelvikView *v = view();
+    QVERIFY(!cabinet().IsNull());
+    const QPoint over = pixelOf(v, centreOf(groupCompound(cabinet())));
+    move(v, over);
+    QTest::mouseDClick(v, Qt::LeftButton, {}, over);
+    EditProtoDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<EditProtoDialog *>(w))
+                if (found->isVisible())
+                    return found;
+        return static_cast<EditProtoDialog *>(nullptr);
+    }()));
+    QLineEdit *width = nullptr;
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+        if (edit->property("ParID").toInt() == 11)
+            width = edit;
+    QVERIFY(width);
+    width->setText(QStringLiteral("900"));
+    emit width->editingFinished();
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Далее"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(namesOf(QStringLiteral("Group")), QStringList{QStringLiteral("Шкаф")});
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(groupCompound(cabinet()), box, false, false);
+    QVERIFY(qAbs(box.CornerMax().X() - box.CornerMin().X() - 900) < 1e-6);
+}
+
+// "Размер" from the menu: the two points and the place of the line are picked in the
+// view; the dimension is shown at once and "Показать размеры" is on.
+void TestFurniture::placedDimensionIsSeen()
+{
+    myBrelvikView *v = view();
+    QAction *showDimensions = nullptr;
+    for (QAction *action : m_window->panel(MainWindow::FilterPanel)->actions())
+        if (action->text() == QStringLiteral("Показать размеры"))
+            showDimensions = action;
+    QVERIFY(showDimensions && !showDimensions->isChecked());
+    m_window->action(93)->trigger();
+    QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Первая точка: "));
+    const auto clickAt = [v](const gp_Pnt &p) {
+        move(v, pixelOf(v, p));
+        QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, p));
+    };
+    clickAt(gp_Pnt(-400, -300, 0));
+    QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Вторая точка: "));
+    clickAt(gp_Pnt(600, -300, 0));
+    QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Положение размерной линии: "));
+    clickAt(gp_Pnt(100, -600, 0));
+    const TDF_Label dimension = macroAnalizer()->findObjectByName(QStringLiteral("Размер"));
+    QCOMPARE(driverName(dimension), QStringLiteral("Dimension"));
+    Handle(TPrsStd_AISPresentation) presentation;
+    QVERIFY(dimension.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation));
+    QVERIFY(macroAnalizer()->activeDocumentWindow()->context()->IsDisplayed(presentation->GetAIS()));
+    QVERIFY(showDimensions->isChecked());
+    // From the measured points out to the line through the third point, and the value beyond.
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(objectShape(dimension), box, false, false);
+    QVERIFY2(qAbs(box.CornerMax().Y() + 300) < 1 && box.CornerMin().Y() < -600,
+             qPrintable(QStringLiteral("%1 %2").arg(box.CornerMin().Y()).arg(box.CornerMax().Y())));
+    QTRY_VERIFY(m_window->historyText()->toPlainText().contains(QStringLiteral("Проставили размер Размер. Длина ")));
+}
+
+QTEST_MAIN(TestFurniture)
+#include "tst_furniture.moc"
