@@ -668,6 +668,9 @@ void TestBuilder::appendedDocumentBounds()
     macroAnalizer()->box({0, 0, 0, 10, 20, 30});
     const QString withBox = m_env.path(QStringLiteral("with box.xml"));
     QVERIFY(other->saveTo(withBox));
+    macroAnalizer()->executeLine(QStringLiteral("удалить AppendPoint"));
+    const QString noPoint = m_env.path(QStringLiteral("no point.xml"));
+    QVERIFY(other->saveTo(noPoint));
     other->setModified(false);
     other->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -688,18 +691,10 @@ void TestBuilder::appendedDocumentBounds()
     // Without an insertion point the document's origin follows the pointer, as the objects
     // will be inserted.
     macroAnalizer()->cancelCommand();
-    other = macroAnalizer()->newDocumentWindow(true);
-    macroAnalizer()->box({10, 20, 0, 30, 50, 40});
-    const QString noPoint = m_env.path(QStringLiteral("no point.xml"));
-    QVERIFY(other->saveTo(noPoint));
-    other->setModified(false);
-    other->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    macroAnalizer()->setActiveDocument(m_window->document(), m_window);
     setPendingCommand(QStringLiteral("append ") + QString(noPoint).replace(QLatin1Char(' '), QLatin1Char('&')));
     QVERIFY(builder()->showAppendedDocument(100, 100, 0));
     previewBounds(builder()).Get(x0, y0, z0, x1, y1, z1);
-    QVERIFY2(qAbs(x0 - 110) < 1e-4 && qAbs(y0 - 120) < 1e-4 && qAbs(z0) < 1e-4 && qAbs(z1 - 40) < 1e-4,
+    QVERIFY2(qAbs(x0 - 100) < 1e-4 && qAbs(y0 - 100) < 1e-4 && qAbs(z0) < 1e-4 && qAbs(z1 - 30) < 1e-4,
              qPrintable(QStringLiteral("%1 %2 %3 %4").arg(x0).arg(y0).arg(z0).arg(z1)));
 }
 
