@@ -391,7 +391,9 @@ int MainWindow::activePickState()
 void MainWindow::onActivateDocument(QMdiSubWindow *subWindow)
 {
     auto *document = qobject_cast<DocumentCommon *>(subWindow);
-    if (!document)
+    // A closed window keeps no document while it waits for its deletion; it may still be
+    // activated once more when the area is shown, and must not become the facade's window.
+    if (!document || document->document().IsNull())
         return;
     macroAnalizer()->setActiveDocument(document->document(), document);
     if (document->activeView())
@@ -405,8 +407,9 @@ void MainWindow::onActivateDocument(QMdiSubWindow *subWindow)
 // filter shows, whoever changed it.
 void MainWindow::showViewFilterSwitches()
 {
-    DocumentCommon *document = macroAnalizer()->activeDocumentWindow();
-    if (!document)
+    // Asked without a command: no document is no error here, the switches stay as they are.
+    auto *document = qobject_cast<DocumentCommon *>(m_mdiArea->currentSubWindow());
+    if (!document || document->document().IsNull())
         return;
     const QBitArray filter = document->viewFilter();
     if (m_dimensionPanelAction)
