@@ -80,10 +80,13 @@ void AddProtoDialog::changeSelectedName(QListWidgetItem *current, QListWidgetIte
 
 void AddProtoDialog::execandquit()
 {
-    if (prototypeList->selectedItems().isEmpty()) {
+    // The entry the list marks as current is the one chosen, selected or not: the list makes its
+    // first entry current when it takes the focus, and the user sees it marked.
+    const QListWidgetItem *chosen = prototypeList->currentItem();
+    if (!chosen) {
         done(0);
         return;
     }
-    placePrototype(prototypeList->currentItem()->data(Qt::UserRole).toInt());
+    placePrototype(chosen->data(Qt::UserRole).toInt());
     done(1);
 }

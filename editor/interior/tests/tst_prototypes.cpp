@@ -715,8 +715,8 @@ void TestPrototypes::addProtoDialog()
     loadPrototypeLibrary(second);
     closeSettingsConnection(ConnectionKinds::Proto);
 
-    // What the list offers, and the picture of the current entry; OK with a current but
-    // unselected entry places nothing and starts no move.
+    // What the list offers, and the picture of the current entry; OK without a current entry
+    // places nothing and starts no move.
     QStringList names;
     QVector<int> moved = typeAddProto(m_editor.facade, [&](AddProtoDialog *dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Добавление прототипа"));
@@ -736,6 +736,8 @@ void TestPrototypes::addProtoDialog()
         QVERIFY(pictures->item(0)->icon().isNull());
         show(QStringLiteral("Пустой"));
         QCOMPARE(pictures->count(), 0);
+        list->setCurrentItem(nullptr);
+        QCOMPARE(pictures->count(), 0);
         standardButton(dialog, QDialogButtonBox::Ok)->click();
     });
     QCOMPARE(names, QStringList({"Антресоль", "Пустой", "Сломанный", "Типы", "Шкаф"}));
@@ -751,10 +753,14 @@ void TestPrototypes::addProtoDialog()
     QVERIFY(moved.isEmpty());
     QVERIFY(m_editor.facade->objectTags().isEmpty());
 
-    // A selected prototype is placed in one undo step with its defaults, and the move starts on it.
+    // The current prototype, only marked as current and not selected (as the list marks its
+    // first entry when it takes the focus), is placed in one undo step with its defaults, and
+    // the move starts on it.
     moved = typeAddProto(m_editor.facade, [](AddProtoDialog *dialog) {
         auto *list = dialog->findChild<QListWidget *>(QStringLiteral("prototypeList"));
-        list->setCurrentItem(list->findItems(QStringLiteral("Шкаф"), Qt::MatchExactly).first());
+        list->setCurrentItem(list->findItems(QStringLiteral("Шкаф"), Qt::MatchExactly).first(),
+                             QItemSelectionModel::NoUpdate);
+        QVERIFY(list->selectedItems().isEmpty());
         standardButton(dialog, QDialogButtonBox::Ok)->click();
     });
     QCOMPARE(m_editor.facade->prototypeObjectTags().size(), 1);
