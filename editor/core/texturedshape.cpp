@@ -1,6 +1,15 @@
 #include "editor/core/texturedshape.h"
 
+#include "editor/core/objectqueries.h"
+#include "editor/core/uprightlettering.h"
+
+#include <Graphic3d_ArrayOfPrimitives.hxx>
+#include <Graphic3d_Group.hxx>
 #include <Graphic3d_TextureParams.hxx>
+#include <Graphic3d_TransformPers.hxx>
+#include <Prs3d_LineAspect.hxx>
+#include <StdPrs_WFShape.hxx>
+#include <TopLoc_Location.hxx>
 #include <Prs3d_ShadingAspect.hxx>
 #include <TNaming_NamedShape.hxx>
 #include <TNaming_Tool.hxx>
@@ -81,6 +90,35 @@ void TexturedShape::syncTexturedAspect()
 void TexturedShape::Compute(const Handle(PrsMgr_PresentationManager) &manager,
                             const Handle(Prs3d_Presentation) &presentation,
                             const Standard_Integer mode)
+{
+    const DimensionLettering split = m_lettering == Lettering::Fixed
+                                         ? DimensionLettering()
+                                         : splitDimensionLettering(myshape, m_lettering == Lettering::Radial);
+    if (!split.found) {
+        computeShape(manager, presentation, mode);
+        return;
+    }
+    // The lines as they lie; the value in its own frame, which the view keeps square to the
+    // screen at the value's middle: upright and readable from wherever it is looked at.
+    const TopoDS_Shape whole = myshape;
+    myshape = split.rest;
+    computeShape(manager, presentation, mode);
+    myshape = whole;
+    gp_Trsf toOwnFrame;
+    toOwnFrame.SetTransformation(split.frame);
+    const TopoDS_Shape lettering = split.lettering.Moved(TopLoc_Location(toOwnFrame));
+    const Handle(Graphic3d_ArrayOfPrimitives) strokes = StdPrs_WFShape::AddAllEdges(lettering, myDrawer);
+    if (strokes.IsNull())
+        return;
+    const Handle(Graphic3d_Group) group = presentation->NewGroup();
+    group->SetTransformPersistence(new Graphic3d_TransformPers(Graphic3d_TMF_RotatePers, split.frame.Location()));
+    group->SetGroupPrimitivesAspect(myDrawer->WireAspect()->Aspect());
+    group->AddPrimitiveArray(strokes);
+}
+
+void TexturedShape::computeShape(const Handle(PrsMgr_PresentationManager) &manager,
+                                 const Handle(Prs3d_Presentation) &presentation,
+                                 const Standard_Integer mode)
 {
     if (mode != AIS_Shaded) {
         // Lines are drawn from the edges' curves: meshing every face for them cost a body
@@ -198,6 +236,10 @@ Standard_Boolean TexturedShapeDriver::Update(const TDF_Label &label, Handle(AIS_
         textured->SetToUpdate();
     }
     textured->SetInfiniteState(shape.Infinite());
+    const QString driver = driverName(label);
+    textured->setLettering(driver == QLatin1String("Dimension")     ? TexturedShape::Lettering::Linear
+                           : driver == QLatin1String("RDimension") ? TexturedShape::Lettering::Radial
+                                                                    : TexturedShape::Lettering::Fixed);
     return Standard_True;
 }
 

@@ -33,6 +33,10 @@ public:
 
     Standard_Boolean AcceptDisplayMode(const Standard_Integer mode) const override;
 
+    // The shape is a dimension whose value is shown facing the viewer.
+    enum class Lettering { Fixed, Linear, Radial };
+    void setLettering(Lettering lettering) { m_lettering = lettering; }
+
     // The textured faces follow every change of colour, material and transparency. The
     // colour is the colour of the lines: once a material is set, the faces keep it.
     void SetColor(const Quantity_Color &colour) override;
@@ -49,6 +53,8 @@ protected:
                  const Handle(Prs3d_Presentation) &presentation, const Standard_Integer mode) override;
 
 private:
+    void computeShape(const Handle(PrsMgr_PresentationManager) &manager,
+                      const Handle(Prs3d_Presentation) &presentation, const Standard_Integer mode);
     void syncTexturedAspect();
     void putFaceMaterial(const Graphic3d_MaterialAspect &material);
 
@@ -56,6 +62,7 @@ private:
     Handle(Graphic3d_AspectFillArea3d) m_texturedAspect; // shared with the shaded groups
     double m_repeatX = 1.0, m_repeatY = 1.0, m_scaleX = 1.0, m_scaleY = 1.0;
     bool m_autorepeat = false;
+    Lettering m_lettering = Lettering::Fixed;
 };
 
 DEFINE_STANDARD_HANDLE(TexturedShape, AIS_Shape)
