@@ -13,12 +13,17 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
+#include "editor/core/texturedshape.h"
+#include "editor/core/uprightlettering.h"
 #include "editor/drawing/dimensioncommand.h"
 #include "editor/drawing/drawingregistry.h"
 #include "editor/drawing/hatchcommand.h"
 #include "editor/drawing/textcommand.h"
 
 #include <BRep_Tool.hxx>
+#include <Graphic3d_Group.hxx>
+#include <Graphic3d_TransformPers.hxx>
+#include <PrsMgr_Presentation.hxx>
 #include <Bnd_Box.hxx>
 #include <BRepBndLib.hxx>
 #include <Standard_ConstructionError.hxx>
@@ -147,6 +152,8 @@ private slots:
     void hatchOfARectangle();
     void hatchPlanesAndRefusals();
     void dimensionCommandTyped();
+    void valueFacesTheViewer_data();
+    void valueFacesTheViewer();
 
 private:
     TDF_Label root() const { return m_document->Main(); }
@@ -874,6 +881,96 @@ void TestAnnotations::dimensionCommandTyped()
              QStringLiteral("Команда: размер\nРезультат: Размер нулевой длины. Его не проставляем"));
     m_editor.closeWindow();
     setPendingCommand(QString());
+}
+
+// The value of a dimension is shown in its own frame, which the view keeps square to the
+// screen: in that frame it must read along +X and stand along +Y, wherever the dimension
+// put it and whichever side it was seen from.
+void TestAnnotations::valueFacesTheViewer_data()
+{
+    QTest::addColumn<bool>("radial");
+    QTest::addColumn<QVector<double>>("points");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("linear, line beyond +Y") << false << QVector<double>{0, 0, 0, 100, 0, 0, 100, 30, 0} << 0 << 0.0
+                                            << "100";
+    QTest::newRow("linear, line beyond -Y (mirrored from above)")
+        << false << QVector<double>{0, 0, 0, 100, 0, 0, 50, -30, 0} << 0 << 0.0 << "100";
+    QTest::newRow("linear, inner side") << false << QVector<double>{0, 0, 0, 100, 0, 0, 100, 30, 0} << 1 << 0.0
+                                        << "100";
+    QTest::newRow("linear, right to left") << false << QVector<double>{100, 0, 0, 0, 0, 0, 50, 30, 0} << 0 << 0.0
+                                           << "100";
+    QTest::newRow("linear, short") << false << QVector<double>{0, 0, 0, 10, 0, 0, 5, 20, 0} << 0 << 0.0 << "10";
+    QTest::newRow("linear, upright in a wall")
+        << false << QVector<double>{0, 0, 0, 0, 0, 100, 0, -30, 50} << 0 << 0.0 << "100";
+    QTest::newRow("radial") << true << QVector<double>{0, 0, 0, 100, 0, 0} << 0 << 0.0 << "R100";
+    QTest::newRow("radial, other side") << true << QVector<double>{0, 0, 0, 100, 0, 0} << 1 << 0.0 << "R100";
+    QTest::newRow("radial, short") << true << QVector<double>{0, 0, 0, 10, 0, 0} << 1 << 0.0 << "R10";
+    QTest::newRow("radial, turned") << true << QVector<double>{0, 0, 0, 0, 100, 0} << 0 << 90.0 << "R100";
+}
+
+void TestAnnotations::valueFacesTheViewer()
+{
+    QFETCH(bool, radial);
+    QFETCH(QVector<double>, points);
+    QFETCH(int, side);
+    QFETCH(double, angle);
+    QFETCH(QString, value);
+    const QVector<double> &p = points;
+    // In an editor window, where the dimension is shown.
+    m_editor.openWindow();
+    const Handle(TDocStd_Document) document = m_editor.window->document();
+    document->OpenCommand();
+    const TDF_Label root = document->Main();
+    int tag = 0;
+    if (radial)
+        DimensionCommand().createRadial(tag, root, p[0], p[1], p[2], p[3], p[4], p[5], 5, QString(), angle,
+                                        uchar(side), 0, 0, 0);
+    else
+        DimensionCommand().createLinear(tag, root, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], 5,
+                                        uchar(side), QString(), 0, 0, 0);
+    QVERIFY(tag != 0);
+    const DimensionLettering split = splitDimensionLettering(objectShape(objectLabel(root, tag)), radial);
+    QVERIFY(split.found);
+    QCOMPARE(edgeCount(split.rest) + edgeCount(split.lettering), edgeCount(objectShape(objectLabel(root, tag))));
+
+    // The plain lettering reads along +Y and stands along +Z; in the value's frame every end
+    // point must be that one moved by one and the same offset in the plane z = 0.
+    TopoDS_Shape plain;
+    TextCommand().buildStrokeText(value, 5, 0, 0, 0, 0, 0, 0, plain);
+    gp_Trsf toFrame;
+    toFrame.SetTransformation(split.frame);
+    const QVector<Ends> expected = edgesOf(plain), actual = edgesOf(split.lettering);
+    QCOMPARE(actual.size(), expected.size());
+    const auto local = [&toFrame](const gp_Pnt &q) { return q.Transformed(toFrame); };
+    const auto flat = [](const gp_Pnt &q) { return gp_Pnt(q.Y(), q.Z(), 0); };
+    const gp_Vec offset(flat(expected[0].first), local(actual[0].first));
+    for (int i = 0; i < expected.size(); ++i) {
+        QVERIFY2(same(local(actual[i].first), flat(expected[i].first).Translated(offset), 1e-6)
+                     && same(local(actual[i].last), flat(expected[i].last).Translated(offset), 1e-6),
+                 qPrintable(QStringLiteral("edge %1: %2").arg(i).arg(text(local(actual[i].first)))));
+    }
+    // Its frame stands at the middle of the value.
+    const Bnd_Box box = boxOf(split.lettering);
+    QVERIFY(same(split.frame.Location(), (box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2, 1e-6));
+
+    // The shown object draws the value in a group the view keeps square to the screen there.
+    Handle(TPrsStd_AISPresentation) presentation;
+    QVERIFY(objectLabel(root, tag).FindAttribute(TPrsStd_AISPresentation::GetID(), presentation));
+    presentation->Display(Standard_True);
+    const Handle(TexturedShape) shown = Handle(TexturedShape)::DownCast(presentation->GetAIS());
+    QVERIFY(!shown.IsNull());
+    bool facing = false;
+    for (const Handle(PrsMgr_Presentation) &prs : shown->Presentations())
+        for (const Handle(Graphic3d_Group) &group : prs->Groups())
+            if (!group->TransformPersistence().IsNull())
+                facing = facing
+                         || (group->TransformPersistence()->Mode() == Graphic3d_TMF_RotatePers
+                             && same(group->TransformPersistence()->AnchorPoint(), split.frame.Location()));
+    document->AbortCommand();
+    m_editor.closeWindow();
+    QVERIFY(facing);
 }
 
 QTEST_MAIN(TestAnnotations)
