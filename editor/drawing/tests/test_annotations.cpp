@@ -955,12 +955,14 @@ void TestAnnotations::valueFacesTheViewer()
     const Bnd_Box box = boxOf(split.lettering);
     QVERIFY(same(split.frame.Location(), (box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2, 1e-6));
 
-    // The shown object draws the value in a group the view keeps square to the screen there.
+    // The shown object is drawn over the model, its value in a group the view keeps square to
+    // the screen there.
     Handle(TPrsStd_AISPresentation) presentation;
     QVERIFY(objectLabel(root, tag).FindAttribute(TPrsStd_AISPresentation::GetID(), presentation));
     presentation->Display(Standard_True);
     const Handle(TexturedShape) shown = Handle(TexturedShape)::DownCast(presentation->GetAIS());
     QVERIFY(!shown.IsNull());
+    QCOMPARE(shown->ZLayer(), Graphic3d_ZLayerId_Topmost); // over the floor it may lie on
     bool facing = false;
     for (const Handle(PrsMgr_Presentation) &prs : shown->Presentations())
         for (const Handle(Graphic3d_Group) &group : prs->Groups())
