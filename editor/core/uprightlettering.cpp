@@ -12,6 +12,7 @@
 #include <gp_Lin.hxx>
 #include <gp_Vec.hxx>
 
+#include <algorithm>
 #include <utility>
 
 #include <vector>
@@ -54,14 +55,14 @@ bool linearFrame(const std::vector<TopoDS_Shape> &parts, const gp_Pnt &middle, g
     // the order in which an edge keeps its ends does not matter.
     gp_Pnt line1, line2;
     ends(parts[2], line1, line2);
+    if (!usable(gp_Vec(line1, line2)))
+        return false;
     const gp_Lin line(line1, gp_Dir(gp_Vec(line1, line2)));
     const auto measured = [&line](const TopoDS_Shape &edge) {
         gp_Pnt a, b;
         ends(edge, a, b);
         return line.Distance(a) > line.Distance(b) ? a : b;
     };
-    if (line1.Distance(line2) <= 1e-9)
-        return false;
     const gp_Pnt p2 = measured(parts[0]), p1 = measured(parts[1]);
     reading = gp_Vec(p1, p2);
     if (!usable(reading))
@@ -98,10 +99,10 @@ bool radialFrame(const std::vector<TopoDS_Shape> &parts, const gp_Pnt &middle, g
     ends(strokes[0], a0, b0);
     ends(strokes[1], a1, b1);
     // The two first strokes run from the tip to one barb each: their common end is the tip.
-    const bool tipFirst = a0.Distance(a1) < 1e-7 || a0.Distance(b1) < 1e-7;
+    const bool tipFirst = std::min(a0.Distance(a1), a0.Distance(b1)) <= std::min(b0.Distance(a1), b0.Distance(b1));
     const gp_Pnt tip = tipFirst ? a0 : b0;
     const gp_Pnt barb1 = tipFirst ? b0 : a0;
-    const gp_Pnt barb2 = a1.Distance(tip) < 1e-7 ? b1 : a1;
+    const gp_Pnt barb2 = a1.Distance(tip) <= b1.Distance(tip) ? b1 : a1;
     // The radius line runs from the centre towards the tip.
     if (from.Distance(tip) < to.Distance(tip))
         std::swap(from, to);
