@@ -1,41 +1,24 @@
 #include "editor/core/uprightlettering.h"
 
-#include <BRepBndLib.hxx>
+#include "editor/core/objectgeometry.h"
+#include "editor/core/shapecentre.h"
+
 #include <BRep_Builder.hxx>
-#include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
-#include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
-#include <TopoDS_Vertex.hxx>
 #include <gp_Lin.hxx>
 #include <gp_Vec.hxx>
 
 #include <algorithm>
 #include <utility>
-
 #include <vector>
 
 namespace {
 
 void ends(const TopoDS_Shape &edge, gp_Pnt &from, gp_Pnt &to)
 {
-    TopoDS_Vertex first, last;
-    TopExp::Vertices(TopoDS::Edge(edge), first, last, Standard_True);
-    from = BRep_Tool::Pnt(first);
-    to = BRep_Tool::Pnt(last);
-}
-
-gp_Pnt middleOf(const TopoDS_Shape &shape)
-{
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, Standard_False);
-    if (box.IsVoid())
-        return gp::Origin();
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    return gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+    edgeEndPoints(TopoDS::Edge(edge), from, to);
 }
 
 bool usable(const gp_Vec &v)
@@ -132,7 +115,7 @@ DimensionLettering splitDimensionLettering(const TopoDS_Shape &shape, bool radia
         parts.push_back(it.Value());
     if (parts.empty() || parts.back().ShapeType() != TopAbs_COMPOUND)
         return result;
-    const gp_Pnt middle = middleOf(parts.back());
+    const gp_Pnt middle = boundingBoxCentre(parts.back());
     gp_Vec reading, up;
     if (!(radial ? radialFrame(parts, middle, reading, up) : linearFrame(parts, middle, reading, up)))
         return result;

@@ -1,5 +1,7 @@
 #include "editor/view/interactivebuilder.h"
 
+#include "editor/core/shapecentre.h"
+
 #include "editor/core/applicationglobals.h"
 #include "editor/core/editorframe.h"
 #include "editor/core/macroanalizer.h"
@@ -579,17 +581,6 @@ void InteractiveBuilder::pickBezier(const QVector<int> &highlighted)
 
 namespace {
 
-gp_Pnt boxCentre(const TopoDS_Shape &shape)
-{
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, Standard_True);
-    if (box.IsVoid())
-        return gp::Origin();
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    return gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
-}
-
 // The normal of a planar profile; the vertical for anything else (an edge, a curved face).
 gp_Dir profileNormal(const TopoDS_Shape &profile)
 {
@@ -673,7 +664,7 @@ void InteractiveBuilder::showMoveVector(const double &x, const double &y, const 
         if (gathered.IsNull())
             return;
         previewSource = gathered;
-        basePoint = boxCentre(gathered);
+        basePoint = boundingBoxCentre(gathered);
         previewAngle = 0;
     }
     const gp_Pnt &b = basePoint;
@@ -791,7 +782,7 @@ void InteractiveBuilder::showRotation(const double &x, const double &y, const do
         if (a.Distance(e) < gp::Resolution())
             return;
         rotationAxis = gp_Ax1(a, gp_Dir(gp_Vec(a, e)));
-        basePoint = boxCentre(gathered);
+        basePoint = boundingBoxCentre(gathered);
         if (basePoint.Distance(a) > 0.005) {
             r = a;
         } else {
@@ -872,7 +863,7 @@ void InteractiveBuilder::showPrism(const double &x, const double &y, const doubl
         if (profile.IsNull())
             return;
         previewSource = profile;
-        basePoint = boxCentre(profile);
+        basePoint = boundingBoxCentre(profile);
         prismNormal = profileNormal(profile);
     }
     gp_XYZ end(x, y, z);
