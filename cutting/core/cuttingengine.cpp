@@ -53,158 +53,11 @@ struct CuttingEngine::Pass
 
 namespace {
 
-// A sequence of part indices that takes "insert before the first entry whose value is below
-// a key" in O(log n): a treap ordered by position, each node keeping the smallest value of
-// its subtree. The values are fixed per part (its X, or its Y).
-class PartSequence
-{
-public:
-    explicit PartSequence(const std::function<int(int)> &valueOf) : m_valueOf(valueOf) {}
-
-    int size() const { return sizeOf(m_root); }
-
-    // Position of the first entry whose value is below key, or -1.
-    int firstBelow(int key) const
-    {
-        int node = m_root;
-        int offset = 0;
-        while (node >= 0 && m_nodes[node].least < key) {
-            const Node &n = m_nodes[node];
-            if (n.left >= 0 && m_nodes[n.left].least < key) {
-                node = n.left;
-                continue;
-            }
-            offset += sizeOf(n.left);
-            if (n.value < key)
-                return offset;
-            ++offset;
-            node = n.right;
-        }
-        return -1;
-    }
-
-    void insert(int position, int part)
-    {
-        Node n;
-        n.part = part;
-        n.value = n.least = m_valueOf(part);
-        m_seed ^= m_seed << 13;
-        m_seed ^= m_seed >> 17;
-        m_seed ^= m_seed << 5;
-        n.priority = m_seed;
-        m_nodes.push_back(n);
-        int left = -1;
-        int right = -1;
-        split(m_root, position, left, right);
-        m_root = merge(merge(left, int(m_nodes.size()) - 1), right);
-    }
-
-    void prepend(int part) { insert(0, part); }
-    void append(int part) { insert(size(), part); }
-
-    // Before the first entry whose value is below key, else at the end; false when appended.
-    bool insertDescending(int part, int key)
-    {
-        const int at = firstBelow(key);
-        insert(at < 0 ? size() : at, part);
-        return at >= 0;
-    }
-
-    QVector<int> toVector() const
-    {
-        QVector<int> out;
-        out.reserve(size());
-        std::vector<int> stack;
-        int node = m_root;
-        while (node >= 0 || !stack.empty()) {
-            while (node >= 0) {
-                stack.push_back(node);
-                node = m_nodes[node].left;
-            }
-            node = stack.back();
-            stack.pop_back();
-            out.append(m_nodes[node].part);
-            node = m_nodes[node].right;
-        }
-        return out;
-    }
-
-private:
-    struct Node
-    {
-        int part = 0;
-        int value = 0;
-        int least = 0;
-        int size = 1;
-        quint32 priority = 0;
-        int left = -1;
-        int right = -1;
-    };
-
-    int sizeOf(int node) const { return node < 0 ? 0 : m_nodes[node].size; }
-
-    void update(int node)
-    {
-        Node &n = m_nodes[node];
-        n.size = 1 + sizeOf(n.left) + sizeOf(n.right);
-        n.least = n.value;
-        if (n.left >= 0)
-            n.least = std::min(n.least, m_nodes[n.left].least);
-        if (n.right >= 0)
-            n.least = std::min(n.least, m_nodes[n.right].least);
-    }
-
-    // The first `count` entries of the subtree go to left, the rest to right.
-    void split(int node, int count, int &left, int &right)
-    {
-        if (node < 0) {
-            left = right = -1;
-            return;
-        }
-        if (sizeOf(m_nodes[node].left) < count) {
-            int rest = -1;
-            split(m_nodes[node].right, count - sizeOf(m_nodes[node].left) - 1, rest, right);
-            m_nodes[node].right = rest;
-            left = node;
-        } else {
-            int rest = -1;
-            split(m_nodes[node].left, count, left, rest);
-            m_nodes[node].left = rest;
-            right = node;
-        }
-        update(node);
-    }
-
-    int merge(int a, int b)
-    {
-        if (a < 0)
-            return b;
-        if (b < 0)
-            return a;
-        if (m_nodes[a].priority > m_nodes[b].priority) {
-            m_nodes[a].right = merge(m_nodes[a].right, b);
-            update(a);
-            return a;
-        }
-        m_nodes[b].left = merge(a, m_nodes[b].left);
-        update(b);
-        return b;
-    }
-
-    std::function<int(int)> m_valueOf;
-    std::vector<Node> m_nodes;
-    int m_root = -1;
-    quint32 m_seed = 2463534242u;
-};
-
 bool rowUsable(int X, int Y, int count)
 {
     return X > 0 && Y > 0 && count > 0 && count <= kMaxRowCount;
 }
 
-} // namespace
-
-namespace {
 
 // A part's size plus one kerf, held to what an int can take.
 int footprint(int size, int cutWidth)
@@ -438,7 +291,6 @@ bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRo
     setProgress(2);
     m_progressStep = float(result.pieces.size()) / 98.0f;
 
-    m_pieces = &result.pieces;
     m_sheets = &result.sheets;
     for (auto it = partsOf.cbegin(); it != partsOf.cend(); ++it) {
         if (!sheetsOf.contains(it.key()))
@@ -470,48 +322,8 @@ bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRo
         if (cancelled())
             break;
     }
-    m_pieces = nullptr;
     m_sheets = nullptr;
     return !cancelled();
-}
-
-void CuttingEngine::buildOrderings(const QList<PieceRecord> &pieces, const QVector<int> &parts,
-                                  QVector<int> &orderByX, QVector<int> &orderByY)
-{
-    auto X = [&](int p) { return pieces.at(p).X; };
-    auto Y = [&](int p) { return pieces.at(p).Y; };
-    PartSequence byX(X);
-    PartSequence byY(Y);
-    for (int p : parts) {
-        const bool rot = pieces.at(p).rotatable;
-        if (byX.size() == 0 && byY.size() == 0) {
-            byX.append(p);
-            byY.append(p);
-            if (rot) {
-                if (Y(p) > X(p)) {
-                    byX.prepend(p);
-                    byY.append(p);
-                } else {
-                    byX.append(p);
-                    byY.prepend(p);
-                }
-            }
-            continue;
-        }
-        byX.insertDescending(p, X(p));
-        if (rot)
-            byX.insertDescending(p, Y(p));
-        const bool insertedY = byY.insertDescending(p, Y(p));
-        if (rot) {
-            const int i = byY.firstBelow(X(p));
-            if (i >= 0)
-                byY.insert(i, p);
-            else if (!insertedY)
-                byY.append(p);
-        }
-    }
-    orderByX = byX.toVector();
-    orderByY = byY.toVector();
 }
 
 PackVariant CuttingEngine::variant(int pass, const PackVariant &best, int shapes) const
@@ -691,71 +503,6 @@ void CuttingEngine::runPass(const MaterialWork &work, const PackVariant &variant
         free += f;
     pass.score.unplaced = left;
     pass.score.meanFree = freeOnSheet.isEmpty() ? 0.0 : free / double(freeOnSheet.size());
-}
-
-int CuttingEngine::greedyStrip(StripEntry *entries, int n, int cutWidth, int room)
-{
-    // Adds entries while they fit, each part taking its length and one kerf, and stops at
-    // the first one that does not; once from the shortest up, once from the longest down.
-    auto fill = [&](bool ascending, bool write) {
-        qint64 sum = 0;
-        bool stopped = false;
-        for (int k = 0; k < n; ++k) {
-            StripEntry &e = entries[ascending ? k : n - 1 - k];
-            int count = 0;
-            if (!stopped) {
-                const qint64 step = qint64(e.take) + cutWidth;
-                const qint64 fit = step > 0 ? (room - sum) / step : 0;
-                count = int(qMin<qint64>(e.available, qMax<qint64>(fit, 0)));
-                sum += count * step;
-                stopped = count < e.available;
-            }
-            if (write)
-                e.taken = count;
-        }
-        return sum;
-    };
-    const qint64 up = fill(true, false);
-    const qint64 down = fill(false, false);
-    const bool useDown = down > up;
-    fill(!useDown, true);
-    return int(room - (useDown ? down : up));
-}
-
-bool CuttingEngine::chooseStrip(const QVector<QPair<int, int>> &entries, int cutWidth, int room,
-                                StripChoice &choice)
-{
-    std::vector<StripEntry> usable;
-    for (int i = 0; i < entries.size(); ++i)
-        if (entries.at(i).second > 0 && qint64(entries.at(i).first) + cutWidth < room)
-            usable.push_back({entries.at(i).first, entries.at(i).second, i, i, 0});
-    if (usable.empty())
-        return false;
-    choice.leftover = greedyStrip(usable.data(), int(usable.size()), cutWidth, room);
-    choice.taken.fill(0, entries.size());
-    for (const StripEntry &e : usable)
-        choice.taken[e.shape] = e.taken;
-    return true;
-}
-
-QList<QRect> CuttingEngine::splitRect(const QRect &rect, const QSize &blockSize, int cutWidth,
-                                      int orientation)
-{
-    const int nx = rect.left() + blockSize.width() + cutWidth;
-    const int ny = rect.top() + blockSize.height() + cutWidth;
-    QList<QRect> pieces;
-    if (orientation == 1) {
-        if (nx <= rect.right())
-            pieces.append(QRect(QPoint(nx, rect.top()), QPoint(rect.right(), ny - 1)));
-        if (ny <= rect.bottom())
-            pieces.append(QRect(QPoint(rect.left(), ny), QPoint(rect.right(), rect.bottom())));
-    } else {
-        if (nx <= rect.right())
-            pieces.append(QRect(QPoint(nx, rect.top()), QPoint(rect.right(), rect.bottom())));
-        if (ny <= rect.bottom())
-            pieces.append(QRect(QPoint(rect.left(), ny), QPoint(nx - 1, rect.bottom())));
-    }
-    return pieces;
 }
 
 } // namespace cutting

@@ -39,14 +39,6 @@ struct PartRow
     int rotate = 0;   // non-zero: the part may be turned
 };
 
-// Result of the strip choice beside one part: how many parts of each length
-// entry were taken and what room is left.
-struct StripChoice
-{
-    QVector<int> taken;   // per entry of the input, how many were taken
-    int leftover = 0;
-};
-
 // How good one pass of a material is: fewer unplaced parts first, then fewer sheets
 // used, then the smaller mean offcut area (m²) on the full sheets (every used sheet but
 // the one that took the last part).
@@ -118,24 +110,6 @@ public:
     // What the cutting run shows when the part table yields no part instance.
     static QString notEnoughDataMessage();
 
-    // The guillotine split of a rectangle after a block of blockSize was laid at its
-    // top-left corner: the right piece before the bottom piece. Orientation 1 cuts the
-    // full width first, any other value the full height first.
-    static QList<QRect> splitRect(const QRect &rect, const QSize &blockSize, int cutWidth,
-                                  int orientation);
-    // Strip choice over entries (length taken, how many are available), lengths in
-    // ascending order: the better of an ascending and a descending greedy fill of `room`,
-    // each part taking its length plus one kerf. Entries whose length + kerf is not
-    // below the room are left out. False when no entry qualifies.
-    static bool chooseStrip(const QVector<QPair<int, int>> &entries, int cutWidth, int room,
-                            StripChoice &choice);
-
-    // The two priority lists for the first part of each sheet, over a material's part
-    // indices in the order given: each part goes before the first entry of smaller X (of
-    // smaller Y), a rotatable part a second time keyed by its other side. O(n log n).
-    static void buildOrderings(const QList<PieceRecord> &pieces, const QVector<int> &parts,
-                               QVector<int> &orderByX, QVector<int> &orderByY);
-
     // The variant of pass `pass` for `shapes` shapes: the fixed ones first, then (pass 8 on)
     // `best` with its part weights and tolerance drawn anew from the seed and the pass.
     PackVariant variant(int pass, const PackVariant &best, int shapes) const;
@@ -150,16 +124,6 @@ public:
 private:
     struct MaterialWork;
     struct Pass;
-    struct StripEntry
-    {
-        int take;        // length the part takes along the strip
-        int available;   // parts of this kind that are still free
-        int shape;
-        int listed;      // position among the mates
-        int taken;       // how many the chosen fill takes
-    };
-    static int greedyStrip(StripEntry *entries, int n, int cutWidth, int room);
-
     struct BatchProgress;
     void cutMaterial(MaterialWork &work, CuttingResult &result);
     void runPass(const MaterialWork &work, const PackVariant &variant, Pass &pass, BatchProgress *progress);
@@ -178,7 +142,6 @@ private:
     const std::atomic<bool> *m_cancel = nullptr;
     QString m_problem;
     QHash<int, int> m_passesRun;
-    const QList<PieceRecord> *m_pieces = nullptr;
     const QList<SheetRecord> *m_sheets = nullptr;
 };
 

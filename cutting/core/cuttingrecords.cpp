@@ -76,4 +76,24 @@ QList<PieceRecord> unplacedPieces(const CuttingResult &result)
     return list;
 }
 
+QList<QRect> splitRect(const QRect &rect, const QSize &blockSize, int cutWidth, int orientation)
+{
+    const int nx = rect.left() + blockSize.width() + cutWidth;
+    const int ny = rect.top() + blockSize.height() + cutWidth;
+    QList<QRect> pieces;
+    // A block larger than the rectangle (a part put down by hand) leaves no piece outside it.
+    if (orientation == 1) {
+        if (nx <= rect.right())
+            pieces.append(QRect(QPoint(nx, rect.top()), QPoint(rect.right(), qMin(ny - 1, rect.bottom()))));
+        if (ny <= rect.bottom())
+            pieces.append(QRect(QPoint(rect.left(), ny), QPoint(rect.right(), rect.bottom())));
+    } else {
+        if (nx <= rect.right())
+            pieces.append(QRect(QPoint(nx, rect.top()), QPoint(rect.right(), rect.bottom())));
+        if (ny <= rect.bottom())
+            pieces.append(QRect(QPoint(rect.left(), ny), QPoint(qMin(nx - 1, rect.right()), rect.bottom())));
+    }
+    return pieces;
+}
+
 } // namespace cutting

@@ -91,4 +91,9 @@ double areaM2(const QList<QRect> &rects);
 // The parts that found no place, in ascending part index.
 QList<PieceRecord> unplacedPieces(const CuttingResult &result);
 
+// The guillotine split of a rectangle after a block of blockSize was laid at its top-left
+// corner: the right piece before the bottom piece, none outside the rectangle. Orientation 1
+// cuts the full width first, any other value the full height first.
+QList<QRect> splitRect(const QRect &rect, const QSize &blockSize, int cutWidth, int orientation);
+
 } // namespace cutting

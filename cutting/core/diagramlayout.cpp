@@ -109,13 +109,8 @@ void occupyArea(QList<QRect> &freeAreas, const QRect &rect, int kerf)
         const QRect r = freeAreas.at(i);
         if (!r.contains(rect.topLeft()))
             continue;
-        const int nx = r.left() + rect.width() + kerf;
-        const int ny = r.top() + rect.height() + kerf;
         freeAreas.removeAt(i);
-        if (nx <= r.right())
-            freeAreas.append(QRect(QPoint(nx, r.top()), QPoint(r.right(), qMin(ny - 1, r.bottom()))));
-        if (ny <= r.bottom())
-            freeAreas.append(QRect(QPoint(r.left(), ny), QPoint(r.right(), r.bottom())));
+        freeAreas.append(splitRect(r, rect.size(), kerf, 1));
         return;
     }
 }

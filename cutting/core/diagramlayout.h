@@ -39,8 +39,9 @@ float zoomFactor(float currentScale, int percent);
 // The free rectangle under the candidate's top-left corner that holds it with its kerf,
 // nearest by the corner (the first of equals): the candidate is moved to its corner.
 bool findPlacement(const QList<QRect> &freeAreas, QRect &rect, int kerf);
-// The first free rectangle holding the part's corner is split around it: the piece to its
-// right as high as the part, the piece below as wide as the rectangle.
+// The first free rectangle holding the part's corner is split around it by the engine's
+// guillotine split (splitRect, full width first): the piece to its right as
+// high as the part, the piece below as wide as the rectangle.
 void occupyArea(QList<QRect> &freeAreas, const QRect &rect, int kerf);
 // The part's place with its kerf comes back, joined with the free rectangle just right of
 // it and the one just below it when they match exactly: what occupyArea split is whole again.

@@ -91,8 +91,6 @@ private slots:
     void splitRect();
     void firstCutDirection_data();
     void firstCutDirection();
-    void chooseStrip_data();
-    void chooseStrip();
     void settingsAndKerfFromTheProgram();
     void passesPerLevel_data();
     void passesPerLevel();
@@ -111,8 +109,6 @@ private slots:
     void jobBoundHoldsForAllRowsTogether();
     void strayLevelAndKerfAreBounded();
     void cancelStopsALongPassSoon();
-    void orderingsKeepTheirRule();
-    void manyCopiesAreOrderedQuickly();
     void everyVariantKeepsTheRules_data();
     void everyVariantKeepsTheRules();
     void passesOfALevelAreDistinct();
@@ -176,6 +172,11 @@ void TestCuttingEngine::splitRect_data()
     QTest::newRow("block fills the width")
         << 1 << QSize(2792, 500) << QList<QRect>{QRect(QPoint(4, 508), QPoint(2799, 2069))};
     QTest::newRow("block fills everything") << 2 << QSize(2792, 2062) << QList<QRect>{};
+    // A part put down by hand may be larger than the free rectangle under its corner.
+    QTest::newRow("block higher than the rectangle")
+        << 1 << QSize(1000, 3000) << QList<QRect>{QRect(QPoint(1008, 4), QPoint(2799, 2069))};
+    QTest::newRow("block wider than the rectangle")
+        << 2 << QSize(3000, 500) << QList<QRect>{QRect(QPoint(4, 508), QPoint(2799, 2069))};
     Q_UNUSED(r);
 }
 
@@ -184,7 +185,7 @@ void TestCuttingEngine::splitRect()
     QFETCH(int, orientation);
     QFETCH(QSize, block);
     QFETCH(QList<QRect>, pieces);
-    QCOMPARE(CuttingEngine::splitRect(QRect(QPoint(4, 4), QPoint(2799, 2069)), block, 4, orientation),
+    QCOMPARE(cutting::splitRect(QRect(QPoint(4, 4), QPoint(2799, 2069)), block, 4, orientation),
              pieces);
 }
 
@@ -217,36 +218,6 @@ void TestCuttingEngine::firstCutDirection()
             spanning |= r.top() == usable.top() && r.bottom() == usable.bottom() && r.right() == usable.right();
     }
     QVERIFY2(spanning, "the first cut runs through the whole usable sheet");
-}
-
-void TestCuttingEngine::chooseStrip_data()
-{
-    QTest::addColumn<int>("room");
-    QTest::addColumn<QVector<int>>("taken");
-    QTest::addColumn<int>("leftover");
-
-    // Mates of 200 and 300 beside a part, kerf 2.
-    QTest::newRow("both fit exactly") << 504 << QVector<int>{1, 1} << 0;
-    QTest::newRow("descending wins") << 503 << QVector<int>{0, 1} << 201;
-    QTest::newRow("only the short one qualifies") << 302 << QVector<int>{1, 0} << 100;
-}
-
-void TestCuttingEngine::chooseStrip()
-{
-    QFETCH(int, room);
-    QFETCH(QVector<int>, taken);
-    QFETCH(int, leftover);
-    StripChoice choice;
-    QVERIFY(CuttingEngine::chooseStrip({{200, 1}, {300, 1}}, 2, room, choice));
-    QCOMPARE(choice.taken, taken);
-    QCOMPARE(choice.leftover, leftover);
-
-    // Nothing shorter than the room: no strip.
-    QVERIFY(!CuttingEngine::chooseStrip({{200, 1}}, 2, 202, choice));
-    // Counts: three copies of 100 in a room of 350 with kerf 10 take three (330).
-    QVERIFY(CuttingEngine::chooseStrip({{100, 3}}, 10, 350, choice));
-    QCOMPARE(choice.taken, QVector<int>{3});
-    QCOMPARE(choice.leftover, 20);
 }
 
 void TestCuttingEngine::settingsAndKerfFromTheProgram()
@@ -550,7 +521,6 @@ void TestCuttingEngine::refusesNegativeTrimsAndHugeCounts()
         QVERIFY(pl.x >= 0 && pl.y >= 0);
 }
 
-// The orderings against their rule applied by plain linear insertion.
 void TestCuttingEngine::jobBoundHoldsForAllRowsTogether_data()
 {
     QTest::addColumn<int>("partRowCount");
@@ -631,100 +601,6 @@ void TestCuttingEngine::cancelStopsALongPassSoon()
     QVERIFY(!ran);
     QVERIFY(e.cancelled());
     QVERIFY(result.placements.isEmpty());
-}
-
-void TestCuttingEngine::orderingsKeepTheirRule()
-{
-    QRandomGenerator random(11);
-    for (int job = 0; job < 40; ++job) {
-        QList<PieceRecord> pieces;
-        const int n = 1 + int(random.bounded(60));
-        for (int i = 0; i < n; ++i) {
-            PieceRecord p;
-            p.number = i + 1;
-            // Few distinct sizes, so that equal keys are common.
-            p.X = 100 * (1 + int(random.bounded(6)));
-            p.Y = 100 * (1 + int(random.bounded(6)));
-            p.rotatable = random.bounded(2);
-            pieces.append(p);
-        }
-        QVector<int> parts;
-        for (int i = n - 1; i >= 0; --i)
-            parts.append(i);
-
-        auto X = [&](int p) { return pieces.at(p).X; };
-        auto Y = [&](int p) { return pieces.at(p).Y; };
-        auto firstBelow = [](const QVector<int> &list, int key, const std::function<int(int)> &of) {
-            for (int i = 0; i < list.size(); ++i)
-                if (of(list.at(i)) < key)
-                    return i;
-            return -1;
-        };
-        auto insertBy = [&](QVector<int> &list, int p, int key, const std::function<int(int)> &of) {
-            const int i = firstBelow(list, key, of);
-            if (i < 0)
-                list.append(p);
-            else
-                list.insert(i, p);
-            return i >= 0;
-        };
-        QVector<int> byX, byY;
-        for (int p : parts) {
-            const bool rot = pieces.at(p).rotatable;
-            if (byX.isEmpty()) {
-                byX << p;
-                byY << p;
-                if (rot && Y(p) > X(p)) {
-                    byX.prepend(p);
-                    byY.append(p);
-                } else if (rot) {
-                    byX.append(p);
-                    byY.prepend(p);
-                }
-                continue;
-            }
-            insertBy(byX, p, X(p), X);
-            if (rot)
-                insertBy(byX, p, Y(p), X);
-            const bool insertedY = insertBy(byY, p, Y(p), Y);
-            if (rot) {
-                const int i = firstBelow(byY, X(p), Y);
-                if (i >= 0)
-                    byY.insert(i, p);
-                else if (!insertedY)
-                    byY.append(p);
-            }
-        }
-
-        QVector<int> orderByX, orderByY;
-        CuttingEngine::buildOrderings(pieces, parts, orderByX, orderByY);
-        QCOMPARE(orderByX, byX);
-        QCOMPARE(orderByY, byY);
-    }
-}
-
-void TestCuttingEngine::manyCopiesAreOrderedQuickly()
-{
-    // 200,000 instances of few shapes: a linear insertion per part takes minutes here.
-    QList<PieceRecord> pieces;
-    QVector<int> parts;
-    for (int i = 0; i < 200000; ++i) {
-        PieceRecord p;
-        p.number = 1 + i / 50000;
-        p.X = 600 - 100 * (i / 50000);
-        p.Y = 400;
-        p.rotatable = (i / 50000) % 2;
-        pieces.append(p);
-    }
-    for (int i = pieces.size() - 1; i >= 0; --i)
-        parts.append(i);
-    QElapsedTimer clock;
-    clock.start();
-    QVector<int> orderByX, orderByY;
-    CuttingEngine::buildOrderings(pieces, parts, orderByX, orderByY);
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(orderByX.size(), 300000);
-    QCOMPARE(orderByY.size(), 300000); // rotatable parts are listed twice in both
 }
 
 void TestCuttingEngine::everyVariantKeepsTheRules_data()
