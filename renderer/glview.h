@@ -87,7 +87,6 @@ private:
     void rasterRedraw(bool trihedron);
     void rayTracedFrame();
     void renderColorImage(int width, int height);
-    void renderImmediateOnFront();
     void postMessage(const QString &message);
 
     RenderParams myParams;

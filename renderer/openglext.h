@@ -1,4 +1,5 @@
 #pragma once
+// Marks the classes and functions the renderer extensions library exports.
 #include <QtGlobal>
 
 #if defined(BRV_OPENGL_BUILD)
@@ -6,8 +7,3 @@
 #else
 #define BRV_OPENGL_EXPORT Q_DECL_IMPORT
 #endif
-
-namespace brvgl {
-// Version of the renderer extensions library.
-BRV_OPENGL_EXPORT const char *extensionsVersion();
-}

@@ -67,7 +67,6 @@ public slots:
     void saveLogo();
 
 private:
-    void loadSalons();
     bool writeRequisites();
 
     QByteArray m_logo;

@@ -177,19 +177,6 @@ int priceVeneerFlag(const int &priceId)
     return firstValue(conn(), QStringLiteral("SELECT ShpFlag FROM Price WHERE PriceID= ?;"), {priceId}).toInt();
 }
 
-QString processingReportName(const int &processingBaseId)
-{
-    return text(QStringLiteral("SELECT ReportName FROM ProcessingBase WHERE ProcessingBaseID= ?;"), {processingBaseId});
-}
-
-int processingVeneerFlag(const int &processingBaseId)
-{
-    return firstValue(conn(), QStringLiteral("SELECT ShpFlag FROM ProcessingTypes WHERE ProcessingTypeID = (SELECT "
-                                             "ProcessingBase.ProcessingTypeID FROM ProcessingBase WHERE ProcessingBaseID= ?);"),
-                      {processingBaseId})
-        .toInt();
-}
-
 QString protoName(const int &protoId)
 {
     return text(QStringLiteral("SELECT ProtoName FROM Proto WHERE ProtoID= ?;"), {protoId});
@@ -303,7 +290,6 @@ QList<IdName> processingBaseItems(const QString &typeId)
 }
 QList<IdName> processingPriceItems() { return pricesOfPurpose(3); }
 QList<IdName> partPriceItems() { return pricesOfPurpose(1); }
-QList<IdName> allPriceItems() { return list(QStringLiteral("SELECT PriceID,MName FROM Price ORDER BY MName;")); }
 QList<IdName> sizeTypePriceItems() { return pricesOfPurpose(4); }
 QList<IdName> fittingPriceItems() { return pricesOfPurpose(2); }
 QList<IdName> accessoryPriceItems() { return pricesOfPurpose(5); }

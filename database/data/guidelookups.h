@@ -29,8 +29,6 @@ double unitsRounding(const int &unitsId);
 QString priceUnitsId(const int &priceId);
 QString priceMaterialName(const int &priceId);
 int priceVeneerFlag(const int &priceId);
-QString processingReportName(const int &processingBaseId);
-int processingVeneerFlag(const int &processingBaseId);
 QString protoName(const int &protoId);
 // True only when the query ran and no prototype carries the name; a failed query (no
 // connection, no Proto table) answers false, so nothing is deleted on a guess.
@@ -56,7 +54,6 @@ QList<IdName> processingTypeItems();
 QList<IdName> processingBaseItems(const QString &typeId);
 QList<IdName> processingPriceItems();
 QList<IdName> partPriceItems();
-QList<IdName> allPriceItems();
 QList<IdName> sizeTypePriceItems();
 QList<IdName> fittingPriceItems();
 QList<IdName> accessoryPriceItems();

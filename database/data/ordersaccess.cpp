@@ -24,7 +24,6 @@ QString textOrNull(const QString &sql, const QVariantList &values)
 } // namespace
 
 void setOrdersConnection(const QString &connection) { connectionName() = connection; }
-QString ordersConnection() { return connectionName(); }
 
 void buildOrderSpec(const QString &customId)
 {

@@ -6,7 +6,6 @@ namespace brv {
 // The orders database on the connection set here. Order and item keys are the decimal
 // texts of the keys; lookups give 0, a null text or an empty list when nothing is found.
 void setOrdersConnection(const QString &connection);
-QString ordersConnection();
 
 void buildOrderSpec(const QString &customId);
 int orderModVariant(const QString &customId, const QString &modGrId);

@@ -33,7 +33,6 @@ QList<IdName> namedIdNames(const QString &sql, const QString &idColumn, const QS
 } // namespace
 
 void setSettingsConnection(const QString &connection) { connectionName() = connection; }
-QString settingsConnection() { return connectionName(); }
 
 QString firmName()
 {

@@ -11,7 +11,6 @@ namespace brv {
 // Reading the settings database. Every function uses the connection set here; a failed
 // query gives the empty or default result and shows nothing.
 void setSettingsConnection(const QString &connection);
-QString settingsConnection();
 
 QString firmName();
 QByteArray firmLogoData();

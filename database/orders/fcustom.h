@@ -170,7 +170,6 @@ private:
     void showPageButtons();
     // The caption of the detail button on a page; empty where the page has none.
     static QString functionElemCaption(int page);
-    bool importResultDatabase(const QString &resultFile);
     bool refuseCloseWhileEditing();
     void runFirms(int page);
     // Evaluates "Res = formula; retres(Res);" after the environment; false on a script

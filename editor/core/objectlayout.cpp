@@ -233,11 +233,6 @@ void transformKeptShapes(const TDF_Label &object, const gp_Trsf &trsf)
     }
 }
 
-void forgetTextAt(const TDF_Label &object, std::initializer_list<int> path)
-{
-    forgetAt<TDataStd_AsciiString>(object, path);
-}
-
 void forgetIntegerAt(const TDF_Label &object, std::initializer_list<int> path)
 {
     forgetAt<TDataStd_Integer>(object, path);

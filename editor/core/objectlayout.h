@@ -114,8 +114,7 @@ TopoDS_Shape shapeAt(const TDF_Label &object, std::initializer_list<int> path);
 // Shapes an object keeps beside its own under its kind data (the profile a prism is
 // extruded from anew) follow every transform of the object.
 void transformKeptShapes(const TDF_Label &object, const gp_Trsf &trsf);
-// Removes the attribute of that kind at the path, if any.
-void forgetTextAt(const TDF_Label &object, std::initializer_list<int> path);
+// Removes the Integer at the path, if any.
 void forgetIntegerAt(const TDF_Label &object, std::initializer_list<int> path);
 
 // ---- the attributes of the layout --------------------------------------------------

@@ -148,11 +148,6 @@ void SaveByListDialog::setProjectSave(const ProjectSave &save)
     }
 }
 
-bool SaveByListDialog::hasProjectSave()
-{
-    return bool(projectSave());
-}
-
 SaveByListDialog::SaveByListDialog(MacroAnalizer *commands, bool mode)
     : QDialog(nullptr), m_commands(commands), m_mode(mode)
 {

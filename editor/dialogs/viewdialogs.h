@@ -59,7 +59,6 @@ public:
     // view array); true when it succeeded. Set by the library that writes projects.
     using ProjectSave = std::function<bool(MacroAnalizer *commands, bool mode, const QVector<int> &views)>;
     static void setProjectSave(const ProjectSave &save);
-    static bool hasProjectSave();
 
     SaveByListDialog(MacroAnalizer *commands, bool mode);
     int exec() override;
