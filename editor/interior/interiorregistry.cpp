@@ -60,6 +60,17 @@ void registerInteriorBuilders()
         call.values = {double(level)};
         return 1;
     });
+    // The sizes of the document's room (along x, in height, along y), for placing furniture
+    // against its walls; none without a room.
+    builders::registerDialog(QStringLiteral("RoomCommand::roomSizes"), [](DialogCall &call) {
+        RoomCommand room;
+        const int tag = room.findRoom(call.root);
+        int width = 0, height = 0, depth = 0;
+        if (tag <= 0 || !room.roomSizes(objectLabel(call.root, tag), width, height, depth))
+            return 0;
+        call.values = {double(width), double(height), double(depth)};
+        return 1;
+    });
     builders::registerBuilder(QStringLiteral("WallCommand::cutWallOpenings"), [](BuilderCall &call) {
         WallCommand().cutWallOpenings(call.root);
         return QString();

@@ -168,7 +168,7 @@ bool myBrelvikView::navigationAllowed() const
 {
     if (m_view.IsNull() || viewtoolkit::renderingMethod(m_view) == 0)
         return true;
-    return m_fastRayTracing;
+    return viewtoolkit::fastRayTracing(m_view);
 }
 
 void myBrelvikView::resetState()
@@ -345,7 +345,6 @@ void myBrelvikView::startRayTracingWithVersion(const bool &fast, int major, int 
     }
     macroAnalizer()->appendHistory(QStringLiteral("Запустили режим постобработки. Текущая версия OpenGL: ")
                                    + QString::number(major) + QLatin1Char('.') + QString::number(minor));
-    m_fastRayTracing = fast;
     viewtoolkit::setFastRayTracing(m_view, fast);
     viewtoolkit::setRenderingMethod(m_view, 1);
     if (m_controller)
@@ -357,7 +356,6 @@ void myBrelvikView::startRayTracingWithVersion(const bool &fast, int major, int 
 void myBrelvikView::stopRayTracing()
 {
     viewtoolkit::setRenderingMethod(m_view, 0);
-    m_fastRayTracing = true;
     if (m_controller)
         m_controller->setRayTracing(false);
     if (DocumentHost *host = documentHost())

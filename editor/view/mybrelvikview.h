@@ -185,5 +185,4 @@ private:
     bool m_leftPressed = false; // the left button went down in this view
     bool m_resizePending = true;
     int m_savedPickState = 0;
-    bool m_fastRayTracing = true;
 };

@@ -4,6 +4,7 @@
 #include "editor/view/interactivebuilder.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/builderregistry.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectgeometry.h"
 #include "editor/core/objectlayout.h"
@@ -215,8 +216,14 @@ void InteractiveBuilder::chooseContactSide(const gp_Lin &eyeLine, const TDF_Labe
 gp_Trsf InteractiveBuilder::wallPlacement(const gp_Lin &eyeLine, const gp_Pnt &viewPoint, const gp_Dir &n,
                                           const TDF_Label &room) const
 {
-    const double sizeX = roomInteger(room, 0, 0);
-    const double sizeY = roomInteger(room, 2, 0);
+    // The room's extent along x and along y, from the interior library that made it.
+    DialogCall sizes;
+    sizes.root = room.IsNull() ? TDF_Label() : room.Father();
+    if (room.IsNull() || !builders::runDialog(QStringLiteral("RoomCommand::roomSizes"), sizes)
+        || sizes.values.size() < 3)
+        sizes.values = {0.0, 0.0, 0.0};
+    const double sizeX = sizes.values.at(0);
+    const double sizeY = sizes.values.at(2);
     int wall = 0;
     double p = 0;
     const gp_Pnt &x = viewPoint;
