@@ -358,6 +358,11 @@ void TestCommands::noDocumentShowsTheBox()
     QCOMPARE(answerer.count(), boxes + 1);
     QCOMPARE(int(displayMode()), 2);
     QVERIFY(m_editor.frame.history.isEmpty());
+    // The reserved words only ask for a document, in either alphabet.
+    run(QStringLiteral("t1"));
+    run(QStringLiteral("е3"));
+    QCOMPARE(answerer.count(), boxes + 3);
+    QVERIFY(m_editor.frame.history.isEmpty());
     QCOMPARE(m_editor.facade->point(1, 2, 3), 0);
     // A macro still runs, with an empty object index, and without a box: it may make its
     // own document.
