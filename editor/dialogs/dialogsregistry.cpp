@@ -1,9 +1,10 @@
 #include "editor/dialogs/dialogsregistry.h"
 
-#include "editor/app/mainwindow.h"
 #include "editor/core/builderregistry.h"
+#include "editor/core/framehooks.h"
 #include "editor/dialogs/attributecolorwidget.h"
 #include "editor/dialogs/colordialog.h"
+#include "editor/dialogs/curvedialogs.h"
 #include "editor/dialogs/materialpicker.h"
 #include "editor/dialogs/measuredialogs.h"
 #include "editor/dialogs/objecteditdialog.h"
@@ -41,6 +42,7 @@ void registerEditDialogs()
         auto *dialog = new RotateDialog(&call.values);
         return dialog->exec();
     });
+    registerCurveDialogs();
     registerMeasureDialogs();
     registerViewDialogs();
     frameHooks().makeSceneMaterialTile = [](int attribute, const std::function<void()> &startsPaint) -> QWidget * {

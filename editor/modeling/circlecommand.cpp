@@ -1,7 +1,6 @@
 #include "editor/modeling/circlecommand.h"
 
 #include "editor/modeling/modelcommon.h"
-#include "editor/modeling/planedialog.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -123,20 +122,3 @@ QString CircleCommand::createCirclePlane(int &tag, const TDF_Label &root, const 
     return createCircleAxis(tag, root, cx, cy, cz, ax, ay, az, diameter, name, red, green, blue,
                             selectionMode, category);
 }
-
-CircleDialog::CircleDialog(QString *command) : m_command(command)
-{
-    buildPlaneDialog(this, QStringLiteral("В какой плоскости строим окружность?"),
-                     QStringLiteral(":/Dialogs/Resurs/Dialogs/XYZ_circle.png"),
-                     {SLOT(CoordXY()), SLOT(CoordYZ()), SLOT(CoordXZ())});
-}
-
-void CircleDialog::choose(const char *plane)
-{
-    m_command->append(QLatin1String(plane));
-    close();
-}
-
-void CircleDialog::CoordXY() { choose(" xy"); }
-void CircleDialog::CoordYZ() { choose(" yz"); }
-void CircleDialog::CoordXZ() { choose(" xz"); }

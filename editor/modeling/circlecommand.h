@@ -1,9 +1,7 @@
 #pragma once
 // Full circles: through three points ("Circle3"), about an axis ("Circle2") and in a
-// coordinate plane ("Circle2"); reading a circle back from an edge; the plane choice of
-// the interactive circle command.
+// coordinate plane ("Circle2"); reading a circle back from an edge.
 
-#include <QDialog>
 #include <QString>
 #include <QVector>
 #include <TDF_Label.hxx>
@@ -40,22 +38,4 @@ public:
                               const double &diameter, const QString &name, const uchar &red,
                               const uchar &green, const uchar &blue,
                               const uchar &selectionMode, const uchar &category);
-};
-
-// Plane choice of the interactive circle command: appends " xy", " yz" or " xz" to the
-// command text it was given and closes; "Отмена" closes without a change.
-class CircleDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit CircleDialog(QString *command);
-
-private slots:
-    void CoordXY();
-    void CoordYZ();
-    void CoordXZ();
-
-private:
-    void choose(const char *plane);
-    QString *m_command;
 };

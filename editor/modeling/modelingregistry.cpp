@@ -284,23 +284,6 @@ void registerTransforms()
     });
 }
 
-// Runs a self-deleting dialog modally; its result code.
-int runModal(QDialog *dialog)
-{
-    return dialog->exec();
-}
-
-void registerDialogs()
-{
-    using builders::registerDialog;
-    registerDialog("CircleDialog", [](DialogCall &c) { return runModal(new CircleDialog(&c.text)); });
-    registerDialog("RectDialog", [](DialogCall &c) { return runModal(new RectDialog(&c.text)); });
-    registerDialog("TypeOfSplinedFace", [](DialogCall &c) {
-        c.style = 0;
-        return runModal(new TypeOfSplinedFace(&c.style));
-    });
-}
-
 } // namespace
 
 void registerModelingBuilders()
@@ -310,5 +293,4 @@ void registerModelingBuilders()
     registerSolids();
     registerReworks();
     registerTransforms();
-    registerDialogs();
 }

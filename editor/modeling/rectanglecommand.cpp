@@ -2,7 +2,6 @@
 
 #include "editor/modeling/linecommand.h"
 #include "editor/modeling/modelcommon.h"
-#include "editor/modeling/planedialog.h"
 
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <Standard_Failure.hxx>
@@ -119,20 +118,3 @@ QString RectangleCommand::createRectangleThreePoints(
     return rectangleLine(tag, root, wire, status, parameters, name, red, green, blue,
                          selectionMode, category);
 }
-
-RectDialog::RectDialog(QString *command) : m_command(command)
-{
-    buildPlaneDialog(this, QStringLiteral("В какой плоскости строим прямоугольник?"),
-                     QStringLiteral(":/Dialogs/Resurs/Dialogs/XYZ_rectangle.png"),
-                     {SLOT(CoordXY()), SLOT(CoordYZ()), SLOT(CoordXZ())});
-}
-
-void RectDialog::choose(const char *plane)
-{
-    m_command->append(QLatin1String(plane));
-    close();
-}
-
-void RectDialog::CoordXY() { choose(" xy"); }
-void RectDialog::CoordXZ() { choose(" xz"); }
-void RectDialog::CoordYZ() { choose(" yz"); }

@@ -2,7 +2,6 @@
 // Rectangles ("Rectangle2"): closed wires of four straight sides, from two opposite
 // corners in a coordinate plane or from three corners in any plane.
 
-#include <QDialog>
 #include <QString>
 #include <TDF_Label.hxx>
 #include <TopoDS_Wire.hxx>
@@ -33,21 +32,4 @@ public:
                                        const double &y3, const double &z3, const QString &name,
                                        const int &red, const int &green, const int &blue,
                                        const int &selectionMode, const int &category);
-};
-
-// Plane choice of the interactive rectangle command: appends " xy", " yz" or " xz".
-class RectDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit RectDialog(QString *command);
-
-private slots:
-    void CoordXY();
-    void CoordXZ();
-    void CoordYZ();
-
-private:
-    void choose(const char *plane);
-    QString *m_command;
 };

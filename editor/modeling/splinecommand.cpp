@@ -9,10 +9,6 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BezierCurve.hxx>
-#include <QIcon>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <Standard_Failure.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopoDS.hxx>
@@ -224,39 +220,3 @@ QString BezierCommand::createBezierPoints(QStringList &names, const TDF_Label &r
                             selectionMode, category);
 }
 
-TypeOfSplinedFace::TypeOfSplinedFace(uchar *style) : m_style(style)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Выберите тип сглаживания/скругления"));
-    setWindowIcon(QIcon(QStringLiteral(":/Tools/Resurs/tools/FaceFromSplines.png")));
-    auto *layout = new QVBoxLayout(this);
-    const struct { QString text; const char *slot; } choices[] = {
-        {QStringLiteral("Плоская поверхность"), SLOT(typeStretch())},
-        {QStringLiteral("Метод Кунса"), SLOT(typeCoons())},
-        {QStringLiteral("Кривые линии"), SLOT(typeCurved())}};
-    for (const auto &choice : choices) {
-        auto *button = new QPushButton(choice.text, this);
-        connect(button, SIGNAL(clicked()), this, choice.slot);
-        layout->addWidget(button);
-    }
-    layout->addWidget(new QLabel(QStringLiteral(
-        "Для построения поверхности можно использовать\nодин из предложенных вариантов интенсивности\n"
-        "сглаживания / скругления:\n\n1. В первом случае будет построена максимально\nплоская "
-        "поверхность по заданным кривым.\n2. Во втором - будет использован метод Кунса,\nобладающий "
-        "оптимальным соотношением сглаженных /\nскругленных участков поверхности.\n3. В третьем "
-        "случае - максимально изогнутая поверхность\nпо заданным кривым."), this));
-    layout->addSpacing(100);
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
-    layout->addWidget(cancel);
-}
-
-void TypeOfSplinedFace::choose(uchar value)
-{
-    *m_style = value;
-    close();
-}
-
-void TypeOfSplinedFace::typeStretch() { choose(1); }
-void TypeOfSplinedFace::typeCoons() { choose(2); }
-void TypeOfSplinedFace::typeCurved() { choose(3); }

@@ -1,9 +1,7 @@
 #pragma once
 // Free curves: splines ("Spline", a B-spline passing close to the points, keeping every
-// point as a vertex) and Bezier curves ("Bezier", the points are the poles); the choice
-// of the smoothing style of surfaces made from such curves.
+// point as a vertex) and Bezier curves ("Bezier", the points are the poles).
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -41,22 +39,4 @@ public:
                                QString &pointNames, const QString &name, const uchar &red,
                                const uchar &green, const uchar &blue,
                                const uchar &selectionMode, const uchar &category);
-};
-
-// Smoothing style of a surface from curves: writes 1 (stretch), 2 (Coons) or 3 (curved)
-// into the caller's byte and closes; "Отмена" leaves the byte as it was.
-class TypeOfSplinedFace : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit TypeOfSplinedFace(uchar *style);
-
-private slots:
-    void typeStretch();
-    void typeCoons();
-    void typeCurved();
-
-private:
-    void choose(uchar value);
-    uchar *m_style;
 };

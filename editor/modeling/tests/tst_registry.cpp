@@ -61,8 +61,6 @@ void TestRegistry::buildersByName()
                            "PathCommand::createPath", "ObjectTransformer::rotateAxis",
                            "DocumentAppender::append", "EraseCommand::eraseObjects"})
         QVERIFY2(builders::hasBuilder(id), id);
-    for (const char *id : {"CircleDialog", "RectDialog", "TypeOfSplinedFace"})
-        QVERIFY2(builders::hasDialog(id), id);
 
     BuilderCall point = call("Точка", {1, 2, 3});
     QCOMPARE(builders::runBuilder("PointCommand::createPoint", point),
