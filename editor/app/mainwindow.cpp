@@ -59,12 +59,6 @@ MainWindow *mainWindow()
     return g_mainWindow;
 }
 
-FrameHooks &frameHooks()
-{
-    static FrameHooks hooks;
-    return hooks;
-}
-
 // ---- construction ----------------------------------------------------------------------
 
 MainWindow::MainWindow()

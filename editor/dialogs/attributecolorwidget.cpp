@@ -1,6 +1,6 @@
 #include "editor/dialogs/attributecolorwidget.h"
 
-#include "editor/app/splash.h"
+#include "tablekit/smallwidgets.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectmaterial.h"

@@ -1,6 +1,6 @@
 #include "editor/dialogs/materialwidget.h"
 
-#include "editor/app/splash.h"
+#include "tablekit/smallwidgets.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
 #include "editor/core/objectlayout.h"

@@ -1,7 +1,7 @@
 #include "editor/dialogs/propertywidgets.h"
 
 #include "common/finitenumber.h"
-#include "editor/app/splash.h"
+#include "tablekit/smallwidgets.h"
 #include "editor/core/objectlayout.h"
 #include "editor/dialogs/colordialog.h"
 #include "editor/modeling/modelcommon.h"

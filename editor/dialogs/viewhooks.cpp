@@ -1,6 +1,7 @@
 #include "editor/dialogs/viewhooks.h"
 
-#include "editor/app/mainwindow.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/framehooks.h"
 #include "editor/dialogs/imagedialogs.h"
 #include "editor/drawing/vectorexporter.h"
 #include "editor/view/mybrelvikview.h"
@@ -52,7 +53,7 @@ void exportViewOf(DocumentCommon *window, const QString &file, int vectorFormat)
         }
     }
     if (!written && !error.isEmpty())
-        QMessageBox::warning(mainWindow(), QStringLiteral("Ошибка"), error);
+        QMessageBox::warning(window->window(), QStringLiteral("Ошибка"), error);
 }
 
 // The active view's picture for the preview of a saved document, about 300 pixels on its

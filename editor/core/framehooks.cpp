@@ -1,0 +1,7 @@
+#include "editor/core/framehooks.h"
+
+FrameHooks &frameHooks()
+{
+    static FrameHooks hooks;
+    return hooks;
+}
