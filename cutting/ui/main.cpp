@@ -3,11 +3,13 @@
 #include "cutting/ui/mainwindow.h"
 #include "cutting/ui/smalliconstyle.h"
 #include "database/data/program.h"
+#include "tablekit/widgetprompts.h"
 
 int main(int argc, char *argv[])
 {
     brv::SafeApplication app(argc, argv);
     brv::setCurrentProgram(brv::Program::Cutting);
+    brv::installWidgetPrompts();
     app.setStyleSheet(QStringLiteral(
         "QSplitter::handle:horizontal {background-image: url(:/main/Resurs/splv.png);width: 3px;}"
         "QSplitter::handle:vertical {background-image: url(:/main/Resurs/splh.png);height: 3px;}"));

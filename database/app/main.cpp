@@ -4,11 +4,13 @@
 #include "database/app/mainwindow.h"
 #include "database/app/programforms.h"
 #include "database/data/program.h"
+#include "tablekit/widgetprompts.h"
 
 int main(int argc, char *argv[])
 {
     brv::SafeApplication app(argc, argv);
     brv::setCurrentProgram(brv::Program::Database);
+    brv::installWidgetPrompts();
     brv::registerProgramForms();
     const brv::StartOptions options = brv::parseCommandLine(app.arguments().mid(1));
 

@@ -1,13 +1,13 @@
 #include "database/data/connections.h"
 
 #include "common/errortext.h"
+#include "common/prompts.h"
 #include "common/sqlitecheck.h"
 
 #include "database/data/globals.h"
 #include "database/data/program.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -35,7 +35,7 @@ QMultiMap<QString, QString> &attachments()
 
 void warn(const QString &title, const QString &text)
 {
-    QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
+    brv::tell(brv::PromptKind::Warning, title, text);
 }
 
 QString errorTitle() { return QStringLiteral("Ошибка"); }
@@ -84,12 +84,15 @@ void showDetachError(const QString &file, const QString &error)
 
 void showSqlErrorBox(const QString &text, const QString &statement, const QString &errorText)
 {
-    QMessageBox box(QMessageBox::Warning, errorTitle(), text, QMessageBox::Ok);
-    box.setInformativeText(statement);
-    box.setDetailedText(QStringLiteral("Описание ошибки:\n\n %1 \n\nВероятнее всего у Вас нет разрешения на запись. "
-                                       "Обратитесь к администратору системы для решения этой проблемы.")
-                            .arg(russianErrorText(errorText)));
-    box.exec();
+    brv::Message message;
+    message.kind = brv::PromptKind::Warning;
+    message.title = errorTitle();
+    message.text = text;
+    message.informative = statement;
+    message.details = QStringLiteral("Описание ошибки:\n\n %1 \n\nВероятнее всего у Вас нет разрешения на запись. "
+                                     "Обратитесь к администратору системы для решения этой проблемы.")
+                          .arg(russianErrorText(errorText));
+    brv::ask(message);
 }
 
 bool openDatabase(const QString &file)
@@ -336,9 +339,8 @@ void openMemoryDatabase()
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), QLatin1String(kMemoryConnection));
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Ошибка создания базы данных"),
-                             QStringLiteral("При создании базы данных в памяти обнаружена ошибка:\n") + russianErrorText(db.lastError()),
-                             QMessageBox::Ok);
+        warn(QStringLiteral("Ошибка создания базы данных"),
+             QStringLiteral("При создании базы данных в памяти обнаружена ошибка:\n") + russianErrorText(db.lastError()));
     }
 }
 

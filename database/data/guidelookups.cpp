@@ -1,10 +1,11 @@
 #include "database/data/guidelookups.h"
 
+#include "common/prompts.h"
+
 #include "database/data/globals.h"
 #include "database/data/queryhelpers.h"
 #include "database/data/textutils.h"
 
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
@@ -125,8 +126,7 @@ bool saveUserModule(const int &moduleId, const QByteArray &data)
     if (ok && db.commit())
         return true;
     db.rollback();
-    QMessageBox::warning(nullptr, QStringLiteral("Ошибка"), QStringLiteral("Не смогли записать пользовательские макросы."),
-                         QMessageBox::Ok);
+    brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"), QStringLiteral("Не смогли записать пользовательские макросы."));
     return false;
 }
 

@@ -1,13 +1,14 @@
 #include "database/data/schemas.h"
 #include "common/errortext.h"
 
+#include "common/prompts.h"
+
 #include "database/data/connections.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -27,26 +28,30 @@ mode_t newFileMode()
 
 void showFolderError(const QString &folder)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Критическая ошибка"),
-                    QStringLiteral("Не удается создать каталог для записи ."), QMessageBox::Ok);
-    box.setInformativeText(QStringLiteral("Работа приложения будет завершена."));
-    box.setDetailedText(QStringLiteral("Ошибка при создании каталога:\n\n %1 \n\nВероятнее всего у Вас нет разрешения на запись. "
-                                       "Обратитесь к администратору системы для решения этой проблемы. "
-                                       "Дальнейшая работа программы невозможна.")
-                            .arg(folder));
-    box.exec();
+    brv::Message message;
+    message.kind = brv::PromptKind::Critical;
+    message.title = QStringLiteral("Критическая ошибка");
+    message.text = QStringLiteral("Не удается создать каталог для записи .");
+    message.informative = QStringLiteral("Работа приложения будет завершена.");
+    message.details = QStringLiteral("Ошибка при создании каталога:\n\n %1 \n\nВероятнее всего у Вас нет разрешения на запись. "
+                                     "Обратитесь к администратору системы для решения этой проблемы. "
+                                     "Дальнейшая работа программы невозможна.")
+                          .arg(folder);
+    brv::ask(message);
 }
 
 // The folder exists but the file cannot be made in it (a read-only folder, a full disk).
 void showFileError(const QString &file, const QString &reason)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Критическая ошибка"),
-                    QStringLiteral("Не удается создать файл базы данных:\n%1").arg(file), QMessageBox::Ok);
-    box.setInformativeText(QStringLiteral("Вероятнее всего у Вас нет разрешения на запись в каталог:\n%1\n"
-                                          "Обратитесь к администратору системы для решения этой проблемы.")
-                               .arg(QFileInfo(file).path()));
-    box.setDetailedText(QStringLiteral("Описание ошибки:\n\n %1").arg(russianErrorText(reason)));
-    box.exec();
+    brv::Message message;
+    message.kind = brv::PromptKind::Critical;
+    message.title = QStringLiteral("Критическая ошибка");
+    message.text = QStringLiteral("Не удается создать файл базы данных:\n%1").arg(file);
+    message.informative = QStringLiteral("Вероятнее всего у Вас нет разрешения на запись в каталог:\n%1\n"
+                                         "Обратитесь к администратору системы для решения этой проблемы.")
+                              .arg(QFileInfo(file).path());
+    message.details = QStringLiteral("Описание ошибки:\n\n %1").arg(russianErrorText(reason));
+    brv::ask(message);
 }
 
 // A file that this program has open, or has attached to one of its connections.
@@ -100,9 +105,8 @@ bool createDatabaseFile(const QString &file, const SqlBatch &statements, const b
 {
     const QFileInfo info(file);
     if (databaseInUse(file)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
-                             QStringLiteral("База данных открыта программой и не может быть создана заново:\n%1.").arg(file),
-                             QMessageBox::Ok);
+        brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
+                  QStringLiteral("База данных открыта программой и не может быть создана заново:\n%1.").arg(file));
         return false;
     }
     const QString folder = info.absolutePath();
@@ -136,8 +140,8 @@ bool createDatabaseFile(const QString &file, const SqlBatch &statements, const b
     }
     if (!replaceByBuiltFile(building, info.absoluteFilePath())) {
         QFile::remove(building);
-        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не удалось записать файл базы данных:\n%1.").arg(file), QMessageBox::Ok);
+        brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
+                  QStringLiteral("Не удалось записать файл базы данных:\n%1.").arg(file));
         return false;
     }
     if (!closeAfter)

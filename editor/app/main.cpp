@@ -21,6 +21,7 @@ int main(int argc, char *argv[])
     brv::setCurrentProgram(brv::Program::Editor);
     // The libraries above the frame plug their commands and services in before start-up.
     prepareEditorScripts(argc, argv);
+    installEditorPrompts();
     installBrelvikViews();
     registerModelingBuilders();
     registerDrawingBuilders();

@@ -6,6 +6,7 @@
 
 #include "editor/core/macroanalizer.h"
 
+#include "common/prompts.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
 #include "editor/core/commandregistry.h"
@@ -17,7 +18,6 @@
 #include <QBitArray>
 #include <QFile>
 #include <QHash>
-#include <QInputDialog>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -439,11 +439,9 @@ bool MacroAnalizer::runWholeLineWord(const QString &line)
     case Whole::LineWidth: {
         if (!hasActiveDocument() || !m_window)
             break;
-        bool ok = false;
-        const double width = QInputDialog::getDouble(parent, QStringLiteral("Введите число"),
-                                                     QStringLiteral("Укажите толщину линий:"), m_window->lineWidth(),
-                                                     0.1, 10.0, 1, &ok);
-        if (ok)
+        double width = m_window->lineWidth();
+        if (brv::askNumber(parent, QStringLiteral("Введите число"), QStringLiteral("Укажите толщину линий:"), &width,
+                           0.1, 10.0, 1))
             m_window->setLineWidth(width);
         break;
     }
@@ -640,10 +638,8 @@ bool MacroAnalizer::pointSteps(Parsed &p, int startMode, const QVector<CommandSt
 
 void MacroAnalizer::valueStep(const QString &label, double initial, const std::function<void(double)> &operation)
 {
-    bool ok = false;
-    const double value = QInputDialog::getDouble(m_frame ? m_frame->frameWidget() : nullptr,
-                                                 QStringLiteral("Введите число"), label, initial, 0, 10000, 2, &ok);
-    if (ok) {
+    double value = initial;
+    if (brv::askNumber(frameWidget(), QStringLiteral("Введите число"), label, &value, 0, 10000, 2)) {
         openCommand();
         operation(value);
         commitCommand();
@@ -1074,11 +1070,9 @@ void MacroAnalizer::scaleCommand(Parsed &p, bool copy)
         modelStep([&] { scale(objects, p.num(1), p.num(2), p.num(3), p.num(4), copy); }, false);
         return;
     }
-    bool ok = false;
-    const double factor = QInputDialog::getDouble(m_frame ? m_frame->frameWidget() : nullptr,
-                                                  QStringLiteral("Введите число"),
-                                                  QStringLiteral("Коэффициент масштабирования:"), 2, 0, 10000, 2, &ok);
-    if (ok)
+    double factor = 2;
+    if (brv::askNumber(frameWidget(), QStringLiteral("Введите число"), QStringLiteral("Коэффициент масштабирования:"),
+                       &factor, 0, 10000, 2))
         modelStep([&] { scale(objects, p.num(1), p.num(2), p.num(3), factor, copy); }, false);
     else
         cancelCommand();

@@ -1,6 +1,8 @@
 #include "editor/core/documentcommon.h"
 #include "editor/core/kernelfailure.h"
 
+#include "common/prompts.h"
+
 #include "editor/core/documentview.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
@@ -10,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSplitter>
 
 #include <AIS_ListOfInteractive.hxx>
@@ -148,9 +149,8 @@ void DocumentCommon::openOrCreateDocument(const QString &fileName)
             m_openError = error.isEmpty() ? QStringLiteral("Неверный формат документа.") : error;
             m_fileName.clear();
             setWindowTitle(titleFor(QStringLiteral("*")) + QStringLiteral(" : Аксонометрия"));
-            QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
-                                 QStringLiteral("Не смогли открыть документ:\n%1\n%2")
-                                     .arg(file.filePath(), m_openError));
+            brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
+                      QStringLiteral("Не смогли открыть документ:\n%1\n%2").arg(file.filePath(), m_openError));
         }
         newOcafDocument(m_document, format);
         prepareObjectRoot(m_document->Main());
@@ -398,15 +398,18 @@ void DocumentCommon::onActivateView()
 void DocumentCommon::closeEvent(QCloseEvent *event)
 {
     if (m_modified) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            this, QStringLiteral("Текущий документ"),
-            QStringLiteral("Сохранить изменения текущего документа?"),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel) {
+        brv::Message question;
+        question.kind = brv::PromptKind::Question;
+        question.title = QStringLiteral("Текущий документ");
+        question.text = QStringLiteral("Сохранить изменения текущего документа?");
+        question.buttons = brv::AnswerSave | brv::AnswerDiscard | brv::AnswerCancel;
+        question.parent = this;
+        const int answer = brv::ask(question);
+        if (answer == brv::AnswerCancel) {
             event->ignore();
             return;
         }
-        if (answer == QMessageBox::Save) {
+        if (answer == brv::AnswerSave) {
             // This window is saved, whichever window is active at the moment.
             if (DocumentHost *host = documentHost())
                 host->saveDocumentWindow(this);

@@ -1,5 +1,7 @@
 #include "editor/core/macroanalizer.h"
 
+#include "common/prompts.h"
+
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
 #include "editor/core/commandregistry.h"
@@ -20,10 +22,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QMessageBox>
 #include <QPointer>
 
 #include <Standard_Failure.hxx>
@@ -56,9 +56,11 @@ QString seconds(qint64 milliseconds)
 
 void showInformation(const QString &title, const QString &text, const QString &icon)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
-    box.setWindowIcon(QIcon(icon));
-    box.exec();
+    brv::Message message;
+    message.title = title;
+    message.text = text;
+    message.windowIcon = icon;
+    brv::ask(message);
 }
 
 } // namespace
@@ -67,6 +69,7 @@ MacroAnalizer::MacroAnalizer(QObject *parent) : QObject(parent) {}
 
 void MacroAnalizer::setFrame(EditorFrame *frame) { m_frame = frame; }
 EditorFrame *MacroAnalizer::frame() const { return m_frame; }
+QWidget *MacroAnalizer::frameWidget() const { return m_frame ? m_frame->frameWidget() : nullptr; }
 
 void MacroAnalizer::setActiveDocument(const Handle(TDocStd_Document) &document, DocumentCommon *window)
 {
@@ -78,11 +81,10 @@ void MacroAnalizer::setActiveDocument(const Handle(TDocStd_Document) &document, 
 
 void MacroAnalizer::warnNoDocument()
 {
-    QMessageBox::warning(m_frame ? m_frame->frameWidget() : nullptr,
-                         QStringLiteral("Ошибка при выполнении команды."),
-                         QStringLiteral("Нет ни одного активного документа. Для начала необходимо создать документ. "
-                                        "Меню Файл -> Новый проект или открыть существующий."),
-                         QMessageBox::Ok);
+    brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка при выполнении команды."),
+              QStringLiteral("Нет ни одного активного документа. Для начала необходимо создать документ. "
+                             "Меню Файл -> Новый проект или открыть существующий."),
+              frameWidget());
 }
 
 bool MacroAnalizer::hasActiveDocument()
@@ -286,9 +288,8 @@ void MacroAnalizer::markModified()
 
 void MacroAnalizer::notImplemented()
 {
-    QMessageBox::information(m_frame ? m_frame->frameWidget() : nullptr, QStringLiteral("Информация."),
-                             QStringLiteral("Данная функция будет реализована в следующей версии программы."),
-                             QMessageBox::Ok);
+    brv::tell(brv::PromptKind::Information, QStringLiteral("Информация."),
+              QStringLiteral("Данная функция будет реализована в следующей версии программы."), frameWidget());
 }
 
 void MacroAnalizer::clear()
@@ -555,11 +556,13 @@ DocumentCommon *MacroAnalizer::openDocumentWindow(const QString &file, const boo
         if (!document->document().IsNull() && document->fileName() == file)
             same.append(document);
     if (!same.isEmpty()) {
-        if (QMessageBox::question(m_frame ? m_frame->frameWidget() : nullptr, QStringLiteral("Открытие документа"),
-                                  QStringLiteral("Документ уже открыт в другом видовом окне.\n"
-                                                 "Перезагрузить его в новом видовом окне?"),
-                                  QMessageBox::No | QMessageBox::Yes)
-            == QMessageBox::No)
+        brv::Message reload;
+        reload.kind = brv::PromptKind::Question;
+        reload.title = QStringLiteral("Открытие документа");
+        reload.text = QStringLiteral("Документ уже открыт в другом видовом окне.\nПерезагрузить его в новом видовом окне?");
+        reload.buttons = brv::AnswerNo | brv::AnswerYes;
+        reload.parent = frameWidget();
+        if (brv::ask(reload) == brv::AnswerNo)
             return nullptr;
         for (const QPointer<DocumentCommon> &document : same)
             if (document)
@@ -767,13 +770,11 @@ static bool runScript(MacroAnalizer *facade, const QString &file, bool quiet, qi
 bool MacroAnalizer::runMacroFile(QString &file, const bool &redisplayAfter, const bool &quiet)
 {
     if (file == QLatin1String("undefined")) {
-        QFileDialog dialog(m_frame ? m_frame->frameWidget() : nullptr, QStringLiteral("Выполнить макрос..."),
-                           lastFolder(), QStringLiteral("Файлы макросов (*.smac)"));
-        if (dialog.exec() != QDialog::Accepted)
+        const QString chosen = brv::askFile(frameWidget(), QStringLiteral("Выполнить макрос..."), lastFolder(),
+                                            QStringLiteral("Файлы макросов (*.smac)"));
+        if (chosen.isEmpty())
             return false;
-        file = dialog.selectedFiles().value(0);
-        if (file.isNull())
-            return false;
+        file = chosen;
         setLastFolder(QFileInfo(file).path());
     }
     // The run's transaction belongs to no command line, even when "макро" started it: the

@@ -20,6 +20,7 @@ class DocumentCommon;
 class DocumentView;
 class EditorFrame;
 class QMdiArea;
+class QWidget;
 struct BuilderCall;
 struct CommandDescription;
 struct CommandStep;
@@ -34,6 +35,8 @@ public:
     // The main window (or nothing) that shows history, prompt and status.
     void setFrame(EditorFrame *frame);
     EditorFrame *frame() const;
+    // The frame's window, the parent of the facade's prompts; null without a frame.
+    QWidget *frameWidget() const;
 
     // The document window that is active and its framework document; the main window
     // sets it whenever another window becomes active, and a null document when the last

@@ -7,13 +7,12 @@
 
 #include "editor/core/macroanalizer.h"
 
+#include "common/prompts.h"
 #include "editor/core/commandregistry.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/objectlayout.h"
 
 #include <QBitArray>
-#include <QIcon>
-#include <QMessageBox>
 
 int MacroAnalizer::build(const char *id, const QString &command, const QString &base, BuilderCall &call,
                          bool withIndex)
@@ -234,10 +233,12 @@ void MacroAnalizer::booleanOperation(int operation, const char *command, const c
     build("boolean", QString::fromUtf8(command), QString(), call, true);
     if (!call.done)
         return;
-    if (QMessageBox::question(nullptr, QStringLiteral("Запрос на удаление"),
-                              QString::fromUtf8(question) + second + QStringLiteral("?"),
-                              QMessageBox::No | QMessageBox::Yes)
-        == QMessageBox::Yes)
+    brv::Message ask;
+    ask.kind = brv::PromptKind::Question;
+    ask.title = QStringLiteral("Запрос на удаление");
+    ask.text = QString::fromUtf8(question) + second + QStringLiteral("?");
+    ask.buttons = brv::AnswerNo | brv::AnswerYes;
+    if (brv::ask(ask) == brv::AnswerYes)
         erase(second);
 }
 
@@ -338,9 +339,11 @@ QVector<int> MacroAnalizer::pathFromLast(const bool &quiet)
     markModified();
     history(command->historyWord, log);
     if (!quiet) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Контур по последним"), log, QMessageBox::Ok);
-        box.setWindowIcon(QIcon(QStringLiteral(":/Tools/Resurs/tools/build_wire.png")));
-        box.exec();
+        brv::Message message;
+        message.title = QStringLiteral("Контур по последним");
+        message.text = log;
+        message.windowIcon = QStringLiteral(":/Tools/Resurs/tools/build_wire.png");
+        brv::ask(message);
     }
     return call.indexTags;
 }

@@ -1,11 +1,10 @@
 #include "editor/core/macroparameters.h"
 
 #include "common/finitenumber.h"
+#include "common/prompts.h"
 #include "editor/core/applicationglobals.h"
 
 #include <QGuiApplication>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QStringList>
 
 namespace {
@@ -31,8 +30,8 @@ const QString ParameterTitle = QStringLiteral("Значение параметр
 QVariant askUntilAnswered(const QString &label)
 {
     for (;;) {
-        bool ok = false;
-        const QString text = QInputDialog::getText(nullptr, ParameterTitle, label, QLineEdit::Normal, QString(), &ok);
+        QString text;
+        const bool ok = brv::askText(nullptr, ParameterTitle, label, &text);
         if (ok && !text.isEmpty())
             return parameterFromText(text);
     }

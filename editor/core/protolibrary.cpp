@@ -1,12 +1,13 @@
 #include "editor/core/protolibrary.h"
 
+#include "common/prompts.h"
+
 #include "editor/core/applicationglobals.h"
 #include "editor/core/protoregistry.h"
 #include "editor/core/settingsstore.h"
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -40,8 +41,8 @@ void loadPrototypeLibrary(const QString &libraryFile)
     QSqlDatabase db = QSqlDatabase::database(connectionName(ConnectionKinds::Proto), false);
     db.setDatabaseName(libraryFile);
     if (!db.open()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
-                             QStringLiteral("Ошибка при подключении к базе данных %1.").arg(libraryFile), QMessageBox::Ok);
+        brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
+                  QStringLiteral("Ошибка при подключении к базе данных %1.").arg(libraryFile));
         return;
     }
     QSqlQuery query(db);

@@ -1,12 +1,13 @@
 #include "editor/core/settingsstore.h"
 
+#include "common/prompts.h"
+
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialaspect.h"
 #include "common/appfolder.h"
 #include "common/editorsettingsdb.h"
 
 #include <QDir>
-#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,7 +20,7 @@ const QString ErrorTitle = QStringLiteral("Ошибка");
 
 void warn(const QString &text)
 {
-    QMessageBox::warning(nullptr, ErrorTitle, text, QMessageBox::Ok);
+    brv::tell(brv::PromptKind::Warning, ErrorTitle, text);
 }
 
 // The opening step of every operation: the registered connection of the kind pointed at

@@ -1,8 +1,9 @@
 #include "editor/core/tempconstants.h"
 
+#include "common/prompts.h"
+
 #include "editor/core/settingsstore.h"
 
-#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -12,8 +13,8 @@ bool loadTempConstants(const QString &file, const int &varSetId, QHash<QString, 
     QSqlDatabase db = QSqlDatabase::database(connectionName(ConnectionKinds::TempConstants), false);
     db.setDatabaseName(file);
     if (!db.open()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
-                             QStringLiteral("Ошибка при подключении к базе данных %1.").arg(file), QMessageBox::Ok);
+        brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
+                  QStringLiteral("Ошибка при подключении к базе данных %1.").arg(file));
         return false;
     }
     QHash<QString, QVariant> read;
@@ -35,9 +36,8 @@ bool loadTempConstants(const QString &file, const int &varSetId, QHash<QString, 
     }
     db.close();
     if (!ok) {
-        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
-                             QStringLiteral("Ошибка при выполнении запроса в файле базы данных %1.").arg(file),
-                             QMessageBox::Ok);
+        brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
+                  QStringLiteral("Ошибка при выполнении запроса в файле базы данных %1.").arg(file));
         return false;
     }
     for (auto it = read.constBegin(); it != read.constEnd(); ++it)

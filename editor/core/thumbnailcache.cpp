@@ -1,5 +1,7 @@
 #include "editor/core/thumbnailcache.h"
 
+#include "common/prompts.h"
+
 #include "editor/core/documentpreview.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/settingsstore.h"
@@ -10,7 +12,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPixmapCache>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,7 +22,7 @@ namespace {
 
 void warn(const QString &text)
 {
-    QMessageBox::warning(nullptr, QStringLiteral("Ошибка"), text, QMessageBox::Ok);
+    brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"), text);
 }
 
 // The thumbnail of a request, and its JPEG bytes for the cache.

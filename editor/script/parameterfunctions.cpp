@@ -4,14 +4,13 @@
 #include "editor/script/scriptfunctions.h"
 #include "editor/script/scriptsupport.h"
 
+#include "common/prompts.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroparameters.h"
 #include "editor/core/settingsstore.h"
 #include "editor/core/tempconstants.h"
 
 #include <QFile>
-#include <QInputDialog>
-#include <QMessageBox>
 
 using namespace script;
 
@@ -38,10 +37,9 @@ bool parameterValue(const QVariant &value, QScriptEngine *engine, QScriptValue &
     }
 }
 
-QScriptValue message(QScriptContext *context, QMessageBox::Icon icon, const char *title)
+QScriptValue message(QScriptContext *context, brv::PromptKind kind, const char *title)
 {
-    QMessageBox box(icon, QString::fromUtf8(title), text(context, 0), QMessageBox::Ok);
-    box.exec();
+    brv::tell(kind, QString::fromUtf8(title), text(context, 0));
     return QScriptValue(false);
 }
 
@@ -193,27 +191,30 @@ SCRIPT_FUNCTION(CleanPar)
 SCRIPT_FUNCTION(infomsg)
 {
     Q_UNUSED(engine);
-    return message(context, QMessageBox::Information, "Информация");
+    return message(context, brv::PromptKind::Information, "Информация");
 }
 
 SCRIPT_FUNCTION(warning)
 {
     Q_UNUSED(engine);
-    return message(context, QMessageBox::Warning, "Внимание!");
+    return message(context, brv::PromptKind::Warning, "Внимание!");
 }
 
 SCRIPT_FUNCTION(critical)
 {
     Q_UNUSED(engine);
-    return message(context, QMessageBox::Critical, "Критическая ошибка");
+    return message(context, brv::PromptKind::Critical, "Критическая ошибка");
 }
 
 SCRIPT_FUNCTION(yesnomsg)
 {
     Q_UNUSED(engine);
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Вопрос"), text(context, 0),
-                    QMessageBox::Yes | QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? QScriptValue(1) : QScriptValue(false);
+    brv::Message question;
+    question.kind = brv::PromptKind::Question;
+    question.title = QStringLiteral("Вопрос");
+    question.text = text(context, 0);
+    question.buttons = brv::AnswerYes | brv::AnswerNo;
+    return brv::ask(question) == brv::AnswerYes ? QScriptValue(1) : QScriptValue(false);
 }
 
 SCRIPT_FUNCTION(getcombo)
@@ -229,10 +230,10 @@ SCRIPT_FUNCTION(getcombo)
     QStringList items;
     for (const QVariant &item : context->argument(1).toVariant().toList())
         items.append(item.toString());
-    QString chosen;
-    for (bool ok = false; !ok;)
-        chosen = QInputDialog::getItem(nullptr, QStringLiteral("Выберите значение"), text(context, 0), items, 0, false, &ok);
-    return QScriptValue(items.indexOf(chosen));
+    int chosen = 0;
+    while (!brv::askItem(nullptr, QStringLiteral("Выберите значение"), text(context, 0), items, &chosen))
+        chosen = 0;
+    return QScriptValue(chosen);
 }
 
 SCRIPT_FUNCTION(history)

@@ -10,6 +10,7 @@
 #include "editor/modeling/modelingregistry.h"
 
 #include "common/history.h"
+#include "tablekit/widgetprompts.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -65,9 +66,51 @@ void startBatchGuard()
     }
 }
 
+// Widgets while somebody watches, the quiet answers of a batch run otherwise; asked anew
+// for every prompt, since a run may become a batch run after start-up.
+class EditorPrompter : public brv::Prompter
+{
+public:
+    int ask(const brv::Message &message) override { return current().ask(message); }
+    bool askNumber(QWidget *parent, const QString &title, const QString &label, double *value, double minimum,
+                   double maximum, int decimals) override
+    {
+        return current().askNumber(parent, title, label, value, minimum, maximum, decimals);
+    }
+    bool askText(QWidget *parent, const QString &title, const QString &label, QString *text) override
+    {
+        return current().askText(parent, title, label, text);
+    }
+    bool askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+                 int *index) override
+    {
+        return current().askItem(parent, title, label, items, index);
+    }
+    QString askFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter) override
+    {
+        return current().askFile(parent, title, folder, filter);
+    }
+
+private:
+    brv::Prompter &current()
+    {
+        if (batchMacroRun())
+            return m_quiet;
+        return m_widgets;
+    }
+
+    brv::WidgetPrompter m_widgets;
+    brv::QuietPrompter m_quiet;
+};
+
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(startBatchGuard)
+
+void installEditorPrompts()
+{
+    brv::installPrompter(std::make_unique<EditorPrompter>());
+}
 
 void prepareEditorScripts(int argc, char **argv)
 {

@@ -8,3 +8,9 @@
 // Called by the editor's main before the application object and the main window exist,
 // with the program's arguments.
 void prepareEditorScripts(int argc, char **argv);
+
+// Makes the editor's prompter the program's: the messages and questions of the editor's
+// core shown as real boxes and dialogs, and in a batch run (batchMacroRun()) answered
+// without widgets the way its boxes are closed: written to the history log and standard
+// error, questions taking their default answer, inputs declined.
+void installEditorPrompts();

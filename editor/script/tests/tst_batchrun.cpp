@@ -90,6 +90,8 @@ void TestBatchRun::quitEndsTheProgram()
     QCOMPARE(runEditor("history('before ' + GetGlobal());\nSetGlobal(4);\nhistory('batch ' + GetGlobal());\n"
                        "try { GetPar(); } catch (e) { history('refused: ' + e.message); }\n"
                        "try { getcombo('?', ['a']); } catch (e) { history('refused: ' + e.message); }\n"
+                       "warning('без окна');\n"
+                       "history('answered ' + yesnomsg('Продолжить?'));\n"
                        "quit();\n",
                        &log),
              0);
@@ -98,6 +100,10 @@ void TestBatchRun::quitEndsTheProgram()
     QVERIFY2(log.contains("batch 4"), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("refused: Очередь параметров пуста")));
     QVERIFY(log.contains(QStringLiteral("refused: Нельзя выбрать значение из списка")));
+    // Nobody answers a batch run: messages are written out, a question takes no for an answer.
+    QVERIFY2(log.contains(QStringLiteral("Внимание!: без окна")), qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("Вопрос: Продолжить?")));
+    QVERIFY(log.contains(QStringLiteral("answered false")));
     QVERIFY(log.contains(QStringLiteral("Выполнили макрос ")));
 }
 

@@ -1,0 +1,93 @@
+#include "tablekit/widgetprompts.h"
+
+#include <QFileDialog>
+#include <QIcon>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace brv {
+
+namespace {
+
+QMessageBox::Icon boxIcon(PromptKind kind)
+{
+    switch (kind) {
+    case PromptKind::Warning:
+        return QMessageBox::Warning;
+    case PromptKind::Critical:
+        return QMessageBox::Critical;
+    case PromptKind::Question:
+        return QMessageBox::Question;
+    case PromptKind::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+} // namespace
+
+int WidgetPrompter::ask(const Message &message)
+{
+    QMessageBox box(boxIcon(message.kind), message.title, message.text, QMessageBox::NoButton, message.parent);
+    for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
+        if (!(uint(message.buttons) & mask))
+            continue;
+        QPushButton *button = box.addButton(QMessageBox::StandardButton(mask));
+        if (!box.defaultButton() && box.buttonRole(button) == QMessageBox::AcceptRole)
+            box.setDefaultButton(button);
+    }
+    if (!message.informative.isEmpty())
+        box.setInformativeText(message.informative);
+    if (!message.details.isEmpty())
+        box.setDetailedText(message.details);
+    if (!message.windowIcon.isEmpty())
+        box.setWindowIcon(QIcon(message.windowIcon));
+    if (box.exec() == -1)
+        return AnswerCancel;
+    return int(box.standardButton(box.clickedButton()));
+}
+
+bool WidgetPrompter::askNumber(QWidget *parent, const QString &title, const QString &label, double *value,
+                               double minimum, double maximum, int decimals)
+{
+    bool ok = false;
+    const double chosen = QInputDialog::getDouble(parent, title, label, *value, minimum, maximum, decimals, &ok);
+    if (ok)
+        *value = chosen;
+    return ok;
+}
+
+bool WidgetPrompter::askText(QWidget *parent, const QString &title, const QString &label, QString *text)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, *text, &ok);
+    if (ok)
+        *text = typed;
+    return ok;
+}
+
+bool WidgetPrompter::askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+                             int *index)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, title, label, items, *index, false, &ok);
+    if (ok)
+        *index = items.indexOf(chosen);
+    return ok;
+}
+
+QString WidgetPrompter::askFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
+{
+    QFileDialog dialog(parent, title, folder, filter);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void installWidgetPrompts()
+{
+    installPrompter(std::make_unique<WidgetPrompter>());
+}
+
+} // namespace brv
