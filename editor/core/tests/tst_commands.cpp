@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "editor/dialogs/curvedialogs.h"
 #include "editor/modeling/modelingregistry.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/editorfixture.h"
@@ -92,6 +93,7 @@ void TestCommands::initTestCase()
 {
     m_editor.start();
     registerModelingBuilders();
+    registerCurveDialogs();
 }
 
 void TestCommands::cleanupTestCase()
@@ -379,6 +381,7 @@ void TestCommands::noDocumentShowsTheBox()
     QCOMPARE(answerer.count(), boxesBeforeMacro);
     builders::clearRegistry();
     registerModelingBuilders();
+    registerCurveDialogs();
 }
 
 void TestCommands::unregisteredBuilderIsUnknown()
@@ -387,6 +390,7 @@ void TestCommands::unregisteredBuilderIsUnknown()
     run(QStringLiteral("точка 1 2 3"));
     run(QStringLiteral("бокс"));
     registerModelingBuilders();
+    registerCurveDialogs();
     QCOMPARE(m_editor.frame.history, (QStringList{noSuchCommand(QStringLiteral("точка 1 2 3")), noSuchCommand(QStringLiteral("бокс"))}));
     QVERIFY(m_editor.facade->objectTags().isEmpty());
     // The room builder belongs to a library that is not registered here.
@@ -610,6 +614,7 @@ void TestCommands::replaceByMacroKeepsTheOriginal()
     QCOMPARE(m_editor.frame.history.last(), QStringLiteral("Выполнение макроса bad.txt завершилось неудачей."));
     builders::clearRegistry();
     registerModelingBuilders();
+    registerCurveDialogs();
 }
 
 void TestCommands::rotationTakesTheAxisFromTheView()
@@ -648,6 +653,7 @@ void TestCommands::rotationTakesTheAxisFromTheView()
     QVERIFY(m_editor.frame.history.last().startsWith(QStringLiteral("Команда: Поворот\nРезультат: ")));
     builders::clearRegistry();
     registerModelingBuilders();
+    registerCurveDialogs();
 }
 
 void TestCommands::diskAndBooleanQuestion()
@@ -704,6 +710,7 @@ void TestCommands::wholeLineWords()
     QCOMPARE(answerer.titles(), QStringList{NoDocumentTitle});
     builders::clearRegistry();
     registerModelingBuilders();
+    registerCurveDialogs();
 }
 
 void TestCommands::reopeningAnOpenDocumentAsks()
@@ -771,6 +778,7 @@ void TestCommands::roomAndContourFromLast()
     QCOMPARE(answerer.count(), 1);
     builders::clearRegistry();
     registerModelingBuilders();
+    registerCurveDialogs();
 }
 
 QTEST_MAIN(TestCommands)

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "editor/dialogs/curvedialogs.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/modeling/pipecommand.h"
 #include "tests/support/dialoganswerer.h"
@@ -67,6 +68,7 @@ void TestReworks::initTestCase()
 {
     m_editor.start();
     registerModelingBuilders();
+    registerCurveDialogs();
 }
 
 void TestReworks::cleanupTestCase()
