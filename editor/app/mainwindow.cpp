@@ -1,6 +1,6 @@
 #include "editor/app/mainwindow.h"
-#include "editor/app/lineedit.h"
-#include "editor/app/simplebutton.h"
+#include "tablekit/lineedit.h"
+#include "tablekit/simplebutton.h"
 #include "editor/core/ocafdocument.h"
 
 #include "editor/app/splash.h"

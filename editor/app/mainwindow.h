@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "editor/app/lineedit.h"
+#include "tablekit/lineedit.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/editorframe.h"
 #include "editor/core/framehooks.h"

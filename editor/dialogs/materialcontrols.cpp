@@ -3,7 +3,7 @@
 #include "common/finitenumber.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
-#include "editor/app/lineedit.h"
+#include "tablekit/lineedit.h"
 #include "database/data/textutils.h"
 
 #include <QCheckBox>

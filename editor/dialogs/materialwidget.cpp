@@ -8,7 +8,7 @@
 #include "editor/core/objecttexture.h"
 #include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/fullresult.h"
-#include "editor/app/lineedit.h"
+#include "tablekit/lineedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
-#include "editor/app/lineedit.h"
+#include "tablekit/lineedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,6 +5,7 @@
 #include "editor/script/scriptfunctions.h"
 #include "editor/script/scriptsupport.h"
 
+#include "common/prompts.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
 #include "editor/core/deferredpresentations.h"
@@ -12,7 +13,6 @@
 #include "editor/core/macroanalizer.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <QTextCodec>
 
 #include <Standard_Failure.hxx>
@@ -173,9 +173,8 @@ bool MacroEngine::runFile(const QString &fileName, const bool &newContext, const
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         if (!quiet)
-            QMessageBox::warning(nullptr, QStringLiteral("Ошибка выполнения макроса"),
-                                 QStringLiteral("Не удалось прочитать файл макроса %1\n%2").arg(fileName, file.errorString()),
-                                 QMessageBox::Ok);
+            brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка выполнения макроса"),
+                      QStringLiteral("Не удалось прочитать файл макроса %1\n%2").arg(fileName, file.errorString()));
         return false;
     }
     if (newContext)
@@ -228,10 +227,9 @@ bool MacroEngine::runFile(const QString &fileName, const bool &newContext, const
     const int longest = 2000;
     if (message.size() > longest)
         message = message.left(longest) + QStringLiteral("…");
-    QMessageBox::critical(nullptr, QStringLiteral("Ошибка выполнения"),
-                          QStringLiteral("Макропрограмма остановлена.\n\nФайл макроса:\n%1\nСтрока: %2\nОписание ошибки:\n%3")
-                              .arg(fileName, QString::number(line), message),
-                          QMessageBox::Ok);
+    brv::tell(brv::PromptKind::Critical, QStringLiteral("Ошибка выполнения"),
+              QStringLiteral("Макропрограмма остановлена.\n\nФайл макроса:\n%1\nСтрока: %2\nОписание ошибки:\n%3")
+                  .arg(fileName, QString::number(line), message));
     return false;
 }
 

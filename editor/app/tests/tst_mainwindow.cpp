@@ -2,8 +2,8 @@
 // start-up, the recent projects, the console panels, document windows and their close
 // question, and the handling of the command-line argument.
 #include "editor/app/mainwindow.h"
-#include "editor/app/lineedit.h"
-#include "editor/app/simplebutton.h"
+#include "tablekit/lineedit.h"
+#include "tablekit/simplebutton.h"
 #include <QMenu>
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentview.h"

@@ -4,8 +4,8 @@
 
 #include "dialogsfixture.h"
 
-#include "editor/app/lineedit.h"
-#include "editor/app/simplebutton.h"
+#include "tablekit/lineedit.h"
+#include "tablekit/simplebutton.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -14,7 +14,7 @@
 #include "editor/core/objectmaterial.h"
 #include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/fullresult.h"
-#include "editor/app/lineedit.h"
+#include "tablekit/lineedit.h"
 #include "editor/dialogs/materialwidget.h"
 #include "editor/dialogs/materialwidgetattrext.h"
 

@@ -1,4 +1,4 @@
-#include "editor/app/simplebutton.h"
+#include "tablekit/simplebutton.h"
 
 #include <QAction>
 #include <QActionEvent>

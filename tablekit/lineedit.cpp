@@ -1,4 +1,4 @@
-#include "editor/app/lineedit.h"
+#include "tablekit/lineedit.h"
 
 #include <QComboBox>
 #include <QEvent>
