@@ -14,6 +14,7 @@
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
 #include "database/data/ordersaccess.h"
+#include "database/data/reportregistry.h"
 #include "database/data/schemas.h"
 #include "database/data/settingsaccess.h"
 #include "database/data/textutils.h"
@@ -323,6 +324,9 @@ bool MainWindow::ensureDatabase(const QString &file, const QString &folder, cons
 void MainWindow::checkDatabases()
 {
     const QString connection = brv::settingsDbPath();
+    // Reports the program has gained since the settings database was made are offered too.
+    if (!m_settingsReadOnly)
+        brv::completeReportList(connection);
     QSqlQuery query(QSqlDatabase::database(connection, false));
     if (!query.exec(QStringLiteral("SELECT Name,Path FROM CurrentPath")))
         return;

@@ -4,6 +4,7 @@
 #include "database/orders/orderforms.h"
 #include "database/prices/priceforms.h"
 #include "database/prototypes/prototypeforms.h"
+#include "database/reports/orderreports.h"
 
 namespace brv {
 
@@ -13,6 +14,7 @@ void registerProgramForms()
     registerPrototypeForms();
     registerPriceForms();
     registerOrderForms();
+    registerOrderReports();
 }
 
 } // namespace brv

@@ -3,18 +3,11 @@
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"
-#include "database/reports/customspec.h"
-#include "database/reports/customwrk.h"
-#include "database/reports/dogovor.h"
-#include "database/reports/graphic.h"
-#include "database/reports/pko.h"
-#include "database/reports/workorders.h"
-#include "database/reports/wrkact.h"
-#include "database/reports/zakazschet.h"
+#include "database/data/reportregistry.h"
 #include "tablekit/mymodel.h"
 
 #include <QCloseEvent>
-#include <QPixmapCache>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
 
@@ -64,50 +57,20 @@ void FCustomRep::startPrint()
 
 void FCustomRep::printReport(const QString &name, const QString &title, bool &recalculated, bool &saved)
 {
-    auto recalculate = [&] {
-        if (!recalculated)
-            m_order->recalcAll();
-        recalculated = true;
-    };
-    auto save = [&] {
-        if (!saved)
-            m_order->saveOrder(false);
-        saved = true;
-    };
-    if (name == QLatin1String("reportZakazSchet")) {
-        recalculate();
-        brv::RCustomZakazSchet(m_order).preview(title);
-    } else if (name == QLatin1String("reportGraphic")) {
-        brv::RCustomGraphic(m_order).preview(title);
-        // The pictures of the sheets are large: they go with the report.
-        QPixmapCache::clear();
-    } else if (name == QLatin1String("reportPKO")) {
-        // The receipt and the act print the form as it stands, unsaved edits included.
-        brv::RCustomPKO(m_order).preview(title);
-    } else if (name == QLatin1String("reportAct")) {
-        brv::RWrkAct(m_order).preview(title);
-    } else if (name == QLatin1String("reportSpec")) {
-        recalculate();
-        save();
-        brv::RCustomSpec(m_order->customId).preview(title);
-    } else if (name == QLatin1String("reportCustomWrk")) {
-        recalculate();
-        save();
-        brv::RCustomWrk(m_order->customId).preview(title);
-    } else if (name == QLatin1String("reportWrk")) {
-        recalculate();
-        brv::RWrk(m_order).preview(title);
-    } else {
-        recalculate();
-        QString file = QStringLiteral("contract4.html");
-        if (name == QLatin1String("reportDogovor50"))
-            file = QStringLiteral("contract1.html");
-        else if (name == QLatin1String("reportPodryad"))
-            file = QStringLiteral("contract2.html");
-        else if (name == QLatin1String("reportActPodryad"))
-            file = QStringLiteral("contract3.html");
-        brv::RCustomDogovor50 contract(m_order, file);
-        if (contract.isLoaded())
-            contract.preview(title);
+    const brv::ReportEntry *report = brv::findReport(name);
+    if (!report) {
+        QMessageBox::warning(m_order, QStringLiteral("Печать отчетов"),
+                             QStringLiteral("Отчет «%1» (%2) не печатается: такого отчета в программе нет.")
+                                 .arg(title, name));
+        return;
     }
+    if (report->preparation != brv::ReportPreparation::None && !recalculated) {
+        m_order->recalcAll();
+        recalculated = true;
+    }
+    if (report->preparation == brv::ReportPreparation::Saved && !saved) {
+        m_order->saveOrder(false);
+        saved = true;
+    }
+    report->print(m_order, title);
 }

@@ -1,6 +1,7 @@
 #include "database/app/formregistry.h"
 #include "database/app/mainwindow.h"
 #include "database/app/programforms.h"
+#include "database/data/reportregistry.h"
 #include "database/app/tests/startupfixture.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -90,6 +91,7 @@ private slots:
     void hiddenModes_data();
     void hiddenModes();
     void programEndsAfterOrdersList();
+    void reportsAddedLaterReachAnOldSettingsFile();
 
 private:
     QScopedPointer<brvtest::TestEnv> m_env;
@@ -111,6 +113,8 @@ void TestMainWindow::cleanup()
     brv::removeAllConnections();
     for (const brv::FormEntry &form : brv::registeredForms())
         brv::unregisterForm(form.id);
+    for (const brv::ReportEntry &report : brv::registeredReports())
+        brv::unregisterReport(report.name);
     m_env.reset();
 }
 
@@ -704,4 +708,27 @@ void TestMainWindow::programEndsAfterOrdersList()
 }
 
 QTEST_MAIN(TestMainWindow)
+// A settings file made before the acts were a report lists them once the program has
+// started, after the user's own rows, which stay as they were.
+void TestMainWindow::reportsAddedLaterReachAnOldSettingsFile()
+{
+    QVERIFY(m_db.write(*m_env, true, true,
+                       {"CREATE TABLE CurrentReports(RepID INTEGER PRIMARY KEY,Srt INTEGER,RepText TEXT,RepName TEXT,"
+                        "Ch INTEGER,HideRep INTEGER)",
+                        "INSERT INTO CurrentReports VALUES (1, 2, 'Заказ-счет', 'reportZakazSchet', 1, 0)",
+                        "INSERT INTO CurrentReports VALUES (2, 1, 'Квитанция', 'reportPKO', 0, 1)"}));
+    brv::registerProgramForms();
+    DialogAnswerer answers;
+    {
+        MainWindow window(m_db.settings, false, false);
+        QVERIFY(window.isEnabled());
+    }
+    const QStringList rows = SqliteFixture::rowTexts(m_db.settings, "SELECT Srt,RepText,RepName,Ch,HideRep FROM CurrentReports ORDER BY RepID");
+    QCOMPARE(rows.size(), brv::registeredReports().size());
+    QCOMPARE(rows.mid(0, 2), (QStringList{QStringLiteral("2|Заказ-счет|reportZakazSchet|1|0"),
+                                          QStringLiteral("1|Квитанция|reportPKO|0|1")}));
+    QVERIFY(rows.contains(QStringLiteral("13|Акты выполненных работ|reportAct|0|0")));
+    QCOMPARE(answers.count(), 0);
+}
+
 #include "tst_mainwindow.moc"

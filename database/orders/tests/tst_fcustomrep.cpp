@@ -2,6 +2,7 @@
 // printing of the ticked ones with the recalculation and saving each needs.
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomrep.h"
+#include "database/reports/orderreports.h"
 #include "database/reports/reportframe.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
@@ -45,12 +46,14 @@ class TestFCustomRep : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { brv::registerOrderReports(); }
     void init();
     void cleanup();
     void ticksListedAndStored();
     void printTicked_data();
     void printTicked();
     void everyReportPrints();
+    void unknownReportRefused();
 
 private:
     QScopedPointer<brvtest::DatabaseFixture> m_db;
@@ -172,4 +175,23 @@ void TestFCustomRep::everyReportPrints()
 }
 
 QTEST_MAIN(TestFCustomRep)
+// A listed report the program does not have is refused with a message naming it, instead of
+// printing some other document; the other ticked reports print.
+void TestFCustomRep::unknownReportRefused()
+{
+    QVERIFY(m_db->exec({"INSERT INTO CurrentReports (Srt,RepText,RepName,Ch,HideRep) VALUES (20,'Старый бланк','reportOld',1,0)",
+                        "UPDATE CurrentReports SET Ch = 1 WHERE RepName = 'reportPKO'"}));
+    for (int n = 1; n <= 4; ++n)
+        QVERIFY(m_db->env().writeFile(QStringLiteral("Reports/contract%1.html").arg(n), "<p>Договор %1</p>"));
+    FCustom form(QStringLiteral("1"), false);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    FCustomRep dialog(&form);
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Print")), Qt::LeftButton);
+    QCOMPARE(m_output->shown, QStringList{"Квитанция об оплате@0"});
+    QCOMPARE(answers.titles(), QStringList{"Печать отчетов"});
+    QVERIFY(answers.texts().value(0).contains(QStringLiteral("«Старый бланк»")));
+}
+
 #include "tst_fcustomrep.moc"

@@ -3,6 +3,7 @@
 // orders show the same amounts, to the kopeck, and every money figure fits its column.
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomrep.h"
+#include "database/reports/orderreports.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 
@@ -21,7 +22,11 @@ class TestOrderMoney : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { reporttest::pinFonts(); }
+    void initTestCase()
+    {
+        reporttest::pinFonts();
+        brv::registerOrderReports();
+    }
     void init();
     void cleanup();
     void sameAmountsEverywhere_data();
