@@ -10,7 +10,7 @@
 #include "database/data/textutils.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
-#include "tablekit/universaldelegate.h"
+#include "tablekit/cuttingdelegate.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -219,11 +219,11 @@ TabRests::TabRests(QWidget *parent) : QWidget(parent)
     restsModel->columnAlignment = {{0, 2}, {XColumn, 1}, {YColumn, 1}, {CountColumn, 2}};
     restsModel->columnWidths = {{0, w3}, {MaterialColumn, 80}, {XColumn, w5}, {YColumn, w5}, {CountColumn, w3},
                                 {TrimColumn, 25}};
-    restsDelegate = new UniversalDelegate(restsModel);
-    restsDelegate->columnKinds.insert(MaterialColumn, UniversalDelegate::ListCell);
+    restsDelegate = new CuttingDelegate(restsModel);
+    restsDelegate->columnKinds.insert(MaterialColumn, CuttingDelegate::ListCell);
     for (int column : {XColumn, YColumn, CountColumn})
-        restsDelegate->columnKinds.insert(column, UniversalDelegate::IntegerCell);
-    restsDelegate->columnKinds.insert(TrimColumn, UniversalDelegate::TrimCell);
+        restsDelegate->columnKinds.insert(column, CuttingDelegate::IntegerCell);
+    restsDelegate->columnKinds.insert(TrimColumn, CuttingDelegate::TrimCell);
     restsDelegate->columnMaximum = {{XColumn, cutting::kMaxCellSize}, {YColumn, cutting::kMaxCellSize},
                                     {CountColumn, cutting::kMaxRowCount}};
     for (int i = 0; i < 4; ++i)
@@ -242,7 +242,7 @@ TabRests::TabRests(QWidget *parent) : QWidget(parent)
                     QStringLiteral("&Вырезать листы"), QStringLiteral("&Удалить листы")},
                    {});
     connect(listsView, &QTableView::clicked, this, &TabRests::clickedAtListsAct);
-    connect(restsDelegate, &UniversalDelegate::valueChanged, this, &TabRests::nowEditedList);
+    connect(restsDelegate, &CuttingDelegate::valueChanged, this, &TabRests::nowEditedList);
     connect(listsMaterial, QOverload<int>::of(&QComboBox::activated), this, &TabRests::changeListMaterials);
     connect(editCut, &QToolButton::clicked, this, &TabRests::changeCutOfLists);
     connect(materialLists, &QListWidget::clicked, this, &TabRests::filterChanged);
@@ -449,10 +449,10 @@ TabSettings::TabSettings(QWidget *parent) : QWidget(parent)
     materialsTableModel->columnAlignment = {{CutwidthColumn, 2}, {ColorColumn, 2}, {PreviewColumn, 2}};
     materialsTableModel->columnSet = {ColorColumn, PreviewColumn};
     materialsTableModel->columnWidths = {{ColorColumn, 70}, {PreviewColumn, 70}};
-    materialsDelegate = new UniversalDelegate(materialsTableModel);
-    materialsDelegate->columnKinds = {{CutwidthColumn, UniversalDelegate::IntegerCell},
-                                      {ColorColumn, UniversalDelegate::ColorCell},
-                                      {PreviewColumn, UniversalDelegate::TextureCell}};
+    materialsDelegate = new CuttingDelegate(materialsTableModel);
+    materialsDelegate->columnKinds = {{CutwidthColumn, CuttingDelegate::IntegerCell},
+                                      {ColorColumn, CuttingDelegate::ColorCell},
+                                      {PreviewColumn, CuttingDelegate::TextureCell}};
     // The kerf is bounded like a size: the same bound refuses it typed and read from the file.
     materialsDelegate->columnMaximum.insert(CutwidthColumn, cutting::kMaxCellSize);
     materialsTable->setItemDelegate(materialsDelegate);
@@ -470,7 +470,7 @@ TabSettings::TabSettings(QWidget *parent) : QWidget(parent)
     connect(pathLin, &QLineEdit::editingFinished, this, &TabSettings::changePathLinEdit);
     connect(pathMac, &QLineEdit::editingFinished, this, &TabSettings::changePathMacEdit);
     connect(materialsTable, &QTableView::clicked, this, &TabSettings::clickedAtListsAct);
-    connect(materialsDelegate, &UniversalDelegate::valueChanged, this, &TabSettings::nowEditedList);
+    connect(materialsDelegate, &CuttingDelegate::valueChanged, this, &TabSettings::nowEditedList);
 }
 
 TabSettings::~TabSettings()

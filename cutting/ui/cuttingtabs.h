@@ -15,7 +15,7 @@ class QStackedWidget;
 class QTabWidget;
 class QTableView;
 class QToolButton;
-class UniversalDelegate;
+class CuttingDelegate;
 
 // The tabs "Остатки" and "Настройки" of the main window. They are created when first
 // opened. Their tables write themselves row by row: rows that become data or leave are
@@ -62,7 +62,7 @@ public:
     QToolButton *editCut;
     QTableView *listsView;
     MyModel *restsModel = nullptr;
-    UniversalDelegate *restsDelegate = nullptr;
+    CuttingDelegate *restsDelegate = nullptr;
     QStringList queuedStatements;
     int filter = -1;   // the material shown, -1 for all
 
@@ -116,7 +116,7 @@ public:
     QLineEdit *pathWin, *pathLin, *pathMac;
     QToolButton *changeWin, *changeLin, *changeMac;
     MyModel *materialsTableModel = nullptr;
-    UniversalDelegate *materialsDelegate = nullptr;
+    CuttingDelegate *materialsDelegate = nullptr;
     QStringList queuedStatements;
 
 private:

@@ -14,7 +14,7 @@
 #include "database/data/connections.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
-#include "tablekit/universaldelegate.h"
+#include "tablekit/cuttingdelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,7 +99,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWin
     cutting::setBatchRunner([](const QStringList &statements, const QString &connection) {
         return brv::execSqlBatch(statements, connection);
     });
-    UniversalDelegate::setTexturePathResolver([](const QString &file) { return cutting::texturePath(file); });
+    CuttingDelegate::setTexturePathResolver([](const QString &file) { return cutting::texturePath(file); });
     // Refusals met while reading (at start, in a run, while a table paints) are said once,
     // out of the paint that met them.
     cutting::setRefusalListener([this] {
@@ -108,7 +108,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWin
         refusalsQueued = true;
         QTimer::singleShot(0, this, &MainWindow::sayRefusals);
     });
-    UniversalDelegate::setPictureRefusalHandler([](const QString &file, const QString &problem) {
+    CuttingDelegate::setPictureRefusalHandler([](const QString &file, const QString &problem) {
         cutting::noteRefusal(brv::pictureRefusal(file, problem));
     });
 
@@ -152,7 +152,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWin
 MainWindow::~MainWindow()
 {
     cutting::setRefusalListener(nullptr);
-    UniversalDelegate::setPictureRefusalHandler(nullptr);
+    CuttingDelegate::setPictureRefusalHandler(nullptr);
 }
 
 void MainWindow::sayRefusals()
@@ -485,8 +485,8 @@ void MainWindow::connectAll()
     connect(onePagePerSheetAction, &QAction::triggered, this, &MainWindow::printCuttingOne);
     connect(twoPagesPerSheetAction, &QAction::triggered, this, &MainWindow::printCuttingTwo);
     connect(listsView, &QTableView::clicked, this, &MainWindow::clickedAtListsAct);
-    connect(listsDelegate, &UniversalDelegate::valueChanged, this, &MainWindow::nowEditedList);
-    connect(partsDelegate, &UniversalDelegate::valueChanged, this, &MainWindow::nowEditedParts);
+    connect(listsDelegate, &CuttingDelegate::valueChanged, this, &MainWindow::nowEditedList);
+    connect(partsDelegate, &CuttingDelegate::valueChanged, this, &MainWindow::nowEditedParts);
     connect(startCut, &QPushButton::clicked, this, &MainWindow::startCutting);
     connect(remakeCut, &QToolButton::clicked, this, &MainWindow::startCutting);
     auto button = [this](const char *name) { return findChild<QAbstractButton *>(QLatin1String(name)); };
@@ -515,8 +515,8 @@ void MainWindow::setupTables(const QString &connection)
     const int w3 = fm.width(QStringLiteral("999")) + 10;
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
 
-    auto build = [&](MyModel *&model, UniversalDelegate *&delegate, QTableView *view, const QString &sql,
-                     const QString &keySql, const QHash<int, QString> &headers, int lastKind) {
+    auto build = [&](MyModel *&model, CuttingDelegate *&delegate, QTableView *view, const QString &sql,
+                     const QString &keySql, const QHash<int, QString> &headers, CuttingDelegate::CellKind lastKind) {
         model = new MyModel(this);
         model->setQuery(sql, db);
         model->loadNextId(keySql, db);
@@ -530,10 +530,10 @@ void MainWindow::setupTables(const QString &connection)
         model->columnWidths.insert(YColumn, w5);
         model->columnWidths.insert(CountColumn, w3);
         model->columnWidths.insert(5, 25);
-        delegate = new UniversalDelegate(model);
-        delegate->columnKinds.insert(MaterialColumn, UniversalDelegate::ListCell);
+        delegate = new CuttingDelegate(model);
+        delegate->columnKinds.insert(MaterialColumn, CuttingDelegate::ListCell);
         for (int column : {XColumn, YColumn, CountColumn})
-            delegate->columnKinds.insert(column, UniversalDelegate::IntegerCell);
+            delegate->columnKinds.insert(column, CuttingDelegate::IntegerCell);
         delegate->columnMaximum.insert(XColumn, cutting::kMaxCellSize);
         delegate->columnMaximum.insert(YColumn, cutting::kMaxCellSize);
         delegate->columnMaximum.insert(CountColumn, cutting::kMaxRowCount);
@@ -544,7 +544,7 @@ void MainWindow::setupTables(const QString &connection)
     build(listsModel, listsDelegate, listsView, listsQuery, QStringLiteral("SELECT MAX(Nmb)+1 FROM Lists;"),
           {{MaterialColumn, QStringLiteral("Материал")}, {CountColumn, QStringLiteral("Кол-во")},
            {TrimColumn, QStringLiteral("Подрез")}, {10, QStringLiteral("Описание")}},
-          UniversalDelegate::TrimCell);
+          CuttingDelegate::TrimCell);
     listsModel->columnSet.insert(TrimColumn);
     for (int i = 0; i < 4; ++i)
         listsDelegate->columnMaximum.insert(LeftColumn + i, cutting::kMaxCellSize);   // as in the trim dialog
@@ -558,7 +558,7 @@ void MainWindow::setupTables(const QString &connection)
           {{MaterialColumn, QStringLiteral("Материал")}, {XColumn, QStringLiteral("X")}, {YColumn, QStringLiteral("Y")},
            {CountColumn, QStringLiteral("Кол-во")}, {RotateColumn, QStringLiteral("Вращение")},
            {6, QStringLiteral("Описание")}},
-          UniversalDelegate::RotateCell);
+          CuttingDelegate::RotateCell);
     appendPartRow();
     partsView->setModel(partsModel);
     partsView->hideColumn(0);

@@ -32,7 +32,7 @@ class QToolButton;
 class SheetsView;
 class TabRests;
 class TabSettings;
-class UniversalDelegate;
+class CuttingDelegate;
 
 // The main window of the cutting program: the sheet and part tables, the cutting
 // diagrams, the stock and settings tabs. It starts on the working database Cutting.db
@@ -133,8 +133,8 @@ public:
     PiecesView *piecesView = nullptr;
     MyModel *listsModel = nullptr;
     MyModel *partsModel = nullptr;
-    UniversalDelegate *listsDelegate = nullptr;
-    UniversalDelegate *partsDelegate = nullptr;
+    CuttingDelegate *listsDelegate = nullptr;
+    CuttingDelegate *partsDelegate = nullptr;
     TabRests *stockTab = nullptr;
     TabSettings *settingsTab = nullptr;
     bool stockTabCreated = false;

@@ -3,7 +3,7 @@
 #include "cutting/core/workdatabase.h"
 #include "cutting/ui/margindialog.h"
 #include "tablekit/mymodel.h"
-#include "tablekit/universaldelegate.h"
+#include "tablekit/cuttingdelegate.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -111,7 +111,7 @@ void deleteRows(QWidget *parent, QTableView *view, MyModel *model, const QString
 
 // Pasted numbers go through the check of the cell editors: a value above its column's bound
 // is not stored, and the user is told which.
-void pasteRows(QWidget *parent, MyModel *model, const UniversalDelegate *delegate,
+void pasteRows(QWidget *parent, MyModel *model, const CuttingDelegate *delegate,
                const std::function<void()> &append, const RowCallback &added)
 {
     const QString text = QApplication::clipboard()->text(QClipboard::Clipboard);

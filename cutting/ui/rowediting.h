@@ -8,7 +8,7 @@ class MyModel;
 class QComboBox;
 class QTableView;
 class QWidget;
-class UniversalDelegate;
+class CuttingDelegate;
 
 // The editing every table of the cutting program shares: the last row is an empty row
 // (the trailing row) that becomes data when typed into, rows go to and come from the
@@ -35,7 +35,7 @@ void deleteRows(QWidget *parent, QTableView *view, MyModel *model, const QString
                 const QString &nothingSelected, const RowCallback &removing = RowCallback());
 // Each clipboard line fills the trailing row, then `append` adds a new one; `added` hears
 // the filled row. Numbers above their column's bound are not stored, and the user is told.
-void pasteRows(QWidget *parent, MyModel *model, const UniversalDelegate *delegate,
+void pasteRows(QWidget *parent, MyModel *model, const CuttingDelegate *delegate,
                const std::function<void()> &append, const RowCallback &added = RowCallback());
 // One value into a column of every whole-selected row (the trailing row included).
 void setColumnOfSelected(QWidget *parent, QTableView *view, MyModel *model, int column,

@@ -5,7 +5,7 @@
 #include "database/data/connections.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
-#include "tablekit/universaldelegate.h"
+#include "tablekit/cuttingdelegate.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -79,7 +79,7 @@ QLabel *addTotalRow(QDialog *dialog, QGridLayout *grid, int row, const QString &
 }
 
 // The read-only table over the scratch table, its Material column shown by name.
-MyModel *showTable(QTableView *view, const QString &table, const QStringList &headers, UniversalDelegate *&delegate)
+MyModel *showTable(QTableView *view, const QString &table, const QStringList &headers, CuttingDelegate *&delegate)
 {
     auto *model = new MyModel;
     model->setQuery(QStringLiteral("SELECT * FROM %1;").arg(table), QSqlDatabase::database(brv::memoryConnectionName(), false));
@@ -87,8 +87,8 @@ MyModel *showTable(QTableView *view, const QString &table, const QStringList &he
         model->setHeaderData(column, Qt::Horizontal, headers.at(column), Qt::EditRole);
         model->columnSet.insert(column);
     }
-    delegate = new UniversalDelegate(model);
-    delegate->columnKinds.insert(0, UniversalDelegate::ListCell);
+    delegate = new CuttingDelegate(model);
+    delegate->columnKinds.insert(0, CuttingDelegate::ListCell);
     delegate->setColumnModel(0, cutting::materialsModel());
     view->setItemDelegate(delegate);
     view->setModel(model);

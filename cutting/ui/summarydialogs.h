@@ -4,7 +4,7 @@
 class MyModel;
 class QLabel;
 class QTableView;
-class UniversalDelegate;
+class CuttingDelegate;
 
 // Quick sums of what the sheet and part tables hold as edited (not the cutting result):
 // totals in labels and one row per material in a read-only table of the scratch in-memory
@@ -23,7 +23,7 @@ private:
     QLabel *fullL = nullptr;
     QLabel *fullP = nullptr;
     MyModel *model = nullptr;
-    UniversalDelegate *delegate = nullptr;
+    CuttingDelegate *delegate = nullptr;
 };
 
 // "Периметры деталей": part perimeters in running metres, overall and per material.
@@ -38,5 +38,5 @@ private:
     QTableView *perimView = nullptr;
     QLabel *fullP = nullptr;
     MyModel *model = nullptr;
-    UniversalDelegate *delegate = nullptr;
+    CuttingDelegate *delegate = nullptr;
 };

@@ -29,11 +29,11 @@ FCatalogModGr::FCatalogModGr()
     brv::ReferenceTableSpec spec;
     spec.table = QStringLiteral("CatalogItemsMode");
     spec.keyField = QStringLiteral("CatalogItemsModeID");
-    spec.selectSql = QStringLiteral("SELECT * FROM CatalogItemsMode ORDER BY SortMode;");
+    spec.selectSql = QStringLiteral("SELECT CatalogItemsModeID,SortMode,Name FROM CatalogItemsMode ORDER BY SortMode;");
     spec.updateFields = QStringList{QStringLiteral("SortMode"), QStringLiteral("Name")};
     spec.headers = {{1, QStringLiteral("№")}, {2, QStringLiteral("Имя ценовой модификации")}};
     spec.editableColumns = {1, 2};
-    spec.editorKinds = {{1, 7}, {2, 0}};
+    spec.editorKinds = {{1, EditorKind::Integer}, {2, EditorKind::Text}};
     setupTable(spec, QStringLiteral("Были внесены изменения в Группы ценовых модификаций.\nСохранить их?"));
 }
 
@@ -97,7 +97,7 @@ FCatalogsGuide::FCatalogsGuide()
                         {5, QStringLiteral("Примечание")}, {6, QStringLiteral("Библиотека прототипов")},
                         {7, QStringLiteral("Общий")}};
     catalogs.editableColumns = {1, 2, 3, 4, 5, 6, 7}; // 7 is written by the dialog only
-    catalogs.editorKinds = {{1, 7}, {6, 3}, {7, 14}};
+    catalogs.editorKinds = {{1, EditorKind::Integer}, {6, EditorKind::Choice}, {7, EditorKind::CheckShown}};
     catalogs.alignment = {{7, 2}};
     catalogs.emptySkipColumns = {7};
     catalogs.keyVisible = true;
@@ -106,13 +106,13 @@ FCatalogsGuide::FCatalogsGuide()
     variantsSpec.table = QStringLiteral("CatalogModifications");
     variantsSpec.keyField = QStringLiteral("CatalogModificationsID");
     variantsSpec.linkField = QStringLiteral("CatalogID");
-    variantsSpec.selectSql = QStringLiteral("SELECT * FROM CatalogModifications WHERE CatalogID = %1 ORDER BY Sort;");
+    variantsSpec.selectSql = QStringLiteral("SELECT CatalogModificationsID,CatalogID,Sort,CatalogItemsModeID,Name,Coeff FROM CatalogModifications WHERE CatalogID = %1 ORDER BY Sort;");
     variantsSpec.updateFields = QStringList{QStringLiteral("Sort"), QStringLiteral("CatalogItemsModeID"),
                                             QStringLiteral("Name"), QStringLiteral("Coeff")};
     variantsSpec.headers = {{0, QStringLiteral("ID")}, {2, QStringLiteral("№")}, {3, QStringLiteral("Группа")},
                             {4, QStringLiteral("Конкретно")}, {5, QStringLiteral("% к базовой цене")}};
     variantsSpec.editableColumns = {2, 3, 4, 5};
-    variantsSpec.editorKinds = {{2, 7}, {3, 3}, {5, 6}};
+    variantsSpec.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Choice}, {5, EditorKind::Real}};
     variantsSpec.hiddenColumns = {1};
     variantsSpec.emptySkipColumns = {1};
     variantsSpec.keyVisible = true;
@@ -226,7 +226,7 @@ FCatalogGroups::FCatalogGroups(const QString &catalogId, const QString &catalogN
     spec.table = QStringLiteral("Groups");
     spec.keyField = QStringLiteral("GroupID");
     spec.linkField = QStringLiteral("CatalogID");
-    spec.selectSql = QStringLiteral("SELECT * FROM Groups WHERE CatalogID = %1;");
+    spec.selectSql = QStringLiteral("SELECT GroupID,CatalogID,Name,Path FROM Groups WHERE CatalogID = %1;");
     spec.updateFields = QStringList{QStringLiteral("Name"), QStringLiteral("Path")};
     spec.headers = {{2, QStringLiteral("Имя группы")}, {3, QStringLiteral("Путь от корня")}};
     spec.editableColumns = {2, 3};
@@ -239,7 +239,7 @@ FCatalogGroups::FCatalogGroups(const QString &catalogId, const QString &catalogN
     model->insertColumns(4, 1);
     model->columnAlignment.insert(4, 2);
     model->columnTexts.insert(4, QStringLiteral("..."));
-    table()->delegate()->columnKinds.insert(4, 10);
+    table()->delegate()->columnKinds.insert(4, EditorKind::Caption);
     table()->delegate()->columnTexts.insert(4, QStringLiteral("..."));
     view->resizeColumnsToContents();
 

@@ -14,11 +14,11 @@ FGeomInfo::FGeomInfo()
     Spec spec;
     spec.table = QStringLiteral("RoomInfo");
     spec.keyField = QStringLiteral("RoomID");
-    spec.selectSql = QStringLiteral("SELECT * FROM RoomInfo;");
+    spec.selectSql = QStringLiteral("SELECT RoomID,PName,Par FROM RoomInfo;");
     spec.updateFields = QStringList{QStringLiteral("Par")};
     spec.headers = {{1, QStringLiteral("Параметр")}, {2, QStringLiteral("Значение")}};
     spec.editableColumns = {2};
-    spec.editorKinds = {{2, 6}};
+    spec.editorKinds = {{2, EditorKind::Real}};
     spec.alignment = {{2, 1}};
     setupTable(spec, QStringLiteral("Были внесены изменения в геометрической информации.\nСохранить их?"));
 }

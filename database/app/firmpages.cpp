@@ -280,7 +280,7 @@ FirminfoWidget::FirminfoWidget()
     ReferenceTableSpec spec;
     spec.table = QStringLiteral("CurrentSaloons");
     spec.keyField = QStringLiteral("SaloonID");
-    spec.selectSql = QStringLiteral("SELECT * FROM CurrentSaloons;");
+    spec.selectSql = QStringLiteral("SELECT SaloonID,Name,Adress,Telephon FROM CurrentSaloons;");
     spec.updateFields = QStringList{QStringLiteral("Name"), QStringLiteral("Adress"), QStringLiteral("Telephon")};
     spec.headers = {{1, QStringLiteral("Название")}, {2, QStringLiteral("Адрес")}, {3, QStringLiteral("Телефон")}};
     spec.editableColumns = {1, 2, 3};
@@ -471,7 +471,7 @@ DeliveryWidget::DeliveryWidget()
 
     ReferenceTableSpec spec = serviceSpec(0, kDeliveryFields, {{1, QStringLiteral("Название")},
                                                                 {2, QStringLiteral("Стоимость, у.е.")}});
-    spec.editorKinds = {{2, 4}};
+    spec.editorKinds = {{2, EditorKind::Money}};
     spec.alignment = {{2, 1}};
     m_table = new ReferenceTable(spec, settingsDbPath(), this);
     m_table->load();

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/data/connections.h"
+#include "tablekit/editorkind.h"
 
 #include <QDialog>
 #include <QHash>
@@ -40,7 +41,7 @@ protected:
         QStringList updateFields; // written from the row's shown texts
         QHash<int, QString> headers;
         QSet<int> editableColumns;
-        QHash<int, int> editorKinds;
+        QHash<int, EditorKind> editorKinds;
         QHash<int, int> alignment;
     };
 

@@ -85,7 +85,7 @@ FPreferens::~FPreferens()
 
 void FPreferens::loadTable()
 {
-    m_model->setQuery(QStringLiteral("SELECT * FROM CurrentPath;"), QSqlDatabase::database(brv::settingsDbPath(), false));
+    m_model->setQuery(QStringLiteral("SELECT Sort,Name,Description,Path FROM CurrentPath;"), QSqlDatabase::database(brv::settingsDbPath(), false));
     m_model->setHeaderData(2, Qt::Horizontal, QStringLiteral("Параметр"), Qt::EditRole);
     m_model->setHeaderData(kPathColumn, Qt::Horizontal, QStringLiteral("Путь"), Qt::EditRole);
     m_model->insertColumns(kButtonColumn, 1);

@@ -28,7 +28,7 @@ FReportsPref::FReportsPref()
     spec.updateFields = QStringList{QStringLiteral("Srt"), QStringLiteral("RepText"), QStringLiteral("HideRep")};
     spec.headers = {{1, QStringLiteral("№")}, {2, QStringLiteral("Название отчета")}, {3, QStringLiteral("Скрытый")}};
     spec.editableColumns = {1, 2, 3};
-    spec.editorKinds = {{1, 7}, {3, 1}};
+    spec.editorKinds = {{1, EditorKind::Integer}, {3, EditorKind::Check}};
     spec.alignment = {{3, 2}};
     setupTable(spec, QStringLiteral("Были внесены изменения в параметры отчетов.\nСохранить их?"));
 

@@ -45,14 +45,14 @@ FViews::FViews()
     brv::ReferenceTableSpec views;
     views.table = QStringLiteral("Views");
     views.keyField = QStringLiteral("ViewID");
-    views.selectSql = QStringLiteral("SELECT * FROM Views ORDER BY Srt;");
+    views.selectSql = QStringLiteral("SELECT ViewID,Srt,Name,CurrView,XV,YV,ZV,Persp,CurrFilter FROM Views ORDER BY Srt;");
     views.updateFields = QStringList{QStringLiteral("Srt"), QStringLiteral("Name"), QStringLiteral("CurrView"),
                                      QStringLiteral("XV"), QStringLiteral("YV"), QStringLiteral("ZV"),
                                      QStringLiteral("Persp"), QStringLiteral("CurrFilter")};
     views.headers = {{1, QStringLiteral("№")}, {2, QStringLiteral("Имя")}, {3, QStringLiteral("Исп.тек.вид")},
                      {7, QStringLiteral("Персп.")}, {8, QStringLiteral("Исп.тек.фильтры")}};
     views.editableColumns = {1, 2, 3, 4, 5, 6, 7, 8};
-    views.editorKinds = {{1, 7}, {2, 0}, {3, 1}, {4, 6}, {5, 6}, {6, 6}, {7, 1}, {8, 1}};
+    views.editorKinds = {{1, EditorKind::Integer}, {2, EditorKind::Text}, {3, EditorKind::Check}, {4, EditorKind::Real}, {5, EditorKind::Real}, {6, EditorKind::Real}, {7, EditorKind::Check}, {8, EditorKind::Check}};
     views.alignment = {{3, 2}, {7, 2}, {8, 2}};
     // Ticked boxes are no text: they neither make a view nor keep an emptied one.
     views.growColumns = {1, 2, 4, 5, 6};
@@ -62,11 +62,11 @@ FViews::FViews()
     items.table = QStringLiteral("ViewItems");
     items.keyField = QStringLiteral("ViewItems");
     items.linkField = QStringLiteral("ViewID");
-    items.selectSql = QStringLiteral("SELECT * FROM ViewItems WHERE ViewID = %1;");
+    items.selectSql = QStringLiteral("SELECT ViewItems,ViewID,ViewItemCode,TransparencyFlag FROM ViewItems WHERE ViewID = %1;");
     items.updateFields = QStringList{QStringLiteral("ViewItemCode"), QStringLiteral("TransparencyFlag")};
     items.headers = {{2, QStringLiteral("Элемент отображения")}, {3, QStringLiteral("Скрыть")}};
     items.editableColumns = {2, 3};
-    items.editorKinds = {{2, 3}, {3, 1}};
+    items.editorKinds = {{2, EditorKind::Choice}, {3, EditorKind::Check}};
     items.alignment = {{3, 2}};
     items.hiddenColumns = {1};
     items.growColumns = {2}; // a display element is added only by choosing it

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/data/connections.h"
+#include "tablekit/editorkind.h"
 
 #include <QHash>
 #include <QModelIndex>
@@ -27,7 +28,7 @@ struct ReferenceTableSpec
     QStringList updateFields;        // the fields an UPDATE of a changed row writes
     QHash<int, QString> headers;     // header text per shown column
     QSet<int> editableColumns;
-    QHash<int, int> editorKinds;     // column to the delegate's editor kind
+    QHash<int, EditorKind> editorKinds; // column to the delegate's editor kind
     QHash<int, int> alignment;       // column to 1 (right) or 2 (centred)
     QSet<int> hiddenColumns;         // hidden besides the key column
     QSet<int> growColumns;           // typing here grows the table; empty: every column

@@ -45,7 +45,7 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = UniversalDelegate::createEditor(parent, option, index);
-        if (columnKinds.value(index.column(), cellKind(index)) == 7) {
+        if (kindOf(index) == EditorKind::Integer) {
             if (auto *edit = qobject_cast<QLineEdit *>(editor))
                 edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
         }

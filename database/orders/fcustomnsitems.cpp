@@ -13,6 +13,7 @@
 #include "database/prototypes/editorrun.h"
 #include "database/prototypes/formplacement.h"
 #include "database/prototypes/itemcalculator.h"
+#include "database/prototypes/itemtables.h"
 #include "database/reports/pictures.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
@@ -45,50 +46,6 @@ QSqlDatabase mainConnection()
 QString text(const MyModel *model, int row, int column)
 {
     return model->data(model->index(row, column), Qt::EditRole).toString();
-}
-
-QStringList processingFields()
-{
-    QStringList fields;
-    for (int i = 1; i <= 10; ++i)
-        fields << QStringLiteral("CB%1").arg(i);
-    return fields;
-}
-
-// How a group is read and stored.
-struct Group
-{
-    const char *table = nullptr;
-    const char *key = nullptr;
-    QStringList fields;     // set from the row's values by name
-    bool setsOwner = false; // CustomID and CustomNSItemID of the item the group belonged to
-    bool trailing = false;  // keeps an empty row for new rows
-    QSet<int> ignored;      // columns that do not count as a row's content
-};
-
-const Group &group(int number)
-{
-    static const QVector<Group> groups = [] {
-        QVector<Group> g(9);
-        g[1] = {"CustomerNsPars", "CustomNsParsID", QStringList{"PriceID"} + processingFields(), false, false, {}};
-        g[2] = {"CustomerNSItemPars", "CustomNSItemParsID", {"Value"}, false, false, {}};
-        g[3] = {"CustomerNSItemDet", "CustomNSItemDetID",
-                QStringList{"SortD", "DCh", "PMatID", "PriceID", "DetName", "XD", "YD", "ZD", "SpD", "KrCode", "LKr", "LBk",
-                            "DCnt", "XZ", "YZ", "ZZ", "SpZ", "ZCnt"}
-                    + processingFields(),
-                true, true, {0, 1, 2, 4, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}};
-        g[4] = {"CustomerNSItemTDet", "CustomNSItemTDetID",
-                {"SortD", "DCh", "PMatID", "PriceID", "DetName", "XD", "YD", "ZD", "DCnt"}, true, true,
-                {0, 1, 2, 4, 8, 9, 10, 11, 12}};
-        g[5] = {"CustomerNSItemFurn", "CustomNSItemFurnID", {"SortD", "FCh", "PMatID", "PriceID", "UnID", "FCount"}, true,
-                true, {0, 1, 2, 4, 7, 8}};
-        g[6] = {"CustomerNSItemDrw", "CustomNSItemDrwID", {"DrwNum", "DrwName"}, true, true, {0, 1, 2}};
-        g[7] = {"CustomerNSItemSpec", "CustomNSItemSpecID", {"MatName", "Articul", "Cnt", "Price", "UnitsID"}, true, true,
-                {0, 1, 2, 3, 4, 5}};
-        g[8] = {"CustomerNSItemCalc", "CustomNSItemCalcID", {"CalcName", "Sm"}, false, false, {}};
-        return g;
-    }();
-    return groups.at(number >= 1 && number <= 8 ? number : 0);
 }
 
 const char *const kItemListQuery =
@@ -327,7 +284,7 @@ void FCustomNSItemsFull::listItems()
     for (const auto &header : headers)
         itemModel->setHeaderData(header.first, Qt::Horizontal, QString::fromUtf8(header.second));
     itemModel->columnAlignment = {{4, 2}, {7, 2}};
-    itemDelegate->columnKinds = {{3, 7}, {4, 1}, {7, 1}, {9, 7}, {10, 4}, {11, 11}};
+    itemDelegate->columnKinds = {{3, EditorKind::Integer}, {4, EditorKind::Check}, {7, EditorKind::Check}, {9, EditorKind::Integer}, {10, EditorKind::Money}, {11, EditorKind::ReadOnlyMoney}};
     ElemTable->resizeColumnsToContents();
 }
 
@@ -361,239 +318,43 @@ void FCustomNSItemsFull::loadGroup(const int &previousGroup, const int &row)
     setupGroup(currentGroup);
 }
 
+brv::ItemTableOwner FCustomNSItemsFull::itemOwner(int row) const
+{
+    if (row < 0)
+        row = ElemTable->currentIndex().row();
+    brv::ItemTableOwner owner;
+    owner.customId = customId;
+    owner.itemId = itemKey(row);
+    owner.protoId = row >= 0 && row < itemModel->rowCount() ? text(itemModel, row, 2).toInt() : 0;
+    owner.catalogId = catalogId;
+    return owner;
+}
+
 void FCustomNSItemsFull::setupGroup(int number)
 {
-    const QString item = itemKey();
-    const QSqlDatabase db = mainConnection();
-    tableModel->editableColumns.clear();
-    tableModel->columnAlignment.clear();
-    QSet<int> hidden{0, 1, 2};
-    const QList<IdName> types = brv::processingTypeItems();
-    auto processingColumns = [&](int first) {
-        for (int j = 1; j <= 10; ++j) {
-            const int c = first + j - 1;
-            if (j > types.size()) {
-                hidden.insert(c);
-                continue;
-            }
-            const IdName &type = types.at(j - 1);
-            tableDelegate->columnKinds.insert(c, 3);
-            tableModel->columnWidths.insert(
-                c, tableDelegate->setColumnItems(c, brv::processingBaseItems(QString::number(type.id))));
-            tableModel->editableColumns.insert(c);
-            tableModel->setHeaderData(c, Qt::Horizontal, type.name);
-        }
-    };
-    auto headers = [&](const QList<QPair<int, const char *>> &list) {
-        for (const auto &h : list)
-            tableModel->setHeaderData(h.first, Qt::Horizontal, QString::fromUtf8(h.second));
-    };
-    auto nextKey = [&]() {
-        tableModel->loadNextId(
-            QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(QLatin1String(group(number).key), QLatin1String(group(number).table)),
-            db);
-    };
-
-    switch (number) {
-    case 1: {
-        tableModel->setQuery(
-            QStringLiteral("SELECT CustomerNsPars.CustomNsParsID,CustomerNsPars.CustomID,CustomerNsPars.PLParID,"
-                           "ProtoLibParam.Name,CustomerNsPars.PriceID,CustomerNsPars.CB1,CustomerNsPars.CB2,"
-                           "CustomerNsPars.CB3,CustomerNsPars.CB4,CustomerNsPars.CB5,CustomerNsPars.CB6,CustomerNsPars.CB7,"
-                           "CustomerNsPars.CB8,CustomerNsPars.CB9,CustomerNsPars.CB10 FROM CustomerNsPars INNER JOIN "
-                           "ProtoLibParam ON CustomerNsPars.PLParID = ProtoLibParam.ProtoLibParamID WHERE CustomID='%1' "
-                           "AND ProtoLibParam.ProtoLibID = (SELECT PrototypeLibraryID FROM Catalogs WHERE CatalogID = "
-                           "'%2');")
-                .arg(customId, QString::number(catalogId)),
-            db);
-        headers({{3, "Параметр"}, {4, "Значение"}});
-        tableModel->editableColumns.insert(4);
-        for (int r = 0; r < tableModel->rowCount(); ++r) {
-            const QModelIndex cell = tableModel->index(r, 4);
-            tableDelegate->cellKinds.insert(cell, 3);
-            tableModel->expandColumnWidth(
-                4, tableDelegate->setCellValueList(cell, brv::paramPriceItems(text(tableModel, r, 2).toInt())));
-        }
-        processingColumns(5);
-        break;
-    }
-    case 2: {
-        const QString proto = text(itemModel, ElemTable->currentIndex().row(), 2);
-        const QString picture = proto.isEmpty() ? QString() : brv::protoPicturePath(proto.toInt());
+    const brv::ItemTableOwner owner = itemOwner();
+    if (number == 2) {
+        const QString picture = owner.protoId == 0 ? QString() : brv::protoPicturePath(owner.protoId);
         brv::showPictureInLabel(labPIC, picture.isEmpty() ? QString() : brv::protoPath() + picture);
-        tableModel->setQuery(QStringLiteral("SELECT CustomerNSItemPars.CustomNSItemParsID,CustomerNSItemPars.CustomID,"
-                                            "CustomerNSItemPars.ParID, ProtoPar.ParPromt,CustomerNSItemPars.Value, "
-                                            "ProtoPar.ParType,ProtoPar.ParID, ProtoPar.MinValue, ProtoPar.MaxValue FROM "
-                                            "CustomerNSItemPars  INNER JOIN ProtoPar ON CustomerNSItemPars.ParID = "
-                                            "ProtoPar.ParID WHERE CustomNSItemID = '%1' ORDER BY ProtoPar.ParSort;")
-                                 .arg(item),
-                             db);
-        headers({{3, "Параметр"}, {4, "Значение"}});
-        hidden += {5, 6, 7, 8};
-        tableModel->editableColumns.insert(4);
-        tableModel->columnAlignment.insert(4, 0);
-        for (int r = 0; r < tableModel->rowCount(); ++r) {
-            const QModelIndex cell = tableModel->index(r, 4);
-            const int type = text(tableModel, r, 5).toInt();
-            if (type == 1) {
-                tableDelegate->cellKinds.insert(cell, 6);
-            } else if (type == 2) {
-                tableDelegate->cellKinds.insert(cell, 7);
-            } else if (type == 3) {
-                tableDelegate->cellKinds.insert(cell, 1);
-            } else if (type == 4 || type < 0) {
-                tableDelegate->cellKinds.insert(cell, 3);
-                const int list = type == 4 ? text(tableModel, r, 6).toInt() : type;
-                tableModel->expandColumnWidth(4, tableDelegate->setCellValueList(cell, brv::paramValueItems(list)));
-            }
-        }
-        break;
     }
-    case 3: {
-        tableModel->setQuery(
-            QStringLiteral("SELECT * FROM CustomerNSItemDet WHERE CustomNSItemID = '%1' ORDER BY SortD;").arg(item), db);
-        nextKey();
-        headers({{3, "№"},     {4, "Oтобр."}, {5, "Пар.материал"}, {6, "Материал(ID)"}, {7, "Наименование"},
-                 {8, "Xд"},    {9, "Yд"},     {10, "Zд"},          {11, "НШд"},         {12, "К.кр"},
-                 {13, "Дл.кр."}, {14, "Дл.б.кр."}, {15, "Кол.д."}, {16, "Xз"},          {17, "Yз"},
-                 {18, "Zз"},   {19, "НШз"},   {20, "Кол.з"}});
-        for (int c = 3; c <= 20; ++c)
-            tableModel->editableColumns.insert(c);
-        tableModel->columnAlignment.insert(4, 2);
-        tableDelegate->columnKinds = {{3, 7}, {4, 1}, {5, 3}, {6, 9}, {7, 0},  {8, 6},  {9, 6},  {10, 6}, {11, 3},
-                                      {12, 3}, {13, 6}, {14, 6}, {15, 7}, {16, 6}, {17, 6}, {18, 6}, {19, 3}, {20, 7}};
-        tableModel->columnWidths.insert(6, tableDelegate->setColumnItems(6, brv::partPriceItems()));
-        const QList<IdName> veneer = brv::veneerDirectionItems();
-        tableModel->columnWidths.insert(11, tableDelegate->setColumnItems(11, veneer));
-        tableModel->columnWidths.insert(19, tableDelegate->setColumnItems(19, veneer));
-        tableModel->columnWidths.insert(12, tableDelegate->setColumnItems(12, brv::edgeCodeItems()));
-        processingColumns(21);
-        hidden += {31, 32};
-        break;
-    }
-    case 4: {
-        tableModel->setQuery(
-            QStringLiteral("SELECT * FROM CustomerNSItemTDet WHERE CustomNSItemID = '%1' ORDER BY SortD;").arg(item), db);
-        nextKey();
-        tableModel->insertColumns(7, 1);
-        headers({{3, "№"}, {4, "Oтобр."}, {5, "Пар.материал"}, {6, "Материал(ID)"}, {7, "Наименование"},
-                 {8, "..."}, {9, "Xд"}, {10, "Yд"}, {11, "Zд"}, {12, "Кол."}});
-        for (int c = 3; c <= 12; ++c)
-            tableModel->editableColumns.insert(c);
-        hidden.insert(13);
-        tableModel->columnAlignment.insert(4, 2);
-        tableDelegate->columnKinds = {{3, 7}, {4, 1}, {5, 3}, {6, 9}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}, {12, 6}};
-        tableModel->columnWidths.insert(6, tableDelegate->setColumnItems(6, brv::sizeTypePriceItems()));
-        break;
-    }
-    case 5: {
-        tableModel->setQuery(
-            QStringLiteral("SELECT * FROM CustomerNSItemFurn WHERE CustomNSItemID = '%1' ORDER BY SortD;").arg(item), db);
-        nextKey();
-        headers({{3, "№"}, {4, "Oтобр."}, {5, "Пар.материал"}, {6, "Материал(ID)"}, {7, "Ед.изм."}, {8, "Кол."}});
-        for (int c = 3; c <= 8; ++c)
-            tableModel->editableColumns.insert(c);
-        tableModel->columnAlignment.insert(4, 2);
-        tableDelegate->columnKinds = {{3, 7}, {4, 1}, {5, 3}, {6, 9}, {7, 3}, {8, 6}};
-        tableModel->columnWidths.insert(6, tableDelegate->setColumnItems(6, brv::fittingPriceItems()));
-        tableModel->columnWidths.insert(7, tableDelegate->setColumnItems(7, brv::unitsItems()));
-        break;
-    }
-    case 6:
-        tableModel->setQuery(
-            QStringLiteral("SELECT * FROM CustomerNSItemDrw WHERE CustomNSItemID = '%1' ORDER BY DrwNum;").arg(item), db);
-        nextKey();
-        headers({{3, "№"}, {4, "Имя чертежа"}});
-        tableModel->editableColumns = {3, 4};
-        tableModel->columnAlignment = {{3, 0}, {4, 0}};
-        tableDelegate->columnKinds = {{3, 7}, {4, 0}};
-        break;
-    case 7:
-        tableModel->setQuery(QStringLiteral("SELECT CustomNSItemSpecID,CustomID,CustomNSItemID,MatName,Articul,UnitsID,"
-                                            "Cnt,Price FROM CustomerNSItemSpec WHERE CustomNSItemID = '%1' ORDER BY "
-                                            "MatName;")
-                                 .arg(item),
-                             db);
-        nextKey();
-        tableModel->insertColumns(8, 1);
-        tableModel->editableColumns = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-        headers({{3, "Материал"}, {4, "Артикул"}, {5, "Ед.изм."}, {6, "Колич."}, {7, "Цена (у.е.)"}, {8, "Сумма (у.е.)"}});
-        tableDelegate->columnKinds = {{3, 0}, {4, 0}, {5, 3}, {6, 6}, {7, 4}, {8, 10}};
-        tableModel->columnWidths.insert(5, tableDelegate->setColumnItems(5, brv::unitsItems()));
-        break;
-    case 8:
-        tableModel->setQuery(
-            QStringLiteral("SELECT * FROM CustomerNSItemCalc WHERE CustomNSItemID = '%5' ORDER BY CalcName;").arg(item), db);
-        hidden.insert(3);
-        headers({{4, "Статья"}, {5, "Сумма (у.е.)"}});
-        tableModel->editableColumns = {4, 5};
-        tableDelegate->columnKinds = {{4, 0}, {5, 4}};
-        break;
-    default:
-        break;
-    }
+    const QSet<int> hidden = brv::loadItemTable(number, owner, tableModel, tableDelegate);
     for (int c = 0; c < tableModel->columnCount(); ++c)
         SomeTable->setColumnHidden(c, hidden.contains(c));
-    if (group(number).trailing)
-        tableModel->appendRow();
     if (number == 6) {
         SomeTable->setCurrentIndex(tableModel->index(0, 4));
         nextEditingOfSomeTable(SomeTable->currentIndex(), QModelIndex());
-    } else if (number == 7) {
-        for (int r = 0; r + 1 < tableModel->rowCount(); ++r)
-            updateSpecSum(r);
     }
     SomeTable->resizeColumnsToContents();
 }
 
 void FCustomNSItemsFull::saveGroup(const int &number, const int &row)
 {
-    const Group &g = group(number);
-    brv::SqlBatch batch;
-    const bool trailing = g.trailing;
-    if (g.table && tableModel->hasChanges(!trailing)) {
-        if (trailing) {
-            for (const QString &statement : qAsConst(pendingSql))
-                batch << brv::SqlStatement(statement);
-        }
-        const QString owner = itemKey(row);
-        QStringList assignments;
-        for (const QString &field : g.fields)
-            assignments << field + QStringLiteral(" = ?");
-        if (g.setsOwner)
-            assignments << QStringLiteral("CustomID = ?") << QStringLiteral("CustomNSItemID = ?");
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?;")
-                                .arg(QLatin1String(g.table), assignments.join(QStringLiteral(", ")), QLatin1String(g.key));
-        for (int r : tableModel->changedRows(!trailing)) {
-            const QSqlRecord record = tableModel->record(r);
-            QVariantList values;
-            for (const QString &field : g.fields)
-                values << record.value(field).toString();
-            // Size types: a name typed into "Наименование" is the size type's name.
-            if (number == 4 && tableModel->editCache.contains(tableModel->index(r, 7)))
-                values[g.fields.indexOf(QStringLiteral("DetName"))] = text(tableModel, r, 7);
-            if (g.setsOwner)
-                values << customId << owner;
-            values << record.value(QLatin1String(g.key)).toString();
-            batch << brv::SqlStatement(sql, values);
-        }
-    }
-    brv::execSqlBatch(batch, brv::settingsDbPath());
+    brv::execSqlBatch(brv::itemTableUpdates(number, itemOwner(row), tableModel, pendingSql), brv::settingsDbPath());
     pendingSql.clear();
     tableModel->editCache.clear();
     tableModel->changed = false;
     tableModel->clear();
     tableDelegate->clearSettings();
-}
-
-void FCustomNSItemsFull::updateSpecSum(const int &row)
-{
-    const QSqlRecord record = tableModel->record(row);
-    const double s = record.value(QStringLiteral("Cnt")).toDouble() * record.value(QStringLiteral("Price")).toDouble();
-    const qint64 k = static_cast<qint64>(s / 0.01);
-    const double b = k * 0.01;
-    const double sum = s - b > 0.005 ? b + 0.01 : b;
-    tableDelegate->cellCaptions.insert(tableModel->index(row, 8), QString::number(sum, 'f', 2));
 }
 
 void FCustomNSItemsFull::groupSwUpdate()
@@ -615,27 +376,9 @@ void FCustomNSItemsFull::groupSwUpdate()
 
 void FCustomNSItemsFull::nowEditingOfSameTable(const QString &typed)
 {
-    const Group &g = group(currentGroup);
-    if (!g.trailing)
-        return;
-    const QModelIndex current = SomeTable->currentIndex();
-    const int r = current.row();
-    const int n = tableModel->rowCount();
-    if (r + 1 == n && !typed.isEmpty()) {
-        tableModel->appendRow();
-        pendingSql << QStringLiteral("INSERT INTO %1(%2) VALUES ('%3');")
-                          .arg(QLatin1String(g.table), QLatin1String(g.key), text(tableModel, n - 1, 0));
-    } else if (r + 2 == n && typed.isEmpty()) {
-        if (tableModel->rowHasData(n - 1, g.ignored))
-            return;
-        QSet<int> skipped = g.ignored;
-        skipped.insert(current.column());
-        if (tableModel->rowHasData(r, skipped))
-            return;
-        pendingSql << QStringLiteral("DELETE FROM %1 WHERE %2 = '%3'")
-                          .arg(QLatin1String(g.table), QLatin1String(g.key), text(tableModel, r, 0));
-        tableModel->removeLastRow();
-    }
+    const QString statement = brv::itemRowEdited(currentGroup, tableModel, SomeTable->currentIndex(), typed);
+    if (!statement.isEmpty())
+        pendingSql << statement;
 }
 
 void FCustomNSItemsFull::cellChangedOfElemTable(QWidget *)
@@ -651,14 +394,7 @@ void FCustomNSItemsFull::cellChangedOfElemTable(QWidget *)
 
 void FCustomNSItemsFull::cellChangedOfSomeTable(QWidget *)
 {
-    if (currentGroup < 3 || currentGroup > 5)
-        return;
-    const QModelIndex current = SomeTable->currentIndex();
-    // A part, size type or fitting takes its material from a library parameter or directly.
-    if (current.column() == 5)
-        tableModel->setData(tableModel->index(current.row(), 6), QString(), Qt::EditRole);
-    else if (current.column() == 6)
-        tableModel->setData(tableModel->index(current.row(), 5), QString(), Qt::EditRole);
+    brv::pairMaterialColumns(currentGroup, tableModel, SomeTable->currentIndex());
     SomeTable->viewport()->update();
 }
 

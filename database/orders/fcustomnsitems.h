@@ -1,4 +1,6 @@
 #pragma once
+#include "database/prototypes/itemtables.h"
+
 #include <QDialog>
 #include <QList>
 #include <QProcess>
@@ -56,9 +58,10 @@ public:
     void saveItemList();
     void loadGroup(const int &previousGroup, const int &row);
     void saveGroup(const int &group, const int &row);
-    void updateSpecSum(const int &row);
     // The key of the item in a row of the item list (-1: the current row).
     QString itemKey(int row = -1) const;
+    // The item of a row of the item list (-1: the current row) as its tables are read and stored.
+    brv::ItemTableOwner itemOwner(int row = -1) const;
 
 public slots:
     void closeEvent(QCloseEvent *event) override;

@@ -156,7 +156,7 @@ FCustomsList::FCustomsList() : QDialog(nullptr)
     tableView->setModel(m_model);
     m_delegate = new UniversalDelegate(m_model);
     tableView->setItemDelegate(m_delegate);
-    m_delegate->columnKinds = {{1, 1}, {3, 13}, {10, 13}, {6, 11}, {7, 11}, {9, 11}, {11, 11}};
+    m_delegate->columnKinds = {{1, EditorKind::Check}, {3, EditorKind::Date}, {10, EditorKind::Date}, {6, EditorKind::ReadOnlyMoney}, {7, EditorKind::ReadOnlyMoney}, {9, EditorKind::ReadOnlyMoney}, {11, EditorKind::ReadOnlyMoney}};
     tableView->hideColumn(0);
     tableView->resizeColumnsToContents();
     tableView->verticalHeader()->addAction(deleteAct);

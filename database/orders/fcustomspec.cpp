@@ -67,7 +67,7 @@ FCustomSpec::FCustomSpec(const QString &customId)
     m_delegate = new UniversalDelegate(m_model);
     Price->setItemDelegate(m_delegate);
     m_model->columnWidths.insert(6, m_delegate->setColumnItems(6, brv::unitsItems()));
-    m_delegate->columnKinds = {{6, 3}, {7, 6}, {8, 4}, {9, 11}};
+    m_delegate->columnKinds = {{6, EditorKind::Choice}, {7, EditorKind::Real}, {8, EditorKind::Money}, {9, EditorKind::ReadOnlyMoney}};
     Price->setModel(m_model);
     Price->verticalHeader()->addAction(deletePriceAction);
     Price->verticalHeader()->addAction(findPriceAction);

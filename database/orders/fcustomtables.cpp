@@ -23,6 +23,8 @@
 #include <QSqlRecord>
 #include <QTableView>
 
+#include <optional>
+
 namespace {
 
 QString cellText(MyModel *model, int row, int column)
@@ -93,7 +95,7 @@ void FCustom::loadParamTable(const int &previousMode)
             const QString group = cellText(paramModel, row, 0);
             const QList<IdName> variants = brv::catalogModificationItems(group, catalog);
             const QModelIndex cell = paramModel->index(row, 2);
-            paramDelegate->cellKinds.insert(cell, 3);
+            paramDelegate->cellKinds.insert(cell, EditorKind::Choice);
             paramModel->expandColumnWidth(2, paramDelegate->setCellValueList(cell, variants));
             // The stored choice of this catalogue only: another catalogue may share the group.
             const int stored = brv::detail::firstValue(brv::settingsDbPath(),
@@ -117,7 +119,7 @@ void FCustom::loadParamTable(const int &previousMode)
             const int parameter = cellText(paramModel, row, 0).toInt();
             const QList<IdName> materials = brv::paramPriceItems(parameter);
             const QModelIndex cell = paramModel->index(row, 2);
-            paramDelegate->cellKinds.insert(cell, 3);
+            paramDelegate->cellKinds.insert(cell, EditorKind::Choice);
             paramModel->expandColumnWidth(2, paramDelegate->setCellValueList(cell, materials));
             const QString stored = brv::orderParamPriceId(customId, parameter);
             if (!stored.isEmpty())
@@ -130,7 +132,7 @@ void FCustom::loadParamTable(const int &previousMode)
             const int c = k + 2;
             const IdName &type = types.at(k - 1);
             paramModel->insertColumns(c, 1);
-            paramDelegate->columnKinds.insert(c, 3);
+            paramDelegate->columnKinds.insert(c, EditorKind::Choice);
             paramModel->columnWidths.insert(
                 c, paramDelegate->setColumnItems(c, brv::processingBaseItems(QString::number(type.id))));
             paramModel->editableColumns.insert(c);
@@ -280,39 +282,39 @@ QString itemPageQuery(int page, const QString &k, const QString &customId)
     }
 }
 
-// Header text and editor kind of each column of a page (kind -1: no kind of its own).
+// Header text and editor kind of each column of a page (none: the cells have kinds of their own).
 struct PageColumn
 {
     int column;
     const char *header;
-    int kind;
+    std::optional<EditorKind> kind;
 };
 
 QList<PageColumn> pageColumns(int page)
 {
     switch (page) {
     case 1:
-        return {{1, "№", 7},           {2, "Артикул", 3}, {3, "Вар.", 0},        {4, "Наименование", 0},
-                {5, "Верх", 1},        {6, "На рис.", 0}, {7, "Кол.", 7},        {8, "Цена (у.е.)", 4},
-                {9, "Сумма (у.е.)", 11}};
+        return {{1, "№", EditorKind::Integer},           {2, "Артикул", EditorKind::Choice}, {3, "Вар.", EditorKind::Text},        {4, "Наименование", EditorKind::Text},
+                {5, "Верх", EditorKind::Check},        {6, "На рис.", EditorKind::Text}, {7, "Кол.", EditorKind::Integer},        {8, "Цена (у.е.)", EditorKind::Money},
+                {9, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
     case 2:
-        return {{2, "№", 7},        {3, "Прототип", 3}, {4, "Наименование изделия", 0},
-                {5, "Верх", 1},     {6, "На рис.", 0},  {7, "Кол.", 7},
-                {8, "Цена (у.е.)", 4}, {9, "Сумма (у.е.)", 11}};
+        return {{2, "№", EditorKind::Integer},        {3, "Прототип", EditorKind::Choice}, {4, "Наименование изделия", EditorKind::Text},
+                {5, "Верх", EditorKind::Check},     {6, "На рис.", EditorKind::Text},  {7, "Кол.", EditorKind::Integer},
+                {8, "Цена (у.е.)", EditorKind::Money}, {9, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
     case 3: {
-        QList<PageColumn> columns{{1, "Наименование", 12}, {2, "Конкретно", -1}, {3, "Ед.изм.", 12},
-                                  {4, "Цена (у.е.)", 4},   {5, "Общ.дл.", 12},   {6, "Коэфф.", 12},
-                                  {7, "Кол.", 12},         {8, "Сумма (у.е.)", 11}};
+        QList<PageColumn> columns{{1, "Наименование", EditorKind::ReadOnlyText}, {2, "Конкретно", std::nullopt}, {3, "Ед.изм.", EditorKind::ReadOnlyText},
+                                  {4, "Цена (у.е.)", EditorKind::Money},   {5, "Общ.дл.", EditorKind::ReadOnlyText},   {6, "Коэфф.", EditorKind::ReadOnlyText},
+                                  {7, "Кол.", EditorKind::ReadOnlyText},         {8, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
         static const char *const numbers[15] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"};
         for (int i = 0; i < 15; ++i)
-            columns.append({9 + i, numbers[i], 7});
+            columns.append({9 + i, numbers[i], EditorKind::Integer});
         return columns;
     }
     case 4:
-        return {{2, "Наименование", 9}, {3, "Ед.изм.", 3}, {4, "Колич.", 6}, {5, "Цена (у.е.)", 4}, {6, "Сумма (у.е.)", 11}};
+        return {{2, "Наименование", EditorKind::ChoiceOrText}, {3, "Ед.изм.", EditorKind::Choice}, {4, "Колич.", EditorKind::Real}, {5, "Цена (у.е.)", EditorKind::Money}, {6, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
     case 5:
-        return {{1, "Назначение", 12}, {2, "Модель", 12}, {3, "Прим.", 12},
-                {4, "Цена (у.е.)", 4}, {5, "Колич.", 7},  {6, "Сумма (у.е.)", 11}};
+        return {{1, "Назначение", EditorKind::ReadOnlyText}, {2, "Модель", EditorKind::ReadOnlyText}, {3, "Прим.", EditorKind::ReadOnlyText},
+                {4, "Цена (у.е.)", EditorKind::Money}, {5, "Колич.", EditorKind::Integer},  {6, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
     default:
         return {};
     }
@@ -409,8 +411,8 @@ void FCustom::loadItemTable(const int &previousPage)
         }
         for (const PageColumn &column : pageColumns(page)) {
             itemModel->setHeaderData(column.column, Qt::Horizontal, QString::fromUtf8(column.header));
-            if (column.kind >= 0)
-                itemDelegate->columnKinds.insert(column.column, column.kind);
+            if (column.kind)
+                itemDelegate->columnKinds.insert(column.column, *column.kind);
         }
         QList<IdName> choices;
         int choiceColumn = -1;
@@ -436,7 +438,7 @@ void FCustom::loadItemTable(const int &previousPage)
             for (int row = 0; row < itemModel->rowCount(); ++row) {
                 const int longId = cellText(itemModel, row, 0).toInt();
                 const QModelIndex cell = itemModel->index(row, 2);
-                itemDelegate->cellKinds.insert(cell, 3);
+                itemDelegate->cellKinds.insert(cell, EditorKind::Choice);
                 itemModel->expandColumnWidth(2, itemDelegate->setCellValueList(cell, brv::longPriceItems(longId)));
                 recalcLongRow(cell);
             }

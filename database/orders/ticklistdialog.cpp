@@ -57,7 +57,7 @@ void TickListDialog::showRows(const QString &sql, const QSqlDatabase &database, 
     m_model->columnAlignments.insert(m_tickColumn, 2);
     m_model->editableColumns.insert(m_tickColumn);
     m_delegate = new UniversalDelegate(m_model);
-    m_delegate->columnKinds.insert(m_tickColumn, 1);
+    m_delegate->columnKinds.insert(m_tickColumn, EditorKind::Check);
     tableView->setItemDelegate(m_delegate);
     tableView->setModel(m_model);
     for (int column : hiddenColumns)

@@ -57,7 +57,7 @@ FCoversGuide::FCoversGuide()
     base.headers = {{1, QStringLiteral("Тип обработки")}, {2, QStringLiteral("Усл. обозначение")},
                     {3, QStringLiteral("Для отчета")}, {4, QStringLiteral("Прим.")}};
     base.editableColumns = {1, 2, 3, 4};
-    base.editorKinds = {{1, 3}};
+    base.editorKinds = {{1, EditorKind::Choice}};
 
     ReferenceTableSpec add;
     add.table = QStringLiteral("ProcessingCalc");
@@ -68,7 +68,7 @@ FCoversGuide::FCoversGuide()
     add.updateFields = QStringList{QStringLiteral("PriceID"), QStringLiteral("Code"), QStringLiteral("Formula")};
     add.headers = {{2, QStringLiteral("Код")}, {3, QStringLiteral("Материал")}, {4, QStringLiteral("Формула")}};
     add.editableColumns = {2, 3, 4};
-    add.editorKinds = {{3, 3}};
+    add.editorKinds = {{3, EditorKind::Choice}};
     add.hiddenColumns = {1};
     add.emptySkipColumns = {1};
 

@@ -53,7 +53,7 @@ FLongsProf::FLongsProf()
                         {9, QStringLiteral("X профиля")},        {10, QStringLiteral("Y профиля")},
                         {11, QStringLiteral("Угловое покрытие")}, {kSecondMarker, QString()}};
     profiles.editableColumns = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
-    profiles.editorKinds = {{1, 3}, {3, 7}, {4, 7}, {5, 7}, {6, 7}, {kFirstMarker, 10}, {9, 6}, {10, 6}, {kSecondMarker, 10}};
+    profiles.editorKinds = {{1, EditorKind::Choice}, {3, EditorKind::Integer}, {4, EditorKind::Integer}, {5, EditorKind::Integer}, {6, EditorKind::Integer}, {kFirstMarker, EditorKind::Caption}, {9, EditorKind::Real}, {10, EditorKind::Real}, {kSecondMarker, EditorKind::Caption}};
     profiles.alignment = {{3, 1}, {4, 1}, {5, 1}, {6, 1}, {9, 1}, {10, 1}, {kFirstMarker, 2}, {kSecondMarker, 2}};
     profiles.emptySkipColumns = {kFirstMarker, kSecondMarker};
     profiles.nameColumn = 2;
@@ -62,14 +62,14 @@ FLongsProf::FLongsProf()
     prices.table = QStringLiteral("LongsPrice");
     prices.keyField = QStringLiteral("LPriceID");
     prices.linkField = QStringLiteral("LongsProfID");
-    prices.selectSql = QStringLiteral("SELECT * FROM LongsPrice WHERE LongsProfID='%1' ORDER BY LPriceID;");
+    prices.selectSql = QStringLiteral("SELECT LPriceID,LongsProfID,PriceID,UnitsID,LPrice,PMCoeff FROM LongsPrice WHERE LongsProfID='%1' ORDER BY LPriceID;");
     prices.updateFields = QStringList{QStringLiteral("PriceID"), QStringLiteral("UnitsID"), QStringLiteral("LPrice"),
                                       QStringLiteral("PMCoeff")};
     prices.headers = {{0, QStringLiteral("ID")},      {2, QStringLiteral("Конкретный материал")},
                       {3, QStringLiteral("Ед.изм.")}, {4, QStringLiteral("Цена (у.е.)")},
                       {5, QStringLiteral("Перевод из п.м.")}};
     prices.editableColumns = {2, 4, 5};
-    prices.editorKinds = {{2, 3}, {4, 4}, {5, 6}};
+    prices.editorKinds = {{2, EditorKind::Choice}, {4, EditorKind::Money}, {5, EditorKind::Real}};
     prices.alignment = {{4, 1}, {5, 1}};
     prices.keyVisible = true;
     prices.hiddenColumns = {1};

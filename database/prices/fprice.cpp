@@ -72,7 +72,7 @@ FPrice::FPrice()
                       {3, QStringLiteral("Конкретно")}, {4, QStringLiteral("Ед.изм.")},   {5, QStringLiteral("Арт")},
                       {6, QStringLiteral("Цена (у.е.)")}};
     prices.editableColumns = {1, 2, 3, 4, 5, 6};
-    prices.editorKinds = {{1, 3}, {2, 3}, {4, 3}, {6, 5}};
+    prices.editorKinds = {{1, EditorKind::Choice}, {2, EditorKind::Choice}, {4, EditorKind::Choice}, {6, EditorKind::Decimal4}};
     prices.alignment = {{6, 1}};
     prices.nameColumn = 3;
 
@@ -80,7 +80,7 @@ FPrice::FPrice()
     sizes.table = QStringLiteral("PriceTr");
     sizes.keyField = QStringLiteral("PriceTrID");
     sizes.linkField = QStringLiteral("PriceID");
-    sizes.selectSql = QStringLiteral("SELECT * FROM PriceTr WHERE PriceID='%1' ORDER BY TpX, TpY, TpZ;");
+    sizes.selectSql = QStringLiteral("SELECT PriceTrID,PriceID,TpX,TpY,TpZ,Price FROM PriceTr WHERE PriceID='%1' ORDER BY TpX, TpY, TpZ;");
     sizes.updateFields = QStringList{QStringLiteral("TpX"), QStringLiteral("TpY"), QStringLiteral("TpZ"),
                                      QStringLiteral("Price")};
     sizes.headers = {{0, QStringLiteral("ID")},
@@ -89,7 +89,7 @@ FPrice::FPrice()
                      {4, QStringLiteral("Т.р.Z")},
                      {5, QStringLiteral("Цена (у.е.)")}};
     sizes.editableColumns = {2, 3, 4, 5};
-    sizes.editorKinds = {{2, 7}, {3, 7}, {4, 7}, {5, 5}};
+    sizes.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Integer}, {4, EditorKind::Integer}, {5, EditorKind::Decimal4}};
     sizes.alignment = {{5, 1}};
     sizes.hiddenColumns = {1};
     sizes.emptySkipColumns = {1};

@@ -51,7 +51,7 @@ FTxPrice::FTxPrice()
     spec.headers = {{0, QStringLiteral("ID")},   {1, QStringLiteral("Назначение")},  {2, QStringLiteral("Модель")},
                     {3, QStringLiteral("Прим.")}, {4, QStringLiteral("Цена (у.е.)")}, {5, QStringLiteral("Арт")}};
     spec.editableColumns = {1, 2, 3, 4, 5};
-    spec.editorKinds = {{1, 3}, {4, 4}};
+    spec.editorKinds = {{1, EditorKind::Choice}, {4, EditorKind::Money}};
     spec.alignment = {{4, 1}};
     spec.keyVisible = true;
     spec.nameColumn = 2;

@@ -46,7 +46,7 @@ FMatTypes::FMatTypes()
     s.title = QStringLiteral("Типы материалов");
     s.size = QSize(274, 435);
     s.spec = guideSpec(QStringLiteral("Materials"), QStringLiteral("MaterialID"),
-                       QStringLiteral("SELECT * FROM Materials ORDER BY Name;"), {QStringLiteral("Name")},
+                       QStringLiteral("SELECT MaterialID,Name FROM Materials ORDER BY Name;"), {QStringLiteral("Name")},
                        {{1, QStringLiteral("Тип материала")}}, {1});
     s.saveQuestion = QStringLiteral("Были внесены изменения в типы материалов.\nСохранить их?");
     setupGuide(s);
@@ -58,12 +58,12 @@ FUnits::FUnits()
     s.objectName = QStringLiteral("FUnits");
     s.title = QStringLiteral("Единицы измерения");
     s.size = QSize(390, 237);
-    s.spec = guideSpec(QStringLiteral("Units"), QStringLiteral("UnitsID"), QStringLiteral("SELECT * FROM Units;"),
+    s.spec = guideSpec(QStringLiteral("Units"), QStringLiteral("UnitsID"), QStringLiteral("SELECT UnitsID,UnitsName,UnitsOkr,UnitsType FROM Units;"),
                        {QStringLiteral("UnitsName"), QStringLiteral("UnitsOkr"), QStringLiteral("UnitsType")},
                        {{1, QStringLiteral("Единица")}, {2, QStringLiteral("Округлять до")},
                         {3, QStringLiteral("Используется как")}},
                        {1, 2, 3});
-    s.spec.editorKinds = {{2, 6}};
+    s.spec.editorKinds = {{2, EditorKind::Real}};
     s.saveQuestion = QStringLiteral("Были внесены изменения в единицах измерения.\nСохранить их?");
     s.deleteShortcut = kDel;
     setupGuide(s);
@@ -80,7 +80,7 @@ FCoverTypes::FCoverTypes()
                        {QStringLiteral("Name"), QStringLiteral("Sort"), QStringLiteral("ShpFlag")},
                        {{1, QStringLiteral("№")}, {2, QStringLiteral("Название")}, {3, QStringLiteral("Н.Шп")}},
                        {1, 2, 3});
-    s.spec.editorKinds = {{1, 7}, {3, 1}};
+    s.spec.editorKinds = {{1, EditorKind::Integer}, {3, EditorKind::Check}};
     s.spec.alignment = {{3, 2}};
     s.spec.emptySkipColumns = {3};
     s.saveQuestion = QStringLiteral("Были внесены изменения в типы обработок.\nСохранить их?");
@@ -99,7 +99,7 @@ FTexnics::FTexnics()
                        QStringLiteral("SELECT TexID,TSort,TexType FROM Texnics ORDER BY TSort;"),
                        {QStringLiteral("TSort"), QStringLiteral("TexType")},
                        {{1, QStringLiteral("№")}, {2, QStringLiteral("Наименование")}}, {1, 2});
-    s.spec.editorKinds = {{1, 7}};
+    s.spec.editorKinds = {{1, EditorKind::Integer}};
     s.saveQuestion = QStringLiteral("Были внесены изменения в типы техники.\nСохранить их?");
     s.deleteShortcut = kDel;
     s.spec.nameColumn = 2;
@@ -117,7 +117,7 @@ FLongs::FLongs()
                        {QStringLiteral("SortLong"), QStringLiteral("LongsName"), QStringLiteral("Prefix")},
                        {{1, QStringLiteral("№")}, {2, QStringLiteral("Тип длинномера")}, {3, QStringLiteral("Префикс")}},
                        {1, 2, 3});
-    s.spec.editorKinds = {{1, 7}};
+    s.spec.editorKinds = {{1, EditorKind::Integer}};
     s.saveQuestion = QStringLiteral("Были внесены изменения в Перечень длинномеров.\nСохранить их?");
     s.deleteShortcut = kDel;
     s.spec.nameColumn = 2;

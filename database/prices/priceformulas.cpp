@@ -146,7 +146,7 @@ FOthod::FOthod()
     layout->addLayout(buttons);
     layout->addWidget(m_view);
 
-    m_delegate->columnKinds = {{2, 3}, {4, 1}};
+    m_delegate->columnKinds = {{2, EditorKind::Choice}, {4, EditorKind::Check}};
     m_model->expandColumnWidth(2, m_delegate->setColumnItems(2, unitsItems()));
     m_model->columnAlignments.insert(4, 2);
     setupColumns(QStringLiteral("SELECT PriceID,MName,UnitsID,Formula,ShpFlag FROM Price WHERE ConstrID = '1';"),
@@ -175,7 +175,7 @@ FFurnVes::FFurnVes()
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
 
-    m_delegate->columnKinds = {{2, 10}, {3, 6}, {4, 6}};
+    m_delegate->columnKinds = {{2, EditorKind::Caption}, {3, EditorKind::Real}, {4, EditorKind::Real}};
     m_delegate->columnTexts.insert(2, QStringLiteral("кг"));
     setupColumns(
         QStringLiteral("SELECT PriceID,MName,UnitsID,UnitVes,CntInUnits FROM Price WHERE ConstrID = '2' AND UnitsID = '5';"),

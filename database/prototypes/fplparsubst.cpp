@@ -19,11 +19,11 @@ FPLParSubst::FPLParSubst(const QString &parameterKey, const QString &purposeKey)
     spec.table = QStringLiteral("ProtoLibParamMatConnect");
     spec.keyField = QStringLiteral("ProtoLibParamMatConnectID");
     // The parameter key is a number of this program, formatted as one.
-    spec.selectSql = QStringLiteral("SELECT * FROM ProtoLibParamMatConnect WHERE ProtoLibParamID = %1;").arg(m_parameterKey);
+    spec.selectSql = QStringLiteral("SELECT ProtoLibParamMatConnectID,ProtoLibParamID,MaterialID FROM ProtoLibParamMatConnect WHERE ProtoLibParamID = %1;").arg(m_parameterKey);
     spec.updateFields = QStringList{QStringLiteral("MaterialID")};
     spec.headers = {{2, QStringLiteral("Тип материала")}};
     spec.editableColumns = {2};
-    spec.editorKinds = {{2, 3}};
+    spec.editorKinds = {{2, EditorKind::Choice}};
     spec.hiddenColumns = {1};
     auto *deleteAction = createDeleteAction(this);
     deleteAction->setShortcut(QKeySequence());

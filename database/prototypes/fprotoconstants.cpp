@@ -23,13 +23,13 @@ FProtoConstants::FProtoConstants()
     brv::ReferenceTableSpec spec;
     spec.table = QStringLiteral("Constants");
     spec.keyField = QStringLiteral("ConstantsID");
-    spec.selectSql = QStringLiteral("SELECT * FROM Constants ORDER BY Sort;");
+    spec.selectSql = QStringLiteral("SELECT ConstantsID,Sort,Name,Value,Prompt FROM Constants ORDER BY Sort;");
     spec.updateFields = QStringList{QStringLiteral("Sort"), QStringLiteral("Name"), QStringLiteral("Value"),
                                     QStringLiteral("Prompt")};
     spec.headers = {{1, QStringLiteral("№")}, {2, QStringLiteral("Имя")}, {3, QStringLiteral("Значение")},
                     {4, QStringLiteral("Используется как")}};
     spec.editableColumns = {1, 2, 3, 4};
-    spec.editorKinds = {{1, 7}, {3, 6}};
+    spec.editorKinds = {{1, EditorKind::Integer}, {3, EditorKind::Real}};
     spec.nameColumn = 2;
     setupTable(spec, QStringLiteral("Были внесены изменения в константы.\nСохранить их?"));
 
@@ -95,11 +95,11 @@ brv::ReferenceTableSpec paramValuesSpec(const QString &valueHeader)
     spec.table = QStringLiteral("ProtoParSubst");
     spec.keyField = QStringLiteral("ProtoParSubstID");
     spec.linkField = QStringLiteral("ParID");
-    spec.selectSql = QStringLiteral("SELECT * FROM ProtoParSubst WHERE ParID = '%1' ORDER BY SubstSort,TValue;");
+    spec.selectSql = QStringLiteral("SELECT ProtoParSubstID,ParID,SubstSort,TValue,Value FROM ProtoParSubst WHERE ParID = '%1' ORDER BY SubstSort,TValue;");
     spec.updateFields = QStringList{QStringLiteral("SubstSort"), QStringLiteral("TValue"), QStringLiteral("Value")};
     spec.headers = {{2, QStringLiteral("№")}, {3, valueHeader}, {4, QStringLiteral("Значение")}};
     spec.editableColumns = {2, 3, 4};
-    spec.editorKinds = {{2, 7}, {4, 7}};
+    spec.editorKinds = {{2, EditorKind::Integer}, {4, EditorKind::Integer}};
     spec.hiddenColumns = {1};
     spec.emptySkipColumns = {1};
     spec.nameColumn = 3;

@@ -87,7 +87,7 @@ brv::ReferenceTableSpec detailSpec(int kind)
                                        QStringLiteral("Тип"), QStringLiteral("Умолч."), QStringLiteral("Мин."),
                                        QStringLiteral("Мах.")});
         spec.editableColumns = range(2, 8);
-        spec.editorKinds = {{2, 7}, {5, 3}};
+        spec.editorKinds = {{2, EditorKind::Integer}, {5, EditorKind::Choice}};
         spec.nameColumn = 3;
         break;
     case FProtoGuide::Expressions:
@@ -99,7 +99,7 @@ brv::ReferenceTableSpec detailSpec(int kind)
         spec.headers = headersFrom(2, {QStringLiteral("№"), QStringLiteral("Код"), QStringLiteral("Формула"),
                                        QStringLiteral("Комментарий")});
         spec.editableColumns = range(2, 5);
-        spec.editorKinds = {{2, 7}};
+        spec.editorKinds = {{2, EditorKind::Integer}};
         break;
     case FProtoGuide::Parts: {
         spec.table = QStringLiteral("ProtoDet");
@@ -120,14 +120,14 @@ brv::ReferenceTableSpec detailSpec(int kind)
                                        QStringLiteral("Yз"), QStringLiteral("Zз"), QStringLiteral("НШз"),
                                        QStringLiteral("Кол.з")});
         spec.editableColumns = range(2, 19);
-        spec.editorKinds = {{2, 7}, {3, 1}, {5, 3}, {6, 9}, {10, 3}, {11, 3}, {18, 3}};
+        spec.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Check}, {5, EditorKind::Choice}, {6, EditorKind::ChoiceOrText}, {10, EditorKind::Choice}, {11, EditorKind::Choice}, {18, EditorKind::Choice}};
         // The processing types lie on CB1..CB10 in their order; columns without a type are hidden.
         const QList<IdName> types = brv::processingTypeItems();
         for (int n = 0; n < kProcessingColumns; ++n) {
             const int column = kFirstProcessingColumn + n;
             if (n < types.size()) {
                 spec.editableColumns.insert(column);
-                spec.editorKinds.insert(column, 3);
+                spec.editorKinds.insert(column, EditorKind::Choice);
                 spec.headers.insert(column, types.at(n).name);
             } else {
                 spec.hiddenColumns.insert(column);
@@ -150,7 +150,7 @@ brv::ReferenceTableSpec detailSpec(int kind)
                                        kFixedMaterial, QStringLiteral("Xд."), QStringLiteral("Yд."), QStringLiteral("Zд."),
                                        QStringLiteral("Кол."), QStringLiteral("Подгонка")});
         spec.editableColumns = range(2, 11);
-        spec.editorKinds = {{2, 7}, {3, 1}, {5, 3}, {6, 9}, {11, 3}};
+        spec.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Check}, {5, EditorKind::Choice}, {6, EditorKind::ChoiceOrText}, {11, EditorKind::Choice}};
         spec.alignment = {{3, 2}};
         spec.emptySkipColumns = {3};
         break;
@@ -163,7 +163,7 @@ brv::ReferenceTableSpec detailSpec(int kind)
         spec.headers = headersFrom(2, {QStringLiteral("№"), kShown, kParamMaterial, kFixedMaterial,
                                        QStringLiteral("Ед.изм."), QStringLiteral("Кол.")});
         spec.editableColumns = range(2, 7);
-        spec.editorKinds = {{2, 7}, {3, 1}, {4, 3}, {5, 9}, {6, 3}};
+        spec.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Check}, {4, EditorKind::Choice}, {5, EditorKind::ChoiceOrText}, {6, EditorKind::Choice}};
         spec.alignment = {{3, 2}};
         spec.emptySkipColumns = {3};
         break;
@@ -198,7 +198,7 @@ FProtoGuide::FProtoGuide(const QString &libraryName) : m_libraryName(libraryName
     // never enters the statement text; saving writes the name as a bound value.
     list.linkField = QStringLiteral("ProtoLibName");
     list.nameColumn = 3;
-    list.selectSql = QStringLiteral("SELECT * FROM Proto WHERE ProtoLibName = "
+    list.selectSql = QStringLiteral("SELECT ProtoID,ProtoLibName,ProtoSort,ProtoName,ProtoPic,ProtoDMacro,ProtoOMacro FROM Proto WHERE ProtoLibName = "
                                     "(SELECT ProtoLibName FROM ProtoLib WHERE ProtoLibID = %1) ORDER BY ProtoSort;");
     list.updateFields = QStringList{QStringLiteral("ProtoSort"), QStringLiteral("ProtoName"), QStringLiteral("ProtoPic"),
                                     QStringLiteral("ProtoDMacro"), QStringLiteral("ProtoOMacro")};
@@ -671,19 +671,19 @@ void FProtoGuide::setParamRowEditors(const int &row)
     MyModel *model = m_detail->model();
     UniversalDelegate *delegate = m_detail->delegate();
     const int type = model->data(model->index(row, 5), Qt::EditRole).toInt();
-    auto kinds = [&](int def, int limits) {
+    auto kinds = [&](EditorKind def, EditorKind limits) {
         delegate->cellKinds.insert(model->index(row, 6), def);
         delegate->cellKinds.insert(model->index(row, 7), limits);
         delegate->cellKinds.insert(model->index(row, 8), limits);
     };
     if (type == 1) {
-        kinds(6, 6);
+        kinds(EditorKind::Real, EditorKind::Real);
     } else if (type == 2) {
-        kinds(7, 7);
+        kinds(EditorKind::Integer, EditorKind::Integer);
     } else if (type == 3) {
-        kinds(1, 8);
+        kinds(EditorKind::Check, EditorKind::Blank);
     } else {
-        kinds(3, 8);
+        kinds(EditorKind::Choice, EditorKind::Blank);
         const int owner = type == 4 ? model->data(model->index(row, 0), Qt::EditRole).toInt() : type;
         model->expandColumnWidth(6, delegate->setCellValueList(model->index(row, 6), brv::paramValueItems(owner)));
     }
@@ -694,26 +694,26 @@ void FProtoGuide::applyParamType(const int &row, const int &type)
     MyModel *model = m_detail->model();
     UniversalDelegate *delegate = m_detail->delegate();
     const QModelIndex def = model->index(row, 6);
-    const int kind = delegate->cellKind(def);
+    const EditorKind kind = delegate->cellKind(def);
     auto clearValues = [&]() {
         for (int column = 6; column <= 8; ++column)
             model->setData(model->index(row, column), QString(), Qt::EditRole);
     };
-    auto kinds = [&](int first, int limits) {
+    auto kinds = [&](EditorKind first, EditorKind limits) {
         delegate->cellKinds.insert(def, first);
         delegate->cellKinds.insert(model->index(row, 7), limits);
         delegate->cellKinds.insert(model->index(row, 8), limits);
     };
     if (type == 1) {
-        if (kind == 6)
+        if (kind == EditorKind::Real)
             return;
-        if (kind != 7)
+        if (kind != EditorKind::Integer)
             clearValues();
-        kinds(6, 6);
+        kinds(EditorKind::Real, EditorKind::Real);
     } else if (type == 2) {
-        if (kind == 7)
+        if (kind == EditorKind::Integer)
             return;
-        if (kind == 6) {
+        if (kind == EditorKind::Real) {
             for (int column = 6; column <= 8; ++column) {
                 const QModelIndex cell = model->index(row, column);
                 const QString text = model->data(cell, Qt::EditRole).toString();
@@ -723,19 +723,19 @@ void FProtoGuide::applyParamType(const int &row, const int &type)
         } else {
             clearValues();
         }
-        kinds(7, 7);
+        kinds(EditorKind::Integer, EditorKind::Integer);
     } else if (type == 3) {
-        if (kind == 1)
+        if (kind == EditorKind::Check)
             return;
         clearValues();
-        kinds(1, 8);
+        kinds(EditorKind::Check, EditorKind::Blank);
     } else {
         int value = 0;
-        if (kind == 3) {
+        if (kind == EditorKind::Choice) {
             value = model->data(def, Qt::EditRole).toInt();
         } else {
             clearValues();
-            kinds(3, 8);
+            kinds(EditorKind::Choice, EditorKind::Blank);
         }
         const int owner = type == 4 ? model->data(model->index(row, 0), Qt::EditRole).toInt() : type;
         const QList<IdName> values = brv::paramValueItems(owner);
@@ -834,8 +834,8 @@ void FProtoGuide::deleteSomeRow()
     if (m_kind == Params && !removed.isEmpty()) {
         // The per-cell editors follow the rows that moved up.
         m_detail->delegate()->clearSettings();
-        m_detail->delegate()->columnKinds.insert(2, 7);
-        m_detail->delegate()->columnKinds.insert(5, 3);
+        m_detail->delegate()->columnKinds.insert(2, EditorKind::Integer);
+        m_detail->delegate()->columnKinds.insert(5, EditorKind::Choice);
         setParamColumnEditors();
         SomeTable->resizeColumnsToContents();
     }

@@ -32,14 +32,14 @@ FProtoLibGuide::FProtoLibGuide()
     brv::ReferenceTableSpec libraries;
     libraries.table = QStringLiteral("ProtoLib");
     libraries.keyField = QStringLiteral("ProtoLibID");
-    libraries.selectSql = QStringLiteral("SELECT * FROM ProtoLib;");
+    libraries.selectSql = QStringLiteral("SELECT ProtoLibID,ProtoLibSort,ProtoLibName,ProtoLibCaption,ProtoSubPath,Share FROM ProtoLib;");
     libraries.updateFields = QStringList{QStringLiteral("ProtoLibSort"), QStringLiteral("ProtoLibName"),
                                          QStringLiteral("ProtoLibCaption"), QStringLiteral("ProtoSubPath"),
                                          QStringLiteral("Share")};
     libraries.headers = {{1, QStringLiteral("№")}, {2, QStringLiteral("Имя файла")}, {3, QStringLiteral("Название")},
                          {4, QStringLiteral("Путь от корня")}};
     libraries.editableColumns = {1, 2, 3, 4, 6};
-    libraries.editorKinds = {{1, 7}, {5, 10}, {6, 1}};
+    libraries.editorKinds = {{1, EditorKind::Integer}, {5, EditorKind::Caption}, {6, EditorKind::Check}};
     libraries.alignment = {{5, 2}, {6, 2}};
     libraries.nameColumn = 2;
 
@@ -47,13 +47,13 @@ FProtoLibGuide::FProtoLibGuide()
     parameters.table = QStringLiteral("ProtoLibParam");
     parameters.keyField = QStringLiteral("ProtoLibParamID");
     parameters.linkField = QStringLiteral("ProtoLibID");
-    parameters.selectSql = QStringLiteral("SELECT * FROM ProtoLibParam WHERE ProtoLibID = %1;");
+    parameters.selectSql = QStringLiteral("SELECT ProtoLibParamID,ProtoLibID,Sort,Name,Type,ConstrID FROM ProtoLibParam WHERE ProtoLibID = %1;");
     parameters.updateFields = QStringList{QStringLiteral("Sort"), QStringLiteral("Name"), QStringLiteral("Type"),
                                           QStringLiteral("ConstrID")};
     parameters.headers = {{2, QStringLiteral("№")}, {3, QStringLiteral("Имя")}, {4, QStringLiteral("Тип")},
                           {5, QStringLiteral("Тип материала")}};
     parameters.editableColumns = {2, 3, 4, 5};
-    parameters.editorKinds = {{4, 3}, {5, 3}};
+    parameters.editorKinds = {{4, EditorKind::Choice}, {5, EditorKind::Choice}};
     parameters.hiddenColumns = {1};
     parameters.emptySkipColumns = {1};
     parameters.nameColumn = 3;

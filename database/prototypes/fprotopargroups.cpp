@@ -30,11 +30,11 @@ FProtoParGroups::FProtoParGroups()
     brv::ReferenceTableSpec groups;
     groups.table = QStringLiteral("ProtoParGroups");
     groups.keyField = QStringLiteral("ParGroupID");
-    groups.selectSql = QStringLiteral("SELECT * FROM ProtoParGroups ORDER BY GroupSort,ParGroupID;");
+    groups.selectSql = QStringLiteral("SELECT ParGroupID,GroupSort,GroupName FROM ProtoParGroups ORDER BY GroupSort,ParGroupID;");
     groups.updateFields = QStringList{QStringLiteral("GroupSort"), QStringLiteral("GroupName")};
     groups.headers = {{1, QStringLiteral("№")}, {2, QStringLiteral("Название")}};
     groups.editableColumns = {1, 2};
-    groups.editorKinds = {{1, 7}};
+    groups.editorKinds = {{1, EditorKind::Integer}};
     groups.nameColumn = 2;
     setupTables(groups, paramValuesSpec(QStringLiteral("Параметр")),
                 QStringLiteral("Были внесены изменения в групповые параметры.\nСохранить их?"), Param, ParamValues, Close,
@@ -168,7 +168,7 @@ FParFromPrice::FParFromPrice(const QString &groupId)
     m_model->editableColumns = {0};
     m_model->columnAlignments.insert(0, 2);
     auto *delegate = new UniversalDelegate(m_model);
-    delegate->columnKinds.insert(0, 1);
+    delegate->columnKinds.insert(0, EditorKind::Check);
     Price->setItemDelegate(delegate);
     Price->setModel(m_model);
     ShowAllPrice();

@@ -51,10 +51,7 @@ private:
     void buildForm();
     void loadGroup(const int &previousGroup);
     void saveGroup(const int &group);
-    void updateSpecSum(const int &row);
     void showPicturePanel(bool shown);
-    // The processing types as choice columns from firstColumn + 1 on; the unused ones hidden.
-    void setProcessingColumns(int firstColumn, bool show);
 
     MyModel *tableModel;
     UniversalDelegate *tableDelegate;

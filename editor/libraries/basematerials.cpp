@@ -9,7 +9,7 @@
 #include "editor/libraries/speculardialog.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
-#include "tablekit/universaldelegate.h"
+#include "tablekit/editortabledelegate.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -115,7 +115,7 @@ FBaseMaterials::FBaseMaterials()
     auto *view = findChild<QTableView *>(QStringLiteral("tableView"));
     view->setItemDelegate(m_sysView->itemDelegate());
     view->setModel(model);
-    setTable(model, static_cast<UniversalDelegate *>(m_sysView->itemDelegate()), view);
+    setTable(model, static_cast<EditorTableDelegate *>(m_sysView->itemDelegate()), view);
     QSet<int> skips{Key};
     for (int column = AmbientColour; column <= Refraction; ++column) {
         m_sysView->hideColumn(column);
@@ -352,15 +352,15 @@ void FBaseMaterials::buildSystemTable()
     m_sysModel = new MyModel;
     m_sysModel->setQuery(QStringLiteral("SELECT * FROM BaseMaterials;"), memory);
     setHeaders(m_sysModel);
-    auto *delegate = new UniversalDelegate(this);
-    delegate->columnKinds = {{Number, UniversalDelegate::EditorInteger},
-                             {AmbientColour, UniversalDelegate::EditorColour},
-                             {DiffuseColour, UniversalDelegate::EditorColour},
-                             {SpecularColour, UniversalDelegate::EditorColour},
-                             {EmissiveColour, UniversalDelegate::EditorColour},
-                             {Type, UniversalDelegate::EditorChoice}};
+    auto *delegate = new EditorTableDelegate(this);
+    delegate->columnKinds = {{Number, EditorTableDelegate::EditorInteger},
+                             {AmbientColour, EditorTableDelegate::EditorColour},
+                             {DiffuseColour, EditorTableDelegate::EditorColour},
+                             {SpecularColour, EditorTableDelegate::EditorColour},
+                             {EmissiveColour, EditorTableDelegate::EditorColour},
+                             {Type, EditorTableDelegate::EditorChoice}};
     for (int column = AmbientCoef; column <= ShininessCoef; ++column)
-        delegate->columnKinds.insert(column, UniversalDelegate::EditorFraction);
+        delegate->columnKinds.insert(column, EditorTableDelegate::EditorFraction);
     m_sysModel->columnWidths.insert(
         Type, delegate->setColumnItems(Type, {IdName(1, QStringLiteral("Физика")), IdName(0, QStringLiteral("Аспект"))}));
     m_sysView->setItemDelegate(delegate);

@@ -5,7 +5,7 @@
 #include "editor/libraries/basematerials.h"
 #include "editor/libraries/groupparams.h"
 #include "editor/libraries/librarymaterials.h"
-#include "tablekit/universaldelegate.h"
+#include "tablekit/editortabledelegate.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ int runEditor(DialogCall &)
 void registerLibraryEditors()
 {
     // Texture swatches of the tables: relative names lie in the textures folder.
-    UniversalDelegate::setTexturePathResolver([](const QString &name) {
+    EditorTableDelegate::setTexturePathResolver([](const QString &name) {
         const bool full = name.mid(1, 1) == QLatin1String(":") || name.startsWith(QLatin1Char('/'));
         return full || name.isEmpty() ? name : texturesFolder() + name;
     });

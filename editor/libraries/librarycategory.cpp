@@ -2,7 +2,7 @@
 
 #include "editor/core/applicationglobals.h"
 #include "tablekit/mymodel.h"
-#include "tablekit/universaldelegate.h"
+#include "tablekit/editortabledelegate.h"
 
 #include <QPushButton>
 
@@ -13,7 +13,7 @@ FLibraryCategory::FLibraryCategory()
 {
     QPushButton *closeButton = buildSingleTableForm(
         QStringLiteral("FLibraryCategory"), QStringLiteral("Категории материалов"), QStringLiteral("LibraryCategory"),
-        {QStringLiteral("№"), QStringLiteral("Название")}, {{1, UniversalDelegate::EditorInteger}});
+        {QStringLiteral("№"), QStringLiteral("Название")}, {{1, EditorTableDelegate::EditorInteger}});
     connect(closeButton, &QPushButton::clicked, this, &FLibraryCategory::ApplyChanges);
 }
 

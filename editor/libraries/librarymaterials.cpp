@@ -12,7 +12,7 @@
 #include "editor/libraries/librarycategory.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
-#include "tablekit/universaldelegate.h"
+#include "tablekit/editortabledelegate.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -141,12 +141,12 @@ void FLibraryMaterials::loadCategoryTable()
         m_model->changed = false;
     } else {
         auto *model = new MyModel;
-        auto *delegate = new UniversalDelegate(model);
-        delegate->columnKinds = {{Number, UniversalDelegate::EditorInteger}, {Red, UniversalDelegate::EditorColour},
-                                 {Material, UniversalDelegate::EditorChoice}, {Image, UniversalDelegate::EditorTexture},
-                                 {ScaleX, UniversalDelegate::EditorReal}, {ScaleY, UniversalDelegate::EditorReal},
-                                 {RepeatX, UniversalDelegate::EditorReal}, {RepeatY, UniversalDelegate::EditorReal},
-                                 {AutoRepeat, UniversalDelegate::EditorCheck}, {Modulate, UniversalDelegate::EditorCheck}};
+        auto *delegate = new EditorTableDelegate(model);
+        delegate->columnKinds = {{Number, EditorTableDelegate::EditorInteger}, {Red, EditorTableDelegate::EditorColour},
+                                 {Material, EditorTableDelegate::EditorChoice}, {Image, EditorTableDelegate::EditorTexture},
+                                 {ScaleX, EditorTableDelegate::EditorReal}, {ScaleY, EditorTableDelegate::EditorReal},
+                                 {RepeatX, EditorTableDelegate::EditorReal}, {RepeatY, EditorTableDelegate::EditorReal},
+                                 {AutoRepeat, EditorTableDelegate::EditorCheck}, {Modulate, EditorTableDelegate::EditorCheck}};
         QList<IdName> materials;
         if (MaterialTable *table = materialTable())
             materials = table->materialEntries();

@@ -5,7 +5,7 @@
 #include "tablekit/ffinddialog.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
-#include "tablekit/universaldelegate.h"
+#include "tablekit/editortabledelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,17 +63,17 @@ QSqlDatabase SettingsTableEditor::settingsDatabase()
     return QSqlDatabase::database(SettingsConnection::name(), false);
 }
 
-void SettingsTableEditor::setTable(MyModel *model, UniversalDelegate *delegate, QTableView *view)
+void SettingsTableEditor::setTable(MyModel *model, EditorTableDelegate *delegate, QTableView *view)
 {
     m_model = model;
     m_delegate = delegate;
     m_view = view;
-    connect(delegate, &UniversalDelegate::valueChanged, this, &SettingsTableEditor::nowEdited);
+    connect(delegate, &EditorTableDelegate::valueChanged, this, &SettingsTableEditor::nowEdited);
 }
 
 QPushButton *SettingsTableEditor::buildSingleTableForm(const QString &objectName, const QString &title,
                                                       const QString &table, const QStringList &titles,
-                                                      const QHash<int, int> &kinds)
+                                                      const QHash<int, EditorTableDelegate::EditorCell> &kinds)
 {
     setObjectName(objectName);
     resize(350, 500);
@@ -103,7 +103,7 @@ QPushButton *SettingsTableEditor::buildSingleTableForm(const QString &objectName
     for (int column = 1; column <= titles.size(); ++column)
         model->setHeaderData(column, Qt::Horizontal, titles.at(column - 1), Qt::EditRole);
     model->appendRow();
-    auto *delegate = new UniversalDelegate(model);
+    auto *delegate = new EditorTableDelegate(model);
     delegate->columnKinds = kinds;
     view->setItemDelegate(delegate);
     view->setModel(model);

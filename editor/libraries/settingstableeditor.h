@@ -18,7 +18,7 @@ class QAction;
 class QPushButton;
 class QTableView;
 class QToolButton;
-class UniversalDelegate;
+#include "tablekit/editortabledelegate.h"
 
 // The connection the settings editors work on: "mySettingsConnect" on appFolder() +
 // "/Settings.db", registered and opened for as long as the object lives.
@@ -59,7 +59,7 @@ protected:
     // loaded ("SELECT * FROM table;"), its column titles from column 1 on, the trailing row,
     // the delegate (kinds by column) and the row actions. Returns the "Закрыть" button.
     QPushButton *buildSingleTableForm(const QString &objectName, const QString &title, const QString &table,
-                                      const QStringList &titles, const QHash<int, int> &kinds);
+                                      const QStringList &titles, const QHash<int, EditorTableDelegate::EditorCell> &kinds);
     // Builds the tool button's menu and the row header's menu of view with the actions.
     void buildRowActions(QTableView *view, QToolButton *button);
     // The copy and find operations on the given table: every whole selected row, fields
@@ -68,7 +68,7 @@ protected:
     static void copySelectedRows(QTableView *view);
     static void findIn(QTableView *view);
     // The model and delegate that the row operations work on.
-    void setTable(MyModel *model, UniversalDelegate *delegate, QTableView *view);
+    void setTable(MyModel *model, EditorTableDelegate *delegate, QTableView *view);
     // Columns that do not count when nowEdited decides whether a row is empty; 0 always.
     void setEmptinessSkips(const QSet<int> &columns) { m_emptinessSkips = columns; }
 
@@ -93,7 +93,7 @@ protected:
     QString cellText(int row, int column) const;
 
     MyModel *m_model = nullptr;
-    UniversalDelegate *m_delegate = nullptr;
+    EditorTableDelegate *m_delegate = nullptr;
     QTableView *m_view = nullptr;
     QString m_deleteTemplate;
     QString m_insertTemplate;

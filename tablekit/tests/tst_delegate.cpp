@@ -1,4 +1,4 @@
-#include "database/data/program.h"
+#include "tablekit/cuttingdelegate.h"
 #include "tablekit/universaldelegate.h"
 #include "tests/support/tablesteps.h"
 
@@ -16,15 +16,14 @@
 #include <memory>
 
 // A real table view with a standard model and the delegate, shown offscreen.
-struct Table
+template <class Delegate>
+struct TableOf
 {
-    explicit Table(brv::Program program = brv::Program::Database, int rows = 3, int columns = 3)
+    explicit TableOf(int rows = 3, int columns = 3)
     {
-        brv::setCurrentProgram(program);
         model.setRowCount(rows);
         model.setColumnCount(columns);
-        delegate = new UniversalDelegate(&model);
-        brv::setCurrentProgram(brv::Program::Database);
+        delegate = new Delegate(&model);
         view.setItemDelegate(delegate);
         view.setModel(&model);
         view.resize(400, 300);
@@ -68,9 +67,10 @@ struct Table
         return true;
     }
     QStandardItemModel model;
-    UniversalDelegate *delegate;
+    Delegate *delegate;
     QTableView view;
 };
+using Table = TableOf<UniversalDelegate>;
 
 class TestDelegate : public QObject
 {
@@ -112,7 +112,7 @@ void TestDelegate::lineEditWriteBack()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     Table t;
-    t.delegate->columnKinds[1] = kind;
+    t.delegate->columnKinds[1] = EditorKind(kind);
     t.set(0, 1, QStringLiteral("old"));
     QSignalSpy changed(t.delegate, &UniversalDelegate::valueChanged);
     t.edit<QLineEdit>(0, 1, [&](QLineEdit *e) {
@@ -127,8 +127,8 @@ void TestDelegate::comboKinds()
 {
     Table t;
     const QList<IdName> items{{5, QStringLiteral("ab")}, {0, QStringLiteral("нуль")}, {9, QStringLiteral("xyz")}};
-    t.delegate->columnKinds[1] = 3;
-    t.delegate->columnKinds[2] = 9;
+    t.delegate->columnKinds[1] = EditorKind::Choice;
+    t.delegate->columnKinds[2] = EditorKind::ChoiceOrText;
     t.delegate->setColumnItems(1, items);
     t.delegate->setColumnItems(2, items);
 
@@ -170,7 +170,7 @@ void TestDelegate::comboKinds()
 void TestDelegate::spinAndDateKinds()
 {
     Table t;
-    t.delegate->columnKinds = {{0, 2}, {1, 4}, {2, 5}};
+    t.delegate->columnKinds = {{0, EditorKind::Percent}, {1, EditorKind::Money}, {2, EditorKind::Decimal4}};
     t.set(0, 0, 7);
     t.edit<QSpinBox>(0, 0, [](QSpinBox *s) {
         QCOMPARE(s->maximum(), 100);
@@ -182,7 +182,7 @@ void TestDelegate::spinAndDateKinds()
     t.edit<QDoubleSpinBox>(0, 2, [](QDoubleSpinBox *s) { s->setValue(12.5); });
     QCOMPARE(t.get(0, 2).toString(), QStringLiteral("12.5000"));
 
-    t.delegate->columnKinds = {{0, 13}};
+    t.delegate->columnKinds = {{0, EditorKind::Date}};
     t.set(1, 0, QStringLiteral("05.03.2024"));
     t.edit<QDateEdit>(1, 0, [](QDateEdit *d) {
         QCOMPARE(d->date(), QDate(2024, 3, 5));
@@ -197,15 +197,15 @@ void TestDelegate::kindResolution()
 {
     Table t;
     const QModelIndex cell = t.model.index(0, 1);
-    t.delegate->cellKinds[cell] = 3;
-    QCOMPARE(t.delegate->cellKind(cell), 3);
-    t.delegate->columnKinds[1] = 0; // a column kind wins over every cell kind
+    t.delegate->cellKinds[cell] = EditorKind::Choice;
+    QCOMPARE(t.delegate->cellKind(cell), EditorKind::Choice);
+    t.delegate->columnKinds[1] = EditorKind::Text; // a column kind wins over every cell kind
     QStyleOptionViewItem option;
     std::unique_ptr<QWidget> editor(t.delegate->createEditor(t.view.viewport(), option, cell));
     QVERIFY(qobject_cast<QLineEdit *>(editor.get()));
 
     // A column with a kind takes the column's items even when the cell has its own list.
-    t.delegate->columnKinds[1] = 3;
+    t.delegate->columnKinds[1] = EditorKind::Choice;
     t.delegate->setCellValueList(cell, {{1, QStringLiteral("своё")}});
     t.delegate->setColumnItems(1, {{1, QStringLiteral("столбца")}});
     editor.reset(t.delegate->createEditor(t.view.viewport(), option, cell));
@@ -213,17 +213,17 @@ void TestDelegate::kindResolution()
     QCOMPARE(t.delegate->cellValueList(cell).value(0).name, QStringLiteral("своё"));
 
     // Kinds without an editor.
-    for (int kind : {1, 14, 15}) {
+    for (EditorKind kind : {EditorKind::Check, EditorKind::CheckShown, EditorKind(15)}) {
         t.delegate->columnKinds[1] = kind;
         QVERIFY(!t.delegate->createEditor(t.view.viewport(), option, cell));
     }
     // Kind 8 shows the value read-only; kind 10 shows the caption.
     t.set(0, 1, QStringLiteral("значение"));
-    t.delegate->columnKinds[1] = 8;
+    t.delegate->columnKinds[1] = EditorKind::Blank;
     editor.reset(t.delegate->createEditor(t.view.viewport(), option, cell));
     QCOMPARE(qobject_cast<QLineEdit *>(editor.get())->text(), QStringLiteral("значение"));
     QVERIFY(qobject_cast<QLineEdit *>(editor.get())->isReadOnly());
-    t.delegate->columnKinds[1] = 10;
+    t.delegate->columnKinds[1] = EditorKind::Caption;
     t.delegate->columnTexts[1] = QStringLiteral("...");
     editor.reset(t.delegate->createEditor(t.view.viewport(), option, cell));
     QCOMPARE(qobject_cast<QLineEdit *>(editor.get())->text(), QStringLiteral("..."));
@@ -235,8 +235,8 @@ void TestDelegate::kindResolution()
 void TestDelegate::tickBoxToggling()
 {
     Table t;
-    t.delegate->columnKinds[1] = 1;
-    t.delegate->columnKinds[2] = 14;
+    t.delegate->columnKinds[1] = EditorKind::Check;
+    t.delegate->columnKinds[2] = EditorKind::CheckShown;
     t.set(0, 1, 5);
     t.set(0, 2, 0);
     const QModelIndex cell = t.model.index(0, 1);
@@ -285,19 +285,19 @@ void TestDelegate::painting()
 {
     Table t;
     t.set(0, 0, QStringLiteral("текст"));
-    t.delegate->columnKinds[0] = 15;
+    t.delegate->columnKinds[0] = EditorKind(15);
     QVERIFY(Table::blank(t.render(0, 0, true))); // above 14: nothing, not even the selection
-    t.delegate->columnKinds[0] = 8;
+    t.delegate->columnKinds[0] = EditorKind::Blank;
     QVERIFY(Table::blank(t.render(0, 0, false)));  // no text
     QVERIFY(!Table::blank(t.render(0, 0, true)));  // the selection only
-    t.delegate->columnKinds[0] = 0;
+    t.delegate->columnKinds[0] = EditorKind::Text;
     QVERIFY(!Table::blank(t.render(0, 0, false)));
-    t.delegate->columnKinds[0] = 3;
+    t.delegate->columnKinds[0] = EditorKind::Choice;
     t.delegate->setColumnItems(0, {{0, QString()}});
     QVERIFY(Table::blank(t.render(0, 0))); // 'текст' reads as id 0, whose name is empty
-    t.delegate->columnKinds[0] = 9;
+    t.delegate->columnKinds[0] = EditorKind::ChoiceOrText;
     QVERIFY(!Table::blank(t.render(0, 0))); // kind 9 falls back to the text
-    t.delegate->columnKinds[0] = 10;
+    t.delegate->columnKinds[0] = EditorKind::Caption;
     t.delegate->columnTexts[0] = QString();
     QVERIFY(Table::blank(t.render(0, 0)));
     t.delegate->columnTexts[0] = QStringLiteral("...");
@@ -344,10 +344,9 @@ void TestDelegate::leftRightKeysMoveBetweenCells()
 
 void TestDelegate::cuttingKinds()
 {
-    Table t(brv::Program::Cutting, 2, 10);
-    QCOMPARE(t.delegate->variant, brv::Program::Cutting);
-    t.delegate->columnKinds = {{1, UniversalDelegate::ListCell}, {2, UniversalDelegate::IntegerCell},
-                               {5, UniversalDelegate::RotateCell}, {3, UniversalDelegate::TrimCell}};
+    TableOf<CuttingDelegate> t(2, 10);
+    t.delegate->columnKinds = {{1, CuttingDelegate::ListCell}, {2, CuttingDelegate::IntegerCell},
+                               {5, CuttingDelegate::RotateCell}, {3, CuttingDelegate::TrimCell}};
     QStandardItemModel materials(2, 1);
     materials.setData(materials.index(0, 0), QStringLiteral("По-умолчанию"));
     materials.setData(materials.index(1, 0), QStringLiteral("ЛДСП"));
@@ -387,8 +386,8 @@ void TestDelegate::cuttingKinds()
     QCOMPARE(QColor(right.pixel(cx + 8, cy)), QColor(0, 0, 128));
 
     // Kinds beyond 6 paint nothing, not even the selection.
-    t.delegate->columnKinds[4] = 7;
-    QVERIFY(Table::blank(t.render(0, 4, true)));
+    t.delegate->columnKinds[4] = CuttingDelegate::CellKind(7);
+    QVERIFY(TableOf<CuttingDelegate>::blank(t.render(0, 4, true)));
 }
 
 void TestDelegate::numberEditorsTakeWhatIsTyped_data()
@@ -410,7 +409,7 @@ void TestDelegate::numberEditorsTakeWhatIsTyped()
     Table t;
     t.view.setEditTriggers(QAbstractItemView::AllEditTriggers);
     t.view.setColumnWidth(1, 70);
-    t.delegate->columnKinds[1] = kind;
+    t.delegate->columnKinds[1] = EditorKind(kind);
     t.set(0, 1, QStringLiteral("4500"));
     QVERIFY(QTest::qWaitForWindowExposed(&t.view));
     const QRect cellRect = t.view.visualRect(t.model.index(0, 1));
@@ -441,7 +440,7 @@ void TestDelegate::numberEditorsTakeWhatIsTyped()
 void TestDelegate::emptyChoiceListSaysSo()
 {
     Table t;
-    t.delegate->columnKinds[2] = 3;
+    t.delegate->columnKinds[2] = EditorKind::Choice;
     t.set(0, 2, 7);
     t.edit<QComboBox>(0, 2, [](QComboBox *c) {
         QCOMPARE(c->count(), 1);

@@ -43,7 +43,7 @@ public:
         master.selectSql = QStringLiteral("SELECT * FROM Presets;");
         master.updateFields = QStringList{QStringLiteral("Name"), QStringLiteral("Flag")};
         master.editableColumns = {1, 2};
-        master.editorKinds = {{2, 1}};
+        master.editorKinds = {{2, EditorKind::Check}};
         master.growColumns = {1};
         master.emptySkipColumns = {2};
 

@@ -4,6 +4,7 @@
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomcut.h"
 #include "database/orders/fcustomnsitems.h"
+#include "database/prototypes/ftestproto.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
 #include "tests/support/databasefixture.h"
@@ -38,6 +39,7 @@ private slots:
     void noDrawingMacro();
     void editorRunHandOver();
     void itemEditsKeptAcrossEditorRun();
+    void prototypeTestShowsTheSameTables();
 
 private:
     static int itemRow(FCustomNSItemsFull &window, const QString &key)
@@ -54,6 +56,36 @@ private:
     }
     QScopedPointer<brvtest::DatabaseFixture> m_db;
 };
+
+namespace {
+
+// What a table shows of each column: caption, shown or not, editable, the editor of the
+// column (or "cells" where each cell has its own) and its choices.
+QStringList columnsShown(QTableView *view)
+{
+    auto *model = static_cast<MyModel *>(view->model());
+    auto *delegate = qobject_cast<UniversalDelegate *>(view->itemDelegate());
+    QStringList columns;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (view->isColumnHidden(c)) {
+            columns << QStringLiteral("%1 hidden").arg(c);
+            continue;
+        }
+        QStringList choices;
+        for (const IdName &item : delegate->columnItems.value(c))
+            choices << item.name;
+        columns << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(c)
+                       .arg(model->headerData(c, Qt::Horizontal).toString())
+                       .arg(model->editableColumns.contains(c) ? "editable" : "fixed")
+                       .arg(delegate->columnKinds.contains(c) ? QString::number(int(delegate->columnKinds.value(c)))
+                                                              : QStringLiteral("cells"))
+                       .arg(choices.join(QLatin1Char('/')));
+    }
+    return columns;
+}
+
+} // namespace
 
 void TestNSItems::init()
 {
@@ -379,6 +411,29 @@ void TestNSItems::itemEditsKeptAcrossEditorRun()
     QCOMPARE(m_db->rows("SELECT CustomNSItemID, Cnt, Price FROM CustomerNSItems ORDER BY CustomNSItemID"),
              (QStringList{"10|2|150", "11|1|"}));
     QCOMPARE(answers.count(), 0);
+}
+
+// The prototype test and the order's items window describe the eight tables once: for every
+// group both show the same columns with the same captions, editors and choices.
+void TestNSItems::prototypeTestShowsTheSameTables()
+{
+    QVERIFY(m_db->exec({"INSERT INTO ProtoPar VALUES(3,7,3,'M','Материал двери',4,0,0,0)",
+                        "INSERT INTO ProtoParSubst(ParID,SubstSort,Value,TValue) VALUES(3,1,1,'Белый')",
+                        "INSERT INTO CustomerNsPars(CustomNsParsID,CustomID,PLParID,PriceID) VALUES(2,0,1,100)"}));
+    FCustomNSItemsFull order(QStringLiteral("5"), 3);
+    FTestProto test(7);
+    order.show();
+    test.show();
+    QPushButton *const testGroups[] = {test.Sw1, test.Sw2, test.Sw3, test.Sw4, test.Sw5, test.Sw6, test.Sw7, test.Sw8};
+    for (int group = 1; group <= 8; ++group) {
+        showGroup(order, group);
+        QTest::mouseClick(testGroups[group - 1], Qt::LeftButton);
+        QCOMPARE(test.group(), group);
+        QCOMPARE(columnsShown(test.SomeTable), columnsShown(order.SomeTable));
+        // A part names its material through the parameters of its prototype's library.
+        if (group == 3)
+            QVERIFY(columnsShown(order.SomeTable).contains(QStringLiteral("5 Пар.материал editable 3 Корпус")));
+    }
 }
 
 QTEST_MAIN(TestNSItems)

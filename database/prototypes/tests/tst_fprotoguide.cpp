@@ -131,9 +131,9 @@ void TestFProtoGuide::formAndList()
     QVERIFY(dialog.SomeTable->isColumnHidden(1));
     // Per-row editors by type: size, value list of its own, group list.
     UniversalDelegate *delegate = dialog.detailTable()->delegate();
-    QCOMPARE(delegate->cellKind(params->index(0, 6)), 6);
-    QCOMPARE(delegate->cellKind(params->index(1, 6)), 3);
-    QCOMPARE(delegate->cellKind(params->index(1, 7)), 8);
+    QCOMPARE(delegate->cellKind(params->index(0, 6)), EditorKind::Real);
+    QCOMPARE(delegate->cellKind(params->index(1, 6)), EditorKind::Choice);
+    QCOMPARE(delegate->cellKind(params->index(1, 7)), EditorKind::Blank);
     QCOMPARE(delegate->cellValueList(params->index(1, 6)).size(), 2);
     QCOMPARE(delegate->cellValueList(params->index(2, 6)).value(0).name, QStringLiteral("Белый"));
     dialog.SomeTable->setCurrentIndex(params->index(1, 3));

@@ -145,7 +145,8 @@ void TestFTestProto::calculationFromTheEditor()
         QCOMPARE(brvtest::cellText(dialog->SomeTable, 0, 8), QStringLiteral("800"));
         QCOMPARE(brvtest::cellText(dialog->SomeTable, 0, 9), QStringLiteral("400"));
         QTest::mouseClick(dialog->Sw8, Qt::LeftButton);
-        QCOMPARE(dialog->SomeTable->model()->rowCount(), 3); // two lines and the trailing row
+        // The two lines of the calculation; costing lines are not added by hand (no trailing row).
+        QCOMPARE(dialog->SomeTable->model()->rowCount(), 2);
         ran = true;
         dialog->close();
     });

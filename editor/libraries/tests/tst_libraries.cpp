@@ -22,7 +22,7 @@
 #include "editor/libraries/librarymaterials.h"
 #include "editor/libraries/speculardialog.h"
 #include "tablekit/mymodel.h"
-#include "tablekit/universaldelegate.h"
+#include "tablekit/editortabledelegate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -242,8 +242,8 @@ void TestLibraries::delegateWritesNumbers_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    const int real = UniversalDelegate::EditorReal, integer = UniversalDelegate::EditorInteger,
-              fraction = UniversalDelegate::EditorFraction;
+    const int real = EditorTableDelegate::EditorReal, integer = EditorTableDelegate::EditorInteger,
+              fraction = EditorTableDelegate::EditorFraction;
     QTest::newRow("real negative") << real << "-2.5" << "2.5";
     QTest::newRow("real text") << real << "abc" << "0";
     QTest::newRow("real infinite") << real << "inf" << "0";
@@ -266,8 +266,8 @@ void TestLibraries::delegateWritesNumbers()
     QFETCH(QString, stored);
     QStandardItemModel model(1, 2);
     model.setData(model.index(0, 1), QStringLiteral("9"));
-    UniversalDelegate delegate;
-    delegate.columnKinds.insert(1, kind);
+    EditorTableDelegate delegate;
+    delegate.columnKinds.insert(1, EditorTableDelegate::EditorCell(kind));
     QWidget parent;
     QStyleOptionViewItem option;
     QWidget *editor = delegate.createEditor(&parent, option, model.index(0, 1));

@@ -1,13 +1,7 @@
-// The cutting program's cell kinds of UniversalDelegate.
-#include "tablekit/universaldelegate.h"
-
-#include "common/picturefile.h"
+#include "tablekit/cuttingdelegate.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
-#include <QDateTime>
-#include <QFileInfo>
-#include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,12 +14,6 @@
 #include <limits>
 
 namespace {
-
-std::function<QString(const QString &)> &texturePathResolver()
-{
-    static std::function<QString(const QString &)> resolver;
-    return resolver;
-}
 
 QIcon iconOf(const QVariant &value)
 {
@@ -68,59 +56,22 @@ private:
 
 } // namespace
 
-void UniversalDelegate::setTexturePathResolver(const std::function<QString(const QString &)> &resolver)
+CuttingDelegate::CuttingDelegate(QObject *parent) : TableDelegate(parent) {}
+
+CuttingDelegate::~CuttingDelegate() = default;
+
+void CuttingDelegate::clearSettings()
 {
-    texturePathResolver() = resolver;
+    TableDelegate::clearSettings();
+    columnKinds.clear();
 }
 
-QString UniversalDelegate::resolvedTexturePath(const QString &name)
+void CuttingDelegate::setColumnModel(const int &column, QAbstractItemModel *model)
 {
-    const auto &resolver = texturePathResolver();
-    return resolver ? resolver(name) : name;
+    columnModels.insert(column, model);
 }
 
-namespace {
-
-std::function<void(const QString &, const QString &)> &pictureRefusalHandler()
-{
-    static std::function<void(const QString &, const QString &)> handler;
-    return handler;
-}
-
-struct Thumbnail
-{
-    qint64 size = -1;
-    QDateTime changed;
-    QImage image;
-};
-
-} // namespace
-
-void UniversalDelegate::setPictureRefusalHandler(const std::function<void(const QString &, const QString &)> &handler)
-{
-    pictureRefusalHandler() = handler;
-}
-
-QImage UniversalDelegate::textureThumbnail(const QString &path)
-{
-    static QHash<QString, Thumbnail> thumbnails;
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
-        return QImage();
-    Thumbnail &thumbnail = thumbnails[path];
-    if (thumbnail.size == info.size() && thumbnail.changed == info.lastModified())
-        return thumbnail.image;
-    QString problem;
-    const QImage picture = brv::readPicture(path, &problem);
-    thumbnail.image = picture.isNull() ? QImage() : picture.copy(QRect(0, 0, 16, 16).intersected(picture.rect()));
-    thumbnail.size = info.size();
-    thumbnail.changed = info.lastModified();
-    if (!problem.isEmpty() && pictureRefusalHandler())
-        pictureRefusalHandler()(path, problem);
-    return thumbnail.image;
-}
-
-bool UniversalDelegate::cuttingNumberText(int column, const QString &text, QString *stored) const
+bool CuttingDelegate::cuttingNumberText(int column, const QString &text, QString *stored) const
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
@@ -141,9 +92,9 @@ bool UniversalDelegate::cuttingNumberText(int column, const QString &text, QStri
     return true;
 }
 
-QWidget *UniversalDelegate::createCuttingEditor(QWidget *parent, const QModelIndex &index) const
+QWidget *CuttingDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    const int kind = kindOf(index);
+    const CellKind kind = kindOf(index);
     if (kind == TextCell || kind == IntegerCell) {
         auto *edit = new QLineEdit(parent);
         edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
@@ -155,7 +106,7 @@ QWidget *UniversalDelegate::createCuttingEditor(QWidget *parent, const QModelInd
             edit->setToolTip(bound);
             edit->setPlaceholderText(QStringLiteral("0…%1").arg(maximum.value()));
         }
-        connect(edit, &QLineEdit::textChanged, this, &UniversalDelegate::valueChanged);
+        connect(edit, &QLineEdit::textChanged, this, &CuttingDelegate::valueChanged);
         return kind == IntegerCell ? numberEditor(edit) : edit;
     }
     if (kind == ListCell) {
@@ -163,13 +114,13 @@ QWidget *UniversalDelegate::createCuttingEditor(QWidget *parent, const QModelInd
         if (QAbstractItemModel *list = columnModels.value(index.column()))
             combo->setModel(list);
         combo->setCurrentIndex(index.data(Qt::EditRole).toInt());
-        connect(combo, &QComboBox::textActivated, this, &UniversalDelegate::valueChanged);
+        connect(combo, &QComboBox::textActivated, this, &CuttingDelegate::valueChanged);
         return combo;
     }
     return nullptr;
 }
 
-void UniversalDelegate::setCuttingModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void CuttingDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     switch (kindOf(index)) {
     case TextCell:
@@ -194,8 +145,8 @@ void UniversalDelegate::setCuttingModelData(QWidget *editor, QAbstractItemModel 
     }
 }
 
-bool UniversalDelegate::cuttingEditorEvent(QEvent *event, QAbstractItemModel *model,
-                                           const QStyleOptionViewItem &option, const QModelIndex &index)
+bool CuttingDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index)
 {
     if (kindOf(index) != RotateCell || !event || !model || !(option.state & QStyle::State_Enabled)
         || !(model->flags(index) & Qt::ItemIsEnabled))
@@ -218,9 +169,9 @@ bool UniversalDelegate::cuttingEditorEvent(QEvent *event, QAbstractItemModel *mo
     }
 }
 
-void UniversalDelegate::paintCutting(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void CuttingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const int kind = kindOf(index);
+    const CellKind kind = kindOf(index);
     if (kind < TextCell || kind > TextureCell)
         return;
     const int alignment = index.data(Qt::TextAlignmentRole).toInt();
@@ -302,4 +253,14 @@ void UniversalDelegate::paintCutting(QPainter *painter, const QStyleOptionViewIt
     default:
         return;
     }
+}
+
+void CuttingDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                           const QModelIndex &index) const
+{
+    editor->setGeometry(option.rect);
+    if (kindOf(index) != ListCell)
+        return;
+    if (QAbstractItemModel *list = columnModels.value(index.column()))
+        widenDropDown(editor, list->headerData(0, Qt::Horizontal, Qt::UserRole).toInt());
 }

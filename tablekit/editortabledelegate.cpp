@@ -1,5 +1,4 @@
-// The 3D editor's cell kinds of UniversalDelegate (its settings table editors).
-#include "tablekit/universaldelegate.h"
+#include "tablekit/editortabledelegate.h"
 
 #include "common/finitenumber.h"
 
@@ -32,9 +31,20 @@ double typedReal(const QString &text)
 
 } // namespace
 
-QWidget *UniversalDelegate::createEditorKindEditor(QWidget *parent, const QModelIndex &index) const
+EditorTableDelegate::EditorTableDelegate(QObject *parent) : TableDelegate(parent) {}
+
+EditorTableDelegate::~EditorTableDelegate() = default;
+
+void EditorTableDelegate::clearSettings()
 {
-    const int kind = kindOf(index);
+    TableDelegate::clearSettings();
+    columnKinds.clear();
+    cellKinds.clear();
+}
+
+QWidget *EditorTableDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const EditorCell kind = kindOf(index);
     switch (kind) {
     case EditorText:
     case EditorReal:
@@ -43,7 +53,7 @@ QWidget *UniversalDelegate::createEditorKindEditor(QWidget *parent, const QModel
         auto *edit = new QLineEdit(parent);
         edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
         edit->setText(index.data(Qt::EditRole).toString());
-        connect(edit, &QLineEdit::textChanged, this, &UniversalDelegate::valueChanged);
+        connect(edit, &QLineEdit::textChanged, this, &EditorTableDelegate::valueChanged);
         return kind == EditorText ? edit : numberEditor(edit);
     }
     case EditorChoice: {
@@ -51,7 +61,7 @@ QWidget *UniversalDelegate::createEditorKindEditor(QWidget *parent, const QModel
         for (const IdName &item : itemsOf(index))
             combo->addItem(item.name);
         combo->setCurrentIndex(idsOf(index).indexOf(index.data(Qt::EditRole).toInt()));
-        connect(combo, &QComboBox::textActivated, this, &UniversalDelegate::valueChanged);
+        connect(combo, &QComboBox::textActivated, this, &EditorTableDelegate::valueChanged);
         return combo;
     }
     default:
@@ -59,10 +69,9 @@ QWidget *UniversalDelegate::createEditorKindEditor(QWidget *parent, const QModel
     }
 }
 
-void UniversalDelegate::setEditorKindModelData(QWidget *editor, QAbstractItemModel *model,
-                                               const QModelIndex &index) const
+void EditorTableDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    const int kind = kindOf(index);
+    const EditorCell kind = kindOf(index);
     if (kind == EditorChoice) {
         auto *combo = qobject_cast<QComboBox *>(editor);
         const QVector<int> ids = idsOf(index);
@@ -98,10 +107,9 @@ void UniversalDelegate::setEditorKindModelData(QWidget *editor, QAbstractItemMod
     }
 }
 
-void UniversalDelegate::paintEditorKinds(QPainter *painter, const QStyleOptionViewItem &option,
-                                         const QModelIndex &index) const
+void EditorTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const int kind = kindOf(index);
+    const EditorCell kind = kindOf(index);
     const int alignment = index.data(Qt::TextAlignmentRole).toInt();
     const bool editing = option.state & QStyle::State_Editing;
     const QVariant value = index.data(Qt::EditRole);
@@ -121,15 +129,9 @@ void UniversalDelegate::paintEditorKinds(QPainter *painter, const QStyleOptionVi
         if (!value.isNull())
             drawCellText(painter, r, alignment, value.toString());
         return;
-    case EditorCheck: {
-        fillSelection(painter, option);
-        QStyleOptionViewItem opt = option;
-        opt.state &= ~(QStyle::State_HasFocus | QStyle::State_On | QStyle::State_Off);
-        opt.state |= index.data(Qt::DisplayRole).toInt() != 0 ? QStyle::State_On : QStyle::State_Off;
-        opt.rect = checkBoxRect(option, r, alignment);
-        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &opt, painter, nullptr);
+    case EditorCheck:
+        paintCheckBox(painter, option, index);
         return;
-    }
     case EditorChoice: {
         if (editing)
             return;
@@ -168,4 +170,18 @@ void UniversalDelegate::paintEditorKinds(QPainter *painter, const QStyleOptionVi
     default:
         return;
     }
+}
+
+void EditorTableDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                               const QModelIndex &index) const
+{
+    editor->setGeometry(option.rect);
+    if (kindOf(index) == EditorChoice)
+        widenDropDown(editor, index.data(Qt::SizeHintRole).toSize().width());
+}
+
+bool EditorTableDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index)
+{
+    return kindOf(index) == EditorCheck && toggleCheckBox(event, model, option, index);
 }

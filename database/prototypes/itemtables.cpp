@@ -1,0 +1,363 @@
+#include "database/prototypes/itemtables.h"
+
+#include "database/data/globals.h"
+#include "database/data/guidelookups.h"
+#include "database/data/settingsaccess.h"
+#include "tablekit/mymodel.h"
+#include "tablekit/universaldelegate.h"
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QVector>
+
+#include <cmath>
+
+namespace brv {
+
+namespace {
+
+QStringList processingFields()
+{
+    QStringList fields;
+    for (int k = 1; k <= 10; ++k)
+        fields << QStringLiteral("CB%1").arg(k);
+    return fields;
+}
+
+QSet<int> columnRange(int from, int to)
+{
+    QSet<int> set;
+    for (int c = from; c <= to; ++c)
+        set.insert(c);
+    return set;
+}
+
+QString cell(const MyModel *model, int row, int column)
+{
+    return model->data(model->index(row, column), Qt::EditRole).toString();
+}
+
+// How one group's columns are shown and edited.
+struct ItemColumn
+{
+    int column;
+    const char *caption;
+    EditorKind kind;
+};
+
+class ItemTableSetup
+{
+public:
+    ItemTableSetup(MyModel *model, UniversalDelegate *delegate) : m_model(model), m_delegate(delegate) {}
+
+    void columns(const QList<ItemColumn> &columns)
+    {
+        for (const ItemColumn &c : columns) {
+            m_model->setHeaderData(c.column, Qt::Horizontal, QString::fromUtf8(c.caption), Qt::EditRole);
+            m_model->editableColumns.insert(c.column);
+            m_delegate->columnKinds.insert(c.column, c.kind);
+        }
+    }
+    // An editable column whose cells have kinds of their own.
+    void cellsColumn(int column, const char *caption)
+    {
+        m_model->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(caption), Qt::EditRole);
+        m_model->editableColumns.insert(column);
+    }
+    void columnItems(int column, const QList<IdName> &items)
+    {
+        m_model->columnWidths.insert(column, m_delegate->setColumnItems(column, items));
+    }
+    void cellKind(int row, int column, EditorKind kind)
+    {
+        m_delegate->cellKinds.insert(m_model->index(row, column), kind);
+    }
+    void cellItems(int row, int column, const QList<IdName> &items)
+    {
+        const QModelIndex index = m_model->index(row, column);
+        m_delegate->cellKinds.insert(index, EditorKind::Choice);
+        m_model->expandColumnWidth(column, m_delegate->setCellValueList(index, items));
+    }
+    // The k-th processing type owns column first + k - 1 (CBk); columns of missing types are hidden.
+    void processingColumns(int first, QSet<int> *hidden)
+    {
+        const QList<IdName> types = processingTypeItems();
+        for (int k = 1; k <= 10; ++k) {
+            const int column = first + k - 1;
+            if (k > types.size()) {
+                hidden->insert(column);
+                continue;
+            }
+            const IdName &type = types.at(k - 1);
+            m_delegate->columnKinds.insert(column, EditorKind::Choice);
+            columnItems(column, processingBaseItems(QString::number(type.id)));
+            m_model->editableColumns.insert(column);
+            m_model->setHeaderData(column, Qt::Horizontal, type.name, Qt::EditRole);
+        }
+    }
+
+private:
+    MyModel *m_model;
+    UniversalDelegate *m_delegate;
+};
+
+} // namespace
+
+const ItemTable &itemTable(int group)
+{
+    static const QVector<ItemTable> tables = [] {
+        QVector<ItemTable> t(9);
+        t[1] = {QStringLiteral("CustomerNsPars"), QStringLiteral("CustomNsParsID"),
+                QStringList{QStringLiteral("PriceID")} + processingFields(), false, {}};
+        t[2] = {QStringLiteral("CustomerNSItemPars"), QStringLiteral("CustomNSItemParsID"), {QStringLiteral("Value")}, false, {}};
+        t[3] = {QStringLiteral("CustomerNSItemDet"), QStringLiteral("CustomNSItemDetID"),
+                QStringList{"SortD", "DCh", "PMatID", "PriceID", "DetName", "XD", "YD", "ZD", "SpD", "KrCode", "LKr", "LBk",
+                            "DCnt", "XZ", "YZ", "ZZ", "SpZ", "ZCnt"}
+                    + processingFields(),
+                true, QSet<int>{0, 1, 2, 4} + columnRange(21, 32)};
+        t[4] = {QStringLiteral("CustomerNSItemTDet"), QStringLiteral("CustomNSItemTDetID"),
+                {"SortD", "DCh", "PMatID", "PriceID", "DetName", "XD", "YD", "ZD", "DCnt"}, true,
+                {0, 1, 2, 4, 8, 9, 10, 11, 12}};
+        t[5] = {QStringLiteral("CustomerNSItemFurn"), QStringLiteral("CustomNSItemFurnID"),
+                {"SortD", "FCh", "PMatID", "PriceID", "UnID", "FCount"}, true, {0, 1, 2, 4, 7}};
+        t[6] = {QStringLiteral("CustomerNSItemDrw"), QStringLiteral("CustomNSItemDrwID"), {"DrwNum", "DrwName"}, true, {0, 1, 2}};
+        t[7] = {QStringLiteral("CustomerNSItemSpec"), QStringLiteral("CustomNSItemSpecID"),
+                {"MatName", "Articul", "Cnt", "Price", "UnitsID"}, true, {0, 1, 2}};
+        // Costing lines are made by the calculation: edited here, never added or removed.
+        t[8] = {QStringLiteral("CustomerNSItemCalc"), QStringLiteral("CustomNSItemCalcID"), {"CalcName", "Sm"}, false, {}};
+        return t;
+    }();
+    return tables.at(group >= 1 && group <= 8 ? group : 8);
+}
+
+QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, UniversalDelegate *delegate)
+{
+    const QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
+    const ItemTable &table = itemTable(group);
+    model->editableColumns.clear();
+    model->columnAlignment.clear();
+    ItemTableSetup setup(model, delegate);
+    QSet<int> hidden{0, 1, 2};
+    // The keys are numbers the program made.
+    const QString item = owner.itemId;
+    // The columns are named, so that a column's place is the statement's, not the table's.
+    auto rowsOf = [&](const QString &order) {
+        QStringList columns{table.key, QStringLiteral("CustomID"), QStringLiteral("CustomNSItemID")};
+        if (group == 8)
+            columns << QStringLiteral("CalcID");
+        columns += table.fields;
+        if (group == 3)
+            columns << QStringLiteral("CoverText") << QStringLiteral("ShpFlag");
+        else if (group == 4)
+            columns << QStringLiteral("DCalcType");
+        model->setQuery(QStringLiteral("SELECT %1 FROM %2 WHERE CustomNSItemID = '%3' ORDER BY %4;")
+                            .arg(columns.join(QLatin1Char(',')), table.table, item, order),
+                        db);
+    };
+
+    switch (group) {
+    case 1: {
+        QString sql = QStringLiteral(
+            "SELECT CustomerNsPars.CustomNsParsID,CustomerNsPars.CustomID,CustomerNsPars.PLParID,ProtoLibParam.Name,"
+            "CustomerNsPars.PriceID,CustomerNsPars.CB1,CustomerNsPars.CB2,CustomerNsPars.CB3,CustomerNsPars.CB4,"
+            "CustomerNsPars.CB5,CustomerNsPars.CB6,CustomerNsPars.CB7,CustomerNsPars.CB8,CustomerNsPars.CB9,"
+            "CustomerNsPars.CB10 FROM CustomerNsPars INNER JOIN ProtoLibParam ON CustomerNsPars.PLParID = "
+            "ProtoLibParam.ProtoLibParamID WHERE CustomID='%1'")
+                          .arg(owner.customId);
+        if (owner.catalogId != 0)
+            sql += QStringLiteral(" AND ProtoLibParam.ProtoLibID = (SELECT PrototypeLibraryID FROM Catalogs WHERE "
+                                  "CatalogID = '%1')")
+                       .arg(owner.catalogId);
+        model->setQuery(sql + QLatin1Char(';'), db);
+        setup.cellsColumn(4, "Значение");
+        model->setHeaderData(3, Qt::Horizontal, QStringLiteral("Параметр"), Qt::EditRole);
+        for (int row = 0; row < model->rowCount(); ++row)
+            setup.cellItems(row, 4, paramPriceItems(cell(model, row, 2).toInt()));
+        setup.processingColumns(5, &hidden);
+        break;
+    }
+    case 2:
+        model->setQuery(QStringLiteral(
+                            "SELECT CustomerNSItemPars.CustomNSItemParsID,CustomerNSItemPars.CustomID,CustomerNSItemPars.ParID, "
+                            "ProtoPar.ParPromt,CustomerNSItemPars.Value, ProtoPar.ParType,ProtoPar.ParID, ProtoPar.MinValue, "
+                            "ProtoPar.MaxValue FROM CustomerNSItemPars  INNER JOIN ProtoPar ON CustomerNSItemPars.ParID = "
+                            "ProtoPar.ParID WHERE CustomNSItemID = '%1' ORDER BY ProtoPar.ParSort;")
+                            .arg(item),
+                        db);
+        setup.cellsColumn(4, "Значение");
+        model->setHeaderData(3, Qt::Horizontal, QStringLiteral("Параметр"), Qt::EditRole);
+        hidden += {5, 6, 7, 8};
+        for (int row = 0; row < model->rowCount(); ++row) {
+            // 1 real, 2 integer, 3 yes/no, 4 a list of its own, negative: the list of a group
+            // parameter; any other type is plain text.
+            const int type = cell(model, row, 5).toInt();
+            if (type == 1)
+                setup.cellKind(row, 4, EditorKind::Real);
+            else if (type == 2)
+                setup.cellKind(row, 4, EditorKind::Integer);
+            else if (type == 3)
+                setup.cellKind(row, 4, EditorKind::Check);
+            else if (type == 4)
+                setup.cellItems(row, 4, paramValueItems(cell(model, row, 6).toInt()));
+            else if (type < 0)
+                setup.cellItems(row, 4, paramValueItems(type));
+        }
+        break;
+    case 3:
+        rowsOf(QStringLiteral("SortD"));
+        setup.columns({{3, "№", EditorKind::Integer},        {4, "Oтобр.", EditorKind::Check},
+                       {5, "Пар.материал", EditorKind::Choice}, {6, "Материал(ID)", EditorKind::ChoiceOrText},
+                       {7, "Наименование", EditorKind::Text}, {8, "Xд", EditorKind::Real},
+                       {9, "Yд", EditorKind::Real},          {10, "Zд", EditorKind::Real},
+                       {11, "НШд", EditorKind::Choice},       {12, "К.кр", EditorKind::Choice},
+                       {13, "Дл.кр.", EditorKind::Real},      {14, "Дл.б.кр.", EditorKind::Real},
+                       {15, "Кол.д.", EditorKind::Integer},   {16, "Xз", EditorKind::Real},
+                       {17, "Yз", EditorKind::Real},          {18, "Zз", EditorKind::Real},
+                       {19, "НШз", EditorKind::Choice},       {20, "Кол.з", EditorKind::Integer}});
+        setup.columnItems(5, protoPartParamItems(owner.protoId));
+        setup.columnItems(6, partPriceItems());
+        setup.columnItems(11, veneerDirectionItems());
+        setup.columnItems(12, edgeCodeItems());
+        setup.columnItems(19, veneerDirectionItems());
+        setup.processingColumns(21, &hidden);
+        hidden += {31, 32}; // CoverText and ShpFlag
+        model->columnAlignment.insert(4, 2);
+        break;
+    case 4:
+        rowsOf(QStringLiteral("SortD"));
+        // A column of its own for the size type's name: DetName and the fields after it move on.
+        model->insertColumns(7, 1);
+        setup.columns({{3, "№", EditorKind::Integer},          {4, "Oтобр.", EditorKind::Check},
+                       {5, "Пар.материал", EditorKind::Choice}, {6, "Материал(ID)", EditorKind::ChoiceOrText},
+                       {7, "Наименование", EditorKind::Text},   {8, "...", EditorKind::Text},
+                       {9, "Xд", EditorKind::Text},             {10, "Yд", EditorKind::Text},
+                       {11, "Zд", EditorKind::Text},            {12, "Кол.", EditorKind::Real}});
+        setup.columnItems(5, protoSizeTypeParamItems(owner.protoId));
+        setup.columnItems(6, sizeTypePriceItems());
+        hidden.insert(13); // DCalcType
+        model->columnAlignment.insert(4, 2);
+        break;
+    case 5:
+        rowsOf(QStringLiteral("SortD"));
+        setup.columns({{3, "№", EditorKind::Integer},
+                       {4, "Oтобр.", EditorKind::Check},
+                       {5, "Пар.материал", EditorKind::Choice},
+                       {6, "Материал(ID)", EditorKind::ChoiceOrText},
+                       {7, "Ед.изм.", EditorKind::Choice},
+                       {8, "Кол.", EditorKind::Real}});
+        setup.columnItems(5, protoFittingParamItems(owner.protoId));
+        setup.columnItems(6, fittingPriceItems());
+        setup.columnItems(7, unitsItems());
+        model->columnAlignment.insert(4, 2);
+        break;
+    case 6:
+        rowsOf(QStringLiteral("DrwNum"));
+        setup.columns({{3, "№", EditorKind::Integer}, {4, "Имя чертежа", EditorKind::Text}});
+        break;
+    case 7:
+        model->setQuery(QStringLiteral("SELECT CustomNSItemSpecID,CustomID,CustomNSItemID,MatName,Articul,UnitsID,Cnt,Price "
+                                       "FROM CustomerNSItemSpec WHERE CustomNSItemID = '%1' ORDER BY MatName;")
+                            .arg(item),
+                        db);
+        model->insertColumns(8, 1); // the row's sum
+        setup.columns({{3, "Материал", EditorKind::Text},
+                       {4, "Артикул", EditorKind::Text},
+                       {5, "Ед.изм.", EditorKind::Choice},
+                       {6, "Колич.", EditorKind::Real},
+                       {7, "Цена (у.е.)", EditorKind::Money},
+                       {8, "Сумма (у.е.)", EditorKind::Caption}});
+        setup.columnItems(5, unitsItems());
+        break;
+    default:
+        rowsOf(QStringLiteral("CalcName"));
+        setup.columns({{4, "Статья", EditorKind::Text}, {5, "Сумма (у.е.)", EditorKind::Money}});
+        hidden.insert(3);
+        break;
+    }
+    if (table.trailing) {
+        model->loadNextId(QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(table.key, table.table), db);
+        model->appendRow();
+    }
+    if (group == 7) {
+        for (int row = 0; row + 1 < model->rowCount(); ++row)
+            delegate->cellCaptions.insert(model->index(row, 8), itemSpecSum(model->record(row)));
+    }
+    return hidden;
+}
+
+SqlBatch itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const QStringList &pending)
+{
+    const ItemTable &table = itemTable(group);
+    SqlBatch batch;
+    if (!model->hasChanges(!table.trailing))
+        return batch;
+    if (table.trailing) {
+        for (const QString &statement : pending)
+            batch << SqlStatement(statement);
+    }
+    QStringList assignments;
+    for (const QString &field : table.fields)
+        assignments << field + QStringLiteral(" = ?");
+    if (table.trailing)
+        assignments << QStringLiteral("CustomID = ?") << QStringLiteral("CustomNSItemID = ?");
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?;").arg(table.table, assignments.join(QStringLiteral(", ")), table.key);
+    for (int row : model->changedRows(!table.trailing)) {
+        const QSqlRecord record = model->record(row);
+        QVariantList values;
+        for (const QString &field : table.fields)
+            values << record.value(field).toString();
+        // Size types: a name typed into "Наименование" is the size type's name.
+        if (group == 4 && model->editCache.contains(model->index(row, 7)))
+            values[table.fields.indexOf(QStringLiteral("DetName"))] = cell(model, row, 7);
+        if (table.trailing)
+            values << owner.customId << owner.itemId;
+        values << record.value(table.key).toString();
+        batch << SqlStatement(sql, values);
+    }
+    return batch;
+}
+
+QString itemRowEdited(int group, MyModel *model, const QModelIndex &current, const QString &typed)
+{
+    const ItemTable &table = itemTable(group);
+    if (!table.trailing || !current.isValid())
+        return QString();
+    const int row = current.row();
+    const int count = model->rowCount();
+    // The keys are numbers the model gave.
+    if (row + 1 == count && !typed.isEmpty()) {
+        model->appendRow();
+        return QStringLiteral("INSERT INTO %1(%2) VALUES ('%3');").arg(table.table, table.key, cell(model, count - 1, 0));
+    }
+    if (row + 2 == count && typed.isEmpty()) {
+        QSet<int> others = table.ignored;
+        others.insert(current.column());
+        if (model->rowHasData(count - 1, table.ignored) || model->rowHasData(row, others))
+            return QString();
+        const QString key = cell(model, row, 0);
+        model->removeLastRow();
+        return QStringLiteral("DELETE FROM %1 WHERE %2 = '%3';").arg(table.table, table.key, key);
+    }
+    return QString();
+}
+
+void pairMaterialColumns(int group, MyModel *model, const QModelIndex &current)
+{
+    if (group < 3 || group > 5)
+        return;
+    if (current.column() == 5)
+        model->setData(model->index(current.row(), 6), QString(), Qt::EditRole);
+    else if (current.column() == 6)
+        model->setData(model->index(current.row(), 5), QString(), Qt::EditRole);
+}
+
+QString itemSpecSum(const QSqlRecord &record)
+{
+    const double s = record.value(QStringLiteral("Cnt")).toDouble() * record.value(QStringLiteral("Price")).toDouble();
+    const double b = std::trunc(s / 0.01) * 0.01;
+    const double sum = s - b > 0.005 ? b + 0.01 : b;
+    return QString::number(sum, 'f', 2);
+}
+
+} // namespace brv

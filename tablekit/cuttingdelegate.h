@@ -1,0 +1,45 @@
+#pragma once
+#include "tablekit/tabledelegate.h"
+
+#include <QPointer>
+
+// Item delegate of the cutting program's tables (sheets, parts, stock, materials, summaries):
+// the column's CellKind chooses its editor, its write-back and its painting.
+class CuttingDelegate : public TableDelegate
+{
+    Q_OBJECT
+public:
+    enum CellKind { TextCell = 0, IntegerCell = 1, ListCell = 2, RotateCell = 3, TrimCell = 4, ColorCell = 5, TextureCell = 6 };
+
+    explicit CuttingDelegate(QObject *parent = nullptr);
+    ~CuttingDelegate() override;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    void clearSettings() override;
+
+    // The list model shown by a ListCell column (not owned).
+    void setColumnModel(const int &column, QAbstractItemModel *model);
+    // What a number column stores for a typed or pasted text, the one check of the cell
+    // editor and of a paste. Empty stays empty; a number is stored without its sign; other
+    // text is stored as 0. False (and nothing to store) when the number is above the
+    // column's maximum.
+    bool cuttingNumberText(int column, const QString &text, QString *stored) const;
+
+    // A column without a kind is text.
+    QHash<int, CellKind> columnKinds;
+    QHash<int, QPointer<QAbstractItemModel>> columnModels;
+    // The largest number a column takes (sizes, trims, counts); the cell editor refuses more
+    // and says so.
+    QHash<int, int> columnMaximum;
+
+protected:
+    bool hasColumnKind(int column) const override { return columnKinds.contains(column); }
+
+private:
+    CellKind kindOf(const QModelIndex &index) const { return columnKinds.value(index.column(), TextCell); }
+};

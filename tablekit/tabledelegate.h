@@ -1,0 +1,83 @@
+#pragma once
+#include "common/idname.h"
+
+#include <QHash>
+#include <QImage>
+#include <QItemDelegate>
+#include <QModelIndex>
+#include <QVector>
+
+#include <functional>
+
+class QAbstractItemModel;
+
+// What the item delegates of the three programs share: the choice lists and fixed texts
+// their owners set per column or per cell, the keyboard rules of their line editors, the
+// one signal of an edit, and the painting helpers. Each program's delegate (UniversalDelegate
+// for the database program, CuttingDelegate, EditorTableDelegate) has its own named cell
+// kinds, chooses the editor by them, writes the edit back and paints the cell.
+class TableDelegate : public QItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit TableDelegate(QObject *parent = nullptr);
+    ~TableDelegate() override;
+
+    bool eventFilter(QObject *object, QEvent *event) override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+
+    int setColumnItems(const int &column, const QList<IdName> &items);
+    int setCellValueList(const QModelIndex &index, const QList<IdName> &items);
+    QList<IdName> cellValueList(const QModelIndex &index) const;
+    virtual void clearSettings();
+    QRect checkBoxRect(const QStyleOptionViewItem &option, const QRect &rect, const int &alignment) const;
+
+    // Turns the texture name of a row into the file to show (the cutting program and the
+    // editor's material library name textures by file name).
+    static void setTexturePathResolver(const std::function<QString(const QString &)> &resolver);
+    // The file a texture name stands for: the resolver's answer, or the name itself.
+    static QString resolvedTexturePath(const QString &name);
+    // The top-left 16 × 16 of a texture file as the texture cells show it, read through the
+    // checked picture reader once per state of the file (size, time of change): a cell is
+    // painted often, and a small file may declare a giant picture. Null for no file or a
+    // refused picture; the refusal goes to the handler, once per state of the file.
+    static QImage textureThumbnail(const QString &path);
+    static void setPictureRefusalHandler(const std::function<void(const QString &file, const QString &problem)> &handler);
+
+    QHash<QModelIndex, QString> cellCaptions;
+    QHash<int, QString> columnCaptions;
+    QHash<QModelIndex, QList<IdName>> cellValueLists;
+    QHash<QModelIndex, QVector<int>> cellValueIds;
+    QHash<int, QList<IdName>> columnItems;
+    QHash<int, QVector<int>> columnItemIds;
+
+    // The price guides name the column captions so.
+    QHash<int, QString> &columnTexts = columnCaptions;
+
+signals:
+    void valueChanged(const QString &text);
+
+protected:
+    // True when the column has a kind of its own: its choices are then the column's, not the cell's.
+    virtual bool hasColumnKind(int column) const = 0;
+
+    QList<IdName> itemsOf(const QModelIndex &index) const;
+    QVector<int> idsOf(const QModelIndex &index) const;
+    QString captionOf(const QModelIndex &index) const;
+    static int alignmentOf(const QModelIndex &index);
+    static void drawCellText(QPainter *painter, const QRect &rect, int alignment, const QString &text);
+    static void fillSelection(QPainter *painter, const QStyleOptionViewItem &option);
+    // A tick box painted in the cell, ticked when the cell holds a non-zero number.
+    void paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // Toggles a tick cell on a click in its box or the space key; false for other events.
+    bool toggleCheckBox(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                        const QModelIndex &index) const;
+    bool toggle(QAbstractItemModel *model, const QModelIndex &index) const;
+    // Widens the drop-down of a choice editor to the width the model keeps for its column.
+    static void widenDropDown(QWidget *editor, int width);
+    // Makes a double click in the editor of a number select all of it; returns the editor.
+    static QWidget *numberEditor(QWidget *editor);
+
+private:
+    static int measureNames(const QList<IdName> &items);
+};
