@@ -1,6 +1,7 @@
 // The item area of the order form: the five goods pages with their trailing rows, the
 // dependent columns, what a page writes to the orders database and the page switch.
 #include "database/orders/fcustom.h"
+#include "database/reports/orderreports.h"
 #include "database/reports/reportframe.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/databasefixture.h"
@@ -56,6 +57,7 @@ class TestItemTable : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { brv::registerOrderReports(); }
     void init();
     void cleanup();
     void trailingRowStartsAndStores_data();
