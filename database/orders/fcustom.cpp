@@ -166,7 +166,9 @@ void FCustom::loadHeader()
 {
     const QStringList status = brv::currentStatus();
     QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
-    query.prepare(QStringLiteral("SELECT * FROM Customers WHERE CustomID = ?;"));
+    query.prepare(QStringLiteral("SELECT CustNum,CustDate,Saloon,Operator,Curs,Discount,CustName,Customer,Adress,Telephone,"
+                                 "Kod,Floor,Sborka,Dost,Obl,CatalogID,FinalDate,PredDate,PredSum FROM Customers WHERE "
+                                 "CustomID = ?;"));
     query.addBindValue(customId);
     if (!query.exec()) {
         QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка чтения информации о проекте."));

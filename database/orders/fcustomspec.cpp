@@ -32,6 +32,22 @@ QSqlDatabase mainConnection()
     return QSqlDatabase::database(brv::settingsDbPath(), false);
 }
 
+// The columns of the specification table, in the order both of its statements select them.
+enum SpecColumn {
+    SpecKey,     // CustomSpecID: empty on a price row the order does not hold yet
+    SpecOrder,   // CustomID
+    SpecPurpose, // ConstrID
+    SpecPriceId, // PriceID
+    SpecVariant, // PriceTrID
+    SpecName,    // MName
+    SpecUnits,   // UnitsID
+    SpecCount,   // Cnt
+    SpecPrice,   // Price
+    SpecSum      // Cnt*Price
+};
+
+const char *const kSpecColumns = "CustomSpecID,CustomID,ConstrID,PriceID,PriceTrID,MName,UnitsID,Cnt,Price,(Cnt*Price) AS Summ";
+
 // Accessories and rows without a purpose belong to the order's accessories.
 const char *const kAccessoryRows = "(ConstrID = '5' OR ifnull(ConstrID, '') = '')";
 
@@ -62,12 +78,15 @@ FCustomSpec::FCustomSpec(const QString &customId)
     }
 
     m_model = new MyModel;
-    for (int c = 5; c <= 9; ++c)
+    for (int c = SpecName; c <= SpecSum; ++c)
         m_model->editableColumns.insert(c);
     m_delegate = new UniversalDelegate(m_model);
     Price->setItemDelegate(m_delegate);
-    m_model->columnWidths.insert(6, m_delegate->setColumnItems(6, brv::unitsItems()));
-    m_delegate->columnKinds = {{6, EditorKind::Choice}, {7, EditorKind::Real}, {8, EditorKind::Money}, {9, EditorKind::ReadOnlyMoney}};
+    m_model->columnWidths.insert(SpecUnits, m_delegate->setColumnItems(SpecUnits, brv::unitsItems()));
+    m_delegate->columnKinds = {{SpecUnits, EditorKind::Choice},
+                               {SpecCount, EditorKind::Real},
+                               {SpecPrice, EditorKind::Money},
+                               {SpecSum, EditorKind::ReadOnlyMoney}};
     Price->setModel(m_model);
     Price->verticalHeader()->addAction(deletePriceAction);
     Price->verticalHeader()->addAction(findPriceAction);
@@ -78,9 +97,9 @@ FCustomSpec::FCustomSpec(const QString &customId)
     loadCustomSpec();
 
     const char *const headers[] = {"Материал", "Ед.изм.", "Кол.", "Цена (у.е.)", "Сумма (у.е.)"};
-    for (int c = 5; c <= 9; ++c)
-        m_model->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(headers[c - 5]), Qt::EditRole);
-    for (int c = 0; c <= 4; ++c)
+    for (int c = SpecName; c <= SpecSum; ++c)
+        m_model->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(headers[c - SpecName]), Qt::EditRole);
+    for (int c = SpecKey; c < SpecName; ++c)
         Price->hideColumn(c);
     Price->resizeColumnsToContents();
 
@@ -175,16 +194,16 @@ QString FCustomSpec::cellText(int row, int column) const
 QString FCustomSpec::chosenRowsSql(const QString &condition) const
 {
     if (condition.isEmpty()) {
-        return QStringLiteral("SELECT *,(Cnt*Price) AS Summ FROM CustomerSpec WHERE CustomID = '%1' AND Cnt > 0 ORDER BY "
-                              "ConstrID,MName")
-            .arg(customId);
+        return QStringLiteral("SELECT %1 FROM CustomerSpec WHERE CustomID = '%2' AND Cnt > 0 ORDER BY ConstrID,MName")
+            .arg(QLatin1String(kSpecColumns), customId);
     }
-    return QStringLiteral("SELECT *,(Cnt*Price) AS Summ FROM CustomerSpec WHERE CustomID = '%1' AND %2 ORDER BY ConstrID,MName")
-        .arg(customId, condition);
+    return QStringLiteral("SELECT %1 FROM CustomerSpec WHERE CustomID = '%2' AND %3 ORDER BY ConstrID,MName")
+        .arg(QLatin1String(kSpecColumns), customId, condition);
 }
 
 // A price row and the order's row of the same material are one group; the largest key is the
-// order's (price rows have none), and the group's other values are taken from its row.
+// order's (price rows have none), and the group's other values are taken from its row. The
+// columns are those of kSpecColumns, in its order.
 QString FCustomSpec::wholeListSql(const QString &purpose, const QString &priceCondition, const QString &orderCondition) const
 {
     return QStringLiteral(
@@ -276,28 +295,28 @@ void FCustomSpec::cellChangedOfPriceTable()
         return;
     const int r = current.row();
     const int c = current.column();
-    if (c == 6 || c == 7) {
-        const QString typed = cellText(r, 7);
+    if (c == SpecUnits || c == SpecCount) {
+        const QString typed = cellText(r, SpecCount);
         if (!typed.isEmpty()) {
             double count = typed.toDouble();
-            brv::roundToStep(count, brv::unitsRounding(cellText(r, 6).toInt()));
+            brv::roundToStep(count, brv::unitsRounding(cellText(r, SpecUnits).toInt()));
             // Six significant digits: a count reads as it was typed, without binary noise.
             const QString shown = QString::number(count, 'g', 6);
             if (shown != typed)
-                m_model->setData(m_model->index(r, 7), shown, Qt::EditRole);
+                m_model->setData(m_model->index(r, SpecCount), shown, Qt::EditRole);
         }
-        Price->update(m_model->index(r, 7));
+        Price->update(m_model->index(r, SpecCount));
         recalcRowSum(r);
-    } else if (c == 8) {
+    } else if (c == SpecPrice) {
         recalcRowSum(r);
     }
 }
 
 void FCustomSpec::recalcRowSum(int row)
 {
-    const double sum = cellText(row, 8).toDouble() * cellText(row, 7).toDouble();
-    m_model->setData(m_model->index(row, 9), QString::number(sum, 'g', 15), Qt::EditRole);
-    Price->update(m_model->index(row, 9));
+    const double sum = cellText(row, SpecPrice).toDouble() * cellText(row, SpecCount).toDouble();
+    m_model->setData(m_model->index(row, SpecSum), QString::number(sum, 'g', 15), Qt::EditRole);
+    Price->update(m_model->index(row, SpecSum));
     recalcTotal();
 }
 
@@ -305,8 +324,8 @@ void FCustomSpec::recalcTotal()
 {
     double total = 0;
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (cellText(row, 7).toDouble() != 0)
-            total += cellText(row, 9).toDouble();
+        if (cellText(row, SpecCount).toDouble() != 0)
+            total += cellText(row, SpecSum).toDouble();
     }
     Summ->setValue(total);
 }
@@ -321,12 +340,12 @@ void FCustomSpec::nextEditingOfPrice(const QString &text)
     if (r + 1 == n && !text.isEmpty()) {
         m_model->appendRow();
         pendingRowStatements << QStringLiteral("INSERT INTO CustomerSpec (CustomSpecID) VALUES('%1')")
-                                    .arg(QString::number(cellText(r, 0).toLongLong()));
+                                    .arg(QString::number(cellText(r, SpecKey).toLongLong()));
     } else if (r + 2 == n && text.isEmpty()) {
-        if (m_model->rowHasData(n - 1, {0}) || m_model->rowHasData(r, {0, current.column()}))
+        if (m_model->rowHasData(n - 1, {SpecKey}) || m_model->rowHasData(r, {SpecKey, current.column()}))
             return;
         pendingRowStatements << QStringLiteral("DELETE FROM CustomerSpec WHERE CustomSpecID = '%1'")
-                                    .arg(QString::number(cellText(r, 0).toLongLong()));
+                                    .arg(QString::number(cellText(r, SpecKey).toLongLong()));
         m_model->removeLastRow();
     }
 }
@@ -359,7 +378,7 @@ void FCustomSpec::deletePriceRow()
         return;
     }
     for (int row : qAsConst(rows)) {
-        const QString key = cellText(row, 0);
+        const QString key = cellText(row, SpecKey);
         if (!key.isEmpty())
             pendingRowStatements << QStringLiteral("DELETE FROM CustomerSpec WHERE CustomSpecID = '%1';")
                                         .arg(QString::number(key.toLongLong()));
@@ -375,18 +394,19 @@ brv::SqlBatch FCustomSpec::changeStatements()
         for (const QString &statement : qAsConst(pendingRowStatements))
             batch << brv::SqlStatement(statement);
         for (int row : m_model->changedRows(false)) {
-            const QString key = cellText(row, 0);
+            const QString key = cellText(row, SpecKey);
             if (!key.isEmpty()) {
                 batch << brv::SqlStatement(
                     QStringLiteral("UPDATE CustomerSpec SET CustomID = ?, MName = ?, UnitsID = ?, Cnt = ?, Price = ? WHERE "
                                    "CustomSpecID = ?;"),
-                    {customId, cellText(row, 5), cellText(row, 6), cellText(row, 7), cellText(row, 8), key});
-            } else if (cellText(row, 7).toDouble() != 0) {
+                    {customId, cellText(row, SpecName), cellText(row, SpecUnits), cellText(row, SpecCount),
+                     cellText(row, SpecPrice), key});
+            } else if (cellText(row, SpecCount).toDouble() != 0) {
                 batch << brv::SqlStatement(
                     QStringLiteral("INSERT INTO CustomerSpec (CustomID, ConstrID, PriceID, PriceTrID, MName, UnitsID, Cnt, "
                                    "Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?);"),
-                    {customId, cellText(row, 2), cellText(row, 3), cellText(row, 4), cellText(row, 5), cellText(row, 6),
-                     cellText(row, 7), cellText(row, 8)});
+                    {customId, cellText(row, SpecPurpose), cellText(row, SpecPriceId), cellText(row, SpecVariant),
+                     cellText(row, SpecName), cellText(row, SpecUnits), cellText(row, SpecCount), cellText(row, SpecPrice)});
             }
         }
     }
@@ -480,7 +500,7 @@ void FCustomSpec::previewCustomSpec()
 void FCustomSpec::findPrice()
 {
     const QModelIndex current = Price->currentIndex();
-    auto *dialog = new FFindDialog(m_model, 3, current.isValid() ? current.row() : 0);
+    auto *dialog = new FFindDialog(m_model, SpecPriceId, current.isValid() ? current.row() : 0);
     connect(dialog, &FFindDialog::selectIndex, Price, &QTableView::setCurrentIndex);
     dialog->exec();
     dialog->deleteLater();

@@ -189,6 +189,13 @@ void FCustom::saveParamTable(const int &mode)
 
 namespace {
 
+// The columns of the item pages as their statements select them. The articles (page 1) and
+// the non-standard items (page 2) share theirs from the name on.
+enum ItemColumn { ItemKey, ItemName = 4, ItemTop, ItemScheme, ItemCount, ItemPrice, ItemSum };
+enum ArticleColumn { ArticleSort = 1, ArticleId, ArticleVariant };
+enum NonStandardColumn { NonStandardOrder = 1, NonStandardSort, NonStandardProto };
+enum AccessoryColumn { AccessoryKey, AccessoryOrder, AccessoryName, AccessoryUnits, AccessoryCount, AccessoryPrice, AccessorySum };
+
 // The pages of the item area that keep a trailing row: their table, key and statements.
 struct RowPage
 {
@@ -202,9 +209,13 @@ const RowPage *rowPage(int page)
     // The sum columns, and on page 1 the name and "Верх" that follow the article, are
     // worked out from other cells: a row whose typed cells are empty can be dropped even
     // though they show a 0 sum or the article's name.
-    static const RowPage items{"CustomerItems", "CustomItemsID", {0, 1, 2, 3, 4, 5, 7, 9}};
-    static const RowPage nonStandard{"CustomerNSItems", "CustomNSItemID", {0, 1, 3, 5, 6, 9}};
-    static const RowPage accessories{"CustomerAccess", "CustomAccessID", {0, 1, 3, 6}};
+    static const RowPage items{"CustomerItems",
+                               "CustomItemsID",
+                               {ItemKey, ArticleSort, ArticleId, ArticleVariant, ItemName, ItemTop, ItemCount, ItemSum}};
+    static const RowPage nonStandard{"CustomerNSItems",
+                                     "CustomNSItemID",
+                                     {ItemKey, NonStandardOrder, NonStandardProto, ItemTop, ItemScheme, ItemSum}};
+    static const RowPage accessories{"CustomerAccess", "CustomAccessID", {AccessoryKey, AccessoryOrder, AccessoryUnits, AccessorySum}};
     switch (page) {
     case 1:
         return &items;
@@ -244,7 +255,8 @@ QString itemPageQuery(int page, const QString &k, const QString &customId)
                               "CustomerItems.CustomID='%2' ORDER BY Top, ItemSort;")
             .arg(k, customId);
     case 2:
-        return QStringLiteral("SELECT *,(Cnt*Price) AS Sm FROM CustomerNSItems WHERE ((SELECT "
+        return QStringLiteral("SELECT CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Top,ToSheme,Cnt,Price,(Cnt*Price) AS "
+                              "Sm FROM CustomerNSItems WHERE ((SELECT "
                               "Catalogs.PrototypeLibraryID FROM Catalogs WHERE Catalogs.CatalogID='%1') = (SELECT "
                               "ProtoLib.ProtoLibID FROM ProtoLib WHERE (ProtoLib.ProtoLibName = (SELECT "
                               "Proto.ProtoLibName FROM Proto WHERE Proto.ProtoID = CustomerNSItems.ProtoID))) OR "
@@ -265,7 +277,9 @@ QString itemPageQuery(int page, const QString &k, const QString &customId)
                 + longPieceQuery() + QStringLiteral(" FROM Longs ORDER BY SortLong;"))
             .arg(customId);
     case 4:
-        return QStringLiteral("SELECT *,Count*Price AS Summ FROM CustomerAccess WHERE CustomID = '%1';").arg(customId);
+        return QStringLiteral("SELECT CustomAccessID,CustomID,MName,UnitsID,Count,Price,Count*Price AS Summ FROM CustomerAccess "
+                              "WHERE CustomID = '%1';")
+            .arg(customId);
     case 5:
         return QStringLiteral(
                    "SELECT TxPrice.PriceID,Texnics.TexType,TxPrice.TName,TxPrice.Prim, case when IfNull((SELECT "
@@ -294,13 +308,24 @@ QList<PageColumn> pageColumns(int page)
 {
     switch (page) {
     case 1:
-        return {{1, "№", EditorKind::Integer},           {2, "Артикул", EditorKind::Choice}, {3, "Вар.", EditorKind::Text},        {4, "Наименование", EditorKind::Text},
-                {5, "Верх", EditorKind::Check},        {6, "На рис.", EditorKind::Text}, {7, "Кол.", EditorKind::Integer},        {8, "Цена (у.е.)", EditorKind::Money},
-                {9, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
+        return {{ArticleSort, "№", EditorKind::Integer},
+                {ArticleId, "Артикул", EditorKind::Choice},
+                {ArticleVariant, "Вар.", EditorKind::Text},
+                {ItemName, "Наименование", EditorKind::Text},
+                {ItemTop, "Верх", EditorKind::Check},
+                {ItemScheme, "На рис.", EditorKind::Text},
+                {ItemCount, "Кол.", EditorKind::Integer},
+                {ItemPrice, "Цена (у.е.)", EditorKind::Money},
+                {ItemSum, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
     case 2:
-        return {{2, "№", EditorKind::Integer},        {3, "Прототип", EditorKind::Choice}, {4, "Наименование изделия", EditorKind::Text},
-                {5, "Верх", EditorKind::Check},     {6, "На рис.", EditorKind::Text},  {7, "Кол.", EditorKind::Integer},
-                {8, "Цена (у.е.)", EditorKind::Money}, {9, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
+        return {{NonStandardSort, "№", EditorKind::Integer},
+                {NonStandardProto, "Прототип", EditorKind::Choice},
+                {ItemName, "Наименование изделия", EditorKind::Text},
+                {ItemTop, "Верх", EditorKind::Check},
+                {ItemScheme, "На рис.", EditorKind::Text},
+                {ItemCount, "Кол.", EditorKind::Integer},
+                {ItemPrice, "Цена (у.е.)", EditorKind::Money},
+                {ItemSum, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
     case 3: {
         QList<PageColumn> columns{{1, "Наименование", EditorKind::ReadOnlyText}, {2, "Конкретно", std::nullopt}, {3, "Ед.изм.", EditorKind::ReadOnlyText},
                                   {4, "Цена (у.е.)", EditorKind::Money},   {5, "Общ.дл.", EditorKind::ReadOnlyText},   {6, "Коэфф.", EditorKind::ReadOnlyText},
@@ -311,7 +336,11 @@ QList<PageColumn> pageColumns(int page)
         return columns;
     }
     case 4:
-        return {{2, "Наименование", EditorKind::ChoiceOrText}, {3, "Ед.изм.", EditorKind::Choice}, {4, "Колич.", EditorKind::Real}, {5, "Цена (у.е.)", EditorKind::Money}, {6, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
+        return {{AccessoryName, "Наименование", EditorKind::ChoiceOrText},
+                {AccessoryUnits, "Ед.изм.", EditorKind::Choice},
+                {AccessoryCount, "Колич.", EditorKind::Real},
+                {AccessoryPrice, "Цена (у.е.)", EditorKind::Money},
+                {AccessorySum, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
     case 5:
         return {{1, "Назначение", EditorKind::ReadOnlyText}, {2, "Модель", EditorKind::ReadOnlyText}, {3, "Прим.", EditorKind::ReadOnlyText},
                 {4, "Цена (у.е.)", EditorKind::Money}, {5, "Колич.", EditorKind::Integer},  {6, "Сумма (у.е.)", EditorKind::ReadOnlyMoney}};
@@ -404,7 +433,8 @@ void FCustom::loadItemTable(const int &previousPage)
                                                                                     QLatin1String(rows->table)),
                                   db);
         tableSf1->hideColumn(0);
-        tableSf1->setColumnHidden(1, page == 2 || page == 4);
+        // The order's key on the pages that select it (the articles show their number there).
+        tableSf1->setColumnHidden(NonStandardOrder, page == 2 || page == 4);
         if (page == 5) {
             for (int row = 0; row < itemModel->rowCount(); ++row)
                 recalcApplianceRow(itemModel->index(row, 0));
@@ -417,22 +447,22 @@ void FCustom::loadItemTable(const int &previousPage)
         QList<IdName> choices;
         int choiceColumn = -1;
         if (page == 1) {
-            choiceColumn = 2;
+            choiceColumn = ArticleId;
             choices = brv::catalogProductItems(catalog);
         } else if (page == 2) {
-            choiceColumn = 3;
+            choiceColumn = NonStandardProto;
             choices = brv::catalogProtoItems(catalog);
         } else if (page == 4) {
-            itemModel->columnWidths.insert(3, itemDelegate->setColumnItems(3, brv::unitsItems()));
-            choiceColumn = 2;
+            itemModel->columnWidths.insert(AccessoryUnits, itemDelegate->setColumnItems(AccessoryUnits, brv::unitsItems()));
+            choiceColumn = AccessoryName;
             choices = brv::accessoryPriceItems();
         }
         if (choiceColumn >= 0)
             itemModel->columnWidths.insert(choiceColumn, itemDelegate->setColumnItems(choiceColumn, choices));
         if (page == 1 || page == 2)
-            itemModel->columnAlignment.insert(5, 2);
+            itemModel->columnAlignment.insert(ItemTop, 2);
         else
-            itemModel->columnAlignment.remove(5);
+            itemModel->columnAlignment.remove(ItemTop);
 
         if (page == 3) {
             for (int row = 0; row < itemModel->rowCount(); ++row) {
@@ -614,8 +644,8 @@ void FCustom::cellChangedOfSomeTable(QWidget *editor)
     switch (itemPage) {
     case 1:
     case 2:
-        if (c == 7 || c == 8)
-            setCell(itemModel, r, 9, cellText(itemModel, r, 7).toInt() * cellNumber(itemModel, r, 8));
+        if (c == ItemCount || c == ItemPrice)
+            setCell(itemModel, r, ItemSum, cellText(itemModel, r, ItemCount).toInt() * cellNumber(itemModel, r, ItemPrice));
         break;
     case 3:
         if (c >= 9 && c <= 23) {
@@ -639,7 +669,7 @@ void FCustom::cellChangedOfSomeTable(QWidget *editor)
         }
         break;
     case 4:
-        if (c == 2) {
+        if (c == AccessoryName) {
             auto *combo = qobject_cast<QComboBox *>(editor);
             if (!combo)
                 break;
@@ -647,20 +677,20 @@ void FCustom::cellChangedOfSomeTable(QWidget *editor)
             QString units, price;
             if (!brv::priceByMaterialName(name, units, price))
                 break;
-            setCell(itemModel, r, 3, units);
-            setCell(itemModel, r, 5, price);
-            double count = cellNumber(itemModel, r, 4);
+            setCell(itemModel, r, AccessoryUnits, units);
+            setCell(itemModel, r, AccessoryPrice, price);
+            double count = cellNumber(itemModel, r, AccessoryCount);
             brv::roundToStep(count, brv::unitsRoundingByMaterialName(name));
-            if (!cellText(itemModel, r, 4).isEmpty())
-                setCell(itemModel, r, 4, QString::number(count, 'g', 6));
+            if (!cellText(itemModel, r, AccessoryCount).isEmpty())
+                setCell(itemModel, r, AccessoryCount, QString::number(count, 'g', 6));
             recalcAccessoryRow(current);
-        } else if (c == 3 || c == 4) {
-            double count = cellNumber(itemModel, r, 4);
-            brv::roundToStep(count, brv::unitsRounding(cellText(itemModel, r, 3).toInt()));
-            if (!cellText(itemModel, r, 4).isEmpty())
-                setCell(itemModel, r, 4, QString::number(count, 'g', 6));
+        } else if (c == AccessoryUnits || c == AccessoryCount) {
+            double count = cellNumber(itemModel, r, AccessoryCount);
+            brv::roundToStep(count, brv::unitsRounding(cellText(itemModel, r, AccessoryUnits).toInt()));
+            if (!cellText(itemModel, r, AccessoryCount).isEmpty())
+                setCell(itemModel, r, AccessoryCount, QString::number(count, 'g', 6));
             recalcAccessoryRow(current);
-        } else if (c == 5) {
+        } else if (c == AccessoryPrice) {
             recalcAccessoryRow(current);
         }
         break;
@@ -694,7 +724,7 @@ void FCustom::recalcLongRow(const QModelIndex &index)
 void FCustom::recalcAccessoryRow(const QModelIndex &index)
 {
     const int r = index.row();
-    setCell(itemModel, r, 6, cellNumber(itemModel, r, 4) * cellNumber(itemModel, r, 5));
+    setCell(itemModel, r, AccessorySum, cellNumber(itemModel, r, AccessoryCount) * cellNumber(itemModel, r, AccessoryPrice));
 }
 
 void FCustom::recalcApplianceRow(const QModelIndex &index)

@@ -31,6 +31,7 @@ private slots:
     void escapeAlsoGivesAccessoriesBack();
     void countRoundedToUnit_data();
     void countRoundedToUnit();
+    void columnsFollowNamesNotTableOrder();
     void totalAboveMillionShownWhole();
     void wholeListRowIsStoredAndMerged();
     void freeRowBecomesAccessory();
@@ -144,6 +145,25 @@ void TestCustomSpec::countRoundedToUnit()
     QTest::mouseClick(window.Close, Qt::LeftButton);
     QCOMPARE(answers.count(), 0);
     QCOMPARE(m_db->value("SELECT Cnt FROM CustomerSpec WHERE PriceID = 400"), stored);
+}
+
+void TestCustomSpec::columnsFollowNamesNotTableOrder()
+{
+    QVERIFY(m_db->exec({"DROP TABLE CustomerSpec",
+                        "CREATE TABLE CustomerSpec(Price REAL,Cnt REAL,UnitsID INTEGER,MName TEXT,PriceTrID INTEGER,"
+                        "PriceID INTEGER,ConstrID INTEGER,CustomID INTEGER,CustomSpecID INTEGER PRIMARY KEY)"}));
+    FCustomSpec window(QStringLiteral("5"));
+    window.show();
+    QCOMPARE(brvtest::cellText(window.Price, 0, 5), QStringLiteral("Клей ПВА"));
+    QCOMPARE(brvtest::cellText(window.Price, 0, 6), QStringLiteral("2"));
+    QCOMPARE(brvtest::cellText(window.Price, 0, 7).toDouble(), 0.3);
+    QCOMPARE(brvtest::cellText(window.Price, 0, 8).toDouble(), 12.5);
+    QCOMPARE(window.Summ->value(), 0.3 * 12.5 + 4 * 35 + 2 * 10);
+    brvtest::typeInto(window.Price, 0, 8, QStringLiteral("20"));
+    QCOMPARE(brvtest::cellText(window.Price, 0, 9).toDouble(), 6.0);
+    DialogAnswerer answers;
+    QTest::mouseClick(window.Close, Qt::LeftButton);
+    QCOMPARE(m_db->value("SELECT Price FROM CustomerSpec WHERE PriceID = 400"), QStringLiteral("20"));
 }
 
 void TestCustomSpec::totalAboveMillionShownWhole()

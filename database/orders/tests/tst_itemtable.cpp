@@ -73,6 +73,8 @@ private slots:
     void editsAfterPrintAreStored_data();
     void editsAfterPrintAreStored();
     void reopenedOrderShowsItemsAndSums();
+    void pageColumnsFollowNamesNotTableOrder_data();
+    void pageColumnsFollowNamesNotTableOrder();
 
 private:
     QScopedPointer<brvtest::DatabaseFixture> m_db;
@@ -411,6 +413,44 @@ void TestItemTable::reopenedOrderShowsItemsAndSums()
     showPage(form, 6);
     form.recalcAll();
     QCOMPARE(form.sumItems, 300.0);
+}
+
+void TestItemTable::pageColumnsFollowNamesNotTableOrder_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("statements"); // the page's table made again with its columns reversed
+    QTest::addColumn<QString>("shown");          // the row's cells from column 2 on
+    QTest::newRow("non-standard items")
+        << 2
+        << QStringList{"DROP TABLE CustomerNSItems",
+                       "CREATE TABLE CustomerNSItems(Price REAL,Cnt INTEGER,ToSheme TEXT,Top INTEGER,ItemName TEXT,"
+                       "ProtoID INTEGER,ItemSort INTEGER,CustomID INTEGER,CustomNSItemID INTEGER PRIMARY KEY)",
+                       "INSERT INTO CustomerNSItems (CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Top,ToSheme,Cnt,"
+                       "Price) VALUES (9,1,1,7,'Шкаф',0,'A',2,100)"}
+        << "1|7|Шкаф|0|A|2|100|200";
+    QTest::newRow("accessories")
+        << 4
+        << QStringList{"DROP TABLE CustomerAccess",
+                       "CREATE TABLE CustomerAccess(Price REAL,Count REAL,UnitsID INTEGER,MName TEXT,CustomID INTEGER,"
+                       "CustomAccessID INTEGER PRIMARY KEY)",
+                       "INSERT INTO CustomerAccess (CustomAccessID,CustomID,MName,UnitsID,Count,Price) VALUES "
+                       "(9,1,'50',2,1.5,12.5)"}
+        << "50|2|1.5|12.5|18.75";
+}
+
+void TestItemTable::pageColumnsFollowNamesNotTableOrder()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, statements);
+    QFETCH(QString, shown);
+    QVERIFY(m_db->exec(statements));
+    FCustom form(QStringLiteral("1"), false);
+    form.show();
+    showPage(form, page);
+    QStringList cells;
+    for (int column = 2; column < form.tableSf1->model()->columnCount(); ++column)
+        cells << cell(form, 0, column);
+    QCOMPARE(cells.join(QLatin1Char('|')), shown);
 }
 
 QTEST_MAIN(TestItemTable)
