@@ -277,7 +277,7 @@ QStringList viewIds()
 }
 
 QList<IdName> unitsItems() { return list(QStringLiteral("SELECT UnitsID,UnitsName FROM Units")); }
-QList<IdName> materialsItems() { return list(QStringLiteral("SELECT * FROM Materials ORDER BY Name")); }
+QList<IdName> materialsItems() { return list(QStringLiteral("SELECT MaterialID,Name FROM Materials ORDER BY Name")); }
 QList<IdName> texnicsItems() { return list(QStringLiteral("SELECT TexID,TexType FROM Texnics ORDER BY TSort")); }
 QList<IdName> longsItems() { return list(QStringLiteral("SELECT LongID,LongsName FROM Longs ORDER BY SortLong")); }
 QList<IdName> processingTypeItems()

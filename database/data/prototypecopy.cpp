@@ -17,6 +17,10 @@ using namespace detail;
 
 namespace {
 
+// The columns of a parameter row as the copy reads and writes them, by name.
+const char *const kParColumns = "ParID,ProtoID,ParSort,ParName,ParPromt,ParType,DefValue,MinValue,MaxValue";
+enum ParColumn { ParKey, ParType = 5 };
+
 // A free name for the picture in the target folder: p.png, then p1.png, p2.png, ...
 QString freePictureName(const QString &folder, const QString &name)
 {
@@ -81,7 +85,8 @@ bool copyPrototype(const int &protoId, const QString &targetLib)
     QMap<qint64, QVariantList> parameters;
     {
         QSqlQuery q = query(conn);
-        if (run(q, QStringLiteral("SELECT * FROM ProtoPar WHERE ProtoPar.ProtoID = ?"), {protoId})) {
+        if (run(q, QStringLiteral("SELECT %1 FROM ProtoPar WHERE ProtoPar.ProtoID = ?").arg(QLatin1String(kParColumns)),
+                {protoId})) {
             while (q.next()) {
                 QVariantList row;
                 for (int c = 0; c < 9; ++c)
@@ -111,13 +116,15 @@ bool copyPrototype(const int &protoId, const QString &targetLib)
         QVariantList bound{QString::number(p.key()), QString::number(newId)};
         for (int c = 2; c < 9; ++c)
             bound << textOrEmpty(src.at(c));
-        batch.append(SqlStatement(QStringLiteral("INSERT INTO ProtoPar VALUES(?,?,?,?,?,?,?,?,?)"), bound));
-        if (src.at(5).toInt() != 4)
+        batch.append(SqlStatement(
+            QStringLiteral("INSERT INTO ProtoPar (%1) VALUES(?,?,?,?,?,?,?,?,?)").arg(QLatin1String(kParColumns)), bound));
+        if (src.at(ParType).toInt() != 4)
             continue;
         for (auto v = values.constBegin(); v != values.constEnd(); ++v) {
-            if (v.value().at(1) != src.at(0))
+            if (v.value().at(1) != src.at(ParKey))
                 continue;
-            batch.append(SqlStatement(QStringLiteral("INSERT INTO ProtoParSubst VALUES(?,?,?,?,?)"),
+            batch.append(SqlStatement(QStringLiteral("INSERT INTO ProtoParSubst (ProtoParSubstID,ParID,SubstSort,TValue,Value) "
+                                                     "VALUES(?,?,?,?,?)"),
                                       {QString::number(v.key()), QString::number(p.key()), textOrEmpty(v.value().at(2)),
                                        textOrEmpty(v.value().at(3)), textOrEmpty(v.value().at(4))}));
         }

@@ -127,7 +127,7 @@ SqlBatch saveCurrentStatus(const QStringList &values)
 QStringList currentStatus()
 {
     QSqlQuery q = query(conn());
-    if (run(q, QStringLiteral("SELECT * FROM CurrentStatus")) && q.next())
+    if (run(q, QStringLiteral("SELECT Operator,Curs,SaloonID,Saloon FROM CurrentStatus")) && q.next())
         return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
     return {QString(), QStringLiteral("1"), QString(), QString()};
 }
@@ -135,7 +135,7 @@ QStringList currentStatus()
 void loadWindowStates()
 {
     QSqlQuery q = query(conn());
-    if (!run(q, QStringLiteral("SELECT * FROM CurrentWStates")))
+    if (!run(q, QStringLiteral("SELECT \"Window\",State FROM CurrentWStates")))
         return;
     WindowStates states;
     while (q.next())

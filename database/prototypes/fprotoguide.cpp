@@ -70,6 +70,12 @@ const QString kShown = QStringLiteral("Oтобр.");
 const QString kParamMaterial = QStringLiteral("Пар.материал");
 const QString kFixedMaterial = QStringLiteral("Материал(ID)");
 
+// The columns of a detail table as its statement selects them: the key, the prototype, then
+// what a row's UPDATE sets, in that order. Those the form works with by themselves are named.
+enum ParamColumn { ParamSort = 2, ParamName, ParamPrompt, ParamType, ParamDefault, ParamMin, ParamMax };
+enum PartColumn { PartParamMaterial = 5, PartFixedMaterial };
+enum FittingColumn { FittingParamMaterial = 4, FittingFixedMaterial, FittingUnits };
+
 // What each table kind of the detail table is: its table, key, order and columns.
 brv::ReferenceTableSpec detailSpec(int kind)
 {
@@ -83,12 +89,12 @@ brv::ReferenceTableSpec detailSpec(int kind)
         spec.updateFields = QStringList{QStringLiteral("ParSort"), QStringLiteral("ParName"), QStringLiteral("ParPromt"),
                                         QStringLiteral("ParType"), QStringLiteral("DefValue"), QStringLiteral("MinValue"),
                                         QStringLiteral("MaxValue")};
-        spec.headers = headersFrom(2, {QStringLiteral("№"), QStringLiteral("Имя"), QStringLiteral("Запрос"),
-                                       QStringLiteral("Тип"), QStringLiteral("Умолч."), QStringLiteral("Мин."),
-                                       QStringLiteral("Мах.")});
-        spec.editableColumns = range(2, 8);
-        spec.editorKinds = {{2, EditorKind::Integer}, {5, EditorKind::Choice}};
-        spec.nameColumn = 3;
+        spec.headers = headersFrom(ParamSort, {QStringLiteral("№"), QStringLiteral("Имя"), QStringLiteral("Запрос"),
+                                               QStringLiteral("Тип"), QStringLiteral("Умолч."), QStringLiteral("Мин."),
+                                               QStringLiteral("Мах.")});
+        spec.editableColumns = range(ParamSort, ParamMax);
+        spec.editorKinds = {{ParamSort, EditorKind::Integer}, {ParamType, EditorKind::Choice}};
+        spec.nameColumn = ParamName;
         break;
     case FProtoGuide::Expressions:
         spec.table = QStringLiteral("ProtoExpress");
@@ -120,7 +126,7 @@ brv::ReferenceTableSpec detailSpec(int kind)
                                        QStringLiteral("Yз"), QStringLiteral("Zз"), QStringLiteral("НШз"),
                                        QStringLiteral("Кол.з")});
         spec.editableColumns = range(2, 19);
-        spec.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Check}, {5, EditorKind::Choice}, {6, EditorKind::ChoiceOrText}, {10, EditorKind::Choice}, {11, EditorKind::Choice}, {18, EditorKind::Choice}};
+        spec.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Check}, {PartParamMaterial, EditorKind::Choice}, {PartFixedMaterial, EditorKind::ChoiceOrText}, {10, EditorKind::Choice}, {11, EditorKind::Choice}, {18, EditorKind::Choice}};
         // The processing types lie on CB1..CB10 in their order; columns without a type are hidden.
         const QList<IdName> types = brv::processingTypeItems();
         for (int n = 0; n < kProcessingColumns; ++n) {
@@ -150,7 +156,7 @@ brv::ReferenceTableSpec detailSpec(int kind)
                                        kFixedMaterial, QStringLiteral("Xд."), QStringLiteral("Yд."), QStringLiteral("Zд."),
                                        QStringLiteral("Кол."), QStringLiteral("Подгонка")});
         spec.editableColumns = range(2, 11);
-        spec.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Check}, {5, EditorKind::Choice}, {6, EditorKind::ChoiceOrText}, {11, EditorKind::Choice}};
+        spec.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Check}, {PartParamMaterial, EditorKind::Choice}, {PartFixedMaterial, EditorKind::ChoiceOrText}, {11, EditorKind::Choice}};
         spec.alignment = {{3, 2}};
         spec.emptySkipColumns = {3};
         break;
@@ -163,7 +169,7 @@ brv::ReferenceTableSpec detailSpec(int kind)
         spec.headers = headersFrom(2, {QStringLiteral("№"), kShown, kParamMaterial, kFixedMaterial,
                                        QStringLiteral("Ед.изм."), QStringLiteral("Кол.")});
         spec.editableColumns = range(2, 7);
-        spec.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Check}, {4, EditorKind::Choice}, {5, EditorKind::ChoiceOrText}, {6, EditorKind::Choice}};
+        spec.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Check}, {FittingParamMaterial, EditorKind::Choice}, {FittingFixedMaterial, EditorKind::ChoiceOrText}, {FittingUnits, EditorKind::Choice}};
         spec.alignment = {{3, 2}};
         spec.emptySkipColumns = {3};
         break;
@@ -179,7 +185,11 @@ brv::ReferenceTableSpec detailSpec(int kind)
         return spec;
     }
     spec.linkField = QStringLiteral("ProtoID");
-    spec.selectSql = QStringLiteral("SELECT * FROM %1 WHERE ProtoID = %2 ORDER BY %3;").arg(spec.table, QStringLiteral("%1"), order);
+    // The columns are selected by name in the order the table's column numbers above count
+    // them: the key, the prototype, then what a row's UPDATE sets.
+    const QStringList columns = QStringList{spec.keyField, spec.linkField} + spec.updateFields;
+    spec.selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE ProtoID = %3 ORDER BY %4;")
+                         .arg(columns.join(QLatin1Char(',')), spec.table, QStringLiteral("%1"), order);
     spec.hiddenColumns.insert(1);
     spec.emptySkipColumns.insert(1);
     return spec;
@@ -393,7 +403,7 @@ void FProtoGuide::setParGroup()
     groups->exec();
     groups->deleteLater();
     if (m_kind == Params && m_detail)
-        m_detail->model()->columnWidths.insert(5, m_detail->delegate()->setColumnItems(5, brv::paramTypeItems()));
+        m_detail->model()->columnWidths.insert(ParamType, m_detail->delegate()->setColumnItems(ParamType, brv::paramTypeItems()));
 }
 
 FProtoGuide::~FProtoGuide()
@@ -634,8 +644,8 @@ void FProtoGuide::setDetailItems()
         setParamColumnEditors();
         break;
     case Parts: {
-        items(5, brv::libPartParamItems(m_libraryName));
-        items(6, brv::partPriceItems());
+        items(PartParamMaterial, brv::libPartParamItems(m_libraryName));
+        items(PartFixedMaterial, brv::partPriceItems());
         items(10, brv::veneerDirectionItems());
         items(11, brv::edgeCodeItems());
         items(18, brv::veneerDirectionItems());
@@ -645,14 +655,14 @@ void FProtoGuide::setDetailItems()
         break;
     }
     case SizeTypes:
-        items(5, brv::libSizeTypeParamItems(m_libraryName));
-        items(6, brv::sizeTypePriceItems());
+        items(PartParamMaterial, brv::libSizeTypeParamItems(m_libraryName));
+        items(PartFixedMaterial, brv::sizeTypePriceItems());
         items(11, brv::sizeTypeCalcItems());
         break;
     case Fittings:
-        items(4, brv::libFittingParamItems(m_libraryName));
-        items(5, brv::fittingPriceItems());
-        items(6, brv::unitsItems());
+        items(FittingParamMaterial, brv::libFittingParamItems(m_libraryName));
+        items(FittingFixedMaterial, brv::fittingPriceItems());
+        items(FittingUnits, brv::unitsItems());
         break;
     default:
         break;
@@ -661,7 +671,7 @@ void FProtoGuide::setDetailItems()
 
 void FProtoGuide::setParamColumnEditors()
 {
-    m_detail->model()->columnWidths.insert(5, m_detail->delegate()->setColumnItems(5, brv::paramTypeItems()));
+    m_detail->model()->columnWidths.insert(ParamType, m_detail->delegate()->setColumnItems(ParamType, brv::paramTypeItems()));
     for (int row = 0; row < m_detail->model()->rowCount() - 1; ++row)
         setParamRowEditors(row);
 }
@@ -670,11 +680,11 @@ void FProtoGuide::setParamRowEditors(const int &row)
 {
     MyModel *model = m_detail->model();
     UniversalDelegate *delegate = m_detail->delegate();
-    const int type = model->data(model->index(row, 5), Qt::EditRole).toInt();
+    const int type = model->data(model->index(row, ParamType), Qt::EditRole).toInt();
     auto kinds = [&](EditorKind def, EditorKind limits) {
-        delegate->cellKinds.insert(model->index(row, 6), def);
-        delegate->cellKinds.insert(model->index(row, 7), limits);
-        delegate->cellKinds.insert(model->index(row, 8), limits);
+        delegate->cellKinds.insert(model->index(row, ParamDefault), def);
+        delegate->cellKinds.insert(model->index(row, ParamMin), limits);
+        delegate->cellKinds.insert(model->index(row, ParamMax), limits);
     };
     if (type == 1) {
         kinds(EditorKind::Real, EditorKind::Real);
@@ -685,7 +695,8 @@ void FProtoGuide::setParamRowEditors(const int &row)
     } else {
         kinds(EditorKind::Choice, EditorKind::Blank);
         const int owner = type == 4 ? model->data(model->index(row, 0), Qt::EditRole).toInt() : type;
-        model->expandColumnWidth(6, delegate->setCellValueList(model->index(row, 6), brv::paramValueItems(owner)));
+        model->expandColumnWidth(ParamDefault,
+                                 delegate->setCellValueList(model->index(row, ParamDefault), brv::paramValueItems(owner)));
     }
 }
 
@@ -693,16 +704,16 @@ void FProtoGuide::applyParamType(const int &row, const int &type)
 {
     MyModel *model = m_detail->model();
     UniversalDelegate *delegate = m_detail->delegate();
-    const QModelIndex def = model->index(row, 6);
+    const QModelIndex def = model->index(row, ParamDefault);
     const EditorKind kind = delegate->cellKind(def);
     auto clearValues = [&]() {
-        for (int column = 6; column <= 8; ++column)
+        for (int column = ParamDefault; column <= ParamMax; ++column)
             model->setData(model->index(row, column), QString(), Qt::EditRole);
     };
     auto kinds = [&](EditorKind first, EditorKind limits) {
         delegate->cellKinds.insert(def, first);
-        delegate->cellKinds.insert(model->index(row, 7), limits);
-        delegate->cellKinds.insert(model->index(row, 8), limits);
+        delegate->cellKinds.insert(model->index(row, ParamMin), limits);
+        delegate->cellKinds.insert(model->index(row, ParamMax), limits);
     };
     if (type == 1) {
         if (kind == EditorKind::Real)
@@ -714,7 +725,7 @@ void FProtoGuide::applyParamType(const int &row, const int &type)
         if (kind == EditorKind::Integer)
             return;
         if (kind == EditorKind::Real) {
-            for (int column = 6; column <= 8; ++column) {
+            for (int column = ParamDefault; column <= ParamMax; ++column) {
                 const QModelIndex cell = model->index(row, column);
                 const QString text = model->data(cell, Qt::EditRole).toString();
                 if (!text.isEmpty()) // truncated toward zero: 12.7 gives 12, -3.9 gives -3
@@ -740,10 +751,10 @@ void FProtoGuide::applyParamType(const int &row, const int &type)
         const int owner = type == 4 ? model->data(model->index(row, 0), Qt::EditRole).toInt() : type;
         const QList<IdName> values = brv::paramValueItems(owner);
         model->setData(def, QString(), Qt::EditRole);
-        model->expandColumnWidth(6, delegate->setCellValueList(def, values));
+        model->expandColumnWidth(ParamDefault, delegate->setCellValueList(def, values));
         model->setData(def, QString::number(value), Qt::EditRole);
     }
-    for (int column = 6; column <= 8; ++column)
+    for (int column = ParamDefault; column <= ParamMax; ++column)
         SomeTable->update(model->index(row, column));
 }
 
@@ -752,7 +763,7 @@ void FProtoGuide::nowEditedList(const QString &text)
     const QModelIndex current = SomeTable->currentIndex();
     if (!m_detail || !current.isValid())
         return;
-    if (m_kind == Params && current.column() == 5) {
+    if (m_kind == Params && current.column() == ParamType) {
         const int type = brv::paramTypeId(text);
         BParSubst->setEnabled(type == 4);
         applyParamType(current.row(), type);
@@ -765,7 +776,7 @@ void FProtoGuide::nextEditingOfSameTable(const QModelIndex &current, const QMode
     if (m_kind != Params || !m_detail)
         return;
     const int type = current.isValid()
-                         ? m_detail->model()->data(m_detail->model()->index(current.row(), 5), Qt::EditRole).toInt()
+                         ? m_detail->model()->data(m_detail->model()->index(current.row(), ParamType), Qt::EditRole).toInt()
                          : 0;
     BParSubst->setEnabled(type == 4);
 }
@@ -780,18 +791,18 @@ void FProtoGuide::cellChangedOfSomeTable()
     const int r = cell.row();
     auto clear = [&](int column) { model->setData(model->index(r, column), QString(), Qt::EditRole); };
     if (m_kind == Parts || m_kind == SizeTypes) {
-        if (cell.column() == 5)
-            clear(6);
-        else if (cell.column() == 6)
-            clear(5);
+        if (cell.column() == PartParamMaterial)
+            clear(PartFixedMaterial);
+        else if (cell.column() == PartFixedMaterial)
+            clear(PartParamMaterial);
     } else if (m_kind == Fittings) {
-        if (cell.column() == 4) {
-            clear(5);
-        } else if (cell.column() == 5) {
-            clear(4);
+        if (cell.column() == FittingParamMaterial) {
+            clear(FittingFixedMaterial);
+        } else if (cell.column() == FittingFixedMaterial) {
+            clear(FittingParamMaterial);
             // The fitting's unit follows its price row.
-            const int priceId = model->data(model->index(r, 5), Qt::EditRole).toInt();
-            model->setData(model->index(r, 6), brv::priceUnitsId(priceId), Qt::EditRole);
+            const int priceId = model->data(model->index(r, FittingFixedMaterial), Qt::EditRole).toInt();
+            model->setData(model->index(r, FittingUnits), brv::priceUnitsId(priceId), Qt::EditRole);
         }
     }
     SomeTable->viewport()->update();
