@@ -58,6 +58,7 @@ private slots:
     void kindButtons();
     void parameterTypeChange_data();
     void parameterTypeChange();
+    void parametersFollowNamesNotTableOrder();
     void processingColumns_data();
     void processingColumns();
     void lastPartRowEmptiness_data();
@@ -218,6 +219,38 @@ void TestFProtoGuide::parameterTypeChange()
     QCOMPARE(m_fx->rows(QStringLiteral("SELECT ParID, ParType, DefValue, MinValue, MaxValue FROM ProtoPar WHERE ParID = %1")
                             .arg(101 + row)),
              QStringList{stored});
+}
+
+void TestFProtoGuide::parametersFollowNamesNotTableOrder()
+{
+    QVERIFY(m_fx->exec({"DROP TABLE ProtoPar",
+                        "CREATE TABLE ProtoPar(MaxValue REAL,MinValue REAL,DefValue REAL,ParType INTEGER,ParPromt TEXT,"
+                        "ParName TEXT,ParSort INTEGER,ProtoID INTEGER,ParID INTEGER PRIMARY KEY)",
+                        "INSERT INTO ProtoPar (ParID,ProtoID,ParSort,ParName,ParPromt,ParType,DefValue,MinValue,MaxValue) "
+                        "VALUES (101,10,1,'H','Высота',1,12.7,0.5,NULL),(102,10,2,'Door','Дверь',4,2,NULL,NULL)"}));
+    FProtoGuide dialog(QStringLiteral("Кухни"));
+    showAndWait(&dialog);
+    selectProto(dialog, 0);
+    QStringList cells;
+    for (int column = 2; column <= 8; ++column)
+        cells << brvtest::cellText(dialog.SomeTable, 0, column);
+    QCOMPARE(cells.join(QLatin1Char('|')), QStringLiteral("1|H|Высота|1|12.7|0.5|"));
+    // A copy of the prototype takes its parameters, and a list parameter its values.
+    QTest::mouseClick(dialog.BCopy, Qt::LeftButton);
+    DialogAnswerer answerer;
+    answerer.button(QMessageBox::Ok);
+    QTest::mouseClick(dialog.BPaste, Qt::LeftButton);
+    QCOMPARE(answerer.texts(), QStringList{"Копирование прототипа успешно завершено."});
+    const int copy = dialog.currentProtoId();
+    QVERIFY(copy != 10);
+    QCOMPARE(m_fx->rows(QStringLiteral("SELECT ParSort, ParName, ParType, DefValue, MinValue FROM ProtoPar WHERE ProtoID = %1 "
+                                       "ORDER BY ParSort")
+                            .arg(copy)),
+             (QStringList{"1|H|1|12.7|0.5", "2|Door|4|2|"}));
+    QCOMPARE(m_fx->value(QStringLiteral("SELECT COUNT(*) FROM ProtoParSubst WHERE ParID IN (SELECT ParID FROM ProtoPar "
+                                        "WHERE ProtoID = %1)")
+                             .arg(copy)),
+             QStringLiteral("2"));
 }
 
 void TestFProtoGuide::processingColumns_data()
