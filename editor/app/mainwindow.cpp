@@ -883,7 +883,7 @@ void MainWindow::onChangeViewMode()
     } else if (sent == action(EdgesAction)) {
         macroAnalizer()->showWireframe();
     } else {
-        QApplication::setOverrideCursor(*cursorForMode(6));
+        QApplication::setOverrideCursor(*cursorForMode(Cursor::Wait));
         macroAnalizer()->startRayTracing(sent == action(FastRenderAction));
         QApplication::restoreOverrideCursor();
     }

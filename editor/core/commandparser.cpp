@@ -460,7 +460,7 @@ bool MacroAnalizer::runWholeLineWord(const QString &line)
         break;
     case Whole::EditObjMaterial:
         if (hasActiveDocument() && builders::runDialog(QStringLiteral("EditObjMaterialDialog"), call) == 1)
-            setInteractionMode(58);
+            setInteractionMode(Mode::MaterialObjects);
         break;
     case Whole::ViewByDefault:
         if (hasActiveDocument()) {
@@ -491,7 +491,7 @@ bool MacroAnalizer::runWholeLineWord(const QString &line)
     case Whole::EditProto:
         if (hasActiveDocument()) {
             cancelCommand();
-            setInteractionMode(41);
+            setInteractionMode(Mode::ObjectToEdit);
         }
         break;
     case Whole::EditGroupProto:
@@ -500,7 +500,7 @@ bool MacroAnalizer::runWholeLineWord(const QString &line)
         break;
     case Whole::ActiveWall:
         if (hasActiveDocument())
-            setInteractionMode(52);
+            setInteractionMode(Mode::ActiveWall);
         break;
     case Whole::Undo: Undo(); break;
     case Whole::Redo: Redo(); break;
@@ -584,7 +584,7 @@ void MacroAnalizer::rotationSetUp(Parsed &p, const char *continuation)
         numbers << number(axis[i]);
     setPendingCommand(QString::fromLatin1(continuation) + QLatin1Char(' ') + p.values.join(QLatin1Char('&'))
                       + QLatin1Char(' ') + numbers.join(QLatin1Char(' ')));
-    setInteractionMode(50);
+    setInteractionMode(Mode::RotationAngle);
 }
 
 // The steps every command shares.

@@ -1,18 +1,13 @@
 #pragma once
-// The steps an interactive command waits for: for each interaction mode 0..70 the prompt
-// in front of the console line, the pick state the active view takes and its cursor.
+// The steps an interactive command waits for: for each interaction mode the prompt in
+// front of the console line, the pick state the active view takes and its cursor. Modes,
+// pick states and cursors are named; the tables are keyed by these names.
+
+#include "editor/core/viewcursors.h"
 
 #include <QString>
 
-struct InteractionMode
-{
-    const char *prompt; // UTF-8; null: the prompt is left as it is
-    int pickState;
-    int cursor;         // cursorForMode kind: 0 cross-hair, 1 pointing hand; -1 the default arrow
-};
-
-// The states of a view: what a click, a drag and the pointer passing over it do. The numbers
-// are those of the modes table.
+// The states of a view: what a click, a drag and the pointer passing over it do.
 namespace Pick {
 enum State : int {
     Rest = 0,
@@ -73,7 +68,7 @@ enum State : int {
 };
 } // namespace Pick
 
-// The modes by name; the numbers are those the settings and the views' tables use.
+// The modes by name.
 namespace Mode {
 enum Id : int {
     PointCoordinates = 0,
@@ -152,5 +147,13 @@ enum Id : int {
 
 constexpr int InteractionModeCount = 71;
 
-// The mode's entry; null for a number outside 0..70.
+struct InteractionMode
+{
+    Mode::Id mode;
+    const char *prompt;    // UTF-8; null: the prompt is left as it is
+    Pick::State pickState;
+    Cursor::Kind cursor;   // Cursor::Arrow: the default arrow
+};
+
+// The mode's entry; null for a number that names no mode.
 const InteractionMode *interactionMode(int mode);

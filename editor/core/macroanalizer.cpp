@@ -360,7 +360,7 @@ void MacroAnalizer::setInteractionMode(const int &mode)
         setPrompt(QString::fromUtf8(entry->prompt));
     if (DocumentView *view = activeView()) {
         view->setPickState(entry->pickState);
-        if (entry->cursor < 0)
+        if (entry->cursor == Cursor::Arrow)
             view->unsetCursor();
         else
             view->setCursor(*cursorForMode(entry->cursor));
@@ -573,7 +573,7 @@ DocumentCommon *MacroAnalizer::openDocumentWindow(const QString &file, const boo
     const QPointer<DocumentCommon> previousWindow(m_window);
     const bool hadWindow = m_window != nullptr;
     const Handle(TDocStd_Document) previousDocument = m_document;
-    QApplication::setOverrideCursor(*cursorForMode(6));
+    QApplication::setOverrideCursor(*cursorForMode(Cursor::Wait));
     auto *window = new DocumentCommon(area, file, singleView);
     if (area)
         area->addSubWindow(window);

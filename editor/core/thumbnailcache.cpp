@@ -76,7 +76,7 @@ QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<
         }
     }
 
-    QApplication::setOverrideCursor(*cursorForMode(6));
+    QApplication::setOverrideCursor(*cursorForMode(Cursor::Wait));
     db.transaction();
     bool ok = true;
     {

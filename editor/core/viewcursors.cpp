@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int CursorKinds = 7;
+constexpr int CursorKinds = Cursor::Wait + 1;
 
 // 48 x 48 cross-hair with a 12 x 12 square round the hot spot. With an empty mask the
 // drawn pixels invert what lies below them where the platform can, all others are clear.
@@ -30,13 +30,13 @@ QCursor *makeCrossHair()
 QCursor *makeCursor(int kind)
 {
     switch (kind) {
-    case 0: return makeCrossHair();
-    case 1: return new QCursor(Qt::PointingHandCursor);
-    case 2: return new QCursor(Qt::OpenHandCursor);
-    case 3: return new QCursor(Qt::ClosedHandCursor);
-    case 4: return new QCursor(QPixmap(QStringLiteral(":/Cursor/Resurs/cursors/cursor_zoom.png")), -1, -1);
-    case 5: return new QCursor(QPixmap(QStringLiteral(":/Cursor/Resurs/cursors/cursor_rotate.png")), -1, -1);
-    case 6: return new QCursor(Qt::WaitCursor);
+    case Cursor::CrossHair: return makeCrossHair();
+    case Cursor::PointingHand: return new QCursor(Qt::PointingHandCursor);
+    case Cursor::OpenHand: return new QCursor(Qt::OpenHandCursor);
+    case Cursor::ClosedHand: return new QCursor(Qt::ClosedHandCursor);
+    case Cursor::Zoom: return new QCursor(QPixmap(QStringLiteral(":/Cursor/Resurs/cursors/cursor_zoom.png")), -1, -1);
+    case Cursor::Rotation: return new QCursor(QPixmap(QStringLiteral(":/Cursor/Resurs/cursors/cursor_rotate.png")), -1, -1);
+    case Cursor::Wait: return new QCursor(Qt::WaitCursor);
     default: return nullptr;
     }
 }

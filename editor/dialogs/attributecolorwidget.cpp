@@ -2,6 +2,7 @@
 
 #include "tablekit/smallwidgets.h"
 #include "editor/core/applicationglobals.h"
+#include "editor/core/interactionmodes.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectmaterial.h"
 #include "editor/dialogs/colordialog.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int AttributeBase = 10000;
 constexpr int PictureSide = 80;
-// The "fill objects with the current material" interaction mode of the command layer.
-constexpr int FillMode = 58;
 
 } // namespace
 
@@ -135,7 +134,7 @@ void AttributeColorWidget::clickedOnLab(QObject *)
     setCurrentObjectMaterial(m_record);
     emit startPaint();
     if (MacroAnalizer *analizer = macroAnalizer())
-        analizer->setInteractionMode(FillMode);
+        analizer->setInteractionMode(Mode::MaterialObjects);
 }
 
 void AttributeColorWidget::on_setmat_clicked()

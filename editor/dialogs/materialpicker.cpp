@@ -159,7 +159,7 @@ void EditObjMaterialDialog::setIconSizeList(int i)
 
 void EditObjMaterialDialog::setMyMaterialList(int i)
 {
-    QApplication::setOverrideCursor(*cursorForMode(6));
+    QApplication::setOverrideCursor(*cursorForMode(Cursor::Wait));
     const QSize size = materialList->iconSize();
     setCurrentMaterialCategory(uchar(qMax(0, i)));
     materialList->clear();

@@ -159,7 +159,7 @@ void FRenderParams::ChangeRenderParams()
     m_params->backEnd = m_backEnd->currentIndex();
     if (!m_improved || m_view.IsNull())
         return;
-    const QCursor *wait = cursorForMode(6);
+    const QCursor *wait = cursorForMode(Cursor::Wait);
     QApplication::setOverrideCursor(wait ? *wait : QCursor(Qt::WaitCursor));
     m_view->Redraw();
     QApplication::restoreOverrideCursor();

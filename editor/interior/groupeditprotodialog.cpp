@@ -175,7 +175,7 @@ void GroupEditProtoDialog::changeValueList(int index)
 void GroupEditProtoDialog::execandquit()
 {
     hide();
-    QApplication::setOverrideCursor(*cursorForMode(6));
+    QApplication::setOverrideCursor(*cursorForMode(Cursor::Wait));
     MacroAnalizer *facade = macroAnalizer();
     const TDF_Label root = facade->rootLabel();
     for (auto it = objectProtoStrings.cbegin(); it != objectProtoStrings.cend(); ++it) {

@@ -232,7 +232,7 @@ void myBrelvikView::startZoom()
 {
     saveStateForNavigation();
     m_pickState = Pick::Zoom;
-    setCursor(*cursorForMode(4));
+    setCursor(*cursorForMode(Cursor::Zoom));
 }
 
 void myBrelvikView::startWindowZoom()
@@ -245,14 +245,14 @@ void myBrelvikView::startPan()
 {
     saveStateForNavigation();
     m_pickState = Pick::Pan;
-    setCursor(*cursorForMode(2));
+    setCursor(*cursorForMode(Cursor::OpenHand));
 }
 
 void myBrelvikView::startRotation()
 {
     saveStateForNavigation();
     m_pickState = Pick::Rotation;
-    setCursor(*cursorForMode(5));
+    setCursor(*cursorForMode(Cursor::Rotation));
 }
 
 void myBrelvikView::endNavigation()
@@ -280,7 +280,7 @@ bool myBrelvikView::beginPlacement(int objectTag, bool copy)
     if (!m_builder->beginPlacement(objectTag, copy))
         return false;
     m_pickState = copy ? Pick::PlaceCopy : Pick::PlaceMove;
-    setCursor(*cursorForMode(3));
+    setCursor(*cursorForMode(Cursor::ClosedHand));
     macroAnalizer()->setPrompt(copy ? QStringLiteral("Щелкните левой кнопкой мыши там, где поставить копию объекта "
                                                      "(Esc - отмена): ")
                                     : QStringLiteral("Щелкните левой кнопкой мыши там, где поставить объект "
@@ -935,7 +935,7 @@ void myBrelvikView::hoverPoint(const QPoint &pixel, double &x, double &y, double
     if (m_controller->snapPreview(x, y, z))
         unsetCursor();
     else
-        setCursor(*cursorForMode(0));
+        setCursor(*cursorForMode(Cursor::CrossHair));
 }
 
 void myBrelvikView::hover(const QPoint &pixel)

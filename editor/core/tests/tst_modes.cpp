@@ -166,7 +166,7 @@ void TestModes::modes()
 void TestModes::onlyTheActiveViewChanges()
 {
     DocumentView *active = m_window->activeView();
-    m_facade.setInteractionMode(13);
+    m_facade.setInteractionMode(Mode::BoxFirst);
     for (int i = 0; i < 4; ++i) {
         DocumentView *view = m_window->view(i);
         QCOMPARE(view->pickState(), view == active ? 8 : 0);
@@ -187,7 +187,7 @@ void TestModes::outOfRangeAndNoDocument()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     brvtest::DialogAnswerer answerer;
     answerer.always(QMessageBox::Ok);
-    m_facade.setInteractionMode(3);
+    m_facade.setInteractionMode(Mode::CircleCentre);
     QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка при выполнении команды.")});
     QCOMPARE(m_frame.prompt, Unchanged);
     m_window = m_facade.newDocumentWindow(false);

@@ -16,6 +16,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/modeling/groupcommand.h"
 #include "editor/core/objectqueries.h"
+#include "editor/core/interactionmodes.h"
 #include "editor/core/viewcursors.h"
 #include "editor/view/interactivebuilder.h"
 #include "editor/view/mybrelvikview.h"
@@ -375,7 +376,7 @@ void TestViewWidget::frontViewClickLiesOnTheViewPlane()
 void TestViewWidget::modeThreeWaitsForAPoint()
 {
     myBrelvikView *v = activeView(Axo);
-    macroAnalizer()->setInteractionMode(3);
+    macroAnalizer()->setInteractionMode(Mode::CircleCentre);
     QCOMPARE(v->pickState(), 8);
     QCOMPARE(v->cursor().pixmap().cacheKey(), cursorForMode(0)->pixmap().cacheKey());
     QCOMPARE(m_frame.prompt, QStringLiteral("Центр окружности: "));
@@ -537,7 +538,7 @@ void TestViewWidget::dragsOfDocuments()
 void TestViewWidget::navigationStates()
 {
     myBrelvikView *v = activeView(Axo);
-    macroAnalizer()->setInteractionMode(5); // first point of a three-point circle: state 12
+    macroAnalizer()->setInteractionMode(Mode::CircleFirstPoint);
     QCOMPARE(v->pickState(), 12);
     v->startZoom();
     QCOMPARE(v->pickState(), 1);
@@ -1009,7 +1010,7 @@ void TestViewWidget::namesCollectedByClicks()
                            + ::objectName(objectLabel(root, c)));
     const QString groupName = ::objectName(topLevelObjectLabel(objectLabel(root, b)));
     m_window->fitAllViews();
-    macroAnalizer()->setInteractionMode(42); // names of objects: state 27
+    macroAnalizer()->setInteractionMode(Mode::ObjectNames);
     QCOMPARE(v->pickState(), 27);
     const QPoint overA = pixelOf(v, gp_Pnt(0, 0, 100));
     move(v, overA);
@@ -1037,7 +1038,7 @@ void TestViewWidget::contourPartsCollectedByClicks()
     addBox(200, 200, 0, 50);
     m_window->fitAllViews();
     const TDF_Label root = macroAnalizer()->rootLabel();
-    macroAnalizer()->setInteractionMode(26);
+    macroAnalizer()->setInteractionMode(Mode::PathObjects);
     QCOMPARE(v->pickState(), 23);
     const auto clickAt = [&](const gp_Pnt &p) {
         move(v, pixelOf(v, p));
@@ -1060,7 +1061,7 @@ void TestViewWidget::operandContinuesTheCommand()
     myBrelvikView *v = activeView(Top);
     const int box = addBox(-50, -50, 0, 100);
     m_window->fitAllViews();
-    macroAnalizer()->setInteractionMode(40); // one object by name: state 35
+    macroAnalizer()->setInteractionMode(Mode::OneObject);
     setPendingCommand(QStringLiteral("призма"));
     QCOMPARE(v->pickState(), 35);
     const QPoint over = pixelOf(v, gp_Pnt(0, 0, 100));
@@ -1104,7 +1105,7 @@ void TestViewWidget::disbandingByClick()
     const int group = macroAnalizer()->lastObjectTag();
     QVERIFY(!isTopLevelObject(objectLabel(root, a)));
     m_window->fitAllViews();
-    macroAnalizer()->setInteractionMode(36);
+    macroAnalizer()->setInteractionMode(Mode::GroupToBreak);
     QCOMPARE(v->pickState(), 29);
     const QPoint over = pixelOf(v, gp_Pnt(0, 0, 100));
     move(v, over);
@@ -1132,7 +1133,7 @@ void TestViewWidget::hintsOfObjectSteps()
     const QPoint overLine = pixelOf(v, gp_Pnt(0, 200, 0));
     const QPoint empty = pixelOf(v, gp_Pnt(-300, -300, 0));
 
-    macroAnalizer()->setInteractionMode(26); // contour parts: state 23
+    macroAnalizer()->setInteractionMode(Mode::PathObjects);
     m_frame.status = QStringLiteral("прежний");
     move(v, empty);
     QVERIFY(m_frame.status.isEmpty());
@@ -1142,31 +1143,31 @@ void TestViewWidget::hintsOfObjectSteps()
     QCOMPARE(m_frame.status, QStringLiteral("Имя объекта: %1 Его можно добавить в контур.")
                                  .arg(::objectName(objectLabel(root, line))));
 
-    macroAnalizer()->setInteractionMode(32); // split into faces: state 32
+    macroAnalizer()->setInteractionMode(Mode::FacesOfSolid);
     move(v, overA);
     QCOMPARE(m_frame.status, QStringLiteral("Имя объекта: %1. Его можно разложить на 6 поверхности(ей).")
                                  .arg(::objectName(objectLabel(root, a))));
     move(v, overLine);
     QCOMPARE(m_frame.status, QStringLiteral("Выделенный объект нельзя разбить на поверхности."));
 
-    macroAnalizer()->setInteractionMode(42); // names: state 27
+    macroAnalizer()->setInteractionMode(Mode::ObjectNames);
     move(v, overA);
     const int firstMember = v->controller()->highlighted().first(); // the whole group is highlighted
     QCOMPARE(m_frame.status, QStringLiteral("Имя объекта: %1 Обвъект входит в группу: %2")
                                  .arg(::objectName(objectLabel(root, firstMember)), groupName));
 
-    macroAnalizer()->setInteractionMode(56); // fillet segment: state 45
+    macroAnalizer()->setInteractionMode(Mode::FirstSegment);
     move(v, overA);
     QCOMPARE(m_frame.status, QStringLiteral("Объект невозможно скруглить, т.к. объект включен в группу."));
 
-    macroAnalizer()->setInteractionMode(36); // groups: state 29
+    macroAnalizer()->setInteractionMode(Mode::GroupToBreak);
     move(v, overLine);
     QCOMPARE(m_frame.status, QStringLiteral("Имя объекта: %1. Объект не входит ни в какие группы.")
                                  .arg(::objectName(objectLabel(root, line))));
     move(v, overA);
     QCOMPARE(m_frame.status, QStringLiteral("Группа: %1. Можно отредактировать").arg(groupName));
 
-    macroAnalizer()->setInteractionMode(52); // walls: state 40
+    macroAnalizer()->setInteractionMode(Mode::ActiveWall);
     move(v, overA);
     QCOMPARE(m_frame.status, QStringLiteral("Нет подходящих элементов для выбора."));
 }
@@ -1174,7 +1175,7 @@ void TestViewWidget::hintsOfObjectSteps()
 void TestViewWidget::pointHintsShowCoordinates()
 {
     myBrelvikView *v = activeView(Top);
-    macroAnalizer()->setInteractionMode(65); // control points: state 54
+    macroAnalizer()->setInteractionMode(Mode::ControlPoints);
     QCOMPARE(v->pickState(), 54);
     const QPoint at(v->width() / 3, v->height() / 3);
     move(v, at);
@@ -1218,7 +1219,7 @@ void TestViewWidget::appendingAnEmptyDocumentEndsTheStep()
         macroAnalizer()->setActiveDocument(m_window->document(), m_window);
     }
     setPendingCommand(QStringLiteral("append ") + empty);
-    macroAnalizer()->setInteractionMode(49);
+    macroAnalizer()->setInteractionMode(Mode::InsertionPoint);
     QCOMPARE(v->pickState(), 37);
     DialogAnswerer answerer;
     answerer.button(QMessageBox::Ok);
@@ -1393,7 +1394,7 @@ void TestViewWidget::contourEditing()
     m_window->fitAllViews();
 
     setPendingCommand(QStringLiteral("editpath ") + name);
-    macroAnalizer()->setInteractionMode(64);
+    macroAnalizer()->setInteractionMode(Mode::PathMarkers);
     QCOMPARE(v->pickState(), 51);
     PreviewView2 *c = v->controller();
     QVERIFY(c->pathEditActive());
@@ -1469,7 +1470,7 @@ void TestViewWidget::contourOfAMissingPrototypeChangesNothing()
     const int objects = macroAnalizer()->objectTags().size();
 
     setPendingCommand(QStringLiteral("editpath Шкаф"));
-    macroAnalizer()->setInteractionMode(64);
+    macroAnalizer()->setInteractionMode(Mode::PathMarkers);
     PreviewView2 *c = v->controller();
     QVERIFY(c->pathEditActive());
     QCOMPARE(c->segmentKinds().size(), 2);
@@ -1525,7 +1526,7 @@ void TestViewWidget::wallActivatedByClick()
     wallBox.Get(x0, y0, z0, x1, y1, z1);
     const QPoint over = pixelOf(v, gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, z1));
 
-    macroAnalizer()->setInteractionMode(52);
+    macroAnalizer()->setInteractionMode(Mode::ActiveWall);
     QCOMPARE(v->pickState(), 40);
     move(v, over);
     QCOMPARE(v->controller()->highlighted(), QVector<int>{backWall});
@@ -1542,7 +1543,7 @@ void TestViewWidget::mouseHintsFollowTheSetting()
     myBrelvikView *v = activeView(Top);
     addBox(-50, -50, 0, 100);
     m_window->fitAllViews();
-    macroAnalizer()->setInteractionMode(42); // objects by name: state 27
+    macroAnalizer()->setInteractionMode(Mode::ObjectNames);
     const QPoint over = pixelOf(v, gp_Pnt(0, 0, 100));
     setToolTipsEnabled(false);
     move(v, over);
