@@ -153,18 +153,12 @@ public:
     int point(const double &x, const double &y, const double &z);
     void line(const double &x1, const double &y1, const double &z1, const double &x2,
               const double &y2, const double &z2);
-    void arc(const QVector<double> &points);       // start, end, point on the arc
-    void arcCentre(const QVector<double> &points); // centre, start, end
     int circle(const QString &plane, const double &x, const double &y, const double &z,
                const double &diameter);
     int circleAxis(const QVector<double> &values); // centre, axis point, diameter
     int circleThreePoints(const QVector<double> &points);
     int rectangle(const QVector<double> &corners);
     void box(const QVector<double> &corners);
-    void cylinder(const QVector<double> &values);
-    void cone(const QVector<double> &values);
-    void sphere(const QVector<double> &values);
-    void torus(const QVector<double> &values);
     void dimension(const QVector<double> &points);
     // The active window's view filter shows dimensions and texts again when it hid them, so
     // that a dimension the user has just placed is seen.
@@ -173,19 +167,8 @@ public:
     void spline(const QString &names);
     void bezier(const QString &names);
     void path(const QString &names);
-    void polygon(const QString &names);
     void face(const QString &name);
-    void faceFromPoints(const QString &names);
-    void faceFromSplines(const QString &names, const uchar &style);
-    void faceFromBeziers(const QString &names, const uchar &style);
-    void pipe(const QString &pathName, const QString &profile);
-    void fillet(const QString &name, const double &radius);
-    void chamfer(const QString &name, const double &depth);
-    void hollowed(const QString &name, const double &thickness);
-    void prism(const QString &name, const double &dx, const double &dy, const double &dz);
     void group(const QString &names);
-    void sew(const QString &names);
-    void block(const QString &names);
     void fuse(const QString &first, const QString &second);
     void cut(const QString &first, const QString &second);
     void common(const QString &first, const QString &second);
@@ -195,9 +178,6 @@ public:
                const double &factor, const bool &copy);
     void moveVector(const QString &names, const double &dx, const double &dy, const double &dz,
                     const bool &copy);
-    void moveTwoPoints(const QString &names, const QVector<double> &points, const bool &copy);
-    void rotateAroundCentre(const QString &names, const double &dx, const double &dy,
-                            const double &dz, const double &angle, const bool &copy);
     void rotate(const QString &names, const double &x1, const double &y1, const double &z1,
                 const double &x2, const double &y2, const double &z2, const double &angle,
                 const bool &copy);

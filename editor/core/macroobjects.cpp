@@ -59,16 +59,6 @@ void MacroAnalizer::line(const double &x1, const double &y1, const double &z1, c
     buildCommand("line", {x1, y1, z1, x2, y2, z2});
 }
 
-void MacroAnalizer::arc(const QVector<double> &points)
-{
-    buildCommand("arc", points);
-}
-
-void MacroAnalizer::arcCentre(const QVector<double> &points)
-{
-    buildCommand("arc2", points);
-}
-
 int MacroAnalizer::circle(const QString &plane, const double &x, const double &y, const double &z,
                           const double &diameter)
 {
@@ -93,26 +83,6 @@ int MacroAnalizer::rectangle(const QVector<double> &corners)
 void MacroAnalizer::box(const QVector<double> &corners)
 {
     buildCommand("box", corners);
-}
-
-void MacroAnalizer::cylinder(const QVector<double> &values)
-{
-    buildCommand("cylinder", values);
-}
-
-void MacroAnalizer::cone(const QVector<double> &values)
-{
-    buildCommand("cone", values);
-}
-
-void MacroAnalizer::sphere(const QVector<double> &values)
-{
-    buildCommand("sphere", values);
-}
-
-void MacroAnalizer::torus(const QVector<double> &values)
-{
-    buildCommand("torus", values);
 }
 
 void MacroAnalizer::dimension(const QVector<double> &points)
@@ -152,75 +122,14 @@ void MacroAnalizer::path(const QString &names)
     buildCommand("path", {}, names);
 }
 
-void MacroAnalizer::polygon(const QString &names)
-{
-    buildCommand("polygon", {}, names);
-}
-
 void MacroAnalizer::face(const QString &name)
 {
     buildCommand("face", {}, name);
 }
 
-void MacroAnalizer::faceFromPoints(const QString &names)
-{
-    buildCommand("facefrpoints", {}, names);
-}
-
-void MacroAnalizer::faceFromSplines(const QString &names, const uchar &style)
-{
-    BuilderCall call;
-    call.text = names;
-    call.style = style;
-    buildCommand("facefrsplines", call);
-}
-
-void MacroAnalizer::faceFromBeziers(const QString &names, const uchar &style)
-{
-    BuilderCall call;
-    call.text = names;
-    call.style = style;
-    buildCommand("facefrbeziers", call);
-}
-
-void MacroAnalizer::pipe(const QString &pathName, const QString &profile)
-{
-    buildCommand("pipe", {}, pathName, profile);
-}
-
-void MacroAnalizer::fillet(const QString &name, const double &radius)
-{
-    buildCommand("fillet", {radius}, name);
-}
-
-void MacroAnalizer::chamfer(const QString &name, const double &depth)
-{
-    buildCommand("chamfer", {depth}, name);
-}
-
-void MacroAnalizer::hollowed(const QString &name, const double &thickness)
-{
-    buildCommand("hollowed", {thickness}, name);
-}
-
-void MacroAnalizer::prism(const QString &name, const double &dx, const double &dy, const double &dz)
-{
-    buildCommand("prism", {dx, dy, dz}, name);
-}
-
 void MacroAnalizer::group(const QString &names)
 {
     buildCommand("group", {}, names);
-}
-
-void MacroAnalizer::sew(const QString &names)
-{
-    buildCommand("sewing", {}, names);
-}
-
-void MacroAnalizer::block(const QString &names)
-{
-    buildCommand("block", {}, names);
 }
 
 void MacroAnalizer::booleanOperation(int operation, const char *command, const char *question,
@@ -291,17 +200,6 @@ void MacroAnalizer::moveVector(const QString &names, const double &dx, const dou
                                const bool &copy)
 {
     transform("moveVector", "сдвиг", names, {dx, dy, dz}, copy);
-}
-
-void MacroAnalizer::moveTwoPoints(const QString &names, const QVector<double> &points, const bool &copy)
-{
-    transform("moveTwoPoints", "сдвиг", names, points, copy);
-}
-
-void MacroAnalizer::rotateAroundCentre(const QString &names, const double &dx, const double &dy,
-                                       const double &dz, const double &angle, const bool &copy)
-{
-    transform("rotateObjects", "Поворот", names, {dx, dy, dz, angle}, copy);
 }
 
 void MacroAnalizer::rotate(const QString &names, const double &x1, const double &y1, const double &z1,
