@@ -1,7 +1,12 @@
 #pragma once
-// The fixed actions of the editor's main window: texts, tool tips, shortcuts, icons and
-// the command word each command action hands to the command interpreter. Actions are
-// known by their number (1..145); the menus and tool panels place them by number.
+// The main window's own actions and the actions of commands that no library registers
+// (the parser's own steps, the furniture and project commands, entries still to come):
+// texts, tool tips, shortcuts, icons and the command word each command action hands to the
+// command interpreter. They are known by their number; the menus and tool panels place
+// them by number. A registered command brings its action with its registration and is
+// placed by its id.
+
+#include "editor/core/actionpictures.h"
 
 #include <vector>
 
@@ -18,15 +23,5 @@ struct ActionSpec
     unsigned flags;
 };
 
-// The 145 actions in number order.
+// The actions in number order.
 const std::vector<ActionSpec> &actionCatalogue();
-
-// Icon resource folders.
-#define BRV_ICONS ":/Brelvik/icons/Resurs/"
-#define BRV_CREATE2D ":/Brelvik/Create2D/Resurs/"
-#define BRV_VIEWS ":/Brelvik/Views/Resurs/Views/"
-#define BRV_PRIMITIVES ":/Primitives/Resurs/Primitives/"
-#define BRV_TOOLS ":/Tools/Resurs/tools/"
-#define BRV_GRAPHICS ":/graphics/Resurs/Graphics/"
-#define BRV_FURNITURE ":/Didid/Resurs/Didid/"
-#define BRV_MACRO ":/Macro/Resurs/"

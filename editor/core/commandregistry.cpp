@@ -130,6 +130,21 @@ Registration &Registration::needs(const char *parts)
     return *this;
 }
 
+Registration &Registration::previewedBy(const PreviewFunction &preview)
+{
+    m_d.preview = preview;
+    return *this;
+}
+
+Registration &Registration::action(const char *text, const char *toolTip, const char *icon, const char *menuPlace)
+{
+    m_d.actionText = QString::fromUtf8(text);
+    m_d.actionTip = QString::fromUtf8(toolTip);
+    m_d.icon = QString::fromUtf8(icon);
+    m_d.menuPlace = QString::fromUtf8(menuPlace);
+    return *this;
+}
+
 Registration add(const char *russian, const char *english, const char *builderId, const BuilderFunction &builder)
 {
     CommandDescription description;
@@ -182,6 +197,12 @@ QString run(const QString &id, BuilderCall &call)
 {
     const CommandDescription *command = byId(id);
     return command ? builders::runBuilder(command->builderId, call) : QString();
+}
+
+TopoDS_Shape preview(const QString &id, const PreviewCall &call)
+{
+    const CommandDescription *command = byId(id);
+    return command && command->preview ? command->preview(call) : TopoDS_Shape();
 }
 
 QVector<const CommandDescription *> all()

@@ -1,7 +1,8 @@
 #pragma once
 // The commands of the builder libraries, one description each: the words a user types,
 // the form of its arguments and the interaction steps the parser waits for, the builder
-// it calls, the base of the new object's name and the word of its history line. Each
+// it calls, the base of the new object's name, the word of its history line and the shape
+// its step under way previews. Each
 // library registers its own commands once (registerModelingBuilders(), ...); the parser,
 // the facade and the availability checks read these descriptions, so a builder's name is
 // written in one place only. A command whose builder is not registered is unknown.
@@ -11,6 +12,9 @@
 #include <QString>
 #include <QVector>
 
+#include <TopoDS_Shape.hxx>
+
+#include <functional>
 #include <initializer_list>
 
 // How the parser reads a command's arguments.
@@ -35,6 +39,16 @@ struct CommandStep
     bool asTyped;
 };
 
+// What the preview of a step under way is made of: the numbers picked so far followed by the
+// pointer's point, or a picked object's shape with the vector the pointer gives.
+struct PreviewCall
+{
+    QVector<double> numbers;
+    TopoDS_Shape source;
+};
+// The shape the builder would make of them; null where it would refuse them.
+using PreviewFunction = std::function<TopoDS_Shape(const PreviewCall &call)>;
+
 struct CommandDescription
 {
     QString id;                // how the parser and the facade name it: the English word
@@ -54,6 +68,11 @@ struct CommandDescription
     bool withIndex = true;     // the builder gets the object index
     bool cancelFirst = false;  // TwoNames: the first pick ends the step under way
     QString needs;             // other registered parts (blank-separated) it needs
+    PreviewFunction preview;   // the step's preview; none: the view draws its own
+    QString actionText;        // the main window's action: its text (none: no action) ...
+    QString actionTip;         // ... its tool tip ...
+    QString icon;              // ... its picture (resource path) ...
+    QString menuPlace;         // ... and the menu it stands in ("Ворпель/Создать/Примитивы")
 };
 
 // The room builder of the interior library, which the facade and the parser call.
@@ -78,6 +97,10 @@ public:
     Registration &keepDisplay();
     Registration &withoutIndex();
     Registration &needs(const char *parts);
+    Registration &previewedBy(const PreviewFunction &preview);
+    // The main window offers the command as an action in the menu at menuPlace (the menu
+    // titles from the menu bar down, joined by "/").
+    Registration &action(const char *text, const char *toolTip, const char *icon, const char *menuPlace);
 
 private:
     CommandDescription &m_d;
@@ -100,6 +123,8 @@ bool available(const CommandDescription &description);
 bool partsAvailable(const QString &parts);
 // Runs the builder of the command with that id; empty log when it is not registered.
 QString run(const QString &id, BuilderCall &call);
+// The preview of the command with that id; a null shape when it has none or refuses the call.
+TopoDS_Shape preview(const QString &id, const PreviewCall &call);
 // Every description in registration order.
 QVector<const CommandDescription *> all();
 // Removes every description (builders::clearRegistry calls it).

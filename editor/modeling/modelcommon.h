@@ -6,6 +6,8 @@
 // Builders never open or commit undo transactions, never show message boxes and never
 // write to the command history: they return one Russian log line.
 
+#include "editor/core/builderregistry.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -82,15 +84,7 @@ TDF_Label createCurveObject(const TDF_Label &root, const QString &driver, const 
                             int category = 0);
 
 // The fifteen appearance parameters of solids and surfaces, in their order.
-struct Appearance
-{
-    uchar red = 190, green = 190, blue = 190; // material colour
-    int material = 0;                         // material number
-    QString textureFile;
-    double scaleX = 1.0, scaleY = 1.0, repeatX = 1.0, repeatY = 1.0;
-    uchar autoRepeat = 0, modulate = 0, rotation = 0;
-    uchar edgeRed = 0, edgeGreen = 0, edgeBlue = 0;
-};
+using Appearance = SolidAppearance;
 
 // Writes the appearance attributes: 0/1, 0/3, 0/2, 0/10 .. 0/17, in this order.
 void writeAppearance(const TDF_Label &object, const Appearance &appearance);

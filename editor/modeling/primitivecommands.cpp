@@ -48,6 +48,12 @@ gp_Ax2 axisFrom(const gp_Pnt &p1, const gp_Pnt &p2)
 
 } // namespace
 
+TopoDS_Shape BoxCommand::shape(double x1, double y1, double z1, double x2, double y2, double z2)
+{
+    const gp_Pnt p1(x1 == x2 ? x1 - 1.0 : x1, y1 == y2 ? y1 - 1.0 : y1, z1 == z2 ? z1 - 1.0 : z1);
+    return BRepPrimAPI_MakeBox(p1, gp_Pnt(x2, y2, z2)).Shape();
+}
+
 QString BoxCommand::createBox(int &tag, const TDF_Label &root, const double &x1,
                               const double &y1, const double &z1, const double &x2,
                               const double &y2, const double &z2, const QString &name,
@@ -57,10 +63,7 @@ QString BoxCommand::createBox(int &tag, const TDF_Label &root, const double &x1,
     const QString parameters =
         twoPoints(x1, y1, z1, x2, y2, z2) + nameAndColour(name, appearance);
     const QString refused = QStringLiteral("По таким координатам параллелепипед не строим:") + parameters;
-    // A flat box becomes one unit thick, below the given value.
-    const gp_Pnt p1(x1 == x2 ? x1 - 1.0 : x1, y1 == y2 ? y1 - 1.0 : y1, z1 == z2 ? z1 - 1.0 : z1);
-    const gp_Pnt p2(x2, y2, z2);
-    return build(tag, root, "Box", [&] { return BRepPrimAPI_MakeBox(p1, p2).Shape(); }, name,
+    return build(tag, root, "Box", [&] { return shape(x1, y1, z1, x2, y2, z2); }, name,
                  appearance, QStringLiteral("Построили параллелепипед по координатам:") + parameters,
                  refused);
 }

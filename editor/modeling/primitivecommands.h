@@ -12,6 +12,9 @@ public:
     QString createBox(int &tag, const TDF_Label &root, const double &x1, const double &y1,
                       const double &z1, const double &x2, const double &y2, const double &z2,
                       const QString &name, MODELING_APPEARANCE_PARAMS);
+    // The box between the corners; where a coordinate is the same at both corners, the
+    // first corner's lies one unit below, so a flat box is one unit thick.
+    static TopoDS_Shape shape(double x1, double y1, double z1, double x2, double y2, double z2);
 };
 
 class CylinderCommand

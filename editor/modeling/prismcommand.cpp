@@ -68,6 +68,13 @@ TopoDS_Shape extrude(const TopoDS_Shape &profile, double dx, double dy, double d
 
 } // namespace
 
+TopoDS_Shape PrismCommand::shape(const TopoDS_Shape &profile, double dx, double dy, double dz)
+{
+    if (profile.IsNull() || gp_Vec(dx, dy, dz).Magnitude() < 0.01 || alongFlatProfile(profile, dx, dy, dz))
+        return TopoDS_Shape();
+    return extrude(profile, dx, dy, dz);
+}
+
 QString PrismCommand::createPrism(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                                   const QString &objectName, double dx, double dy, double dz,
                                   const QString &name, MODELING_APPEARANCE_PARAMS)

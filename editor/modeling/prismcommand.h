@@ -14,4 +14,7 @@ public:
     // changed is set to true only when the prism was rebuilt.
     QString changePrism(const QVector<int> &tags, const TDF_Label &root, const QString &prismName,
                         double dx, double dy, double dz, bool &changed);
+    // The profile extruded along the vector; null where the prism is refused (a vector
+    // too short, or lying in the plane of a flat profile) or the kernel fails.
+    static TopoDS_Shape shape(const TopoDS_Shape &profile, double dx, double dy, double dz);
 };

@@ -5,14 +5,7 @@
 #include "editor/script/scriptsupport.h"
 
 #include "editor/core/objectqueries.h"
-#include "editor/modeling/arccommand.h"
-#include "editor/modeling/circlecommand.h"
-#include "editor/modeling/fillet2dcommand.h"
 #include "editor/modeling/linecommand.h"
-#include "editor/modeling/pathcommand.h"
-#include "editor/modeling/pointcommand.h"
-#include "editor/modeling/rectanglecommand.h"
-#include "editor/modeling/splinecommand.h"
 
 using namespace script;
 
@@ -28,9 +21,20 @@ Colour colourAt(QScriptContext *context, int first)
     return {byteOr(context, first), byteOr(context, first + 1), byteOr(context, first + 2)};
 }
 
-// The common course of a curve built from three points (arc, arc2, circle3).
-template <typename Build>
-QScriptValue threePointCurve(QScriptContext *context, const char *function, const char *usage, Build build)
+// A builder call for a new curve: its name and colour.
+BuilderCall curveCall(const QString &name, const Colour &c)
+{
+    BuilderCall call;
+    call.name = name;
+    call.red = c.r;
+    call.green = c.g;
+    call.blue = c.b;
+    return call;
+}
+
+// The common course of a curve built from three points (arc, arc2, circle3), by the
+// builder the function's command registers.
+QScriptValue threePointCurve(QScriptContext *context, const char *function, const char *usage)
 {
     if (!numbers(context, 0, 8))
         return fail(context, QString::fromUtf8(usage));
@@ -39,15 +43,16 @@ QScriptValue threePointCurve(QScriptContext *context, const char *function, cons
     const Colour c = colourAt(context, 10);
     if (!requireDocument(context, function))
         return QScriptValue(false);
-    int tag = 0;
-    const QString log = build(tag, v, name, c);
-    return recordByTag(context, name, tag, log);
+    BuilderCall call = curveCall(name, c);
+    call.numbers = v;
+    const QString log = runCommand(function, call);
+    return recordByTag(context, name, call.tag, log);
 }
 
-// spline, bezier and polygon: a names text (hand-over) or an array of coordinates (by tag).
-template <typename ByNames, typename ByNumbers>
-QScriptValue namesOrCoordinates(QScriptContext *context, const char *function, const char *usage, ByNames byNames,
-                                ByNumbers byNumbers)
+// spline, bezier and polygon: a names text (hand-over, the function's command) or an array
+// of coordinates (by tag, the builder byCoordinates).
+QScriptValue namesOrCoordinates(QScriptContext *context, const char *function, const char *usage,
+                                const char *byCoordinates)
 {
     const QScriptValue first = context->argument(0);
     const bool names = first.isString();
@@ -57,15 +62,15 @@ QScriptValue namesOrCoordinates(QScriptContext *context, const char *function, c
     const Colour c = colourAt(context, 2);
     if (!requireDocument(context, function))
         return QScriptValue(false);
+    BuilderCall call = curveCall(name, c);
     if (names) {
-        QVector<int> copy = scriptObjectTags();
-        QString objectNames = first.toString();
-        const QString log = byNames(copy, objectNames, name, c);
-        return recordByHandOver(context, copy, log);
+        call.text = first.toString();
+        const QString log = runOnIndex(function, call);
+        return recordByHandOver(context, call.indexTags, log);
     }
-    int tag = 0;
-    const QString log = byNumbers(tag, arrayNumbers(context, 0), name, c);
-    return recordByTag(context, name, tag, log);
+    call.numbers = arrayNumbers(context, 0);
+    const QString log = runCommand(byCoordinates, call);
+    return recordByTag(context, name, call.tag, log);
 }
 
 } // namespace
@@ -80,9 +85,11 @@ SCRIPT_FUNCTION(point)
     const QString name = text(context, 3);
     if (!requireDocument(context, "point"))
         return QScriptValue(false);
-    int tag = 0;
-    const QString log = PointCommand().createPoint(tag, root(), v[0], v[1], v[2], name);
-    return recordAlways(name, tag, log);
+    BuilderCall call;
+    call.numbers = v;
+    call.name = name;
+    const QString log = runCommand("point", call);
+    return recordAlways(name, call.tag, log);
 }
 
 SCRIPT_FUNCTION(line)
@@ -96,9 +103,10 @@ SCRIPT_FUNCTION(line)
     const Colour c = colourAt(context, 7);
     if (!requireDocument(context, "line"))
         return QScriptValue(false);
-    int tag = 0;
-    const QString log = LineCommand().createLine(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], name, c.r, c.g, c.b, 0, 0);
-    return recordByTag(context, name, tag, log);
+    BuilderCall call = curveCall(name, c);
+    call.numbers = v;
+    const QString log = runCommand("line", call);
+    return recordByTag(context, name, call.tag, log);
 }
 
 SCRIPT_FUNCTION(arc)
@@ -106,11 +114,7 @@ SCRIPT_FUNCTION(arc)
     Q_UNUSED(engine);
     return threePointCurve(context, "arc",
                            "Не хватает параметров для построения дуги\nКоманда arc. Минимальное количество параметров - "
-                           "9,среди них - начало дуги, конец дуги, точка на дуге.",
-                           [](int &tag, const QVector<double> &v, const QString &name, const Colour &c) {
-                               return ArcCommand().createArcThreePoints(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5],
-                                                                        v[6], v[7], v[8], name, c.r, c.g, c.b, 0, 0);
-                           });
+                           "9,среди них - начало дуги, конец дуги, точка на дуге.");
 }
 
 SCRIPT_FUNCTION(arc2)
@@ -118,11 +122,7 @@ SCRIPT_FUNCTION(arc2)
     Q_UNUSED(engine);
     return threePointCurve(context, "arc2",
                            "Не хватает параметров для построения дуги\nКоманда arc2. Минимальное количество параметров - "
-                           "9,среди них - точка центра дуги, точка начала дуги, точка конца дуги.",
-                           [](int &tag, const QVector<double> &v, const QString &name, const Colour &c) {
-                               return ArcCommand().createArcCentre(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], v[6],
-                                                                   v[7], v[8], name, c.r, c.g, c.b, 0, 0);
-                           });
+                           "9,среди них - точка центра дуги, точка начала дуги, точка конца дуги.");
 }
 
 SCRIPT_FUNCTION(circle3)
@@ -130,12 +130,7 @@ SCRIPT_FUNCTION(circle3)
     Q_UNUSED(engine);
     return threePointCurve(context, "circle3",
                            "Не хватает параметров для построения окружности по трем точкам\nКоманда circle3. Минимальное "
-                           "количество параметров - 9:\nкоординаты 3-х точек, через которые проходит окружность.",
-                           [](int &tag, const QVector<double> &v, const QString &name, const Colour &c) {
-                               return CircleCommand().createCircleThreePoints(tag, root(), v[0], v[1], v[2], v[3], v[4],
-                                                                              v[5], v[6], v[7], v[8], name, c.r, c.g,
-                                                                              c.b, 0, 0);
-                           });
+                           "количество параметров - 9:\nкоординаты 3-х точек, через которые проходит окружность.");
 }
 
 SCRIPT_FUNCTION(rectangle)
@@ -150,10 +145,10 @@ SCRIPT_FUNCTION(rectangle)
     const Colour c = colourAt(context, 7);
     if (!requireDocument(context, "rectangle"))
         return QScriptValue(false);
-    int tag = 0;
-    const QString log =
-        RectangleCommand().createRectangle(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], name, c.r, c.g, c.b, 0, 0);
-    return recordByTag(context, name, tag, log);
+    BuilderCall call = curveCall(name, c);
+    call.numbers = v;
+    const QString log = runCommand("rectangle", call);
+    return recordByTag(context, name, call.tag, log);
 }
 
 SCRIPT_FUNCTION(circle)
@@ -170,10 +165,11 @@ SCRIPT_FUNCTION(circle)
     const Colour c = colourAt(context, 6);
     if (!requireDocument(context, "circle"))
         return QScriptValue(false);
-    int tag = 0;
-    const QString log =
-        CircleCommand().createCirclePlane(tag, root(), plane, v[0], v[1], v[2], v[3], name, c.r, c.g, c.b, 0, 0);
-    return recordByTag(context, name, tag, log);
+    BuilderCall call = curveCall(name, c);
+    call.numbers = v;
+    call.text = plane;
+    const QString log = runCommand("circle", call);
+    return recordByTag(context, name, call.tag, log);
 }
 
 SCRIPT_FUNCTION(circle2)
@@ -189,10 +185,10 @@ SCRIPT_FUNCTION(circle2)
     const Colour c = colourAt(context, 8);
     if (!requireDocument(context, "circle2"))
         return QScriptValue(false);
-    int tag = 0;
-    const QString log =
-        CircleCommand().createCircleAxis(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], name, c.r, c.g, c.b, 0, 0);
-    return recordByTag(context, name, tag, log);
+    BuilderCall call = curveCall(name, c);
+    call.numbers = v;
+    const QString log = runCommand("circle2", call);
+    return recordByTag(context, name, call.tag, log);
 }
 
 SCRIPT_FUNCTION(spline)
@@ -202,12 +198,7 @@ SCRIPT_FUNCTION(spline)
         context, "spline",
         "Не хватает параметров для построения сплайна\nКоманда spline. Необходимы имена точек, заключенные в кавычки.\n"
         "Также вы можете использовать массив, заполененный координатами\nточек, по которым будет построен сплайн.",
-        [](QVector<int> &copy, QString &names, const QString &name, const Colour &c) {
-            return SplineCommand().createSplinePoints(scriptObjectNames(), root(), copy, names, name, c.r, c.g, c.b, 0, 0);
-        },
-        [](int &tag, const QVector<double> &xyz, const QString &name, const Colour &c) {
-            return SplineCommand().createSplineCoordinates(tag, root(), xyz, name, c.r, c.g, c.b, 0, 0);
-        });
+        "splineThroughCoordinates");
 }
 
 SCRIPT_FUNCTION(bezier)
@@ -218,12 +209,7 @@ SCRIPT_FUNCTION(bezier)
         "Не хватает параметров для построения кривой Безье\nКоманда bezier. Необходимы имена точек, заключенные в "
         "кавычки.\nТакже вы можете использовать массив, заполененный координатами\nточек, по которым будет построена "
         "кривая.",
-        [](QVector<int> &copy, QString &names, const QString &name, const Colour &c) {
-            return BezierCommand().createBezierPoints(scriptObjectNames(), root(), copy, names, name, c.r, c.g, c.b, 0, 0);
-        },
-        [](int &tag, const QVector<double> &xyz, const QString &name, const Colour &c) {
-            return BezierCommand().createBezierCoordinates(tag, root(), xyz, name, c.r, c.g, c.b, 0, 0);
-        });
+        "bezierThroughCoordinates");
 }
 
 SCRIPT_FUNCTION(polygon)
@@ -234,12 +220,7 @@ SCRIPT_FUNCTION(polygon)
         "Не хватает параметров для построения контура по точкам\nКоманда polygon. Необходимы имена объектов, "
         "заключенные в кавычки,\nвозможно использование оператора Last\nИли массив точек, по которым будет создан "
         "контур.",
-        [](QVector<int> &copy, QString &names, const QString &name, const Colour &c) {
-            return PathCommand().createPolygon(scriptObjectNames(), root(), copy, names, name, c.r, c.g, c.b);
-        },
-        [](int &tag, const QVector<double> &xyz, const QString &name, const Colour &c) {
-            return PathCommand().createPolygonCoordinates(tag, root(), xyz, name, c.r, c.g, c.b);
-        });
+        "polygonThroughCoordinates");
 }
 
 SCRIPT_FUNCTION(path)
@@ -253,9 +234,10 @@ SCRIPT_FUNCTION(path)
     const Colour c = colourAt(context, 2);
     if (!requireDocument(context, "path"))
         return QScriptValue(false);
-    QVector<int> copy = scriptObjectTags();
-    const QString log = PathCommand().createPath(scriptObjectNames(), root(), copy, names, name, c.r, c.g, c.b);
-    return recordByHandOver(context, copy, log);
+    BuilderCall call = curveCall(name, c);
+    call.text = names;
+    const QString log = runOnIndex("path", call);
+    return recordByHandOver(context, call.indexTags, log);
 }
 
 SCRIPT_FUNCTION(fillet2d)
@@ -270,10 +252,13 @@ SCRIPT_FUNCTION(fillet2d)
     const Colour c = colourAt(context, 4);
     if (!requireDocument(context, "fillet2d"))
         return QScriptValue(false);
-    int tag = 0;
-    const QString log =
-        Fillet2dCommand().createFillet2d(tag, scriptObjectTags(), root(), first, second, radius, name, c.r, c.g, c.b);
-    return recordByTag(context, name, tag, log);
+    BuilderCall call = curveCall(name, c);
+    call.indexTags = scriptObjectTags();
+    call.text = first;
+    call.text2 = second;
+    call.numbers = {radius};
+    const QString log = runCommand("fillet2d", call);
+    return recordByTag(context, name, call.tag, log);
 }
 
 SCRIPT_FUNCTION(ContactLine)

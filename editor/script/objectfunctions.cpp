@@ -11,9 +11,6 @@
 #include "editor/core/objectmaterial.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/objecttexture.h"
-#include "editor/modeling/booleancommand.h"
-#include "editor/modeling/facecommand.h"
-#include "editor/modeling/groupcommand.h"
 #include "editor/modeling/modelcommon.h"
 #include "editor/modeling/objecttransformer.h"
 #include "editor/modeling/userattribute.h"
@@ -33,9 +30,13 @@ QScriptValue booleanOperation(QScriptContext *context, const char *function, uch
     const QString first = text(context, 0), second = text(context, 1);
     if (!requireDocument(context, function))
         return QScriptValue(false);
-    bool done = false;
-    const QString log = BooleanCommand().apply(scriptObjectTags(), operation, root(), first, second, done);
-    if (!done)
+    BuilderCall call;
+    call.indexTags = scriptObjectTags();
+    call.operation = operation;
+    call.text = first;
+    call.text2 = second;
+    const QString log = runCommand("boolean", call);
+    if (!call.done)
         return fail(context, log);
     history(log);
     return QScriptValue(false);
@@ -95,9 +96,12 @@ SCRIPT_FUNCTION(face)
     const ObjectAppearance a = readAppearanceArguments(context, 2);
     if (!requireDocument(context, "face"))
         return QScriptValue(false);
-    QVector<int> copy = scriptObjectTags();
-    const QString log = FaceCommand().createFace(scriptObjectNames(), root(), copy, contour, name, APPEARANCE_VALUES(a));
-    return recordByHandOver(context, copy, log);
+    BuilderCall call;
+    call.text = contour;
+    call.name = name;
+    call.appearance = solidAppearance(a);
+    const QString log = runOnIndex("face", call);
+    return recordByHandOver(context, call.indexTags, log);
 }
 
 SCRIPT_FUNCTION(holeonface)
@@ -111,9 +115,11 @@ SCRIPT_FUNCTION(holeonface)
     QString contours = text(context, 1);
     if (!requireDocument(context, "holeonface"))
         return QScriptValue(false);
-    QVector<int> copy = scriptObjectTags();
-    const QString log = FaceCommand().makeHoles(scriptObjectNames(), root(), copy, surface, contours);
-    return recordByHandOver(context, copy, log);
+    BuilderCall call;
+    call.text = surface;
+    call.text2 = contours;
+    const QString log = runOnIndex("faceHoles", call);
+    return recordByHandOver(context, call.indexTags, log);
 }
 
 SCRIPT_FUNCTION(fuse)
@@ -144,9 +150,15 @@ SCRIPT_FUNCTION(section)
     const uchar r = byteOr(context, 3), g = byteOr(context, 4), b = byteOr(context, 5);
     if (!requireDocument(context, "section"))
         return QScriptValue(false);
-    QVector<int> copy = scriptObjectTags();
-    const QString log = BooleanCommand().createSection(scriptObjectNames(), copy, root(), first, second, name, r, g, b);
-    return recordByHandOver(context, copy, log);
+    BuilderCall call;
+    call.text = first;
+    call.text2 = second;
+    call.name = name;
+    call.red = r;
+    call.green = g;
+    call.blue = b;
+    const QString log = runOnIndex("section", call);
+    return recordByHandOver(context, call.indexTags, log);
 }
 
 SCRIPT_FUNCTION(CuttingShape)
@@ -230,9 +242,12 @@ SCRIPT_FUNCTION(group)
     const QString name = text(context, 1);
     if (!requireDocument(context, "group"))
         return QScriptValue(false);
-    int tag = 0;
-    const QString log = GroupCommand().createGroup(tag, root(), scriptObjectTags(), members, name);
-    return recordByTag(context, name, tag, log);
+    BuilderCall call;
+    call.indexTags = scriptObjectTags();
+    call.text = members;
+    call.name = name;
+    const QString log = runCommand("group", call);
+    return recordByTag(context, name, call.tag, log);
 }
 
 SCRIPT_FUNCTION(GroupNames)

@@ -1,6 +1,7 @@
 #include "editor/script/scriptsupport.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/commandregistry.h"
 #include "editor/core/kernelfailure.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectmaterial.h"
@@ -99,6 +100,12 @@ ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &f
     record.secondGreen = byteOr(13, 0);
     record.secondBlue = byteOr(14, 0);
     return record;
+}
+
+SolidAppearance solidAppearance(const ObjectAppearance &a)
+{
+    return {a.red, a.green, a.blue, a.materialNumber, a.textureFile, a.scaleX, a.scaleY, a.repeatX, a.repeatY,
+            uchar(a.autoRepeat), uchar(a.modulate), a.textureRotation, a.secondRed, a.secondGreen, a.secondBlue};
 }
 
 QScriptValue variantToScriptValue(const QVariant &value, QScriptEngine *engine)
@@ -274,6 +281,21 @@ QScriptValue recordByHandOver(QScriptContext *context, const QVector<int> &copy,
         return fail(context, log);
     history(log);
     return QScriptValue(false);
+}
+
+QString runCommand(const char *command, BuilderCall &call)
+{
+    call.root = root();
+    return commands::run(QLatin1String(command), call);
+}
+
+QString runOnIndex(const char *command, BuilderCall &call)
+{
+    call.indexNames = scriptObjectNames();
+    call.indexTags = scriptObjectTags();
+    const QString log = runCommand(command, call);
+    scriptObjectNames() = call.indexNames;
+    return log;
 }
 
 } // namespace script

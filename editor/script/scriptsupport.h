@@ -15,6 +15,8 @@
 
 #include <TDF_Label.hxx>
 
+#include "editor/core/builderregistry.h"
+
 // ---- the script object index ---------------------------------------------------------
 
 QStringList &scriptObjectNames();
@@ -47,6 +49,9 @@ struct ObjectAppearance
 // explicit colour, material and texture fields with their defaults. An unknown library
 // material raises its error and gives the all-zero record.
 ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &first);
+// The appearance as a builder call carries it.
+SolidAppearance solidAppearance(const ObjectAppearance &a);
+
 
 // ---- values ------------------------------------------------------------------------------
 
@@ -99,5 +104,13 @@ void history(const QString &line);
 QScriptValue recordAlways(const QString &name, int tag, const QString &log);
 QScriptValue recordByTag(QScriptContext *context, const QString &name, int tag, const QString &log);
 QScriptValue recordByHandOver(QScriptContext *context, const QVector<int> &copy, const QString &log);
+
+// ---- builders through the commands' registrations ----------------------------------------
+
+// Runs the builder the command (or builder id) registers, in the active document.
+QString runCommand(const char *command, BuilderCall &call);
+// The same on the script object index, which the builder changes: the call's tags are
+// the index's new tags, to be recorded by hand-over.
+QString runOnIndex(const char *command, BuilderCall &call);
 
 } // namespace script

@@ -3,28 +3,24 @@
 #include "editor/script/scriptfunctions.h"
 #include "editor/script/scriptsupport.h"
 
-#include "editor/modeling/primitivecommands.h"
-#include "editor/modeling/prismcommand.h"
-
 using namespace script;
 
 namespace {
 
 // The common course of a primitive solid: count leading numbers, the name after them, the
-// appearance after the name, then the builder; recorded by tag.
-template <typename Build>
-QScriptValue primitive(QScriptContext *context, const char *function, int count, const char *usage, Build build)
+// appearance after the name, then the builder its command registers; recorded by tag.
+QScriptValue primitive(QScriptContext *context, const char *function, int count, const char *usage)
 {
     if (!numbers(context, 0, count - 1))
         return fail(context, QString::fromUtf8(usage));
-    const QVector<double> v = readNumbers(context, 0, count - 1);
-    const QString name = text(context, count);
-    const ObjectAppearance a = readAppearanceArguments(context, uchar(count + 1));
+    BuilderCall call;
+    call.numbers = readNumbers(context, 0, count - 1);
+    call.name = text(context, count);
+    call.appearance = solidAppearance(readAppearanceArguments(context, uchar(count + 1)));
     if (!requireDocument(context, function))
         return QScriptValue(false);
-    int tag = 0;
-    const QString log = build(tag, v, name, a);
-    return recordByTag(context, name, tag, log);
+    const QString log = runCommand(function, call);
+    return recordByTag(context, call.name, call.tag, log);
 }
 
 } // namespace
@@ -34,11 +30,7 @@ SCRIPT_FUNCTION(box)
     Q_UNUSED(engine);
     return primitive(context, "box", 6,
                      "Не хватает параметров для построения бокса\nКоманда box. Минимальное количество параметров - 6,\n"
-                     "с указанием противоположных углов параллелепипеда.",
-                     [](int &tag, const QVector<double> &v, const QString &name, const ObjectAppearance &a) {
-                         return BoxCommand().createBox(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], name,
-                                                       APPEARANCE_VALUES(a));
-                     });
+                     "с указанием противоположных углов параллелепипеда.");
 }
 
 SCRIPT_FUNCTION(cylinder)
@@ -46,11 +38,7 @@ SCRIPT_FUNCTION(cylinder)
     Q_UNUSED(engine);
     return primitive(context, "cylinder", 7,
                      "Не хватает параметров для построения цилиндра\nКоманда cylinder. Минимальное количество "
-                     "параметров - 7,\nсреди которых координаты начала и конца цилиндра, а также\nего диаметр.",
-                     [](int &tag, const QVector<double> &v, const QString &name, const ObjectAppearance &a) {
-                         return CylinderCommand().createCylinder(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], v[6],
-                                                                 name, APPEARANCE_VALUES(a));
-                     });
+                     "параметров - 7,\nсреди которых координаты начала и конца цилиндра, а также\nего диаметр.");
 }
 
 SCRIPT_FUNCTION(sphere)
@@ -58,11 +46,7 @@ SCRIPT_FUNCTION(sphere)
     Q_UNUSED(engine);
     return primitive(context, "sphere", 4,
                      "Не хватает параметров для построения сферы\nКоманда sphere. Минимальное количество параметров - "
-                     "4,\nс указанием центра сферы и ее диаметра.",
-                     [](int &tag, const QVector<double> &v, const QString &name, const ObjectAppearance &a) {
-                         return SphereCommand().createSphere(tag, root(), v[0], v[1], v[2], v[3], name,
-                                                             APPEARANCE_VALUES(a));
-                     });
+                     "4,\nс указанием центра сферы и ее диаметра.");
 }
 
 SCRIPT_FUNCTION(torus)
@@ -71,22 +55,14 @@ SCRIPT_FUNCTION(torus)
     return primitive(context, "torus", 8,
                      "Не хватает параметров для построения тора\nКоманда torus. Минимальное количество параметров - 8,\n"
                      "с указанием двух точек тора - координата центра и координата точки на оси,\nдвух диаметров - "
-                     "направляющей и образующей окруностей.",
-                     [](int &tag, const QVector<double> &v, const QString &name, const ObjectAppearance &a) {
-                         return TorusCommand().createTorus(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
-                                                           name, APPEARANCE_VALUES(a));
-                     });
+                     "направляющей и образующей окруностей.");
 }
 
 SCRIPT_FUNCTION(cone)
 {
     Q_UNUSED(engine);
     return primitive(context, "cone", 8,
-                     "Не хватает параметров для построения конуса\nКоманда cone. Минимальное количество параметров - 8.",
-                     [](int &tag, const QVector<double> &v, const QString &name, const ObjectAppearance &a) {
-                         return ConeCommand().createCone(tag, root(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
-                                                         name, APPEARANCE_VALUES(a));
-                     });
+                     "Не хватает параметров для построения конуса\nКоманда cone. Минимальное количество параметров - 8.");
 }
 
 SCRIPT_FUNCTION(prism)
@@ -96,16 +72,15 @@ SCRIPT_FUNCTION(prism)
         return fail(context, QStringLiteral("Не хватает параметров для построения призмы\nКоманда prism. Минимальное "
                                             "количество параметров - 4,\nсреди которых - имя объекта и направление "
                                             "вектора призмы."));
-    const QString source = text(context, 0);
-    const QVector<double> v = readNumbers(context, 1, 3);
-    const QString name = text(context, 4);
-    const ObjectAppearance a = readAppearanceArguments(context, 5);
+    BuilderCall call;
+    call.text = text(context, 0);
+    call.numbers = readNumbers(context, 1, 3);
+    call.name = text(context, 4);
+    call.appearance = solidAppearance(readAppearanceArguments(context, 5));
     if (!requireDocument(context, "prism"))
         return QScriptValue(false);
-    QVector<int> copy = scriptObjectTags();
-    const QString log = PrismCommand().createPrism(scriptObjectNames(), root(), copy, source, v[0], v[1], v[2], name,
-                                                   APPEARANCE_VALUES(a));
-    return recordByHandOver(context, copy, log);
+    const QString log = runOnIndex("prism", call);
+    return recordByHandOver(context, call.indexTags, log);
 }
 
 SCRIPT_FUNCTION(changeprism)
@@ -115,13 +90,13 @@ SCRIPT_FUNCTION(changeprism)
         return fail(context, QStringLiteral("Не хватает параметров для изменения призмы\nКоманда changeprism. "
                                             "Минимальное количество параметров - 4,\nсреди которых - имя призмы и новое "
                                             "направление вектора призмы."));
-    const QString name = text(context, 0);
-    const QVector<double> v = readNumbers(context, 1, 3);
+    BuilderCall call;
+    call.text = text(context, 0);
+    call.numbers = readNumbers(context, 1, 3);
     if (!requireDocument(context, "changeprism"))
         return QScriptValue(false);
-    bool done = false;
-    const QString log = PrismCommand().changePrism(scriptObjectTags(), root(), name, v[0], v[1], v[2], done);
-    if (!done)
+    const QString log = runOnIndex("changePrism", call);
+    if (!call.done)
         return fail(context, log);
     history(log);
     return QScriptValue(false);

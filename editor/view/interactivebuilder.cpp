@@ -3,6 +3,7 @@
 #include "editor/core/shapecentre.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/commandregistry.h"
 #include "editor/core/editorframe.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
@@ -354,12 +355,9 @@ void InteractiveBuilder::showBox(const double &x, const double &y, const double 
 {
     double c1[3] = {0, 0, 0};
     lastPoint(c1[0], c1[1], c1[2]);
-    const double c2[3] = {x, y, z};
-    for (int i = 0; i < 3; ++i) {
-        if (c1[i] == c2[i])
-            c1[i] -= 1;
-    }
-    showShape(BRepPrimAPI_MakeBox(gp_Pnt(c1[0], c1[1], c1[2]), gp_Pnt(x, y, z)).Shape());
+    const TopoDS_Shape box = commands::preview(QStringLiteral("box"), {{c1[0], c1[1], c1[2], x, y, z}, {}});
+    if (!box.IsNull())
+        showShape(box);
 }
 
 void InteractiveBuilder::showCylinderDiameter(const gp_Lin &ray)
@@ -871,11 +869,11 @@ void InteractiveBuilder::showPrism(const double &x, const double &y, const doubl
         end = prismEnd(ray, basePoint, prismNormal, end);
     previewVector = end - basePoint.XYZ();
     macroAnalizer()->showStatusMessage(vectorText("Вектор призмы: %1 %2 %3", previewVector));
-    try {
-        showShape(BRepPrimAPI_MakePrism(previewSource, gp_Vec(previewVector), Standard_False, Standard_True).Shape());
-    } catch (const Standard_Failure &) {
-        // A zero vector gives no prism: the preview stays as it was.
-    }
+    // A vector the builder refuses gives no prism: the preview stays as it was.
+    const TopoDS_Shape prism = commands::preview(
+        QStringLiteral("prism"), {{previewVector.X(), previewVector.Y(), previewVector.Z()}, previewSource});
+    if (!prism.IsNull())
+        showShape(prism);
 }
 
 void InteractiveBuilder::completeVector()
