@@ -3,6 +3,7 @@
 
 #include "editor/app/actioncatalogue.h"
 #include "editor/core/applicationglobals.h"
+#include "editor/core/commandregistry.h"
 #include "editor/core/macroanalizer.h"
 
 #include <QCursor>
@@ -40,12 +41,35 @@ void MainWindow::buildActions()
             connectSlotAction(action, spec.number);
         }
     }
+    for (const CommandDescription *command : commands::all())
+        if (!command->actionText.isEmpty())
+            addCommandAction(*command);
     // The display mode the program starts in.
     const int mode = displayMode();
     action(LinesAction)->setChecked(mode == 0);
     action(TexturedAction)->setChecked(mode == 1);
     action(EdgesAction)->setChecked(mode == 2);
     action(ShowAddObjectsAction)->setChecked(true);
+}
+
+// A registered command's action: its text, tool tip and picture come with its registration,
+// and it hands the command's id to the command interpreter.
+void MainWindow::addCommandAction(const CommandDescription &command)
+{
+    auto *action = new QAction(command.actionText, this);
+    if (!command.actionTip.isEmpty())
+        action->setToolTip(command.actionTip);
+    if (!command.icon.isEmpty())
+        action->setIcon(QIcon(command.icon));
+    action->setData(command.id);
+    connect(action, &QAction::triggered, this, &MainWindow::MacroSlot);
+    action->setVisible(MacroAnalizer::commandAvailable(command.id));
+    m_commandActions.insert(command.id, action);
+}
+
+QAction *MainWindow::action(const ActionKey &key) const
+{
+    return key.command ? commandAction(QString::fromLatin1(key.command)) : action(key.number);
 }
 
 // Slot actions. Those whose operation the editor does not offer yet are not shown.
@@ -125,13 +149,14 @@ void MainWindow::connectSlotAction(QAction *a, int number)
 
 void MainWindow::buildMenus()
 {
-    // Fills a menu with actions by number; 0 is a separator.
-    const auto put = [this](QMenu *menu, std::initializer_list<int> numbers) {
-        for (int number : numbers) {
-            if (number == 0)
+    // Fills a menu with actions by number or command id; 0 is a separator. A command that
+    // is not registered has no action and no entry.
+    const auto put = [this](QMenu *menu, std::initializer_list<ActionKey> keys) {
+        for (const ActionKey &key : keys) {
+            if (!key.command && key.number == 0)
                 menu->addSeparator();
-            else
-                menu->addAction(action(number));
+            else if (QAction *entry = action(key))
+                menu->addAction(entry);
         }
     };
     const auto top = [this](const QString &title) {
@@ -178,23 +203,24 @@ void MainWindow::buildMenus()
     QMenu *vorpel = top(QStringLiteral("Ворпель"));
     QMenu *create = sub(vorpel, QStringLiteral("Создать"));
     QMenu *lines = sub(create, QStringLiteral("Линии"));
-    put(lines, {46, 47});
-    put(sub(lines, QStringLiteral("Дуга"), BRV_CREATE2D "2Darc.png"), {48, 49});
-    put(sub(lines, QStringLiteral("Окружность"), BRV_CREATE2D "2Dcircle.png"), {50, 51, 52});
-    put(lines, {53, 54, 55});
-    put(sub(lines, QStringLiteral("Прямоугольник"), BRV_PRIMITIVES "rectangle.png"), {56, 57});
+    put(lines, {"point", "line"});
+    put(sub(lines, QStringLiteral("Дуга"), BRV_CREATE2D "2Darc.png"), {"arc", "arc2"});
+    put(sub(lines, QStringLiteral("Окружность"), BRV_CREATE2D "2Dcircle.png"), {"circle", "circle3", "circle2"});
+    put(lines, {53, "spline", "bezier"});
+    put(sub(lines, QStringLiteral("Прямоугольник"), BRV_PRIMITIVES "rectangle.png"), {"rectangle", 57});
     QMenu *primitives = sub(create, QStringLiteral("Примитивы"));
     put(sub(primitives, QStringLiteral("Диск"), BRV_PRIMITIVES "disk.png"), {58, 59, 60});
     put(sub(primitives, QStringLiteral("Плоскость"), BRV_PRIMITIVES "plane.png"), {61, 62});
-    put(primitives, {63, 64, 65, 66, 67});
-    put(sub(create, QStringLiteral("Преобразования")), {68, 69, 70, 71, 72, 73});
-    put(sub(create, QStringLiteral("Контур")), {74, 75, 76, 77, 78});
-    put(sub(create, QStringLiteral("Поверхность")), {79, 80, 81, 82, 83, 84, 85, 86, 87});
-    put(sub(create, QStringLiteral("Булевы операции")), {88, 89, 90, 91});
+    put(primitives, {"box", "cylinder", "cone", "sphere", "torus"});
+    put(sub(create, QStringLiteral("Преобразования")), {"fillet2d", "prism", "pipe", "chamfer", "fillet", "hollowed"});
+    put(sub(create, QStringLiteral("Контур")), {"polygon", "path", "pathlast", 77, 78});
+    put(sub(create, QStringLiteral("Поверхность")),
+        {"face", 80, "facefrsplines", "facefrbeziers", "facefrpoints", "sewing", 85, 86, 87});
+    put(sub(create, QStringLiteral("Булевы операции")), {88, 89, 90, "section"});
     put(sub(create, QStringLiteral("Графика")), {92, 93});
-    put(sub(vorpel, QStringLiteral("Структ операции")), {94, 95, 96, 97, 98, 99});
+    put(sub(vorpel, QStringLiteral("Структ операции")), {"group", 95, 96, 97, 98, "block"});
     QMenu *edit = sub(vorpel, QStringLiteral("Редактировать"));
-    put(edit, {100});
+    put(edit, {"erase"});
     put(sub(edit, QStringLiteral("Сдвиг")), {101, 102});
     put(sub(edit, QStringLiteral("Поворот")), {103, 104});
     put(sub(edit, QStringLiteral("Симметрия")), {105, 106, 107, 108});
@@ -216,6 +242,7 @@ void MainWindow::buildMenus()
     put(top(QStringLiteral("Окна")), {141, 142});
     buildExamplesMenu(top(QStringLiteral("Примеры")));
     put(top(QStringLiteral("Справка")), {143, 144, 145});
+    placeRegisteredCommands();
 
     // A menu none of whose entries is offered yet stays in its place, greyed.
     for (QMenu *menu : qAsConst(m_menus)) {
@@ -224,6 +251,16 @@ void MainWindow::buildMenus()
             offered = offered || (!entry->isSeparator() && entry->isVisible());
         if (!offered && menu != m_menus.value(QStringLiteral("Примеры")))
             menu->menuAction()->setEnabled(false);
+    }
+}
+
+void MainWindow::placeRegisteredCommands()
+{
+    for (const CommandDescription *command : commands::all()) {
+        QAction *entry = commandAction(command->id);
+        QMenu *place = m_menus.value(command->menuPlace);
+        if (entry && place && !place->actions().contains(entry))
+            place->addAction(entry);
     }
 }
 
@@ -261,7 +298,7 @@ QToolBar *MainWindow::addPanel(int id, const QString &objectName, const QString 
     return panel;
 }
 
-QToolButton *MainWindow::dropDownButton(QMenu *menu, int defaultAction, bool menuButtonPopup)
+QToolButton *MainWindow::dropDownButton(QMenu *menu, const ActionKey &defaultAction, bool menuButtonPopup)
 {
     auto *button = new QToolButton(this);
     if (menu)
@@ -299,12 +336,12 @@ QMenu *MainWindow::sceneMaterialsMenu()
 
 void MainWindow::buildToolPanels()
 {
-    const auto put = [this](QToolBar *panel, std::initializer_list<int> numbers) {
-        for (int number : numbers) {
-            if (number == 0)
+    const auto put = [this](QToolBar *panel, std::initializer_list<ActionKey> keys) {
+        for (const ActionKey &key : keys) {
+            if (!key.command && key.number == 0)
                 panel->addSeparator();
-            else
-                panel->addAction(action(number));
+            else if (QAction *entry = action(key))
+                panel->addAction(entry);
         }
     };
 
@@ -341,11 +378,11 @@ void MainWindow::buildToolPanels()
 
     QToolBar *lines = addPanel(LinesPanel, QStringLiteral("LinesPanel"), QStringLiteral("Создание простых объектов"));
     const QString linesMenu = QStringLiteral("Ворпель/Создать/Линии/");
-    put(lines, {46, 47});
-    lines->addWidget(dropDownButton(menu(linesMenu + QStringLiteral("Дуга")), 48, false));
-    lines->addWidget(dropDownButton(menu(linesMenu + QStringLiteral("Окружность")), 50, false));
-    put(lines, {53, 54, 55});
-    lines->addWidget(dropDownButton(menu(linesMenu + QStringLiteral("Прямоугольник")), 56, false));
+    put(lines, {"point", "line"});
+    lines->addWidget(dropDownButton(menu(linesMenu + QStringLiteral("Дуга")), "arc", false));
+    lines->addWidget(dropDownButton(menu(linesMenu + QStringLiteral("Окружность")), "circle", false));
+    put(lines, {53, "spline", "bezier"});
+    lines->addWidget(dropDownButton(menu(linesMenu + QStringLiteral("Прямоугольник")), "rectangle", false));
 
     // The command panels take two rows, so that none is folded away on a usual screen.
     addToolBarBreak(Qt::TopToolBarArea);
@@ -353,10 +390,10 @@ void MainWindow::buildToolPanels()
     const QString primitivesMenu = QStringLiteral("Ворпель/Создать/Примитивы/");
     primitives->addWidget(dropDownButton(menu(primitivesMenu + QStringLiteral("Диск")), 58, false));
     primitives->addWidget(dropDownButton(menu(primitivesMenu + QStringLiteral("Плоскость")), 61, false));
-    put(primitives, {63, 64, 65, 66, 67});
+    put(primitives, {"box", "cylinder", "cone", "sphere", "torus"});
 
     put(addPanel(GeomUtilityPanel, QStringLiteral("GeomUtilityPanel"), QStringLiteral("Геометрические преобразования")),
-        {68, 69, 70, 71, 72, 73, 87});
+        {"fillet2d", "prism", "pipe", "chamfer", "fillet", "hollowed", 87});
 
     QToolBar *filter = addPanel(FilterPanel, QStringLiteral("FilterPanel"), QStringLiteral("Пользовательский набор"));
     filter->addWidget(dropDownButton(sceneMaterialsMenu(), 119, true));

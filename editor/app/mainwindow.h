@@ -17,6 +17,7 @@
 #include "editor/core/editorframe.h"
 #include "editor/core/framehooks.h"
 
+struct CommandDescription;
 class QAbstractButton;
 class QLabel;
 class QMenu;
@@ -60,7 +61,6 @@ public:
         ToolTipsAction = 143,
         HelpAction = 144,
     };
-    static constexpr int ActionCount = 145;
     static constexpr int RecentCount = 9;
     // Tool panel ids.
     enum PanelId {
@@ -118,6 +118,19 @@ public:
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
     QAction *action(int number) const { return m_actions.value(number); }
+    // The action of a registered command by the command's id ("prism"); null when the
+    // command is not registered or brings no action.
+    QAction *commandAction(const QString &id) const { return m_commandActions.value(id); }
+    // An entry of a menu or panel list: one of the window's own actions by its number, or
+    // a registered command's action by the command's id.
+    struct ActionKey
+    {
+        ActionKey(int number) : number(number) {}
+        ActionKey(const char *command) : command(command) {}
+        int number = 0;
+        const char *command = nullptr;
+    };
+    QAction *action(const ActionKey &key) const;
     QToolBar *panel(int id) const { return m_panels.value(id); }
     // Top menus and submenus by their path of titles: "Файл", "Вид/Текущий вид",
     // "Ворпель/Создать/Линии/Дуга", "Мебель/Проект", "Примеры", ...
@@ -216,7 +229,11 @@ private:
     void buildToolPanels();
     QToolBar *addPanel(int id, const QString &objectName, const QString &title,
                        Qt::ToolBarArea area = Qt::TopToolBarArea);
-    QToolButton *dropDownButton(QMenu *menu, int defaultAction, bool menuButtonPopup);
+    QToolButton *dropDownButton(QMenu *menu, const ActionKey &defaultAction, bool menuButtonPopup);
+    void addCommandAction(const CommandDescription &command);
+    // Registered commands whose menu the lists of buildMenus() do not name them in come last
+    // in their menu.
+    void placeRegisteredCommands();
     QMenu *sceneMaterialsMenu();
     // Sets one bit of the active document's view filter and the bit before it alike.
     void setFilterPair(int bit, bool on);
@@ -251,6 +268,7 @@ private:
     QAction *m_dimensionPanelAction = nullptr;
     QAction *m_gridPanelAction = nullptr;
     QHash<int, QAction *> m_actions;
+    QHash<QString, QAction *> m_commandActions;
     QHash<QString, QMenu *> m_menus;
     QHash<int, QToolBar *> m_panels;
     QList<QAction *> m_recentActions;

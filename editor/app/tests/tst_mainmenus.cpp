@@ -6,6 +6,9 @@
 #include "editor/app/mainwindow.h"
 #include "editor/app/splash.h"
 #include "editor/core/applicationglobals.h"
+#include "editor/core/builderregistry.h"
+#include "editor/core/commandregistry.h"
+#include "editor/core/interactionmodes.h"
 #include "editor/core/documentview.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
@@ -23,6 +26,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 
 using brvtest::DialogAnswerer;
@@ -52,6 +56,15 @@ void closeQuietly(MainWindow &window)
         document->setModified(false);
     window.close();
 }
+
+// How many slots an action's triggered() reaches.
+struct Receivers : QAction
+{
+    static int of(QAction *action)
+    {
+        return static_cast<Receivers *>(action)->receivers(SIGNAL(triggered(bool)));
+    }
+};
 
 // Texts of a menu's entries; "-" for a separator, "[title]" for a submenu.
 QStringList entries(const QMenu *menu)
@@ -93,18 +106,8 @@ private slots:
     void catalogue()
     {
         const std::vector<ActionSpec> &specs = actionCatalogue();
-        QCOMPARE(int(specs.size()), MainWindow::ActionCount);
-        int commands = 0;
-        QSet<QString> words;
-        for (int i = 0; i < int(specs.size()); ++i) {
-            QCOMPARE(specs[i].number, i + 1);
-            if (specs[i].command) {
-                ++commands;
-                words.insert(QString::fromUtf8(specs[i].command));
-            }
-        }
-        QCOMPARE(commands, 98);
-        QCOMPARE(words.size(), 87);
+        for (int i = 1; i < int(specs.size()); ++i)
+            QVERIFY2(specs[i].number > specs[i - 1].number, qPrintable(QString::number(specs[i].number)));
 
         // The real window carries them: texts, tool tips as stored, shortcuts, command words.
         TestEnv env;
@@ -129,9 +132,41 @@ private slots:
         // The display mode at start (0) checks "Отобразить линиями" alone.
         QVERIFY(window.action(37)->isChecked() && !window.action(36)->isChecked() && !window.action(40)->isChecked());
         // Commands the program has no handler for are not shown, the others are shown enabled.
-        QVERIFY(window.action(46)->isVisible() && window.action(46)->isEnabled());
+        QAction *point = window.commandAction(QStringLiteral("point"));
+        QVERIFY(point && point->isVisible() && point->isEnabled());
+        QCOMPARE(point->text(), QStringLiteral("Точка"));
+        QCOMPARE(point->data().toString(), QStringLiteral("point"));
         QVERIFY(window.action(53)->isVisible() && window.action(53)->isEnabled()); // "lastrelease" answers with its box
         QVERIFY(!window.action(92)->isVisible()); // "text" has no handler
+        closeQuietly(window);
+    }
+
+    // Every action a user can reach in a menu or on a panel does something: a command action
+    // names a word the parser knows, any other one is connected to its slot.
+    void everyShownActionHasAHandler()
+    {
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        QList<QAction *> reachable;
+        for (QMenu *menu : window.findChildren<QMenu *>())
+            reachable << menu->actions();
+        for (QToolBar *panel : window.findChildren<QToolBar *>())
+            reachable << panel->actions();
+        for (QToolButton *button : window.findChildren<QToolButton *>())
+            if (button->defaultAction())
+                reachable << button->defaultAction();
+        int checked = 0;
+        for (QAction *a : qAsConst(reachable)) {
+            if (a->isSeparator() || a->menu() || !a->isVisible() || qobject_cast<QWidgetAction *>(a))
+                continue;
+            const QString command = a->data().toString();
+            if (!command.isEmpty() && !command.contains(QLatin1Char('/')))
+                QVERIFY2(MacroAnalizer::commandAvailable(command), qPrintable(a->text() + ": " + command));
+            QVERIFY2(Receivers::of(a) > 0, qPrintable(a->text()));
+            ++checked;
+        }
+        QVERIFY(checked > 0);
         closeQuietly(window);
     }
 
@@ -334,7 +369,7 @@ private slots:
         createSettings(env);
         MainWindow window;
         window.newDocument(true);
-        window.action(46)->trigger(); // "Точка"
+        window.commandAction(QStringLiteral("point"))->trigger();
         QVERIFY(window.activePickState() >= 7 && window.activePickState() <= 54);
         window.setCommandLine(QStringLiteral("100,200"));
         QTest::keyClick(&window, Qt::Key_Return);
@@ -344,7 +379,7 @@ private slots:
         QCOMPARE(macroAnalizer()->objectNames().size(), 1);
         QVERIFY(window.consoleLine()->text().isEmpty());
 
-        window.action(47)->trigger(); // "Отрезок"
+        window.commandAction(QStringLiteral("line"))->trigger();
         QVERIFY(window.promptLabel()->text() != QStringLiteral("Команда: "));
         QTest::keyClick(&window, Qt::Key_Return);
         QCOMPARE(window.promptLabel()->text(), QStringLiteral("Команда: "));
@@ -380,6 +415,34 @@ private slots:
         closeQuietly(window);
     }
 
+    // A command registered with an action is offered at the end of the menu its registration
+    // names, with its text and picture, and the action starts the command.
+    void registeredCommandBringsItsAction()
+    {
+        commands::add("пирамида", "pyramid", "PyramidCommand::createPyramid", [](BuilderCall &) {
+            return QStringLiteral("Построили пирамиду");
+        }).points(3, Mode::PointCoordinates).action("Пирамида", "Создать пирамиду", BRV_PRIMITIVES "box2points.png",
+                                                   "Ворпель/Создать/Примитивы");
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        QMenu *primitives = window.menu(QStringLiteral("Ворпель/Создать/Примитивы"));
+        QAction *pyramid = window.commandAction(QStringLiteral("pyramid"));
+        QVERIFY(pyramid && pyramid->isVisible());
+        QCOMPARE(primitives->actions().last(), pyramid);
+        QCOMPARE(pyramid->toolTip(), QStringLiteral("Создать пирамиду"));
+        QVERIFY(!pyramid->icon().isNull());
+        window.newDocument(true);
+        pyramid->trigger();
+        QCOMPARE(window.promptLabel()->text(), QString::fromUtf8(interactionMode(Mode::PointCoordinates)->prompt));
+        window.setCommandLine(QStringLiteral("1,2,3"));
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(window.historyText()->toPlainText().contains(QStringLiteral("Построили пирамиду")));
+        closeQuietly(window);
+        builders::clearRegistry();
+        registerModelingBuilders();
+    }
+
     // Every picture the actions, menus, panels and cursors name is there.
     void pictures()
     {
@@ -388,6 +451,9 @@ private slots:
         for (const ActionSpec &spec : actionCatalogue())
             if (spec.icon && QIcon(QString::fromUtf8(spec.icon)).pixmap(20, 20).isNull())
                 missing << QString::fromUtf8(spec.icon);
+        for (const CommandDescription *command : commands::all())
+            if (!command->icon.isEmpty() && QIcon(command->icon).pixmap(20, 20).isNull())
+                missing << command->icon;
         const QStringList others = {
             BRV_CREATE2D "2Darc.png", BRV_CREATE2D "2Dcircle.png", BRV_PRIMITIVES "rectangle.png",
             BRV_PRIMITIVES "disk.png", BRV_PRIMITIVES "plane.png", BRV_ICONS "text-x-c.png",

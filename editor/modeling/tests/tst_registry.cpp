@@ -6,9 +6,12 @@
 #include "tests/support/testenv.h"
 
 #include "editor/core/builderregistry.h"
+#include "editor/core/commandregistry.h"
+#include "editor/core/interactionmodes.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
+#include "editor/dialogs/curvedialogs.h"
 #include "editor/modeling/modelingregistry.h"
 
 using namespace modelingtest;
@@ -23,6 +26,7 @@ private slots:
     void buildersByName();
     void tagsOfIndexBuilders();
     void appendGivesTheInsertedTags();
+    void everyWordReachesItsBuilder();
 
 private:
     BuilderCall call(const QString &name, const QVector<double> &numbers = {},
@@ -33,6 +37,8 @@ private:
 void TestRegistry::initTestCase()
 {
     registerModelingBuilders();
+    // The plane and smoothing dialogs some words need, registered as the editor does.
+    registerCurveDialogs();
     m_document = newDocument();
 }
 
@@ -41,6 +47,32 @@ void TestRegistry::cleanupTestCase()
     m_document->AbortCommand();
     closeOcafDocument(m_document);
     builders::clearRegistry();
+}
+
+// Each registered word finds its own description, whose builder is registered and whose
+// steps wait in modes that exist; a command with steps of its own has its parts.
+void TestRegistry::everyWordReachesItsBuilder()
+{
+    const QVector<const CommandDescription *> all = commands::all();
+    QVERIFY(!all.isEmpty());
+    for (const CommandDescription *command : all) {
+        const QByteArray id = command->id.toUtf8();
+        QVERIFY2(builders::hasBuilder(command->builderId), id.constData());
+        QVERIFY2(commands::available(*command), id.constData());
+        QCOMPARE(commands::byId(command->id), command);
+        for (const QString &word : {command->russian, command->english})
+            if (!word.isEmpty())
+                QVERIFY2(commands::find(word) == command, qPrintable(word));
+        if (command->form == CommandForm::Special)
+            continue;
+        QVERIFY2(interactionMode(command->startMode), id.constData());
+        if (command->form == CommandForm::TwoNames || command->form == CommandForm::NameVector)
+            QVERIFY2(interactionMode(command->nextMode), id.constData());
+        for (const CommandStep &step : command->steps) {
+            QVERIFY2(interactionMode(step.mode), id.constData());
+            QVERIFY2(step.upTo < command->count, id.constData());
+        }
+    }
 }
 
 BuilderCall TestRegistry::call(const QString &name, const QVector<double> &numbers,
