@@ -75,7 +75,7 @@ void appendRows(QSqlQuery &query, MyModel *model, const QList<QPair<int, QString
     }
 }
 
-// Where the specification dialogs start: the file chosen last; before that the user's own
+// Where the dialogs of cutting lists start: the file chosen last; before that the user's own
 // folder of the settings tab (Linux), not the program's folder beside Cutting.db.
 QString specDialogStart()
 {

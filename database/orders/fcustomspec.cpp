@@ -32,7 +32,8 @@ QSqlDatabase mainConnection()
     return QSqlDatabase::database(brv::settingsDbPath(), false);
 }
 
-// The columns of the specification table, in the order both of its statements select them.
+// The columns of the order's materials table (CustomerSpec), in the order both of its statements
+// select them.
 enum SpecColumn {
     SpecKey,     // CustomSpecID: empty on a price row the order does not hold yet
     SpecOrder,   // CustomID

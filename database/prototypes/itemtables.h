@@ -40,7 +40,7 @@ struct ItemTableOwner
 
 // Reads the group's rows into the model (on the main connection) and sets its captions,
 // editable columns and alignments, and the editors of its columns and cells. The trailing
-// row is appended, the specification's row sums are written. Returns the columns to hide.
+// row is appended, the row sums of the item's materials list are written. Returns the columns to hide.
 QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, UniversalDelegate *delegate);
 
 // The statements that store the group's changed rows for the owner: the INSERT and DELETE

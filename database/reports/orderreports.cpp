@@ -48,7 +48,7 @@ void registerOrderReports()
     registerReport(contract("reportPodryad", 5, QStringLiteral("Договор 50.50 (вариант 2)"), QStringLiteral("contract2.html")));
     registerReport(contract("reportActPodryad", 6, QStringLiteral("Договор 50.50 (вариант 3)"), QStringLiteral("contract3.html")));
     registerReport(contract("reportSpecDet", 7, QStringLiteral("Договор 50.50 (вариант 4)"), QStringLiteral("contract4.html")));
-    // The specification and the edge cards read the stored order.
+    // The materials list and the edge cards read the stored order.
     registerReport({QStringLiteral("reportSpec"), 10, QStringLiteral("Спецификация на материалы"), ReportPreparation::Saved,
                     [](OrderForm *order, const QString &title) {
                         RCustomSpec(order->orderFormData().customId).preview(title);
