@@ -57,12 +57,15 @@ void closeQuietly(MainWindow &window)
     window.close();
 }
 
-// How many slots an action's triggered() reaches.
+// How many slots an action's triggered() reaches. QObject::receivers is protected: its member
+// pointer, named through a class derived from QAction, is called on the action itself, which
+// is no object of that class.
 struct Receivers : QAction
 {
     static int of(QAction *action)
     {
-        return static_cast<Receivers *>(action)->receivers(SIGNAL(triggered(bool)));
+        const auto receivers = &Receivers::receivers;
+        return (action->*receivers)(SIGNAL(triggered(bool)));
     }
 };
 
