@@ -88,6 +88,7 @@ private slots:
     void furnitureAgainstTheRoomWalls_data();
     void furnitureAgainstTheRoomWalls();
     void droppedModelIsCopiedWhereShown();
+    void furnitureFollowsThePointerAlongTheActiveWall();
     void furnitureBesideFurniture();
     void furnitureAgainstTheWallUnderThePointer_data();
     void furnitureAgainstTheWallUnderThePointer();
@@ -792,6 +793,38 @@ void TestBuilder::droppedModelIsCopiedWhereShown()
     QVERIFY2(qAbs((x0 + x1) / 2 - 100) < 1e-6 && qAbs((y0 + y1) / 2 - 200) < 1e-6 && qAbs(z0) < 1e-6,
              qPrintable(QStringLiteral("%1 %2 %3").arg((x0 + x1) / 2).arg((y0 + y1) / 2).arg(z0)));
     QVERIFY(builder()->dropDocument.IsNull());
+}
+
+void TestBuilder::furnitureFollowsThePointerAlongTheActiveWall()
+{
+    // A room as the room command builds it (its front wall active) and a general view:
+    // the cabinet's back runs along the active wall where the eye line meets it.
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->room(3000, 2500, 2000, 2130, true);
+    macroAnalizer()->box({0, 0, 0, 600, 500, 800});
+    macroAnalizer()->group(::objectName(objectLabel(root, macroAnalizer()->lastObjectTag())));
+    const TDF_Label cabinet = objectLabel(root, macroAnalizer()->lastObjectTag());
+    LineCommand().createContact(cabinet, 0, 0, 0, 600, 0, 0, 0);
+    LineCommand().createContact(cabinet, 600, 0, 0, 0, 0, 0, 1);
+    QVERIFY(builder()->beginPlacement(cabinet.Tag(), false));
+    QCOMPARE(builder()->placementMode, 1);
+
+    Handle(Graphic3d_Camera) camera = new Graphic3d_Camera();
+    camera->SetProjectionType(Graphic3d_Camera::Projection_Perspective);
+    const gp_Pnt eye(-2000, -3000, 3000);
+    camera->SetEyeAndCenter(eye, gp_Pnt(1500, 1000, 0));
+    camera->SetUp(gp::DZ());
+    // Past the wall's end (the pointer over the floor beside it) the cabinet stays at the end.
+    const QVector<QPair<double, double>> cases{{1000, 1300}, {2000, 2300}, {-500, 600}};
+    for (const auto &[x, start] : cases) {
+        const gp_Pnt onWall(x, 0, 1000);
+        builder()->placeAtPointer(camera, gp_Lin(eye, gp_Dir(gp_Vec(eye, onWall))), 0);
+        const gp_Pnt a = gp_Pnt(0, 0, 0).Transformed(builder()->placedShape.Location().Transformation());
+        QVERIFY2(a.IsEqual(gp_Pnt(start, 0, 0), 1e-6),
+                 qPrintable(QStringLiteral("%1: %2 %3 %4").arg(x).arg(a.X()).arg(a.Y()).arg(a.Z())));
+    }
+    builder()->finishPlacement(false);
+    macroAnalizer()->Undo();
 }
 
 void TestBuilder::furnitureBesideFurniture()

@@ -16,6 +16,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/modeling/groupcommand.h"
 #include "editor/core/objectqueries.h"
+#include "editor/modeling/linecommand.h"
 #include "editor/core/interactionmodes.h"
 #include "editor/core/viewcursors.h"
 #include "editor/view/interactivebuilder.h"
@@ -33,6 +34,7 @@
 #include <TopoDS_Vertex.hxx>
 
 #include <QMenu>
+#include <QScreen>
 #include <QToolTip>
 
 #include <TPrsStd_AISPresentation.hxx>
@@ -81,6 +83,28 @@ void move(QWidget *widget, const QPoint &pos, Qt::MouseButtons buttons = Qt::NoB
 {
     QMouseEvent event(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, buttons, modifiers);
     QApplication::sendEvent(widget, &event);
+}
+
+// Where the builder's preview is on the screen: the centre of its pixels in the window as
+// the X server holds it, that is as the user sees it (none: a null point).
+QPoint drawnPreview(myBrelvikView *view)
+{
+    QCoreApplication::processEvents();
+    const QImage picture = QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage();
+    const Quantity_Color colour = view->builder()->previewColour;
+    const QColor wanted = QColor::fromRgbF(colour.Red(), colour.Green(), colour.Blue());
+    qint64 sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (qAbs(c.red() - wanted.red()) < 30 && qAbs(c.green() - wanted.green()) < 30
+                && qAbs(c.blue() - wanted.blue()) < 40) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+        }
+    return n < 20 ? QPoint() : QPoint(int(sx / n), int(sy / n));
 }
 
 } // namespace
@@ -140,6 +164,7 @@ private slots:
     void rightButtonTurnsTheMovedObjects();
     void generalViewMovesAndPrismsFollowThePointer_data();
     void generalViewMovesAndPrismsFollowThePointer();
+    void placedFurnitureIsSeenUnderThePointer();
     void dragMovesTheHighlightedObject();
     void contourEditing_data();
     void contourEditing();
@@ -1302,6 +1327,9 @@ void TestViewWidget::generalViewMovesAndPrismsFollowThePointer()
     const QPoint at = pixelOf(v, target);
     move(v, at);
     QVERIFY2(near(v->builder()->previewVector, gp_XYZ(300, 200, 0), Pixel), qPrintable(m_frame.status));
+    const QPoint drawn = drawnPreview(v);
+    QVERIFY2(!drawn.isNull() && (drawn - at).manhattanLength() < 12,
+             qPrintable(QStringLiteral("drawn at %1 %2, pointer %3 %4").arg(drawn.x()).arg(drawn.y()).arg(at.x()).arg(at.y())));
     QTest::mousePress(v, Qt::RightButton, {}, at); // a turn keeps the box under the pointer
     QVERIFY2(near(v->builder()->previewVector, gp_XYZ(300, 200, 0), Pixel), qPrintable(m_frame.status));
     QTest::mouseClick(v, Qt::LeftButton, {}, at);
@@ -1320,6 +1348,44 @@ void TestViewWidget::generalViewMovesAndPrismsFollowThePointer()
     const int prism = macroAnalizer()->lastObjectTag();
     QCOMPARE(driverName(objectLabel(root, prism)), QStringLiteral("Prism"));
     QVERIFY2(near(centre(prism).XYZ(), gp_XYZ(50, 50, 150), Pixel), qPrintable(text(centre(prism).XYZ())));
+    setPerspectiveViews(false);
+}
+
+void TestViewWidget::placedFurnitureIsSeenUnderThePointer()
+{
+    // A cabinet being placed in a room, in the perspective general view a user gets: its
+    // picture runs along the active wall with the pointer, not only its final place.
+    setPerspectiveViews(true);
+    myBrelvikView *v = activeView(Axo);
+    v->applyPerspectiveSetting();
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->room(3000, 2500, 2000, 2130, true);
+    // A cabinet 600 wide, its back (contact edge 0) from (0, 0) to (600, 0), edge 1 back again.
+    macroAnalizer()->box({0, 0, 0, 600, 500, 800});
+    macroAnalizer()->group(::objectName(objectLabel(root, macroAnalizer()->lastObjectTag())));
+    const TDF_Label cabinet = objectLabel(root, macroAnalizer()->lastObjectTag());
+    LineCommand().createContact(cabinet, 0, 0, 0, 600, 0, 0, 0);
+    LineCommand().createContact(cabinet, 600, 0, 0, 0, 0, 0, 1);
+    m_window->fitAllViews();
+    QVERIFY(v->startObjectMove(cabinet.Tag()));
+    QCOMPARE(v->builder()->placementMode, 1);
+    for (const double x : {500.0, 1900.0}) {
+        // The pointer on the front wall at x: the cabinet's back runs from x + 300 to x + 900.
+        move(v, pixelOf(v, gp_Pnt(x, 0, 1000)));
+        const QPoint expected = pixelOf(v, gp_Pnt(x + 600, 250, 400));
+        const QPoint drawn = drawnPreview(v);
+        QVERIFY2(!drawn.isNull() && (drawn - expected).manhattanLength() < 40,
+                 qPrintable(QStringLiteral("%1: drawn at %2 %3, expected %4 %5")
+                                .arg(x).arg(drawn.x()).arg(drawn.y()).arg(expected.x()).arg(expected.y())));
+    }
+    QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, gp_Pnt(1900, 0, 1000)));
+    QCOMPARE(v->pickState(), 0);
+    QVector<int> members;
+    groupMemberTags(cabinet, members);
+    Bnd_Box bounds;
+    BRepBndLib::Add(objectShape(objectLabel(root, members.first())), bounds);
+    QVERIFY2(qAbs(bounds.CornerMin().X() - 2200) < 30 && qAbs(bounds.CornerMin().Y()) < 1,
+             qPrintable(QStringLiteral("%1 %2").arg(bounds.CornerMin().X()).arg(bounds.CornerMin().Y())));
     setPerspectiveViews(false);
 }
 
