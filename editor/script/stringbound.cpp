@@ -1,23 +1,25 @@
 #include "editor/script/stringbound.h"
+#include "editor/script/statementreads.h"
 
 #include <QScriptContext>
 #include <QScriptEngine>
 #include <QScriptValueIterator>
 
+#include <algorithm>
+#include <cmath>
+
+using statementreads::Expr;
+using statementreads::Place;
+using statementreads::Reads;
+using statementreads::Step;
+
 namespace {
-// A scope object with more properties than this is an object given to "with" (an array
-// of points, say), not the variables of a function: its first properties are read before
-// every statement, the rest by the walk.
-const int kMostNames = 256;
-// How often, in statements, the global object is searched for variables a macro assigned
-// without declaring them; those found are looked at before every statement.
-const int kGlobalsEvery = 16;
-// The values of arrays and objects looked at before one statement.
-const int kWalkBudget = 4096;
-// A string longer than this is looked at before every statement wherever it is kept, and
-// so are at most kMostWatched of them.
-const double kWatchedLength = 256;
-const int kMostWatched = 64;
+
+// Past this many holes in the first elements of an array looked at one by one, its
+// elements are taken by name instead: an array made with a large length holds few.
+const quint32 kHolesBeforeNames = 1024;
+// Longer names of properties than this are not worked out: no macro keeps anything there.
+const int kLongestName = 4096;
 
 bool isIndex(const QString &name)
 {
@@ -33,137 +35,604 @@ QString placePath(const QString &path, const QString &name)
     return isIndex(name) ? path + QLatin1Char('[') + name + QLatin1Char(']') : path + QLatin1Char('.') + name;
 }
 
+bool holdsMacroValues(const QScriptValue &value)
+{
+    // Wrapped Qt objects and variants hold no strings of the macro, and reading their
+    // properties runs the editor's code.
+    return value.isObject() && !value.isQObject() && !value.isVariant() && !value.isQMetaObject();
+}
+
+bool runsCode(const QScriptValue &object, const QString &name)
+{
+    return object.propertyFlags(name) & (QScriptValue::PropertyGetter | QScriptValue::PropertySetter);
+}
+
+QString tooLongText(const QString &where)
+{
+    return QStringLiteral("Слишком длинная строка в переменной %1: больше %2 символов.")
+        .arg(where)
+        .arg(qint64(StringBound::Longest));
+}
+
+// Calls f(name, value) for each element an array holds: by index, and past many holes by
+// name, as an array made with a large length holds few of its elements.
+template<typename F>
+void forEachElement(const QScriptValue &array, const QScriptString &lengthName, F f)
+{
+    const quint32 length = array.property(lengthName).toUInt32();
+    quint32 k = 0;
+    quint32 holes = 0;
+    for (; k < length && holes < kHolesBeforeNames; ++k) {
+        const QScriptValue element = array.property(k);
+        if (!element.isValid())
+            ++holes;
+        else if (!f(QString::number(k), element))
+            return;
+    }
+    if (k == length)
+        return;
+    QScriptValueIterator it(array);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.name();
+        bool number = false;
+        const quint32 index = name.toUInt(&number);
+        if (number && index < k)
+            continue;
+        if (!(it.flags() & (QScriptValue::PropertyGetter | QScriptValue::PropertySetter)) && !f(name, it.value()))
+            return;
+    }
+}
+
+// The arguments as a list: the arguments object of a function the engine's own function
+// calls back cannot be had.
+QScriptValueList argumentsOf(QScriptContext *context)
+{
+    QScriptValueList arguments;
+    for (int i = 0; i < context->argumentCount(); ++i)
+        arguments.append(context->argument(i));
+    return arguments;
+}
+
+QScriptValue original(QScriptContext *context)
+{
+    return context->callee().data();
+}
+
+double textLength(const QScriptValue &value, const QScriptString &lengthName)
+{
+    // The length of a string object is read without joining the parts of the string.
+    return value.toObject().property(lengthName).toNumber();
+}
+
+// How long the text of a value made by the engine's join, toString or JSON.stringify can
+// be, counted without making it; past the bound counting stops. Objects of the macro's
+// own kind count as the engine's name of them.
+class Measure
+{
+public:
+    explicit Measure(const QScriptString &lengthName) : m_length(lengthName) {}
+
+    double joined(const QScriptValue &array, double separator)
+    {
+        const qint64 id = array.objectId();
+        if (m_open.contains(id))
+            return 0; // the engine joins an array that holds itself as nothing
+        auto known = m_known.constFind(id);
+        if (known != m_known.constEnd())
+            return known.value();
+        m_open.insert(id);
+        double total = std::max(0.0, array.property(m_length).toNumber() - 1) * separator;
+        forEachElement(array, m_length, [&](const QString &, const QScriptValue &element) {
+            if (element.isString())
+                total += textLength(element, m_length);
+            else if (element.isArray())
+                total += joined(element, 1);
+            else if (!element.isNull() && !element.isUndefined())
+                total += kShortText;
+            return total <= StringBound::Longest;
+        });
+        m_open.remove(id);
+        m_known.insert(id, total);
+        return total;
+    }
+
+    double json(const QScriptValue &value, double gap, int depth)
+    {
+        if (value.isString())
+            return 6 * textLength(value, m_length) + 2; // every character may be written as \uXXXX
+        if (!holdsMacroValues(value) || value.isFunction())
+            return kShortText;
+        const qint64 id = value.objectId() * 64 + std::min(depth, 63);
+        if (m_open.contains(value.objectId()))
+            return 0; // the engine refuses a cycle
+        auto known = m_known.constFind(id);
+        if (known != m_known.constEnd())
+            return known.value();
+        m_open.insert(value.objectId());
+        double total = 2 + gap * depth;
+        const auto add = [&](const QString &name, const QScriptValue &element) {
+            total += 2 + gap * (depth + 1) + (value.isArray() ? 0 : 6 * name.size() + 3) + json(element, gap, depth + 1);
+            return total <= StringBound::Longest;
+        };
+        if (value.isArray()) {
+            forEachElement(value, m_length, add);
+        } else {
+            QScriptValueIterator it(value);
+            while (it.hasNext() && total <= StringBound::Longest) {
+                it.next();
+                if (!(it.flags() & (QScriptValue::PropertyGetter | QScriptValue::PropertySetter)))
+                    add(it.name(), it.value());
+            }
+        }
+        m_open.remove(value.objectId());
+        m_known.insert(id, total);
+        return total;
+    }
+
+    double argument(const QScriptValue &value)
+    {
+        if (value.isString())
+            return textLength(value, m_length);
+        if (value.isArray())
+            return joined(value, 1);
+        return kShortText;
+    }
+
+private:
+    // Numbers, true, false and "[object Object]" are no longer than this.
+    static constexpr double kShortText = 32;
+    const QScriptString &m_length;
+    QSet<qint64> m_open;
+    QHash<qint64, double> m_known;
+};
+
+QScriptValue refuseLong(QScriptContext *context, const char *function)
+{
+    return context->throwError(QStringLiteral("Слишком длинная строка: %1 дал бы строку длиннее %2 символов.")
+                                   .arg(QLatin1String(function))
+                                   .arg(qint64(StringBound::Longest)));
+}
+
+QScriptString lengthName(QScriptEngine *engine)
+{
+    return engine->toStringHandle(QStringLiteral("length"));
+}
+
+// The engine's own functions that make one long string of many: each first counts what it
+// would make and refuses past the bound, then lets the engine make it.
+QScriptValue boundedJoin(QScriptContext *context, QScriptEngine *engine)
+{
+    const QScriptValue self = context->thisObject();
+    if (self.isArray()) {
+        const QScriptString length = lengthName(engine);
+        const QScriptValue separator = context->argument(0);
+        const double between = separator.isUndefined() ? 1 : Measure(length).argument(separator);
+        if (Measure(length).joined(self, between) > StringBound::Longest)
+            return refuseLong(context, "join");
+    }
+    return original(context).call(self, argumentsOf(context));
+}
+
+QScriptValue boundedToString(QScriptContext *context, QScriptEngine *engine)
+{
+    const QScriptValue self = context->thisObject();
+    if (self.isArray() && Measure(lengthName(engine)).joined(self, 1) > StringBound::Longest)
+        return refuseLong(context, "toString");
+    return original(context).call(self, argumentsOf(context));
+}
+
+QScriptValue boundedStringify(QScriptContext *context, QScriptEngine *engine)
+{
+    const QScriptValue space = context->argument(2);
+    const double gap = space.isNumber() ? std::min(10.0, std::max(0.0, space.toNumber()))
+                       : space.isString() ? 10 : 0;
+    if (Measure(lengthName(engine)).json(context->argument(0), gap == 0 ? 0 : gap + 1, 0) > StringBound::Longest)
+        return refuseLong(context, "JSON.stringify");
+    return original(context).call(context->thisObject(), argumentsOf(context));
+}
+
+// eval: the code is run as macro code, so that the bound sees its statements, in the
+// scope of the code that called it.
+QScriptValue evalAsMacro(QScriptContext *context, QScriptEngine *engine)
+{
+    const QScriptValue code = context->argument(0);
+    if (!code.isString())
+        return code;
+    if (QScriptContext *caller = context->parentContext()) {
+        const QScriptValue activation = caller->activationObject();
+        context->setActivationObject(activation);
+        context->setThisObject(caller->thisObject());
+        const QScriptValueList chain = caller->scopeChain();
+        for (int i = chain.size() - 1; i >= 0; --i)
+            if (!chain.at(i).strictlyEquals(activation) && !chain.at(i).strictlyEquals(engine->globalObject()))
+                context->pushScope(chain.at(i));
+    }
+    return engine->evaluate(code.toString());
+}
+
+// The Function constructor: the function is made from macro code in the global scope.
+QScriptValue functionAsMacro(QScriptContext *context, QScriptEngine *engine)
+{
+    QStringList parameters;
+    const int count = context->argumentCount();
+    for (int i = 0; i + 1 < count; ++i)
+        parameters.append(context->argument(i).toString());
+    const QString body = count > 0 ? context->argument(count - 1).toString() : QString();
+    context->setActivationObject(engine->globalObject());
+    return engine->evaluate(QStringLiteral("(function(%1) {\n%2\n})").arg(parameters.join(QLatin1Char(',')), body));
+}
+
 } // namespace
+
+struct StringBound::Program
+{
+    std::unique_ptr<statementreads::ProgramReads> reads;
+    int base = 1;
+};
+
+// What reading a place found: the object holding the value and the value's name there.
+struct StringBound::Found
+{
+    bool evaluated = false;
+    bool known = false;
+    QScriptValue holder;
+    QString name;
+    QScriptValue value;
+    QString path;
+};
+
+// The reads of one statement worked out in its context, each once.
+class StringBound::Statement
+{
+public:
+    Statement(StringBound &bound, const Reads &reads, QScriptContext *context)
+        : b(bound), r(reads), c(context), m_found(reads.places.size())
+    {
+    }
+
+    bool unknown = false; // something is read that only running code could name
+
+    const Found &place(int index)
+    {
+        Found &found = m_found[index];
+        if (found.evaluated)
+            return found;
+        found.evaluated = true;
+        evaluate(r.places.at(index), found);
+        return found;
+    }
+
+private:
+    const QScriptValueList &scopes()
+    {
+        if (!m_haveScopes) {
+            m_scopes = c->scopeChain();
+            m_haveScopes = true;
+        }
+        return m_scopes;
+    }
+
+    // The value of an index; invalid when it cannot be worked out without running code.
+    QScriptValue indexValue(int index)
+    {
+        const Expr &e = r.exprs.at(index);
+        switch (e.kind) {
+        case Expr::Number:
+            return QScriptValue(e.number);
+        case Expr::Text:
+            return QScriptValue(e.text);
+        case Expr::Place: {
+            const Found &found = place(e.place);
+            if (!found.known || found.value.isObject())
+                return QScriptValue();
+            return found.value;
+        }
+        case Expr::Negate:
+        case Expr::Plus:
+        case Expr::Not: {
+            const QScriptValue operand = indexValue(e.left);
+            if (!operand.isValid() || operand.isObject())
+                return QScriptValue();
+            if (e.kind == Expr::Not)
+                return QScriptValue(!operand.toBool());
+            return QScriptValue(e.kind == Expr::Negate ? -operand.toNumber() : operand.toNumber());
+        }
+        case Expr::Unknown:
+            return QScriptValue();
+        default:
+            break;
+        }
+        const QScriptValue left = indexValue(e.left);
+        const QScriptValue right = indexValue(e.right);
+        if (!left.isValid() || !right.isValid() || left.isObject() || right.isObject())
+            return QScriptValue();
+        if (e.kind == Expr::Add && (left.isString() || right.isString())) {
+            if ((left.isString() && b.lengthOf(left) > kLongestName) || (right.isString() && b.lengthOf(right) > kLongestName))
+                return QScriptValue();
+            return QScriptValue(left.toString() + right.toString());
+        }
+        const double x = left.toNumber(), y = right.toNumber();
+        switch (e.kind) {
+        case Expr::Add: return QScriptValue(x + y);
+        case Expr::Subtract: return QScriptValue(x - y);
+        case Expr::Multiply: return QScriptValue(x * y);
+        case Expr::Divide: return QScriptValue(x / y);
+        case Expr::Remainder: return QScriptValue(std::fmod(x, y));
+        default: return QScriptValue();
+        }
+    }
+
+    bool isPure(const QScriptValue &function) const
+    {
+        for (const QScriptValue &pure : b.m_pure)
+            if (pure.strictlyEquals(function))
+                return true;
+        return false;
+    }
+
+    void evaluate(const Place &p, Found &found)
+    {
+        QScriptValue holder;
+        QScriptValue value;
+        QString name = p.base;
+        if (p.base == QLatin1String("this")) {
+            value = c->thisObject();
+        } else {
+            for (const QScriptValue &scope : scopes()) {
+                if (runsCode(scope, p.base))
+                    return;
+                value = scope.property(p.base);
+                if (value.isValid()) {
+                    holder = scope;
+                    break;
+                }
+            }
+            if (!value.isValid())
+                return; // not declared: the statement fails before it reads anything
+        }
+        QString path = p.base;
+        const QScriptValue global = b.engine()->globalObject();
+        QScriptValue receiver = global; // the object a function found by the last step is called on
+        QString receiverPath;
+        for (int s = 0; s < p.steps.size(); ++s) {
+            const Step &step = p.steps.at(s);
+            const bool last = s == p.steps.size() - 1;
+            if (step.kind == Step::Call) {
+                if (!value.isFunction())
+                    return;
+                QScriptValueList args;
+                bool primitive = true;
+                for (int a : step.args) {
+                    const QScriptValue arg = indexValue(a);
+                    primitive = primitive && arg.isValid() && !arg.isObject();
+                    args.append(arg);
+                }
+                if ((value.strictlyEquals(b.m_pop) || value.strictlyEquals(b.m_shift)) && receiver.isArray()) {
+                    // What pop and shift hand on is read from the array.
+                    const quint32 length = receiver.property(b.m_length).toUInt32();
+                    if (length == 0)
+                        return;
+                    const quint32 index = value.strictlyEquals(b.m_pop) ? length - 1 : 0;
+                    holder = receiver;
+                    name = QString::number(index);
+                    path = placePath(receiverPath, name);
+                    value = receiver.property(index);
+                    receiver = global;
+                    continue;
+                }
+                if (primitive && isPure(value)) {
+                    value = value.call(receiver, args);
+                    holder = QScriptValue();
+                    receiver = global;
+                    continue;
+                }
+                if (last)
+                    return; // what a call makes is read by statements of its own, or is new
+                // What a function of the language or the editor makes of a text, a number or
+                // nothing is new and made of what this statement reads; anything else a
+                // call hands back may be something kept anywhere.
+                const bool onObject = holdsMacroValues(receiver) && !receiver.strictlyEquals(global);
+                if (!primitive || onObject || !b.m_engineObjects.contains(value.objectId()))
+                    unknown = true;
+                return;
+            }
+            if (!holdsMacroValues(value))
+                return; // a string, a number or nothing: what is read from it is no place
+            QString key;
+            if (step.kind == Step::Name) {
+                key = step.name;
+            } else {
+                const QScriptValue index = indexValue(step.expr);
+                if (!index.isValid()) {
+                    unknown = true;
+                    return;
+                }
+                if (index.isString() && b.lengthOf(index) > kLongestName)
+                    return;
+                key = index.toString();
+            }
+            // A getter runs the macro's code, whose statements are looked at themselves.
+            if (!value.isArray() || !isIndex(key)) {
+                if (runsCode(value, key))
+                    return;
+            }
+            receiver = value;
+            receiverPath = path;
+            holder = value;
+            name = key;
+            path = placePath(path, key);
+            value = isIndex(key) ? holder.property(key.toUInt()) : holder.property(key);
+        }
+        found.known = true;
+        found.holder = holder;
+        found.name = name;
+        found.value = value;
+        found.path = path;
+    }
+
+    StringBound &b;
+    const Reads &r;
+    QScriptContext *c;
+    QVector<Found> m_found;
+    QScriptValueList m_scopes;
+    bool m_haveScopes = false;
+};
 
 StringBound::StringBound(QScriptEngine *engine)
     : QScriptEngineAgent(engine), m_length(engine->toStringHandle(QStringLiteral("length")))
 {
+    installBuilders();
 }
 
-void StringBound::endWalk()
+StringBound::~StringBound() = default;
+
+void StringBound::installBuilders()
 {
-    m_walk.clear();
-    m_walkNext = 0;
-    m_queued.clear();
+    QScriptEngine *e = engine();
+    QScriptValue global = e->globalObject();
+    const QScriptValue math = global.property(QStringLiteral("Math"));
+    for (const char *name : {"floor", "ceil", "round", "abs", "min", "max"})
+        m_pure.append(math.property(QLatin1String(name)));
+    for (const char *name : {"parseInt", "parseFloat", "Number", "String"})
+        m_pure.append(global.property(QLatin1String(name)));
+    const QScriptValue arrays = global.property(QStringLiteral("Array")).property(QStringLiteral("prototype"));
+    m_pop = arrays.property(QStringLiteral("pop"));
+    m_shift = arrays.property(QStringLiteral("shift"));
+
+    global.setProperty(QStringLiteral("eval"), e->newFunction(evalAsMacro, 1),
+                       QScriptValue::SkipInEnumeration);
+    const QScriptValue original = global.property(QStringLiteral("Function"));
+    QScriptValue functions = e->newFunction(functionAsMacro, 1);
+    const QScriptValue prototype = original.property(QStringLiteral("prototype"));
+    functions.setProperty(QStringLiteral("prototype"), prototype,
+                          QScriptValue::Undeletable | QScriptValue::ReadOnly | QScriptValue::SkipInEnumeration);
+    QScriptValue(prototype).setProperty(QStringLiteral("constructor"), functions, QScriptValue::SkipInEnumeration);
+    global.setProperty(QStringLiteral("Function"), functions, QScriptValue::SkipInEnumeration);
+
+    const auto wrap = [e](QScriptValue holder, const char *name, QScriptEngine::FunctionSignature bounded) {
+        const QScriptValue engines = holder.property(QLatin1String(name));
+        QScriptValue function = e->newFunction(bounded, engines.property(QStringLiteral("length")).toInt32());
+        function.setData(engines);
+        holder.setProperty(QLatin1String(name), function, QScriptValue::SkipInEnumeration);
+    };
+    wrap(arrays, "join", boundedJoin);
+    wrap(arrays, "toString", boundedToString);
+    wrap(global.property(QStringLiteral("JSON")), "stringify", boundedStringify);
+}
+
+void StringBound::scriptLoad(qint64 id, const QString &program, const QString &, int baseLineNumber)
+{
+    // Before the first program runs, not even its functions are there yet.
+    if (!m_started) {
+        // The functions and objects of the language and of the editor, there before any
+        // macro ran: what they hand back is new.
+        m_started = true;
+        QScriptValueIterator it(engine()->globalObject());
+        while (it.hasNext()) {
+            it.next();
+            const QScriptValue value = it.value();
+            if (!value.isObject())
+                continue;
+            m_engineObjects.insert(value.objectId());
+            for (const QScriptValue &holder : {value, value.property(QStringLiteral("prototype"))}) {
+                if (!holder.isObject())
+                    continue;
+                QScriptValueIterator own(holder);
+                while (own.hasNext()) {
+                    own.next();
+                    if (!(own.flags() & (QScriptValue::PropertyGetter | QScriptValue::PropertySetter)) && own.value().isFunction())
+                        m_engineObjects.insert(own.value().objectId());
+                }
+            }
+        }
+    }
+    auto loaded = std::make_shared<Program>();
+    loaded->reads.reset(new statementreads::ProgramReads(program));
+    loaded->base = baseLineNumber;
+    m_programs.insert(id, loaded);
+}
+
+void StringBound::scriptUnload(qint64 id)
+{
+    m_programs.remove(id);
 }
 
 void StringBound::reset()
 {
-    endWalk();
-    m_watched.clear();
+    m_walk.clear();
+    m_queued.clear();
 }
 
 double StringBound::lengthOf(const QScriptValue &value)
 {
-    // The length of a string object is read without joining the parts of the string.
-    return value.toObject().property(m_length).toNumber();
+    return textLength(value, m_length);
 }
 
-void StringBound::lookAt(const QScriptValue &holder, const QString &name, const QScriptValue &value,
-                         const QString &path)
+void StringBound::drop(QScriptValue holder, const QString &name, const QString &path)
+{
+    const QScriptValue nothing(QScriptValue::UndefinedValue);
+    if (holder.isArray() && isIndex(name))
+        holder.setProperty(name.toUInt(), nothing);
+    else
+        holder.setProperty(name, nothing);
+    if (!m_dropped.contains(path))
+        m_dropped.append(path);
+}
+
+void StringBound::lookAt(const QScriptValue &holder, const QString &name, const QScriptValue &value, const QString &path)
 {
     if (value.isString()) {
-        const double length = lengthOf(value);
-        if (length > Longest) {
-            QScriptValue(holder).setProperty(name, QScriptValue(QScriptValue::UndefinedValue));
-            m_dropped.append(placePath(path, name));
-        } else if (length > kWatchedLength && m_watched.size() < kMostWatched) {
-            for (const Place &place : qAsConst(m_watched))
-                if (place.name == name && place.holder.strictlyEquals(holder))
-                    return;
-            m_watched.append({holder, name, path});
-        }
-    } else if (value.isObject()) {
+        if (lengthOf(value) > Longest)
+            drop(holder, name, placePath(path, name));
+    } else if (holdsMacroValues(value)) {
         queue(value, placePath(path, name));
     }
 }
 
 void StringBound::queue(const QScriptValue &object, const QString &path)
 {
-    // Wrapped Qt objects and variants hold no strings of the macro.
-    if (object.isQObject() || object.isVariant() || object.isQMetaObject())
-        return;
     const qint64 id = object.objectId();
     if (m_queued.contains(id))
         return;
     m_queued.insert(id);
-    m_walk.append({object, path, 0});
+    m_walk.append({object, path});
 }
 
-void StringBound::lookAtVariables(const QScriptValue &object, const QStringList *names, const QString &path)
+void StringBound::lookAtEverything(QScriptContext *context)
 {
-    if (names) {
-        for (const QString &name : *names)
-            lookAt(object, name, object.property(name), path);
-        return;
+    const QScriptValue global = engine()->globalObject();
+    queue(global, QString());
+    for (QScriptContext *c = context; c; c = c->parentContext()) {
+        for (const QScriptValue &scope : c->scopeChain())
+            if (holdsMacroValues(scope))
+                queue(scope, QString());
+        if (holdsMacroValues(c->activationObject()))
+            queue(c->activationObject(), QString());
+        if (holdsMacroValues(c->thisObject()))
+            queue(c->thisObject(), QStringLiteral("this"));
     }
-    QScriptValueIterator it(object);
-    int n = 0;
-    for (; n < kMostNames && it.hasNext(); ++n) {
-        it.next();
-        if (!(it.flags() & (QScriptValue::PropertyGetter | QScriptValue::PropertySetter)))
-            lookAt(object, it.name(), it.value(), path);
-    }
-    if (it.hasNext())
-        queue(object, path);
-}
-
-void StringBound::lookAtScopes(QScriptContext *context, const QScriptValue &global)
-{
-    for (const QScriptValue &scope : context->scopeChain()) {
-        if (!scope.strictlyEquals(global))
-            lookAtVariables(scope, nullptr);
-    }
-    // The object a constructor is building or a method was called on is no variable; it
-    // may be held by nothing else yet. Only the running function's: the callers' cannot
-    // change while it runs but through its own variables.
-    const QScriptValue self = context->thisObject();
-    if (self.isObject() && !self.strictlyEquals(global) && !self.isQObject() && !self.isVariant())
-        lookAtVariables(self, nullptr, QStringLiteral("this"));
-    lookAtVariables(global, &m_assignedGlobals);
-}
-
-bool StringBound::walk(int &budget)
-{
-    while (m_walkNext < m_walk.size()) {
-        Pending &pending = m_walk[m_walkNext];
-        const QScriptValue object = pending.object;
-        const QString path = pending.path;
+    for (int next = 0; next < m_walk.size(); ++next) {
+        const QScriptValue object = m_walk.at(next).object;
+        const QString path = m_walk.at(next).path;
+        const auto look = [&](const QString &name, const QScriptValue &value) {
+            if (value.isString() || value.isObject())
+                lookAt(object, name, value, path);
+            return true;
+        };
         if (object.isArray()) {
-            // Elements by index: an iterator would first make a name for every element.
-            const quint32 length = object.property(m_length).toUInt32();
-            quint32 k = pending.position;
-            for (; k < length && budget > 0; ++k, --budget) {
-                const QScriptValue element = object.property(k);
-                if (element.isString() || element.isObject())
-                    lookAt(object, QString::number(k), element, path);
-            }
-            if (k < length) {
-                m_walk[m_walkNext].position = k;
-                return true;
-            }
-        } else {
-            QScriptValueIterator it(object);
-            quint32 skipped = 0;
-            for (; skipped < pending.position && it.hasNext(); ++skipped)
-                it.next();
-            quint32 k = pending.position;
-            for (; it.hasNext() && budget > 0; ++k, --budget) {
-                it.next();
-                // A getter would run the macro's code here.
-                if (it.flags() & (QScriptValue::PropertyGetter | QScriptValue::PropertySetter))
-                    continue;
-                lookAt(object, it.name(), it.value(), path);
-            }
-            if (it.hasNext()) {
-                m_walk[m_walkNext].position = k;
-                return true;
-            }
+            forEachElement(object, m_length, look);
+            continue;
         }
-        ++m_walkNext;
+        QScriptValueIterator it(object);
+        while (it.hasNext()) {
+            it.next();
+            if (!(it.flags() & (QScriptValue::PropertyGetter | QScriptValue::PropertySetter)))
+                look(it.name(), it.value());
+        }
     }
-    endWalk();
-    return false;
+    m_walk.clear();
+    m_queued.clear();
 }
 
 void StringBound::exceptionThrow(qint64, const QScriptValue &, bool)
@@ -171,11 +640,11 @@ void StringBound::exceptionThrow(qint64, const QScriptValue &, bool)
     m_thrownLine = m_line;
 }
 
-void StringBound::positionChange(qint64, int lineNumber, int)
+void StringBound::positionChange(qint64 scriptId, int lineNumber, int)
 {
     m_line = lineNumber;
-    // Reading a property may run the macro's code (an array element with a getter): its
-    // statements are not looked at from inside a look.
+    // Reading a value may run the macro's code (a pure function of the language given a
+    // number): its statements are not looked at from inside a look.
     if (m_busy)
         return;
     QScriptContext *context = engine()->currentContext();
@@ -183,48 +652,36 @@ void StringBound::positionChange(qint64, int lineNumber, int)
         return;
     m_busy = true;
     m_dropped.clear();
-    const QScriptValue global = engine()->globalObject();
-    if (m_statements == 0) {
-        // The functions of the language and of the editor, there before any macro ran.
-        QScriptValueIterator it(global);
-        while (it.hasNext()) {
-            it.next();
-            if (it.value().isFunction())
-                m_engineObjects.insert(it.value().objectId());
+    bool everything = true;
+    double together = 0;
+    QStringList joined;
+    const auto program = m_programs.value(scriptId);
+    if (program) {
+        const Reads &reads = program->reads->line(lineNumber - program->base);
+        Statement statement(*this, reads, context);
+        for (int i = 0; i < reads.places.size(); ++i) {
+            const Found &found = statement.place(i);
+            if (!found.known || !found.value.isString())
+                continue;
+            const double length = lengthOf(found.value);
+            if (length > Longest) {
+                drop(found.holder, found.name, found.path);
+            } else if (length > 0) {
+                together += length * reads.places.at(i).occurrences;
+                joined.append(found.path);
+            }
         }
+        everything = reads.readsUnknown || statement.unknown;
     }
-    if (m_statements++ % kGlobalsEvery == 0) {
-        m_assignedGlobals.clear();
-        QScriptValueIterator it(global);
-        while (it.hasNext()) {
-            it.next();
-            const QScriptValue value = it.value();
-            if (!(value.isFunction() && m_engineObjects.contains(value.objectId())))
-                m_assignedGlobals.append(it.name());
-        }
-    }
-    // A walk begun before an earlier statement is taken on; when it ends, a new one starts
-    // from the variables of this statement, once.
-    const bool walking = !m_walk.isEmpty();
-    lookAtScopes(context, global);
-    for (int i = m_watched.size() - 1; i >= 0; --i) {
-        const Place place = m_watched.at(i);
-        const QScriptValue value = place.holder.property(place.name);
-        if (!value.isString() || lengthOf(value) <= kWatchedLength)
-            m_watched.removeAt(i);
-        else
-            lookAt(place.holder, place.name, value, place.path);
-    }
-    int budget = kWalkBudget;
-    if (!walk(budget) && walking && budget > 0) {
-        lookAtScopes(context, global);
-        walk(budget);
-    }
+    if (everything)
+        lookAtEverything(context);
     m_busy = false;
     // The strings are gone before the error is thrown, so a macro that catches it cannot
     // read them.
     if (!m_dropped.isEmpty())
-        context->throwError(QStringLiteral("Слишком длинная строка в переменной %1: больше %2 символов.")
-                                .arg(m_dropped.join(QStringLiteral(", ")))
-                                .arg(qint64(Longest)));
+        context->throwError(tooLongText(m_dropped.join(QStringLiteral(", "))));
+    else if (together > Together)
+        context->throwError(QStringLiteral("Слишком длинная строка: строки %1 вместе длиннее %2 символов.")
+                                .arg(joined.join(QStringLiteral(", ")))
+                                .arg(qint64(Together)));
 }

@@ -228,6 +228,41 @@ void TestEditorInputs::badMacroFailsCleanly_data()
         << QByteArray("function F() { this.s = 'x'; for (var i = 0; i < 40; i++) this.s = this.s + this.s; "
                       "this.s.indexOf('y'); }\nnew F();\nquit();\n")
         << QStringLiteral("Слишком длинная строка в переменной this.s");
+    // However much the macro holds around the string, and however it reaches it.
+    QTest::newRow("string doubled at the end of a huge array")
+        << QByteArray("var a = new Array(2000000);\na[1999999] = 'x';\n"
+                      "for (var i = 0; i < 40; i++) a[1999999] = a[1999999] + a[1999999];\na[1999999].indexOf('y');\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной a[1999999]");
+    QTest::newRow("string doubled in a big object")
+        << QByteArray("var o = {};\nfor (var i = 0; i < 100000; i++) o['k' + i] = i;\nvar key = 'k99999';\no[key] = 'x';\n"
+                      "for (var i = 0; i < 40; i++)\n    o[key] = o[key] +\n        o[key];\no[key].indexOf('y');\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной o.k99999");
+    QTest::newRow("string doubled deep in nesting")
+        << QByteArray("var d = {s: 'x'};\nfor (var i = 0; i < 20000; i++) d = {c: d};\n"
+                      "for (var i = 0; i < 40; i++) { var n = d; while (n.c) n = n.c; n.s = n.s + n.s; }\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной n.s");
+    QTest::newRow("string doubled at an index a function works out")
+        << QByteArray("var a = [];\nfor (var i = 0; i < 5000; i++) a.push('q');\nfunction at() { return 4321; }\n"
+                      "for (var i = 0; i < 40; i++) a[at()] = a[at()] + a[at()];\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной a[4321]");
+    QTest::newRow("string doubled in code given to eval")
+        << QByteArray("eval(\"var s = 'x';\\nfor (var i = 0; i < 40; i++) s = s + s;\");\ns.indexOf('y');\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной s");
+    QTest::newRow("string doubled by a function the Function constructor made")
+        << QByteArray("var f = new Function('s', 'for (var i = 0; i < 40; i++) s = s + s; return s.indexOf(\"y\");');\n"
+                      "f('x');\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной s");
+    QTest::newRow("long strings joined")
+        << QByteArray("var s = 'x';\nfor (var i = 0; i < 25; i++) s = s + s;\nvar a = [];\n"
+                      "for (var i = 0; i < 200; i++) a.push(s);\nvar t = a.join('');\nt.indexOf('y');\nquit();\n")
+        << QStringLiteral("Слишком длинная строка: join дал бы строку длиннее");
+    QTest::newRow("tree of arrays written as JSON")
+        << QByteArray("var d = ['x'];\nfor (var i = 0; i < 40; i++) d = [d, d];\nvar t = JSON.stringify(d);\nquit();\n")
+        << QStringLiteral("Слишком длинная строка: JSON.stringify дал бы строку длиннее");
+    QTest::newRow("many long strings added in one statement")
+        << "var s = 'x';\nfor (var i = 0; i < 26; i++) s = s + s;\nvar t = s" + QByteArray("+s").repeated(70)
+               + ";\nt.indexOf('y');\nquit();\n"
+        << QStringLiteral("Слишком длинная строка: строки s вместе длиннее");
     // Numbers that are not finite once converted, whatever their written form.
     QTest::newRow("nan as text in a contour")
         << QByteArray("newdoc();\npolygon([0,0,0,'nan',0,0,10,10,0,0,10,0],'p1');\nquit();\n")
@@ -255,6 +290,8 @@ void TestEditorInputs::badMacroFailsCleanly()
     const int status = runEditor(program, &log);
     QVERIFY2(status > 0, qPrintable(QString::number(status) + QLatin1Char(' ') + log.left(4000)));
     QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    // No string a macro makes may take the machine's memory either.
+    QVERIFY2(largestChildMegabytes() < 1536, qPrintable(QString::number(largestChildMegabytes())));
     QVERIFY2(log.contains(reason), qPrintable(log.left(4000)));
     QVERIFY(log.contains(QStringLiteral("Выполнение макроса ")));
     QVERIFY2(!log.contains(QStringLiteral("zero norm")) && !log.contains(QStringLiteral("bad_alloc")), qPrintable(log));
