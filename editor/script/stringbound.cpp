@@ -2,6 +2,7 @@
 #include "editor/script/statementreads.h"
 
 #include <QScriptContext>
+#include <QScriptContextInfo>
 #include <QScriptEngine>
 #include <QScriptValueIterator>
 
@@ -363,6 +364,12 @@ private:
         }
     }
 
+    bool calledByEngine() const
+    {
+        QScriptContext *caller = c->parentContext();
+        return caller && QScriptContextInfo(caller).functionType() == QScriptContextInfo::NativeFunction;
+    }
+
     bool isPure(const QScriptValue &function) const
     {
         for (const QScriptValue &pure : b.m_pure)
@@ -378,6 +385,10 @@ private:
         QString name = p.base;
         if (p.base == QLatin1String("this")) {
             value = c->thisObject();
+        } else if (p.base == QLatin1String("arguments") && calledByEngine()) {
+            // The engine cannot hand on the arguments of a function its own functions call
+            // back (sort, forEach, replace): what they hold came from the caller.
+            return;
         } else {
             for (const QScriptValue &scope : scopes()) {
                 if (runsCode(scope, p.base))
@@ -603,15 +614,12 @@ void StringBound::lookAtEverything(QScriptContext *context)
 {
     const QScriptValue global = engine()->globalObject();
     queue(global, QString());
-    for (QScriptContext *c = context; c; c = c->parentContext()) {
-        for (const QScriptValue &scope : c->scopeChain())
-            if (holdsMacroValues(scope))
-                queue(scope, QString());
-        if (holdsMacroValues(c->activationObject()))
-            queue(c->activationObject(), QString());
-        if (holdsMacroValues(c->thisObject()))
-            queue(c->thisObject(), QStringLiteral("this"));
-    }
+    // What the running code can reach: the callers' variables it cannot name.
+    for (const QScriptValue &scope : context->scopeChain())
+        if (holdsMacroValues(scope))
+            queue(scope, QString());
+    if (holdsMacroValues(context->thisObject()))
+        queue(context->thisObject(), QStringLiteral("this"));
     for (int next = 0; next < m_walk.size(); ++next) {
         const QScriptValue object = m_walk.at(next).object;
         const QString path = m_walk.at(next).path;

@@ -49,6 +49,8 @@ private slots:
     void missingFileIsReported();
     void exitEndsAsSuccess();
     void declarationsStayLocalGlobalNumStays();
+    void languageWorksUnderTheStringBound_data();
+    void languageWorksUnderTheStringBound();
     void findFreeName_data();
     void findFreeName();
     void lastNames();
@@ -191,6 +193,42 @@ void TestMacroEngine::declarationsStayLocalGlobalNumStays()
     QVERIFY(f.run("history(typeof localOne + ' ' + GetGlobal() + ' ' + GlobalNum + ' ' + assigned);"));
     QCOMPARE(f.lastHistory().isEmpty(), false);
     QVERIFY(f.frame.history.contains(QStringLiteral("undefined 7 7 3")));
+}
+
+// The string bound runs eval and Function as macro code, works out indices and wraps the
+// engine's joins: what macros do with them stays as it was.
+void TestMacroEngine::languageWorksUnderTheStringBound_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("eval") << "function outer() { var local = 3; return eval('local + 1'); }\n"
+                             "eval('var declared = 7');\nhistory('eval ' + outer() + ' ' + declared);"
+                          << "eval 4 7";
+    QTest::newRow("eval of bad code") << "try { eval('1 +'); } catch (e) { history('syntax ' + (e instanceof SyntaxError)); }"
+                                      << "syntax true";
+    QTest::newRow("Function") << "var add = new Function('a', 'b', 'return a + b;');\n"
+                                 "history('function ' + add(2, 3) + ' ' + (add instanceof Function) + ' '"
+                                 " + ((function () {}).constructor === Function));"
+                              << "function 5 true true";
+    QTest::newRow("arguments of callbacks")
+        << "history('callbacks ' + [3, 1, 2].sort(function (a, b) { return arguments[0] - b; }).join('') + ' '\n"
+           "    + [1, 2, 3].reduce(function (a, b) { return a + arguments[1]; }) + ' '\n"
+           "    + 'aXbX'.replace(/X/g, function () { return arguments[0].toLowerCase(); }));"
+        << "callbacks 123 6 axbx";
+    QTest::newRow("indices") << "var pts = [[1, 2], [3, 4]];\nvar o = {k1: 'v'};\nvar i = 1;\n"
+                                "history('indices ' + pts[Math.floor(3 / 2)][i] + o['k' + i] + 'a,b'.split(',')[1] + [5, 6].pop());"
+                             << "indices 4vb6";
+    QTest::newRow("joins") << "history('joined ' + [1, [2, 3]].join('-') + ' ' + String([1, 2]) + ' '\n"
+                              "    + JSON.stringify({a: [1, 'x']}) + ' ' + new Array(4).join('ab'));"
+                           << "joined 1-2,3 1,2 {\"a\":[1,\"x\"]} ababab";
+}
+
+void TestMacroEngine::languageWorksUnderTheStringBound()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, line);
+    QVERIFY(f.run(program));
+    QVERIFY2(f.frame.history.contains(line), qPrintable(f.frame.history.join(QLatin1Char('\n'))));
 }
 
 void TestMacroEngine::findFreeName_data()
