@@ -240,16 +240,9 @@ void CuttingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->drawRect(frame);
         return;
     }
-    case TextureCell: {
-        const QString path = resolvedTexturePath(siblingText(index, 5, Qt::EditRole));
-        if (path.isEmpty())
-            return;
-        const QImage picture = textureThumbnail(path);
-        if (!picture.isNull())
-            painter->drawImage(QPoint(cx - 8, cy - 8), picture);
-        painter->drawRect(frame);
+    case TextureCell:
+        paintTextureCell(painter, r, siblingText(index, 5, Qt::EditRole));
         return;
-    }
     default:
         return;
     }

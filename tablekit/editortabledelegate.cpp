@@ -156,17 +156,10 @@ void EditorTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->drawRect(frame);
         return;
     }
-    case EditorTexture: {
+    case EditorTexture:
         fillSelection(painter, option);
-        const QString name = siblingEditText(index, 8);
-        if (name.isEmpty())
-            return;
-        const QImage picture = textureThumbnail(resolvedTexturePath(name));
-        if (!picture.isNull())
-            painter->drawImage(QPoint(cx - 8, cy - 8), picture);
-        painter->drawRect(frame);
+        paintTextureCell(painter, r, siblingEditText(index, 8));
         return;
-    }
     default:
         return;
     }

@@ -203,6 +203,20 @@ void TableDelegate::fillSelection(QPainter *painter, const QStyleOptionViewItem 
         painter->fillRect(option.rect, option.palette.brush(QPalette::Disabled, QPalette::Highlight));
 }
 
+void TableDelegate::paintTextureCell(QPainter *painter, const QRect &cell, const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    const QString path = resolvedTexturePath(name);
+    if (path.isEmpty())
+        return;
+    const QPoint corner(cell.left() + cell.width() / 2 - 8, cell.top() + cell.height() / 2 - 8);
+    const QImage picture = textureThumbnail(path);
+    if (!picture.isNull())
+        painter->drawImage(corner, picture);
+    painter->drawRect(QRect(corner, QSize(15, 15)));
+}
+
 void TableDelegate::drawCellText(QPainter *painter, const QRect &rect, int alignment, const QString &text)
 {
     painter->drawText(rect.adjusted(1, 0, -1, 0), alignment, text);

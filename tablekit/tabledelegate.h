@@ -67,6 +67,10 @@ protected:
     static int alignmentOf(const QModelIndex &index);
     static void drawCellText(QPainter *painter, const QRect &rect, int alignment, const QString &text);
     static void fillSelection(QPainter *painter, const QStyleOptionViewItem &option);
+    // The texture swatch in the middle of a cell: nothing for a row without a texture name
+    // (no empty frame that would read as a picture that failed), otherwise the framed
+    // thumbnail of the file the name stands for, the frame alone when it cannot be read.
+    static void paintTextureCell(QPainter *painter, const QRect &cell, const QString &name);
     // A tick box painted in the cell, ticked when the cell holds a non-zero number.
     void paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     // Toggles a tick cell on a click in its box or the space key; false for other events.

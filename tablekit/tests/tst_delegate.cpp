@@ -1,4 +1,5 @@
 #include "tablekit/cuttingdelegate.h"
+#include "tablekit/editortabledelegate.h"
 #include "tablekit/universaldelegate.h"
 #include "tests/support/tablesteps.h"
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -86,6 +88,8 @@ private slots:
     void choiceWidth();
     void leftRightKeysMoveBetweenCells();
     void cuttingKinds();
+    void textureCells_data();
+    void textureCells();
     void numberEditorsTakeWhatIsTyped_data();
     void numberEditorsTakeWhatIsTyped();
     void emptyChoiceListSaysSo();
@@ -388,6 +392,55 @@ void TestDelegate::cuttingKinds()
     // Kinds beyond 6 paint nothing, not even the selection.
     t.delegate->columnKinds[4] = CuttingDelegate::CellKind(7);
     QVERIFY(TableOf<CuttingDelegate>::blank(t.render(0, 4, true)));
+}
+
+void TestDelegate::textureCells_data()
+{
+    QTest::addColumn<bool>("cutting");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    for (const bool cutting : {true, false}) {
+        const char *program = cutting ? "cutting" : "editor";
+        QTest::newRow(QByteArray(program).append(": no name").constData()) << cutting << "" << "nothing";
+        QTest::newRow(QByteArray(program).append(": picture").constData()) << cutting << "blue.png" << "picture";
+        QTest::newRow(QByteArray(program).append(": missing file").constData()) << cutting << "missing.png" << "frame";
+    }
+}
+
+// Both programs paint a texture cell alike: the framed picture the row names, the frame alone
+// for a file that cannot be read, and nothing at all for a row without a texture, even where
+// the program's resolver turns an empty name into its texture folder.
+void TestDelegate::textureCells()
+{
+    QFETCH(bool, cutting);
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    QImage texture(32, 32, QImage::Format_RGB32);
+    texture.fill(QColor(20, 120, 220));
+    QVERIFY(texture.save(folder.filePath(QStringLiteral("blue.png"))));
+    TableDelegate::setTexturePathResolver([&folder](const QString &file) { return folder.path() + '/' + file; });
+    QImage image;
+    if (cutting) {
+        TableOf<CuttingDelegate> t(1, 10);
+        t.delegate->columnKinds[0] = CuttingDelegate::TextureCell;
+        t.set(0, 5, name);
+        image = t.render(0, 0);
+    } else {
+        TableOf<EditorTableDelegate> t(1, 10);
+        t.delegate->columnKinds[0] = EditorTableDelegate::EditorTexture;
+        t.set(0, 8, name);
+        image = t.render(0, 0);
+    }
+    TableDelegate::setTexturePathResolver({});
+    // The 60 × 20 cell centres its 16 × 16 swatch at (30, 10).
+    const QColor frame = image.pixelColor(22, 2), inside = image.pixelColor(29, 9);
+    if (shown == QLatin1String("nothing")) {
+        QVERIFY(TableOf<CuttingDelegate>::blank(image));
+    } else {
+        QCOMPARE(frame, QColor(Qt::black));
+        QCOMPARE(inside, shown == QLatin1String("picture") ? QColor(20, 120, 220) : QColor(Qt::white));
+    }
 }
 
 void TestDelegate::numberEditorsTakeWhatIsTyped_data()
