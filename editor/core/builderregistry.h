@@ -43,7 +43,7 @@ struct BuilderCall
     SolidAppearance appearance;// solids and surfaces: how the new object looks
 
     int tag = 0;               // out: tag of the new object (0 when none)
-    bool done = false;         // out: Boolean result built
+    bool done = false;         // out: Boolean result built; transformations: a name matched
     QVector<int> tags;         // out: tags of inserted objects (append)
 };
 

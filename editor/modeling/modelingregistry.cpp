@@ -332,50 +332,67 @@ void registerReworks()
                 BRV_TOOLS "FaceFromBeziers.png", "Ворпель/Создать/Поверхность");
 }
 
+// A transformation of the objects named in the call's text, found in its index; done tells
+// that a name matched (names that match nothing are a refusal, not a transform of nought
+// objects).
+using Transformation = std::function<QString(ObjectTransformer &, BuilderCall &, const Numbers &)>;
+BuilderFunction transformation(const Transformation &operation)
+{
+    return [operation](BuilderCall &c) {
+        ObjectTransformer transformer;
+        const QString log = operation(transformer, c, Numbers(c));
+        c.done = transformer.found > 0;
+        return log;
+    };
+}
+
 // The transformations: the parser hands the picked names on to continuation words.
 void registerTransforms()
 {
-    addBuilder("moveVector", "ObjectTransformer::moveVector", [](BuilderCall &c) {
-        const Numbers n(c);
-        return ObjectTransformer().moveVector(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2],
-                                              c.copy);
-    });
-    addBuilder("moveTwoPoints", "ObjectTransformer::moveTwoPoints", [](BuilderCall &c) {
-        const Numbers n(c);
-        return ObjectTransformer().moveTwoPoints(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1],
-                                                 n[2], n[3], n[4], n[5], c.copy);
-    });
-    addBuilder("rotateObjects", "ObjectTransformer::rotateObjects", [](BuilderCall &c) {
-        const Numbers n(c);
-        return ObjectTransformer().rotateObjects(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1],
-                                                 n[2], n[3], c.copy);
-    });
-    addBuilder("rotateAxis", "ObjectTransformer::rotateAxis", [](BuilderCall &c) {
-        const Numbers n(c);
-        return ObjectTransformer().rotateAxis(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2],
-                                              n[3], n[4], n[5], n[6], c.copy);
-    });
-    addBuilder("mirrorPoint", "ObjectTransformer::mirrorPoint", [](BuilderCall &c) {
-        const Numbers n(c);
-        return ObjectTransformer().mirrorPoint(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2],
-                                               c.copy);
-    });
-    addBuilder("mirrorPlane", "ObjectTransformer::mirrorPlane", [](BuilderCall &c) {
-        const Numbers n(c);
-        return ObjectTransformer().mirrorPlane(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2],
-                                               n[3], n[4], n[5], c.copy);
-    });
-    addBuilder("scale", "ObjectTransformer::scaleDocumentObjects", [](BuilderCall &c) {
-        const Numbers n(c);
-        return ObjectTransformer().scaleDocumentObjects(c.root, c.text, n[0], n[1], n[2], n[3], c.copy);
-    });
+    addBuilder("moveVector", "ObjectTransformer::moveVector",
+               transformation([](ObjectTransformer &t, BuilderCall &c, const Numbers &n) {
+                   return t.moveVector(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2], c.copy);
+               }));
+    addBuilder("moveTwoPoints", "ObjectTransformer::moveTwoPoints",
+               transformation([](ObjectTransformer &t, BuilderCall &c, const Numbers &n) {
+                   return t.moveTwoPoints(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2], n[3], n[4],
+                                          n[5], c.copy);
+               }));
+    addBuilder("rotateObjects", "ObjectTransformer::rotateObjects",
+               transformation([](ObjectTransformer &t, BuilderCall &c, const Numbers &n) {
+                   return t.rotateObjects(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2], n[3], c.copy);
+               }));
+    addBuilder("rotateAxis", "ObjectTransformer::rotateAxis",
+               transformation([](ObjectTransformer &t, BuilderCall &c, const Numbers &n) {
+                   return t.rotateAxis(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2], n[3], n[4], n[5],
+                                       n[6], c.copy);
+               }));
+    addBuilder("mirrorPoint", "ObjectTransformer::mirrorPoint",
+               transformation([](ObjectTransformer &t, BuilderCall &c, const Numbers &n) {
+                   return t.mirrorPoint(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2], c.copy);
+               }));
+    addBuilder("mirrorPlane", "ObjectTransformer::mirrorPlane",
+               transformation([](ObjectTransformer &t, BuilderCall &c, const Numbers &n) {
+                   return t.mirrorPlane(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2], n[3], n[4], n[5],
+                                        c.copy);
+               }));
+    // The scale of the command line walks the document, that of the script functions their index.
+    addBuilder("scale", "ObjectTransformer::scaleDocumentObjects",
+               transformation([](ObjectTransformer &t, BuilderCall &c, const Numbers &n) {
+                   return t.scaleDocumentObjects(c.root, c.text, n[0], n[1], n[2], n[3], c.copy);
+               }));
+    addBuilder("scaleObjects", "ObjectTransformer::scaleObjects",
+               transformation([](ObjectTransformer &t, BuilderCall &c, const Numbers &n) {
+                   return t.scaleObjects(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2], n[3], c.copy);
+               }));
+    // The inserted objects join the call's index (empty from the command line) and are
+    // given back in its tags.
     addBuilder("append", "DocumentAppender::append", [](BuilderCall &c) {
         const Numbers n(c);
-        QStringList names;
-        QVector<int> tags;
-        const QString log = DocumentAppender().append(names, tags, TDocStd_Document::Get(c.root), n[0],
+        const int before = c.indexTags.size();
+        const QString log = DocumentAppender().append(c.indexNames, c.indexTags, TDocStd_Document::Get(c.root), n[0],
                                                       n[1], n[2], c.text);
-        c.tags = tags;
+        c.tags = c.indexTags.mid(before);
         return log;
     });
 }

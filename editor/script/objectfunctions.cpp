@@ -12,7 +12,6 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/objecttexture.h"
 #include "editor/modeling/modelcommon.h"
-#include "editor/modeling/objecttransformer.h"
 #include "editor/modeling/userattribute.h"
 
 #include <algorithm>
@@ -42,37 +41,33 @@ QScriptValue booleanOperation(QScriptContext *context, const char *function, uch
     return QScriptValue(false);
 }
 
-// The transform course: usage, document, the operation on the index copy, then the
-// history line and the copies' names, or the refusal of a copy that made nothing.
-using Transform = std::function<QString(ObjectTransformer &, QVector<int> &, const QString &, bool)>;
+// The transform course: usage, document, the builder of the form the arguments choose on
+// the index copy, then the history line and the copies' names, or the refusal of a copy
+// that made nothing. The numbers run from argument 1 to the form's copy flag.
 QScriptValue transform(QScriptContext *context, QScriptEngine *engine, const char *function, int lastNumber,
                        const QString &usage, int formArgument, int vectorFlag, int twoPointFlag,
-                       const Transform &vectorForm, const Transform &twoPointForm)
+                       const char *vectorForm, const char *twoPointForm)
 {
     if (!context->argument(0).isString() || !numbers(context, 1, lastNumber))
         return fail(context, usage);
     if (!requireDocument(context, function))
         return QScriptValue(false);
     const bool twoPoints = given(context, formArgument);
-    const QString names = text(context, 0);
-    const bool copy = context->argument(twoPoints ? twoPointFlag : vectorFlag).toBoolean();
-    QVector<int> tags = scriptObjectTags();
-    const int before = tags.size();
-    QString log;
-    int found = 0;
-    {
-        ObjectTransformer transformer;
-        log = twoPoints ? twoPointForm(transformer, tags, names, copy) : vectorForm(transformer, tags, names, copy);
-        found = transformer.found;
-    }
+    const int flag = twoPoints ? twoPointFlag : vectorFlag;
+    BuilderCall call;
+    call.text = text(context, 0);
+    call.copy = context->argument(flag).toBoolean();
+    call.numbers = readNumbers(context, 1, flag - 1);
+    const int before = scriptObjectTags().size();
+    const QString log = runOnIndex(twoPoints ? twoPointForm : vectorForm, call);
     // Names that match nothing are a failure, not a transform of nought objects.
-    if (found == 0)
+    if (!call.done)
         return fail(context, log);
-    const bool changed = replaceScriptObjectTags(tags);
-    if (!changed && copy)
+    const bool changed = replaceScriptObjectTags(call.indexTags);
+    if (!changed && call.copy)
         return fail(context, log);
     history(log);
-    if (!copy)
+    if (!call.copy)
         return QScriptValue(false);
     const QStringList &all = scriptObjectNames();
     const int made = scriptObjectTags().size() - before;
@@ -310,15 +305,7 @@ SCRIPT_FUNCTION(move)
         context, engine, "move", 3,
         QStringLiteral("Не хватает параметров для сдвига\nКоманда move. Минимальное количество параметров - 4,\nсреди "
                        "которых имена объектов, заключенные в кавычки\nи координата точки сдвига относительно 0."),
-        7, 4, 7,
-        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
-            return t.moveVector(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
-                                number(context, 3), copy);
-        },
-        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
-            return t.moveTwoPoints(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
-                                   number(context, 3), number(context, 4), number(context, 5), number(context, 6), copy);
-        });
+        7, 4, 7, "moveVector", "moveTwoPoints");
 }
 
 SCRIPT_FUNCTION(rotate)
@@ -328,16 +315,7 @@ SCRIPT_FUNCTION(rotate)
         QStringLiteral("Не хватает параметров для поворота\nКоманда rotate. Минимальное количество параметров - 5,\n"
                        "среди которых имена объектов, заключенные в кавычки,\nкоординаты точки поворота и угол в "
                        "градусах."),
-        8, 5, 8,
-        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
-            return t.rotateObjects(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
-                                   number(context, 3), number(context, 4), copy);
-        },
-        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
-            return t.rotateAxis(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
-                                number(context, 3), number(context, 4), number(context, 5), number(context, 6),
-                                number(context, 7), copy);
-        });
+        8, 5, 8, "rotateObjects", "rotateAxis");
 }
 
 SCRIPT_FUNCTION(mirror)
@@ -346,29 +324,17 @@ SCRIPT_FUNCTION(mirror)
         context, engine, "mirror", 3,
         QStringLiteral("Не хватает параметров для симметрии\nКоманда mirror. Минимальное количество параметров - 4,\n"
                        "среди которых имена объектов, заключенные в кавычки\nи координата точки симметрии."),
-        7, 4, 7,
-        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
-            return t.mirrorPoint(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
-                                 number(context, 3), copy);
-        },
-        [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
-            return t.mirrorPlane(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
-                                 number(context, 3), number(context, 4), number(context, 5), number(context, 6), copy);
-        });
+        7, 4, 7, "mirrorPoint", "mirrorPlane");
 }
 
 SCRIPT_FUNCTION(scale)
 {
-    const Transform scaling = [context](ObjectTransformer &t, QVector<int> &tags, const QString &names, bool copy) {
-        return t.scaleObjects(scriptObjectNames(), root(), tags, names, number(context, 1), number(context, 2),
-                              number(context, 3), number(context, 4), copy);
-    };
     // One form only: argument 6 never selects another.
     return transform(context, engine, "scale", 4,
                      QStringLiteral("Не хватает параметров для масштабирования\nКоманда scale. Минимальное количество "
                                     "параметров - 5,\nсреди которых имена объектов, заключенные в кавычки,\nкоординаты "
                                     "точки масштабирования и коэффициент."),
-                     -1, 5, 5, scaling, scaling);
+                     -1, 5, 5, "scaleObjects", "scaleObjects");
 }
 
 SCRIPT_FUNCTION(CreateAttrib)

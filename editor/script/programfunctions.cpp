@@ -39,7 +39,6 @@ SCRIPT_FUNCTION(test)
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
-#include "editor/modeling/documentappender.h"
 #include "editor/drawing/vectorexporter.h"
 #include "editor/view/mybrelvikview.h"
 
@@ -251,16 +250,13 @@ SCRIPT_FUNCTION(append)
     if (!context->argument(0).isString())
         return fail(context, QStringLiteral("Не хватает параметров для добавления объекта в документ\nКоманда append. "
                                             "Минимальное количество параметров - 1:\nпуть к документу."));
-    const QVector<double> v = readNumbers(context, 1, 3);
-    MacroAnalizer *facade = macroAnalizer();
-    QVector<int> copy = scriptObjectTags();
-    QString log;
-    {
-        DocumentAppender appender;
-        log = appender.append(scriptObjectNames(), copy, facade->activeDocument(), v[0], v[1], v[2], text(context, 0));
-    }
-    if (!replaceScriptObjectTags(copy))
+    BuilderCall call;
+    call.numbers = readNumbers(context, 1, 3);
+    call.text = text(context, 0);
+    const QString log = runOnIndex("append", call);
+    if (!replaceScriptObjectTags(call.indexTags))
         return fail(context, log);
     history(log);
+    MacroAnalizer *facade = macroAnalizer();
     return QScriptValue(objectName(objectLabel(facade->rootLabel(), facade->lastObjectTag())));
 }

@@ -7,6 +7,7 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroparameters.h"
+#include "editor/drawing/drawingregistry.h"
 #include "editor/modeling/modelingregistry.h"
 
 #include "common/history.h"
@@ -119,6 +120,7 @@ void prepareEditorScripts(int argc, char **argv)
     programStartup() = true;
     registerScriptEngine();
     registerModelingBuilders();
+    registerDrawingBuilders();
     frameHooks().runMacroFile = [](const QString &file, bool redisplayAfter, bool quiet) {
         QString name = file;
         return macroAnalizer()->runMacroFile(name, redisplayAfter, quiet);

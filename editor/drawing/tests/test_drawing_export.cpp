@@ -14,6 +14,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/objecttexture.h"
+#include "editor/drawing/drawingregistry.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/script/macroengine.h"
 #include "editor/view/mybrelvikview.h"
@@ -174,6 +175,7 @@ void TestDrawingExport::initTestCase()
     createApplicationGlobals();
     macroAnalizer()->setFrame(&m_frame);
     registerModelingBuilders();
+    registerDrawingBuilders();
 }
 
 void TestDrawingExport::cleanupTestCase()

@@ -7,6 +7,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
+#include "editor/drawing/drawingregistry.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/script/macroengine.h"
 
@@ -17,6 +18,7 @@ void ScriptFixture::start()
     registerScriptEngine();
     EditorFixture::start();
     registerModelingBuilders();
+    registerDrawingBuilders();
 }
 
 void ScriptFixture::stop()
