@@ -30,11 +30,11 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Graphic3d_Camera.hxx>
+#include <Image_PixMap.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 
 #include <QMenu>
-#include <QScreen>
 #include <QToolTip>
 
 #include <TPrsStd_AISPresentation.hxx>
@@ -85,20 +85,22 @@ void move(QWidget *widget, const QPoint &pos, Qt::MouseButtons buttons = Qt::NoB
     QApplication::sendEvent(widget, &event);
 }
 
-// Where the builder's preview is on the screen: the centre of its pixels in the window as
-// the X server holds it, that is as the user sees it (none: a null point).
+// Where the view draws the builder's preview: the centre of its pixels in the picture the
+// view renders (none: a null point). The view renders it off the screen, so other windows
+// on the display do not hide it.
 QPoint drawnPreview(myBrelvikView *view)
 {
-    QCoreApplication::processEvents();
-    const QImage picture = QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage();
+    Image_PixMap picture;
+    const int w = view->width(), h = view->height();
+    if (!view->occtView()->ToPixMap(picture, w, h))
+        return QPoint();
     const Quantity_Color colour = view->builder()->previewColour;
-    const QColor wanted = QColor::fromRgbF(colour.Red(), colour.Green(), colour.Blue());
     qint64 sx = 0, sy = 0, n = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor c = picture.pixelColor(x, y);
-            if (qAbs(c.red() - wanted.red()) < 30 && qAbs(c.green() - wanted.green()) < 30
-                && qAbs(c.blue() - wanted.blue()) < 40) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Quantity_Color c = picture.PixelColor(x, y).GetRGB();
+            if (qAbs(c.Red() - colour.Red()) < 0.12 && qAbs(c.Green() - colour.Green()) < 0.12
+                && qAbs(c.Blue() - colour.Blue()) < 0.16) {
                 sx += x;
                 sy += y;
                 ++n;
