@@ -328,7 +328,7 @@ void MacroAnalizer::executeLine(QString &line)
     // Menus, view clicks and the console all come here: a failure of the kernel ends the
     // command with its changes dropped and its reason in the history.
     QString failure;
-    if (!guardKernelCall([&]() { runLine(line); }, false, &failure)) {
+    if (!guardKernelCall([&]() { runLine(line); }, CallEffect::None, &failure)) {
         abortCommand();
         history(line, failure + QStringLiteral(" Команда отменена, документ возвращён к состоянию до её начала."));
     }

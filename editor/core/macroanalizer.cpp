@@ -25,9 +25,11 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <Standard_Failure.hxx>
 #include <TDF_ChildIterator.hxx>
+#include <TDF_Data.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Vec.hxx>
 
@@ -73,8 +75,10 @@ QWidget *MacroAnalizer::frameWidget() const { return m_frame ? m_frame->frameWid
 
 void MacroAnalizer::setActiveDocument(const Handle(TDocStd_Document) &document, DocumentCommon *window)
 {
-    if (document != m_document)
+    if (document != m_document) {
+        releaseRunCommand();
         m_names.refresh(Handle(TDocStd_Document)()); // holds no closed document
+    }
     m_document = document;
     m_window = document.IsNull() ? nullptr : window;
 }
@@ -174,11 +178,28 @@ int MacroAnalizer::commandDepth() const
     return m_commandDepth;
 }
 
-bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, const bool &changesDocument, QString *failure)
+bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, CallEffect effect, QString *failure)
 {
+    const Handle(TDocStd_Document) document = effect != CallEffect::None ? m_document : Handle(TDocStd_Document)();
+    // A call nested in one that only adds objects (a script callback reached while its
+    // arguments are read) may change the document as any call may.
+    const Handle(TDF_Data) data = m_document.IsNull() ? Handle(TDF_Data)() : m_document->GetData();
+    const bool allowed = data.IsNull() || data->IsModificationAllowed();
+    if (!allowed)
+        data->AllowModification(Standard_True);
+    const auto restore = qScopeGuard([&] {
+        if (!allowed)
+            data->AllowModification(Standard_False);
+    });
+    // Committing a transaction walks every object label of the document, so a call that
+    // only adds objects takes no nested one of its own: the open transaction records
+    // what it writes, and a failure takes back the objects it made (see NewObjectWrite).
+    const int issued = document.IsNull() ? -1 : issuedObjectTag(document->Main());
+    if (effect == CallEffect::AddsObjects && issued >= 0 && document->HasOpenCommand()
+        && document->IsNestedTransactionMode())
+        return guardAddingCall(call, document, issued, failure);
     // Inside an open transaction of the active document a nested one holds just this
     // call; without one the call is a command of its own.
-    const Handle(TDocStd_Document) document = changesDocument ? m_document : Handle(TDocStd_Document)();
     const bool nested = !document.IsNull() && document->HasOpenCommand() && document->IsNestedTransactionMode();
     const bool own = !document.IsNull() && !document->HasOpenCommand() && m_commandDepth == 0;
     const int commandDepth = m_commandDepth;
@@ -197,6 +218,8 @@ bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, const boo
     if (text.isEmpty()) {
         if (nested && document->HasOpenCommand())
             document->CommitCommand();
+        else if (own && m_runDepth > 0 && m_commandDepth == 1 && m_transactionDocument == document)
+            m_runDocument = document; // the calls after it nest in it, the run commits it
         else if (own)
             commitCommand();
         return true;
@@ -214,6 +237,39 @@ bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, const boo
     if (failure)
         *failure = text;
     return false;
+}
+
+// The document refuses every change while the call runs but the writing of a new object,
+// so the objects made after issued are all the call changed.
+bool MacroAnalizer::guardAddingCall(const std::function<void()> &call, const Handle(TDocStd_Document) &document,
+                                    int issued, QString *failure)
+{
+    const Handle(TDF_Data) data = document->GetData();
+    data->AllowModification(Standard_False);
+    QString text;
+    try {
+        call();
+    } catch (...) {
+        text = currentFailureText();
+    }
+    data->AllowModification(Standard_True);
+    if (text.isEmpty())
+        return true;
+    takeBackObjectsAfter(document->Main(), issued);
+    m_names.invalidate();
+    if (failure)
+        *failure = text;
+    return false;
+}
+
+void MacroAnalizer::releaseRunCommand()
+{
+    if (m_runDocument.IsNull())
+        return;
+    const Handle(TDocStd_Document) document = m_runDocument;
+    m_runDocument.Nullify();
+    if (m_commandDepth == 1 && m_transactionDocument == document)
+        commitCommand();
 }
 
 void MacroAnalizer::appendHistory(const QString &text)
@@ -616,6 +672,7 @@ void MacroAnalizer::closeDocumentWindow(const bool &discard)
 {
     if (!hasActiveDocument())
         return;
+    releaseRunCommand(); // committed while the document is still open
     if (DocumentCommon *window = m_window) {
         if (discard)
             window->setModified(false);
@@ -647,6 +704,7 @@ bool MacroAnalizer::openDocument(const QString &file, const bool &singleView)
 
 void MacroAnalizer::closeDocument(const bool &discard)
 {
+    releaseRunCommand(); // committed while the document is still open
     if (m_frame && m_frame->mdiArea())
         m_frame->closeDocument(discard);
     else
@@ -743,12 +801,12 @@ void MacroAnalizer::Redo()
 
 // Runs the macro file through the registered script engine with the object index of the
 // active document; false (and nothing run) without an engine.
-static bool runScript(MacroAnalizer *facade, const QString &file, bool quiet, qint64 *elapsed)
+bool MacroAnalizer::runScriptFile(const QString &file, bool quiet, qint64 *elapsed)
 {
     DialogCall call;
     call.text = file;
     call.quiet = quiet;
-    const TDF_Label root = facade->rootLabel();
+    const TDF_Label root = rootLabel();
     // Without a document the index stays empty (a null label cannot be walked).
     TDF_ChildIterator it;
     if (!root.IsNull())
@@ -762,7 +820,10 @@ static bool runScript(MacroAnalizer *facade, const QString &file, bool quiet, qi
     }
     QElapsedTimer timer;
     timer.start();
+    ++m_runDepth;
     const bool ok = builders::runDialog(QStringLiteral("MacroEngine::runFile"), call) == 1;
+    if (--m_runDepth == 0)
+        releaseRunCommand();
     *elapsed = timer.elapsed();
     return ok;
 }
@@ -786,7 +847,7 @@ bool MacroAnalizer::runMacroFile(QString &file, const bool &redisplayAfter, cons
     if (opened)
         openCommand();
     qint64 elapsed = 0;
-    const bool ok = runScript(this, file, quiet, &elapsed);
+    const bool ok = runScriptFile(file, quiet, &elapsed);
     if (ok)
         appendHistory(QStringLiteral("Выполнили макрос %1. Время выполнения %2 сек.").arg(file, seconds(elapsed)));
     else {
@@ -815,7 +876,7 @@ void MacroAnalizer::replaceByMacro(const QString &file, const int &objectTag)
     const QString oldName = old.IsNull() ? QString() : ::objectName(old);
     const PrototypeString oldPrototype = PrototypeString::parse(old.IsNull() ? QString() : prototypeString(old));
     qint64 elapsed = 0;
-    if (runScript(this, file, false, &elapsed)) {
+    if (runScriptFile(file, false, &elapsed)) {
         const int made = lastObjectTag();
         // A run that made no object leaves the old one in place.
         if (made != lastBefore && replaceObject(objectTag, made)) {

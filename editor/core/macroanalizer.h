@@ -67,11 +67,18 @@ public:
     void abortCommand();
     // Nesting depth of the open transaction; 0 when none is open.
     int commandDepth() const;
+    // What a guarded call may do to the active document: nothing that needs taking back,
+    // anything, or only add new objects (computed first, then written through
+    // NewObjectWrite).
+    enum class CallEffect { None, Changes, AddsObjects };
     // Runs a call that may reach the geometry kernel. When the kernel (or anything else)
     // throws, the changes the call made to the active document are taken back - only
     // those: an open transaction keeps what came before the call - and false is returned
     // with the failure's text. A call that does not change the document is only caught.
-    bool guardKernelCall(const std::function<void()> &call, const bool &changesDocument, QString *failure);
+    // Inside a macro run, the transaction a call opens for itself stays open for the calls
+    // after it (one undo step for the run), until the run ends or another document
+    // becomes active.
+    bool guardKernelCall(const std::function<void()> &call, CallEffect effect, QString *failure);
 
     // The command history: the frame's panel and the history log.
     void appendHistory(const QString &text);
@@ -266,6 +273,12 @@ private:
     // A command of a builder library, run by its description.
     void runDescribed(const CommandDescription &command, Parsed &line);
     void adoptWindow(DocumentCommon *window);
+    bool guardAddingCall(const std::function<void()> &call, const Handle(TDocStd_Document) &document,
+                         int issued, QString *failure);
+    // Commits the transaction a macro run keeps open on a document it made changes to.
+    void releaseRunCommand();
+    // Runs a macro file as one run: a transaction kept open by its calls ends with it.
+    bool runScriptFile(const QString &file, bool quiet, qint64 *elapsed);
 
     EditorFrame *m_frame = nullptr;
     Handle(TDocStd_Document) m_document;
@@ -277,5 +290,9 @@ private:
     // command that ends inside them leaves them open, so the whole run stays one undo step.
     int m_outerDepth = 0;
     int m_lineDepth = 0; // nesting of executeLine
+    int m_runDepth = 0;  // nesting of macro runs
+    // The document on which the running macro keeps open the transaction its first
+    // changing call opened; null when it keeps none.
+    Handle(TDocStd_Document) m_runDocument;
     ObjectNameIndex m_names;
 };

@@ -1,5 +1,6 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
+#include "editor/core/deferredpresentations.h"
 
 #include <QStringList>
 
@@ -10,6 +11,7 @@
 #include <TDataStd_Real.hxx>
 #include <TDataStd_RealArray.hxx>
 #include <TDF_ChildIterator.hxx>
+#include <TDF_Data.hxx>
 #include <TDF_TagSource.hxx>
 #include <TNaming_Builder.hxx>
 #include <TNaming_NamedShape.hxx>
@@ -90,6 +92,42 @@ TDF_Label objectLabel(const TDF_Label &root, int tag)
     if (root.IsNull() || tag <= 0)
         return TDF_Label();
     return root.FindChild(tag, Standard_False);
+}
+
+int issuedObjectTag(const TDF_Label &root)
+{
+    Handle(TDF_TagSource) source;
+    if (root.IsNull() || !root.FindAttribute(TDF_TagSource::GetID(), source))
+        return -1;
+    return source->Get();
+}
+
+void takeBackObjectsAfter(const TDF_Label &root, int issued)
+{
+    Handle(TDF_TagSource) source;
+    if (root.IsNull() || !root.FindAttribute(TDF_TagSource::GetID(), source) || source->Get() <= issued)
+        return;
+    for (int tag = issued + 1; tag <= source->Get(); ++tag) {
+        const TDF_Label object = root.FindChild(tag, Standard_False);
+        if (object.IsNull())
+            continue;
+        deferredpresentations::cancel(object);
+        object.ForgetAllAttributes(Standard_True);
+    }
+    source->Set(issued);
+}
+
+NewObjectWrite::NewObjectWrite(const TDF_Label &root)
+    : m_root(root), m_allowed(root.IsNull() || root.Data()->IsModificationAllowed())
+{
+    if (!m_allowed)
+        root.Data()->AllowModification(Standard_True);
+}
+
+NewObjectWrite::~NewObjectWrite()
+{
+    if (!m_allowed)
+        m_root.Data()->AllowModification(Standard_False);
 }
 
 bool isObjectLabel(const TDF_Label &label)

@@ -83,6 +83,32 @@ TDF_Label newObjectLabel(const TDF_Label &root, const QString &driverName);
 // The child of root with the tag, or a null label when there is none (never created).
 TDF_Label objectLabel(const TDF_Label &root, int tag);
 
+// The highest tag the tag source of root has handed out; -1 without a tag source.
+int issuedObjectTag(const TDF_Label &root);
+
+// Takes back the objects made after the tag source of root stood at issued: their
+// attributes are forgotten and the tag source is set back. Inside the transaction in which
+// they were made the attributes vanish without a trace, as if the transaction had been
+// aborted for them alone.
+void takeBackObjectsAfter(const TDF_Label &root, int issued);
+
+// While a call that only adds objects runs, the document refuses every change (see
+// MacroAnalizer::guardKernelCall); writing one new object is the one change let through,
+// for the lifetime of this guard. Only a writer that writes nothing but the new object
+// and the tag source may hold one.
+class NewObjectWrite
+{
+public:
+    explicit NewObjectWrite(const TDF_Label &root);
+    ~NewObjectWrite();
+    NewObjectWrite(const NewObjectWrite &) = delete;
+    NewObjectWrite &operator=(const NewObjectWrite &) = delete;
+
+private:
+    TDF_Label m_root;
+    bool m_allowed;
+};
+
 // True when the label carries a driver name; labels of deleted objects do not.
 bool isObjectLabel(const TDF_Label &label);
 

@@ -10,19 +10,6 @@
 #include <TDF_Data.hxx>
 #include <TDF_TagSource.hxx>
 
-namespace {
-
-// The highest tag the document's tag source has handed out; -1 without a tag source.
-int issuedTag(const TDF_Label &root)
-{
-    Handle(TDF_TagSource) source;
-    if (root.IsNull() || !root.FindAttribute(TDF_TagSource::GetID(), source))
-        return -1;
-    return source->Get();
-}
-
-} // namespace
-
 TDF_Label ObjectNameIndex::root() const
 {
     return m_document.IsNull() ? TDF_Label() : m_document->Main();
@@ -54,7 +41,7 @@ void ObjectNameIndex::rebuild()
             }
         }
         // New objects come from the tag source; the labels seen here are indexed already.
-        const int issued = issuedTag(main);
+        const int issued = issuedObjectTag(main);
         if (issued >= 0)
             m_scannedTag = issued;
         m_redoCount = m_document->GetRedos().Extent();
@@ -98,7 +85,7 @@ void ObjectNameIndex::reindex(int tag, const TDF_Label &object)
 
 void ObjectNameIndex::scanNewTags()
 {
-    const int issued = issuedTag(root());
+    const int issued = issuedObjectTag(root());
     for (int tag = m_scannedTag + 1; tag <= issued; ++tag)
         reindex(tag);
     m_scannedTag = qMax(m_scannedTag, issued);
@@ -158,7 +145,7 @@ void ObjectNameIndex::refresh(const Handle(TDocStd_Document) &document)
         rebuild();
         return;
     }
-    const int issued = issuedTag(root());
+    const int issued = issuedObjectTag(root());
     const int time = m_document->GetData()->Time();
     // Undo and redo change the redo list; an aborted transaction takes tags back; a
     // document without undo records keeps no deltas to follow.

@@ -41,6 +41,9 @@ void presentSolid(const TDF_Label &object, const Appearance &a)
 TDF_Label createSolidObject(const TDF_Label &root, const QString &driver, const QString &name,
                             const TopoDS_Shape &shape, const Appearance &appearance)
 {
+    // Writes the new object and the tag source alone, so a call that only adds objects
+    // may write here (see NewObjectWrite).
+    const NewObjectWrite write(root);
     const TDF_Label object = newObjectLabel(root, driver);
     setObjectName(object, name);
     writeAppearance(object, appearance);

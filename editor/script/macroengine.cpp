@@ -24,10 +24,13 @@ namespace {
 
 // Functions that change the document (C) run in a transaction of their own, nested in the
 // run's, so that a failure of the kernel takes back only what the failed call changed;
-// the others (R: queries, views, documents as a whole) are only caught. Both refuse
-// numbers that are not finite. Functions that only pass values on (V: messages, globals,
-// parameters, nested runs) take any value.
+// functions that only add new objects (A: the primitive solids, which compute the body
+// before they write it) have a failure take back the objects they made instead. The others
+// (R: queries, views, documents as a whole) are only caught. All three refuse numbers that
+// are not finite. Functions that only pass values on (V: messages, globals, parameters,
+// nested runs) take any value.
 #define C(name) {#name, script_##name, MacroEngine::ChangesDocument}
+#define A(name) {#name, script_##name, MacroEngine::AddsObjects}
 #define R(name) {#name, script_##name, MacroEngine::ReadsDocument}
 #define V(name) {#name, script_##name, MacroEngine::PassesValues}
 
@@ -36,7 +39,7 @@ namespace {
 const MacroEngine::Function Functions[] = {
     C(point), C(line), C(arc), C(arc2), C(rectangle), C(circle), C(circle2),
     C(circle3), C(spline), C(bezier), C(hatch),
-    C(box), C(cylinder), C(sphere), C(torus), C(cone), C(carving),
+    A(box), A(cylinder), A(sphere), A(torus), A(cone), C(carving),
     C(fillet2d),
     C(prism), C(changeprism), C(pipe), C(chamfer), C(fillet), C(hollowed),
     C(polygon), C(path),
@@ -63,6 +66,7 @@ const MacroEngine::Function Functions[] = {
 };
 
 #undef C
+#undef A
 #undef R
 #undef V
 
@@ -99,8 +103,9 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
     }
     // Calls that change the document hold back what they show; anything else may look at
     // the view or hand it to the user, so it first sees what the changes so far show.
+    const bool changes = function->kind == MacroEngine::ChangesDocument || function->kind == MacroEngine::AddsObjects;
     std::optional<deferredpresentations::Change> change;
-    if (function->kind == MacroEngine::ChangesDocument)
+    if (changes)
         change.emplace();
     else
         deferredpresentations::flush();
@@ -117,7 +122,11 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
     MacroAnalizer *facade = macroAnalizer();
     QString failure;
     if (facade) {
-        if (facade->guardKernelCall(call, function->kind == MacroEngine::ChangesDocument, &failure))
+        const MacroAnalizer::CallEffect effect = function->kind == MacroEngine::AddsObjects
+                                                     ? MacroAnalizer::CallEffect::AddsObjects
+                                                     : changes ? MacroAnalizer::CallEffect::Changes
+                                                               : MacroAnalizer::CallEffect::None;
+        if (facade->guardKernelCall(call, effect, &failure))
             return result;
     } else {
         try {

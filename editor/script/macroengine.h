@@ -26,9 +26,9 @@ public:
 
     // A global function of the macro language: its native handler, and how it is guarded.
     // Functions that change the document have a failure of the kernel take back what the
-    // call changed; all but those that only pass values on refuse numbers that are not
-    // finite.
-    enum Kind { ChangesDocument, ReadsDocument, PassesValues };
+    // call changed (those that only add objects: the objects they made); all but those
+    // that only pass values on refuse numbers that are not finite.
+    enum Kind { ChangesDocument, AddsObjects, ReadsDocument, PassesValues };
     struct Function
     {
         const char *name;
