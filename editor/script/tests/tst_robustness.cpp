@@ -16,12 +16,28 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 
+#include "editor/modeling/modelcommon.h"
 #include "editor/modeling/segmentcodes.h"
 
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <Standard_ConstructionError.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TopExp_Explorer.hxx>
 
 using brvtest::DialogAnswerer;
+
+namespace {
+
+QStringList objectsOf(const Handle(TDocStd_Document) &document)
+{
+    QStringList names;
+    for (TDF_ChildIterator it(document->Main()); it.More(); it.Next())
+        if (isObjectLabel(it.Value()))
+            names << driverName(it.Value()) + ":" + ::objectName(it.Value());
+    return names;
+}
+
+} // namespace
 
 class TestRobustness : public QObject
 {
@@ -40,6 +56,9 @@ private slots:
     void wordsWhereNamesAreExpected_data();
     void wordsWhereNamesAreExpected();
     void failedCallKeepsTheRunsEarlierWork();
+    void runOnItsOwnDocumentIsOneUndoStep();
+    void failedAddingCallTakesBackWhatItMade_data();
+    void failedAddingCallTakesBackWhatItMade();
     void prismProfileFollowsItsPrism_data();
     void prismProfileFollowsItsPrism();
     void polygonRecordsMatchItsWire();
@@ -204,6 +223,83 @@ void TestRobustness::failedCallKeepsTheRunsEarlierWork()
         left += isObjectLabel(it.Value()) ? 1 : 0;
     QCOMPARE(left, 0);
     QCOMPARE(answers.count(), 0);
+}
+
+void TestRobustness::runOnItsOwnDocumentIsOneUndoStep()
+{
+    // A batch run starts without a document and makes its own: the transaction its first
+    // call opens serves the whole run, a failed call is still taken back alone, and the
+    // run ends with the transaction committed as one undo step.
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    cleanup();
+    QVERIFY(f.facade->activeDocument().IsNull());
+    QVERIFY(f.run("newdoc();\n"
+                  "box(0,0,0,10,10,10,'A');\n"
+                  "try { rotate('A',0,0,0,90); } catch (e) { history('caught ' + e.message); }\n"
+                  "try { box(0,0,0,NaN,10,10,'N'); } catch (e) { history('caught ' + e.message); }\n"
+                  "box(20,0,0,30,10,10,'C');\n"));
+    window = f.facade->activeDocumentWindow();
+    QVERIFY(window);
+    const Handle(TDocStd_Document) document = window->document();
+    QCOMPARE(f.frame.history.filter(QStringLiteral("caught ")).size(), 2);
+    QCOMPARE(objectsOf(document), (QStringList{"Box:A", "Box:C"}));
+    QVERIFY(!document->HasOpenCommand());
+    QCOMPARE(f.facade->commandDepth(), 0);
+    QCOMPARE(document->GetAvailableUndos(), 1);
+    QVERIFY(document->Undo());
+    QCOMPARE(objectsOf(document), QStringList());
+    QCOMPARE(answers.count(), 0);
+}
+
+void TestRobustness::failedAddingCallTakesBackWhatItMade_data()
+{
+    QTest::addColumn<bool>("changesOther");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fails after writing its object") << false << QStringLiteral("Ошибка № 2. Ошибка построения.");
+    // The document refuses, before anything changes, what such a call may not do.
+    QTest::newRow("renames an existing object") << true << QStringLiteral("Ошибка №");
+}
+
+void TestRobustness::failedAddingCallTakesBackWhatItMade()
+{
+    // A call that only adds objects takes no nested transaction: when it fails, the objects
+    // it made are taken back, and the tag it took is handed out again, as an aborted
+    // transaction would; what the run made before it stays, in the run's one undo step.
+    QFETCH(bool, changesOther);
+    QFETCH(QString, message);
+    const Handle(TDocStd_Document) document = window->document();
+    const TDF_Label main = document->Main();
+    MacroAnalizer *facade = f.facade;
+    const auto make = [&](const QString &name) {
+        return modeling::createSolidObject(main, QStringLiteral("Box"), name,
+                                           BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 10, 10, 10).Shape(),
+                                           modeling::Appearance());
+    };
+    const auto adds = MacroAnalizer::CallEffect::AddsObjects;
+    facade->openCommand();
+    QString failure;
+    int first = 0;
+    QVERIFY(facade->guardKernelCall([&] { first = make("A").Tag(); }, adds, &failure));
+    QVERIFY(!facade->guardKernelCall(
+        [&] {
+            if (changesOther)
+                ::setObjectName(objectLabel(main, first), QStringLiteral("Z"));
+            make("B");
+            throw Standard_ConstructionError("M");
+        },
+        adds, &failure));
+    QVERIFY2(failure.contains(message), qPrintable(failure));
+    QCOMPARE(objectsOf(document), (QStringList{"Box:A"}));
+    QCOMPARE(issuedObjectTag(main), first);
+    QVERIFY(document->GetData()->IsModificationAllowed());
+    int next = 0;
+    QVERIFY(facade->guardKernelCall([&] { next = make("C").Tag(); }, adds, &failure));
+    QCOMPARE(next, first + 1);
+    facade->commitCommand();
+    QCOMPARE(objectsOf(document), (QStringList{"Box:A", "Box:C"}));
+    QVERIFY(document->Undo());
+    QCOMPARE(objectsOf(document), QStringList());
 }
 
 void TestRobustness::prismProfileFollowsItsPrism_data()
