@@ -76,7 +76,7 @@ QWidget *MacroAnalizer::frameWidget() const { return m_frame ? m_frame->frameWid
 void MacroAnalizer::setActiveDocument(const Handle(TDocStd_Document) &document, DocumentCommon *window)
 {
     if (document != m_document) {
-        releaseRunCommand();
+        leaveRunDocument();
         m_names.refresh(Handle(TDocStd_Document)()); // holds no closed document
     }
     m_document = document;
@@ -262,13 +262,16 @@ bool MacroAnalizer::guardAddingCall(const std::function<void()> &call, const Han
     return false;
 }
 
-void MacroAnalizer::releaseRunCommand()
+// A run that goes on without the active document (another one becomes active, or it
+// closes) commits what it did to it now, while it is open, as one undo step; its calls on
+// the next document open a transaction there.
+void MacroAnalizer::leaveRunDocument()
 {
-    if (m_runDocument.IsNull())
-        return;
-    const Handle(TDocStd_Document) document = m_runDocument;
     m_runDocument.Nullify();
-    if (m_commandDepth == 1 && m_transactionDocument == document)
+    if (m_runDepth == 0 || m_lineDepth != 0 || m_commandDepth == 0 || m_commandDepth != m_outerDepth
+        || m_transactionDocument != m_document)
+        return;
+    while (m_commandDepth > 0)
         commitCommand();
 }
 
@@ -672,7 +675,7 @@ void MacroAnalizer::closeDocumentWindow(const bool &discard)
 {
     if (!hasActiveDocument())
         return;
-    releaseRunCommand(); // committed while the document is still open
+    leaveRunDocument();
     if (DocumentCommon *window = m_window) {
         if (discard)
             window->setModified(false);
@@ -704,7 +707,7 @@ bool MacroAnalizer::openDocument(const QString &file, const bool &singleView)
 
 void MacroAnalizer::closeDocument(const bool &discard)
 {
-    releaseRunCommand(); // committed while the document is still open
+    leaveRunDocument();
     if (m_frame && m_frame->mdiArea())
         m_frame->closeDocument(discard);
     else
@@ -822,8 +825,11 @@ bool MacroAnalizer::runScriptFile(const QString &file, bool quiet, qint64 *elaps
     timer.start();
     ++m_runDepth;
     const bool ok = builders::runDialog(QStringLiteral("MacroEngine::runFile"), call) == 1;
-    if (--m_runDepth == 0)
-        releaseRunCommand();
+    if (--m_runDepth == 0 && !m_runDocument.IsNull()) {
+        const Handle(TDocStd_Document) held = std::exchange(m_runDocument, Handle(TDocStd_Document)());
+        if (m_commandDepth == 1 && m_transactionDocument == held)
+            commitCommand();
+    }
     *elapsed = timer.elapsed();
     return ok;
 }
@@ -854,7 +860,7 @@ bool MacroAnalizer::runMacroFile(QString &file, const bool &redisplayAfter, cons
         noteMacroRunFailed();
         appendHistory(QStringLiteral("Выполнение макроса %1 завершилось неудачей.").arg(file));
     }
-    if (opened)
+    if (opened && m_commandDepth > 0) // committed already when the run left the document
         commitCommand();
     if (!m_document.IsNull()) {
         markModified();

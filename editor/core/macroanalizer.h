@@ -275,8 +275,9 @@ private:
     void adoptWindow(DocumentCommon *window);
     bool guardAddingCall(const std::function<void()> &call, const Handle(TDocStd_Document) &document,
                          int issued, QString *failure);
-    // Commits the transaction a macro run keeps open on a document it made changes to.
-    void releaseRunCommand();
+    // Commits the transaction of the running macro on the active document, which the run
+    // is leaving.
+    void leaveRunDocument();
     // Runs a macro file as one run: a transaction kept open by its calls ends with it.
     bool runScriptFile(const QString &file, bool quiet, qint64 *elapsed);
 

@@ -56,6 +56,7 @@ private slots:
     void wordsWhereNamesAreExpected_data();
     void wordsWhereNamesAreExpected();
     void failedCallKeepsTheRunsEarlierWork();
+    void runOnItsOwnDocumentIsOneUndoStep_data();
     void runOnItsOwnDocumentIsOneUndoStep();
     void failedAddingCallTakesBackWhatItMade_data();
     void failedAddingCallTakesBackWhatItMade();
@@ -225,16 +226,29 @@ void TestRobustness::failedCallKeepsTheRunsEarlierWork()
     QCOMPARE(answers.count(), 0);
 }
 
+void TestRobustness::runOnItsOwnDocumentIsOneUndoStep_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("batch run") << false;
+    QTest::newRow("run from the menu") << true;
+}
+
 void TestRobustness::runOnItsOwnDocumentIsOneUndoStep()
 {
-    // A batch run starts without a document and makes its own: the transaction its first
-    // call opens serves the whole run, a failed call is still taken back alone, and the
-    // run ends with the transaction committed as one undo step.
+    // A batch run starts without a document and makes its own; a run from the menu may
+    // leave its document for one it makes. The transaction the first call on the new
+    // document opens serves the rest of the run, a failed call is still taken back alone,
+    // and the run ends with the transaction committed as one undo step.
+    QFETCH(bool, fromMenu);
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    cleanup();
-    QVERIFY(f.facade->activeDocument().IsNull());
-    QVERIFY(f.run("newdoc();\n"
+    DocumentCommon *menuWindow = window;
+    const Handle(TDocStd_Document) menuDocument = window->document();
+    if (!fromMenu) {
+        cleanup();
+        QVERIFY(f.facade->activeDocument().IsNull());
+    }
+    QVERIFY(f.run(QString(fromMenu ? "box(0,0,0,10,10,10,'W');\n" : "") + "newdoc();\n"
                   "box(0,0,0,10,10,10,'A');\n"
                   "try { rotate('A',0,0,0,90); } catch (e) { history('caught ' + e.message); }\n"
                   "try { box(0,0,0,NaN,10,10,'N'); } catch (e) { history('caught ' + e.message); }\n"
@@ -249,7 +263,16 @@ void TestRobustness::runOnItsOwnDocumentIsOneUndoStep()
     QCOMPARE(document->GetAvailableUndos(), 1);
     QVERIFY(document->Undo());
     QCOMPARE(objectsOf(document), QStringList());
-    QCOMPARE(answers.count(), 0);
+    if (fromMenu) {
+        // What the run did before it left its first document is that one's undo step.
+        QVERIFY(!menuDocument->HasOpenCommand());
+        QCOMPARE(objectsOf(menuDocument), (QStringList{"Box:W"}));
+        QCOMPARE(menuDocument->GetAvailableUndos(), 1);
+        menuWindow->setModified(false);
+        menuWindow->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY2(answers.count() == 0, qPrintable(answers.texts().join('|')));
 }
 
 void TestRobustness::failedAddingCallTakesBackWhatItMade_data()
