@@ -1,8 +1,8 @@
 // Boxes built by a macro in the real editor: the program copied from the build into a
 // temporary folder and run on a macro without a display, as a batch run is. Prints the
-// time per box and the peak memory at 1,000 and 10,000 boxes (and 100,000 when given
-// --large), and the ratio of the time per box between the largest and the smallest count:
-// building a box must not grow dearer with the bodies already built.
+// time per box (wall and processor) and the peak memory at 1,000 and 10,000 boxes (and
+// 100,000 when given --large), and the ratio of the time per box between the largest and
+// the smallest count: building a box must not grow dearer with the bodies already built.
 //
 // Usage: bench_editor_boxes [--large]
 
@@ -39,6 +39,7 @@ bool copyFolder(const QString &from, const QString &to)
 struct Figures
 {
     double seconds = 0;
+    double cpuSeconds = 0; // user and system: on a shared machine the wall time also counts the others' load
     long peakKilobytes = 0;
     bool ok = false;
 };
@@ -75,6 +76,8 @@ Figures run(const QString &appFolder, const QString &work, int count)
     if (child < 0 || wait4(child, &status, 0, &usage) != child)
         return figures;
     figures.seconds = timer.nsecsElapsed() / 1e9;
+    figures.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+                         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     figures.peakKilobytes = usage.ru_maxrss;
     figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return figures;
@@ -96,7 +99,8 @@ int main(int argc, char **argv)
     // are in the cache as they are for the runs measured.
     run(appFolder, work.path(), 0);
     const Figures empty = run(appFolder, work.path(), 0);
-    std::printf("start-up: %.2f s, %ld MB\n", empty.seconds, empty.peakKilobytes / 1024);
+    std::printf("start-up: %.2f s (cpu %.2f s), %ld MB\n", empty.seconds, empty.cpuSeconds,
+                empty.peakKilobytes / 1024);
     QList<int> counts = {1000, 10000};
     if (large)
         counts << 100000;
@@ -108,11 +112,12 @@ int main(int argc, char **argv)
             return 1;
         }
         const double perBox = (figures.seconds - empty.seconds) / count;
+        const double cpuPerBox = (figures.cpuSeconds - empty.cpuSeconds) / count;
         if (first == 0)
             first = perBox;
         last = perBox;
-        std::printf("%6d boxes: %.1f s, %.3f ms/box, peak %ld MB (%.1f KB/box)\n", count, figures.seconds,
-                    perBox * 1e3, figures.peakKilobytes / 1024,
+        std::printf("%6d boxes: %.1f s, %.3f ms/box (cpu %.3f ms/box), peak %ld MB (%.1f KB/box)\n", count,
+                    figures.seconds, perBox * 1e3, cpuPerBox * 1e3, figures.peakKilobytes / 1024,
                     double(figures.peakKilobytes - empty.peakKilobytes) / count);
         std::fflush(stdout);
     }
