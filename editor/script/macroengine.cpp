@@ -25,7 +25,8 @@ namespace {
 // Functions that change the document (C) run in a transaction of their own, nested in the
 // run's, so that a failure of the kernel takes back only what the failed call changed;
 // functions that only add new objects (A: the primitive solids, which compute the body
-// before they write it) have a failure take back the objects they made instead. The others
+// before they write it), given plain values, have a failure take back the objects they
+// made instead. The others
 // (R: queries, views, documents as a whole) are only caught. All three refuse numbers that
 // are not finite. Functions that only pass values on (V: messages, globals, parameters,
 // nested runs) take any value.
@@ -90,6 +91,16 @@ QString nonFiniteArgument(QScriptContext *context)
     return QString();
 }
 
+// No argument is an object: reading them runs none of the macro's code (an object's
+// valueOf could change the document in the middle of a call that only adds objects).
+bool plainArguments(QScriptContext *context)
+{
+    for (int i = 0; i < context->argumentCount(); ++i)
+        if (context->argument(i).isObject())
+            return false;
+    return true;
+}
+
 // Every native function is entered here: a failure of the geometry kernel (or any other
 // exception) must not cross the script engine, which cannot pass it on; it becomes a
 // script error that the macro may catch, after the call's changes were taken back.
@@ -122,7 +133,7 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
     MacroAnalizer *facade = macroAnalizer();
     QString failure;
     if (facade) {
-        const MacroAnalizer::CallEffect effect = function->kind == MacroEngine::AddsObjects
+        const MacroAnalizer::CallEffect effect = function->kind == MacroEngine::AddsObjects && plainArguments(context)
                                                      ? MacroAnalizer::CallEffect::AddsObjects
                                                      : changes ? MacroAnalizer::CallEffect::Changes
                                                                : MacroAnalizer::CallEffect::None;

@@ -58,6 +58,7 @@ private slots:
     void failedCallKeepsTheRunsEarlierWork();
     void runOnItsOwnDocumentIsOneUndoStep_data();
     void runOnItsOwnDocumentIsOneUndoStep();
+    void argumentCallbackIsTheFailedCalls();
     void failedAddingCallTakesBackWhatItMade_data();
     void failedAddingCallTakesBackWhatItMade();
     void prismProfileFollowsItsPrism_data();
@@ -273,6 +274,21 @@ void TestRobustness::runOnItsOwnDocumentIsOneUndoStep()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QVERIFY2(answers.count() == 0, qPrintable(answers.texts().join('|')));
+}
+
+void TestRobustness::argumentCallbackIsTheFailedCalls()
+{
+    // What the macro's own code did while a failed call read its arguments is that call's
+    // and is taken back with it, also for a call that only adds objects.
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run("box(0,0,0,10,10,10,'B');\n"
+                  "try { box(0,0,0,5,5,5,'V',{valueOf: function () { erase('B'); return 1/0; }}); }\n"
+                  "catch (e) { history('caught ' + e.message); }\n"
+                  "history('left [' + driver('B') + '][' + driver('V') + ']');\n"));
+    QVERIFY2(f.frame.history.filter(QStringLiteral("не конечное число")).size() == 1, qPrintable(f.frame.history.join('#')));
+    QVERIFY2(f.frame.history.contains(QStringLiteral("left [Box][]")), qPrintable(f.frame.history.join('#')));
+    QCOMPARE(answers.count(), 0);
 }
 
 void TestRobustness::failedAddingCallTakesBackWhatItMade_data()
