@@ -1,5 +1,6 @@
 #include "editor/script/stringbound.h"
 #include "editor/script/statementreads.h"
+#include "editor/script/stringbuilders.h"
 
 #include <QScriptContext>
 #include <QScriptContextInfo>
@@ -21,6 +22,8 @@ namespace {
 const quint32 kHolesBeforeNames = 1024;
 // Longer names of properties than this are not worked out: no macro keeps anything there.
 const int kLongestName = 4096;
+// Numbers, true, false and "[object Object]" are no longer than this.
+const double kShortText = 32;
 
 bool isIndex(const QString &name)
 {
@@ -95,9 +98,17 @@ QScriptValueList argumentsOf(QScriptContext *context)
     return arguments;
 }
 
+// The engine's function a bounded one stands for, and the function that joins arrays
+// holding objects, kept where macros cannot reach them.
 QScriptValue original(QScriptContext *context)
 {
-    return context->callee().data();
+    return context->callee().data().property(QStringLiteral("original"));
+}
+
+QScriptValue joinEach(QScriptContext *context, const QScriptValue &separator, const char *method)
+{
+    return context->callee().data().property(QStringLiteral("joinEach"))
+        .call(QScriptValue(), {context->thisObject(), separator, QScriptValue(QLatin1String(method))});
 }
 
 double textLength(const QScriptValue &value, const QScriptString &lengthName)
@@ -114,6 +125,9 @@ class Measure
 public:
     explicit Measure(const QScriptString &lengthName) : m_length(lengthName) {}
 
+    // An array met holds an object other than an array: joined() cannot tell its length.
+    bool objects = false;
+
     double joined(const QScriptValue &array, double separator)
     {
         const qint64 id = array.objectId();
@@ -129,9 +143,11 @@ public:
                 total += textLength(element, m_length);
             else if (element.isArray())
                 total += joined(element, 1);
+            else if (element.isObject())
+                objects = true; // what its toString makes is known only once it ran
             else if (!element.isNull() && !element.isUndefined())
                 total += kShortText;
-            return total <= StringBound::Longest;
+            return !objects && total <= StringBound::Longest;
         });
         m_open.remove(id);
         m_known.insert(id, total);
@@ -171,28 +187,33 @@ public:
         return total;
     }
 
-    double argument(const QScriptValue &value)
-    {
-        if (value.isString())
-            return textLength(value, m_length);
-        if (value.isArray())
-            return joined(value, 1);
-        return kShortText;
-    }
-
 private:
-    // Numbers, true, false and "[object Object]" are no longer than this.
-    static constexpr double kShortText = 32;
-    const QScriptString &m_length;
+    const QScriptString m_length;
     QSet<qint64> m_open;
     QHash<qint64, double> m_known;
 };
 
-QScriptValue refuseLong(QScriptContext *context, const char *function)
+QScriptValue refuseLong(QScriptContext *context, const QString &function)
 {
     return context->throwError(QStringLiteral("Слишком длинная строка: %1 дал бы строку длиннее %2 символов.")
-                                   .arg(QLatin1String(function))
+                                   .arg(function)
                                    .arg(qint64(StringBound::Longest)));
+}
+
+// The refusal of the bounded functions written in the language, told at the line of the
+// macro that called them, not at theirs.
+QScriptValue refuseBuilt(QScriptContext *context, QScriptEngine *engine)
+{
+    QScriptValue error = refuseLong(context, context->argument(0).toString());
+    const auto *bound = dynamic_cast<const StringBound *>(engine->agent());
+    for (QScriptContext *caller = context->parentContext(); bound && caller; caller = caller->parentContext()) {
+        const QScriptContextInfo info(caller);
+        if (info.scriptId() != -1 && info.scriptId() != bound->buildersProgram()) {
+            error.setProperty(QStringLiteral("lineNumber"), info.lineNumber());
+            break;
+        }
+    }
+    return error;
 }
 
 QScriptString lengthName(QScriptEngine *engine)
@@ -202,15 +223,23 @@ QScriptString lengthName(QScriptEngine *engine)
 
 // The engine's own functions that make one long string of many: each first counts what it
 // would make and refuses past the bound, then lets the engine make it.
+// An array holding objects, or joined by an object, is joined by the function written in
+// the language, which turns each into a string once.
 QScriptValue boundedJoin(QScriptContext *context, QScriptEngine *engine)
 {
     const QScriptValue self = context->thisObject();
     if (self.isArray()) {
         const QScriptString length = lengthName(engine);
         const QScriptValue separator = context->argument(0);
-        const double between = separator.isUndefined() ? 1 : Measure(length).argument(separator);
-        if (Measure(length).joined(self, between) > StringBound::Longest)
-            return refuseLong(context, "join");
+        if (separator.isObject())
+            return joinEach(context, separator, "join");
+        Measure measure(length);
+        const double between = separator.isUndefined() ? 1 : separator.isString() ? textLength(separator, length) : kShortText;
+        const double total = measure.joined(self, between);
+        if (measure.objects)
+            return joinEach(context, separator, "join");
+        if (total > StringBound::Longest)
+            return refuseLong(context, QStringLiteral("join"));
     }
     return original(context).call(self, argumentsOf(context));
 }
@@ -218,9 +247,23 @@ QScriptValue boundedJoin(QScriptContext *context, QScriptEngine *engine)
 QScriptValue boundedToString(QScriptContext *context, QScriptEngine *engine)
 {
     const QScriptValue self = context->thisObject();
-    if (self.isArray() && Measure(lengthName(engine)).joined(self, 1) > StringBound::Longest)
-        return refuseLong(context, "toString");
+    if (self.isArray()) {
+        Measure measure(lengthName(engine));
+        const double total = measure.joined(self, 1);
+        if (measure.objects)
+            return joinEach(context, QScriptValue(), "toString");
+        if (total > StringBound::Longest)
+            return refuseLong(context, QStringLiteral("toString"));
+    }
     return original(context).call(self, argumentsOf(context));
+}
+
+// What toLocaleString makes of an element only its own toLocaleString tells.
+QScriptValue boundedToLocaleString(QScriptContext *context, QScriptEngine *)
+{
+    if (context->thisObject().isArray())
+        return joinEach(context, QScriptValue(), "toLocaleString");
+    return original(context).call(context->thisObject(), argumentsOf(context));
 }
 
 QScriptValue boundedStringify(QScriptContext *context, QScriptEngine *engine)
@@ -229,7 +272,7 @@ QScriptValue boundedStringify(QScriptContext *context, QScriptEngine *engine)
     const double gap = space.isNumber() ? std::min(10.0, std::max(0.0, space.toNumber()))
                        : space.isString() ? 10 : 0;
     if (Measure(lengthName(engine)).json(context->argument(0), gap == 0 ? 0 : gap + 1, 0) > StringBound::Longest)
-        return refuseLong(context, "JSON.stringify");
+        return refuseLong(context, QStringLiteral("JSON.stringify"));
     return original(context).call(context->thisObject(), argumentsOf(context));
 }
 
@@ -366,8 +409,10 @@ private:
 
     bool calledByEngine() const
     {
+        // The program's own code has no function and is told as a native one.
         QScriptContext *caller = c->parentContext();
-        return caller && QScriptContextInfo(caller).functionType() == QScriptContextInfo::NativeFunction;
+        return caller && caller->callee().isValid()
+            && QScriptContextInfo(caller).functionType() == QScriptContextInfo::NativeFunction;
     }
 
     bool isPure(const QScriptValue &function) const
@@ -521,19 +566,53 @@ void StringBound::installBuilders()
     QScriptValue(prototype).setProperty(QStringLiteral("constructor"), functions, QScriptValue::SkipInEnumeration);
     global.setProperty(QStringLiteral("Function"), functions, QScriptValue::SkipInEnumeration);
 
-    const auto wrap = [e](QScriptValue holder, const char *name, QScriptEngine::FunctionSignature bounded) {
+    // The functions written in the language. The agent is attached while their program
+    // loads, so that their statements are known as the bound's own and not looked at.
+    const QScriptValue strings = global.property(QStringLiteral("String"));
+    const QScriptValue stringMethods = strings.property(QStringLiteral("prototype"));
+    const QScriptValue objects = global.property(QStringLiteral("Object")).property(QStringLiteral("prototype"));
+    const QScriptValue functionMethods = original.property(QStringLiteral("prototype"));
+    QScriptEngineAgent *attached = e->agent();
+    e->setAgent(this);
+    m_loadingBuilders = true;
+    QScriptValue make = e->evaluate(stringbuilders::source());
+    m_loadingBuilders = false;
+    e->setAgent(attached);
+    m_builders = make.call(QScriptValue(), {stringMethods.property(QStringLiteral("replace")),
+                                            global.property(QStringLiteral("RegExp")).property(QStringLiteral("prototype")).property(QStringLiteral("exec")),
+                                            stringMethods.property(QStringLiteral("indexOf")),
+                                            objects.property(QStringLiteral("toString")),
+                                            functionMethods.property(QStringLiteral("call")),
+                                            strings,
+                                            e->newFunction(refuseBuilt, 1),
+                                            QScriptValue(Longest)});
+    Q_ASSERT(m_builders.isObject() && !e->hasUncaughtException());
+    for (const char *name : {"replace", "concat"})
+        QScriptValue(stringMethods).setProperty(QLatin1String(name), m_builders.property(QLatin1String(name)),
+                                                QScriptValue::SkipInEnumeration);
+
+    const QScriptValue each = m_builders.property(QStringLiteral("joinEach"));
+    const auto wrap = [e, &each](QScriptValue holder, const char *name, QScriptEngine::FunctionSignature bounded) {
         const QScriptValue engines = holder.property(QLatin1String(name));
         QScriptValue function = e->newFunction(bounded, engines.property(QStringLiteral("length")).toInt32());
-        function.setData(engines);
+        QScriptValue data = e->newObject();
+        data.setProperty(QStringLiteral("original"), engines);
+        data.setProperty(QStringLiteral("joinEach"), each);
+        function.setData(data);
         holder.setProperty(QLatin1String(name), function, QScriptValue::SkipInEnumeration);
     };
     wrap(arrays, "join", boundedJoin);
     wrap(arrays, "toString", boundedToString);
+    wrap(arrays, "toLocaleString", boundedToLocaleString);
     wrap(global.property(QStringLiteral("JSON")), "stringify", boundedStringify);
 }
 
 void StringBound::scriptLoad(qint64 id, const QString &program, const QString &, int baseLineNumber)
 {
+    if (m_loadingBuilders) {
+        m_buildersProgram = id;
+        return;
+    }
     // Before the first program runs, not even its functions are there yet.
     if (!m_started) {
         // The functions and objects of the language and of the editor, there before any
@@ -566,6 +645,8 @@ void StringBound::scriptLoad(qint64 id, const QString &program, const QString &,
 
 void StringBound::scriptUnload(qint64 id)
 {
+    if (id == m_buildersProgram)
+        m_buildersProgram = -1;
     m_programs.remove(id);
 }
 
@@ -650,6 +731,10 @@ void StringBound::exceptionThrow(qint64, const QScriptValue &, bool)
 
 void StringBound::positionChange(qint64 scriptId, int lineNumber, int)
 {
+    // The bounded functions written in the language count what they make themselves; the
+    // line is still the macro's.
+    if (scriptId == m_buildersProgram)
+        return;
     m_line = lineNumber;
     // Reading a value may run the macro's code (a pure function of the language given a
     // number): its statements are not looked at from inside a look.

@@ -14,8 +14,11 @@
 // function of the macro), the bound looks at everything the macro holds instead. Code
 // made at run time by eval and the Function constructor, which the engine runs without
 // telling its statements, is evaluated as macro code, and the engine's own functions that
-// join a whole array or tree of strings at once (join, toString, JSON.stringify) refuse a
-// result past the bound before making it.
+// join a whole array or tree of strings at once (join, toString, toLocaleString,
+// JSON.stringify) refuse a result past the bound before making it. So do replace and
+// concat, which make in one call a string far longer than those they were given; they
+// are written in the language itself (editor/script/stringbuilders.h), which also joins an
+// array holding objects, whose text only their own toString tells.
 
 #include <QHash>
 #include <QScriptEngineAgent>
@@ -56,6 +59,8 @@ public:
     int thrownLine() const { return m_thrownLine; }
     // The line of the statement run last.
     int line() const { return m_line; }
+    // The program of the bounded functions written in the language.
+    qint64 buildersProgram() const { return m_buildersProgram; }
 
     // Forgets what a run left, at its end.
     void reset();
@@ -79,6 +84,9 @@ private:
     QSet<qint64> m_engineObjects; // the global object's own values at start: the language's and the editor's
     QVector<QScriptValue> m_pure; // functions of the language an index may call: they run no macro code
     QScriptValue m_pop, m_shift;
+    QScriptValue m_builders; // the bounded functions written in the language
+    qint64 m_buildersProgram = -1;
+    bool m_loadingBuilders = false;
     struct Pending
     {
         QScriptValue object;

@@ -263,6 +263,35 @@ void TestEditorInputs::badMacroFailsCleanly_data()
         << "var s = 'x';\nfor (var i = 0; i < 26; i++) s = s + s;\nvar t = s" + QByteArray("+s").repeated(70)
                + ";\nt.indexOf('y');\nquit();\n"
         << QStringLiteral("Слишком длинная строка: строки s вместе длиннее");
+    // One call of the engine that makes a text far longer than what it was given: the
+    // call is refused before it makes it.
+    QTest::newRow("text put in place of each of its own characters")
+        << QByteArray("var s = 'x';\nfor (var i = 0; i < 15; i++) s = s + s;\ns = s.replace(/x/g, s);\nquit();\n")
+        << QStringLiteral("Слишком длинная строка: replace дал бы строку длиннее");
+    QTest::newRow("the text around each match put in its place")
+        << QByteArray("var s = 'x';\nfor (var i = 0; i < 16; i++) s = s + s;\ns = s.replace(/x/g, \"$'$`\");\nquit();\n")
+        << QStringLiteral("Слишком длинная строка: replace дал бы строку длиннее");
+    QTest::newRow("a function giving the whole text for each match")
+        << QByteArray("var s = 'x';\nfor (var i = 0; i < 15; i++) s = s + s;\n"
+                      "s = s.replace(/x/g, function () { return s; });\nquit();\n")
+        << QStringLiteral("Строка: 3\nОписание ошибки:\nСлишком длинная строка: replace дал бы строку длиннее");
+    QTest::newRow("many texts concatenated in one call")
+        << QByteArray("var s = 'x';\nfor (var i = 0; i < 15; i++) s = s + s;\nvar a = [];\n"
+                      "for (var i = 0; i < 150000; i++) a.push(s);\nvar t = s.concat.apply(s, a);\nquit();\n")
+        << QStringLiteral("Слишком длинная строка: concat дал бы строку длиннее");
+    QTest::newRow("objects whose toString gives a long text, joined")
+        << QByteArray("var s = 'x';\nfor (var i = 0; i < 25; i++) s = s + s;\n"
+                      "var o = {toString: function () { return s; }};\nvar a = [];\n"
+                      "for (var i = 0; i < 200; i++) a.push(o);\nvar t = a.join('');\nquit();\n")
+        << QStringLiteral("Строка: 6\nОписание ошибки:\nСлишком длинная строка: join дал бы строку длиннее");
+    QTest::newRow("long texts joined by toLocaleString")
+        << QByteArray("var s = 'x';\nfor (var i = 0; i < 25; i++) s = s + s;\nvar a = [];\n"
+                      "for (var i = 0; i < 200; i++) a.push(s);\nvar t = a.toLocaleString();\nquit();\n")
+        << QStringLiteral("Слишком длинная строка: toLocaleString дал бы строку длиннее");
+    QTest::newRow("string doubled in the arguments of a function")
+        << QByteArray("function grow() {\n    for (var i = 0; i < 40; i++) arguments[0] = arguments[0] + arguments[0];\n"
+                      "    return arguments[0].indexOf('y');\n}\ngrow('x');\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной arguments[0]");
     // Numbers that are not finite once converted, whatever their written form.
     QTest::newRow("nan as text in a contour")
         << QByteArray("newdoc();\npolygon([0,0,0,'nan',0,0,10,10,0,0,10,0],'p1');\nquit();\n")

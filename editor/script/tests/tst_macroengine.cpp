@@ -221,6 +221,31 @@ void TestMacroEngine::languageWorksUnderTheStringBound_data()
     QTest::newRow("joins") << "history('joined ' + [1, [2, 3]].join('-') + ' ' + String([1, 2]) + ' '\n"
                               "    + JSON.stringify({a: [1, 'x']}) + ' ' + new Array(4).join('ab'));"
                            << "joined 1-2,3 1,2 {\"a\":[1,\"x\"]} ababab";
+    QTest::newRow("replace")
+        << "history('replaced ' + '2024-01-05'.replace(/(\\d+)-(\\d+)-(\\d+)/, '$3.$2.$1') + ' '\n"
+           "    + 'a-b-c'.replace('-', '+') + ' ' + 'aXbX'.replace(/x/gi, '[$&]') + ' ' + 'abc'.replace(/b/, \"$'$`\") + ' '\n"
+           "    + 'p$q'.replace('$', '$$$$') + ' ' + 'x1y22'.replace(/\\d+/g, function (d, at) { return '<' + d * 2 + '@' + at + '>'; }) + ' '\n"
+           "    + 'abc'.replace(/(b)/, function (m, b) { return b.toUpperCase(); }) + ' ' + 'a.a'.replace('.', {toString: function () { return '!'; }}));"
+        << "replaced 05.01.2024 a+b-c a[X]b[X] acac p$$q x<2@1>y<44@3> aBc a!a";
+    // Past what a short text could make, the matches are counted first.
+    QTest::newRow("long text with few matches")
+        << "var s = 'a';\nfor (var i = 0; i < 18; i++) s = s + s;\ns = s + 'b';\n"
+           "history('counted ' + s.replace(/b/g, new Array(129).join('$&')).length + ' '\n"
+           "    + s.replace(/b/g, function (m) { return m + m; }).length + ' ' + s.replace('b', s).length);"
+        << "counted 262272 262146 524289";
+    QTest::newRow("concat") << "history('concatenated ' + 'a'.concat(1, null, [2, 3], {toString: function () { return 'o'; }}) + ' '\n"
+                               "    + String.prototype.concat.call(7, 'b') + ' ' + 'c'.concat());"
+                            << "concatenated a1null2,3o 7b c";
+    QTest::newRow("objects joined") << "var calls = 0;\nvar o = {toString: function () { ++calls; return 'o'; }};\n"
+                                       "var c = [1];\nc.push(c, o);\n"
+                                       "history('objects ' + [o, 1, [2, o], null].join('-') + ' ' + String([o]) + ' ' + c.join() + ' '\n"
+                                       "    + [1, 'a', o].toLocaleString() + ' ' + [1, 2].join(o) + ' ' + calls);"
+                                    << "objects o-1-2,o- o 1,,o 1,a,o 1o2 6";
+    QTest::newRow("bounded functions look like the engine's")
+        << "var names = [];\nfor (var name in String.prototype) names.push(name);\n"
+           "history('looks ' + String.prototype.replace.length + String.prototype.concat.length + ' '\n"
+           "    + String.prototype.propertyIsEnumerable('replace') + String.prototype.propertyIsEnumerable('concat') + ' ' + names.length);"
+        << "looks 21 falsefalse 0";
 }
 
 void TestMacroEngine::languageWorksUnderTheStringBound()
