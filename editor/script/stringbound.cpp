@@ -409,9 +409,13 @@ private:
 
     bool calledByEngine() const
     {
-        // The program's own code has no function and is told as a native one.
+        // The program's own code has no function and is told as a native one; code given
+        // to eval runs in the scope of the code that called eval, whose arguments it reads.
         QScriptContext *caller = c->parentContext();
-        return caller && caller->callee().isValid()
+        if (!caller)
+            return false;
+        const QScriptValue callee = caller->callee();
+        return callee.isValid() && !callee.strictlyEquals(b.m_eval)
             && QScriptContextInfo(caller).functionType() == QScriptContextInfo::NativeFunction;
     }
 
@@ -556,7 +560,8 @@ void StringBound::installBuilders()
     m_pop = arrays.property(QStringLiteral("pop"));
     m_shift = arrays.property(QStringLiteral("shift"));
 
-    global.setProperty(QStringLiteral("eval"), e->newFunction(evalAsMacro, 1),
+    m_eval = e->newFunction(evalAsMacro, 1);
+    global.setProperty(QStringLiteral("eval"), m_eval,
                        QScriptValue::SkipInEnumeration);
     const QScriptValue original = global.property(QStringLiteral("Function"));
     QScriptValue functions = e->newFunction(functionAsMacro, 1);

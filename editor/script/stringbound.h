@@ -84,6 +84,7 @@ private:
     QSet<qint64> m_engineObjects; // the global object's own values at start: the language's and the editor's
     QVector<QScriptValue> m_pure; // functions of the language an index may call: they run no macro code
     QScriptValue m_pop, m_shift;
+    QScriptValue m_eval;
     QScriptValue m_builders; // the bounded functions written in the language
     qint64 m_buildersProgram = -1;
     bool m_loadingBuilders = false;

@@ -292,6 +292,10 @@ void TestEditorInputs::badMacroFailsCleanly_data()
         << QByteArray("function grow() {\n    for (var i = 0; i < 40; i++) arguments[0] = arguments[0] + arguments[0];\n"
                       "    return arguments[0].indexOf('y');\n}\ngrow('x');\nquit();\n")
         << QStringLiteral("Слишком длинная строка в переменной arguments[0]");
+    QTest::newRow("string doubled in the arguments by code given to eval")
+        << QByteArray("function grow() {\n    eval('for (var i = 0; i < 40; i++) arguments[0] = arguments[0] + arguments[0];');\n"
+                      "    return arguments[0].indexOf('y');\n}\ngrow('x');\nquit();\n")
+        << QStringLiteral("Слишком длинная строка в переменной arguments[0]");
     // Numbers that are not finite once converted, whatever their written form.
     QTest::newRow("nan as text in a contour")
         << QByteArray("newdoc();\npolygon([0,0,0,'nan',0,0,10,10,0,0,10,0],'p1');\nquit();\n")
