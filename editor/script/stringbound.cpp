@@ -160,6 +160,10 @@ public:
             return 6 * textLength(value, m_length) + 2; // every character may be written as \uXXXX
         if (!holdsMacroValues(value) || value.isFunction())
             return kShortText;
+        if (turnsIntoAnother(value)) {
+            objects = true;
+            return 0;
+        }
         const qint64 id = value.objectId() * 64 + std::min(depth, 63);
         if (m_open.contains(value.objectId()))
             return 0; // the engine refuses a cycle
@@ -176,9 +180,11 @@ public:
             forEachElement(value, m_length, add);
         } else {
             QScriptValueIterator it(value);
-            while (it.hasNext() && total <= StringBound::Longest) {
+            while (it.hasNext() && total <= StringBound::Longest && !objects) {
                 it.next();
-                if (!(it.flags() & (QScriptValue::PropertyGetter | QScriptValue::PropertySetter)))
+                if (it.flags() & QScriptValue::PropertyGetter)
+                    objects = true; // what a getter gives is known only once it ran
+                else if (!(it.flags() & QScriptValue::PropertySetter))
                     add(it.name(), it.value());
             }
         }
@@ -188,7 +194,22 @@ public:
     }
 
 private:
+    // What JSON.stringify writes of a value that has toJSON, or of a String or Number
+    // object, is another value, known only once it is asked for.
+    bool turnsIntoAnother(const QScriptValue &value)
+    {
+        if (!m_strings.isValid()) {
+            QScriptEngine *engine = value.engine();
+            m_strings = engine->toObject(QScriptValue(engine, QString())).prototype();
+            m_numbers = engine->toObject(QScriptValue(engine, 0)).prototype();
+        }
+        const QScriptValue prototype = value.prototype();
+        return prototype.strictlyEquals(m_strings) || prototype.strictlyEquals(m_numbers)
+               || value.property(QStringLiteral("toJSON")).isFunction();
+    }
+
     const QScriptString m_length;
+    QScriptValue m_strings, m_numbers;
     QSet<qint64> m_open;
     QHash<qint64, double> m_known;
 };
@@ -266,14 +287,34 @@ QScriptValue boundedToLocaleString(QScriptContext *context, QScriptEngine *)
     return original(context).call(context->thisObject(), argumentsOf(context));
 }
 
+// A replacer, or values that turn into others, are asked by the function written in the
+// language, once each; the engine writes the tree of what they gave.
 QScriptValue boundedStringify(QScriptContext *context, QScriptEngine *engine)
 {
+    QScriptValue value = context->argument(0);
+    QScriptValue replacer = context->argument(1);
     const QScriptValue space = context->argument(2);
+    // A Number or String object for the space is read as the number or text it holds.
     const double gap = space.isNumber() ? std::min(10.0, std::max(0.0, space.toNumber()))
-                       : space.isString() ? 10 : 0;
-    if (Measure(lengthName(engine)).json(context->argument(0), gap == 0 ? 0 : gap + 1, 0) > StringBound::Longest)
+                       : space.isString() || space.isObject() ? 10 : 0;
+    const double perLevel = gap == 0 ? 0 : gap + 1;
+    Measure measure(lengthName(engine));
+    const bool replaced = replacer.isFunction() || replacer.isArray();
+    double total = replaced ? 0 : measure.json(value, perLevel, 0);
+    if (replaced || measure.objects) {
+        value = context->callee().data().property(QStringLiteral("resolveJson")).call(QScriptValue(), {value, replacer});
+        if (engine->hasUncaughtException())
+            return value;
+        replacer = QScriptValue(QScriptValue::UndefinedValue);
+        Measure resolved(lengthName(engine));
+        total = resolved.json(value, perLevel, 0);
+        // What the engine would still ask (a toJSON every array inherits) is not known.
+        if (resolved.objects)
+            total = StringBound::Longest + 1;
+    }
+    if (total > StringBound::Longest)
         return refuseLong(context, QStringLiteral("JSON.stringify"));
-    return original(context).call(context->thisObject(), argumentsOf(context));
+    return original(context).call(context->thisObject(), {value, replacer, space});
 }
 
 // eval: the code is run as macro code, so that the bound sees its statements, in the
@@ -587,8 +628,11 @@ void StringBound::installBuilders()
                                             global.property(QStringLiteral("RegExp")).property(QStringLiteral("prototype")).property(QStringLiteral("exec")),
                                             stringMethods.property(QStringLiteral("indexOf")),
                                             objects.property(QStringLiteral("toString")),
+                                            objects.property(QStringLiteral("hasOwnProperty")),
                                             functionMethods.property(QStringLiteral("call")),
                                             strings,
+                                            global.property(QStringLiteral("Number")),
+                                            global.property(QStringLiteral("Object")).property(QStringLiteral("create")),
                                             e->newFunction(refuseBuilt, 1),
                                             QScriptValue(Longest)});
     Q_ASSERT(m_builders.isObject() && !e->hasUncaughtException());
@@ -597,12 +641,13 @@ void StringBound::installBuilders()
                                                 QScriptValue::SkipInEnumeration);
 
     const QScriptValue each = m_builders.property(QStringLiteral("joinEach"));
-    const auto wrap = [e, &each](QScriptValue holder, const char *name, QScriptEngine::FunctionSignature bounded) {
+    const auto wrap = [this, e, &each](QScriptValue holder, const char *name, QScriptEngine::FunctionSignature bounded) {
         const QScriptValue engines = holder.property(QLatin1String(name));
         QScriptValue function = e->newFunction(bounded, engines.property(QStringLiteral("length")).toInt32());
         QScriptValue data = e->newObject();
         data.setProperty(QStringLiteral("original"), engines);
         data.setProperty(QStringLiteral("joinEach"), each);
+        data.setProperty(QStringLiteral("resolveJson"), m_builders.property(QStringLiteral("resolveJson")));
         function.setData(data);
         holder.setProperty(QLatin1String(name), function, QScriptValue::SkipInEnumeration);
     };

@@ -18,7 +18,8 @@
 // JSON.stringify) refuse a result past the bound before making it. So do replace and
 // concat, which make in one call a string far longer than those they were given; they
 // are written in the language itself (editor/script/stringbuilders.h), which also joins an
-// array holding objects, whose text only their own toString tells.
+// array holding objects, whose text only their own toString tells, and asks the values
+// JSON.stringify would turn into others (toJSON, a replacer) before the engine writes.
 
 #include <QHash>
 #include <QScriptEngineAgent>

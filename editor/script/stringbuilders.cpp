@@ -13,8 +13,9 @@ namespace stringbuilders {
 // macro changes in the prototypes of the language changes nothing here.
 QString source()
 {
-    return QStringLiteral(R"js((function (replaceOriginal, execOriginal, indexOfOriginal, classOf, call, stringOf, refuse, longest) {
+    return QStringLiteral(R"js((function (replaceOriginal, execOriginal, indexOfOriginal, classOf, hasOwn, call, stringOf, numberOf, createObject, refuse, longest) {
     replaceOriginal.invoke = call;
+    hasOwn.invoke = call;
     execOriginal.invoke = call;
     indexOfOriginal.invoke = call;
     classOf.invoke = call;
@@ -144,7 +145,74 @@ QString source()
         }
     }
 
-    return {replace: replace, concat: concat, joinEach: joinEach};
+    // The tree JSON.stringify writes when values turn themselves into others (toJSON, a
+    // replacer, String and Number objects): each is asked once, in the order the engine
+    // asks, and the tree of what they gave, with the properties the replacer names, is
+    // handed back for the engine to write and the bound to count. A tree that holds
+    // itself is handed back holding itself where the engine stops, for the engine to
+    // refuse as it does.
+    function resolveJson(value, replacer) {
+        var calls = typeof replacer === 'function' && !isRegExp(replacer) ? replacer : null;
+        var names = null;
+        if (!calls && classOf.invoke(replacer) === '[object Array]') {
+            names = [];
+            for (var i = 0; i < replacer.length; ++i) {
+                var item = replacer[i], kind = classOf.invoke(item);
+                if (kind !== '[object String]' && kind !== '[object Number]')
+                    continue;
+                var name = stringOf(item), k = 0;
+                while (k < names.length && names[k] !== name)
+                    ++k;
+                if (k === names.length)
+                    names[k] = name;
+            }
+        }
+        var holders = [], copies = [], stopped = false;
+        function resolve(key, holder) {
+            var value = holder[key];
+            if (value !== null && (typeof value === 'object' || typeof value === 'function')
+                && typeof value.toJSON === 'function')
+                value = value.toJSON(key);
+            if (calls)
+                value = calls.call(holder, key, value);
+            var kind = classOf.invoke(value);
+            if (typeof value === 'object' && kind === '[object String]')
+                return stringOf(value);
+            if (typeof value === 'object' && kind === '[object Number]')
+                return numberOf(value);
+            if (value === null || typeof value !== 'object' || (kind !== '[object Array]' && kind !== '[object Object]'))
+                return value;
+            for (var h = 0; h < holders.length; ++h) {
+                if (holders[h] === value) {
+                    stopped = true;
+                    return copies[h];
+                }
+            }
+            var copy = kind === '[object Array]' ? [] : createObject(null);
+            holders[holders.length] = value;
+            copies[copies.length] = copy;
+            if (kind === '[object Array]') {
+                for (var i = 0, length = value.length >>> 0; i < length && !stopped; ++i)
+                    copy[i] = resolve(i, value); // the engine hands an index on as a number
+            } else {
+                var keys = names;
+                if (!keys) {
+                    keys = [];
+                    for (var name in value)
+                        if (hasOwn.invoke(value, name))
+                            keys[keys.length] = name;
+                }
+                for (var k = 0; k < keys.length && !stopped; ++k)
+                    copy[keys[k]] = resolve(keys[k], value);
+            }
+            holders.length = holders.length - 1;
+            copies.length = copies.length - 1;
+            return copy;
+        }
+        return resolve('', {'': value});
+    }
+
+    return {replace: replace, concat: concat, joinEach: joinEach, resolveJson: resolveJson};
 }))js");
 }
 

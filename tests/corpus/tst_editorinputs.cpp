@@ -284,6 +284,11 @@ void TestEditorInputs::badMacroFailsCleanly_data()
                       "var o = {toString: function () { return s; }};\nvar a = [];\n"
                       "for (var i = 0; i < 200; i++) a.push(o);\nvar t = a.join('');\nquit();\n")
         << QStringLiteral("Строка: 6\nОписание ошибки:\nСлишком длинная строка: join дал бы строку длиннее");
+    QTest::newRow("objects whose toJSON gives a long text, written as JSON")
+        << QByteArray("var s = 'x';\nfor (var i = 0; i < 25; i++) s = s + s;\n"
+                      "var o = {toJSON: function () { return s; }};\nvar a = [];\n"
+                      "for (var i = 0; i < 200; i++) a.push(o);\nvar t = JSON.stringify(a);\nquit();\n")
+        << QStringLiteral("Слишком длинная строка: JSON.stringify дал бы строку длиннее");
     QTest::newRow("long texts joined by toLocaleString")
         << QByteArray("var s = 'x';\nfor (var i = 0; i < 25; i++) s = s + s;\nvar a = [];\n"
                       "for (var i = 0; i < 200; i++) a.push(s);\nvar t = a.toLocaleString();\nquit();\n")

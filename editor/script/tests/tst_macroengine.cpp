@@ -241,6 +241,14 @@ void TestMacroEngine::languageWorksUnderTheStringBound_data()
                                        "history('objects ' + [o, 1, [2, o], null].join('-') + ' ' + String([o]) + ' ' + c.join() + ' '\n"
                                        "    + [1, 'a', o].toLocaleString() + ' ' + [1, 2].join(o) + ' ' + calls);"
                                     << "objects o-1-2,o- o 1,,o 1,a,o 1o2 6";
+    QTest::newRow("values JSON asks for") << "var calls = 0;\nvar tj = {toJSON: function (key) { ++calls; return 'tj' + key + typeof key; }};\n"
+                                             "var cyclic = {a: tj};\ncyclic.self = cyclic;\nvar refused = false;\n"
+                                             "try { JSON.stringify(cyclic); } catch (e) { refused = e instanceof TypeError; }\n"
+                                             "history('json ' + JSON.stringify({a: tj, b: [tj, new String('s'), new Number(4)]}) + ' '\n"
+                                             "    + JSON.stringify({a: 1, b: [1, 2]}, function (k, v) { return typeof v === 'number' ? v * 10 : v; }) + ' '\n"
+                                             "    + JSON.stringify({a: 1, b: 2, c: {a: 3, c: 4}}, ['c', 'a']) + ' ' + refused + calls);"
+                                          << "json {\"a\":\"tjastring\",\"b\":[\"tj0number\",\"s\",4]} {\"a\":10,\"b\":[10,20]} "
+                                             "{\"c\":{\"c\":4,\"a\":3},\"a\":1} true3";
     QTest::newRow("bounded functions look like the engine's")
         << "var names = [];\nfor (var name in String.prototype) names.push(name);\n"
            "history('looks ' + String.prototype.replace.length + String.prototype.concat.length + ' '\n"
