@@ -245,10 +245,13 @@ QScriptString lengthName(QScriptEngine *engine)
 // The engine's own functions that make one long string of many: each first counts what it
 // would make and refuses past the bound, then lets the engine make it.
 // An array holding objects, or joined by an object, is joined by the function written in
-// the language, which turns each into a string once.
+// the language, which turns each into a string once; so is an object with a length and
+// elements (the arguments of a function), whose elements only reading them tells.
 QScriptValue boundedJoin(QScriptContext *context, QScriptEngine *engine)
 {
     const QScriptValue self = context->thisObject();
+    if (self.isObject() && !self.isArray())
+        return joinEach(context, context->argument(0), "join");
     if (self.isArray()) {
         const QScriptString length = lengthName(engine);
         const QScriptValue separator = context->argument(0);

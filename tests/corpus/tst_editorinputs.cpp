@@ -289,6 +289,11 @@ void TestEditorInputs::badMacroFailsCleanly_data()
                       "var o = {toJSON: function () { return s; }};\nvar a = [];\n"
                       "for (var i = 0; i < 200; i++) a.push(o);\nvar t = JSON.stringify(a);\nquit();\n")
         << QStringLiteral("Слишком длинная строка: JSON.stringify дал бы строку длиннее");
+    QTest::newRow("long texts in the arguments of a function, joined")
+        << QByteArray("var s = 'x';\nfor (var i = 0; i < 25; i++) s = s + s;\nvar a = [];\n"
+                      "for (var i = 0; i < 200; i++) a.push(s);\n"
+                      "function all() { return Array.prototype.join.call(arguments, ''); }\nvar t = all.apply(null, a);\nquit();\n")
+        << QStringLiteral("Слишком длинная строка: join дал бы строку длиннее");
     QTest::newRow("long texts joined by toLocaleString")
         << QByteArray("var s = 'x';\nfor (var i = 0; i < 25; i++) s = s + s;\nvar a = [];\n"
                       "for (var i = 0; i < 200; i++) a.push(s);\nvar t = a.toLocaleString();\nquit();\n")

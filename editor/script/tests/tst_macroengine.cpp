@@ -239,8 +239,9 @@ void TestMacroEngine::languageWorksUnderTheStringBound_data()
     QTest::newRow("objects joined") << "var calls = 0;\nvar o = {toString: function () { ++calls; return 'o'; }};\n"
                                        "var c = [1];\nc.push(c, o);\n"
                                        "history('objects ' + [o, 1, [2, o], null].join('-') + ' ' + String([o]) + ' ' + c.join() + ' '\n"
-                                       "    + [1, 'a', o].toLocaleString() + ' ' + [1, 2].join(o) + ' ' + calls);"
-                                    << "objects o-1-2,o- o 1,,o 1,a,o 1o2 6";
+                                       "    + [1, 'a', o].toLocaleString() + ' ' + [1, 2].join(o) + ' ' + calls + ' '\n"
+                                       "    + (function () { return Array.prototype.join.call(arguments, '+'); })(1, o, 'z'));"
+                                    << "objects o-1-2,o- o 1,,o 1,a,o 1o2 6 1+o+z";
     QTest::newRow("values JSON asks for") << "var calls = 0;\nvar tj = {toJSON: function (key) { ++calls; return 'tj' + key + typeof key; }};\n"
                                              "var cyclic = {a: tj};\ncyclic.self = cyclic;\nvar refused = false;\n"
                                              "try { JSON.stringify(cyclic); } catch (e) { refused = e instanceof TypeError; }\n"
