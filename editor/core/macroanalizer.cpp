@@ -25,7 +25,6 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
-#include <QScopeGuard>
 
 #include <Standard_Failure.hxx>
 #include <TDF_ChildIterator.hxx>
@@ -183,14 +182,7 @@ bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, CallEffec
     const Handle(TDocStd_Document) document = effect != CallEffect::None ? m_document : Handle(TDocStd_Document)();
     // A call nested in one that only adds objects (a script callback reached while its
     // arguments are read) may change the document as any call may.
-    const Handle(TDF_Data) data = m_document.IsNull() ? Handle(TDF_Data)() : m_document->GetData();
-    const bool allowed = data.IsNull() || data->IsModificationAllowed();
-    if (!allowed)
-        data->AllowModification(Standard_True);
-    const auto restore = qScopeGuard([&] {
-        if (!allowed)
-            data->AllowModification(Standard_False);
-    });
+    const DocumentChangesAllowed allowed(m_document.IsNull() ? TDF_Label() : m_document->Main());
     // Committing a transaction walks every object label of the document, so a call that
     // only adds objects takes no nested one of its own: the open transaction records
     // what it writes, and a failure takes back the objects it made (see NewObjectWrite).

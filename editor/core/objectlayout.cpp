@@ -117,14 +117,14 @@ void takeBackObjectsAfter(const TDF_Label &root, int issued)
     source->Set(issued);
 }
 
-NewObjectWrite::NewObjectWrite(const TDF_Label &root)
+DocumentChangesAllowed::DocumentChangesAllowed(const TDF_Label &root)
     : m_root(root), m_allowed(root.IsNull() || root.Data()->IsModificationAllowed())
 {
     if (!m_allowed)
         root.Data()->AllowModification(Standard_True);
 }
 
-NewObjectWrite::~NewObjectWrite()
+DocumentChangesAllowed::~DocumentChangesAllowed()
 {
     if (!m_allowed)
         m_root.Data()->AllowModification(Standard_False);

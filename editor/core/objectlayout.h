@@ -92,21 +92,29 @@ int issuedObjectTag(const TDF_Label &root);
 // aborted for them alone.
 void takeBackObjectsAfter(const TDF_Label &root, int issued);
 
-// While a call that only adds objects runs, the document refuses every change (see
-// MacroAnalizer::guardKernelCall); writing one new object is the one change let through,
-// for the lifetime of this guard. Only a writer that writes nothing but the new object
-// and the tag source may hold one.
-class NewObjectWrite
+// Lets changes of the document of root through while it lives where the document refuses
+// them, and has it refuse them again after; nothing where it takes them anyway.
+class DocumentChangesAllowed
 {
 public:
-    explicit NewObjectWrite(const TDF_Label &root);
-    ~NewObjectWrite();
-    NewObjectWrite(const NewObjectWrite &) = delete;
-    NewObjectWrite &operator=(const NewObjectWrite &) = delete;
+    explicit DocumentChangesAllowed(const TDF_Label &root);
+    ~DocumentChangesAllowed();
+    DocumentChangesAllowed(const DocumentChangesAllowed &) = delete;
+    DocumentChangesAllowed &operator=(const DocumentChangesAllowed &) = delete;
 
 private:
     TDF_Label m_root;
     bool m_allowed;
+};
+
+// While a call that only adds objects runs, the document refuses every change (see
+// MacroAnalizer::guardKernelCall); writing one new object is the one change let through,
+// for the lifetime of this guard. Only a writer that writes nothing but the new object
+// and the tag source may hold one.
+class NewObjectWrite : public DocumentChangesAllowed
+{
+public:
+    using DocumentChangesAllowed::DocumentChangesAllowed;
 };
 
 // True when the label carries a driver name; labels of deleted objects do not.
