@@ -7,77 +7,57 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStringList>
 #include <QVBoxLayout>
 
-namespace {
-
-// Lays out a plane-choice dialog: a column of the buttons "Вдоль осей X и Y", "Вдоль осей Y и Z",
-// "Вдоль осей X и Z" (connected to the three given slots of the dialog) and "Отмена",
-// and to its right the picture scaled into 300 x 300. The dialog deletes itself when
-// closed.
-void buildPlaneDialog(QDialog *dialog, const QString &title, const QString &picture,
-                      const QStringList &slotsXyYzXz)
+PlaneChoiceDialog::PlaneChoiceDialog(QString *command, const QString &title, const QString &picture)
+    : m_command(command)
 {
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(title);
-    dialog->setWindowIcon(QIcon(QStringLiteral(":/Brelvik/icons/Resurs/MainWindow.png")));
-    auto *row = new QHBoxLayout(dialog);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    setWindowIcon(QIcon(QStringLiteral(":/Brelvik/icons/Resurs/MainWindow.png")));
+    auto *row = new QHBoxLayout(this);
     auto *column = new QVBoxLayout;
-    const QStringList texts = {QStringLiteral("Вдоль осей X и Y"),
-                               QStringLiteral("Вдоль осей Y и Z"),
-                               QStringLiteral("Вдоль осей X и Z")};
-    for (int i = 0; i < texts.size(); ++i) {
-        auto *button = new QPushButton(texts[i], dialog);
-        QObject::connect(button, SIGNAL(clicked()), dialog, slotsXyYzXz[i].toLatin1().constData());
+    const struct { QString text; void (PlaneChoiceDialog::*slot)(); } choices[] = {
+        {QStringLiteral("Вдоль осей X и Y"), &PlaneChoiceDialog::CoordXY},
+        {QStringLiteral("Вдоль осей Y и Z"), &PlaneChoiceDialog::CoordYZ},
+        {QStringLiteral("Вдоль осей X и Z"), &PlaneChoiceDialog::CoordXZ}};
+    for (const auto &choice : choices) {
+        auto *button = new QPushButton(choice.text, this);
+        connect(button, &QPushButton::clicked, this, choice.slot);
         column->addWidget(button);
     }
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), dialog);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::close);
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     column->addWidget(cancel);
     row->addLayout(column);
-    auto *label = new QLabel(dialog);
+    auto *label = new QLabel(this);
     const QPixmap pixmap(picture);
     if (!pixmap.isNull())
         label->setPixmap(pixmap.scaled(300, 300, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     row->addWidget(label);
 }
 
-} // namespace
-
-CircleDialog::CircleDialog(QString *command) : m_command(command)
-{
-    buildPlaneDialog(this, QStringLiteral("В какой плоскости строим окружность?"),
-                     QStringLiteral(":/Dialogs/Resurs/Dialogs/XYZ_circle.png"),
-                     {SLOT(CoordXY()), SLOT(CoordYZ()), SLOT(CoordXZ())});
-}
-
-void CircleDialog::choose(const char *plane)
+void PlaneChoiceDialog::choose(const char *plane)
 {
     m_command->append(QLatin1String(plane));
     close();
 }
 
-void CircleDialog::CoordXY() { choose(" xy"); }
-void CircleDialog::CoordYZ() { choose(" yz"); }
-void CircleDialog::CoordXZ() { choose(" xz"); }
+void PlaneChoiceDialog::CoordXY() { choose(" xy"); }
+void PlaneChoiceDialog::CoordYZ() { choose(" yz"); }
+void PlaneChoiceDialog::CoordXZ() { choose(" xz"); }
 
-RectDialog::RectDialog(QString *command) : m_command(command)
+CircleDialog::CircleDialog(QString *command)
+    : PlaneChoiceDialog(command, QStringLiteral("В какой плоскости строим окружность?"),
+                        QStringLiteral(":/Dialogs/Resurs/Dialogs/XYZ_circle.png"))
 {
-    buildPlaneDialog(this, QStringLiteral("В какой плоскости строим прямоугольник?"),
-                     QStringLiteral(":/Dialogs/Resurs/Dialogs/XYZ_rectangle.png"),
-                     {SLOT(CoordXY()), SLOT(CoordYZ()), SLOT(CoordXZ())});
 }
 
-void RectDialog::choose(const char *plane)
+RectDialog::RectDialog(QString *command)
+    : PlaneChoiceDialog(command, QStringLiteral("В какой плоскости строим прямоугольник?"),
+                        QStringLiteral(":/Dialogs/Resurs/Dialogs/XYZ_rectangle.png"))
 {
-    m_command->append(QLatin1String(plane));
-    close();
 }
-
-void RectDialog::CoordXY() { choose(" xy"); }
-void RectDialog::CoordXZ() { choose(" xz"); }
-void RectDialog::CoordYZ() { choose(" yz"); }
 
 TypeOfSplinedFace::TypeOfSplinedFace(uchar *style) : m_style(style)
 {

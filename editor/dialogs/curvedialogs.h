@@ -6,13 +6,15 @@
 #include <QDialog>
 #include <QString>
 
-// Plane choice of the interactive circle command: appends " xy", " yz" or " xz" to the
-// command text it was given and closes; "Отмена" closes without a change.
-class CircleDialog : public QDialog
+// Plane choice of an interactive curve command: the buttons "Вдоль осей X и Y",
+// "Вдоль осей Y и Z" and "Вдоль осей X и Z" append " xy", " yz" or " xz" to the command
+// text it was given and close it; "Отмена" closes it without a change. Beside them the
+// picture of the command. The dialog deletes itself when closed.
+class PlaneChoiceDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CircleDialog(QString *command);
+    PlaneChoiceDialog(QString *command, const QString &title, const QString &picture);
 
 private slots:
     void CoordXY();
@@ -24,21 +26,20 @@ private:
     QString *m_command;
 };
 
-// Plane choice of the interactive rectangle command: appends " xy", " yz" or " xz".
-class RectDialog : public QDialog
+// Plane choice of the interactive circle command.
+class CircleDialog : public PlaneChoiceDialog
+{
+    Q_OBJECT
+public:
+    explicit CircleDialog(QString *command);
+};
+
+// Plane choice of the interactive rectangle command.
+class RectDialog : public PlaneChoiceDialog
 {
     Q_OBJECT
 public:
     explicit RectDialog(QString *command);
-
-private slots:
-    void CoordXY();
-    void CoordXZ();
-    void CoordYZ();
-
-private:
-    void choose(const char *plane);
-    QString *m_command;
 };
 
 // Smoothing style of a surface from curves: writes 1 (stretch), 2 (Coons) or 3 (curved)
