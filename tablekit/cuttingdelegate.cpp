@@ -24,11 +24,6 @@ QIcon iconOf(const QVariant &value)
     return QIcon();
 }
 
-QString siblingText(const QModelIndex &index, int column, int role)
-{
-    return index.sibling(index.row(), column).data(role).toString();
-}
-
 // A signed number, however long (a sign and digits only).
 bool plainNumber(const QString &text)
 {
@@ -241,7 +236,7 @@ void CuttingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         return;
     }
     case TextureCell:
-        paintTextureCell(painter, r, siblingText(index, 5, Qt::EditRole));
+        paintTextureCell(painter, r, siblingText(index, 5));
         return;
     default:
         return;

@@ -15,11 +15,6 @@
 
 namespace {
 
-QString siblingEditText(const QModelIndex &index, int column)
-{
-    return index.sibling(index.row(), column).data(Qt::EditRole).toString();
-}
-
 // Typed numbers are read with a point as decimal separator; text that is no finite number
 // ("inf" and "nan" included) is 0.
 double typedReal(const QString &text)
@@ -150,15 +145,15 @@ void EditorTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         fillSelection(painter, option);
         if (value.toString().isEmpty())
             return;
-        const QColor colour(value.toInt(), siblingEditText(index, index.column() + 1).toInt(),
-                            siblingEditText(index, index.column() + 2).toInt());
+        const QColor colour(value.toInt(), siblingText(index, index.column() + 1).toInt(),
+                            siblingText(index, index.column() + 2).toInt());
         painter->fillRect(square, colour.isValid() ? colour : QColor(Qt::black));
         painter->drawRect(frame);
         return;
     }
     case EditorTexture:
         fillSelection(painter, option);
-        paintTextureCell(painter, r, siblingEditText(index, 8));
+        paintTextureCell(painter, r, siblingText(index, 8));
         return;
     default:
         return;

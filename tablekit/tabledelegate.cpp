@@ -217,6 +217,11 @@ void TableDelegate::paintTextureCell(QPainter *painter, const QRect &cell, const
     painter->drawRect(QRect(corner, QSize(15, 15)));
 }
 
+QString TableDelegate::siblingText(const QModelIndex &index, int column, int role)
+{
+    return index.sibling(index.row(), column).data(role).toString();
+}
+
 void TableDelegate::drawCellText(QPainter *painter, const QRect &rect, int alignment, const QString &text)
 {
     painter->drawText(rect.adjusted(1, 0, -1, 0), alignment, text);

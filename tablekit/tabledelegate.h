@@ -71,6 +71,8 @@ protected:
     // (no empty frame that would read as a picture that failed), otherwise the framed
     // thumbnail of the file the name stands for, the frame alone when it cannot be read.
     static void paintTextureCell(QPainter *painter, const QRect &cell, const QString &name);
+    // The text of another column of the index's row, as the editors see it by default.
+    static QString siblingText(const QModelIndex &index, int column, int role = Qt::EditRole);
     // A tick box painted in the cell, ticked when the cell holds a non-zero number.
     void paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     // Toggles a tick cell on a click in its box or the space key; false for other events.
