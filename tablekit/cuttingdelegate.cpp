@@ -1,5 +1,7 @@
 #include "tablekit/cuttingdelegate.h"
 
+#include "common/storednumber.h"
+
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QIcon>
@@ -194,7 +196,8 @@ void CuttingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         QAbstractItemModel *list = columnModels.value(index.column());
         if (value.isNull() || !list)
             return;
-        const int row = value.toInt();
+        // A position past what an int holds names no material, as one past the list does.
+        const int row = brv::storedIntOr(value, 0, std::numeric_limits<int>::max(), -1);
         if (row < 0 || row >= list->rowCount())
             return;
         const QModelIndex item = list->index(row, 0);
@@ -204,7 +207,9 @@ void CuttingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         return;
     }
     case RotateCell: {
-        const bool rotated = index.data(Qt::DisplayRole).toInt() != 0;
+        const bool rotated = brv::storedIntOr(index.data(Qt::DisplayRole), std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max(), 0)
+                             != 0;
         painter->drawPixmap(cx - 8, cy - 8,
                             QPixmap(rotated ? QStringLiteral(":/main/Resurs/rotate.png") : QStringLiteral(":/main/Resurs/norotate.png")));
         return;
@@ -213,7 +218,11 @@ void CuttingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->fillRect(square, QColor(192, 220, 192));
         painter->save();
         painter->setPen(QColor(0, 0, 128));
-        auto trimmed = [&](int column) { return index.sibling(index.row(), column).data(Qt::DisplayRole).toInt() != 0; };
+        auto trimmed = [&](int column) {
+            return brv::storedIntOr(index.sibling(index.row(), column).data(Qt::DisplayRole),
+                                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0)
+                   != 0;
+        };
         if (trimmed(6))
             painter->drawLine(cx - 8, cy - 8, cx - 8, cy + 7);
         if (trimmed(7))

@@ -1,5 +1,6 @@
 #include "cutting/core/cuttingengine.h"
 
+#include "common/storednumber.h"
 #include "cutting/core/cuttingsettings.h"
 
 #include <QAbstractItemModel>
@@ -138,36 +139,68 @@ void CuttingEngine::setThreadCount(int threads)
 
 int CuttingEngine::cellNumber(const QVariant &value)
 {
-    bool ok = false;
-    const int i = value.toInt(&ok);
-    if (ok)
-        return i;
-    const double d = value.toDouble(&ok);
-    if (ok && std::isfinite(d) && d > double(std::numeric_limits<int>::min())
-        && d < double(std::numeric_limits<int>::max()))
-        return qRound(d);
-    return 0;
+    return brv::storedIntOr(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
 }
 
 namespace {
 
+constexpr int kAnyInt = -1; // a column whose every int is a value (material, rotation)
+
+// What a column of the tables holds: sizes and trims from 0 to kMaxCellSize, counts from 0
+// to kMaxRowCount, material positions and the rotation flag any int.
+struct ColumnBound
+{
+    const char *caption; // as the tables' headers name it
+    int maximum;
+};
+
 // Rows 0 .. rowCount-2 of a sheet or part table: material, X, Y and count stand in columns
-// 1 to 4 of both; fillRest reads the columns of its own kind through cell(column).
+// 1 to 4 of both; fillRest reads the columns of its own kind through cell(column, bound).
+// A cell out of its column's bounds reads 0 and is named in the row's `wrong`.
 template<class Row, class FillRest>
 QVector<Row> readTableRows(const QAbstractItemModel &model, FillRest fillRest)
 {
     QVector<Row> rows;
     for (int r = 0; r < model.rowCount() - 1; ++r) {
-        auto cell = [&](int c) { return CuttingEngine::cellNumber(model.data(model.index(r, c), Qt::DisplayRole)); };
         Row row;
-        row.material = cell(1);
-        row.X = cell(2);
-        row.Y = cell(3);
-        row.count = cell(4);
+        auto cell = [&](int c, const ColumnBound &bound) {
+            const QVariant value = model.data(model.index(r, c), Qt::DisplayRole);
+            const qint64 minimum = bound.maximum == kAnyInt ? std::numeric_limits<int>::min() : 0;
+            const qint64 maximum = bound.maximum == kAnyInt ? std::numeric_limits<int>::max() : bound.maximum;
+            qint64 number = 0;
+            const brv::StoredNumber outcome = brv::storedWhole(value, minimum, maximum, &number);
+            if (outcome == brv::StoredNumber::Read)
+                return int(number);
+            if (outcome != brv::StoredNumber::Empty && row.wrong.isEmpty())
+                row.wrong = QStringLiteral("столбец «%1»: %2")
+                                .arg(QString::fromUtf8(bound.caption),
+                                     brv::storedNumberProblem(value, outcome, minimum, maximum));
+            return 0;
+        };
+        row.material = cell(1, {"Материал", kAnyInt});
+        row.X = cell(2, {"X", kMaxCellSize});
+        row.Y = cell(3, {"Y", kMaxCellSize});
+        row.count = cell(4, {"Кол-во", kMaxRowCount});
         fillRest(row, cell);
         rows.append(row);
     }
     return rows;
+}
+
+// The first value of a row beyond its column, for rows made in code as well as read.
+QString rowOutOfRange(int count, const QVector<QPair<const char *, int>> &sizes)
+{
+    auto beyond = [](const char *caption, qint64 value, int maximum) {
+        return QStringLiteral("столбец «%1»: %2")
+            .arg(QString::fromUtf8(caption),
+                 brv::storedNumberProblem(value, brv::StoredNumber::OutOfRange, 0, maximum));
+    };
+    if (count < 0 || count > kMaxRowCount)
+        return beyond("Кол-во", count, kMaxRowCount);
+    for (const auto &size : sizes)
+        if (size.second < 0 || size.second > kMaxCellSize)
+            return beyond(size.first, size.second, kMaxCellSize);
+    return QString();
 }
 
 } // namespace
@@ -175,16 +208,16 @@ QVector<Row> readTableRows(const QAbstractItemModel &model, FillRest fillRest)
 QVector<SheetRow> CuttingEngine::readSheetRows(const QAbstractItemModel &model)
 {
     return readTableRows<SheetRow>(model, [](SheetRow &row, const auto &cell) {
-        row.left = cell(6);
-        row.right = cell(7);
-        row.top = cell(8);
-        row.bottom = cell(9);
+        row.left = cell(6, {"Подрез слева", kMaxCellSize});
+        row.right = cell(7, {"Подрез справа", kMaxCellSize});
+        row.top = cell(8, {"Подрез сверху", kMaxCellSize});
+        row.bottom = cell(9, {"Подрез снизу", kMaxCellSize});
     });
 }
 
 QVector<PartRow> CuttingEngine::readPartRows(const QAbstractItemModel &model)
 {
-    return readTableRows<PartRow>(model, [](PartRow &row, const auto &cell) { row.rotate = cell(5); });
+    return readTableRows<PartRow>(model, [](PartRow &row, const auto &cell) { row.rotate = cell(5, {"Вращение", kAnyInt}); });
 }
 
 void CuttingEngine::readJob(const QAbstractItemModel &sheetModel, const QAbstractItemModel &partModel,
@@ -212,6 +245,31 @@ bool CuttingEngine::run(const QAbstractItemModel &sheetModel, const QAbstractIte
 
 QString CuttingEngine::jobProblem(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows)
 {
+    // A row is never skipped for a value beyond its column: a count of 15000 cut as nothing,
+    // or one of 4294967301 cut as 5, would give a wrong result without a word.
+    auto wrongRow = [](const QString &table, int row, const QString &wrong) {
+        return QStringLiteral("Раскрой невозможен: в таблице %1, строка %2, %3.\nИсправьте строку (большое "
+                              "количество разделите на несколько строк) и повторите раскрой.")
+            .arg(table)
+            .arg(row)
+            .arg(wrong);
+    };
+    for (int i = 0; i < sheetRows.size(); ++i) {
+        const SheetRow &row = sheetRows.at(i);
+        const QString wrong = !row.wrong.isEmpty()
+                                  ? row.wrong
+                                  : rowOutOfRange(row.count, {{"X", row.X}, {"Y", row.Y}, {"Подрез слева", row.left},
+                                                              {"Подрез справа", row.right}, {"Подрез сверху", row.top},
+                                                              {"Подрез снизу", row.bottom}});
+        if (!wrong.isEmpty())
+            return wrongRow(QStringLiteral("листов"), i + 1, wrong);
+    }
+    for (int i = 0; i < partRows.size(); ++i) {
+        const PartRow &row = partRows.at(i);
+        const QString wrong = !row.wrong.isEmpty() ? row.wrong : rowOutOfRange(row.count, {{"X", row.X}, {"Y", row.Y}});
+        if (!wrong.isEmpty())
+            return wrongRow(QStringLiteral("деталей"), i + 1, wrong);
+    }
     qint64 sheets = 0;
     for (const SheetRow &row : sheetRows)
         if (rowUsable(row.X, row.Y, row.count))

@@ -27,6 +27,7 @@ struct SheetRow
     int right = 0;
     int top = 0;
     int bottom = 0;
+    QString wrong;   // the first cell read from a table that holds no value of its column
 };
 
 // One row of the part table, as the engine reads it.
@@ -37,6 +38,7 @@ struct PartRow
     int Y = 0;
     int count = 0;
     int rotate = 0;   // non-zero: the part may be turned
+    QString wrong;    // the first cell read from a table that holds no value of its column
 };
 
 // How good one pass of a material is: fewer unplaced parts first, then fewer sheets
@@ -98,14 +100,19 @@ public:
     // position outside the library is the default material).
     static void readJob(const QAbstractItemModel &sheetModel, const QAbstractItemModel &partModel,
                         QVector<SheetRow> &sheets, QVector<PartRow> &parts);
-    // Why the job is too large to cut (more part or sheet instances, all rows together, than
-    // a job may hold), or empty. Counted without making a single instance.
+    // Why the job cannot be cut, or empty: a row holding a value beyond its column (a count
+    // above kMaxRowCount, a size or trim below 0 or above kMaxCellSize, a cell of the tables
+    // that is no number or past what the engine's numbers hold), named by table, row and
+    // column; or more part or sheet instances, all rows together, than a job may hold.
+    // Counted without making a single instance.
     static QString jobProblem(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows);
 
     // Rows 0 .. rowCount-2 of the tables (the last row is the empty trailing row).
     static QVector<SheetRow> readSheetRows(const QAbstractItemModel &model);
     static QVector<PartRow> readPartRows(const QAbstractItemModel &model);
-    // A cell's display value as a whole number; text that is no number gives 0.
+    // A cell's display value as a whole number (fractions rounded); an empty cell, text
+    // that is no number and a value beyond int give 0 (readSheetRows and readPartRows name
+    // them in the row's `wrong`).
     static int cellNumber(const QVariant &value);
     // What the cutting run shows when the part table yields no part instance.
     static QString notEnoughDataMessage();

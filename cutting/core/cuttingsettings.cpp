@@ -1,6 +1,7 @@
 #include "cutting/core/cuttingsettings.h"
 
 #include "common/picturefile.h"
+#include "common/storednumber.h"
 #include "cutting/core/cuttingrecords.h"
 #include "cutting/core/texturepictures.h"
 
@@ -19,6 +20,7 @@
 #include <QStandardItemModel>
 #include <QtMath>
 #include <cmath>
+#include <limits>
 
 namespace cutting {
 
@@ -76,10 +78,8 @@ QSqlDatabase workConnection()
 // them; false for anything else a file may hold (text, fractions, out of range).
 bool wholeNumberIn(const QVariant &value, int minimum, int maximum, int *number)
 {
-    const QString text = value.toString().trimmed();
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (!ok || n < minimum || n > maximum)
+    qint64 n = 0;
+    if (brv::storedWhole(value, minimum, maximum, &n, brv::Fractions::Refused) != brv::StoredNumber::Read)
         return false;
     *number = int(n);
     return true;
@@ -173,8 +173,12 @@ void loadSettings(const QString &connection)
     QHash<int, QVariant> loaded;
     QSqlQuery query(QSqlDatabase::database(connection, false));
     if (query.exec(QStringLiteral("SELECT * FROM Settings;"))) {
-        while (query.next())
-            loaded.insert(query.value(0).toInt(), query.value(1));
+        // Keys past the five are ignored; one past 32 bits must not pass for a small one.
+        while (query.next()) {
+            const int key = brv::storedIntOr(query.value(0), CalculationLevelKey, MacTextureFolderKey, 0);
+            if (key != 0)
+                loaded.insert(key, query.value(1));
+        }
     }
     applySettings(loaded);
 }
@@ -315,7 +319,7 @@ void loadMaterials()
     QSqlQuery query(workConnection());
     if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM Materials;")) || !query.next())
         return;
-    const int count = query.value(0).toInt();
+    const int count = brv::storedIntOr(query.value(0), 0, std::numeric_limits<int>::max(), 0);
     QVector<MaterialInfo> table(count);
     if (!query.exec(QStringLiteral("SELECT * FROM Materials;")))
         return;
@@ -389,7 +393,7 @@ void rebuildTextureCache()
             image.copy(QRect(0, 0, 16, 16)).save(&buffer, "JPG", 100);
         }
         update.bindValue(QStringLiteral(":aData"), bytes);
-        update.bindValue(QStringLiteral(":Nmb"), select.value(0).toInt());
+        update.bindValue(QStringLiteral(":Nmb"), select.value(0)); // the key as stored, 64 bits
         update.exec();
     }
     db.commit();

@@ -1,6 +1,7 @@
 #include "cutting/core/specfilecheck.h"
 
 #include "common/sqlitecheck.h"
+#include "common/storednumber.h"
 #include "cutting/core/cuttingrecords.h"
 #include "cutting/core/cuttingsettings.h"
 
@@ -67,30 +68,15 @@ const int kSpecTables = 2;
 QString damaged() { return brv::damagedDatabaseText(); }
 
 // A stored number as the table would show it: empty cells pass, other values must be finite
-// numbers within the column's bounds (sizes, trims and counts are never negative).
+// numbers within the column's bounds (sizes, trims and counts are never negative), read as
+// the tables and the engine read them.
 bool numberFits(const QVariant &value, int maximum)
 {
-    if (value.isNull())
-        return true;
-    double number = 0;
-    if (value.type() == QVariant::String) {
-        const QString text = value.toString().trimmed();
-        if (text.isEmpty())
-            return true;
-        bool ok = false;
-        number = text.toDouble(&ok);
-        if (!ok)
-            return false;
-    } else if (value.type() == QVariant::LongLong || value.type() == QVariant::Int || value.type() == QVariant::Double) {
-        number = value.toDouble();
-    } else {
-        return false; // a blob where a number belongs
-    }
-    if (!std::isfinite(number))
-        return false;
-    if (maximum == AnyNumber)
-        return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
-    return number >= 0 && number <= maximum;
+    const qint64 minimum = maximum == AnyNumber ? std::numeric_limits<int>::min() : 0;
+    const qint64 top = maximum == AnyNumber ? std::numeric_limits<int>::max() : maximum;
+    qint64 number = 0;
+    const brv::StoredNumber outcome = brv::storedWhole(value, minimum, top, &number);
+    return outcome == brv::StoredNumber::Read || outcome == brv::StoredNumber::Empty;
 }
 
 QString shown(const QVariant &value)
@@ -157,8 +143,10 @@ QString tableProblem(QSqlDatabase &db, const Table &table, bool checkValues)
                     .arg(row)
                     .arg(QString::fromUtf8(column.caption), wrong);
         }
-        if (countColumn >= 0)   // a count within its cell's bounds by now
-            copies += qint64(std::llround(query.value(countColumn).toDouble()));
+        qint64 count = 0;   // within its cell's bounds by now
+        if (countColumn >= 0
+            && brv::storedWhole(query.value(countColumn), 0, kMaxRowCount, &count) == brv::StoredNumber::Read)
+            copies += count;
     }
     if (query.lastError().isValid())
         return damaged();

@@ -574,7 +574,7 @@ void MainWindow::appendPartRow()
 {
     rowedit::appendTrailingRow(partsModel, partsMaterial, MaterialColumn);
     const int n = partsModel->rowCount();
-    const int rotate = n == 1 ? 0 : partsModel->index(n - 2, RotateColumn).data(Qt::DisplayRole).toInt();
+    const int rotate = n == 1 ? 0 : cutting::CuttingEngine::cellNumber(partsModel->index(n - 2, RotateColumn).data(Qt::DisplayRole));
     partsModel->setData(partsModel->index(n - 1, RotateColumn), rotate, Qt::EditRole);
 }
 

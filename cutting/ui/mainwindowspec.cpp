@@ -4,6 +4,7 @@
 
 #include "common/errortext.h"
 #include "common/sqlitecheck.h"
+#include "cutting/core/cuttingengine.h"
 #include "cutting/core/cuttingsettings.h"
 #include "cutting/core/specfilecheck.h"
 #include "database/data/connections.h"
@@ -67,8 +68,10 @@ void appendRows(QSqlQuery &query, MyModel *model, const QList<QPair<int, QString
         for (const auto &column : columns) {
             const QVariant value = query.value(column.second);
             model->setData(model->index(trailing, column.first),
-                           column.second == QLatin1String("Description") ? QVariant(value.toString())
-                                                                        : QVariant(value.toInt()),
+                           column.second == QLatin1String("Description")
+                               ? QVariant(value.toString())
+                               // within the cells' bounds: the file was checked before it was read
+                               : QVariant(cutting::CuttingEngine::cellNumber(value)),
                            Qt::EditRole);
         }
         append();

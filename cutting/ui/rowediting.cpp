@@ -1,5 +1,9 @@
 #include "cutting/ui/rowediting.h"
 
+#include "common/storednumber.h"
+
+#include "cutting/core/cuttingengine.h"
+#include "cutting/core/cuttingrecords.h"
 #include "cutting/core/workdatabase.h"
 #include "cutting/ui/margindialog.h"
 #include "tablekit/mymodel.h"
@@ -12,6 +16,8 @@
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QTableView>
+
+#include <limits>
 
 namespace rowedit {
 
@@ -194,7 +200,7 @@ void appendTrailingRow(MyModel *model, const QComboBox *material, int materialCo
     model->appendRow();
     const int n = model->rowCount();
     const int value = n == 1 ? material->currentIndex()
-                             : model->index(n - 2, materialColumn).data(Qt::DisplayRole).toInt();
+                             : cutting::CuttingEngine::cellNumber(model->index(n - 2, materialColumn).data(Qt::DisplayRole));
     model->setData(model->index(n - 1, materialColumn), value, Qt::EditRole);
 }
 
@@ -202,13 +208,21 @@ void remapMaterials(MyModel *model, int column, int removed)
 {
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, column);
-        const QString text = index.data(Qt::EditRole).toString();
-        if (text.isEmpty())
+        // A cell holding no material position (empty, or past what an int holds) is left as it is.
+        qint64 material = 0;
+        if (brv::storedWhole(index.data(Qt::EditRole), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &material) != brv::StoredNumber::Read)
             continue;
-        const int moved = cutting::WorkDatabase::materialAfterRemoval(text.toInt(), removed);
-        if (moved != text.toInt())
+        const int moved = cutting::WorkDatabase::materialAfterRemoval(int(material), removed);
+        if (moved != material)
             model->setData(index, moved, Qt::EditRole);
     }
+}
+
+// The trim a row holds, as the trims dialog starts from it: one beyond the trims a cell can
+// hold starts it at 0 rather than at a wrapped value.
+static int trimOf(const MyModel *model, int row, int column)
+{
+    return brv::storedIntOr(model->index(row, column).data(Qt::DisplayRole), 0, cutting::kMaxCellSize, 0);
 }
 
 void changeTrimsOfSelected(QWidget *parent, QTableView *view, MyModel *model, int trimColumn, int leftColumn)
@@ -221,7 +235,7 @@ void changeTrimsOfSelected(QWidget *parent, QTableView *view, MyModel *model, in
     int trims[4] = {0, 0, 0, 0};
     if (!rows.isEmpty())
         for (int i = 0; i < 4; ++i)
-            trims[i] = model->index(rows.first(), leftColumn + i).data(Qt::DisplayRole).toInt();
+            trims[i] = trimOf(model, rows.first(), leftColumn + i);
     if (!askTrims(trims))
         return;
     for (int row : rows)
@@ -232,7 +246,7 @@ void changeTrimsOfRow(QTableView *view, MyModel *model, int row, int trimColumn,
 {
     int trims[4];
     for (int i = 0; i < 4; ++i)
-        trims[i] = model->index(row, leftColumn + i).data(Qt::DisplayRole).toInt();
+        trims[i] = trimOf(model, row, leftColumn + i);
     if (askTrims(trims))
         writeTrims(view, model, row, trims, trimColumn, leftColumn);
 }

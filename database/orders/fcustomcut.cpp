@@ -1,6 +1,8 @@
 #include "database/orders/fcustomcut.h"
 
 #include "common/appfolder.h"
+#include "common/storednumber.h"
+#include "cutting/core/cuttingrecords.h"
 #include "cutting/core/cuttingsettings.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -25,6 +27,25 @@
 
 namespace brv {
 
+namespace {
+
+void cuttingRefused(const QString &text)
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Раскрой"), text);
+}
+
+} // namespace
+
+int cuttingMaterialIndex(const QString &cuttingDb, const QString &material)
+{
+    // The cutting program names a material by its position in the library, read in
+    // ascending Nmb order; the name is what both programs show.
+    const QStringList names =
+        detail::texts(cuttingDb, QStringLiteral("SELECT Name FROM Materials ORDER BY Nmb;"), {});
+    // Compared exactly: the price list may hold "ЛДСП белый" and "ЛДСП Белый" as two materials.
+    return names.indexOf(material);
+}
+
 bool exportCuttingParts(const QString &customId, const QString &material)
 {
     SqlBatch batch;
@@ -32,15 +53,52 @@ bool exportCuttingParts(const QString &customId, const QString &material)
         batch << SqlStatement(sql);
     batch << SqlStatement("DELETE FROM Parts;");
 
+    const QString file = applicationDir() + QStringLiteral("/Cutting.db");
+    if (!openDatabase(file))
+        return false;
+    struct Close
+    {
+        QString file;
+        ~Close() { removeConnection(file); }
+    } close{file};
+    // The parts go to the cutting program as their own material, cut from its sheets; a
+    // material its library does not hold is said here, before anything is written, rather
+    // than handed over as another.
+    const int index = cuttingMaterialIndex(file, material);
+    if (index < 0) {
+        cuttingRefused(QStringLiteral("В библиотеке материалов программы раскроя нет материала «%1».\n"
+                                      "Детали этого материала не переданы на раскрой. Добавьте материал с тем же "
+                                      "названием на вкладке «Настройки» программы раскроя, дайте ему листы и "
+                                      "повторите раскрой.")
+                           .arg(material));
+        return false;
+    }
+
     QSqlQuery items = detail::query(settingsDbPath());
-    if (!detail::run(items, QStringLiteral("SELECT CustomNSItemID,Cnt FROM CustomerNSItems WHERE CustomID = ? AND "
-                                           "Cnt > '0' ORDER BY ItemSort;"),
+    if (!detail::run(items, QStringLiteral("SELECT CustomNSItemID,Cnt,ItemName FROM CustomerNSItems WHERE CustomID = ? "
+                                           "AND Cnt > '0' ORDER BY ItemSort;"),
                      {customId})) {
         showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), items.lastQuery(), items.lastError().text());
         return false;
     }
+    // Every number is read within what a row of the cutting program holds: a count past it
+    // would be skipped there, one past 32 bits wrapped, so the part is named here instead.
+    auto refusePart = [&material](const QString &item, const QString &part, const QString &what, const QVariant &value,
+                                  brv::StoredNumber outcome, qint64 minimum, qint64 maximum) {
+        cuttingRefused(QStringLiteral("Детали материала «%1» не переданы на раскрой: изделие «%2», деталь «%3», %4: %5.")
+                           .arg(material, item, part, what, brv::storedNumberProblem(value, outcome, minimum, maximum)));
+    };
     while (items.next()) {
-        const qlonglong count = items.value(1).toLongLong();
+        const QString itemName = items.value(2).toString();
+        qint64 itemCount = 0;
+        const StoredNumber itemRead = storedWhole(items.value(1), 1, cutting::kMaxRowCount, &itemCount, Fractions::Refused);
+        if (itemRead != StoredNumber::Read) {
+            cuttingRefused(QStringLiteral("Детали материала «%1» не переданы на раскрой: изделие «%2», количество "
+                                          "изделий: %3.")
+                               .arg(material, itemName,
+                                    storedNumberProblem(items.value(1), itemRead, 1, cutting::kMaxRowCount)));
+            return false;
+        }
         QSqlQuery parts = detail::query(settingsDbPath());
         if (!detail::run(parts, QStringLiteral("SELECT XD,YD,DCnt,DetName FROM CustomerNSItemDet WHERE CustomNSItemID = ? "
                                                "AND CoverText = ? AND DCh = '1' AND DCnt > 0 ORDER BY SortD;"),
@@ -49,17 +107,36 @@ bool exportCuttingParts(const QString &customId, const QString &material)
             return false;
         }
         while (parts.next()) {
-            batch << SqlStatement("INSERT INTO Parts (Material,X,Y,Cnt,Rotate,Description) VALUES(0,?,?,?,0,?);",
-                                  {parts.value(0), parts.value(1), parts.value(2).toLongLong() * count, parts.value(3)});
+            const QString partName = parts.value(3).toString();
+            double sizes[2] = {0, 0};
+            for (int i = 0; i < 2; ++i) {
+                const StoredNumber read = storedReal(parts.value(i), 0, cutting::kMaxCellSize, &sizes[i]);
+                if (read != StoredNumber::Read) {
+                    refusePart(itemName, partName, i == 0 ? QStringLiteral("размер X") : QStringLiteral("размер Y"),
+                               parts.value(i), read, 0, cutting::kMaxCellSize);
+                    return false;
+                }
+            }
+            qint64 partCount = 0;
+            const StoredNumber countRead = storedWhole(parts.value(2), 1, cutting::kMaxRowCount, &partCount, Fractions::Refused);
+            if (countRead != StoredNumber::Read) {
+                refusePart(itemName, partName, QStringLiteral("количество"), parts.value(2), countRead, 1,
+                           cutting::kMaxRowCount);
+                return false;
+            }
+            // Both within a row's bound, so the product holds in 64 bits.
+            const qint64 count = partCount * itemCount;
+            if (count > cutting::kMaxRowCount) {
+                refusePart(itemName, partName,
+                           QStringLiteral("количество (%1 шт. × %2 изделий)").arg(partCount).arg(itemCount),
+                           count, StoredNumber::OutOfRange, 1, cutting::kMaxRowCount);
+                return false;
+            }
+            batch << SqlStatement("INSERT INTO Parts (Material,X,Y,Cnt,Rotate,Description) VALUES(?,?,?,?,0,?);",
+                                  {index, sizes[0], sizes[1], count, partName});
         }
     }
-
-    const QString file = applicationDir() + QStringLiteral("/Cutting.db");
-    if (!openDatabase(file))
-        return false;
-    const bool written = execSqlBatch(batch, file);
-    removeConnection(file);
-    return written;
+    return execSqlBatch(batch, file);
 }
 
 namespace {

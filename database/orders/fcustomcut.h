@@ -22,9 +22,19 @@ public slots:
 
 namespace brv {
 
+// The position of a material in the cutting program's library (its Materials table read in
+// ascending Nmb order, as the cutting program numbers them) whose name is `material`
+// exactly; -1 when the library holds none of that name. `cuttingDb` is an open connection's
+// name.
+int cuttingMaterialIndex(const QString &cuttingDb, const QString &material);
+
 // Empties Parts of Cutting.db in the application folder (creating Lists and Parts when
-// missing) and fills it with the order's parts of one material marked for cutting. The
-// parts are read first and written in one transaction; false when any statement failed.
+// missing) and fills it with the order's parts of one material marked for cutting, as that
+// material of the cutting program's library. The parts are read first and written in one
+// transaction; false, with a message, when the library has no material of that name, when a
+// size or count is out of what a row of the cutting program holds (sizes 1 to
+// cutting::kMaxCellSize, part count times item count up to cutting::kMaxRowCount; nothing
+// is written then), or when a statement failed.
 bool exportCuttingParts(const QString &customId, const QString &material);
 
 // Hands the materials to the cutting program one after the other: each program started

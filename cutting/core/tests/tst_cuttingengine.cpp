@@ -371,6 +371,8 @@ void TestCuttingEngine::readsTableModels()
     QCOMPARE(rows.at(0).bottom, 13);
     QCOMPARE(rows.at(1).material, 1);
     QCOMPARE(rows.at(1).X, 0);
+    QCOMPARE(rows.at(0).wrong, QString());
+    QCOMPARE(rows.at(1).wrong, QStringLiteral("столбец «X»: значение «abc» не число"));
 
     QStandardItemModel parts(2, 7);
     const QStringList p0{"1", "0", "596.5", "400", "1", "1", "Дверь"};
@@ -381,10 +383,29 @@ void TestCuttingEngine::readsTableModels()
     QCOMPARE(partRows.at(0).X, 597);
     QCOMPARE(partRows.at(0).rotate, 1);
 
+    // The row with X "abc" is named, not skipped; without it the job is cut.
+    CuttingResult refused;
+    CuttingEngine e = engine(0, 0, 4);
+    QVERIFY(!e.run(sheets, parts, refused));
+    QVERIFY2(e.problem().startsWith(QStringLiteral("Раскрой невозможен: в таблице листов, строка 2, столбец «X»: "
+                                                   "значение «abc» не число")),
+             qPrintable(e.problem()));
+    QVERIFY(refused.sheets.isEmpty());
+    sheets.setData(sheets.index(1, 2), QString());
     CuttingResult result;
     QVERIFY(engine(0, 0, 4).run(sheets, parts, result));
-    QCOMPARE(result.sheets.size(), 2);   // the row with X "abc" is skipped
+    QCOMPARE(result.sheets.size(), 2);   // the row without X gives no sheet
     QCOMPARE(result.placements.size(), 1);
+
+    // Values as SQLite gives them: past 32 bits they are named, not wrapped to 5 parts.
+    parts.setData(parts.index(0, 4), QVariant(qlonglong(4294967301LL)));
+    CuttingResult wrapped;
+    CuttingEngine w = engine(0, 0, 4);
+    QVERIFY(!w.run(sheets, parts, wrapped));
+    QVERIFY2(w.problem().contains(QStringLiteral("строка 1, столбец «Кол-во»: значение «4294967301» вне допустимых "
+                                                 "пределов (от 0 до 10000)")),
+             qPrintable(w.problem()));
+    QVERIFY(wrapped.pieces.isEmpty());
 }
 
 void TestCuttingEngine::pieceRecordBytes()
@@ -502,18 +523,39 @@ void TestCuttingEngine::randomJobsKeepTheRules()
 
 void TestCuttingEngine::refusesNegativeTrimsAndHugeCounts()
 {
-    // A trim of -500 would widen the sheet: a 3000 mm part would land at x = -497.
-    CuttingResult result;
-    QVERIFY(engine(0, 0, 3).run({sheet(2800, 2070, 1, -500)}, {part(3000, 400)}, result));
-    QVERIFY(result.sheets.isEmpty());
-    QVERIFY(result.placements.isEmpty());
+    // A trim of -500 would widen the sheet (a 3000 mm part would land at x = -497); counts
+    // beyond a row and negative sizes would be skipped. Each is named with its row before a
+    // single instance is made, and the job is not cut.
+    const struct
+    {
+        QVector<SheetRow> sheets;
+        QVector<PartRow> parts;
+        QString named;
+    } cases[] = {
+        {{sheet(2800, 2070, 1, -500)}, {part(3000, 400)},
+         "листов, строка 1, столбец «Подрез слева»: значение «-500» вне допустимых пределов (от 0 до 99999)"},
+        {{sheet(2800, 2070, 1), sheet(2800, 2070, 100000000)}, {part(600, 400)},
+         "листов, строка 2, столбец «Кол-во»: значение «100000000» вне допустимых пределов (от 0 до 10000)"},
+        {{sheet(-2800, 2070, 1)}, {part(600, 400)},
+         "листов, строка 1, столбец «X»: значение «-2800» вне допустимых пределов (от 0 до 99999)"},
+        {{sheet(2800, 2070, 1)}, {part(600, 400, 2), part(600, 400, 100000000)},
+         "деталей, строка 2, столбец «Кол-во»: значение «100000000» вне допустимых пределов (от 0 до 10000)"},
+        {{sheet(2800, 2070, 1)}, {part(-600, 400)},
+         "деталей, строка 1, столбец «X»: значение «-600» вне допустимых пределов (от 0 до 99999)"},
+        {{sheet(2800, 2070, 1)}, {part(600, 100000)},
+         "деталей, строка 1, столбец «Y»: значение «100000» вне допустимых пределов (от 0 до 99999)"},
+    };
+    for (const auto &c : cases) {
+        CuttingEngine e = engine(0, 0, 3);
+        CuttingResult result;
+        QVERIFY(!e.run(c.sheets, c.parts, result));
+        QVERIFY2(e.problem().startsWith(QStringLiteral("Раскрой невозможен: в таблице ") + c.named), qPrintable(e.problem()));
+        QVERIFY(result.sheets.isEmpty() && result.pieces.isEmpty());
+    }
 
-    // Counts beyond what a job holds give no instance (no allocation of millions), and
-    // negative sizes none either; the limit itself is accepted.
+    // The limit itself is accepted.
     CuttingResult huge;
-    QVERIFY(engine(0, 0, 3).run({sheet(2800, 2070, 100000000), sheet(-2800, 2070, 1), sheet(2800, 2070, kMaxRowCount)},
-                                {part(600, 400, 100000000), part(-600, 400), part(600, 400, 2)},
-                                huge));
+    QVERIFY(engine(0, 0, 3).run({sheet(2800, 2070, kMaxRowCount)}, {part(600, 400, 2)}, huge));
     QCOMPARE(huge.sheets.size(), kMaxRowCount);
     QCOMPARE(huge.pieces.size(), 2);
     QCOMPARE(huge.placements.size(), 2);

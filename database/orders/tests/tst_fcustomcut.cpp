@@ -28,6 +28,14 @@ sqlite3 -separator '|' "$dir/Cutting.db" "SELECT Nmb,Material,X,Y,Cnt,Rotate,Des
 echo "--" >> "$dir/cutting.log"
 )";
 
+// The cutting program's library: the order's three materials, in another order than the
+// order lists them (the position counts, by ascending Nmb).
+const QStringList kLibrary{"INSERT INTO Materials (Nmb, Name, Cutwidth) VALUES (4, 'ЛДСП белый', 4)",
+                           "INSERT INTO Materials (Nmb, Name, Cutwidth) VALUES (2, 'ЛДСП Белый', 4)",
+                           "INSERT INTO Materials (Nmb, Name, Cutwidth) VALUES (1, 'МДФ О''Нил', 3)"};
+const char kMaterials[] = "CREATE TABLE Materials(Nmb INTEGER PRIMARY KEY,Name TEXT,Cutwidth INTEGER,Color TEXT,"
+                          "Texture TEXT,Cache BLOB)";
+
 } // namespace
 
 class TestFCustomCut : public QObject
@@ -42,11 +50,15 @@ private slots:
     void everyTickedMaterialReachesCutting();
     void endedButUnreapedProgramLetsTheNextStart();
     void failedExportStartsNothing();
+    void materialMissingFromLibrary();
+    void valuesBeyondARowAreRefused_data();
+    void valuesBeyondARowAreRefused();
     void orderFormOpensDialogOnlyWithParts_data();
     void orderFormOpensDialogOnlyWithParts();
 
 private:
     QStringList cuttingRuns() const;
+    bool makeLibrary(const QStringList &extra = {});
     void tick(FCustomCut &dialog, int row);
     QScopedPointer<brvtest::DatabaseFixture> m_db;
 };
@@ -83,6 +95,12 @@ QStringList TestFCustomCut::cuttingRuns() const
     return runs;
 }
 
+bool TestFCustomCut::makeLibrary(const QStringList &extra)
+{
+    return brvtest::SqliteFixture::create(m_db->env().path(QStringLiteral("Cutting.db")),
+                                          QStringList{kMaterials} + kLibrary + extra);
+}
+
 void TestFCustomCut::tick(FCustomCut &dialog, int row)
 {
     // A click on the check box painted in the middle of the cell.
@@ -117,27 +135,29 @@ void TestFCustomCut::nothingTicked()
 
 void TestFCustomCut::oneMaterialExported()
 {
-    QVERIFY(brvtest::SqliteFixture::create(m_db->env().path(QStringLiteral("Cutting.db")),
-                                           {"CREATE TABLE Parts(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,"
-                                            "Y INTEGER,Cnt INTEGER, Rotate INTEGER,Description TEXT)",
-                                            "INSERT INTO Parts VALUES (7, 1, 1, 1, 1, 1, 'старая')"}));
+    QVERIFY(makeLibrary({"CREATE TABLE Parts(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,"
+                         "Y INTEGER,Cnt INTEGER, Rotate INTEGER,Description TEXT)",
+                         "INSERT INTO Parts VALUES (7, 1, 1, 1, 1, 1, 'старая')"}));
     FCustomCut dialog(QStringLiteral("1"));
     dialog.show();
     tick(dialog, 1);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
     QVERIFY(dialog.isVisible());
-    QTRY_COMPARE(cuttingRuns(), QStringList{"1|0|600|400|6|0|Бок\n"});
+    // "ЛДСП Белый" is the library's second material.
+    QTRY_COMPARE(cuttingRuns(), QStringList{"1|1|600|400|6|0|Бок\n"});
     QVERIFY(brvtest::SqliteFixture::tables(m_db->env().path(QStringLiteral("Cutting.db"))).contains(QStringLiteral("Lists")));
 }
 
+// Each material reaches its own run as that material of the library.
 void TestFCustomCut::everyTickedMaterialReachesCutting()
 {
+    QVERIFY(makeLibrary());
     FCustomCut dialog(QStringLiteral("1"));
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(),
-                              (QStringList{"1|0|500|300|1|0|Полка\n", "1|0|600|400|6|0|Бок\n", "1|0|700|396|3|0|Дверь\n"}),
+                              (QStringList{"1|2|500|300|1|0|Полка\n", "1|1|600|400|6|0|Бок\n", "1|0|700|396|3|0|Дверь\n"}),
                               15000);
 }
 
@@ -145,6 +165,7 @@ void TestFCustomCut::endedButUnreapedProgramLetsTheNextStart()
 {
     // This process adopts the programs it starts detached, and reaps none of them: an
     // ended program stays a zombie, which still answers a signal probe.
+    QVERIFY(makeLibrary());
     QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     FCustomCut dialog(QStringLiteral("1"));
     dialog.show();
@@ -166,16 +187,15 @@ void TestFCustomCut::endedButUnreapedProgramLetsTheNextStart()
         if (!pid.isEmpty())
             ::waitpid(pid_t(pid.toInt()), nullptr, 0);
     }
-    QCOMPARE(cuttingRuns(), (QStringList{"1|0|500|300|1|0|Полка\n", "1|0|600|400|6|0|Бок\n"}));
+    QCOMPARE(cuttingRuns(), (QStringList{"1|2|500|300|1|0|Полка\n", "1|1|600|400|6|0|Бок\n"}));
 }
 
 void TestFCustomCut::failedExportStartsNothing()
 {
     // Parts without a name cannot be stored in this Cutting.db: that material is not handed over.
     QVERIFY(m_db->exec({"UPDATE CustomerNSItemDet SET DetName = NULL WHERE DetName = 'Полка'"}));
-    QVERIFY(brvtest::SqliteFixture::create(m_db->env().path(QStringLiteral("Cutting.db")),
-                                           {"CREATE TABLE Parts(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,"
-                                            "Y INTEGER,Cnt INTEGER, Rotate INTEGER,Description TEXT NOT NULL)"}));
+    QVERIFY(makeLibrary({"CREATE TABLE Parts(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,"
+                         "Y INTEGER,Cnt INTEGER, Rotate INTEGER,Description TEXT NOT NULL)"}));
     FCustomCut dialog(QStringLiteral("1"));
     dialog.show();
     DialogAnswerer answers;
@@ -184,7 +204,89 @@ void TestFCustomCut::failedExportStartsNothing()
     tick(dialog, 1);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
     QCOMPARE(answers.texts(), QStringList{"Не смогли выполнить SQL запрос:"});
+    QTRY_COMPARE(cuttingRuns(), QStringList{"1|1|600|400|6|0|Бок\n"});
+}
+
+// A material the cutting program's library does not name is said before anything is
+// written, and its parts go to no run as another material; the other ticked ones go on.
+void TestFCustomCut::materialMissingFromLibrary()
+{
+    QVERIFY(brvtest::SqliteFixture::create(m_db->env().path(QStringLiteral("Cutting.db")),
+                                           {kMaterials, kLibrary.at(1),
+                                            "CREATE TABLE Parts(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,"
+                                            "Y INTEGER,Cnt INTEGER, Rotate INTEGER,Description TEXT)",
+                                            "INSERT INTO Parts VALUES (7, 1, 1, 1, 1, 1, 'старая')"}));
+    FCustomCut dialog(QStringLiteral("1"));
+    dialog.show();
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    tick(dialog, 0);
+    tick(dialog, 1);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
     QTRY_COMPARE(cuttingRuns(), QStringList{"1|0|600|400|6|0|Бок\n"});
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.texts().value(0).startsWith("В библиотеке материалов программы раскроя нет материала «ЛДСП белый»."),
+             qPrintable(answers.texts().value(0)));
+
+    // With no library at all, nothing is written and nothing started.
+    QFile::remove(m_db->env().path(QStringLiteral("cutting.log")));
+    QVERIFY(QFile::remove(m_db->env().path(QStringLiteral("Cutting.db"))));
+    QVERIFY(brvtest::SqliteFixture::create(m_db->env().path(QStringLiteral("Cutting.db")),
+                                           {"CREATE TABLE Parts(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,"
+                                            "Y INTEGER,Cnt INTEGER, Rotate INTEGER,Description TEXT)",
+                                            "INSERT INTO Parts VALUES (7, 1, 1, 1, 1, 1, 'старая')"}));
+    QVERIFY(!brv::exportCuttingParts(QStringLiteral("1"), QStringLiteral("ЛДСП Белый")));
+    QCOMPARE(answers.count(), 2);
+    QCOMPARE(brvtest::SqliteFixture::rowTexts(m_db->env().path(QStringLiteral("Cutting.db")), "SELECT Description FROM Parts"),
+             QStringList{"старая"});
+}
+
+void TestFCustomCut::valuesBeyondARowAreRefused_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    // "Бок": 2 pieces per item, 3 items.
+    QTest::newRow("count past 32 bits") << "UPDATE CustomerNSItemDet SET DCnt = 4294967298 WHERE DetName = 'Бок'"
+                                        << "деталь «Бок», количество: значение «4294967298» вне допустимых пределов (от 1 до 10000)";
+    QTest::newRow("count times items beyond a row")
+        << "UPDATE CustomerNSItemDet SET DCnt = 5000 WHERE DetName = 'Бок'"
+        << "деталь «Бок», количество (5000 шт. × 3 изделий): значение «15000» вне допустимых пределов (от 1 до 10000)";
+    QTest::newRow("items past 32 bits") << "UPDATE CustomerNSItems SET Cnt = 4294967299 WHERE CustomNSItemID = 70"
+                                        << "количество изделий: значение «4294967299» вне допустимых пределов (от 1 до 10000)";
+    QTest::newRow("length past 32 bits") << "UPDATE CustomerNSItemDet SET XD = 4294967796 WHERE DetName = 'Бок'"
+                                         << "деталь «Бок», размер X: значение «4294967796» вне допустимых пределов (от 0 до 99999)";
+    QTest::newRow("negative width") << "UPDATE CustomerNSItemDet SET YD = -400 WHERE DetName = 'Бок'"
+                                    << "деталь «Бок», размер Y: значение «-400» вне допустимых пределов (от 0 до 99999)";
+    QTest::newRow("count as words") << "UPDATE CustomerNSItemDet SET DCnt = 'два' WHERE DetName = 'Бок'"
+                                    << "деталь «Бок», количество: значение «два» не число";
+    QTest::newRow("fractional count") << "UPDATE CustomerNSItemDet SET DCnt = 2.5 WHERE DetName = 'Бок'"
+                                      << "деталь «Бок», количество: значение «2.5» не целое число";
+}
+
+// What the order holds beyond a row of the cutting program is named, and the material is
+// not handed over: the parts the table had stay, and no run starts on a wrapped count.
+void TestFCustomCut::valuesBeyondARowAreRefused()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    QVERIFY(m_db->exec({change}));
+    QVERIFY(makeLibrary({"CREATE TABLE Parts(Nmb INTEGER PRIMARY KEY,Material INTEGER,X INTEGER,"
+                         "Y INTEGER,Cnt INTEGER, Rotate INTEGER,Description TEXT)",
+                         "INSERT INTO Parts VALUES (7, 1, 1, 1, 1, 1, 'старая')"}));
+    const QString cutting = m_db->env().path(QStringLiteral("Cutting.db"));
+    const QStringList before = brvtest::SqliteFixture::contents(cutting);
+    FCustomCut dialog(QStringLiteral("1"));
+    dialog.show();
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    tick(dialog, 1);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.texts().value(0).startsWith("Детали материала «ЛДСП Белый» не переданы на раскрой"),
+             qPrintable(answers.texts().value(0)));
+    QVERIFY2(answers.texts().value(0).contains(message), qPrintable(answers.texts().value(0)));
+    QCOMPARE(brvtest::SqliteFixture::contents(cutting), before);
+    QCOMPARE(cuttingRuns(), QStringList());
 }
 
 void TestFCustomCut::orderFormOpensDialogOnlyWithParts_data()

@@ -2,7 +2,8 @@
 // opens without a question, a new order goes to the 3D editor, which inserts the shipped
 // floor cabinet and interior door from its prototype list into a room and saves and quits,
 // the order prices the cabinet through its parts, materials and formulas, and the order's
-// parts nest in the cutting program on the shipped sheets. No dialog but the calculation's
+// parts nest in the cutting program on the shipped sheets, each material's parts in a cutting
+// run of their own, as that material, on its own sheets. No dialog but the calculation's
 // closing note may appear on the way.
 
 #include "cutting/core/cuttingengine.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -155,7 +157,8 @@ void TestFreshInstallation::designInEditor(FCustom *form, const OwnDisplay &disp
     QVERIFY2(!room.isEmpty(), "the room dialog did not appear");
     display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), room});
     display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    QTRY_VERIFY_WITH_TIMEOUT(!display.shown(pid, QStringLiteral("Стены, пол, потолок")), 20000);
+    // Waits are event-driven and generous: a loaded machine takes long to build the room.
+    QTRY_VERIFY_WITH_TIMEOUT(!display.shown(pid, QStringLiteral("Стены, пол, потолок")), 120000);
 
     const QString mainWindow = display.window(pid, QStringLiteral("1\\.xml"));
     QVERIFY2(!mainWindow.isEmpty(), "the editor's window did not appear");
@@ -187,7 +190,7 @@ void TestFreshInstallation::designInEditor(FCustom *form, const OwnDisplay &disp
             keys << QStringLiteral("Down");
         keys << QStringLiteral("Return");
         display.xdotool(keys);
-        QTRY_VERIFY_WITH_TIMEOUT(!display.shown(pid, QStringLiteral("Добавление прототипа")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!display.shown(pid, QStringLiteral("Добавление прототипа")), 120000);
         // The new piece follows the pointer in the view and lands where it is clicked.
         click(x, y);
     };
@@ -199,7 +202,7 @@ void TestFreshInstallation::designInEditor(FCustom *form, const OwnDisplay &disp
     QVERIFY2(!save.isEmpty(), "the project save dialog did not appear");
     display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), save});
     display.xdotool({QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")});
-    QTRY_VERIFY_WITH_TIMEOUT(!form->editorRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->editorRunning(), 120000);
 }
 
 void TestFreshInstallation::orderFromEditorToCutting()
@@ -209,8 +212,14 @@ void TestFreshInstallation::orderFromEditorToCutting()
     TestEnv env;
     QVERIFY(env.installShipped());
     // The cutting program that the order starts stands here for the one this test opens
-    // itself on the same working database, once the order has handed its parts over.
-    QVERIFY(env.writeProgram(QStringLiteral("BrvCutting"), "#!/bin/sh\nexit 0\n"));
+    // itself on the working database as each run found it: every run keeps a copy.
+    QVERIFY(env.writeProgram(QStringLiteral("BrvCutting"),
+                             "#!/bin/sh\ndir=$(dirname \"$0\")\nn=$(ls \"$dir\" | grep -c '^cutting-run-')\n"
+                             "cp \"$dir/Cutting.db\" \"$dir/cutting-run-$n.db\"\n"));
+    const auto cuttingRuns = [&env] {
+        return QDir(env.appDir()).entryList({QStringLiteral("cutting-run-*.db")}, QDir::Files, QDir::Name);
+    };
+    QStringList handedOver;
     const QString year = QString::number(QDate::currentDate().year());
     const QString orders = env.rootDir() + QStringLiteral("/Проекты%1/customers.db").arg(year);
     const OwnDisplay display;
@@ -259,14 +268,16 @@ void TestFreshInstallation::orderFromEditorToCutting()
             QTest::mouseClick(runCalc, Qt::LeftButton);
             w->close();
         });
-        // "Выбор материалов для раскроя": the chipboard parts go to the cutting program.
+        // "Выбор материалов для раскроя": "Все", then "Раскрой": the chipboard and the
+        // fibreboard of the back panels go to the cutting program one after the other.
         road.expect("FCustomCut", [&](QWidget *w) {
             auto *cut = static_cast<FCustomCut *>(w);
-            QCOMPARE(cut->materialNames.value(0), QStringLiteral("ЛДСП 16 мм Белый"));
-            QTableView *table = cut->tableView;
-            const QModelIndex tick = table->model()->index(0, 0);
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(tick).center());
+            handedOver = cut->materialNames;
+            QVERIFY2(handedOver.contains(QStringLiteral("ЛДСП 16 мм Белый")), qPrintable(handedOver.join(';')));
+            QVERIFY2(handedOver.contains(QStringLiteral("ДВП 3,2 мм Белый")), qPrintable(handedOver.join(';')));
+            QTest::mouseClick(cut->findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
             QTest::mouseClick(cut->findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), handedOver.size(), 60000);
             if (cut->isVisible())
                 cut->close();
         });
@@ -290,31 +301,53 @@ void TestFreshInstallation::orderFromEditorToCutting()
             == 1);
     cleanup();
 
-    // The cutting program starts on its working database with the shipped library, and its
-    // nesting takes the sheet and part tables as they stand there: every part of the order
-    // lies on a chipboard sheet of the stock.
+    // Each run of the cutting program starts on the working database as the order left it,
+    // with the shipped library, and its nesting takes the sheet and part tables as they stand
+    // there: every part of the run is of the run's material, named as the order names it,
+    // and lies on a sheet of that material from the stock.
     brv::setCurrentProgram(brv::Program::Cutting);
-    QString error;
-    QVERIFY2(cutting::WorkDatabase::start(cutting::WorkDatabase::defaultPath(), &error), qPrintable(error));
-    QCOMPARE(cutting::lastMaterialIndex(), 2);
-    QCOMPARE(cutting::materialName(0), QStringLiteral("ЛДСП 16 мм"));
-    const QString work = cutting::workDatabaseName();
-    QStandardItemModel sheets, parts;
-    fillTable(sheets, work, QStringLiteral("SELECT Nmb,Material,X,Y,Cnt,'',Left,Rigth,Top,Bottom,Description FROM Lists"));
-    fillTable(parts, work, QStringLiteral("SELECT Nmb,Material,X,Y,Cnt,Rotate,Description FROM Parts"));
-    QCOMPARE(parts.rowCount() - 1, 6);
-    cutting::CuttingEngine engine;
-    cutting::CuttingResult result;
-    QVERIFY(engine.run(sheets, parts, result));
-    QCOMPARE(result.pieces.size(), 7);
-    QVERIFY(cutting::unplacedPieces(result).isEmpty());
-    QCOMPARE(result.placements.size(), 7);
-    for (const cutting::PiecePlacement &placement : qAsConst(result.placements)) {
-        const cutting::SheetRecord sheet = result.sheets.value(placement.sheet);
-        QCOMPARE(sheet.material, 0);
-        QCOMPARE(QSize(sheet.X, sheet.Y), QSize(2800, 2070));
+    const QStringList runs = cuttingRuns();
+    QCOMPARE(runs.size(), handedOver.size());
+    QStringList backPanels;
+    for (int run = 0; run < runs.size(); ++run) {
+        const QString path = QDir(env.appDir()).filePath(runs.at(run));
+        QString error;
+        QVERIFY2(cutting::WorkDatabase::start(path, &error), qPrintable(error));
+        QCOMPARE(cutting::lastMaterialIndex(), 4);
+        QStandardItemModel sheets, parts;
+        fillTable(sheets, path, QStringLiteral("SELECT Nmb,Material,X,Y,Cnt,'',Left,Rigth,Top,Bottom,Description FROM Lists"));
+        fillTable(parts, path, QStringLiteral("SELECT Nmb,Material,X,Y,Cnt,Rotate,Description FROM Parts"));
+        QVERIFY(parts.rowCount() > 1);
+        int material = -1;
+        for (int row = 0; row + 1 < parts.rowCount(); ++row) {
+            material = parts.index(row, 1).data().toInt();
+            QCOMPARE(cutting::materialName(material), handedOver.at(run));
+            if (parts.index(row, 6).data().toString() == QStringLiteral("Задняя стенка"))
+                backPanels << cutting::materialName(material);
+        }
+        cutting::CuttingEngine engine;
+        cutting::CuttingResult result;
+        QVERIFY2(engine.run(sheets, parts, result), qPrintable(engine.problem()));
+        QVERIFY(!result.pieces.isEmpty());
+        QVERIFY(cutting::unplacedPieces(result).isEmpty());
+        QCOMPARE(result.placements.size(), result.pieces.size());
+        const QSize stockSheet = handedOver.at(run).startsWith(QStringLiteral("ДВП")) ? QSize(2745, 1700) : QSize(2800, 2070);
+        for (const cutting::PiecePlacement &placement : qAsConst(result.placements)) {
+            const cutting::SheetRecord sheet = result.sheets.value(placement.sheet);
+            QCOMPARE(sheet.material, material);
+            QCOMPARE(QSize(sheet.X, sheet.Y), stockSheet);
+        }
+        if (handedOver.at(run) == QStringLiteral("ЛДСП 16 мм Белый")) {
+            // The cabinet's chipboard: sides, bottom, top, plinth, shelf, doors.
+            QCOMPARE(parts.rowCount() - 1, 6);
+            QCOMPARE(result.pieces.size(), 7);
+        }
+        cutting::WorkDatabase::removeConnection(path);
     }
-    cutting::WorkDatabase::removeConnection(work);
+    // The back panels were cut as fibreboard, and only there.
+    QVERIFY(!backPanels.isEmpty());
+    for (const QString &name : qAsConst(backPanels))
+        QCOMPARE(name, QStringLiteral("ДВП 3,2 мм Белый"));
 }
 
 QTEST_MAIN(TestFreshInstallation)

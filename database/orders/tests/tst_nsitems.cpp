@@ -252,10 +252,16 @@ void TestNSItems::calculationReachesCutting()
     FCustomCut cutting(QStringLiteral("5"));
     QVERIFY(cutting.materialsFound);
     QCOMPARE(cutting.materialNames, QStringList{"ЛДСП Белый"});
+    // They go as the material of the same name in the cutting program's library, the second.
+    QVERIFY(brvtest::SqliteFixture::create(m_db->env().path(QStringLiteral("Cutting.db")),
+                                           {"CREATE TABLE Materials(Nmb INTEGER PRIMARY KEY,Name TEXT,Cutwidth INTEGER,"
+                                            "Color TEXT,Texture TEXT,Cache BLOB)",
+                                            "INSERT INTO Materials (Nmb, Name) VALUES (1, 'ДВП 3,2 мм Белый'), "
+                                            "(2, 'ЛДСП Белый')"}));
     QVERIFY(brv::exportCuttingParts(QStringLiteral("5"), QStringLiteral("ЛДСП Белый")));
     QCOMPARE(brvtest::SqliteFixture::rowTexts(m_db->env().path(QStringLiteral("Cutting.db")),
-                                              QStringLiteral("SELECT X, Y, Cnt, Description FROM Parts")),
-             QStringList{"600|400|2|Бок"});
+                                              QStringLiteral("SELECT Material, X, Y, Cnt, Description FROM Parts")),
+             QStringList{"1|600|400|2|Бок"});
 }
 
 void TestNSItems::handAddedItemIsCalculated_data()

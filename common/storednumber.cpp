@@ -1,0 +1,176 @@
+#include "common/storednumber.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace brv {
+
+namespace {
+
+// A double already known finite, within the bounds once rounded.
+StoredNumber wholeFromDouble(double d, qint64 minimum, qint64 maximum, qint64 *number, Fractions fractions)
+{
+    if (!std::isfinite(d))
+        return StoredNumber::NotNumber;
+    const double rounded = std::round(d); // half away from zero
+    if (fractions == Fractions::Refused && rounded != d)
+        return StoredNumber::NotNumber;
+    // 2^63 is exactly representable; every double below it converts without overflow.
+    if (rounded < -9223372036854775808.0 || rounded >= 9223372036854775808.0)
+        return StoredNumber::OutOfRange;
+    const qint64 n = qint64(rounded);
+    if (n < minimum || n > maximum)
+        return StoredNumber::OutOfRange;
+    *number = n;
+    return StoredNumber::Read;
+}
+
+// Text as a number: an integer exactly, else a decimal number with a point (C locale, as
+// files hold them); "inf", "nan" and words are no numbers.
+bool textNumber(const QString &text, bool *integer, qint64 *whole, double *real)
+{
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (ok) {
+        *integer = true;
+        *whole = n;
+        return true;
+    }
+    const double d = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    *integer = false;
+    *real = d;
+    return true;
+}
+
+} // namespace
+
+StoredNumber storedWhole(const QVariant &value, qint64 minimum, qint64 maximum, qint64 *number, Fractions fractions)
+{
+    if (value.isNull())
+        return StoredNumber::Empty;
+    switch (int(value.type())) {
+    case QVariant::Int:
+    case QVariant::LongLong:
+    case QVariant::Bool: {
+        const qint64 n = value.toLongLong();
+        if (n < minimum || n > maximum)
+            return StoredNumber::OutOfRange;
+        *number = n;
+        return StoredNumber::Read;
+    }
+    case QVariant::UInt:
+    case QVariant::ULongLong: {
+        const quint64 n = value.toULongLong();
+        if (n > quint64(std::numeric_limits<qint64>::max()) || qint64(n) < minimum || qint64(n) > maximum)
+            return StoredNumber::OutOfRange;
+        *number = qint64(n);
+        return StoredNumber::Read;
+    }
+    case QVariant::Double:
+    case QMetaType::Float:
+        return wholeFromDouble(value.toDouble(), minimum, maximum, number, fractions);
+    case QVariant::String: {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return StoredNumber::Empty;
+        bool integer = false;
+        qint64 whole = 0;
+        double real = 0;
+        if (!textNumber(text, &integer, &whole, &real)) {
+            // Digits past what 64 bits hold are a number all the same, only far out of range.
+            static const QRegularExpression digits(QStringLiteral("^[-+]?[0-9]+$"));
+            return digits.match(text).hasMatch() ? StoredNumber::OutOfRange : StoredNumber::NotNumber;
+        }
+        if (!integer)
+            return wholeFromDouble(real, minimum, maximum, number, fractions);
+        if (whole < minimum || whole > maximum)
+            return StoredNumber::OutOfRange;
+        *number = whole;
+        return StoredNumber::Read;
+    }
+    default:
+        return StoredNumber::NotNumber; // a blob, a date: nothing a number column should hold
+    }
+}
+
+StoredNumber storedReal(const QVariant &value, double minimum, double maximum, double *number)
+{
+    if (value.isNull())
+        return StoredNumber::Empty;
+    double d = 0;
+    switch (int(value.type())) {
+    case QVariant::Int:
+    case QVariant::LongLong:
+    case QVariant::Bool:
+    case QVariant::UInt:
+    case QVariant::ULongLong:
+    case QVariant::Double:
+    case QMetaType::Float:
+        d = value.toDouble();
+        break;
+    case QVariant::String: {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return StoredNumber::Empty;
+        bool integer = false;
+        qint64 whole = 0;
+        if (!textNumber(text, &integer, &whole, &d)) {
+            static const QRegularExpression digits(QStringLiteral("^[-+]?[0-9]+$"));
+            return digits.match(text).hasMatch() ? StoredNumber::OutOfRange : StoredNumber::NotNumber;
+        }
+        if (integer)
+            d = double(whole);
+        break;
+    }
+    default:
+        return StoredNumber::NotNumber;
+    }
+    if (!std::isfinite(d))
+        return StoredNumber::NotNumber;
+    if (d < minimum || d > maximum)
+        return StoredNumber::OutOfRange;
+    *number = d;
+    return StoredNumber::Read;
+}
+
+QString storedNumberProblem(const QVariant &value, StoredNumber outcome, const QString &minimum,
+                            const QString &maximum)
+{
+    QString shown = value.type() == QVariant::ByteArray ? QStringLiteral("(двоичные данные)") : value.toString();
+    if (shown.size() > 40)
+        shown = shown.left(40) + QStringLiteral("…");
+    switch (outcome) {
+    case StoredNumber::OutOfRange:
+        return QStringLiteral("значение «%1» вне допустимых пределов (от %2 до %3)").arg(shown, minimum, maximum);
+    case StoredNumber::NotNumber: {
+        double real = 0; // a fraction where a whole number belongs
+        if (storedReal(value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), &real)
+            == StoredNumber::Read)
+            return QStringLiteral("значение «%1» не целое число").arg(shown);
+        return QStringLiteral("значение «%1» не число").arg(shown);
+    }
+    case StoredNumber::Empty:
+        return QStringLiteral("значение не указано");
+    case StoredNumber::Read:
+        break;
+    }
+    return QString();
+}
+
+QString storedNumberProblem(const QVariant &value, StoredNumber outcome, qint64 minimum, qint64 maximum)
+{
+    return storedNumberProblem(value, outcome, QString::number(minimum), QString::number(maximum));
+}
+
+int storedIntOr(const QVariant &value, int minimum, int maximum, int fallback)
+{
+    qint64 n = 0;
+    return storedWhole(value, minimum, maximum, &n) == StoredNumber::Read ? int(n) : fallback;
+}
+
+} // namespace brv
