@@ -1,4 +1,6 @@
 #include "database/orders/fcustom.h"
+
+#include "common/childprograms.h"
 #include "database/orders/fcustomcut.h"
 #include "database/orders/fcustomrep.h"
 #include "database/orders/fcustomslist.h"
@@ -118,6 +120,9 @@ FCustom::FCustom(const QString &customId, const bool &isNew) : QDialog(nullptr),
 
 FCustom::~FCustom()
 {
+    // An editor still open on the order's project keeps running with the design it holds,
+    // and nothing it does later reaches this form.
+    brv::releaseChildPrograms(this);
     for (MyModel *model : {itemModel, paramModel}) {
         if (model) {
             model->clear();

@@ -153,6 +153,19 @@ public:
     CuttingQueue(const QString &customId, const QStringList &materials)
         : QObject(qApp), m_customId(customId), m_materials(materials)
     {
+        // The cutting programs already started run on by themselves; the materials still
+        // waiting would be lost without a word when this program ends first.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_materials.isEmpty())
+                return;
+            closeWatch();
+            const QStringList left = m_materials;
+            m_materials.clear();
+            QMessageBox::information(nullptr, QStringLiteral("Раскрой"),
+                                     QStringLiteral("Программа завершает работу: раскрой материалов «%1» не запущен.\n"
+                                                    "Запустите его снова из бланка заказа.")
+                                         .arg(left.join(QStringLiteral("», «"))));
+        });
     }
 
     ~CuttingQueue() override { closeWatch(); }

@@ -3,6 +3,7 @@
 #include "database/orders/fcustomnsitems.h"
 
 #include "common/appfolder.h"
+#include "common/childprograms.h"
 #include "database/app/formwidgets.h"
 #include "database/app/referencetable.h"
 #include "database/data/connections.h"
@@ -105,13 +106,7 @@ FCustomNSItemsFull::FCustomNSItemsFull(const QString &customId, const int &catal
 FCustomNSItemsFull::~FCustomNSItemsFull()
 {
     // An editor still open on an item keeps running: the designer's work is not cut off.
-    for (QProcess *editor : findChildren<QProcess *>()) {
-        if (editor->state() == QProcess::NotRunning)
-            continue;
-        editor->disconnect(this);
-        editor->setParent(nullptr);
-        connect(editor, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), editor, &QObject::deleteLater);
-    }
+    brv::releaseChildPrograms(this);
     for (MyModel *model : {itemModel, tableModel}) {
         model->clear();
         delete model; // the delegate goes with it

@@ -1,6 +1,7 @@
 #include "database/prototypes/editorrun.h"
 
 #include "common/appfolder.h"
+#include "common/childprograms.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/schemas.h"
@@ -105,21 +106,30 @@ protected:
 // program's event loop running; the note shows after a moment, so short runs do not flash it.
 void runEditorAndWait()
 {
-    QProcess editor;
-    if (!startSibling(editor, QString::fromLatin1(kEditor), {macroPath()})) {
+    auto *editor = new QProcess;
+    if (!startSibling(*editor, QString::fromLatin1(kEditor), {macroPath()})) {
+        delete editor;
         warn(QString::fromUtf8(kEditorFailed));
         return;
     }
-    if (editor.state() != QProcess::NotRunning) {
+    if (editor->state() != QProcess::NotRunning) {
         QEventLoop loop;
-        QObject::connect(&editor, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
+        QObject::connect(editor, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
         EditorBusyNote note;
         QTimer::singleShot(400, &note, [&note]() { note.show(); });
         QApplication::setOverrideCursor(Qt::BusyCursor);
         loop.exec();
         QApplication::restoreOverrideCursor();
     }
-    if (editor.exitStatus() != QProcess::NormalExit || editor.exitCode() != 0)
+    if (editor->state() != QProcess::NotRunning) {
+        // The wait was ended from outside (the program quits): the editor finishes its run on
+        // its own rather than being killed in the middle of it.
+        releaseChildProgram(editor);
+        return;
+    }
+    const bool failed = editor->exitStatus() != QProcess::NormalExit || editor->exitCode() != 0;
+    delete editor;
+    if (failed)
         warn(QString::fromUtf8(kEditorFailed));
 }
 

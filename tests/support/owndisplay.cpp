@@ -1,7 +1,10 @@
 #include "tests/support/owndisplay.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace brvtest {
 
@@ -59,11 +62,40 @@ QString OwnDisplay::xdotool(const QStringList &arguments, int timeout) const
     return tool.exitCode() == 0 ? QString::fromUtf8(tool.readAllStandardOutput()).trimmed() : QString();
 }
 
-QString OwnDisplay::window(qint64 pid, const QString &title) const
+namespace {
+
+// Whether the process still runs: the state letter of /proc/<pid>/stat after the name in
+// parentheses; Z and X are ended ones not yet reaped.
+bool processRuns(qint64 pid)
 {
-    return xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), title})
-        .section(QLatin1Char('\n'), 0, 0);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    if (end < 0 || end + 2 >= line.size())
+        return false;
+    const char state = line.at(end + 2);
+    return state != 'Z' && state != 'X' && state != 'x';
+}
+
+} // namespace
+
+QString OwnDisplay::window(qint64 pid, const QString &title, int timeoutMs) const
+{
+    // Asked again and again rather than with xdotool's own --sync, whose wait blocks this
+    // program's events and ends with the tool's timeout however long the start takes.
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), title})
+                                  .section(QLatin1Char('\n'), 0, 0);
+        if (!found.isEmpty())
+            return found;
+        if (deadline.hasExpired() || !processRuns(pid))
+            return QString();
+        QTest::qWait(100);
+    }
 }
 
 bool OwnDisplay::shown(qint64 pid, const QString &title) const

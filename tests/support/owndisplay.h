@@ -25,8 +25,11 @@ public:
 
     // Runs xdotool on this display; its output, or nothing when it failed or timed out.
     QString xdotool(const QStringList &arguments, int timeout = 20000) const;
-    // The first visible window of the process whose title matches the pattern, waiting for it.
-    QString window(qint64 pid, const QString &title) const;
+    // The first visible window of the process whose title matches the pattern, waiting for it
+    // with this program's events running: as long as a loaded machine needs for the program
+    // to draw it (up to timeoutMs), but no longer than the program runs. Empty when it did
+    // not appear.
+    QString window(qint64 pid, const QString &title, int timeoutMs = 180000) const;
     bool shown(qint64 pid, const QString &title) const;
     // The size of a window, empty when it cannot be read.
     QSize windowSize(const QString &window) const;

@@ -5,6 +5,8 @@
 #include "tests/support/dialoganswerer.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -53,6 +55,7 @@ private slots:
     void noResultFile();
     void failedImportKeepsFiles();
     void closeRefusedWhileEditorRuns();
+    void destroyedFormLetsItsEditorRun();
 
 private:
     QString resultFile() const { return m_db->projectsFolder() + QStringLiteral("1.db"); }
@@ -215,6 +218,51 @@ void TestEditorRoundTrip::closeRefusedWhileEditorRuns()
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItems WHERE CustomID = 1"), QStringLiteral("2"));
     QVERIFY(form.close());
     QVERIFY(!form.isVisible());
+}
+
+// Whether a process still runs: its state in /proc/<pid>/stat is neither ended (Z, X) nor gone.
+static bool processRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    return end > 0 && end + 2 < line.size() && line.at(end + 2) != 'Z' && line.at(end + 2) != 'X';
+}
+
+// The form destroyed while its editor runs, as when its main window goes, the program quits
+// or an exception unwinds past it: the editor is not killed with the design it holds, and
+// nothing it does afterwards reaches the destroyed form (its end would run the form's slot);
+// the process object goes once the editor has ended on its own.
+void TestEditorRoundTrip::destroyedFormLetsItsEditorRun()
+{
+    QVERIFY(m_db->env().writeFile(QStringLiteral("hold"), ""));
+    QVERIFY(m_db->env().writeFile(QStringLiteral("result.sql"), QByteArray(kResultTables) + kDesign));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    auto *form = new FCustom(QStringLiteral("1"), false);
+    form->show();
+    QTest::mouseClick(form->runButton, Qt::LeftButton);
+    QVERIFY(form->editorRunning());
+    QTRY_VERIFY(QFile::exists(m_db->env().path(QStringLiteral("editor.log"))));
+    const QPointer<QProcess> editor = form->findChild<QProcess *>();
+    QVERIFY(editor);
+    const qint64 pid = editor->processId();
+    delete form;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(processRuns(pid));
+    QVERIFY(editor);
+    QCOMPARE(editor->parent(), nullptr);
+
+    // The designer saves and leaves the editor: its result stays for the order, the
+    // process object goes, and no message comes from a form that is gone.
+    QVERIFY(m_db->env().writeFile(QStringLiteral("release"), ""));
+    QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), 15000);
+    QVERIFY(!processRuns(pid));
+    QVERIFY(QFile::exists(resultFile()));
+    QCOMPARE(answers.titles(), QStringList());
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItems WHERE CustomID = 1"), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestEditorRoundTrip)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/prctl.h>
@@ -26,6 +27,9 @@ dir=$(dirname "$0")
 echo $$ >> "$dir/cutting.pids"
 sqlite3 -separator '|' "$dir/Cutting.db" "SELECT Nmb,Material,X,Y,Cnt,Rotate,Description FROM Parts ORDER BY Nmb" >> "$dir/cutting.log"
 echo "--" >> "$dir/cutting.log"
+if [ -f "$dir/hold" ]; then
+  while [ ! -f "$dir/release" ]; do sleep 0.05; done
+fi
 )";
 
 // The cutting program's library: the order's three materials, in another order than the
@@ -51,6 +55,7 @@ private slots:
     void endedButUnreapedProgramLetsTheNextStart();
     void failedExportStartsNothing();
     void materialMissingFromLibrary();
+    void quittingWhileMaterialsWaitSaysSo();
     void valuesBeyondARowAreRefused_data();
     void valuesBeyondARowAreRefused();
     void orderFormOpensDialogOnlyWithParts_data();
@@ -239,6 +244,34 @@ void TestFCustomCut::materialMissingFromLibrary()
     QCOMPARE(answers.count(), 2);
     QCOMPARE(brvtest::SqliteFixture::rowTexts(m_db->env().path(QStringLiteral("Cutting.db")), "SELECT Description FROM Parts"),
              QStringList{"старая"});
+}
+
+// The program ends while the cutting program of the first material runs and two more wait:
+// the one running goes on, and the user hears which materials were not started.
+void TestFCustomCut::quittingWhileMaterialsWaitSaysSo()
+{
+    QVERIFY(makeLibrary());
+    QVERIFY(m_db->env().writeFile(QStringLiteral("hold"), ""));
+    FCustomCut dialog(QStringLiteral("1"));
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), 1, 15000);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec(); // ends at once, and says it is about to quit
+    QCOMPARE(answers.texts(), QStringList{"Программа завершает работу: раскрой материалов «ЛДСП Белый», «МДФ О'Нил» не "
+                                          "запущен.\nЗапустите его снова из бланка заказа."});
+    // The first cutting program ends by itself afterwards, and nothing follows it.
+    QFile pids(m_db->env().path(QStringLiteral("cutting.pids")));
+    QVERIFY(pids.open(QIODevice::ReadOnly));
+    const QByteArray first = pids.readAll().trimmed();
+    QVERIFY(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(first)));
+    QVERIFY(m_db->env().writeFile(QStringLiteral("release"), ""));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(first)), 15000);
+    QCoreApplication::processEvents();
+    QCOMPARE(cuttingRuns(), QStringList{"1|2|500|300|1|0|Полка\n"});
 }
 
 void TestFCustomCut::valuesBeyondARowAreRefused_data()

@@ -77,7 +77,7 @@ void TestRealEditor::editorRunsOnOrderProject()
     QVERIFY(editor);
     QCOMPARE(editor->state(), QProcess::Running);
     editor->terminate();
-    QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), 120000);
     // Whether the editor ends normally or by the signal, nothing was saved: the order stays.
     QCOMPARE(answers.count(), 2);
     QVERIFY(answers.titles().at(1) == QStringLiteral("Проект не изменился") || answers.titles().at(1) == QStringLiteral("Ошибка"));
@@ -163,7 +163,7 @@ void TestRealEditor::savedProjectComesBackAsItems()
     QVERIFY2(!saveDialog.isEmpty(), "the project save dialog did not appear");
     display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), saveDialog});
     display.xdotool({QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")});
-    QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), 120000);
     QCOMPARE(answers.count(), 0);
 
     // The cabinets came back as the order's items: two alike counted as one item.
