@@ -1,13 +1,16 @@
 #include "tablekit/mymodel.h"
 
-#include "database/data/program.h"
 #include "common/errortext.h"
+#include "common/storednumber.h"
+#include "database/data/program.h"
 
 #include <QMessageBox>
 #include <QSize>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlField>
+
+#include <limits>
 
 namespace {
 const int kBlock = 255;
@@ -268,8 +271,18 @@ void MyModel::loadNextId(const QString &sql, const QSqlDatabase &db)
                     QStringLiteral("Описание ошибки:\n\n%1").arg(brv::russianErrorText(q.lastError())));
         return;
     }
-    if (q.next())
-        nextId = q.value(0).toInt();
+    if (!q.next())
+        return;
+    // MAX(key)+1 of an empty table is NULL: the first row takes 1 then (appendRow).
+    qint64 next = 0;
+    const brv::StoredNumber read =
+        brv::storedWhole(q.value(0), 1, std::numeric_limits<qint64>::max(), &next, brv::Fractions::Refused);
+    if (read == brv::StoredNumber::Read)
+        nextId = next;
+    else if (read != brv::StoredNumber::Empty)
+        showWarning(QStringLiteral("Не удалось определить первичный ключ по запросу:"), sql,
+                    brv::storedNumberProblem(q.value(0), read, QStringLiteral("1"),
+                                             QString::number(std::numeric_limits<qint64>::max())));
 }
 
 void MyModel::clear()
@@ -296,12 +309,12 @@ void MyModel::appendRow()
     bottomColumn = rec.count() - 1;
     endInsertRows();
 
-    int largest = 0;
+    qint64 largest = 0;
     for (auto it = editCache.constBegin(); it != editCache.constEnd(); ++it) {
         if (it.key().column() == 0 && it.key().row() >= 0 && it.key().row() < n)
-            largest = qMax(largest, it.value().toInt());
+            largest = qMax(largest, it.value().toLongLong());
     }
-    const int key = largest + 1 > nextId ? largest + 1 : nextId;
+    const qint64 key = largest + 1 > nextId ? largest + 1 : nextId;
     editCache.insert(cell(n, 0), QString::number(key));
 }
 

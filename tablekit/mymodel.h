@@ -64,7 +64,7 @@ public:
     QHash<int, QString> columnTexts;
     QHash<int, int> columnAlignment; // 1 right, other non-zero centred, 0 left
     QHash<int, int> columnWidths;
-    int nextId = 0;
+    qint64 nextId = 0; // keys are 64-bit in SQLite: a larger one must not wrap onto a small one
     bool changed = false;
 
     // The price guides name the same members so.

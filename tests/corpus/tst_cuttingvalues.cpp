@@ -8,6 +8,7 @@
 #include "cutting/ui/tests/cuttingtesthelpers.h"
 
 #include "cutting/core/cuttingengine.h"
+#include "cutting/ui/cuttingtabs.h"
 #include "cutting/ui/diagramviews.h"
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/dialoganswerer.h"
@@ -52,6 +53,7 @@ private slots:
     void valueBeyondItsColumnIsNamed_data();
     void valueBeyondItsColumnIsNamed();
     void keyPastThirtyTwoBitsIsNoSetting();
+    void stockKeyPastThirtyTwoBitsIsNotReused();
     void engineNamesWhatTheSqlTableHolds();
 
 private:
@@ -185,6 +187,31 @@ void TestCuttingValues::keyPastThirtyTwoBitsIsNoSetting()
     QCOMPARE(answers.texts(), QStringList());
     QCOMPARE(cutting::calculationLevel(), 1);
     QCOMPARE(cutting::firstCutSetting(), 0);
+}
+
+// A stock row keyed 4294967296 (beside row 1): the next row typed takes the key after it, not
+// 1 again (MAX+1 cut to 32 bits), so the close stores both rows and loses none.
+void TestCuttingValues::stockKeyPastThirtyTwoBitsIsNotReused()
+{
+    const QString path = workDb(*m_env);
+    QVERIFY(SqliteFixture::create(path, cutting::workTableStatements()
+                                            + QStringList{"INSERT INTO Rests(Nmb,Material,X,Y,Cnt) VALUES(1,0,1000,500,1);",
+                                                          "INSERT INTO Rests(Nmb,Material,X,Y,Cnt) VALUES(4294967296,0,900,500,1);"}));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+    w.tabWidget->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    TabRests *stock = w.stockTab;
+    QVERIFY(stock);
+    QCOMPARE(stock->restsModel->rowCount(), 3);
+    enterValue(stock->listsView, 2, 2, QStringLiteral("800"));
+    QCOMPARE(cell(stock->restsModel, 2, 0), QStringLiteral("4294967297"));
+    QVERIFY(w.close());
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(SqliteFixture::rowTexts(path, "SELECT Nmb, X FROM Rests ORDER BY Nmb;"),
+             QStringList({"1|1000", "4294967296|900", "4294967297|800"}));
 }
 
 // The engine read straight from the rows SQLite gives (64-bit integers, doubles, text), the
