@@ -110,7 +110,8 @@ QWidget *CuttingDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
         auto *combo = new QComboBox(parent);
         if (QAbstractItemModel *list = columnModels.value(index.column()))
             combo->setModel(list);
-        combo->setCurrentIndex(index.data(Qt::EditRole).toInt());
+        // A position past what an int holds selects nothing rather than the wrapped one.
+        combo->setCurrentIndex(brv::storedIntOr(index.data(Qt::EditRole), 0, std::numeric_limits<int>::max(), -1));
         connect(combo, &QComboBox::textActivated, this, &CuttingDelegate::valueChanged);
         return combo;
     }

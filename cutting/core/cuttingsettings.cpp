@@ -191,13 +191,16 @@ void applySettings(const QHash<int, QVariant> &loaded)
         // value is refused as the buttons would refuse it (a level of a million would run a
         // million passes).
         int choice = 0;
-        if ((key == CalculationLevelKey || key == FirstCutKey) && loaded.contains(key)
-            && !wholeNumberIn(value, 0, 2, &choice)) {
-            const QVariant used = defaultSetting(key);
-            noteRefusal(refusedValue(key == CalculationLevelKey ? QStringLiteral("уровень расчета")
-                                                                : QStringLiteral("первый пропил"),
-                                     value, 0, 2, used));
-            value = used;
+        if ((key == CalculationLevelKey || key == FirstCutKey) && loaded.contains(key)) {
+            if (wholeNumberIn(value, 0, 2, &choice)) {
+                value = choice; // "2.0" or 2.0 as stored is the choice 2
+            } else {
+                const QVariant used = defaultSetting(key);
+                noteRefusal(refusedValue(key == CalculationLevelKey ? QStringLiteral("уровень расчета")
+                                                                    : QStringLiteral("первый пропил"),
+                                         value, 0, 2, used));
+                value = used;
+            }
         }
         state().settings.insert(key, value);
     }

@@ -54,6 +54,7 @@ private slots:
     void valueBeyondItsColumnIsNamed();
     void keyPastThirtyTwoBitsIsNoSetting();
     void stockKeyPastThirtyTwoBitsIsNotReused();
+    void settingStoredAsRealIsItsChoice();
     void engineNamesWhatTheSqlTableHolds();
 
 private:
@@ -187,6 +188,23 @@ void TestCuttingValues::keyPastThirtyTwoBitsIsNoSetting()
     QCOMPARE(answers.texts(), QStringList());
     QCOMPARE(cutting::calculationLevel(), 1);
     QCOMPARE(cutting::firstCutSetting(), 0);
+}
+
+// A level stored as the real 2.0 (another tool's writing) is the choice 2, not 0; 1.5 is no
+// choice and is named.
+void TestCuttingValues::settingStoredAsRealIsItsChoice()
+{
+    const QString path = workDb(*m_env);
+    QVERIFY(SqliteFixture::create(path, cutting::workTableStatements()
+                                            + QStringList{"INSERT INTO Settings(Nmb,Value) VALUES(1,2.0);",
+                                                          "INSERT INTO Settings(Nmb,Value) VALUES(2,1.5);"}));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    m_window = openWindow(*m_env);
+    QCOMPARE(cutting::calculationLevel(), 2);
+    QCOMPARE(cutting::firstCutSetting(), 0);
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.texts().value(0).contains(QStringLiteral("первый пропил «1.5»")), qPrintable(answers.texts().value(0)));
 }
 
 // A stock row keyed 4294967296 (beside row 1): the next row typed takes the key after it, not
