@@ -247,28 +247,38 @@ QString CuttingEngine::jobProblem(const QVector<SheetRow> &sheetRows, const QVec
 {
     // A row is never skipped for a value beyond its column: a count of 15000 cut as nothing,
     // or one of 4294967301 cut as 5, would give a wrong result without a word.
-    auto wrongRow = [](const QString &table, int row, const QString &wrong) {
-        return QStringLiteral("Раскрой невозможен: в таблице %1, строка %2, %3.\nИсправьте строку (большое "
-                              "количество разделите на несколько строк) и повторите раскрой.")
-            .arg(table)
-            .arg(row)
-            .arg(wrong);
+    // Every such row is named (the first few in full), so that all of them can be mended
+    // before the next run.
+    const int shownRows = 5;
+    QStringList named;
+    int wrongRows = 0;
+    auto note = [&](const QString &table, int row, const QString &wrong) {
+        if (wrong.isEmpty())
+            return;
+        if (++wrongRows <= shownRows)
+            named << QStringLiteral("в таблице %1, строка %2, %3").arg(table).arg(row).arg(wrong);
     };
     for (int i = 0; i < sheetRows.size(); ++i) {
         const SheetRow &row = sheetRows.at(i);
-        const QString wrong = !row.wrong.isEmpty()
-                                  ? row.wrong
+        note(QStringLiteral("листов"), i + 1,
+             !row.wrong.isEmpty() ? row.wrong
                                   : rowOutOfRange(row.count, {{"X", row.X}, {"Y", row.Y}, {"Подрез слева", row.left},
                                                               {"Подрез справа", row.right}, {"Подрез сверху", row.top},
-                                                              {"Подрез снизу", row.bottom}});
-        if (!wrong.isEmpty())
-            return wrongRow(QStringLiteral("листов"), i + 1, wrong);
+                                                              {"Подрез снизу", row.bottom}}));
     }
     for (int i = 0; i < partRows.size(); ++i) {
         const PartRow &row = partRows.at(i);
-        const QString wrong = !row.wrong.isEmpty() ? row.wrong : rowOutOfRange(row.count, {{"X", row.X}, {"Y", row.Y}});
-        if (!wrong.isEmpty())
-            return wrongRow(QStringLiteral("деталей"), i + 1, wrong);
+        note(QStringLiteral("деталей"), i + 1,
+             !row.wrong.isEmpty() ? row.wrong : rowOutOfRange(row.count, {{"X", row.X}, {"Y", row.Y}}));
+    }
+    if (wrongRows > 0) {
+        QString text = QStringLiteral("Раскрой невозможен: ") + named.join(QStringLiteral(";\n"));
+        if (wrongRows > shownRows)
+            text += QStringLiteral(";\nи еще строк с недопустимыми значениями: %1").arg(wrongRows - shownRows);
+        return text + (wrongRows == 1 ? QStringLiteral(".\nИсправьте строку (большое количество разделите на несколько "
+                                                       "строк) и повторите раскрой.")
+                                      : QStringLiteral(".\nИсправьте эти строки (большое количество разделите на "
+                                                       "несколько строк) и повторите раскрой."));
     }
     qint64 sheets = 0;
     for (const SheetRow &row : sheetRows)

@@ -94,6 +94,14 @@ void TestCuttingValues::valueBeyondItsColumnIsNamed_data()
     QTest::newRow("count above a row")
         << QStringList{sheet(), part(1, "400", "300", "2", "бок"), part(2, "560", "300", "15000", "полка")}
         << parts.arg(2).arg("Кол-во") + beyond.arg("15000").arg(0).arg(10000) << 0;
+    // Every row beyond its column is named, the first five in full.
+    QStringList many{sheet("4294967297")};
+    for (int i = 1; i <= 7; ++i)
+        many << part(i, "600", "400", "15000", "полка");
+    QTest::newRow("several rows beyond")
+        << many
+        << sheets.arg(1).arg("Кол-во") + beyond.arg("4294967297").arg(0).arg(10000) + QStringLiteral(";\nв таблице деталей, строка 1")
+        << 0;
     QTest::newRow("negative count") << QStringList{sheet(), part(1, "600", "400", "-3", "полка")}
                                     << parts.arg(1).arg("Кол-во") + beyond.arg("-3").arg(0).arg(10000) << 0;
     QTest::newRow("material past 32 bits")
@@ -151,6 +159,13 @@ void TestCuttingValues::valueBeyondItsColumnIsNamed()
         } else {
             QCOMPARE(answers.count(), 1);
             QVERIFY2(answers.texts().value(0).startsWith(message), qPrintable(answers.texts().value(0)));
+            if (rows.size() > 3) {
+                QVERIFY2(answers.texts().value(0).contains(QStringLiteral("строка 4, столбец")), qPrintable(answers.texts().value(0)));
+                QVERIFY2(!answers.texts().value(0).contains(QStringLiteral("строка 5, столбец")), qPrintable(answers.texts().value(0)));
+                QVERIFY2(answers.texts().value(0).contains(QStringLiteral("и еще строк с недопустимыми значениями: 3.\nИсправьте "
+                                                                          "эти строки")),
+                         qPrintable(answers.texts().value(0)));
+            }
             QVERIFY2(corpus::speaksRussian(answers.texts().value(0)), qPrintable(answers.texts().value(0)));
         }
     }
