@@ -243,12 +243,10 @@ bool CuttingEngine::run(const QAbstractItemModel &sheetModel, const QAbstractIte
     return run(sheets, parts, result);
 }
 
-QString CuttingEngine::jobProblem(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows)
+QString CuttingEngine::rowsProblem(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows, int *rows)
 {
-    // A row is never skipped for a value beyond its column: a count of 15000 cut as nothing,
-    // or one of 4294967301 cut as 5, would give a wrong result without a word.
     // Every such row is named (the first few in full), so that all of them can be mended
-    // before the next run.
+    // at once.
     const int shownRows = 5;
     QStringList named;
     int wrongRows = 0;
@@ -271,15 +269,28 @@ QString CuttingEngine::jobProblem(const QVector<SheetRow> &sheetRows, const QVec
         note(QStringLiteral("деталей"), i + 1,
              !row.wrong.isEmpty() ? row.wrong : rowOutOfRange(row.count, {{"X", row.X}, {"Y", row.Y}}));
     }
-    if (wrongRows > 0) {
-        QString text = QStringLiteral("Раскрой невозможен: ") + named.join(QStringLiteral(";\n"));
-        if (wrongRows > shownRows)
-            text += QStringLiteral(";\nи еще строк с недопустимыми значениями: %1").arg(wrongRows - shownRows);
-        return text + (wrongRows == 1 ? QStringLiteral(".\nИсправьте строку (большое количество разделите на несколько "
-                                                       "строк) и повторите раскрой.")
-                                      : QStringLiteral(".\nИсправьте эти строки (большое количество разделите на "
-                                                       "несколько строк) и повторите раскрой."));
-    }
+    if (rows)
+        *rows = wrongRows;
+    QString text = named.join(QStringLiteral(";\n"));
+    if (wrongRows > shownRows)
+        text += QStringLiteral(";\nи еще строк с недопустимыми значениями: %1").arg(wrongRows - shownRows);
+    return text;
+}
+
+QString CuttingEngine::mendRowsAdvice(int rows)
+{
+    return rows == 1 ? QStringLiteral("Исправьте строку (большое количество разделите на несколько строк)")
+                     : QStringLiteral("Исправьте эти строки (большое количество разделите на несколько строк)");
+}
+
+QString CuttingEngine::jobProblem(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows)
+{
+    // A row is never skipped for a value beyond its column: a count of 15000 cut as nothing,
+    // or one of 4294967301 cut as 5, would give a wrong result without a word.
+    int wrongRows = 0;
+    const QString wrong = rowsProblem(sheetRows, partRows, &wrongRows);
+    if (wrongRows > 0)
+        return QStringLiteral("Раскрой невозможен: %1.\n%2 и повторите раскрой.").arg(wrong, mendRowsAdvice(wrongRows));
     qint64 sheets = 0;
     for (const SheetRow &row : sheetRows)
         if (rowUsable(row.X, row.Y, row.count))

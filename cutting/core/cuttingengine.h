@@ -106,6 +106,12 @@ public:
     // column; or more part or sheet instances, all rows together, than a job may hold.
     // Counted without making a single instance.
     static QString jobProblem(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows);
+    // The rows among them that hold a value beyond their column, named ("в таблице деталей,
+    // строка 2, столбец «Кол-во»: …", the first five, then how many more), or empty; their
+    // number in *rows. What a run or a summary says of them, with mendRowsAdvice(rows).
+    static QString rowsProblem(const QVector<SheetRow> &sheetRows, const QVector<PartRow> &partRows,
+                               int *rows = nullptr);
+    static QString mendRowsAdvice(int rows);
 
     // Rows 0 .. rowCount-2 of the tables (the last row is the empty trailing row).
     static QVector<SheetRow> readSheetRows(const QAbstractItemModel &model);

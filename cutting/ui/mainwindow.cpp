@@ -971,16 +971,38 @@ void MainWindow::help()
                              QMessageBox::Ok);
 }
 
+// The sums add the rows as the tables hold them: a value beyond its column (a count past 32
+// bits) would be added as nothing, so such rows are named instead of summed.
+bool MainWindow::rowsSummable(const QString &title, bool withSheets)
+{
+    QVector<cutting::SheetRow> sheetRows;
+    QVector<cutting::PartRow> partRows;
+    cutting::CuttingEngine::readJob(*listsModel, *partsModel, sheetRows, partRows);
+    if (!withSheets)
+        sheetRows.clear();
+    int rows = 0;
+    const QString wrong = cutting::CuttingEngine::rowsProblem(sheetRows, partRows, &rows);
+    if (rows == 0)
+        return true;
+    QMessageBox::warning(this, title,
+                         QStringLiteral("Суммы не подсчитаны: %1.\n%2 и повторите подсчет.")
+                             .arg(wrong, cutting::CuttingEngine::mendRowsAdvice(rows)),
+                         QMessageBox::Ok);
+    return false;
+}
+
 void MainWindow::getSquare()
 {
     closeCellEditors();
-    (new SquareDialog(listsModel, partsModel))->exec();
+    if (rowsSummable(QStringLiteral("Суммы площадей"), true))
+        (new SquareDialog(listsModel, partsModel))->exec();
 }
 
 void MainWindow::getPerimeter()
 {
     closeCellEditors();
-    (new PerimDialog(partsModel))->exec();
+    if (rowsSummable(QStringLiteral("Периметры деталей"), false))
+        (new PerimDialog(partsModel))->exec();
 }
 
 // Every print command refuses alike without a printer.

@@ -148,6 +148,7 @@ public:
 private:
     void buildForm();
     bool printerFound(const QPrinter &printer);
+    bool rowsSummable(const QString &title, bool withSheets);
     void printDiagrams(char perPage);
     static QStringList rowKeys(const MyModel *model);
     // Specification files.

@@ -13,6 +13,7 @@
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/dialoganswerer.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QProgressBar>
@@ -150,6 +151,16 @@ void TestCuttingValues::valueBeyondItsColumnIsNamed()
         QCOMPARE(answers.texts(), QStringList());
     }
     MainWindow &w = *m_window;
+    // The sums of areas add no row beyond its column either: it is named instead.
+    if (!message.isEmpty()) {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        QTest::mouseClick(w.findChild<QAbstractButton *>("getSquare"), Qt::LeftButton);
+        QCOMPARE(answers.count(), 1);
+        const QString wrong = message.mid(message.indexOf(QStringLiteral(": ")) + 2);
+        QVERIFY2(answers.texts().value(0).startsWith(QStringLiteral("Суммы не подсчитаны: ") + wrong),
+                 qPrintable(answers.texts().value(0)));
+    }
     {
         DialogAnswerer answers;
         answers.always(QMessageBox::Ok);
