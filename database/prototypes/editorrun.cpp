@@ -1,6 +1,7 @@
 #include "database/prototypes/editorrun.h"
 
 #include "common/appfolder.h"
+#include "common/filewrite.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/schemas.h"
@@ -19,7 +20,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,15 +40,11 @@ QString constantsPath() { return tempFolder() + QStringLiteral("/tmp.db"); }
 // renamed over it.
 bool writeMacro(const QString &text)
 {
-    QSaveFile file(macroPath());
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        file.write("\xEF\xBB\xBF");
-        file.write(text.toUtf8());
-        ok = file.commit();
-    }
+    QString reason;
+    const bool ok = writeFileAtomically(macroPath(), QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason);
     if (!ok)
-        warn(QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет объекта.").arg(macroPath()));
+        warn(QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет объекта.\n%2")
+                 .arg(macroPath(), reasonSentence(reason)));
     return ok;
 }
 
