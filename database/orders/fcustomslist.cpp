@@ -25,7 +25,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QGridLayout>
