@@ -16,9 +16,22 @@ namespace brv {
 
 namespace {
 
-// The mode open() gives a new file: read and write for everyone, less the umask.
+// The mode open() gives a new file: read and write for everyone, less the umask. The mask is
+// read where the system shows it, since setting it to read it would hold for every thread
+// meanwhile.
 mode_t newFileMode()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return 0666 & ~mode_t(mask);
+            }
+        }
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;

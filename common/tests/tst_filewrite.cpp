@@ -103,6 +103,14 @@ void TestFileWrite::replacesWholeKeepingModeAndLink()
     struct stat mode;
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &mode), 0);
     QCOMPARE(mode.st_mode & 07777, mode_t(0640));
+    // A new file gets the mode any new file of the user gets.
+    const mode_t mask = ::umask(027);
+    const bool made = brv::writeFileAtomically(dir.filePath(QStringLiteral("new.xml")), "new");
+    ::umask(mask);
+    QVERIFY(made);
+    QCOMPARE(::stat(QFile::encodeName(dir.filePath(QStringLiteral("new.xml"))).constData(), &mode), 0);
+    QCOMPARE(mode.st_mode & 07777, mode_t(0640));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("new.xml"))));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("план.xml")});
 
     // A link stays a link: the file it names is replaced.
