@@ -89,6 +89,7 @@ private slots:
     void fullDisk_data();
     void fullDisk();
     void flushFindsNoRoom();
+    void readOnlyDisk();
 };
 
 void TestFileWrite::replacesWholeKeepingModeAndLink()
@@ -172,6 +173,7 @@ void TestFileWrite::refusedTargets_data()
     QTest::newRow("a pipe in place of the file") << "pipe" << "на месте файла стоит не обычный файл";
     QTest::newRow("a loop of links") << "link loop" << "слишком много символических ссылок";
     QTest::newRow("no name") << "empty" << "не задано имя файла";
+    QTest::newRow("a name longer than the system takes") << "long name" << "слишком длинное имя файла";
 }
 
 void TestFileWrite::refusedTargets()
@@ -189,6 +191,8 @@ void TestFileWrite::refusedTargets()
         QVERIFY(QDir().mkpath(target = dir.filePath(QStringLiteral("doc.xml"))));
     else if (kind == QLatin1String("pipe"))
         QCOMPARE(::mkfifo(QFile::encodeName(target = dir.filePath(QStringLiteral("doc.xml"))).constData(), 0600), 0);
+    else if (kind == QLatin1String("long name"))
+        target = dir.filePath(QString(300, QLatin1Char('x')) + QStringLiteral(".xml"));
     else if (kind == QLatin1String("link loop")) {
         target = dir.filePath(QStringLiteral("a"));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("b")), target));
@@ -309,6 +313,20 @@ void TestFileWrite::flushFindsNoRoom()
     QCOMPARE(reason, QStringLiteral("на диске нет места"));
     QCOMPARE(readAll(file), old);
     QCOMPARE(entries(disk.path(), {QStringLiteral("lost+found")}), QStringList{QStringLiteral("doc.bin")});
+}
+
+void TestFileWrite::readOnlyDisk()
+{
+    SmallDisk disk(1 << 20);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString file = disk.path() + QStringLiteral("/doc.xml");
+    QVERIFY(put(file, "kept"));
+    QVERIFY(disk.makeReadOnly());
+    QString reason;
+    QVERIFY(!brv::writeFileAtomically(file, "new", &reason));
+    QCOMPARE(reason, QStringLiteral("диск доступен только для чтения"));
+    QCOMPARE(readAll(file), QByteArray("kept"));
 }
 
 QTEST_GUILESS_MAIN(TestFileWrite)

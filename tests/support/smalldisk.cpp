@@ -137,6 +137,14 @@ bool SmallDisk::fill(qint64 left)
     return full && cut;
 }
 
+bool SmallDisk::makeReadOnly()
+{
+    return m_mounted
+           && ::mount(nullptr, QFile::encodeName(m_path).constData(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                      nullptr)
+                  == 0;
+}
+
 void SmallDisk::unfill()
 {
     if (!m_filler.isEmpty())

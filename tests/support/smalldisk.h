@@ -27,6 +27,8 @@ public:
     bool fill(qint64 left);
     // Frees what fill() took.
     void unfill();
+    // Makes the disk read-only, as a file system the system found faulty becomes.
+    bool makeReadOnly();
 
 private:
     bool mountTmpfs(const QString &folder, qint64 size);
