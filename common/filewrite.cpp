@@ -94,22 +94,11 @@ int writeAll(int fd, const char *data, qint64 size)
     return 0;
 }
 
-// The rename is on the disk once the folder is: its failure no longer puts the old file
-// back, so it is not reported (some file systems do not flush folders at all).
-void syncFolder(const QByteArray &folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // fsync, then close, each result checked: the last write's errors surface in one of them.
-int syncAndClose(int fd)
+int syncAndClose(int fd, bool flush = true)
 {
     int code = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (flush && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         code = errno;
     if (::close(fd) != 0 && code == 0 && errno != EINTR)
         code = errno;
@@ -151,7 +140,7 @@ QString reasonSentence(const QString &reason)
     return text;
 }
 
-FileWrite::FileWrite(const QString &target) : m_target(target) {}
+FileWrite::FileWrite(const QString &target, Kind kind) : m_target(target), m_kind(kind) {}
 
 FileWrite::~FileWrite()
 {
@@ -222,7 +211,7 @@ bool FileWrite::commit()
         return m_code != 0 ? false : fail(EBADF, QStringLiteral("файл не открыт для записи"));
     const int fd = m_fd;
     m_fd = -1;
-    if (const int code = syncAndClose(fd))
+    if (const int code = syncAndClose(fd, m_kind == Kept))
         return fail(code);
     const QByteArray path = QFile::encodeName(m_resolved);
     // The target may have become something else while the file was written.
@@ -232,9 +221,10 @@ bool FileWrite::commit()
         return fail(code, words);
     if (::rename(QFile::encodeName(m_temporary).constData(), path.constData()) != 0)
         return fail(errno);
+    // The folder is not flushed: its failure would no longer bring the old file back, and it
+    // costs more than the file's own flush, many times over where many files are written.
     m_committed = true;
     m_temporary.clear();
-    syncFolder(QFile::encodeName(QFileInfo(m_resolved).absolutePath()));
     return true;
 }
 
@@ -333,7 +323,6 @@ bool replaceWithBuiltFile(const QString &built, const QString &target, QString *
         return failed(errno);
     if (::rename(builtPath.constData(), path.constData()) != 0)
         return failed(errno);
-    syncFolder(QFile::encodeName(QFileInfo(resolved).absolutePath()));
     return true;
 }
 

@@ -26,7 +26,12 @@ namespace brv {
 class FileWrite
 {
 public:
-    explicit FileWrite(const QString &target);
+    // Kept: the user's file, flushed to the disk before it takes the old one's place.
+    // Scratch: a file of a temporary folder that the program reads or copies on at once
+    // (the entries an import unpacks): every write and the close are checked, the flush is
+    // left to the copy that is kept.
+    enum Kind { Kept, Scratch };
+    explicit FileWrite(const QString &target, Kind kind = Kept);
     ~FileWrite(); // a write not committed is taken back
     FileWrite(const FileWrite &) = delete;
     FileWrite &operator=(const FileWrite &) = delete;
@@ -49,6 +54,7 @@ private:
     QString m_target;    // as given
     QString m_resolved;  // the file actually replaced (a link followed)
     QString m_temporary;
+    Kind m_kind = Kept;
     int m_fd = -1;
     int m_code = 0;
     QString m_reason;
@@ -61,7 +67,7 @@ private:
 class FileWriteDevice : public QIODevice
 {
 public:
-    explicit FileWriteDevice(const QString &target) : m_file(target) {}
+    explicit FileWriteDevice(const QString &target, FileWrite::Kind kind = FileWrite::Kept) : m_file(target, kind) {}
     bool open(OpenMode mode) override;
     bool commit();
     void cancel();

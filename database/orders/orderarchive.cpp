@@ -311,7 +311,7 @@ ZipArchiveReader::Status ZipArchiveReader::extract(const QStringList &names, con
             return d->fail(NoRoom, name);
     }
     for (const QString &name : names) {
-        FileWriteDevice out(QDir(folder).filePath(name));
+        FileWriteDevice out(QDir(folder).filePath(name), FileWrite::Scratch);
         if (!out.open(QIODevice::WriteOnly))
             return d->fail(NotWritten, name);
         const Status unpacked = unpack(d->file, d->files.value(name), out);
