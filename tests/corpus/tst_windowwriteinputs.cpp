@@ -1,10 +1,12 @@
 // Files the database program writes onto a disk that has no room for them, through the
 // buttons a user takes and the functions behind them: the archive of orders, a prototype
-// library export. Each write
+// library export, the firm's logo saved to a file. Each write
 // fails with the reason in Russian, says no success, keeps the file that was there byte for
 // byte and leaves no temporary file beside it. A full disk of the test's own is a small
 // tmpfs, which only root may mount: without it the cases are skipped with a message.
 
+#include "database/app/ffirms.h"
+#include "database/app/firmpages.h"
 #include "database/data/globals.h"
 #include "database/orders/fcustomslist.h"
 #include "database/prototypes/protolibexport.h"
@@ -16,6 +18,9 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QToolButton>
 #include <QtTest>
 
 using brvtest::DialogAnswerer;
@@ -38,6 +43,7 @@ class TestWindowWriteInputs : public QObject
 private slots:
     void ordersArchiveOnFullDisk();
     void prototypeLibraryOnFullDisk();
+    void firmLogoOnFullDisk();
 };
 
 void TestWindowWriteInputs::ordersArchiveOnFullDisk()
@@ -92,6 +98,34 @@ void TestWindowWriteInputs::prototypeLibraryOnFullDisk()
         said += box.text + QLatin1Char('\n') + box.details + QLatin1Char('\n');
     QVERIFY2(said.contains(QStringLiteral("на диске нет места")), qPrintable(said));
     QCOMPARE(corpus::readBytes(library), old);
+    QCOMPARE(entries(disk.path()), before);
+}
+
+void TestWindowWriteInputs::firmLogoOnFullDisk()
+{
+    SmallDisk disk(1 << 20);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    brvtest::DatabaseFixture db;
+    QVERIFY(db.isValid());
+    QSqlQuery insert(QSqlDatabase::database(db.settings()));
+    QVERIFY(insert.prepare(QStringLiteral("INSERT INTO CurrentFirm (FName, PictureN, PictureData) VALUES ('Ф', 'logo.png', ?)")));
+    insert.addBindValue(corpus::pictureBytes("PNG"));
+    QVERIFY(insert.exec());
+    const QString logo = disk.path() + QStringLiteral("/логотип.png");
+    const QByteArray old = corpus::pictureBytes("PNG", 20, 10);
+    QVERIFY(corpus::writeBytes(logo, old));
+    QVERIFY(disk.fill(0));
+    const QStringList before = entries(disk.path());
+    FFirms dialog(0);
+    dialog.show();
+    DialogAnswerer answers;
+    answers.fileReplacing(logo).button(QMessageBox::Yes);
+    answers.always(QMessageBox::Ok);
+    QTest::mouseClick(dialog.firmInfo->saveButton, Qt::LeftButton);
+    QCOMPARE(answers.titles().last(), QStringLiteral("Ошибка"));
+    QCOMPARE(answers.texts().last(), QStringLiteral("Не смогли сохранить логотип в файл:\n%1.\nНа диске нет места.").arg(logo));
+    QCOMPARE(corpus::readBytes(logo), old);
     QCOMPARE(entries(disk.path()), before);
 }
 
