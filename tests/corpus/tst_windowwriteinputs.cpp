@@ -1,12 +1,14 @@
 // Files the database program writes onto a disk that has no room for them, through the
 // buttons a user takes and the functions behind them: the archive of orders, a prototype
-// library export, the firm's logo saved to a file. Each write
+// library export, the firm's logo saved to a file, the editor's paths file written before
+// the editor starts. Each write
 // fails with the reason in Russian, says no success, keeps the file that was there byte for
 // byte and leaves no temporary file beside it. A full disk of the test's own is a small
 // tmpfs, which only root may mount: without it the cases are skipped with a message.
 
 #include "database/app/ffirms.h"
 #include "database/app/firmpages.h"
+#include "common/appfolder.h"
 #include "database/data/globals.h"
 #include "database/orders/fcustomslist.h"
 #include "database/prototypes/protolibexport.h"
@@ -44,6 +46,7 @@ private slots:
     void ordersArchiveOnFullDisk();
     void prototypeLibraryOnFullDisk();
     void firmLogoOnFullDisk();
+    void editorPathsFileOnFullDisk();
 };
 
 void TestWindowWriteInputs::ordersArchiveOnFullDisk()
@@ -126,6 +129,31 @@ void TestWindowWriteInputs::firmLogoOnFullDisk()
     QCOMPARE(answers.titles().last(), QStringLiteral("Ошибка"));
     QCOMPARE(answers.texts().last(), QStringLiteral("Не смогли сохранить логотип в файл:\n%1.\nНа диске нет места.").arg(logo));
     QCOMPARE(corpus::readBytes(logo), old);
+    QCOMPARE(entries(disk.path()), before);
+}
+
+void TestWindowWriteInputs::editorPathsFileOnFullDisk()
+{
+    SmallDisk disk(1 << 20);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    brvtest::DatabaseFixture db;
+    QVERIFY(db.isValid());
+    // The program's folder on the full disk.
+    const QString programFolder = brv::applicationDir();
+    brv::setApplicationDir(disk.path());
+    const QString config = disk.path() + QStringLiteral("/Brelvik.cfg");
+    const QByteArray old = "/old/Модели/\n/old/kupe.db\n";
+    QVERIFY(corpus::writeBytes(config, old));
+    QVERIFY(disk.fill(0));
+    const QStringList before = entries(disk.path());
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    const bool written = brv::writeEditorConfig({db.protoFolder() + QStringLiteral("kupe.db")});
+    brv::setApplicationDir(programFolder);
+    QVERIFY(!written);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Не удалось получить доступ к файлу:\n%1.\nНа диске нет места.").arg(config)});
+    QCOMPARE(corpus::readBytes(config), old);
     QCOMPARE(entries(disk.path()), before);
 }
 
