@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using brvtest::OwnDisplay;
 using brvtest::SmallDisk;
@@ -117,23 +118,29 @@ void TestWriteInputs::editorSaveOnFullDisk_data()
     QTest::addColumn<qint64>("left");      // bytes left on the disk
     QTest::addColumn<bool>("picture");     // of a view: drawn on a display, which a view needs
     QTest::addColumn<QString>("reason");   // empty: the file is written
+    QTest::addColumn<bool>("lateSpace");   // the disk finds the room gone only at the flush
     const QString full = QStringLiteral("на диске нет места");
     const QByteArray save = "savedoc('%1');";
     const QByteArray exported = "ExpImage('%1');";
     // A document small enough to sit in a writer's buffer until the close.
-    QTest::newRow("small .xml document, disk full") << "doc.xml" << save << qint64(0) << false << full;
-    QTest::newRow("small .bin document, disk full") << "doc.bin" << save << qint64(0) << false << full;
-    QTest::newRow("large .xml document, less room than it needs") << "big.xml" << save << qint64(16384) << false << full;
-    QTest::newRow("large .bin document, less room than it needs") << "big.bin" << save << qint64(8192) << false << full;
-    QTest::newRow("drawing .svg, disk full") << "plan.svg" << exported << qint64(0) << true << full;
-    QTest::newRow("drawing .pdf, disk full") << "plan.pdf" << exported << qint64(0) << true << full;
-    QTest::newRow("drawing .emf, disk full") << "plan.emf" << exported << qint64(0) << true << full;
-    QTest::newRow("drawing .eps, disk full") << "plan.eps" << exported << qint64(0) << true << full;
-    QTest::newRow("picture .png, disk full") << "photo.png" << exported << qint64(0) << true << full;
-    QTest::newRow("picture .jpg, disk full") << "photo.jpg" << exported << qint64(0) << true << full;
+    QTest::newRow("small .xml document, disk full") << "doc.xml" << save << qint64(0) << false << full << false;
+    QTest::newRow("small .bin document, disk full") << "doc.bin" << save << qint64(0) << false << full << false;
+    QTest::newRow("large .xml document, less room than it needs") << "big.xml" << save << qint64(16384) << false << full << false;
+    QTest::newRow("large .bin document, less room than it needs") << "big.bin" << save << qint64(8192) << false << full << false;
+    QTest::newRow("drawing .svg, disk full") << "plan.svg" << exported << qint64(0) << true << full << false;
+    QTest::newRow("drawing .pdf, disk full") << "plan.pdf" << exported << qint64(0) << true << full << false;
+    QTest::newRow("drawing .emf, disk full") << "plan.emf" << exported << qint64(0) << true << full << false;
+    QTest::newRow("drawing .eps, disk full") << "plan.eps" << exported << qint64(0) << true << full << false;
+    QTest::newRow("picture .png, disk full") << "photo.png" << exported << qint64(0) << true << full << false;
+    QTest::newRow("picture .jpg, disk full") << "photo.jpg" << exported << qint64(0) << true << full << false;
+    // A disk that takes the writes into memory and finds at the flush that the space behind it
+    // is gone, as a thinly provisioned one does.
+    QTest::newRow("small .xml document, no room at the flush") << "doc.xml" << save << qint64(0) << false << full << true;
+    QTest::newRow("large .bin document, no room at the flush") << "big.bin" << save << qint64(0) << false << full << true;
+    QTest::newRow("drawing .svg, no room at the flush") << "plan.svg" << exported << qint64(0) << true << full << true;
     // The same disk with room: the setting up is sound, the file is replaced.
-    QTest::newRow("document with room enough") << "doc.xml" << save << qint64(512 << 10) << false << QString();
-    QTest::newRow("picture with room enough") << "photo.png" << exported << qint64(512 << 10) << true << QString();
+    QTest::newRow("document with room enough") << "doc.xml" << save << qint64(512 << 10) << false << QString() << false;
+    QTest::newRow("picture with room enough") << "photo.png" << exported << qint64(512 << 10) << true << QString() << false;
 }
 
 void TestWriteInputs::editorSaveOnFullDisk()
@@ -143,7 +150,8 @@ void TestWriteInputs::editorSaveOnFullDisk()
     QFETCH(qint64, left);
     QFETCH(bool, picture);
     QFETCH(QString, reason);
-    SmallDisk disk(1 << 20);
+    QFETCH(bool, lateSpace);
+    SmallDisk disk(lateSpace ? 8 << 20 : 1 << 20, lateSpace);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.skipReason()));
     QString display;
@@ -157,6 +165,12 @@ void TestWriteInputs::editorSaveOnFullDisk()
     const QString path = disk.path() + QLatin1Char('/') + file;
     const QByteArray old = oldContents(file);
     QVERIFY(corpus::writeBytes(path, old));
+    {
+        // On the disk before its room goes.
+        QFile flushed(path);
+        QVERIFY(flushed.open(QIODevice::ReadOnly));
+        QCOMPARE(::fsync(flushed.handle()), 0);
+    }
     QVERIFY(disk.fill(left));
     const QStringList before = entries(disk.path());
 
