@@ -114,6 +114,15 @@ bool hasEnglish(const QString &text)
 
 } // namespace
 
+QString systemErrorText(int code)
+{
+    for (const SystemWording &w : kSystemWordings) {
+        if (w.code == code)
+            return QString::fromUtf8(w.russian);
+    }
+    return QString();
+}
+
 QString outOfMemoryText()
 {
     return QStringLiteral("недостаточно памяти");

@@ -12,6 +12,9 @@ namespace brv {
 QString russianErrorText(const QString &text);
 QString russianErrorText(const QSqlError &error);
 
+// The words for a system error number (errno) of a file; empty for a number without words.
+QString systemErrorText(int code);
+
 // "недостаточно памяти": the words for a failed allocation.
 QString outOfMemoryText();
 

@@ -1,5 +1,6 @@
 #include "cutting/ui/cuttingreport.h"
 
+#include "common/printedfile.h"
 #include "cutting/core/cuttingengine.h"
 #include "cutting/core/cuttingsettings.h"
 #include "cutting/ui/diagramviews.h"
@@ -63,7 +64,9 @@ void runPreview(QDialog *report, QPrinter::Orientation orientation, const QStrin
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOrientation(orientation);
     QPrintPreviewDialog preview(&printer, report);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, report, paint);
+    // Printed to a PDF file, the file goes through the checked writer.
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, report,
+                     [&paint](QPrinter *p) { brv::paintPrintout(p, paint); });
     preview.setWindowFlags(Qt::Window);
     preview.setWindowTitle(title);
     preview.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().marginsRemoved(inset));

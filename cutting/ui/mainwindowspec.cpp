@@ -3,6 +3,7 @@
 #include "cutting/ui/mainwindow.h"
 
 #include "common/errortext.h"
+#include "common/filewrite.h"
 #include "common/sqlitecheck.h"
 #include "cutting/core/cuttingengine.h"
 #include "cutting/core/cuttingsettings.h"
@@ -246,25 +247,22 @@ bool MainWindow::writeSpecAs()
         return false;
     if (path == cutting::specFileName())
         return writeSpec();
-    const QString part = path + QStringLiteral(".part");
-    {
-        QFile file(part);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            fileError(this, path, file.errorString());
-            return false;
-        }
-    }
-    if (!brv::openDatabase(part)) {
-        QFile::remove(part);
+    // SQLite fills the temporary file of the checked writer, which flushes it and puts it
+    // over the target in one step.
+    brv::FileWrite file(path);
+    if (!file.open()) {
+        fileError(this, path, file.reason());
         return false;
     }
+    const QString part = file.temporaryPath();
+    if (!brv::openDatabase(part))
+        return false;
     const bool written = cutting::runBatch(cutting::specTableStatements() + saveSpecList(), part);
     brv::removeConnection(part);
-    // rename() replaces the target in one step on the same file system.
-    if (!written || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        if (written)
-            fileError(this, path, QString::fromLocal8Bit(strerror(errno)));
-        QFile::remove(part);
+    if (!written)
+        return false;
+    if (!file.commit()) {
+        fileError(this, path, file.reason());
         return false;
     }
     useSpecFile(path);

@@ -1,5 +1,6 @@
 #include "database/app/firmpages.h"
 
+#include "common/filewrite.h"
 #include "common/picturefile.h"
 #include "common/sqlitecheck.h"
 
@@ -13,6 +14,7 @@
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -371,9 +373,21 @@ void FirminfoWidget::saveLogo()
         if (dot >= 0)
             file += filter.mid(dot).remove(QLatin1Char(')'));
     }
+    // Encoded in memory, in the format of the name's suffix, and written whole through the
+    // checked writer.
     QImage image;
-    if (!image.loadFromData(m_logo) || !image.save(file))
-        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Не смогли сохранить логотип в файл:\n%1.").arg(file),
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
+    QString reason;
+    if (!image.loadFromData(m_logo) || !image.save(&buffer, format.isEmpty() ? nullptr : format.constData()))
+        reason = QStringLiteral("логотип не удалось перевести в формат этого файла");
+    else
+        brv::writeFileAtomically(file, bytes, &reason);
+    if (!reason.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не смогли сохранить логотип в файл:\n%1.\n%2").arg(file, brv::reasonSentence(reason)),
                              QMessageBox::Ok);
 }
 

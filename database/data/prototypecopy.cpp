@@ -1,4 +1,5 @@
 #include "database/data/prototypecopy.h"
+#include "common/filewrite.h"
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -155,7 +156,7 @@ bool copyPrototype(const int &protoId, const QString &targetLib)
         const QString sourceFolder = protoPath() + protoSubPath(sourceLib);
         if (!QDir().mkpath(targetFolder))
             return false;
-        auto copyFile = [](const QString &from, const QString &to) { return QFile::copy(from, to); };
+        auto copyFile = [](const QString &from, const QString &to) { return copyFileAtomically(from, to); };
         if (!picture.isEmpty() && QFileInfo::exists(sourceFolder + picture)) {
             const QString name = freePictureName(targetFolder, picture);
             if (!copyFile(sourceFolder + picture, targetFolder + name))

@@ -1,5 +1,6 @@
 #include "database/data/schemas.h"
 #include "common/errortext.h"
+#include "common/filewrite.h"
 
 #include "common/prompts.h"
 
@@ -17,14 +18,6 @@
 namespace brv {
 
 namespace {
-
-// The mode open() gives a new file: read and write for everyone, less the umask.
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 void showFolderError(const QString &folder)
 {
@@ -88,17 +81,9 @@ void addRows(SqlBatch &batch, const QString &table, const QString &columns, cons
 
 } // namespace
 
-bool replaceByBuiltFile(const QString &building, const QString &target)
+bool replaceByBuiltFile(const QString &building, const QString &target, QString *reason)
 {
-    // The file built is private to its owner (a temporary file) or has the mode its writer
-    // chose; the result gets the mode of the file it replaces, or that of any file created
-    // there anew.
-    const QByteArray path = QFile::encodeName(QFileInfo(target).absoluteFilePath());
-    struct stat old;
-    const mode_t mode = ::stat(path.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    const QByteArray built = QFile::encodeName(building);
-    ::chmod(built.constData(), mode);
-    return std::rename(built.constData(), path.constData()) == 0;
+    return replaceWithBuiltFile(building, QFileInfo(target).absoluteFilePath(), reason);
 }
 
 bool createDatabaseFile(const QString &file, const SqlBatch &statements, const bool &closeAfter)
@@ -138,10 +123,11 @@ bool createDatabaseFile(const QString &file, const SqlBatch &statements, const b
         QFile::remove(building);
         return false;
     }
-    if (!replaceByBuiltFile(building, info.absoluteFilePath())) {
+    QString reason;
+    if (!replaceByBuiltFile(building, info.absoluteFilePath(), &reason)) {
         QFile::remove(building);
         brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
-                  QStringLiteral("Не удалось записать файл базы данных:\n%1.").arg(file));
+                  QStringLiteral("Не удалось записать файл базы данных:\n%1.\n%2").arg(file, reasonSentence(reason)));
         return false;
     }
     if (!closeAfter)

@@ -23,6 +23,6 @@ bool createDatabaseFile(const QString &file, const SqlBatch &statements, const b
 // Renames a file built beside target over it in one step. The result keeps the mode of the
 // file it replaces, or gets the mode a file created there normally gets (the umask's), so
 // other accounts keep what access they had. False when the rename failed (nothing changed).
-bool replaceByBuiltFile(const QString &building, const QString &target);
+bool replaceByBuiltFile(const QString &building, const QString &target, QString *reason = nullptr);
 
 } // namespace brv

@@ -1,5 +1,6 @@
 #include "database/orders/archiveload.h"
 
+#include "common/filewrite.h"
 #include "common/sqlitecheck.h"
 
 #include "database/data/connections.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -45,20 +45,10 @@ QString archiveProblem(const ZipArchiveReader &archive)
     return QStringLiteral("т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db");
 }
 
-// Copies a file over another in pieces, replacing the target only when the copy is whole.
+// Copies a file over another, replacing the target only when the copy is whole.
 bool placeFile(const QString &from, const QString &to)
 {
-    QFile in(from);
-    QSaveFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    for (QByteArray chunk = in.read(1 << 20); !chunk.isEmpty(); chunk = in.read(1 << 20)) {
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return in.error() == QFileDevice::NoError && out.commit();
+    return copyFileAtomically(from, to);
 }
 
 // The numbers the loaded orders got (they keep those of the archive), and those that other

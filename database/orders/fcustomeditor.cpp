@@ -3,6 +3,7 @@
 #include "database/orders/orderimport.h"
 
 #include "common/appfolder.h"
+#include "common/filewrite.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -20,10 +21,12 @@ void FCustom::runBrelvik()
     brv::writeEditorConfig(hasCatalog ? brv::catalogLibraryFiles(catalog) : QStringList());
 
     const QString project = brv::custPrjPath() + customId + QStringLiteral(".xml");
-    if (!QFile::exists(project)) {
-        QFile file(project);
-        file.open(QIODevice::WriteOnly);
-        file.close();
+    // An empty file is a new project to the editor.
+    QString reason;
+    if (!QFile::exists(project) && !brv::writeFileAtomically(project, QByteArray(), &reason)) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n%2")
+                                                              .arg(project, brv::reasonSentence(reason)));
+        return;
     }
 
     auto *process = new QProcess(this);

@@ -4,6 +4,7 @@
 
 #include "common/appfolder.h"
 #include "common/childprograms.h"
+#include "common/filewrite.h"
 #include "database/app/formwidgets.h"
 #include "database/app/referencetable.h"
 #include "database/data/connections.h"
@@ -475,14 +476,6 @@ void FCustomNSItemsFull::makeSomeWork()
     const QString constants = QDir::tempPath() + QStringLiteral("/tmp.db");
     QFile::remove(constants);
     brv::SqlBatch batch{brv::SqlStatement("CREATE TABLE tmp.TempConstants(VARSETID INTEGER,VARNAME TEXT,VARVALUE REAL);")};
-    QFile file(macroFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет "
-                                            "объекта.")
-                                 .arg(macroFile));
-        return;
-    }
     const QString line = QStringLiteral("newdoc(); LoadConstants(%1,%2); macro(%3); ")
                              .arg(brv::scriptStringLiteral(constants), item, brv::scriptStringLiteral(macro));
     batch << brv::SqlStatement(QStringLiteral("INSERT INTO tmp.TempConstants SELECT '%1' AS VARSETID,ProtoPar.ParName AS "
@@ -498,9 +491,14 @@ void FCustomNSItemsFull::makeSomeWork()
     batch << brv::SqlStatement(insert, {item, QStringLiteral("SVGPath"), brv::custPrjPath() + QStringLiteral("P") + item + QLatin1Char('_')})
           << brv::SqlStatement(insert, {item, QStringLiteral("ProtoPath"), brv::protoPath() + brv::protoSubPath(library)})
           << brv::SqlStatement(insert, {item, QStringLiteral("DrwEdit"), 1});
-    file.write("\xEF\xBB\xBF");
-    file.write(line.toUtf8());
-    file.close();
+    QString reason;
+    if (!brv::writeFileAtomically(macroFile, QByteArray("\xEF\xBB\xBF") + line.toUtf8(), &reason)) {
+        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет "
+                                            "объекта.\n%2")
+                                 .arg(macroFile, brv::reasonSentence(reason)));
+        return;
+    }
 
     brv::attachDatabase(brv::settingsDbPath(), constants, brv::MissingFile::Create);
     brv::execSqlBatch(batch, brv::settingsDbPath());

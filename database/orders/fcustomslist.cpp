@@ -5,6 +5,7 @@
 #include "database/orders/ordercopy.h"
 
 #include "common/errortext.h"
+#include "common/filewrite.h"
 #include "database/app/formwidgets.h"
 #include "database/data/globals.h"
 #include "database/data/ordersaccess.h"
@@ -24,7 +25,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QGridLayout>
@@ -463,13 +463,21 @@ void FCustomsList::copyCustoms()
     }
     // The files are copied only when the rows are in, so a failed copy leaves no files behind.
     const bool written = brv::execSqlBatch(plan.statements, brv::settingsDbPath());
+    QStringList uncopied;
+    QString reason;
     if (written) {
-        for (const auto &copy : qAsConst(plan.files))
-            QFile::copy(folder + copy.first, folder + copy.second);
+        for (const auto &copy : qAsConst(plan.files)) {
+            if (!brv::copyFileAtomically(folder + copy.first, folder + copy.second, &reason))
+                uncopied << copy.second;
+        }
     }
     reloadOrdersList();
     QApplication::restoreOverrideCursor();
-    if (written) {
+    if (!uncopied.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка копирования"),
+                             QStringLiteral("Не удалось записать файлы проектов:\n%1\n\n%2")
+                                 .arg(uncopied.join(QLatin1Char('\n')), brv::reasonSentence(reason)));
+    } else if (written) {
         QMessageBox::information(this, QStringLiteral("Копирование завершено"),
                                  QStringLiteral("Успешно скопировали %1.").arg(projectsWord(orders.size())));
     }

@@ -1,5 +1,7 @@
 #include "database/orders/orderarchive.h"
 
+#include "common/filewrite.h"
+
 #include <QtGui/private/qzipreader_p.h>
 #include <QtGui/private/qzipwriter_p.h>
 
@@ -7,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <zlib.h>
@@ -16,7 +17,8 @@ namespace brv {
 
 struct ZipArchiveWriter::Private
 {
-    QSaveFile file;
+    explicit Private(const QString &path) : file(path) {}
+    FileWrite file;
     // The writer closes its device when it finishes; the archive is built in memory and
     // written to the file at commit.
     QByteArray bytes;
@@ -24,10 +26,9 @@ struct ZipArchiveWriter::Private
     QScopedPointer<QZipWriter> zip;
 };
 
-ZipArchiveWriter::ZipArchiveWriter(const QString &path) : d(new Private)
+ZipArchiveWriter::ZipArchiveWriter(const QString &path) : d(new Private(path))
 {
-    d->file.setFileName(path);
-    if (d->file.open(QIODevice::WriteOnly) && d->buffer.open(QIODevice::WriteOnly)) {
+    if (d->file.open() && d->buffer.open(QIODevice::WriteOnly)) {
         d->zip.reset(new QZipWriter(&d->buffer));
         d->zip->setCompressionPolicy(QZipWriter::AutoCompress);
     }
@@ -36,8 +37,7 @@ ZipArchiveWriter::ZipArchiveWriter(const QString &path) : d(new Private)
 ZipArchiveWriter::~ZipArchiveWriter()
 {
     d->zip.reset();
-    if (d->file.isOpen())
-        d->file.cancelWriting(); // never committed: the old file stays, the new one goes
+    // Never committed: the old file stays, the new one goes.
     delete d;
 }
 
@@ -60,19 +60,15 @@ bool ZipArchiveWriter::commit()
     const bool written = d->zip->status() == QZipWriter::NoError;
     d->zip.reset();
     if (!written) {
-        d->file.cancelWriting();
+        d->file.cancel();
         return false;
     }
-    if (d->file.write(d->bytes) != d->bytes.size()) {
-        d->file.cancelWriting();
-        return false;
-    }
-    return d->file.commit();
+    return d->file.write(d->bytes) && d->file.commit();
 }
 
 QString ZipArchiveWriter::errorText() const
 {
-    return d->file.errorString();
+    return d->file.reason();
 }
 
 namespace {
@@ -315,12 +311,12 @@ ZipArchiveReader::Status ZipArchiveReader::extract(const QStringList &names, con
             return d->fail(NoRoom, name);
     }
     for (const QString &name : names) {
-        QSaveFile out(QDir(folder).filePath(name));
+        FileWriteDevice out(QDir(folder).filePath(name), FileWrite::Scratch);
         if (!out.open(QIODevice::WriteOnly))
             return d->fail(NotWritten, name);
         const Status unpacked = unpack(d->file, d->files.value(name), out);
         if (unpacked != Ok) {
-            out.cancelWriting();
+            out.cancel();
             return d->fail(unpacked, name);
         }
         if (!out.commit())

@@ -2,6 +2,7 @@
 
 #include "common/appfolder.h"
 #include "common/childprograms.h"
+#include "common/filewrite.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/schemas.h"
@@ -20,7 +21,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,15 +41,11 @@ QString constantsPath() { return tempFolder() + QStringLiteral("/tmp.db"); }
 // renamed over it.
 bool writeMacro(const QString &text)
 {
-    QSaveFile file(macroPath());
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        file.write("\xEF\xBB\xBF");
-        file.write(text.toUtf8());
-        ok = file.commit();
-    }
+    QString reason;
+    const bool ok = writeFileAtomically(macroPath(), QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason);
     if (!ok)
-        warn(QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет объекта.").arg(macroPath()));
+        warn(QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет объекта.\n%2")
+                 .arg(macroPath(), reasonSentence(reason)));
     return ok;
 }
 

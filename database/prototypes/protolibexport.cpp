@@ -1,6 +1,7 @@
 #include "database/prototypes/protolibexport.h"
 
 #include "common/appfolder.h"
+#include "common/filewrite.h"
 #include "database/data/connections.h"
 #include "database/data/textutils.h"
 #include "database/data/globals.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -114,9 +114,10 @@ bool exportPrototypeLibrary(const QString &libraryName, const QString &file)
         QFile::remove(part);
         return false;
     }
-    if (!replaceByBuiltFile(part, file)) {
+    QString reason;
+    if (!replaceByBuiltFile(part, file, &reason)) {
         QFile::remove(part);
-        showError(QStringLiteral("Не удалось получить доступ к файлу:\n%1.").arg(file));
+        showError(QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n%2").arg(file, reasonSentence(reason)));
         return false;
     }
     return true;
@@ -125,15 +126,10 @@ bool exportPrototypeLibrary(const QString &libraryName, const QString &file)
 bool writeEditorConfig(const QStringList &libraryFiles)
 {
     const QString path = applicationDir() + QStringLiteral("/Brelvik.cfg");
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        showError(QStringLiteral("Не удалось получить доступ к файлу:\n%1.").arg(path));
-        return false;
-    }
     const QString text = modelsPath() + QLatin1Char('\n') + libraryFiles.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    out.write(text.toUtf8());
-    if (!out.commit()) {
-        showError(QStringLiteral("Не удалось получить доступ к файлу:\n%1.").arg(path));
+    QString reason;
+    if (!writeFileAtomically(path, text.toUtf8(), &reason)) {
+        showError(QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n%2").arg(path, reasonSentence(reason)));
         return false;
     }
     return true;

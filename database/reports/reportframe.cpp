@@ -1,5 +1,7 @@
 #include "database/reports/reportframe.h"
 
+#include "common/printedfile.h"
+
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QFontMetrics>
@@ -15,7 +17,7 @@ void ReportOutput::show(QWidget *report, QPrinter::Orientation orientation, cons
     printer->setOrientation(orientation);
     auto *dialog = new QPrintPreviewDialog(printer, report);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                     [&paint](QPrinter *p) { paint(p); });
+                     [&paint](QPrinter *p) { paintPrintout(p, paint); });
     dialog->setWindowFlags(Qt::Window);
     dialog->setWindowTitle(title);
     const QRect available = QApplication::desktop()->availableGeometry(-1);

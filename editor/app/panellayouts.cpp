@@ -12,6 +12,8 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/settingsstore.h"
 
+#include "common/filewrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -38,13 +40,13 @@ QString chooseFile(QFileDialog &dialog)
     return dialog.selectedFiles().value(0);
 }
 
-bool writeLength(QFile &file, int length)
+QByteArray lengthBytes(int length)
 {
     if (length < kLongLength)
-        return file.putChar(char(length));
+        return QByteArray(1, char(length));
     uchar bytes[4];
     qToBigEndian(quint32(length), bytes);
-    return file.putChar(char(kLongLength)) && file.write(reinterpret_cast<const char *>(bytes), 4) == 4;
+    return QByteArray(1, char(kLongLength)) + QByteArray(reinterpret_cast<const char *>(bytes), 4);
 }
 
 // -1 when the file ends before the length.
@@ -168,19 +170,11 @@ void MainWindow::savePanels()
     if (!name.endsWith(QLatin1String(".pan")))
         name += QStringLiteral(".pan");
 
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                             QStringLiteral("Ошибка при открытии файла %1\n%2").arg(chosen, file.errorString()));
-        return;
-    }
     const QByteArray geometry = saveGeometry();
     const QByteArray state = saveState(0);
-    if (!writeLength(file, geometry.size()) || file.write(geometry) != geometry.size()
-        || file.write(state) != state.size())
-        QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                             QStringLiteral("Ошибка записи в %1\n%2").arg(chosen, file.errorString()));
-    file.close();
+    QString reason;
+    if (!brv::writeFileAtomically(name, lengthBytes(geometry.size()) + geometry + state, &reason))
+        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка записи в %1\n%2").arg(name, reason));
 }
 
 void MainWindow::loadPanels()

@@ -3,6 +3,8 @@
 
 #include "editor/core/applicationglobals.h"
 
+#include "common/printedfile.h"
+
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -70,7 +72,8 @@ void MainWindow::onPrint()
         printer.setResolution(300);
         QPrintPreviewDialog preview(&printer, this);
         preview.setWindowTitle(QStringLiteral("Печать"));
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this, &MainWindow::printPhoto);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter *p) { brv::paintPrintout(p, [this](QPrinter *q) { printPhoto(q); }); });
         preview.exec();
         return;
     }
@@ -84,6 +87,8 @@ void MainWindow::onPrint()
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("Печать"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &MainWindow::printDocument);
+    // Printed to a PDF file, the file goes through the checked writer.
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *p) { brv::paintPrintout(p, [this](QPrinter *q) { printDocument(q); }); });
     preview.exec();
 }

@@ -2,10 +2,10 @@
 #include "editor/core/kernelfailure.h"
 
 #include "editor/core/documentcheck.h"
+#include "common/filewrite.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <QtEndian>
 
@@ -469,26 +469,6 @@ QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
     return documentcheck::checkShapeText(QByteArray::fromStdString(stream.str()));
 }
 
-// Why a file could not be written, from the system's error number (Qt hands up the system's
-// English text only).
-QString writeFailureText(int code, const QString &otherwise)
-{
-    switch (code) {
-    case ENOSPC: return QStringLiteral("на диске нет места");
-    case EDQUOT: return QStringLiteral("превышена квота диска");
-    case EROFS: return QStringLiteral("диск доступен только для чтения");
-    case EACCES:
-    case EPERM: return QStringLiteral("нет прав на запись в эту папку");
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("папка не найдена");
-    case EISDIR: return QStringLiteral("на месте файла стоит папка");
-    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
-    case EFBIG: return QStringLiteral("файл слишком велик");
-    case EIO: return QStringLiteral("ошибка записи на диск");
-    default: return otherwise;
-    }
-}
-
 QString damagedFileText() { return QStringLiteral("файл поврежден или записан не до конца"); }
 
 void setError(QString *error, const QString &text)
@@ -688,15 +668,9 @@ bool storageDriverFor(const Handle(CDM_Document) &document, const char *path, QS
         setError(error, QStringLiteral("недостаточно памяти, чтобы записать документ"));
         return false;
     }
-    QSaveFile file(fileName);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, writeFailureText(errno, QStringLiteral("файл не открывается для записи")));
-        return false;
-    }
-    errno = 0;
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
-        setError(error, writeFailureText(errno, QStringLiteral("файл не записан до конца")));
+    QString reason;
+    if (!brv::writeFileAtomically(fileName, bytes.data(), qint64(bytes.size()), &reason)) {
+        setError(error, reason);
         return false;
     }
     return true;

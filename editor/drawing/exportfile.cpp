@@ -1,9 +1,12 @@
 #include "editor/drawing/exportfile.h"
 #include "editor/drawing/vectorexporter.h"
 
+#include "common/errortext.h"
+#include "common/filewrite.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 int exportFormatForFile(const QString &fileName)
 {
@@ -38,9 +41,9 @@ QString writeFailure(const QString &fileName, const QString &reason)
 
 bool writeExportFile(const QString &fileName, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, writeFailure(fileName, file.errorString()));
+    QString reason;
+    if (!brv::writeFileAtomically(fileName, bytes, &reason)) {
+        setError(error, writeFailure(fileName, reason));
         return false;
     }
     return true;
@@ -57,23 +60,18 @@ bool saveRasterImage(const QImage &image, const QString &fileName, int quality, 
         setError(error, QStringLiteral("Не удалось получить изображение вида."));
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, writeFailure(fileName, file.errorString()));
-        return false;
-    }
-    QImageWriter writer(&file, format);
+    // Encoded in memory first: the file is then written whole through the one checked writer.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
     if (!writer.write(image)) {
-        file.cancelWriting();
-        setError(error, writeFailure(fileName, writer.errorString()));
+        setError(error, writeFailure(fileName, brv::russianErrorText(writer.errorString())));
         return false;
     }
-    if (!file.commit()) {
-        setError(error, writeFailure(fileName, file.errorString()));
-        return false;
-    }
-    return true;
+    buffer.close();
+    return writeExportFile(fileName, bytes, error);
 }
 
 bool writeVectorDrawing(const QString &fileName, int format, const DrawingCamera &camera,

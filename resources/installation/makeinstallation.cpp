@@ -19,6 +19,7 @@
 // run: nobody watches a build.
 
 #include "common/appfolder.h"
+#include "common/filewrite.h"
 #include "cutting/core/cuttingsettings.h"
 #include "database/app/editorsettings.h"
 #include "database/data/connections.h"
@@ -32,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -149,10 +151,10 @@ bool runOnFile(const QString &file, const QStringList &statements)
 bool copyFile(const QString &from, const QString &to)
 {
     QDir().mkpath(QFileInfo(to).absolutePath());
-    QFile::remove(to);
-    if (QFile::copy(from, to))
+    QString reason;
+    if (brv::copyFileAtomically(from, to, &reason))
         return true;
-    fail(QStringLiteral("не скопирован %1").arg(from));
+    fail(QStringLiteral("не скопирован %1: %2").arg(from, reason));
     return false;
 }
 
@@ -269,8 +271,12 @@ void drawPrototypePictures(const QString &root)
         }
         painter.end();
         const QString file = root + QStringLiteral("/Прототипы/") + QString::fromUtf8(outline.file);
-        if (!picture.save(file, "PNG"))
-            fail(QStringLiteral("не записан %1").arg(file));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QString reason = QStringLiteral("изображение не построено");
+        if (!picture.save(&buffer, "PNG") || !brv::writeFileAtomically(file, png, &reason))
+            fail(QStringLiteral("не записан %1: %2").arg(file, reason));
     }
 }
 
@@ -306,15 +312,13 @@ void makeModels(const QString &root, const QString &sources, const QString &app)
     QString folder = models;
     folder.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
     const QString macro = QDir::temp().filePath(QStringLiteral("brv-models-%1.smac").arg(QCoreApplication::applicationPid()));
-    QFile file(macro);
-    if (!file.open(QIODevice::WriteOnly)) {
-        fail(QStringLiteral("не записан %1").arg(macro));
+    QString reason;
+    if (!brv::writeFileAtomically(macro, QByteArray("\xEF\xBB\xBF") + QStringLiteral("var Models = '%1/';\n").arg(folder).toUtf8()
+                                             + readText(sources + QStringLiteral("/models.smac")).toUtf8(),
+                                  &reason)) {
+        fail(QStringLiteral("не записан %1: %2").arg(macro, reason));
         return;
     }
-    file.write("\xEF\xBB\xBF");
-    file.write(QStringLiteral("var Models = '%1/';\n").arg(folder).toUtf8());
-    file.write(readText(sources + QStringLiteral("/models.smac")).toUtf8());
-    file.close();
     runProgram(app, QStringLiteral("Brelvik"), {macro});
     QFile::remove(macro);
 }

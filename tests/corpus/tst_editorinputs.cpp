@@ -215,7 +215,7 @@ void TestEditorInputs::badMacroFailsCleanly_data()
         << QStringLiteral("Не удалось сохранить документ /no/such/folder/doc.xml\nпапка не найдена");
     QTest::newRow("save over a folder")
         << QStringLiteral("newdoc();\nbox(0,0,0,1,1,1,'a');\nsavedoc('%1');\nquit();\n").arg(m_env->tempDir()).toUtf8()
-        << QStringLiteral("Не удалось сохранить документ %1\nфайл не открывается для записи").arg(m_env->tempDir());
+        << QStringLiteral("Не удалось сохранить документ %1\nна месте файла стоит папка").arg(m_env->tempDir());
     // Wherever a string is kept, doubling it past the bound ends the run, never the program.
     QTest::newRow("string doubled in an array element")
         << QByteArray("var a = ['x'];\nfor (var i = 0; i < 40; i++) a[0] = a[0] + a[0];\na[0].indexOf('y');\nquit();\n")

@@ -127,7 +127,7 @@ void DialogAnswerer::poll()
     }
     auto *box = qobject_cast<QMessageBox *>(w);
     m_seen.push_back({QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), dialogText(w),
-                      box ? box->informativeText() : QString()});
+                      box ? box->informativeText() : QString(), box ? box->detailedText() : QString()});
     m_lastAnswered = w;
     // A dialog that was answered is destroyed soon after; forget it then so that the same
     // address can be answered again if a new dialog gets it.

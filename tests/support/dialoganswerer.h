@@ -23,6 +23,7 @@ public:
         QString title;
         QString text;
         QString informative; // a message box's informative text
+        QString details;     // and its detailed text
     };
 
     explicit DialogAnswerer(QObject *parent = nullptr);

@@ -1,13 +1,13 @@
 #include "tools/config/configtool.h"
 
 #include "common/appfolder.h"
+#include "common/filewrite.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -143,17 +143,14 @@ QString installationRoot(const QString &programFolder)
 bool writeConfigFile(const QString &root, const QString &programFolder)
 {
     const QString path = programFolder + QStringLiteral("/Brelvik.cfg");
-    // Written beside and renamed over the old file, so that a failed write keeps it.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        const QString text = root + QStringLiteral("/Модели/\n") + root
-                             + QStringLiteral("/Прототипы/Шкафы-купе/kupe.db\n") + root
-                             + QStringLiteral("/Прототипы/Общие элементы/share.db\n");
-        file.write(text.toUtf8());
-        if (file.commit())
-            return true;
-    }
-    warn(QStringLiteral("Не удалось получить доступ к файлу:\n%1.").arg(path));
+    const QString text = root + QStringLiteral("/Модели/\n") + root
+                         + QStringLiteral("/Прототипы/Шкафы-купе/kupe.db\n") + root
+                         + QStringLiteral("/Прототипы/Общие элементы/share.db\n");
+    // The old file stays whole unless the new one is on the disk.
+    QString reason;
+    if (brv::writeFileAtomically(path, text.toUtf8(), &reason))
+        return true;
+    warn(QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n%2").arg(path, brv::reasonSentence(reason)));
     return false;
 }
 

@@ -113,7 +113,7 @@ void TestCuttingSpec::saveAsOpenAndNew()
     QCOMPARE(cutting::specFileName(), job);
     QCOMPARE(cutting::lastSpecPath(), job);
     QCOMPARE(SqliteFixture::tables(job), QStringList({"Lists", "Parts"}));
-    QVERIFY(!QFile::exists(job + ".part"));
+    QCOMPARE(QDir(QFileInfo(job).absolutePath()).entryList({".job.db*", "job.db.*"}, QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(SqliteFixture::rowTexts(job, "SELECT Nmb,X,Description FROM Lists ORDER BY Nmb;"),
              QStringList({"1|2800|целый", "2|1200|обрезок"}));
     QCOMPARE(SqliteFixture::rowTexts(job, "SELECT Nmb,Description FROM Parts;"), QStringList({"1|Дверь O'Brien"}));
@@ -278,8 +278,8 @@ void TestCuttingSpec::failedSaveAsKeepsTheTarget()
     MainWindow &w = *m_window;
     // The disk fills up while the new file is written.
     cutting::setBatchRunner([](const QStringList &statements, const QString &connection) {
-        if (connection.endsWith(QLatin1String(".part")))
-            return false;
+        if (QFileInfo(connection).fileName().startsWith(QLatin1String(".job.db.")))
+            return false; // the new file, written beside the target
         return cutting::plainBatch(statements, connection);
     });
     {
@@ -290,7 +290,7 @@ void TestCuttingSpec::failedSaveAsKeepsTheTarget()
         QCOMPARE(replace.asked, 1);
     }
     QCOMPARE(SqliteFixture::rowTexts(job, "SELECT X FROM Lists ORDER BY Nmb;"), QStringList({"2800", "1200"}));
-    QVERIFY(!QFile::exists(job + ".part"));
+    QCOMPARE(QDir(QFileInfo(job).absolutePath()).entryList({".job.db*", "job.db.*"}, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(cutting::specFileName().isNull());
     QCOMPARE(cell(w.listsModel, 0, 2), QStringLiteral("1000"));
 

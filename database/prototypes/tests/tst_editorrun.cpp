@@ -332,7 +332,8 @@ void TestEditorRun::macroThatCannotBeWritten()
     brv::runEditorDrawingBatch({QStringLiteral("10")});
     brv::runEditorPrototypeTest(7);
 
-    const QString message = QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет объекта.").arg(macroFile());
+    const QString message = QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет объекта."
+                                          "\nНа месте файла стоит папка.").arg(macroFile());
     QCOMPARE(answers.texts(), (QStringList{message, message}));
     QVERIFY(QFile::exists(fx.projectsFolder() + QStringLiteral("P10_1.svg")));
     QVERIFY(fx.editorArguments().isEmpty());

@@ -194,7 +194,7 @@ void TestConfigTool::unwritablePathsFile()
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     QCOMPARE(configtool::run({}), 0);
-    QCOMPARE(answers.texts().value(0), QStringLiteral("Не удалось получить доступ к файлу:\n%1.").arg(inst.bin + "/Brelvik.cfg"));
+    QCOMPARE(answers.texts().value(0), QStringLiteral("Не удалось получить доступ к файлу:\n%1.\nНа месте файла стоит папка.").arg(inst.bin + "/Brelvik.cfg"));
     // The writes after it still run.
     QCOMPARE(SqliteFixture::value(inst.bin + QStringLiteral("/Settings.db"), QStringLiteral("SELECT value FROM Settings WHERE id = 1")).toString(),
              inst.root + "/Текстуры/");
