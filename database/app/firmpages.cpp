@@ -1,4 +1,5 @@
 #include "database/app/firmpages.h"
+#include "common/fileopen.h"
 
 #include "common/picturefile.h"
 #include "common/sqlitecheck.h"
@@ -314,7 +315,7 @@ void FirminfoWidget::selectLogo()
             return;
         }
         QFile input(file);
-        const QByteArray bytes = input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray();
+        const QByteArray bytes = brv::openForReading(input, brv::kMaxPictureFileBytes) ? input.readAll() : QByteArray();
         if (bytes.isEmpty()) {
             QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Не смогли прочитать файл:\n%1.").arg(file),
                                  QMessageBox::Ok);

@@ -1,4 +1,5 @@
 #include "database/orders/archiveload.h"
+#include "common/fileopen.h"
 
 #include "common/sqlitecheck.h"
 
@@ -9,6 +10,7 @@
 #include "database/orders/orderarchive.h"
 #include "database/orders/ordercopy.h"
 
+#include <limits>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -50,7 +52,7 @@ bool placeFile(const QString &from, const QString &to)
 {
     QFile in(from);
     QSaveFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+    if (!brv::openForReading(in, std::numeric_limits<qint64>::max()) || !out.open(QIODevice::WriteOnly))
         return false;
     for (QByteArray chunk = in.read(1 << 20); !chunk.isEmpty(); chunk = in.read(1 << 20)) {
         if (out.write(chunk) != chunk.size()) {

@@ -1,4 +1,5 @@
 #include "database/reports/dogovor.h"
+#include "common/fileopen.h"
 
 #include "common/appfolder.h"
 #include "database/data/globals.h"
@@ -44,7 +45,7 @@ RCustomDogovor50::RCustomDogovor50(OrderForm *order, const QString &templateFile
     const QString path = applicationDir() + QStringLiteral("/Reports/") + templateFile;
     QFile file(path);
     // A pipe or a device in place of the template would never end its reading.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!brv::openForReading(file, brv::kMaxTextFileBytes)) {
         m_loaded = false;
         QMessageBox::warning(this, QStringLiteral("Ошибка загрузки отчета"),
                              QStringLiteral("Необходимый файл для подготовки отчета не найден:\n\n%1\n\n"
