@@ -51,7 +51,7 @@ int signalPipe[2] = {-1, -1};
 // its events in time (a long call of the geometry kernel, a file being read).
 int watchdogPipe[2] = {-1, -1};
 // How long the main thread has to end the run itself once the program is told to end.
-const auto kEndWithin = std::chrono::milliseconds(700);
+const auto kEndWithin = std::chrono::milliseconds(500);
 
 QString userStopText()
 {
