@@ -113,6 +113,13 @@ bool plainArguments(QScriptContext *context)
 QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *data)
 {
     const auto *function = static_cast<const MacroEngine::Function *>(data);
+    // A run that is to stop calls nothing more: a macro that catches every error and calls
+    // again would otherwise go round for ever, its stop taken back by each call.
+    const QString stop = macrostop::stopReason();
+    if (!stop.isEmpty()) {
+        macrostop::requestStop(stop);
+        return context->throwError(stop);
+    }
     if (function->kind != MacroEngine::PassesValues) {
         const QString bad = nonFiniteArgument(context);
         if (!bad.isEmpty())

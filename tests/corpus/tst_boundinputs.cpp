@@ -160,6 +160,7 @@ private slots:
     void damagedSettingsAreSaid();
     void largestInputsPassQuickly_data();
     void largestInputsPassQuickly();
+    void longHistoryLinesAreCut();
 
 private:
     QString macroFile(const QByteArray &program);
@@ -415,6 +416,24 @@ void TestBoundInputs::largestInputsPassQuickly()
             QVERIFY2(run.log().contains(refusal), qPrintable(run.log().right(2000)));
         }
     }
+}
+
+// An object named with sixteen million characters: its history line held the program for
+// minutes in the layout of the history panel; it is cut at the bound of a line, saying so.
+void TestBoundInputs::longHistoryLinesAreCut()
+{
+    EditorRun run(m_env->path(QStringLiteral("Brelvik")),
+                  macroFile("newdoc();\nvar t = 'x';\nwhile (t.length < 16000000) t += t;\nbox(0,0,0,1,1,1,t);\n"
+                            "history('built ' + Math.round(volume(t)));\nquit();\n"),
+                  logFile());
+    QVERIFY2(run.finish(60000), qPrintable(run.log().right(2000)));
+    qInfo("a name of 16777216 characters: %lld ms, %ld MB", run.elapsed(), run.peakMegabytes());
+    QCOMPARE(run.exitCode(), 0);
+    const QString log = run.log();
+    QVERIFY(log.contains(QStringLiteral("(строка сокращена: в ней 16777311 символов, показаны первые 100000)")));
+    QVERIFY(log.contains(QStringLiteral("built 1")));
+    QVERIFY2(run.elapsed() < 15000, qPrintable(QString::number(run.elapsed())));
+    QVERIFY2(run.peakMegabytes() < 600, qPrintable(QString::number(run.peakMegabytes())));
 }
 
 QTEST_MAIN(TestBoundInputs)
