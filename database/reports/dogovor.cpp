@@ -1,5 +1,6 @@
 #include "database/reports/dogovor.h"
 #include "common/fileopen.h"
+#include "common/picturefile.h"
 
 #include "common/appfolder.h"
 #include "database/data/globals.h"
@@ -8,12 +9,33 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QUrl>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace brv {
+
+QVariant TemplateDocument::loadResource(int type, const QUrl &name)
+{
+    QUrl url = name;
+    if (url.isRelative())
+        url = baseUrl().resolved(name);
+    if (url.scheme().isEmpty() || url.isLocalFile()) {
+        const QString file = url.isLocalFile() ? url.toLocalFile() : url.path();
+        if (type == QTextDocument::ImageResource) {
+            const QImage picture = readPicture(file);
+            return picture.isNull() ? QVariant() : QVariant(picture);
+        }
+        QFile input(file);
+        if (!openForReading(input, kMaxTextFileBytes))
+            return QVariant();
+        return input.readAll();
+    }
+    return QTextDocument::loadResource(type, name);
+}
 
 namespace {
 
