@@ -26,13 +26,16 @@ QVariant TemplateDocument::loadResource(int type, const QUrl &name)
     if (url.scheme().isEmpty() || url.isLocalFile()) {
         const QString file = url.isLocalFile() ? url.toLocalFile() : url.path();
         if (type == QTextDocument::ImageResource) {
-            const QImage picture = readPicture(file);
-            return picture.isNull() ? QVariant() : QVariant(picture);
+            // Refused, it is an empty picture: given nothing, Qt would read the file itself.
+            QImage picture = readPicture(file);
+            if (picture.isNull()) {
+                picture = QImage(1, 1, QImage::Format_ARGB32);
+                picture.fill(Qt::transparent);
+            }
+            return picture;
         }
         QFile input(file);
-        if (!openForReading(input, kMaxTextFileBytes))
-            return QVariant();
-        return input.readAll();
+        return openForReading(input, kMaxTextFileBytes) ? input.readAll() : QByteArray("");
     }
     return QTextDocument::loadResource(type, name);
 }
