@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -635,7 +636,13 @@ void MainWindow::runMacrosRoomDialog()
 
 void MainWindow::appendHistory(const QString &line)
 {
-    m_historyText->append(line);
+    // As plain text: a line a macro wrote in markup would otherwise be read as rich text,
+    // and a picture it names read from its file (a pipe would hold the program).
+    QTextCursor end(m_historyText->document());
+    end.movePosition(QTextCursor::End);
+    if (!m_historyText->document()->isEmpty())
+        end.insertBlock();
+    end.insertText(line);
     m_historyText->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
 }
 

@@ -287,6 +287,9 @@ void TestBoundInputs::pipesDoNotHoldTheEditor_data()
                                   << false << 0 << QStringLiteral("Не удалось прочитать файл макроса %1\nэто не файл");
     QTest::newRow("document") << "plan.xml" << QByteArray("try { loaddoc('@'); } catch (e) { history('caught ' + e); }\n") + built
                               << false << 0 << QStringLiteral("Не удалось открыть документ.\nне удалось открыть документ %1: это не файл");
+    QTest::newRow("picture named in markup of a history line")
+        << "picture.png" << QByteArray("history('<b>plan</b><img src=\"@\">');\n") + built << false << 0
+        << QStringLiteral("history: <b>plan</b><img src=\"%1\">");
     QTest::newRow("constants") << "constants.db"
                                << QByteArray("try { LoadConstants('@', 1); } catch (e) { history('caught ' + e); }\n") + built
                                << false << 0 << QStringLiteral("Ошибка при подключении к базе данных %1: это не файл.");
