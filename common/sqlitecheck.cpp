@@ -151,7 +151,7 @@ QString sqliteFileProblem(const QString &file, const std::function<QString(QSqlD
         recoverJournal(file);
     {
         QFile check(file);
-        if (!check.open(QIODevice::ReadOnly))
+        if (!openForReading(check, std::numeric_limits<qint64>::max()))
             return QStringLiteral("нет доступа к файлу");
         // SQLite reads an empty file as an empty database; anything else carries its header.
         const QByteArray head = check.read(16);
