@@ -1,5 +1,6 @@
 #include "common/filewrite.h"
 #include "common/errortext.h"
+#include "common/fileopen.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -274,11 +276,12 @@ bool copyFileAtomically(const QString &from, const QString &to, QString *reason)
         return false;
     };
     // A pipe or a device would never end, a folder cannot be copied.
-    if (!QFileInfo(from).isFile())
+    if (!QFileInfo::exists(from))
         return failed(QStringLiteral("исходный файл не найден"));
     QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return failed(russianErrorText(in.errorString()));
+    QString problem;
+    if (!openForReading(in, std::numeric_limits<qint64>::max(), &problem))
+        return failed(problem);
     FileWrite out(to);
     if (!out.open())
         return failed(out.reason());

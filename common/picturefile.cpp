@@ -1,9 +1,12 @@
 #include "common/picturefile.h"
+#include "common/fileopen.h"
 
 #include "common/sqlitecheck.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 
 namespace brv {
@@ -41,10 +44,14 @@ QImage readPicture(const QString &file, QString *problem)
 {
     QString reason;
     QImage image;
-    // A pipe or a device in place of the picture would hold the reader for ever.
-    reason = regularFileProblem(file);
-    if (reason.isEmpty()) {
+    // A pipe or a device in place of the picture would hold the reader for ever, and a file
+    // larger than any picture would be read whole first.
+    QFile input(file);
+    if (!QFileInfo::exists(file) || file.startsWith(QLatin1Char(':'))) {
         QImageReader reader(file);
+        image = read(reader, &reason);
+    } else if (openForReading(input, kMaxPictureFileBytes, &reason)) {
+        QImageReader reader(&input, QFileInfo(file).suffix().toLatin1());
         image = read(reader, &reason);
     }
     if (problem)

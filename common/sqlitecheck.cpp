@@ -1,4 +1,5 @@
 #include "common/sqlitecheck.h"
+#include "common/fileopen.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <limits>
 
 namespace brv {
 
@@ -22,8 +25,8 @@ QString notRegularFileText()
 
 QString regularFileProblem(const QString &file)
 {
-    const QFileInfo info(file);
-    return info.exists() && !info.isFile() ? notRegularFileText() : QString();
+    // The size of a database costs nothing to open: only the kind of file is judged.
+    return readFileProblem(file, std::numeric_limits<qint64>::max());
 }
 
 QString sqliteIntegrityProblem(QSqlDatabase &db)
@@ -148,7 +151,7 @@ QString sqliteFileProblem(const QString &file, const std::function<QString(QSqlD
         recoverJournal(file);
     {
         QFile check(file);
-        if (!check.open(QIODevice::ReadOnly))
+        if (!openForReading(check, std::numeric_limits<qint64>::max()))
             return QStringLiteral("нет доступа к файлу");
         // SQLite reads an empty file as an empty database; anything else carries its header.
         const QByteArray head = check.read(16);

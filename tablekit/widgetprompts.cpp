@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QPushButton>
 
 namespace brv {
@@ -30,6 +31,9 @@ QMessageBox::Icon boxIcon(PromptKind kind)
 int WidgetPrompter::ask(const Message &message)
 {
     QMessageBox box(boxIcon(message.kind), message.title, message.text, QMessageBox::NoButton, message.parent);
+    // Messages are plain text, often naming what a macro or a file gave: taken for rich text,
+    // a picture they named would be read from its file (a pipe would hold the program).
+    box.setTextFormat(Qt::PlainText);
     for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
         if (!(uint(message.buttons) & mask))
             continue;
@@ -38,7 +42,7 @@ int WidgetPrompter::ask(const Message &message)
             box.setDefaultButton(button);
     }
     if (!message.informative.isEmpty())
-        box.setInformativeText(message.informative);
+        box.setInformativeText(Qt::convertFromPlainText(message.informative));
     if (!message.details.isEmpty())
         box.setDetailedText(message.details);
     if (!message.windowIcon.isEmpty())

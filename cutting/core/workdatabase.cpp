@@ -52,6 +52,13 @@ bool WorkDatabase::openConnection(const QString &path, QString *error)
     QSqlDatabase db = QSqlDatabase::contains(path)
                           ? QSqlDatabase::database(path, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+    // A pipe or a device in the database's place would hold the program in its first read.
+    const QString kind = brv::regularFileProblem(path);
+    if (!kind.isEmpty()) {
+        if (error)
+            *error = kind;
+        return false;
+    }
     db.setDatabaseName(path);
     if (!db.open()) {
         if (error)

@@ -1,6 +1,7 @@
 // The main window's commands on specification files: a cutting job (the sheet and the
 // part table) saved to, opened from and added from its own SQLite file.
 #include "cutting/ui/mainwindow.h"
+#include "common/fileopen.h"
 
 #include "common/errortext.h"
 #include "common/filewrite.h"
@@ -46,8 +47,9 @@ bool readable(QWidget *parent, const QString &path)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fileError(parent, path, file.errorString());
+    QString reason;
+    if (!brv::openForReading(file, brv::kMaxDocumentFileBytes, &reason)) {
+        fileError(parent, path, reason);
         return false;
     }
     file.close();

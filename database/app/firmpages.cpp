@@ -1,4 +1,5 @@
 #include "database/app/firmpages.h"
+#include "common/fileopen.h"
 
 #include "common/filewrite.h"
 #include "common/picturefile.h"
@@ -316,7 +317,7 @@ void FirminfoWidget::selectLogo()
             return;
         }
         QFile input(file);
-        const QByteArray bytes = input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray();
+        const QByteArray bytes = brv::openForReading(input, brv::kMaxPictureFileBytes) ? input.readAll() : QByteArray();
         if (bytes.isEmpty()) {
             QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Не смогли прочитать файл:\n%1.").arg(file),
                                  QMessageBox::Ok);

@@ -1,4 +1,5 @@
 #include "database/orders/archiveload.h"
+#include "common/fileopen.h"
 
 #include "common/filewrite.h"
 #include "common/sqlitecheck.h"

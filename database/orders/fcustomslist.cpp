@@ -1,4 +1,5 @@
 #include "database/orders/fcustomslist.h"
+#include "common/fileopen.h"
 #include "database/orders/fcustom.h"
 #include "database/orders/archiveload.h"
 #include "database/orders/orderarchive.h"
@@ -533,7 +534,7 @@ void FCustomsList::expCustoms()
         }
         for (const QString &name : orderFiles(key)) {
             QFile file(folder + name);
-            if (file.open(QIODevice::ReadOnly))
+            if (brv::openForReading(file, brv::kMaxDocumentFileBytes))
                 zip.addFile(name, file.readAll());
         }
     }
@@ -549,8 +550,9 @@ void FCustomsList::expCustoms()
     if (!copied)
         return failed(QString()); // reported; no archive is left behind
     QFile rows(database);
-    if (!rows.open(QIODevice::ReadOnly))
-        return failed(rows.errorString());
+    QString problem;
+    if (!brv::openForReading(rows, brv::kMaxDocumentFileBytes, &problem))
+        return failed(problem);
     zip.addFile(QLatin1String(kArchiveDatabase), rows.readAll());
     rows.close();
     if (!zip.commit())

@@ -1,7 +1,10 @@
 #include "database/orders/orderarchive.h"
+#include "common/fileopen.h"
+#include "common/sqlitecheck.h"
 
 #include "common/filewrite.h"
 
+#include <limits>
 #include <QtGui/private/qzipreader_p.h>
 #include <QtGui/private/qzipwriter_p.h>
 
@@ -233,13 +236,13 @@ struct ZipArchiveReader::Private
 ZipArchiveReader::ZipArchiveReader(const QString &path) : d(new Private)
 {
     // A pipe or a device would hold the reading for ever.
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path) || !brv::regularFileProblem(path).isEmpty()) {
         d->status = NotArchive;
         return;
     }
     QZipReader zip(path);
     d->file.setFileName(path);
-    if (!zip.isReadable() || !d->file.open(QIODevice::ReadOnly)) {
+    if (!zip.isReadable() || !brv::openForReading(d->file, std::numeric_limits<qint64>::max())) {
         d->status = NotArchive;
         return;
     }

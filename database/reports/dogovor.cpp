@@ -1,4 +1,6 @@
 #include "database/reports/dogovor.h"
+#include "common/fileopen.h"
+#include "common/picturefile.h"
 
 #include "common/appfolder.h"
 #include "database/data/globals.h"
@@ -7,12 +9,36 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QUrl>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace brv {
+
+QVariant TemplateDocument::loadResource(int type, const QUrl &name)
+{
+    QUrl url = name;
+    if (url.isRelative())
+        url = baseUrl().resolved(name);
+    if (url.scheme().isEmpty() || url.isLocalFile()) {
+        const QString file = url.isLocalFile() ? url.toLocalFile() : url.path();
+        if (type == QTextDocument::ImageResource) {
+            // Refused, it is an empty picture: given nothing, Qt would read the file itself.
+            QImage picture = readPicture(file);
+            if (picture.isNull()) {
+                picture = QImage(1, 1, QImage::Format_ARGB32);
+                picture.fill(Qt::transparent);
+            }
+            return picture;
+        }
+        QFile input(file);
+        return openForReading(input, kMaxTextFileBytes) ? input.readAll() : QByteArray("");
+    }
+    return QTextDocument::loadResource(type, name);
+}
 
 namespace {
 
@@ -44,7 +70,7 @@ RCustomDogovor50::RCustomDogovor50(OrderForm *order, const QString &templateFile
     const QString path = applicationDir() + QStringLiteral("/Reports/") + templateFile;
     QFile file(path);
     // A pipe or a device in place of the template would never end its reading.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!brv::openForReading(file, brv::kMaxTextFileBytes)) {
         m_loaded = false;
         QMessageBox::warning(this, QStringLiteral("Ошибка загрузки отчета"),
                              QStringLiteral("Необходимый файл для подготовки отчета не найден:\n\n%1\n\n"

@@ -6,6 +6,15 @@
 
 namespace brv {
 
+// A document whose pictures and style sheets from files (a template names them) are read
+// as every file from outside is: a pipe or a device in their place is not opened, and a
+// picture is checked before it is decoded.
+class TemplateDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int type, const QUrl &name) override;
+};
+
 // A sales contract of an order, filled from an HTML template of the application folder's
 // "Reports" folder: %1..%29 become the firm's requisites and the order's data.
 class RCustomDogovor50 : public ReportDialog
@@ -28,7 +37,7 @@ public slots:
     void paintDogovor(QPrinter *printer);
 
 private:
-    QTextDocument m_document;
+    TemplateDocument m_document;
     bool m_loaded = true;
 };
 

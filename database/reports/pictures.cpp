@@ -1,4 +1,6 @@
 #include "database/reports/pictures.h"
+#include "common/picturefile.h"
+#include "common/fileopen.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -86,10 +88,11 @@ QRectF svgFitRect(const QSize &target, const QSize &viewBox)
 void showPictureFile(QLabel *label, const QString &fileName)
 {
     const QSize space = labelSpace(label);
-    if (!QFileInfo(fileName).isFile()) // a pipe or a device would never end its reading
+    // A pipe or a device would never end its reading.
+    if (!QFileInfo::exists(fileName) || !brv::readFileProblem(fileName, brv::kMaxPictureFileBytes).isEmpty())
         return;
     if (isRasterName(fileName)) {
-        const QPixmap scaled = fittedRaster(QPixmap(fileName), space);
+        const QPixmap scaled = fittedRaster(QPixmap::fromImage(brv::readPicture(fileName)), space);
         QPixmap pixmap = whitePixmap(space);
         QPainter painter(&pixmap);
         painter.drawPixmap(QRect(centringOffset(space, scaled.size()), scaled.size()), scaled);
@@ -103,10 +106,10 @@ void showPictureFile(QLabel *label, const QString &fileName)
 
 void drawPictureInRect(const QString &fileName, const QRect &rect, QPainter &painter)
 {
-    if (!QFileInfo(fileName).isFile())
+    if (!QFileInfo::exists(fileName) || !brv::readFileProblem(fileName, brv::kMaxPictureFileBytes).isEmpty())
         return;
     if (isRasterName(fileName)) {
-        const QPixmap scaled = fittedRaster(QPixmap(fileName), rect.size());
+        const QPixmap scaled = fittedRaster(QPixmap::fromImage(brv::readPicture(fileName)), rect.size());
         painter.drawPixmap(QRect(rect.topLeft() + centringOffset(rect.size(), scaled.size()), scaled.size()), scaled);
     } else if (isSvgName(fileName)) {
         QSvgRenderer renderer(fileName);
@@ -135,7 +138,7 @@ void showPictureInLabel(QLabel *label, const QString &fileName)
         bytes = label->property("imageData").toByteArray();
     } else {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
+        if (brv::openForReading(file, brv::kMaxPictureFileBytes))
             bytes = file.readAll();
         file.close();
         label->setProperty("imageData", bytes);
@@ -149,9 +152,7 @@ void showPictureInLabel(QLabel *label, const QString &fileName)
         QSvgRenderer renderer(bytes);
         label->setPixmap(svgOnWhite(renderer, space));
     } else {
-        QPixmap pixmap;
-        pixmap.loadFromData(bytes);
-        label->setPixmap(fittedRaster(pixmap, space));
+        label->setPixmap(fittedRaster(QPixmap::fromImage(brv::readPictureData(bytes)), space));
     }
 }
 

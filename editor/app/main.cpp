@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     registerEditDialogs();
     registerLibraryEditors();
     frameHooks().roomDialog = []() { macroAnalizer()->room(0, 0, 0, 0, false); };
-    frameHooks().loadPrototypeLibrary = [](const QString &file) { loadPrototypeLibrary(file); };
+    frameHooks().loadPrototypeLibrary = [](const QString &file) { return loadPrototypeLibrary(file); };
     installViewHooks();
     registerMacroViewer();
     frameHooks().makeCataloguePanel = [](const QString &, const QString &folder) { return new AddObjects(folder); };

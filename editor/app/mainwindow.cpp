@@ -1,4 +1,5 @@
 #include "editor/app/mainwindow.h"
+#include "common/fileopen.h"
 #include "tablekit/lineedit.h"
 #include "tablekit/simplebutton.h"
 #include "editor/core/ocafdocument.h"
@@ -36,6 +37,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -250,7 +252,7 @@ void MainWindow::loadSettings()
     const QString file = settingsFile();
     openSettingsConnection(ConnectionKinds::Settings);
     const QFileInfo info(file);
-    if (!info.exists() || info.size() == 0) {
+    if (!info.exists() || (info.isFile() && info.size() == 0)) {
         QMessageBox::information(this, QStringLiteral("Создаю настройки"),
                                  QStringLiteral("Не найден файл с настройками. Создаю пустой шаблон."),
                                  QMessageBox::Ok);
@@ -260,11 +262,11 @@ void MainWindow::loadSettings()
     }
     SettingsStore store;
     bool severalViews = false;
-    // Locked by another program: said once, and the program goes on with its defaults
-    // instead of waiting at every reader.
-    const QString inUse = settingsInUse(file);
-    if (!inUse.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Настройки недоступны"), inUse, QMessageBox::Ok);
+    // Locked by another program, damaged, or no file at all: said once, and the program goes
+    // on with its defaults instead of waiting at every reader.
+    const QString unusable = settingsUnusable(file);
+    if (!unusable.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Настройки недоступны"), unusable, QMessageBox::Ok);
     } else {
         store.loadLibraryMaterials(file);
         store.loadLastFiles(file, m_recentPaths, m_recentTimes);
@@ -297,7 +299,12 @@ void MainWindow::readPathsFile()
         return;
     }
     QStringList lines;
-    if (paths.open(QIODevice::ReadOnly)) {
+    QString problem;
+    if (!brv::openForReading(paths, brv::kMaxTextFileBytes, &problem)) {
+        macroAnalizer()->appendHistory(brv::readRefusal(paths.fileName(), problem) + QStringLiteral(" Пропускаем."));
+        return;
+    }
+    {
         while (!paths.atEnd()) {
             QByteArray line = paths.readLine();
             const int zero = line.indexOf('\0');
@@ -330,23 +337,23 @@ void MainWindow::readPathsFile()
     }
     macroAnalizer()->appendHistory(QStringLiteral("Установили текущий каталог моделей:\n") + models);
     for (const QString &library : qAsConst(libraries)) {
-        attachPrototypeLibrary(library);
-        macroAnalizer()->appendHistory(QStringLiteral("Подключили библиотеку прототипов:\n") + library);
+        if (attachPrototypeLibrary(library))
+            macroAnalizer()->appendHistory(QStringLiteral("Подключили библиотеку прототипов:\n") + library);
     }
 }
 
-void MainWindow::attachPrototypeLibrary(const QString &file)
+bool MainWindow::attachPrototypeLibrary(const QString &file)
 {
     if (!QFile::exists(file)) {
         QMessageBox::warning(this, QStringLiteral("Ошибка"),
                              QStringLiteral("Файл %1 не найден.\nНе смогли загрузить библиотеку прототипов.").arg(file),
                              QMessageBox::Ok);
-        return;
+        return false;
     }
     openSettingsConnection(ConnectionKinds::Proto);
-    if (frameHooks().loadPrototypeLibrary)
-        frameHooks().loadPrototypeLibrary(file);
+    const bool attached = frameHooks().loadPrototypeLibrary && frameHooks().loadPrototypeLibrary(file);
     closeSettingsConnection(ConnectionKinds::Proto);
+    return attached;
 }
 
 // ---- documents ---------------------------------------------------------------------------
@@ -629,7 +636,13 @@ void MainWindow::runMacrosRoomDialog()
 
 void MainWindow::appendHistory(const QString &line)
 {
-    m_historyText->append(line);
+    // As plain text: a line a macro wrote in markup would otherwise be read as rich text,
+    // and a picture it names read from its file (a pipe would hold the program).
+    QTextCursor end(m_historyText->document());
+    end.movePosition(QTextCursor::End);
+    if (!m_historyText->document()->isEmpty())
+        end.insertBlock();
+    end.insertText(line);
     m_historyText->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
 }
 

@@ -74,7 +74,8 @@ public:
 
     // Settings.db and the paths file Brelvik.cfg, at start-up.
     void loadSettings();
-    void attachPrototypeLibrary(const QString &file);
+    // True when the library was read (a missing or unusable file is said and refused).
+    bool attachPrototypeLibrary(const QString &file);
 
     // The active document window, or null after the warning box.
     DocumentCommon *activeDocument();

@@ -6,6 +6,7 @@
 // never reaches today) is marked by the byte 255 followed by its length in four bytes, so
 // that no length is ever cut to its low byte.
 #include "editor/app/mainwindow.h"
+#include "common/fileopen.h"
 
 #include "editor/app/configdialog.h"
 
@@ -184,9 +185,10 @@ void MainWindow::loadPanels()
     if (name.isEmpty())
         return;
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString problem;
+    if (!brv::openForReading(file, brv::kMaxTextFileBytes, &problem)) {
         QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                             QStringLiteral("Ошибка при чтении %1\n%2").arg(name, file.errorString()));
+                             QStringLiteral("Ошибка при чтении %1\n%2").arg(name, problem));
         return;
     }
     const int length = readLength(file);

@@ -1,4 +1,5 @@
 #include "editor/core/documentcheck.h"
+#include "common/fileopen.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -629,8 +630,9 @@ QString checkShapeText(const QByteArray &text, qint64 *shapes, qint64 *locations
 QString checkXmlDocument(const QString &fileName, Contents *contents)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("файл не открывается");
+    QString problem;
+    if (!brv::openForReading(file, brv::kMaxDocumentFileBytes, &problem))
+        return problem;
     QXmlStreamReader xml(&file);
     // The framework writes some element names with a prefix it never declares.
     xml.setNamespaceProcessing(false);

@@ -145,7 +145,8 @@ void DocumentCommon::openOrCreateDocument(const QString &fileName)
         // first save writes the file. A file with contents that cannot be read must not be
         // overwritten by the empty document that stands in for it, so the window forgets
         // the name and the failure is reported.
-        if (file.exists() && file.size() > 0) {
+        // A pipe or a device in the file's place is no new project either.
+        if (file.exists() && (file.size() > 0 || !file.isFile())) {
             m_openError = error.isEmpty() ? QStringLiteral("Неверный формат документа.") : error;
             m_fileName.clear();
             setWindowTitle(titleFor(QStringLiteral("*")) + QStringLiteral(" : Аксонометрия"));

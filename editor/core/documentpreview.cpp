@@ -1,4 +1,6 @@
 #include "editor/core/documentpreview.h"
+#include "common/picturefile.h"
+#include "common/fileopen.h"
 
 #include "editor/core/ocafdocument.h"
 
@@ -36,11 +38,22 @@ QByteArray hexContent(const QByteArray &line)
     return bytes;
 }
 
+// The preview a document keeps, read as every picture from outside is: its declared size
+// is looked at before it is decoded.
+bool previewPicture(const QByteArray &bytes, QPixmap &out)
+{
+    const QImage image = brv::readPictureData(bytes);
+    if (image.isNull())
+        return false;
+    out = QPixmap::fromImage(image);
+    return true;
+}
+
 // The scan of an XML document's text: the byte array is looked for on lines 9 to 11 only.
 bool previewFromXmlText(const QString &fileName, QPixmap &out)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!brv::openForReading(file, brv::kMaxDocumentFileBytes))
         return false;
     for (int i = 0; i < 8; ++i) {
         file.readLine();
@@ -52,7 +65,7 @@ bool previewFromXmlText(const QString &fileName, QPixmap &out)
             return false;
         const QByteArray line = file.readLine();
         if (line.contains("TDataStd_ByteArray"))
-            return out.loadFromData(hexContent(line), "JPG");
+            return previewPicture(hexContent(line), out);
     }
     return false;
 }
@@ -71,7 +84,7 @@ bool previewFromDocument(const QString &fileName, QPixmap &out)
     }
     array.Nullify();
     closeOcafDocument(document);
-    return !bytes.isEmpty() && out.loadFromData(bytes, "JPG");
+    return !bytes.isEmpty() && previewPicture(bytes, out);
 }
 
 } // namespace

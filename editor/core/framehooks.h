@@ -19,7 +19,7 @@ struct FrameHooks
 {
     std::function<bool(const QString &file, bool redisplayAfter, bool quiet)> runMacroFile;
     std::function<void()> roomDialog;
-    std::function<void(const QString &file)> loadPrototypeLibrary;
+    std::function<bool(const QString &file)> loadPrototypeLibrary;
     // The model catalogue widget of HelperPan, made on the models folder and opened on
     // the folder stored in the settings; and the folder it shows (stored on closing).
     std::function<QWidget *(const QString &modelsFolder, const QString &panelFolder)> makeCataloguePanel;

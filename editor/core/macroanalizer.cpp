@@ -1,3 +1,4 @@
+#include "editor/core/inputbounds.h"
 #include "editor/core/macroanalizer.h"
 
 #include "common/prompts.h"
@@ -269,9 +270,18 @@ void MacroAnalizer::leaveRunDocument()
 
 void MacroAnalizer::appendHistory(const QString &text)
 {
-    brv::logHistory(text);
+    // The history panel lays out every line it holds: a line of millions of characters (the
+    // log of an object given so long a name) held the program for minutes. Such a line is
+    // shown and logged cut at the bound of a history line, saying so.
+    const QString line = text.size() <= inputbounds::kMostHistoryCharacters
+                             ? text
+                             : text.left(inputbounds::kMostHistoryCharacters)
+                                   + QStringLiteral("… (строка сокращена: в ней %1 символов, показаны первые %2)")
+                                         .arg(text.size())
+                                         .arg(inputbounds::kMostHistoryCharacters);
+    brv::logHistory(line);
     if (m_frame)
-        m_frame->appendHistory(text);
+        m_frame->appendHistory(line);
 }
 
 void MacroAnalizer::history(const QString &command, const QString &result)

@@ -1,4 +1,5 @@
 #include "editor/core/ocafdocument.h"
+#include "common/fileopen.h"
 #include "editor/core/kernelfailure.h"
 
 #include "editor/core/documentcheck.h"
@@ -247,7 +248,7 @@ bool hasBinaryHeader(const QString &fileName)
 {
     QFile file(fileName);
     const QByteArray magic(FSD_BinaryFile::MagicNumber());
-    return file.open(QIODevice::ReadOnly) && file.read(magic.size()) == magic;
+    return brv::openForReading(file, brv::kMaxDocumentFileBytes) && file.read(magic.size()) == magic;
 }
 
 // The binary header after its magic number: a byte-order mark and the positions where the
@@ -259,7 +260,7 @@ bool hasBinaryHeader(const QString &fileName)
 bool binarySectionsInsideFile(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!brv::openForReading(file, brv::kMaxDocumentFileBytes))
         return false;
     const int magicSize = int(qstrlen(FSD_BinaryFile::MagicNumber()));
     const int fields = 13;
@@ -531,8 +532,14 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
 {
     out.Nullify();
     const QString fileName = QString::fromUtf8(path);
-    if (!QFileInfo(fileName).isFile()) {
+    if (!QFileInfo::exists(fileName)) {
         setError(error, QStringLiteral("файл не найден"));
+        return out;
+    }
+    // A pipe or a device would hold the reader for ever; a file larger than any document.
+    const QString kind = brv::readFileProblem(fileName, brv::kMaxDocumentFileBytes);
+    if (!kind.isEmpty()) {
+        setError(error, kind);
         return out;
     }
     if (format == BinaryFormatType && !hasBinaryHeader(fileName)) {

@@ -1,6 +1,7 @@
 #include "editor/core/protolibrary.h"
 
 #include "common/prompts.h"
+#include "common/sqlitecheck.h"
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/protoregistry.h"
@@ -36,19 +37,22 @@ int countRows(QSqlQuery &query, const QString &sql, const QVariant &id)
 
 } // namespace
 
-void loadPrototypeLibrary(const QString &libraryFile)
+bool loadPrototypeLibrary(const QString &libraryFile)
 {
+    const QString problem = brv::sqliteFileProblem(libraryFile, [](QSqlDatabase &check) {
+        return brv::missingTableProblem(check, {{QStringLiteral("Proto"), {}}});
+    });
     QSqlDatabase db = QSqlDatabase::database(connectionName(ConnectionKinds::Proto), false);
-    db.setDatabaseName(libraryFile);
-    if (!db.open()) {
+    if (!problem.isEmpty() || (db.setDatabaseName(libraryFile), !db.open())) {
         brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
-                  QStringLiteral("Ошибка при подключении к базе данных %1.").arg(libraryFile));
-        return;
+                  QStringLiteral("Ошибка при подключении к базе данных %1%2.\nНе смогли загрузить библиотеку прототипов.")
+                      .arg(libraryFile, problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
+        return false;
     }
     QSqlQuery query(db);
     if (countRows(query, QStringLiteral("SELECT count(*) FROM Proto"), QVariant()) <= 0) {
         db.close();
-        return;
+        return true;
     }
     QVector<int> ids;
     if (query.exec(QStringLiteral("SELECT ProtoID,ProtoName,ProtoPic,ProtoOMacro FROM Proto ORDER BY ProtoSort"))) {
@@ -114,4 +118,5 @@ void loadPrototypeLibrary(const QString &libraryFile)
     }
     query.clear();
     db.close();
+    return true;
 }

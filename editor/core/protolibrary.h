@@ -7,4 +7,6 @@
 
 #include <QString>
 
-void loadPrototypeLibrary(const QString &libraryFile);
+// A file that is no sound SQLite database with those tables (a pipe, a damaged file) is
+// refused with a message and nothing is read; false then.
+bool loadPrototypeLibrary(const QString &libraryFile);

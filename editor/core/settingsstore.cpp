@@ -6,8 +6,11 @@
 #include "editor/core/materialaspect.h"
 #include "common/appfolder.h"
 #include "common/editorsettingsdb.h"
+#include "common/fileopen.h"
+#include "common/sqlitecheck.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +30,12 @@ void warn(const QString &text)
 // the file and opened. On failure the connection error box is shown.
 bool openDatabase(const ConnectionKind &kind, const QString &file, QSqlDatabase &db)
 {
+    // A pipe or a device in the file's place would hold the program in SQLite's first read.
+    const QString problem = brv::readFileProblem(file, brv::kMaxDocumentFileBytes);
+    if (!problem.isEmpty()) {
+        warn(QStringLiteral("Ошибка при подключении к базе данных %1: %2.").arg(file, problem));
+        return false;
+    }
     db = QSqlDatabase::database(connectionName(kind), false);
     db.setDatabaseName(file);
     // A file another program holds locked is waited for briefly: the driver's default of
@@ -136,6 +145,24 @@ QString settingsInUse(const QString &file)
                           "Настройки не прочитаны: редактор работает с настройками по умолчанию, "
                           "изменения настроек в этом сеансе могут не сохраниться.")
         .arg(file);
+}
+
+QString settingsUnusable(const QString &file)
+{
+    const QString tail = QStringLiteral(" Настройки не прочитаны: редактор работает с настройками по умолчанию, "
+                                        "изменения настроек в этом сеансе могут не сохраниться.");
+    const QString kind = brv::readFileProblem(file, brv::kMaxDocumentFileBytes);
+    if (!kind.isEmpty())
+        return QStringLiteral("Файл настроек %1 не может быть прочитан: %2.").arg(file, kind) + tail;
+    if (!QFileInfo(file).exists())
+        return QString();
+    const QString inUse = settingsInUse(file);
+    if (!inUse.isEmpty())
+        return inUse;
+    const QString damage = brv::sqliteFileProblem(file);
+    if (!damage.isEmpty())
+        return QStringLiteral("Файл настроек %1 не может быть прочитан: %2.").arg(file, damage) + tail;
+    return QString();
 }
 
 QString connectionName(const ConnectionKind &kind)

@@ -49,6 +49,10 @@ bool sqlBusy(const QSqlError &error);
 // Why Settings.db cannot be read now because another program holds it locked (a
 // Russian sentence for the user), or an empty text.
 QString settingsInUse(const QString &file);
+// Why Settings.db cannot serve at all (no regular file, larger than a database of settings
+// ever is, held locked, damaged), as a Russian sentence for the user, or an empty text; a
+// file that does not exist yet is no problem, the editor creates it.
+QString settingsUnusable(const QString &file);
 
 // Connection operations and readers.
 class SettingsStore

@@ -1,4 +1,5 @@
 #include "editor/core/tempconstants.h"
+#include "common/fileopen.h"
 
 #include "common/prompts.h"
 
@@ -11,10 +12,11 @@
 bool loadTempConstants(const QString &file, const int &varSetId, QHash<QString, QVariant> &values)
 {
     QSqlDatabase db = QSqlDatabase::database(connectionName(ConnectionKinds::TempConstants), false);
-    db.setDatabaseName(file);
-    if (!db.open()) {
+    const QString problem = brv::readFileProblem(file, brv::kMaxDocumentFileBytes);
+    if (!problem.isEmpty() || (db.setDatabaseName(file), !db.open())) {
         brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
-                  QStringLiteral("Ошибка при подключении к базе данных %1.").arg(file));
+                  QStringLiteral("Ошибка при подключении к базе данных %1%2.")
+                      .arg(file, problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
         return false;
     }
     QHash<QString, QVariant> read;

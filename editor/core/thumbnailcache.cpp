@@ -1,4 +1,6 @@
 #include "editor/core/thumbnailcache.h"
+#include "common/fileopen.h"
+#include "common/picturefile.h"
 
 #include "common/prompts.h"
 
@@ -32,7 +34,7 @@ QPixmap makeThumbnail(const ThumbnailRequest &r, QByteArray &bytes)
     // A file that is named as a document but holds no document preview may still be a
     // picture (a texture saved as "tex.XML").
     if (!isDocumentFile(r.filename) || !loadDocumentPreview(r.filename, pixmap))
-        pixmap.load(r.filename);
+        pixmap = QPixmap::fromImage(brv::readPicture(r.filename));
     if (!pixmap.isNull() && (pixmap.width() != r.sizex || pixmap.height() != r.sizey))
         pixmap = pixmap.scaled(r.sizex, r.sizey, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     bytes.clear();
@@ -62,6 +64,11 @@ QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<
 {
     QMap<QString, QPixmap> result;
     QSqlDatabase db = QSqlDatabase::database(connectionName(ConnectionKinds::CacheImage), false);
+    // The cache lives in a folder the user may share: a pipe in its place is not opened.
+    if (!brv::readFileProblem(cacheFile, brv::kMaxDocumentFileBytes).isEmpty()) {
+        warn(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(cacheFile));
+        return result;
+    }
     db.setDatabaseName(cacheFile);
     if (!db.open()) {
         warn(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(cacheFile));
@@ -94,7 +101,7 @@ QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<
             const QVariant id = query.value(0);
             if (query.value(1).toString() == r.lastedit) {
                 QPixmap pixmap;
-                pixmap.loadFromData(query.value(2).toByteArray(), "JPG");
+                pixmap = QPixmap::fromImage(brv::readPictureData(query.value(2).toByteArray()));
                 result.insert(r.filename, pixmap);
                 continue;
             }

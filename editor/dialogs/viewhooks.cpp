@@ -1,4 +1,5 @@
 #include "editor/dialogs/viewhooks.h"
+#include "common/fileopen.h"
 
 #include "editor/core/documentcommon.h"
 #include "editor/core/framehooks.h"
@@ -24,7 +25,7 @@ QByteArray printDrawingOf(DocumentCommon *window)
         return QByteArray();
     const QString file = folder.filePath(QStringLiteral("print.svg"));
     QFile drawing(file);
-    if (!view->exportDrawing(file, ExportSvg) || !drawing.open(QIODevice::ReadOnly))
+    if (!view->exportDrawing(file, ExportSvg) || !brv::openForReading(drawing, brv::kMaxDocumentFileBytes))
         return QByteArray();
     return drawing.readAll();
 }

@@ -65,6 +65,17 @@ bool clipToRectangle(gp_XY &a, gp_XY &b, double width, double height)
 
 } // namespace
 
+double hatchMotifCount(const double &width, const double &height, const double &spacing, const double &scale)
+{
+    double ni = repetitions(width, scale, spacing), nj = repetitions(height, scale, spacing);
+    if (ni < 1.0) {
+        ni = 0.0;
+        nj = 0.0;
+    }
+    nj = std::max(nj, 0.0);
+    return (ni + 1.0) * (nj + 1.0);
+}
+
 int buildHatchPattern(const double &angle, const double &spacing, const double &scale, const int &kind,
                       const double &width, const double &height, TopoDS_Shape &out)
 {
@@ -96,7 +107,7 @@ int buildHatchPattern(const double &angle, const double &spacing, const double &
         nj = 0.0;
     }
     nj = std::max(nj, 0.0);
-    if ((ni + 1.0) * (nj + 1.0) > MaxHatchMotifs)
+    if (hatchMotifCount(width, height, spacing, scale) > MaxHatchMotifs)
         return 1;
 
     const TextCommand strokes;
@@ -161,6 +172,12 @@ QString HatchCommand::createHatch(const TDF_Label &root, int &tag, const double 
         height = std::fabs(x2 - x1);
     }
 
+    // Every motif is strokes of its own: the refusal of too many names the bound.
+    const double motifs = hatchMotifCount(width, height, spacing, scale);
+    if (kind == 1 && motifs > MaxHatchMotifs)
+        return QStringLiteral("Штриховка не нанесена: слишком много повторений узора%1, допускается не больше %2.")
+            .arg(motifs < 1e12 ? QStringLiteral(": ") + QString::number(motifs, 'f', 0) : QString(),
+                 QString::number(MaxHatchMotifs, 'f', 0));
     TopoDS_Shape pattern;
     try {
         buildHatchPattern(angle, spacing, scale, kind, width, height, pattern);

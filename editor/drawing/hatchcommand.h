@@ -31,5 +31,7 @@ public:
 // becomes the strokes; it is left as it was for other kinds, when the spacing asks for more
 // than MaxHatchMotifs motifs, and when no stroke falls inside. A motif with a stroke of no
 // length (scale 0) raises Standard_ConstructionError. Returns 1.
+// How many motifs the pattern over such a rectangle repeats.
+double hatchMotifCount(const double &width, const double &height, const double &spacing, const double &scale);
 int buildHatchPattern(const double &angle, const double &spacing, const double &scale, const int &kind,
                       const double &width, const double &height, TopoDS_Shape &out);

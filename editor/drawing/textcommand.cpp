@@ -1,6 +1,7 @@
 // Text objects: a line of stroke-font lettering kept as a document object of its own.
 
 #include "editor/drawing/textcommand.h"
+#include "editor/core/inputbounds.h"
 
 #include "editor/core/objectlayout.h"
 #include "editor/modeling/modelcommon.h"
@@ -14,6 +15,10 @@ QString TextCommand::createText(int &tag, const TDF_Label &root, const QString &
     Q_UNUSED(angle1);
     Q_UNUSED(angle2);
     Q_UNUSED(angle3);
+    // Every letter is strokes of its own in the shape, its mesh and its presentation.
+    if (text.size() > inputbounds::kMostTextCharacters)
+        return inputbounds::tooManyText(QStringLiteral("Текст не создан: слишком много символов"), text.size(),
+                                        inputbounds::kMostTextCharacters);
     const double width = strokeTextWidth(text, h);
     // All geometry first: a failure of the kernel leaves the document as it was.
     TopoDS_Shape lettering;

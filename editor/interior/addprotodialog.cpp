@@ -1,4 +1,5 @@
 #include "editor/interior/addprotodialog.h"
+#include "common/picturefile.h"
 
 #include "editor/core/applicationglobals.h"
 #include "editor/interior/protoplacement.h"
@@ -74,7 +75,7 @@ void AddProtoDialog::changeSelectedName(QListWidgetItem *current, QListWidgetIte
     auto *entry = new QListWidgetItem;
     const QString file = QFileInfo(info.libraryFile).path() + QLatin1Char('/') + info.protoPic;
     if (QFile::exists(file))
-        entry->setIcon(QIcon(QPixmap(file)));
+        entry->setIcon(QIcon(QPixmap::fromImage(brv::readPicture(file))));
     pictureList->addItem(entry);
 }
 

@@ -1,4 +1,5 @@
 #include "editor/libraries/settingstableeditor.h"
+#include "common/fileopen.h"
 
 #include "editor/core/applicationglobals.h"
 #include "database/data/connections.h"
@@ -25,9 +26,12 @@
 SettingsConnection::SettingsConnection()
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
-    db.setDatabaseName(appFolder() + QStringLiteral("/Settings.db"));
-    // A file that cannot be opened is reported by the model's own queries.
-    db.open();
+    const QString file = appFolder() + QStringLiteral("/Settings.db");
+    db.setDatabaseName(file);
+    // A file that cannot be opened is reported by the model's own queries; a pipe or a
+    // device in its place is not opened at all, its reading would never end.
+    if (brv::readFileProblem(file, brv::kMaxDocumentFileBytes).isEmpty())
+        db.open();
 }
 
 SettingsConnection::~SettingsConnection()

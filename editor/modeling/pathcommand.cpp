@@ -1,4 +1,5 @@
 #include "editor/modeling/pathcommand.h"
+#include "editor/core/inputbounds.h"
 
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
@@ -123,6 +124,13 @@ const QString &tooFewPoints()
     static const QString text =
         QStringLiteral("Контур не построен. Для построения контура нужно не менее двух разных точек.");
     return text;
+}
+
+// The refusal of a contour through more points than one is drawn through.
+QString contourTooLong(qint64 points)
+{
+    return inputbounds::tooManyText(QStringLiteral("Контур не построен: слишком много точек"), points,
+                                    inputbounds::kMostContourPoints);
 }
 
 // The polyline through the points with its "Line" records; a null label when the points
@@ -270,6 +278,8 @@ QString PathCommand::createPolygon(QStringList &names, const TDF_Label &root, QV
 {
     QStringList wanted = splitNames(pointNames);
     wanted.removeDuplicates();
+    if (wanted.size() > inputbounds::kMostContourPoints)
+        return contourTooLong(wanted.size());
     // The polyline follows the order of the names.
     QString message;
     QVector<gp_Pnt> points;
@@ -311,6 +321,8 @@ QString PathCommand::createPolygonCoordinates(int &tag, const TDF_Label &root,
                                               const uchar &red, const uchar &green,
                                               const uchar &blue)
 {
+    if (xyz.size() / 3 > inputbounds::kMostContourPoints)
+        return contourTooLong(xyz.size() / 3);
     QVector<gp_Pnt> points;
     for (int i = 0; i + 2 < xyz.size(); i += 3)
         points << gp_Pnt(xyz[i], xyz[i + 1], xyz[i + 2]);

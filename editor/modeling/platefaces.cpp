@@ -2,6 +2,7 @@
 // on which every given point lies.
 
 #include "editor/modeling/facecommand.h"
+#include "editor/core/inputbounds.h"
 
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
@@ -26,6 +27,11 @@ namespace {
 // The plate face through the points; a null face with failure set when it cannot be made.
 TopoDS_Face plateFace(const QVector<gp_Pnt> &points, QString &failure)
 {
+    if (points.size() > inputbounds::kMostSurfacePoints) {
+        failure = inputbounds::tooManyText(QStringLiteral("Покрытие не построено: слишком много точек"), points.size(),
+                                           inputbounds::kMostSurfacePoints);
+        return TopoDS_Face();
+    }
     try {
         Plate_Plate plate;
         for (const gp_Pnt &p : points)
@@ -57,6 +63,9 @@ QString FaceCommand::createFacePoints(QStringList &names, const TDF_Label &root,
                                            QString &pointNames, const QString &name, MODELING_APPEARANCE_PARAMS)
 {
     const QStringList list = splitNames(pointNames);
+    if (list.size() > inputbounds::kMostSurfacePoints)
+        return inputbounds::tooManyText(QStringLiteral("Покрытие не построено: слишком много точек"), list.size(),
+                                        inputbounds::kMostSurfacePoints);
     QString message;
     QVector<gp_Pnt> points;
     QVector<TDF_Label> used;

@@ -1,4 +1,5 @@
 #include "editor/modeling/splinecommand.h"
+#include "editor/core/inputbounds.h"
 
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
@@ -44,7 +45,17 @@ struct CurveKind
     QString noShape;     // %1: a point without a shape
     QString noneFound;   // the names follow
     bool firstNameLeaves; // a used point's first (not last) entry leaves the name list
+    int mostPoints;       // the most points handed to the kernel
+    QString tooMany;      // the refusal's head before the count
 };
+
+// The refusal of more points than the curve takes, or an empty text.
+QString pointCountProblem(const CurveKind &kind, int points)
+{
+    if (points <= kind.mostPoints)
+        return QString();
+    return inputbounds::tooManyText(kind.tooMany, points, kind.mostPoints);
+}
 
 const CurveKind &splineKind()
 {
@@ -53,7 +64,8 @@ const CurveKind &splineKind()
         QStringLiteral("Не удалось построить сплайн. Ошибка системы построения."),
         QStringLiteral("По объекту %1 не можем строить сплайн, т.к. он не является точкой.\n"),
         QStringLiteral("По объекту %1 не может быть построен Сплайн, т.к. в нем не содержится графической информации.\n"),
-        QStringLiteral("Сплайн не построен. Объектов с такими именами не существует: "), true};
+        QStringLiteral("Сплайн не построен. Объектов с такими именами не существует: "), true,
+        inputbounds::kMostSplinePoints, QStringLiteral("Сплайн не построен: слишком много точек")};
     return kind;
 }
 
@@ -64,7 +76,8 @@ const CurveKind &bezierKind()
         QStringLiteral("Не удалось построить кривую Безье. Ошибка системы построения."),
         QStringLiteral("По объекту %1 не можем строить кривую Безье, т.к. он не является точкой.\n"),
         QStringLiteral("По объекту %1 не может быть построена кривая Безье, т.к. в нем не содержится графической информации.\n"),
-        QStringLiteral("Кривая Безье не построена. Объектов с такими именами не существует: "), false};
+        QStringLiteral("Кривая Безье не построена. Объектов с такими именами не существует: "), false,
+        inputbounds::kMostBezierPoles, QStringLiteral("Кривая Безье не построена: слишком много точек")};
     return kind;
 }
 
@@ -72,6 +85,9 @@ QString createFromCoordinates(const CurveKind &kind, int &tag, const TDF_Label &
                               const QVector<double> &xyz, const QString &name, int red,
                               int green, int blue, int selectionMode, int category)
 {
+    const QString tooMany = pointCountProblem(kind, xyz.size() / 3);
+    if (!tooMany.isEmpty())
+        return tooMany;
     bool failed = false;
     const TopoDS_Edge edge = kind.make(xyz, failed);
     if (failed)
@@ -88,6 +104,9 @@ QString createFromPoints(const CurveKind &kind, QStringList &names, const TDF_La
 {
     QStringList wanted = splitNames(pointNames);
     wanted.removeDuplicates();
+    const QString tooMany = pointCountProblem(kind, wanted.size());
+    if (!tooMany.isEmpty())
+        return tooMany;
     // The curve follows the order of the names; each name selects the newest object of
     // that name in the index.
     QString message;
@@ -138,7 +157,7 @@ QString createFromPoints(const CurveKind &kind, QStringList &names, const TDF_La
 TopoDS_Edge makeSplineEdge(const QVector<double> &xyz, bool &failed)
 {
     const QVector<gp_Pnt> points = pointsOf(xyz);
-    if (points.size() < 2 || xyz.size() % 3 != 0) {
+    if (points.size() < 2 || xyz.size() % 3 != 0 || points.size() > inputbounds::kMostSplinePoints) {
         failed = true;
         return TopoDS_Edge();
     }

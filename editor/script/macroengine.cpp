@@ -1,4 +1,5 @@
 #include "editor/script/macroengine.h"
+#include "common/fileopen.h"
 #include "editor/script/macrostop.h"
 #include "editor/script/stringbound.h"
 
@@ -17,6 +18,7 @@
 
 #include <Standard_Failure.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -80,7 +82,11 @@ QString nonFiniteArgument(QScriptContext *context)
         if (argument.isNumber() && !std::isfinite(argument.toNumber()))
             return QStringLiteral("%1 (%2)").arg(i + 1).arg(argument.toString());
         if (argument.isArray()) {
-            const quint32 length = argument.property(QStringLiteral("length")).toUInt32();
+            // Only up to the bound any function reads: a longer array is refused by the
+            // function that reads it, and one made long by its length alone would
+            // otherwise be walked here for minutes.
+            const quint32 length = std::min(argument.property(QStringLiteral("length")).toUInt32(),
+                                            script::kMostArrayElements);
             for (quint32 k = 0; k < length; ++k) {
                 const QScriptValue element = argument.property(k);
                 if (element.isNumber() && !std::isfinite(element.toNumber()))
@@ -107,6 +113,13 @@ bool plainArguments(QScriptContext *context)
 QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *data)
 {
     const auto *function = static_cast<const MacroEngine::Function *>(data);
+    // A run that is to stop calls nothing more: a macro that catches every error and calls
+    // again would otherwise go round for ever, its stop taken back by each call.
+    const QString stop = macrostop::stopReason();
+    if (!stop.isEmpty()) {
+        macrostop::requestStop(stop);
+        return context->throwError(stop);
+    }
     if (function->kind != MacroEngine::PassesValues) {
         const QString bad = nonFiniteArgument(context);
         if (!bad.isEmpty())
@@ -191,10 +204,11 @@ QString MacroEngine::decodeMacro(const QByteArray &bytes)
 bool MacroEngine::runFile(const QString &fileName, const bool &newContext, const bool &quiet)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString problem;
+    if (!brv::openForReading(file, brv::kMaxTextFileBytes, &problem)) {
         if (!quiet)
             brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка выполнения макроса"),
-                      QStringLiteral("Не удалось прочитать файл макроса %1\n%2").arg(fileName, file.errorString()));
+                      QStringLiteral("Не удалось прочитать файл макроса %1\n%2").arg(fileName, problem));
         return false;
     }
     if (newContext)

@@ -11,7 +11,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,6 +47,11 @@ State &state()
 
 volatile std::sig_atomic_t terminationSignal = 0;
 int signalPipe[2] = {-1, -1};
+// Wakes the watchdog, which ends the program when the main thread does not come back to
+// its events in time (a long call of the geometry kernel, a file being read).
+int watchdogPipe[2] = {-1, -1};
+// How long the main thread has to end the run itself once the program is told to end.
+const auto kEndWithin = std::chrono::milliseconds(500);
 
 QString userStopText()
 {
@@ -106,6 +115,24 @@ void onTerminationSignal(int)
     const char byte = 1;
     if (signalPipe[1] >= 0)
         (void)!::write(signalPipe[1], &byte, 1);
+    if (watchdogPipe[1] >= 0)
+        (void)!::write(watchdogPipe[1], &byte, 1);
+}
+
+// Waits for the first termination signal; when the program still runs a moment later, its
+// main thread is held in a call that looks at no events, and the program ends here, in
+// failure as a stopped run ends. Whatever it was writing stays as it was: documents and
+// databases are committed whole or not at all.
+void watchdog()
+{
+    char byte = 0;
+    while (::read(watchdogPipe[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    std::this_thread::sleep_for(kEndWithin);
+    const QByteArray text = (signalStopText() + QStringLiteral(" Программа завершена, не дождавшись конца "
+                                                                "выполняемой операции.\n")).toLocal8Bit();
+    (void)!::write(STDERR_FILENO, text.constData(), size_t(text.size()));
+    ::_exit(1);
 }
 
 void showHint()
@@ -205,6 +232,8 @@ void stopOnTerminationSignals()
         }
         requestStop(signalStopText());
     });
+    if (::pipe2(watchdogPipe, O_CLOEXEC) == 0)
+        std::thread(watchdog).detach();
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);

@@ -6,6 +6,8 @@
 // a nested macro's file being read) the events go where they always go. A batch run also
 // stops when the program is told to end (SIGTERM, SIGINT or SIGHUP, as a program that
 // bounds the run's time sends it): the run fails and the program ends with a failure.
+// When the main thread does not come back to its events within a moment of the signal (a
+// long call of the geometry kernel), a watchdog thread ends the program in failure.
 //
 // A stopped run ends like a failed one: its error says why, the history says that it
 // failed, and what it built stays in the one undo step of the run.

@@ -347,7 +347,7 @@ SCRIPT_FUNCTION(CreateAttrib)
                                             "CreateAttrib. Минимальное количество параметров - 4,\nсреди которых: имя "
                                             "объекта, заключенное в кавычки\nимя атрибута, позиция записи, значение."));
     // A number stored as the value is checked like every other number a function takes.
-    const QVariant value = context->argument(3).toVariant();
+    const QVariant value = passedValue(context, 3);
     if (value.type() == QVariant::Double)
         number(context, 3);
     QString message;

@@ -1,6 +1,7 @@
 // Parameters, globals, messages, the object index and nested macros.
 
 #include "editor/script/macroengine.h"
+#include "editor/core/inputbounds.h"
 #include "editor/script/scriptfunctions.h"
 #include "editor/script/scriptsupport.h"
 
@@ -132,7 +133,7 @@ SCRIPT_FUNCTION(macro)
                                             "количество параметров - 1,\n(имя файла макроса)."));
     QList<QVariant> values;
     for (int i = 1; given(context, i); ++i)
-        values.append(context->argument(i).toVariant());
+        values.append(passedValue(context, i));
     setParameterQueue(values);
     const QString file = text(context, 0);
     MacroEngine *runner = macroEngine();
@@ -173,7 +174,7 @@ SCRIPT_FUNCTION(SetPar)
     Q_UNUSED(engine);
     if (!given(context, 0) || !given(context, 1))
         return QScriptValue(false);
-    if (!setCurrentProtoParameter(text(context, 0), context->argument(1).toVariant()))
+    if (!setCurrentProtoParameter(text(context, 0), passedValue(context, 1)))
         return fail(context, QStringLiteral("Не задано значение параметра CurrentProtoInfo\nКоманда SetPar.")
                                  + QString::fromUtf8(BatchNote));
     return QScriptValue(false);
@@ -228,7 +229,7 @@ SCRIPT_FUNCTION(getcombo)
         return fail(context, QStringLiteral("Нельзя выбрать значение из списка\nКоманда getcombo.")
                                  + QString::fromUtf8(BatchNote));
     QStringList items;
-    for (const QVariant &item : context->argument(1).toVariant().toList())
+    for (const QVariant &item : passedValue(context, 1).toList())
         items.append(item.toString());
     int chosen = 0;
     while (!brv::askItem(nullptr, QStringLiteral("Выберите значение"), text(context, 0), items, &chosen))
@@ -239,6 +240,13 @@ SCRIPT_FUNCTION(getcombo)
 SCRIPT_FUNCTION(history)
 {
     Q_UNUSED(engine);
-    script::history(text(context, 0));
+    const QString line = text(context, 0);
+    // The history panel lays out every line it holds: one of millions of characters held
+    // the program for minutes.
+    if (line.size() > inputbounds::kMostHistoryCharacters)
+        return fail(context, inputbounds::tooManyText(QStringLiteral("Строка истории не добавлена: слишком много символов"),
+                                                      line.size(), inputbounds::kMostHistoryCharacters)
+                                 + QStringLiteral("\nКоманда history."));
+    script::history(line);
     return QScriptValue(false);
 }

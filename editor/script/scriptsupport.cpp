@@ -7,6 +7,7 @@
 #include "editor/core/objectmaterial.h"
 
 #include <QDateTime>
+#include <QScriptValueIterator>
 
 #include <QRegExp>
 
@@ -216,18 +217,22 @@ QVector<double> readNumbers(QScriptContext *context, int from, int to)
     return values;
 }
 
-QVector<double> arrayNumbers(QScriptContext *context, int index)
+quint32 arrayLength(QScriptContext *context, int index, quint32 most)
 {
-    const QScriptValue array = context->argument(index);
-    const quint32 length = array.property(QStringLiteral("length")).toUInt32();
-    // Far more points than any contour or surface has; an array made long by its length
-    // alone would otherwise be read for minutes into gigabytes.
-    const quint32 most = 1u << 22;
+    const quint32 length = context->argument(index).property(QStringLiteral("length")).toUInt32();
     if (length > most)
-        throw RefusedCall(QStringLiteral("По таким параметрам не строим: в параметре %1 %2 чисел, больше %3.")
+        throw RefusedCall(QStringLiteral("По таким параметрам не строим: в параметре %1 %2 элементов, "
+                                         "допускается не больше %3.")
                               .arg(index + 1)
                               .arg(length)
                               .arg(most));
+    return length;
+}
+
+QVector<double> arrayNumbers(QScriptContext *context, int index)
+{
+    const QScriptValue array = context->argument(index);
+    const quint32 length = arrayLength(context, index);
     QVector<double> numbers;
     numbers.reserve(int(length));
     for (quint32 k = 0; k < length; ++k) {
@@ -235,11 +240,59 @@ QVector<double> arrayNumbers(QScriptContext *context, int index)
         // what they read as is checked: 'nan', '1e999' and Number objects included.
         const QScriptValue element = array.property(k);
         // A Number object reads as its value, as the engine converts it.
+        // An array or a function in its place reads as 0, as it always did, without being
+        // walked.
         const bool wrapped = element.isObject() && !element.isArray() && !element.isFunction();
-        numbers.append(checked(wrapped ? element.toNumber() : element.toVariant().toDouble(),
-                               QStringLiteral("%1[%2] (%3)").arg(index + 1).arg(k).arg(element.toString())));
+        const double value = wrapped ? element.toNumber() : element.isObject() ? 0.0 : element.toVariant().toDouble();
+        if (!std::isfinite(value))
+            throw RefusedCall(notFiniteText(QStringLiteral("%1[%2] (%3)").arg(index + 1).arg(k).arg(element.toString())));
+        numbers.append(value);
     }
     return numbers;
+}
+
+namespace {
+
+// Nesting of arrays and objects passed on as values.
+const int kMostPassedDepth = 16;
+
+QVariant passed(const QScriptValue &value, int index, int depth)
+{
+    if (!value.isObject() || value.isFunction() || value.isDate() || value.isRegExp() || value.isQObject()
+        || value.isVariant() || value.isError())
+        return value.toVariant();
+    if (depth > kMostPassedDepth)
+        throw RefusedCall(QStringLiteral("Значение параметра %1 вложено глубже %2 уровней.").arg(index + 1).arg(kMostPassedDepth));
+    if (value.isArray()) {
+        const quint32 length = value.property(QStringLiteral("length")).toUInt32();
+        if (length > kMostArrayElements)
+            throw RefusedCall(QStringLiteral("В параметре %1 %2 элементов, допускается не больше %3.")
+                                  .arg(index + 1)
+                                  .arg(length)
+                                  .arg(kMostArrayElements));
+        QVariantList list;
+        list.reserve(int(length));
+        for (quint32 k = 0; k < length; ++k)
+            list.append(passed(value.property(k), index, depth + 1));
+        return list;
+    }
+    QVariantMap map;
+    QScriptValueIterator it(value);
+    quint32 count = 0;
+    while (it.hasNext()) {
+        it.next();
+        if (++count > kMostArrayElements)
+            throw RefusedCall(QStringLiteral("В параметре %1 больше %2 свойств.").arg(index + 1).arg(kMostArrayElements));
+        map.insert(it.name(), passed(it.value(), index, depth + 1));
+    }
+    return map;
+}
+
+} // namespace
+
+QVariant passedValue(QScriptContext *context, int index)
+{
+    return passed(context->argument(index), index, 0);
 }
 
 QScriptValue fail(QScriptContext *context, const QString &message)

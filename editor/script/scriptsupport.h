@@ -84,9 +84,18 @@ int integerOr(QScriptContext *context, int index, int fallback);
 uchar byteOr(QScriptContext *context, int index, uchar fallback = 0);
 // Arguments from..to by number().
 QVector<double> readNumbers(QScriptContext *context, int from, int to);
+// Arrays a macro hands over are read up to their bound and no further: an array made long
+// by its length alone (a.length = 4294967295) would otherwise be walked for minutes with
+// every signal ignored. No function takes more elements than this.
+constexpr quint32 kMostArrayElements = 1u << 16;
+// The length of an array argument; one past most ends the call with a refusal that names it.
+quint32 arrayLength(QScriptContext *context, int index, quint32 most = kMostArrayElements);
 // The numbers of an array argument, each element by QVariant::toDouble (a hole or a text
 // that is no number as 0), each checked as number() checks one.
 QVector<double> arrayNumbers(QScriptContext *context, int index);
+// A value a function passes on as it stands (a parameter of a macro, an attribute): arrays
+// and objects read to the same bound, nested ones to a bounded depth.
+QVariant passedValue(QScriptContext *context, int index);
 // The refusal of a number that is not finite; where: "3 (nan)" or "1[4] (Infinity)".
 QString notFiniteText(const QString &where);
 inline QString text(QScriptContext *context, int index) { return context->argument(index).toString(); }

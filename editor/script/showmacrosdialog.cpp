@@ -1,4 +1,5 @@
 #include "editor/script/showmacrosdialog.h"
+#include "common/fileopen.h"
 
 #include "editor/app/mainwindow.h"
 #include "editor/script/macroengine.h"
@@ -20,7 +21,7 @@ ShowMacrosDialog::ShowMacrosDialog(const QString &file) : QDialog(nullptr)
     connect(copy, &QPushButton::clicked, this, &ShowMacrosDialog::copyBuffer);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     QFile macro(file);
-    if (!macro.open(QIODevice::ReadOnly)) {
+    if (!brv::openForReading(macro, brv::kMaxTextFileBytes)) {
         // Nothing to show: the window stays empty.
         delete copy;
         delete close;

@@ -1,4 +1,5 @@
 #include "tools/config/configtool.h"
+#include "common/sqlitecheck.h"
 
 #include "common/appfolder.h"
 #include "common/filewrite.h"
@@ -70,7 +71,7 @@ struct Update
 // the updates changed at least one row.
 bool writeDatabase(int kind, const QString &file, const QString &failureText, const QList<Update> &updates)
 {
-    if (!QFileInfo(file).isFile()) {
+    if (!QFileInfo(file).isFile() || !brv::regularFileProblem(file).isEmpty()) {
         warn(failureText);
         return false;
     }

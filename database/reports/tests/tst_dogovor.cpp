@@ -6,6 +6,9 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+#include <QAbstractTextDocumentLayout>
+
+#include <sys/stat.h>
 
 using namespace reporttest;
 
@@ -87,6 +90,7 @@ private slots:
     void readsUpToNul();
     void noFirm();
     void missingTemplate();
+    void templatePicturesAreCheckedFiles();
     void shippedTemplates_data();
     void shippedTemplates();
 
@@ -291,6 +295,27 @@ void TestDogovor::missingTemplate()
                                                           "Разместите данный файл и повторите попытку.")
                                                .arg(m_env->path(QStringLiteral("Reports/contract9.html")))});
     QVERIFY(out.files.isEmpty());
+}
+
+// A template's pictures are outside files: one that is a named pipe is not opened (its
+// reading would never end), one whose header claims a giant picture is not decoded, and the
+// contract is filled all the same.
+void TestDogovor::templatePicturesAreCheckedFiles()
+{
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    const QString pipe = m_env->path(QStringLiteral("Reports/logo.png"));
+    QVERIFY(m_env->writeFile(QStringLiteral("Reports/huge.png"), QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAW5sAAFubCAIAAACATpn2AAAAC0lEQVR4nGNggAEAAAoAAX+AdF4AAAAASUVORK5CYII=")));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QByteArray text = "<p>Договор %1</p><img src=\"" + QFile::encodeName(pipe) + "\"><img src=\""
+                            + QFile::encodeName(m_env->path(QStringLiteral("Reports/huge.png"))) + "\">";
+    m_env->writeFile(QStringLiteral("Reports/test.html"), text);
+    brv::RCustomDogovor50 report(&form, QStringLiteral("test.html"));
+    QVERIFY(report.isLoaded());
+    // The pictures are asked for when the document is laid out, as for printing.
+    QVERIFY(report.document().documentLayout()->documentSize().height() > 0);
+    QCOMPARE(report.document().toPlainText().trimmed().left(10), QStringLiteral("Договор 12"));
 }
 
 void TestDogovor::shippedTemplates_data()

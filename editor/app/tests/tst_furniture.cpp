@@ -113,7 +113,7 @@ void TestFurniture::initTestCase()
     registerDrawingBuilders();
     registerInteriorBuilders();
     registerEditDialogs();
-    frameHooks().loadPrototypeLibrary = [](const QString &file) { loadPrototypeLibrary(file); };
+    frameHooks().loadPrototypeLibrary = [](const QString &file) { return loadPrototypeLibrary(file); };
     frameHooks().makeCataloguePanel = [](const QString &, const QString &folder) { return new AddObjects(folder); };
     registerInteriorScriptFunctions();
 

@@ -95,7 +95,7 @@ private slots:
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("models");
         QTest::addColumn<QStringList>("attached");    // libraries handed to the reader
-        QTest::addColumn<QStringList>("libraryLines"); // "Подключили ..." lines
+        QTest::addColumn<QStringList>("libraryLines"); // libraries the file names
         QTest::addColumn<int>("boxes");
         QTest::addColumn<QString>("firstLine");        // first history line after start-up
 
@@ -134,7 +134,10 @@ private slots:
             return list;
         };
         QStringList reader;
-        frameHooks().loadPrototypeLibrary = [&](const QString &file) { reader.append(file); };
+        frameHooks().loadPrototypeLibrary = [&](const QString &file) {
+            reader.append(file);
+            return true;
+        };
 
         DialogAnswerer answerer;
         answerer.always(QMessageBox::Ok);
@@ -150,8 +153,9 @@ private slots:
         QCOMPARE(historyLines(window).first(), firstLine);
         if (!models.isEmpty())
             QVERIFY(history.contains(QStringLiteral("Установили текущий каталог моделей:\n") + models));
+        // Only a library that was attached is said to be: a missing one is not.
         QStringList written;
-        for (const QString &library : expand(libraryLines))
+        for (const QString &library : expand(attached))
             written.append(QStringLiteral("Подключили библиотеку прототипов:\n") + library);
         QCOMPARE(history.count(QStringLiteral("Подключили библиотеку прототипов:")), written.size());
         // The history panel shows a carriage return as a line break of its own.

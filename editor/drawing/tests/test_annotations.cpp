@@ -821,11 +821,16 @@ void TestAnnotations::hatchPlanesAndRefusals()
     // A tiny spacing would ask for millions of motifs: refused at once.
     QElapsedTimer timer;
     timer.start();
+    const QString tooMany = QStringLiteral("Штриховка не нанесена: слишком много повторений узора, допускается не больше "
+                                           "20000.");
     QCOMPARE(HatchCommand().createHatch(root(), none, 0, 0, 0, 0, 300000, 200000, QString(), 30, 0.001, 1, 1, 0, 0,
                                         0),
-             refused(" X1 0 Y1 0 Z1 0; X2 0 Y2 300000 Z2 200000 Имя: "));
+             tooMany);
     QCOMPARE(HatchCommand().createHatch(root(), none, 0, 0, 0, 0, 300, 200, QString(), 30, 1e-300, 1, 1, 0, 0, 0),
-             refused(" X1 0 Y1 0 Z1 0; X2 0 Y2 300 Z2 200 Имя: "));
+             tooMany);
+    // Past the bound by a little: the count is said.
+    QCOMPARE(HatchCommand().createHatch(root(), none, 0, 0, 0, 0, 14470, 14070, QString(), 30, 100, 1, 1, 0, 0, 0),
+             QStringLiteral("Штриховка не нанесена: слишком много повторений узора: 20445, допускается не больше 20000."));
     QVERIFY(timer.elapsed() < 5000);
     QCOMPARE(none, 0);
     QCOMPARE(modelingtest::objectTags(root()).size(), before);

@@ -207,8 +207,8 @@ void TestAnnotationFunctions::refusalsBecomeScriptErrors_data()
     QTest::newRow("hatch of scale 0") << "hatch(0,0,0,0,300,200,'H',30,100,0)"
                                       << "Не удалось нанести штриховку. Ошибка системы построения.";
     QTest::newRow("hatch of a tiny step") << "hatch(0,0,0,0,300,200,'H',30,0.0001)"
-                                          << "По таким координатам штриховку не наносим: X1 0 Y1 0 Z1 0; X2 0 Y2 "
-                                             "300 Z2 200 Имя: H";
+                                          << "Штриховка не нанесена: слишком много повторений узора, допускается не "
+                                             "больше 20000.";
 }
 
 void TestAnnotationFunctions::refusalsBecomeScriptErrors()

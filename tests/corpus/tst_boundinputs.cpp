@@ -1,0 +1,443 @@
+// Inputs that would hold the real editor for minutes or gigabytes, or for ever: arrays made
+// long by their length alone, named pipes in the place of the files it reads, long calls of
+// the geometry kernel interrupted by a signal, and the largest inputs each bound lets pass.
+// The editor runs as a process without a display on a macro, as the database program runs
+// it; each run is bounded in time, and its own peak of memory is measured.
+
+#include <QtTest>
+
+#include "tests/corpus/corpuschecks.h"
+#include "tests/support/testenv.h"
+
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+// The editor as a child of this test, its standard error into a file: wait4 gives the
+// child's own peak of memory, which QProcess does not.
+class EditorRun
+{
+public:
+    EditorRun(const QString &program, const QString &argument, const QString &logFile) : m_logFile(logFile)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brelvik.history=true"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const QString &entry : environment.toStringList())
+            m_environment.append(entry.toLocal8Bit());
+        QVector<char *> env;
+        for (QByteArray &entry : m_environment)
+            env.append(entry.data());
+        env.append(nullptr);
+        QByteArray path = QFile::encodeName(program), arg = QFile::encodeName(argument);
+        char *argv[] = {path.data(), arg.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, QFile::encodeName(logFile).constData(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&m_pid, path.constData(), &actions, nullptr, argv, env.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        m_clock.start();
+    }
+    ~EditorRun()
+    {
+        if (m_pid > 0 && !m_ended) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    QString log() const { return QString::fromUtf8(corpus::readBytes(m_logFile)); }
+    // Whether the log says the text within the time.
+    bool waitForLog(const QString &text, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms && !ended()) {
+            if (log().contains(text))
+                return true;
+            QTest::qWait(20);
+        }
+        return log().contains(text);
+    }
+    void signal(int number) { ::kill(m_pid, number); }
+    // Waits for the end; false when the editor still runs after ms (it is then killed).
+    bool finish(int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!ended() && timer.elapsed() < ms)
+            QTest::qWait(10);
+        if (ended())
+            return true;
+        ::kill(m_pid, SIGKILL);
+        reap(0);
+        return false;
+    }
+    qint64 elapsed() const { return m_endMs; }
+    bool exitedNormally() const { return WIFEXITED(m_status); }
+    int exitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -2; }
+    long peakMegabytes() const { return m_usage.ru_maxrss / 1024; }
+    bool started() const { return m_pid > 0; }
+
+private:
+    bool ended()
+    {
+        if (!m_ended)
+            reap(WNOHANG);
+        return m_ended;
+    }
+    void reap(int options)
+    {
+        const pid_t done = ::wait4(m_pid, &m_status, options, &m_usage);
+        if (done == m_pid) {
+            m_ended = true;
+            m_endMs = m_clock.elapsed();
+        }
+    }
+
+    QString m_logFile;
+    QList<QByteArray> m_environment;
+    pid_t m_pid = -1;
+    bool m_ended = false;
+    int m_status = 0;
+    rusage m_usage {};
+    QElapsedTimer m_clock;
+    qint64 m_endMs = -1;
+};
+
+// A sparse array as long as an array may be.
+const char *const SparseArray = "var a = [];\na.length = 4294967295;\n";
+
+// Ring contours of n zigzag sides, extruded and cut from each other: a Boolean operation of
+// thousands of faces, which runs for many seconds in one call of the kernel.
+QByteArray longCut(int n)
+{
+    return QStringLiteral("newdoc();\nvar N = %1;\n"
+                          "function ring(shift, name) {\n"
+                          "  var p = [];\n"
+                          "  for (var i = 0; i < N; ++i) { var a = 2 * Math.PI * (i + shift) / N; var r = 100 + 5 * (i % 2);\n"
+                          "    p.push(r * Math.cos(a) + 6 * shift, r * Math.sin(a), 20 * shift); }\n"
+                          "  p.push(p[0], p[1], p[2]);\n"
+                          "  polygon(p, name + 'c');\n"
+                          "  prism(name + 'c', 0, 0, 50, name);\n"
+                          "}\n"
+                          "ring(0, 'b1');\nring(0.5, 'b2');\nhistory('cutting');\ncut('b1', 'b2', 'r');\nhistory('cut');\nquit();\n")
+        .arg(n)
+        .toUtf8();
+}
+
+} // namespace
+
+class TestBoundInputs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { delete m_env; }
+    void sparseArraysAreReadToTheirBound_data();
+    void sparseArraysAreReadToTheirBound();
+    void stopsWithinASecondOfSigterm_data();
+    void stopsWithinASecondOfSigterm();
+    void pipesDoNotHoldTheEditor_data();
+    void pipesDoNotHoldTheEditor();
+    void damagedSettingsAreSaid();
+    void largestInputsPassQuickly_data();
+    void largestInputsPassQuickly();
+    void longHistoryLinesAreCut();
+
+private:
+    QString macroFile(const QByteArray &program);
+    QString logFile();
+    brvtest::TestEnv *m_env = nullptr;
+    QByteArray m_settings;
+};
+
+void TestBoundInputs::initTestCase()
+{
+    m_env = new brvtest::TestEnv;
+    QVERIFY(m_env->installBuiltApp());
+    // The first run creates the settings that the later runs read.
+    EditorRun run(m_env->path(QStringLiteral("Brelvik")), macroFile("newdoc();\nquit();\n"), logFile());
+    QVERIFY(run.finish(60000));
+    QCOMPARE(run.exitCode(), 0);
+    m_settings = corpus::readBytes(m_env->path(QStringLiteral("Settings.db")));
+    QVERIFY(!m_settings.isEmpty());
+}
+
+QString TestBoundInputs::macroFile(const QByteArray &program)
+{
+    static int count = 0;
+    const QString name = QDir(m_env->tempDir()).filePath(QStringLiteral("bound%1.smac").arg(++count));
+    return corpus::writeBytes(name, "\xEF\xBB\xBF" + program) ? name : QString();
+}
+
+QString TestBoundInputs::logFile()
+{
+    static int count = 0;
+    return QDir(m_env->tempDir()).filePath(QStringLiteral("editor%1.log").arg(++count));
+}
+
+void TestBoundInputs::sparseArraysAreReadToTheirBound_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<QString>("reason");
+    const QString elements = QStringLiteral("4294967295 элементов, допускается не больше 65536");
+    QTest::newRow("volume of an array") << QByteArray("volume(a);") << QStringLiteral("Команда volume");
+    QTest::newRow("polygon through it") << QByteArray("polygon(a, 'p');") << elements;
+    QTest::newRow("spline through it") << QByteArray("spline(a, 's');") << elements;
+    QTest::newRow("surface through it") << QByteArray("facefrpoints(a, 'f');") << elements;
+    QTest::newRow("parameter of a nested macro") << QByteArray("macro('none.smac', a);") << elements;
+    QTest::newRow("prototype parameter") << QByteArray("SetPar('x', a);") << elements;
+    QTest::newRow("attribute value") << QByteArray("CreateAttrib('b', 'n', 1, a);") << elements;
+    // An array in the place of a coordinate reads as 0, as it always did, without being walked.
+    QTest::newRow("array inside the coordinates") << QByteArray("polygon([0, 0, 0, a, 1, 1, 1, 2, 2], 'p');\nthrow 'end';")
+                                                  << QStringLiteral("Построили контур по точкам. Имя: p");
+    QTest::newRow("nested deeper than a value goes")
+        << QByteArray("var d = 1;\nfor (var k = 0; k < 40; ++k) d = [d];\nSetPar('x', d);")
+        << QStringLiteral("вложено глубже 16 уровней");
+}
+
+// An array whose length alone is 2^32 - 1 is refused by its length, at once: it was walked
+// element by element for minutes, deaf to every signal.
+void TestBoundInputs::sparseArraysAreReadToTheirBound()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(QString, reason);
+    EditorRun run(m_env->path(QStringLiteral("Brelvik")),
+                  macroFile(QByteArray("newdoc();\nbox(0,0,0,1,1,1,'b');\n") + SparseArray + call + "\nquit();\n"), logFile());
+    QVERIFY(run.started());
+    QVERIFY2(run.finish(30000), qPrintable(run.log()));
+    QVERIFY2(run.exitedNormally(), qPrintable(run.log()));
+    QCOMPARE(run.exitCode(), 1);
+    QVERIFY2(run.elapsed() < 10000, qPrintable(QString::number(run.elapsed())));
+    QVERIFY2(run.log().contains(reason), qPrintable(run.log()));
+    QVERIFY2(run.peakMegabytes() < 400, qPrintable(QString::number(run.peakMegabytes())));
+}
+
+void TestBoundInputs::stopsWithinASecondOfSigterm_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QString>("started"); // said just before the long part
+    QTest::newRow("calls on a sparse array, over and over")
+        << QByteArray("newdoc();\n") + SparseArray
+               + "history('reading');\nwhile (true) { try { polygon(a, 'p'); } catch (e) {} }\n"
+        << QStringLiteral("reading");
+    QTest::newRow("a Boolean operation of thousands of faces") << longCut(6000) << QStringLiteral("cutting");
+}
+
+// A batch run told to end ends within a second, whether its macro's code runs or the
+// geometry kernel holds the main thread, and it ends in failure, never killed by the signal.
+void TestBoundInputs::stopsWithinASecondOfSigterm()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QString, started);
+    EditorRun run(m_env->path(QStringLiteral("Brelvik")), macroFile(program), logFile());
+    QVERIFY(run.started());
+    QVERIFY2(run.waitForLog(started, 60000), qPrintable(run.log()));
+    // Into the long part: the kernel's call has begun (or the calls go round).
+    QTest::qWait(300);
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    run.signal(SIGTERM);
+    QVERIFY2(run.finish(10000), qPrintable(run.log()));
+    const qint64 stopped = sinceSignal.elapsed();
+    qInfo("stopped %lld ms after SIGTERM", stopped);
+    QVERIFY2(stopped < 1000, qPrintable(QString::number(stopped)));
+    QVERIFY2(run.exitedNormally(), qPrintable(run.log()));
+    QCOMPARE(run.exitCode(), 1);
+    QVERIFY2(run.log().contains(QStringLiteral("Выполнение макроса прервано")), qPrintable(run.log()));
+    QVERIFY(!run.log().contains(QStringLiteral("history: cut\n")));
+}
+
+void TestBoundInputs::pipesDoNotHoldTheEditor_data()
+{
+    QTest::addColumn<QString>("pipe");     // the file made a pipe (in the application folder)
+    QTest::addColumn<QByteArray>("program"); // the macro; @ stands for the pipe's path
+    QTest::addColumn<bool>("onCommandLine"); // the pipe is the macro file itself
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    const QByteArray built = "newdoc();\nbox(0,0,0,1,1,1,'b');\nhistory('built ' + Math.round(volume('b')));\nquit();\n";
+    const QString notAFile = QStringLiteral("это не файл");
+    QTest::newRow("macro file on the command line") << "pipe.smac" << QByteArray() << true << 1 << notAFile;
+    QTest::newRow("Settings.db") << "Settings.db" << built << false << 0
+                                 << QStringLiteral("Файл настроек %1 не может быть прочитан: это не файл.");
+    QTest::newRow("Brelvik.cfg") << "Brelvik.cfg" << built << false << 0
+                                 << QStringLiteral("Файл %1 не прочитан: это не файл.");
+    QTest::newRow("prototype library") << "kupe.db" << built << false << 0
+                                       << QStringLiteral("Ошибка при подключении к базе данных %1: это не файл.\n"
+                                                         "Не смогли загрузить библиотеку прототипов.");
+    QTest::newRow("nested macro") << "nested.smac" << QByteArray("try { macro('@'); } catch (e) { history('caught ' + e); }\n") + built
+                                  << false << 0 << QStringLiteral("Не удалось прочитать файл макроса %1\nэто не файл");
+    QTest::newRow("document") << "plan.xml" << QByteArray("try { loaddoc('@'); } catch (e) { history('caught ' + e); }\n") + built
+                              << false << 0 << QStringLiteral("Не удалось открыть документ.\nне удалось открыть документ %1: это не файл");
+    QTest::newRow("picture named in markup of a history line")
+        << "picture.png" << QByteArray("history('<b>plan</b><img src=\"@\">');\n") + built << false << 0
+        << QStringLiteral("history: <b>plan</b><img src=\"%1\">");
+    QTest::newRow("constants") << "constants.db"
+                               << QByteArray("try { LoadConstants('@', 1); } catch (e) { history('caught ' + e); }\n") + built
+                               << false << 0 << QStringLiteral("Ошибка при подключении к базе данных %1: это не файл.");
+}
+
+// A named pipe in the place of a file the editor reads held it in the opening for ever,
+// deaf to SIGTERM. Each is refused with a message and the run goes on (or, for the macro
+// itself, fails) at once; nothing of the application folder changes but the pipe.
+void TestBoundInputs::pipesDoNotHoldTheEditor()
+{
+    QFETCH(QString, pipe);
+    QFETCH(QByteArray, program);
+    QFETCH(bool, onCommandLine);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    const QString path = m_env->path(pipe);
+    const QString config = m_env->path(QStringLiteral("Brelvik.cfg"));
+    const QByteArray configBefore = corpus::readBytes(config);
+    // The prototype library is the one the paths file names.
+    if (pipe == QLatin1String("kupe.db"))
+        QVERIFY(corpus::writeBytes(config, QFile::encodeName(m_env->path(QStringLiteral("Модели"))) + "/\n"
+                                               + QFile::encodeName(path) + "\n"));
+    QVERIFY(corpus::makePipe(path));
+    const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir(), {pipe});
+    const QString argument = onCommandLine ? path : macroFile(QByteArray(program).replace('@', QFile::encodeName(path)));
+    EditorRun run(m_env->path(QStringLiteral("Brelvik")), argument, logFile());
+    QVERIFY(run.started());
+    const bool finished = run.finish(30000);
+    const QString log = run.log();
+    QFile::remove(path);
+    if (pipe == QLatin1String("Settings.db"))
+        QVERIFY(corpus::writeBytes(path, m_settings));
+    if (pipe == QLatin1String("Brelvik.cfg") || pipe == QLatin1String("kupe.db")) {
+        if (configBefore.isEmpty())
+            QFile::remove(config);
+        else
+            QVERIFY(corpus::writeBytes(config, configBefore));
+    }
+    QVERIFY2(finished, qPrintable(log));
+    QVERIFY2(run.exitedNormally(), qPrintable(log));
+    QCOMPARE(run.exitCode(), status);
+    QVERIFY2(run.elapsed() < 20000, qPrintable(QString::number(run.elapsed())));
+    QVERIFY2(log.contains(said.arg(path)), qPrintable(log));
+    if (status == 0)
+        QVERIFY2(log.contains(QStringLiteral("built 1")), qPrintable(log));
+    // A library that could not be read is not said to be attached.
+    QVERIFY2(!log.contains(QStringLiteral("Подключили библиотеку прототипов:\n") + path), qPrintable(log));
+    QMap<QString, QByteArray> kept = before;
+    kept.remove(QStringLiteral("Brelvik.cfg"));
+    kept.remove(QStringLiteral("Settings.db"));
+    QCOMPARE(corpus::folderHashes(m_env->appDir(), {pipe, QStringLiteral("Brelvik.cfg"), QStringLiteral("Settings.db")}), kept);
+}
+
+// Settings.db of random bytes: the editor says so at start, as it says a locked one, runs on
+// its defaults, and leaves the file as it is.
+void TestBoundInputs::damagedSettingsAreSaid()
+{
+    const QString settings = m_env->path(QStringLiteral("Settings.db"));
+    const QByteArray damaged = corpus::randomBytes(20000, 76);
+    QVERIFY(corpus::writeBytes(settings, damaged));
+    EditorRun run(m_env->path(QStringLiteral("Brelvik")),
+                  macroFile("newdoc();\nbox(0,0,0,1,1,1,'b');\nhistory('built ' + Math.round(volume('b')));\nquit();\n"), logFile());
+    const bool finished = run.finish(30000);
+    const QByteArray after = corpus::readBytes(settings);
+    QVERIFY(corpus::writeBytes(settings, m_settings));
+    QVERIFY2(finished, qPrintable(run.log()));
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY2(run.log().contains(QStringLiteral("Настройки недоступны: Файл настроек %1 не может быть прочитан: "
+                                               "файл поврежден или не является базой данных.")
+                                    .arg(settings)),
+             qPrintable(run.log()));
+    QVERIFY2(run.log().contains(QStringLiteral("built 1")), qPrintable(run.log()));
+    QVERIFY(after == damaged);
+}
+
+void TestBoundInputs::largestInputsPassQuickly_data()
+{
+    QTest::addColumn<QByteArray>("make"); // sets up the input of n elements
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<QString>("refusal"); // said for one more than the bound
+    const QByteArray scattered = "var p = [];\nfor (var i = 0; i < n; ++i) p.push(Math.random() * 1000, Math.random() * 1000, "
+                                 "Math.random() * 1000);\n";
+    QTest::newRow("spline") << scattered << QByteArray("spline(p, 'c');\nhistory('built ' + (length('c') > 0));") << 500
+                            << QStringLiteral("Сплайн не построен: слишком много точек: 501, допускается не больше 500.");
+    QTest::newRow("Bezier curve") << scattered << QByteArray("bezier(p, 'c');\nhistory('built ' + (length('c') > 0));") << 26
+                                  << QStringLiteral("Кривая Безье не построена: слишком много точек: 27, допускается не больше 26");
+    QTest::newRow("polygon")
+        << QByteArray("var p = [];\nfor (var i = 0; i < n; ++i) p.push(i, (i % 2) * 5 + Math.random(), 0);\n")
+        << QByteArray("polygon(p, 'c');\nhistory('built ' + (length('c') > 0));") << 10000
+        << QStringLiteral("Контур не построен: слишком много точек: 10001, допускается не больше 10000.");
+    QTest::newRow("surface through points")
+        << QByteArray("var p = [];\nfor (var i = 0; i < n; ++i) p.push(Math.random() * 1000, Math.random() * 1000, "
+                      "Math.random() * 50);\n")
+        << QByteArray("facefrpoints(p, 'c');\nhistory('built ' + (area('c') > 0));") << 400
+        << QStringLiteral("Покрытие не построено: слишком много точек: 401, допускается не больше 400.");
+    QTest::newRow("text") << QByteArray("var t = '';\nfor (var i = 0; i < n; ++i) t += String.fromCharCode(65 + i % 26);\n")
+                          << QByteArray("text(t, 5, 0, 0, 0, 'c');\nhistory('built ' + true);") << 4000
+                          << QStringLiteral("Текст не создан: слишком много символов: 4001, допускается не больше 4000.");
+    QTest::newRow("history line") << QByteArray("var t = '';\nfor (var i = 0; i < n; ++i) t += 'x';\n")
+                                  << QByteArray("history(t);\nhistory('built ' + true);") << 100000
+                                  << QStringLiteral("Строка истории не добавлена: слишком много символов: 100001, "
+                                                    "допускается не больше 100000.");
+}
+
+// The largest input each bound lets pass is built in seconds and a few hundred megabytes,
+// and one more is refused with the bound named.
+void TestBoundInputs::largestInputsPassQuickly()
+{
+    QFETCH(QByteArray, make);
+    QFETCH(QByteArray, call);
+    QFETCH(int, most);
+    QFETCH(QString, refusal);
+    for (const int n : {most, most + 1}) {
+        const QByteArray program = "newdoc();\nvar n = " + QByteArray::number(n) + ";\n" + make + call + "\nquit();\n";
+        EditorRun run(m_env->path(QStringLiteral("Brelvik")), macroFile(program), logFile());
+        QVERIFY2(run.finish(60000), qPrintable(run.log().right(2000)));
+        QVERIFY2(run.exitedNormally(), qPrintable(run.log().right(2000)));
+        if (n == most) {
+            qInfo("%s of %d: %lld ms, %ld MB", QTest::currentDataTag(), n, run.elapsed(), run.peakMegabytes());
+            QCOMPARE(run.exitCode(), 0);
+            QVERIFY2(run.log().contains(QStringLiteral("built true")), qPrintable(run.log().right(2000)));
+            QVERIFY2(run.elapsed() < 15000, qPrintable(QString::number(run.elapsed())));
+            QVERIFY2(run.peakMegabytes() < 400, qPrintable(QString::number(run.peakMegabytes())));
+        } else {
+            QCOMPARE(run.exitCode(), 1);
+            QVERIFY2(run.log().contains(refusal), qPrintable(run.log().right(2000)));
+        }
+    }
+}
+
+// An object named with sixteen million characters: its history line held the program for
+// minutes in the layout of the history panel; it is cut at the bound of a line, saying so.
+void TestBoundInputs::longHistoryLinesAreCut()
+{
+    EditorRun run(m_env->path(QStringLiteral("Brelvik")),
+                  macroFile("newdoc();\nvar t = 'x';\nwhile (t.length < 16000000) t += t;\nbox(0,0,0,1,1,1,t);\n"
+                            "history('built ' + Math.round(volume(t)));\nquit();\n"),
+                  logFile());
+    QVERIFY2(run.finish(60000), qPrintable(run.log().right(2000)));
+    qInfo("a name of 16777216 characters: %lld ms, %ld MB", run.elapsed(), run.peakMegabytes());
+    QCOMPARE(run.exitCode(), 0);
+    const QString log = run.log();
+    QVERIFY(log.contains(QStringLiteral("(строка сокращена: в ней 16777311 символов, показаны первые 100000)")));
+    QVERIFY(log.contains(QStringLiteral("built 1")));
+    QVERIFY2(run.elapsed() < 15000, qPrintable(QString::number(run.elapsed())));
+    QVERIFY2(run.peakMegabytes() < 600, qPrintable(QString::number(run.peakMegabytes())));
+}
+
+QTEST_MAIN(TestBoundInputs)
+#include "tst_boundinputs.moc"
