@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QTextDocument>
+#include <QLabel>
 #include <QPushButton>
 
 namespace brv {
@@ -41,8 +41,12 @@ int WidgetPrompter::ask(const Message &message)
         if (!box.defaultButton() && box.buttonRole(button) == QMessageBox::AcceptRole)
             box.setDefaultButton(button);
     }
-    if (!message.informative.isEmpty())
-        box.setInformativeText(Qt::convertFromPlainText(message.informative));
+    if (!message.informative.isEmpty()) {
+        box.setInformativeText(message.informative);
+        // QMessageBox gives its informative label no format of its own: plain text, as the main one.
+        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
     if (!message.details.isEmpty())
         box.setDetailedText(message.details);
     if (!message.windowIcon.isEmpty())
