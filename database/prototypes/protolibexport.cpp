@@ -1,6 +1,7 @@
 #include "database/prototypes/protolibexport.h"
 
 #include "common/appfolder.h"
+#include "common/configpaths.h"
 #include "database/data/connections.h"
 #include "database/data/textutils.h"
 #include "database/data/globals.h"
@@ -125,6 +126,14 @@ bool exportPrototypeLibrary(const QString &libraryName, const QString &file)
 bool writeEditorConfig(const QStringList &libraryFiles)
 {
     const QString path = applicationDir() + QStringLiteral("/Brelvik.cfg");
+    // A path the file cannot hold would reach the editor cut: the old file stays.
+    for (const QString &written : QStringList{modelsPath()} + libraryFiles) {
+        const QString problem = configPathProblem(written);
+        if (!problem.isEmpty()) {
+            showError(QStringLiteral("Путь нельзя записать в файл %1: %2.\n%3").arg(path, problem, shownConfigPath(written)));
+            return false;
+        }
+    }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
         showError(QStringLiteral("Не удалось получить доступ к файлу:\n%1.").arg(path));
