@@ -235,7 +235,8 @@ void SettingsStore::loadSessionSettings(const QString &file, bool &severalViews,
         case 31: panelFolder = value.toString(); break;
         case 32: setToolTipsEnabled(flag(value)); break;
         case 33: setPerspectiveViews(flag(value)); break;
-        case 34: setLastFolder(value.toString()); break;
+        // A new installation ships no folder of its own: dialogs start in the user's home.
+        case 34: setLastFolder(value.toString().isEmpty() ? QDir::homePath() : value.toString()); break;
         default: break;
         }
     }

@@ -7,3 +7,17 @@ INSERT INTO CurrentFirm (FirmID, IndexF, FName, Director, AdressUr, AdressFis, T
 INSERT INTO CurrentSaloons (SaloonID, Name, Adress, Telephon) VALUES
  (1, 'Салон на Садовой', 'г. Москва, ул. Садовая, д. 1', '+7 (495) 000-00-00');
 INSERT INTO CurrentStatus (Operator, Curs, SaloonID, Saloon) VALUES ('0', 1, 1, 'Салон на Садовой');
+
+-- The firm's services, so that what a new order presets (the first delivery, the fifth
+-- floor, the first installation service; a regional delivery at 50 km) has a price, and the
+-- work orders pay the workshop's shares. Delivery prices are in roubles; the regional one
+-- per kilometre, there and back. Lifting: one floor, for the contract and for the work
+-- order. Installation: the contract price (0: the items' own costing carries "Сборка"), and
+-- the work orders' pay for manufacturing and installation as shares of the furniture's cost
+-- A. An item costs its materials times 1 + KWork + KMount = 1.45, so 0.24 A and 0.07 A are
+-- about the "Изготовление" (KWork 0.35) and "Сборка" (KMount 0.1) lines of its costing.
+INSERT INTO CurrentFirmService (ServiceType, ServiceName, CalcCustom, CalcNM, CalcNI) VALUES
+ (0, 'Доставка по городу', '1500', NULL, NULL),
+ (1, NULL, '30', NULL, NULL),
+ (2, NULL, '250', '150', NULL),
+ (3, 'Сборка и установка', '0', 'A*0.24', 'A*0.07');
