@@ -18,6 +18,8 @@
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomcut.h"
 #include "database/orders/fcustomnsitems.h"
+#include "database/prototypes/fprotoguide.h"
+#include "database/prototypes/ftestproto.h"
 #include "database/reports/tests/reportsupport.h"
 #include "tests/support/owndisplay.h"
 #include "tests/support/sqlitefixture.h"
@@ -25,6 +27,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QDate>
 #include <QLabel>
@@ -146,6 +149,8 @@ private slots:
     void cleanup();
     void orderFromEditorToCutting();
     void papersOfTheShippedItems();
+    void prototypeTestDrawsEveryShippedPrototype_data();
+    void prototypeTestDrawsEveryShippedPrototype();
 
 private:
     void designInEditor(FCustom *form, const OwnDisplay &display);
@@ -487,6 +492,74 @@ void TestFreshInstallation::papersOfTheShippedItems()
     QVERIFY2(contract.contains(QStringLiteral("12 месяцев")) && !contract.contains(QStringLiteral("18 месяцев")),
              qPrintable(contract));
     QVERIFY2(act.contains(QStringLiteral("12 месяцев")), qPrintable(act));
+}
+
+void TestFreshInstallation::prototypeTestDrawsEveryShippedPrototype_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("prototype");
+    for (const char *name : {"Шкаф напольный", "Шкаф навесной", "Полка навесная", "Дверь межкомнатная", "Окно"})
+        QTest::newRow(name) << QStringLiteral("share") << QString::fromUtf8(name);
+    QTest::newRow("Шкаф-купе") << QStringLiteral("kupe") << QStringLiteral("Шкаф-купе");
+}
+
+// The prototype editor's test of each shipped prototype ("расч." then "Тест") with the test
+// dialog's default calculation ("Полный"): the editor draws the test item with the
+// prototype's drawing macro, and the calculation ends with a price and no other word.
+void TestFreshInstallation::prototypeTestDrawsEveryShippedPrototype()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, prototype);
+    if (!OwnDisplay::available())
+        QSKIP("xdotool or Xvfb is not installed");
+    TestEnv env;
+    QVERIFY(env.installShipped());
+    const OwnDisplay display;
+    QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
+    brv::setCurrentProgram(brv::Program::Database);
+    brv::registerProgramForms();
+    ModalRoad road;
+    road.tolerate("EditorBusyNote");
+    MainWindow window(QString(), false, false);
+    const QString drawing = QDir::tempPath() + QStringLiteral("/P0_%1.svg");
+    QFile::remove(drawing.arg(1));
+    QFile::remove(drawing.arg(2));
+    QString price;
+    {
+        FProtoGuide guide(library);
+        guide.show();
+        QAbstractItemModel *list = guide.Proto->model();
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < list->columnCount() && row < 0; ++c)
+                if (list->index(r, c).data().toString() == prototype)
+                    row = r;
+        QVERIFY2(row >= 0, qPrintable(prototype));
+        guide.Proto->setCurrentIndex(list->index(row, 3));
+        QTest::mouseClick(guide.FSw2, Qt::LeftButton);
+        road.expect("FTestProto", [&](QWidget *w) {
+            auto *test = static_cast<FTestProto *>(w);
+            QCOMPARE(test->selectCalcType->currentText(), QStringLiteral("Полный"));
+            road.expectNext("QMessageBox", [](QWidget *box) {
+                QCOMPARE(static_cast<QMessageBox *>(box)->text(), QStringLiteral("Расчет успешно закончен."));
+                box->close();
+            });
+            {
+                const DisplayForChildren editorDisplay(display.name());
+                QTest::mouseClick(test->runCalc, Qt::LeftButton);
+            }
+            price = test->Price->text();
+            test->close();
+        });
+        QTest::mouseClick(guide.BTest, Qt::LeftButton);
+        QCOMPARE(road.unexpected.join(QLatin1Char('\n')), QString());
+        QCOMPARE(road.pending(), 0);
+        guide.close();
+    }
+    QVERIFY2(price.toDouble() > 100, qPrintable(price));
+    for (int n : {1, 2})
+        QVERIFY2(QFileInfo(drawing.arg(n)).size() > 500, qPrintable(drawing.arg(n)));
+    window.close();
 }
 
 QTEST_MAIN(TestFreshInstallation)
