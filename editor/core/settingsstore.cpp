@@ -519,7 +519,10 @@ bool SettingsWriter::saveSessionSettings(const QString &file, const QStringList 
         {31, panelFolder, "Не смогли записать ширину вспомогательной панели."},
         {32, toolTips ? QStringLiteral("1") : QStringLiteral("0"), "Не смогли записать состояние всплывающих подсказок."},
         {33, perspectiveViews() ? QStringLiteral("1") : QStringLiteral("0"), "Не смогли записать состояние перспективных видов."},
-        {34, lastFolder(), "Не смогли записать текущий используемый каталог."},
+        // The home folder is kept as an empty value, which reads back as the home of whoever
+        // runs the program: a settings file copied to another machine or user names no
+        // folder of this one.
+        {34, lastFolder() == QDir::homePath() ? QString() : lastFolder(), "Не смогли записать текущий используемый каталог."},
     };
     for (const auto &setting : settings) {
         const QString failure = QString::fromUtf8(setting.failure);

@@ -418,6 +418,8 @@ int main(int argc, char *argv[])
     makeCuttingDatabase(image + QStringLiteral("/app"), sources);
     brv::detachAllDatabases(brv::settingsDbPath(), false);
     brv::removeAllConnections();
+    // Before anything is staged: the build's own installation starts from the same files.
+    clearMachinePaths(image, year);
 
     // The build's own installation: the application folder's files first, so that the
     // editor drawing the models starts on the shipped settings.
@@ -434,7 +436,6 @@ int main(int argc, char *argv[])
             copyFile(entry, root + QLatin1Char('/') + top.fileName());
     }
     runProgram(app, QStringLiteral("BrvConfig"), {QStringLiteral("silent")});
-    clearMachinePaths(image, year);
     checkNoMachinePaths(image, {QFileInfo(image).absolutePath(), QDir::cleanPath(sources + QStringLiteral("/../..")),
                                 sources, root, app, QDir::homePath(),
                                 QDir::tempPath() + QStringLiteral("/brv-models-")});
