@@ -14,12 +14,22 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using brvtest::SqliteFixture;
 using brvtest::TestEnv;
 
 namespace {
 
 const int ThisYear = QDate::currentDate().year();
+
+// The largest resident size any finished child process reached, in megabytes.
+long largestChildMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024;
+}
 
 // An installation root (its name given) with the program folder "app" holding a copy of
 // the built tool, the editor's and the cutting program's settings as their programs make
@@ -114,6 +124,7 @@ void TestRoadInputs::unwritableRootIsRefused()
     qint64 elapsed = 0;
     QCOMPARE(road.run(&said, &elapsed), 1);
     QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(largestChildMegabytes() < 200, qPrintable(QString::number(largestChildMegabytes())));
     QCOMPARE(corpus::folderHashes(road.root), before);
     QVERIFY(!said.isEmpty());
     QVERIFY2(said.first().startsWith(QStringLiteral("BrvConfig: Путь к папке установки нельзя записать в Brelvik.cfg: "
@@ -148,6 +159,7 @@ void TestRoadInputs::newInstallationIsWrittenWhole()
     QCOMPARE(road.run(&said, &elapsed), 0);
     QCOMPARE(said, QStringList());
     QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(largestChildMegabytes() < 200, qPrintable(QString::number(largestChildMegabytes())));
     const QString textures = road.root + QStringLiteral("/Текстуры/");
     // Where both programs read the texture folder, and on their Linux tabs.
     QCOMPARE(SqliteFixture::rowTexts(road.app + QStringLiteral("/Cutting.db"),
