@@ -421,6 +421,23 @@ void TestFreshInstallation::papersOfTheShippedItems()
                 const DisplayForChildren editorDisplay(display.name());
                 QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("runCalc")), Qt::LeftButton);
             }
+            // "Доработать" on the cabinet, among its drawings: the editor opens the item built
+            // by its drawing macro, which draws it anew, and stays open for the designer.
+            const QString cabinet = SqliteFixture::value(orders, QStringLiteral("SELECT CustomNSItemID FROM CustomerNSItems "
+                                                                                "WHERE ProtoID = 1")).toString();
+            const QString first = projects + QStringLiteral("P%1_1.svg").arg(cabinet);
+            QVERIFY(QFile::remove(first));
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Sw6")), Qt::LeftButton);
+            {
+                const DisplayForChildren editorDisplay(display.name());
+                QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("someWork")), Qt::LeftButton);
+            }
+            QProcess *editor = w->findChild<QProcess *>();
+            QVERIFY(editor);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(first).size() > 1000, 30000);
+            QCOMPARE(editor->state(), QProcess::Running);
+            editor->kill();
+            editor->waitForFinished();
             w->close();
         });
         road.expect("FCustomRep", [&](QWidget *w) {
