@@ -14,10 +14,10 @@ INSERT INTO CurrentStatus (Operator, Curs, SaloonID, Saloon) VALUES ('0', 1, 1, 
 -- per kilometre, there and back. Lifting: one floor, for the contract and for the work
 -- order. Installation: the contract price (0: the items' own costing carries "Сборка"), and
 -- the work orders' pay for manufacturing and installation as shares of the furniture's cost
--- A. An item costs its materials times 1 + KWork + KMount = 1.45, so 0.24 A and 0.07 A are
--- about the "Изготовление" (KWork 0.35) and "Сборка" (KMount 0.1) lines of its costing.
+-- A. A cabinet costs its materials times 1 + KWork + KMount = 1.45, so A*0.35/1.45 and
+-- A*0.1/1.45 are the "Изготовление" (KWork) and "Сборка" (KMount) lines of its costing.
 INSERT INTO CurrentFirmService (ServiceType, ServiceName, CalcCustom, CalcNM, CalcNI) VALUES
  (0, 'Доставка по городу', '1500', NULL, NULL),
  (1, NULL, '30', NULL, NULL),
  (2, NULL, '250', '150', NULL),
- (3, 'Сборка и установка', '0', 'A*0.24', 'A*0.07');
+ (3, 'Сборка и установка', '0', 'A*0.35/1.45', 'A*0.1/1.45');

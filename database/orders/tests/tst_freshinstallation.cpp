@@ -479,13 +479,14 @@ void TestFreshInstallation::papersOfTheShippedItems()
                  .hasMatch(),
              qPrintable(cards));
 
-    // Work orders: manufacturing 0.24 A with a fifth of it as bonus, installation 0.07 A,
-    // lifting 150 a floor to the preset fifth floor; A the furniture's cost, at the rate 1.
-    const double a = SqliteFixture::value(orders, QStringLiteral("SELECT SUM(Price*Cnt) FROM CustomerNSItems")).toDouble();
+    // Work orders: manufacturing 0.35/1.45 A with a fifth of it as bonus, installation
+    // 0.1/1.45 A (the costing's shares of an item's price), lifting 150 a floor to the preset
+    // fifth floor; A the furniture's cost, at the rate 1.
+    const double a = brv::roundToKopecks(SqliteFixture::value(orders, QStringLiteral("SELECT SUM(Price*Cnt) FROM CustomerNSItems")).toDouble());
     QVERIFY(a > 1000);
-    const double manufacturing = brv::roundToKopecks(a * 0.24);
+    const double manufacturing = brv::roundToKopecks(a * 0.35 / 1.45);
     const double bonus = brv::roundToKopecks(0.2 * manufacturing);
-    const double installation = brv::roundToKopecks(a * 0.07);
+    const double installation = brv::roundToKopecks(a * 0.1 / 1.45);
     const QString work = rawPdfText(pdfs.files.at(2));
     const QString base = brv::moneyText(manufacturing - bonus);
     for (const QString &line :
