@@ -504,6 +504,7 @@ void TestFreshInstallation::papersOfTheShippedItems()
     const QString contract = rawPdfText(pdfs.files.at(0)).simplified();
     QVERIFY2(contract.contains(QStringLiteral("Общая стоимость договора составляет %1 руб.").arg(brv::moneyText(a + 1500 + 1250))),
              qPrintable(contract));
+    QVERIFY2(contract.contains(QStringLiteral("в лице Иванов И. И., действующего на основании Устава,")), qPrintable(contract));
 
     // One warranty in the contract and in the act.
     const QString act = rawPdfText(pdfs.files.at(3)).simplified();
