@@ -1,4 +1,5 @@
 #include "database/orders/fcustom.h"
+#include "common/escapeclose.h"
 #include "database/orders/fcustomcut.h"
 #include "database/orders/fcustomrep.h"
 #include "database/orders/fcustomslist.h"
@@ -23,7 +24,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -98,6 +98,7 @@ FCustom::FCustom(const QString &customId, const bool &isNew) : QDialog(nullptr),
 {
     setupForm();
     setWindowFlags(windowFlags() | Qt::Window);
+    brv::closeOnEscape(this);
 
     scriptEngine.globalObject().setProperty(QStringLiteral("retres"), scriptEngine.newFunction(retres));
     scriptEngine.evaluate(QStringLiteral("var A = 0.0; var B = 0.0; var C = 0.0; var D = 0.0; var E = 0.0; var Res = 0.0; "),
@@ -380,16 +381,6 @@ void FCustom::done(int result)
     if (refuseCloseWhileEditing())
         return;
     QDialog::done(result);
-}
-
-void FCustom::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void FCustom::closeEvent(QCloseEvent *event)

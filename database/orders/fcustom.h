@@ -156,11 +156,6 @@ public slots:
 public:
     void done(int result) override;
 
-protected:
-    // Escape leaves the form as "Выход" does, through closeEvent, which stores the order or
-    // asks: a dialog's own Escape would only hide it, and the edits would be lost.
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void setupForm();
     void buildServiceCombos();

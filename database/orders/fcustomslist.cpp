@@ -1,4 +1,5 @@
 #include "database/orders/fcustomslist.h"
+#include "common/escapeclose.h"
 #include "database/orders/fcustom.h"
 #include "database/orders/archiveload.h"
 #include "database/orders/orderarchive.h"
@@ -135,6 +136,7 @@ QString projectsWord(int count)
 FCustomsList::FCustomsList() : QDialog(nullptr)
 {
     buildForm();
+    brv::closeOnEscape(this);
     setWindowFlags(Qt::Window);
     brv::placeInScreenCentre(this);
     if (brv::windowState(brv::WindowCustomsList) == Qt::WindowMaximized)
