@@ -1,6 +1,7 @@
 #include "database/orders/fcustom.h"
 
 #include "common/childprograms.h"
+#include "common/escapeclose.h"
 #include "database/orders/fcustomcut.h"
 #include "database/orders/fcustomrep.h"
 #include "database/orders/fcustomslist.h"
@@ -99,6 +100,7 @@ FCustom::FCustom(const QString &customId, const bool &isNew) : QDialog(nullptr),
 {
     setupForm();
     setWindowFlags(windowFlags() | Qt::Window);
+    brv::closeOnEscape(this);
 
     scriptEngine.globalObject().setProperty(QStringLiteral("retres"), scriptEngine.newFunction(retres));
     scriptEngine.evaluate(QStringLiteral("var A = 0.0; var B = 0.0; var C = 0.0; var D = 0.0; var E = 0.0; var Res = 0.0; "),

@@ -1,6 +1,7 @@
 // The non-standard items window: the item list, the eight detail groups with their loading
 // and storing, the calculation of the checked items and the editor run on one item.
 #include "database/orders/fcustomnsitems.h"
+#include "common/escapeclose.h"
 
 #include "common/appfolder.h"
 #include "common/childprograms.h"
@@ -64,6 +65,7 @@ FCustomNSItemsFull::FCustomNSItemsFull(const QString &customId, const int &catal
     : QDialog(nullptr), customId(customId), catalogId(catalogId)
 {
     buildForm();
+    brv::closeOnEscape(this);
     setWindowFlags(Qt::Window);
     brv::placeInScreenCentre(this);
     if (brv::windowState(brv::WindowCustomNSItems) == Qt::WindowMaximized)

@@ -1,4 +1,5 @@
 #include "database/orders/fcustomrep.h"
+#include "common/escapeclose.h"
 #include "database/orders/fcustom.h"
 
 #include "database/data/connections.h"
@@ -21,6 +22,7 @@ FCustomRep::FCustomRep(FCustom *order)
     showRows(QStringLiteral("SELECT RepID,RepName,Ch,RepText FROM CurrentReports WHERE HideRep != '1' ORDER BY Srt;"),
              QSqlDatabase::database(brv::settingsDbPath()), 3, QStringLiteral("Название отчета"), {0, 1});
     connect(actionButton, &QPushButton::clicked, this, &FCustomRep::startPrint);
+    brv::closeOnEscape(this);
 }
 
 FCustomRep::~FCustomRep() = default;

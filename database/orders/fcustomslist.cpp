@@ -1,5 +1,6 @@
 #include "database/orders/fcustomslist.h"
 #include "common/fileopen.h"
+#include "common/escapeclose.h"
 #include "database/orders/fcustom.h"
 #include "database/orders/archiveload.h"
 #include "database/orders/orderarchive.h"
@@ -136,6 +137,7 @@ QString projectsWord(int count)
 FCustomsList::FCustomsList() : QDialog(nullptr)
 {
     buildForm();
+    brv::closeOnEscape(this);
     setWindowFlags(Qt::Window);
     brv::placeInScreenCentre(this);
     if (brv::windowState(brv::WindowCustomsList) == Qt::WindowMaximized)

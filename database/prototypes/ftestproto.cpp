@@ -1,4 +1,5 @@
 #include "database/prototypes/ftestproto.h"
+#include "common/escapeclose.h"
 
 #include "database/app/formwidgets.h"
 #include "database/data/connections.h"
@@ -45,6 +46,7 @@ brv::ItemTableOwner testItem(int protoId)
 FTestProto::FTestProto(const int &protoId) : protoId(protoId)
 {
     buildForm();
+    brv::closeOnEscape(this);
     setWindowFlag(Qt::Window);
     brv::placeInScreenCentre(this);
     if (brv::windowState(brv::WindowTestProto) == Qt::WindowMaximized)

@@ -2,6 +2,7 @@
 
 #include "common/appfolder.h"
 #include "common/filewrite.h"
+#include "common/configpaths.h"
 #include "database/data/connections.h"
 #include "database/data/textutils.h"
 #include "database/data/globals.h"
@@ -126,6 +127,14 @@ bool exportPrototypeLibrary(const QString &libraryName, const QString &file)
 bool writeEditorConfig(const QStringList &libraryFiles)
 {
     const QString path = applicationDir() + QStringLiteral("/Brelvik.cfg");
+    // A path the file cannot hold would reach the editor cut: the old file stays.
+    for (const QString &written : QStringList{modelsPath()} + libraryFiles) {
+        const QString problem = configPathProblem(written);
+        if (!problem.isEmpty()) {
+            showError(QStringLiteral("Путь нельзя записать в файл %1: %2.\n%3").arg(path, problem, shownConfigPath(written)));
+            return false;
+        }
+    }
     const QString text = modelsPath() + QLatin1Char('\n') + libraryFiles.join(QLatin1Char('\n')) + QLatin1Char('\n');
     QString reason;
     if (!writeFileAtomically(path, text.toUtf8(), &reason)) {

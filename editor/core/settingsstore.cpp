@@ -262,7 +262,8 @@ void SettingsStore::loadSessionSettings(const QString &file, bool &severalViews,
         case 31: panelFolder = value.toString(); break;
         case 32: setToolTipsEnabled(flag(value)); break;
         case 33: setPerspectiveViews(flag(value)); break;
-        case 34: setLastFolder(value.toString()); break;
+        // A new installation ships no folder of its own: dialogs start in the user's home.
+        case 34: setLastFolder(value.toString().isEmpty() ? QDir::homePath() : value.toString()); break;
         default: break;
         }
     }
@@ -545,7 +546,10 @@ bool SettingsWriter::saveSessionSettings(const QString &file, const QStringList 
         {31, panelFolder, "Не смогли записать ширину вспомогательной панели."},
         {32, toolTips ? QStringLiteral("1") : QStringLiteral("0"), "Не смогли записать состояние всплывающих подсказок."},
         {33, perspectiveViews() ? QStringLiteral("1") : QStringLiteral("0"), "Не смогли записать состояние перспективных видов."},
-        {34, lastFolder(), "Не смогли записать текущий используемый каталог."},
+        // The home folder is kept as an empty value, which reads back as the home of whoever
+        // runs the program: a settings file copied to another machine or user names no
+        // folder of this one.
+        {34, lastFolder() == QDir::homePath() ? QString() : lastFolder(), "Не смогли записать текущий используемый каталог."},
     };
     for (const auto &setting : settings) {
         const QString failure = QString::fromUtf8(setting.failure);

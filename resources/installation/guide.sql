@@ -93,14 +93,16 @@ INSERT INTO Views (ViewID, Srt, Name, CurrView, XV, YV, ZV, Persp, CurrFilter) V
  (1, 1, 'Общий вид', 1, 0, 0, 0, 1, 1),
  (2, 2, 'Спереди', 0, 0, -1, 0, 0, 1);
 
--- Prototypes. The object macro is a file of the library folder named like ProtoOMacro.
+-- Prototypes. The object macro (ProtoOMacro) builds the piece in the editor; the drawing
+-- macro (ProtoDMacro) builds it through the object macro and writes the item's drawings,
+-- which the edge cards print. Both are files of the library folder with the suffix .smac.
 INSERT INTO Proto (ProtoID, ProtoLibName, ProtoSort, ProtoName, ProtoPic, ProtoDMacro, ProtoOMacro) VALUES
- (1, 'share', 1, 'Шкаф напольный', 'Шкаф напольный.png', '', 'Шкаф напольный'),
- (2, 'share', 2, 'Шкаф навесной', 'Шкаф навесной.png', '', 'Шкаф навесной'),
- (3, 'share', 3, 'Полка навесная', 'Полка навесная.png', '', 'Полка навесная'),
- (4, 'share', 4, 'Дверь межкомнатная', 'Дверь межкомнатная.png', '', 'Дверь межкомнатная'),
- (5, 'share', 5, 'Окно', 'Окно.png', '', 'Окно'),
- (10, 'kupe', 1, 'Шкаф-купе', 'Шкаф-купе.png', '', 'Шкаф-купе');
+ (1, 'share', 1, 'Шкаф напольный', 'Шкаф напольный.png', 'Шкаф напольный (чертежи)', 'Шкаф напольный'),
+ (2, 'share', 2, 'Шкаф навесной', 'Шкаф навесной.png', 'Шкаф навесной (чертежи)', 'Шкаф навесной'),
+ (3, 'share', 3, 'Полка навесная', 'Полка навесная.png', 'Полка навесная (чертежи)', 'Полка навесная'),
+ (4, 'share', 4, 'Дверь межкомнатная', 'Дверь межкомнатная.png', 'Дверь межкомнатная (чертежи)', 'Дверь межкомнатная'),
+ (5, 'share', 5, 'Окно', 'Окно.png', 'Окно (чертежи)', 'Окно'),
+ (10, 'kupe', 1, 'Шкаф-купе', 'Шкаф-купе.png', 'Шкаф-купе (чертежи)', 'Шкаф-купе');
 
 -- Parameters. Types: 1 size, 2 quantity, 3 yes/no, 4 one of a set of values.
 INSERT INTO ProtoPar (ParID, ProtoID, ParSort, ParName, ParPromt, ParType, DefValue, MinValue, MaxValue) VALUES

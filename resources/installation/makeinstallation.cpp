@@ -148,6 +148,23 @@ bool runOnFile(const QString &file, const QStringList &statements)
     return ok;
 }
 
+// Rebuilds a database file from its rows alone: what earlier values left in its free space
+// goes with it.
+void vacuumFile(const QString &file)
+{
+    const QString name = QStringLiteral("brv_make_installation_vacuum");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        QSqlQuery query(db);
+        if (!db.open() || !query.exec(QStringLiteral("VACUUM")))
+            fail(QStringLiteral("%1: %2").arg(file, query.lastError().text()));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 bool copyFile(const QString &from, const QString &to)
 {
     QDir().mkpath(QFileInfo(to).absolutePath());
@@ -280,10 +297,61 @@ void drawPrototypePictures(const QString &root)
     }
 }
 
+// The cutting program's working database with every setting row the program keeps (its
+// defaults), so that the configuration tool finds the texture folders it writes.
 void makeCuttingDatabase(const QString &app, const QString &sources)
 {
-    runOnFile(app + QStringLiteral("/Cutting.db"),
-              cutting::workTableStatements() + statementsOf(readText(sources + QStringLiteral("/cutting.sql"))));
+    cutting::applySettings({});
+    runOnFile(app + QStringLiteral("/Cutting.db"), cutting::workTableStatements() + cutting::settingsStatements()
+                                                       + statementsOf(readText(sources + QStringLiteral("/cutting.sql"))));
+}
+
+// The image holds no path of the machine that made it: the folders of an installation are
+// written by the configuration tool where it is installed, and the editor's folders of the
+// user ("~" on the Linux and MacOS tabs, the last used folder) are the running user's own.
+void clearMachinePaths(const QString &image, int year)
+{
+    runOnFile(image + QStringLiteral("/База%1.db").arg(year),
+              {QStringLiteral("UPDATE CurrentPath SET Path = '' WHERE Name IN ('ModelsPath','CustPrjPath','ProtoPath')")});
+    runOnFile(image + QStringLiteral("/app/Settings.db"),
+              {QStringLiteral("UPDATE Settings SET value = '' WHERE id IN (1, 34)"),
+               QStringLiteral("UPDATE Settings SET value = '~' WHERE id IN (11, 21)")});
+    QDirIterator it(image, {QStringLiteral("*.db")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        vacuumFile(it.next());
+}
+
+// Every file of the image is searched for the folders of this build and of the user who
+// runs it, as UTF-8 and as UTF-16 text: a path found fails the run, naming the file.
+void checkNoMachinePaths(const QString &image, const QStringList &folders)
+{
+    QList<QByteArray> patterns;
+    for (const QString &folder : folders) {
+        if (folder.size() < 2)
+            continue;
+        patterns << folder.toUtf8();
+        QByteArray little, big;
+        for (const QChar c : folder) {
+            little.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+            big.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+        }
+        patterns << little << big;
+    }
+    QDirIterator it(image, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("не прочитан %1").arg(file.fileName()));
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        for (const QByteArray &pattern : qAsConst(patterns)) {
+            if (bytes.contains(pattern)) {
+                fail(QStringLiteral("%1 хранит путь машины сборки").arg(file.fileName()));
+                break;
+            }
+        }
+    }
 }
 
 // Runs a program of the application folder and waits for it; false when it failed.
@@ -354,6 +422,8 @@ int main(int argc, char *argv[])
     makeCuttingDatabase(image + QStringLiteral("/app"), sources);
     brv::detachAllDatabases(brv::settingsDbPath(), false);
     brv::removeAllConnections();
+    // Before anything is staged: the build's own installation starts from the same files.
+    clearMachinePaths(image, year);
 
     // The build's own installation: the application folder's files first, so that the
     // editor drawing the models starts on the shipped settings.
@@ -370,5 +440,8 @@ int main(int argc, char *argv[])
             copyFile(entry, root + QLatin1Char('/') + top.fileName());
     }
     runProgram(app, QStringLiteral("BrvConfig"), {QStringLiteral("silent")});
+    checkNoMachinePaths(image, {QFileInfo(image).absolutePath(), QDir::cleanPath(sources + QStringLiteral("/../..")),
+                                sources, root, app, QDir::homePath(),
+                                QDir::tempPath() + QStringLiteral("/brv-models-")});
     return failures == 0 ? 0 : 1;
 }

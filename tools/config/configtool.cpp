@@ -3,6 +3,7 @@
 
 #include "common/appfolder.h"
 #include "common/filewrite.h"
+#include "common/configpaths.h"
 
 #include <QDate>
 #include <QDir>
@@ -64,11 +65,15 @@ struct Update
     QString sql;
     QVariant value;
     QVariant key;
+    // Run when the update found no row (with the same two values): the row the program
+    // would read is added. Empty: a missing row fails the write.
+    QString insert = QString();
 };
 
 // Runs the updates in one transaction on the connection of the kind, opened on an existing
-// file. A missing file is not created: the write fails with its message instead. True when
-// the updates changed at least one row.
+// file. A missing file is not created: the write fails with its message instead. Every
+// update must reach its row (or add it): one that finds nothing to write fails the whole
+// write, which then changes nothing and says so. True when everything was written.
 bool writeDatabase(int kind, const QString &file, const QString &failureText, const QList<Update> &updates)
 {
     if (!QFileInfo(file).isFile() || !brv::regularFileProblem(file).isEmpty()) {
@@ -86,15 +91,19 @@ bool writeDatabase(int kind, const QString &file, const QString &failureText, co
     for (const Update &update : updates) {
         if (!ok)
             break;
-        QSqlQuery query(db);
-        ok = query.prepare(update.sql);
-        if (ok) {
+        const auto exec = [&](const QString &sql) {
+            QSqlQuery query(db);
+            if (!query.prepare(sql))
+                return -1;
             query.addBindValue(update.value);
             query.addBindValue(update.key);
-            ok = query.exec();
-        }
-        if (ok)
-            changed += qMax(0, query.numRowsAffected());
+            return query.exec() ? qMax(0, query.numRowsAffected()) : -1;
+        };
+        int rows = exec(update.sql);
+        if (rows == 0 && !update.insert.isEmpty())
+            rows = exec(update.insert);
+        ok = rows > 0;
+        changed += qMax(0, rows);
     }
     if (ok)
         ok = db.commit();
@@ -141,6 +150,19 @@ QString installationRoot(const QString &programFolder)
     return dir.absolutePath();
 }
 
+QString unwritablePathText(const QString &root)
+{
+    // Every path the tool writes starts with the root: a root that the paths file cannot
+    // hold would be read back cut, as another folder.
+    const QString problem = brv::configPathProblem(root);
+    if (problem.isEmpty())
+        return QString();
+    return QStringLiteral("Путь к папке установки нельзя записать в Brelvik.cfg: %1.\n%2\n\n"
+                          "Настройки путей не записаны. Установите программу в папку, имя которой "
+                          "не содержит таких символов.")
+        .arg(problem, brv::shownConfigPath(root));
+}
+
 bool writeConfigFile(const QString &root, const QString &programFolder)
 {
     const QString path = programFolder + QStringLiteral("/Brelvik.cfg");
@@ -155,36 +177,46 @@ bool writeConfigFile(const QString &root, const QString &programFolder)
     return false;
 }
 
+// The texture folder goes where the programs read it (the editor's setting 1, the cutting
+// program's setting 3, by which both resolve texture names on every system) and onto the
+// Linux tab of each settings page (11 and 4), which the running system shows and from
+// which the cutting program's list dialogs start. A row the file lacks is added, as the
+// program would read it.
 bool writeSettingsDbPaths(const QString &root, const QString &programFolder)
 {
+    const QString update = QStringLiteral("UPDATE Settings SET value = ? WHERE id = ?");
+    const QString insert = QStringLiteral("INSERT INTO Settings (value, id) VALUES (?, ?)");
+    const QString folder = root + QStringLiteral("/Текстуры/");
     return writeDatabase(SettingsConnection, programFolder + QStringLiteral("/Settings.db"),
                          QStringLiteral("Не смогли записать настройки в Settings.db."),
-                         {{QStringLiteral("UPDATE Settings SET value = ? WHERE id = ?"),
-                           root + QStringLiteral("/Текстуры/"), 1}});
+                         {{update, folder, 1, insert}, {update, folder, 11, insert}});
 }
 
 bool writeCuttingDbPaths(const QString &root, const QString &programFolder)
 {
+    const QString update = QStringLiteral("UPDATE Settings SET Value = ? WHERE Nmb = ?");
+    const QString insert = QStringLiteral("INSERT INTO Settings (Value, Nmb) VALUES (?, ?)");
+    const QString folder = root + QStringLiteral("/Текстуры/");
     return writeDatabase(CuttingConnection, programFolder + QStringLiteral("/Cutting.db"),
                          QStringLiteral("Не смогли записать настройки в Cutting.db."),
-                         {{QStringLiteral("UPDATE Settings SET Value = ? WHERE Nmb = ?"),
-                           root + QStringLiteral("/Текстуры/"), 3}});
+                         {{update, folder, 3, insert}, {update, folder, 4, insert}});
 }
 
 bool writeBasePaths(const QString &root, int year)
 {
     const QString sql = QStringLiteral("UPDATE CurrentPath SET Path = ? WHERE Name = ?");
+    const QString insert = QStringLiteral("INSERT INTO CurrentPath (Path, Name) VALUES (?, ?)");
     return writeDatabase(BaseConnection, root + QLatin1Char('/') + yearFile(year),
                          QStringLiteral("Не смогли записать настройки в База%1.db.").arg(year),
-                         {{sql, root + QStringLiteral("/Модели/"), QStringLiteral("ModelsPath")},
-                          {sql, root + QStringLiteral("/Проекты%1/").arg(year), QStringLiteral("CustPrjPath")},
-                          {sql, root + QStringLiteral("/Прототипы/"), QStringLiteral("ProtoPath")}});
+                         {{sql, root + QStringLiteral("/Модели/"), QStringLiteral("ModelsPath"), insert},
+                          {sql, root + QStringLiteral("/Проекты%1/").arg(year), QStringLiteral("CustPrjPath"), insert},
+                          {sql, root + QStringLiteral("/Прототипы/"), QStringLiteral("ProtoPath"), insert}});
 }
 
 QList<int> baseYears(const QString &root)
 {
     static const QRegularExpression yearly(QStringLiteral("^База(\\d{4})\\.db$"));
-    QList<int> years{QDate::currentDate().year()};
+    QList<int> years;
     const QStringList files = QDir(root).entryList({QStringLiteral("База*.db")}, QDir::Files);
     for (const QString &file : files) {
         const QRegularExpressionMatch match = yearly.match(file);
@@ -192,6 +224,11 @@ QList<int> baseYears(const QString &root)
         if (year > 0 && !years.contains(year))
             years.append(year);
     }
+    // A new year's database is made by the database program when it first starts in that
+    // year: until then there is nothing to write. Only an installation without any yearly
+    // database lacks the current year's.
+    if (years.isEmpty())
+        years.append(QDate::currentDate().year());
     std::sort(years.begin(), years.end());
     return years;
 }
@@ -203,6 +240,12 @@ int run(const QStringList &arguments)
     const bool silent = arguments.value(0) == QLatin1String("silent");
     failures() = FailureReport{silent, 0};
     Report report;
+
+    const QString refused = unwritablePathText(root);
+    if (!refused.isEmpty()) {
+        warn(refused);
+        return 1;
+    }
 
     if (writeConfigFile(root, programFolder))
         report.written << QStringLiteral("Brelvik.cfg");

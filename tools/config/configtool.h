@@ -23,17 +23,23 @@ void removeSettingsConnection();
 QString installationRoot(const QString &programFolder);
 
 // Each write reports its failures (in a warning box, or on standard error in a silent run)
-// and returns whether it wrote anything.
+// and returns whether it wrote everything: a setting row the file lacks is added; a file
+// that is missing or cannot take the rows is left as it was.
 bool writeConfigFile(const QString &root, const QString &programFolder);
 bool writeSettingsDbPaths(const QString &root, const QString &programFolder);
 bool writeCuttingDbPaths(const QString &root, const QString &programFolder);
 bool writeBasePaths(const QString &root, int year);
 
-// The years of the yearly settings databases (База<year>.db) found in the root, with the
-// current year's default always included, ascending.
+// The years of the yearly settings databases (База<year>.db) found in the root, ascending;
+// the current year alone when there is none.
 QList<int> baseYears(const QString &root);
 
-// The whole run: every write in order, then, unless the first argument is "silent", the
+// Why the installation root cannot be written into the paths file (a line break, a zero or
+// what UTF-8 cannot carry), or an empty text.
+QString unwritablePathText(const QString &root);
+
+// The whole run: an installation root that the paths file cannot hold is refused before
+// anything is written (the message, 1). Otherwise every write in order, then, unless the first argument is "silent", the
 // closing message listing what was written; 0. A silent run shows no box at all: its
 // failures go to standard error and it returns 1 when any write failed, else 0.
 int run(const QStringList &arguments);

@@ -40,6 +40,7 @@ private slots:
     void saveAnswerKeepsNewOrder();
     void appliedNewOrderSurvivesDiscard();
     void existingOrderSavedWithoutQuestion();
+    void escapeLeavesLikeExit();
     void brvBaseNewOrderOpensForm();
     void maximisedStateKept();
     void unreadableOrderOpensEmpty();
@@ -251,6 +252,34 @@ void TestFCustom::existingOrderSavedWithoutQuestion()
     }
     QCOMPARE(answers.count(), 0);
     QCOMPARE(m_db->value("SELECT Customer FROM Customers WHERE CustomID = 2"), QStringLiteral("Новый"));
+}
+
+// Escape in the form leaves it as "Выход" does: the edits of an existing order are stored,
+// a changed new one is asked about.
+void TestFCustom::escapeLeavesLikeExit()
+{
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, Customer) VALUES (2, 'Старый')"}));
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Save);
+    {
+        FCustom form(QStringLiteral("2"), false);
+        form.show();
+        form.Customer->setText(QStringLiteral("Новый"));
+        QTest::keyClick(form.Customer, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+    }
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(m_db->value("SELECT Customer FROM Customers WHERE CustomID = 2"), QStringLiteral("Новый"));
+    const QString id = brv::createOrder();
+    {
+        FCustom form(id, true);
+        form.show();
+        form.Customer->setText(QStringLiteral("Смирнов"));
+        QTest::keyClick(form.Customer, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+    }
+    QCOMPARE(answers.texts(), QStringList{"Сохранить проект ?"});
+    QCOMPARE(m_db->value(QStringLiteral("SELECT Customer FROM Customers WHERE CustomID = %1").arg(id)), QStringLiteral("Смирнов"));
 }
 
 void TestFCustom::brvBaseNewOrderOpensForm()

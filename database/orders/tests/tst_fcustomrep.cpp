@@ -50,6 +50,7 @@ private slots:
     void init();
     void cleanup();
     void ticksListedAndStored();
+    void escapeStoresTicks();
     void printTicked_data();
     void printTicked();
     void everyReportPrints();
@@ -105,6 +106,20 @@ void TestFCustomRep::ticksListedAndStored()
         QVERIFY(dialog.close());
     }
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CurrentReports WHERE Ch = 1"), QStringLiteral("0"));
+}
+
+// Escape closes the choice as "Закрыть" does: the ticks are kept for the next print.
+void TestFCustomRep::escapeStoresTicks()
+{
+    FCustom form(QStringLiteral("1"), false);
+    {
+        FCustomRep dialog(&form);
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
+        QTest::keyClick(dialog.tableView, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+    }
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CurrentReports WHERE Ch = 0"), QStringLiteral("0"));
 }
 
 void TestFCustomRep::printTicked_data()

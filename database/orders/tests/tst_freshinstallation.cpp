@@ -14,15 +14,22 @@
 #include "database/app/programforms.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/money.h"
 #include "database/data/program.h"
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomcut.h"
 #include "database/orders/fcustomnsitems.h"
+#include "database/prototypes/fprotoguide.h"
+#include "database/prototypes/ftestproto.h"
+#include "database/reports/tests/reportsupport.h"
 #include "tests/support/owndisplay.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -61,6 +68,9 @@ public:
     // A window that the current step opens before the ones expected after it.
     void expectNext(const char *className, const Step &step) { m_steps.prepend({className, step}); }
     void clear() { m_steps.clear(); }
+    // A window that may show at any time and closes itself (the note shown while the
+    // editor works): left alone.
+    void tolerate(const char *className) { m_tolerated.append(className); }
     QStringList unexpected;
     int pending() const { return m_steps.size(); }
 
@@ -72,6 +82,9 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || m_handling.contains(modal))
             return;
+        for (const char *className : qAsConst(m_tolerated))
+            if (modal->inherits(className) || modal->objectName() == QLatin1String(className))
+                return;
         m_handling.append(modal);
         if (!m_steps.isEmpty() && modal->inherits(m_steps.first().first)) {
             // Run outside this timer's own event: Qt does not fire a timer again while its
@@ -92,6 +105,7 @@ private:
     QTimer m_timer;
     QList<QPair<const char *, Step>> m_steps;
     QList<QWidget *> m_handling;
+    QList<const char *> m_tolerated;
 };
 
 // The rows of a cutting table as the program's table shows them: its columns, then the
@@ -111,6 +125,17 @@ void fillTable(QStandardItemModel &model, const QString &connection, const QStri
     model.appendRow(QList<QStandardItem *>{new QStandardItem});
 }
 
+// The text of a PDF in the order it was drawn, a line per printed line (pdftotext -raw).
+QString rawPdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 QString itemsOf(const QString &orders)
 {
     return SqliteFixture::rowTexts(orders, QStringLiteral("SELECT ProtoID, ItemName, Cnt FROM CustomerNSItems ORDER BY ItemSort"))
@@ -125,6 +150,9 @@ class TestFreshInstallation : public QObject
 private slots:
     void cleanup();
     void orderFromEditorToCutting();
+    void papersOfTheShippedItems();
+    void prototypeTestDrawsEveryShippedPrototype_data();
+    void prototypeTestDrawsEveryShippedPrototype();
 
 private:
     void designInEditor(FCustom *form, const OwnDisplay &display);
@@ -348,6 +376,242 @@ void TestFreshInstallation::orderFromEditorToCutting()
     QVERIFY(!backPanels.isEmpty());
     for (const QString &name : qAsConst(backPanels))
         QCOMPARE(name, QStringLiteral("ДВП 3,2 мм Белый"));
+}
+
+// The shipped floor cabinet and door in a new order, calculated in full ("Полный": the
+// editor draws each item with its prototype's drawing macro), and the order's papers
+// printed to PDF through "Печать" as a workshop prints them: the edge cards list the
+// cabinet's parts by material with their sizes, counts and edge marks beside its drawings,
+// and the door's fittings; the work orders pay the firm's shares of the furniture's cost and
+// the lifting to the preset fifth floor; the contract and the acceptance act give one
+// warranty.
+void TestFreshInstallation::papersOfTheShippedItems()
+{
+    if (!OwnDisplay::available())
+        QSKIP("xdotool or Xvfb is not installed");
+    TestEnv env;
+    QVERIFY(env.installShipped());
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString orders = env.rootDir() + QStringLiteral("/Проекты%1/customers.db").arg(year);
+    const QString settings = env.rootDir() + QStringLiteral("/База%1.db").arg(year);
+    const QString projects = env.rootDir() + QStringLiteral("/Проекты%1/").arg(year);
+    const QStringList papers{"reportCustomWrk", "reportWrk", "reportDogovor50", "reportAct"};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ticks"));
+        db.setDatabaseName(settings);
+        QVERIFY(db.open());
+        QSqlQuery tick(db);
+        QVERIFY(tick.exec(QStringLiteral("UPDATE CurrentReports SET Ch = CASE WHEN RepName IN ('%1') THEN 1 ELSE 0 END")
+                              .arg(papers.join(QStringLiteral("','")))));
+        tick.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ticks"));
+    const OwnDisplay display;
+    QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
+    QVERIFY(QDir().mkpath(env.tempDir() + QStringLiteral("/pdf")));
+    reporttest::PdfOutput pdfs(env.tempDir() + QStringLiteral("/pdf"));
+
+    brv::setCurrentProgram(brv::Program::Database);
+    brv::registerProgramForms();
+    ModalRoad road;
+    road.tolerate("EditorBusyNote");
+    {
+        MainWindow window(QString(), false, false);
+        window.show();
+        road.expect("FCustom", [&](QWidget *w) {
+            auto *form = static_cast<FCustom *>(w);
+            form->CustName->setText(QStringLiteral("Кухня Петровых"));
+            designInEditor(form, display);
+            if (!QTest::currentTestFailed())
+                QCOMPARE(itemsOf(orders), QStringLiteral("1|Шкаф напольный|1;4|Дверь межкомнатная|1"));
+            if (QTest::currentTestFailed()) {
+                display.screenshot(QDir::temp().filePath(QStringLiteral("freshinstallation-papers.png")));
+                if (QProcess *editor = form->findChild<QProcess *>()) {
+                    editor->kill();
+                    editor->waitForFinished();
+                }
+                road.clear();
+                form->close();
+                return;
+            }
+            QTest::mouseClick(form->pageButtons.at(1), Qt::LeftButton);
+            QTest::mouseClick(form->FunctionElem, Qt::LeftButton);
+            QTest::mouseClick(form->printButton, Qt::LeftButton);
+            QTest::mouseClick(form->exitButton, Qt::LeftButton);
+        });
+        road.expect("FCustomNSItemsFull", [&](QWidget *w) {
+            auto *types = w->findChild<QComboBox *>(QStringLiteral("selectCalcType"));
+            QVERIFY(types);
+            QCOMPARE(types->itemText(0), QStringLiteral("Полный"));
+            types->setCurrentIndex(0);
+            road.expectNext("QMessageBox", [](QWidget *box) {
+                QCOMPARE(static_cast<QMessageBox *>(box)->text(), QStringLiteral("Расчет успешно закончен."));
+                box->close();
+            });
+            {
+                // The editor that draws the items shows its views on the test's display.
+                const DisplayForChildren editorDisplay(display.name());
+                QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("runCalc")), Qt::LeftButton);
+            }
+            // "Доработать" on the cabinet, among its drawings: the editor opens the item built
+            // by its drawing macro, which draws it anew, and stays open for the designer.
+            const QString cabinet = SqliteFixture::value(orders, QStringLiteral("SELECT CustomNSItemID FROM CustomerNSItems "
+                                                                                "WHERE ProtoID = 1")).toString();
+            const QString first = projects + QStringLiteral("P%1_1.svg").arg(cabinet);
+            QVERIFY(QFile::remove(first));
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Sw6")), Qt::LeftButton);
+            {
+                const DisplayForChildren editorDisplay(display.name());
+                QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("someWork")), Qt::LeftButton);
+            }
+            QProcess *editor = w->findChild<QProcess *>();
+            QVERIFY(editor);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(first).size() > 1000, 30000);
+            QCOMPARE(editor->state(), QProcess::Running);
+            editor->kill();
+            editor->waitForFinished();
+            w->close();
+        });
+        road.expect("FCustomRep", [&](QWidget *w) {
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Print")), Qt::LeftButton);
+        });
+        QTest::mouseClick(window.findChild<QLabel *>(QStringLiteral("label_act1")), Qt::LeftButton);
+        QCOMPARE(road.unexpected.join(QLatin1Char('\n')), QString());
+        QCOMPARE(road.pending(), 0);
+        if (QTest::currentTestFailed())
+            return;
+        window.close();
+    }
+    QCOMPARE(pdfs.titles, (QStringList{"Договор 50.50 (вариант 1)", "Кромочные карты", "Наряды", "Акты выполненных работ"}));
+
+    // Each item was drawn twice by its drawing macro, and the drawings are registered.
+    const QStringList items = SqliteFixture::rowTexts(orders, QStringLiteral("SELECT CustomNSItemID FROM CustomerNSItems ORDER BY ItemSort"));
+    QCOMPARE(items.size(), 2);
+    for (const QString &item : items) {
+        for (int n : {1, 2})
+            QVERIFY2(QFileInfo(projects + QStringLiteral("P%1_%2.svg").arg(item).arg(n)).size() > 1000, qPrintable(item));
+        QCOMPARE(SqliteFixture::value(orders, QStringLiteral("SELECT COUNT(*) FROM CustomerNSItemDrw WHERE CustomNSItemID = %1").arg(item))
+                     .toInt(),
+                 2);
+    }
+
+    // Edge cards: the cabinet's parts numbered per material, size with its edge marks (one
+    // stroke over the length of a side, KrCode 3; two over each size of a door, 8), count;
+    // its fittings; the door has no panel parts, only its size-type leaf and fittings.
+    const QString cards = rawPdfText(pdfs.files.at(1));
+    const QString cabinet = QStringLiteral(
+        "Шкаф напольный - 1 шт\nЛДСП 16 мм Белый\n1 Боковина 820 x 556 2\n'\n2 Дно 568 x 556 1\n'\n"
+        "3 Крышка 568 x 556 1\n'\n4 Цоколь 568 x 100 1\n5 Полка 566 x 536 1\n'\n6 Дверь 716 x 596 1\n'' ''\n"
+        "ДВП 3,2 мм Белый\n1 Задняя стенка 716 x 596 1\nПетля мебельная с доводчиком 2 шт\nРучка-скоба 128 мм 1 шт\n"
+        "Опора регулируемая 4 шт\nПолкодержатель 4 шт\nКонфирмат 7x50 12 шт\n");
+    QVERIFY2(cards.contains(cabinet), qPrintable(cards));
+    QVERIFY2(QRegularExpression(QStringLiteral("Дверь межкомнатная - 1 шт\nДверное полотно 800[^\n]* 1 шт\nКоробка дверная 1 компл\n"
+                                               "Наличник дверной 2 компл\nРучка дверная с защелкой 1 шт\nПетля дверная 2 шт\n"))
+                 .match(cards)
+                 .hasMatch(),
+             qPrintable(cards));
+
+    // Work orders: manufacturing 0.35/1.45 A with a fifth of it as bonus, installation
+    // 0.1/1.45 A (the costing's shares of an item's price), lifting 150 a floor to the preset
+    // fifth floor; A the furniture's cost, at the rate 1.
+    const double a = brv::roundToKopecks(SqliteFixture::value(orders, QStringLiteral("SELECT SUM(Price*Cnt) FROM CustomerNSItems")).toDouble());
+    QVERIFY(a > 1000);
+    const double manufacturing = brv::roundToKopecks(a * 0.35 / 1.45);
+    const double bonus = brv::roundToKopecks(0.2 * manufacturing);
+    const double installation = brv::roundToKopecks(a * 0.1 / 1.45);
+    const QString work = rawPdfText(pdfs.files.at(2));
+    const QString base = brv::moneyText(manufacturing - bonus);
+    for (const QString &line :
+         {QStringLiteral("1 Кухня Петровых шт 1 %1 %1 20 %2 %3").arg(base, brv::moneyText(bonus), brv::moneyText(manufacturing)),
+          QStringLiteral("%1 %2 %3").arg(base, brv::moneyText(bonus), brv::moneyText(manufacturing)),
+          QStringLiteral("этаж: 5"), QStringLiteral("1 Кухня Петровых 1 %1 %1").arg(brv::moneyText(installation)),
+          QStringLiteral("Итого %1").arg(brv::moneyText(installation)),
+          QStringLiteral("в том числе премия* %1").arg(brv::moneyText(0.2 * installation)),
+          QStringLiteral("Подъем на этаж 750.00"), QStringLiteral("Всего с премией %1").arg(brv::moneyText(installation + 750))})
+        QVERIFY2(work.contains(line + QLatin1Char('\n')), qPrintable(line + QLatin1Char('\n') + work));
+    QVERIFY2(!QRegularExpression(QStringLiteral("(^|\\s)0\\.00(\\s|$)")).match(work).hasMatch(), qPrintable(work));
+
+    // The contract's total: the furniture, the first delivery (1500) and the lifting to the
+    // fifth floor (250 a floor).
+    const QString contract = rawPdfText(pdfs.files.at(0)).simplified();
+    QVERIFY2(contract.contains(QStringLiteral("Общая стоимость договора составляет %1 руб.").arg(brv::moneyText(a + 1500 + 1250))),
+             qPrintable(contract));
+    QVERIFY2(contract.contains(QStringLiteral("в лице Иванов И. И., действующего на основании Устава,")), qPrintable(contract));
+
+    // One warranty in the contract and in the act.
+    const QString act = rawPdfText(pdfs.files.at(3)).simplified();
+    QVERIFY2(contract.contains(QStringLiteral("12 месяцев")) && !contract.contains(QStringLiteral("18 месяцев")),
+             qPrintable(contract));
+    QVERIFY2(act.contains(QStringLiteral("12 месяцев")), qPrintable(act));
+}
+
+void TestFreshInstallation::prototypeTestDrawsEveryShippedPrototype_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("prototype");
+    for (const char *name : {"Шкаф напольный", "Шкаф навесной", "Полка навесная", "Дверь межкомнатная", "Окно"})
+        QTest::newRow(name) << QStringLiteral("share") << QString::fromUtf8(name);
+    QTest::newRow("Шкаф-купе") << QStringLiteral("kupe") << QStringLiteral("Шкаф-купе");
+}
+
+// The prototype editor's test of each shipped prototype ("расч." then "Тест") with the test
+// dialog's default calculation ("Полный"): the editor draws the test item with the
+// prototype's drawing macro, and the calculation ends with a price and no other word.
+void TestFreshInstallation::prototypeTestDrawsEveryShippedPrototype()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, prototype);
+    if (!OwnDisplay::available())
+        QSKIP("xdotool or Xvfb is not installed");
+    TestEnv env;
+    QVERIFY(env.installShipped());
+    const OwnDisplay display;
+    QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
+    brv::setCurrentProgram(brv::Program::Database);
+    brv::registerProgramForms();
+    ModalRoad road;
+    road.tolerate("EditorBusyNote");
+    MainWindow window(QString(), false, false);
+    const QString drawing = QDir::tempPath() + QStringLiteral("/P0_%1.svg");
+    QFile::remove(drawing.arg(1));
+    QFile::remove(drawing.arg(2));
+    QString price;
+    {
+        FProtoGuide guide(library);
+        guide.show();
+        QAbstractItemModel *list = guide.Proto->model();
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < list->columnCount() && row < 0; ++c)
+                if (list->index(r, c).data().toString() == prototype)
+                    row = r;
+        QVERIFY2(row >= 0, qPrintable(prototype));
+        guide.Proto->setCurrentIndex(list->index(row, 3));
+        QTest::mouseClick(guide.FSw2, Qt::LeftButton);
+        road.expect("FTestProto", [&](QWidget *w) {
+            auto *test = static_cast<FTestProto *>(w);
+            QCOMPARE(test->selectCalcType->currentText(), QStringLiteral("Полный"));
+            road.expectNext("QMessageBox", [](QWidget *box) {
+                QCOMPARE(static_cast<QMessageBox *>(box)->text(), QStringLiteral("Расчет успешно закончен."));
+                box->close();
+            });
+            {
+                const DisplayForChildren editorDisplay(display.name());
+                QTest::mouseClick(test->runCalc, Qt::LeftButton);
+            }
+            price = test->Price->text();
+            test->close();
+        });
+        QTest::mouseClick(guide.BTest, Qt::LeftButton);
+        QCOMPARE(road.unexpected.join(QLatin1Char('\n')), QString());
+        QCOMPARE(road.pending(), 0);
+        guide.close();
+    }
+    QVERIFY2(price.toDouble() > 100, qPrintable(price));
+    for (int n : {1, 2})
+        QVERIFY2(QFileInfo(drawing.arg(n)).size() > 500, qPrintable(drawing.arg(n)));
+    window.close();
 }
 
 QTEST_MAIN(TestFreshInstallation)

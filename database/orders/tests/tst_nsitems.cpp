@@ -31,6 +31,7 @@ private slots:
     void opensOnFirstItemAndOrderParameters();
     void groupLeftIsStoredBeforeTheNextLoads();
     void itemChangeStoresUnderPreviousItem();
+    void escapeStoresTheShownGroup();
     void specificationSums();
     void sizeTypeNameIsStored();
     void calculationReachesCutting();
@@ -201,6 +202,19 @@ void TestNSItems::itemChangeStoresUnderPreviousItem()
     window.ElemTable->setCurrentIndex(window.itemModel->index(1, 6));
     QCOMPARE(m_db->rows("SELECT CustomID, CustomNSItemID, MatName FROM CustomerNSItemSpec"), QStringList{"5|10|Клей"});
     QCOMPARE(window.tableModel->rowCount(), 1); // item 11 has no specification yet
+}
+
+// Escape closes the window as its close button does: the rows typed into the shown group
+// are stored, not dropped with a hidden window.
+void TestNSItems::escapeStoresTheShownGroup()
+{
+    FCustomNSItemsFull window(QStringLiteral("5"), 3);
+    window.show();
+    showGroup(window, 3);
+    brvtest::typeInto(window.SomeTable, 0, 7, QStringLiteral("Полка"));
+    QTest::keyClick(window.SomeTable, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(m_db->rows("SELECT CustomID, CustomNSItemID, DetName FROM CustomerNSItemDet"), QStringList{"5|10|Полка"});
 }
 
 void TestNSItems::specificationSums()

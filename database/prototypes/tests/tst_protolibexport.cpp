@@ -36,6 +36,8 @@ private slots:
     void nameStandingForAnotherSchemaIsRefused();
     void pathsFileFormat_data();
     void pathsFileFormat();
+    void pathsFileRefusesCutPaths_data();
+    void pathsFileRefusesCutPaths();
 
 private:
     QScopedPointer<brvtest::DatabaseFixture> m_fx;
@@ -193,6 +195,31 @@ void TestProtoLibExport::pathsFileFormat()
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(QString::fromUtf8(bytes), brv::modelsPath() + QLatin1Char('\n') + expectedAfterModels);
     QVERIFY(brv::modelsPath().endsWith(QLatin1Char('/')));
+}
+
+void TestProtoLibExport::pathsFileRefusesCutPaths_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("line feed") << QStringLiteral("/opt/Прототипы\n/Кухни.db");
+    QTest::newRow("carriage return") << QStringLiteral("/opt/Прототипы/Кухни.db\r");
+    QTest::newRow("zero") << QStringLiteral("/opt/Прототипы/") + QChar(0) + QStringLiteral("Кухни.db");
+    QTest::newRow("lone surrogate") << QStringLiteral("/opt/Прототипы/") + QChar(0xd800) + QStringLiteral(".db");
+}
+
+// A path that the editor would read back cut is refused with the reason; the old paths
+// file stays as it was.
+void TestProtoLibExport::pathsFileRefusesCutPaths()
+{
+    QFETCH(QString, file);
+    const QByteArray old = "/old/Модели/\n/old/Кухни.db\n";
+    QVERIFY(m_fx->env().writeFile(QStringLiteral("Brelvik.cfg"), old));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(!brv::writeEditorConfig({QStringLiteral("/opt/Прототипы/Двери.db"), file}));
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.texts().first().startsWith(QStringLiteral("Путь нельзя записать в файл ")), qPrintable(answers.texts().first()));
+    QVERIFY2(answers.texts().first().contains(QStringLiteral(": путь содержит ")), qPrintable(answers.texts().first()));
+    QCOMPARE(readAll(m_fx->env().path(QStringLiteral("Brelvik.cfg"))), old);
 }
 
 QTEST_MAIN(TestProtoLibExport)

@@ -77,6 +77,7 @@ private slots:
     void twoReadersOnOneRegistration();
     void sessionSettingsOfNewDatabase();
     void sessionRoundTrip();
+    void homeFolderIsStoredAsNoFolder();
     void sessionWithoutRowWritesTheOthers();
     void failedWriterKeepsStoredRows_data();
     void failedWriterKeepsStoredRows();
@@ -242,6 +243,26 @@ void TestSettings::sessionSettingsOfNewDatabase()
     QVERIFY(perspectiveViews());
     QCOMPARE(lastFolder(), QDir::homePath());
     QCOMPARE(texturesFolder(), m_env->appDir() + "/");
+}
+
+// The last folder at the user's home is stored empty and read back as the home of whoever
+// runs the program; any other folder is stored as it is.
+void TestSettings::homeFolderIsStoredAsNoFolder()
+{
+    createSettings(m_file);
+    for (const QString &folder : {QDir::homePath(), QDir::homePath() + QStringLiteral("/Проекты")}) {
+        setLastFolder(folder);
+        bool written = false;
+        withSettings([&] { written = SettingsWriter().saveSessionSettings(m_file, {}, {}, false, "150", true); });
+        QVERIFY(written);
+        QCOMPARE(SqliteFixture::value(m_file, "SELECT value FROM Settings WHERE id = 34").toString(),
+                 folder == QDir::homePath() ? QString() : folder);
+        setLastFolder(QStringLiteral("/elsewhere"));
+        bool severalViews = false;
+        QString panelFolder;
+        withSettings([&] { SettingsStore().loadSessionSettings(m_file, severalViews, panelFolder); });
+        QCOMPARE(lastFolder(), folder);
+    }
 }
 
 void TestSettings::sessionRoundTrip()

@@ -86,6 +86,8 @@ private slots:
     void closingMessage_data();
     void closingMessage();
     void missingFilesAreReportedNotCreated();
+    void unwritableRootIsRefused_data();
+    void unwritableRootIsRefused();
     void failedUpdateRollsBack();
     void unwritablePathsFile();
     void realProgramRunsSilently();
@@ -106,10 +108,11 @@ void TestConfigTool::silentRunWritesEveryFile()
     const QString root = inst.root;
     QCOMPARE(QString::fromUtf8(readAll(inst.bin + QStringLiteral("/Brelvik.cfg"))),
              root + "/Модели/\n" + root + "/Прототипы/Шкафы-купе/kupe.db\n" + root + "/Прототипы/Общие элементы/share.db\n");
+    // The texture folder where the programs read it, and on their Linux tabs (rows added).
     QCOMPARE(SqliteFixture::rowTexts(inst.bin + QStringLiteral("/Settings.db"), QStringLiteral("SELECT * FROM Settings")),
-             (QStringList{"1|" + root + "/Текстуры/", "2|keep"}));
+             (QStringList{"1|" + root + "/Текстуры/", "2|keep", "11|" + root + "/Текстуры/"}));
     QCOMPARE(SqliteFixture::rowTexts(inst.bin + QStringLiteral("/Cutting.db"), QStringLiteral("SELECT * FROM Settings")),
-             (QStringList{"1|2", "3|" + root + "/Текстуры/"}));
+             (QStringList{"1|2", "3|" + root + "/Текстуры/", "4|" + root + "/Текстуры/"}));
     for (const int year : {2017, ThisYear})
         QCOMPARE(inst.paths(year), (QStringList{"ModelsPath|" + root + "/Модели/",
                                                 "CustPrjPath|" + root + QStringLiteral("/Проекты%1/").arg(year),
@@ -150,24 +153,66 @@ void TestConfigTool::closingMessage()
 
 void TestConfigTool::missingFilesAreReportedNotCreated()
 {
-    // No editor settings, no database of the current year; the cutting program's settings
-    // lack the texture row: that file stays as it was and is not reported as written.
+    // No editor settings; only an older year's database, the current year's not made yet
+    // (the database program makes it at its first start in the year): that is no failure.
+    // The cutting program's settings lack the texture rows: they are added.
     Installation inst;
     QVERIFY(inst.cuttingSettings(false));
     QVERIFY(inst.yearlySettings(2018));
-    const QByteArray cutting = readAll(inst.bin + QStringLiteral("/Cutting.db"));
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     QCOMPARE(configtool::run({}), 0);
     QCOMPARE(answers.texts(),
              (QStringList{"Не смогли записать настройки в Settings.db.",
-                          QStringLiteral("Не смогли записать настройки в База%1.db.").arg(ThisYear),
-                          "Завершена базовая настройка путей проекта ВОРПЕЛЬ.\n\nЗаписаны пути в:\nBrelvik.cfg\nБаза2018.db"}));
-    QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Ошибка", "Информация"}));
+                          "Завершена базовая настройка путей проекта ВОРПЕЛЬ.\n\nЗаписаны пути в:\nBrelvik.cfg\nCutting.db\nБаза2018.db"}));
+    QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Информация"}));
     QVERIFY(!QFile::exists(inst.bin + QStringLiteral("/Settings.db")));
     QVERIFY(!QFile::exists(inst.yearly(ThisYear)));
-    QCOMPARE(readAll(inst.bin + QStringLiteral("/Cutting.db")), cutting);
+    QCOMPARE(SqliteFixture::rowTexts(inst.bin + QStringLiteral("/Cutting.db"), QStringLiteral("SELECT * FROM Settings")),
+             (QStringList{"1|2", "3|" + inst.root + "/Текстуры/", "4|" + inst.root + "/Текстуры/"}));
     QCOMPARE(inst.paths(2018).value(1), "CustPrjPath|" + inst.root + "/Проекты2018/");
+    // Without any yearly database the current year's is the one missing, and said.
+    QFile::remove(inst.yearly(2018));
+    QCOMPARE(configtool::run({QStringLiteral("silent")}), 1);
+    QVERIFY(!QFile::exists(inst.yearly(ThisYear)));
+}
+
+// A root that the paths file cannot hold: refused at once, with the reason; nothing of the
+// installation is touched, and the status says the run failed, shown or silent.
+void TestConfigTool::unwritableRootIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("line feed") << QStringLiteral("Мебель\nНовая") << QStringLiteral("путь содержит перевод строки");
+    QTest::newRow("carriage return") << QStringLiteral("Мебель\r") << QStringLiteral("путь содержит перевод строки");
+}
+
+void TestConfigTool::unwritableRootIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    TestEnv env;
+    const QString root = env.tempDir() + QLatin1Char('/') + name;
+    const QString bin = root + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(bin));
+    brv::setApplicationDir(bin);
+    QVERIFY(SqliteFixture::create(bin + QStringLiteral("/Settings.db"),
+                                  {QStringLiteral("CREATE TABLE Settings(id INTEGER,value TEXT)"),
+                                   QStringLiteral("INSERT INTO Settings VALUES (1, 'C:/old/')")}));
+    const QByteArray settings = readAll(bin + QStringLiteral("/Settings.db"));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QCOMPARE(configtool::run({QStringLiteral("silent")}), 1);
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(configtool::run({}), 1);
+    QCOMPARE(answers.titles(), QStringList{"Ошибка"});
+    QVERIFY2(answers.texts().value(0).startsWith(
+                 QStringLiteral("Путь к папке установки нельзя записать в Brelvik.cfg: %1.\n").arg(reason)),
+             qPrintable(answers.texts().value(0)));
+    QVERIFY(!QFile::exists(bin + QStringLiteral("/Brelvik.cfg")));
+    QCOMPARE(readAll(bin + QStringLiteral("/Settings.db")), settings);
+    brv::setApplicationDir(env.appDir());
+    QCOMPARE(configtool::unwritablePathText(QStringLiteral("/opt/Мебель")), QString());
 }
 
 void TestConfigTool::failedUpdateRollsBack()
