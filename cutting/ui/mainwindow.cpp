@@ -203,7 +203,7 @@ void MainWindow::buildForm()
            QKeySequence(QStringLiteral("Ctrl+O")));
     action(QStringLiteral("m_saveSpec"), QStringLiteral("&Сохранить спецификацию"), QStringLiteral("document-save.png"),
            QKeySequence(QStringLiteral("Ctrl+S")));
-    action(QStringLiteral("m_saveAsSpec"), QStringLiteral("&Сохранить специкацию как..."),
+    action(QStringLiteral("m_saveAsSpec"), QStringLiteral("&Сохранить спецификацию как..."),
            QStringLiteral("document-save-as.png"), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     action(QStringLiteral("m_addSpec"), QStringLiteral("&Добавить спецификацию"), QStringLiteral("document-add.png"),
            QKeySequence(QStringLiteral("Ctrl+A")));

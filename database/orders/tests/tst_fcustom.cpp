@@ -192,7 +192,7 @@ void TestFCustom::discardRemovesNewOrder()
         QVERIFY(!form.isVisible());
     }
     QCOMPARE(answers.titles(), QStringList{"Сохранить?"});
-    QCOMPARE(answers.texts(), QStringList{"Сохранить проект ?"});
+    QCOMPARE(answers.texts(), QStringList{"Сохранить проект?"});
     const QStringList tables = m_db->rows("SELECT name FROM customers.sqlite_master WHERE type = 'table' AND name <> 'Operators'");
     QCOMPARE(tables.size(), 17);
     for (const QString &table : tables) {
