@@ -1,6 +1,8 @@
 #include "tools/helpviewer/helpdialog.h"
 
 #include "common/appfolder.h"
+#include "common/htmlcheck.h"
+#include "common/picturefile.h"
 #include "common/sqlitecheck.h"
 
 #include <QAction>
@@ -109,9 +111,50 @@ QString splitterStyleSheet()
 
 HelpBrowser::HelpBrowser(QHelpEngine *engine, QWidget *parent) : QTextBrowser(parent), m_engine(engine) {}
 
-QVariant HelpBrowser::loadResource(int /*type*/, const QUrl &name)
+QString helpPageRefusal(const QUrl &page, const QString &problem)
 {
-    return QVariant(m_engine->fileData(name));
+    return QStringLiteral("<html><body><h2>Страница справки не показана</h2><p>Страницу «%1» нельзя показать: %2.</p>"
+                          "<p>Установите программу заново, чтобы восстановить файлы справки.</p></body></html>")
+        .arg(page.path().toHtmlEscaped(), problem.toHtmlEscaped());
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl &name)
+{
+    // The help files are files from outside like any other: a page is looked at before the
+    // text document parses it, a picture goes through the picture check before it is decoded.
+    const QByteArray bytes = m_engine->fileData(name);
+    switch (type) {
+    case QTextDocument::HtmlResource: {
+        m_pagePixels = 0;
+        const QString problem = brv::htmlProblem(bytes);
+        if (problem.isEmpty())
+            return QVariant(bytes);
+        m_refusals << problem;
+        return QVariant(helpPageRefusal(name, problem));
+    }
+    case QTextDocument::ImageResource: {
+        if (bytes.isEmpty())
+            return QVariant();
+        QString problem;
+        const QImage picture = brv::readPictureData(bytes, &problem, kMaxHelpPicturePixels);
+        if (!picture.isNull() && m_pagePixels + qint64(picture.width()) * picture.height() > kMaxHelpPagePixels)
+            problem = QStringLiteral("рисунки страницы вместе больше %1 млн точек").arg(kMaxHelpPagePixels / 1000000);
+        if (!problem.isEmpty()) {
+            m_refusals << name.path() + QStringLiteral(": ") + problem;
+            return QVariant();
+        }
+        m_pagePixels += qint64(picture.width()) * picture.height();
+        return QVariant(picture);
+    }
+    case QTextDocument::StyleSheetResource:
+        if (bytes.size() > kMaxHelpStyleBytes) {
+            m_refusals << name.path() + QStringLiteral(": таблица стилей больше %1 КБ").arg(kMaxHelpStyleBytes / 1024);
+            return QVariant();
+        }
+        return QVariant(bytes);
+    default:
+        return QVariant(bytes);
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "tests/support/testenv.h"
 
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace reporttest;
@@ -87,6 +88,7 @@ private slots:
     void readsUpToNul();
     void noFirm();
     void missingTemplate();
+    void deepTemplateIsRefused();
     void shippedTemplates_data();
     void shippedTemplates();
 
@@ -289,6 +291,30 @@ void TestDogovor::missingTemplate()
     QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка загрузки отчета")});
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Необходимый файл для подготовки отчета не найден:\n\n%1\n\n"
                                                           "Разместите данный файл и повторите попытку.")
+                                               .arg(m_env->path(QStringLiteral("Reports/contract9.html")))});
+    QVERIFY(out.files.isEmpty());
+}
+
+// A template nested deeper than a text document can lay out in reasonable time is refused
+// before it is parsed, as a missing one is.
+void TestDogovor::deepTemplateIsRefused()
+{
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    QVERIFY(m_env->writeFile(QStringLiteral("Reports/contract9.html"),
+                             "<html><body>" + QByteArray("<table><tr><td>").repeated(3000) + "%1</body></html>"));
+    brvtest::DialogAnswerer answerer;
+    answerer.button(QMessageBox::Ok);
+    PdfOutput out(m_env->tempDir());
+    QElapsedTimer clock;
+    clock.start();
+    brv::RCustomDogovor50 report(&form, QStringLiteral("contract9.html"));
+    QVERIFY(clock.elapsed() < 3000);
+    QVERIFY(!report.isLoaded());
+    QVERIFY(report.document().isEmpty());
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка загрузки отчета")});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Шаблон договора нельзя показать:\n\n%1\n\nПричина: таблицы "
+                                                          "страницы вложены одна в другую глубже 8 уровней.")
                                                .arg(m_env->path(QStringLiteral("Reports/contract9.html")))});
     QVERIFY(out.files.isEmpty());
 }
