@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -269,9 +270,22 @@ MyHelpDialog::MyHelpDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     connect(m_findText, &QLineEdit::returnPressed, this,
             [this] { findInPage(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
 
-    // The contents open one level deep once the engine has read them.
-    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this,
-            [this] { m_engine->contentWidget()->expandToDepth(0); });
+    // The contents open one level deep once the engine has read them, and the pane takes the
+    // width of the titles shown, up to its largest; a title wider still (a deeper level opened)
+    // is scrolled to, never cut short.
+    QHelpContentWidget *contents = m_engine->contentWidget();
+    contents->setTextElideMode(Qt::ElideNone);
+    contents->header()->setStretchLastSection(false);
+    contents->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this, contents, tabs, splitter] {
+        contents->expandToDepth(0);
+        const int chrome = tabs->width() - contents->viewport()->width();
+        contents->resizeColumnToContents(0);
+        const int wanted = qMin(tabs->maximumWidth(), contents->columnWidth(0) + chrome + 4);
+        const QList<int> sizes = splitter->sizes();
+        if (sizes.size() == 2 && wanted > sizes.at(0))
+            splitter->setSizes({wanted, sizes.at(0) + sizes.at(1) - wanted});
+    });
 
     m_browser->zoomIn(m_zoom);
     m_browser->setSource(homePage());
