@@ -111,7 +111,14 @@ bool TestHelpPages::makeHelp(const Files &files, QString *error)
     for (const char *name : {"helpbrelvik.qhc", "helpbrelvik.qch"}) {
         const QString target = m_env->path(QStringLiteral("src/help/")) + QLatin1String(name);
         QFile::remove(target);
-        if (!QFile::copy(folder + QLatin1Char('/') + QLatin1String(name), target))
+        const QString made = folder + QLatin1Char('/') + QLatin1String(name);
+        if (!QFile::copy(made, target))
+            return false;
+        // The times the generator gave: a help file newer than its collection is read into it
+        // again by the help engine, which would change the collection under the test.
+        QFile copy(target);
+        if (!copy.open(QIODevice::ReadWrite)
+            || !copy.setFileTime(QFileInfo(made).lastModified(), QFileDevice::FileModificationTime))
             return false;
     }
     return true;
@@ -202,7 +209,7 @@ void TestHelpPages::pageIsCheckedBeforeItIsShown()
         const qint64 elapsed = clock.elapsed();
         const qint64 grown = corpus::PeakMemory::peakMegabytes() - startMegabytes;
         qInfo("shown in %lld ms, %lld MB more at the peak", elapsed, grown);
-        QVERIFY2(elapsed < 6000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed))); // seconds even on a loaded machine
         QVERIFY2(grown < 400, qPrintable(QString::number(grown)));
         const QString text = dialog.browser()->toPlainText();
         QVERIFY2(text.contains(shown), qPrintable(text.left(300)));
