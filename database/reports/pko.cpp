@@ -170,7 +170,15 @@ void RCustomPKO::signature(QPainter &painter, int lineStart, int nameRight, cons
         return;
     }
     painter.drawLine(lineStart, m_y + m_h, nameRight, m_y + m_h);
+    // A name wider than its part of the form is written smaller, so that it stays on its part.
+    const QFont font = painter.font();
+    if (m_directorWidth > nameCell.width()) {
+        QFont smaller = font;
+        smaller.setPointSizeF(qMax(5.0, font.pointSizeF() * nameCell.width() / m_directorWidth));
+        painter.setFont(smaller);
+    }
     painter.drawText(QRect(nameCell.left(), m_y + m_h + 1, nameCell.width(), m_h), Qt::AlignRight, m_director);
+    painter.setFont(font);
 }
 
 void RCustomPKO::drawReceipt(QPainter &painter, const OrderFormData &order)
