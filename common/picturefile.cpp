@@ -13,7 +13,7 @@ namespace brv {
 
 namespace {
 
-QImage read(QImageReader &reader, QString *problem)
+QImage read(QImageReader &reader, QString *problem, qint64 maxPixels = kMaxPicturePixels)
 {
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead()) {
@@ -21,7 +21,7 @@ QImage read(QImageReader &reader, QString *problem)
         return QImage();
     }
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels) {
+    if (size.isValid() && qint64(size.width()) * size.height() > maxPixels) {
         *problem = QStringLiteral("изображение слишком велико: %1 × %2 точек").arg(size.width()).arg(size.height());
         return QImage();
     }
@@ -64,7 +64,7 @@ QString pictureRefusal(const QString &file, const QString &problem)
     return QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(QDir::toNativeSeparators(file), problem);
 }
 
-QImage readPictureData(const QByteArray &bytes, QString *problem)
+QImage readPictureData(const QByteArray &bytes, QString *problem, qint64 maxPixels)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -72,7 +72,7 @@ QImage readPictureData(const QByteArray &bytes, QString *problem)
     QImage image;
     if (buffer.open(QIODevice::ReadOnly)) {
         QImageReader reader(&buffer);
-        image = read(reader, &reason);
+        image = read(reader, &reason, maxPixels);
     } else {
         reason = QStringLiteral("файл не является изображением или поврежден");
     }

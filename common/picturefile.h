@@ -18,7 +18,8 @@ QString pictureProblem(const QString &file);
 QImage readPicture(const QString &file, QString *problem = nullptr);
 // The message that refuses a picture file: its name and why it cannot serve.
 QString pictureRefusal(const QString &file, const QString &problem);
-// The same for a picture kept in a database (the reason then in *problem when given).
-QImage readPictureData(const QByteArray &bytes, QString *problem = nullptr);
+// The same for a picture kept in a database or another file (the reason then in *problem
+// when given); a reader that serves smaller pictures gives its own bound of points.
+QImage readPictureData(const QByteArray &bytes, QString *problem = nullptr, qint64 maxPixels = kMaxPicturePixels);
 
 } // namespace brv

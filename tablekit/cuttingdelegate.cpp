@@ -63,6 +63,15 @@ void CuttingDelegate::clearSettings()
     columnKinds.clear();
 }
 
+int CuttingDelegate::listColumnWidth(const QAbstractItemModel *items, const QFontMetrics &metrics, int least)
+{
+    int widest = 0;
+    for (int row = 0; items && row < items->rowCount(); ++row)
+        widest = qMax(widest, metrics.horizontalAdvance(items->index(row, 0).data(Qt::DisplayRole).toString()));
+    // The swatch and its gap (as painted) and a margin at the right.
+    return qMax(least, widest + 21 + 8);
+}
+
 void CuttingDelegate::setColumnModel(const int &column, QAbstractItemModel *model)
 {
     columnModels.insert(column, model);

@@ -1,6 +1,7 @@
 #pragma once
 #include "tablekit/tabledelegate.h"
 
+#include <QFontMetrics>
 #include <QPointer>
 
 // Item delegate of the cutting program's tables (sheets, parts, stock, materials, summaries):
@@ -24,6 +25,9 @@ public:
 
     // The list model shown by a ListCell column (not owned).
     void setColumnModel(const int &column, QAbstractItemModel *model);
+    // The width a ListCell column needs to show every name of the list whole beside its
+    // swatch, and never less than the given least width.
+    static int listColumnWidth(const QAbstractItemModel *items, const QFontMetrics &metrics, int least = 80);
     // What a number column stores for a typed or pasted text, the one check of the cell
     // editor and of a paste. Empty stays empty; a number is stored without its sign; other
     // text is stored as 0. False (and nothing to store) when the number is above the

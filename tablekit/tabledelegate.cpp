@@ -308,6 +308,13 @@ bool TableDelegate::eventFilter(QObject *object, QEvent *event)
             edit->end(false);
             return true;
         }
+        if (edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            // The text cell takes Enter: the edit is committed and the key goes no further. A
+            // table whose edit has just removed a row no longer holds the key back itself, and
+            // the window's default button would take it ("Закрыть" closes the window).
+            QItemDelegate::eventFilter(object, event);
+            return true;
+        }
     }
     return QItemDelegate::eventFilter(object, event);
 }

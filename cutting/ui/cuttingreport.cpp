@@ -80,16 +80,87 @@ float areaOf(qint64 x, qint64 y, qint64 count = 1)
     return float(x * y * count) / 1000000.0f;
 }
 
-void layoutColumns(int width, const QVector<double> &fractions, QVector<int> &widths, QVector<int> &starts)
+// The width of the longest word of a caption, with the cell's margins, so that a word is
+// wrapped onto a line of its own but never cut.
+int longestWord(const QString &caption, const QFont &font)
 {
-    widths.clear();
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString &word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    return widest + 6;
+}
+
+// Columns share the width by their fractions, but none is narrower than its least width: what
+// the narrow ones need is taken from the others in proportion to their shares.
+void layoutColumns(int width, const QVector<double> &fractions, const QVector<int> &least, QVector<int> &widths,
+                   QVector<int> &starts)
+{
+    const int n = fractions.size();
+    QVector<bool> pinned(n, false);
+    widths = QVector<int>(n, 0);
+    for (int round = 0; round <= n; ++round) {
+        int free = width;
+        double shares = 0;
+        for (int i = 0; i < n; ++i) {
+            if (pinned.at(i))
+                free -= least.value(i);
+            else
+                shares += fractions.at(i);
+        }
+        bool changed = false;
+        for (int i = 0; i < n; ++i) {
+            if (pinned.at(i)) {
+                widths[i] = least.value(i);
+            } else {
+                widths[i] = shares > 0 ? int(free * fractions.at(i) / shares) : 0;
+                if (widths.at(i) < least.value(i)) {
+                    pinned[i] = true;
+                    changed = true;
+                }
+            }
+        }
+        if (!changed)
+            break;
+    }
     starts.clear();
     int start = 0;
-    for (double f : fractions) {
+    for (int w : qAsConst(widths)) {
         starts << start;
-        widths << int(width * f);
-        start += widths.last();
+        start += w;
     }
+}
+
+// The least widths of a table's columns: the longest word of each caption, and as far as the
+// page has room, the widest cell of the column (up to a quarter of the page), so that a
+// figure such as "5.32 (91.72%)" is not cut either.
+QVector<int> leastWidths(const QStringList &captions, const QFont &font, int width = 0,
+                         const QList<QVector<QString>> &cells = {})
+{
+    QVector<int> least;
+    for (const QString &caption : captions)
+        least << longestWord(caption, font);
+    if (cells.isEmpty())
+        return least;
+    const QFontMetrics metrics(font);
+    QVector<int> withCells = least;
+    for (const QVector<QString> &row : cells)
+        for (int i = 0; i < row.size() && i < withCells.size(); ++i)
+            withCells[i] = qMax(withCells.at(i), qMin(width / 4, metrics.horizontalAdvance(row.at(i)) + 6));
+    // Where the cells ask for more than the page has, each gets its share of the room left.
+    int total = 0, words = 0;
+    for (int i = 0; i < least.size(); ++i) {
+        total += withCells.at(i);
+        words += least.at(i);
+    }
+    if (total <= width)
+        return withCells;
+    if (words >= width)
+        return least;
+    const double room = double(width - words) / double(total - words);
+    for (int i = 0; i < least.size(); ++i)
+        least[i] += int((withCells.at(i) - least.at(i)) * room);
+    return least;
 }
 
 } // namespace
@@ -167,6 +238,11 @@ RReport::RReport(SheetsView *sheets, PiecesView *unplaced, MyModel *lists, MyMod
 
 RReport::~RReport() = default;
 
+QStringList RReport::captions()
+{
+    return summaryCaptions + sheetCaptions + trimCaptions + partCaptions;
+}
+
 void RReport::showPreview()
 {
     runPreview(this, QPrinter::Portrait, QStringLiteral("Отчет по раскрою"), QMargins(100, 50, 100, 50),
@@ -176,9 +252,20 @@ void RReport::showPreview()
 int RReport::paginate()
 {
     const int w = pageRight - 2 * pageLeft + 1;
-    layoutColumns(w, {0.15, 0.11, 0.13, 0.09, 0.13, 0.13, 0.09, 0.09, 0.08}, summaryWidths, summaryStarts);
-    layoutColumns(w, {0.05, 0.12, 0.16, 0.24, 0.10, 0.10, 0.10, 0.13}, sheetWidths, sheetStarts);
-    layoutColumns(w, {0.05, 0.14, 0.19, 0.14, 0.14, 0.14, 0.20}, partWidths, partStarts);
+    QVector<int> sheetLeast = leastWidths(sheetCaptions, tableFont);
+    // The trim group holds its four sub-captions side by side.
+    int trimLeast = 0;
+    for (const QString &caption : trimCaptions)
+        trimLeast = qMax(trimLeast, longestWord(caption, tableFont));
+    sheetLeast[3] = qMax(sheetLeast.at(3), 4 * trimLeast);
+    QList<QVector<QString>> summaryCells;
+    for (const QStringList &row : qAsConst(summaryRows))
+        summaryCells << row.toVector();
+    layoutColumns(w, {0.15, 0.11, 0.13, 0.09, 0.13, 0.13, 0.09, 0.09, 0.08},
+                  leastWidths(summaryCaptions, tableFont, w, summaryCells), summaryWidths, summaryStarts);
+    layoutColumns(w, {0.05, 0.12, 0.16, 0.24, 0.10, 0.10, 0.10, 0.13}, sheetLeast, sheetWidths, sheetStarts);
+    layoutColumns(w, {0.05, 0.14, 0.19, 0.14, 0.14, 0.14, 0.20}, leastWidths(partCaptions, tableFont), partWidths,
+                  partStarts);
     trimQuarter = sheetWidths.at(3) / 4;
     pageKinds.clear();
     pageStarts.clear();
@@ -233,6 +320,10 @@ void RReport::paintCuttingReport(QPrinter *printer)
     pageBottom = page.bottom();
     contentTop = lineHeight + pageTop + gap;
     contentBottom = pageBottom - pageTop + 1 - lineHeight - gap;
+    // Widths are measured as the printer draws the text, whose resolution need not be the
+    // screen's: measured on the screen, a word that seemed to fit was cut on paper.
+    tableFont = QFont(tableFont, printer);
+    titleFont = QFont(titleFont, printer);
     pageCount = paginate();
     const int first = printer->fromPage() == 0 ? 1 : printer->fromPage();
     const int last = printer->toPage() == 0 ? pageCount : qMin(printer->toPage(), pageCount);

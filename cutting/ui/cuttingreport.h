@@ -31,6 +31,8 @@ public:
 
     void showPreview();
     int paginate();
+    // Every caption the report's tables print, the trim sub-captions included.
+    static QStringList captions();
 
     QList<QStringList> summaryRows;
     QList<QStringList> sheetRows;

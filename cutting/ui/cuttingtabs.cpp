@@ -217,7 +217,8 @@ TabRests::TabRests(QWidget *parent) : QWidget(parent)
         restsModel->setHeaderData(it.key(), Qt::Horizontal, it.value(), Qt::EditRole);
     restsModel->columnSet = {0, TrimColumn};
     restsModel->columnAlignment = {{0, 2}, {XColumn, 1}, {YColumn, 1}, {CountColumn, 2}};
-    restsModel->columnWidths = {{0, w3}, {MaterialColumn, 80}, {XColumn, w5}, {YColumn, w5}, {CountColumn, w3},
+    restsModel->columnWidths = {{0, w3}, {MaterialColumn, CuttingDelegate::listColumnWidth(cutting::materialsModel(), fm)},
+                                {XColumn, w5}, {YColumn, w5}, {CountColumn, w3},
                                 {TrimColumn, 25}};
     restsDelegate = new CuttingDelegate(restsModel);
     restsDelegate->columnKinds.insert(MaterialColumn, CuttingDelegate::ListCell);

@@ -203,7 +203,7 @@ void MainWindow::buildForm()
            QKeySequence(QStringLiteral("Ctrl+O")));
     action(QStringLiteral("m_saveSpec"), QStringLiteral("&Сохранить спецификацию"), QStringLiteral("document-save.png"),
            QKeySequence(QStringLiteral("Ctrl+S")));
-    action(QStringLiteral("m_saveAsSpec"), QStringLiteral("&Сохранить специкацию как..."),
+    action(QStringLiteral("m_saveAsSpec"), QStringLiteral("&Сохранить спецификацию как..."),
            QStringLiteral("document-save-as.png"), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     action(QStringLiteral("m_addSpec"), QStringLiteral("&Добавить спецификацию"), QStringLiteral("document-add.png"),
            QKeySequence(QStringLiteral("Ctrl+A")));
@@ -525,7 +525,7 @@ void MainWindow::setupTables(const QString &connection)
         model->columnAlignment.insert(XColumn, 1);
         model->columnAlignment.insert(YColumn, 1);
         model->columnAlignment.insert(CountColumn, 2);
-        model->columnWidths.insert(MaterialColumn, 80);
+        model->columnWidths.insert(MaterialColumn, CuttingDelegate::listColumnWidth(cutting::materialsModel(), fm));
         model->columnWidths.insert(XColumn, w5);
         model->columnWidths.insert(YColumn, w5);
         model->columnWidths.insert(CountColumn, w3);
@@ -739,6 +739,14 @@ void MainWindow::initTabs(const int &index)
 
 void MainWindow::libraryChanged()
 {
+    // A renamed or new material may be wider than the column was.
+    const int width = CuttingDelegate::listColumnWidth(cutting::materialsModel(), QFontMetrics(font()));
+    for (QTableView *view : {listsView, partsView}) {
+        if (auto *model = qobject_cast<MyModel *>(view->model())) {
+            model->columnWidths.insert(MaterialColumn, width);
+            view->resizeColumnToContents(MaterialColumn);
+        }
+    }
     listsView->viewport()->update();
     partsView->viewport()->update();
     sheetsView->refreshMaterialLook();

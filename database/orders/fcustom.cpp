@@ -398,7 +398,7 @@ void FCustom::closeEvent(QCloseEvent *event)
     if (m_tablesReady) {
         const QMessageBox::StandardButton answer =
             isNew && isUntouchedOrder() ? QMessageBox::Discard
-            : isNew ? QMessageBox::question(this, QStringLiteral("Сохранить?"), QStringLiteral("Сохранить проект ?"),
+            : isNew ? QMessageBox::question(this, QStringLiteral("Сохранить?"), QStringLiteral("Сохранить проект?"),
                                           QMessageBox::Save | QMessageBox::Discard)
                   : QMessageBox::Save;
         if (answer == QMessageBox::Discard) {

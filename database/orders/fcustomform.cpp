@@ -178,6 +178,9 @@ void FCustom::setupForm()
     // The whole date shows: the column of the catalogue and the term fields widens to it.
     PredDate->setMinimumWidth(PredDate->sizeHint().width());
     PredSum = spin("PredSum", 2, 1000000000.0, 1.0);
+    // A prepayment of a whole order ("20000.00") shows whole, as the date above it does.
+    PredSum->setMaximumWidth(QWIDGETSIZE_MAX);
+    PredSum->setMinimumWidth(PredSum->sizeHint().width());
     grl->addWidget(label("lab17", QStringLiteral("Каталог:")), 0, 0);
     grl->addWidget(CatalogID, 0, 1);
     grl->addWidget(label("lab18", QStringLiteral("Срок(рабочих дней):")), 1, 0);

@@ -374,7 +374,7 @@ void FCustomNSItemsFull::groupSwUpdate()
 
 void FCustomNSItemsFull::nowEditingOfSameTable(const QString &typed)
 {
-    const QString statement = brv::itemRowEdited(currentGroup, tableModel, SomeTable->currentIndex(), typed);
+    const QString statement = brv::itemRowEdited(brv::ItemWindow::OrderItems, currentGroup, tableModel, SomeTable->currentIndex(), typed);
     if (!statement.isEmpty())
         pendingSql << statement;
 }

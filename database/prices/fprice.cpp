@@ -159,7 +159,7 @@ void FPrice::buildForm()
     PriceTr->setFixedHeight(150);
     BOthod = namedButton(QStringLiteral("BOthod"), QStringLiteral("Доп.для деталей"), this);
     BOthod->setMinimumWidth(180);
-    BVes = namedButton(QStringLiteral("BVes"), QStringLiteral("Штруко-Килограммы"), this);
+    BVes = namedButton(QStringLiteral("BVes"), QStringLiteral("Штуко-килограммы"), this);
     BCovers = namedButton(QStringLiteral("BCovers"), QStringLiteral("Обработка деталей"), this);
     BUnits = namedButton(QStringLiteral("BUnits"), QStringLiteral("Единицы измерения"), this);
     BTypes = namedButton(QStringLiteral("BTypes"), QStringLiteral("Типы материалов"), this);

@@ -308,5 +308,5 @@ void FProtoLibGuide::clickedAct(const QModelIndex &index)
         return;
     }
     QMessageBox::information(this, QStringLiteral("Ошибка при выборе папки"),
-                             QStringLiteral("Папка должна находится в дирректории прототипов, а именно:\n") + root);
+                             QStringLiteral("Папка должна находиться в директории прототипов, а именно:\n") + root);
 }

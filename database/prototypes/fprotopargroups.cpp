@@ -67,7 +67,7 @@ void FProtoParGroups::buildForm()
     for (QTableView *view : {Param, ParamValues})
         brv::ReferenceTableDialog::styleTableView(view);
     AddFromPrice = brv::namedButton(QStringLiteral("AddFromPrice"), QStringLiteral("Добавить из прайса"), this);
-    NewNumber = brv::namedButton(QStringLiteral("NewNumber"), QStringLiteral("Прономеровать"), this);
+    NewNumber = brv::namedButton(QStringLiteral("NewNumber"), QStringLiteral("Пронумеровать"), this);
     Close = brv::namedButton(QStringLiteral("Close"), QStringLiteral("Закрыть"), this, true);
     Close->setDefault(true);
 

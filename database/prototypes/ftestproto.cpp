@@ -38,6 +38,7 @@ brv::ItemTableOwner testItem(int protoId)
     owner.customId = QStringLiteral("0");
     owner.itemId = QStringLiteral("0");
     owner.protoId = protoId;
+    owner.window = brv::ItemWindow::PrototypeTest;
     return owner;
 }
 
@@ -231,7 +232,7 @@ void FTestProto::saveGroup(const int &group)
 
 void FTestProto::nowEdited(const QString &text)
 {
-    const QString statement = brv::itemRowEdited(currentGroup, tableModel, SomeTable->currentIndex(), text);
+    const QString statement = brv::itemRowEdited(brv::ItemWindow::PrototypeTest, currentGroup, tableModel, SomeTable->currentIndex(), text);
     if (!statement.isEmpty())
         pendingSql << statement;
 }

@@ -103,37 +103,50 @@ private:
 
 } // namespace
 
-const ItemTable &itemTable(int group)
+const ItemTable &itemTable(ItemWindow window, int group)
 {
-    static const QVector<ItemTable> tables = [] {
+    auto describe = [](ItemWindow window) {
+        const bool test = window == ItemWindow::PrototypeTest;
         QVector<ItemTable> t(9);
         t[1] = {QStringLiteral("CustomerNsPars"), QStringLiteral("CustomNsParsID"),
-                QStringList{QStringLiteral("PriceID")} + processingFields(), false, {}};
-        t[2] = {QStringLiteral("CustomerNSItemPars"), QStringLiteral("CustomNSItemParsID"), {QStringLiteral("Value")}, false, {}};
+                QStringList{QStringLiteral("PriceID")} + processingFields(), false, false, {}};
+        t[2] = {QStringLiteral("CustomerNSItemPars"), QStringLiteral("CustomNSItemParsID"), {QStringLiteral("Value")}, false,
+                false, {}};
         t[3] = {QStringLiteral("CustomerNSItemDet"), QStringLiteral("CustomNSItemDetID"),
                 QStringList{"SortD", "DCh", "PMatID", "PriceID", "DetName", "XD", "YD", "ZD", "SpD", "KrCode", "LKr", "LBk",
                             "DCnt", "XZ", "YZ", "ZZ", "SpZ", "ZCnt"}
                     + processingFields(),
-                true, QSet<int>{0, 1, 2, 4} + columnRange(21, 32)};
+                true, true, QSet<int>{0, 1, 2, 4} + columnRange(21, 32)};
         t[4] = {QStringLiteral("CustomerNSItemTDet"), QStringLiteral("CustomNSItemTDetID"),
-                {"SortD", "DCh", "PMatID", "PriceID", "DetName", "XD", "YD", "ZD", "DCnt"}, true,
+                {"SortD", "DCh", "PMatID", "PriceID", "DetName", "XD", "YD", "ZD", "DCnt"}, true, true,
                 {0, 1, 2, 4, 8, 9, 10, 11, 12}};
+        // In an order a fitting's count is the calculation's: a row cleared of the rest goes.
         t[5] = {QStringLiteral("CustomerNSItemFurn"), QStringLiteral("CustomNSItemFurnID"),
-                {"SortD", "FCh", "PMatID", "PriceID", "UnID", "FCount"}, true, {0, 1, 2, 4, 7}};
-        t[6] = {QStringLiteral("CustomerNSItemDrw"), QStringLiteral("CustomNSItemDrwID"), {"DrwNum", "DrwName"}, true, {0, 1, 2}};
+                {"SortD", "FCh", "PMatID", "PriceID", "UnID", "FCount"}, true, true,
+                test ? QSet<int>{0, 1, 2, 4, 7} : QSet<int>{0, 1, 2, 4, 7, 8}};
+        t[6] = {QStringLiteral("CustomerNSItemDrw"), QStringLiteral("CustomNSItemDrwID"), {"DrwNum", "DrwName"}, true, true,
+                {0, 1, 2}};
+        // In an order a specification row is its count and price: names alone do not keep it.
         t[7] = {QStringLiteral("CustomerNSItemSpec"), QStringLiteral("CustomNSItemSpecID"),
-                {"MatName", "Articul", "Cnt", "Price", "UnitsID"}, true, {0, 1, 2}};
-        // Costing lines are made by the calculation: edited here, never added or removed.
-        t[8] = {QStringLiteral("CustomerNSItemCalc"), QStringLiteral("CustomNSItemCalcID"), {"CalcName", "Sm"}, false, {}};
+                {"MatName", "Articul", "Cnt", "Price", "UnitsID"}, true, true,
+                test ? QSet<int>{0, 1, 2} : columnRange(0, 5)};
+        // Costing lines are made by the calculation: edited here, never added or removed. The
+        // test shows an empty last line as its other tables do; what is typed there is not stored.
+        t[8] = {QStringLiteral("CustomerNSItemCalc"), QStringLiteral("CustomNSItemCalcID"), {"CalcName", "Sm"}, test, false,
+                {}};
         return t;
-    }();
+    };
+    static const QVector<ItemTable> orderTables = describe(ItemWindow::OrderItems);
+    static const QVector<ItemTable> testTables = describe(ItemWindow::PrototypeTest);
+    const QVector<ItemTable> &tables = window == ItemWindow::PrototypeTest ? testTables : orderTables;
     return tables.at(group >= 1 && group <= 8 ? group : 8);
 }
 
 QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, UniversalDelegate *delegate)
 {
     const QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
-    const ItemTable &table = itemTable(group);
+    const bool test = owner.window == ItemWindow::PrototypeTest;
+    const ItemTable &table = itemTable(owner.window, group);
     model->editableColumns.clear();
     model->columnAlignment.clear();
     ItemTableSetup setup(model, delegate);
@@ -187,9 +200,11 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
         setup.cellsColumn(4, "Значение");
         model->setHeaderData(3, Qt::Horizontal, QStringLiteral("Параметр"), Qt::EditRole);
         hidden += {5, 6, 7, 8};
+        model->columnAlignment.insert(4, test ? 2 : 0);
         for (int row = 0; row < model->rowCount(); ++row) {
             // 1 real, 2 integer, 3 yes/no, 4 a list of its own, negative: the list of a group
-            // parameter; any other type is plain text.
+            // parameter. Any other type is plain text in an order; the test offers the list
+            // stored under the type, so that its author sees what the type names.
             const int type = cell(model, row, 5).toInt();
             if (type == 1)
                 setup.cellKind(row, 4, EditorKind::Real);
@@ -199,7 +214,7 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
                 setup.cellKind(row, 4, EditorKind::Check);
             else if (type == 4)
                 setup.cellItems(row, 4, paramValueItems(cell(model, row, 6).toInt()));
-            else if (type < 0)
+            else if (type < 0 || test)
                 setup.cellItems(row, 4, paramValueItems(type));
         }
         break;
@@ -211,7 +226,8 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
                        {9, "Yд", EditorKind::Real},          {10, "Zд", EditorKind::Real},
                        {11, "НШд", EditorKind::Choice},       {12, "К.кр", EditorKind::Choice},
                        {13, "Дл.кр.", EditorKind::Real},      {14, "Дл.б.кр.", EditorKind::Real},
-                       {15, "Кол.д.", EditorKind::Integer},   {16, "Xз", EditorKind::Real},
+                       {15, "Кол.д.", test ? EditorKind::Real : EditorKind::Integer},
+                       {16, "Xз", EditorKind::Real},
                        {17, "Yз", EditorKind::Real},          {18, "Zз", EditorKind::Real},
                        {19, "НШз", EditorKind::Choice},       {20, "Кол.з", EditorKind::Integer}});
         setup.columnItems(5, protoPartParamItems(owner.protoId));
@@ -253,6 +269,8 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
     case 6:
         rowsOf(QStringLiteral("DrwNum"));
         setup.columns({{3, "№", EditorKind::Integer}, {4, "Имя чертежа", EditorKind::Text}});
+        model->columnAlignment.insert(3, test ? 2 : 0);
+        model->columnAlignment.insert(4, test ? 2 : 0);
         break;
     case 7:
         model->setQuery(QStringLiteral("SELECT CustomNSItemSpecID,CustomID,CustomNSItemID,MatName,Articul,UnitsID,Cnt,Price "
@@ -272,6 +290,8 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
         rowsOf(QStringLiteral("CalcName"));
         setup.columns({{4, "Статья", EditorKind::Text}, {5, "Сумма (у.е.)", EditorKind::Money}});
         hidden.insert(3);
+        if (test)
+            model->columnAlignment.insert(4, 2);
         break;
     }
     if (table.trailing) {
@@ -287,11 +307,11 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
 
 SqlBatch itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const QStringList &pending)
 {
-    const ItemTable &table = itemTable(group);
+    const ItemTable &table = itemTable(owner.window, group);
     SqlBatch batch;
     if (!model->hasChanges(!table.trailing))
         return batch;
-    if (table.trailing) {
+    if (table.growing) {
         for (const QString &statement : pending)
             batch << SqlStatement(statement);
     }
@@ -318,10 +338,10 @@ SqlBatch itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel 
     return batch;
 }
 
-QString itemRowEdited(int group, MyModel *model, const QModelIndex &current, const QString &typed)
+QString itemRowEdited(ItemWindow window, int group, MyModel *model, const QModelIndex &current, const QString &typed)
 {
-    const ItemTable &table = itemTable(group);
-    if (!table.trailing || !current.isValid())
+    const ItemTable &table = itemTable(window, group);
+    if (!table.growing || !current.isValid())
         return QString();
     const int row = current.row();
     const int count = model->rowCount();

@@ -3,6 +3,7 @@
 #include "common/picturefile.h"
 
 #include "common/appfolder.h"
+#include "common/htmlcheck.h"
 #include "database/data/globals.h"
 #include "database/data/textutils.h"
 
@@ -90,6 +91,16 @@ RCustomDogovor50::RCustomDogovor50(OrderForm *order, const QString &templateFile
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
+    // The template is a file the workshop edits: one Qt's text document would take minutes
+    // to lay out is refused before it is parsed.
+    const QString problem = htmlProblem(bytes);
+    if (!problem.isEmpty()) {
+        m_loaded = false;
+        QMessageBox::warning(this, QStringLiteral("Ошибка загрузки отчета"),
+                             QStringLiteral("Шаблон договора нельзя показать:\n\n%1\n\nПричина: %2.").arg(path, problem),
+                             QMessageBox::Ok);
+        return;
+    }
     m_document.setHtml(fillTemplate(QString::fromUtf8(bytes), values));
 }
 

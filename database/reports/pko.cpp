@@ -43,6 +43,13 @@ void RCustomPKO::paintPKO(QPrinter *printer)
     m_v = millimetres.height() > 0 ? (m_page.B - m_page.T + 1) / millimetres.height() : 1.0;
     m_h = int(4 * m_v);
     const OrderFormData order = m_order->orderFormData();
+    // The widths are measured as the printer draws the text.
+    m_titleFont = QFont(m_titleFont, printer);
+    m_normalFont = QFont(m_normalFont, printer);
+    m_smallFont = QFont(m_smallFont, printer);
+    const QFontMetrics metrics(m_normalFont);
+    m_directorWidth = metrics.horizontalAdvance(m_director);
+    m_sumLabelWidth = metrics.horizontalAdvance(QStringLiteral("Сумма: "));
 
     QPainter painter(printer);
     drawOrder(painter, order);
@@ -144,9 +151,7 @@ void RCustomPKO::drawOrder(QPainter &painter, const OrderFormData &order)
         m_y += 2 * h;
         const int roleWidth = metrics.horizontalAdvance(role);
         text(QRect(X(2), m_y, roleWidth, h), Qt::AlignLeft, role);
-        text(cell(2, 117), Qt::AlignRight, m_director);
-        painter.drawLine(int(m_page.L + 3 * m_g + roleWidth), m_y + h, int(m_page.L + 115 * m_g - m_directorWidth),
-                         m_y + h);
+        signature(painter, int(m_page.L + 3 * m_g + roleWidth), int(m_page.L + 115 * m_g), cell(2, 117));
     }
 
     // The firm's name in the five rows left of the code box.
@@ -154,6 +159,26 @@ void RCustomPKO::drawOrder(QPainter &painter, const OrderFormData &order)
     const int firmWidth = int(50 * m_g);
     text(QRect(QPoint(X(2), T + 4 * h), QPoint(X(2) + firmWidth - 1, T + 9 * h - 1)), centre,
          wrapToWidth(m_firmName, m_titleFont, firmWidth, lines));
+}
+
+void RCustomPKO::signature(QPainter &painter, int lineStart, int nameRight, const QRect &nameCell)
+{
+    const int lineEnd = nameRight - m_directorWidth;
+    if (m_director.isEmpty() || lineEnd - lineStart >= int(20 * m_g)) {
+        painter.drawText(nameCell, Qt::AlignRight, m_director);
+        painter.drawLine(lineStart, m_y + m_h, lineEnd, m_y + m_h);
+        return;
+    }
+    painter.drawLine(lineStart, m_y + m_h, nameRight, m_y + m_h);
+    // A name wider than its part of the form is written smaller, so that it stays on its part.
+    const QFont font = painter.font();
+    if (m_directorWidth > nameCell.width()) {
+        QFont smaller = font;
+        smaller.setPointSizeF(qMax(5.0, font.pointSizeF() * nameCell.width() / m_directorWidth));
+        painter.setFont(smaller);
+    }
+    painter.drawText(QRect(nameCell.left(), m_y + m_h + 1, nameCell.width(), m_h), Qt::AlignRight, m_director);
+    painter.setFont(font);
 }
 
 void RCustomPKO::drawReceipt(QPainter &painter, const OrderFormData &order)
@@ -200,8 +225,7 @@ void RCustomPKO::drawReceipt(QPainter &painter, const OrderFormData &order)
         first = false;
         const int roleWidth = metrics.horizontalAdvance(role);
         painter.drawText(QRect(X(120), m_y, roleWidth, h), Qt::AlignLeft, role);
-        text(2, Qt::AlignRight, m_director);
-        painter.drawLine(int(m_page.L + 121 * m_g + roleWidth), m_y + h, int(P - m_g - m_directorWidth), m_y + h);
+        signature(painter, int(m_page.L + 121 * m_g + roleWidth), int(P - m_g), cell(120, 190, 2));
     }
 }
 

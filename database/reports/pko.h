@@ -23,6 +23,10 @@ public slots:
 private:
     void drawOrder(QPainter &painter, const OrderFormData &order);
     void drawReceipt(QPainter &painter, const OrderFormData &order);
+    // A signature row: the line from lineStart to the director's name, which ends at nameRight.
+    // Where the name leaves the line less than 20 mm, the line runs on to nameRight and the
+    // name goes under it, so that a long name never covers the line.
+    void signature(QPainter &painter, int lineStart, int nameRight, const QRect &nameCell);
     // x of the position m millimetres right of L.
     int X(double m) const { return m_page.L + int(m * m_g); }
     // The cell between a and b millimetres at the current y, rows rows high.

@@ -281,8 +281,8 @@ QString exportFilter()
         if (writers.contains(picture.suffix))
             lines << QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(picture.title), QLatin1String(picture.suffix));
     lines << QStringLiteral("Портативный документ (*.pdf)") << QStringLiteral("Векторная графика (*.svg)")
-          << QStringLiteral("Метафайл (*.emf)") << QStringLiteral("Документ посткрипт (*.ps)")
-          << QStringLiteral("Закрытый посткрипт (*.eps)");
+          << QStringLiteral("Метафайл (*.emf)") << QStringLiteral("Документ постскрипт (*.ps)")
+          << QStringLiteral("Закрытый постскрипт (*.eps)");
     return lines.join(QLatin1Char('\n'));
 }
 

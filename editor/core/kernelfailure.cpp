@@ -61,7 +61,7 @@ const QVector<FailureKind> &failureKinds()
         {STANDARD_TYPE(Standard_Overflow), "Ошибка № 18. Перегрузка."},
         {STANDARD_TYPE(Standard_Underflow), "Ошибка № 19. Недогрузка."},
         {STANDARD_TYPE(Standard_NumericError), "Ошибка № 20. Числовая ошибка."},
-        {STANDARD_TYPE(Standard_OutOfMemory), "Ошибка № 21. Нехватает памяти."},
+        {STANDARD_TYPE(Standard_OutOfMemory), "Ошибка № 21. Не хватает памяти."},
         {STANDARD_TYPE(Standard_ProgramError), "Ошибка № 22. Ошибка программы."},
         {STANDARD_TYPE(Standard_TooManyUsers), "Ошибка № 23. Слишком много пользователей."},
     };

@@ -1,6 +1,7 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/objectlayout.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <BRep_Builder.hxx>
@@ -85,6 +86,53 @@ QString driverName(const TDF_Label &object)
     QString driver;
     textAt(object, {}, &driver);
     return driver;
+}
+
+QString objectKindTitle(const QString &driver)
+{
+    static const QHash<QString, QString> titles = {
+        {QStringLiteral("Box"), QStringLiteral("параллелепипед")},
+        {QStringLiteral("Cylinder"), QStringLiteral("цилиндр")},
+        {QStringLiteral("Cone"), QStringLiteral("конус")},
+        {QStringLiteral("Sphere"), QStringLiteral("сфера")},
+        {QStringLiteral("Torus"), QStringLiteral("тор")},
+        {QStringLiteral("Prism"), QStringLiteral("призма")},
+        {QStringLiteral("Pipe"), QStringLiteral("труба")},
+        {QStringLiteral("Carving"), QStringLiteral("резьба")},
+        {QStringLiteral("Block"), QStringLiteral("блок")},
+        {QStringLiteral("Solid"), QStringLiteral("тело")},
+        {QStringLiteral("Compound"), QStringLiteral("составной объект")},
+        {QStringLiteral("Face"), QStringLiteral("поверхность")},
+        {QStringLiteral("Path"), QStringLiteral("контур")},
+        {QStringLiteral("Line"), QStringLiteral("отрезок")},
+        {QStringLiteral("Arc"), QStringLiteral("дуга")},
+        {QStringLiteral("Circle"), QStringLiteral("окружность")},
+        {QStringLiteral("Point"), QStringLiteral("точка")},
+        {QStringLiteral("Spline"), QStringLiteral("сплайн")},
+        {QStringLiteral("Bezier"), QStringLiteral("кривая Безье")},
+        {QStringLiteral("Group"), QStringLiteral("группа")},
+        {QStringLiteral("Text"), QStringLiteral("текст")},
+        {QStringLiteral("Hatch"), QStringLiteral("штриховка")},
+        {QStringLiteral("Dimension"), QStringLiteral("размер")},
+        {QStringLiteral("RDimension"), QStringLiteral("радиальный размер")},
+        {QStringLiteral("Wall"), QStringLiteral("стена")},
+        {QStringLiteral("Floor"), QStringLiteral("перекрытие")},
+        {QStringLiteral("Room"), QStringLiteral("комната")},
+        {QStringLiteral("Door"), QStringLiteral("дверь")},
+        {QStringLiteral("Frame"), QStringLiteral("каркас")},
+        {QStringLiteral("Part"), QStringLiteral("деталь")},
+        {QStringLiteral("Fillet"), QStringLiteral("скругление")},
+        {QStringLiteral("Chamfer"), QStringLiteral("фаска")},
+        {QStringLiteral("Proto"), QStringLiteral("изделие")},
+    };
+    const auto found = titles.constFind(driver);
+    if (found != titles.constEnd())
+        return found.value();
+    for (const QChar c : driver) {
+        if (c.toLatin1() != 0 && c.isLetter())
+            return QStringLiteral("объект");
+    }
+    return driver.isEmpty() ? QStringLiteral("объект") : driver;
 }
 
 QString driverOfObject(const TDF_Label &root, const QString &name)

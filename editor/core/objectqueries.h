@@ -21,6 +21,11 @@ QString objectName(const TDF_Label &object);
 // The driver name (object kind) on the label; empty when absent.
 QString driverName(const TDF_Label &object);
 
+// The object's kind as the user reads it, in Russian ("Параллелепипед" for "Box"). A kind
+// the editor does not know is shown as it is when it is written in Russian and as "объект"
+// otherwise, so that no program word reaches a title or a message.
+QString objectKindTitle(const QString &driver);
+
 // The driver name of the first direct child of root named name; empty when none.
 QString driverOfObject(const TDF_Label &root, const QString &name);
 

@@ -95,7 +95,8 @@ void GroupEditDialog::onBriefing(const QString &text)
     if (text.isEmpty() || !m_members->currentItem())
         return;
     const int tag = m_members->currentItem()->data(Qt::UserRole).toInt();
-    m_description->setText(QStringLiteral("Драйвер объекта: %1").arg(driverName(objectLabel(m_group.Father(), tag))));
+    m_description->setText(
+        QStringLiteral("Тип объекта: %1").arg(objectKindTitle(driverName(objectLabel(m_group.Father(), tag)))));
 }
 
 void GroupEditDialog::execandquit()

@@ -188,9 +188,9 @@ BasicPropDialog::BasicPropDialog(const QString &objectName, const TDF_Label &roo
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(nameBox(this, objectName));
-    auto *driverBox = new QGroupBox(QStringLiteral("Драйвер объекта:"), this);
+    auto *driverBox = new QGroupBox(QStringLiteral("Тип объекта:"), this);
     auto *driverLayout = new QVBoxLayout(driverBox);
-    auto *driver = new QLabel(driverName(object), driverBox);
+    auto *driver = new QLabel(objectKindTitle(driverName(object)), driverBox);
     driver->setObjectName(QStringLiteral("driver"));
     driverLayout->addWidget(driver);
     layout->addWidget(driverBox);

@@ -143,8 +143,11 @@ void EditWDialogBase::accept()
 ObjectEditWDialog::ObjectEditWDialog(const TDF_Label &object, const char *driverName)
     : EditWDialogBase(object)
 {
+    // A kind the editor does not know gives no second word for an object.
+    const QString kind = objectKindTitle(QString::fromUtf8(driverName));
     finishWindow(true, true, QStringLiteral(":/Brelvik/icons/Resurs/shapeprocess.png"),
-                 QStringLiteral("Объект (") + QString::fromUtf8(driverName) + QLatin1Char(')'));
+                 kind == QStringLiteral("объект") ? QStringLiteral("Объект")
+                                                 : QStringLiteral("Объект (") + kind + QLatin1Char(')'));
 }
 
 QScrollArea *openObjectEditDialog(const TDF_Label &object)

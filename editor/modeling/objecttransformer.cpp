@@ -322,7 +322,7 @@ QString ObjectTransformer::mirrorPlane(QStringList &names, const TDF_Label &root
     gp_Trsf trsf;
     trsf.SetMirror(gp_Ax2(gp_Pnt(x1, y1, z1), gp_Dir(x2 - x1, y2 - y1, z2 - z1)));
     return byName(names, root, tags, objectNames, trsf, copy,
-                  QStringLiteral("Симеетрия для %1 объекта(ов)."), QString());
+                  QStringLiteral("Симметрия для %1 объекта(ов)."), QString());
 }
 
 QString ObjectTransformer::mirrorPoint(QStringList &names, const TDF_Label &root,
@@ -332,7 +332,7 @@ QString ObjectTransformer::mirrorPoint(QStringList &names, const TDF_Label &root
     gp_Trsf trsf;
     trsf.SetMirror(gp_Pnt(x, y, z));
     return byName(names, root, tags, objectNames, trsf, copy,
-                  QStringLiteral("Симеетрия для %1 объекта(ов)."),
+                  QStringLiteral("Симметрия для %1 объекта(ов)."),
                   QStringLiteral("Нет имен объектов для симметрии."));
 }
 

@@ -143,7 +143,7 @@ QString HollowedCommand::createHollowed(QStringList &names, const TDF_Label &roo
                              "Для объекта %1 не может быть создано впалое тело, т.к. в нем не содержится графической информации.",
                              "Не смогли построить впалое тело. Ошибка системы построения.",
                              "Не смогли построить впалое тело. Ошибка системы построения.",
-                             "Простроили впалое тело по объекту %1 с толщиной стенок %2."};
+                             "Построили впалое тело по объекту %1 с толщиной стенок %2."};
     return consumingBuild(lines, names, root, tags, objectName, thickness, newName, MODELING_APPEARANCE_ARGS,
                           [thickness](const TopoDS_Shape &shape) {
                               const TopoDS_Face top = topPlanarFace(shape);

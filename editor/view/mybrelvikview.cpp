@@ -329,7 +329,7 @@ void myBrelvikView::startRayTracingWithVersion(const bool &fast, int major, int 
     if (major < 2) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Видеокарта не поддерживается"),
                         QStringLiteral("Ваша видеокарта не поддерживает команды, необходимые для запуска "
-                                       "постообработки комплекса ВОРПЕЛЬ."),
+                                       "постобработки комплекса ВОРПЕЛЬ."),
                         QMessageBox::Ok);
         box.setInformativeText(QStringLiteral("Щелкните ниже, чтобы посмотреть технические детали."));
         box.setDetailedText(

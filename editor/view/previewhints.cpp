@@ -116,7 +116,7 @@ bool PreviewView2::hintNamedObject()
     const TDF_Label first = firstObject(false);
     QString message = nameText(first);
     if (!isTopLevelObject(first))
-        message += QStringLiteral(" Обвъект входит в группу: ") + ::objectName(topLevelObjectLabel(first));
+        message += QStringLiteral(" Объект входит в группу: ") + ::objectName(topLevelObjectLabel(first));
     show(message);
     return true;
 }
@@ -182,20 +182,20 @@ void PreviewView2::hintCurveForSurface(const char *driverWanted, const char *usa
     else if (driver == QLatin1String(driverWanted))
         show(QString::fromUtf8(usable).arg(::objectName(first)));
     else
-        show(QString::fromUtf8(unusable).arg(driver));
+        show(QString::fromUtf8(unusable).arg(objectKindTitle(driver)));
 }
 
 void PreviewView2::hintSurfaceBezier()
 {
     hintCurveForSurface("Bezier", "Имя объекта: %1. Можно использовать эту кривую для построения поверхности Безье.",
-                        "Драйвер объекта: %1. Данный объект не является кривой Безье, поэтому поверхность Безье по "
+                        "Тип объекта: %1. Данный объект не является кривой Безье, поэтому поверхность Безье по "
                         "нему не строим.");
 }
 
 void PreviewView2::hintSurfaceSpline()
 {
     hintCurveForSurface("Spline", "Имя объекта: %1. Можно использовать этот сплайн для построения по нему поверхности.",
-                        "Драйвер объекта: %1. Данный объект не является сплайном, поэтому поверхность по нему не "
+                        "Тип объекта: %1. Данный объект не является сплайном, поэтому поверхность по нему не "
                         "строим.");
 }
 
@@ -303,7 +303,7 @@ void PreviewView2::hintEditableContour()
     else if (driver == QLatin1String("Group") && textAt(object, {4, 3}, &info) && info == QLatin1String("GeomInfo"))
         message += QStringLiteral(" Тип объекта - группа с описанием контура. Его можно отредактировать.");
     else if (driver == QLatin1String("Group"))
-        message += QStringLiteral(" Тип объекта - группа без описанием контура. Невозможно отредактировать.");
+        message += QStringLiteral(" Тип объекта - группа без описания контура. Невозможно отредактировать.");
     else if (!driver.isEmpty())
         message += QStringLiteral(" Объект не содержит информации для редактирования контура.");
     show(message);

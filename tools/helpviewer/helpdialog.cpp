@@ -1,6 +1,8 @@
 #include "tools/helpviewer/helpdialog.h"
 
 #include "common/appfolder.h"
+#include "common/htmlcheck.h"
+#include "common/picturefile.h"
 #include "common/sqlitecheck.h"
 
 #include <QAction>
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -109,9 +112,50 @@ QString splitterStyleSheet()
 
 HelpBrowser::HelpBrowser(QHelpEngine *engine, QWidget *parent) : QTextBrowser(parent), m_engine(engine) {}
 
-QVariant HelpBrowser::loadResource(int /*type*/, const QUrl &name)
+QString helpPageRefusal(const QUrl &page, const QString &problem)
 {
-    return QVariant(m_engine->fileData(name));
+    return QStringLiteral("<html><body><h2>Страница справки не показана</h2><p>Страницу «%1» нельзя показать: %2.</p>"
+                          "<p>Установите программу заново, чтобы восстановить файлы справки.</p></body></html>")
+        .arg(page.path().toHtmlEscaped(), problem.toHtmlEscaped());
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl &name)
+{
+    // The help files are files from outside like any other: a page is looked at before the
+    // text document parses it, a picture goes through the picture check before it is decoded.
+    const QByteArray bytes = m_engine->fileData(name);
+    switch (type) {
+    case QTextDocument::HtmlResource: {
+        m_pagePixels = 0;
+        const QString problem = brv::htmlProblem(bytes);
+        if (problem.isEmpty())
+            return QVariant(bytes);
+        m_refusals << problem;
+        return QVariant(helpPageRefusal(name, problem));
+    }
+    case QTextDocument::ImageResource: {
+        if (bytes.isEmpty())
+            return QVariant();
+        QString problem;
+        const QImage picture = brv::readPictureData(bytes, &problem, kMaxHelpPicturePixels);
+        if (!picture.isNull() && m_pagePixels + qint64(picture.width()) * picture.height() > kMaxHelpPagePixels)
+            problem = QStringLiteral("рисунки страницы вместе больше %1 млн точек").arg(kMaxHelpPagePixels / 1000000);
+        if (!problem.isEmpty()) {
+            m_refusals << name.path() + QStringLiteral(": ") + problem;
+            return QVariant();
+        }
+        m_pagePixels += qint64(picture.width()) * picture.height();
+        return QVariant(picture);
+    }
+    case QTextDocument::StyleSheetResource:
+        if (bytes.size() > kMaxHelpStyleBytes) {
+            m_refusals << name.path() + QStringLiteral(": таблица стилей больше %1 КБ").arg(kMaxHelpStyleBytes / 1024);
+            return QVariant();
+        }
+        return QVariant(bytes);
+    default:
+        return QVariant(bytes);
+    }
 }
 
 namespace {
@@ -226,9 +270,22 @@ MyHelpDialog::MyHelpDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     connect(m_findText, &QLineEdit::returnPressed, this,
             [this] { findInPage(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
 
-    // The contents open one level deep once the engine has read them.
-    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this,
-            [this] { m_engine->contentWidget()->expandToDepth(0); });
+    // The contents open one level deep once the engine has read them, and the pane takes the
+    // width of the titles shown, up to its largest; a title wider still (a deeper level opened)
+    // is scrolled to, never cut short.
+    QHelpContentWidget *contents = m_engine->contentWidget();
+    contents->setTextElideMode(Qt::ElideNone);
+    contents->header()->setStretchLastSection(false);
+    contents->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this, contents, tabs, splitter] {
+        contents->expandToDepth(0);
+        const int chrome = tabs->width() - contents->viewport()->width();
+        contents->resizeColumnToContents(0);
+        const int wanted = qMin(tabs->maximumWidth(), contents->columnWidth(0) + chrome + 4);
+        const QList<int> sizes = splitter->sizes();
+        if (sizes.size() == 2 && wanted > sizes.at(0))
+            splitter->setSizes({wanted, sizes.at(0) + sizes.at(1) - wanted});
+    });
 
     m_browser->zoomIn(m_zoom);
     m_browser->setSource(homePage());

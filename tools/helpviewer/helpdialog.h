@@ -32,16 +32,29 @@ int runHelp();
 // The style sheet of the help viewer's splitter handles.
 QString splitterStyleSheet();
 
+// The page shown in place of a help page that cannot be shown, with the reason.
+QString helpPageRefusal(const QUrl &page, const QString &problem);
+
 // A page browser that takes every page, picture and style sheet from the help collection.
+// Pages deeper than the HTML bounds are replaced by a page that says why; pictures larger
+// than help pictures are (screenshots and schemes) are left out.
 class HelpBrowser : public QTextBrowser
 {
     Q_OBJECT
 public:
+    static constexpr qint64 kMaxHelpPicturePixels = 16LL * 1024 * 1024; // 4096 × 4096
+    static constexpr qint64 kMaxHelpPagePixels = 40LL * 1000 * 1000;    // all pictures of one page
+    static constexpr int kMaxHelpStyleBytes = 256 * 1024;
+
     explicit HelpBrowser(QHelpEngine *engine, QWidget *parent = nullptr);
     QVariant loadResource(int type, const QUrl &name) override;
+    // What was refused since the browser was made, a line each.
+    QStringList refusals() const { return m_refusals; }
 
 private:
     QHelpEngine *m_engine;
+    qint64 m_pagePixels = 0;
+    QStringList m_refusals;
 };
 
 // The help window: contents and a filtered keyword index on the left, the page on the

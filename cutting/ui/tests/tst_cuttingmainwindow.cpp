@@ -44,6 +44,7 @@ private slots:
     void settingsAndTabsAtClose();
     void closeWithoutSettingsTabKeepsSettings();
     void materialsByNumberOrder();
+    void materialNamesAreWhole();
     void typingGrowsAndShrinksTrailingRow();
     void integerCells_data();
     void integerCells();
@@ -166,6 +167,24 @@ void TestCuttingMainWindow::materialsByNumberOrder()
     QCOMPARE(cutting::materialCutWidth(-1), 3);
     // The trailing row of an empty table takes the combo's material.
     QCOMPARE(cell(w.listsModel, 0, 1), QStringLiteral("0"));
+}
+
+// The material column of the sheets and parts is as wide as the longest material name beside
+// its swatch (column 1), so that "ДВП 3,2 мм" is never shown as "ДВП 3,2 (".
+void TestCuttingMainWindow::materialNamesAreWhole()
+{
+    const QString longest = QStringLiteral("ЛДСП 16 мм Дуб сонома светлый");
+    m_window = openWindow(*m_env, {"INSERT INTO Materials(Nmb,Name,Cutwidth,Color) VALUES(1,'ДВП 3,2 мм',2,'#c09060');",
+                                   QStringLiteral("INSERT INTO Materials(Nmb,Name,Cutwidth,Color) VALUES(2,'%1',4,'#ffffff');")
+                                       .arg(longest)});
+    MainWindow &w = *m_window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (QTableView *view : {w.listsView, w.partsView}) {
+        const int needed = view->fontMetrics().horizontalAdvance(longest) + 21;
+        QVERIFY2(view->columnWidth(1) >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(view->columnWidth(1)).arg(needed)));
+    }
 }
 
 void TestCuttingMainWindow::typingGrowsAndShrinksTrailingRow()

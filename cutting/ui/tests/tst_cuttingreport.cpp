@@ -25,6 +25,7 @@ private slots:
     void cleanup();
 
     void figuresAndPdf();
+    void headerWordsAreWhole();
     void countsStayWithTheirRows();
     void longTablesRunOverPages();
     void refusals();
@@ -119,6 +120,27 @@ void TestCuttingReport::figuresAndPdf()
         for (int x = 0; x < page.width(); ++x)
             dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
     QVERIFY(dark > 500);
+}
+
+// Every word of the tables' captions is printed whole: a column is never narrower than the
+// longest word of its caption ("Суммарная", "распределенных", "Наименование", "Периметр").
+void TestCuttingReport::headerWordsAreWhole()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom,Description) VALUES(0,2800,2070,3,5,6,7,8,'склад');",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,600,400,2,1,'Дверь');"});
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    RReport report(w.sheetsView, w.piecesView, w.listsModel, w.partsModel, w.runSheetKeys, w.runPartKeys);
+    const QString text = pdfText(report, "words.pdf");
+    QStringList words;
+    for (const QString &caption : RReport::captions())
+        for (const QString &word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (word.size() > 1 && word != QLatin1String("/"))
+                words << word;
+    QVERIFY(words.contains(QStringLiteral("распределенных")));
+    QStringList printed = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString &word : qAsConst(words))
+        QVERIFY2(printed.contains(word), qPrintable(word + QStringLiteral(" is not printed whole:\n") + text));
 }
 
 void TestCuttingReport::countsStayWithTheirRows()

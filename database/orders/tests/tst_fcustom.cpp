@@ -31,6 +31,7 @@ class TestFCustom : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void prepaymentShowsWhole();
     void cleanup();
     void newOrderDefaults_data();
     void newOrderDefaults();
@@ -193,7 +194,7 @@ void TestFCustom::discardRemovesNewOrder()
         QVERIFY(!form.isVisible());
     }
     QCOMPARE(answers.titles(), QStringList{"Сохранить?"});
-    QCOMPARE(answers.texts(), QStringList{"Сохранить проект ?"});
+    QCOMPARE(answers.texts(), QStringList{"Сохранить проект?"});
     const QStringList tables = m_db->rows("SELECT name FROM customers.sqlite_master WHERE type = 'table' AND name <> 'Operators'");
     QCOMPARE(tables.size(), 17);
     for (const QString &table : tables) {
@@ -418,6 +419,20 @@ void TestFCustom::changedNewOrderIsAsked()
     for (const QString &value : row.first().split(QLatin1Char('|')))
         values << QString::number(value.toDouble());
     QCOMPARE(values, expected);
+}
+
+// A prepayment of a whole order shows whole in its field, not as "20000.0(".
+void TestFCustom::prepaymentShowsWhole()
+{
+    FCustom form(brv::createOrder(), true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.PredSum->setValue(20000);
+    QCOMPARE(form.PredSum->text(), QStringLiteral("20000.00"));
+    auto *edit = form.PredSum->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    const int needed = edit->fontMetrics().horizontalAdvance(QStringLiteral("999999.99"));
+    QVERIFY2(edit->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(edit->width()).arg(needed)));
 }
 
 QTEST_MAIN(TestFCustom)

@@ -5,6 +5,7 @@
 #include "database/orders/fcustomcut.h"
 #include "database/orders/fcustomnsitems.h"
 #include "database/prototypes/ftestproto.h"
+#include "database/prototypes/itemtables.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
 #include "tests/support/databasefixture.h"
@@ -40,7 +41,8 @@ private slots:
     void noDrawingMacro();
     void editorRunHandOver();
     void itemEditsKeptAcrossEditorRun();
-    void prototypeTestShowsTheSameTables();
+    void itemTablesFollowTheirWindow_data();
+    void itemTablesFollowTheirWindow();
 
 private:
     static int itemRow(FCustomNSItemsFull &window, const QString &key)
@@ -57,36 +59,6 @@ private:
     }
     QScopedPointer<brvtest::DatabaseFixture> m_db;
 };
-
-namespace {
-
-// What a table shows of each column: caption, shown or not, editable, the editor of the
-// column (or "cells" where each cell has its own) and its choices.
-QStringList columnsShown(QTableView *view)
-{
-    auto *model = static_cast<MyModel *>(view->model());
-    auto *delegate = qobject_cast<UniversalDelegate *>(view->itemDelegate());
-    QStringList columns;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (view->isColumnHidden(c)) {
-            columns << QStringLiteral("%1 hidden").arg(c);
-            continue;
-        }
-        QStringList choices;
-        for (const IdName &item : delegate->columnItems.value(c))
-            choices << item.name;
-        columns << QStringLiteral("%1 %2 %3 %4 %5")
-                       .arg(c)
-                       .arg(model->headerData(c, Qt::Horizontal).toString())
-                       .arg(model->editableColumns.contains(c) ? "editable" : "fixed")
-                       .arg(delegate->columnKinds.contains(c) ? QString::number(int(delegate->columnKinds.value(c)))
-                                                              : QStringLiteral("cells"))
-                       .arg(choices.join(QLatin1Char('/')));
-    }
-    return columns;
-}
-
-} // namespace
 
 void TestNSItems::init()
 {
@@ -433,26 +405,224 @@ void TestNSItems::itemEditsKeptAcrossEditorRun()
     QCOMPARE(answers.count(), 0);
 }
 
-// The prototype test and the order's items window describe the eight tables once: for every
-// group both show the same columns with the same captions, editors and choices.
-void TestNSItems::prototypeTestShowsTheSameTables()
+namespace {
+
+// One of the two windows that show an item's tables, driven through its group buttons.
+struct ItemTablesWindow
 {
-    QVERIFY(m_db->exec({"INSERT INTO ProtoPar VALUES(3,7,3,'M','Материал двери',4,0,0,0)",
-                        "INSERT INTO ProtoParSubst(ParID,SubstSort,Value,TValue) VALUES(3,1,1,'Белый')",
-                        "INSERT INTO CustomerNsPars(CustomNsParsID,CustomID,PLParID,PriceID) VALUES(2,0,1,100)"}));
-    FCustomNSItemsFull order(QStringLiteral("5"), 3);
-    FTestProto test(7);
-    order.show();
-    test.show();
-    QPushButton *const testGroups[] = {test.Sw1, test.Sw2, test.Sw3, test.Sw4, test.Sw5, test.Sw6, test.Sw7, test.Sw8};
-    for (int group = 1; group <= 8; ++group) {
-        showGroup(order, group);
-        QTest::mouseClick(testGroups[group - 1], Qt::LeftButton);
-        QCOMPARE(test.group(), group);
-        QCOMPARE(columnsShown(test.SomeTable), columnsShown(order.SomeTable));
+    QDialog *dialog = nullptr;
+    QTableView *view = nullptr;
+    QList<QPushButton *> groups;
+
+    MyModel *model() const { return static_cast<MyModel *>(view->model()); }
+    UniversalDelegate *delegate() const { return qobject_cast<UniversalDelegate *>(view->itemDelegate()); }
+    void show(int group) const { QTest::mouseClick(groups.at(group - 1), Qt::LeftButton); }
+};
+
+QString alignmentName(const MyModel *model, int column)
+{
+    const int alignment = model->data(model->index(0, column), Qt::TextAlignmentRole).toInt();
+    if (alignment & Qt::AlignHCenter)
+        return QStringLiteral("centre");
+    return alignment & Qt::AlignRight ? QStringLiteral("right") : QStringLiteral("left");
+}
+
+// Each shown column as "column caption editable kind alignment"; the kind is the column's
+// editor kind, or "cells" where the cells have kinds of their own.
+QStringList shownColumns(const ItemTablesWindow &window)
+{
+    MyModel *model = window.model();
+    UniversalDelegate *delegate = window.delegate();
+    QStringList columns;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (window.view->isColumnHidden(c))
+            continue;
+        bool cells = false;
+        for (int row = 0; row < model->rowCount(); ++row)
+            cells = cells || delegate->cellKinds.contains(model->index(row, c));
+        const QString kind = cells ? QStringLiteral("cells")
+                                   : QString::number(int(delegate->columnKinds.value(c, EditorKind::Text)));
+        columns << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(c)
+                       .arg(model->headerData(c, Qt::Horizontal).toString())
+                       .arg(model->editableColumns.contains(c) ? "edit" : "fixed")
+                       .arg(kind)
+                       .arg(alignmentName(model, c));
+    }
+    return columns;
+}
+
+// The shown columns that do not keep a row: for each, a new row is typed into the anchor
+// column, the column is given a text, and the anchor is cleared again; the row goes when the
+// column does not count as content.
+QList<int> emptyRowColumns(const ItemTablesWindow &window, int anchor)
+{
+    MyModel *model = window.model();
+    QList<int> ignored;
+    for (int c = 3; c < model->columnCount(); ++c) {
+        if (c == anchor || window.view->isColumnHidden(c))
+            continue;
+        const int rows = model->rowCount();
+        const int row = rows - 1;
+        brvtest::typeInto(window.view, row, anchor, QStringLiteral("1"));
+        if (model->rowCount() != rows + 1)
+            return {-1}; // the trailing row took no new row
+        model->setData(model->index(row, c), QStringLiteral("1"), Qt::EditRole);
+        brvtest::typeInto(window.view, row, anchor, QString());
+        if (model->rowCount() == rows)
+            ignored << c;
+    }
+    return ignored;
+}
+
+QStringList partsColumns(const QString &countKind)
+{
+    return {"3 № edit 7 left",         "4 Oтобр. edit 1 centre",   "5 Пар.материал edit 3 left", "6 Материал(ID) edit 9 left",
+            "7 Наименование edit 0 left", "8 Xд edit 6 left",       "9 Yд edit 6 left",           "10 Zд edit 6 left",
+            "11 НШд edit 3 left",      "12 К.кр edit 3 left",      "13 Дл.кр. edit 6 left",      "14 Дл.б.кр. edit 6 left",
+            "15 Кол.д. edit " + countKind + " left", "16 Xз edit 6 left", "17 Yз edit 6 left",       "18 Zз edit 6 left",
+            "19 НШз edit 3 left",      "20 Кол.з edit 7 left"};
+}
+
+} // namespace
+
+void TestNSItems::itemTablesFollowTheirWindow_data()
+{
+    QTest::addColumn<bool>("test");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<bool>("trailing");
+    QTest::addColumn<int>("anchor"); // a column that counts as a row's content; 0: rows are not added
+    QTest::addColumn<QList<int>>("emptyRow");
+
+    const QStringList sizeTypes{"3 № edit 7 left",     "4 Oтобр. edit 1 centre", "5 Пар.материал edit 3 left",
+                                "6 Материал(ID) edit 9 left", "7 Наименование edit 0 left", "8 ... edit 0 left",
+                                "9 Xд edit 0 left",    "10 Yд edit 0 left",      "11 Zд edit 0 left",
+                                "12 Кол. edit 6 left"};
+    const QStringList fittings{"3 № edit 7 left",           "4 Oтобр. edit 1 centre", "5 Пар.материал edit 3 left",
+                               "6 Материал(ID) edit 9 left", "7 Ед.изм. edit 3 left",  "8 Кол. edit 6 left"};
+    const QStringList specification{"3 Материал edit 0 left", "4 Артикул edit 0 left",     "5 Ед.изм. edit 3 left",
+                                    "6 Колич. edit 6 left",   "7 Цена (у.е.) edit 4 left", "8 Сумма (у.е.) edit 10 left"};
+    for (const bool test : {true, false}) {
+        const char *window = test ? "prototype test" : "order items";
+        const QString centredInTest = test ? QStringLiteral("centre") : QStringLiteral("left");
+        QTest::addRow("%s: order parameters", window)
+            << test << 1 << QStringList{"3 Параметр fixed 0 left", "4 Значение edit cells left"} << false << 0
+            << QList<int>{};
+        QTest::addRow("%s: item parameters", window)
+            << test << 2 << QStringList{"3 Параметр fixed 0 left", "4 Значение edit cells " + centredInTest} << false << 0
+            << QList<int>{};
+        QTest::addRow("%s: parts", window) << test << 3 << partsColumns(test ? "6" : "7") << true << 3 << QList<int>{4};
+        QTest::addRow("%s: size types", window)
+            << test << 4 << sizeTypes << true << 3 << QList<int>{4, 8, 9, 10, 11, 12};
+        QTest::addRow("%s: fittings", window)
+            << test << 5 << fittings << true << 3 << (test ? QList<int>{4, 7} : QList<int>{4, 7, 8});
+        QTest::addRow("%s: drawings", window)
+            << test << 6 << QStringList{"3 № edit 7 " + centredInTest, "4 Имя чертежа edit 0 " + centredInTest} << true
+            << 3 << QList<int>{};
+        QTest::addRow("%s: specification", window)
+            << test << 7 << specification << true << 6 << (test ? QList<int>{} : QList<int>{3, 4, 5});
+        QTest::addRow("%s: costing", window)
+            << test << 8 << QStringList{"4 Статья edit 0 " + centredInTest, "5 Сумма (у.е.) edit 4 left"} << test << 0
+            << QList<int>{};
+    }
+}
+
+// Each window shows the item's tables as its users need them, column by column, and keeps
+// or removes a cleared row by its own rule.
+void TestNSItems::itemTablesFollowTheirWindow()
+{
+    QFETCH(bool, test);
+    QFETCH(int, group);
+    QFETCH(QStringList, columns);
+    QFETCH(bool, trailing);
+    QFETCH(int, anchor);
+    QFETCH(QList<int>, emptyRow);
+    // One stored row in every table of item 10 and of the test item, parameters of each type.
+    QVERIFY(m_db->exec({
+        "INSERT INTO ProtoPar VALUES(3,7,3,'M','Материал двери',4,0,0,0)",
+        "INSERT INTO ProtoPar VALUES(4,7,4,'Y','Да или нет',3,0,0,0)",
+        "INSERT INTO ProtoPar VALUES(5,7,5,'K','Вид',5,0,0,0)",
+        "INSERT INTO ProtoParSubst(ParID,SubstSort,Value,TValue) VALUES(3,1,1,'Белый'), (5,1,2,'Второй')",
+        "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,10,3,7,1), (5,10,4,7,0), "
+        "(5,10,5,7,2), (0,0,1,7,600), (0,0,2,7,400), (0,0,3,7,1), (0,0,4,7,0), (0,0,5,7,2)",
+        "INSERT INTO CustomerNsPars(CustomNsParsID,CustomID,PLParID,PriceID) VALUES(2,0,1,100)",
+        "INSERT INTO CustomerNSItemCalc(CustomID,CustomNSItemID,CalcID,CalcName,Sm) VALUES(5,10,1,'Материалы',100), "
+        "(0,0,1,'Материалы',50)",
+    }));
+    QScopedPointer<FCustomNSItemsFull> order;
+    QScopedPointer<FTestProto> prototypeTest;
+    ItemTablesWindow window;
+    if (test) {
+        prototypeTest.reset(new FTestProto(7));
+        window.dialog = prototypeTest.data();
+        window.view = prototypeTest->SomeTable;
+        window.groups = {prototypeTest->Sw1, prototypeTest->Sw2, prototypeTest->Sw3, prototypeTest->Sw4,
+                         prototypeTest->Sw5, prototypeTest->Sw6, prototypeTest->Sw7, prototypeTest->Sw8};
+    } else {
+        order.reset(new FCustomNSItemsFull(QStringLiteral("5"), 3));
+        window.dialog = order.data();
+        window.view = order->SomeTable;
+        window.groups = order->groupButtons;
+    }
+    window.dialog->show();
+    window.show(group == 1 ? 2 : 1);
+    window.show(group);
+    QCOMPARE(shownColumns(window), columns);
+
+    MyModel *model = window.model();
+    const QString itemKey = test ? QStringLiteral("0") : QStringLiteral("10");
+    const QString table = brv::itemTable(test ? brv::ItemWindow::PrototypeTest : brv::ItemWindow::OrderItems, group).table;
+    const QString ownerColumn = group == 1 ? QStringLiteral("CustomID") : QStringLiteral("CustomNSItemID");
+    const int stored = m_db->rows(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3")
+                                      .arg(table, ownerColumn, group == 1 ? (test ? "0" : "5") : itemKey))
+                           .size();
+    QCOMPARE(model->rowCount(), stored + (trailing ? 1 : 0));
+
+    if (group == 2) {
+        // By the parameter's type: 1 real, 2 integer, 3 yes/no, 4 its list; another type
+        // offers the list stored under it in the test and is plain text in an order.
+        QStringList kinds;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex cell = model->index(row, 4);
+            kinds << (window.delegate()->cellKinds.contains(cell)
+                          ? QString::number(int(window.delegate()->cellKinds.value(cell)))
+                          : QStringLiteral("-"));
+        }
+        QCOMPARE(kinds, (QStringList{"6", "6", "3", "1", test ? "3" : "-"}));
+    }
+    if (group == 3) {
         // A part names its material through the parameters of its prototype's library.
-        if (group == 3)
-            QVERIFY(columnsShown(order.SomeTable).contains(QStringLiteral("5 Пар.материал editable 3 Корпус")));
+        QStringList names;
+        for (const IdName &item : window.delegate()->columnItems.value(5))
+            names << item.name;
+        QVERIFY(names.contains(QStringLiteral("Корпус")));
+    }
+    if (anchor != 0) {
+        QCOMPARE(emptyRowColumns(window, anchor), emptyRow);
+        // Enter after an edit that removed a row ends the edit, not the window.
+        QVERIFY(window.dialog->isVisible());
+    }
+    if (group == 3 && test) {
+        // A part count may be a fraction in the test, as a formula may give it.
+        const int row = model->rowCount() - 1;
+        brvtest::typeInto(window.view, row, 7, QStringLiteral("Полка"));
+        brvtest::typeInto(window.view, row, 15, QStringLiteral("2.5"));
+        window.show(1);
+        QCOMPARE(m_db->rows(QStringLiteral("SELECT DCnt FROM CustomerNSItemDet WHERE CustomNSItemID = %1 AND DetName = "
+                                           "'Полка'")
+                                .arg(itemKey)),
+                 QStringList{"2.5"});
+    }
+    if (group == 8) {
+        // Costing lines are edited, never added: the test's empty last line is not stored.
+        brvtest::typeInto(window.view, 0, 4, QStringLiteral("Работа"));
+        if (trailing)
+            brvtest::typeInto(window.view, 1, 4, QStringLiteral("Лишняя"));
+        QCOMPARE(model->rowCount(), stored + (trailing ? 1 : 0));
+        window.show(1);
+        QCOMPARE(m_db->rows(QStringLiteral("SELECT CalcName FROM CustomerNSItemCalc WHERE CustomNSItemID = %1").arg(itemKey)),
+                 QStringList{"Работа"});
     }
 }
 

@@ -145,8 +145,9 @@ void TestFTestProto::calculationFromTheEditor()
         QCOMPARE(brvtest::cellText(dialog->SomeTable, 0, 8), QStringLiteral("800"));
         QCOMPARE(brvtest::cellText(dialog->SomeTable, 0, 9), QStringLiteral("400"));
         QTest::mouseClick(dialog->Sw8, Qt::LeftButton);
-        // The two lines of the calculation; costing lines are not added by hand (no trailing row).
-        QCOMPARE(dialog->SomeTable->model()->rowCount(), 2);
+        // The two lines of the calculation and the empty last line the test shows (never stored).
+        QCOMPARE(dialog->SomeTable->model()->rowCount(), 3);
+        QCOMPARE(brvtest::cellText(dialog->SomeTable, 2, 4), QString());
         ran = true;
         dialog->close();
     });

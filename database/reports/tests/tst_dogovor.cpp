@@ -5,6 +5,7 @@
 #include "tests/support/testenv.h"
 
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QtTest>
 #include <QAbstractTextDocumentLayout>
 
@@ -91,6 +92,7 @@ private slots:
     void noFirm();
     void missingTemplate();
     void templatePicturesAreCheckedFiles();
+    void deepTemplateIsRefused();
     void shippedTemplates_data();
     void shippedTemplates();
 
@@ -316,6 +318,30 @@ void TestDogovor::templatePicturesAreCheckedFiles()
     // The pictures are asked for when the document is laid out, as for printing.
     QVERIFY(report.document().documentLayout()->documentSize().height() > 0);
     QCOMPARE(report.document().toPlainText().trimmed().left(10), QStringLiteral("Договор 12"));
+}
+
+// A template nested deeper than a text document can lay out in reasonable time is refused
+// before it is parsed, as a missing one is.
+void TestDogovor::deepTemplateIsRefused()
+{
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    QVERIFY(m_env->writeFile(QStringLiteral("Reports/contract9.html"),
+                             "<html><body>" + QByteArray("<table><tr><td>").repeated(3000) + "%1</body></html>"));
+    brvtest::DialogAnswerer answerer;
+    answerer.button(QMessageBox::Ok);
+    PdfOutput out(m_env->tempDir());
+    QElapsedTimer clock;
+    clock.start();
+    brv::RCustomDogovor50 report(&form, QStringLiteral("contract9.html"));
+    QVERIFY(clock.elapsed() < 3000);
+    QVERIFY(!report.isLoaded());
+    QVERIFY(report.document().isEmpty());
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка загрузки отчета")});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Шаблон договора нельзя показать:\n\n%1\n\nПричина: таблицы "
+                                                          "страницы вложены одна в другую глубже 8 уровней.")
+                                               .arg(m_env->path(QStringLiteral("Reports/contract9.html")))});
+    QVERIFY(out.files.isEmpty());
 }
 
 void TestDogovor::shippedTemplates_data()

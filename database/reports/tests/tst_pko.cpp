@@ -1,8 +1,11 @@
 #include "reportsupport.h"
 
+#include "database/data/globals.h"
 #include "database/reports/pko.h"
 #include "tests/support/testenv.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace reporttest;
@@ -31,6 +34,7 @@ private slots:
     void prepayment();
     void bothPartsAndTheCutLines();
     void millimetresOnAnyPaper();
+    void longDirectorNameLeavesTheLineFree();
 
 private:
     static OrderFormDouble sampleForm(double predSum)
@@ -148,6 +152,46 @@ void TestPko::millimetresOnAnyPaper()
     QVERIFY2((places.at(0) - places.at(1)).manhattanLength() < 3,
              qPrintable(QStringLiteral("%1,%2 / %3,%4").arg(places.at(0).x()).arg(places.at(0).y())
                             .arg(places.at(1).x()).arg(places.at(1).y())));
+}
+
+// A director's name too long for the signature row goes under the line instead of over it;
+// a short one stays on the row, at the end of the line.
+void TestPko::longDirectorNameLeavesTheLineFree()
+{
+    for (const QString &director : {QStringLiteral("Сидоров С.С."),
+                                    QStringLiteral("Константинопольский-Преображенский Александр Вениаминович")}) {
+        QSqlQuery update(QSqlDatabase::database(brv::settingsDbPath(), false));
+        QVERIFY(update.prepare(QStringLiteral("UPDATE CurrentFirm SET Director = ?")));
+        update.addBindValue(director);
+        QVERIFY(update.exec());
+        OrderFormDouble form = sampleForm(100);
+        PdfOutput out(m_env->tempDir());
+        const QString text = paint(form, out);
+        QCOMPARE(text.count(director), 4); // whole, on both signature rows of both parts
+        const bool isLong = director.size() > 20;
+        const QString firstWord = director.section(QLatin1Char(' '), 0, 0);
+        QList<QRectF> roles, names;
+        for (const PdfWord &w : pdfWordBoxes(out.files.last())) {
+            if (w.text == QStringLiteral("кассир") || w.text == QStringLiteral("Кассир"))
+                roles << w.box;
+            if (w.text == firstWord)
+                names << w.box;
+        }
+        QCOMPARE(roles.size(), 2);
+        QCOMPARE(names.size(), 4);
+        for (const QRectF &role : qAsConst(roles)) {
+            // The name of the same signature row: the nearest one below or level with the role.
+            QRectF name;
+            for (const QRectF &n : qAsConst(names))
+                if (n.top() > role.top() - 2 && n.right() > role.right() && (name.isNull() || n.top() < name.top()))
+                    name = n;
+            QVERIFY(!name.isNull());
+            if (isLong)
+                QVERIFY2(name.top() >= role.bottom() - 1, qPrintable(QStringLiteral("%1 < %2").arg(name.top()).arg(role.bottom())));
+            else
+                QVERIFY2(qAbs(name.top() - role.top()) < 2, qPrintable(QStringLiteral("%1 / %2").arg(name.top()).arg(role.top())));
+        }
+    }
 }
 
 QTEST_MAIN(TestPko)

@@ -185,7 +185,7 @@ void TestMeasureDialogs::baseProperties()
 {
     inDialog(QStringLiteral("baseprop Бокс"), "BasicPropDialog", [](QWidget *dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Базовые свойства"));
-        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("driver"))->text(), QStringLiteral("Box"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("driver"))->text(), QStringLiteral("параллелепипед"));
         // The kernel counts an edge once for each face that bounds it.
         QCOMPARE(texts(dialog, QStringLiteral("value"), 3), (QStringList{"4800", "220000", "6e+06"}));
         QVERIFY(boxNamed(dialog, QStringLiteral("мм"))->isChecked());

@@ -112,7 +112,9 @@ void TestObjectEditDialog::kindWithoutOwnDialog_data()
 {
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("title");
-    QTest::newRow("prism") << "Prism" << QStringLiteral("Объект (Prism)");
+    QTest::newRow("prism") << "Prism" << QStringLiteral("Объект (призма)");
+    QTest::newRow("floor slab") << "Floor" << QStringLiteral("Объект (перекрытие)");
+    QTest::newRow("kind unknown to the editor") << "Gizmo" << QStringLiteral("Объект");
     QTest::newRow("russian") << QStringLiteral("Стена") << QStringLiteral("Объект (Стена)");
 }
 

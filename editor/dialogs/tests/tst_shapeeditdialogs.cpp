@@ -408,10 +408,10 @@ void TestShapeEditDialogs::groupListsMembersAndDrivers()
         expected << ::objectName(objectLabel(m_editor.facade->rootLabel(), tag));
     QCOMPARE(names, expected);
     QCOMPARE(QSet<QString>(names.begin(), names.end()), (QSet<QString>{"Бокс", "Линия", "Сфера"}));
-    for (const auto &[name, driver] : {std::pair<QString, QString>{"Бокс", "Box"}, {"Сфера", "Sphere"}}) {
+    for (const auto &[name, kind] : {std::pair<QString, QString>{"Бокс", "параллелепипед"}, {"Сфера", "сфера"}}) {
         list->setCurrentRow(names.indexOf(name));
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("description"))->text(),
-                 QStringLiteral("Драйвер объекта: ") + driver);
+                 QStringLiteral("Тип объекта: ") + kind);
     }
 }
 

@@ -128,7 +128,7 @@ void TestReworks::chamferAndHollowBody()
     // A tray: the top face goes, the walls grow inwards.
     run(QStringLiteral("бокс 0 0 0 100 100 50"));
     run(QStringLiteral("впадина Бокс 5"));
-    QCOMPARE(last(), result("впадина", QStringLiteral("Простроили впалое тело по объекту Бокс с толщиной стенок 5.")));
+    QCOMPARE(last(), result("впадина", QStringLiteral("Построили впалое тело по объекту Бокс с толщиной стенок 5.")));
     const TDF_Label tray = object(QStringLiteral("Впадина"));
     QCOMPARE(driverName(tray), QStringLiteral("Hollowed"));
     QVERIFY(qAbs(volume(objectShape(tray)) - (100.0 * 100 * 50 - 90.0 * 90 * 45)) < 1.0);

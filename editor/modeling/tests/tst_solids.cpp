@@ -415,10 +415,10 @@ void TestSolids::transforms()
     QCOMPARE(t.found, 0);
 
     QCOMPARE(t.mirrorPoint(m_names, m_root, m_tags, "P", 1, 0, 0, false),
-             QStringLiteral("Симеетрия для 1 объекта(ов)."));
+             QStringLiteral("Симметрия для 1 объекта(ов)."));
     QVERIFY(near(bounds(objectShape(label(p))), {-2, -1, -1, -1, 0, 0}));
     QCOMPARE(t.mirrorPlane(m_names, m_root, m_tags, "P", 0, 0, 0, 0, 0, 5, false),
-             QStringLiteral("Симеетрия для 1 объекта(ов)."));
+             QStringLiteral("Симметрия для 1 объекта(ов)."));
     QVERIFY(near(bounds(objectShape(label(p))), {-2, -1, 0, -1, 0, 1}));
     QCOMPARE(t.rotateAxis(m_names, m_root, m_tags, "P", 0, 0, 0, 0, 0, 1, 90, false),
              QStringLiteral("Повернули 1 объекта(ов)."));

@@ -189,7 +189,7 @@ void TestObjectFunctions::reworksUseUpTheirBodies_data()
     QTest::newRow("chamfer") << "cylinder(0,0,0,0,0,50,40,'C'); chamfer('C',2,'S'); history(driver('S'));"
                              << "Chamfer" << "Срезали объект C. Глубина среза 2.";
     QTest::newRow("hollowed") << "box(0,0,0,100,100,50,'B'); hollowed('B',5,'H'); history(Math.round(volume('H')));"
-                              << "135500" << "Простроили впалое тело по объекту B с толщиной стенок 5.";
+                              << "135500" << "Построили впалое тело по объекту B с толщиной стенок 5.";
     QTest::newRow("pipe of a line") << "line(0,0,0,0,0,100,'L1'); circle('xy',0,0,0,20,'O');"
                                        "try { pipe('L1','O','P'); } catch (e) { history(e.message); }"
                                     << "По объекту L1 не можем построить трубу, т.к. он не является контуром." << "";

@@ -1180,7 +1180,7 @@ void TestViewWidget::hintsOfObjectSteps()
     macroAnalizer()->setInteractionMode(Mode::ObjectNames);
     move(v, overA);
     const int firstMember = v->controller()->highlighted().first(); // the whole group is highlighted
-    QCOMPARE(m_frame.status, QStringLiteral("Имя объекта: %1 Обвъект входит в группу: %2")
+    QCOMPARE(m_frame.status, QStringLiteral("Имя объекта: %1 Объект входит в группу: %2")
                                  .arg(::objectName(objectLabel(root, firstMember)), groupName));
 
     macroAnalizer()->setInteractionMode(Mode::FirstSegment);

@@ -18,6 +18,7 @@
 #include <QHelpLink>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QTabWidget>
 #include <QtTest>
 
 using brvtest::TestEnv;
@@ -62,6 +63,7 @@ class TestHelpViewer : public QObject
 private slots:
     void initTestCase();
     void opensOnTheHomePage();
+    void contentsTitlesAreWholeAtTheDefaultSize();
     void zoomStopsAtItsLimits();
     void navigationStates();
     void webLinksLeaveTheHelp();
@@ -100,6 +102,37 @@ void TestHelpViewer::opensOnTheHomePage()
     QCOMPARE(contents->rowCount(root), 7); // start, launcher, editor, database, cutting, configuration, help
     // A page's picture-free style sheet comes from the collection too.
     QVERIFY(!dialog.engine()->fileData(page(QStringLiteral("style.css"))).isEmpty());
+}
+
+// At the size the window opens with, every title the contents show is whole: the pane takes
+// their width (up to its largest), and a title wider still is scrolled to, never cut short.
+void TestHelpViewer::contentsTitlesAreWholeAtTheDefaultSize()
+{
+    helpviewer::MyHelpDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QHelpContentModel *contents = dialog.engine()->contentModel();
+    QTRY_VERIFY(!contents->isCreatingContents() && contents->rowCount() == 1);
+    QHelpContentWidget *tree = dialog.engine()->contentWidget();
+    QCoreApplication::processEvents();
+    QCOMPARE(tree->textElideMode(), Qt::ElideNone);
+    const QModelIndex root = contents->index(0, 0);
+    QVERIFY(tree->isExpanded(root));
+    QList<QModelIndex> shown{root};
+    for (int row = 0; row < contents->rowCount(root); ++row)
+        shown << contents->index(row, 0, root);
+    int widest = 0;
+    for (const QModelIndex &index : shown) {
+        const int right = tree->visualRect(index).left() + tree->fontMetrics().horizontalAdvance(index.data().toString());
+        widest = qMax(widest, right);
+        QVERIFY2(right <= tree->columnWidth(0), qPrintable(index.data().toString()));
+    }
+    auto *tabs = qobject_cast<QTabWidget *>(tree->parentWidget()->parentWidget());
+    QVERIFY(tabs);
+    if (widest + tabs->width() - tree->viewport()->width() <= tabs->maximumWidth())
+        QVERIFY2(widest <= tree->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(tree->viewport()->width())));
+    else
+        QCOMPARE(tabs->width(), tabs->maximumWidth());
 }
 
 void TestHelpViewer::zoomStopsAtItsLimits()
