@@ -35,6 +35,7 @@ const KnownMessage knownMessages[] = {
     {"^Maximum call stack size exceeded\\.$", "Превышена допустимая глубина вложенных вызовов"},
     {"^Array size is not a small enough positive integer\\.$", "Недопустимый размер массива"},
     {"^URI error$", "Неверный адрес URI"},
+    {"^Out of memory\\.?$", "Недостаточно памяти: макрос занял всю память, которую ему может дать программа"},
 };
 
 struct ErrorKind

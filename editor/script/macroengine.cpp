@@ -121,6 +121,10 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
     else
         deferredpresentations::flush();
     QScriptValue result;
+    // An error a changing handler raised (a check that came after it had built, an error
+    // of the macro's code it called back) refuses the call: what it changed is taken back
+    // as after a kernel failure, and the macro gets the error as it was raised.
+    QScriptValue raised;
     // A handler may hand back an invalid value (a property that does not exist, such as
     // GlobalNum before the first SetGlobal): the engine cannot take one, the macro gets
     // undefined.
@@ -129,6 +133,11 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
         result = function->handler(context, engine);
         if (!result.isValid())
             result = engine->undefinedValue();
+        if (changes && engine->hasUncaughtException()) {
+            raised = engine->uncaughtException();
+            engine->clearExceptions();
+            throw RefusedCall(raised.toString());
+        }
     };
     MacroAnalizer *facade = macroAnalizer();
     QString failure;
@@ -139,6 +148,8 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
                                                                : MacroAnalizer::CallEffect::None;
         if (facade->guardKernelCall(call, effect, &failure))
             return result;
+        if (raised.isValid())
+            return context->throwValue(raised);
     } else {
         try {
             call();

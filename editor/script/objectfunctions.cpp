@@ -213,7 +213,7 @@ SCRIPT_FUNCTION(SetMaterial)
         material.green = byteOr(context, 2, 190);
         material.blue = byteOr(context, 3, 190);
         material.materialNumber = integerOr(context, 4, 0);
-        material.textureFile = given(context, 5) ? text(context, 5) : QString();
+        material.textureFile = given(context, 5) ? fileName(context, 5) : QString();
         material.scaleX = numberOr(context, 6, 1.0);
         material.scaleY = numberOr(context, 7, 1.0);
         material.repeatX = numberOr(context, 8, 1.0);
@@ -347,7 +347,7 @@ SCRIPT_FUNCTION(CreateAttrib)
                                             "CreateAttrib. Минимальное количество параметров - 4,\nсреди которых: имя "
                                             "объекта, заключенное в кавычки\nимя атрибута, позиция записи, значение."));
     // A number stored as the value is checked like every other number a function takes.
-    const QVariant value = context->argument(3).toVariant();
+    const QVariant value = variant(context, 3);
     if (value.type() == QVariant::Double)
         number(context, 3);
     QString message;

@@ -51,7 +51,7 @@ SCRIPT_FUNCTION(LoadConstants)
     if (!context->argument(0).isString() || !context->argument(1).isNumber())
         return fail(context, QStringLiteral("Не хватает параметров для загрузки констант\nКоманда LoadConstants. "
                                             "Необходимо указать имя файла\nи номер считываемых параметров."));
-    const QString file = text(context, 0);
+    const QString file = fileName(context, 0);
     const int setId = integerOr(context, 1, 0);
     if (!QFile::exists(file))
         return fail(context, QStringLiteral("Указанный файл не существует\nКоманда LoadConstants."));
@@ -132,9 +132,9 @@ SCRIPT_FUNCTION(macro)
                                             "количество параметров - 1,\n(имя файла макроса)."));
     QList<QVariant> values;
     for (int i = 1; given(context, i); ++i)
-        values.append(context->argument(i).toVariant());
+        values.append(variant(context, i));
     setParameterQueue(values);
-    const QString file = text(context, 0);
+    const QString file = fileName(context, 0);
     MacroEngine *runner = macroEngine();
     if (!runner || !runner->runFile(file, false, false))
         return fail(context, QStringLiteral("Не удалось выполнить макрос из файла %1.").arg(file));
@@ -173,7 +173,7 @@ SCRIPT_FUNCTION(SetPar)
     Q_UNUSED(engine);
     if (!given(context, 0) || !given(context, 1))
         return QScriptValue(false);
-    if (!setCurrentProtoParameter(text(context, 0), context->argument(1).toVariant()))
+    if (!setCurrentProtoParameter(text(context, 0), variant(context, 1)))
         return fail(context, QStringLiteral("Не задано значение параметра CurrentProtoInfo\nКоманда SetPar.")
                                  + QString::fromUtf8(BatchNote));
     return QScriptValue(false);
@@ -228,7 +228,7 @@ SCRIPT_FUNCTION(getcombo)
         return fail(context, QStringLiteral("Нельзя выбрать значение из списка\nКоманда getcombo.")
                                  + QString::fromUtf8(BatchNote));
     QStringList items;
-    for (const QVariant &item : context->argument(1).toVariant().toList())
+    for (const QVariant &item : variant(context, 1).toList())
         items.append(item.toString());
     int chosen = 0;
     while (!brv::askItem(nullptr, QStringLiteral("Выберите значение"), text(context, 0), items, &chosen))

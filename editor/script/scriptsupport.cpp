@@ -7,6 +7,8 @@
 #include "editor/core/objectmaterial.h"
 
 #include <QDateTime>
+#include <QScriptValueIterator>
+#include <QSet>
 
 #include <QRegExp>
 
@@ -64,12 +66,10 @@ ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &f
     if (givenAt(0) && !givenAt(2)) {
         const int number = integerOr(0, 0);
         const ObjectMaterial *material = libraryMaterial(number);
-        if (!material) {
-            context->throwError(QStringLiteral("Библиотечного материала с номером %1 не существует.\n"
-                                               "Необходимо доработать библиотеку материалов.")
-                                    .arg(QString::number(number, 'g', 6)));
-            return record;
-        }
+        if (!material)
+            throw RefusedCall(QStringLiteral("Библиотечного материала с номером %1 не существует.\n"
+                                             "Необходимо доработать библиотеку материалов.")
+                                  .arg(QString::number(number, 'g', 6)));
         record.red = material->red;
         record.green = material->green;
         record.blue = material->blue;
@@ -88,7 +88,7 @@ ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &f
     record.green = byteOr(1, 190);
     record.blue = byteOr(2, 190);
     record.materialNumber = integerOr(3, 0);
-    record.textureFile = givenAt(4) ? context->argument(first + 4).toString() : QString();
+    record.textureFile = givenAt(4) ? script::fileName(context, first + 4) : QString();
     record.scaleX = numberOr(5, 1.0);
     record.scaleY = numberOr(6, 1.0);
     record.repeatX = numberOr(7, 1.0);
@@ -236,10 +236,61 @@ QVector<double> arrayNumbers(QScriptContext *context, int index)
         const QScriptValue element = array.property(k);
         // A Number object reads as its value, as the engine converts it.
         const bool wrapped = element.isObject() && !element.isArray() && !element.isFunction();
-        numbers.append(checked(wrapped ? element.toNumber() : element.toVariant().toDouble(),
+        numbers.append(checked(wrapped ? element.toNumber() : element.isArray() ? 0.0 : element.toVariant().toDouble(),
                                QStringLiteral("%1[%2] (%3)").arg(index + 1).arg(k).arg(element.toString())));
     }
     return numbers;
+}
+
+QString fileName(QScriptContext *context, int index)
+{
+    const QScriptValue argument = context->argument(index);
+    if (!argument.isString())
+        throw RefusedCall(QStringLiteral("Имя файла должно быть текстом в кавычках: параметр %1 - %2.")
+                              .arg(index + 1)
+                              .arg(argument.isUndefined() ? QStringLiteral("не задан")
+                                   : argument.isNull()    ? QStringLiteral("пусто")
+                                                          : QStringLiteral("не текст")));
+    return argument.toString();
+}
+
+QVariant variant(QScriptContext *context, int index)
+{
+    const QScriptValue argument = context->argument(index);
+    // Walked with a stack of its own, each object once.
+    struct Level
+    {
+        QScriptValue value;
+        int depth;
+    };
+    QVector<Level> pending{{argument, 0}};
+    QSet<qint64> seen;
+    while (!pending.isEmpty()) {
+        const Level level = pending.takeLast();
+        const QScriptValue &value = level.value;
+        if (!value.isObject() || value.isFunction() || value.isQObject() || value.isVariant() || value.isQMetaObject()
+            || value.isDate() || value.isRegExp() || seen.contains(value.objectId()))
+            continue;
+        seen.insert(value.objectId());
+        // The engine converts an array element by element up to its length, holes included.
+        const quint32 most = 1u << 22;
+        if (value.isArray() && value.property(QStringLiteral("length")).toUInt32() > most)
+            throw RefusedCall(QStringLiteral("По таким параметрам не строим: в параметре %1 массив длиннее %2 элементов.")
+                                  .arg(index + 1)
+                                  .arg(most));
+        if (level.depth >= kDeepestValue)
+            throw RefusedCall(QStringLiteral("По таким параметрам не строим: в параметре %1 массивы или объекты "
+                                             "вложены глубже %2 уровней.")
+                                  .arg(index + 1)
+                                  .arg(kDeepestValue));
+        QScriptValueIterator it(value);
+        while (it.hasNext()) {
+            it.next();
+            if (!(it.flags() & (QScriptValue::PropertyGetter | QScriptValue::PropertySetter)))
+                pending.append({it.value(), level.depth + 1});
+        }
+    }
+    return argument.toVariant();
 }
 
 QScriptValue fail(QScriptContext *context, const QString &message)
