@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 #include <QXmlStreamReader>
 
 #include <clocale>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -70,6 +72,11 @@ private:
     // follows them recursively.
     static constexpr int MaximumNesting = 32;
     static constexpr int MaximumDegree = 25;
+    static constexpr qint64 MaximumLocationPower = LocationPowerBound;
+    static constexpr qint64 MaximumLocationItems = LocationFactorBound;
+    static constexpr qint64 MaximumAllLocationItems = 1000000;
+    // About a second of the kernel's work on a location table.
+    static constexpr qint64 MaximumLocationWork = 20000000;
 
     bool fail(const QString &what)
     {
@@ -193,11 +200,12 @@ private:
             if (!integer(kind, 1, 2, "вид положения"))
                 return false;
             if (kind == 1) {
-                if (!reals(12))
+                if (!reals(12) || !keepLocationItems(i, 1))
                     return false;
                 continue;
             }
             // A product of earlier locations with powers, ended by 0.
+            qint64 items = 0;
             for (;;) {
                 qint64 location = 0, power = 0;
                 if (!integer(location, 0, i - 1, "положение"))
@@ -206,9 +214,54 @@ private:
                     break;
                 if (!integer(power, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), "степень"))
                     return false;
+                if (!addLocationItems(items, location, power))
+                    return false;
             }
+            if (!keepLocationItems(i, items))
+                return false;
         }
         m_locations = count;
+        return true;
+    }
+
+    // The kernel builds a composite location as the list of its elementary factors, each
+    // with a power, and raises a location of several factors to a power by multiplying it
+    // that many times, recursively, at a cost growing with the square of the power: a power
+    // of thousands takes seconds and overflows the stack. Powers and the length of every
+    // location's list are therefore bounded (a document of the editor writes powers of 1
+    // and lists of a few factors), and so are the sum of the lists, which all take memory,
+    // and the work of the whole table.
+    bool addLocationItems(qint64 &items, qint64 location, qint64 power)
+    {
+        if (power < -MaximumLocationPower || power > MaximumLocationPower)
+            return fail(QStringLiteral("положение %1 возведено в степень %2, допустимо не больше %3 по модулю")
+                            .arg(location)
+                            .arg(power)
+                            .arg(MaximumLocationPower));
+        const qint64 factors = m_locationItems.value(int(location - 1));
+        const qint64 magnitude = power < 0 ? -power : power;
+        // One factor raised to a power stays one; a product of several is repeated.
+        const qint64 raised = power == 0 ? 0 : factors == 1 ? 1 : factors * magnitude;
+        items += raised;
+        if (items > MaximumLocationItems)
+            return fail(QStringLiteral("положение составлено из более чем %1 множителей").arg(MaximumLocationItems));
+        // The kernel's work: the power's square times the factors for a product, then the
+        // product with what came before.
+        m_locationWork += (factors > 1 ? factors * magnitude * magnitude : 1) + raised;
+        if (m_locationWork > MaximumLocationWork)
+            return fail(QStringLiteral("положения таблицы составлены из слишком многих степеней произведений"));
+        return true;
+    }
+
+    bool keepLocationItems(qint64 location, qint64 items)
+    {
+        m_allLocationItems += items;
+        if (m_allLocationItems > MaximumAllLocationItems)
+            return fail(QStringLiteral("положения таблицы составлены из более чем %1 множителей")
+                            .arg(MaximumAllLocationItems));
+        if (m_locationItems.size() < location)
+            m_locationItems.resize(int(location));
+        m_locationItems[int(location - 1)] = items;
         return true;
     }
 
@@ -507,7 +560,10 @@ private:
     {
         if (!keyword("TShapes", m_shapes, 3))
             return false;
+        // How deep each shape nests (by its number): its parts have higher numbers.
+        QVector<int> nesting(int(m_shapes) + 1, 0);
         for (qint64 i = 1; i <= m_shapes; ++i) {
+            const qint64 own = m_shapes - i + 1;
             QByteArray word;
             if (!token(word))
                 return truncated();
@@ -541,6 +597,10 @@ private:
                     return fail(QStringLiteral("вместо ссылки на фигуру «%1»").arg(QString::fromLatin1(word.left(20))));
                 if (number < m_shapes - i + 2 || number > m_shapes)
                     return fail(QStringLiteral("ссылка на фигуру %1, которой нет в таблице").arg(number));
+                // Shapes within shapes are walked recursively by the kernel, freed so too.
+                nesting[int(own)] = std::max(nesting[int(own)], nesting[int(number)] + 1);
+                if (nesting[int(own)] > ShapeNestingBound)
+                    return fail(QStringLiteral("фигуры вложены глубже %1 уровней").arg(ShapeNestingBound));
                 if (!location())
                     return false;
             }
@@ -550,6 +610,9 @@ private:
 
     const char *m_pos;
     const char *m_end;
+    QVector<qint64> m_locationItems; // the factors of each location read
+    qint64 m_allLocationItems = 0;
+    qint64 m_locationWork = 0;
     QByteArray m_word; // the number being read
     QString m_error;
     int m_version = 0;
@@ -562,11 +625,37 @@ const QString LabelElement = QStringLiteral("label");
 const QString ShapesElement = QStringLiteral("shapes");
 
 const QString TriangulationElement = QStringLiteral("TDataXtd_Triangulation");
+// Attributes of real numbers, written as their text, and the element attributes that hold one.
+const QStringList RealElements = {QStringLiteral("TDataStd_Real"), QStringLiteral("TDataStd_RealArray"),
+                                  QStringLiteral("TDataStd_RealList")};
+const QStringList RealValues = {QStringLiteral("transparency"), QStringLiteral("width")};
 const QString StringElement = QStringLiteral("string");
 
 QString tooMany(const QString &what, qint64 count)
 {
     return QStringLiteral("%1 объявляет %2 элементов, больше, чем вмещает файл").arg(what).arg(count);
+}
+
+// The first word of a text of numbers that the kernel's reader would take for a number that
+// is not finite ("nan", "inf", "1e999"), as the shape table's numbers are read; empty when
+// there is none. A word that is no number at all the reader refuses by itself.
+QString nonFiniteWord(const QString &text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const QVector<QStringRef> words = text.splitRef(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QStringRef &word : words) {
+        const QByteArray bytes = word.toLatin1();
+        char *rest = nullptr;
+        const double value = strtod_l(bytes.constData(), &rest, cLocale);
+        if (rest != bytes.constData() && !std::isfinite(value))
+            return word.left(20).toString();
+    }
+    return QString();
+}
+
+QString nonFiniteText(const QString &element, const QString &word)
+{
+    return QStringLiteral("нечисловое значение «%1» в атрибуте %2").arg(word, element);
 }
 
 // A mesh attribute's text: its numbers of nodes and triangles, a flag of surface
@@ -581,6 +670,9 @@ QString checkMesh(const QString &text)
     const qint64 perNode = numbers.at(2).toInt() ? 5 : 3;
     if (nodes < 0 || triangles < 0 || nodes * perNode + triangles * 3 > numbers.size() - 4)
         return tooMany(QStringLiteral("атрибут %1").arg(TriangulationElement), nodes + triangles);
+    const QString word = nonFiniteWord(text);
+    if (!word.isEmpty())
+        return nonFiniteText(TriangulationElement, word);
     return QString();
 }
 
@@ -707,6 +799,27 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                         return QStringLiteral("неверное положение фигуры «%1»").arg(location.left(20).toString());
                     highestLocation = qMax(highestLocation, number);
                 }
+            }
+            // Real numbers: finite, as every number a macro gives.
+            if (inLabel) {
+                for (const QString &name : RealValues) {
+                    const QString word = nonFiniteWord(attributes.value(name).toString());
+                    if (!word.isEmpty())
+                        return nonFiniteText(element.name, word);
+                }
+            }
+            if (inLabel && RealElements.contains(element.name)) {
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (xml.hasError())
+                    break;
+                const QString word = nonFiniteWord(text);
+                if (!word.isEmpty())
+                    return nonFiniteText(element.name, word);
+                if (element.declared > (xml.characterOffset() - element.start) * 8 + 8)
+                    return QStringLiteral("атрибут %1 объявляет %2 элементов, больше, чем вмещает файл")
+                        .arg(element.name)
+                        .arg(element.declared);
+                continue; // the element has ended
             }
             // Sizes written in the text: a mesh's nodes and triangles, the length of an
             // array of named data.

@@ -15,6 +15,15 @@ namespace documentcheck {
 // Labels nest at most this deep (a document of the editor nests objects a few levels).
 constexpr int MaximumLabelDepth = 256;
 
+// A location of a shape table is a product of earlier ones raised to powers: the powers are
+// at most this large (by absolute value), and a location is a product of at most so many
+// elementary factors, as the kernel counts them (its own files write powers of 1).
+constexpr int LocationPowerBound = 1000;
+constexpr int LocationFactorBound = 1000;
+// Shapes hold shapes at most this deep (a solid holds its vertices six levels below it; the
+// compounds of groups add a level for each group).
+constexpr int ShapeNestingBound = 1000;
+
 // What a file holds, counted while it is looked through: the document that the reader
 // builds must hold as much, or something was lost on the way.
 struct Contents
