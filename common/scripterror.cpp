@@ -56,18 +56,11 @@ const ErrorKind errorKinds[] = {
 
 } // namespace
 
-QString scriptErrorText(const QString &error)
+namespace {
+
+// The known message in Russian; empty when the message is none of them.
+QString knownMessageText(const QString &message)
 {
-    const int colon = error.indexOf(QLatin1String(": "));
-    const QString name = colon > 0 ? error.left(colon) : error;
-    const ErrorKind *kind = nullptr;
-    for (const ErrorKind &k : errorKinds) {
-        if (name == QLatin1String(k.name))
-            kind = &k;
-    }
-    if (!kind)
-        return error; // a thrown value that is no error object
-    const QString message = colon > 0 ? error.mid(colon + 2) : QString();
     for (const KnownMessage &known : knownMessages) {
         const QRegularExpressionMatch match = QRegularExpression(QString::fromUtf8(known.pattern)).match(message);
         if (!match.hasMatch())
@@ -86,6 +79,32 @@ QString scriptErrorText(const QString &error)
         }
         return text;
     }
+    return QString();
+}
+
+} // namespace
+
+QString scriptMessageText(const QString &message)
+{
+    const QString known = knownMessageText(message);
+    return known.isEmpty() ? message : known;
+}
+
+QString scriptErrorText(const QString &error)
+{
+    const int colon = error.indexOf(QLatin1String(": "));
+    const QString name = colon > 0 ? error.left(colon) : error;
+    const ErrorKind *kind = nullptr;
+    for (const ErrorKind &k : errorKinds) {
+        if (name == QLatin1String(k.name))
+            kind = &k;
+    }
+    if (!kind)
+        return error; // a thrown value that is no error object
+    const QString message = colon > 0 ? error.mid(colon + 2) : QString();
+    const QString known = knownMessageText(message);
+    if (!known.isEmpty())
+        return known;
     return message.isEmpty() ? QString::fromUtf8(kind->text) : QString::fromUtf8(kind->text) + QStringLiteral(": ") + message;
 }
 

@@ -6,6 +6,7 @@
 #include "editor/script/scriptsupport.h"
 
 #include "common/prompts.h"
+#include "common/scripterror.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
 #include "editor/core/deferredpresentations.h"
@@ -248,7 +249,8 @@ bool MacroEngine::runFile(const QString &fileName, const bool &newContext, const
         return false;
     QString message = stopped.isEmpty() ? result.toString() : stopped;
     if (stopped.isEmpty() && result.isError()) {
-        message = result.property(QStringLiteral("message")).toString();
+        // The engine's own words are English: the user reads what happened.
+        message = brv::scriptMessageText(result.property(QStringLiteral("message")).toString());
         const QScriptValue lineNumber = result.property(QStringLiteral("lineNumber"));
         if (lineNumber.isNumber())
             line = lineNumber.toInt32();
