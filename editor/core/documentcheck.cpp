@@ -655,7 +655,7 @@ QString nonFiniteWord(const QString &text)
 
 QString nonFiniteText(const QString &element, const QString &word)
 {
-    return QStringLiteral("нечисловое значение «%1» в атрибуте %2").arg(word, element);
+    return QStringLiteral("нечисловое значение «%1» в атрибуте «%2»").arg(word, element);
 }
 
 // A mesh attribute's text: its numbers of nodes and triangles, a flag of surface

@@ -473,7 +473,7 @@ QString lossWhileReading(const ReadingReport &report, const documentcheck::Conte
 QString nonFiniteReal(const Handle(TDocStd_Document) &document)
 {
     const auto bad = [](const char *attribute, double value) {
-        return QStringLiteral("нечисловое значение «%1» в атрибуте %2").arg(value).arg(QLatin1String(attribute));
+        return QStringLiteral("нечисловое значение «%1» в атрибуте «%2»").arg(value).arg(QLatin1String(attribute));
     };
     for (TDF_ChildIterator it(document->GetData()->Root(), Standard_True); it.More(); it.Next()) {
         for (TDF_AttributeIterator attributes(it.Value()); attributes.More(); attributes.Next()) {

@@ -229,7 +229,7 @@ private:
 
 QScriptValue refuseDeep(QScriptContext *context, const QString &function)
 {
-    return context->throwError(QStringLiteral("Слишком глубокая вложенность: %1 не переводит в строку массивы и объекты, "
+    return context->throwError(QStringLiteral("Слишком глубокая вложенность: «%1» не переводит в строку массивы и объекты, "
                                               "вложенные глубже %2 уровней.")
                                    .arg(function)
                                    .arg(kDeepest));

@@ -901,7 +901,7 @@ void TestDocuments::nonFiniteRealsAreRefused()
     closeOcafDocument(document);
     const QString error = reopenError(path);
     QVERIFY2(error.startsWith(QStringLiteral("нечисловое значение «"))
-                 && error.endsWith(QStringLiteral("» в атрибуте ") + attribute),
+                 && error.endsWith(QStringLiteral("» в атрибуте «") + attribute + QStringLiteral("»")),
              qPrintable(error));
 }
 
