@@ -26,6 +26,8 @@ struct KnownMessage
 const KnownMessage knownMessages[] = {
     {"^Can't find variable: (.+)$", "Неизвестная переменная: %1"},
     {"^Left side of assignment is not a reference\\.$", "Слева от знака присваивания стоит не переменная"},
+    {"^(?:Prefix|Postfix) (\\S+) operator applied to value that is not a reference\\.$",
+     "Оператор %1 применён не к переменной"},
     {"^Result of expression '(.*)' \\[(.*)\\] is not an object\\.$", "Выражение «%1» (%2) не является объектом"},
     {"^Result of expression '(.*)' \\[(.*)\\] is not a function\\.$", "Выражение «%1» (%2) не является функцией"},
     {"^Result of expression '(.*)' \\[(.*)\\] is not a constructor\\.$", "Выражение «%1» (%2) не является конструктором"},

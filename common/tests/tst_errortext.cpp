@@ -108,6 +108,8 @@ void TestErrorText::scriptMessagesInRussian_data()
     QTest::newRow("memory filled") << "Out of memory"
                                    << "Недостаточно памяти: макрос занял всю память, которую ему может дать программа";
     QTest::newRow("recursion") << "Maximum call stack size exceeded." << "Превышена допустимая глубина вложенных вызовов";
+    QTest::newRow("step of no variable") << "Prefix -- operator applied to value that is not a reference."
+                                         << "Оператор -- применён не к переменной";
     QTest::newRow("raised by a function") << "Объект с именем b не найден." << "Объект с именем b не найден.";
 }
 
