@@ -72,11 +72,6 @@ private:
     // follows them recursively.
     static constexpr int MaximumNesting = 32;
     static constexpr int MaximumDegree = 25;
-    static constexpr qint64 MaximumLocationPower = LocationPowerBound;
-    static constexpr qint64 MaximumLocationItems = LocationFactorBound;
-    static constexpr qint64 MaximumAllLocationItems = 1000000;
-    // About a second of the kernel's work on a location table.
-    static constexpr qint64 MaximumLocationWork = 20000000;
 
     bool fail(const QString &what)
     {
@@ -200,12 +195,11 @@ private:
             if (!integer(kind, 1, 2, "вид положения"))
                 return false;
             if (kind == 1) {
-                if (!reals(12) || !keepLocationItems(i, 1))
+                if (!reals(12) || !counted(m_locationCount.end(i, true)))
                     return false;
                 continue;
             }
             // A product of earlier locations with powers, ended by 0.
-            qint64 items = 0;
             for (;;) {
                 qint64 location = 0, power = 0;
                 if (!integer(location, 0, i - 1, "положение"))
@@ -214,56 +208,17 @@ private:
                     break;
                 if (!integer(power, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), "степень"))
                     return false;
-                if (!addLocationItems(items, location, power))
+                if (!counted(m_locationCount.factor(location, power)))
                     return false;
             }
-            if (!keepLocationItems(i, items))
+            if (!counted(m_locationCount.end(i, false)))
                 return false;
         }
         m_locations = count;
         return true;
     }
 
-    // The kernel builds a composite location as the list of its elementary factors, each
-    // with a power, and raises a location of several factors to a power by multiplying it
-    // that many times, recursively, at a cost growing with the square of the power: a power
-    // of thousands takes seconds and overflows the stack. Powers and the length of every
-    // location's list are therefore bounded (a document of the editor writes powers of 1
-    // and lists of a few factors), and so are the sum of the lists, which all take memory,
-    // and the work of the whole table.
-    bool addLocationItems(qint64 &items, qint64 location, qint64 power)
-    {
-        if (power < -MaximumLocationPower || power > MaximumLocationPower)
-            return fail(QStringLiteral("положение %1 возведено в степень %2, допустимо не больше %3 по модулю")
-                            .arg(location)
-                            .arg(power)
-                            .arg(MaximumLocationPower));
-        const qint64 factors = m_locationItems.value(int(location - 1));
-        const qint64 magnitude = power < 0 ? -power : power;
-        // One factor raised to a power stays one; a product of several is repeated.
-        const qint64 raised = power == 0 ? 0 : factors == 1 ? 1 : factors * magnitude;
-        items += raised;
-        if (items > MaximumLocationItems)
-            return fail(QStringLiteral("положение составлено из более чем %1 множителей").arg(MaximumLocationItems));
-        // The kernel's work: the power's square times the factors for a product, then the
-        // product with what came before.
-        m_locationWork += (factors > 1 ? factors * magnitude * magnitude : 1) + raised;
-        if (m_locationWork > MaximumLocationWork)
-            return fail(QStringLiteral("положения таблицы составлены из слишком многих степеней произведений"));
-        return true;
-    }
-
-    bool keepLocationItems(qint64 location, qint64 items)
-    {
-        m_allLocationItems += items;
-        if (m_allLocationItems > MaximumAllLocationItems)
-            return fail(QStringLiteral("положения таблицы составлены из более чем %1 множителей")
-                            .arg(MaximumAllLocationItems));
-        if (m_locationItems.size() < location)
-            m_locationItems.resize(int(location));
-        m_locationItems[int(location - 1)] = items;
-        return true;
-    }
+    bool counted(const QString &problem) { return problem.isEmpty() || fail(problem); }
 
     bool poles(qint64 count, qint64 dimension, bool rational, qint64 knots)
     {
@@ -610,9 +565,7 @@ private:
 
     const char *m_pos;
     const char *m_end;
-    QVector<qint64> m_locationItems; // the factors of each location read
-    qint64 m_allLocationItems = 0;
-    qint64 m_locationWork = 0;
+    LocationCount m_locationCount;
     QByteArray m_word; // the number being read
     QString m_error;
     int m_version = 0;
@@ -706,6 +659,43 @@ struct OpenElement
 };
 
 } // namespace
+
+QString LocationCount::factor(qint64 location, qint64 power)
+{
+    if (power < -LocationPowerBound || power > LocationPowerBound)
+        return QStringLiteral("положение %1 возведено в степень %2, допустимо не больше %3 по модулю")
+            .arg(location)
+            .arg(power)
+            .arg(LocationPowerBound);
+    const qint64 factors = location >= 1 && location <= m_factors.size() ? m_factors.at(int(location - 1)) : 0;
+    const qint64 magnitude = power < 0 ? -power : power;
+    // One factor raised to a power stays one; a product of several is repeated.
+    const qint64 raised = power == 0 ? 0 : factors == 1 ? 1 : factors * magnitude;
+    m_current += raised;
+    if (m_current > LocationFactorBound)
+        return QStringLiteral("положение составлено из более чем %1 множителей").arg(LocationFactorBound);
+    // The kernel's work: the power's square times the factors for a product, then the
+    // product with what came before.
+    m_work += (factors > 1 ? factors * magnitude * magnitude : 1) + raised;
+    if (m_work > MostWork)
+        return QStringLiteral("положения таблицы составлены из слишком многих степеней произведений");
+    return QString();
+}
+
+QString LocationCount::end(qint64 location, bool elementary)
+{
+    const qint64 factors = elementary ? 1 : m_current;
+    m_current = 0;
+    m_all += factors;
+    if (m_all > MostFactors)
+        return QStringLiteral("положения таблицы составлены из более чем %1 множителей").arg(MostFactors);
+    if (location >= 1 && location <= std::numeric_limits<int>::max()) {
+        if (m_factors.size() < location)
+            m_factors.resize(int(location));
+        m_factors[int(location - 1)] = factors;
+    }
+    return QString();
+}
 
 QString checkShapeText(const QByteArray &text, qint64 *shapes, qint64 *locations)
 {

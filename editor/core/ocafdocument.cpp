@@ -17,6 +17,7 @@
 #include <BinDrivers_DocumentRetrievalDriver.hxx>
 #include <BinDrivers_DocumentStorageDriver.hxx>
 #include <BinMDF_ADriverTable.hxx>
+#include <BinLDrivers_DocumentSection.hxx>
 #include <BinObjMgt_Persistent.hxx>
 #include <FSD_BinaryFile.hxx>
 #include <Message_Messenger.hxx>
@@ -61,6 +62,7 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
@@ -167,11 +169,95 @@ private:
     double m_bytesEach;
 };
 
+// Why the shape section of the binary file being read was refused, empty when it was not.
+QString &shapeSectionProblem()
+{
+    static QString text;
+    return text;
+}
+
+// The location table at the start of a binary shape section (the form files before the
+// shapes were kept with their attributes have: a title, a version line, "Locations" and
+// their count, then each location as a kind byte, twelve reals of an elementary one or
+// pairs of a location's number and a power ended by 0, in 32 bits), counted as the text
+// format's is. Empty when sound or not of this form (the kernel then judges it itself).
+QString binaryLocationProblem(std::istream &stream)
+{
+    std::string word;
+    stream >> word;
+    if (word != "SHAPE_SECTION")
+        return QString();
+    std::string line;
+    for (int lines = 0; lines < 4 && line.find("CASCADE Topology V") == std::string::npos; ++lines) {
+        std::getline(stream, line);
+        if (!stream)
+            return QString();
+    }
+    qint64 count = -1;
+    stream >> word >> count;
+    if (!stream || word != "Locations" || count < 0)
+        return QString();
+    stream.get();
+    documentcheck::LocationCount locations;
+    const auto integer = [&stream](qint32 *value) {
+        char raw[4];
+        if (!stream.read(raw, 4))
+            return false;
+        *value = qFromLittleEndian<qint32>(raw);
+        return true;
+    };
+    for (qint64 i = 1; i <= count; ++i) {
+        const int kind = stream.get();
+        QString problem;
+        if (kind == 1) {
+            if (!stream.ignore(12 * 8))
+                return QString();
+            problem = locations.end(i, true);
+        } else if (kind == 2) {
+            for (;;) {
+                qint32 location = 0, power = 0;
+                if (!integer(&location) || location < 0 || location >= i)
+                    return QString();
+                if (location == 0)
+                    break;
+                if (!integer(&power))
+                    return QString();
+                problem = locations.factor(location, power);
+                if (!problem.isEmpty())
+                    break;
+            }
+            if (problem.isEmpty())
+                problem = locations.end(i, false);
+        } else {
+            return QString();
+        }
+        if (!problem.isEmpty())
+            return QStringLiteral("геометрия объектов повреждена: ") + problem;
+    }
+    return QString();
+}
+
 // The binary reader with every attribute whose size the kernel trusts checked first.
 class SizeCheckingBinaryReader : public BinDrivers_DocumentRetrievalDriver
 {
     DEFINE_STANDARD_RTTI_INLINE(SizeCheckingBinaryReader, BinDrivers_DocumentRetrievalDriver)
 public:
+    // The location table is counted before the kernel reads the shapes (see LocationCount);
+    // a table it refuses ends the reading.
+    void ReadShapeSection(BinLDrivers_DocumentSection &section, Standard_IStream &stream, const Standard_Boolean messages,
+                          const Message_ProgressRange &range) override
+    {
+        const std::streampos start = stream.tellg();
+        const QString problem = binaryLocationProblem(stream);
+        stream.clear();
+        stream.seekg(start);
+        if (!problem.isEmpty()) {
+            shapeSectionProblem() = problem;
+            throw Standard_Failure("refused location table");
+        }
+        BinDrivers_DocumentRetrievalDriver::ReadShapeSection(section, stream, messages, range);
+    }
+
     Handle(BinMDF_ADriverTable) AttributeDrivers(const Handle(Message_Messenger) &messages) override
     {
         const Handle(BinMDF_ADriverTable) table = BinDrivers_DocumentRetrievalDriver::AttributeDrivers(messages);
@@ -690,6 +776,7 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         Handle(PCDM_RetrievalDriver) reader = readerFor(format);
         ReportWhileReading listening(application);
         oversizedAttribute().clear();
+        shapeSectionProblem().clear();
         std::unique_ptr<AddressSpaceBound> bound;
         if (format == BinaryFormatType)
             bound.reset(new AddressSpaceBound(QFileInfo(fileName).size()));
@@ -698,11 +785,17 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         } catch (const Standard_Failure &) {
             // The kernel's text names its own classes only: the user learns what it means.
             setAsideReader(format);
-            problem = damagedFileText();
+            problem = shapeSectionProblem().isEmpty() ? damagedFileText() : shapeSectionProblem();
             return;
         } catch (const std::bad_alloc &) {
             setAsideReader(format);
             problem = QStringLiteral("недостаточно памяти, чтобы прочитать документ");
+            return;
+        }
+        if (!shapeSectionProblem().isEmpty()) {
+            // Caught by the kernel's own reader on the way out.
+            setAsideReader(format);
+            problem = shapeSectionProblem();
             return;
         }
         if (!oversizedAttribute().isEmpty()) {
@@ -824,6 +917,16 @@ bool storageDriverFor(const Handle(CDM_Document) &document, const char *path, QS
                                            "сохраните документ в формате XML").arg(entry));
             return false;
         }
+    }
+    // The kernel's binary writer keeps the table of the shapes of a document of the earlier
+    // form (one read from an old file keeps its form), and then writes every document of
+    // the current form so that it cannot be read: a writer serves documents of one form.
+    static TDocStd_FormatVersion binaryWriterForm = TDocStd_FormatVersion_CURRENT;
+    const Handle(TDocStd_Document) ocaf = Handle(TDocStd_Document)::DownCast(document);
+    if (storageFormatType(document) == BinaryFormatType && !ocaf.IsNull()
+        && ocaf->StorageFormatVersion() != binaryWriterForm) {
+        drivers().binaryWriter.Nullify();
+        binaryWriterForm = ocaf->StorageFormatVersion();
     }
     Handle(PCDM_StorageDriver) writer = writerFor(storageFormatType(document));
     std::ostringstream stream(std::ios::out | std::ios::binary);

@@ -18,7 +18,11 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <TDataStd_Real.hxx>
+#include <TDocStd_FormatVersion.hxx>
 #include <TopoDS_Compound.hxx>
+#include <gp_Trsf.hxx>
+
+#include <QtEndian>
 
 #include <limits>
 
@@ -61,6 +65,39 @@ QByteArray madeDocument(const QString &path, Change change)
     saveOcafDocument(document, path);
     closeOcafDocument(document);
     return corpus::readBytes(path);
+}
+
+// A binary document of the earlier form (its shapes in a section of their own, as old files
+// have them) whose location table ends with a product of two locations raised to the power.
+QByteArray earlierFormWithPower(const QString &path, qint32 power)
+{
+    Handle(TDocStd_Document) document;
+    newOcafDocument(document, BinaryFormatType);
+    document->ChangeStorageFormatVersion(TDocStd_FormatVersion_VERSION_11);
+    prepareObjectRoot(document->Main());
+    const TDF_Label object = newObjectLabel(document->Main(), QStringLiteral("Box"));
+    setObjectName(object, QStringLiteral("made"));
+    gp_Trsf along, across;
+    along.SetTranslation(gp_Vec(1, 0, 0));
+    across.SetTranslation(gp_Vec(0, 1, 0));
+    const TopLoc_Location first(along), second(across);
+    BRep_Builder builder;
+    TopoDS_Compound both;
+    builder.MakeCompound(both);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+    builder.Add(both, box.Located(first * second));
+    builder.Add(both, box.Located(first.Powered(5)));
+    setObjectShape(object, both);
+    saveOcafDocument(document, path);
+    closeOcafDocument(document);
+    // Two elementary locations, their product (3), the first to the fifth (4): the fourth
+    // becomes the third to the power.
+    QByteArray bytes = corpus::readBytes(path);
+    const int fourth = bytes.indexOf("Locations 4\n") + 12 + 2 * 97 + 21;
+    Q_ASSERT(fourth > 300 && bytes.at(fourth) == 2 && qFromLittleEndian<qint32>(bytes.constData() + fourth + 5) == 5);
+    qToLittleEndian<qint32>(3, bytes.data() + fourth + 1);
+    qToLittleEndian<qint32>(power, bytes.data() + fourth + 5);
+    return bytes;
 }
 
 } // namespace
@@ -334,6 +371,12 @@ void TestScriptInputs::badDocumentIsRefused_data()
                TDataStd_Real::Set(objectChild(object, {ObjectPath::Properties, ObjectPath::TextureScaleX}, true), nan);
            })
         << QStringLiteral("нечисловое значение «nan» в атрибуте «TDataStd_Real»");
+    const QString earlier = temp(QStringLiteral("earlier.bin"));
+    QTest::newRow("bin of the earlier form, location to the 30000th")
+        << "bin" << earlierFormWithPower(earlier, 30000) << power.arg(3).arg(30000);
+    QTest::newRow("bin of the earlier form, location to the smallest power")
+        << "bin" << earlierFormWithPower(earlier, std::numeric_limits<qint32>::min()) << power.arg(3).arg(-2147483648LL);
+    QTest::newRow("bin of the earlier form, location squared") << "bin" << earlierFormWithPower(earlier, 2) << QString();
     for (const char *suffix : {"xml", "bin"}) {
         for (const int depth : {990, 5000}) {
             const QString path = temp(QStringLiteral("nested.") + QLatin1String(suffix));

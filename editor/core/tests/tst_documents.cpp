@@ -76,6 +76,11 @@
 #include <TDataStd_Real.hxx>
 #include <TDataXtd_Presentation.hxx>
 
+#include <QtEndian>
+
+#include <TDocStd_FormatVersion.hxx>
+#include <gp_Trsf.hxx>
+
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -109,6 +114,9 @@ private slots:
     void textXmlCannotReadIsNotSavedAsXml();
     void locationPowersAreBounded_data();
     void locationPowersAreBounded();
+    void binaryLocationPowersAreBounded_data();
+    void binaryLocationPowersAreBounded();
+    void earlierFormSpoilsNoLaterSave();
     void nonFiniteRealsAreRefused_data();
     void nonFiniteRealsAreRefused();
     void deeplyNestedShapesAreRefused_data();
@@ -857,6 +865,101 @@ void TestDocuments::locationPowersAreBounded()
     timer.start();
     set.Read(stream);
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestDocuments::binaryLocationPowersAreBounded_data()
+{
+    QTest::addColumn<qint32>("power");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a product squared") << qint32(2) << QString();
+    QTest::newRow("a product to the 30000th")
+        << qint32(30000) << QStringLiteral("положение 3 возведено в степень 30000, допустимо не больше 1000 по модулю");
+    QTest::newRow("a product to the -5000th")
+        << qint32(-5000) << QStringLiteral("положение 3 возведено в степень -5000, допустимо не больше 1000 по модулю");
+    QTest::newRow("a product to the 600th") << qint32(600) << QStringLiteral("положение составлено из более чем 1000 множителей");
+}
+
+// A binary file of the form that keeps its shapes in a section of their own (files written
+// before the shapes were kept with their attributes) has its location table counted as the
+// text format's is, before the kernel reads it.
+void TestDocuments::binaryLocationPowersAreBounded()
+{
+    QFETCH(qint32, power);
+    QFETCH(QString, reason);
+    brvtest::TestEnv env;
+    Handle(TDocStd_Document) current;
+    oneObject(current, BinaryFormatType);
+    QVERIFY(saveOcafDocument(current, env.path("current.bin")));
+    closeOcafDocument(current);
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, BinaryFormatType);
+    document->ChangeStorageFormatVersion(TDocStd_FormatVersion_VERSION_11);
+    gp_Trsf along, across;
+    along.SetTranslation(gp_Vec(1, 0, 0));
+    across.SetTranslation(gp_Vec(0, 1, 0));
+    const TopLoc_Location first(along), second(across);
+    BRep_Builder builder;
+    TopoDS_Compound both;
+    builder.MakeCompound(both);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+    builder.Add(both, box.Located(first * second));
+    builder.Add(both, box.Located(first.Powered(5)));
+    setObjectShape(object, both);
+    const QString path = env.path("locations.bin");
+    QVERIFY(saveOcafDocument(document, path));
+    closeOcafDocument(document);
+    // The table: two elementary locations, their product (3), the first to the fifth (4),
+    // which becomes the product to the power given.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int table = bytes.indexOf("Locations 4\n");
+    QVERIFY(table > 0);
+    const int third = table + 12 + 2 * 97, fourth = third + 21;
+    QCOMPARE(bytes.at(third), char(2));
+    QCOMPARE(bytes.at(fourth), char(2));
+    QCOMPARE(qFromLittleEndian<qint32>(bytes.constData() + fourth + 5), 5);
+    qToLittleEndian<qint32>(3, bytes.data() + fourth + 1);
+    qToLittleEndian<qint32>(power, bytes.data() + fourth + 5);
+    file.seek(0);
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = reopenError(path);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    if (reason.isEmpty())
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    else
+        QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: ") + reason);
+    // A file of the current form reads after it.
+    const QString later = reopenError(env.path("current.bin"));
+    QVERIFY2(later.isEmpty(), qPrintable(later));
+}
+
+// A document of the earlier binary form (one read from an old file keeps its form) is saved
+// in that form, and the documents saved after it still read back.
+void TestDocuments::earlierFormSpoilsNoLaterSave()
+{
+    brvtest::TestEnv env;
+    for (const TDocStd_FormatVersion form : {TDocStd_FormatVersion_VERSION_11, TDocStd_FormatVersion_CURRENT,
+                                             TDocStd_FormatVersion_VERSION_11, TDocStd_FormatVersion_VERSION_10}) {
+        Handle(TDocStd_Document) document;
+        oneObject(document, BinaryFormatType);
+        document->ChangeStorageFormatVersion(form);
+        const QString path = env.path(QStringLiteral("form%1.bin").arg(int(form)));
+        QVERIFY(saveOcafDocument(document, path));
+        closeOcafDocument(document);
+    }
+    Handle(TDocStd_Document) later;
+    oneObject(later, BinaryFormatType);
+    QVERIFY(saveOcafDocument(later, env.path("later.bin")));
+    closeOcafDocument(later);
+    for (const QString &name : {QStringLiteral("form11.bin"), QStringLiteral("form12.bin"), QStringLiteral("form10.bin"),
+                                QStringLiteral("later.bin")}) {
+        const QString error = reopenError(env.path(name));
+        QVERIFY2(error.isEmpty(), qPrintable(name + ": " + error));
+    }
 }
 
 void TestDocuments::nonFiniteRealsAreRefused_data()
