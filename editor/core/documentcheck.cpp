@@ -708,6 +708,38 @@ QString checkShapeText(const QByteArray &text, qint64 *shapes, qint64 *locations
     return error;
 }
 
+// Whether the line of an XML file (counted from 1) holds a control character other than a
+// tab or the ends of lines, as it stands or as a character reference, which no XML file may
+// hold; a file that does not begin as an XML file is not looked at.
+bool controlCharacterOnLine(const QString &fileName, qint64 wanted)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || !file.peek(5).startsWith("<?xml"))
+        return false;
+    QByteArray text; // the line, up to a megabyte of it
+    qint64 line = 1;
+    while (!file.atEnd() && line <= wanted) {
+        const QByteArray chunk = file.read(1 << 16);
+        for (const char c : chunk) {
+            if (c == '\n')
+                ++line;
+            else if (line == wanted && text.size() < (1 << 20))
+                text.append(c);
+        }
+    }
+    for (const char c : text)
+        if (uchar(c) < 0x20 && c != '\t' && c != '\r')
+            return true;
+    static const QRegularExpression reference(QStringLiteral("&#(x[0-9a-fA-F]{1,8}|[0-9]{1,10});"));
+    for (auto it = reference.globalMatch(QString::fromLatin1(text)); it.hasNext();) {
+        const QString number = it.next().captured(1);
+        const qint64 code = number.startsWith(QLatin1Char('x')) ? number.mid(1).toLongLong(nullptr, 16) : number.toLongLong();
+        if (code < 0x20 && code != '\t' && code != '\n' && code != '\r')
+            return true;
+    }
+    return false;
+}
+
 QString checkXmlDocument(const QString &fileName, Contents *contents)
 {
     QFile file(fileName);
@@ -849,8 +881,16 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                     .arg(element.declared);
         }
     }
-    if (xml.hasError())
+    if (xml.hasError()) {
+        // A text written with a character that XML cannot hold (a control character, written
+        // by an earlier version as it stood): the reader refuses the whole file.
+        const QString what = xml.errorString();
+        const qint64 line = xml.lineNumber();
+        if (what.startsWith(QLatin1String("Invalid character reference")) || what.startsWith(QLatin1String("Invalid XML character"))
+            || controlCharacterOnLine(fileName, line))
+            return QStringLiteral("в тексте файла символ, недопустимый в XML (строка %1)").arg(line);
         return QStringLiteral("неизвестный формат файла");
+    }
     if (highestShape > qMax<qint64>(shapeCount, 0))
         return QStringLiteral("объект ссылается на фигуру %1, которой нет в файле").arg(highestShape);
     if (highestLocation > locationCount)

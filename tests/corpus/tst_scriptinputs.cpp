@@ -362,7 +362,9 @@ void TestScriptInputs::badDocumentIsRefused_data()
     QTest::newRow("xml transparency nan") << "xml" << QByteArray(xml).replace("transparency=\"0\"", "transparency=\"nan\"")
                                           << QStringLiteral("нечисловое значение «nan» в атрибуте «TDataXtd_Presentation»");
     QTest::newRow("xml name with U+0001") << "xml" << QByteArray(xml).replace(">b<", ">b\x01<")
-                                          << QStringLiteral("неизвестный формат файла");
+                                          << QStringLiteral("в тексте файла символ, недопустимый в XML (строка ");
+    QTest::newRow("xml name with a reference to U+001F") << "xml" << QByteArray(xml).replace(">b<", ">b&#x1f;<")
+                                                         << QStringLiteral("в тексте файла символ, недопустимый в XML (строка ");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const QString bin = temp(QStringLiteral("made.bin"));
     QTest::newRow("bin texture scale nan")
