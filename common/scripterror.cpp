@@ -26,6 +26,8 @@ struct KnownMessage
 const KnownMessage knownMessages[] = {
     {"^Can't find variable: (.+)$", "Неизвестная переменная: %1"},
     {"^Left side of assignment is not a reference\\.$", "Слева от знака присваивания стоит не переменная"},
+    {"^(?:Prefix|Postfix) (\\S+) operator applied to value that is not a reference\\.$",
+     "Оператор %1 применён не к переменной"},
     {"^Result of expression '(.*)' \\[(.*)\\] is not an object\\.$", "Выражение «%1» (%2) не является объектом"},
     {"^Result of expression '(.*)' \\[(.*)\\] is not a function\\.$", "Выражение «%1» (%2) не является функцией"},
     {"^Result of expression '(.*)' \\[(.*)\\] is not a constructor\\.$", "Выражение «%1» (%2) не является конструктором"},
@@ -35,6 +37,7 @@ const KnownMessage knownMessages[] = {
     {"^Maximum call stack size exceeded\\.$", "Превышена допустимая глубина вложенных вызовов"},
     {"^Array size is not a small enough positive integer\\.$", "Недопустимый размер массива"},
     {"^URI error$", "Неверный адрес URI"},
+    {"^Out of memory\\.?$", "Недостаточно памяти: макрос занял всю память, которую ему может дать программа"},
 };
 
 struct ErrorKind
@@ -55,18 +58,11 @@ const ErrorKind errorKinds[] = {
 
 } // namespace
 
-QString scriptErrorText(const QString &error)
+namespace {
+
+// The known message in Russian; empty when the message is none of them.
+QString knownMessageText(const QString &message)
 {
-    const int colon = error.indexOf(QLatin1String(": "));
-    const QString name = colon > 0 ? error.left(colon) : error;
-    const ErrorKind *kind = nullptr;
-    for (const ErrorKind &k : errorKinds) {
-        if (name == QLatin1String(k.name))
-            kind = &k;
-    }
-    if (!kind)
-        return error; // a thrown value that is no error object
-    const QString message = colon > 0 ? error.mid(colon + 2) : QString();
     for (const KnownMessage &known : knownMessages) {
         const QRegularExpressionMatch match = QRegularExpression(QString::fromUtf8(known.pattern)).match(message);
         if (!match.hasMatch())
@@ -85,6 +81,32 @@ QString scriptErrorText(const QString &error)
         }
         return text;
     }
+    return QString();
+}
+
+} // namespace
+
+QString scriptMessageText(const QString &message)
+{
+    const QString known = knownMessageText(message);
+    return known.isEmpty() ? message : known;
+}
+
+QString scriptErrorText(const QString &error)
+{
+    const int colon = error.indexOf(QLatin1String(": "));
+    const QString name = colon > 0 ? error.left(colon) : error;
+    const ErrorKind *kind = nullptr;
+    for (const ErrorKind &k : errorKinds) {
+        if (name == QLatin1String(k.name))
+            kind = &k;
+    }
+    if (!kind)
+        return error; // a thrown value that is no error object
+    const QString message = colon > 0 ? error.mid(colon + 2) : QString();
+    const QString known = knownMessageText(message);
+    if (!known.isEmpty())
+        return known;
     return message.isEmpty() ? QString::fromUtf8(kind->text) : QString::fromUtf8(kind->text) + QStringLiteral(": ") + message;
 }
 

@@ -8,5 +8,8 @@ namespace brv {
 // ("Неизвестная переменная: S"); the text of an error a script raised itself
 // ("Error: Нет размера") is kept, and a thrown value that is no error is returned as it is.
 QString scriptErrorText(const QString &error);
+// The message of an error alone ("Out of memory") in Russian when it is one the engine gives;
+// any other message (one a script or a function of the program raised) as it is.
+QString scriptMessageText(const QString &message);
 
 } // namespace brv

@@ -1,6 +1,7 @@
 // What a library says of a failure reaches the user in Russian: errors of SQLite and of files
 // as the programs meet them, and an exception that escapes an event handler of a program.
 #include "common/errortext.h"
+#include "common/scripterror.h"
 #include "common/safeapplication.h"
 #include "tests/support/dialoganswerer.h"
 
@@ -59,6 +60,8 @@ private slots:
     void libraryWordsInRussian_data();
     void libraryWordsInRussian();
     void escapedExceptionIsSaid();
+    void scriptMessagesInRussian_data();
+    void scriptMessagesInRussian();
 };
 
 void TestErrorText::libraryWordsInRussian_data()
@@ -96,6 +99,28 @@ void TestErrorText::libraryWordsInRussian()
     QFETCH(QString, russian);
     QVERIFY(!english.isEmpty());
     QCOMPARE(brv::russianErrorText(english), russian);
+}
+
+void TestErrorText::scriptMessagesInRussian_data()
+{
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("russian");
+    QTest::newRow("memory filled") << "Out of memory"
+                                   << "Недостаточно памяти: макрос занял всю память, которую ему может дать программа";
+    QTest::newRow("recursion") << "Maximum call stack size exceeded." << "Превышена допустимая глубина вложенных вызовов";
+    QTest::newRow("step of no variable") << "Prefix -- operator applied to value that is not a reference."
+                                         << "Оператор -- применён не к переменной";
+    QTest::newRow("raised by a function") << "Объект с именем b не найден." << "Объект с именем b не найден.";
+}
+
+// The message of an error alone, as the editor's run reports it, and the whole error.
+void TestErrorText::scriptMessagesInRussian()
+{
+    QFETCH(QString, english);
+    QFETCH(QString, russian);
+    QCOMPARE(brv::scriptMessageText(english), russian);
+    QCOMPARE(brv::scriptErrorText(QStringLiteral("Error: ") + english),
+             english == russian ? QStringLiteral("Ошибка: ") + russian : russian);
 }
 
 // An exception out of an event handler is said in a Russian box; the program goes on.

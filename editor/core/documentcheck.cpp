@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 #include <QXmlStreamReader>
 
 #include <clocale>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -194,7 +196,7 @@ private:
             if (!integer(kind, 1, 2, "вид положения"))
                 return false;
             if (kind == 1) {
-                if (!reals(12))
+                if (!reals(12) || !counted(m_locationCount.end(i, true)))
                     return false;
                 continue;
             }
@@ -207,11 +209,17 @@ private:
                     break;
                 if (!integer(power, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), "степень"))
                     return false;
+                if (!counted(m_locationCount.factor(location, power)))
+                    return false;
             }
+            if (!counted(m_locationCount.end(i, false)))
+                return false;
         }
         m_locations = count;
         return true;
     }
+
+    bool counted(const QString &problem) { return problem.isEmpty() || fail(problem); }
 
     bool poles(qint64 count, qint64 dimension, bool rational, qint64 knots)
     {
@@ -508,7 +516,10 @@ private:
     {
         if (!keyword("TShapes", m_shapes, 3))
             return false;
+        // How deep each shape nests (by its number): its parts have higher numbers.
+        QVector<int> nesting(int(m_shapes) + 1, 0);
         for (qint64 i = 1; i <= m_shapes; ++i) {
+            const qint64 own = m_shapes - i + 1;
             QByteArray word;
             if (!token(word))
                 return truncated();
@@ -542,6 +553,10 @@ private:
                     return fail(QStringLiteral("вместо ссылки на фигуру «%1»").arg(QString::fromLatin1(word.left(20))));
                 if (number < m_shapes - i + 2 || number > m_shapes)
                     return fail(QStringLiteral("ссылка на фигуру %1, которой нет в таблице").arg(number));
+                // Shapes within shapes are walked recursively by the kernel, freed so too.
+                nesting[int(own)] = std::max(nesting[int(own)], nesting[int(number)] + 1);
+                if (nesting[int(own)] > ShapeNestingBound)
+                    return fail(QStringLiteral("фигуры вложены глубже %1 уровней").arg(ShapeNestingBound));
                 if (!location())
                     return false;
             }
@@ -551,6 +566,7 @@ private:
 
     const char *m_pos;
     const char *m_end;
+    LocationCount m_locationCount;
     QByteArray m_word; // the number being read
     QString m_error;
     int m_version = 0;
@@ -563,11 +579,37 @@ const QString LabelElement = QStringLiteral("label");
 const QString ShapesElement = QStringLiteral("shapes");
 
 const QString TriangulationElement = QStringLiteral("TDataXtd_Triangulation");
+// Attributes of real numbers, written as their text, and the element attributes that hold one.
+const QStringList RealElements = {QStringLiteral("TDataStd_Real"), QStringLiteral("TDataStd_RealArray"),
+                                  QStringLiteral("TDataStd_RealList")};
+const QStringList RealValues = {QStringLiteral("transparency"), QStringLiteral("width")};
 const QString StringElement = QStringLiteral("string");
 
 QString tooMany(const QString &what, qint64 count)
 {
     return QStringLiteral("%1 объявляет %2 элементов, больше, чем вмещает файл").arg(what).arg(count);
+}
+
+// The first word of a text of numbers that the kernel's reader would take for a number that
+// is not finite ("nan", "inf", "1e999"), as the shape table's numbers are read; empty when
+// there is none. A word that is no number at all the reader refuses by itself.
+QString nonFiniteWord(const QString &text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const QVector<QStringRef> words = text.splitRef(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QStringRef &word : words) {
+        const QByteArray bytes = word.toLatin1();
+        char *rest = nullptr;
+        const double value = strtod_l(bytes.constData(), &rest, cLocale);
+        if (rest != bytes.constData() && !std::isfinite(value))
+            return word.left(20).toString();
+    }
+    return QString();
+}
+
+QString nonFiniteText(const QString &element, const QString &word)
+{
+    return QStringLiteral("нечисловое значение «%1» в атрибуте «%2»").arg(word, element);
 }
 
 // A mesh attribute's text: its numbers of nodes and triangles, a flag of surface
@@ -582,6 +624,9 @@ QString checkMesh(const QString &text)
     const qint64 perNode = numbers.at(2).toInt() ? 5 : 3;
     if (nodes < 0 || triangles < 0 || nodes * perNode + triangles * 3 > numbers.size() - 4)
         return tooMany(QStringLiteral("атрибут %1").arg(TriangulationElement), nodes + triangles);
+    const QString word = nonFiniteWord(text);
+    if (!word.isEmpty())
+        return nonFiniteText(TriangulationElement, word);
     return QString();
 }
 
@@ -616,6 +661,43 @@ struct OpenElement
 
 } // namespace
 
+QString LocationCount::factor(qint64 location, qint64 power)
+{
+    if (power < -LocationPowerBound || power > LocationPowerBound)
+        return QStringLiteral("положение %1 возведено в степень %2, допустимо не больше %3 по модулю")
+            .arg(location)
+            .arg(power)
+            .arg(LocationPowerBound);
+    const qint64 factors = location >= 1 && location <= m_factors.size() ? m_factors.at(int(location - 1)) : 0;
+    const qint64 magnitude = power < 0 ? -power : power;
+    // One factor raised to a power stays one; a product of several is repeated.
+    const qint64 raised = power == 0 ? 0 : factors == 1 ? 1 : factors * magnitude;
+    m_current += raised;
+    if (m_current > LocationFactorBound)
+        return QStringLiteral("положение составлено из более чем %1 множителей").arg(LocationFactorBound);
+    // The kernel's work: the power's square times the factors for a product, then the
+    // product with what came before.
+    m_work += (factors > 1 ? factors * magnitude * magnitude : 1) + raised;
+    if (m_work > MostWork)
+        return QStringLiteral("положения таблицы составлены из слишком многих степеней произведений");
+    return QString();
+}
+
+QString LocationCount::end(qint64 location, bool elementary)
+{
+    const qint64 factors = elementary ? 1 : m_current;
+    m_current = 0;
+    m_all += factors;
+    if (m_all > MostFactors)
+        return QStringLiteral("положения таблицы составлены из более чем %1 множителей").arg(MostFactors);
+    if (location >= 1 && location <= std::numeric_limits<int>::max()) {
+        if (m_factors.size() < location)
+            m_factors.resize(int(location));
+        m_factors[int(location - 1)] = factors;
+    }
+    return QString();
+}
+
 QString checkShapeText(const QByteArray &text, qint64 *shapes, qint64 *locations)
 {
     ShapeTextWalker walker(text);
@@ -625,6 +707,38 @@ QString checkShapeText(const QByteArray &text, qint64 *shapes, qint64 *locations
     if (locations)
         *locations = walker.locationCount();
     return error;
+}
+
+// Whether the line of an XML file (counted from 1) holds a control character other than a
+// tab or the ends of lines, as it stands or as a character reference, which no XML file may
+// hold; a file that does not begin as an XML file is not looked at.
+bool controlCharacterOnLine(const QString &fileName, qint64 wanted)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || !file.peek(5).startsWith("<?xml"))
+        return false;
+    QByteArray text; // the line, up to a megabyte of it
+    qint64 line = 1;
+    while (!file.atEnd() && line <= wanted) {
+        const QByteArray chunk = file.read(1 << 16);
+        for (const char c : chunk) {
+            if (c == '\n')
+                ++line;
+            else if (line == wanted && text.size() < (1 << 20))
+                text.append(c);
+        }
+    }
+    for (const char c : text)
+        if (uchar(c) < 0x20 && c != '\t' && c != '\r')
+            return true;
+    static const QRegularExpression reference(QStringLiteral("&#(x[0-9a-fA-F]{1,8}|[0-9]{1,10});"));
+    for (auto it = reference.globalMatch(QString::fromLatin1(text)); it.hasNext();) {
+        const QString number = it.next().captured(1);
+        const qint64 code = number.startsWith(QLatin1Char('x')) ? number.mid(1).toLongLong(nullptr, 16) : number.toLongLong();
+        if (code < 0x20 && code != '\t' && code != '\n' && code != '\r')
+            return true;
+    }
+    return false;
 }
 
 QString checkXmlDocument(const QString &fileName, Contents *contents)
@@ -710,6 +824,27 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                     highestLocation = qMax(highestLocation, number);
                 }
             }
+            // Real numbers: finite, as every number a macro gives.
+            if (inLabel) {
+                for (const QString &name : RealValues) {
+                    const QString word = nonFiniteWord(attributes.value(name).toString());
+                    if (!word.isEmpty())
+                        return nonFiniteText(element.name, word);
+                }
+            }
+            if (inLabel && RealElements.contains(element.name)) {
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (xml.hasError())
+                    break;
+                const QString word = nonFiniteWord(text);
+                if (!word.isEmpty())
+                    return nonFiniteText(element.name, word);
+                if (element.declared > (xml.characterOffset() - element.start) * 8 + 8)
+                    return QStringLiteral("атрибут %1 объявляет %2 элементов, больше, чем вмещает файл")
+                        .arg(element.name)
+                        .arg(element.declared);
+                continue; // the element has ended
+            }
             // Sizes written in the text: a mesh's nodes and triangles, the length of an
             // array of named data.
             if ((inLabel && element.name == TriangulationElement)
@@ -748,8 +883,16 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                     .arg(element.declared);
         }
     }
-    if (xml.hasError())
+    if (xml.hasError()) {
+        // A text written with a character that XML cannot hold (a control character, written
+        // by an earlier version as it stood): the reader refuses the whole file.
+        const QString what = xml.errorString();
+        const qint64 line = xml.lineNumber();
+        if (what.startsWith(QLatin1String("Invalid character reference")) || what.startsWith(QLatin1String("Invalid XML character"))
+            || controlCharacterOnLine(fileName, line))
+            return QStringLiteral("в тексте файла символ, недопустимый в XML (строка %1)").arg(line);
         return QStringLiteral("неизвестный формат файла");
+    }
     if (highestShape > qMax<qint64>(shapeCount, 0))
         return QStringLiteral("объект ссылается на фигуру %1, которой нет в файле").arg(highestShape);
     if (highestLocation > locationCount)

@@ -9,11 +9,47 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 namespace documentcheck {
 
 // Labels nest at most this deep (a document of the editor nests objects a few levels).
 constexpr int MaximumLabelDepth = 256;
+
+// A location of a shape table is a product of earlier ones raised to powers: the powers are
+// at most this large (by absolute value), and a location is a product of at most so many
+// elementary factors, as the kernel counts them (its own files write powers of 1).
+constexpr int LocationPowerBound = 1000;
+constexpr int LocationFactorBound = 1000;
+// The kernel builds a composite location as the list of its elementary factors, each with a
+// power, and raises a location of several factors to a power by multiplying it that many
+// times, recursively, at a cost growing with the square of the power: a power of thousands
+// takes seconds and overflows the stack. A location table is counted as it is read, in the
+// text and the binary format alike: powers and the factors of each location are bounded
+// (the kernel's own files write powers of 1 and a few factors), and so are the factors of
+// the whole table, which all take memory, and the kernel's work on it (about a second).
+class LocationCount
+{
+public:
+    // A factor of the location being read: the earlier location (numbered from 1) raised to
+    // the power. Empty when within the bounds, else the reason in Russian.
+    QString factor(qint64 location, qint64 power);
+    // The end of the location of that number: an elementary one, or the product of the
+    // factors given since the last end.
+    QString end(qint64 location, bool elementary);
+
+private:
+    static constexpr qint64 MostFactors = 1000000;
+    static constexpr qint64 MostWork = 20000000;
+    QVector<qint64> m_factors; // of each location counted
+    qint64 m_current = 0;
+    qint64 m_all = 0;
+    qint64 m_work = 0;
+};
+
+// Shapes hold shapes at most this deep (a solid holds its vertices six levels below it; the
+// compounds of groups add a level for each group).
+constexpr int ShapeNestingBound = 1000;
 
 // What a file holds, counted while it is looked through: the document that the reader
 // builds must hold as much, or something was lost on the way.

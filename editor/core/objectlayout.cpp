@@ -1,6 +1,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/deferredpresentations.h"
+#include "editor/core/kernelfailure.h"
 
 #include <QStringList>
 
@@ -152,8 +153,43 @@ void forgetObject(const TDF_Label &object)
         object.ForgetAllAttributes(Standard_True);
 }
 
+QString unstorableTextReason(const QString &text)
+{
+    const auto code = [](ushort c) { return QStringLiteral("U+") + QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')); };
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return QStringLiteral("управляющий символ %1 (знак %2) в документе не хранится").arg(code(c)).arg(i + 1);
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c))
+            return QStringLiteral("половина суррогатной пары %1 без второй половины (знак %2) в документе не хранится")
+                .arg(code(c))
+                .arg(i + 1);
+        if (c == 0xFFFE || c == 0xFFFF)
+            return QStringLiteral("%1 (знак %2) не символ текста и в документе не хранится").arg(code(c)).arg(i + 1);
+    }
+    return QString();
+}
+
+QString unstorableTextRefusal(const QString &text, const QString &reason)
+{
+    // The text shown with what cannot be shown put as "?", and cut short.
+    QString shown;
+    for (const QChar c : text.left(60))
+        shown += c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE ? QLatin1Char('?') : c;
+    if (text.size() > 60)
+        shown += QStringLiteral("…");
+    return QStringLiteral("Текст «%1» нельзя сохранить в документе: %2.").arg(shown, reason);
+}
+
 void setTextAt(const TDF_Label &object, std::initializer_list<int> path, const QString &text)
 {
+    const QString reason = unstorableTextReason(text);
+    if (!reason.isEmpty())
+        throw RefusedCall(unstorableTextRefusal(text, reason));
     TDataStd_AsciiString::Set(objectChild(object, path, true), utf8(text));
 }
 

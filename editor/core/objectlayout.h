@@ -130,7 +130,16 @@ void forgetObject(const TDF_Label &object);
 
 // ---- typed values at a path (an empty path is the object label itself) ---------------
 
-// Texts are stored as the UTF-8 bytes of the string.
+// Texts are stored as the UTF-8 bytes of the string. A text holds only what both file
+// formats write so that it reads back (the characters of XML: no control character but tab,
+// line feed and carriage return, no half of a surrogate pair alone, neither U+FFFE nor
+// U+FFFF, no U+0000, which would end it): unstorableTextReason says why one cannot be kept
+// (empty when it can), and setTextAt refuses such a text with a RefusedCall
+// (editor/core/kernelfailure.h), so that a name is refused when it is given, before the
+// call that gives it has changed anything that stays.
+QString unstorableTextReason(const QString &text);
+// The refusal of a text that cannot be kept: "Текст «...» нельзя сохранить в документе: ...".
+QString unstorableTextRefusal(const QString &text, const QString &reason);
 void setTextAt(const TDF_Label &object, std::initializer_list<int> path, const QString &text);
 bool textAt(const TDF_Label &object, std::initializer_list<int> path, QString *text);
 void setIntegerAt(const TDF_Label &object, std::initializer_list<int> path, int value);

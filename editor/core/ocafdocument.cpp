@@ -4,9 +4,13 @@
 
 #include "editor/core/documentcheck.h"
 #include "common/filewrite.h"
+#include "editor/core/objectlayout.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QTextCodec>
 #include <QThread>
 #include <QtEndian>
 
@@ -15,6 +19,7 @@
 #include <BinDrivers_DocumentRetrievalDriver.hxx>
 #include <BinDrivers_DocumentStorageDriver.hxx>
 #include <BinMDF_ADriverTable.hxx>
+#include <BinLDrivers_DocumentSection.hxx>
 #include <BinObjMgt_Persistent.hxx>
 #include <FSD_BinaryFile.hxx>
 #include <Message_Messenger.hxx>
@@ -22,19 +27,29 @@
 #include <OpenGl_GraphicDriver.hxx>
 #include <Standard_Failure.hxx>
 #include <TDF_AttributeIterator.hxx>
+#include <TDataStd_AsciiString.hxx>
 #include <TDataStd_BooleanArray.hxx>
+#include <TDataStd_Comment.hxx>
+#include <TDataStd_Name.hxx>
 #include <TDataStd_BooleanList.hxx>
 #include <TDataStd_ByteArray.hxx>
 #include <TDataStd_ExtStringArray.hxx>
 #include <TDataStd_ExtStringList.hxx>
 #include <TDataStd_IntegerArray.hxx>
 #include <TDataStd_IntegerList.hxx>
+#include <TColStd_ListIteratorOfListOfReal.hxx>
+#include <TDataStd_Real.hxx>
 #include <TDataStd_RealArray.hxx>
 #include <TDataStd_RealList.hxx>
 #include <TDataStd_ReferenceArray.hxx>
 #include <TDataStd_ReferenceList.hxx>
+#include <TDataXtd_Presentation.hxx>
 #include <TDataXtd_Triangulation.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_TShape.hxx>
+#include <Poly_Triangulation.hxx>
 #include <TDF_ChildIterator.hxx>
+#include <TDF_Tool.hxx>
 #include <TDocStd_Document.hxx>
 #include <TDocStd_Owner.hxx>
 #include <TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape.hxx>
@@ -43,10 +58,13 @@
 #include <XmlDrivers_DocumentRetrievalDriver.hxx>
 #include <XmlDrivers_DocumentStorageDriver.hxx>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
@@ -153,11 +171,95 @@ private:
     double m_bytesEach;
 };
 
+// Why the shape section of the binary file being read was refused, empty when it was not.
+QString &shapeSectionProblem()
+{
+    static QString text;
+    return text;
+}
+
+// The location table at the start of a binary shape section (the form files before the
+// shapes were kept with their attributes have: a title, a version line, "Locations" and
+// their count, then each location as a kind byte, twelve reals of an elementary one or
+// pairs of a location's number and a power ended by 0, in 32 bits), counted as the text
+// format's is. Empty when sound or not of this form (the kernel then judges it itself).
+QString binaryLocationProblem(std::istream &stream)
+{
+    std::string word;
+    stream >> word;
+    if (word != "SHAPE_SECTION")
+        return QString();
+    std::string line;
+    for (int lines = 0; lines < 4 && line.find("CASCADE Topology V") == std::string::npos; ++lines) {
+        std::getline(stream, line);
+        if (!stream)
+            return QString();
+    }
+    qint64 count = -1;
+    stream >> word >> count;
+    if (!stream || word != "Locations" || count < 0)
+        return QString();
+    stream.get();
+    documentcheck::LocationCount locations;
+    const auto integer = [&stream](qint32 *value) {
+        char raw[4];
+        if (!stream.read(raw, 4))
+            return false;
+        *value = qFromLittleEndian<qint32>(raw);
+        return true;
+    };
+    for (qint64 i = 1; i <= count; ++i) {
+        const int kind = stream.get();
+        QString problem;
+        if (kind == 1) {
+            if (!stream.ignore(12 * 8))
+                return QString();
+            problem = locations.end(i, true);
+        } else if (kind == 2) {
+            for (;;) {
+                qint32 location = 0, power = 0;
+                if (!integer(&location) || location < 0 || location >= i)
+                    return QString();
+                if (location == 0)
+                    break;
+                if (!integer(&power))
+                    return QString();
+                problem = locations.factor(location, power);
+                if (!problem.isEmpty())
+                    break;
+            }
+            if (problem.isEmpty())
+                problem = locations.end(i, false);
+        } else {
+            return QString();
+        }
+        if (!problem.isEmpty())
+            return QStringLiteral("геометрия объектов повреждена: ") + problem;
+    }
+    return QString();
+}
+
 // The binary reader with every attribute whose size the kernel trusts checked first.
 class SizeCheckingBinaryReader : public BinDrivers_DocumentRetrievalDriver
 {
     DEFINE_STANDARD_RTTI_INLINE(SizeCheckingBinaryReader, BinDrivers_DocumentRetrievalDriver)
 public:
+    // The location table is counted before the kernel reads the shapes (see LocationCount);
+    // a table it refuses ends the reading.
+    void ReadShapeSection(BinLDrivers_DocumentSection &section, Standard_IStream &stream, const Standard_Boolean messages,
+                          const Message_ProgressRange &range) override
+    {
+        const std::streampos start = stream.tellg();
+        const QString problem = binaryLocationProblem(stream);
+        stream.clear();
+        stream.seekg(start);
+        if (!problem.isEmpty()) {
+            shapeSectionProblem() = problem;
+            throw Standard_Failure("refused location table");
+        }
+        BinDrivers_DocumentRetrievalDriver::ReadShapeSection(section, stream, messages, range);
+    }
+
     Handle(BinMDF_ADriverTable) AttributeDrivers(const Handle(Message_Messenger) &messages) override
     {
         const Handle(BinMDF_ADriverTable) table = BinDrivers_DocumentRetrievalDriver::AttributeDrivers(messages);
@@ -453,6 +555,100 @@ QString lossWhileReading(const ReadingReport &report, const documentcheck::Conte
     return QString();
 }
 
+// The binary format keeps every real as the machine holds it, NaN and infinity too, which the
+// kernel reads without a word; every real a document holds is checked as every number a
+// macro gives is. Empty when sound, else the first that is not finite.
+QString nonFiniteReal(const Handle(TDocStd_Document) &document)
+{
+    const auto bad = [](const char *attribute, double value) {
+        return QStringLiteral("нечисловое значение «%1» в атрибуте «%2»").arg(value).arg(QLatin1String(attribute));
+    };
+    for (TDF_ChildIterator it(document->GetData()->Root(), Standard_True); it.More(); it.Next()) {
+        for (TDF_AttributeIterator attributes(it.Value()); attributes.More(); attributes.Next()) {
+            const Handle(TDF_Attribute) &attribute = attributes.Value();
+            if (const Handle(TDataStd_Real) real = Handle(TDataStd_Real)::DownCast(attribute)) {
+                if (!std::isfinite(real->Get()))
+                    return bad("TDataStd_Real", real->Get());
+            } else if (const Handle(TDataStd_RealArray) array = Handle(TDataStd_RealArray)::DownCast(attribute)) {
+                for (int i = array->Lower(); i <= array->Upper(); ++i)
+                    if (!std::isfinite(array->Value(i)))
+                        return bad("TDataStd_RealArray", array->Value(i));
+            } else if (const Handle(TDataStd_RealList) list = Handle(TDataStd_RealList)::DownCast(attribute)) {
+                for (TColStd_ListIteratorOfListOfReal value(list->List()); value.More(); value.Next())
+                    if (!std::isfinite(value.Value()))
+                        return bad("TDataStd_RealList", value.Value());
+            } else if (const Handle(TDataXtd_Presentation) shown = Handle(TDataXtd_Presentation)::DownCast(attribute)) {
+                if (shown->HasOwnTransparency() && !std::isfinite(shown->Transparency()))
+                    return bad("TDataXtd_Presentation", shown->Transparency());
+                if (shown->HasOwnWidth() && !std::isfinite(shown->Width()))
+                    return bad("TDataXtd_Presentation", shown->Width());
+            } else if (const Handle(TDataXtd_Triangulation) mesh = Handle(TDataXtd_Triangulation)::DownCast(attribute)) {
+                const Handle(Poly_Triangulation) &triangles = mesh->Get();
+                if (triangles.IsNull())
+                    continue;
+                if (!std::isfinite(triangles->Deflection()))
+                    return bad("TDataXtd_Triangulation", triangles->Deflection());
+                for (int i = 1; i <= triangles->NbNodes(); ++i) {
+                    const gp_Pnt node = triangles->Node(i);
+                    for (const double value : {node.X(), node.Y(), node.Z()})
+                        if (!std::isfinite(value))
+                            return bad("TDataXtd_Triangulation", value);
+                }
+            }
+        }
+    }
+    return QString();
+}
+
+// Whether a shape of the document holds shapes more than limit levels deep. The kernel
+// walks and frees shapes within shapes recursively, so a binary file nesting compounds a
+// hundred thousand deep would end the program on the next walk (the XML check counts the
+// levels in the file's table). Walked here with a stack of its own, each shape once.
+bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
+{
+    Handle(TNaming_UsedShapes) used;
+    if (!document->GetData()->Root().FindAttribute(TNaming_UsedShapes::GetID(), used))
+        return false;
+    // The depth below each shape met, by its topology (the part shared by every placement).
+    QHash<const TopoDS_TShape *, int> depths;
+    struct Open
+    {
+        TopoDS_Shape shape;
+        TopoDS_Iterator parts;
+        int deepest = 0;
+    };
+    for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next()) {
+        if (it.Key().IsNull() || depths.contains(it.Key().TShape().get()))
+            continue;
+        std::vector<Open> path;
+        path.push_back({it.Key(), TopoDS_Iterator(it.Key(), Standard_False, Standard_False), 0});
+        while (!path.empty()) {
+            Open &top = path.back();
+            if (top.parts.More()) {
+                const TopoDS_Shape part = top.parts.Value();
+                top.parts.Next();
+                const auto known = depths.constFind(part.TShape().get());
+                if (known != depths.constEnd()) {
+                    top.deepest = std::max(top.deepest, known.value() + 1);
+                    continue;
+                }
+                if (int(path.size()) >= limit)
+                    return true;
+                path.push_back({part, TopoDS_Iterator(part, Standard_False, Standard_False), 0});
+                continue;
+            }
+            const int depth = top.deepest;
+            depths.insert(top.shape.TShape().get(), depth);
+            path.pop_back();
+            if (!path.empty())
+                path.back().deepest = std::max(path.back().deepest, depth + 1);
+            else if (depth >= limit)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The binary format keeps a shape's numbers as the machine holds them, a vertex at NaN or at
 // infinity too, which the kernel reads without a word and the XML format then refuses. The
 // shapes read are written out as the XML format writes them and looked through as an XML
@@ -568,6 +764,7 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         Handle(PCDM_RetrievalDriver) reader = readerFor(format);
         ReportWhileReading listening(application);
         oversizedAttribute().clear();
+        shapeSectionProblem().clear();
         std::unique_ptr<AddressSpaceBound> bound;
         if (format == BinaryFormatType)
             bound.reset(new AddressSpaceBound(QFileInfo(fileName).size()));
@@ -576,11 +773,17 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         } catch (const Standard_Failure &) {
             // The kernel's text names its own classes only: the user learns what it means.
             setAsideReader(format);
-            problem = damagedFileText();
+            problem = shapeSectionProblem().isEmpty() ? damagedFileText() : shapeSectionProblem();
             return;
         } catch (const std::bad_alloc &) {
             setAsideReader(format);
             problem = QStringLiteral("недостаточно памяти, чтобы прочитать документ");
+            return;
+        }
+        if (!shapeSectionProblem().isEmpty()) {
+            // Caught by the kernel's own reader on the way out.
+            setAsideReader(format);
+            problem = shapeSectionProblem();
             return;
         }
         if (!oversizedAttribute().isEmpty()) {
@@ -601,6 +804,12 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         // A document that lost anything on the way is not opened: a save would make the
         // loss permanent.
         problem = lossWhileReading(listening.report(), contents, document, format != BinaryFormatType);
+        if (problem.isEmpty() && format == BinaryFormatType)
+            problem = nonFiniteReal(document);
+        if (problem.isEmpty() && format == BinaryFormatType
+            && shapesNestedDeeperThan(document, documentcheck::ShapeNestingBound))
+            problem = QStringLiteral("геометрия объектов повреждена: фигуры вложены глубже %1 уровней")
+                          .arg(documentcheck::ShapeNestingBound);
         if (problem.isEmpty() && format == BinaryFormatType)
             problem = binaryShapesProblem(document);
         if (problem.isEmpty())
@@ -639,9 +848,54 @@ static QString negativeLabelEntry(const Handle(CDM_Document) &document)
     return QString();
 }
 
+// The entry of the first label holding a text the XML format cannot write so that it reads
+// back (a document read from a .bin file may hold one), with the reason; empty when none.
+static QString unstorableXmlText(const Handle(CDM_Document) &document)
+{
+    const Handle(TDocStd_Document) ocaf = Handle(TDocStd_Document)::DownCast(document);
+    if (ocaf.IsNull())
+        return QString();
+    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    const TDF_Label root = ocaf->GetData()->Root();
+    for (TDF_ChildIterator it(root, Standard_True); it.More(); it.Next()) {
+        const TDF_Label label = it.Value();
+        QString reason;
+        Handle(TDataStd_AsciiString) ascii;
+        Handle(TDataStd_Name) name;
+        Handle(TDataStd_Comment) comment;
+        if (label.FindAttribute(TDataStd_AsciiString::GetID(), ascii)) {
+            const TCollection_AsciiString &bytes = ascii->Get();
+            QTextCodec::ConverterState state;
+            const QString text = utf8->toUnicode(bytes.ToCString(), bytes.Length(), &state);
+            reason = state.invalidChars > 0 ? QStringLiteral("байты текста не составляют текст UTF-8")
+                                            : unstorableTextReason(text);
+        }
+        if (reason.isEmpty() && label.FindAttribute(TDataStd_Name::GetID(), name))
+            reason = unstorableTextReason(QString::fromUtf16(name->Get().ToExtString(), name->Get().Length()));
+        if (reason.isEmpty() && label.FindAttribute(TDataStd_Comment::GetID(), comment))
+            reason = unstorableTextReason(QString::fromUtf16(comment->Get().ToExtString(), comment->Get().Length()));
+        if (!reason.isEmpty()) {
+            TCollection_AsciiString entry;
+            TDF_Tool::Entry(label, entry);
+            return QStringLiteral("%1: %2").arg(QString::fromLatin1(entry.ToCString()), reason);
+        }
+    }
+    return QString();
+}
+
 bool storageDriverFor(const Handle(CDM_Document) &document, const char *path, QString *error)
 {
     const QString fileName = QString::fromUtf8(path);
+    // A text that the XML format writes as it stands but its readers refuse would be written
+    // whole and never read again (the binary format keeps it).
+    if (storageFormatType(document) != BinaryFormatType) {
+        const QString text = unstorableXmlText(document);
+        if (!text.isEmpty()) {
+            setError(error, QStringLiteral("текст метки %1; такой текст не прочесть из файла XML, "
+                                           "сохраните документ в формате .bin или исправьте текст").arg(text));
+            return false;
+        }
+    }
     // The binary reader takes a negative label number for the end of a list: such a file
     // would be written whole and never read again (the XML format keeps these labels).
     if (storageFormatType(document) == BinaryFormatType) {
@@ -651,6 +905,16 @@ bool storageDriverFor(const Handle(CDM_Document) &document, const char *path, QS
                                            "сохраните документ в формате XML").arg(entry));
             return false;
         }
+    }
+    // The kernel's binary writer keeps the table of the shapes of a document of the earlier
+    // form (one read from an old file keeps its form), and then writes every document of
+    // the current form so that it cannot be read: a writer serves documents of one form.
+    static TDocStd_FormatVersion binaryWriterForm = TDocStd_FormatVersion_CURRENT;
+    const Handle(TDocStd_Document) ocaf = Handle(TDocStd_Document)::DownCast(document);
+    if (storageFormatType(document) == BinaryFormatType && !ocaf.IsNull()
+        && ocaf->StorageFormatVersion() != binaryWriterForm) {
+        drivers().binaryWriter.Nullify();
+        binaryWriterForm = ocaf->StorageFormatVersion();
     }
     Handle(PCDM_StorageDriver) writer = writerFor(storageFormatType(document));
     std::ostringstream stream(std::ios::out | std::ios::binary);

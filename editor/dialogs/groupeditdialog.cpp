@@ -102,6 +102,14 @@ void GroupEditDialog::onBriefing(const QString &text)
 void GroupEditDialog::execandquit()
 {
     if (m_name->text() != m_loadedName) {
+        const QString reason = unstorableTextReason(m_name->text());
+        if (!reason.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Имя группы"),
+                            unstorableTextRefusal(m_name->text(), reason) + QStringLiteral("\nИсправьте имя."),
+                            QMessageBox::Ok);
+            box.exec();
+            return;
+        }
         MacroAnalizer *facade = macroAnalizer();
         facade->openCommand();
         ::setObjectName(m_group, QString(m_name->text()).replace(QLatin1Char(' '), QLatin1Char('_')));

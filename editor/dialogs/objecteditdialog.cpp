@@ -108,6 +108,14 @@ void EditWDialogBase::accept()
     if (QWidget *focused = QApplication::focusWidget())
         if (auto *edit = qobject_cast<QLineEdit *>(focused); edit && isAncestorOf(edit))
             emit edit->editingFinished();
+    // A name the document cannot keep is said before anything is changed.
+    const QString refused = m_name->refusal();
+    if (!refused.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Ошибка"), refused + QStringLiteral("\nИсправьте имя."),
+                        QMessageBox::Ok);
+        box.exec();
+        return;
+    }
     TopoDS_Shape shape;
     QString failure;
     bool built = false;

@@ -85,7 +85,15 @@ void NameWidget::apply()
         return;
     QString name = m_edit->text();
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    TDataStd_AsciiString::Set(m_label, TCollection_AsciiString(name.toUtf8().constData()));
+    setTextAt(m_label, {}, name);
+}
+
+QString NameWidget::refusal() const
+{
+    if (m_edit->text() == m_loaded)
+        return QString();
+    const QString reason = unstorableTextReason(m_edit->text());
+    return reason.isEmpty() ? QString() : unstorableTextRefusal(m_edit->text(), reason);
 }
 
 // ---- XYZWidget ----------------------------------------------------------------------

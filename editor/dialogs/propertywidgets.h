@@ -19,6 +19,8 @@ public:
     explicit NameWidget(const TDF_Label &nameLabel);
     // Writes the edited name with every blank replaced by "_"; nothing when unchanged.
     void apply();
+    // Why the edited name cannot be kept in the document; empty when it can (or is unchanged).
+    QString refusal() const;
 
 private:
     TDF_Label m_label;

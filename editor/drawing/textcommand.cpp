@@ -19,6 +19,13 @@ QString TextCommand::createText(int &tag, const TDF_Label &root, const QString &
     if (text.size() > inputbounds::kMostTextCharacters)
         return inputbounds::tooManyText(QStringLiteral("Текст не создан: слишком много символов"), text.size(),
                                         inputbounds::kMostTextCharacters);
+    // The lettering and the name are kept in the document: one it cannot keep is refused
+    // before the lettering is drawn.
+    for (const QString &kept : {text, name}) {
+        const QString reason = unstorableTextReason(kept);
+        if (!reason.isEmpty())
+            return unstorableTextRefusal(kept, reason);
+    }
     const double width = strokeTextWidth(text, h);
     // All geometry first: a failure of the kernel leaves the document as it was.
     TopoDS_Shape lettering;

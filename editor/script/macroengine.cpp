@@ -7,6 +7,7 @@
 #include "editor/script/scriptsupport.h"
 
 #include "common/prompts.h"
+#include "common/scripterror.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
 #include "editor/core/deferredpresentations.h"
@@ -134,6 +135,10 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
     else
         deferredpresentations::flush();
     QScriptValue result;
+    // An error a changing handler raised (a check that came after it had built, an error
+    // of the macro's code it called back) refuses the call: what it changed is taken back
+    // as after a kernel failure, and the macro gets the error as it was raised.
+    QScriptValue raised;
     // A handler may hand back an invalid value (a property that does not exist, such as
     // GlobalNum before the first SetGlobal): the engine cannot take one, the macro gets
     // undefined.
@@ -142,6 +147,11 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
         result = function->handler(context, engine);
         if (!result.isValid())
             result = engine->undefinedValue();
+        if (changes && engine->hasUncaughtException()) {
+            raised = engine->uncaughtException();
+            engine->clearExceptions();
+            throw RefusedCall(raised.toString());
+        }
     };
     MacroAnalizer *facade = macroAnalizer();
     QString failure;
@@ -152,6 +162,8 @@ QScriptValue callGuarded(QScriptContext *context, QScriptEngine *engine, void *d
                                                                : MacroAnalizer::CallEffect::None;
         if (facade->guardKernelCall(call, effect, &failure))
             return result;
+        if (raised.isValid())
+            return context->throwValue(raised);
     } else {
         try {
             call();
@@ -251,7 +263,8 @@ bool MacroEngine::runFile(const QString &fileName, const bool &newContext, const
         return false;
     QString message = stopped.isEmpty() ? result.toString() : stopped;
     if (stopped.isEmpty() && result.isError()) {
-        message = result.property(QStringLiteral("message")).toString();
+        // The engine's own words are English: the user reads what happened.
+        message = brv::scriptMessageText(result.property(QStringLiteral("message")).toString());
         const QScriptValue lineNumber = result.property(QStringLiteral("lineNumber"));
         if (lineNumber.isNumber())
             line = lineNumber.toInt32();

@@ -52,7 +52,7 @@ SCRIPT_FUNCTION(LoadConstants)
     if (!context->argument(0).isString() || !context->argument(1).isNumber())
         return fail(context, QStringLiteral("Не хватает параметров для загрузки констант\nКоманда LoadConstants. "
                                             "Необходимо указать имя файла\nи номер считываемых параметров."));
-    const QString file = text(context, 0);
+    const QString file = fileName(context, 0);
     const int setId = integerOr(context, 1, 0);
     if (!QFile::exists(file))
         return fail(context, QStringLiteral("Указанный файл не существует\nКоманда LoadConstants."));
@@ -135,7 +135,7 @@ SCRIPT_FUNCTION(macro)
     for (int i = 1; given(context, i); ++i)
         values.append(passedValue(context, i));
     setParameterQueue(values);
-    const QString file = text(context, 0);
+    const QString file = fileName(context, 0);
     MacroEngine *runner = macroEngine();
     if (!runner || !runner->runFile(file, false, false))
         return fail(context, QStringLiteral("Не удалось выполнить макрос из файла %1.").arg(file));

@@ -168,7 +168,7 @@ SCRIPT_FUNCTION(ExpImage)
     DocumentCommon *window = documentWindow(context, "ExpImage");
     if (!window)
         return QScriptValue(false);
-    const QString name = text(context, 0);
+    const QString name = fileName(context, 0);
     const int format = scriptExportFormat(name);
     auto *view = qobject_cast<myBrelvikView *>(window->activeView());
     // A failed export is the macro's to know, like a failed save of the document.
@@ -210,7 +210,7 @@ SCRIPT_FUNCTION(loaddoc)
 {
     Q_UNUSED(engine);
     MacroAnalizer *facade = macroAnalizer();
-    if (!facade->openDocument(text(context, 0), true))
+    if (!facade->openDocument(fileName(context, 0), true))
         return fail(context, QStringLiteral("Не удалось открыть документ.\n%1\nКоманда loaddoc.").arg(facade->openFailure()));
     return QScriptValue(false);
 }
@@ -218,7 +218,7 @@ SCRIPT_FUNCTION(loaddoc)
 SCRIPT_FUNCTION(savedoc)
 {
     Q_UNUSED(engine);
-    const QString file = text(context, 0);
+    const QString file = fileName(context, 0);
     MacroAnalizer *facade = macroAnalizer();
     if (!requireDocument(context, "savedoc"))
         return QScriptValue(false);
@@ -252,7 +252,7 @@ SCRIPT_FUNCTION(append)
                                             "Минимальное количество параметров - 1:\nпуть к документу."));
     BuilderCall call;
     call.numbers = readNumbers(context, 1, 3);
-    call.text = text(context, 0);
+    call.text = fileName(context, 0);
     const QString log = runOnIndex("append", call);
     if (!replaceScriptObjectTags(call.indexTags))
         return fail(context, log);

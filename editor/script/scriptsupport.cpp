@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QScriptValueIterator>
+#include <QSet>
 
 #include <QRegExp>
 
@@ -65,12 +66,10 @@ ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &f
     if (givenAt(0) && !givenAt(2)) {
         const int number = integerOr(0, 0);
         const ObjectMaterial *material = libraryMaterial(number);
-        if (!material) {
-            context->throwError(QStringLiteral("Библиотечного материала с номером %1 не существует.\n"
-                                               "Необходимо доработать библиотеку материалов.")
-                                    .arg(QString::number(number, 'g', 6)));
-            return record;
-        }
+        if (!material)
+            throw RefusedCall(QStringLiteral("Библиотечного материала с номером %1 не существует.\n"
+                                             "Необходимо доработать библиотеку материалов.")
+                                  .arg(QString::number(number, 'g', 6)));
         record.red = material->red;
         record.green = material->green;
         record.blue = material->blue;
@@ -89,7 +88,7 @@ ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &f
     record.green = byteOr(1, 190);
     record.blue = byteOr(2, 190);
     record.materialNumber = integerOr(3, 0);
-    record.textureFile = givenAt(4) ? context->argument(first + 4).toString() : QString();
+    record.textureFile = givenAt(4) ? script::fileName(context, first + 4) : QString();
     record.scaleX = numberOr(5, 1.0);
     record.scaleY = numberOr(6, 1.0);
     record.repeatX = numberOr(7, 1.0);
@@ -256,8 +255,13 @@ namespace {
 // Nesting of arrays and objects passed on as values.
 const int kMostPassedDepth = 16;
 
-QVariant passed(const QScriptValue &value, int index, int depth)
+// `left` counts the values still to be converted: an object met again through many
+// references is converted each time, so the bound is on all of them together.
+QVariant passed(const QScriptValue &value, int index, int depth, quint32 &left)
 {
+    if (left == 0)
+        throw RefusedCall(QStringLiteral("В параметре %1 больше %2 значений.").arg(index + 1).arg(kMostArrayElements));
+    --left;
     if (!value.isObject() || value.isFunction() || value.isDate() || value.isRegExp() || value.isQObject()
         || value.isVariant() || value.isError())
         return value.toVariant();
@@ -273,7 +277,7 @@ QVariant passed(const QScriptValue &value, int index, int depth)
         QVariantList list;
         list.reserve(int(length));
         for (quint32 k = 0; k < length; ++k)
-            list.append(passed(value.property(k), index, depth + 1));
+            list.append(passed(value.property(k), index, depth + 1, left));
         return list;
     }
     QVariantMap map;
@@ -283,7 +287,7 @@ QVariant passed(const QScriptValue &value, int index, int depth)
         it.next();
         if (++count > kMostArrayElements)
             throw RefusedCall(QStringLiteral("В параметре %1 больше %2 свойств.").arg(index + 1).arg(kMostArrayElements));
-        map.insert(it.name(), passed(it.value(), index, depth + 1));
+        map.insert(it.name(), passed(it.value(), index, depth + 1, left));
     }
     return map;
 }
@@ -292,7 +296,20 @@ QVariant passed(const QScriptValue &value, int index, int depth)
 
 QVariant passedValue(QScriptContext *context, int index)
 {
-    return passed(context->argument(index), index, 0);
+    quint32 left = kMostArrayElements;
+    return passed(context->argument(index), index, 0, left);
+}
+
+QString fileName(QScriptContext *context, int index)
+{
+    const QScriptValue argument = context->argument(index);
+    if (!argument.isString())
+        throw RefusedCall(QStringLiteral("Имя файла должно быть текстом в кавычках: параметр %1 - %2.")
+                              .arg(index + 1)
+                              .arg(argument.isUndefined() ? QStringLiteral("не задан")
+                                   : argument.isNull()    ? QStringLiteral("пусто")
+                                                          : QStringLiteral("не текст")));
+    return argument.toString();
 }
 
 QScriptValue fail(QScriptContext *context, const QString &message)

@@ -99,6 +99,10 @@ QVariant passedValue(QScriptContext *context, int index);
 // The refusal of a number that is not finite; where: "3 (nan)" or "1[4] (Infinity)".
 QString notFiniteText(const QString &where);
 inline QString text(QScriptContext *context, int index) { return context->argument(index).toString(); }
+// The name of a file an argument gives: a text; anything else (nothing,
+// null, a number, an object, which would name files "undefined", "null", "[object Object]")
+// ends the call with a refusal (a RefusedCall).
+QString fileName(QScriptContext *context, int index);
 
 // Raises the error and gives the value a handler returns after it.
 QScriptValue fail(QScriptContext *context, const QString &message);

@@ -2,9 +2,15 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace statementreads {
 
 namespace {
+
+// Brackets, operators and indices nest at most this deep in what the reads work out; a
+// statement nested deeper reads what the bound cannot name (it looks at everything).
+const int kDeepest = 64;
 
 struct Token
 {
@@ -269,6 +275,13 @@ private:
     // registered in any case.
     int expression(int b, int e)
     {
+        // Brackets within brackets are read recursively: past kDeepest levels the index is
+        // one the bound cannot read, and then it looks at everything the macro holds.
+        const Nesting nesting(m_depth);
+        if (m_depth > kDeepest) {
+            r.readsUnknown = true;
+            return add({});
+        }
         int j = b;
         const int index = additive(j, e);
         if (index >= 0 && j == e)
@@ -277,14 +290,28 @@ private:
         return add({});
     }
 
+    struct Nesting
+    {
+        explicit Nesting(int &depth) : d(depth) { ++d; }
+        ~Nesting() { --d; }
+        int &d;
+    };
+
     int add(const Expr &expr)
     {
         r.exprs.append(expr);
+        m_heights.append(1 + std::max(height(expr.left), height(expr.right)));
         return r.exprs.size() - 1;
     }
 
+    int height(int expr) const { return expr < 0 ? 0 : m_heights.at(expr); }
+
+    // A tree of an index taller than kDeepest is not worked out (the bound evaluates it
+    // recursively): -1, as for an index it cannot read.
     int binary(Expr::Kind kind, int left, int right)
     {
+        if (std::max(height(left), height(right)) >= kDeepest)
+            return -1;
         Expr expr;
         expr.kind = kind;
         expr.left = left;
@@ -322,7 +349,8 @@ private:
 
     int unary(int &j, int e)
     {
-        if (j >= e)
+        const Nesting nesting(m_depth);
+        if (j >= e || m_depth > kDeepest)
             return -1;
         const Token &token = t.at(j);
         if (isPunct(token, "-") || isPunct(token, "+") || isPunct(token, "!")) {
@@ -462,6 +490,8 @@ private:
     const QVector<Token> &t;
     Reads &r;
     QHash<QString, int> m_keys;
+    QVector<int> m_heights; // of each expression's tree
+    int m_depth = 0;
 };
 
 // A brace opening a block rather than an object.
@@ -505,22 +535,23 @@ const Reads &ProgramReads::line(int line)
     // opened on it is open, and onto the next line when one line ends or the next begins
     // with an operator.
     QVector<bool> open; // for each bracket opened here: whether it holds the statement open
+    int holding = 0;    // how many of them do
     int last = t.at(first).line;
     int j = first;
     for (; j < t.size(); ++j) {
         const Token &token = t.at(j);
         if (token.line > last) {
-            if (open.contains(true) || continuesAfter(t.at(j - 1)) || continuesBefore(token))
+            if (holding > 0 || continuesAfter(t.at(j - 1)) || continuesBefore(token))
                 last = token.line;
             else
                 break;
         }
-        if (isPunct(token, "(") || isPunct(token, "["))
-            open.append(true);
-        else if (isPunct(token, "{"))
-            open.append(!opensBlock(t, j));
-        else if ((isPunct(token, ")") || isPunct(token, "]") || isPunct(token, "}")) && !open.isEmpty())
-            open.removeLast();
+        if (isPunct(token, "(") || isPunct(token, "[") || isPunct(token, "{")) {
+            open.append(!isPunct(token, "{") || !opensBlock(t, j));
+            holding += open.last() ? 1 : 0;
+        } else if ((isPunct(token, ")") || isPunct(token, "]") || isPunct(token, "}")) && !open.isEmpty()) {
+            holding -= open.takeLast() ? 1 : 0;
+        }
     }
     Reader(t, reads).scan(first, j);
     return reads;

@@ -24,6 +24,9 @@ const quint32 kHolesBeforeNames = 1024;
 const int kLongestName = 4096;
 // Numbers, true, false and "[object Object]" are no longer than this.
 const double kShortText = 32;
+// Arrays and objects nested deeper than this are not measured: the walk recurses a level
+// at a time, and a macro can nest an array a hundred thousand levels in a loop.
+const int kDeepest = 1000;
 
 bool isIndex(const QString &name)
 {
@@ -127,9 +130,15 @@ public:
 
     // An array met holds an object other than an array: joined() cannot tell its length.
     bool objects = false;
+    // Arrays or objects nest deeper than kDeepest: the length is not known.
+    bool tooDeep = false;
 
-    double joined(const QScriptValue &array, double separator)
+    double joined(const QScriptValue &array, double separator, int depth = 0)
     {
+        if (depth > kDeepest) {
+            tooDeep = true;
+            return 0;
+        }
         const qint64 id = array.objectId();
         if (m_open.contains(id))
             return 0; // the engine joins an array that holds itself as nothing
@@ -142,12 +151,12 @@ public:
             if (element.isString())
                 total += textLength(element, m_length);
             else if (element.isArray())
-                total += joined(element, 1);
+                total += joined(element, 1, depth + 1);
             else if (element.isObject())
                 objects = true; // what its toString makes is known only once it ran
             else if (!element.isNull() && !element.isUndefined())
                 total += kShortText;
-            return !objects && total <= StringBound::Longest;
+            return !objects && !tooDeep && total <= StringBound::Longest;
         });
         m_open.remove(id);
         m_known.insert(id, total);
@@ -156,6 +165,10 @@ public:
 
     double json(const QScriptValue &value, double gap, int depth)
     {
+        if (depth > kDeepest) {
+            tooDeep = true;
+            return 0;
+        }
         if (value.isString())
             return 6 * textLength(value, m_length) + 2; // every character may be written as \uXXXX
         if (!holdsMacroValues(value) || value.isFunction())
@@ -174,13 +187,13 @@ public:
         double total = 2 + gap * depth;
         const auto add = [&](const QString &name, const QScriptValue &element) {
             total += 2 + gap * (depth + 1) + (value.isArray() ? 0 : 6 * name.size() + 3) + json(element, gap, depth + 1);
-            return total <= StringBound::Longest;
+            return !tooDeep && total <= StringBound::Longest;
         };
         if (value.isArray()) {
             forEachElement(value, m_length, add);
         } else {
             QScriptValueIterator it(value);
-            while (it.hasNext() && total <= StringBound::Longest && !objects) {
+            while (it.hasNext() && total <= StringBound::Longest && !objects && !tooDeep) {
                 it.next();
                 if (it.flags() & QScriptValue::PropertyGetter)
                     objects = true; // what a getter gives is known only once it ran
@@ -213,6 +226,14 @@ private:
     QSet<qint64> m_open;
     QHash<qint64, double> m_known;
 };
+
+QScriptValue refuseDeep(QScriptContext *context, const QString &function)
+{
+    return context->throwError(QStringLiteral("Слишком глубокая вложенность: «%1» не переводит в строку массивы и объекты, "
+                                              "вложенные глубже %2 уровней.")
+                                   .arg(function)
+                                   .arg(kDeepest));
+}
 
 QScriptValue refuseLong(QScriptContext *context, const QString &function)
 {
@@ -260,6 +281,8 @@ QScriptValue boundedJoin(QScriptContext *context, QScriptEngine *engine)
         Measure measure(length);
         const double between = separator.isUndefined() ? 1 : separator.isString() ? textLength(separator, length) : kShortText;
         const double total = measure.joined(self, between);
+        if (measure.tooDeep)
+            return refuseDeep(context, QStringLiteral("join"));
         if (measure.objects)
             return joinEach(context, separator, "join");
         if (total > StringBound::Longest)
@@ -274,6 +297,8 @@ QScriptValue boundedToString(QScriptContext *context, QScriptEngine *engine)
     if (self.isArray()) {
         Measure measure(lengthName(engine));
         const double total = measure.joined(self, 1);
+        if (measure.tooDeep)
+            return refuseDeep(context, QStringLiteral("toString"));
         if (measure.objects)
             return joinEach(context, QScriptValue(), "toString");
         if (total > StringBound::Longest)
@@ -304,6 +329,8 @@ QScriptValue boundedStringify(QScriptContext *context, QScriptEngine *engine)
     Measure measure(lengthName(engine));
     const bool replaced = replacer.isFunction() || replacer.isArray();
     double total = replaced ? 0 : measure.json(value, perLevel, 0);
+    if (measure.tooDeep)
+        return refuseDeep(context, QStringLiteral("JSON.stringify"));
     if (replaced || measure.objects) {
         value = context->callee().data().property(QStringLiteral("resolveJson")).call(QScriptValue(), {value, replacer});
         if (engine->hasUncaughtException())
@@ -311,6 +338,8 @@ QScriptValue boundedStringify(QScriptContext *context, QScriptEngine *engine)
         replacer = QScriptValue(QScriptValue::UndefinedValue);
         Measure resolved(lengthName(engine));
         total = resolved.json(value, perLevel, 0);
+        if (resolved.tooDeep)
+            return refuseDeep(context, QStringLiteral("JSON.stringify"));
         // What the engine would still ask (a toJSON every array inherits) is not known.
         if (resolved.objects)
             total = StringBound::Longest + 1;

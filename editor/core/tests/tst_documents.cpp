@@ -70,6 +70,19 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Circ.hxx>
 
+#include "editor/core/kernelfailure.h"
+
+#include <TDataStd_AsciiString.hxx>
+#include <TDataStd_Real.hxx>
+#include <TDataXtd_Presentation.hxx>
+
+#include <QtEndian>
+
+#include <TDocStd_FormatVersion.hxx>
+#include <gp_Trsf.hxx>
+
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 class TestDocuments : public QObject
@@ -96,6 +109,18 @@ private slots:
     void shapeTablesOfEveryKindAreRead();
     void sizedAttributesOfEveryKindAreRead_data();
     void sizedAttributesOfEveryKindAreRead();
+    void textsReadBackOrAreRefused_data();
+    void textsReadBackOrAreRefused();
+    void textXmlCannotReadIsNotSavedAsXml();
+    void locationPowersAreBounded_data();
+    void locationPowersAreBounded();
+    void binaryLocationPowersAreBounded_data();
+    void binaryLocationPowersAreBounded();
+    void earlierFormSpoilsNoLaterSave();
+    void nonFiniteRealsAreRefused_data();
+    void nonFiniteRealsAreRefused();
+    void deeplyNestedShapesAreRefused_data();
+    void deeplyNestedShapesAreRefused();
 };
 
 namespace {
@@ -677,6 +702,350 @@ void TestDocuments::sizedAttributesOfEveryKindAreRead()
     openOcafDocument(reopened, path, format, &error);
     QVERIFY(reopened.IsNull());
     QCOMPARE(error, QStringLiteral("атрибут TDataXtd_Triangulation объявляет 200000998 элементов, больше, чем вмещает файл"));
+}
+
+namespace {
+
+// A document of one named object, saved to a file of the format; the object's label.
+TDF_Label oneObject(Handle(TDocStd_Document) &document, const TDocStd_FormatTypes &format)
+{
+    newOcafDocument(document, format);
+    prepareObjectRoot(document->Main());
+    const TDF_Label object = newObjectLabel(document->Main(), QStringLiteral("Box"));
+    setObjectShape(object, BRepPrimAPI_MakeBox(1, 2, 3).Shape());
+    return object;
+}
+
+QString reopenError(const QString &path)
+{
+    Handle(TDocStd_Document) reopened;
+    QString error;
+    openOcafDocument(reopened, path, formatTypeForFile(path), &error);
+    if (!reopened.IsNull()) {
+        closeOcafDocument(reopened);
+        return QString();
+    }
+    return error.isEmpty() ? QStringLiteral("?") : error;
+}
+
+} // namespace
+
+void TestDocuments::textsReadBackOrAreRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason"); // empty: kept and read back from both formats
+    QTest::newRow("tab, line feed, carriage return") << QStringLiteral("a\tb\nc\rd") << QString();
+    QTest::newRow("Cyrillic and a pair of surrogates") << QStringLiteral("Шкаф 😀 ©") << QString();
+    QTest::newRow("delete and next line") << QString::fromUtf16(u"a\x7f\x85\x2028z") << QString();
+    QTest::newRow("U+0001") << QStringLiteral("a\x01") << QStringLiteral("управляющий символ U+0001 (знак 2)");
+    QTest::newRow("U+000B") << QStringLiteral("\x0b") << QStringLiteral("управляющий символ U+000B (знак 1)");
+    QTest::newRow("U+001F") << QStringLiteral("ab\x1f") << QStringLiteral("управляющий символ U+001F (знак 3)");
+    QTest::newRow("U+0000") << QString::fromUtf16(u"a\0b", 3) << QStringLiteral("управляющий символ U+0000 (знак 2)");
+    QTest::newRow("lone high surrogate") << QString::fromUtf16(u"a\xD800") << QStringLiteral("половина суррогатной пары U+D800");
+    QTest::newRow("lone low surrogate") << QString::fromUtf16(u"\xDC00z") << QStringLiteral("половина суррогатной пары U+DC00");
+    QTest::newRow("U+FFFE") << QString(QChar(0xFFFE)) << QStringLiteral("U+FFFE (знак 1) не символ текста");
+    QTest::newRow("U+FFFF") << QString::fromUtf16(u"x\xFFFF") << QStringLiteral("U+FFFF (знак 2) не символ текста");
+}
+
+// What a document may hold it writes so that both formats read it back; what it cannot
+// write is refused when it is given, before anything is written.
+void TestDocuments::textsReadBackOrAreRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    brvtest::TestEnv env;
+    for (const char *suffix : {"xml", "bin"}) {
+        const QString path = env.path(QStringLiteral("names.") + QLatin1String(suffix));
+        Handle(TDocStd_Document) document;
+        const TDF_Label object = oneObject(document, formatTypeForFile(path));
+        const int tag = object.Tag();
+        QString refusal;
+        try {
+            ::setObjectName(object, text);
+        } catch (const RefusedCall &refused) {
+            refusal = refused.text();
+        }
+        if (!reason.isEmpty()) {
+            QVERIFY2(refusal.startsWith(QStringLiteral("Текст «")) && refusal.contains(reason), qPrintable(refusal));
+            const TDF_Label name = objectChild(object, {ObjectPath::Properties, ObjectPath::Name}, false);
+            QVERIFY(name.IsNull() || !name.IsAttribute(TDataStd_AsciiString::GetID()));
+            closeOcafDocument(document);
+            continue;
+        }
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QVERIFY(saveOcafDocument(document, path));
+        closeOcafDocument(document);
+        Handle(TDocStd_Document) reopened;
+        QString error;
+        openOcafDocument(reopened, path, formatTypeForFile(path), &error);
+        QVERIFY2(!reopened.IsNull(), qPrintable(error));
+        QCOMPARE(::objectName(objectLabel(reopened->Main(), tag)), text);
+        closeOcafDocument(reopened);
+    }
+}
+
+// A binary file may hold a text the XML format cannot write so that it reads back (written
+// by another program): it opens, saves as binary, and a save as XML is refused, the old
+// file kept.
+void TestDocuments::textXmlCannotReadIsNotSavedAsXml()
+{
+    brvtest::TestEnv env;
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, BinaryFormatType);
+    const int tag = object.Tag();
+    TDataStd_AsciiString::Set(objectChild(object, {ObjectPath::Properties, ObjectPath::Name}, true),
+                              TCollection_AsciiString("a\x01z"));
+    const QString bin = env.path("control.bin");
+    QVERIFY(saveOcafDocument(document, bin));
+    closeOcafDocument(document);
+    Handle(TDocStd_Document) reopened;
+    QString error;
+    openOcafDocument(reopened, bin, BinaryFormatType, &error);
+    QVERIFY2(!reopened.IsNull(), qPrintable(error));
+    QCOMPARE(::objectName(objectLabel(reopened->Main(), tag)), QStringLiteral("a\x01z"));
+    QVERIFY(env.writeFile("control.xml", "old"));
+    QVERIFY(!saveOcafDocument(reopened, env.path("control.xml"), &error));
+    QCOMPARE(error, QStringLiteral("текст метки 0:1:%1:0:0: управляющий символ U+0001 (знак 2) в документе не хранится; "
+                                   "такой текст не прочесть из файла XML, сохраните документ в формате .bin или исправьте текст")
+                        .arg(tag));
+    QFile old(env.path("control.xml"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    QVERIFY(saveOcafDocument(reopened, bin));
+    closeOcafDocument(reopened);
+}
+
+void TestDocuments::locationPowersAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("locations"); // after two elementary ones and their product (3)
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("powers of one and two") << QByteArray("2  1 2 2 -1 0\n2  3 1 4 2 0\n") << QString();
+    QTest::newRow("a product to the 500th") << QByteArray("2  3 500 0\n") << QString();
+    QTest::newRow("one factor to the 1000th") << QByteArray("2  1 -1000 0\n") << QString();
+    QTest::newRow("a product to the 501st") << QByteArray("2  3 501 0\n")
+                                            << QStringLiteral("положение составлено из более чем 1000 множителей");
+    QTest::newRow("power 30000") << QByteArray("2  3 30000 0\n")
+                                 << QStringLiteral("положение 3 возведено в степень 30000, допустимо не больше 1000 по модулю");
+    QTest::newRow("power -5000") << QByteArray("2  3 -5000 0\n")
+                                 << QStringLiteral("положение 3 возведено в степень -5000, допустимо не больше 1000 по модулю");
+    QTest::newRow("smallest 32-bit power") << QByteArray("2  1 -2147483648 0\n")
+                                           << QStringLiteral("положение 1 возведено в степень -2147483648");
+    QTest::newRow("products of products")
+        << QByteArray("2  3 1 3 1 0\n2  4 1 4 1 0\n2  5 1 5 1 0\n2  6 1 6 1 0\n2  7 1 7 1 0\n"
+                      "2  8 1 8 1 0\n2  9 1 9 1 0\n2  10 1 10 1 0\n2  11 1 11 1 0\n")
+        << QStringLiteral("положение составлено из более чем 1000 множителей");
+    QByteArray many;
+    for (int i = 0; i < 100; ++i)
+        many += "2  3 450 0\n";
+    QTest::newRow("many powers of a product")
+        << many << QStringLiteral("положения таблицы составлены из слишком многих степеней произведений");
+}
+
+// The kernel raises a product of locations to a power by recursion, at a cost of the
+// power's square: powers, factors and the work of a table are bounded before it reads one.
+void TestDocuments::locationPowersAreBounded()
+{
+    QFETCH(QByteArray, locations);
+    QFETCH(QString, reason);
+    const int count = 3 + locations.count('\n');
+    const QByteArray table = "CASCADE Topology V1, (c) Matra-Datavision\nLocations " + QByteArray::number(count)
+                             + "\n1\n 1 0 0 0\n 0 1 0 1\n 0 0 1 0\n1\n 1 0 0 1\n 0 1 0 0\n 0 0 1 0\n2  1 1 2 1 0\n" + locations
+                             + "Curve2ds 0\nCurves 0\nPolygon3D 0\nPolygonOnTriangulations 0\nSurfaces 0\nTriangulations 0\n"
+                               "TShapes 0\n";
+    const QString error = documentcheck::checkShapeText(table);
+    if (!reason.isEmpty()) {
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        return;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // What passes the kernel reads at once.
+    std::istringstream stream(table.toStdString());
+    BRepTools_ShapeSet set;
+    QElapsedTimer timer;
+    timer.start();
+    set.Read(stream);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestDocuments::binaryLocationPowersAreBounded_data()
+{
+    QTest::addColumn<qint32>("power");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a product squared") << qint32(2) << QString();
+    QTest::newRow("a product to the 30000th")
+        << qint32(30000) << QStringLiteral("положение 3 возведено в степень 30000, допустимо не больше 1000 по модулю");
+    QTest::newRow("a product to the -5000th")
+        << qint32(-5000) << QStringLiteral("положение 3 возведено в степень -5000, допустимо не больше 1000 по модулю");
+    QTest::newRow("a product to the 600th") << qint32(600) << QStringLiteral("положение составлено из более чем 1000 множителей");
+}
+
+// A binary file of the form that keeps its shapes in a section of their own (files written
+// before the shapes were kept with their attributes) has its location table counted as the
+// text format's is, before the kernel reads it.
+void TestDocuments::binaryLocationPowersAreBounded()
+{
+    QFETCH(qint32, power);
+    QFETCH(QString, reason);
+    brvtest::TestEnv env;
+    Handle(TDocStd_Document) current;
+    oneObject(current, BinaryFormatType);
+    QVERIFY(saveOcafDocument(current, env.path("current.bin")));
+    closeOcafDocument(current);
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, BinaryFormatType);
+    document->ChangeStorageFormatVersion(TDocStd_FormatVersion_VERSION_11);
+    gp_Trsf along, across;
+    along.SetTranslation(gp_Vec(1, 0, 0));
+    across.SetTranslation(gp_Vec(0, 1, 0));
+    const TopLoc_Location first(along), second(across);
+    BRep_Builder builder;
+    TopoDS_Compound both;
+    builder.MakeCompound(both);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+    builder.Add(both, box.Located(first * second));
+    builder.Add(both, box.Located(first.Powered(5)));
+    setObjectShape(object, both);
+    const QString path = env.path("locations.bin");
+    QVERIFY(saveOcafDocument(document, path));
+    closeOcafDocument(document);
+    // The table: two elementary locations, their product (3), the first to the fifth (4),
+    // which becomes the product to the power given.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int table = bytes.indexOf("Locations 4\n");
+    QVERIFY(table > 0);
+    const int third = table + 12 + 2 * 97, fourth = third + 21;
+    QCOMPARE(bytes.at(third), char(2));
+    QCOMPARE(bytes.at(fourth), char(2));
+    QCOMPARE(qFromLittleEndian<qint32>(bytes.constData() + fourth + 5), 5);
+    qToLittleEndian<qint32>(3, bytes.data() + fourth + 1);
+    qToLittleEndian<qint32>(power, bytes.data() + fourth + 5);
+    file.seek(0);
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = reopenError(path);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    if (reason.isEmpty())
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    else
+        QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: ") + reason);
+    // A file of the current form reads after it.
+    const QString later = reopenError(env.path("current.bin"));
+    QVERIFY2(later.isEmpty(), qPrintable(later));
+}
+
+// A document of the earlier binary form (one read from an old file keeps its form) is saved
+// in that form, and the documents saved after it still read back.
+void TestDocuments::earlierFormSpoilsNoLaterSave()
+{
+    brvtest::TestEnv env;
+    for (const TDocStd_FormatVersion form : {TDocStd_FormatVersion_VERSION_11, TDocStd_FormatVersion_CURRENT,
+                                             TDocStd_FormatVersion_VERSION_11, TDocStd_FormatVersion_VERSION_10}) {
+        Handle(TDocStd_Document) document;
+        oneObject(document, BinaryFormatType);
+        document->ChangeStorageFormatVersion(form);
+        const QString path = env.path(QStringLiteral("form%1.bin").arg(int(form)));
+        QVERIFY(saveOcafDocument(document, path));
+        closeOcafDocument(document);
+    }
+    Handle(TDocStd_Document) later;
+    oneObject(later, BinaryFormatType);
+    QVERIFY(saveOcafDocument(later, env.path("later.bin")));
+    closeOcafDocument(later);
+    for (const QString &name : {QStringLiteral("form11.bin"), QStringLiteral("form12.bin"), QStringLiteral("form10.bin"),
+                                QStringLiteral("later.bin")}) {
+        const QString error = reopenError(env.path(name));
+        QVERIFY2(error.isEmpty(), qPrintable(name + ": " + error));
+    }
+}
+
+void TestDocuments::nonFiniteRealsAreRefused_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<double>("value");
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const char *suffix : {"xml", "bin"}) {
+        QTest::addRow("%s texture scale nan", suffix) << suffix << "TDataStd_Real" << nan;
+        QTest::addRow("%s texture scale infinity", suffix) << suffix << "TDataStd_Real" << -inf;
+        QTest::addRow("%s array nan", suffix) << suffix << "TDataStd_RealArray" << nan;
+        QTest::addRow("%s transparency nan", suffix) << suffix << "TDataXtd_Presentation" << nan;
+    }
+}
+
+// A real of a document that is not finite is refused as a number a macro gives would be,
+// whether the kernel's reader would read it (nan) or not.
+void TestDocuments::nonFiniteRealsAreRefused()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, attribute);
+    QFETCH(double, value);
+    brvtest::TestEnv env;
+    const QString path = env.path(QStringLiteral("reals.") + suffix);
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, formatTypeForFile(path));
+    TextureSettings texture;
+    texture.file = QStringLiteral("wood.jpg");
+    setTextureSettings(object, texture);
+    if (attribute == QLatin1String("TDataStd_Real")) {
+        TDataStd_Real::Set(objectChild(object, {ObjectPath::Properties, ObjectPath::TextureScaleX}, true), value);
+    } else if (attribute == QLatin1String("TDataStd_RealArray")) {
+        setRealArrayAt(object, {ObjectPath::KindData, 7}, {1, 2, 3});
+        Handle(TDataStd_RealArray) array;
+        QVERIFY(objectChild(object, {ObjectPath::KindData, 7}, false).FindAttribute(TDataStd_RealArray::GetID(), array));
+        array->SetValue(2, value);
+    } else {
+        TDataXtd_Presentation::Set(object, TDataXtd_Presentation::GetID())->SetTransparency(value);
+    }
+    QVERIFY(saveOcafDocument(document, path));
+    closeOcafDocument(document);
+    const QString error = reopenError(path);
+    QVERIFY2(error.startsWith(QStringLiteral("нечисловое значение «"))
+                 && error.endsWith(QStringLiteral("» в атрибуте «") + attribute + QStringLiteral("»")),
+             qPrintable(error));
+}
+
+void TestDocuments::deeplyNestedShapesAreRefused_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("refused");
+    for (const char *suffix : {"xml", "bin"}) {
+        QTest::addRow("%s 990 compounds", suffix) << suffix << 990 << false;
+        QTest::addRow("%s 1200 compounds", suffix) << suffix << 1200 << true;
+    }
+}
+
+// Shapes within shapes are walked and freed recursively by the kernel: a document nests
+// them at most a thousand levels.
+void TestDocuments::deeplyNestedShapesAreRefused()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, depth);
+    QFETCH(bool, refused);
+    brvtest::TestEnv env;
+    const QString path = env.path(QStringLiteral("nested.") + suffix);
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, formatTypeForFile(path));
+    BRep_Builder builder;
+    TopoDS_Shape inner = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+    for (int level = 0; level < depth; ++level) {
+        TopoDS_Compound outer;
+        builder.MakeCompound(outer);
+        builder.Add(outer, inner);
+        inner = outer;
+    }
+    setObjectShape(object, inner);
+    QVERIFY(saveOcafDocument(document, path));
+    closeOcafDocument(document);
+    const QString error = reopenError(path);
+    if (refused)
+        QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: фигуры вложены глубже 1000 уровней"));
+    else
+        QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)

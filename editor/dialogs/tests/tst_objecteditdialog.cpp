@@ -49,6 +49,7 @@ private slots:
     void okWithoutEditsLeavesDocumentIdentical();
     void okWritesEverythingInOneUndoStep();
     void cancelWritesNothing();
+    void unstorableNameIsRefused();
     void windowSize_data();
     void windowSize();
     void windowOnSmallScreen();
@@ -260,6 +261,25 @@ void TestObjectEditDialog::cancelWritesNothing()
     dialog->close();
     QTRY_VERIFY(!dialog);
     QCOMPARE(savedText(m_document, m_env.path(QStringLiteral("after.xml"))), before);
+}
+
+// A name the document could not read back (pasted with a control character) is refused
+// when OK is pressed: a Russian box says why, the dialog stays, nothing is written.
+void TestObjectEditDialog::unstorableNameIsRefused()
+{
+    const TDF_Label object = addBox(m_document, QStringLiteral("Prism"), QStringLiteral("box"));
+    const QByteArray before = savedText(m_document, m_env.path(QStringLiteral("before.xml")));
+    QPointer<QScrollArea> dialog = open(object);
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("NameEdit"));
+    name->setText(QStringLiteral("shelf\x0bleft"));
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Ok);
+    pressOk(dialog);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Текст «shelf?left» нельзя сохранить в документе: управляющий "
+                                                         "символ U+000B (знак 6) в документе не хранится.\nИсправьте имя.")});
+    QVERIFY(dialog);
+    QCOMPARE(savedText(m_document, m_env.path(QStringLiteral("after.xml"))), before);
+    dialog->close();
 }
 
 void TestObjectEditDialog::windowSize_data()

@@ -119,6 +119,20 @@ void TestRobustness::scriptFailuresLeaveTheDocument_data()
     QTest::newRow("line NaN") << QStringLiteral("line(0,0,0,NaN,0,0,'L')") << QStringLiteral("не конечное число");
     QTest::newRow("box infinite") << QStringLiteral("box(0,0,0,1/0,10,10,'BI')") << QStringLiteral("не конечное число");
     QTest::newRow("move by NaN") << QStringLiteral("move('B',0,0,0,NaN,0,0)") << QStringLiteral("не конечное число");
+    // Checks that come after a builder ran, or in its writing, refuse the whole call.
+    QTest::newRow("library material that does not exist") << QStringLiteral("box(0,0,0,2,2,2,'b',777,0)")
+                                                          << QStringLiteral("Библиотечного материала с номером 777 не существует.");
+    QTest::newRow("name with a control character") << QStringLiteral("box(0,0,0,2,2,2,'b\\u0001')")
+                                                   << QStringLiteral("управляющий символ U+0001 (знак 2)");
+    QTest::newRow("group name with a lone surrogate") << QStringLiteral("group('B','g\\uDC00')")
+                                                      << QStringLiteral("половина суррогатной пары U+DC00");
+    QTest::newRow("text with U+FFFF") << QStringLiteral("text('a\\uFFFFb',5,0,0,0,'t')")
+                                      << QStringLiteral("U+FFFF (знак 2) не символ текста");
+    QTest::newRow("texture file that is no text") << QStringLiteral("SetMaterial('B',1,2,3,0,{})")
+                                                  << QStringLiteral("Имя файла должно быть текстом в кавычках: параметр 6 - не текст");
+    QTest::newRow("error of a callback after the build")
+        << QStringLiteral("box(0,0,0,2,2,2,{toString: function() { box(5,5,5,6,6,6,'inner'); throw new Error('no name'); }})")
+        << QStringLiteral("no name");
 }
 
 void TestRobustness::scriptFailuresLeaveTheDocument()
