@@ -299,8 +299,9 @@ void TestScriptInputs::deepValuesAreRefused_data()
     QTest::newRow("array to a nested macro") << deepArray + "macro('none.smac', 1, a);" << QStringLiteral("Значение параметра 3 ") + handed;
     QTest::newRow("object as an attribute") << deepObject + "group('kept', 'g'); CreateAttrib('g', 'n', 5, o);"
                                             << QStringLiteral("Значение параметра 4 ") + handed;
-    QTest::newRow("array among the points") << deepArray + "polygon([a, 0, 0, 5, 0, 0, 5, 5, 0], 'p');"
-                                            << QStringLiteral("«toString» ") + nested;
+    // Shared twelve levels deep, 4^12 values when each reference is converted again.
+    QTest::newRow("object shared by many references") << QByteArray("var o = 1; for (var i = 0; i < 12; i++) o = {a: o, b: o, c: o, d: o};\nSetPar('p', o);")
+                                                      << QStringLiteral("В параметре 2 больше 65536 значений");
     QTest::newRow("calls without end") << QByteArray("function f(n) { return f(n + 1) + 1; }\nf(0);")
                                        << QStringLiteral("Превышена допустимая глубина вложенных вызовов");
 }

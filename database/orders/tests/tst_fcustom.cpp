@@ -279,7 +279,7 @@ void TestFCustom::escapeLeavesLikeExit()
         QTest::keyClick(form.Customer, Qt::Key_Escape);
         QVERIFY(!form.isVisible());
     }
-    QCOMPARE(answers.texts(), QStringList{"Сохранить проект ?"});
+    QCOMPARE(answers.texts(), QStringList{"Сохранить проект?"});
     QCOMPARE(m_db->value(QStringLiteral("SELECT Customer FROM Customers WHERE CustomID = %1").arg(id)), QStringLiteral("Смирнов"));
 }
 

@@ -1,6 +1,7 @@
 // Documents saved as XML and binary files and reopened keep every object attribute.
 
 #include <QtTest>
+#include <gp_Pnt2d.hxx>
 
 #include "layoutfixture.h"
 #include "tests/support/testenv.h"
@@ -658,8 +659,12 @@ void TestDocuments::sizedAttributesOfEveryKindAreRead()
         numbers->Add(i * 7);
     for (const bool surfaceCoordinates : {false, true}) {
         const Handle(Poly_Triangulation) mesh = new Poly_Triangulation(n, n - 2, surfaceCoordinates);
-        for (int i = 1; i <= n; ++i)
+        for (int i = 1; i <= n; ++i) {
             mesh->SetNode(i, gp_Pnt(i, i % 7, 0));
+            // Surface coordinates are left unset by the mesh, whatever memory held.
+            if (surfaceCoordinates)
+                mesh->SetUVNode(i, gp_Pnt2d(i, i % 7));
+        }
         for (int i = 1; i <= n - 2; ++i)
             mesh->SetTriangle(i, Poly_Triangle(i, i + 1, i + 2));
         TDataXtd_Triangulation::Set(root.FindChild(++tag), mesh);
