@@ -540,6 +540,9 @@ void MainWindow::onAppendDocument()
 
 void MainWindow::startNavigation(void (DocumentView::*start)())
 {
+    // Without a document the action says so, as every other action on the active view does.
+    if (!activeDocument())
+        return;
     if (DocumentView *view = macroAnalizer()->activeView())
         (view->*start)();
 }

@@ -365,6 +365,30 @@ private slots:
         closeQuietly(window);
     }
 
+    // Every action of the view menu that works on the active view says, without a document,
+    // that there is none: the preset views, the fits and the three navigation starters alike.
+    void viewActionsWithoutDocumentSayIt_data()
+    {
+        QTest::addColumn<int>("number");
+        for (int number = 23; number <= 35; ++number)
+            QTest::newRow(qPrintable(QString::number(number))) << number;
+    }
+    void viewActionsWithoutDocumentSayIt()
+    {
+        QFETCH(int, number);
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        DialogAnswerer answerer;
+        answerer.always(QMessageBox::Ok);
+        window.action(number)->trigger();
+        QTRY_COMPARE(answerer.count(), 1);
+        QCOMPARE(answerer.texts().at(0), QStringLiteral("Нет ни одного активного документа. Для начала необходимо "
+                                                        "создать документ. Меню Файл -> Новый проект или открыть "
+                                                        "существующий."));
+        closeQuietly(window);
+    }
+
     // A point typed while a step waits for one; Enter on an empty line cancels.
     void consoleAnswersSteps()
     {
