@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <Graphic3d_Camera.hxx>
+
 namespace {
 
 void warn(const QString &text)
@@ -40,6 +42,12 @@ void writeViewPictures(DocumentCommon *window, const QVector<int> &views)
     auto *view = dynamic_cast<myBrelvikView *>(window->activeView());
     double dx = 0, dy = 0, dz = 0;
     window->projection(dx, dy, dz);
+    // The user's whole camera (its turn, pan and zoom), not only its direction, comes back.
+    Handle(Graphic3d_Camera) before;
+    if (view && !view->occtView().IsNull()) {
+        before = new Graphic3d_Camera();
+        before->Copy(view->occtView()->Camera());
+    }
     const QBitArray filter = window->viewFilter();
     for (int position : views) {
         if (position < 0 || position >= viewPresetCount())
@@ -54,9 +62,14 @@ void writeViewPictures(DocumentCommon *window, const QVector<int> &views)
     }
     if (views.isEmpty())
         return;
-    window->setProjection(dx, dy, dz);
     window->setViewFilter(filter);
-    window->fitActiveView();
+    if (before.IsNull()) {
+        window->setProjection(dx, dy, dz);
+        window->fitActiveView();
+    } else {
+        view->occtView()->Camera()->Copy(before);
+        view->occtView()->AutoZFit();
+    }
     window->updateViewer();
 }
 

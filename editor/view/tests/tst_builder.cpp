@@ -636,7 +636,7 @@ void TestBuilder::mirrorAndRotationPreviews()
     const QString name = ::objectName(label);
 
     setPendingCommand(QStringLiteral("mirrorpoint ") + name);
-    builder()->showPointMirror(200, 0, 0);
+    builder()->showPointMirror(200, 0, 0, gp_Lin(gp_Pnt(200, 500, 0), -gp::DY()));
     QCOMPARE(m_frame.status, QStringLiteral("Точка симметрии: 200 0 0"));
     QVERIFY(builder()->previewVector.IsEqual(gp_XYZ(200, 0, 0), 0));
     double x0, y0, z0, x1, y1, z1;
@@ -646,13 +646,13 @@ void TestBuilder::mirrorAndRotationPreviews()
 
     // A rotation about the vertical through the box's corner, swept in the top view.
     setPendingCommand(QStringLiteral("rotatewithvec ") + name + QStringLiteral(" 0 0 0 0 0 1"));
-    builder()->showRotation(50, 200, 0); // the arm runs from the box's centre to the axis start
+    builder()->showRotation(50, 200, 0, gp_Lin(gp_Pnt(50, 200, 500), -gp::DZ())); // the arm runs from the box's centre to the axis start
     QVERIFY(builder()->firstLine.displayed);
     QVERIFY(builder()->secondLine.displayed);
     QVERIFY(m_frame.status.startsWith(QStringLiteral("Угол поворота: ")));
     const double angle = builder()->previewAngle;
     QVERIFY2(qAbs(angle - 135) < 1e-6, qPrintable(QString::number(angle)));
-    builder()->showRotation(-200, -150, 0);
+    builder()->showRotation(-200, -150, 0, gp_Lin(gp_Pnt(-200, -150, 500), -gp::DZ()));
     QVERIFY(builder()->previewAngle != angle);
     macroAnalizer()->cancelCommand();
     QVERIFY(!builder()->firstLine.displayed && !builder()->secondLine.displayed);
