@@ -97,7 +97,8 @@ void InteractiveBuilder::reset()
     previewValueSet = false;
     basePoint = gp::Origin();
     // A move given up shows the object where it was; a drag in progress keeps its model.
-    if (!placedObjects.IsEmpty() && dropDocument.IsNull()) {
+    const bool placing = !placedObjects.IsEmpty() && dropDocument.IsNull();
+    if (placing) {
         showPlacedObjects();
         endPlacement();
     }
@@ -106,6 +107,10 @@ void InteractiveBuilder::reset()
     remove(shapePreview);
     remove(firstMarker);
     remove(secondMarker);
+    // The removals' own update leaves the picture of a placement on the screen (the object
+    // shown again is not drawn yet): the views are drawn anew.
+    if (placing && !m_context.IsNull() && !m_context->CurrentViewer().IsNull())
+        m_context->CurrentViewer()->Redraw();
 }
 
 void InteractiveBuilder::display(Slot &slot, const Handle(AIS_InteractiveObject) &object, bool coloured)

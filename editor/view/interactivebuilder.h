@@ -205,7 +205,9 @@ private:
     void readContactData(const TDF_Label &group);
     gp_Trsf wallPlacement(const gp_Lin &eyeLine, const gp_Pnt &viewPoint, const gp_Dir &normal,
                           const TDF_Label &room) const;
-    gp_Trsf placementAtWall(const gp_Lin &eyeLine, const TDF_Label &wall) const;
+    // Against the side of the wall under the pointer that faces the room (the eye without a
+    // room), the contact stretch's middle at the pointer, kept within that side and the room.
+    gp_Trsf placementAtWall(const gp_Lin &eyeLine, const TDF_Label &wall, const TDF_Label &room) const;
     // Name of the highlighted point object, or of a new point at (x, y, z); the point's
     // coordinates in at.
     QString pointObjectName(const double &x, const double &y, const double &z, const QVector<int> &highlighted,

@@ -719,12 +719,13 @@ void TestBuilder::furnitureAgainstTheRoomWalls_data()
     QTest::addColumn<QVector<double>>("start"); // where contact segment A starts after placing
     QTest::addColumn<QVector<double>>("along");  // its direction
     // The cabinet is 600 wide (h = 300): its stretch has the pointer in the middle.
-    QTest::newRow("wall 3 nearest") << 100.0 << 1000.0 << QVector<double>{0, 700, 0} << QVector<double>{0, -1, 0};
-    QTest::newRow("wall 1 nearest") << 1500.0 << 1900.0 << QVector<double>{1200, 2000, 0} << QVector<double>{-1, 0, 0};
-    QTest::newRow("between 0 and 1: wall 0") << 1500.0 << 1000.0 << QVector<double>{1800, 0, 0}
+    // Wall 3 runs along -Y: the stretch 700..1300 starts at 1300.
+    QTest::newRow("wall 3 nearest") << 100.0 << 1000.0 << QVector<double>{0, 1300, 0} << QVector<double>{0, -1, 0};
+    QTest::newRow("wall 1 nearest") << 1500.0 << 1900.0 << QVector<double>{1800, 2000, 0} << QVector<double>{-1, 0, 0};
+    QTest::newRow("between 0 and 1: wall 0") << 1500.0 << 1000.0 << QVector<double>{1200, 0, 0}
                                              << QVector<double>{1, 0, 0};
     // Equally near walls 0 and 3: the earlier wall; the stretch is pushed back onto the wall.
-    QTest::newRow("pushed back along wall 0") << 100.0 << 100.0 << QVector<double>{600, 0, 0}
+    QTest::newRow("pushed back along wall 0") << 100.0 << 100.0 << QVector<double>{0, 0, 0}
                                               << QVector<double>{1, 0, 0};
 }
 
@@ -814,8 +815,9 @@ void TestBuilder::furnitureFollowsThePointerAlongTheActiveWall()
     const gp_Pnt eye(-2000, -3000, 3000);
     camera->SetEyeAndCenter(eye, gp_Pnt(1500, 1000, 0));
     camera->SetUp(gp::DZ());
-    // Past the wall's end (the pointer over the floor beside it) the cabinet stays at the end.
-    const QVector<QPair<double, double>> cases{{1000, 1300}, {2000, 2300}, {-500, 600}};
+    // The back's middle at the pointer; past the wall's end (the pointer over the floor beside
+    // it) the cabinet stays at the end, inside the room.
+    const QVector<QPair<double, double>> cases{{1000, 700}, {2000, 1700}, {-500, 0}, {2900, 2400}};
     for (const auto &[x, start] : cases) {
         const gp_Pnt onWall(x, 0, 1000);
         builder()->placeAtPointer(camera, gp_Lin(eye, gp_Dir(gp_Vec(eye, onWall))), 0);

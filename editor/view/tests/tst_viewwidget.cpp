@@ -1592,10 +1592,13 @@ void TestViewWidget::placedFurnitureIsSeenUnderThePointer()
     m_window->fitAllViews();
     QVERIFY(v->startObjectMove(cabinet.Tag()));
     QCOMPARE(v->builder()->placementMode, 1);
-    for (const double x : {500.0, 1900.0}) {
-        // The pointer on the front wall at x: the cabinet's back runs from x + 300 to x + 900.
+    // The pointer on the front wall at x: the cabinet's back runs from x - 300 to x + 300,
+    // pushed back into the room (0 to 3000) at the wall's ends.
+    const QVector<QPair<double, double>> runs = {{500, 500}, {2900, 2700}, {100, 300}, {-400, 300}, {1900, 1900}};
+    for (const auto &run : runs) {
+        const double x = run.first;
         move(v, pixelOf(v, gp_Pnt(x, 0, 1000)));
-        const QPoint expected = pixelOf(v, gp_Pnt(x + 600, 250, 400));
+        const QPoint expected = pixelOf(v, gp_Pnt(run.second, 250, 400));
         const QPoint drawn = drawnPreview(v);
         QVERIFY2(!drawn.isNull() && (drawn - expected).manhattanLength() < 40,
                  qPrintable(QStringLiteral("%1: drawn at %2 %3, expected %4 %5")
@@ -1607,7 +1610,7 @@ void TestViewWidget::placedFurnitureIsSeenUnderThePointer()
     groupMemberTags(cabinet, members);
     Bnd_Box bounds;
     BRepBndLib::Add(objectShape(objectLabel(root, members.first())), bounds);
-    QVERIFY2(qAbs(bounds.CornerMin().X() - 2200) < 30 && qAbs(bounds.CornerMin().Y()) < 1,
+    QVERIFY2(qAbs(bounds.CornerMin().X() - 1600) < 30 && qAbs(bounds.CornerMin().Y()) < 1,
              qPrintable(QStringLiteral("%1 %2").arg(bounds.CornerMin().X()).arg(bounds.CornerMin().Y())));
     setPerspectiveViews(false);
 }
