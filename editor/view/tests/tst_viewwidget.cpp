@@ -211,6 +211,8 @@ private slots:
     void generalViewRotationsFollowThePointer();
     void generalViewMirrorPointIsAtTheObjectsHeight_data();
     void generalViewMirrorPointIsAtTheObjectsHeight();
+    void objectMenuMoveKeepsTheCentreUnderThePointer_data();
+    void objectMenuMoveKeepsTheCentreUnderThePointer();
     void presetViewsAreExactAfterARotation_data();
     void presetViewsAreExactAfterARotation();
     void placedFurnitureIsSeenUnderThePointer();
@@ -1513,6 +1515,46 @@ void TestViewWidget::generalViewMirrorPointIsAtTheObjectsHeight()
     const gp_Pnt centre = boundsCentre(box);
     QVERIFY2(centre.Distance(gp_Pnt(300, 200, 1050)) < 20,
              qPrintable(QStringLiteral("%1 %2 %3").arg(centre.X()).arg(centre.Y()).arg(centre.Z())));
+    setPerspectiveViews(false);
+}
+
+void TestViewWidget::objectMenuMoveKeepsTheCentreUnderThePointer_data()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::newRow("perspective") << true;
+    QTest::newRow("orthographic") << false;
+}
+
+void TestViewWidget::objectMenuMoveKeepsTheCentreUnderThePointer()
+{
+    // "Передвинуть" of a raised box in the general view: it moves at its own height with its
+    // centre under the pointer, and stays there when clicked.
+    QFETCH(bool, perspective);
+    setPerspectiveViews(perspective);
+    myBrelvikView *v = activeView(Axo);
+    v->applyPerspectiveSetting();
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->box({-50, -50, 1000, 50, 50, 1100});
+    const TDF_Label box = objectLabel(root, macroAnalizer()->lastObjectTag());
+    addBox(600, 400, 0, 10);
+    addBox(-400, -400, 0, 10);
+    m_window->fitAllViews();
+    for (const gp_Pnt &target : {gp_Pnt(300, 200, 1050), gp_Pnt(-100, 200, 1050), gp_Pnt(300, -150, 1050)}) {
+        QVERIFY(v->startObjectMove(box.Tag()));
+        const QPoint at = pixelOf(v, target);
+        move(v, at);
+        if (target.X() == 300 && target.Y() == 200) {
+            const QPoint drawn = drawnPreview(v);
+            QVERIFY2(!drawn.isNull() && (drawn - at).manhattanLength() < 12,
+                     qPrintable(QStringLiteral("drawn at %1 %2, pointer %3 %4").arg(drawn.x()).arg(drawn.y()).arg(at.x()).arg(at.y())));
+        }
+        QTest::mouseClick(v, Qt::LeftButton, {}, at);
+        QCOMPARE(v->pickState(), 0);
+        const gp_Pnt centre = boundsCentre(box);
+        QVERIFY2(centre.Distance(target) < 10,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(centre.X()).arg(centre.Y()).arg(centre.Z())));
+        QVERIFY2((pixelOf(v, centre) - at).manhattanLength() <= 2, "the centre is under the pointer");
+    }
     setPerspectiveViews(false);
 }
 
