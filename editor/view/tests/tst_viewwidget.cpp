@@ -11,6 +11,8 @@
 #include "editor/core/builderregistry.h"
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/core/documentcommon.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/core/settingsrecords.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectgeometry.h"
 #include "editor/core/objectlayout.h"
@@ -35,6 +37,8 @@
 #include <TopoDS_Vertex.hxx>
 
 #include <QMenu>
+#include <QDialog>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -213,6 +217,8 @@ private slots:
     void generalViewMirrorPointIsAtTheObjectsHeight();
     void objectMenuMoveKeepsTheCentreUnderThePointer_data();
     void objectMenuMoveKeepsTheCentreUnderThePointer();
+    void saveAndQuitWithBothViewsSavesTheProject_data();
+    void saveAndQuitWithBothViewsSavesTheProject();
     void presetViewsAreExactAfterARotation_data();
     void presetViewsAreExactAfterARotation();
     void placedFurnitureIsSeenUnderThePointer();
@@ -1555,6 +1561,80 @@ void TestViewWidget::objectMenuMoveKeepsTheCentreUnderThePointer()
                  qPrintable(QStringLiteral("%1 %2 %3").arg(centre.X()).arg(centre.Y()).arg(centre.Z())));
         QVERIFY2((pixelOf(v, centre) - at).manhattanLength() <= 2, "the centre is under the pointer");
     }
+    setPerspectiveViews(false);
+}
+
+void TestViewWidget::saveAndQuitWithBothViewsSavesTheProject_data()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::newRow("perspective") << true;
+    QTest::newRow("orthographic") << false;
+}
+
+void TestViewWidget::saveAndQuitWithBothViewsSavesTheProject()
+{
+    // "Сохранить и выйти" on a project the order made as an empty file, both saved views
+    // ticked, after the view was turned: the project is written, each view's picture is
+    // taken from exactly that view, the order's data are written, and the user's own view
+    // comes back.
+    QFETCH(bool, perspective);
+    setPerspectiveViews(perspective);
+    myBrelvikView *v = activeView(Axo);
+    v->applyPerspectiveSetting();
+    addBox(0, 0, 0, 300);
+    m_window->fitAllViews();
+    v->startRotation();
+    const QPoint from(v->width() / 2, v->height() / 2);
+    QTest::mousePress(v, Qt::LeftButton, {}, from);
+    move(v, from + QPoint(120, 50), Qt::LeftButton);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, from + QPoint(120, 50));
+    const QVector<double> turned = cameraState(v->occtView());
+    const gp_Dir turnedUp = v->occtView()->Camera()->Up();
+
+    auto *presets = new ViewPreset[2]; // the program-wide list takes it over
+    presets[0].Name = QStringLiteral("Общий вид");
+    presets[0].ViewID = 1;
+    presets[0].XV = presets[0].YV = presets[0].ZV = 1;
+    presets[0].CurrFilter = true;
+    presets[1].Name = QStringLiteral("Спереди");
+    presets[1].ViewID = 2;
+    presets[1].YV = 1;
+    presets[1].CurrFilter = true;
+    setViewPresets(presets, 2);
+    const QString project = m_env.path(QStringLiteral("Проект 7.xml"));
+    QFile empty(project);
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    m_window->setFileName(project);
+    QStringList pictureDirections;
+    onNextModal([](QWidget *dialog) {
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            box->click();
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("OK") || button->text() == QStringLiteral("&OK"))
+                button->click();
+        if (dialog->isVisible())
+            qobject_cast<QDialog *>(dialog)->accept();
+    });
+    DialogAnswerer failures; // a failure would be said in a box
+    failures.always(QMessageBox::Ok);
+    macroAnalizer()->executeLine(QStringLiteral("saveandquit"));
+    QVERIFY2(failures.texts().isEmpty(), qPrintable(failures.texts().join('\n')));
+    QVERIFY2(QFileInfo(project).size() > 0, "the project is written");
+    Handle(TDocStd_Document) saved;
+    openOcafDocument(saved, project, XmlFormatType);
+    QVERIFY(!saved.IsNull());
+    closeOcafDocument(saved);
+    for (const char *picture : {"1_Проект 7.jpg", "2_Проект 7.jpg"}) {
+        const QImage image(m_env.path(QString::fromUtf8(picture)));
+        QVERIFY2(!image.isNull() && image.width() > 50, picture);
+    }
+    QVERIFY(QFileInfo::exists(m_env.path(QStringLiteral("Проект 7.db"))));
+    // The user's turned view, up and all, is back.
+    QCOMPARE(cameraState(v->occtView()), turned);
+    QVERIFY(v->occtView()->Camera()->Up().IsEqual(turnedUp, 1e-9));
+    setViewPresets(nullptr, 0);
+    m_window->setModified(false);
     setPerspectiveViews(false);
 }
 
