@@ -28,7 +28,7 @@ const std::vector<ActionSpec> Catalogue = {
     {10, "Сохранить и выйти", "Сохранить проект и рассчитать в Бланке проекта", nullptr, I "document-save-db.png", "saveandquit", 0},
     {11, "Сохранить выделенные объекты...", "Сохранить только выделенные объекты", nullptr, I "select1.png", nullptr, 0},
     {12, "Сохранить изображение", "Экспорт изображения", nullptr, I "image_save.png", nullptr, 0},
-    {13, "Печать", nullptr, "Ctrl+P", ":Brelvik/icons/Resurs/print-preview.png", nullptr, 0},
+    {13, "Печать", nullptr, "Ctrl+P", ":/Brelvik/icons/Resurs/print-preview.png", nullptr, 0},
     {14, "Выход", "Закрыть программу", nullptr, nullptr, nullptr, 0},
     // Правка
     {15, "Отменить", "Отменить Ctrl+Z", "Ctrl+Z", I "undo.png", nullptr, 0},

@@ -547,6 +547,9 @@ void MainWindow::onAppendDocument()
 
 void MainWindow::startNavigation(void (DocumentView::*start)())
 {
+    // Without a document the action says so, as every other action on the active view does.
+    if (!activeDocument())
+        return;
     if (DocumentView *view = macroAnalizer()->activeView())
         (view->*start)();
 }
@@ -691,7 +694,12 @@ void MainWindow::sendClickedMacroExec()
         if (DocumentView *view = macroAnalizer()->activeView())
             view->completePathEdit();
     } else if (!m_executeButton->isEnabled()) {
+        // An empty answer ends the command; the history says so, with what it waited for.
+        QString wanted = m_promptLabel->text().trimmed();
+        if (wanted.endsWith(QLatin1Char(':')))
+            wanted.chop(1);
         cancelCommand();
+        macroAnalizer()->appendHistory(QStringLiteral("Команда прервана: не введено значение \"%1\".").arg(wanted));
     } else {
         QString answer = QString(text).replace(QLatin1Char(','), QLatin1Char(' '));
         static const QVector<int> pointStates = {8, ChainedPointState, 12, 13, 14, 15, 20, 49};
@@ -733,8 +741,21 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Escape:
         cancelCommand();
         break;
-    default:
+    default: {
+        // While a command step waits for a typed value, what is typed in a view (which keeps
+        // the focus after a pick there) goes on the console line, where the step reads it.
+        enum { FirstWaitingState = 7, LastWaitingState = 54 };
+        const QString text = event->text();
+        const int state = m_mdiArea->subWindowList().isEmpty() ? 1 : activePickState();
+        if (state >= FirstWaitingState && state <= LastWaitingState && !text.isEmpty() && text.at(0).isPrint()
+            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_consoleLine->setFocus(Qt::OtherFocusReason);
+            m_consoleLine->insert(text);
+            return;
+        }
+        QMainWindow::keyPressEvent(event);
         break;
+    }
     }
 }
 

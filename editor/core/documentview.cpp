@@ -21,6 +21,35 @@ bool onXDisplay()
 }
 } // namespace
 
+void lookAlong(const Handle(V3d_View) &view, const double &vx, const double &vy, const double &vz)
+{
+    if (view.IsNull())
+        return;
+    const gp_Vec towardsEye(vx, vy, vz);
+    if (towardsEye.Magnitude() <= gp::Resolution()) {
+        view->SetProj(vx, vy, vz); // refused by the kernel, as before
+        return;
+    }
+    const gp_Dir back(towardsEye);
+    // Up without a twist: the vertical as the screen's up; looking along it, +Y; along both
+    // of them at once cannot be, so +X last.
+    gp_Dir up = gp::DX();
+    for (const gp_Dir &candidate : {gp::DZ(), gp::DY()}) {
+        if (!candidate.IsParallel(back, 1e-9)) {
+            up = gp_Dir(back.Crossed(candidate.Crossed(back)));
+            break;
+        }
+    }
+    // The stock SetProj keeps the eye and the twist of the view before: after a rotation
+    // the preset looked past the scene, tilted. The point looked at stays, as do the
+    // distance and the scale; the direction and the up are the preset's own.
+    const Handle(Graphic3d_Camera) &camera = view->Camera();
+    camera->SetDirection(back.Reversed());
+    camera->SetUp(up);
+    view->AutoZFit();
+    view->Redraw();
+}
+
 Handle(Graphic3d_GraphicDriver) viewerGraphicDriver()
 {
     static Handle(Graphic3d_GraphicDriver) driver;
@@ -98,7 +127,7 @@ bool DocumentView::createOcctView()
     if (!window->IsMapped())
         window->Map();
     setBackground(m_active ? 1.0 : 0.95);
-    m_view->SetProj(m_proj[0], m_proj[1], m_proj[2]);
+    lookAlong(m_view, m_proj[0], m_proj[1], m_proj[2]);
     applyPerspectiveSetting();
     m_view->MustBeResized();
     return true;
@@ -176,8 +205,7 @@ void DocumentView::setProjection(const double &vx, const double &vy, const doubl
     m_proj[0] = vx;
     m_proj[1] = vy;
     m_proj[2] = vz;
-    if (!m_view.IsNull())
-        m_view->SetProj(vx, vy, vz);
+    lookAlong(m_view, vx, vy, vz);
 }
 
 void DocumentView::projection(double &vx, double &vy, double &vz) const

@@ -86,6 +86,10 @@ protected:
     bool m_axisView = false; // an axis view suspends a perspective projection
 };
 
+// Turns the view to look along minus (vx, vy, vz) at the point it looks at, with the vertical
+// (or, looking along it, +Y) up on the screen: the same view whatever turned it before.
+void lookAlong(const Handle(V3d_View) &view, const double &vx, const double &vy, const double &vz);
+
 // Makes the views and the two helpers of a document window.
 class DocumentViewFactory
 {

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <Graphic3d_Camera.hxx>
+
 namespace {
 
 void warn(const QString &text)
@@ -19,19 +21,29 @@ void warn(const QString &text)
 }
 
 // The document under its own name; a window without one asks for it through the frame.
+// Every way out of it that saves nothing says why, but the user's own cancel of the name.
 bool saveDocument(DocumentCommon *window)
 {
     const QString file = window->fileName();
     if (file.isEmpty()) {
-        if (documentHost())
-            documentHost()->saveDocumentWindow(window);
+        if (!documentHost()) {
+            warn(QStringLiteral("Проект не сохранен: у документа нет имени файла."));
+            return false;
+        }
+        documentHost()->saveDocumentWindow(window);
         return !window->fileName().isEmpty() && !window->isModified();
     }
     QString error;
-    if (window->saveTo(file, &error))
-        return true;
-    warn(QStringLiteral("Не смогли сохранить документ:\n%1\n%2").arg(file, error));
-    return false;
+    if (!window->saveTo(file, &error)) {
+        warn(QStringLiteral("Не смогли сохранить документ:\n%1\n%2").arg(file, error));
+        return false;
+    }
+    // What the order reads is the file: one that is not there, or empty, is no saved project.
+    if (QFileInfo(file).size() <= 0) {
+        warn(QStringLiteral("Проект не сохранен: файл %1 после записи пуст или отсутствует.").arg(file));
+        return false;
+    }
+    return true;
 }
 
 // One picture per chosen saved view; the user's own direction and filter come back after.
@@ -40,6 +52,12 @@ void writeViewPictures(DocumentCommon *window, const QVector<int> &views)
     auto *view = dynamic_cast<myBrelvikView *>(window->activeView());
     double dx = 0, dy = 0, dz = 0;
     window->projection(dx, dy, dz);
+    // The user's whole camera (its turn, pan and zoom), not only its direction, comes back.
+    Handle(Graphic3d_Camera) before;
+    if (view && !view->occtView().IsNull()) {
+        before = new Graphic3d_Camera();
+        before->Copy(view->occtView()->Camera());
+    }
     const QBitArray filter = window->viewFilter();
     for (int position : views) {
         if (position < 0 || position >= viewPresetCount())
@@ -54,9 +72,14 @@ void writeViewPictures(DocumentCommon *window, const QVector<int> &views)
     }
     if (views.isEmpty())
         return;
-    window->setProjection(dx, dy, dz);
     window->setViewFilter(filter);
-    window->fitActiveView();
+    if (before.IsNull()) {
+        window->setProjection(dx, dy, dz);
+        window->fitActiveView();
+    } else {
+        view->occtView()->Camera()->Copy(before);
+        view->occtView()->AutoZFit();
+    }
     window->updateViewer();
 }
 
@@ -87,15 +110,24 @@ bool saveProjectWithViews(MacroAnalizer *commands, bool mode, const QVector<int>
 {
     // Both "saveproj" and "saveandquit" save alike; the latter's caller then closes the editor.
     Q_UNUSED(mode)
-    DocumentCommon *window = commands ? commands->activeDocumentWindow() : nullptr;
-    if (!window || !saveDocument(window))
+    if (!commands)
+        return false;
+    DocumentCommon *window = commands->activeDocumentWindow(); // says itself when there is no document
+    if (!window) {
+        if (!commands->activeDocument().IsNull())
+            warn(QStringLiteral("Проект не сохранен: у активного документа нет окна."));
+        return false;
+    }
+    if (!saveDocument(window))
         return false;
     const QString document = window->fileName();
     writeViewPictures(window, views);
     if (QFileInfo(document).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0) {
         const QString result = document.left(document.size() - 4) + QStringLiteral(".db");
-        if (!commands->exportPrototypes(result))
+        if (!commands->exportPrototypes(result)) {
+            warn(QStringLiteral("Проект сохранен, но не смогли записать данные для заказа:\n%1").arg(result));
             return false;
+        }
     }
     return true;
 }

@@ -390,7 +390,12 @@ QString ObjectTransformer::moveVector(QStringList &names, const TDF_Label &root,
                                       QVector<int> &tags, QString objectNames, const double &dx,
                                       const double &dy, const double &dz, const bool &copy)
 {
-    return moveTwoPoints(names, root, tags, objectNames, 0, 0, 0, dx, dy, dz, copy);
+    // The same move as by two points, said as what was given: a vector.
+    gp_Trsf trsf;
+    trsf.SetTranslation(gp_Vec(dx, dy, dz));
+    return byName(names, root, tags, objectNames, trsf, copy,
+                  QStringLiteral("Сдвиг по вектору для %1 объекта(ов)."),
+                  QStringLiteral("Нет имен объектов для сдвига."));
 }
 
 QString ObjectTransformer::scaleDocumentObjects(const TDF_Label &root, QString objectNames,

@@ -94,9 +94,11 @@ void InteractiveBuilder::reset()
     // preview of this one computed.
     previewVector = gp_XYZ(0, 0, 0);
     previewAngle = 0;
+    previewValueSet = false;
     basePoint = gp::Origin();
     // A move given up shows the object where it was; a drag in progress keeps its model.
-    if (!placedObjects.IsEmpty() && dropDocument.IsNull()) {
+    const bool placing = !placedObjects.IsEmpty() && dropDocument.IsNull();
+    if (placing) {
         showPlacedObjects();
         endPlacement();
     }
@@ -105,6 +107,10 @@ void InteractiveBuilder::reset()
     remove(shapePreview);
     remove(firstMarker);
     remove(secondMarker);
+    // The removals' own update leaves the picture of a placement on the screen (the object
+    // shown again is not drawn yet): the views are drawn anew.
+    if (placing && !m_context.IsNull() && !m_context->CurrentViewer().IsNull())
+        m_context->CurrentViewer()->Redraw();
 }
 
 void InteractiveBuilder::display(Slot &slot, const Handle(AIS_InteractiveObject) &object, bool coloured)
@@ -682,6 +688,7 @@ void InteractiveBuilder::showMoveVector(const double &x, const double &y, const 
             v = gp_XYZ(x, y, z) - b.XYZ();
     }
     previewVector = v;
+    previewValueSet = true;
     macroAnalizer()->showStatusMessage(vectorText("Вектор сдвига: %1 %2 %3", v));
     gp_Trsf translation;
     translation.SetTranslation(gp_Vec(v));
@@ -700,6 +707,9 @@ void InteractiveBuilder::turnMovedObjects()
 
 void InteractiveBuilder::completeMove()
 {
+    if (refuseClickWithoutValue(QStringLiteral("Не могу определить вектор сдвига. Наведите курсор туда, куда "
+                                               "сдвинуть объекты, или нажмите Esc.")))
+        return;
     const QString line = pendingCommand() + QLatin1Char(' ') + pointText(previewVector.X(), previewVector.Y(),
                                                                          previewVector.Z());
     m_context->ClearSelected(Standard_False);
@@ -714,24 +724,51 @@ void InteractiveBuilder::completeMove()
     macroAnalizer()->executeLine(line);
 }
 
-void InteractiveBuilder::showPointMirror(const double &x, const double &y, const double &z)
+namespace {
+
+// A general view hands the builder a point of its view plane without a zero coordinate; an
+// axis view a point with one.
+bool generalViewPoint(const double &x, const double &y, const double &z)
+{
+    return x != 0 && y != 0 && z != 0;
+}
+
+// The point under the pointer at the height of `through`: the eye ray met with the horizontal
+// plane there; the view-plane point where the ray runs along that plane.
+gp_Pnt pointAtHeight(const gp_Lin &ray, const gp_Pnt &through, const gp_Pnt &viewPlanePoint)
+{
+    gp_Pnt hit;
+    return hitOnPlane(ray, gp_Pln(through, gp::DZ()), hit) ? hit : viewPlanePoint;
+}
+
+} // namespace
+
+void InteractiveBuilder::showPointMirror(const double &x, const double &y, const double &z, const gp_Lin &ray)
 {
     if (!shapePreview.displayed) {
         const TopoDS_Shape gathered = gatherNamedObjects(true);
         if (gathered.IsNull())
             return;
         previewSource = gathered;
+        basePoint = boundingBoxCentre(gathered);
     }
-    previewVector.SetCoord(x, y, z);
+    // In a general view the point of symmetry lies at the objects' height, so that the
+    // mirrored objects stay at theirs and the point is where the pointer shows it.
+    const gp_Pnt c = generalViewPoint(x, y, z) ? pointAtHeight(ray, basePoint, gp_Pnt(x, y, z)) : gp_Pnt(x, y, z);
+    previewVector = c.XYZ();
+    previewValueSet = true;
     macroAnalizer()->showStatusMessage(vectorText("Точка симметрии: %1 %2 %3", previewVector));
     gp_Trsf mirror;
-    mirror.SetMirror(gp_Pnt(x, y, z));
+    mirror.SetMirror(c);
     showTransformed(mirror);
 }
 
-void InteractiveBuilder::showPlaneMirror(const double &x, const double &y, const double &z)
+void InteractiveBuilder::showPlaneMirror(const double &x, const double &y, const double &z, const gp_Lin &ray)
 {
-    const gp_Pnt c(x, y, z);
+    // The vector's end in a general view lies at the height of its start: the mirror plane
+    // stands upright through the start, square to the line drawn on the screen.
+    const gp_Pnt start = pendingPoint(2);
+    const gp_Pnt c = generalViewPoint(x, y, z) ? pointAtHeight(ray, start, gp_Pnt(x, y, z)) : gp_Pnt(x, y, z);
     previewVector = c.XYZ();
     gp_Pnt s;
     const bool first = !shapePreview.displayed;
@@ -740,20 +777,22 @@ void InteractiveBuilder::showPlaneMirror(const double &x, const double &y, const
         if (gathered.IsNull())
             return;
         previewSource = gathered;
-        s = pendingPoint(2);
+        s = start;
         if (s.Distance(c) < MinimalLength)
             return;
         if (!firstLine.displayed)
             display(firstLine, new AIS_Line(new Geom_CartesianPoint(s), new Geom_CartesianPoint(c)), false);
     } else {
-        Handle(Geom_Point) start, end;
-        Handle(AIS_Line)::DownCast(firstLine.object)->Points(start, end);
-        s = start->Pnt();
+        Handle(Geom_Point) from, to;
+        Handle(AIS_Line)::DownCast(firstLine.object)->Points(from, to);
+        s = from->Pnt();
     }
     if (s.Distance(c) < gp::Resolution()) {
+        previewValueSet = false;
         macroAnalizer()->showStatusMessage(QStringLiteral("Неудачный вектор для построения симметрии."));
         return;
     }
+    previewValueSet = true;
     macroAnalizer()->showStatusMessage(vectorText("Конец вектора симметрии: %1 %2 %3", c.XYZ()));
     gp_Trsf mirror;
     mirror.SetMirror(gp_Ax2(s, gp_Dir(gp_Vec(s, c))));
@@ -766,12 +805,11 @@ void InteractiveBuilder::showPlaneMirror(const double &x, const double &y, const
     m_context->Redisplay(firstLine.object, Standard_True);
 }
 
-void InteractiveBuilder::showRotation(const double &x, const double &y, const double &z)
+void InteractiveBuilder::showRotation(const double &x, const double &y, const double &z, const gp_Lin &ray)
 {
     const gp_Pnt c(x, y, z);
-    const bool first = !shapePreview.displayed;
-    gp_Pnt r;
-    if (first) {
+    const bool general = generalViewPoint(x, y, z);
+    if (!shapePreview.displayed) {
         const TopoDS_Shape gathered = gatherNamedObjects(true);
         if (gathered.IsNull())
             return;
@@ -781,64 +819,115 @@ void InteractiveBuilder::showRotation(const double &x, const double &y, const do
             return;
         rotationAxis = gp_Ax1(a, gp_Dir(gp_Vec(a, e)));
         basePoint = boundingBoxCentre(gathered);
-        if (basePoint.Distance(a) > 0.005) {
-            r = a;
-        } else {
-            Bnd_Box box;
-            BRepBndLib::Add(gathered, box, Standard_True);
-            double x0, y0, z0, x1, y1, z1;
-            box.Get(x0, y0, z0, x1, y1, z1);
-            r = x == 0 && y != 0 ? basePoint.Translated(gp_Vec(0, (y1 - y0) / 2, 0))
-                                 : basePoint.Translated(gp_Vec((x1 - x0) / 2, 0, 0));
+        Bnd_Box box;
+        BRepBndLib::Add(gathered, box, Standard_True);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        // The reference arm of an axis view, measured in the view's plane.
+        if (basePoint.Distance(a) > 0.005)
+            rotationArmEnd = a;
+        else
+            rotationArmEnd = x == 0 && y != 0 ? basePoint.Translated(gp_Vec(0, (y1 - y0) / 2, 0))
+                                              : basePoint.Translated(gp_Vec((x1 - x0) / 2, 0, 0));
+        // The arm of a general view, in the plane square to the axis through the objects'
+        // centre: from the axis to that centre, or, with the centre on the axis, half the
+        // objects' extent seen in that plane; the pointer sweeps it about the axis.
+        const gp_Dir &d = rotationAxis.Direction();
+        rotationPivot = a.Translated(gp_Vec(d) * gp_Vec(a, basePoint).Dot(gp_Vec(d)));
+        rotationArm = gp_Vec(rotationPivot, basePoint);
+        for (const gp_Vec &extent : {gp_Vec((x1 - x0) / 2, 0, 0), gp_Vec(0, (y1 - y0) / 2, 0), gp_Vec(0, 0, (z1 - z0) / 2)}) {
+            if (rotationArm.Magnitude() >= MinimalLength)
+                break;
+            rotationArm = extent - gp_Vec(d) * extent.Dot(gp_Vec(d));
         }
-        if (basePoint.Distance(r) < MinimalLength)
+        const gp_Pnt from = general ? rotationPivot : basePoint;
+        const gp_Pnt to = general ? rotationPivot.Translated(rotationArm) : rotationArmEnd;
+        if (from.Distance(to) < MinimalLength)
             return;
         // One reference arm for the step, however often the first pass is made.
         remove(firstLine);
-        display(firstLine, new AIS_Line(new Geom_CartesianPoint(basePoint), new Geom_CartesianPoint(r)), false);
+        display(firstLine, new AIS_Line(new Geom_CartesianPoint(from), new Geom_CartesianPoint(to)), false);
+    }
+    gp_Pnt p, pointer = c;
+    double angle = 0;
+    bool measured = false;
+    if (general) {
+        // The pointer where the eye ray meets the plane of the arm's sweep; seen along that
+        // plane, the ray's meeting with the plane through the pivot facing the eye, brought
+        // into the sweep's plane.
+        const gp_Dir &d = rotationAxis.Direction();
+        p = rotationPivot;
+        gp_Pnt hit;
+        if (hitOnPlane(ray, gp_Pln(p, d), hit)) {
+            pointer = hit;
+        } else if (hitOnPlane(ray, gp_Pln(p, ray.Direction()), hit)) {
+            pointer = hit.Translated(-gp_Vec(d) * gp_Vec(p, hit).Dot(gp_Vec(d)));
+        }
+        if (p.Distance(pointer) < MinimalLength)
+            return;
+        angle = rotationArm.AngleWithRef(gp_Vec(p, pointer), gp_Vec(d)) / 0.017453292519943295;
+        measured = true;
     } else {
-        Handle(Geom_Point) start, end;
-        Handle(AIS_Line)::DownCast(firstLine.object)->Points(start, end);
-        r = end->Pnt();
+        const gp_Pnt &b = basePoint, &r = rotationArmEnd;
+        gp_Pnt rr = r;
+        double sign = 1;
+        p = b;
+        if (y == 0) {
+            p.SetCoord(b.X(), y, b.Z());
+            rr.SetCoord(r.X(), y, r.Z());
+            sign = z > b.Z() ? -1 : 1;
+        } else if (x == 0) {
+            p.SetCoord(x, b.Y(), b.Z());
+            rr.SetCoord(x, r.Y(), r.Z());
+            sign = z < b.Z() ? -1 : 1;
+        } else if (z == 0) {
+            p.SetCoord(b.X(), b.Y(), z);
+            rr.SetCoord(r.X(), r.Y(), z);
+            sign = y < b.Y() ? -1 : 1;
+        }
+        if (p.Distance(c) < MinimalLength)
+            return;
+        if (p.Distance(rr) >= gp::Resolution()) {
+            angle = sign * gp_Vec(p, rr).Angle(gp_Vec(p, c)) / 0.017453292519943295;
+            measured = true;
+        }
     }
-    const gp_Pnt &b = basePoint;
-    gp_Pnt p = b, rr = r;
-    double sign = 1;
-    if (y == 0) {
-        p.SetCoord(b.X(), y, b.Z());
-        rr.SetCoord(r.X(), y, r.Z());
-        sign = z > b.Z() ? -1 : 1;
-    } else if (x == 0) {
-        p.SetCoord(x, b.Y(), b.Z());
-        rr.SetCoord(x, r.Y(), r.Z());
-        sign = z < b.Z() ? -1 : 1;
-    } else if (z == 0) {
-        p.SetCoord(b.X(), b.Y(), z);
-        rr.SetCoord(r.X(), r.Y(), z);
-        sign = y < b.Y() ? -1 : 1;
-    }
-    if (p.Distance(c) < MinimalLength)
-        return;
-    if (p.Distance(rr) < gp::Resolution()) {
+    if (!measured) {
+        // No angle: the click must not send the one of an earlier position.
+        previewValueSet = false;
         macroAnalizer()->showStatusMessage(QStringLiteral("Не могу определить угол поворота."));
         return;
     }
-    previewAngle = sign * gp_Vec(p, rr).Angle(gp_Vec(p, c)) / 0.017453292519943295;
+    previewAngle = angle;
+    previewValueSet = true;
     macroAnalizer()->showStatusMessage(QStringLiteral("Угол поворота: %1 градуса(ов).").arg(commandNumber(previewAngle)));
     gp_Trsf rotation;
     rotation.SetRotation(rotationAxis, previewAngle * 0.017453292519943295);
     if (!secondLine.displayed) {
         showTransformed(rotation);
-        display(secondLine, new AIS_Line(new Geom_CartesianPoint(p), new Geom_CartesianPoint(c)), false);
+        display(secondLine, new AIS_Line(new Geom_CartesianPoint(p), new Geom_CartesianPoint(pointer)), false);
         return;
     }
     showTransformed(rotation, false);
-    Handle(AIS_Line)::DownCast(secondLine.object)->SetPoints(new Geom_CartesianPoint(p), new Geom_CartesianPoint(c));
+    Handle(AIS_Line)::DownCast(secondLine.object)->SetPoints(new Geom_CartesianPoint(p), new Geom_CartesianPoint(pointer));
     m_context->Redisplay(secondLine.object, Standard_True);
+}
+
+bool InteractiveBuilder::refuseClickWithoutValue(const QString &what)
+{
+    if (previewValueSet)
+        return false;
+    // The step stays: the pointer can still give the value, or Escape end the command.
+    macroAnalizer()->showStatusMessage(what);
+    macroAnalizer()->appendHistory(what);
+    return true;
 }
 
 void InteractiveBuilder::completeRotation()
 {
+    if (refuseClickWithoutValue(QStringLiteral("Не могу определить угол поворота. Наведите курсор так, чтобы "
+                                               "был виден угол поворота, или нажмите Esc.")))
+        return;
     m_context->ClearSelected(Standard_False);
     macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + commandNumber(previewAngle));
 }
@@ -872,12 +961,15 @@ void InteractiveBuilder::showPrism(const double &x, const double &y, const doubl
     // A vector the builder refuses gives no prism: the preview stays as it was.
     const TopoDS_Shape prism = commands::preview(
         QStringLiteral("prism"), {{previewVector.X(), previewVector.Y(), previewVector.Z()}, previewSource});
+    previewValueSet = !prism.IsNull();
     if (!prism.IsNull())
         showShape(prism);
 }
 
-void InteractiveBuilder::completeVector()
+void InteractiveBuilder::completeVector(const QString &missing)
 {
+    if (refuseClickWithoutValue(missing))
+        return;
     m_context->ClearSelected(Standard_False);
     macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ')
                                  + pointText(previewVector.X(), previewVector.Y(), previewVector.Z()));

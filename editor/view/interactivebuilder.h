@@ -22,6 +22,7 @@
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
 #include <gp_XYZ.hxx>
 
 class InteractiveBuilder
@@ -81,15 +82,22 @@ public:
     // Turns the moved objects by 45 degrees about the vertical through their centre.
     void turnMovedObjects();
     void completeMove();
-    void showPointMirror(const double &x, const double &y, const double &z);
-    void showPlaneMirror(const double &x, const double &y, const double &z);
-    void showRotation(const double &x, const double &y, const double &z);
+    // A general view (no coordinate of the point exactly 0) also hands the eye ray at the
+    // pointer: the point of symmetry is taken at the objects' height, the end of the mirror
+    // vector at the height of its start, and a rotation is swept in the plane square to its
+    // axis through the objects' centre, so that what turns stays under the pointer.
+    void showPointMirror(const double &x, const double &y, const double &z, const gp_Lin &ray);
+    void showPlaneMirror(const double &x, const double &y, const double &z, const gp_Lin &ray);
+    void showRotation(const double &x, const double &y, const double &z, const gp_Lin &ray);
+    // A click runs the command only with a value the previews of this step computed;
+    // without one it says so (status bar and history) and the step goes on.
     void completeRotation();
     // In a general view (no coordinate of the point exactly 0) the vector ends where the eye
     // ray meets the plane through the profile's centre that holds the profile's normal and
     // faces the viewer, so that the far end of the prism stays under the pointer.
     void showPrism(const double &x, const double &y, const double &z, const gp_Lin &ray);
-    void completeVector();
+    // missing: what the click says when no preview of the step gave a vector or point.
+    void completeVector(const QString &missing);
     // The bounds of the named document's objects follow the pointer; false when the
     // document has nothing to insert.
     bool showAppendedDocument(const double &x, const double &y, const double &z);
@@ -162,6 +170,13 @@ public:
     gp_Ax1 rotationAxis;
     gp_Dir prismNormal;
     double previewAngle = 1.0;
+    // Whether a preview of the step under way computed the value a click sends.
+    bool previewValueSet = false;
+    // The rotation's arms: the end of the one an axis view measures from; the pivot on the
+    // axis and the arm a general view sweeps.
+    gp_Pnt rotationArmEnd;
+    gp_Pnt rotationPivot;
+    gp_Vec rotationArm;
     TColgp_SequenceOfPnt pickedPoints;
     Quantity_Color previewColour;
 
@@ -181,6 +196,8 @@ private:
     // Compound of the objects named in word 1 of the pending command; null when none.
     TopoDS_Shape gatherNamedObjects(bool withDimensions) const;
     void showTransformed(const gp_Trsf &transformation, bool updateViewer = true);
+    // True (and said) when the click of the step has no value to send.
+    bool refuseClickWithoutValue(const QString &what);
     void endPlacement();
     // The objects a move took off the screen come back (a move given up).
     void showPlacedObjects();
@@ -188,7 +205,9 @@ private:
     void readContactData(const TDF_Label &group);
     gp_Trsf wallPlacement(const gp_Lin &eyeLine, const gp_Pnt &viewPoint, const gp_Dir &normal,
                           const TDF_Label &room) const;
-    gp_Trsf placementAtWall(const gp_Lin &eyeLine, const TDF_Label &wall) const;
+    // Against the side of the wall under the pointer that faces the room (the eye without a
+    // room), the contact stretch's middle at the pointer, kept within that side and the room.
+    gp_Trsf placementAtWall(const gp_Lin &eyeLine, const TDF_Label &wall, const TDF_Label &room) const;
     // Name of the highlighted point object, or of a new point at (x, y, z); the point's
     // coordinates in at.
     QString pointObjectName(const double &x, const double &y, const double &z, const QVector<int> &highlighted,

@@ -113,7 +113,7 @@ bool myBrelvikView::createOcctView()
     m_view->SetWindow(window);
     if (!window->IsMapped())
         window->Map();
-    m_view->SetProj(m_proj[0], m_proj[1], m_proj[2]);
+    lookAlong(m_view, m_proj[0], m_proj[1], m_proj[2]);
     if (m_fitPending) {
         m_fitPending = false;
         m_view->FitAll(0.01, Standard_False);
@@ -642,8 +642,12 @@ void myBrelvikView::clickChoosesObject(Qt::KeyboardModifiers, const QPoint &)
 
 void myBrelvikView::clickCompletesVector(Qt::KeyboardModifiers, const QPoint &)
 {
-    if (m_builder)
-        m_builder->completeVector();
+    if (!m_builder)
+        return;
+    const QString missing = m_pickState == Pick::PrismVector ? QStringLiteral("Не могу определить вектор призмы.")
+                            : m_pickState == Pick::MirrorPoint ? QStringLiteral("Не могу определить точку симметрии.")
+                                                               : QStringLiteral("Не могу определить вектор симметрии.");
+    m_builder->completeVector(missing + QStringLiteral(" Наведите курсор на место в окне вида или нажмите Esc."));
 }
 
 void myBrelvikView::clickCompletesMove(Qt::KeyboardModifiers, const QPoint &)
@@ -1035,23 +1039,32 @@ void myBrelvikView::hoverInsertion(const QPoint &pixel)
 void myBrelvikView::hoverVector(const QPoint &pixel)
 {
     double x = 0, y = 0, z = 0;
-    // A move or a prism measures its vector at the objects' own place, not on the floor: the
-    // point in the view plane keeps an axis view's zero coordinate and tells the builder a
-    // general view, where it meets the eye ray with a plane through the objects.
-    const bool fromObjects = m_pickState == Pick::PrismVector || m_pickState == Pick::MoveVector;
-    hoverPoint(pixel, x, y, z, true, fromObjects);
+    // Moves, prisms, mirrors and rotations measure at the objects' own place, not on the
+    // floor: the point in the view plane keeps an axis view's zero coordinate and tells the
+    // builder a general view, where it meets the eye ray with a plane through the objects.
+    hoverPoint(pixel, x, y, z, true, true);
     if (!m_builder)
         return;
+    // A point snapped to an object could carry a zero coordinate and pass for an axis view's:
+    // a general view hands the builder its own view-plane point, which it replaces.
+    double vx = 0, vy = 0, vz = 0;
+    viewPlanePoint(pixel.x(), pixel.y(), vx, vy, vz);
+    if (vx != 0 && vy != 0 && vz != 0) {
+        x = vx;
+        y = vy;
+        z = vz;
+    }
+    const gp_Lin ray = eyeLine(pixel.x(), pixel.y());
     if (m_pickState == Pick::PrismVector)
-        m_builder->showPrism(x, y, z, eyeLine(pixel.x(), pixel.y()));
+        m_builder->showPrism(x, y, z, ray);
     else if (m_pickState == Pick::MoveVector)
-        m_builder->showMoveVector(x, y, z, eyeLine(pixel.x(), pixel.y()));
+        m_builder->showMoveVector(x, y, z, ray);
     else if (m_pickState == Pick::MirrorPoint)
-        m_builder->showPointMirror(x, y, z);
+        m_builder->showPointMirror(x, y, z, ray);
     else if (m_pickState == Pick::MirrorAxisEnd)
-        m_builder->showPlaneMirror(x, y, z);
+        m_builder->showPlaneMirror(x, y, z, ray);
     else
-        m_builder->showRotation(x, y, z);
+        m_builder->showRotation(x, y, z, ray);
 }
 
 void myBrelvikView::hoverDiameterPoint(const QPoint &pixel)

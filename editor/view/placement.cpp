@@ -14,13 +14,19 @@
 #include "editor/modeling/objecttransformer.h"
 
 #include <AIS_Shape.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Face.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
 #include <IntAna_IntConicQuad.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TPrsStd_AISPresentation.hxx>
 #include <TopExp.hxx>
@@ -258,82 +264,148 @@ gp_Trsf InteractiveBuilder::wallPlacement(const gp_Lin &eyeLine, const gp_Pnt &v
         if (wall >= 0 && wall < 4 && hitOn(eyeLine, planes[wall], 0.07, hit))
             p = wall < 2 ? hit.X() : hit.Y();
     }
+    // The wall as a line along the room's inside (origin, direction, length) and the
+    // direction the furniture's contact edge takes on it, so that its front faces the room.
     const double z = isHanging ? hangingLevel : 0;
-    const double h = halfWidth;
-    gp_Ax3 target;
-    double position = 0;
+    gp_Pnt origin(0, 0, z);
+    gp_Dir along = gp::DX(), contact = gp::DX();
+    double length = sizeX;
     switch (wall) {
     case 0:
-        position = p + h;
-        position = position > sizeX ? sizeX : (position - 2 * h < 0 ? 2 * h : position);
-        target = gp_Ax3(gp_Pnt(position, 0, z), gp::DZ(), gp::DX());
         break;
     case 1:
-        position = p - h;
-        position = position + 2 * h > sizeX ? sizeX - 2 * h : (position < 0 ? 0 : position);
-        target = gp_Ax3(gp_Pnt(position, sizeY, z), gp::DZ(), -gp::DX());
+        origin.SetY(sizeY);
+        contact = -gp::DX();
         break;
     case 2:
-        position = p + h;
-        position = position > sizeY ? sizeY : (position - 2 * h < 0 ? 2 * h : position);
-        target = gp_Ax3(gp_Pnt(sizeX, position, z), gp::DZ(), gp::DY());
+        origin.SetX(sizeX);
+        along = contact = gp::DY();
+        length = sizeY;
         break;
     case 3:
-        position = p - h;
-        position = position + 2 * h > sizeY ? sizeY - 2 * h : (position < 0 ? 0 : position);
-        target = gp_Ax3(gp_Pnt(0, position, z), gp::DZ(), -gp::DY());
+        along = gp::DY();
+        contact = -gp::DY();
+        length = sizeY;
         break;
-    default:
-        break;
+    default: {
+        gp_Trsf none;
+        none.SetDisplacement(wallContactAxisA, gp_Ax3());
+        return none;
     }
-    gp_Trsf transformation;
-    transformation.SetDisplacement(wallContactAxisA, target);
-    return transformation;
+    }
+    // The furniture's back on the wall; then slid along it so that the middle of its contact
+    // stretch is at the pointer's position, and back onto the wall where the wall ends: the
+    // whole stretch stays inside the room.
+    gp_Trsf onWall;
+    onWall.SetDisplacement(wallContactAxisA, gp_Ax3(origin, gp::DZ(), contact));
+    const auto at = [&](const gp_Pnt &point) { return gp_Vec(origin, point.Transformed(onWall)).Dot(gp_Vec(along)); };
+    const double a = at(wallContactAxisA.Location()), b = at(wallContactAxisB.Location());
+    double shift = p - (a + b) / 2;
+    if (Max(a, b) + shift > length)
+        shift = length - Max(a, b);
+    if (Min(a, b) + shift < 0)
+        shift = -Min(a, b);
+    gp_Trsf slide;
+    slide.SetTranslation(gp_Vec(along) * shift);
+    return slide * onWall;
 }
 
-gp_Trsf InteractiveBuilder::placementAtWall(const gp_Lin &eyeLine, const TDF_Label &wall) const
+gp_Trsf InteractiveBuilder::placementAtWall(const gp_Lin &eyeLine, const TDF_Label &wall, const TDF_Label &room) const
 {
     const TopoDS_Shape solid = shapeAt(wall, {4, 0});
-    TopExp_Explorer faces(solid, TopAbs_FACE);
-    if (faces.More())
-        faces.Next();
-    if (!faces.More())
-        throw Standard_Failure("Стена без второй грани");
-    const TopoDS_Shape face = faces.Current();
-    TopExp_Explorer edges(face, TopAbs_EDGE);
-    for (int i = 0; i < 2 && edges.More(); ++i)
-        edges.Next();
-    if (!edges.More())
-        throw Standard_Failure("Стена без третьего ребра");
-    gp_Pnt e1, e2;
-    edgeEndPoints(TopoDS::Edge(edges.Current()), e1, e2);
+    if (solid.IsNull())
+        throw Standard_Failure("Стена без тела");
+    // The wall's point under the pointer: the eye line's first meeting with it, or (the
+    // pointer at its very edge) its point nearest to a long stretch of that line.
     gp_Pnt near;
-    if (nearestTo(face, eyeLine, near).IsNull())
-        throw Standard_Failure("Нет точки стены под курсором");
-    const gp_Pnt t(near.X(), near.Y(), isHanging ? hangingLevel : 0);
-    const gp_Ax3 target = contactSystem(t, e1, e2);
-    const gp_Pnt a = wallContactAxisA.Location(), b = wallContactAxisB.Location();
-    const gp_Pnt m((a.XYZ() + b.XYZ()) / 2);
-    gp_Ax3 source = wallContactAxisB;
-    source.SetLocation(m);
-    gp_Trsf transformation;
-    transformation.SetDisplacement(source, target);
-    // Keep the object on the wall's edge.
-    const double h = halfWidth;
-    const double length = e1.Distance(e2);
-    gp_Pnt aImage = a.Transformed(transformation), bImage = b.Transformed(transformation);
-    aImage.SetZ(e1.Z());
-    bImage.SetZ(e1.Z());
-    if (h > 0 && bImage.Distance(e2) > length) {
-        const double s = (e1.Distance(bImage) + h) / h;
-        source.SetLocation(gp_Pnt(a.XYZ() + s * (m.XYZ() - a.XYZ())));
-        transformation.SetDisplacement(source, target);
-    } else if (h > 0 && aImage.Distance(e1) > length) {
-        const double s = (e2.Distance(aImage) + h) / h;
-        source.SetLocation(gp_Pnt(b.XYZ() + s * (m.XYZ() - b.XYZ())));
-        transformation.SetDisplacement(source, target);
+    IntCurvesFace_ShapeIntersector hits;
+    hits.Load(solid, 1e-6);
+    hits.PerformNearest(eyeLine, -RealLast(), RealLast());
+    if (hits.IsDone() && hits.NbPnt() > 0) {
+        near = hits.Pnt(1);
+    } else {
+        BRepExtrema_DistShapeShape distance(solid, BRepBuilderAPI_MakeEdge(eyeLine, -1e7, 1e7).Edge());
+        if (!distance.IsDone() || distance.NbSolution() < 1)
+            throw Standard_Failure("Нет точки стены под курсором");
+        near = distance.PointOnShape1(1);
     }
-    return transformation;
+    // The side of the room: its middle, or without a room the eye.
+    gp_Pnt inside = eyeLine.Location();
+    DialogCall sizes;
+    sizes.root = room.IsNull() ? TDF_Label() : room.Father();
+    const bool sized = !room.IsNull() && builders::runDialog(QStringLiteral("RoomCommand::roomSizes"), sizes)
+                       && sizes.values.size() >= 3;
+    if (sized)
+        inside.SetCoord(sizes.values.at(0) / 2, sizes.values.at(2) / 2, near.Z());
+    // The furniture stands against the wall's face towards the room: of the upright plane
+    // faces looking that way, the largest (the wall's side, not its ends).
+    TopoDS_Face side;
+    gp_Pln sidePlane;
+    double largest = 0;
+    for (TopExp_Explorer faces(solid, TopAbs_FACE); faces.More(); faces.Next()) {
+        const TopoDS_Face face = TopoDS::Face(faces.Current());
+        BRepAdaptor_Surface surface(face, Standard_False);
+        if (surface.GetType() != GeomAbs_Plane)
+            continue;
+        gp_Pln plane = surface.Plane();
+        gp_Dir outward = plane.Axis().Direction();
+        if (face.Orientation() == TopAbs_REVERSED)
+            outward.Reverse();
+        if (Abs(outward.Z()) > 1e-6)
+            continue;
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(face, props);
+        if (gp_Vec(props.CentreOfMass(), inside).Dot(gp_Vec(outward)) <= 0 || props.Mass() <= largest)
+            continue;
+        largest = props.Mass();
+        side = face;
+        plane.SetAxis(gp_Ax1(plane.Location(), outward));
+        sidePlane = plane;
+    }
+    if (side.IsNull())
+        throw Standard_Failure("Стена без стороны к комнате");
+    // The pointer's place on that side (or the wall's point under it), at the floor or the
+    // hanging level; the furniture's front looks away from the wall.
+    const gp_Dir normal = sidePlane.Axis().Direction();
+    gp_Pnt t;
+    if (!hitOn(eyeLine, sidePlane, 0.07, t))
+        t = near.Translated(-gp_Vec(normal) * gp_Vec(sidePlane.Location(), near).Dot(gp_Vec(normal)));
+    t.SetZ(isHanging ? hangingLevel : 0);
+    const gp_Dir along = normal.Crossed(gp::DZ());
+    gp_Trsf onWall;
+    onWall.SetDisplacement(wallContactAxisA, gp_Ax3(t, gp::DZ(), along));
+    // Slid along the side so that the middle of the contact stretch is at the pointer, and
+    // kept within the side (and the room, where there is one).
+    const auto at = [&](const gp_Pnt &point) { return gp_Vec(t, point).Dot(gp_Vec(along)); };
+    double low = RealLast(), high = RealFirst();
+    for (TopExp_Explorer vertices(side, TopAbs_VERTEX); vertices.More(); vertices.Next()) {
+        const double v = at(BRep_Tool::Pnt(TopoDS::Vertex(vertices.Current())));
+        low = Min(low, v);
+        high = Max(high, v);
+    }
+    if (sized) {
+        double roomLow = RealLast(), roomHigh = RealFirst();
+        for (const gp_Pnt &corner : {gp_Pnt(0, 0, 0), gp_Pnt(sizes.values.at(0), 0, 0), gp_Pnt(0, sizes.values.at(2), 0),
+                                     gp_Pnt(sizes.values.at(0), sizes.values.at(2), 0)}) {
+            const double v = at(gp_Pnt(corner.X(), corner.Y(), t.Z()));
+            roomLow = Min(roomLow, v);
+            roomHigh = Max(roomHigh, v);
+        }
+        low = Max(low, roomLow);
+        high = Min(high, roomHigh);
+    }
+    const double a = at(wallContactAxisA.Location().Transformed(onWall));
+    const double b = at(wallContactAxisB.Location().Transformed(onWall));
+    double shift = -(a + b) / 2;
+    if (low < high) {
+        if (Max(a, b) + shift > high)
+            shift = high - Max(a, b);
+        if (Min(a, b) + shift < low)
+            shift = low - Min(a, b);
+    }
+    gp_Trsf slide;
+    slide.SetTranslation(gp_Vec(along) * shift);
+    return slide * onWall;
 }
 
 void InteractiveBuilder::placeAtPointer(const Handle(Graphic3d_Camera) &camera, const gp_Lin &eyeLine,
@@ -391,7 +463,7 @@ void InteractiveBuilder::placeAtPointer(const Handle(Graphic3d_Camera) &camera, 
         }
     } else {
         try {
-            transformation = placementAtWall(eyeLine, hovered);
+            transformation = placementAtWall(eyeLine, hovered, room);
         } catch (const Standard_Failure &) {
             return; // the preview stays where it was
         }

@@ -19,16 +19,21 @@
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/interiorscript.h"
 #include "editor/interior/modelcatalogue.h"
+#include "editor/interior/wallcommand.h"
+#include "editor/core/objectmaterial.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/script/scriptstartup.h"
 #include "editor/view/interactivebuilder.h"
 #include "editor/view/mybrelvikview.h"
 #include "editor/view/viewfactory.h"
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
 #include <QDialogButtonBox>
+#include <QBitArray>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -95,6 +100,8 @@ private slots:
     void addedPrototypeIsPutDownWithTheMouse();
     void rebuiltPieceKeepsItsName();
     void placedDimensionIsSeen();
+    void shippedWardrobeStandsInTheRoom_data();
+    void shippedWardrobeStandsInTheRoom();
 
 private:
     myBrelvikView *view() const { return qobject_cast<myBrelvikView *>(macroAnalizer()->activeView()); }
@@ -274,6 +281,123 @@ void TestFurniture::placedDimensionIsSeen()
     QVERIFY2(qAbs(box.CornerMax().Y() + 300) < 1 && box.CornerMin().Y() < -600,
              qPrintable(QStringLiteral("%1 %2").arg(box.CornerMin().Y()).arg(box.CornerMax().Y())));
     QTRY_VERIFY(m_window->historyText()->toPlainText().contains(QStringLiteral("Проставили размер Размер. Длина ")));
+}
+
+// The wardrobe of the shipped library "Шкафы-купе", moved about a room with four walls in
+// the general view: wherever the pointer goes, over a wall, a corner or the floor, the
+// wardrobe stands inside the room, and where the pointer is on a wall's inside the
+// wardrobe's back is centred under it. Escape takes its picture off the screen at once.
+void TestFurniture::shippedWardrobeStandsInTheRoom_data()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::newRow("perspective") << true;
+    QTest::newRow("orthographic") << false;
+}
+
+void TestFurniture::shippedWardrobeStandsInTheRoom()
+{
+    QFETCH(bool, perspective);
+    setPerspectiveViews(perspective);
+    m_window->newDocument(true);
+    QTRY_VERIFY(view() && !view()->occtView().IsNull());
+    myBrelvikView *v = view();
+    v->applyPerspectiveSetting();
+    const double sizeX = 3000, sizeY = 2000;
+    macroAnalizer()->room(sizeX, 2500, sizeY, 2130, true);
+    auto *plaster = new ObjectMaterial;
+    plaster->name = QStringLiteral("Штукатурка");
+    plaster->category = 80;
+    plaster->materialNumber = 8;
+    plaster->red = plaster->green = plaster->blue = 230;
+    plaster->scaleX = plaster->scaleY = plaster->repeatX = plaster->repeatY = 1.0;
+    setLibraryMaterial(plaster, 501);
+    QBitArray flags(6);
+    for (int bit = 2; bit < 6; ++bit)
+        flags.setBit(bit);
+    QVector<int> numbers(16, 0);
+    numbers[2] = 501;
+    numbers[15] = 100;
+    int w = int(sizeX), h = 2500, d = int(sizeY);
+    WallCommand().createWalls(w, h, d, flags, numbers, macroAnalizer()->rootLabel());
+    QVERIFY(namesOf(QStringLiteral("Wall")).size() >= 4);
+    const QString macro = brvtest::TestEnv::sourceDir()
+                          + QStringLiteral("/resources/installation/Прототипы/Шкафы-купе/Шкаф-купе.smac");
+    // The macro asks for the prototype's description the library would give it.
+    brvtest::DialogAnswerer answers;
+    answers.input(QStringLiteral("Шкаф-купе"));
+    QVERIFY2(m_window->runMacroFile(macro, true, true), qPrintable(m_window->historyText()->toPlainText().right(600)));
+    const TDF_Label wardrobe = macroAnalizer()->findObjectByName(QStringLiteral("Купе"));
+    QVERIFY(!wardrobe.IsNull());
+    m_window->activeDocument()->fitAllViews();
+    QVERIFY(v->startObjectMove(wardrobe.Tag()));
+    QCOMPARE(v->builder()->placementMode, 1);
+
+    const auto placed = [&] {
+        Bnd_Box box;
+        BRepBndLib::Add(v->builder()->placedShape, box);
+        return box;
+    };
+    const auto inside = [&](const Bnd_Box &box, QString *where) {
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        *where = QStringLiteral("%1..%2 x %3..%4 x %5..%6").arg(x0).arg(x1).arg(y0).arg(y1).arg(z0).arg(z1);
+        return x0 > -2 && y0 > -2 && x1 < sizeX + 2 && y1 < sizeY + 2 && z0 > -2;
+    };
+    // Points on the insides of the four walls at mid height, near their ends too, and the
+    // floor's middle.
+    const QVector<gp_Pnt> pointers = {gp_Pnt(1500, 0, 1200),     gp_Pnt(150, 0, 1200),       gp_Pnt(2950, 0, 1200),
+                                      gp_Pnt(sizeX, 1000, 1200), gp_Pnt(sizeX, 60, 1200),    gp_Pnt(0, 1000, 1200),
+                                      gp_Pnt(0, sizeY - 50, 1200), gp_Pnt(1500, sizeY, 1200), gp_Pnt(100, sizeY, 1200),
+                                      gp_Pnt(1500, 1000, 0)};
+    for (const gp_Pnt &pointer : pointers) {
+        const QPoint pixel = pixelOf(v, pointer);
+        if (!v->rect().contains(pixel))
+            continue;
+        // From where it stood, so that a pointer that gives no place would be seen.
+        v->builder()->placedShape.Location(TopLoc_Location());
+        move(v, pixel + QPoint(5, 0));
+        move(v, pixel);
+        QVERIFY2(!v->builder()->placedShape.Location().IsIdentity(),
+                 qPrintable(QStringLiteral("pointer at %1 %2 %3 placed nothing").arg(pointer.X()).arg(pointer.Y()).arg(pointer.Z())));
+        QString where;
+        QVERIFY2(inside(placed(), &where),
+                 qPrintable(QStringLiteral("pointer at %1 %2 %3: %4").arg(pointer.X()).arg(pointer.Y()).arg(pointer.Z()).arg(where)));
+    }
+    // On the front wall's inside, away from its ends, the wardrobe's back is centred there.
+    const QPoint front = pixelOf(v, gp_Pnt(1400, 0, 1200));
+    move(v, front + QPoint(5, 0));
+    move(v, front);
+    double x0, y0, z0, x1, y1, z1;
+    placed().Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY2(qAbs((x0 + x1) / 2 - 1400) < 40 && qAbs(y0) < 2,
+             qPrintable(QStringLiteral("%1..%2 x %3..%4").arg(x0).arg(x1).arg(y0).arg(y1)));
+    QTest::mouseClick(v, Qt::LeftButton, {}, front);
+    QCOMPARE(v->pickState(), 0);
+    Bnd_Box stands;
+    BRepBndLib::Add(groupCompound(wardrobe), stands);
+    QString where;
+    QVERIFY2(inside(stands, &where), qPrintable(where));
+
+    // Escape while it follows the pointer: no picture of it stays on the screen.
+    QVERIFY(v->startObjectMove(wardrobe.Tag()));
+    move(v, pixelOf(v, gp_Pnt(1500, sizeY, 1200)));
+    QVERIFY(v->builder()->shapePreview.displayed);
+    QTest::keyClick(v, Qt::Key_Escape);
+    QCOMPARE(v->pickState(), 0);
+    QVERIFY(!v->builder()->shapePreview.displayed);
+    const QImage shown = v->screen()->grabWindow(v->winId()).toImage();
+    const Quantity_Color colour = v->builder()->previewColour;
+    int previewPixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (qAbs(c.redF() - colour.Red()) < 0.12 && qAbs(c.greenF() - colour.Green()) < 0.12
+                && qAbs(c.blueF() - colour.Blue()) < 0.16)
+                ++previewPixels;
+        }
+    QVERIFY2(previewPixels < 20, qPrintable(QString::number(previewPixels)));
+    m_window->activeDocument()->setModified(false);
+    setPerspectiveViews(false);
 }
 
 QTEST_MAIN(TestFurniture)

@@ -19,6 +19,8 @@
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
 
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -365,6 +367,30 @@ private slots:
         closeQuietly(window);
     }
 
+    // Every action of the view menu that works on the active view says, without a document,
+    // that there is none: the preset views, the fits and the three navigation starters alike.
+    void viewActionsWithoutDocumentSayIt_data()
+    {
+        QTest::addColumn<int>("number");
+        for (int number = 23; number <= 35; ++number)
+            QTest::newRow(qPrintable(QString::number(number))) << number;
+    }
+    void viewActionsWithoutDocumentSayIt()
+    {
+        QFETCH(int, number);
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        DialogAnswerer answerer;
+        answerer.always(QMessageBox::Ok);
+        window.action(number)->trigger();
+        QTRY_COMPARE(answerer.count(), 1);
+        QCOMPARE(answerer.texts().at(0), QStringLiteral("Нет ни одного активного документа. Для начала необходимо "
+                                                        "создать документ. Меню Файл -> Новый проект или открыть "
+                                                        "существующий."));
+        closeQuietly(window);
+    }
+
     // A point typed while a step waits for one; Enter on an empty line cancels.
     void consoleAnswersSteps()
     {
@@ -387,6 +413,43 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Return);
         QCOMPARE(window.promptLabel()->text(), QStringLiteral("Команда: "));
         QCOMPARE(window.activePickState(), 0);
+        closeQuietly(window);
+    }
+
+    // "Сдвиг" of a picked object: what is typed in the view goes on the console line and moves
+    // the object by that vector, said as a vector; Enter on the empty line ends the command
+    // and says so.
+    void typedMoveVectorAndEmptyAnswer()
+    {
+        TestEnv env;
+        createSettings(env);
+        MainWindow window;
+        window.newDocument(true);
+        macroAnalizer()->box({0, 0, 0, 100, 100, 100});
+        const QString name = macroAnalizer()->objectNames().last();
+        macroAnalizer()->executeLine(QStringLiteral("сдвиг ") + name);
+        QCOMPARE(window.promptLabel()->text(), QStringLiteral("Вектор сдвига: "));
+        QWidget *view = macroAnalizer()->activeView();
+        QVERIFY(view);
+        view->setFocus();
+        QTest::keyClicks(view, QStringLiteral("250 0 -5"));
+        QCOMPARE(window.consoleLine()->text(), QStringLiteral("250 0 -5"));
+        QTest::keyClick(window.consoleLine(), Qt::Key_Return);
+        QCOMPARE(window.activePickState(), 0);
+        const QString history = window.historyText()->toPlainText();
+        QVERIFY2(history.contains(QStringLiteral("Сдвиг по вектору для 1 объекта(ов).")), qPrintable(history));
+        Bnd_Box bounds;
+        BRepBndLib::Add(objectShape(macroAnalizer()->findObjectByName(name)), bounds);
+        QVERIFY(qAbs(bounds.CornerMin().X() - 250) < 1e-6 && qAbs(bounds.CornerMin().Z() + 5) < 1e-6);
+
+        macroAnalizer()->executeLine(QStringLiteral("сдвиг ") + name);
+        QCOMPARE(window.promptLabel()->text(), QStringLiteral("Вектор сдвига: "));
+        QTest::keyClick(window.consoleLine(), Qt::Key_Return);
+        QCOMPARE(window.activePickState(), 0);
+        QCOMPARE(window.promptLabel()->text(), QStringLiteral("Команда: "));
+        QVERIFY2(window.historyText()->toPlainText().endsWith(
+                     QStringLiteral("Команда прервана: не введено значение \"Вектор сдвига\".")),
+                 qPrintable(window.historyText()->toPlainText()));
         closeQuietly(window);
     }
 

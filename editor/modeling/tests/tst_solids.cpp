@@ -390,7 +390,7 @@ void TestSolids::copyNames()
         transformer.transformObject(m_root, label(last), gp_Trsf(), true);
     } else {
         QCOMPARE(transformer.moveVector(m_names, m_root, m_tags, source, 10, 0, 0, true),
-                 QStringLiteral("Сдвиг по двум точкам для 1 объекта(ов)."));
+                 QStringLiteral("Сдвиг по вектору для 1 объекта(ов)."));
         QCOMPARE(m_names.last(), expected);
     }
     QCOMPARE(transformer.createdNames, QStringList{expected});
@@ -451,7 +451,7 @@ void TestSolids::groupTrees()
     // Two members of one tree named: the tree moves once.
     ObjectTransformer t;
     QCOMPARE(t.moveVector(m_names, m_root, m_tags, "A C", 0, 0, 10, false),
-             QStringLiteral("Сдвиг по двум точкам для 2 объекта(ов)."));
+             QStringLiteral("Сдвиг по вектору для 2 объекта(ов)."));
     for (int tag : {a, b, c})
         QCOMPARE(bounds(objectShape(label(tag)))[2], 10.0);
 
@@ -459,7 +459,7 @@ void TestSolids::groupTrees()
     const QVector<int> before = objectTags(m_root);
     ObjectTransformer copier;
     QCOMPARE(copier.moveVector(m_names, m_root, m_tags, "B", 100, 0, 0, true),
-             QStringLiteral("Сдвиг по двум точкам для 1 объекта(ов)."));
+             QStringLiteral("Сдвиг по вектору для 1 объекта(ов)."));
     QCOMPARE(copier.createdTags.size(), 5);
     QCOMPARE(m_tags.mid(m_tags.size() - 5), copier.createdTags);
     const QVector<int> copies = copier.createdTags;

@@ -636,7 +636,7 @@ void TestBuilder::mirrorAndRotationPreviews()
     const QString name = ::objectName(label);
 
     setPendingCommand(QStringLiteral("mirrorpoint ") + name);
-    builder()->showPointMirror(200, 0, 0);
+    builder()->showPointMirror(200, 0, 0, gp_Lin(gp_Pnt(200, 500, 0), -gp::DY()));
     QCOMPARE(m_frame.status, QStringLiteral("Точка симметрии: 200 0 0"));
     QVERIFY(builder()->previewVector.IsEqual(gp_XYZ(200, 0, 0), 0));
     double x0, y0, z0, x1, y1, z1;
@@ -646,13 +646,13 @@ void TestBuilder::mirrorAndRotationPreviews()
 
     // A rotation about the vertical through the box's corner, swept in the top view.
     setPendingCommand(QStringLiteral("rotatewithvec ") + name + QStringLiteral(" 0 0 0 0 0 1"));
-    builder()->showRotation(50, 200, 0); // the arm runs from the box's centre to the axis start
+    builder()->showRotation(50, 200, 0, gp_Lin(gp_Pnt(50, 200, 500), -gp::DZ())); // the arm runs from the box's centre to the axis start
     QVERIFY(builder()->firstLine.displayed);
     QVERIFY(builder()->secondLine.displayed);
     QVERIFY(m_frame.status.startsWith(QStringLiteral("Угол поворота: ")));
     const double angle = builder()->previewAngle;
     QVERIFY2(qAbs(angle - 135) < 1e-6, qPrintable(QString::number(angle)));
-    builder()->showRotation(-200, -150, 0);
+    builder()->showRotation(-200, -150, 0, gp_Lin(gp_Pnt(-200, -150, 500), -gp::DZ()));
     QVERIFY(builder()->previewAngle != angle);
     macroAnalizer()->cancelCommand();
     QVERIFY(!builder()->firstLine.displayed && !builder()->secondLine.displayed);
@@ -719,12 +719,13 @@ void TestBuilder::furnitureAgainstTheRoomWalls_data()
     QTest::addColumn<QVector<double>>("start"); // where contact segment A starts after placing
     QTest::addColumn<QVector<double>>("along");  // its direction
     // The cabinet is 600 wide (h = 300): its stretch has the pointer in the middle.
-    QTest::newRow("wall 3 nearest") << 100.0 << 1000.0 << QVector<double>{0, 700, 0} << QVector<double>{0, -1, 0};
-    QTest::newRow("wall 1 nearest") << 1500.0 << 1900.0 << QVector<double>{1200, 2000, 0} << QVector<double>{-1, 0, 0};
-    QTest::newRow("between 0 and 1: wall 0") << 1500.0 << 1000.0 << QVector<double>{1800, 0, 0}
+    // Wall 3 runs along -Y: the stretch 700..1300 starts at 1300.
+    QTest::newRow("wall 3 nearest") << 100.0 << 1000.0 << QVector<double>{0, 1300, 0} << QVector<double>{0, -1, 0};
+    QTest::newRow("wall 1 nearest") << 1500.0 << 1900.0 << QVector<double>{1800, 2000, 0} << QVector<double>{-1, 0, 0};
+    QTest::newRow("between 0 and 1: wall 0") << 1500.0 << 1000.0 << QVector<double>{1200, 0, 0}
                                              << QVector<double>{1, 0, 0};
     // Equally near walls 0 and 3: the earlier wall; the stretch is pushed back onto the wall.
-    QTest::newRow("pushed back along wall 0") << 100.0 << 100.0 << QVector<double>{600, 0, 0}
+    QTest::newRow("pushed back along wall 0") << 100.0 << 100.0 << QVector<double>{0, 0, 0}
                                               << QVector<double>{1, 0, 0};
 }
 
@@ -814,8 +815,9 @@ void TestBuilder::furnitureFollowsThePointerAlongTheActiveWall()
     const gp_Pnt eye(-2000, -3000, 3000);
     camera->SetEyeAndCenter(eye, gp_Pnt(1500, 1000, 0));
     camera->SetUp(gp::DZ());
-    // Past the wall's end (the pointer over the floor beside it) the cabinet stays at the end.
-    const QVector<QPair<double, double>> cases{{1000, 1300}, {2000, 2300}, {-500, 600}};
+    // The back's middle at the pointer; past the wall's end (the pointer over the floor beside
+    // it) the cabinet stays at the end, inside the room.
+    const QVector<QPair<double, double>> cases{{1000, 700}, {2000, 1700}, {-500, 0}, {2900, 2400}};
     for (const auto &[x, start] : cases) {
         const gp_Pnt onWall(x, 0, 1000);
         builder()->placeAtPointer(camera, gp_Lin(eye, gp_Dir(gp_Vec(eye, onWall))), 0);

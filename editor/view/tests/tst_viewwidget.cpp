@@ -11,6 +11,8 @@
 #include "editor/core/builderregistry.h"
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/core/documentcommon.h"
+#include "editor/core/ocafdocument.h"
+#include "editor/core/settingsrecords.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectgeometry.h"
 #include "editor/core/objectlayout.h"
@@ -35,6 +37,13 @@
 #include <TopoDS_Vertex.hxx>
 
 #include <QMenu>
+#include <QDialog>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
 #include <QToolTip>
 
 #include <TPrsStd_AISPresentation.hxx>
@@ -109,6 +118,42 @@ QPoint drawnPreview(myBrelvikView *view)
     return n < 20 ? QPoint() : QPoint(int(sx / n), int(sy / n));
 }
 
+// Runs `act` on the next modal dialog as soon as it is shown.
+void onNextModal(const std::function<void(QWidget *)> &act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+void clickButton(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->text().remove(QLatin1Char('&')) == text) {
+            button->click();
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no button ") + text));
+}
+
+gp_Pnt boundsCentre(const TDF_Label &object, double *width = nullptr)
+{
+    Bnd_Box bounds;
+    BRepBndLib::AddOptimal(objectShape(object), bounds, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    bounds.Get(x0, y0, z0, x1, y1, z1);
+    if (width)
+        *width = x1 - x0;
+    return gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+}
+
 } // namespace
 
 class TestViewWidget : public QObject
@@ -166,6 +211,16 @@ private slots:
     void rightButtonTurnsTheMovedObjects();
     void generalViewMovesAndPrismsFollowThePointer_data();
     void generalViewMovesAndPrismsFollowThePointer();
+    void generalViewRotationsFollowThePointer_data();
+    void generalViewRotationsFollowThePointer();
+    void generalViewMirrorPointIsAtTheObjectsHeight_data();
+    void generalViewMirrorPointIsAtTheObjectsHeight();
+    void objectMenuMoveKeepsTheCentreUnderThePointer_data();
+    void objectMenuMoveKeepsTheCentreUnderThePointer();
+    void saveAndQuitWithBothViewsSavesTheProject_data();
+    void saveAndQuitWithBothViewsSavesTheProject();
+    void presetViewsAreExactAfterARotation_data();
+    void presetViewsAreExactAfterARotation();
     void placedFurnitureIsSeenUnderThePointer();
     void dragMovesTheHighlightedObject();
     void contourEditing_data();
@@ -1353,6 +1408,294 @@ void TestViewWidget::generalViewMovesAndPrismsFollowThePointer()
     setPerspectiveViews(false);
 }
 
+void TestViewWidget::generalViewRotationsFollowThePointer_data()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::addColumn<QString>("axis");
+    QTest::addColumn<double>("boxX");
+    for (const bool perspective : {true, false}) {
+        const char *kind = perspective ? "perspective" : "orthographic";
+        QTest::addRow("%s, vertical through the centre", kind) << perspective << QStringLiteral("Плоскость XY") << 0.0;
+        QTest::addRow("%s, about OZ through the centre", kind) << perspective << QStringLiteral("Вокруг OZ") << 0.0;
+        QTest::addRow("%s, about OZ beside the box", kind) << perspective << QStringLiteral("Вокруг OZ") << 400.0;
+    }
+}
+
+void TestViewWidget::generalViewRotationsFollowThePointer()
+{
+    // A box high above the floor, turned in the general view a user gets: the angle read out
+    // is the one the pointer sweeps about the axis at the box's height, and the box turns by
+    // it; a click before any angle was measured turns nothing and says so.
+    QFETCH(bool, perspective);
+    QFETCH(QString, axis);
+    QFETCH(double, boxX);
+    setPerspectiveViews(perspective);
+    myBrelvikView *v = activeView(Axo);
+    v->applyPerspectiveSetting();
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->box({boxX - 50, -50, 1000, boxX + 50, 50, 1100});
+    const TDF_Label box = objectLabel(root, macroAnalizer()->lastObjectTag());
+    addBox(600, 400, 0, 10);
+    addBox(-400, -400, 0, 10);
+    m_window->fitAllViews();
+    // The pivot: on the axis at the box's height; the arm starts along +X (to the box's centre
+    // or, with the centre on the axis, half the box).
+    const gp_Pnt pivot(axis == QStringLiteral("Вокруг OZ") ? 0 : boxX, 0, 1050);
+    const auto pointerAt = [&](double degrees) {
+        const double r = degrees * M_PI / 180;
+        return pixelOf(v, pivot.Translated(gp_Vec(400 * std::cos(r), 400 * std::sin(r), 0)));
+    };
+    const auto start = [&] {
+        onNextModal([axis](QWidget *dialog) {
+            clickButton(dialog, axis);
+            clickButton(dialog, QStringLiteral("Вращать"));
+        });
+        macroAnalizer()->executeLine(QStringLiteral("поворот ") + ::objectName(box));
+        QCOMPARE(v->pickState(), int(Pick::RotationAngle));
+    };
+
+    start();
+    m_frame.clear();
+    QTest::mouseClick(v, Qt::LeftButton, {}, pointerAt(30)); // no pointer move yet: no angle
+    QVERIFY2(m_frame.history.join('\n').contains(QStringLiteral("Не могу определить угол поворота.")),
+             qPrintable(m_frame.history.join('\n')));
+    QVERIFY(!m_frame.history.join('\n').contains(QStringLiteral("Повернули")));
+    QCOMPARE(v->pickState(), int(Pick::RotationAngle));
+    QVERIFY(boundsCentre(box).Distance(gp_Pnt(boxX, 0, 1050)) < 1e-6);
+
+    for (const double degrees : {30.0, 100.0, 170.0, -60.0, -135.0}) {
+        move(v, pointerAt(degrees));
+        QVERIFY2(m_frame.status.startsWith(QStringLiteral("Угол поворота: ")), qPrintable(m_frame.status));
+        QVERIFY2(qAbs(v->builder()->previewAngle - degrees) < 1.5,
+                 qPrintable(QStringLiteral("%1: %2").arg(degrees).arg(m_frame.status)));
+    }
+    move(v, pointerAt(30));
+    m_frame.clear();
+    QTest::mouseClick(v, Qt::LeftButton, {}, pointerAt(30));
+    QCOMPARE(v->pickState(), 0);
+    QVERIFY2(m_frame.history.join('\n').contains(QStringLiteral("Повернули 1 объекта(ов).")),
+             qPrintable(m_frame.history.join('\n')));
+    double width = 0;
+    const gp_Pnt centre = boundsCentre(box, &width);
+    const gp_Pnt expected = pivot.Translated(gp_Vec(pivot, gp_Pnt(boxX, 0, 1050)).Rotated(gp::OZ(), M_PI / 6));
+    QVERIFY2(centre.Distance(expected) < 5, qPrintable(QStringLiteral("%1 %2 %3").arg(centre.X()).arg(centre.Y()).arg(centre.Z())));
+    QVERIFY2(qAbs(width - 100 * (std::cos(M_PI / 6) + std::sin(M_PI / 6))) < 2, qPrintable(QString::number(width)));
+    setPerspectiveViews(false);
+}
+
+void TestViewWidget::generalViewMirrorPointIsAtTheObjectsHeight_data()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::newRow("perspective") << true;
+    QTest::newRow("orthographic") << false;
+}
+
+void TestViewWidget::generalViewMirrorPointIsAtTheObjectsHeight()
+{
+    // The point of symmetry under the pointer lies at the raised box's height: over the box's
+    // centre the box maps onto itself, elsewhere it lands twice as far at the same height.
+    QFETCH(bool, perspective);
+    setPerspectiveViews(perspective);
+    myBrelvikView *v = activeView(Axo);
+    v->applyPerspectiveSetting();
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->box({-50, -50, 1000, 50, 50, 1100});
+    const TDF_Label box = objectLabel(root, macroAnalizer()->lastObjectTag());
+    addBox(600, 400, 0, 10);
+    m_window->fitAllViews();
+    macroAnalizer()->executeLine(QStringLiteral("симметрия ") + ::objectName(box));
+    QCOMPARE(v->pickState(), int(Pick::MirrorPoint));
+    m_frame.clear();
+    QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, gp_Pnt(0, 0, 1050))); // no point yet
+    QVERIFY2(m_frame.history.join('\n').contains(QStringLiteral("Не могу определить точку симметрии.")),
+             qPrintable(m_frame.history.join('\n')));
+    QCOMPARE(v->pickState(), int(Pick::MirrorPoint));
+    move(v, pixelOf(v, gp_Pnt(0, 0, 1050)));
+    QVERIFY(m_frame.status.startsWith(QStringLiteral("Точка симметрии: ")));
+    QVERIFY2(v->builder()->previewVector.IsEqual(gp_XYZ(0, 0, 1050), 10), qPrintable(m_frame.status));
+    const gp_Pnt point(150, 100, 1050);
+    move(v, pixelOf(v, point));
+    QVERIFY2(v->builder()->previewVector.IsEqual(point.XYZ(), 10), qPrintable(m_frame.status));
+    QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, point));
+    QCOMPARE(v->pickState(), 0);
+    const gp_Pnt centre = boundsCentre(box);
+    QVERIFY2(centre.Distance(gp_Pnt(300, 200, 1050)) < 20,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(centre.X()).arg(centre.Y()).arg(centre.Z())));
+    setPerspectiveViews(false);
+}
+
+void TestViewWidget::objectMenuMoveKeepsTheCentreUnderThePointer_data()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::newRow("perspective") << true;
+    QTest::newRow("orthographic") << false;
+}
+
+void TestViewWidget::objectMenuMoveKeepsTheCentreUnderThePointer()
+{
+    // "Передвинуть" of a raised box in the general view: it moves at its own height with its
+    // centre under the pointer, and stays there when clicked.
+    QFETCH(bool, perspective);
+    setPerspectiveViews(perspective);
+    myBrelvikView *v = activeView(Axo);
+    v->applyPerspectiveSetting();
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->box({-50, -50, 1000, 50, 50, 1100});
+    const TDF_Label box = objectLabel(root, macroAnalizer()->lastObjectTag());
+    addBox(600, 400, 0, 10);
+    addBox(-400, -400, 0, 10);
+    m_window->fitAllViews();
+    for (const gp_Pnt &target : {gp_Pnt(300, 200, 1050), gp_Pnt(-100, 200, 1050), gp_Pnt(300, -150, 1050)}) {
+        QVERIFY(v->startObjectMove(box.Tag()));
+        const QPoint at = pixelOf(v, target);
+        move(v, at);
+        if (target.X() == 300 && target.Y() == 200) {
+            const QPoint drawn = drawnPreview(v);
+            QVERIFY2(!drawn.isNull() && (drawn - at).manhattanLength() < 12,
+                     qPrintable(QStringLiteral("drawn at %1 %2, pointer %3 %4").arg(drawn.x()).arg(drawn.y()).arg(at.x()).arg(at.y())));
+        }
+        QTest::mouseClick(v, Qt::LeftButton, {}, at);
+        QCOMPARE(v->pickState(), 0);
+        const gp_Pnt centre = boundsCentre(box);
+        QVERIFY2(centre.Distance(target) < 10,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(centre.X()).arg(centre.Y()).arg(centre.Z())));
+        QVERIFY2((pixelOf(v, centre) - at).manhattanLength() <= 2, "the centre is under the pointer");
+    }
+    setPerspectiveViews(false);
+}
+
+void TestViewWidget::saveAndQuitWithBothViewsSavesTheProject_data()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::newRow("perspective") << true;
+    QTest::newRow("orthographic") << false;
+}
+
+void TestViewWidget::saveAndQuitWithBothViewsSavesTheProject()
+{
+    // "Сохранить и выйти" on a project the order made as an empty file, both saved views
+    // ticked, after the view was turned: the project is written, each view's picture is
+    // taken from exactly that view, the order's data are written, and the user's own view
+    // comes back.
+    QFETCH(bool, perspective);
+    setPerspectiveViews(perspective);
+    myBrelvikView *v = activeView(Axo);
+    v->applyPerspectiveSetting();
+    addBox(0, 0, 0, 300);
+    m_window->fitAllViews();
+    v->startRotation();
+    const QPoint from(v->width() / 2, v->height() / 2);
+    QTest::mousePress(v, Qt::LeftButton, {}, from);
+    move(v, from + QPoint(120, 50), Qt::LeftButton);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, from + QPoint(120, 50));
+    const QVector<double> turned = cameraState(v->occtView());
+    const gp_Dir turnedUp = v->occtView()->Camera()->Up();
+
+    auto *presets = new ViewPreset[2]; // the program-wide list takes it over
+    presets[0].Name = QStringLiteral("Общий вид");
+    presets[0].ViewID = 1;
+    presets[0].XV = presets[0].YV = presets[0].ZV = 1;
+    presets[0].CurrFilter = true;
+    presets[1].Name = QStringLiteral("Спереди");
+    presets[1].ViewID = 2;
+    presets[1].YV = 1;
+    presets[1].CurrFilter = true;
+    setViewPresets(presets, 2);
+    const QString project = m_env.path(QStringLiteral("Проект 7.xml"));
+    QFile empty(project);
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    m_window->setFileName(project);
+    QStringList pictureDirections;
+    onNextModal([](QWidget *dialog) {
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            box->click();
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("OK") || button->text() == QStringLiteral("&OK"))
+                button->click();
+        if (dialog->isVisible())
+            qobject_cast<QDialog *>(dialog)->accept();
+    });
+    DialogAnswerer failures; // a failure would be said in a box
+    failures.always(QMessageBox::Ok);
+    macroAnalizer()->executeLine(QStringLiteral("saveandquit"));
+    QVERIFY2(failures.texts().isEmpty(), qPrintable(failures.texts().join('\n')));
+    QVERIFY2(QFileInfo(project).size() > 0, "the project is written");
+    Handle(TDocStd_Document) saved;
+    openOcafDocument(saved, project, XmlFormatType);
+    QVERIFY(!saved.IsNull());
+    closeOcafDocument(saved);
+    for (const char *picture : {"1_Проект 7.jpg", "2_Проект 7.jpg"}) {
+        const QImage image(m_env.path(QString::fromUtf8(picture)));
+        QVERIFY2(!image.isNull() && image.width() > 50, picture);
+    }
+    QVERIFY(QFileInfo::exists(m_env.path(QStringLiteral("Проект 7.db"))));
+    // The user's turned view, up and all, is back.
+    QCOMPARE(cameraState(v->occtView()), turned);
+    QVERIFY(v->occtView()->Camera()->Up().IsEqual(turnedUp, 1e-9));
+    setViewPresets(nullptr, 0);
+    m_window->setModified(false);
+    setPerspectiveViews(false);
+}
+
+void TestViewWidget::presetViewsAreExactAfterARotation_data()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QVector<double>>("towardsEye");
+    QTest::addColumn<QVector<double>>("up");
+    const char *names[7] = {"axonometric", "front", "top", "right", "left", "back", "bottom"};
+    const QVector<QVector<double>> eyes = {{1, 1, 1}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+    const double k = 1 / std::sqrt(6.0);
+    const QVector<QVector<double>> ups = {{-k, -k, 2 * k}, {0, 0, 1}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 1, 0}};
+    for (const bool perspective : {true, false})
+        for (int i = 0; i < 7; ++i)
+            QTest::addRow("%s, %s", perspective ? "perspective" : "orthographic", names[i])
+                << perspective << i << eyes[i] << ups[i];
+}
+
+void TestViewWidget::presetViewsAreExactAfterARotation()
+{
+    // "Вращение" dragged over the view, then a preset view: the preset looks exactly along its
+    // direction with its own up, untwisted, at the scene it looked at before.
+    QFETCH(bool, perspective);
+    QFETCH(int, preset);
+    QFETCH(QVector<double>, towardsEye);
+    QFETCH(QVector<double>, up);
+    setPerspectiveViews(perspective);
+    myBrelvikView *v = activeView(Axo);
+    v->applyPerspectiveSetting();
+    addBox(-100, -100, 0, 200);
+    addBox(600, 400, 0, 10);
+    m_window->fitAllViews();
+    const gp_Pnt scene(300, 200, 100);
+    v->startRotation();
+    const QPoint from(v->width() / 2, v->height() / 2);
+    QTest::mousePress(v, Qt::LeftButton, {}, from);
+    move(v, from + QPoint(90, 40), Qt::LeftButton);
+    move(v, from + QPoint(160, 70), Qt::LeftButton);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, from + QPoint(160, 70));
+    // The drag did turn the view, twist and all.
+    const gp_Dir turned = v->occtView()->Camera()->Direction();
+    QVERIFY(!turned.IsEqual(gp_Dir(-1, -1, -1), 0.05));
+    void (DocumentCommon::*presets[7])() = {&DocumentCommon::viewAxo,  &DocumentCommon::viewFront,
+                                            &DocumentCommon::viewTop,  &DocumentCommon::viewRight,
+                                            &DocumentCommon::viewLeft, &DocumentCommon::viewBack,
+                                            &DocumentCommon::viewBottom};
+    (m_window->*presets[preset])();
+    const Handle(Graphic3d_Camera) camera = v->occtView()->Camera();
+    const gp_Dir wanted = gp_Dir(towardsEye[0], towardsEye[1], towardsEye[2]).Reversed();
+    const gp_Dir wantedUp(up[0], up[1], up[2]);
+    const auto text = [](const gp_Dir &d) { return QStringLiteral("%1 %2 %3").arg(d.X()).arg(d.Y()).arg(d.Z()); };
+    QVERIFY2(camera->Direction().IsEqual(wanted, 1e-9), qPrintable(text(camera->Direction())));
+    QVERIFY2(camera->Up().IsEqual(wantedUp, 1e-9), qPrintable(text(camera->Up())));
+    QCOMPARE(viewtoolkit::isPerspective(v->occtView()), perspective && preset == 0);
+    // The scene stays on the screen.
+    const QPoint seen = pixelOf(v, scene);
+    QVERIFY2(v->rect().contains(seen), qPrintable(QStringLiteral("%1 %2").arg(seen.x()).arg(seen.y())));
+    setPerspectiveViews(false);
+}
+
 void TestViewWidget::placedFurnitureIsSeenUnderThePointer()
 {
     // A cabinet being placed in a room, in the perspective general view a user gets: its
@@ -1371,10 +1714,13 @@ void TestViewWidget::placedFurnitureIsSeenUnderThePointer()
     m_window->fitAllViews();
     QVERIFY(v->startObjectMove(cabinet.Tag()));
     QCOMPARE(v->builder()->placementMode, 1);
-    for (const double x : {500.0, 1900.0}) {
-        // The pointer on the front wall at x: the cabinet's back runs from x + 300 to x + 900.
+    // The pointer on the front wall at x: the cabinet's back runs from x - 300 to x + 300,
+    // pushed back into the room (0 to 3000) at the wall's ends.
+    const QVector<QPair<double, double>> runs = {{500, 500}, {2900, 2700}, {100, 300}, {-400, 300}, {1900, 1900}};
+    for (const auto &run : runs) {
+        const double x = run.first;
         move(v, pixelOf(v, gp_Pnt(x, 0, 1000)));
-        const QPoint expected = pixelOf(v, gp_Pnt(x + 600, 250, 400));
+        const QPoint expected = pixelOf(v, gp_Pnt(run.second, 250, 400));
         const QPoint drawn = drawnPreview(v);
         QVERIFY2(!drawn.isNull() && (drawn - expected).manhattanLength() < 40,
                  qPrintable(QStringLiteral("%1: drawn at %2 %3, expected %4 %5")
@@ -1386,7 +1732,7 @@ void TestViewWidget::placedFurnitureIsSeenUnderThePointer()
     groupMemberTags(cabinet, members);
     Bnd_Box bounds;
     BRepBndLib::Add(objectShape(objectLabel(root, members.first())), bounds);
-    QVERIFY2(qAbs(bounds.CornerMin().X() - 2200) < 30 && qAbs(bounds.CornerMin().Y()) < 1,
+    QVERIFY2(qAbs(bounds.CornerMin().X() - 1600) < 30 && qAbs(bounds.CornerMin().Y()) < 1,
              qPrintable(QStringLiteral("%1 %2").arg(bounds.CornerMin().X()).arg(bounds.CornerMin().Y())));
     setPerspectiveViews(false);
 }
