@@ -1,5 +1,6 @@
 #include "database/orders/fcustomslist.h"
 #include "database/orders/fcustom.h"
+#include "database/orders/archivecheck.h"
 #include "database/orders/archiveload.h"
 #include "database/orders/orderarchive.h"
 #include "database/orders/ordercopy.h"
@@ -335,6 +336,15 @@ void FCustomsList::checkAll(int value)
     tableView->viewport()->update();
 }
 
+void FCustomsList::readWholeList()
+{
+    // While a statement still reads, SQLite keeps every database of the connection in a
+    // read transaction and refuses to detach one ("database ExpImp is locked"): an archive's
+    // database is attached and detached only once the list's reading has ended.
+    while (m_model->canFetchMore(QModelIndex()))
+        m_model->fetchMore(QModelIndex());
+}
+
 void FCustomsList::SelectAll()
 {
     checkAll(1);
@@ -492,16 +502,19 @@ void FCustomsList::expCustoms()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto failed = [this, &path](const QString &why) {
+    // why: the error of the file or the driver; a reason of this program's own is said as it is.
+    auto failed = [this, &path](const QString &why, bool own = false) {
         QApplication::restoreOverrideCursor();
         if (!why.isEmpty()) {
             QMessageBox::warning(this, QStringLiteral("Ошибка выгрузки"),
-                                 QStringLiteral("Не удалось записать архив:\n%1\n\n%2").arg(path, brv::russianErrorText(why)),
+                                 QStringLiteral("Не удалось записать архив:\n%1\n\n%2")
+                                     .arg(path, own ? why : brv::russianErrorText(why)),
                                  QMessageBox::Ok);
         }
     };
     if (!saveListEdits())
         return failed(QString()); // reported
+    readWholeList();
     // Storing the edits reads the list again; the orders stay checked for the next step.
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (orders.contains(cellText(row, 0)) && m_model->data(m_model->index(row, 1), Qt::EditRole).toInt() == 0)
@@ -525,8 +538,17 @@ void FCustomsList::expCustoms()
         }
         for (const QString &name : orderFiles(key)) {
             QFile file(folder + name);
-            if (file.open(QIODevice::ReadOnly))
-                zip.addFile(name, file.readAll());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            // An archive holds only what its import takes back.
+            if (file.size() > brv::ZipArchiveReader::kMaxEntrySize) {
+                return failed(QStringLiteral("Файл %1 заказа больше %2 МБ: такой файл из архива не загрузить.")
+                                  .arg(folder + name)
+                                  .arg(brv::ZipArchiveReader::kMaxEntrySize >> 20),
+                              true);
+            }
+            if (!zip.addFile(name, file.readAll()))
+                return failed(zip.errorText());
         }
     }
 
@@ -540,12 +562,16 @@ void FCustomsList::expCustoms()
     brv::detachDatabase(brv::settingsDbPath(), database);
     if (!copied)
         return failed(QString()); // reported; no archive is left behind
+    // The archive's rows pass the check its import makes, or there is no archive.
+    const QString unloadable = brv::archiveDatabaseProblem(database);
+    if (!unloadable.isEmpty())
+        return failed(QStringLiteral("Заказы не выгружены: архив с ними не загрузить, т.к. %1.").arg(unloadable), true);
     QFile rows(database);
     if (!rows.open(QIODevice::ReadOnly))
         return failed(rows.errorString());
-    zip.addFile(QLatin1String(kArchiveDatabase), rows.readAll());
+    const QByteArray rowBytes = rows.readAll();
     rows.close();
-    if (!zip.commit())
+    if (!zip.addFile(QLatin1String(kArchiveDatabase), rowBytes) || !zip.commit())
         return failed(zip.errorText());
 
     QApplication::restoreOverrideCursor();
@@ -561,6 +587,7 @@ void FCustomsList::importCustoms()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    readWholeList();
     brv::ArchiveLoad load;
     try {
         load = brv::loadOrdersArchive(path);
@@ -580,10 +607,6 @@ void FCustomsList::importCustoms()
         return warn(load.refusal);
     if (!load.loaded)
         return; // the failed statement was said, and nothing of the archive is in
-    if (!load.unwritten.isEmpty()) {
-        return warn(QStringLiteral("Проекты загружены, но не удалось записать файлы в папку\n%1:\n%2")
-                        .arg(brv::custPrjPath(), load.unwritten.join(QLatin1Char('\n'))));
-    }
     QMessageBox::information(this, QStringLiteral("Загрузка завершена"),
                              QStringLiteral("Успешно загрузили %1.\n\n%2").arg(projectsWord(load.orders), load.numbers));
 }
