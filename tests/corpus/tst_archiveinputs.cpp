@@ -189,6 +189,7 @@ private slots:
     void exportAndImportPastZipLimits();
     void zip64OfAnotherToolIsRead_data();
     void zip64OfAnotherToolIsRead();
+    void wrappedCountIsReadWhole();
     void unreadableArchiveSaysWhy_data();
     void unreadableArchiveSaysWhy();
     void hugeCustomerNameIsRefused();
@@ -307,6 +308,30 @@ void TestArchiveInputs::zip64OfAnotherToolIsRead()
     QString why;
     QVERIFY2(ordersWhole(db, &why), qPrintable(why));
     QCOMPARE(corpus::readBytes(brv::custPrjPath() + QStringLiteral("2.xml")), QByteArray("<project n='2'/>"));
+}
+
+// An archive of 65,541 entries whose end record gives the count modulo 65,536 (5) and no
+// ZIP64 record, as this program wrote them before: its directory is read up to its size,
+// and all of it is there, the database at its end included.
+void TestArchiveInputs::wrappedCountIsReadWhole()
+{
+    ProgramDatabases db;
+    QVERIFY(db.isValid());
+    QList<ZipEntry> entries = ordersFiles(2);
+    for (int i = 0; i < 65536; ++i)
+        entries << corpus::stored(QStringLiteral("f%1").arg(i), QByteArray());
+    entries << corpus::stored(QStringLiteral("ExpImp.db"), ordersDatabase(db.env().tempDir(), 2));
+    const QByteArray bytes = corpus::zipOf(entries);
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + bytes.size() - 12), quint16(5));
+    QVERIFY(!bytes.contains(QByteArray("PK\x06\x06", 4)));
+    const QString archive = QDir(db.env().tempDir()).filePath(QStringLiteral("wrapped.zip"));
+    QVERIFY(corpus::writeBytes(archive, bytes));
+    const corpus::Loading seen = corpus::loadThroughOrdersList(archive);
+    QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
+    QVERIFY2(seen.milliseconds < 20000, qPrintable(QString::number(seen.milliseconds)));
+    QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM Customers")), QStringLiteral("2"));
+    QString why;
+    QVERIFY2(ordersWhole(db, &why), qPrintable(why));
 }
 
 void TestArchiveInputs::unreadableArchiveSaysWhy_data()
