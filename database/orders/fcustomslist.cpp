@@ -338,9 +338,6 @@ void FCustomsList::checkAll(int value)
 
 void FCustomsList::readWholeList()
 {
-    // While a statement still reads, SQLite keeps every database of the connection in a
-    // read transaction and refuses to detach one ("database ExpImp is locked"): an archive's
-    // database is attached and detached only once the list's reading has ended.
     while (m_model->canFetchMore(QModelIndex()))
         m_model->fetchMore(QModelIndex());
 }
@@ -514,8 +511,9 @@ void FCustomsList::expCustoms()
     };
     if (!saveListEdits())
         return failed(QString()); // reported
+    // Storing the edits reads the list again; the orders stay checked for the next step, all
+    // of them, also those past the rows the list has read.
     readWholeList();
-    // Storing the edits reads the list again; the orders stay checked for the next step.
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (orders.contains(cellText(row, 0)) && m_model->data(m_model->index(row, 1), Qt::EditRole).toInt() == 0)
             m_model->setData(m_model->index(row, 1), 1, Qt::EditRole);
@@ -587,7 +585,6 @@ void FCustomsList::importCustoms()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    readWholeList();
     brv::ArchiveLoad load;
     try {
         load = brv::loadOrdersArchive(path);

@@ -74,7 +74,7 @@ private:
     void loadList();
     void commitCurrentCell();
     void checkAll(int value);
-    // Reads the rest of the list, so that no statement of it is left reading the orders database.
+    // Reads the rest of the list.
     void readWholeList();
     brv::SqlStatement rowUpdate(int row) const;
     QString cellText(int row, int column) const;

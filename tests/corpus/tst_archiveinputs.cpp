@@ -615,8 +615,9 @@ void TestArchiveInputs::twoProgramsImportAtOnce()
     QVERIFY2(ordersWhole(db, &why), qPrintable(why));
 }
 
-// More orders than the list reads at a time (it reads 255 a time): every one is exported
-// and loaded back, and no step says it could not detach the archive's database.
+// More orders than the list reads at a time (it reads 255 a time, and keeps its statement
+// reading the orders database meanwhile): an archive is loaded into the list as it opens,
+// then every order is exported, and no step says it could not detach the archive's database.
 void TestArchiveInputs::longListExportsAndImports()
 {
     const int count = 300;
@@ -625,29 +626,36 @@ void TestArchiveInputs::longListExportsAndImports()
     QVERIFY(db.exec({QStringLiteral("INSERT INTO Customers (CustomID, CustNum, CustDate) WITH RECURSIVE n(i) AS (SELECT 1 "
                                     "UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT i, i, '01.12.2026' FROM n")
                          .arg(count)}));
+    const QString small = QDir(db.env().tempDir()).filePath(QStringLiteral("small.zip"));
+    QVERIFY(corpus::writeBytes(small, ordersArchive(db.env().tempDir(), 2)));
     const QString archive = QDir(db.env().tempDir()).filePath(QStringLiteral("long.zip"));
     {
         DialogAnswerer answers;
         {
             FCustomsList list;
             list.show();
+            answers.file(small).always(QMessageBox::Ok);
+            QTest::mouseClick(list.RunImp, Qt::LeftButton);
             QTest::mouseClick(list.BAll, Qt::LeftButton);
             answers.file(archive).always(QMessageBox::Ok);
             QTest::mouseClick(list.RunExp, Qt::LeftButton);
-            QCOMPARE(list.checkedOrderIds().size(), count); // the orders stay checked
-            answers.file(archive).always(QMessageBox::Ok);
-            QTest::mouseClick(list.RunImp, Qt::LeftButton);
+            QCOMPARE(list.checkedOrderIds().size(), count + 2); // the orders stay checked
             list.close();
         }
-        QCOMPARE(answers.titles(), (QStringList{"Выгрузить проекты...", "Выгрузка завершена", "Загрузить проекты...",
-                                                "Загрузка завершена"}));
-        QCOMPARE(answers.texts().value(1).section(QLatin1Char('\n'), 0, 0),
-                 QStringLiteral("Успешно выгрузили %1 проектов.").arg(count));
+        QCOMPARE(answers.titles(), (QStringList{"Загрузить проекты...", "Загрузка завершена", "Выгрузить проекты...",
+                                                "Выгрузка завершена"}));
+        QCOMPARE(answers.texts().value(3).section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("Успешно выгрузили %1 проекта.").arg(count + 2));
         // Nothing is left attached for the end of the program to detach.
         QVERIFY(!brv::attachedFiles().values().join(QLatin1Char(' ')).contains(QStringLiteral("ExpImp")));
     }
-    QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM Customers")), QString::number(2 * count));
-    QCOMPARE(db.value(QStringLiteral("SELECT MAX(CustomID) FROM Customers")), QString::number(2 * count));
+    QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM Customers")), QString::number(count + 2));
+    const QString rows = QDir(db.env().tempDir()).filePath(QStringLiteral("ExpImp.db"));
+    QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), archive, QStringLiteral("ExpImp.db"),
+                                           QStringLiteral("-d"), db.env().tempDir()})
+                 .code,
+             0);
+    QCOMPARE(SqliteFixture::value(rows, QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt(), count + 2);
 }
 
 void TestArchiveInputs::commandLineOptionsAreNoFiles_data()
