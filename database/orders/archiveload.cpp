@@ -242,16 +242,22 @@ ArchiveLoad loadOrdersArchive(const QString &path)
     QStringList loadedNumbers, taken;
     {
         // The orders database was attached before the archive's: its Customers comes first.
-        QSqlQuery used(db);
-        used.prepare(QStringLiteral("SELECT 1 FROM Customers WHERE CustNum = ? LIMIT 1;"));
+        // Its numbers are read once, so that many orders are weighed in one pass.
+        QSet<QString> used;
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("SELECT DISTINCT CustNum FROM Customers WHERE CustNum IS NOT NULL;"))) {
+            while (query.next())
+                used.insert(query.value(0).toString());
+        }
+        QSet<QString> said;
         for (const QString &number : qAsConst(numbers)) {
             if (number.isEmpty())
                 continue;
             loadedNumbers << number;
-            used.bindValue(0, number);
-            if (used.exec() && used.next() && !taken.contains(number))
+            if (used.contains(number) && !said.contains(number)) {
+                said.insert(number);
                 taken << number;
-            used.finish();
+            }
         }
     }
 
