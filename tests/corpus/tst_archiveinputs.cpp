@@ -255,6 +255,8 @@ void TestArchiveInputs::exportAndImportPastZipLimits()
     QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-tqq"), archive}).code, 0);
 
     const corpus::Loading seen = corpus::loadThroughOrdersList(archive);
+    qInfo("%d entries: exported in %lld ms, imported in %lld ms adding %lld MB; the archive has %lld bytes", drawings + 2,
+          exported, seen.milliseconds, seen.megabytes, QFileInfo(archive).size());
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
     QVERIFY2(seen.milliseconds < 60000, qPrintable(QString::number(seen.milliseconds)));
     QVERIFY2(seen.megabytes < 300, qPrintable(QString::number(seen.megabytes)));
@@ -437,7 +439,8 @@ void TestArchiveInputs::hugeCustomerNameIsRefused()
     const qint64 start = corpus::PeakMemory::nowMegabytes();
     const corpus::Loading seen = corpus::loadThroughOrdersList(archive);
     const qint64 added = corpus::PeakMemory::peakMegabytes() - start;
-    qInfo("50 M characters refused in %lld ms, %lld MB above the start", seen.milliseconds, added);
+    qInfo("50 M characters in an archive of %lld bytes refused in %lld ms, %lld MB above the start",
+          QFileInfo(archive).size(), seen.milliseconds, added);
     QVERIFY2(seen.milliseconds < 10000, qPrintable(QString::number(seen.milliseconds)));
     QVERIFY2(added < 400, qPrintable(QString::number(added)));
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Ошибка загрузки"}));
