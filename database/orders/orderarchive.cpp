@@ -311,7 +311,18 @@ Directory centralDirectory(QFile &file)
     const qint64 tailSize = qMin<qint64>(fileSize, 22 + 65535 + 20);
     file.seek(fileSize - tailSize);
     const QByteArray tail = file.read(tailSize);
-    const int end = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    // The end record is the last one whose comment reaches to the end of the file; the same
+    // four bytes inside a comment or a stored file are passed over.
+    int end = -1;
+    for (int at = tail.lastIndexOf(QByteArray("PK\x05\x06", 4)); at >= 0;
+         at = at > 0 ? tail.lastIndexOf(QByteArray("PK\x05\x06", 4), at - 1) : -1) {
+        if (at + 22 <= tail.size() && at + 22 + int(le(tail, at + 20, 2)) == tail.size()) {
+            end = at;
+            break;
+        }
+        if (end < 0 && at + 22 <= tail.size())
+            end = at; // no record fits exactly: the last whole one (a comment cut short, or bytes appended)
+    }
     if (end < 0 || end + 22 > tail.size())
         return fail(zipStart ? Status::Truncated : Status::NotArchive);
     const qint64 endAt = fileSize - tailSize + end;

@@ -190,6 +190,7 @@ private slots:
     void zip64OfAnotherToolIsRead_data();
     void zip64OfAnotherToolIsRead();
     void wrappedCountIsReadWhole();
+    void endRecordInACommentIsPassedOver();
     void unreadableArchiveSaysWhy_data();
     void unreadableArchiveSaysWhy();
     void hugeCustomerNameIsRefused();
@@ -332,6 +333,24 @@ void TestArchiveInputs::wrappedCountIsReadWhole()
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
     QVERIFY2(seen.milliseconds < 20000, qPrintable(QString::number(seen.milliseconds)));
     QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM Customers")), QStringLiteral("2"));
+    QString why;
+    QVERIFY2(ordersWhole(db, &why), qPrintable(why));
+}
+
+// An archive comment that holds the four bytes of an end record, and more: the real end
+// record is the one whose comment reaches the end of the file.
+void TestArchiveInputs::endRecordInACommentIsPassedOver()
+{
+    ProgramDatabases db;
+    QVERIFY(db.isValid());
+    QByteArray bytes = ordersArchive(db.env().tempDir(), 1);
+    const QByteArray comment = QByteArray("made by hand PK\x05\x06", 17) + QByteArray(30, '\x01');
+    qToLittleEndian<quint16>(quint16(comment.size()), bytes.data() + bytes.size() - 2);
+    bytes += comment;
+    const QString archive = QDir(db.env().tempDir()).filePath(QStringLiteral("comment.zip"));
+    QVERIFY(corpus::writeBytes(archive, bytes));
+    const corpus::Loading seen = corpus::loadThroughOrdersList(archive);
+    QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
     QString why;
     QVERIFY2(ordersWhole(db, &why), qPrintable(why));
 }
