@@ -55,6 +55,10 @@ QString archiveProblem(const ZipArchiveReader &archive)
     case ZipArchiveReader::Damaged:
         return QStringLiteral("т.к. файл %1 в архиве поврежден").arg(archive.entry());
     case ZipArchiveReader::TooLarge:
+        if (archive.entry() == QLatin1String(kArchiveDatabase))
+            return QStringLiteral("т.к. файл %1 в архиве слишком велик (больше %2 ГБ)")
+                .arg(archive.entry())
+                .arg(ZipArchiveReader::kMaxDatabaseSize >> 30);
         return QStringLiteral("т.к. файл %1 в архиве слишком велик (больше %2 МБ)")
             .arg(archive.entry())
             .arg(ZipArchiveReader::kMaxEntrySize >> 20);
@@ -189,7 +193,8 @@ ArchiveLoad loadOrdersArchive(const QString &path)
     ImportFolder scratch(folder);
     if (!scratch.isValid())
         return refuse(QStringLiteral("т.к. не удалось создать временную папку в папке проектов\n%1").arg(folder));
-    if (archive.extract({QLatin1String(kArchiveDatabase)}, scratch.path()) != ZipArchiveReader::Ok)
+    if (archive.extract({QLatin1String(kArchiveDatabase)}, scratch.path(), ZipArchiveReader::kMaxDatabaseSize)
+        != ZipArchiveReader::Ok)
         return refuse(archiveProblem(archive));
     const QString database = scratch.filePath(QLatin1String(kArchiveDatabase));
     const QString problem = archiveDatabaseProblem(database);

@@ -28,6 +28,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -545,7 +546,8 @@ void FCustomsList::expCustoms()
                                   .arg(brv::ZipArchiveReader::kMaxEntrySize >> 20),
                               true);
             }
-            if (!zip.addFile(name, file.readAll()))
+            file.close();
+            if (!zip.addFileFrom(name, folder + name))
                 return failed(zip.errorText());
         }
     }
@@ -564,12 +566,13 @@ void FCustomsList::expCustoms()
     const QString unloadable = brv::archiveDatabaseProblem(database);
     if (!unloadable.isEmpty())
         return failed(QStringLiteral("Заказы не выгружены: архив с ними не загрузить, т.к. %1.").arg(unloadable), true);
-    QFile rows(database);
-    if (!rows.open(QIODevice::ReadOnly))
-        return failed(rows.errorString());
-    const QByteArray rowBytes = rows.readAll();
-    rows.close();
-    if (!zip.addFile(QLatin1String(kArchiveDatabase), rowBytes) || !zip.commit())
+    if (QFileInfo(database).size() > brv::ZipArchiveReader::kMaxDatabaseSize) {
+        return failed(QStringLiteral("База данных архива больше %1 ГБ: такой архив не загрузить. Выгрузите заказы "
+                                     "в несколько архивов.")
+                          .arg(brv::ZipArchiveReader::kMaxDatabaseSize >> 30),
+                      true);
+    }
+    if (!zip.addFileFrom(QLatin1String(kArchiveDatabase), database) || !zip.commit())
         return failed(zip.errorText());
 
     QApplication::restoreOverrideCursor();

@@ -27,6 +27,9 @@ const quint16 kZip64Extra = 0x0001;
 const quint32 kFull32 = 0xffffffffu;
 const quint16 kFull16 = 0xffffu;
 const quint16 kUtf8Names = 1u << 11;
+// Files up to this size are packed in memory; larger ones are copied stored, in pieces.
+const qint64 kInMemory = qint64(64) << 20;
+const qint64 kPiece = 1 << 20;
 
 void put16(QByteArray &bytes, quint32 value)
 {
@@ -82,6 +85,35 @@ struct ZipArchiveWriter::Private
     qint64 at = 0; // bytes written so far
     QVector<Written> entries;
     QPair<quint16, quint16> stamp = dosNow();
+
+    QString error; // a reason of the writer's own, else the file's
+
+    // The local header of an entry; sizes past 32 bits go into its ZIP64 field.
+    bool writeHeader(const Written &entry)
+    {
+        const bool names = QString::fromUtf8(entry.name) != QString::fromLatin1(entry.name);
+        const bool wide = entry.size >= kFull32 || entry.packed >= kFull32;
+        QByteArray header;
+        put32(header, kLocalHeader);
+        put16(header, wide ? 45 : 20); // version needed: ZIP64, or deflate
+        put16(header, names ? kUtf8Names : 0);
+        put16(header, entry.method);
+        put16(header, stamp.first);
+        put16(header, stamp.second);
+        put32(header, entry.crc);
+        put32(header, wide ? kFull32 : quint32(entry.packed));
+        put32(header, wide ? kFull32 : quint32(entry.size));
+        put16(header, quint32(entry.name.size()));
+        put16(header, wide ? 20 : 0);
+        header += entry.name;
+        if (wide) {
+            put16(header, kZip64Extra);
+            put16(header, 16);
+            put64(header, quint64(entry.size));
+            put64(header, quint64(entry.packed));
+        }
+        return write(header);
+    }
 
     // Every byte of the archive reaches the file here.
     bool write(const QByteArray &bytes)
@@ -146,24 +178,57 @@ bool ZipArchiveWriter::addFile(const QString &name, const QByteArray &data)
     entry.method = deflated ? 8 : 0;
     entry.packed = deflated ? packed.size() : data.size();
 
-    // The local header: sizes past 32 bits would go into its ZIP64 field, which an entry
-    // held in memory never needs.
-    const bool names = QString::fromUtf8(entry.name) != QString::fromLatin1(entry.name);
-    QByteArray header;
-    put32(header, kLocalHeader);
-    put16(header, 20); // version needed: deflate
-    put16(header, names ? kUtf8Names : 0);
-    put16(header, entry.method);
-    put16(header, d->stamp.first);
-    put16(header, d->stamp.second);
-    put32(header, entry.crc);
-    put32(header, quint32(entry.packed));
-    put32(header, quint32(entry.size));
-    put16(header, quint32(entry.name.size()));
-    put16(header, 0);
-    header += entry.name;
-    if (!d->write(header) || !d->write(deflated ? packed : data))
+    if (!d->writeHeader(entry) || !d->write(deflated ? packed : data))
         return false;
+    d->entries << entry;
+    return true;
+}
+
+bool ZipArchiveWriter::addFileFrom(const QString &name, const QString &path)
+{
+    if (!isOpen())
+        return false;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        d->error = in.errorString();
+        return false;
+    }
+    if (in.size() <= kInMemory) {
+        const QByteArray data = in.readAll();
+        if (in.error() != QFileDevice::NoError || data.size() != in.size()) {
+            d->error = in.errorString();
+            return false;
+        }
+        return addFile(name, data);
+    }
+    // Too large to hold: read once for its checksum, then copied stored.
+    Private::Written entry;
+    entry.name = name.toUtf8();
+    entry.offset = d->at;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (QByteArray chunk = in.read(kPiece); !chunk.isEmpty(); chunk = in.read(kPiece)) {
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(chunk.constData()), uInt(chunk.size()));
+        entry.size += chunk.size();
+    }
+    if (in.error() != QFileDevice::NoError || !in.seek(0)) {
+        d->error = in.errorString();
+        return false;
+    }
+    entry.crc = quint32(crc);
+    entry.packed = entry.size;
+    if (!d->writeHeader(entry))
+        return false;
+    qint64 copied = 0;
+    for (QByteArray chunk = in.read(kPiece); !chunk.isEmpty(); chunk = in.read(kPiece)) {
+        if (!d->write(chunk))
+            return false;
+        copied += chunk.size();
+    }
+    if (in.error() != QFileDevice::NoError || copied != entry.size) {
+        d->error = in.error() != QFileDevice::NoError ? in.errorString() : QStringLiteral("файл изменился во время чтения");
+        d->failed = true;
+        return false;
+    }
     d->entries << entry;
     return true;
 }
@@ -254,7 +319,7 @@ bool ZipArchiveWriter::commit()
 
 QString ZipArchiveWriter::errorText() const
 {
-    return d->file.errorString();
+    return d->error.isEmpty() ? d->file.errorString() : d->error;
 }
 
 namespace {
@@ -588,7 +653,7 @@ int ZipArchiveReader::count() const
     return d->count;
 }
 
-ZipArchiveReader::Status ZipArchiveReader::extract(const QStringList &names, const QString &folder)
+ZipArchiveReader::Status ZipArchiveReader::extract(const QStringList &names, const QString &folder, qint64 bound)
 {
     if (d->status != Ok)
         return d->status;
@@ -600,7 +665,7 @@ ZipArchiveReader::Status ZipArchiveReader::extract(const QStringList &names, con
         if (!d->files.contains(name))
             return d->fail(Damaged, name);
         const qint64 size = d->files.value(name).size;
-        if (size > kMaxEntrySize)
+        if (size > bound)
             return d->fail(TooLarge, name);
         total += size;
         if (free >= 0 && total > free)

@@ -20,6 +20,9 @@ public:
     bool isOpen() const;
     // False once anything could not be written (then errorText() says why).
     bool addFile(const QString &name, const QByteArray &data);
+    // The file at path as the entry name: packed in memory when small, else copied stored
+    // in pieces (an entry of any size, ZIP64 past 4 GiB), so that memory stays small.
+    bool addFileFrom(const QString &name, const QString &path);
     // Finishes the archive and puts it in place; false when anything could not be written.
     bool commit();
     QString errorText() const;
@@ -51,6 +54,8 @@ public:
     };
     // The most one entry may hold unpacked: far more than any order's project file or picture.
     static constexpr qint64 kMaxEntrySize = qint64(512) << 20;
+    // The most the archive's database may hold unpacked: the rows of a workshop's years.
+    static constexpr qint64 kMaxDatabaseSize = qint64(16) << 30;
 
     explicit ZipArchiveReader(const QString &path);
     ~ZipArchiveReader();
@@ -69,7 +74,9 @@ public:
     // space); then each entry is unpacked, never past its declared size, and its checksum
     // compared. Ok only when every entry is in place. The folder is the caller's own (an
     // import folder): a file that fails is removed, those before it stay for the caller.
-    Status extract(const QStringList &names, const QString &folder);
+    // bound: the most one of these entries may hold (kMaxEntrySize, or kMaxDatabaseSize for
+    // the archive's database).
+    Status extract(const QStringList &names, const QString &folder, qint64 bound = kMaxEntrySize);
 
 private:
     struct Private;

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QtTest>
 
 #include <csignal>
@@ -187,6 +188,8 @@ private slots:
     void initTestCase() { brv::registerProgramForms(); }
     void cleanup();
     void exportAndImportPastZipLimits();
+    void largeFileIsStreamed();
+    void archivePastFourGigabytes();
     void zip64OfAnotherToolIsRead_data();
     void zip64OfAnotherToolIsRead();
     void wrappedCountIsReadWhole();
@@ -270,6 +273,99 @@ void TestArchiveInputs::exportAndImportPastZipLimits()
              QByteArray::number(drawings));
     QCOMPARE(projectFiles().size(), 1 + 2 * (drawings + 1));
     QCOMPARE(projectFiles().filter(QStringLiteral(".import-")), QStringList());
+}
+
+// A project file of 200 MB: the export copies it into the archive in pieces (stored, its
+// checksum read first) without holding it, and the import gives it back byte for byte.
+void TestArchiveInputs::largeFileIsStreamed()
+{
+    ProgramDatabases db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec({"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (1, '7', '17.12.2026')"}));
+    const QString project = brv::custPrjPath() + QStringLiteral("1.xml");
+    {
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray piece = corpus::randomBytes(1 << 20, 9);
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(file.write(piece), qint64(piece.size()));
+    }
+    const QByteArray hash = corpus::fileHash(project);
+    const QString archive = QDir(db.env().tempDir()).filePath(QStringLiteral("large.zip"));
+    QVERIFY(corpus::PeakMemory::start());
+    const qint64 start = corpus::PeakMemory::nowMegabytes();
+    {
+        FCustomsList list;
+        list.show();
+        QTest::mouseClick(list.BAll, Qt::LeftButton);
+        DialogAnswerer answers;
+        answers.file(archive).always(QMessageBox::Ok);
+        QTest::mouseClick(list.RunExp, Qt::LeftButton);
+        QCOMPARE(answers.titles(), (QStringList{"Выгрузить проекты...", "Выгрузка завершена"}));
+    }
+    const qint64 added = corpus::PeakMemory::peakMegabytes() - start;
+    qInfo("a project file of 200 MB exported adding %lld MB", added);
+    QVERIFY2(added < 100, qPrintable(QString::number(added)));
+    QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-tqq"), archive}).code, 0);
+
+    const corpus::Loading seen = corpus::loadThroughOrdersList(archive);
+    QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
+    QCOMPARE(corpus::fileHash(brv::custPrjPath() + QStringLiteral("2.xml")), hash);
+}
+
+// Nine project files of 500 MB (sparse files of zeros, so that only the archive and the
+// loaded files take the disk): the archive passes 4 GiB, its later entries lie past the
+// offsets 32 bits hold, and the import reads them there and gives every file back.
+void TestArchiveInputs::archivePastFourGigabytes()
+{
+    const int orders = 9;
+    const qint64 size = qint64(500) << 20;
+    ProgramDatabases db;
+    QVERIFY(db.isValid());
+    QStorageInfo disk(db.env().appDir());
+    if (disk.bytesAvailable() < qint64(orders) * size * 2 + (qint64(4) << 30))
+        QSKIP("less than 13 GB free on the disk of the temporary folder");
+    for (int i = 1; i <= orders; ++i) {
+        QVERIFY(db.exec({QStringLiteral("INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (%1, '%1', "
+                                        "'17.12.2026')").arg(i)}));
+        QFile file(brv::custPrjPath() + QStringLiteral("%1.xml").arg(i));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QStringLiteral("<project n='%1'/>").arg(i).toUtf8()) > 0);
+        QVERIFY(file.resize(size));
+    }
+    const QString archive = QDir(db.env().tempDir()).filePath(QStringLiteral("big.zip"));
+    QElapsedTimer clock;
+    clock.start();
+    {
+        FCustomsList list;
+        list.show();
+        QTest::mouseClick(list.BAll, Qt::LeftButton);
+        DialogAnswerer answers;
+        answers.file(archive).always(QMessageBox::Ok);
+        QTest::mouseClick(list.RunExp, Qt::LeftButton);
+        QCOMPARE(answers.titles(), (QStringList{"Выгрузить проекты...", "Выгрузка завершена"}));
+    }
+    const qint64 exported = clock.elapsed();
+    QVERIFY(QFileInfo(archive).size() > (qint64(4) << 30));
+    for (int i = 1; i <= orders; ++i)
+        QVERIFY(QFile::remove(brv::custPrjPath() + QStringLiteral("%1.xml").arg(i)));
+    const Run listed = run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive});
+    QCOMPARE(listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), orders + 1);
+
+    const corpus::Loading seen = corpus::loadThroughOrdersList(archive);
+    qInfo("an archive of %lld bytes: exported in %lld ms, imported in %lld ms adding %lld MB", QFileInfo(archive).size(),
+          exported, seen.milliseconds, seen.megabytes);
+    QVERIFY(QFile::remove(archive));
+    QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
+    QVERIFY2(seen.megabytes < 200, qPrintable(QString::number(seen.megabytes)));
+    for (int i = 1; i <= orders; ++i) {
+        QFile file(brv::custPrjPath() + QStringLiteral("%1.xml").arg(orders + i));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.size(), size);
+        QCOMPARE(file.read(20).left(16), QStringLiteral("<project n='%1'/>").arg(i).toUtf8().left(16));
+        QVERIFY(file.seek(size - 4));
+        QCOMPARE(file.read(4), QByteArray(4, '\0'));
+    }
 }
 
 void TestArchiveInputs::zip64OfAnotherToolIsRead_data()
