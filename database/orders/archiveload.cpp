@@ -72,13 +72,9 @@ QString archiveProblem(const ZipArchiveReader &archive)
     return missingDatabaseText();
 }
 
-// Puts a file of the import folder in place in the orders folder, replacing a file of that
-// name at once and whole: a rename on the one disk, else a copy that replaces the target
-// only when it is complete.
-bool placeFile(const QString &from, const QString &to)
+// Copies a file over another in pieces, replacing the target only when the copy is whole.
+bool copyFile(const QString &from, const QString &to)
 {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
     QFile in(from);
     QSaveFile out(to);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
@@ -90,6 +86,15 @@ bool placeFile(const QString &from, const QString &to)
         }
     }
     return in.error() == QFileDevice::NoError && out.commit();
+}
+
+// Puts a file of the import folder in place in the orders folder, replacing a file of that
+// name at once and whole: a rename on the one disk, else a copy.
+bool placeFile(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return copyFile(from, to);
 }
 
 // The numbers the loaded orders got (they keep those of the archive), and those that other
@@ -231,104 +236,117 @@ ArchiveLoad loadOrdersArchive(const QString &path)
             index.exec(QStringLiteral("CREATE INDEX ExpImp.ByItem%1 ON %1(CustomNSItemID)").arg(QLatin1String(table)));
     }
 
+    QStringList loadedNumbers, taken;
+    auto planner = [&](OrderCopyPlan &plan, QList<QPair<qint64, QString>> &placing, qint64 orderKey, qint64 itemKey) {
+        {
+            // The orders database was attached before the archive's: its Customers comes first.
+            // Its numbers are read once, so that many orders are weighed in one pass.
+            QSet<QString> used;
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT DISTINCT CustNum FROM Customers WHERE CustNum IS NOT NULL;"))) {
+                while (query.next())
+                    used.insert(query.value(0).toString());
+            }
+            QSet<QString> said;
+            for (const QString &number : qAsConst(numbers)) {
+                if (number.isEmpty())
+                    continue;
+                loadedNumbers << number;
+                if (used.contains(number) && !said.contains(number)) {
+                    said.insert(number);
+                    taken << number;
+                }
+            }
+        }
+        for (const qint64 old : qAsConst(orders)) {
+            const int before = plan.files.size();
+            planOrderCopy(plan, QStringLiteral("ExpImp."), old, ++orderKey, itemKey,
+                          [&archive](const QString &name) { return archive.contains(name); });
+            for (int i = before; i < plan.files.size(); ++i)
+                placing << qMakePair(orderKey, plan.files.at(i).second);
+        }
+        // Only the entries the orders use are unpacked, and all of them before a row is written.
+        QStringList entries;
+        QSet<QString> listed;
+        for (const auto &file : qAsConst(plan.files)) {
+            if (!listed.contains(file.first)) {
+                listed.insert(file.first);
+                entries << file.first;
+            }
+        }
+        if (archive.extract(entries, scratch.path()) != ZipArchiveReader::Ok)
+            return archiveProblem(archive);
+        load.batchRan = true;
+        return QString();
+    };
+    const QString failure = writeOrderCopies(scratch, planner, [&scratch](const QString &entry) { return scratch.filePath(entry); },
+                                             true, QStringLiteral("загружен"), QStringLiteral("загрузка архива"));
+    if (!failure.isEmpty())
+        return refuse(failure);
+    load.loaded = true;
+    load.orders = orders.size();
+    load.numbers = numbersText(loadedNumbers, taken);
+    return load;
+}
+
+QString writeOrderCopies(ImportFolder &folder, const OrderCopyPlanner &planner,
+                         const std::function<QString(const QString &)> &source, bool move, const QString &done,
+                         const QString &work)
+{
+    const QString orders = custPrjPath();
+    const QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
+    const QString none = QStringLiteral("Ни один заказ не %1.").arg(done);
     WriteTransaction transaction(db);
     if (!transaction.isOpen()) {
         if (busy(transaction.error())) {
-            return refuse(QStringLiteral("т.к. база заказов\n%1\nзанята: в неё сейчас записывает другая программа (может "
-                                         "быть, идёт другая загрузка архива). Ни один заказ не загружен; повторите "
-                                         "загрузку, когда та запись закончится.")
-                              .arg(ordersDbPath()));
+            return QStringLiteral("т.к. база заказов\n%1\nзанята: в неё сейчас записывает другая программа (может "
+                                  "быть, идёт другая %2). %3 Повторите, когда та запись закончится.")
+                .arg(ordersDbPath(), work, none);
         }
-        return refuse(QStringLiteral("т.к. не удалось начать запись в базу заказов: %1")
-                          .arg(russianErrorText(transaction.error())));
+        return QStringLiteral("т.к. не удалось начать запись в базу заказов: %1").arg(russianErrorText(transaction.error()));
     }
-    qint64 orderKey = largestOrderKey();
-    qint64 itemKey = largestItemKey();
-    QStringList loadedNumbers, taken;
-    {
-        // The orders database was attached before the archive's: its Customers comes first.
-        // Its numbers are read once, so that many orders are weighed in one pass.
-        QSet<QString> used;
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral("SELECT DISTINCT CustNum FROM Customers WHERE CustNum IS NOT NULL;"))) {
-            while (query.next())
-                used.insert(query.value(0).toString());
-        }
-        QSet<QString> said;
-        for (const QString &number : qAsConst(numbers)) {
-            if (number.isEmpty())
-                continue;
-            loadedNumbers << number;
-            if (used.contains(number) && !said.contains(number)) {
-                said.insert(number);
-                taken << number;
-            }
-        }
-    }
-
     OrderCopyPlan plan;
     QList<QPair<qint64, QString>> placing; // each file with its order's new key
-    for (const qint64 old : qAsConst(orders)) {
-        const int before = plan.files.size();
-        planOrderCopy(plan, QStringLiteral("ExpImp."), old, ++orderKey, itemKey,
-                      [&archive](const QString &name) { return archive.contains(name); });
-        for (int i = before; i < plan.files.size(); ++i)
-            placing << qMakePair(orderKey, plan.files.at(i).second);
-    }
-    // Only the entries the orders use are unpacked, and all of them before a row is written.
-    QStringList entries;
-    QSet<QString> listed;
-    for (const auto &file : qAsConst(plan.files)) {
-        if (!listed.contains(file.first)) {
-            listed.insert(file.first);
-            entries << file.first;
-        }
-    }
-    if (archive.extract(entries, scratch.path()) != ZipArchiveReader::Ok)
-        return refuse(archiveProblem(archive));
-
-    load.batchRan = true;
+    const QString refused = planner(plan, placing, largestOrderKey(), largestItemKey());
+    if (!refused.isEmpty())
+        return refused;
     for (const SqlStatement &statement : qAsConst(plan.statements)) {
         QSqlQuery query(db);
         if (!query.exec(statement.sql)) {
-            return refuse(QStringLiteral("т.к. заказы не удалось записать в базу заказов: %1.\nНи один заказ не загружен.")
-                              .arg(russianErrorText(query.lastError())));
+            return QStringLiteral("т.к. заказы не удалось записать в базу заказов: %1.\n%2")
+                .arg(russianErrorText(query.lastError()), none);
         }
     }
 
     // The files go in place before the rows are committed, each recorded first: a run that
     // ends before its commit leaves files of orders that are not in the database, and the
     // next start removes them (removeEndedImports).
-    if (!scratch.recordPlacing(placing))
-        return refuse(QStringLiteral("т.к. не удалось записать во временную папку\n%1").arg(scratch.path()));
+    if (!folder.recordPlacing(placing))
+        return QStringLiteral("т.к. не удалось записать во временную папку\n%1").arg(folder.path());
     QStringList placed;
     QHash<QString, QString> moved; // an entry used twice is copied from where it went first
-    auto unplace = [&placed, &folder] {
+    auto unplace = [&placed, &orders] {
         for (const QString &name : qAsConst(placed))
-            QFile::remove(folder + name);
+            QFile::remove(orders + name);
     };
     for (const auto &file : qAsConst(plan.files)) {
-        const QString from = moved.contains(file.first) ? moved.value(file.first) : scratch.filePath(file.first);
-        if (!placeFile(from, folder + file.second)) {
+        const QString from = moved.contains(file.first) ? moved.value(file.first) : source(file.first);
+        const bool put = move && !moved.contains(file.first) ? placeFile(from, orders + file.second)
+                                                             : copyFile(from, orders + file.second);
+        if (!put) {
             unplace();
-            return refuse(QStringLiteral("т.к. файл %1 не удалось записать в папку проектов\n%2.\nНи один заказ не "
-                                         "загружен.")
-                              .arg(file.second, folder));
+            return QStringLiteral("т.к. файл %1 не удалось записать в папку проектов\n%2.\n%3").arg(file.second, orders, none);
         }
         if (!moved.contains(file.first))
-            moved.insert(file.first, folder + file.second);
+            moved.insert(file.first, orders + file.second);
         placed << file.second;
     }
     if (!transaction.commit()) {
         const QSqlError error = transaction.error();
         unplace();
-        return refuse(QStringLiteral("т.к. не удалось сохранить заказы в базе заказов: %1.\nНи один заказ не загружен.")
-                          .arg(russianErrorText(error)));
+        return QStringLiteral("т.к. не удалось сохранить заказы в базе заказов: %1.\n%2").arg(russianErrorText(error), none);
     }
-    load.loaded = true;
-    load.orders = orders.size();
-    load.numbers = numbersText(loadedNumbers, taken);
-    return load;
+    return QString();
 }
 
 } // namespace brv

@@ -8,6 +8,7 @@
 #include "common/errortext.h"
 #include "database/app/formwidgets.h"
 #include "database/data/globals.h"
+#include "database/data/importfolder.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/schemas.h"
 #include "database/data/guidelookups.h"
@@ -459,28 +460,42 @@ void FCustomsList::copyCustoms()
     if (!saveListEdits())
         return;
 
-    qint64 orderKey = largestOrderKey();
-    qint64 itemKey = largestItemKey();
-
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString folder = brv::custPrjPath();
-    OrderCopyPlan plan;
-    for (const QString &old : orders) {
-        planOrderCopy(plan, QString(), old.toLongLong(), ++orderKey, itemKey,
-                      [&folder](const QString &name) { return QFile::exists(folder + name); });
-    }
-    // The files are copied only when the rows are in, so a failed copy leaves no files behind.
-    const bool written = brv::execSqlBatch(plan.statements, brv::settingsDbPath());
-    if (written) {
-        for (const auto &copy : qAsConst(plan.files))
-            QFile::copy(folder + copy.first, folder + copy.second);
+    // All of each copy or none: the files are copied before the rows are committed, under the
+    // write lock that the new keys are read under.
+    QString failure;
+    bool written = false;
+    {
+        brv::ImportFolder scratch(folder);
+        if (!scratch.isValid()) {
+            failure = QStringLiteral("т.к. не удалось создать временную папку в папке проектов\n%1").arg(folder);
+        } else {
+            auto planner = [&orders, &folder](OrderCopyPlan &plan, QList<QPair<qint64, QString>> &placing, qint64 orderKey,
+                                              qint64 itemKey) {
+                for (const QString &old : orders) {
+                    const int before = plan.files.size();
+                    planOrderCopy(plan, QString(), old.toLongLong(), ++orderKey, itemKey,
+                                  [&folder](const QString &name) { return QFile::exists(folder + name); });
+                    for (int i = before; i < plan.files.size(); ++i)
+                        placing << qMakePair(orderKey, plan.files.at(i).second);
+                }
+                return QString();
+            };
+            failure = brv::writeOrderCopies(scratch, planner, [&folder](const QString &name) { return folder + name; },
+                                            false, QStringLiteral("скопирован"), QStringLiteral("запись заказов"));
+            written = failure.isEmpty();
+        }
     }
     reloadOrdersList();
     QApplication::restoreOverrideCursor();
-    if (written) {
-        QMessageBox::information(this, QStringLiteral("Копирование завершено"),
-                                 QStringLiteral("Успешно скопировали %1.").arg(projectsWord(orders.size())));
+    if (!written) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка копирования"),
+                             QStringLiteral("Не удалось скопировать проекты,\n%1").arg(failure), QMessageBox::Ok);
+        return;
     }
+    QMessageBox::information(this, QStringLiteral("Копирование завершено"),
+                             QStringLiteral("Успешно скопировали %1.").arg(projectsWord(orders.size())));
 }
 
 void FCustomsList::expCustoms()
