@@ -99,8 +99,15 @@ void removeEndedImports()
             continue; // an import that still runs
         QFile record(QDir(folder).filePath(QLatin1String(kPlacingName)));
         bool known = true;
-        if (record.open(QIODevice::ReadOnly)) {
-            QSqlQuery query(QSqlDatabase::database(settingsDbPath(), false));
+        // Under the write lock: another program's import, which holds it from its keys to its
+        // commit, may be placing files under the same names once this run's rows are gone.
+        const QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
+        QSqlQuery lockOrders(db);
+        const bool locked = record.exists() && lockOrders.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (record.exists() && !locked)
+            known = false; // busy: the next start tries again
+        else if (record.open(QIODevice::ReadOnly)) {
+            QSqlQuery query(db);
             query.prepare(QStringLiteral("SELECT 1 FROM Customers WHERE CustomID = ?"));
             for (const QByteArray &line : record.readAll().split('\n')) {
                 const QList<QByteArray> fields = line.split('\t');
@@ -124,6 +131,8 @@ void removeEndedImports()
             }
         }
         record.close();
+        if (locked)
+            lockOrders.exec(QStringLiteral("ROLLBACK"));
         lock->unlock();
         if (known)
             QDir(folder).removeRecursively();
