@@ -85,8 +85,12 @@ void removeEndedImports()
     const QString orders = custPrjPath();
     if (orders.isEmpty())
         return;
-    const QFileInfoList folders = QDir(orders).entryInfoList({QLatin1String(kPrefix) + QLatin1Char('*')},
-                                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    // An export works in the temporary folder: what it leaves holds no record of files.
+    QFileInfoList folders;
+    for (const QString &base : {orders, QDir::tempPath()}) {
+        folders += QDir(base).entryInfoList({QLatin1String(kPrefix) + QLatin1Char('*')},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
     for (const QFileInfo &info : folders) {
         if (info.isSymLink())
             continue;

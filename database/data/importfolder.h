@@ -10,9 +10,10 @@ class QTemporaryDir;
 
 namespace brv {
 
-// The folder an archive import unpacks into. It lies inside the orders folder, so that the
-// files of the loaded orders are moved into place (on one disk, a rename) rather than
-// copied, and it is held by a lock while the import runs. A run that ends without removing
+// The folder an archive import unpacks into (or an export builds its database in, in the
+// temporary folder). An import's lies inside the orders folder, so that the files of the
+// loaded orders are moved into place (on one disk, a rename) rather than copied. It is held
+// by a lock while the run lasts. A run that ends without removing
 // it (killed, or the machine off) leaves it behind; removeEndedImports() at the next start
 // removes it with what that run had placed for orders whose rows never came in.
 class ImportFolder
@@ -36,8 +37,9 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
-// Removes the import folders that ended runs left in the orders folder (custPrjPath) and
-// the files those runs had placed for orders the orders database does not hold: after it,
+// Removes the folders that ended runs left in the orders folder (custPrjPath) and the
+// temporary folder, and the files those runs had placed for orders the orders database does
+// not hold: after it,
 // every order is whole or absent. Folders of imports still running (their lock held) stay.
 // Needs the orders database attached to the main connection.
 void removeEndedImports();

@@ -27,7 +27,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -567,9 +566,10 @@ void FCustomsList::expCustoms()
         }
     }
 
-    // The rows go through a database of the orders schema in a folder of this run alone.
-    QTemporaryDir scratch;
-    const QString database = scratch.path() + QLatin1Char('/') + QLatin1String(kArchiveDatabase);
+    // The rows go through a database of the orders schema in a folder of this run alone,
+    // which the next start removes if this run is cut short.
+    brv::ImportFolder scratch(QDir::tempPath());
+    const QString database = scratch.filePath(QLatin1String(kArchiveDatabase));
     if (!scratch.isValid() || !brv::createOrdersDatabase(database, true))
         return failed(QStringLiteral("Не удалось создать базу данных архива."));
     brv::attachDatabase(brv::settingsDbPath(), database);

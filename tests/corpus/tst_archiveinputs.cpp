@@ -639,8 +639,14 @@ void TestArchiveInputs::killedImportIsCleanedAtNextStart()
             placing += QByteArray::number(1 + i) + "\t" + QByteArray::number(1 + i) + ".xml\n";
         QVERIFY(corpus::writeBytes(left + QStringLiteral("/placing"), placing));
         QVERIFY(corpus::writeBytes(left + QStringLiteral("/5.xml"), "unpacked, not yet placed"));
-        QVERIFY(corpus::writeBytes(left + QStringLiteral("/lock"),
-                                   QByteArray::number(dead > 0 ? dead : 999999) + "\nBrvBase\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
+        const QByteArray deadLock = QByteArray::number(dead > 0 ? dead : 999999) + "\nBrvBase\n"
+                                    + QSysInfo::machineHostName().toUtf8() + "\n";
+        QVERIFY(corpus::writeBytes(left + QStringLiteral("/lock"), deadLock));
+        // And what an export killed meanwhile leaves in the temporary folder.
+        const QString exported = QDir::temp().filePath(QStringLiteral(".import-Ex12Pt"));
+        QVERIFY(QDir().mkpath(exported));
+        QVERIFY(corpus::writeBytes(exported + QStringLiteral("/ExpImp.db"), "half a database"));
+        QVERIFY(corpus::writeBytes(exported + QStringLiteral("/lock"), deadLock));
     }
 
     // The next start.
@@ -653,6 +659,7 @@ void TestArchiveInputs::killedImportIsCleanedAtNextStart()
     brv::removeAllConnections();
     QCOMPARE(answers.texts(), QStringList());
     QVERIFY(QDir(projects).entryList({".import-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    QVERIFY(QDir::temp().entryList({".import-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
     QCOMPARE(SqliteFixture::value(fixture.orders, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     const int orders = SqliteFixture::value(fixture.orders, QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt();
     if (!committed) {
