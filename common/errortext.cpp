@@ -44,6 +44,8 @@ const QList<Wording> &sqlWordings()
         wording("file is not a database", "файл поврежден или не является базой данных"),
         wording("file is encrypted or is not a database", "файл поврежден или не является базой данных"),
         wording("database table is locked", "таблица занята другой операцией"),
+        // DETACH while a statement of the connection still reads.
+        wording("database ([^\\s]+) is locked", "база данных «%1» ещё читается незавершённым запросом"),
         wording("database is locked", "файл занят другой программой"),
         wording("database schema has changed", "структура базы данных изменилась"),
         wording("attempt to write a readonly database", "база данных доступна только для чтения"),

@@ -1,5 +1,6 @@
 #include "tablekit/mymodel.h"
 
+#include "database/data/connections.h"
 #include "common/errortext.h"
 #include "common/storednumber.h"
 #include "database/data/program.h"
@@ -31,7 +32,10 @@ MyModel::MyModel(QObject *parent) : QAbstractTableModel(parent)
     alwaysResetOffsets = program != brv::Program::Database;
 }
 
-MyModel::~MyModel() = default;
+MyModel::~MyModel()
+{
+    brv::unregisterPendingReader(this);
+}
 
 int MyModel::rowCount(const QModelIndex &parent) const
 {
@@ -253,6 +257,11 @@ void MyModel::setQuery(const QString &sql, const QSqlDatabase &db)
         error = query.lastError();
         return;
     }
+    // A statement left reading would keep its connection from detaching a database.
+    brv::registerPendingReader(this, db.connectionName(), [this] {
+        while (canFetchMore(QModelIndex()))
+            fetchMore(QModelIndex());
+    });
     bottomColumn = rec.count() - 1;
     if (query.driver() && query.driver()->hasFeature(QSqlDriver::QuerySize) && query.size() > 0) {
         beginInsertRows(QModelIndex(), 0, query.size() - 1);
@@ -287,6 +296,7 @@ void MyModel::loadNextId(const QString &sql, const QSqlDatabase &db)
 
 void MyModel::clear()
 {
+    brv::unregisterPendingReader(this);
     error = QSqlError();
     atEnd = true;
     // Replacing the query releases its cursor. QSqlQuery::clear() is not used: it asks the

@@ -80,6 +80,8 @@ void TestErrorText::libraryWordsInRussian_data()
     QTest::newRow("read-only database") << "attempt to write a readonly database Unable to fetch row"
                                         << "база данных доступна только для чтения";
     QTest::newRow("locked") << "database is locked Unable to begin transaction" << "файл занят другой программой";
+    QTest::newRow("detached while read") << "database ExpImp is locked Unable to fetch row"
+                                         << "база данных «ExpImp» ещё читается незавершённым запросом";
     QTest::newRow("driver alone") << "Unable to commit transaction" << "не удалось сохранить изменения";
     QFile full(QStringLiteral("/dev/full"));
     if (full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

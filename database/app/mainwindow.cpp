@@ -10,6 +10,7 @@
 #include "database/app/fpreferens.h"
 #include "database/app/fusermodule.h"
 #include "database/app/mousekeymoveandclick.h"
+#include "database/data/importfolder.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -375,6 +376,8 @@ void MainWindow::checkDatabases()
         return;
     brv::attachDatabase(connection, brv::ordersDbPath());
     brv::setOrdersConnection(connection);
+    // An archive import that was cut short leaves no order without its files behind it.
+    brv::removeEndedImports();
 
     brv::setConstantsScript(brv::buildConstantsScript());
     makePath(brv::modelsPath());

@@ -63,8 +63,32 @@ QString quotedIdentifier(const QString &name)
     return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
+struct PendingReader
+{
+    const void *owner;
+    QString connection;
+    std::function<void()> finish;
+};
+
+QList<PendingReader> &pendingReaders()
+{
+    static QList<PendingReader> readers;
+    return readers;
+}
+
+void finishPendingReaders(const QString &connection)
+{
+    // A reader may unregister itself while it finishes: the list is walked as it was.
+    const QList<PendingReader> readers = pendingReaders();
+    for (const PendingReader &reader : readers) {
+        if (reader.connection == connection)
+            reader.finish();
+    }
+}
+
 bool runDetach(const QString &connection, const QString &file, QString *error)
 {
+    finishPendingReaders(connection);
     const QString alias = attachAlias(file);
     QSqlQuery query(QSqlDatabase::database(connection, false));
     if (!query.exec(QStringLiteral("DETACH DATABASE %1;").arg(quotedIdentifier(alias)))) {
@@ -250,6 +274,21 @@ void detachAllDatabases(const QString &connection, const bool &compact)
 }
 
 QMultiMap<QString, QString> attachedFiles() { return attachments(); }
+
+void registerPendingReader(const void *owner, const QString &connection, const std::function<void()> &finish)
+{
+    unregisterPendingReader(owner);
+    pendingReaders().append(PendingReader{owner, connection, finish});
+}
+
+void unregisterPendingReader(const void *owner)
+{
+    QList<PendingReader> &readers = pendingReaders();
+    for (int i = readers.size() - 1; i >= 0; --i) {
+        if (readers.at(i).owner == owner)
+            readers.removeAt(i);
+    }
+}
 
 bool execSql(const QString &sql, const QString &connection)
 {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class QSqlError;
 
 namespace brv {
@@ -38,6 +40,14 @@ void detachDatabase(const QString &connection, const QString &file);
 void detachAllDatabases(const QString &connection, const bool &compact);
 QMultiMap<QString, QString> attachedFiles();
 QString attachAlias(const QString &file);
+
+// Something of the program that may keep a statement of a connection reading between calls
+// (a table model reads its rows a block at a time) registers how to read it to its end.
+// Before a database is detached from a connection, every reader of that connection is read
+// to its end: while one statement of a connection still reads, SQLite keeps every database
+// of it in a read transaction and refuses to detach any ("database ExpImp is locked").
+void registerPendingReader(const void *owner, const QString &connection, const std::function<void()> &finish);
+void unregisterPendingReader(const void *owner);
 
 // Statements run in one transaction; a failure shows the SQL error box and rolls back.
 bool execSql(const QString &sql, const QString &connection);

@@ -135,6 +135,19 @@ QString tableProblem(QSqlDatabase &db, const Table &table)
         if (isKey(table, column) && !it->first.contains(QLatin1String("INT")))
             return QStringLiteral("в таблице «%1» столбец «%2» не целого типа").arg(table.name, column.name);
     }
+    // Every value within its bound first, whatever its column's type: the checks below and
+    // the loading read values whole.
+    for (const Column &column : table.columns) {
+        const QString col = quoted(column.name);
+        const QString tooLong = firstValue(db, QStringLiteral("SELECT 1 FROM %2 WHERE typeof(%1) IN ('text', 'blob') AND "
+                                                              "length(%1) > %3 LIMIT 1")
+                                                   .arg(col, name)
+                                                   .arg(kArchiveTextBound));
+        if (!tooLong.isNull())
+            return QStringLiteral("в таблице «%1» в столбце «%2» значение длиннее %3 знаков")
+                .arg(table.name, column.name)
+                .arg(kArchiveTextBound);
+    }
     for (const Column &column : table.columns) {
         const QString col = quoted(column.name);
         if (isKey(table, column)) {

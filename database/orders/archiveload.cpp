@@ -2,10 +2,12 @@
 #include "common/fileopen.h"
 
 #include "common/filewrite.h"
+#include "common/errortext.h"
 #include "common/sqlitecheck.h"
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/importfolder.h"
 #include "database/data/textutils.h"
 #include "database/orders/archivecheck.h"
 #include "database/orders/orderarchive.h"
@@ -13,10 +15,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace brv {
 
@@ -26,30 +31,61 @@ const char *const kArchiveDatabase = "ExpImp.db";
 // The numbers a closing message names at most.
 const int kShown = 20;
 
+QString missingDatabaseText()
+{
+    return QStringLiteral("т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db");
+}
+
 QString archiveProblem(const ZipArchiveReader &archive)
 {
     switch (archive.status()) {
+    case ZipArchiveReader::NotArchive:
+        return QStringLiteral("т.к. файл не является ZIP-архивом");
+    case ZipArchiveReader::Truncated:
+        return QStringLiteral("т.к. архив неполон: его конец с оглавлением файлов отсутствует (файл обрезан)");
+    case ZipArchiveReader::BadDirectory:
+        return QStringLiteral("т.к. оглавление архива повреждено");
+    case ZipArchiveReader::MultiVolume:
+        return QStringLiteral("т.к. это часть многотомного архива, а загружаются только архивы из одного файла");
     case ZipArchiveReader::Refused:
         return QStringLiteral("т.к. файл %1 в архиве\nуказывает за пределы папки проектов").arg(archive.entry());
+    case ZipArchiveReader::Repeated:
+        return QStringLiteral("т.к. в архиве больше одного файла с именем %1").arg(archive.entry());
+    case ZipArchiveReader::Unsupported:
+        return QStringLiteral("т.к. файл %1 в архиве зашифрован или сжат неизвестным способом").arg(archive.entry());
     case ZipArchiveReader::Damaged:
         return QStringLiteral("т.к. файл %1 в архиве поврежден").arg(archive.entry());
     case ZipArchiveReader::TooLarge:
-        return QStringLiteral("т.к. файл %1 в архиве слишком велик").arg(archive.entry());
+        if (archive.entry() == QLatin1String(kArchiveDatabase))
+            return QStringLiteral("т.к. файл %1 в архиве слишком велик (больше %2 ГБ)")
+                .arg(archive.entry())
+                .arg(ZipArchiveReader::kMaxDatabaseSize >> 30);
+        return QStringLiteral("т.к. файл %1 в архиве слишком велик (больше %2 МБ)")
+            .arg(archive.entry())
+            .arg(ZipArchiveReader::kMaxEntrySize >> 20);
     case ZipArchiveReader::NoRoom:
         return QStringLiteral("т.к. для файла %1 из архива\nнедостаточно места на диске").arg(archive.entry());
     case ZipArchiveReader::NotWritten:
         return QStringLiteral("т.к. файл %1 из архива не удалось записать во временную папку").arg(archive.entry());
-    case ZipArchiveReader::NotArchive:
     case ZipArchiveReader::Ok:
         break;
     }
-    return QStringLiteral("т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db");
+    return missingDatabaseText();
 }
 
-// Copies a file over another, replacing the target only when the copy is whole.
-bool placeFile(const QString &from, const QString &to)
+// Copies a file over another in pieces, replacing the target only when the copy is whole.
+bool copyFile(const QString &from, const QString &to)
 {
     return copyFileAtomically(from, to);
+}
+
+// Puts a file of the import folder in place in the orders folder, replacing a file of that
+// name at once and whole: a rename on the one disk, else a copy.
+bool placeFile(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return copyFile(from, to);
 }
 
 // The numbers the loaded orders got (they keep those of the archive), and those that other
@@ -83,6 +119,53 @@ struct Attachment
     ~Attachment() { detachDatabase(connection, file); }
 };
 
+// The write transaction of the import on the main connection, taken at once (BEGIN
+// IMMEDIATE): the new keys are read under the write lock, so that another program loading
+// into the same orders database at the same time waits or is refused, and never takes the
+// same keys. Rolled back unless committed.
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(const QSqlDatabase &db) : m_db(db)
+    {
+        QSqlQuery begin(m_db);
+        m_open = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!m_open)
+            m_error = begin.lastError();
+    }
+    ~WriteTransaction()
+    {
+        if (m_open) {
+            QSqlQuery rollback(m_db);
+            rollback.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+    bool isOpen() const { return m_open; }
+    QSqlError error() const { return m_error; }
+    bool commit()
+    {
+        QSqlQuery commit(m_db);
+        if (commit.exec(QStringLiteral("COMMIT"))) {
+            m_open = false;
+            return true;
+        }
+        m_error = commit.lastError();
+        return false;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+    QSqlError m_error;
+};
+
+bool busy(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6")
+           || error.databaseText().contains(QLatin1String("locked"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 ArchiveLoad loadOrdersArchive(const QString &path)
@@ -98,15 +181,16 @@ ArchiveLoad loadOrdersArchive(const QString &path)
     if (!kind.isEmpty())
         return refuse(QStringLiteral("т.к. ") + kind);
     ZipArchiveReader archive(path);
-    if (archive.status() != ZipArchiveReader::Ok && archive.status() != ZipArchiveReader::NotArchive)
+    if (archive.status() != ZipArchiveReader::Ok)
         return refuse(archiveProblem(archive));
     if (!archive.contains(QLatin1String(kArchiveDatabase)))
-        return refuse(archiveProblem(archive));
+        return refuse(missingDatabaseText());
 
-    QTemporaryDir scratch;
+    ImportFolder scratch(folder);
     if (!scratch.isValid())
-        return refuse(QStringLiteral("т.к. не удалось создать временную папку"));
-    if (archive.extract({QLatin1String(kArchiveDatabase)}, scratch.path()) != ZipArchiveReader::Ok)
+        return refuse(QStringLiteral("т.к. не удалось создать временную папку в папке проектов\n%1").arg(folder));
+    if (archive.extract({QLatin1String(kArchiveDatabase)}, scratch.path(), ZipArchiveReader::kMaxDatabaseSize)
+        != ZipArchiveReader::Ok)
         return refuse(archiveProblem(archive));
     const QString database = scratch.filePath(QLatin1String(kArchiveDatabase));
     const QString problem = archiveDatabaseProblem(database);
@@ -116,58 +200,144 @@ ArchiveLoad loadOrdersArchive(const QString &path)
     attachDatabase(main, database); // a failure is said there, and the reading below fails
     Attachment attachment{main, database};
     const QSqlDatabase db = QSqlDatabase::database(main, false);
-    qint64 orderKey = largestOrderKey();
-    qint64 itemKey = largestItemKey();
     QList<qint64> orders;
-    QStringList numbers, taken;
+    QStringList numbers;
     {
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("SELECT CustomID, CustNum FROM ExpImp.Customers;"))) {
             load.refusal = QStringLiteral("Не удалось загрузить проекты\n\nБитая база данных в архиве.");
             return load;
         }
-        // The orders database was attached before the archive's: its Customers comes first.
-        QSqlQuery used(db);
-        used.prepare(QStringLiteral("SELECT 1 FROM Customers WHERE CustNum = ? LIMIT 1;"));
         while (query.next()) {
             orders << query.value(0).toLongLong();
-            const QString number = query.value(1).toString().trimmed();
-            if (number.isEmpty())
-                continue;
-            numbers << number;
-            used.bindValue(0, number);
-            if (used.exec() && used.next() && !taken.contains(number))
-                taken << number;
+            numbers << query.value(1).toString().trimmed();
         }
     }
 
-    OrderCopyPlan plan;
-    for (const qint64 old : qAsConst(orders)) {
-        planOrderCopy(plan, QStringLiteral("ExpImp."), old, ++orderKey, itemKey,
-                      [&archive](const QString &name) { return archive.contains(name); });
+    {
+        // The copy reads the archive's tables an order and an item at a time: indexed, an
+        // archive of many orders loads in seconds rather than hours. The file is this run's.
+        QSqlQuery index(db);
+        for (const char *table : {"Customers", "CustomerAccess", "CustomerItems", "CustomerLongs", "CustomerModGr",
+                                  "CustomerNsPars", "CustomerTexnics", "CustomerSpec", "CustomerNSItems"})
+            index.exec(QStringLiteral("CREATE INDEX ExpImp.ByOrder%1 ON %1(CustomID)").arg(QLatin1String(table)));
+        for (const char *table : {"CustomerNSItemCalc", "CustomerNSItemUserAttrib", "CustomerNSItemDet",
+                                  "CustomerNSItemDrw", "CustomerNSItemFurn", "CustomerNSItemPars",
+                                  "CustomerNSItemSpec", "CustomerNSItemTDet"})
+            index.exec(QStringLiteral("CREATE INDEX ExpImp.ByItem%1 ON %1(CustomNSItemID)").arg(QLatin1String(table)));
     }
-    // Only the entries the orders use are unpacked, and all of them before a row is written.
-    QStringList entries;
-    for (const auto &file : qAsConst(plan.files)) {
-        if (!entries.contains(file.first))
-            entries << file.first;
-    }
-    if (archive.extract(entries, scratch.path()) != ZipArchiveReader::Ok)
-        return refuse(archiveProblem(archive));
 
-    // One transaction for every order; the files follow only when the rows are in.
-    load.batchRan = true;
-    load.loaded = execSqlBatch(plan.statements, main);
-    detachDatabase(main, database);
-    if (!load.loaded)
-        return load;
+    QStringList loadedNumbers, taken;
+    auto planner = [&](OrderCopyPlan &plan, QList<QPair<qint64, QString>> &placing, qint64 orderKey, qint64 itemKey) {
+        {
+            // The orders database was attached before the archive's: its Customers comes first.
+            // Its numbers are read once, so that many orders are weighed in one pass.
+            QSet<QString> used;
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT DISTINCT CustNum FROM Customers WHERE CustNum IS NOT NULL;"))) {
+                while (query.next())
+                    used.insert(query.value(0).toString());
+            }
+            QSet<QString> said;
+            for (const QString &number : qAsConst(numbers)) {
+                if (number.isEmpty())
+                    continue;
+                loadedNumbers << number;
+                if (used.contains(number) && !said.contains(number)) {
+                    said.insert(number);
+                    taken << number;
+                }
+            }
+        }
+        for (const qint64 old : qAsConst(orders)) {
+            const int before = plan.files.size();
+            planOrderCopy(plan, QStringLiteral("ExpImp."), old, ++orderKey, itemKey,
+                          [&archive](const QString &name) { return archive.contains(name); });
+            for (int i = before; i < plan.files.size(); ++i)
+                placing << qMakePair(orderKey, plan.files.at(i).second);
+        }
+        // Only the entries the orders use are unpacked, and all of them before a row is written.
+        QStringList entries;
+        QSet<QString> listed;
+        for (const auto &file : qAsConst(plan.files)) {
+            if (!listed.contains(file.first)) {
+                listed.insert(file.first);
+                entries << file.first;
+            }
+        }
+        if (archive.extract(entries, scratch.path()) != ZipArchiveReader::Ok)
+            return archiveProblem(archive);
+        load.batchRan = true;
+        return QString();
+    };
+    const QString failure = writeOrderCopies(scratch, planner, [&scratch](const QString &entry) { return scratch.filePath(entry); },
+                                             true, QStringLiteral("загружен"), QStringLiteral("загрузка архива"));
+    if (!failure.isEmpty())
+        return refuse(failure);
+    load.loaded = true;
     load.orders = orders.size();
-    load.numbers = numbersText(numbers, taken);
-    for (const auto &file : qAsConst(plan.files)) {
-        if (!placeFile(scratch.filePath(file.first), folder + file.second))
-            load.unwritten << file.second;
-    }
+    load.numbers = numbersText(loadedNumbers, taken);
     return load;
+}
+
+QString writeOrderCopies(ImportFolder &folder, const OrderCopyPlanner &planner,
+                         const std::function<QString(const QString &)> &source, bool move, const QString &done,
+                         const QString &work)
+{
+    const QString orders = custPrjPath();
+    const QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
+    const QString none = QStringLiteral("Ни один заказ не %1.").arg(done);
+    WriteTransaction transaction(db);
+    if (!transaction.isOpen()) {
+        if (busy(transaction.error())) {
+            return QStringLiteral("т.к. база заказов\n%1\nзанята: в неё сейчас записывает другая программа (может "
+                                  "быть, идёт другая %2). %3 Повторите, когда та запись закончится.")
+                .arg(ordersDbPath(), work, none);
+        }
+        return QStringLiteral("т.к. не удалось начать запись в базу заказов: %1").arg(russianErrorText(transaction.error()));
+    }
+    OrderCopyPlan plan;
+    QList<QPair<qint64, QString>> placing; // each file with its order's new key
+    const QString refused = planner(plan, placing, largestOrderKey(), largestItemKey());
+    if (!refused.isEmpty())
+        return refused;
+    for (const SqlStatement &statement : qAsConst(plan.statements)) {
+        QSqlQuery query(db);
+        if (!query.exec(statement.sql)) {
+            return QStringLiteral("т.к. заказы не удалось записать в базу заказов: %1.\n%2")
+                .arg(russianErrorText(query.lastError()), none);
+        }
+    }
+
+    // The files go in place before the rows are committed, each recorded first: a run that
+    // ends before its commit leaves files of orders that are not in the database, and the
+    // next start removes them (removeEndedImports).
+    if (!folder.recordPlacing(placing))
+        return QStringLiteral("т.к. не удалось записать во временную папку\n%1").arg(folder.path());
+    QStringList placed;
+    QHash<QString, QString> moved; // an entry used twice is copied from where it went first
+    auto unplace = [&placed, &orders] {
+        for (const QString &name : qAsConst(placed))
+            QFile::remove(orders + name);
+    };
+    for (const auto &file : qAsConst(plan.files)) {
+        const QString from = moved.contains(file.first) ? moved.value(file.first) : source(file.first);
+        const bool put = move && !moved.contains(file.first) ? placeFile(from, orders + file.second)
+                                                             : copyFile(from, orders + file.second);
+        if (!put) {
+            unplace();
+            return QStringLiteral("т.к. файл %1 не удалось записать в папку проектов\n%2.\n%3").arg(file.second, orders, none);
+        }
+        if (!moved.contains(file.first))
+            moved.insert(file.first, orders + file.second);
+        placed << file.second;
+    }
+    if (!transaction.commit()) {
+        const QSqlError error = transaction.error();
+        unplace();
+        return QStringLiteral("т.к. не удалось сохранить заказы в базе заказов: %1.\n%2").arg(russianErrorText(error), none);
+    }
+    return QString();
 }
 
 } // namespace brv

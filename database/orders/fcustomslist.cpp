@@ -2,6 +2,7 @@
 #include "common/fileopen.h"
 #include "common/escapeclose.h"
 #include "database/orders/fcustom.h"
+#include "database/orders/archivecheck.h"
 #include "database/orders/archiveload.h"
 #include "database/orders/orderarchive.h"
 #include "database/orders/ordercopy.h"
@@ -10,6 +11,7 @@
 #include "common/filewrite.h"
 #include "database/app/formwidgets.h"
 #include "database/data/globals.h"
+#include "database/data/importfolder.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/schemas.h"
 #include "database/data/guidelookups.h"
@@ -27,8 +29,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -338,6 +340,12 @@ void FCustomsList::checkAll(int value)
     tableView->viewport()->update();
 }
 
+void FCustomsList::readWholeList()
+{
+    while (m_model->canFetchMore(QModelIndex()))
+        m_model->fetchMore(QModelIndex());
+}
+
 void FCustomsList::SelectAll()
 {
     checkAll(1);
@@ -454,36 +462,42 @@ void FCustomsList::copyCustoms()
     if (!saveListEdits())
         return;
 
-    qint64 orderKey = largestOrderKey();
-    qint64 itemKey = largestItemKey();
-
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString folder = brv::custPrjPath();
-    OrderCopyPlan plan;
-    for (const QString &old : orders) {
-        planOrderCopy(plan, QString(), old.toLongLong(), ++orderKey, itemKey,
-                      [&folder](const QString &name) { return QFile::exists(folder + name); });
-    }
-    // The files are copied only when the rows are in, so a failed copy leaves no files behind.
-    const bool written = brv::execSqlBatch(plan.statements, brv::settingsDbPath());
-    QStringList uncopied;
-    QString reason;
-    if (written) {
-        for (const auto &copy : qAsConst(plan.files)) {
-            if (!brv::copyFileAtomically(folder + copy.first, folder + copy.second, &reason))
-                uncopied << copy.second;
+    // All of each copy or none: the files are copied before the rows are committed, under the
+    // write lock that the new keys are read under.
+    QString failure;
+    bool written = false;
+    {
+        brv::ImportFolder scratch(folder);
+        if (!scratch.isValid()) {
+            failure = QStringLiteral("т.к. не удалось создать временную папку в папке проектов\n%1").arg(folder);
+        } else {
+            auto planner = [&orders, &folder](OrderCopyPlan &plan, QList<QPair<qint64, QString>> &placing, qint64 orderKey,
+                                              qint64 itemKey) {
+                for (const QString &old : orders) {
+                    const int before = plan.files.size();
+                    planOrderCopy(plan, QString(), old.toLongLong(), ++orderKey, itemKey,
+                                  [&folder](const QString &name) { return QFile::exists(folder + name); });
+                    for (int i = before; i < plan.files.size(); ++i)
+                        placing << qMakePair(orderKey, plan.files.at(i).second);
+                }
+                return QString();
+            };
+            failure = brv::writeOrderCopies(scratch, planner, [&folder](const QString &name) { return folder + name; },
+                                            false, QStringLiteral("скопирован"), QStringLiteral("запись заказов"));
+            written = failure.isEmpty();
         }
     }
     reloadOrdersList();
     QApplication::restoreOverrideCursor();
-    if (!uncopied.isEmpty()) {
+    if (!written) {
         QMessageBox::warning(this, QStringLiteral("Ошибка копирования"),
-                             QStringLiteral("Не удалось записать файлы проектов:\n%1\n\n%2")
-                                 .arg(uncopied.join(QLatin1Char('\n')), brv::reasonSentence(reason)));
-    } else if (written) {
-        QMessageBox::information(this, QStringLiteral("Копирование завершено"),
-                                 QStringLiteral("Успешно скопировали %1.").arg(projectsWord(orders.size())));
+                             QStringLiteral("Не удалось скопировать проекты,\n%1").arg(failure), QMessageBox::Ok);
+        return;
     }
+    QMessageBox::information(this, QStringLiteral("Копирование завершено"),
+                             QStringLiteral("Успешно скопировали %1.").arg(projectsWord(orders.size())));
 }
 
 void FCustomsList::expCustoms()
@@ -503,17 +517,21 @@ void FCustomsList::expCustoms()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto failed = [this, &path](const QString &why) {
+    // why: the error of the file or the driver; a reason of this program's own is said as it is.
+    auto failed = [this, &path](const QString &why, bool own = false) {
         QApplication::restoreOverrideCursor();
         if (!why.isEmpty()) {
             QMessageBox::warning(this, QStringLiteral("Ошибка выгрузки"),
-                                 QStringLiteral("Не удалось записать архив:\n%1\n\n%2").arg(path, brv::russianErrorText(why)),
+                                 QStringLiteral("Не удалось записать архив:\n%1\n\n%2")
+                                     .arg(path, own ? why : brv::russianErrorText(why)),
                                  QMessageBox::Ok);
         }
     };
     if (!saveListEdits())
         return failed(QString()); // reported
-    // Storing the edits reads the list again; the orders stay checked for the next step.
+    // Storing the edits reads the list again; the orders stay checked for the next step, all
+    // of them, also those past the rows the list has read.
+    readWholeList();
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (orders.contains(cellText(row, 0)) && m_model->data(m_model->index(row, 1), Qt::EditRole).toInt() == 0)
             m_model->setData(m_model->index(row, 1), 1, Qt::EditRole);
@@ -536,14 +554,25 @@ void FCustomsList::expCustoms()
         }
         for (const QString &name : orderFiles(key)) {
             QFile file(folder + name);
-            if (brv::openForReading(file, brv::kMaxDocumentFileBytes))
-                zip.addFile(name, file.readAll());
+            if (!brv::openForReading(file, std::numeric_limits<qint64>::max()))
+                continue;
+            // An archive holds only what its import takes back.
+            if (file.size() > brv::ZipArchiveReader::kMaxEntrySize) {
+                return failed(QStringLiteral("Файл %1 заказа больше %2 МБ: такой файл из архива не загрузить.")
+                                  .arg(folder + name)
+                                  .arg(brv::ZipArchiveReader::kMaxEntrySize >> 20),
+                              true);
+            }
+            file.close();
+            if (!zip.addFileFrom(name, folder + name))
+                return failed(zip.errorText());
         }
     }
 
-    // The rows go through a database of the orders schema in a folder of this run alone.
-    QTemporaryDir scratch;
-    const QString database = scratch.path() + QLatin1Char('/') + QLatin1String(kArchiveDatabase);
+    // The rows go through a database of the orders schema in a folder of this run alone,
+    // which the next start removes if this run is cut short.
+    brv::ImportFolder scratch(QDir::tempPath());
+    const QString database = scratch.filePath(QLatin1String(kArchiveDatabase));
     if (!scratch.isValid() || !brv::createOrdersDatabase(database, true))
         return failed(QStringLiteral("Не удалось создать базу данных архива."));
     brv::attachDatabase(brv::settingsDbPath(), database);
@@ -551,13 +580,17 @@ void FCustomsList::expCustoms()
     brv::detachDatabase(brv::settingsDbPath(), database);
     if (!copied)
         return failed(QString()); // reported; no archive is left behind
-    QFile rows(database);
-    QString problem;
-    if (!brv::openForReading(rows, brv::kMaxDocumentFileBytes, &problem))
-        return failed(problem);
-    zip.addFile(QLatin1String(kArchiveDatabase), rows.readAll());
-    rows.close();
-    if (!zip.commit())
+    // The archive's rows pass the check its import makes, or there is no archive.
+    const QString unloadable = brv::archiveDatabaseProblem(database);
+    if (!unloadable.isEmpty())
+        return failed(QStringLiteral("Заказы не выгружены: архив с ними не загрузить, т.к. %1.").arg(unloadable), true);
+    if (QFileInfo(database).size() > brv::ZipArchiveReader::kMaxDatabaseSize) {
+        return failed(QStringLiteral("База данных архива больше %1 ГБ: такой архив не загрузить. Выгрузите заказы "
+                                     "в несколько архивов.")
+                          .arg(brv::ZipArchiveReader::kMaxDatabaseSize >> 30),
+                      true);
+    }
+    if (!zip.addFileFrom(QLatin1String(kArchiveDatabase), database) || !zip.commit())
         return failed(zip.errorText());
 
     QApplication::restoreOverrideCursor();
@@ -592,10 +625,6 @@ void FCustomsList::importCustoms()
         return warn(load.refusal);
     if (!load.loaded)
         return; // the failed statement was said, and nothing of the archive is in
-    if (!load.unwritten.isEmpty()) {
-        return warn(QStringLiteral("Проекты загружены, но не удалось записать файлы в папку\n%1:\n%2")
-                        .arg(brv::custPrjPath(), load.unwritten.join(QLatin1Char('\n'))));
-    }
     QMessageBox::information(this, QStringLiteral("Загрузка завершена"),
                              QStringLiteral("Успешно загрузили %1.\n\n%2").arg(projectsWord(load.orders), load.numbers));
 }

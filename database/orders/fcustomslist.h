@@ -74,6 +74,8 @@ private:
     void loadList();
     void commitCurrentCell();
     void checkAll(int value);
+    // Reads the rest of the list.
+    void readWholeList();
     brv::SqlStatement rowUpdate(int row) const;
     QString cellText(int row, int column) const;
 

@@ -369,9 +369,10 @@ void TestOrdersArchive::refusedArchives_data()
     QTest::newRow("more than the disk") << "huge" << "т.к. для файла ";
     QTest::newRow("more than an entry may hold") << "large" << "т.к. файл 1.xml в архиве слишком велик";
     QTest::newRow("more than declared") << "bomb" << "т.к. файл 1.xml в архиве поврежден";
-    QTest::newRow("truncated") << "truncated" << "т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db";
+    // The true reason, not a missing database, for an archive that cannot be read.
+    QTest::newRow("truncated") << "truncated" << "т.к. архив неполон: его конец с оглавлением файлов отсутствует";
     QTest::newRow("no database") << "nodb" << "т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db";
-    QTest::newRow("not an archive") << "text" << "т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db";
+    QTest::newRow("not an archive") << "text" << "т.к. файл не является ZIP-архивом";
     QTest::newRow("bad database") << "baddb" << "Битая база данных в архиве.";
 }
 
