@@ -285,10 +285,12 @@ void TestFileWrite::fullDisk()
 
     // A copy onto the full disk keeps the target as well.
     if (!written) {
-        const QString source = QDir::tempPath() + QStringLiteral("/brv-copy-source");
+        // A folder of this run's own: two runs at once must not take each other's source.
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString source = scratch.path() + QStringLiteral("/copy-source");
         QVERIFY(put(source, pattern(size)));
         QVERIFY(!brv::copyFileAtomically(source, file, &reason));
-        QFile::remove(source);
         QCOMPARE(reason, QStringLiteral("на диске нет места"));
         QCOMPARE(readAll(file), old);
         QCOMPARE(entries(disk.path(), {QStringLiteral("filler")}), QStringList{QStringLiteral("doc.xml")});
