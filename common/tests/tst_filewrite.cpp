@@ -88,6 +88,7 @@ private slots:
     void folderGoneBeforeCommit();
     void fullDisk_data();
     void fullDisk();
+    void flushFindsNoRoom_data();
     void flushFindsNoRoom();
     void readOnlyDisk();
 };
@@ -284,18 +285,30 @@ void TestFileWrite::fullDisk()
 
     // A copy onto the full disk keeps the target as well.
     if (!written) {
-        const QString source = QDir::tempPath() + QStringLiteral("/brv-copy-source");
+        // A folder of this run's own: two runs at once must not take each other's source.
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString source = scratch.path() + QStringLiteral("/copy-source");
         QVERIFY(put(source, pattern(size)));
         QVERIFY(!brv::copyFileAtomically(source, file, &reason));
-        QFile::remove(source);
         QCOMPARE(reason, QStringLiteral("на диске нет места"));
         QCOMPARE(readAll(file), old);
         QCOMPARE(entries(disk.path(), {QStringLiteral("filler")}), QStringList{QStringLiteral("doc.xml")});
     }
 }
 
+void TestFileWrite::flushFindsNoRoom_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("file far larger than the old one") << (3 << 20);
+    // Written by the same thread right after the old one, so that the allocator puts it beside
+    // the old file's blocks: the flush must still find no room for it.
+    QTest::newRow("small file beside the old one") << 1500;
+}
+
 void TestFileWrite::flushFindsNoRoom()
 {
+    QFETCH(int, size);
     // The disk takes the write into memory; only the flush finds that the space is gone.
     SmallDisk disk(8 << 20, true);
     if (!disk.isMounted())
@@ -309,7 +322,7 @@ void TestFileWrite::flushFindsNoRoom()
     flushed.close();
     QVERIFY(disk.fill(0));
     QString reason;
-    QVERIFY(!brv::writeFileAtomically(file, pattern(3 << 20), &reason));
+    QVERIFY(!brv::writeFileAtomically(file, pattern(size), &reason));
     QCOMPARE(reason, QStringLiteral("на диске нет места"));
     QCOMPARE(readAll(file), old);
     QCOMPARE(entries(disk.path(), {QStringLiteral("lost+found")}), QStringList{QStringLiteral("doc.bin")});

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace brvtest {
@@ -65,10 +66,18 @@ SmallDisk::SmallDisk(qint64 size, bool lateSpace)
     const bool sized = fd >= 0 && ::ftruncate(fd, 64 << 20) == 0;
     if (fd >= 0)
         ::close(fd);
+    // The loop device takes a write that the image took only in part as done: one that starts
+    // on a page of the image already backed and runs on into a hole of the full tmpfs is lost
+    // without an error. With blocks of a page each, a block no file has held yet is a hole of
+    // its own, so every write of new data fails from its first byte, whatever blocks the
+    // allocator chooses (with the 1 KiB blocks mkfs takes for a small image, a small file
+    // written beside the old one shares the old one's page and its flush succeeds). The inode
+    // tables are made whole here, so that no thread of the kernel writes into the image later.
     if (!sized
-        || !runTool(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-O"),
+        || !runTool(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-b"),
+                                                 QString::number(::sysconf(_SC_PAGESIZE)), QStringLiteral("-O"),
                                                  QStringLiteral("^has_journal"), QStringLiteral("-E"),
-                                                 QStringLiteral("lazy_itable_init=1,lazy_journal_init=1"), image})) {
+                                                 QStringLiteral("lazy_itable_init=0"), image})) {
         m_skip = QStringLiteral("mkfs.ext4 could not make the disk image");
         return;
     }
@@ -79,7 +88,7 @@ SmallDisk::SmallDisk(qint64 size, bool lateSpace)
         return;
     }
     if (::mount(QFile::encodeName(m_loop).constData(), QFile::encodeName(m_path).constData(), "ext4", MS_NOSUID | MS_NODEV,
-                nullptr)
+                "noinit_itable")
         != 0) {
         m_skip = QStringLiteral("the disk image could not be mounted: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
@@ -89,7 +98,8 @@ SmallDisk::SmallDisk(qint64 size, bool lateSpace)
 
 bool SmallDisk::mountTmpfs(const QString &folder, qint64 size)
 {
-    const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0777";
+    // Small pages only: one huge page would back a whole stretch of the image at once.
+    const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0777,huge=never";
     if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
         m_skip = QStringLiteral("tmpfs could not be mounted: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
@@ -134,7 +144,13 @@ bool SmallDisk::fill(qint64 left)
     const bool full = errno == ENOSPC;
     const bool cut = ::ftruncate(fd, qMax<qint64>(0, written - left)) == 0;
     ::close(fd);
-    return full && cut;
+    // What is left is what was asked for, within a page: a test on a disk with more room than
+    // it believes would pass for the wrong reason.
+    struct statvfs room;
+    const QByteArray folder = QFile::encodeName(m_back.isEmpty() ? m_path : m_back);
+    const bool measured = ::statvfs(folder.constData(), &room) == 0;
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    return full && cut && measured && qint64(room.f_bavail) * qint64(room.f_frsize) <= left + page;
 }
 
 bool SmallDisk::makeReadOnly()
