@@ -5,12 +5,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +47,120 @@ mode_t newFileMode()
 
 QString notRegularText() { return QStringLiteral("на месте файла стоит не обычный файл"); }
 QString readOnlyTargetText() { return QStringLiteral("файл доступен только для чтения"); }
+
+// Temporaries are named ".<target name>.<writer's pid>.XXXXXX" and locked (flock) by their
+// writer while it writes; a writer killed in the middle leaves its temporary, which the next
+// write of the same target removes. One is taken as this writer's leftover only when its
+// name has exactly that form, it is a regular file of the user's, the process of its pid no
+// longer runs (a running one, even another program that got the pid again, keeps it) and its
+// lock can be taken (so a writer on another machine sharing the folder keeps its file).
+// Each folder is listed once per run of the program, at its first write: the writes of a
+// program into a folder of many files stay one listing, not one per file.
+bool isTemporaryTail(const QByteArray &tail, qint64 *pid)
+{
+    // "<digits>.XXXXXX", the six of mkostemp's letters and digits
+    const int dot = tail.lastIndexOf('.');
+    if (dot <= 0 || tail.size() - dot - 1 != 6 || dot > 10)
+        return false;
+    for (int i = dot + 1; i < tail.size(); ++i) {
+        const char c = tail.at(i);
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    qint64 value = 0;
+    for (int i = 0; i < dot; ++i) {
+        const char c = tail.at(i);
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value <= 0 || (dot > 1 && tail.at(0) == '0'))
+        return false;
+    *pid = value;
+    return true;
+}
+
+struct Leftover
+{
+    QByteArray file;   // the temporary's own name in the folder
+    qint64 pid = 0;
+};
+
+QMutex &leftoversMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Per folder listed in this run: the leftover candidates by the (cut) target name.
+QHash<QByteArray, QHash<QByteArray, QList<Leftover>>> &listedFolders()
+{
+    static QHash<QByteArray, QHash<QByteArray, QList<Leftover>>> folders;
+    return folders;
+}
+
+QHash<QByteArray, QList<Leftover>> listCandidates(const QByteArray &folder)
+{
+    QHash<QByteArray, QList<Leftover>> byName;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return byName;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray file(entry->d_name);
+        if (file.size() < 12 || file.at(0) != '.')
+            continue;
+        // ".<name>.<pid>.<six>": the pid is the second field from the end.
+        const int last = file.lastIndexOf('.');
+        const int second = last > 1 ? file.lastIndexOf('.', last - 1) : -1;
+        if (second <= 1)
+            continue;
+        qint64 pid = 0;
+        if (!isTemporaryTail(file.mid(second + 1), &pid))
+            continue;
+        byName[file.mid(1, second - 1)].append({file, pid});
+    }
+    ::closedir(dir);
+    return byName;
+}
+
+bool processRuns(qint64 pid)
+{
+    if (pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+}
+
+void removeLeftover(const QByteArray &folder, const Leftover &leftover)
+{
+    if (leftover.pid == ::getpid() || processRuns(leftover.pid))
+        return;
+    const QByteArray path = folder + '/' + leftover.file;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {}, named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
+// Removes what killed writes of the target left in its folder.
+void removeLeftovers(const QByteArray &folder, const QByteArray &name)
+{
+    QList<Leftover> found;
+    {
+        QMutexLocker lock(&leftoversMutex());
+        auto &folders = listedFolders();
+        auto listed = folders.find(folder);
+        if (listed == folders.end())
+            listed = folders.insert(folder, listCandidates(folder));
+        found = listed->take(name);
+    }
+    for (const Leftover &leftover : qAsConst(found))
+        removeLeftover(folder, leftover);
+}
 
 // The file a write replaces: the one a symbolic link names, else the target itself.
 QString resolvedTarget(const QString &target)
@@ -187,12 +307,19 @@ bool FileWrite::open()
     // cut so that the temporary's name still fits.
     const QFileInfo info(m_resolved);
     QByteArray name = QFile::encodeName(info.fileName()).left(200);
-    QByteArray pattern = QFile::encodeName(info.absolutePath()) + "/." + name + ".XXXXXX";
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // An import's scratch folder is removed whole; its many entries are never listed.
+    if (m_kind == Kept)
+        removeLeftovers(folder, name);
+    QByteArray pattern = folder + "/." + name + '.' + QByteArray::number(qint64(::getpid())) + ".XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(errno);
     m_fd = fd;
     m_temporary = QFile::decodeName(pattern);
+    // Held while the temporary is written: a later write takes it as a leftover only when
+    // it can take this lock, which ends with the process however it ends.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
     if (::fchmod(m_fd, mode) != 0)
         return fail(errno);
     return true;

@@ -23,6 +23,10 @@ namespace brv {
 // link stays. A target that is a folder or no regular file (a device, a pipe), or a file the
 // user may not write, is refused before anything is written; the new file gets the old
 // file's permissions, or those of any new file of the user.
+//
+// The temporary is ".<name>.<pid>.XXXXXX", locked by its writer; a write removes what killed
+// writes of its target left (name of that form, regular file of the user's, pid gone, lock
+// free), listing each folder once per run.
 class FileWrite
 {
 public:

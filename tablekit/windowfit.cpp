@@ -29,6 +29,19 @@ int missingTableWidth(const QTableView *view)
 {
     const QHeaderView *header = view->horizontalHeader();
     int needed = 2 * view->frameWidth() + header->length();
+    // A stretched last column fills what the viewport leaves, which in a narrow window is
+    // less than its caption or cells need: it is counted at its contents' width.
+    if (header->stretchLastSection()) {
+        for (int visual = header->count() - 1; visual >= 0; --visual) {
+            const int last = header->logicalIndex(visual);
+            if (header->isSectionHidden(last))
+                continue;
+            const QAbstractItemView *items = view;
+            const int wanted = std::max(header->sectionSizeHint(last), items->sizeHintForColumn(last));
+            needed += std::max(0, wanted - header->sectionSize(last));
+            break;
+        }
+    }
     const QHeaderView *rows = view->verticalHeader();
     if (!rows->isHidden())
         needed += rows->sizeHint().width();

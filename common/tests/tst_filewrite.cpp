@@ -13,6 +13,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using brvtest::SmallDisk;
@@ -91,6 +92,7 @@ private slots:
     void flushFindsNoRoom_data();
     void flushFindsNoRoom();
     void readOnlyDisk();
+    void killedWriteLeavesNoTemporary();
 };
 
 void TestFileWrite::replacesWholeKeepingModeAndLink()
@@ -340,6 +342,93 @@ void TestFileWrite::readOnlyDisk()
     QVERIFY(!brv::writeFileAtomically(file, "new", &reason));
     QCOMPARE(reason, QStringLiteral("диск доступен только для чтения"));
     QCOMPARE(readAll(file), QByteArray("kept"));
+}
+
+// A writer in a process of its own that opens its temporary of the target, writes a part
+// and then waits to be killed; its pid, once the temporary is there.
+static pid_t writerHolding(const QString &target)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        brv::FileWrite write(target);
+        if (write.open() && write.write(QByteArray("half of a document")))
+            (void)!::write(ready[1], "r", 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool started = pid > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    return started ? pid : -1;
+}
+
+// A write killed in the middle (SIGKILL) leaves its hidden temporary, named with its pid;
+// the next write of the same target removes it, and only it: not the temporary of a writer
+// still running, nor what merely looks alike (a link, a folder, another form of name,
+// another target's).
+void TestFileWrite::killedWriteLeavesNoTemporary()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("doc.xml"));
+    QVERIFY(put(target, "old"));
+
+    const pid_t killed = writerHolding(target);
+    const pid_t running = writerHolding(target);
+    // Whatever the test's end, no writer outlives it.
+    struct Reaper
+    {
+        QList<pid_t> pids;
+        ~Reaper()
+        {
+            for (pid_t pid : pids) {
+                if (pid > 0 && ::kill(pid, SIGKILL) == 0)
+                    ::waitpid(pid, nullptr, 0);
+            }
+        }
+    } reaper{{running}};
+    QVERIFY(killed > 0);
+    QVERIFY(running > 0);
+    QVERIFY(::kill(killed, SIGKILL) == 0);
+    int status = 0;
+    QCOMPARE(::waitpid(killed, &status, 0), killed);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const QStringList left = entries(dir.path(), {QStringLiteral("doc.xml")});
+    const QRegularExpression ofKilled(QStringLiteral("^\\.doc\\.xml\\.%1\\.[A-Za-z0-9]{6}$").arg(killed));
+    const QRegularExpression ofRunning(QStringLiteral("^\\.doc\\.xml\\.%1\\.[A-Za-z0-9]{6}$").arg(running));
+    const QStringList killedTemporary = left.filter(ofKilled);
+    QCOMPARE(killedTemporary.size(), 1);
+    QCOMPARE(left.filter(ofRunning).size(), 1);
+    QCOMPARE(left.size(), 2);
+
+    // Look-alikes of the dead writer's pid, all to stay.
+    const QString dead = QString::number(killed);
+    QVERIFY(QFile::link(target, dir.filePath(".doc.xml." + dead + ".Linked")));
+    QVERIFY(QDir(dir.path()).mkdir(".doc.xml." + dead + ".Folder"));
+    QVERIFY(put(dir.filePath(".doc.xml." + dead + ".short"), "five letters"));
+    QVERIFY(put(dir.filePath(".doc.xml.Qw3rTy"), "a name without a pid"));
+    QVERIFY(put(dir.filePath(".other.xml." + dead + ".Abc123"), "another target's"));
+    QVERIFY(put(dir.filePath(".doc.xml.0" + dead + ".Abc123"), "a pid written otherwise"));
+    const QStringList lookAlikes{".doc.xml." + dead + ".Linked", ".doc.xml." + dead + ".Folder",
+                                 ".doc.xml." + dead + ".short", QStringLiteral(".doc.xml.Qw3rTy"),
+                                 ".other.xml." + dead + ".Abc123", ".doc.xml.0" + dead + ".Abc123"};
+
+    brv::FileWrite write(target);
+    QVERIFY(write.open());
+    QVERIFY(write.write(QByteArray("new")));
+    QVERIFY2(write.commit(), qPrintable(write.reason()));
+    QCOMPARE(readAll(target), QByteArray("new"));
+    const QStringList after = entries(dir.path(), {QStringLiteral("doc.xml")});
+    QVERIFY2(!after.contains(killedTemporary.first()), qPrintable(killedTemporary.first()));
+    QCOMPARE(after.filter(ofRunning).size(), 1);
+    for (const QString &name : lookAlikes)
+        QVERIFY2(after.contains(name), qPrintable(name));
+    QCOMPARE(after.size(), 1 + lookAlikes.size());
 }
 
 QTEST_GUILESS_MAIN(TestFileWrite)

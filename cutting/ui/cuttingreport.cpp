@@ -135,11 +135,11 @@ void layoutColumns(int width, const QVector<double> &fractions, const QVector<in
 // page has room, the widest cell of the column (up to a quarter of the page), so that a
 // figure such as "5.32 (91.72%)" is not cut either.
 QVector<int> leastWidths(const QStringList &captions, const QFont &font, int width = 0,
-                         const QList<QVector<QString>> &cells = {})
+                         const QList<QVector<QString>> &cells = {}, const QVector<int> &floors = {})
 {
     QVector<int> least;
     for (const QString &caption : captions)
-        least << longestWord(caption, font);
+        least << qMax(longestWord(caption, font), floors.value(least.size()));
     if (cells.isEmpty())
         return least;
     const QFontMetrics metrics(font);
@@ -252,20 +252,29 @@ void RReport::showPreview()
 int RReport::paginate()
 {
     const int w = pageRight - 2 * pageLeft + 1;
-    QVector<int> sheetLeast = leastWidths(sheetCaptions, tableFont);
+    // The sheet table's cells by column (the four trims share the trim group).
+    QList<QVector<QString>> sheetCells, partCells;
+    for (const QStringList &row : qAsConst(sheetRows)) {
+        QVector<QString> cells = row.mid(0, 3).toVector();
+        cells << QString();
+        cells += row.mid(7).toVector();
+        sheetCells << cells;
+    }
+    for (const QStringList &row : qAsConst(partRows))
+        partCells << row.toVector();
     // The trim group holds its four sub-captions side by side.
     int trimLeast = 0;
     for (const QString &caption : trimCaptions)
         trimLeast = qMax(trimLeast, longestWord(caption, tableFont));
-    sheetLeast[3] = qMax(sheetLeast.at(3), 4 * trimLeast);
+    const QVector<int> sheetLeast = leastWidths(sheetCaptions, tableFont, w, sheetCells, {0, 0, 0, 4 * trimLeast});
     QList<QVector<QString>> summaryCells;
     for (const QStringList &row : qAsConst(summaryRows))
         summaryCells << row.toVector();
     layoutColumns(w, {0.15, 0.11, 0.13, 0.09, 0.13, 0.13, 0.09, 0.09, 0.08},
                   leastWidths(summaryCaptions, tableFont, w, summaryCells), summaryWidths, summaryStarts);
     layoutColumns(w, {0.05, 0.12, 0.16, 0.24, 0.10, 0.10, 0.10, 0.13}, sheetLeast, sheetWidths, sheetStarts);
-    layoutColumns(w, {0.05, 0.14, 0.19, 0.14, 0.14, 0.14, 0.20}, leastWidths(partCaptions, tableFont), partWidths,
-                  partStarts);
+    layoutColumns(w, {0.05, 0.14, 0.19, 0.14, 0.14, 0.14, 0.20}, leastWidths(partCaptions, tableFont, w, partCells),
+                  partWidths, partStarts);
     trimQuarter = sheetWidths.at(3) / 4;
     pageKinds.clear();
     pageStarts.clear();
@@ -283,14 +292,15 @@ int RReport::paginate()
 
     int page = 1;
     int y = contentTop + lineHeight + summaryHeaderHeight;
-    auto rows = [&](int count, char kind) {
-        for (int i = 0; i < count; ++i) {
-            y += lineHeight;
+    auto rows = [&](const QList<QStringList> &table, const QVector<int> &widths, bool trims, char kind) {
+        for (int i = 0; i < table.size(); ++i) {
+            const int h = rowHeight(table.at(i), widths, trims);
+            y += h;
             if (y > contentBottom) {
                 ++page;
                 pageKinds << kind;
                 pageStarts.insert(page, {kind, i});
-                y = contentTop + lineHeight;
+                y = contentTop + h;
             }
         }
     };
@@ -303,11 +313,11 @@ int RReport::paginate()
         }
         y += lineHeight + bandHeight;
     };
-    rows(summaryRows.size(), 1);
+    rows(summaryRows, summaryWidths, false, 1);
     section(sheetsHeaderHeight, 2);
-    rows(sheetRows.size(), 3);
+    rows(sheetRows, sheetWidths, true, 3);
     section(partsHeaderHeight, 4);
-    rows(partRows.size(), 5);
+    rows(partRows, partWidths, false, 5);
     return page;
 }
 
@@ -403,36 +413,52 @@ void RReport::paintSheetsHeader(QPainter *painter, const int &y)
     gridLines << QLine(pageLeft + trimStart, y2, pageLeft + sheetStarts.at(4), y2);
 }
 
-void RReport::paintRow(QPainter *painter, const QStringList &cells, const int &y, const QVector<int> &starts,
+int RReport::rowHeight(const QStringList &cells, const QVector<int> &widths, bool trims) const
+{
+    int lines = 1, cell = 0;
+    for (int column = 0; column < widths.size(); ++column) {
+        if (trims && column == 3) {
+            cell += 4;   // figures of a few digits under their sub-captions
+            continue;
+        }
+        int n = 1;
+        brv::wrapToWidth(cells.value(cell++), tableFont, widths.at(column) - 4, n);
+        lines = qMax(lines, n);
+    }
+    return lines * lineHeight;
+}
+
+void RReport::paintRow(QPainter *painter, const QStringList &cells, const int &y, int height, const QVector<int> &starts,
                        const QVector<int> &widths, const QVector<int> &alignments, bool trims)
 {
     const int x0 = pageLeft + 1, x1 = pageRight - pageLeft;
     int cell = 0;
     for (int column = 0; column < starts.size(); ++column) {
         if (column > 0)
-            gridLines << QLine(pageLeft + starts.at(column), y, pageLeft + starts.at(column), y + lineHeight);
+            gridLines << QLine(pageLeft + starts.at(column), y, pageLeft + starts.at(column), y + height);
         if (trims && column == 3) {
             const int offsets[] = {0, trimQuarter, widths.at(3) / 2, 3 * trimQuarter};
             for (int k = 0; k < 4; ++k) {
-                cellText(painter, starts.at(3) + offsets[k], trimQuarter, y, lineHeight,
+                cellText(painter, starts.at(3) + offsets[k], trimQuarter, y, height,
                          brv::elideToWidth(cells.value(cell++), tableFont, trimQuarter - 4), Qt::AlignCenter);
                 if (k > 0)
                     gridLines << QLine(pageLeft + starts.at(3) + offsets[k], y, pageLeft + starts.at(3) + offsets[k],
-                                       y + lineHeight);
+                                       y + height);
             }
             continue;
         }
-        cellText(painter, starts.at(column), widths.at(column), y, lineHeight,
-                 brv::elideToWidth(cells.value(cell++), tableFont, widths.at(column) - 4), alignments.at(column));
+        int lines = 1;
+        const QString wrapped = brv::wrapToWidth(cells.value(cell++), tableFont, widths.at(column) - 4, lines);
+        cellText(painter, starts.at(column), widths.at(column), y, height, wrapped, alignments.at(column));
     }
-    gridLines << QLine(x0, y + lineHeight, x1, y + lineHeight) << QLine(x0, y, x0, y + lineHeight)
-              << QLine(x1, y, x1, y + lineHeight);
+    gridLines << QLine(x0, y + height, x1, y + height) << QLine(x0, y, x0, y + height) << QLine(x1, y, x1, y + height);
 }
 
 // The rows of one table that this page holds, from its continuation entry on. False when
 // the page is full.
 bool RReport::rowsOnPage(QPainter *painter, int page, char kind, const QList<QStringList> &rows, int &y,
-                        const std::function<void(const QStringList &, int)> &paint)
+                        const std::function<int(const QStringList &)> &height,
+                        const std::function<void(const QStringList &, int, int)> &paint)
 {
     int first = 0;
     const auto starts = pageStarts.values(page);
@@ -443,10 +469,11 @@ bool RReport::rowsOnPage(QPainter *painter, int page, char kind, const QList<QSt
         gridLines << QLine(pageLeft + 1, y, pageRight - pageLeft, y);
     Q_UNUSED(painter)
     for (int i = first; i < rows.size(); ++i) {
-        if (y + lineHeight > contentBottom)
+        const int h = height(rows.at(i));
+        if (y + h > contentBottom)
             return false;
-        paint(rows.at(i), y);
-        y += lineHeight;
+        paint(rows.at(i), y, h);
+        y += h;
     }
     y += gap;
     return true;
@@ -475,8 +502,12 @@ void RReport::paintPage(QPainter *painter, const int &page)
     sheetAlign[1] = Qt::AlignLeft | Qt::AlignVCenter;
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const QVector<int> partAlign{Qt::AlignCenter, left, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter, left, left};
-    if (step <= 3 && !rowsOnPage(painter, page, 1, summaryRows, y, [&](const QStringList &cells, int at) {
-            paintRow(painter, cells, at, summaryStarts, summaryWidths, summaryAlign, false);
+    const auto heightIn = [this](const QVector<int> &widths, bool trims) {
+        return [this, &widths, trims](const QStringList &cells) { return rowHeight(cells, widths, trims); };
+    };
+    if (step <= 3 && !rowsOnPage(painter, page, 1, summaryRows, y, heightIn(summaryWidths, false),
+                                 [&](const QStringList &cells, int at, int h) {
+            paintRow(painter, cells, at, h, summaryStarts, summaryWidths, summaryAlign, false);
         }))
         return;
     if (step <= 4) {
@@ -487,8 +518,9 @@ void RReport::paintPage(QPainter *painter, const int &page)
         paintSheetsHeader(painter, y);
         y += sheetsHeaderHeight;
     }
-    if (step <= 5 && !rowsOnPage(painter, page, 3, sheetRows, y, [&](const QStringList &cells, int at) {
-            paintRow(painter, cells, at, sheetStarts, sheetWidths, sheetAlign, true);
+    if (step <= 5 && !rowsOnPage(painter, page, 3, sheetRows, y, heightIn(sheetWidths, true),
+                                 [&](const QStringList &cells, int at, int h) {
+            paintRow(painter, cells, at, h, sheetStarts, sheetWidths, sheetAlign, true);
         }))
         return;
     if (step <= 6) {
@@ -499,8 +531,8 @@ void RReport::paintPage(QPainter *painter, const int &page)
         paintBand(painter, y, partsHeaderHeight, partCaptions, partStarts, partWidths);
         y += partsHeaderHeight;
     }
-    rowsOnPage(painter, page, 5, partRows, y, [&](const QStringList &cells, int at) {
-        paintRow(painter, cells, at, partStarts, partWidths, partAlign, false);
+    rowsOnPage(painter, page, 5, partRows, y, heightIn(partWidths, false), [&](const QStringList &cells, int at, int h) {
+        paintRow(painter, cells, at, h, partStarts, partWidths, partAlign, false);
     });
 }
 
@@ -571,6 +603,11 @@ void ReportCutOne::paintCuttingReport(QPrinter *printer)
     pageRight = page.right();
     pageBottom = page.bottom();
     orientation = printer->orientation() == QPrinter::Landscape ? 1 : 0;
+    // Captions are measured as the printer draws them.
+    boldFont = QFont(boldFont, printer);
+    textFont = QFont(textFont, printer);
+    labelFont = QFont(labelFont, printer);
+    smallFont = QFont(smallFont, printer);
     const int first = printer->fromPage() == 0 ? 1 : printer->fromPage();
     const int last = qMin(printer->toPage() == 0 ? pageCount : printer->toPage(), pageCount);
     sheetCursor = (first - 1) * perPage;
@@ -656,14 +693,8 @@ void ReportCutOne::paintSheet(QPainter *painter, const QRect &box, const bool &c
         partCounts.clear();
         sizeLabels.clear();
     }
-    const float s = qMin(float(box.height() - 3 * lineHeight - captionGap) / float(qMax(1, record.Y)),
-                         float(box.width()) / float(qMax(1, record.X)));
-    const int x1 = box.left(), y1 = box.top();
-    painter->setPen(Qt::black);
-    painter->setBrush(QColor(238, 238, 238));
-    painter->drawRect(QRect(x1, y1, int(record.X * s), int(record.Y * s)).adjusted(0, 0, -1, -1));
-    painter->setBrush(Qt::white);
-    const QPoint corner = sheet->sheetRect.topLeft();
+    // The caption first: its lines go on at their blanks where the box is narrower than a
+    // line (a long material name), and the sheet is drawn to the scale that leaves them room.
     int count = 0;
     float partsArea = 0, partsPerimeter = 0;
     for (const PieceItem *piece : qAsConst(pieces)) {
@@ -673,6 +704,38 @@ void ReportCutOne::paintSheet(QPainter *painter, const QRect &box, const bool &c
         ++count;
         partsArea += float(qint64(r.X) * r.Y) / 1000000.0f;
         partsPerimeter += float(2 * (qint64(r.X) + r.Y)) / 1000.0f;
+    }
+    const int copy = ++sheetCopies[record.row];
+    const float sheetArea = float(qint64(record.X) * record.Y) / 1000000.0f;
+    const float waste = sheetArea - partsArea;
+    const QStringList lines{
+        QStringLiteral("Лист №: %1 (%2) Размер: %3x%4 мм Площадь: %5 кв.м.")
+            .arg(record.row).arg(copy).arg(record.X).arg(record.Y).arg(decimal(cutting::roundToStep(sheetArea, 0.01f))),
+        QStringLiteral("Материал: %1 Описание: %2")
+            .arg(cutting::materialName(record.material), sheetDescriptions.value(record.row)),
+        QStringLiteral("Кол-во деталей: %1 шт Отходы: %2 кв.м. (%3%) Пер-тр деталей: %4 п.м.")
+            .arg(count)
+            .arg(decimal(cutting::roundToStep(waste, 0.01f)))
+            .arg(decimal(cutting::roundToStep(sheetArea > 0 ? waste / sheetArea * 100.0f : 0.0f, 0.01f)))
+            .arg(decimal(partsPerimeter))};
+    QStringList printedLines;
+    for (const QString &line : lines) {
+        int n = 1;
+        printedLines += brv::wrapToWidth(line, textFont, box.width(), n).split(QLatin1Char('\n'));
+    }
+    const float s = qMin(float(box.height() - qMax(3, int(printedLines.size())) * lineHeight - captionGap)
+                             / float(qMax(1, record.Y)),
+                         float(box.width()) / float(qMax(1, record.X)));
+    const int x1 = box.left(), y1 = box.top();
+    painter->setPen(Qt::black);
+    painter->setBrush(QColor(238, 238, 238));
+    painter->drawRect(QRect(x1, y1, int(record.X * s), int(record.Y * s)).adjusted(0, 0, -1, -1));
+    painter->setBrush(Qt::white);
+    const QPoint corner = sheet->sheetRect.topLeft();
+    for (const PieceItem *piece : qAsConst(pieces)) {
+        if (!sheet->sheetRect.contains(piece->position))
+            continue;
+        const cutting::PieceRecord &r = piece->record;
         if (collectParts) {
             ++partCounts[r.number];
             if (!sizeLabels.contains(r.number))
@@ -740,26 +803,12 @@ void ReportCutOne::paintSheet(QPainter *painter, const QRect &box, const bool &c
             painter->drawText(inner, Qt::AlignCenter, nt);
         }
     }
-    const int copy = ++sheetCopies[record.row];
-    const float sheetArea = float(qint64(record.X) * record.Y) / 1000000.0f;
-    const float waste = sheetArea - partsArea;
-    const QStringList lines{
-        QStringLiteral("Лист №: %1 (%2) Размер: %3x%4 мм Площадь: %5 кв.м.")
-            .arg(record.row).arg(copy).arg(record.X).arg(record.Y).arg(decimal(cutting::roundToStep(sheetArea, 0.01f))),
-        QStringLiteral("Материал: %1 Описание: %2")
-            .arg(cutting::materialName(record.material), sheetDescriptions.value(record.row)),
-        QStringLiteral("Кол-во деталей: %1 шт Отходы: %2 кв.м. (%3%) Пер-тр деталей: %4 п.м.")
-            .arg(count)
-            .arg(decimal(cutting::roundToStep(waste, 0.01f)))
-            .arg(decimal(cutting::roundToStep(sheetArea > 0 ? waste / sheetArea * 100.0f : 0.0f, 0.01f)))
-            .arg(decimal(partsPerimeter))};
     painter->setFont(textFont);
     const int y0 = int(y1 + record.Y * s + captionGap);
-    for (int i = 0; i < lines.size(); ++i) {
+    for (int i = 0; i < printedLines.size(); ++i)
         painter->drawText(QRect(QPoint(x1, y0 + 16 * i), QPoint(box.right(), y0 + 16 * i + 15)), Qt::AlignLeft,
-                          brv::elideToWidth(lines.at(i), textFont, box.width()));
-        captions << lines.at(i);
-    }
+                          printedLines.at(i));
+    captions += lines;
     ++sheetCursor;
 }
 

@@ -51,12 +51,16 @@ private:
     void paintBand(QPainter *painter, int y, int height, const QStringList &captions, const QVector<int> &starts,
                    const QVector<int> &widths);
     void paintSheetsHeader(QPainter *painter, const int &y);
-    void paintRow(QPainter *painter, const QStringList &cells, const int &y, const QVector<int> &starts,
+    void paintRow(QPainter *painter, const QStringList &cells, const int &y, int height, const QVector<int> &starts,
                   const QVector<int> &widths, const QVector<int> &alignments, bool trims);
+    // A row is as high as its most wrapped cell: a text wider than its column goes on at its
+    // blanks on further lines, so that a name or a figure is printed whole.
+    int rowHeight(const QStringList &cells, const QVector<int> &widths, bool trims) const;
     void cellText(QPainter *painter, int start, int width, int y, int height, const QString &text, int alignment);
     void title(QPainter *painter, const QString &text, int y);
     bool rowsOnPage(QPainter *painter, int page, char kind, const QList<QStringList> &rows, int &y,
-                   const std::function<void(const QStringList &, int)> &paint);
+                   const std::function<int(const QStringList &)> &height,
+                   const std::function<void(const QStringList &, int, int)> &paint);
 
     int gap = 4;
     int lineHeight = 16;

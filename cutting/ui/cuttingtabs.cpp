@@ -183,7 +183,7 @@ TabRests::TabRests(QWidget *parent) : QWidget(parent)
                                QStringLiteral("Правка таблицы листов"), listsBox);
     listsMaterial = new QComboBox(listsBox);
     listsMaterial->setObjectName(QStringLiteral("listsMaterial"));
-    listsMaterial->setFixedWidth(150);
+    rowedit::fitMaterialChoice(listsMaterial);
     listsMaterial->setToolTip(QStringLiteral("Задайте материал для выделенных листов"));
     listsMaterial->setModel(cutting::materialsModel());
     editCut = iconButton(QStringLiteral("editCut"), QStringLiteral(":/main/Resurs/editcut.png"),

@@ -15,6 +15,7 @@
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
 #include "tablekit/cuttingdelegate.h"
+#include "tablekit/windowfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QSqlDatabase>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -115,6 +117,8 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWin
     buildForm();
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     move(desktop.width() / 2 - 485, desktop.height() / 2 - 300);
+    // The sheet and part tables open with their columns side by side, names whole.
+    brv::fitWindowWhenShown(this);
 
     sheetsView = new SheetsView;
     sheetsView->setObjectName(QStringLiteral("sheetsView"));
@@ -144,6 +148,20 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWin
     listsMaterial->setModel(cutting::materialsModel());
     partsMaterial->setModel(cutting::materialsModel());
     setupTables(cutting::workDatabaseName());
+    // The two tables share the width by what their columns need, so that the window fitted
+    // to them when it opens shows both whole.
+    const auto needed = [](const QTableView *view) {
+        return 2 * view->frameWidth() + view->verticalHeader()->sizeHint().width() + view->horizontalHeader()->length()
+               + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) + 24;
+    };
+    const int lists = needed(listsView), parts = needed(partsView);
+    specSplitter->setSizes({lists, parts});
+    const int wanted = lists + parts + specSplitter->handleWidth() + 80;
+    if (wanted > width()) {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        resize(qMin(wanted, area.width()), height());
+        move(area.left() + (area.width() - width()) / 2, y());
+    }
     buildMenus();
     connectAll();
     sayRefusals();
@@ -305,7 +323,7 @@ QWidget *MainWindow::buildListsTab()
         baseFunc->setPopupMode(QToolButton::MenuButtonPopup);
         combo = new QComboBox(box);
         combo->setObjectName(name == QLatin1String("listsBox") ? QStringLiteral("listsMaterial") : QStringLiteral("partsMaterial"));
-        combo->setFixedWidth(150);
+        rowedit::fitMaterialChoice(combo);
         combo->setToolTip(comboTip);
         extra->setParent(box);
         row->addWidget(baseFunc);

@@ -195,6 +195,13 @@ void trailingRowEdit(QTableView *view, MyModel *model, const QString &text, cons
     model->removeLastRow();
 }
 
+void fitMaterialChoice(QComboBox *choice)
+{
+    choice->setMinimumWidth(150);
+    choice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    choice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
 void appendTrailingRow(MyModel *model, const QComboBox *material, int materialColumn)
 {
     model->appendRow();

@@ -50,6 +50,9 @@ void trailingRowEdit(QTableView *view, MyModel *model, const QString &text, cons
 // A new trailing row whose material is the one of the row above it, or the combo's when
 // the table has no other row.
 void appendTrailingRow(MyModel *model, const QComboBox *material, int materialColumn);
+// A material choice above a table: never narrower than its designed 150 points, and as wide
+// as the longest name of the library beside its swatch (names grow with the library).
+void fitMaterialChoice(QComboBox *choice);
 
 // Material positions held in a column after the material at `removed` left the library:
 // later positions move down by one, rows of the removed material take the default.

@@ -6,8 +6,10 @@
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
 #include "tablekit/cuttingdelegate.h"
+#include "tablekit/windowfit.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -58,6 +60,8 @@ QTableView *buildForm(QDialog *dialog, const QString &viewName, QGridLayout *&gr
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The dialog opens as wide as its table's columns side by side.
+    brv::fitWindowWhenShown(dialog);
     return view;
 }
 
@@ -87,6 +91,8 @@ MyModel *showTable(QTableView *view, const QString &table, const QStringList &he
         model->setHeaderData(column, Qt::Horizontal, headers.at(column), Qt::EditRole);
         model->columnSet.insert(column);
     }
+    // The material column as wide as the longest name of the library, as in the main tables.
+    model->columnWidths.insert(0, CuttingDelegate::listColumnWidth(cutting::materialsModel(), QFontMetrics(view->font())));
     delegate = new CuttingDelegate(model);
     delegate->columnKinds.insert(0, CuttingDelegate::ListCell);
     delegate->setColumnModel(0, cutting::materialsModel());

@@ -67,4 +67,38 @@ QString quantityText(double quantity)
     return QString::number(quantity, 'g', 15);
 }
 
+QString storedQuantityText(const QVariant &stored)
+{
+    if (stored.isNull())
+        return QString();
+    switch (stored.userType()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(stored.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(stored.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return quantityText(stored.toDouble());
+    default:
+        break;
+    }
+    const QString text = stored.toString();
+    bool number = false;
+    const double value = text.trimmed().toDouble(&number);
+    return number && std::isfinite(value) ? quantityText(value) : text;
+}
+
+QString pieceSizeText(const QVariant &x, const QVariant &y, const QVariant &z)
+{
+    const auto given = [](const QVariant &v) { return !v.isNull() && !(v.userType() == QMetaType::QString && v.toString().isEmpty()); };
+    if (!given(x))
+        return QString();
+    if (!given(y))
+        return given(z) ? QString() : QStringLiteral("L = ") + storedQuantityText(x);
+    const QString face = storedQuantityText(x) + QLatin1Char('x') + storedQuantityText(y);
+    return given(z) ? face + QLatin1Char('x') + storedQuantityText(z) : face;
+}
+
 } // namespace brv

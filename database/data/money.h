@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 namespace brv {
@@ -20,5 +21,13 @@ QString moneyText(double amount);
 // A quantity as a user writes it: without the binary noise of sums (0.1 + 0.2 gives "0.3")
 // and without trailing zeros.
 QString quantityText(double quantity);
+// A size or count as a stored column hands it over (SQLite gives 800.0 for a real column):
+// a number by quantityText, a whole number of an integer column as it is, a text that is no
+// number as it stands, nothing for NULL.
+QString storedQuantityText(const QVariant &stored);
+// The size of a piece as the papers print it: "L = X" for a length, "XxY", "XxYxZ"; a size is
+// given when its column is neither NULL nor an empty text (0 is a size), and nothing is
+// printed for sizes given otherwise.
+QString pieceSizeText(const QVariant &x, const QVariant &y, const QVariant &z);
 
 } // namespace brv

@@ -4,6 +4,7 @@
 #include "database/prototypes/calcqueries.h"
 
 #include "database/data/globals.h"
+#include "database/data/money.h"
 #include "database/data/textutils.h"
 
 #include <QScriptEngine>
@@ -20,7 +21,8 @@ namespace {
 // Drops the binary noise of a sum or a rounding (0.1 + 0.2 is written as 0.3).
 double cleanNumber(double value) { return QString::number(value, 'g', 15).toDouble(); }
 
-QString sizeText(double value) { return QString::number(value, 'g', 6); }
+// Sizes in the names of the specification are written as a user writes them.
+QString sizeText(double value) { return quantityText(value); }
 
 // The ten formula variables of one part row.
 ItemCalculator::FormulaVariables partVariables(const CalcRow &row)

@@ -2,6 +2,7 @@
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/money.h"
 #include "database/data/queryhelpers.h"
 #include "database/data/textutils.h"
 #include "database/reports/pictures.h"
@@ -28,15 +29,14 @@ const QString kPartsSql = QStringLiteral(
     "SELECT DetName,XD,YD,DCnt,KrCode FROM CustomerNSItemDet WHERE CustomNSItemID = ? AND CoverText = ? AND DCh = '1' "
     "AND DCnt > 0 ORDER BY SortD;");
 
+// The size of a size-type part is made from its columns by the program (pieceSizeText): SQL
+// would join the real numbers as "800.0x2000.0".
 const QString kOtherPartsSql = QStringLiteral(
-    "SELECT (SELECT MName FROM Price WHERE CustomerNSItemTDet.PriceID = Price.PriceID) AS MName, case when "
-    "IfNull(XD,'') != '' and IfNull(YD,'') = '' and IfNull(ZD,'') = '' then 'L = ' || XD when IfNull(XD,'') != '' "
-    "and IfNull(YD,'') != '' and IfNull(ZD,'') = '' then XD || 'x' || YD when IfNull(XD,'') != '' and IfNull(YD,'') "
-    "!= '' and IfNull(ZD,'') != '' then XD || 'x' || YD || 'x' || ZD else '' end AS LongName, DCnt AS Cnt, (SELECT "
-    "UnitsName FROM Units WHERE Units.UnitsID = (SELECT UnitsID FROM Price WHERE CustomerNSItemTDet.PriceID = "
+    "SELECT (SELECT MName FROM Price WHERE CustomerNSItemTDet.PriceID = Price.PriceID) AS MName, XD, YD, ZD, DCnt AS Cnt, "
+    "(SELECT UnitsName FROM Units WHERE Units.UnitsID = (SELECT UnitsID FROM Price WHERE CustomerNSItemTDet.PriceID = "
     "Price.PriceID)) AS UnitName, SortD FROM CustomerNSItemTDet WHERE CustomNSItemID = ? AND DCh = '1' AND DCnt > "
-    "'0' UNION ALL SELECT (SELECT MName FROM Price WHERE CustomerNSItemFurn.PriceID = Price.PriceID) AS MName, '' AS "
-    "LongName, FCount AS Cnt, (SELECT UnitsName FROM Units WHERE Units.UnitsID = (SELECT UnitsID FROM Price WHERE "
+    "'0' UNION ALL SELECT (SELECT MName FROM Price WHERE CustomerNSItemFurn.PriceID = Price.PriceID) AS MName, NULL, NULL, "
+    "NULL, FCount AS Cnt, (SELECT UnitsName FROM Units WHERE Units.UnitsID = (SELECT UnitsID FROM Price WHERE "
     "CustomerNSItemFurn.PriceID = Price.PriceID)) AS UnitName, SortD FROM CustomerNSItemFurn WHERE CustomNSItemID = ? "
     "AND FCh = '1' AND FCount > '0' ORDER BY SortD;");
 
@@ -123,7 +123,7 @@ void RCustomWrk::paintCustomWrk(QPrinter *printer)
                                    "'0' ORDER BY ItemSort;"),
                     {m_customId})) {
         while (query.next())
-            items.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+            items.append({query.value(0).toString(), query.value(1).toString(), storedQuantityText(query.value(2))});
     }
 
     if (m_firstPage == 1) {
@@ -301,8 +301,8 @@ int RCustomWrk::drawPartGroups(QPainter &painter, const QString &itemId)
                 cell(X0, x2 - 2, 3, Qt::AlignHCenter, QString::number(k));
                 cell(x2 + 1, x3 - 2, 3, Qt::AlignLeft, elideToWidth(parts.value(0).toString(), m_tableFont, m_b2 - 2));
                 cell(x3 + 1, x4 - 2, 3, Qt::AlignHCenter,
-                     QString::number(parts.value(1).toInt()) + QStringLiteral(" x ") + QString::number(parts.value(2).toInt()));
-                cell(x4 + 1, x5 - 2, 3, Qt::AlignHCenter, parts.value(3).toString());
+                     storedQuantityText(parts.value(1)) + QStringLiteral(" x ") + storedQuantityText(parts.value(2)));
+                cell(x4 + 1, x5 - 2, 3, Qt::AlignHCenter, storedQuantityText(parts.value(3)));
                 cell(x3 + 1, x4 - 2, -1, Qt::AlignHCenter, edgeMark(parts.value(4).toInt()));
                 painter.drawLine(X0, m_y, right, m_y);
             }
@@ -333,11 +333,12 @@ int RCustomWrk::drawOtherParts(QPainter &painter, const QString &itemId)
     int height = h;
     do {
         if (printed()) {
-            const QString name = rows.value(0).toString() + QLatin1Char(' ') + rows.value(1).toString();
+            const QString name =
+                rows.value(0).toString() + QLatin1Char(' ') + pieceSizeText(rows.value(1), rows.value(2), rows.value(3));
             painter.drawText(QRect(QPoint(X0 + 1, m_y), QPoint(X0 + m_e1 - 2, m_y + h - 1)), Qt::AlignLeft,
                              elideToWidth(name, m_tableFont, m_e1 - 2));
             painter.drawText(QRect(QPoint(X0 + m_e1 + 1, m_y), QPoint(X0 + m_e1 + m_e2 - 2, m_y + h - 1)), Qt::AlignLeft,
-                             rows.value(2).toString() + QLatin1Char(' ') + rows.value(3).toString());
+                             storedQuantityText(rows.value(4)) + QLatin1Char(' ') + rows.value(5).toString());
             painter.drawLine(X0, m_y, right, m_y);
         }
         m_y += h;

@@ -1,6 +1,7 @@
 #include "database/reports/pricelist.h"
 
 #include "database/data/globals.h"
+#include "database/data/money.h"
 
 #include <QDate>
 #include <QPainter>
@@ -11,6 +12,8 @@ namespace brv {
 
 namespace {
 
+// Mat orders the lines as it always has; the name printed is made by the program from the
+// same columns (SQL would join the real sizes as "800.0x2000.0").
 const char *const kPriceListSql =
     "SELECT case when IfNull(PriceTr.TpX,'') != '' and IfNull(PriceTr.TpY,'') = '' and IfNull(PriceTr.TpZ,'') = '' "
     "then Price.MName || ' L = ' || PriceTr.TpX "
@@ -19,7 +22,8 @@ const char *const kPriceListSql =
     "when IfNull(PriceTr.TpX,'') != '' and IfNull(PriceTr.TpY,'') != '' and IfNull(PriceTr.TpZ,'') != '' "
     "then Price.MName || ' ' || PriceTr.TpX || 'x' || PriceTr.TpY || 'x' || PriceTr.TpZ else Price.MName end AS Mat, "
     "Price.Articul, Units.UnitsName, "
-    "case when IfNull(PriceTr.PriceTrID,'') != '' then PriceTr.Price else Price.Price end AS Price "
+    "case when IfNull(PriceTr.PriceTrID,'') != '' then PriceTr.Price else Price.Price end AS Price, "
+    "Price.MName, PriceTr.TpX, PriceTr.TpY, PriceTr.TpZ "
     "FROM ((Price LEFT JOIN PriceTr ON Price.PriceID = PriceTr.PriceID) "
     "LEFT JOIN Units ON Price.UnitsID = Units.UnitsID) "
     "LEFT JOIN CurrentConstr ON Price.ConstrID = CurrentConstr.ConstID "
@@ -40,7 +44,9 @@ RPriceList::RPriceList()
         return;
     const double rate = currencyRate();
     while (query.next()) {
-        m_rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+        const QString size = pieceSizeText(query.value(5), query.value(6), query.value(7));
+        const QString name = size.isEmpty() ? query.value(4).toString() : query.value(4).toString() + QLatin1Char(' ') + size;
+        m_rows.append({name, query.value(1).toString(), query.value(2).toString(),
                        moneyText(query.value(3).toDouble() * rate)});
     }
 }

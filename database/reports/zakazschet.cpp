@@ -139,7 +139,7 @@ void RCustomZakazSchet::paintZakazSchet(QPrinter *printer)
     line(36 * h, Qt::AlignLeft, QStringLiteral("Итого"));
     column(5, 36 * h, Qt::AlignRight, moneyText(money.total));
     line(37 * h, Qt::AlignLeft, QStringLiteral("Скидка, %"));
-    column(4, 37 * h, Qt::AlignRight, QString::number(money.discountPercent, 'g', 6) + QStringLiteral(" %"));
+    column(4, 37 * h, Qt::AlignRight, quantityText(money.discountPercent) + QStringLiteral(" %"));
     column(5, 37 * h, Qt::AlignRight, moneyText(money.discount));
     line(38 * h, Qt::AlignLeft, QStringLiteral("Сумма к оплате"));
     column(5, 38 * h, Qt::AlignRight, moneyText(money.payable));

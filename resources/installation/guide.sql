@@ -42,12 +42,13 @@ INSERT INTO Price (PriceID, ConstrID, MatID, MName, UnitsID, Articul, Price, For
  (22, 2, 6, 'Подоконник ПВХ 300 мм', 1, 'PO-300', 850, ''),
  (23, 2, 5, 'Кронштейн для полки', 4, 'KP-150', 90, '');
 
--- Door leaves are sold in standard sizes (width x height).
+-- Door leaves are sold in standard sizes (width x height x thickness), 40 mm thick as the
+-- door prototype builds its leaf.
 INSERT INTO PriceTr (PriceTrID, PriceID, TpX, TpY, TpZ, Price) VALUES
- (1, 19, 600, 2000, 0, 4900),
- (2, 19, 700, 2000, 0, 5100),
- (3, 19, 800, 2000, 0, 5300),
- (4, 19, 900, 2000, 0, 5600);
+ (1, 19, 600, 2000, 40, 4900),
+ (2, 19, 700, 2000, 40, 5100),
+ (3, 19, 800, 2000, 40, 5300),
+ (4, 19, 900, 2000, 40, 5600);
 
 -- Edge banding: a part's processing columns name these operations; each consumes its edge
 -- tape by the edged length of the part (an empty formula takes LK).
@@ -168,9 +169,9 @@ INSERT INTO ProtoDet (ProtoDetID, ProtoID, SortD, DCh, DetName, PMatID, RMatID, 
  (37, 10, 7, 1, 'Задняя стенка', 0, '4', 'H-84', '(W-4)/Doors', '3.2', '', '0', '', '', 'Doors', '', '', '', '', '', ''),
  (38, 10, 8, 1, 'Дверь', 0, 'Mat', 'H-150', '(W-32+30*(Doors-1))/Doors', '16', '', '8', '', '', 'Doors', '', '', '', '', '', '2');
 
--- Pieces sold in standard sizes: the door leaf of the door's width, 2000 mm high.
+-- Pieces sold in standard sizes: the door leaf of the door's width, 2000 mm high, 40 mm thick.
 INSERT INTO ProtoTDet (ProtoTDetID, ProtoID, SortD, DCh, DetName, PMatID, RMatID, XD, YD, ZD, DCnt, DCalcType) VALUES
- (1, 4, 1, 1, 'Дверное полотно', 0, '19', 'W', '2000', '0', '1', 0);
+ (1, 4, 1, 1, 'Дверное полотно', 0, '19', 'W', '2000', '40', '1', 0);
 
 -- Fittings: RMatID is the price list row, UnID its unit, FCount the quantity formula.
 INSERT INTO ProtoFurn (ProtoFurnID, ProtoID, SortD, FCh, PMatID, RMatID, UnID, FCount) VALUES

@@ -12,6 +12,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QScreen>
+#include <QTableView>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -65,6 +69,7 @@ private slots:
     void readOnlyWorkDatabaseCanBeLeft();
     void helpProgramMissing();
     void areaAndPerimeterSummaries();
+    void shippedNamesAreWholeEverywhere();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -730,6 +735,75 @@ void TestCuttingMainWindow::helpProgramMissing()
     m_window->findChild<QAction *>("m_help")->trigger();
     QCOMPARE(answers.texts(), QStringList({"Не удалось запустить справочную систему Ворпель.\n"
                                            "Обратитесь к разработчику системы для решения этой проблемы."}));
+}
+
+// What of a window's tables and material choices a user cannot read whole: a table that
+// scrolls sideways, a column narrower than its caption or a material name, a choice
+// narrower than its longest name.
+// A window the screen leaves no more room for may scroll its tables.
+static QStringList cutTexts(QWidget *window)
+{
+    QStringList cut;
+    const bool roomLeft = window->frameGeometry().width() < window->screen()->availableGeometry().width();
+    for (const QTableView *view : window->findChildren<QTableView *>()) {
+        if (!view->isVisible())
+            continue;
+        if (roomLeft && view->horizontalScrollBar()->maximum() > 0)
+            cut << view->objectName() + QStringLiteral(" scrolls sideways");
+        const QHeaderView *header = view->horizontalHeader();
+        const QAbstractItemModel *model = view->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (view->isColumnHidden(c))
+                continue;
+            const QString caption = model->headerData(c, Qt::Horizontal).toString();
+            if (header->sectionSize(c) < header->fontMetrics().horizontalAdvance(caption) + 4)
+                cut << QStringLiteral("%1: caption %2").arg(view->objectName(), caption);
+        }
+        // The material column shows the library's name of the stored number beside a swatch.
+        const QString name = view->objectName();
+        const int material = name == QLatin1String("squareView") || name == QLatin1String("perimView") ? 0 : 1;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QVariant stored = model->index(r, material).data(Qt::DisplayRole);
+            if (stored.toString().isEmpty())
+                continue;
+            const QString shown = cutting::materialName(stored.toInt());
+            if (view->columnWidth(material) < view->fontMetrics().horizontalAdvance(shown) + 16)
+                cut << QStringLiteral("%1: %2").arg(name, shown);
+        }
+    }
+    for (const QComboBox *choice : window->findChildren<QComboBox *>()) {
+        if (!choice->isVisible())
+            continue;
+        for (int i = 0; i < choice->count(); ++i)
+            if (choice->width() < choice->fontMetrics().horizontalAdvance(choice->itemText(i)) + 40)
+                cut << choice->objectName() + QStringLiteral(": ") + choice->itemText(i);
+    }
+    return cut;
+}
+
+// The names the shipped library gives its materials, shown by the tables, the material
+// choices and the two summary dialogs of the window as it opens.
+void TestCuttingMainWindow::shippedNamesAreWholeEverywhere()
+{
+    m_window = openWindow(*m_env, {"INSERT INTO Materials(Nmb,Name,Cutwidth,Color) VALUES(1,'ЛДСП 16 мм Белый',4,'#e8e4dc'),"
+                                   "(2,'ДВП 3,2 мм Белый',3,'#c9a77c'),(3,'МДФ 16 мм крашеный Белый',4,'#f2efe8');",
+                                   "INSERT INTO Lists(Nmb,Material,X,Y,Cnt,Description) VALUES(1,0,2800,2070,3,'Лист ЛДСП 2800x2070'),"
+                                   "(2,2,2800,2070,2,'Лист МДФ крашеный 2800x2070');",
+                                   "INSERT INTO Parts VALUES(1,0,600,400,2,0,'Боковина'),(2,1,1000,500,1,0,'Задняя стенка'),"
+                                   "(3,2,716,396,4,0,'Фасад');"});
+    MainWindow &w = *m_window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The window asks for the room of both tables side by side.
+    QVERIFY2(w.width() >= qMin(w.screen()->availableGeometry().width(), 1200), qPrintable(QString::number(w.width())));
+    QCOMPARE(cutTexts(&w).join(QLatin1Char('\n')), QString());
+
+    QStringList seen;
+    for (const char *button : {"getSquare", "getPerimeter"}) {
+        onModal([&seen](QDialog *dialog) { seen += cutTexts(dialog); });
+        w.findChild<QToolButton *>(button)->click();
+    }
+    QCOMPARE(seen.join(QLatin1Char('\n')), QString());
 }
 
 QTEST_MAIN(TestCuttingMainWindow)

@@ -31,6 +31,7 @@ private slots:
     void refusals();
     void diagramsTwoPerPage();
     void diagramsOnePerPageListParts();
+    void shippedNamesAndFiguresArePrintedWhole();
 
 private:
     template<class Report>
@@ -281,6 +282,60 @@ void TestCuttingReport::diagramsOnePerPageListParts()
     w.printButton->click();
     QCOMPARE(answers.titles(), QStringList({"Нет данных для распечатки"}));
     QVERIFY(answers.texts().first().startsWith("В сцене раскроя нет ни одного листа материала.\n"));
+}
+
+// The words of each text that the printed text lacks as whole words (a cut word prints
+// as another word or not at all).
+static QStringList missingWords(const QStringList &texts, const QString &printed)
+{
+    const QStringList words = printed.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QStringList missing;
+    for (const QString &text : texts)
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!words.contains(word) && !missing.contains(word))
+                missing << word;
+    return missing;
+}
+
+// The shipped library's names and the figures of several materials, printed on portrait
+// A4 (the summary report) and in both layouts of the diagrams: every word of every cell
+// and caption line is printed whole, a name or a figure too wide for its column going on
+// at its blank on a further line.
+void TestCuttingReport::shippedNamesAndFiguresArePrintedWhole()
+{
+    m_window = openWindow(*m_env, {
+        "INSERT INTO Materials VALUES(1,'ЛДСП 16 мм Белый',4,'#e8e4dc','',NULL),(2,'ДВП 3,2 мм Белый',3,'#c9a77c','',NULL),"
+        "(3,'МДФ 16 мм крашеный Белый',4,'#f2efe8','',NULL);",
+        "INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom,Description) VALUES"
+        "(0,2800,2070,12,10,10,10,10,'Лист ЛДСП 2800x2070'),(1,2745,1700,7,10,10,10,10,'Лист ДВП 2745x1700'),"
+        "(2,2800,2070,9,5,10,10,10,'Лист МДФ крашеный 2800x2070');",
+        "INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,2650,1990,3,1,'Боковина шкафа-купе'),"
+        "(0,716,596,11,1,'Полка'),(1,2690,1650,2,1,'Задняя стенка'),(2,2700,1990,2,0,'Фасад крашеный'),"
+        "(2,716,396,7,0,'Фасад')"});
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    RReport report(w.sheetsView, w.piecesView, w.listsModel, w.partsModel, w.runSheetKeys, w.runPartKeys);
+    QCOMPARE(report.summaryRows.size(), 3);
+    QStringList cells;
+    for (const QList<QStringList> *rows : {&report.summaryRows, &report.sheetRows, &report.partRows})
+        for (const QStringList &row : *rows)
+            cells += row;
+    QVERIFY(cells.contains(QStringLiteral("МДФ 16 мм крашеный Белый")));
+    const QString summary = pdfText(report, "summary.pdf");
+    const QString missing = missingWords(cells, summary).join(QLatin1Char(' '));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" not printed whole:\n") + summary));
+
+    for (int perPage : {1, 2}) {
+        for (bool landscape : {true, false}) {
+            ReportCutOne diagrams(w.sheetsView, w.listsModel, w.partsModel, char(perPage), w.runSheetKeys, w.runPartKeys);
+            const QString text = pdfText(diagrams, QStringLiteral("diagrams%1%2.pdf").arg(perPage).arg(landscape), nullptr,
+                                         landscape);
+            const QStringList lines = diagrams.captions.filter(QRegularExpression(QStringLiteral("^(Лист|Материал|Кол-во)")));
+            QVERIFY(lines.filter(QStringLiteral("Материал: МДФ 16 мм крашеный Белый Описание: Лист МДФ крашеный 2800x2070")).size() > 0);
+            const QString cut = missingWords(lines, text).join(QLatin1Char(' '));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut + QStringLiteral(" not printed whole:\n") + text));
+        }
+    }
 }
 
 QTEST_MAIN(TestCuttingReport)

@@ -20,6 +20,8 @@ private slots:
     void kopecksBeyond64Bits();
     void quantityText_data();
     void quantityText();
+    void storedSizes_data();
+    void storedSizes();
     void pluralForm_data();
     void pluralForm();
     void roundToStep_data();
@@ -139,6 +141,39 @@ void TestTextUtils::quantityText()
     QFETCH(double, quantity);
     QFETCH(QString, text);
     QCOMPARE(brv::quantityText(quantity), text);
+}
+
+// Sizes as SQLite hands them over from real, integer and text columns, and the piece sizes
+// the papers print from three of them.
+void TestTextUtils::storedSizes_data()
+{
+    QTest::addColumn<QVariant>("x");
+    QTest::addColumn<QVariant>("y");
+    QTest::addColumn<QVariant>("z");
+    QTest::addColumn<QString>("xText");
+    QTest::addColumn<QString>("size");
+    const QVariant none;
+    QTest::newRow("real whole") << QVariant(800.0) << QVariant(2000.0) << QVariant(40.0) << "800" << "800x2000x40";
+    QTest::newRow("real fraction") << QVariant(600.5) << QVariant(0.1 + 0.2) << none << "600.5" << "600.5x0.3";
+    QTest::newRow("integer") << QVariant(qlonglong(4294967301LL)) << none << none << "4294967301" << "L = 4294967301";
+    QTest::newRow("thickness 0") << QVariant(800.0) << QVariant(2000.0) << QVariant(0.0) << "800" << "800x2000x0";
+    QTest::newRow("numeric text") << QVariant(QStringLiteral("100.50")) << none << none << "100.5" << "L = 100.5";
+    QTest::newRow("word") << QVariant(QStringLiteral("по месту")) << none << none << "по месту" << "L = по месту";
+    QTest::newRow("empty text is no size") << QVariant(700.0) << QVariant(QString()) << none << "700" << "L = 700";
+    QTest::newRow("no width") << none << QVariant(500.0) << none << "" << "";
+    QTest::newRow("height missing") << QVariant(1.0) << none << QVariant(2.0) << "1" << "";
+    QTest::newRow("not finite text") << QVariant(QStringLiteral("inf")) << none << none << "inf" << "L = inf";
+}
+
+void TestTextUtils::storedSizes()
+{
+    QFETCH(QVariant, x);
+    QFETCH(QVariant, y);
+    QFETCH(QVariant, z);
+    QFETCH(QString, xText);
+    QFETCH(QString, size);
+    QCOMPARE(brv::storedQuantityText(x), xText);
+    QCOMPARE(brv::pieceSizeText(x, y, z), size);
 }
 
 void TestTextUtils::pluralForm_data()

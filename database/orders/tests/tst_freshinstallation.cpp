@@ -395,7 +395,7 @@ void TestFreshInstallation::papersOfTheShippedItems()
     const QString orders = env.rootDir() + QStringLiteral("/Проекты%1/customers.db").arg(year);
     const QString settings = env.rootDir() + QStringLiteral("/База%1.db").arg(year);
     const QString projects = env.rootDir() + QStringLiteral("/Проекты%1/").arg(year);
-    const QStringList papers{"reportCustomWrk", "reportWrk", "reportDogovor50", "reportAct"};
+    const QStringList papers{"reportCustomWrk", "reportWrk", "reportDogovor50", "reportAct", "reportSpec"};
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ticks"));
         db.setDatabaseName(settings);
@@ -483,7 +483,8 @@ void TestFreshInstallation::papersOfTheShippedItems()
             return;
         window.close();
     }
-    QCOMPARE(pdfs.titles, (QStringList{"Договор 50.50 (вариант 1)", "Кромочные карты", "Наряды", "Акты выполненных работ"}));
+    QCOMPARE(pdfs.titles, (QStringList{"Договор 50.50 (вариант 1)", "Спецификация на материалы", "Кромочные карты", "Наряды",
+                                       "Акты выполненных работ"}));
 
     // Each item was drawn twice by its drawing macro, and the drawings are registered.
     const QStringList items = SqliteFixture::rowTexts(orders, QStringLiteral("SELECT CustomNSItemID FROM CustomerNSItems ORDER BY ItemSort"));
@@ -498,15 +499,16 @@ void TestFreshInstallation::papersOfTheShippedItems()
 
     // Edge cards: the cabinet's parts numbered per material, size with its edge marks (one
     // stroke over the length of a side, KrCode 3; two over each size of a door, 8), count;
-    // its fittings; the door has no panel parts, only its size-type leaf and fittings.
-    const QString cards = rawPdfText(pdfs.files.at(1));
+    // its fittings; the door has no panel parts, only its size-type leaf (width x height x
+    // thickness, as a user writes them) and fittings.
+    const QString cards = rawPdfText(pdfs.files.at(2));
     const QString cabinet = QStringLiteral(
         "Шкаф напольный - 1 шт\nЛДСП 16 мм Белый\n1 Боковина 820 x 556 2\n'\n2 Дно 568 x 556 1\n'\n"
         "3 Крышка 568 x 556 1\n'\n4 Цоколь 568 x 100 1\n5 Полка 566 x 536 1\n'\n6 Дверь 716 x 596 1\n'' ''\n"
         "ДВП 3,2 мм Белый\n1 Задняя стенка 716 x 596 1\nПетля мебельная с доводчиком 2 шт\nРучка-скоба 128 мм 1 шт\n"
         "Опора регулируемая 4 шт\nПолкодержатель 4 шт\nКонфирмат 7x50 12 шт\n");
     QVERIFY2(cards.contains(cabinet), qPrintable(cards));
-    QVERIFY2(QRegularExpression(QStringLiteral("Дверь межкомнатная - 1 шт\nДверное полотно 800[^\n]* 1 шт\nКоробка дверная 1 компл\n"
+    QVERIFY2(QRegularExpression(QStringLiteral("Дверь межкомнатная - 1 шт\nДверное полотно 800x2000x40 1 шт\nКоробка дверная 1 компл\n"
                                                "Наличник дверной 2 компл\nРучка дверная с защелкой 1 шт\nПетля дверная 2 шт\n"))
                  .match(cards)
                  .hasMatch(),
@@ -520,7 +522,7 @@ void TestFreshInstallation::papersOfTheShippedItems()
     const double manufacturing = brv::roundToKopecks(a * 0.35 / 1.45);
     const double bonus = brv::roundToKopecks(0.2 * manufacturing);
     const double installation = brv::roundToKopecks(a * 0.1 / 1.45);
-    const QString work = rawPdfText(pdfs.files.at(2));
+    const QString work = rawPdfText(pdfs.files.at(3));
     const QString base = brv::moneyText(manufacturing - bonus);
     for (const QString &line :
          {QStringLiteral("1 Кухня Петровых шт 1 %1 %1 20 %2 %3").arg(base, brv::moneyText(bonus), brv::moneyText(manufacturing)),
@@ -540,10 +542,17 @@ void TestFreshInstallation::papersOfTheShippedItems()
     QVERIFY2(contract.contains(QStringLiteral("в лице Иванов И. И., действующего на основании Устава,")), qPrintable(contract));
 
     // One warranty in the contract and in the act.
-    const QString act = rawPdfText(pdfs.files.at(3)).simplified();
+    const QString act = rawPdfText(pdfs.files.at(4)).simplified();
     QVERIFY2(contract.contains(QStringLiteral("12 месяцев")) && !contract.contains(QStringLiteral("18 месяцев")),
              qPrintable(contract));
     QVERIFY2(act.contains(QStringLiteral("12 месяцев")), qPrintable(act));
+
+    // The materials list names the leaf by its standard size as the cards do; no size or
+    // count of any paper carries the ".0" of a real column.
+    const QString spec = rawPdfText(pdfs.files.at(1));
+    QVERIFY2(spec.contains(QStringLiteral("Дверное полотно 800x2000x40 шт 1 5300.00 5300.00")), qPrintable(spec));
+    for (const QString &paper : {spec, cards})
+        QVERIFY2(!QRegularExpression(QStringLiteral("\\d\\.0(\\D|$)")).match(paper).hasMatch(), qPrintable(paper));
 }
 
 void TestFreshInstallation::prototypeTestDrawsEveryShippedPrototype_data()

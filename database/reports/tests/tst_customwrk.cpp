@@ -6,6 +6,7 @@
 #include "tests/support/testenv.h"
 
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -61,6 +62,8 @@ private slots:
     void partsListedPerMaterial();
     void drawingsNeverCrossThePageBottom();
     void printRange();
+    void sizesAndCountsAsWritten_data();
+    void sizesAndCountsAsWritten();
 
 private:
     void saveDrawing(const QString &item, int n);
@@ -116,7 +119,7 @@ void TestCustomWrk::partsListedPerMaterial()
 QStringLiteral("4 Стойка 1800 x 500 2"),
           QStringLiteral("5 Полик 764 x 480 1"), QStringLiteral("6 Цоколь 764 x 100 1"),
           QStringLiteral("1 Фасад 716 x 396 2"), QStringLiteral("1 Вставка 300 x 200 1"), QStringLiteral("Петля 4 шт"),
-          QStringLiteral("Плинтус L = 2400.0 1"), QStringLiteral("Стр 1")})
+          QStringLiteral("Плинтус L = 2400 1"), QStringLiteral("Стр 1")})
         QVERIFY2(words.contains(expected) || text.contains(expected), qPrintable(expected + "\n" + text));
     for (const QString &absent : {QStringLiteral("Скрытая"), QStringLiteral("Пустая"), QStringLiteral("Полка"),
                                   QStringLiteral("Лишняя"), QStringLiteral("Стол"), QStringLiteral("Петля 9")})
@@ -173,6 +176,57 @@ void TestCustomWrk::printRange()
     QVERIFY2(text.contains(QStringLiteral("Стр 2")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Заказчик")));
     QVERIFY(!text.contains(QStringLiteral("Стр 1")));
+}
+
+// Each row adds one line to an item of its own and looks for it in the printed card, as
+// pdftotext reads it back. The size and count columns are real numbers (a whole size comes
+// back as 800.0, a sum as 0.30000000000000004), and are printed as a user writes them.
+void TestCustomWrk::sizesAndCountsAsWritten_data()
+{
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("absent");
+    const QString part = QStringLiteral("INSERT INTO CustomerNSItemDet (CustomNSItemDetID,CustomID,CustomNSItemID,SortD,DCh,"
+                                        "PriceID,DetName,XD,YD,KrCode,DCnt) VALUES (50,8,85,1,1,1,'Деталь',%1,%2,0,%3)");
+    const QString piece = QStringLiteral("INSERT INTO CustomerNSItemTDet (CustomNSItemTDetID,CustomID,CustomNSItemID,SortD,DCh,"
+                                         "PriceID,XD,YD,ZD,DCnt) VALUES (50,8,85,1,1,4,%1,%2,%3,%4)");
+    const QString fitting = QStringLiteral("INSERT INTO CustomerNSItemFurn (CustomNSItemFurnID,CustomID,CustomNSItemID,SortD,"
+                                           "FCh,PriceID,FCount) VALUES (50,8,85,1,1,3,%1)");
+    QTest::newRow("whole part size") << part.arg("800.0", "2000.0", "1") << "Деталь 800 x 2000 1" << ".0";
+    QTest::newRow("fractional part size") << part.arg("600.5", "0.1+0.2", "2") << "Деталь 600.5 x 0.3 2"
+                                          << "0.30000";
+    QTest::newRow("piece of three sizes") << piece.arg("800.0", "2000.0", "40.0", "1") << "Плинтус 800x2000x40 1"
+                                          << ".0";
+    QTest::newRow("piece of width and height") << piece.arg("700", "2000", "NULL", "1") << "Плинтус 700x2000 1"
+                                               << "x0";
+    QTest::newRow("piece with a thickness of 0") << piece.arg("800", "2000", "0", "1") << "Плинтус 800x2000x0 1"
+                                                 << ".0";
+    QTest::newRow("piece of a fractional length") << piece.arg("1200.25", "NULL", "NULL", "2") << "Плинтус L = 1200.25 2"
+                                                  << "1200.2500";
+    QTest::newRow("whole fittings count") << fitting.arg("4.0") << "Петля 4 шт" << "4.0";
+    QTest::newRow("fractional fittings count") << fitting.arg("0.1*3") << "Петля 0.3 шт" << "0.30000";
+}
+
+void TestCustomWrk::sizesAndCountsAsWritten()
+{
+    QFETCH(QString, insert);
+    QFETCH(QString, expected);
+    QFETCH(QString, absent);
+    QSqlQuery q(QSqlDatabase::database(brv::settingsDbPath()));
+    QVERIFY2(q.exec(QStringLiteral("INSERT INTO CustomerNSItems (CustomNSItemID,CustomID,ItemSort,ItemName,Cnt) VALUES "
+                                   "(85,8,5,'Фасад',1)")),
+             qPrintable(q.lastError().text()));
+    QVERIFY2(q.exec(insert), qPrintable(q.lastError().text()));
+    saveDrawing("85", 1);
+    brv::RCustomWrk report(QStringLiteral("8"));
+    PdfOutput out(m_env->tempDir());
+    report.preview(QStringLiteral("Кромочные карты"));
+    const QString text = squeezed(out.lastText());
+    const int at = text.indexOf(QStringLiteral("Фасад - "));
+    QVERIFY2(at >= 0, qPrintable(text));
+    const QString item = text.mid(at);
+    QVERIFY2(item.contains(expected), qPrintable(expected + "\n" + item));
+    QVERIFY2(!item.contains(absent), qPrintable(absent + "\n" + item));
 }
 
 QTEST_MAIN(TestCustomWrk)

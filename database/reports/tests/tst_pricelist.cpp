@@ -79,7 +79,7 @@ static QStringList sampleGuide()
         QStringLiteral("INSERT INTO Price (PriceID,ConstrID,MName,Articul,UnitsID,Price) VALUES "
                        "(1,2,'Петля','П-1',1,1234.5),(2,1,'ДСП','Д-16',2,10),(3,1,'Кромка','К',1,3),(4,1,'Щит','Щ',1,5)"),
         QStringLiteral("INSERT INTO PriceTr (PriceTrID,PriceID,TpX,TpY,TpZ,Price) VALUES "
-                       "(1,2,2750,1830,NULL,12.25),(2,2,2800,2070,16,13),(3,3,100,NULL,NULL,3.5),(4,4,NULL,500,NULL,7)"),
+                       "(1,2,2750,1830,NULL,12.25),(2,2,2800,2070,16,13),(3,3,100.5,NULL,NULL,3.5),(4,4,NULL,500,NULL,7)"),
     };
 }
 
@@ -118,8 +118,9 @@ void TestPriceList::namesWithSizes()
     QStringList names;
     for (const QStringList &row : report.rows())
         names << row.at(0);
-    // Grouped by purpose, then by name; a size row's own price stands.
-    QCOMPARE(names, (QStringList{"ДСП 2750.0x1830.0", "ДСП 2800.0x2070.0x16.0", "Кромка L = 100.0", "Щит", "Петля"}));
+    // Grouped by purpose, then by name; a size row's own price stands. Sizes are written as a
+    // user writes them: no ".0" of the real columns, a fraction kept.
+    QCOMPARE(names, (QStringList{"ДСП 2750x1830", "ДСП 2800x2070x16", "Кромка L = 100.5", "Щит", "Петля"}));
     QCOMPARE(report.rows().at(1).at(3), QStringLiteral("13.00"));
     QCOMPARE(report.rows().at(2).at(3), QStringLiteral("3.50"));
     QCOMPARE(report.rows().at(3).at(3), QStringLiteral("7.00"));
@@ -139,7 +140,7 @@ void TestPriceList::firstPage()
     QVERIFY(text.contains(QStringLiteral("Прайс-лист на расходные материалы")));
     QVERIFY(text.contains(QStringLiteral("Дата составления: ") + QDate::currentDate().toString("dd.MM.yyyy")));
     QVERIFY(text.contains(QStringLiteral("№ Наименование Артикул Ед.изм. Цена")));
-    QVERIFY(text.contains(QStringLiteral("1 ДСП 2750.0x1830.0 Д-16 м2 12.25")));
+    QVERIFY(text.contains(QStringLiteral("1 ДСП 2750x1830 Д-16 м2 12.25")));
     QVERIFY(text.contains(QStringLiteral("Стр. 1 из 1")));
 }
 
