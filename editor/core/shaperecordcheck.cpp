@@ -331,6 +331,9 @@ private:
         }
         if (kind != full)
             throw Unknown();
+        const std::streampos body = m_stream.tellg();
+        nesting(full);
+        m_stream.seekg(body);
         try {
             read();
         } catch (const Standard_Failure &) {
@@ -339,6 +342,36 @@ private:
         if (!m_stream)
             throw Unknown();
         places.insert(place);
+    }
+
+    // Curves and surfaces within curves and surfaces (trimmed and offset ones, extrusions
+    // and revolutions of a curve) as deep as the text form allows: the kernel's readers
+    // follow them recursively. The stream is left anywhere.
+    void nesting(int kind)
+    {
+        static constexpr int MostNesting = 32;
+        bool surface = kind == Surface;
+        const bool plane = kind == Curve2d;
+        for (int depth = 0;; ++depth) {
+            if (depth > MostNesting)
+                throw Refused{surface ? QStringLiteral("поверхности вложены слишком глубоко")
+                                      : QStringLiteral("кривые вложены слишком глубоко")};
+            const int type = byte();
+            if (surface) {
+                if (type == 6 || type == 7) { // extrusion, revolution of a curve
+                    reals(type == 6 ? 3 : 6);
+                    surface = false;
+                } else if (type == 10 || type == 11) { // trimmed, offset
+                    reals(type == 10 ? 4 : 1);
+                } else {
+                    return;
+                }
+            } else if (type == 8 || type == 9) { // trimmed, offset
+                reals(type == 8 ? 2 : plane ? 1 : 4);
+            } else {
+                return;
+            }
+        }
     }
 
     void curve()
@@ -377,14 +410,16 @@ private:
         });
     }
 
-    // Node numbers (integers) with their parameters or not.
+    // Node numbers (integers) after their count, the deflection, then their parameters or
+    // not.
     void polygon()
     {
         geometry(PolygonOnTriangulation, EmptyPolygonOnTriangulation, m_records.m_polygons, "ломаную", [this] {
             const qint32 nodes = integer();
-            const bool parameters = byte() != 0;
+            skip(qint64(nodes) * 4);
             reals(1);
-            skip(qint64(nodes) * 4 + (parameters ? qint64(nodes) * 8 : 0));
+            const bool parameters = byte() != 0;
+            skip(parameters ? qint64(nodes) * 8 : 0);
         });
     }
 
@@ -410,8 +445,10 @@ private:
 QString ShapeRecords::checkShape(std::istream &stream)
 {
     RecordReader reader(stream, *this);
+    m_followed = false;
     try {
         reader.shape(0);
+        m_followed = true;
     } catch (const Unknown &) {
         return QString();
     } catch (const Refused &refused) {

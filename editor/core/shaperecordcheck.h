@@ -28,9 +28,10 @@ public:
     // the reason in Russian. The stream is left where the records end, or anywhere when
     // they are refused.
     QString checkShape(std::istream &stream);
+    // Whether the last records checked were followed to their end.
+    bool followed() const { return m_followed; }
 
-    // The place of the stream at the start of each file, so that the kernel's places
-    // (counted from the start of the file) are the ones written.
+    // Forgets the records: at the start of each file.
     void clear();
 
 private:
@@ -40,6 +41,7 @@ private:
     QSet<quint64> m_elementary;               // places of elementary locations
     QSet<quint64> m_shapes, m_curves, m_curves2d, m_surfaces, m_polygons3d, m_polygons, m_triangulations;
     qint64 m_counted = 0;
+    bool m_followed = false;
 };
 
 } // namespace documentcheck

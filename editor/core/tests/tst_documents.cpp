@@ -10,6 +10,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
+#include "editor/core/shaperecordcheck.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -21,6 +22,7 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools_ShapeSet.hxx>
+#include <BinTools_ShapeWriter.hxx>
 #include <BRep_Builder.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_BezierCurve.hxx>
@@ -117,6 +119,9 @@ private slots:
     void locationPowersAreBounded();
     void binaryLocationPowersAreBounded_data();
     void binaryLocationPowersAreBounded();
+    void shapeRecordsOfEveryKindAreFollowed();
+    void currentFormGeometryNestingIsBounded_data();
+    void currentFormGeometryNestingIsBounded();
     void currentFormLocationsAreBounded_data();
     void currentFormLocationsAreBounded();
     void earlierFormSpoilsNoLaterSave();
@@ -942,6 +947,93 @@ void TestDocuments::binaryLocationPowersAreBounded()
     // A file of the current form reads after it.
     const QString later = reopenError(env.path("current.bin"));
     QVERIFY2(later.isEmpty(), qPrintable(later));
+}
+
+// The records of every kind of shape, curve, surface, polygon, mesh and location the
+// kernel's writer of the current form writes are followed to their end, the second time as
+// references to the first.
+void TestDocuments::shapeRecordsOfEveryKindAreFollowed()
+{
+    const TopoDS_Shape shapes = shapesOfEveryKind();
+    for (const bool meshes : {false, true}) {
+        std::ostringstream out;
+        BinTools_ShapeWriter writer;
+        writer.SetWithTriangles(meshes);
+        writer.SetWithNormals(meshes);
+        writer.Write(shapes, out);
+        const std::streamoff first = out.tellp();
+        writer.Write(shapes.Moved(TopLoc_Location(gp_Trsf())), out);
+        const std::string bytes = out.str();
+        std::istringstream in(bytes);
+        documentcheck::ShapeRecords records;
+        QCOMPARE(records.checkShape(in), QString());
+        QVERIFY(records.followed());
+        QCOMPARE(std::streamoff(in.tellg()), first);
+        QCOMPARE(records.checkShape(in), QString());
+        QVERIFY(records.followed());
+        QCOMPARE(std::size_t(in.tellg()), bytes.size());
+    }
+}
+
+void TestDocuments::currentFormGeometryNestingIsBounded_data()
+{
+    QTest::addColumn<bool>("surface");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("curves 32 deep") << false << 32 << QString();
+    QTest::newRow("curves 33 deep") << false << 33 << QStringLiteral("кривые вложены слишком глубоко");
+    QTest::newRow("curves 100000 deep") << false << 100000 << QStringLiteral("кривые вложены слишком глубоко");
+    QTest::newRow("surfaces 32 deep") << true << 32 << QString();
+    QTest::newRow("surfaces 33 deep") << true << 33 << QStringLiteral("поверхности вложены слишком глубоко");
+    QTest::newRow("surfaces 100000 deep") << true << 100000 << QStringLiteral("поверхности вложены слишком глубоко");
+}
+
+// Trimmed and offset curves and surfaces hold their basis within them, and the kernel reads
+// them recursively: in the records of an edge on a curve or a face on a surface (the kernel
+// makes no such nesting itself, it takes the basis of a basis) they nest as deep as the text
+// form allows.
+void TestDocuments::currentFormGeometryNestingIsBounded()
+{
+    QFETCH(bool, surface);
+    QFETCH(int, depth);
+    QFETCH(QString, reason);
+    const auto real = [](double value) {
+        QByteArray bytes(8, 0);
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    const QByteArray placement = real(0) + real(0) + real(0) + real(0) + real(0) + real(1); // a point and a direction
+    QByteArray record;
+    if (surface) {
+        // A face: no natural restriction, its tolerance, the surface, no location, no mesh.
+        record = QByteArray::fromHex("d80700") + real(1e-7) + QByteArray::fromHex("0d");
+        for (int level = 0; level < depth; ++level)
+            record += level % 2 ? QByteArray::fromHex("0b") + real(0.1) // offset
+                                : QByteArray::fromHex("0a") + real(0) + real(1) + real(0) + real(1); // trimmed
+        record += QByteArray::fromHex("01") + placement + real(1) + real(0) + real(0) + real(0) + real(1) + real(0); // plane
+        record += QByteArray::fromHex("0700");
+    } else {
+        // An edge: its tolerance, flags, a curve of its own, no location, its range.
+        record = QByteArray::fromHex("e007") + real(1e-7) + QByteArray::fromHex("030109");
+        for (int level = 0; level < depth; ++level)
+            record += level % 2 ? QByteArray::fromHex("09") + real(0.1) + real(0) + real(0) + real(1) // offset
+                                : QByteArray::fromHex("08") + real(0) + real(1); // trimmed
+        record += QByteArray::fromHex("01") + placement + QByteArray::fromHex("07") + real(0) + real(1) + QByteArray::fromHex("00");
+    }
+    record += QByteArray::fromHex("0ac7"); // the flags, no sub-shapes
+    std::istringstream in(record.toStdString());
+    documentcheck::ShapeRecords records;
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = records.checkShape(in);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    if (reason.isEmpty()) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(records.followed());
+        QCOMPARE(qint64(in.tellg()), qint64(record.size()));
+    } else {
+        QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: ") + reason);
+    }
 }
 
 void TestDocuments::currentFormLocationsAreBounded_data()
