@@ -14,6 +14,7 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -954,7 +955,19 @@ void TestDocuments::binaryLocationPowersAreBounded()
 // references to the first.
 void TestDocuments::shapeRecordsOfEveryKindAreFollowed()
 {
-    const TopoDS_Shape shapes = shapesOfEveryKind();
+    // With a vertex on a curve, on a curve of a surface and on a surface.
+    BRep_Builder builder;
+    TopoDS_Compound shapes;
+    builder.MakeCompound(shapes);
+    builder.Add(shapes, shapesOfEveryKind());
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(gp_Pln(), 0, 1, 0, 1).Face();
+    const TopoDS_Edge edge = TopoDS::Edge(TopExp_Explorer(face, TopAbs_EDGE).Current());
+    TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(gp_Pnt(0.5, 0, 0)).Vertex();
+    builder.UpdateVertex(vertex, 0.5, edge, 1e-7);
+    builder.UpdateVertex(vertex, 0.5, edge, face, 1e-7);
+    builder.UpdateVertex(vertex, 0.5, 0.0, face, 1e-7);
+    builder.Add(shapes, face);
+    builder.Add(shapes, vertex);
     for (const bool meshes : {false, true}) {
         std::ostringstream out;
         BinTools_ShapeWriter writer;
