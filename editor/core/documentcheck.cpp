@@ -685,8 +685,11 @@ QString LocationCount::factor(qint64 location, qint64 power)
 
 QString LocationCount::end(qint64 location, bool elementary)
 {
+    // An elementary location may be named inside the product being read (the binary form
+    // of the current files does so): it leaves the product's count as it is.
     const qint64 factors = elementary ? 1 : m_current;
-    m_current = 0;
+    if (!elementary)
+        m_current = 0;
     m_all += factors;
     if (m_all > MostFactors)
         return QStringLiteral("положения таблицы составлены из более чем %1 множителей").arg(MostFactors);

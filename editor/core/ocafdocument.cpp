@@ -3,6 +3,7 @@
 #include "editor/core/kernelfailure.h"
 
 #include "editor/core/documentcheck.h"
+#include "editor/core/shaperecordcheck.h"
 #include "common/filewrite.h"
 #include "editor/core/objectlayout.h"
 
@@ -20,6 +21,7 @@
 #include <BinDrivers_DocumentStorageDriver.hxx>
 #include <BinMDF_ADriverTable.hxx>
 #include <BinLDrivers_DocumentSection.hxx>
+#include <BinMNaming_NamedShapeDriver.hxx>
 #include <BinObjMgt_Persistent.hxx>
 #include <FSD_BinaryFile.hxx>
 #include <Message_Messenger.hxx>
@@ -53,6 +55,7 @@
 #include <TDocStd_Document.hxx>
 #include <TDocStd_Owner.hxx>
 #include <TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape.hxx>
+#include <TNaming_NamedShape.hxx>
 #include <TNaming_UsedShapes.hxx>
 #include <XmlDrivers.hxx>
 #include <XmlDrivers_DocumentRetrievalDriver.hxx>
@@ -239,6 +242,61 @@ QString binaryLocationProblem(std::istream &stream)
     return QString();
 }
 
+// The records of shapes read so far from the binary file being read (the current form keeps
+// them with their attributes, each referring back to earlier ones).
+documentcheck::ShapeRecords &shapeRecords()
+{
+    static documentcheck::ShapeRecords records;
+    return records;
+}
+
+// The kernel's driver of named shapes with the shape records of each attribute of the current
+// form followed first (see ShapeRecords): a location beyond the bounds ends the reading
+// before the kernel computes it.
+class RecordCheckingShapeDriver : public BinMNaming_NamedShapeDriver
+{
+    DEFINE_STANDARD_RTTI_INLINE(RecordCheckingShapeDriver, BinMNaming_NamedShapeDriver)
+public:
+    explicit RecordCheckingShapeDriver(const Handle(Message_Messenger) &messages) : BinMNaming_NamedShapeDriver(messages) {}
+
+    Standard_Boolean Paste(const BinObjMgt_Persistent &source, const Handle(TDF_Attribute) &target,
+                           BinObjMgt_RRelocationTable &relocations) const override
+    {
+        auto *self = const_cast<RecordCheckingShapeDriver *>(this);
+        if (self->IsQuickPart()) {
+            // The attribute's own numbers as the kernel reads them: how many shapes, the
+            // version, the evolution, which tells whether each has an old shape, a new one
+            // or both; the shapes follow in the file.
+            const Standard_Integer start = source.Position();
+            Standard_Integer shapes = 0, version = 0;
+            Standard_Character evolution = 0;
+            source >> shapes >> version >> evolution;
+            const bool read = source.IsOK();
+            source.SetPosition(start);
+            Standard_IStream *stream = read && shapes > 0 ? const_cast<BinObjMgt_Persistent &>(source).GetIStream() : nullptr;
+            if (stream) {
+                // Handing the stream over passes eight bytes before the shapes, which the
+                // kernel's driver passes again when it takes the stream.
+                const std::streamoff handed = 8;
+                const std::streampos place = stream->tellg() - handed;
+                const int each = evolution == 'P' || evolution == 'D' ? 1 : 2;
+                QString problem;
+                for (qint64 i = 0; i < qint64(shapes) * each && problem.isEmpty() && *stream; ++i)
+                    problem = shapeRecords().checkShape(*stream);
+                stream->clear();
+                stream->seekg(place);
+                if (!problem.isEmpty()) {
+                    shapeSectionProblem() = problem;
+                    throw Standard_Failure("refused shape records");
+                }
+            }
+        }
+        return BinMNaming_NamedShapeDriver::Paste(source, target, relocations);
+    }
+
+    using BinMNaming_NamedShapeDriver::Paste;
+};
+
 // The binary reader with every attribute whose size the kernel trusts checked first.
 class SizeCheckingBinaryReader : public BinDrivers_DocumentRetrievalDriver
 {
@@ -283,6 +341,15 @@ public:
             table->GetDriver(entry.type, inner);
             if (!inner.IsNull() && !inner->IsKind(STANDARD_TYPE(SizeCheckingDriver)))
                 table->AddDriver(new SizeCheckingDriver(inner, entry.form, entry.bytesEach));
+        }
+        Handle(BinMDF_ADriver) shapes;
+        table->GetDriver(STANDARD_TYPE(TNaming_NamedShape), shapes);
+        const Handle(BinMNaming_NamedShapeDriver) kernel = Handle(BinMNaming_NamedShapeDriver)::DownCast(shapes);
+        if (!kernel.IsNull() && !kernel->IsKind(STANDARD_TYPE(RecordCheckingShapeDriver))) {
+            Handle(RecordCheckingShapeDriver) checking = new RecordCheckingShapeDriver(messages);
+            checking->SetWithTriangles(kernel->IsWithTriangles());
+            checking->SetWithNormals(kernel->IsWithNormals());
+            table->AddDriver(checking);
         }
         return table;
     }
@@ -765,6 +832,7 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         ReportWhileReading listening(application);
         oversizedAttribute().clear();
         shapeSectionProblem().clear();
+        shapeRecords().clear();
         std::unique_ptr<AddressSpaceBound> bound;
         if (format == BinaryFormatType)
             bound.reset(new AddressSpaceBound(QFileInfo(fileName).size()));

@@ -100,6 +100,54 @@ QByteArray earlierFormWithPower(const QString &path, qint32 power)
     return bytes;
 }
 
+// A binary document of the current form (its shapes kept with their attributes, locations
+// among their records): a compound of a box under the product (3) of two elementary
+// locations (1, 2) and the same box under a location of its own, either made of a chain of
+// factors or the first to the fifth with that power put in its place, its factor made to be
+// the product when product is set. named receives the number of the location raised.
+QByteArray currentFormWithPower(const QString &path, int chain, qint32 power, bool product, int *named)
+{
+    Handle(TDocStd_Document) document;
+    newOcafDocument(document, BinaryFormatType);
+    prepareObjectRoot(document->Main());
+    const TDF_Label object = newObjectLabel(document->Main(), QStringLiteral("Box"));
+    setObjectName(object, QStringLiteral("made"));
+    gp_Trsf along, across;
+    along.SetTranslation(gp_Vec(1, 0, 0));
+    across.SetTranslation(gp_Vec(0, 1, 0));
+    const TopLoc_Location first(along), second(across);
+    TopLoc_Location own = first.Powered(5);
+    if (chain > 0) {
+        own = TopLoc_Location();
+        for (int i = 0; i < chain; ++i)
+            own = own * (i % 2 ? second : first);
+    }
+    BRep_Builder builder;
+    TopoDS_Compound both;
+    builder.MakeCompound(both);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+    builder.Add(both, box.Located(first * second));
+    builder.Add(both, box.Located(own));
+    setObjectShape(object, both);
+    saveOcafDocument(document, path);
+    closeOcafDocument(document);
+    QByteArray bytes = corpus::readBytes(path);
+    if (chain > 0)
+        return bytes;
+    // The compound, the solid under the product; later the box named again under a
+    // location whose one factor is named by a reference of two bytes, to the fifth.
+    const int productAt = bytes.indexOf(QByteArray::fromHex("c80703d00506")) + 4;
+    const int fifth = bytes.indexOf(QByteArray::fromHex("050000000800c7"), productAt);
+    Q_ASSERT(productAt > 4 && fifth > productAt && bytes.mid(fifth - 4, 2) == QByteArray::fromHex("0502"));
+    const int referenceAt = fifth - 3;
+    const int factorAt = referenceAt - qFromLittleEndian<quint16>(bytes.constData() + referenceAt + 1);
+    *named = product ? 3 : factorAt == productAt + 1 ? 1 : 2;
+    if (product)
+        qToLittleEndian<quint16>(quint16(referenceAt - productAt), bytes.data() + referenceAt + 1);
+    qToLittleEndian<qint32>(power, bytes.data() + fifth);
+    return bytes;
+}
+
 } // namespace
 
 class TestScriptInputs : public QObject
@@ -320,6 +368,11 @@ void TestScriptInputs::deepValuesAreRefused()
     QVERIFY2(status > 0, qPrintable(QString::number(status) + QLatin1Char(' ') + log.left(4000)));
     QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(largestChildMegabytes() < 1536, qPrintable(QString::number(largestChildMegabytes())));
+    // Shapes of the current form are followed record by record before the kernel reads them.
+    if (QByteArray(QTest::currentDataTag()).startsWith("bin of the current form")) {
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(largestChildMegabytes() < 200, qPrintable(QString::number(largestChildMegabytes())));
+    }
     QVERIFY2(log.contains(QStringLiteral("Описание ошибки:\n")) && log.contains(reason), qPrintable(log.left(4000)));
     QVERIFY(corpus::speaksRussian(log.mid(log.indexOf(QStringLiteral("Описание ошибки:"))).section(QLatin1Char('\n'), 1, 1)));
     QCOMPARE(folderHashes(m_env->appDir()), before);
@@ -380,6 +433,38 @@ void TestScriptInputs::badDocumentIsRefused_data()
     QTest::newRow("bin of the earlier form, location to the smallest power")
         << "bin" << earlierFormWithPower(earlier, std::numeric_limits<qint32>::min()) << power.arg(3).arg(-2147483648LL);
     QTest::newRow("bin of the earlier form, location squared") << "bin" << earlierFormWithPower(earlier, 2) << QString();
+    const QString current = temp(QStringLiteral("current.bin"));
+    struct Raised
+    {
+        const char *name;
+        qint32 power;
+        bool product;
+    };
+    const Raised raised[] = {{"to the 30000th", 30000, false},
+                             {"to the -30000th", -30000, false},
+                             {"to the largest power", std::numeric_limits<qint32>::max(), false},
+                             {"to the smallest power", std::numeric_limits<qint32>::min(), false},
+                             {"a product to the 30000th", 30000, true},
+                             {"a product to the -30000th", -30000, true},
+                             {"to the 1000th", 1000, false}};
+    for (const Raised &row : raised) {
+        int named = 0;
+        const QByteArray bytes = currentFormWithPower(current, 0, row.power, row.product, &named);
+        QTest::addRow("bin of the current form, location %s", row.name)
+            << "bin" << bytes << (row.power == 1000 ? QString() : power.arg(named).arg(row.power));
+    }
+    int unused = 0;
+    QTest::newRow("bin of the current form, a product squared")
+        << "bin" << currentFormWithPower(current, 0, 2, true, &unused)
+        << geometry + QStringLiteral("множитель положения 3 не элементарное положение");
+    QTest::newRow("bin of the current form, a chain of 1000 factors")
+        << "bin" << currentFormWithPower(current, 1000, 0, false, &unused) << QString();
+    QTest::newRow("bin of the current form, a chain of 1001 factors")
+        << "bin" << currentFormWithPower(current, 1001, 0, false, &unused)
+        << geometry + QStringLiteral("положение составлено из более чем 1000 множителей");
+    QTest::newRow("bin of the current form, a chain of 200000 factors")
+        << "bin" << currentFormWithPower(current, 200000, 0, false, &unused)
+        << geometry + QStringLiteral("положение составлено из более чем 1000 множителей");
     for (const char *suffix : {"xml", "bin"}) {
         for (const int depth : {990, 5000}) {
             const QString path = temp(QStringLiteral("nested.") + QLatin1String(suffix));

@@ -10,9 +10,11 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
+#include "editor/core/shaperecordcheck.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -21,6 +23,7 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools_ShapeSet.hxx>
+#include <BinTools_ShapeWriter.hxx>
 #include <BRep_Builder.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_BezierCurve.hxx>
@@ -117,6 +120,11 @@ private slots:
     void locationPowersAreBounded();
     void binaryLocationPowersAreBounded_data();
     void binaryLocationPowersAreBounded();
+    void shapeRecordsOfEveryKindAreFollowed();
+    void currentFormGeometryNestingIsBounded_data();
+    void currentFormGeometryNestingIsBounded();
+    void currentFormLocationsAreBounded_data();
+    void currentFormLocationsAreBounded();
     void earlierFormSpoilsNoLaterSave();
     void nonFiniteRealsAreRefused_data();
     void nonFiniteRealsAreRefused();
@@ -940,6 +948,197 @@ void TestDocuments::binaryLocationPowersAreBounded()
     // A file of the current form reads after it.
     const QString later = reopenError(env.path("current.bin"));
     QVERIFY2(later.isEmpty(), qPrintable(later));
+}
+
+// The records of every kind of shape, curve, surface, polygon, mesh and location the
+// kernel's writer of the current form writes are followed to their end, the second time as
+// references to the first.
+void TestDocuments::shapeRecordsOfEveryKindAreFollowed()
+{
+    // With a vertex on a curve, on a curve of a surface and on a surface.
+    BRep_Builder builder;
+    TopoDS_Compound shapes;
+    builder.MakeCompound(shapes);
+    builder.Add(shapes, shapesOfEveryKind());
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(gp_Pln(), 0, 1, 0, 1).Face();
+    const TopoDS_Edge edge = TopoDS::Edge(TopExp_Explorer(face, TopAbs_EDGE).Current());
+    TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(gp_Pnt(0.5, 0, 0)).Vertex();
+    builder.UpdateVertex(vertex, 0.5, edge, 1e-7);
+    builder.UpdateVertex(vertex, 0.5, edge, face, 1e-7);
+    builder.UpdateVertex(vertex, 0.5, 0.0, face, 1e-7);
+    builder.Add(shapes, face);
+    builder.Add(shapes, vertex);
+    for (const bool meshes : {false, true}) {
+        std::ostringstream out;
+        BinTools_ShapeWriter writer;
+        writer.SetWithTriangles(meshes);
+        writer.SetWithNormals(meshes);
+        writer.Write(shapes, out);
+        const std::streamoff first = out.tellp();
+        writer.Write(shapes.Moved(TopLoc_Location(gp_Trsf())), out);
+        const std::string bytes = out.str();
+        std::istringstream in(bytes);
+        documentcheck::ShapeRecords records;
+        QCOMPARE(records.checkShape(in), QString());
+        QVERIFY(records.followed());
+        QCOMPARE(std::streamoff(in.tellg()), first);
+        QCOMPARE(records.checkShape(in), QString());
+        QVERIFY(records.followed());
+        QCOMPARE(std::size_t(in.tellg()), bytes.size());
+    }
+}
+
+void TestDocuments::currentFormGeometryNestingIsBounded_data()
+{
+    QTest::addColumn<bool>("surface");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("curves 32 deep") << false << 32 << QString();
+    QTest::newRow("curves 33 deep") << false << 33 << QStringLiteral("кривые вложены слишком глубоко");
+    QTest::newRow("curves 100000 deep") << false << 100000 << QStringLiteral("кривые вложены слишком глубоко");
+    QTest::newRow("surfaces 32 deep") << true << 32 << QString();
+    QTest::newRow("surfaces 33 deep") << true << 33 << QStringLiteral("поверхности вложены слишком глубоко");
+    QTest::newRow("surfaces 100000 deep") << true << 100000 << QStringLiteral("поверхности вложены слишком глубоко");
+}
+
+// Trimmed and offset curves and surfaces hold their basis within them, and the kernel reads
+// them recursively: in the records of an edge on a curve or a face on a surface (the kernel
+// makes no such nesting itself, it takes the basis of a basis) they nest as deep as the text
+// form allows.
+void TestDocuments::currentFormGeometryNestingIsBounded()
+{
+    QFETCH(bool, surface);
+    QFETCH(int, depth);
+    QFETCH(QString, reason);
+    const auto real = [](double value) {
+        QByteArray bytes(8, 0);
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    const QByteArray placement = real(0) + real(0) + real(0) + real(0) + real(0) + real(1); // a point and a direction
+    QByteArray record;
+    if (surface) {
+        // A face: no natural restriction, its tolerance, the surface, no location, no mesh.
+        record = QByteArray::fromHex("d80700") + real(1e-7) + QByteArray::fromHex("0d");
+        for (int level = 0; level < depth; ++level)
+            record += level % 2 ? QByteArray::fromHex("0b") + real(0.1) // offset
+                                : QByteArray::fromHex("0a") + real(0) + real(1) + real(0) + real(1); // trimmed
+        record += QByteArray::fromHex("01") + placement + real(1) + real(0) + real(0) + real(0) + real(1) + real(0); // plane
+        record += QByteArray::fromHex("0700");
+    } else {
+        // An edge: its tolerance, flags, a curve of its own, no location, its range.
+        record = QByteArray::fromHex("e007") + real(1e-7) + QByteArray::fromHex("030109");
+        for (int level = 0; level < depth; ++level)
+            record += level % 2 ? QByteArray::fromHex("09") + real(0.1) + real(0) + real(0) + real(1) // offset
+                                : QByteArray::fromHex("08") + real(0) + real(1); // trimmed
+        record += QByteArray::fromHex("01") + placement + QByteArray::fromHex("07") + real(0) + real(1) + QByteArray::fromHex("00");
+    }
+    record += QByteArray::fromHex("0ac7"); // the flags, no sub-shapes
+    std::istringstream in(record.toStdString());
+    documentcheck::ShapeRecords records;
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = records.checkShape(in);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    if (reason.isEmpty()) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(records.followed());
+        QCOMPARE(qint64(in.tellg()), qint64(record.size()));
+    } else {
+        QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: ") + reason);
+    }
+}
+
+void TestDocuments::currentFormLocationsAreBounded_data()
+{
+    QTest::addColumn<int>("chain");    // factors of the second location written, 0: a power of one
+    QTest::addColumn<qint32>("power"); // written in place of that power of five
+    QTest::addColumn<bool>("product"); // its factor made to name the product of the first
+    QTest::addColumn<QString>("reason");
+    const auto power = [](qint64 power) {
+        return QStringLiteral("положение %1 возведено в степень ") + QString::number(power)
+               + QStringLiteral(", допустимо не больше 1000 по модулю");
+    };
+    QTest::newRow("the power written") << 0 << qint32(5) << false << QString();
+    QTest::newRow("one factor to the 1000th") << 0 << qint32(-1000) << false << QString();
+    QTest::newRow("power 30000") << 0 << qint32(30000) << false << power(30000);
+    QTest::newRow("power -30000") << 0 << qint32(-30000) << false << power(-30000);
+    QTest::newRow("largest 32-bit power") << 0 << qint32(2147483647) << false << power(2147483647);
+    QTest::newRow("smallest 32-bit power") << 0 << qint32(-2147483647 - 1) << false << power(-2147483648LL);
+    QTest::newRow("a product to the 30000th") << 0 << qint32(30000) << true << power(30000);
+    QTest::newRow("a product squared") << 0 << qint32(2) << true
+                                       << QStringLiteral("множитель положения 3 не элементарное положение");
+    QTest::newRow("a chain of 1000 factors") << 1000 << qint32(0) << false << QString();
+    QTest::newRow("a chain of 1001 factors") << 1001 << qint32(0) << false
+                                             << QStringLiteral("положение составлено из более чем 1000 множителей");
+    QTest::newRow("a chain of 100000 factors") << 100000 << qint32(0) << false
+                                               << QStringLiteral("положение составлено из более чем 1000 множителей");
+}
+
+// A binary file of the current form keeps its shapes with their attributes, each location
+// among the records of its shape: they are followed and bounded as the other forms' tables
+// are, before the kernel computes a power of one.
+void TestDocuments::currentFormLocationsAreBounded()
+{
+    QFETCH(int, chain);
+    QFETCH(qint32, power);
+    QFETCH(bool, product);
+    QFETCH(QString, reason);
+    brvtest::TestEnv env;
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, BinaryFormatType);
+    gp_Trsf along, across;
+    along.SetTranslation(gp_Vec(1, 0, 0));
+    across.SetTranslation(gp_Vec(0, 1, 0));
+    const TopLoc_Location first(along), second(across);
+    TopLoc_Location written = first.Powered(5);
+    if (chain > 0) {
+        written = TopLoc_Location();
+        for (int i = 0; i < chain; ++i)
+            written = written * (i % 2 ? second : first);
+    }
+    BRep_Builder builder;
+    TopoDS_Compound both;
+    builder.MakeCompound(both);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+    builder.Add(both, box.Located(first * second));
+    builder.Add(both, box.Located(written));
+    setObjectShape(object, both);
+    const QString path = env.path("locations.bin");
+    QVERIFY(saveOcafDocument(document, path));
+    closeOcafDocument(document);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    // The compound, the box under the product (3) of two elementary locations written in
+    // it (1, 2), and the box named again under the second location: the first to the fifth,
+    // a factor named by a reference of two bytes.
+    const int compound = bytes.indexOf(QByteArray::fromHex("c80703d00506"));
+    QVERIFY(compound > 0);
+    const int productAt = compound + 4;
+    if (chain == 0) {
+        const int fifth = bytes.indexOf(QByteArray::fromHex("050000000800c7"), productAt);
+        QVERIFY(fifth > 0);
+        QCOMPARE(bytes.mid(fifth - 4, 2), QByteArray::fromHex("0502"));
+        const int referenceAt = fifth - 3;
+        const int named = referenceAt - qFromLittleEndian<quint16>(bytes.constData() + referenceAt + 1);
+        QVERIFY(named == productAt + 1 || named == productAt + 1 + 1 + 96 + 4);
+        if (product)
+            qToLittleEndian<quint16>(quint16(referenceAt - productAt), bytes.data() + referenceAt + 1);
+        qToLittleEndian<qint32>(power, bytes.data() + fifth);
+        if (reason.contains(QLatin1String("%1")))
+            reason = reason.arg(product ? 3 : named == productAt + 1 ? 1 : 2);
+        QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+    }
+    file.close();
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = reopenError(path);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    if (reason.isEmpty())
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    else
+        QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: ") + reason);
 }
 
 // A document of the earlier binary form (one read from an old file keeps its form) is saved

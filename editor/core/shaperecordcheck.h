@@ -1,0 +1,47 @@
+#pragma once
+
+// The shapes of a binary document of the current form are kept with each named shape, as
+// packed records that refer back to earlier ones by their place in the file. The kernel
+// reads a location there as it meets it and raises the location a factor names to the
+// power written, by recursion whose cost grows with the power's square. The records are
+// followed here before the kernel reads them, so that locations are bounded as in the other
+// forms (documentcheck::LocationCount).
+
+#include "editor/core/documentcheck.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <istream>
+
+namespace documentcheck {
+
+// What the records of one file read so far hold: the places of every record that a later
+// one may refer to, and the count of the locations. One for each file read.
+class ShapeRecords
+{
+public:
+    // Follows the records of one shape from the stream's current place. Empty when sound,
+    // or when the records are not of a form this knows (the kernel then judges them), else
+    // the reason in Russian. The stream is left where the records end, or anywhere when
+    // they are refused.
+    QString checkShape(std::istream &stream);
+    // Whether the last records checked were followed to their end.
+    bool followed() const { return m_followed; }
+
+    // Forgets the records: at the start of each file.
+    void clear();
+
+private:
+    friend class RecordReader;
+    LocationCount m_locations;
+    QHash<quint64, qint64> m_locationNumbers; // the place of a location record, its number
+    QSet<quint64> m_elementary;               // places of elementary locations
+    QSet<quint64> m_shapes, m_curves, m_curves2d, m_surfaces, m_polygons3d, m_polygons, m_triangulations;
+    qint64 m_counted = 0;
+    bool m_followed = false;
+};
+
+} // namespace documentcheck
