@@ -1,12 +1,14 @@
 #pragma once
 // What every corpus test checks after a bad input: which files changed, and whether the
-// message the user saw speaks Russian without the English of a library underneath.
+// message the user saw speaks Russian without the English of a library underneath; and the
+// one way the tests run the editor program on a macro.
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -222,6 +224,61 @@ inline bool makePipe(const QString &path)
 {
     QFile::remove(path);
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// The largest resident size any finished child process reached, in megabytes.
+inline long largestChildMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024; // kilobytes on Linux
+}
+
+// How the editor program is run: without a display (the offscreen platform) unless one is
+// named, and in the test's own working folder unless another is named.
+struct EditorRun
+{
+    QString display;
+    QString workingFolder;
+};
+
+// Runs the editor program at `editor` on the command line argument given as it stands, its
+// history on standard error through log. -1: still running after a minute (then killed),
+// -2: ended by a signal; else its exit code.
+inline int runEditorOn(const QString &editor, const QString &argument, QString *log, const EditorRun &how = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brelvik.history=true"));
+    if (how.display.isEmpty()) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        environment.insert(QStringLiteral("DISPLAY"), how.display);
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    }
+    process.setProcessEnvironment(environment);
+    if (!how.workingFolder.isEmpty())
+        process.setWorkingDirectory(how.workingFolder);
+    process.start(editor, {argument});
+    const bool finished = process.waitForFinished(60000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    *log = QString::fromUtf8(process.readAllStandardError());
+    if (!finished)
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+// The same run on a macro file written first at macroPath (with the byte order mark the
+// editor's macro files begin with) and named on the command line; -3: it could not be written.
+inline int runEditorMacro(const QString &editor, const QString &macroPath, const QByteArray &program, QString *log,
+                          const EditorRun &how = {})
+{
+    if (!writeBytes(macroPath, "\xEF\xBB\xBF" + program))
+        return -3;
+    return runEditorOn(editor, macroPath, log, how);
 }
 
 // The largest resident size of this process so far, in megabytes.

@@ -17,22 +17,15 @@
 #include <QtTest>
 
 #include <memory>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using brvtest::OwnDisplay;
 using brvtest::SmallDisk;
 using brvtest::SqliteFixture;
 using brvtest::TestEnv;
+using corpus::largestChildMegabytes;
 
 namespace {
-
-long largestChildMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 QStringList entries(const QString &folder)
 {
@@ -86,29 +79,9 @@ void TestWriteInputs::cleanupTestCase()
 int TestWriteInputs::runEditor(const QByteArray &program, const QString &display, QString *log)
 {
     static int count = 0;
-    const QString macro = QDir(m_env->tempDir()).filePath(QStringLiteral("write%1.smac").arg(++count));
-    if (!corpus::writeBytes(macro, "\xEF\xBB\xBF" + program))
-        return -3;
-    QProcess editor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brelvik.history=true"));
-    if (display.isEmpty()) {
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    } else {
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    }
-    editor.setProcessEnvironment(environment);
-    editor.start(m_env->path(QStringLiteral("Brelvik")), {macro});
-    const bool finished = editor.waitForFinished(60000);
-    if (!finished) {
-        editor.kill();
-        editor.waitForFinished();
-    }
-    *log = QString::fromUtf8(editor.readAllStandardError());
-    if (!finished)
-        return -1;
-    return editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -2;
+    return corpus::runEditorMacro(m_env->path(QStringLiteral("Brelvik")),
+                                  QDir(m_env->tempDir()).filePath(QStringLiteral("write%1.smac").arg(++count)), program, log,
+                                  {display, QString()});
 }
 
 void TestWriteInputs::editorSaveOnFullDisk_data()
