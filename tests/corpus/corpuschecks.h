@@ -4,6 +4,7 @@
 // one way the tests run the editor program on a macro.
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -42,6 +43,15 @@ inline QMap<QString, QByteArray> folderHashes(const QString &dir, const QStringL
             hashes.insert(relative, fileHash(path));
     }
     return hashes;
+}
+
+// The names in a folder, hidden and system entries too, sorted: what a failed write must
+// leave as it found it (no temporary file beside the one it replaces).
+inline QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
 }
 
 inline QByteArray randomBytes(int size, quint32 seed)

@@ -24,15 +24,9 @@ using brvtest::SmallDisk;
 using brvtest::SqliteFixture;
 using brvtest::TestEnv;
 using corpus::largestChildMegabytes;
+using corpus::entries;
 
 namespace {
-
-QStringList entries(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
 
 // Sound contents of the kind of file, so that a program reading it back would take it.
 QByteArray oldContents(const QString &name)
