@@ -244,6 +244,17 @@ inline long largestChildMegabytes()
     return usage.ru_maxrss / 1024; // kilobytes on Linux
 }
 
+// The environment of a program run with no display at all, as an installer or a build runs
+// it: a box would have nothing to be shown on.
+inline QProcessEnvironment environmentWithoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
 // How the editor program is run: without a display (the offscreen platform) unless one is
 // named, and in the test's own working folder unless another is named.
 struct EditorRun

@@ -66,10 +66,7 @@ struct Road
     int run(QStringList *said, qint64 *milliseconds) const
     {
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(corpus::environmentWithoutDisplay());
         QElapsedTimer timer;
         timer.start();
         process.start(app + QStringLiteral("/BrvConfig"), {QStringLiteral("silent")});

@@ -222,11 +222,7 @@ void TestWriteInputs::configurationOnFullDisk()
 
     // Run silently, as an installer runs it: no display, failures on standard error.
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(corpus::environmentWithoutDisplay());
     QElapsedTimer timer;
     timer.start();
     process.start(program, {QStringLiteral("silent")});
