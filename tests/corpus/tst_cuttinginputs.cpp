@@ -81,10 +81,7 @@ private:
 
 void TestCuttingInputs::init()
 {
-    m_env = std::make_unique<brvtest::TestEnv>();
-    QVERIFY(m_env->isValid());
-    cutting::setSpecFileName(QString());
-    cutting::setLastSpecPath(m_env->tempDir());
+    QVERIFY(freshFolder(m_env));
 }
 
 void TestCuttingInputs::cleanup()
