@@ -170,5 +170,18 @@ inline Loading loadThroughOrdersList(const QString &archive)
     return seen;
 }
 
+// Every order exported the way a user exports them: the orders list, "all" ticked, its
+// export button, the file chosen, every box closed with Ok; the titles of the boxes seen.
+inline QStringList exportAllThroughOrdersList(const QString &archive)
+{
+    FCustomsList list;
+    list.show();
+    QTest::mouseClick(list.BAll, Qt::LeftButton);
+    DialogAnswerer answers;
+    answers.file(archive).always(QMessageBox::Ok);
+    QTest::mouseClick(list.RunExp, Qt::LeftButton);
+    return answers.titles();
+}
+
 
 } // namespace corpus
