@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "tests/support/sqlitefixture.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -73,6 +75,18 @@ inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes of a database SQLite makes at path from the statements, the file removed before
+// and after; empty when a statement failed.
+inline QByteArray databaseBytes(const QString &path, const QStringList &statements)
+{
+    QFile::remove(path);
+    if (!brvtest::SqliteFixture::create(path, statements))
+        return QByteArray();
+    const QByteArray bytes = readBytes(path);
+    QFile::remove(path);
+    return bytes;
 }
 
 // A message in Russian: Cyrillic text, and no English word of four letters or more once the

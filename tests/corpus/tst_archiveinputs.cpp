@@ -93,13 +93,7 @@ QByteArray ordersDatabase(const QString &folder, int count, const QStringList &s
                << QStringLiteral("INSERT INTO CustomerNSItemDrw (CustomID, CustomNSItemID, DrwNum, DrwName) SELECT "
                                  "CustomID, CustomNSItemID, 1, 'Вид' FROM CustomerNSItems")
                << spoiling << QStringLiteral("COMMIT");
-    const QString path = QDir(folder).filePath(QStringLiteral("made-orders.db"));
-    QFile::remove(path);
-    if (!SqliteFixture::create(path, statements))
-        return QByteArray();
-    const QByteArray bytes = corpus::readBytes(path);
-    QFile::remove(path);
-    return bytes;
+    return corpus::databaseBytes(QDir(folder).filePath(QStringLiteral("made-orders.db")), statements);
 }
 
 // The files of those orders: the project and the item's drawing.
