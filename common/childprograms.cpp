@@ -1,5 +1,6 @@
 #include "common/childprograms.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
 
@@ -18,6 +19,21 @@ void releaseChildProgram(QProcess *process)
     process->setParent(nullptr);
     QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
                      &QObject::deleteLater);
+}
+
+bool processRuns(qint64 pid)
+{
+    // The state letter of /proc/<pid>/stat follows the name in parentheses: Z and X mean
+    // the process has ended, only not yet been reaped.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    if (end < 0 || end + 2 >= line.size())
+        return false;
+    const char state = line.at(end + 2);
+    return state != 'Z' && state != 'X' && state != 'x';
 }
 
 void releaseChildPrograms(QObject *owner)

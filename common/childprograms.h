@@ -7,6 +7,8 @@
 // editor is lost without a word. So every owner lets its programs go first, whichever way
 // it ends (closed, its main window closed, the program quitting, an exception unwinding).
 
+#include <QtGlobal>
+
 class QObject;
 class QProcess;
 
@@ -20,5 +22,9 @@ void releaseChildProgram(QProcess *process);
 // The same for every QProcess among the owner's children, at any depth. Called first in the
 // owner's destructor.
 void releaseChildPrograms(QObject *owner);
+
+// Whether the process of that id still runs, whoever started it: one that has ended but is
+// not yet reaped by its parent runs no more.
+bool processRuns(qint64 pid);
 
 } // namespace brv

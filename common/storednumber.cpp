@@ -28,23 +28,30 @@ StoredNumber wholeFromDouble(double d, qint64 minimum, qint64 maximum, qint64 *n
     return StoredNumber::Read;
 }
 
-// Text as a number: an integer exactly, else a decimal number with a point (C locale, as
-// files hold them); "inf", "nan" and words are no numbers.
-bool textNumber(const QString &text, bool *integer, qint64 *whole, double *real)
+// Stored text as a number, blanks around it aside: an integer exactly, else a decimal
+// number with a point (C locale, as files hold them). Blank text is Empty; "inf", "nan" and
+// words are no numbers; digits past what 64 bits hold are a number all the same, only far
+// out of range.
+StoredNumber textNumber(const QString &stored, bool *integer, qint64 *whole, double *real)
 {
+    const QString text = stored.trimmed();
+    if (text.isEmpty())
+        return StoredNumber::Empty;
     bool ok = false;
     const qlonglong n = text.toLongLong(&ok);
     if (ok) {
         *integer = true;
         *whole = n;
-        return true;
+        return StoredNumber::Read;
     }
     const double d = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(d))
-        return false;
+    if (!ok || !std::isfinite(d)) {
+        static const QRegularExpression digits(QStringLiteral("^[-+]?[0-9]+$"));
+        return digits.match(text).hasMatch() ? StoredNumber::OutOfRange : StoredNumber::NotNumber;
+    }
     *integer = false;
     *real = d;
-    return true;
+    return StoredNumber::Read;
 }
 
 } // namespace
@@ -75,17 +82,12 @@ StoredNumber storedWhole(const QVariant &value, qint64 minimum, qint64 maximum, 
     case QMetaType::Float:
         return wholeFromDouble(value.toDouble(), minimum, maximum, number, fractions);
     case QVariant::String: {
-        const QString text = value.toString().trimmed();
-        if (text.isEmpty())
-            return StoredNumber::Empty;
         bool integer = false;
         qint64 whole = 0;
         double real = 0;
-        if (!textNumber(text, &integer, &whole, &real)) {
-            // Digits past what 64 bits hold are a number all the same, only far out of range.
-            static const QRegularExpression digits(QStringLiteral("^[-+]?[0-9]+$"));
-            return digits.match(text).hasMatch() ? StoredNumber::OutOfRange : StoredNumber::NotNumber;
-        }
+        const StoredNumber read = textNumber(value.toString(), &integer, &whole, &real);
+        if (read != StoredNumber::Read)
+            return read;
         if (!integer)
             return wholeFromDouble(real, minimum, maximum, number, fractions);
         if (whole < minimum || whole > maximum)
@@ -114,15 +116,11 @@ StoredNumber storedReal(const QVariant &value, double minimum, double maximum, d
         d = value.toDouble();
         break;
     case QVariant::String: {
-        const QString text = value.toString().trimmed();
-        if (text.isEmpty())
-            return StoredNumber::Empty;
         bool integer = false;
         qint64 whole = 0;
-        if (!textNumber(text, &integer, &whole, &d)) {
-            static const QRegularExpression digits(QStringLiteral("^[-+]?[0-9]+$"));
-            return digits.match(text).hasMatch() ? StoredNumber::OutOfRange : StoredNumber::NotNumber;
-        }
+        const StoredNumber read = textNumber(value.toString(), &integer, &whole, &d);
+        if (read != StoredNumber::Read)
+            return read;
         if (integer)
             d = double(whole);
         break;

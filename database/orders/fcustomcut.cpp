@@ -1,6 +1,7 @@
 #include "database/orders/fcustomcut.h"
 
 #include "common/appfolder.h"
+#include "common/childprograms.h"
 #include "common/storednumber.h"
 #include "cutting/core/cuttingrecords.h"
 #include "cutting/core/cuttingsettings.h"
@@ -207,32 +208,17 @@ private:
         if (errno == ESRCH)
             return false; // no such process any more: it has ended and been reaped
         // A kernel without process descriptors: the process's state, asked now and then.
-        if (!processRunning(pid))
+        if (!brv::processRuns(pid))
             return false;
         m_poll = new QTimer(this);
         connect(m_poll, &QTimer::timeout, this, [this, pid] {
-            if (processRunning(pid))
+            if (brv::processRuns(pid))
                 return;
             closeWatch();
             next();
         });
         m_poll->start(300);
         return true;
-    }
-
-    // The state letter of /proc/<pid>/stat follows the name in parentheses: Z and X mean
-    // the process has ended, only not yet been reaped.
-    static bool processRunning(qint64 pid)
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray line = stat.readAll();
-        const int end = line.lastIndexOf(')');
-        if (end < 0 || end + 2 >= line.size())
-            return false;
-        const char state = line.at(end + 2);
-        return state != 'Z' && state != 'X' && state != 'x';
     }
 
     void closeWatch()

@@ -116,8 +116,6 @@ inline QByteArray zipOf(const QList<ZipEntry> &entries)
 // then the statements that spoil it.
 inline QByteArray archiveDatabase(const QString &folder, const QStringList &spoiling)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("made-ExpImp.db"));
-    QFile::remove(path);
     QStringList statements{QStringLiteral("BEGIN")}; // one commit for the whole file
     for (const brv::SqlStatement &statement : brv::ordersSchema())
         statements << statement.sql;
@@ -129,11 +127,7 @@ inline QByteArray archiveDatabase(const QString &folder, const QStringList &spoi
                << QStringLiteral("INSERT INTO CustomerNSItemDrw (CustomID, CustomNSItemID, DrwNum, DrwName) VALUES "
                                  "(7, 70, 1, 'Вид')")
                << spoiling << QStringLiteral("COMMIT");
-    if (!SqliteFixture::create(path, statements))
-        return QByteArray();
-    const QByteArray bytes = corpus::readBytes(path);
-    QFile::remove(path);
-    return bytes;
+    return corpus::databaseBytes(QDir(folder).filePath(QStringLiteral("made-ExpImp.db")), statements);
 }
 
 // The files of order 7 of that archive.
@@ -168,6 +162,19 @@ inline Loading loadThroughOrdersList(const QString &archive)
     seen.milliseconds = clock.elapsed();
     seen.megabytes = corpus::peakMegabytes() - peak;
     return seen;
+}
+
+// Every order exported the way a user exports them: the orders list, "all" ticked, its
+// export button, the file chosen, every box closed with Ok; the titles of the boxes seen.
+inline QStringList exportAllThroughOrdersList(const QString &archive)
+{
+    FCustomsList list;
+    list.show();
+    QTest::mouseClick(list.BAll, Qt::LeftButton);
+    DialogAnswerer answers;
+    answers.file(archive).always(QMessageBox::Ok);
+    QTest::mouseClick(list.RunExp, Qt::LeftButton);
+    return answers.titles();
 }
 
 

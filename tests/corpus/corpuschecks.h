@@ -1,12 +1,15 @@
 #pragma once
 // What every corpus test checks after a bad input: which files changed, and whether the
-// message the user saw speaks Russian without the English of a library underneath.
+// message the user saw speaks Russian without the English of a library underneath; and the
+// one way the tests run the editor program on a macro.
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -14,6 +17,8 @@
 #include <QStringList>
 #include <QTest>
 #include <QtEndian>
+
+#include "tests/support/sqlitefixture.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -42,6 +47,15 @@ inline QMap<QString, QByteArray> folderHashes(const QString &dir, const QStringL
     return hashes;
 }
 
+// The names in a folder, hidden and system entries too, sorted: what a failed write must
+// leave as it found it (no temporary file beside the one it replaces).
+inline QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
 inline QByteArray randomBytes(int size, quint32 seed)
 {
     QByteArray bytes;
@@ -61,6 +75,18 @@ inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes of a database SQLite makes at path from the statements, the file removed before
+// and after; empty when a statement failed.
+inline QByteArray databaseBytes(const QString &path, const QStringList &statements)
+{
+    QFile::remove(path);
+    if (!brvtest::SqliteFixture::create(path, statements))
+        return QByteArray();
+    const QByteArray bytes = readBytes(path);
+    QFile::remove(path);
+    return bytes;
 }
 
 // A message in Russian: Cyrillic text, and no English word of four letters or more once the
@@ -222,6 +248,72 @@ inline bool makePipe(const QString &path)
 {
     QFile::remove(path);
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// The largest resident size any finished child process reached, in megabytes.
+inline long largestChildMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024; // kilobytes on Linux
+}
+
+// The environment of a program run with no display at all, as an installer or a build runs
+// it: a box would have nothing to be shown on.
+inline QProcessEnvironment environmentWithoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
+// How the editor program is run: without a display (the offscreen platform) unless one is
+// named, and in the test's own working folder unless another is named.
+struct EditorRun
+{
+    QString display;
+    QString workingFolder;
+};
+
+// Runs the editor program at `editor` on the command line argument given as it stands, its
+// history on standard error through log. -1: still running after a minute (then killed),
+// -2: ended by a signal; else its exit code.
+inline int runEditorOn(const QString &editor, const QString &argument, QString *log, const EditorRun &how = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brelvik.history=true"));
+    if (how.display.isEmpty()) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        environment.insert(QStringLiteral("DISPLAY"), how.display);
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    }
+    process.setProcessEnvironment(environment);
+    if (!how.workingFolder.isEmpty())
+        process.setWorkingDirectory(how.workingFolder);
+    process.start(editor, {argument});
+    const bool finished = process.waitForFinished(60000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    *log = QString::fromUtf8(process.readAllStandardError());
+    if (!finished)
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+// The same run on a macro file written first at macroPath (with the byte order mark the
+// editor's macro files begin with) and named on the command line; -3: it could not be written.
+inline int runEditorMacro(const QString &editor, const QString &macroPath, const QByteArray &program, QString *log,
+                          const EditorRun &how = {})
+{
+    if (!writeBytes(macroPath, "\xEF\xBB\xBF" + program))
+        return -3;
+    return runEditorOn(editor, macroPath, log, how);
 }
 
 // The largest resident size of this process so far, in megabytes.

@@ -93,13 +93,7 @@ QByteArray ordersDatabase(const QString &folder, int count, const QStringList &s
                << QStringLiteral("INSERT INTO CustomerNSItemDrw (CustomID, CustomNSItemID, DrwNum, DrwName) SELECT "
                                  "CustomID, CustomNSItemID, 1, 'Вид' FROM CustomerNSItems")
                << spoiling << QStringLiteral("COMMIT");
-    const QString path = QDir(folder).filePath(QStringLiteral("made-orders.db"));
-    QFile::remove(path);
-    if (!SqliteFixture::create(path, statements))
-        return QByteArray();
-    const QByteArray bytes = corpus::readBytes(path);
-    QFile::remove(path);
-    return bytes;
+    return corpus::databaseBytes(QDir(folder).filePath(QStringLiteral("made-orders.db")), statements);
 }
 
 // The files of those orders: the project and the item's drawing.
@@ -236,15 +230,7 @@ void TestArchiveInputs::exportAndImportPastZipLimits()
 
     QElapsedTimer clock;
     clock.start();
-    {
-        FCustomsList list;
-        list.show();
-        QTest::mouseClick(list.BAll, Qt::LeftButton);
-        DialogAnswerer answers;
-        answers.file(archive).always(QMessageBox::Ok);
-        QTest::mouseClick(list.RunExp, Qt::LeftButton);
-        QCOMPARE(answers.titles(), (QStringList{"Выгрузить проекты...", "Выгрузка завершена"}));
-    }
+    QCOMPARE(corpus::exportAllThroughOrdersList(archive), (QStringList{"Выгрузить проекты...", "Выгрузка завершена"}));
     const qint64 exported = clock.restart();
     QVERIFY2(exported < 60000, qPrintable(QString::number(exported)));
 
@@ -294,15 +280,7 @@ void TestArchiveInputs::largeFileIsStreamed()
     const QString archive = QDir(db.env().tempDir()).filePath(QStringLiteral("large.zip"));
     QVERIFY(corpus::PeakMemory::start());
     const qint64 start = corpus::PeakMemory::nowMegabytes();
-    {
-        FCustomsList list;
-        list.show();
-        QTest::mouseClick(list.BAll, Qt::LeftButton);
-        DialogAnswerer answers;
-        answers.file(archive).always(QMessageBox::Ok);
-        QTest::mouseClick(list.RunExp, Qt::LeftButton);
-        QCOMPARE(answers.titles(), (QStringList{"Выгрузить проекты...", "Выгрузка завершена"}));
-    }
+    QCOMPARE(corpus::exportAllThroughOrdersList(archive), (QStringList{"Выгрузить проекты...", "Выгрузка завершена"}));
     const qint64 added = corpus::PeakMemory::peakMegabytes() - start;
     qInfo("a project file of 200 MB exported adding %lld MB", added);
     QVERIFY2(added < 100, qPrintable(QString::number(added)));
@@ -336,15 +314,7 @@ void TestArchiveInputs::archivePastFourGigabytes()
     const QString archive = QDir(db.env().tempDir()).filePath(QStringLiteral("big.zip"));
     QElapsedTimer clock;
     clock.start();
-    {
-        FCustomsList list;
-        list.show();
-        QTest::mouseClick(list.BAll, Qt::LeftButton);
-        DialogAnswerer answers;
-        answers.file(archive).always(QMessageBox::Ok);
-        QTest::mouseClick(list.RunExp, Qt::LeftButton);
-        QCOMPARE(answers.titles(), (QStringList{"Выгрузить проекты...", "Выгрузка завершена"}));
-    }
+    QCOMPARE(corpus::exportAllThroughOrdersList(archive), (QStringList{"Выгрузить проекты...", "Выгрузка завершена"}));
     const qint64 exported = clock.elapsed();
     QVERIFY(QFileInfo(archive).size() > (qint64(4) << 30));
     for (int i = 1; i <= orders; ++i)

@@ -46,13 +46,9 @@ enum Target { Settings, Guide, Orders };
 QByteArray made(const QStringList &statements)
 {
     static int count = 0;
-    const QString path = QDir::temp().filePath(QStringLiteral("corpus-base-%1-%2.db").arg(QCoreApplication::applicationPid()).arg(++count));
-    QFile::remove(path);
-    if (!SqliteFixture::create(path, statements))
-        return QByteArray();
-    const QByteArray bytes = corpus::readBytes(path);
-    QFile::remove(path);
-    return bytes;
+    return corpus::databaseBytes(
+        QDir::temp().filePath(QStringLiteral("corpus-base-%1-%2.db").arg(QCoreApplication::applicationPid()).arg(++count)),
+        statements);
 }
 
 // 200 rows of 300 letters "ф", written in one statement (one commit, not two hundred).

@@ -63,11 +63,7 @@ void TestConfigInputs::silentRunSaysFailures()
 
     // No display at all: a box would have nothing to be shown on.
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(corpus::environmentWithoutDisplay());
     process.start(program, {QStringLiteral("silent")});
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);

@@ -38,12 +38,7 @@ const char *const partsTable = "CREATE TABLE Parts(Nmb INTEGER PRIMARY KEY,Mater
 QByteArray specBytes(const QString &dir, const QStringList &statements)
 {
     static int count = 0;
-    const QString path = QDir(dir).filePath(QStringLiteral("made%1.db").arg(++count));
-    if (!SqliteFixture::create(path, statements))
-        return QByteArray();
-    const QByteArray bytes = corpus::readBytes(path);
-    QFile::remove(path);
-    return bytes;
+    return corpus::databaseBytes(QDir(dir).filePath(QStringLiteral("made%1.db").arg(++count)), statements);
 }
 
 QStringList soundSpec(const QStringList &rows)
@@ -81,10 +76,7 @@ private:
 
 void TestCuttingInputs::init()
 {
-    m_env = std::make_unique<brvtest::TestEnv>();
-    QVERIFY(m_env->isValid());
-    cutting::setSpecFileName(QString());
-    cutting::setLastSpecPath(m_env->tempDir());
+    QVERIFY(freshFolder(m_env));
 }
 
 void TestCuttingInputs::cleanup()

@@ -65,10 +65,7 @@ private:
 
 void TestCuttingValues::init()
 {
-    m_env = std::make_unique<brvtest::TestEnv>();
-    QVERIFY(m_env->isValid());
-    cutting::setSpecFileName(QString());
-    cutting::setLastSpecPath(m_env->tempDir());
+    QVERIFY(freshFolder(m_env));
 }
 
 void TestCuttingValues::cleanup()

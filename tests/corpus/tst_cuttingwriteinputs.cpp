@@ -16,15 +16,9 @@
 
 using brvtest::DialogAnswerer;
 using brvtest::SmallDisk;
+using corpus::entries;
 
 namespace {
-
-QStringList entries(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
 
 // Answers the question whether to replace the chosen file with "Да"; the other boxes are
 // the answerer's.

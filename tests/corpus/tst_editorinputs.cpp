@@ -21,9 +21,8 @@
 #include <cstring>
 #include <limits>
 
-#include <sys/resource.h>
-
 using corpus::folderHashes;
+using corpus::largestChildMegabytes;
 
 namespace {
 
@@ -76,14 +75,6 @@ QByteArray deeplyNestedBinary(const QByteArray &good, int depth)
     for (int level = 0; level < depth; ++level)
         append32(-2);
     return bytes;
-}
-
-// The largest resident size any finished child process reached, in megabytes.
-long largestChildMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024;
 }
 
 } // namespace
@@ -147,30 +138,13 @@ QByteArray TestEditorInputs::goodDocumentBytes(const QString &suffix) const
 int TestEditorInputs::runEditor(const QByteArray &program, QString *log)
 {
     static int count = 0;
-    QFile macro(QDir(m_env->tempDir()).filePath(QStringLiteral("bad%1.smac").arg(++count)));
-    if (!macro.open(QIODevice::WriteOnly) || macro.write("\xEF\xBB\xBF" + program) < 0)
-        return -3;
-    macro.close();
-    return runEditorOn(macro.fileName(), log);
+    return corpus::runEditorMacro(m_env->path(QStringLiteral("Brelvik")),
+                                  QDir(m_env->tempDir()).filePath(QStringLiteral("bad%1.smac").arg(++count)), program, log);
 }
 
 int TestEditorInputs::runEditorOn(const QString &argument, QString *log)
 {
-    QProcess editor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_LOGGING_RULES", "brelvik.history=true");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    editor.setProcessEnvironment(environment);
-    editor.start(m_env->path(QStringLiteral("Brelvik")), {argument});
-    const bool finished = editor.waitForFinished(60000);
-    if (!finished) {
-        editor.kill();
-        editor.waitForFinished();
-    }
-    *log = QString::fromUtf8(editor.readAllStandardError());
-    if (!finished)
-        return -1;
-    return editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -2;
+    return corpus::runEditorOn(m_env->path(QStringLiteral("Brelvik")), argument, log);
 }
 
 void TestEditorInputs::badMacroFailsCleanly_data()

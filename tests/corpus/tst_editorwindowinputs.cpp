@@ -7,6 +7,7 @@
 #include "editor/dialogs/viewhooks.h"
 
 #include "tests/corpus/corpuschecks.h"
+#include "tests/corpus/editorwindow.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
 
@@ -36,25 +37,12 @@ private:
 
 void TestEditorWindowInputs::init()
 {
-    frameHooks() = FrameHooks();
-    setModelsFolder(QString());
-    m_env = std::make_unique<brvtest::TestEnv>();
-    openSettingsConnection(ConnectionKinds::Settings);
-    SettingsCreator().createEditorSettingsDatabase(m_env->path(QStringLiteral("Settings.db")));
-    closeSettingsConnection(ConnectionKinds::Settings);
-    m_window = std::make_unique<MainWindow>();
-    m_window->resize(900, 700);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    setLastFolder(m_env->tempDir());
+    QVERIFY(corpus::openEditorWindow(m_env, m_window));
 }
 
 void TestEditorWindowInputs::cleanup()
 {
-    if (m_window)
-        m_window->close();
-    m_window.reset();
-    m_env.reset();
+    corpus::closeEditorWindow(m_window, m_env);
 }
 
 // A layout as the window writes it: the geometry's length, the geometry, the panel state.

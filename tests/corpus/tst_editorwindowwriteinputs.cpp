@@ -8,6 +8,7 @@
 #include "editor/core/documentcommon.h"
 #include "editor/core/settingsstore.h"
 #include "tests/corpus/corpuschecks.h"
+#include "tests/corpus/editorwindow.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/testenv.h"
@@ -18,17 +19,7 @@
 
 using brvtest::DialogAnswerer;
 using brvtest::SmallDisk;
-
-namespace {
-
-QStringList entries(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
-} // namespace
+using corpus::entries;
 
 class TestEditorWindowWriteInputs : public QObject
 {
@@ -46,25 +37,12 @@ private:
 
 void TestEditorWindowWriteInputs::init()
 {
-    frameHooks() = FrameHooks();
-    setModelsFolder(QString());
-    m_env = std::make_unique<brvtest::TestEnv>();
-    openSettingsConnection(ConnectionKinds::Settings);
-    SettingsCreator().createEditorSettingsDatabase(m_env->path(QStringLiteral("Settings.db")));
-    closeSettingsConnection(ConnectionKinds::Settings);
-    m_window = std::make_unique<MainWindow>();
-    m_window->resize(900, 700);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    setLastFolder(m_env->tempDir());
+    QVERIFY(corpus::openEditorWindow(m_env, m_window));
 }
 
 void TestEditorWindowWriteInputs::cleanup()
 {
-    if (m_window)
-        m_window->close();
-    m_window.reset();
-    m_env.reset();
+    corpus::closeEditorWindow(m_window, m_env);
 }
 
 void TestEditorWindowWriteInputs::panelLayoutOnFullDisk()

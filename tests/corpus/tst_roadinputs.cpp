@@ -14,22 +14,13 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <sys/resource.h>
-
 using brvtest::SqliteFixture;
 using brvtest::TestEnv;
+using corpus::largestChildMegabytes;
 
 namespace {
 
 const int ThisYear = QDate::currentDate().year();
-
-// The largest resident size any finished child process reached, in megabytes.
-long largestChildMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 // An installation root (its name given) with the program folder "app" holding a copy of
 // the built tool, the editor's and the cutting program's settings as their programs make
@@ -75,10 +66,7 @@ struct Road
     int run(QStringList *said, qint64 *milliseconds) const
     {
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(corpus::environmentWithoutDisplay());
         QElapsedTimer timer;
         timer.start();
         process.start(app + QStringLiteral("/BrvConfig"), {QStringLiteral("silent")});

@@ -13,8 +13,6 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/ocafdocument.h"
 
-#include <QProcess>
-
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <TDataStd_Real.hxx>
@@ -26,19 +24,10 @@
 
 #include <limits>
 
-#include <sys/resource.h>
-
 using corpus::folderHashes;
+using corpus::largestChildMegabytes;
 
 namespace {
-
-// The largest resident size any finished child process reached, in megabytes.
-long largestChildMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 // A location table of two elementary locations, their product (3) and the given lines.
 QByteArray withLocations(const QByteArray &document, const QByteArray &locations)
@@ -190,26 +179,8 @@ void TestScriptInputs::initTestCase()
 int TestScriptInputs::runEditor(const QByteArray &program, QString *log)
 {
     static int count = 0;
-    QFile macro(temp(QStringLiteral("macro%1.smac").arg(++count)));
-    if (!macro.open(QIODevice::WriteOnly) || macro.write("\xEF\xBB\xBF" + program) < 0)
-        return -3;
-    macro.close();
-    QProcess editor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_LOGGING_RULES", "brelvik.history=true");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    editor.setProcessEnvironment(environment);
-    editor.setWorkingDirectory(m_work);
-    editor.start(m_env->path(QStringLiteral("Brelvik")), {macro.fileName()});
-    const bool finished = editor.waitForFinished(60000);
-    if (!finished) {
-        editor.kill();
-        editor.waitForFinished();
-    }
-    *log = QString::fromUtf8(editor.readAllStandardError());
-    if (!finished)
-        return -1;
-    return editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -2;
+    return corpus::runEditorMacro(m_env->path(QStringLiteral("Brelvik")), temp(QStringLiteral("macro%1.smac").arg(++count)),
+                                  program, log, {QString(), m_work});
 }
 
 void TestScriptInputs::refusedCallChangesNothing_data()

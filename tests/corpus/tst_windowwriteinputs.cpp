@@ -27,17 +27,7 @@
 
 using brvtest::DialogAnswerer;
 using brvtest::SmallDisk;
-
-namespace {
-
-QStringList entries(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
-} // namespace
+using corpus::entries;
 
 class TestWindowWriteInputs : public QObject
 {

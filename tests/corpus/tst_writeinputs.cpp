@@ -17,29 +17,16 @@
 #include <QtTest>
 
 #include <memory>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using brvtest::OwnDisplay;
 using brvtest::SmallDisk;
 using brvtest::SqliteFixture;
 using brvtest::TestEnv;
+using corpus::largestChildMegabytes;
+using corpus::entries;
 
 namespace {
-
-long largestChildMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-QStringList entries(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
 
 // Sound contents of the kind of file, so that a program reading it back would take it.
 QByteArray oldContents(const QString &name)
@@ -86,29 +73,9 @@ void TestWriteInputs::cleanupTestCase()
 int TestWriteInputs::runEditor(const QByteArray &program, const QString &display, QString *log)
 {
     static int count = 0;
-    const QString macro = QDir(m_env->tempDir()).filePath(QStringLiteral("write%1.smac").arg(++count));
-    if (!corpus::writeBytes(macro, "\xEF\xBB\xBF" + program))
-        return -3;
-    QProcess editor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brelvik.history=true"));
-    if (display.isEmpty()) {
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    } else {
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    }
-    editor.setProcessEnvironment(environment);
-    editor.start(m_env->path(QStringLiteral("Brelvik")), {macro});
-    const bool finished = editor.waitForFinished(60000);
-    if (!finished) {
-        editor.kill();
-        editor.waitForFinished();
-    }
-    *log = QString::fromUtf8(editor.readAllStandardError());
-    if (!finished)
-        return -1;
-    return editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -2;
+    return corpus::runEditorMacro(m_env->path(QStringLiteral("Brelvik")),
+                                  QDir(m_env->tempDir()).filePath(QStringLiteral("write%1.smac").arg(++count)), program, log,
+                                  {display, QString()});
 }
 
 void TestWriteInputs::editorSaveOnFullDisk_data()
@@ -255,11 +222,7 @@ void TestWriteInputs::configurationOnFullDisk()
 
     // Run silently, as an installer runs it: no display, failures on standard error.
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(corpus::environmentWithoutDisplay());
     QElapsedTimer timer;
     timer.start();
     process.start(program, {QStringLiteral("silent")});

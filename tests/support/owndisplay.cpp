@@ -1,5 +1,7 @@
 #include "tests/support/owndisplay.h"
 
+#include "common/childprograms.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -62,25 +64,6 @@ QString OwnDisplay::xdotool(const QStringList &arguments, int timeout) const
     return tool.exitCode() == 0 ? QString::fromUtf8(tool.readAllStandardOutput()).trimmed() : QString();
 }
 
-namespace {
-
-// Whether the process still runs: the state letter of /proc/<pid>/stat after the name in
-// parentheses; Z and X are ended ones not yet reaped.
-bool processRuns(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int end = line.lastIndexOf(')');
-    if (end < 0 || end + 2 >= line.size())
-        return false;
-    const char state = line.at(end + 2);
-    return state != 'Z' && state != 'X' && state != 'x';
-}
-
-} // namespace
-
 QString OwnDisplay::window(qint64 pid, const QString &title, int timeoutMs) const
 {
     // Asked again and again rather than with xdotool's own --sync, whose wait blocks this
@@ -92,7 +75,7 @@ QString OwnDisplay::window(qint64 pid, const QString &title, int timeoutMs) cons
                                   .section(QLatin1Char('\n'), 0, 0);
         if (!found.isEmpty())
             return found;
-        if (deadline.hasExpired() || !processRuns(pid))
+        if (deadline.hasExpired() || !brv::processRuns(pid))
             return QString();
         QTest::qWait(100);
     }

@@ -50,6 +50,18 @@ inline void closeAll(std::unique_ptr<MainWindow> &window, std::unique_ptr<brvtes
     env.reset();
 }
 
+// Before a test: a fresh application folder, no specification file open, and the file
+// dialogs starting in the temporary folder. False when the folder could not be made.
+inline bool freshFolder(std::unique_ptr<brvtest::TestEnv> &env)
+{
+    env = std::make_unique<brvtest::TestEnv>();
+    if (!env->isValid())
+        return false;
+    cutting::setSpecFileName(QString());
+    cutting::setLastSpecPath(env->tempDir());
+    return true;
+}
+
 // Opens the cell's editor, types the keys and leaves the editor open.
 inline QLineEdit *typeInto(QTableView *view, int row, int column, const QString &keys)
 {

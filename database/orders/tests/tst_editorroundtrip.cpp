@@ -1,6 +1,7 @@
 // The round trip of an order's project through the editor: a stand-in editor program
 // saves the result database the way the real one does, and the order form imports it.
 #include "database/orders/fcustom.h"
+#include "common/childprograms.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 
@@ -220,17 +221,6 @@ void TestEditorRoundTrip::closeRefusedWhileEditorRuns()
     QVERIFY(!form.isVisible());
 }
 
-// Whether a process still runs: its state in /proc/<pid>/stat is neither ended (Z, X) nor gone.
-static bool processRuns(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int end = line.lastIndexOf(')');
-    return end > 0 && end + 2 < line.size() && line.at(end + 2) != 'Z' && line.at(end + 2) != 'X';
-}
-
 // The form destroyed while its editor runs, as when its main window goes, the program quits
 // or an exception unwinds past it: the editor is not killed with the design it holds, and
 // nothing it does afterwards reaches the destroyed form (its end would run the form's slot);
@@ -251,7 +241,7 @@ void TestEditorRoundTrip::destroyedFormLetsItsEditorRun()
     const qint64 pid = editor->processId();
     delete form;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(processRuns(pid));
+    QVERIFY(brv::processRuns(pid));
     QVERIFY(editor);
     QCOMPARE(editor->parent(), nullptr);
 
@@ -259,7 +249,7 @@ void TestEditorRoundTrip::destroyedFormLetsItsEditorRun()
     // process object goes, and no message comes from a form that is gone.
     QVERIFY(m_db->env().writeFile(QStringLiteral("release"), ""));
     QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), 15000);
-    QVERIFY(!processRuns(pid));
+    QVERIFY(!brv::processRuns(pid));
     QVERIFY(QFile::exists(resultFile()));
     QCOMPARE(answers.titles(), QStringList());
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItems WHERE CustomID = 1"), QStringLiteral("1"));

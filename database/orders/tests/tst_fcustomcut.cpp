@@ -65,6 +65,8 @@ private:
     QStringList cuttingRuns() const;
     bool makeLibrary(const QStringList &extra = {});
     void tick(FCustomCut &dialog, int row);
+    // Ticks the rows one after the other, then clicks "Раскрой".
+    void startCutting(FCustomCut &dialog, const QList<int> &rows = {});
     QScopedPointer<brvtest::DatabaseFixture> m_db;
 };
 
@@ -115,6 +117,13 @@ void TestFCustomCut::tick(FCustomCut &dialog, int row)
     QCOMPARE(view->model()->data(view->model()->index(row, 0), Qt::EditRole).toInt(), 1);
 }
 
+void TestFCustomCut::startCutting(FCustomCut &dialog, const QList<int> &rows)
+{
+    for (const int row : rows)
+        tick(dialog, row);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+}
+
 void TestFCustomCut::materialsListed()
 {
     FCustomCut dialog(QStringLiteral("1"));
@@ -133,7 +142,7 @@ void TestFCustomCut::nothingTicked()
     dialog.show();
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    startCutting(dialog);
     QCOMPARE(answers.titles(), QStringList{"Не выбраны материалы для раскроя"});
     QVERIFY(!QFile::exists(m_db->env().path(QStringLiteral("Cutting.db"))));
 }
@@ -145,8 +154,7 @@ void TestFCustomCut::oneMaterialExported()
                          "INSERT INTO Parts VALUES (7, 1, 1, 1, 1, 1, 'старая')"}));
     FCustomCut dialog(QStringLiteral("1"));
     dialog.show();
-    tick(dialog, 1);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    startCutting(dialog, {1});
     QVERIFY(dialog.isVisible());
     // "ЛДСП Белый" is the library's second material.
     QTRY_COMPARE(cuttingRuns(), QStringList{"1|1|600|400|6|0|Бок\n"});
@@ -160,7 +168,7 @@ void TestFCustomCut::everyTickedMaterialReachesCutting()
     FCustomCut dialog(QStringLiteral("1"));
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    startCutting(dialog);
     QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(),
                               (QStringList{"1|2|500|300|1|0|Полка\n", "1|1|600|400|6|0|Бок\n", "1|0|700|396|3|0|Дверь\n"}),
                               15000);
@@ -174,9 +182,7 @@ void TestFCustomCut::endedButUnreapedProgramLetsTheNextStart()
     QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     FCustomCut dialog(QStringLiteral("1"));
     dialog.show();
-    tick(dialog, 0);
-    tick(dialog, 1);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    startCutting(dialog, {0, 1});
     QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), 2, 15000);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     QFile pids(m_db->env().path(QStringLiteral("cutting.pids")));
@@ -205,9 +211,7 @@ void TestFCustomCut::failedExportStartsNothing()
     dialog.show();
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    tick(dialog, 0);
-    tick(dialog, 1);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    startCutting(dialog, {0, 1});
     QCOMPARE(answers.texts(), QStringList{"Не смогли выполнить SQL запрос:"});
     QTRY_COMPARE(cuttingRuns(), QStringList{"1|1|600|400|6|0|Бок\n"});
 }
@@ -225,9 +229,7 @@ void TestFCustomCut::materialMissingFromLibrary()
     dialog.show();
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    tick(dialog, 0);
-    tick(dialog, 1);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    startCutting(dialog, {0, 1});
     QTRY_COMPARE(cuttingRuns(), QStringList{"1|0|600|400|6|0|Бок\n"});
     QCOMPARE(answers.count(), 1);
     QVERIFY2(answers.texts().value(0).startsWith("В библиотеке материалов программы раскроя нет материала «ЛДСП белый»."),
@@ -255,7 +257,7 @@ void TestFCustomCut::quittingWhileMaterialsWaitSaysSo()
     FCustomCut dialog(QStringLiteral("1"));
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    startCutting(dialog);
     QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), 1, 15000);
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
@@ -312,8 +314,7 @@ void TestFCustomCut::valuesBeyondARowAreRefused()
     dialog.show();
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    tick(dialog, 1);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    startCutting(dialog, {1});
     QCOMPARE(answers.count(), 1);
     QVERIFY2(answers.texts().value(0).startsWith("Детали материала «ЛДСП Белый» не переданы на раскрой"),
              qPrintable(answers.texts().value(0)));

@@ -15,7 +15,6 @@
 #include <QtTest>
 
 #include <AIS_InteractiveContext.hxx>
-#include <TDF_ChildIterator.hxx>
 
 using brvtest::DialogAnswerer;
 using brvtest::TestEnv;
@@ -29,14 +28,6 @@ QList<QSplitter *> splitters(DocumentCommon &window)
     for (int i = 0; i < main->count(); ++i)
         list.append(qobject_cast<QSplitter *>(main->widget(i)));
     return list; // main, top, bottom
-}
-
-int objectCount(const Handle(TDocStd_Document) &document)
-{
-    int count = 0;
-    for (TDF_ChildIterator it(document->Main()); it.More(); it.Next())
-        count += isObjectLabel(it.Value()) ? 1 : 0;
-    return count;
 }
 
 void closeQuietly(DocumentCommon *window)

@@ -10,6 +10,7 @@
 #include "editor/core/settingsstore.h"
 #include "editor/script/scriptstartup.h"
 
+#include "objectfixture.h"
 #include "tests/support/testenv.h"
 
 #include <QDirIterator>
@@ -21,14 +22,6 @@
 #include <TDF_ChildIterator.hxx>
 
 namespace {
-
-int objectCount(const Handle(TDocStd_Document) &document)
-{
-    int objects = 0;
-    for (TDF_ChildIterator it(document->Main()); it.More(); it.Next())
-        objects += isObjectLabel(it.Value()) ? 1 : 0;
-    return objects;
-}
 
 QStringList objectNames(const Handle(TDocStd_Document) &document)
 {

@@ -10,6 +10,7 @@
 #include "editor/core/documentcommon.h"
 #include "tablekit/lineedit.h"
 
+#include "objectfixture.h"
 #include "tests/support/testenv.h"
 
 #include <QAbstractButton>
@@ -22,17 +23,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include <TDF_ChildIterator.hxx>
-
 namespace {
-
-int objectCount(const Handle(TDocStd_Document) &document)
-{
-    int objects = 0;
-    for (TDF_ChildIterator it(document->Main()); it.More(); it.Next())
-        objects += isObjectLabel(it.Value()) ? 1 : 0;
-    return objects;
-}
 
 // Every command-line example of the help pages, with the page it stands on.
 QList<QPair<QString, QString>> helpExamples()

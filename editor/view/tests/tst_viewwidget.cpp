@@ -154,6 +154,14 @@ gp_Pnt boundsCentre(const TDF_Label &object, double *width = nullptr)
     return gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
 }
 
+// The column "perspective" of a test run in the general view drawn both ways.
+void addPerspectiveRows()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::newRow("perspective") << true;
+    QTest::newRow("orthographic") << false;
+}
+
 } // namespace
 
 class TestViewWidget : public QObject
@@ -237,6 +245,8 @@ private:
     myBrelvikView *view(int index) const { return qobject_cast<myBrelvikView *>(m_window->view(index)); }
     // Activates the view with a press in a corner and empties its highlight list.
     myBrelvikView *activeView(int index);
+    // The general view activated, drawn in perspective or not as the setting then says.
+    myBrelvikView *generalView(bool perspective);
     int addBox(double x, double y, double z, double size);
     int addLine(const gp_Pnt &a, const gp_Pnt &b);
     QVector<int> objectsOf(const QString &driver) const;
@@ -294,6 +304,14 @@ myBrelvikView *TestViewWidget::activeView(int index)
     QTest::mousePress(v, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(2, 2));
     v->controller()->clearHighlights();
+    return v;
+}
+
+myBrelvikView *TestViewWidget::generalView(bool perspective)
+{
+    setPerspectiveViews(perspective);
+    myBrelvikView *v = activeView(Axo);
+    v->applyPerspectiveSetting();
     return v;
 }
 
@@ -1343,9 +1361,7 @@ void TestViewWidget::rightButtonTurnsTheMovedObjects()
 
 void TestViewWidget::generalViewMovesAndPrismsFollowThePointer_data()
 {
-    QTest::addColumn<bool>("perspective");
-    QTest::newRow("perspective") << true;
-    QTest::newRow("orthographic") << false;
+    addPerspectiveRows();
 }
 
 void TestViewWidget::generalViewMovesAndPrismsFollowThePointer()
@@ -1353,12 +1369,9 @@ void TestViewWidget::generalViewMovesAndPrismsFollowThePointer()
     // In the axonometric view a box high above the floor moves at its own height with its
     // centre under the pointer, also after a turn; a prism rises to the pointer.
     QFETCH(bool, perspective);
-    setPerspectiveViews(perspective);
-    myBrelvikView *v = activeView(Axo);
-    v->applyPerspectiveSetting();
+    myBrelvikView *v = generalView(perspective);
     const TDF_Label root = macroAnalizer()->rootLabel();
-    macroAnalizer()->box({-50, -50, 1000, 50, 50, 1100});
-    const int box = macroAnalizer()->lastObjectTag();
+    const int box = addBox(-50, -50, 1000, 100);
     addBox(600, 400, 0, 10); // the floor's far corner, for the view to take in
     m_window->fitAllViews();
     const auto centre = [&root](int tag) {
@@ -1429,12 +1442,9 @@ void TestViewWidget::generalViewRotationsFollowThePointer()
     QFETCH(bool, perspective);
     QFETCH(QString, axis);
     QFETCH(double, boxX);
-    setPerspectiveViews(perspective);
-    myBrelvikView *v = activeView(Axo);
-    v->applyPerspectiveSetting();
+    myBrelvikView *v = generalView(perspective);
     const TDF_Label root = macroAnalizer()->rootLabel();
-    macroAnalizer()->box({boxX - 50, -50, 1000, boxX + 50, 50, 1100});
-    const TDF_Label box = objectLabel(root, macroAnalizer()->lastObjectTag());
+    const TDF_Label box = objectLabel(root, addBox(boxX - 50, -50, 1000, 100));
     addBox(600, 400, 0, 10);
     addBox(-400, -400, 0, 10);
     m_window->fitAllViews();
@@ -1485,9 +1495,7 @@ void TestViewWidget::generalViewRotationsFollowThePointer()
 
 void TestViewWidget::generalViewMirrorPointIsAtTheObjectsHeight_data()
 {
-    QTest::addColumn<bool>("perspective");
-    QTest::newRow("perspective") << true;
-    QTest::newRow("orthographic") << false;
+    addPerspectiveRows();
 }
 
 void TestViewWidget::generalViewMirrorPointIsAtTheObjectsHeight()
@@ -1495,12 +1503,9 @@ void TestViewWidget::generalViewMirrorPointIsAtTheObjectsHeight()
     // The point of symmetry under the pointer lies at the raised box's height: over the box's
     // centre the box maps onto itself, elsewhere it lands twice as far at the same height.
     QFETCH(bool, perspective);
-    setPerspectiveViews(perspective);
-    myBrelvikView *v = activeView(Axo);
-    v->applyPerspectiveSetting();
+    myBrelvikView *v = generalView(perspective);
     const TDF_Label root = macroAnalizer()->rootLabel();
-    macroAnalizer()->box({-50, -50, 1000, 50, 50, 1100});
-    const TDF_Label box = objectLabel(root, macroAnalizer()->lastObjectTag());
+    const TDF_Label box = objectLabel(root, addBox(-50, -50, 1000, 100));
     addBox(600, 400, 0, 10);
     m_window->fitAllViews();
     macroAnalizer()->executeLine(QStringLiteral("симметрия ") + ::objectName(box));
@@ -1526,9 +1531,7 @@ void TestViewWidget::generalViewMirrorPointIsAtTheObjectsHeight()
 
 void TestViewWidget::objectMenuMoveKeepsTheCentreUnderThePointer_data()
 {
-    QTest::addColumn<bool>("perspective");
-    QTest::newRow("perspective") << true;
-    QTest::newRow("orthographic") << false;
+    addPerspectiveRows();
 }
 
 void TestViewWidget::objectMenuMoveKeepsTheCentreUnderThePointer()
@@ -1536,12 +1539,9 @@ void TestViewWidget::objectMenuMoveKeepsTheCentreUnderThePointer()
     // "Передвинуть" of a raised box in the general view: it moves at its own height with its
     // centre under the pointer, and stays there when clicked.
     QFETCH(bool, perspective);
-    setPerspectiveViews(perspective);
-    myBrelvikView *v = activeView(Axo);
-    v->applyPerspectiveSetting();
+    myBrelvikView *v = generalView(perspective);
     const TDF_Label root = macroAnalizer()->rootLabel();
-    macroAnalizer()->box({-50, -50, 1000, 50, 50, 1100});
-    const TDF_Label box = objectLabel(root, macroAnalizer()->lastObjectTag());
+    const TDF_Label box = objectLabel(root, addBox(-50, -50, 1000, 100));
     addBox(600, 400, 0, 10);
     addBox(-400, -400, 0, 10);
     m_window->fitAllViews();
@@ -1566,9 +1566,7 @@ void TestViewWidget::objectMenuMoveKeepsTheCentreUnderThePointer()
 
 void TestViewWidget::saveAndQuitWithBothViewsSavesTheProject_data()
 {
-    QTest::addColumn<bool>("perspective");
-    QTest::newRow("perspective") << true;
-    QTest::newRow("orthographic") << false;
+    addPerspectiveRows();
 }
 
 void TestViewWidget::saveAndQuitWithBothViewsSavesTheProject()
@@ -1578,9 +1576,7 @@ void TestViewWidget::saveAndQuitWithBothViewsSavesTheProject()
     // taken from exactly that view, the order's data are written, and the user's own view
     // comes back.
     QFETCH(bool, perspective);
-    setPerspectiveViews(perspective);
-    myBrelvikView *v = activeView(Axo);
-    v->applyPerspectiveSetting();
+    myBrelvikView *v = generalView(perspective);
     addBox(0, 0, 0, 300);
     m_window->fitAllViews();
     v->startRotation();
@@ -1662,9 +1658,7 @@ void TestViewWidget::presetViewsAreExactAfterARotation()
     QFETCH(int, preset);
     QFETCH(QVector<double>, towardsEye);
     QFETCH(QVector<double>, up);
-    setPerspectiveViews(perspective);
-    myBrelvikView *v = activeView(Axo);
-    v->applyPerspectiveSetting();
+    myBrelvikView *v = generalView(perspective);
     addBox(-100, -100, 0, 200);
     addBox(600, 400, 0, 10);
     m_window->fitAllViews();
