@@ -21,7 +21,7 @@ namespace {
 // Drops the binary noise of a sum or a rounding (0.1 + 0.2 is written as 0.3).
 double cleanNumber(double value) { return QString::number(value, 'g', 15).toDouble(); }
 
-// Sizes in the names of the specification are written as a user writes them.
+// Sizes in the names of an item's materials list are written as a user writes them.
 QString sizeText(double value) { return quantityText(value); }
 
 // The ten formula variables of one part row.
