@@ -38,8 +38,9 @@ function(brv_program name)
 endfunction()
 
 # brv_test(<name> LABEL unit|gui|gl SOURCES ... [LIBS ...] [TIMEOUT s])
-#  unit and gui tests run on the offscreen platform; gl tests need the X display that
-#  the test command starts (one Xvfb for the whole run).
+#  unit and gui tests run on the offscreen platform; gl tests run on an Xvfb display of
+#  their own (tests/support/run-on-own-display), since tests run in parallel on one display
+#  take each other's focus and pointer and cover each other's windows.
 set(BRV_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor applied to every test's time limit")
 
 function(brv_test name)
@@ -56,7 +57,11 @@ function(brv_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE brv_deps Qt5::Test brv_test_support brv_test_prompts ${A_LIBS})
   brv_use_pch(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  if(A_LABEL STREQUAL "gl")
+    add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set(env "BRV_APP_DIR=${BRV_APP_DIR}" "BRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(A_LABEL STREQUAL "gl")
     list(APPEND env "QT_QPA_PLATFORM=xcb" "LIBGL_ALWAYS_SOFTWARE=1")

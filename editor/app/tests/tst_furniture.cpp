@@ -385,17 +385,24 @@ void TestFurniture::shippedWardrobeStandsInTheRoom()
     QTest::keyClick(v, Qt::Key_Escape);
     QCOMPARE(v->pickState(), 0);
     QVERIFY(!v->builder()->shapePreview.displayed);
-    const QImage shown = v->screen()->grabWindow(v->winId()).toImage();
+    // The view draws through a display connection of its own, so the server may show its
+    // last picture some time after the one the grab reads: the screen is read until it
+    // holds the picture without the preview.
     const Quantity_Color colour = v->builder()->previewColour;
-    int previewPixels = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QColor c = shown.pixelColor(x, y);
-            if (qAbs(c.redF() - colour.Red()) < 0.12 && qAbs(c.greenF() - colour.Green()) < 0.12
-                && qAbs(c.blueF() - colour.Blue()) < 0.16)
-                ++previewPixels;
-        }
-    QVERIFY2(previewPixels < 20, qPrintable(QString::number(previewPixels)));
+    const auto previewPixels = [&] {
+        const QImage shown = v->screen()->grabWindow(v->winId()).toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (qAbs(c.redF() - colour.Red()) < 0.12 && qAbs(c.greenF() - colour.Green()) < 0.12
+                    && qAbs(c.blueF() - colour.Blue()) < 0.16)
+                    ++count;
+            }
+        return count;
+    };
+    int seen = -1;
+    QTRY_VERIFY2_WITH_TIMEOUT((seen = previewPixels()) < 20, qPrintable(QString::number(seen)), 20000);
     m_window->activeDocument()->setModified(false);
     setPerspectiveViews(false);
 }

@@ -38,6 +38,7 @@
 #include <QMdiArea>
 #include <QSpinBox>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -432,6 +433,10 @@ private slots:
         // A document of its own, so the click meets this box alone.
         m_window->newDocument(true);
         QTRY_VERIFY(view() && !view()->occtView().IsNull());
+        // Held by itself: the area names no active window while the main window waits to
+        // be activated again after a dialog.
+        const QPointer<DocumentCommon> filledDocument = m_window->activeDocument();
+        QVERIFY(filledDocument);
         macroAnalizer()->executeLine(QStringLiteral("box -50 -50 0 50 50 100"));
         macroAnalizer()->fitall();
         const QColor before = lastObjectColour(macroAnalizer()->rootLabel(), QStringLiteral("Box"));
@@ -494,7 +499,7 @@ private slots:
         const QString folder = m_env.path(QStringLiteral("filled"));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(saveThroughDialog(folder, QStringLiteral("filled"), false));
-        QVERIFY(m_window->mdiArea()->activeSubWindow()->close());
+        QVERIFY(filledDocument && filledDocument->close());
         m_window->openDocument(folder + QStringLiteral("/filled.xml"), true);
         QVERIFY(macroAnalizer()->rootLabel() != root);
         QCOMPARE(lastObjectColour(macroAnalizer()->rootLabel(), QStringLiteral("Box")), chosen);
