@@ -60,13 +60,17 @@ SmallDisk::SmallDisk(qint64 size, bool lateSpace)
     QDir().mkpath(m_back);
     if (!(m_backMounted = mountTmpfs(m_back, size)))
         return;
+    // Blocks of a memory page each: with the 1 KiB blocks mkfs gives so small a disk, a new
+    // file's first blocks could share a page the old file has on the tmpfs already, and be
+    // written there after all, whichever blocks the allocator happened to hand out.
     const QString image = m_back + QStringLiteral("/disk.img");
     const int fd = ::open(QFile::encodeName(image).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     const bool sized = fd >= 0 && ::ftruncate(fd, 64 << 20) == 0;
     if (fd >= 0)
         ::close(fd);
     if (!sized
-        || !runTool(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-O"),
+        || !runTool(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-b"),
+                                                 QStringLiteral("4096"), QStringLiteral("-O"),
                                                  QStringLiteral("^has_journal"), QStringLiteral("-E"),
                                                  QStringLiteral("lazy_itable_init=1,lazy_journal_init=1"), image})) {
         m_skip = QStringLiteral("mkfs.ext4 could not make the disk image");
