@@ -827,6 +827,20 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                     highestLocation = qMax(highestLocation, number);
                 }
             }
+            // Identifiers (of a presentation's driver, a tree, an attribute of its own kind):
+            // the reader takes a malformed one for none, and the editor then meets an
+            // attribute without the identity it works by.
+            if (inLabel) {
+                static const QRegularExpression guid(
+                    QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+                for (const QXmlStreamAttribute &attribute : attributes) {
+                    const QStringRef name = attribute.name();
+                    if ((name.endsWith(QLatin1String("guid")) || name == QLatin1String("treeid"))
+                        && !guid.match(attribute.value().toString()).hasMatch())
+                        return QStringLiteral("неверный идентификатор «%1» в атрибуте %2")
+                            .arg(attribute.value().left(40).toString(), element.name);
+                }
+            }
             // Real numbers: finite, as every number a macro gives.
             if (inLabel) {
                 for (const QString &name : RealValues) {

@@ -17,6 +17,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
+#include <BRepIntCurveSurface_Inter.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS_Face.hxx>
@@ -26,7 +27,6 @@
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
 #include <IntAna_IntConicQuad.hxx>
-#include <IntCurvesFace_ShapeIntersector.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TPrsStd_AISPresentation.hxx>
 #include <TopExp.hxx>
@@ -317,13 +317,20 @@ gp_Trsf InteractiveBuilder::placementAtWall(const gp_Lin &eyeLine, const TDF_Lab
         throw Standard_Failure("Стена без тела");
     // The wall's point under the pointer: the eye line's first meeting with it, or (the
     // pointer at its very edge) its point nearest to a long stretch of that line.
+    // The meetings are taken one by one and the first along the line kept, in place of
+    // OCCT's nearest-point intersector, which frees an array it made with new[] by delete.
     gp_Pnt near;
-    IntCurvesFace_ShapeIntersector hits;
-    hits.Load(solid, 1e-6);
-    hits.PerformNearest(eyeLine, -RealLast(), RealLast());
-    if (hits.IsDone() && hits.NbPnt() > 0) {
-        near = hits.Pnt(1);
-    } else {
+    bool hit = false;
+    double first = RealLast();
+    BRepIntCurveSurface_Inter hits;
+    for (hits.Init(solid, eyeLine, 1e-6); hits.More(); hits.Next()) {
+        if (hits.W() < first) {
+            first = hits.W();
+            near = hits.Pnt();
+            hit = true;
+        }
+    }
+    if (!hit) {
         BRepExtrema_DistShapeShape distance(solid, BRepBuilderAPI_MakeEdge(eyeLine, -1e7, 1e7).Edge());
         if (!distance.IsDone() || distance.NbSolution() < 1)
             throw Standard_Failure("Нет точки стены под курсором");

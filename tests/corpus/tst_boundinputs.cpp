@@ -274,8 +274,8 @@ void TestBoundInputs::pipesDoNotHoldTheEditor_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("said");
     const QByteArray built = "newdoc();\nbox(0,0,0,1,1,1,'b');\nhistory('built ' + Math.round(volume('b')));\nquit();\n";
-    const QString notAFile = QStringLiteral("это не файл");
-    QTest::newRow("macro file on the command line") << "pipe.smac" << QByteArray() << true << 1 << notAFile;
+    QTest::newRow("macro file on the command line") << "pipe.smac" << QByteArray() << true << 1
+                                                    << QStringLiteral("Не удалось прочитать файл макроса %1\nэто не файл");
     QTest::newRow("Settings.db") << "Settings.db" << built << false << 0
                                  << QStringLiteral("Файл настроек %1 не может быть прочитан: это не файл.");
     QTest::newRow("Brelvik.cfg") << "Brelvik.cfg" << built << false << 0

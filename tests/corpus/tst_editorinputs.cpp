@@ -525,6 +525,10 @@ void TestEditorInputs::badDocumentIsRefused_data()
     QTest::newRow("xml attribute of an unknown kind")
         << "xml" << replacedOnce(xml, "</TDF_TagSource>", "</TDF_TagSource><TDataStd_Nothing id=\"9999\">1</TDataStd_Nothing>")
         << QStringLiteral("при чтении потеряны атрибуты объектов: прочитано");
+    // A presentation's identifier it cannot be read by: the reader would take it for none.
+    QTest::newRow("xml presentation identifier malformed")
+        << "xml" << replaced(xml, "guid=\"c4ef4200-568f-11d1-8940-080009dc3333\"", "guid=\"c4ef4200-568f-11d1-8940-080009dc-1\"")
+        << QStringLiteral("неверный идентификатор «c4ef4200-568f-11d1-8940-080009dc-1» в атрибуте TDataXtd_Presentation");
     QTest::newRow("xml attribute value unreadable")
         << "xml" << replaced(xml, "<TDataStd_Integer id=\"(\\d+)\">0<", "<TDataStd_Integer id=\"\\1\">zz<")
         << QStringLiteral("при чтении потеряна часть данных объектов");
