@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -109,6 +110,84 @@ QString &oversizedAttribute()
     static QString text;
     return text;
 }
+
+// Why the attributes' numbers of the binary file being read were refused, empty when they
+// were not; the numbers read so far and the largest a file of its size can hold.
+struct AttributeIds
+{
+    QString problem;
+    QSet<Standard_Integer> read;
+    qint64 bound = 0;
+    bool driversWrapped = false;
+};
+
+AttributeIds &attributeIds()
+{
+    static AttributeIds ids;
+    return ids;
+}
+
+// The kernel's reader finds the attribute it pastes a record into by the record's number,
+// among those it read or was referred to before, and its drivers cast it to their own kind
+// without looking: a number that is not positive, repeats one read before, lies beyond
+// what the file can hold or names an attribute of another kind writes through a null
+// pointer or over another attribute. Each record's number and target are checked before a
+// driver reads into it; a refused one ends the reading.
+void checkAttributeTarget(const BinMDF_ADriver &driver, const BinObjMgt_Persistent &source,
+                          const Handle(TDF_Attribute) &target)
+{
+    AttributeIds &ids = attributeIds();
+    const Standard_Integer id = source.Id();
+    const QString type = QString::fromLatin1(driver.TypeName().ToCString());
+    QString problem;
+    if (id <= 0 || id > ids.bound)
+        problem = QStringLiteral("файл поврежден: неверный номер %1 атрибута «%2»").arg(id).arg(type);
+    else if (ids.read.contains(id))
+        problem = QStringLiteral("файл поврежден: номер %1 атрибута «%2» повторяется").arg(id).arg(type);
+    else if (target.IsNull() || !target->IsKind(driver.SourceType()))
+        problem = QStringLiteral("файл поврежден: номер %1 атрибута «%2» принадлежит атрибуту «%3»")
+                      .arg(id)
+                      .arg(type)
+                      .arg(target.IsNull() ? QStringLiteral("без вида") : QString::fromLatin1(target->DynamicType()->Name()));
+    if (!problem.isEmpty()) {
+        if (ids.problem.isEmpty())
+            ids.problem = problem;
+        throw Standard_Failure("refused attribute number");
+    }
+    ids.read.insert(id);
+}
+
+// A kernel's driver with each record's number and target checked first (see
+// checkAttributeTarget).
+class IdCheckingDriver : public BinMDF_ADriver
+{
+    DEFINE_STANDARD_RTTI_INLINE(IdCheckingDriver, BinMDF_ADriver)
+public:
+    explicit IdCheckingDriver(const Handle(BinMDF_ADriver) &inner)
+        : BinMDF_ADriver(inner->MessageDriver(), inner->TypeName().ToCString())
+        , m_inner(inner)
+    {
+    }
+
+    Handle(TDF_Attribute) NewEmpty() const override { return m_inner->NewEmpty(); }
+    const Handle(Standard_Type) &SourceType() const override { return m_inner->SourceType(); }
+
+    Standard_Boolean Paste(const BinObjMgt_Persistent &source, const Handle(TDF_Attribute) &target,
+                           BinObjMgt_RRelocationTable &relocations) const override
+    {
+        checkAttributeTarget(*this, source, target);
+        return m_inner->Paste(source, target, relocations);
+    }
+
+    void Paste(const Handle(TDF_Attribute) &source, BinObjMgt_Persistent &target,
+               BinObjMgt_SRelocationTable &relocations) const override
+    {
+        m_inner->Paste(source, target, relocations);
+    }
+
+private:
+    Handle(BinMDF_ADriver) m_inner;
+};
 
 // The kernel's binary drivers allocate what an attribute's first numbers declare (an array
 // from its first to its last index, a mesh of so many nodes) before they read the elements,
@@ -262,6 +341,7 @@ public:
     Standard_Boolean Paste(const BinObjMgt_Persistent &source, const Handle(TDF_Attribute) &target,
                            BinObjMgt_RRelocationTable &relocations) const override
     {
+        checkAttributeTarget(*this, source, target);
         auto *self = const_cast<RecordCheckingShapeDriver *>(this);
         if (self->IsQuickPart()) {
             // The attribute's own numbers as the kernel reads them: how many shapes, the
@@ -316,6 +396,30 @@ public:
             throw Standard_Failure("refused location table");
         }
         BinDrivers_DocumentRetrievalDriver::ReadShapeSection(section, stream, messages, range);
+    }
+
+    // The drivers of the attribute kinds the file names are known once its header is read,
+    // by the kinds' numbers (the derived kinds are made then); each is wrapped before the
+    // first label's attributes are pasted. The named shapes' driver stays the kernel's own
+    // kind (the shape section is read through it) and checks the numbers itself.
+    Standard_Integer ReadSubTree(Standard_IStream &stream, const TDF_Label &label, const Handle(PCDM_ReaderFilter) &filter,
+                                 const Standard_Boolean &quickPart, const Message_ProgressRange &range) override
+    {
+        AttributeIds &ids = attributeIds();
+        if (!ids.driversWrapped && !myDrivers.IsNull()) {
+            ids.driversWrapped = true;
+            // A kind's number is its place in the file's list of kinds, and each name on
+            // the list takes bytes of the file.
+            const Standard_Integer kinds = Standard_Integer(qMin<qint64>(ids.bound, 1 << 20));
+            for (Standard_Integer kind = 1; kind <= kinds; ++kind) {
+                const Handle(BinMDF_ADriver) inner = myDrivers->GetDriver(kind);
+                if (inner.IsNull() || inner->IsKind(STANDARD_TYPE(IdCheckingDriver))
+                    || inner->IsKind(STANDARD_TYPE(BinMNaming_NamedShapeDriver)))
+                    continue;
+                myDrivers->AddDriver(new IdCheckingDriver(inner));
+            }
+        }
+        return BinDrivers_DocumentRetrievalDriver::ReadSubTree(stream, label, filter, quickPart, range);
     }
 
     Handle(BinMDF_ADriverTable) AttributeDrivers(const Handle(Message_Messenger) &messages) override
@@ -833,6 +937,8 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         oversizedAttribute().clear();
         shapeSectionProblem().clear();
         shapeRecords().clear();
+        attributeIds() = AttributeIds();
+        attributeIds().bound = QFileInfo(fileName).size();
         std::unique_ptr<AddressSpaceBound> bound;
         if (format == BinaryFormatType)
             bound.reset(new AddressSpaceBound(QFileInfo(fileName).size()));
@@ -841,17 +947,19 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         } catch (const Standard_Failure &) {
             // The kernel's text names its own classes only: the user learns what it means.
             setAsideReader(format);
-            problem = shapeSectionProblem().isEmpty() ? damagedFileText() : shapeSectionProblem();
+            problem = !attributeIds().problem.isEmpty() ? attributeIds().problem
+                      : shapeSectionProblem().isEmpty() ? damagedFileText()
+                                                        : shapeSectionProblem();
             return;
         } catch (const std::bad_alloc &) {
             setAsideReader(format);
             problem = QStringLiteral("недостаточно памяти, чтобы прочитать документ");
             return;
         }
-        if (!shapeSectionProblem().isEmpty()) {
+        if (!shapeSectionProblem().isEmpty() || !attributeIds().problem.isEmpty()) {
             // Caught by the kernel's own reader on the way out.
             setAsideReader(format);
-            problem = shapeSectionProblem();
+            problem = attributeIds().problem.isEmpty() ? shapeSectionProblem() : attributeIds().problem;
             return;
         }
         if (!oversizedAttribute().isEmpty()) {

@@ -22,6 +22,7 @@
 
 #include <QtEndian>
 
+#include <functional>
 #include <limits>
 
 using corpus::folderHashes;
@@ -54,6 +55,25 @@ QByteArray madeDocument(const QString &path, Change change)
     saveOcafDocument(document, path);
     closeOcafDocument(document);
     return corpus::readBytes(path);
+}
+
+// A binary document of one object whose texture scale (a real of a value no other number of
+// the file has) is recorded under the number change gives it from its own.
+QByteArray withRealNumbered(const QString &path, const std::function<qint32(qint32 own, qint64 fileSize)> &change)
+{
+    const double marker = 123.25;
+    QByteArray bytes = madeDocument(path, [marker](const TDF_Label &object) {
+        TDataStd_Real::Set(objectChild(object, {ObjectPath::Properties, ObjectPath::TextureScaleX}, true), marker);
+    });
+    // A record: its kind's number, its own number, the size of its data, then the data.
+    char raw[8];
+    qToLittleEndian(marker, raw);
+    const int at = bytes.indexOf(QByteArray(raw, 8));
+    if (at < 12 || qFromLittleEndian<qint32>(bytes.constData() + at - 4) != 8)
+        return QByteArray();
+    const qint32 own = qFromLittleEndian<qint32>(bytes.constData() + at - 8);
+    qToLittleEndian(change(own, bytes.size()), bytes.data() + at - 8);
+    return bytes;
 }
 
 // A binary document of the earlier form (its shapes in a section of their own, as old files
@@ -337,8 +357,10 @@ void TestScriptInputs::deepValuesAreRefused()
     timer.start();
     const int status = runEditor("newdoc();\nbox(0,0,0,10,10,10,'kept');\n" + program + "\nquit();\n", &log);
     QVERIFY2(status > 0, qPrintable(QString::number(status) + QLatin1Char(' ') + log.left(4000)));
-    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY2(largestChildMegabytes() < 1536, qPrintable(QString::number(largestChildMegabytes())));
+    // A refused number is found among the first records read, at once.
+    const bool numbered = QByteArray(QTest::currentDataTag()).startsWith("bin attribute number");
+    QVERIFY2(timer.elapsed() < (numbered ? 3000 : 30000), qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(largestChildMegabytes() < (numbered ? 200 : 1536), qPrintable(QString::number(largestChildMegabytes())));
     // Shapes of the current form are followed record by record before the kernel reads them.
     if (QByteArray(QTest::currentDataTag()).startsWith("bin of the current form")) {
         QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
@@ -436,6 +458,28 @@ void TestScriptInputs::badDocumentIsRefused_data()
     QTest::newRow("bin of the current form, a chain of 200000 factors")
         << "bin" << currentFormWithPower(current, 200000, 0, false, &unused)
         << geometry + QStringLiteral("положение составлено из более чем 1000 множителей");
+    // A record under a number that is not its own: refused before the kernel's driver
+    // writes into what the number names.
+    const QString numbered = temp(QStringLiteral("numbered.bin"));
+    const QString wrongNumber = QStringLiteral("файл поврежден: неверный номер %1 атрибута «TDataStd_Real»");
+    // The kernel reads -1 as 1, the first record's number; it stops at 0 itself.
+    QTest::newRow("bin attribute number -1")
+        << "bin" << withRealNumbered(numbered, [](qint32, qint64) { return -1; })
+        << QStringLiteral("файл поврежден: номер 1 атрибута «TDataStd_Real» повторяется");
+    QTest::newRow("bin attribute number 0")
+        << "bin" << withRealNumbered(numbered, [](qint32, qint64) { return 0; }) << QStringLiteral("неизвестный формат файла");
+    QTest::newRow("bin attribute number beyond the file")
+        << "bin" << withRealNumbered(numbered, [](qint32, qint64 size) { return qint32(size + 1); })
+        << QStringLiteral("файл поврежден: неверный номер ");
+    QTest::newRow("bin attribute number largest")
+        << "bin" << withRealNumbered(numbered, [](qint32, qint64) { return std::numeric_limits<qint32>::max(); })
+        << wrongNumber.arg(std::numeric_limits<qint32>::max());
+    qint32 previous = 0;
+    const QByteArray repeated = withRealNumbered(numbered, [&previous](qint32 own, qint64) { return previous = own - 1; });
+    QTest::newRow("bin attribute number of the one before")
+        << "bin" << repeated << QStringLiteral("файл поврежден: номер %1 атрибута «TDataStd_Real» повторяется").arg(previous);
+    QTest::newRow("bin attribute number no other has")
+        << "bin" << withRealNumbered(numbered, [](qint32 own, qint64) { return own + 1000; }) << QString();
     for (const char *suffix : {"xml", "bin"}) {
         for (const int depth : {990, 5000}) {
             const QString path = temp(QStringLiteral("nested.") + QLatin1String(suffix));

@@ -130,6 +130,8 @@ private slots:
     void nonFiniteRealsAreRefused();
     void deeplyNestedShapesAreRefused_data();
     void deeplyNestedShapesAreRefused();
+    void binaryAttributeNumbersAreChecked_data();
+    void binaryAttributeNumbersAreChecked();
 };
 
 namespace {
@@ -1250,6 +1252,87 @@ void TestDocuments::deeplyNestedShapesAreRefused()
         QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: фигуры вложены глубже 1000 уровней"));
     else
         QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+
+void TestDocuments::binaryAttributeNumbersAreChecked_data()
+{
+    QTest::addColumn<QString>("change"); // how the real's number is changed
+    QTest::addColumn<QString>("reason"); // empty: opens
+    const QString wrong = QStringLiteral("файл поврежден: неверный номер %1 атрибута «TDataStd_Real»");
+    // The kernel takes a negative number for its size, the first record's; it stops at
+    // zero and at the smallest number itself.
+    QTest::newRow("minus one") << "-1" << QStringLiteral("файл поврежден: номер 1 атрибута «TDataStd_Real» повторяется");
+    QTest::newRow("zero") << "0" << QStringLiteral("неизвестный формат файла");
+    QTest::newRow("smallest") << "min" << QStringLiteral("неизвестный формат файла");
+    QTest::newRow("largest") << "max" << wrong.arg(std::numeric_limits<qint32>::max());
+    QTest::newRow("beyond the file") << "beyond" << QStringLiteral("файл поврежден: неверный номер");
+    QTest::newRow("the first record's") << "1" << QStringLiteral("файл поврежден: номер 1 атрибута «TDataStd_Real» повторяется");
+    QTest::newRow("the number before it") << "previous" << QStringLiteral("файл поврежден: номер ");
+    QTest::newRow("a number no other attribute has") << "unused" << QString();
+}
+
+// The kernel's reader pastes a binary attribute record into the attribute its number names,
+// and its drivers write through whatever that is: a number that is not positive, lies
+// beyond what the file holds or repeats one read before is refused with the attribute named,
+// and one the kernel stops at is refused too.
+void TestDocuments::binaryAttributeNumbersAreChecked()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    brvtest::TestEnv env;
+    const QString path = env.path(QStringLiteral("numbers.bin"));
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, BinaryFormatType);
+    const double marker = 123.25;
+    TDataStd_Real::Set(objectChild(object, {ObjectPath::Properties, ObjectPath::TextureScaleX}, true), marker);
+    QVERIFY(saveOcafDocument(document, path));
+    closeOcafDocument(document);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    // A record: its kind's number, its own number, the size of its data, then the data.
+    char raw[8];
+    qToLittleEndian(marker, raw);
+    const int at = bytes.indexOf(QByteArray(raw, 8));
+    QVERIFY(at >= 12);
+    QCOMPARE(qFromLittleEndian<qint32>(bytes.constData() + at - 4), 8);
+    const qint32 id = qFromLittleEndian<qint32>(bytes.constData() + at - 8);
+    QVERIFY(id > 1);
+    qint32 patched = 0;
+    if (change == QLatin1String("min"))
+        patched = std::numeric_limits<qint32>::min();
+    else if (change == QLatin1String("max"))
+        patched = std::numeric_limits<qint32>::max();
+    else if (change == QLatin1String("beyond"))
+        patched = qint32(bytes.size()) + 1;
+    else if (change == QLatin1String("previous"))
+        patched = id - 1;
+    else if (change == QLatin1String("unused"))
+        patched = id + 1000;
+    else
+        patched = change.toInt();
+    QVERIFY(patched + 0LL < bytes.size() || !reason.isEmpty());
+    qToLittleEndian(patched, bytes.data() + at - 8);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+    const QString error = reopenError(path);
+    if (reason.isEmpty()) {
+        QCOMPARE(error, QString());
+        Handle(TDocStd_Document) reopened;
+        openOcafDocument(reopened, path, BinaryFormatType, nullptr);
+        QVERIFY(!reopened.IsNull());
+        Handle(TDataStd_Real) real;
+        bool found = false;
+        for (TDF_ChildIterator it(reopened->Main(), Standard_True); it.More() && !found; it.Next())
+            found = it.Value().FindAttribute(TDataStd_Real::GetID(), real) && real->Get() == marker;
+        QVERIFY(found);
+        closeOcafDocument(reopened);
+    } else {
+        QVERIFY2(error.startsWith(reason), qPrintable(error));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)
