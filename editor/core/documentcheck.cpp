@@ -9,8 +9,8 @@
 #include <QXmlStreamReader>
 
 #include <clocale>
-#include <algorithm>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <cstdlib>
 #include <limits>
@@ -121,6 +121,12 @@ private:
 
     bool real()
     {
+        double value = 0;
+        return real(value);
+    }
+
+    bool real(double &value)
+    {
         QByteArray &word = m_word;
         if (!token(word))
             return truncated();
@@ -129,7 +135,7 @@ private:
         // double is read as the nearest one.
         static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
         char *rest = nullptr;
-        const double value = strtod_l(word.constData(), &rest, cLocale);
+        value = strtod_l(word.constData(), &rest, cLocale);
         if (rest == word.constData() || *rest != '\0')
             return fail(QStringLiteral("вместо числа «%1»").arg(QString::fromLatin1(word.left(20))));
         if (!std::isfinite(value))
@@ -178,6 +184,52 @@ private:
     {
         qint64 value = 0;
         return integer(value, 0, high, what);
+    }
+
+    bool index(qint64 high, const char *what, qint64 &value) { return integer(value, 0, high, what); }
+
+    // A tolerance of a vertex, an edge or a face: a distance, never below zero.
+    bool tolerance()
+    {
+        double value = 0;
+        if (!real(value))
+            return false;
+        if (value < 0)
+            return fail(QStringLiteral("отрицательный допуск %1").arg(value));
+        return true;
+    }
+
+    // The range of an edge on a curve of that number. The edge is meshed by walking its
+    // range along the curve: on a circle or an ellipse a range longer than a turn goes round
+    // it thousands of times, and the mesh takes all the memory there is. The kernel's
+    // writers never write one (a closed edge covers one turn).
+    bool range(const QVector<double> &periods, qint64 curve)
+    {
+        double first = 0, last = 0;
+        if (!real(first) || !real(last))
+            return false;
+        // An edge marked as of the same range on all its curves has it so: the kernel meshes
+        // the edge on a face along the range of its curve there.
+        if (m_sameRange) {
+            const auto near = [](double a, double b) {
+                return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
+            };
+            if (!m_ranged) {
+                m_first = first;
+                m_last = last;
+                m_ranged = true;
+            } else if (!near(first, m_first) || !near(last, m_last)) {
+                return fail(QStringLiteral("ребро одного диапазона на всех кривых имеет диапазоны %1 .. %2 и %3 .. %4")
+                                .arg(m_first)
+                                .arg(m_last)
+                                .arg(first)
+                                .arg(last));
+            }
+        }
+        const double period = curve > 0 && curve < periods.size() ? periods.at(int(curve)) : 0;
+        if (period > 0 && std::fabs(last - first) > period * (1 + 1e-6))
+            return fail(QStringLiteral("диапазон ребра на окружности %1 .. %2 длиннее одного оборота").arg(first).arg(last));
+        return true;
     }
 
     bool flag()
@@ -253,8 +305,11 @@ private:
                && poles(count, dimension, rational != 0, knots);
     }
 
-    bool curve(qint64 dimension, int nesting)
+    // A curve; period receives the period of a circle or an ellipse (and of a curve offset
+    // from one), 0 for the others.
+    bool curve(qint64 dimension, int nesting, double &period)
     {
+        period = 0;
         if (nesting > MaximumNesting)
             return fail(QStringLiteral("кривые вложены слишком глубоко"));
         qint64 kind = 0;
@@ -263,23 +318,41 @@ private:
         // Line, circle, ellipse, parabola, hyperbola: a placement and their sizes.
         static const qint64 conics3d[] = {6, 13, 14, 13, 14};
         static const qint64 conics2d[] = {4, 7, 8, 7, 8};
+        if (kind == 2 || kind == 3)
+            period = 2 * M_PI;
         if (kind <= 5)
             return reals((dimension == 3 ? conics3d : conics2d)[kind - 1]);
+        double inner = 0;
         switch (kind) {
         case 6: return bezier(dimension);
         case 7: return bspline(dimension);
-        case 8: return reals(2) && curve(dimension, nesting + 1);
-        default: return reals(dimension == 3 ? 4 : 1) && curve(dimension, nesting + 1);
+        case 8: return reals(2) && curve(dimension, nesting + 1, inner);
+        default:
+            if (!reals(dimension == 3 ? 4 : 1) || !curve(dimension, nesting + 1, inner))
+                return false;
+            period = inner;
+            return true;
         }
+    }
+
+    bool curve(qint64 dimension, int nesting)
+    {
+        double period = 0;
+        return curve(dimension, nesting, period);
     }
 
     bool curveTable(const char *name, qint64 dimension, qint64 &count)
     {
         if (!keyword(name, count, 2))
             return false;
-        for (qint64 i = 0; i < count; ++i)
-            if (!curve(dimension, 0))
+        QVector<double> &periods = dimension == 3 ? m_periods : m_periods2d;
+        periods.fill(0, 1); // numbered from 1
+        for (qint64 i = 0; i < count; ++i) {
+            double period = 0;
+            if (!curve(dimension, 0, period))
                 return false;
+            periods.append(period);
+        }
         return true;
     }
 
@@ -424,7 +497,7 @@ private:
 
     bool vertex()
     {
-        if (!reals(4))
+        if (!tolerance() || !reals(3))
             return false;
         for (;;) {
             qint64 kind = 0;
@@ -442,21 +515,27 @@ private:
 
     bool edge()
     {
-        if (!real() || !flag() || !flag() || !flag())
+        qint64 sameRange = 0;
+        if (!tolerance() || !flag() || !integer(sameRange, 0, 1, "признак") || !flag())
             return false;
+        m_sameRange = sameRange != 0;
+        m_ranged = false;
         for (;;) {
             qint64 kind = 0;
             if (!integer(kind, 0, 7, "вид представления ребра"))
                 return false;
             switch (kind) {
             case 0: return true;
-            case 1:
-                if (!index(m_curves, "кривая") || !location() || !reals(2))
+            case 1: {
+                qint64 number = 0;
+                if (!index(m_curves, "кривая", number) || !location() || !range(m_periods, number))
                     return false;
                 break;
+            }
             case 2:
             case 3: {
-                if (!index(m_curves2d, "кривая"))
+                qint64 number = 0;
+                if (!index(m_curves2d, "кривая", number))
                     return false;
                 if (kind == 3) {
                     // The second curve's number may run into the continuity: "6CN".
@@ -471,10 +550,13 @@ private:
                     if (!ok || second < 0 || second > m_curves2d)
                         return fail(QStringLiteral("кривая %1 вне допустимых пределов")
                                         .arg(QString::fromLatin1(word.left(20))));
+                    // The range is that of both curves of the seam.
+                    if (m_periods2d.value(int(second)) > m_periods2d.value(int(number)))
+                        number = second;
                     if (digits == word.size() ? !regularity() : !isRegularity(word.mid(digits)))
                         return fail(QStringLiteral("неизвестная гладкость «%1»").arg(QString::fromLatin1(word.left(20))));
                 }
-                if (!index(m_surfaces, "поверхность") || !location() || !reals(2))
+                if (!index(m_surfaces, "поверхность") || !location() || !range(m_periods2d, number))
                     return false;
                 if (m_version == 2 && !reals(4))
                     return false;
@@ -501,7 +583,7 @@ private:
 
     bool face()
     {
-        if (!flag() || !real() || !index(m_surfaces, "поверхность") || !location())
+        if (!flag() || !tolerance() || !index(m_surfaces, "поверхность") || !location())
             return false;
         // A triangulation may follow: "2" and its number (the flags never read "2").
         const char *mark = m_pos;
@@ -568,6 +650,9 @@ private:
     const char *m_end;
     LocationCount m_locationCount;
     QByteArray m_word; // the number being read
+    QVector<double> m_periods, m_periods2d; // of the curves by number, 0 when not a turn
+    bool m_sameRange = false, m_ranged = false; // of the edge being read
+    double m_first = 0, m_last = 0;
     QString m_error;
     int m_version = 0;
     qint64 m_locations = 0, m_curves2d = 0, m_curves = 0, m_polygons3d = 0, m_polygonsOnTriangulations = 0,

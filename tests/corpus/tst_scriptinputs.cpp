@@ -14,6 +14,7 @@
 #include "editor/core/ocafdocument.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
 #include <TDataStd_Real.hxx>
 #include <TDocStd_FormatVersion.hxx>
@@ -498,6 +499,17 @@ void TestScriptInputs::badDocumentIsRefused_data()
                 << (depth < 1000 ? QString() : geometry + QStringLiteral("фигуры вложены глубже 1000 уровней"));
         }
     }
+    // The edges on the circles of a cylinder end their range at 2π; four bytes of the first set to
+    // 0xff make 131072, twenty thousand turns, whose mesh took all the memory there was.
+    QByteArray cylinder = madeDocument(temp(QStringLiteral("cylinder.bin")), [](const TDF_Label &object) {
+        setObjectShape(object, BRepPrimAPI_MakeCylinder(10, 20).Shape());
+    });
+    QByteArray turn(8, 0);
+    qToLittleEndian<double>(2 * M_PI, turn.data());
+    QVERIFY(cylinder.contains(turn));
+    cylinder.replace(cylinder.indexOf(turn) + 3, 4, QByteArray(4, char(0xff)));
+    QTest::newRow("bin edge range of twenty thousand turns")
+        << "bin" << cylinder << geometry + QStringLiteral("диапазон ребра на окружности 0 .. 131072 длиннее одного оборота");
 }
 
 // A document the kernel cannot take whole is refused before it reads it, at once and in

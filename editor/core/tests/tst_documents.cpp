@@ -130,6 +130,8 @@ private slots:
     void nonFiniteRealsAreRefused();
     void deeplyNestedShapesAreRefused_data();
     void deeplyNestedShapesAreRefused();
+    void shapeRangesAndTolerancesAreChecked_data();
+    void shapeRangesAndTolerancesAreChecked();
     void binaryAttributeNumbersAreChecked_data();
     void binaryAttributeNumbersAreChecked();
 };
@@ -1254,6 +1256,72 @@ void TestDocuments::deeplyNestedShapesAreRefused()
         QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
+void TestDocuments::shapeRangesAndTolerancesAreChecked_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    for (const char *suffix : {"xml", "bin"}) {
+        QTest::addRow("%s as saved", suffix) << suffix << QString() << QString();
+        // The last of a closed edge's range, 2π, with four bytes of its double set to 0xff
+        // reads 131072: twenty thousand turns, which meshing walked.
+        QTest::addRow("%s range of twenty thousand turns", suffix)
+            << suffix << "range" << QStringLiteral("диапазон ребра на окружности 0 .. 131072 длиннее одного оборота");
+        QTest::addRow("%s negative tolerance", suffix) << suffix << "tolerance" << QStringLiteral("отрицательный допуск -1e-07");
+    }
+    // The same on the edge's curve on a face (a line there), as the damaged file had it.
+    QTest::newRow("xml range of twenty thousand turns on a face")
+        << "xml" << "pcurve" << QStringLiteral("ребро одного диапазона на всех кривых имеет диапазоны 0 .. 6.28319 и 0 .. 131072");
+}
+
+// The range of an edge on a circle covers at most one turn and a tolerance is never below
+// zero, in both forms: a range of thousands of turns made the mesh of the shown object take
+// all the memory there was.
+void TestDocuments::shapeRangesAndTolerancesAreChecked()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    brvtest::TestEnv env;
+    const QString path = env.path(QStringLiteral("ranges.") + suffix);
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, formatTypeForFile(path));
+    setObjectShape(object, BRepPrimAPI_MakeCylinder(10, 20).Shape());
+    QVERIFY(saveOcafDocument(document, path));
+    closeOcafDocument(document);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    if (suffix == QLatin1String("bin")) {
+        const double value = change == QLatin1String("range") ? 2 * M_PI : 1e-7;
+        QByteArray raw(8, 0);
+        qToLittleEndian<double>(value, raw.data());
+        // The first range ending at 2π (an edge on a circle), or the first tolerance.
+        int at = bytes.indexOf(raw);
+        QVERIFY(at > 0 || change.isEmpty());
+        if (change == QLatin1String("range"))
+            bytes.replace(at + 3, 4, QByteArray(4, char(0xff)));
+        else if (change == QLatin1String("tolerance"))
+            bytes[at + 7] = char(bytes.at(at + 7) | 0x80);
+    } else if (!change.isEmpty()) {
+        const int table = bytes.indexOf("TShapes");
+        QVERIFY(table > 0);
+        const QRegularExpression word(change == QLatin1String("range")    ? QStringLiteral("\\s(6\\.28318530717\\d*)\\s")
+                                      : change == QLatin1String("pcurve") ? QStringLiteral("\n2  \\d+ \\d+ \\d+ \\S+ (6\\.28318530717\\d*)\\s")
+                                                                          : QStringLiteral("\\s(1e-07)\\s"));
+        const QRegularExpressionMatch match = word.match(QString::fromLatin1(bytes), table);
+        QVERIFY(match.hasMatch());
+        bytes.replace(match.capturedStart(1), match.capturedLength(1),
+                      change != QLatin1String("tolerance") ? QByteArray("131072") : QByteArray("-1e-07"));
+    }
+    QVERIFY(file.resize(0) && file.seek(0) && file.write(bytes) == bytes.size());
+    file.close();
+    const QString error = reopenError(path);
+    if (reason.isEmpty())
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    else
+        QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: ") + reason);
+}
 
 void TestDocuments::binaryAttributeNumbersAreChecked_data()
 {
