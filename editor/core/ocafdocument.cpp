@@ -157,13 +157,13 @@ void checkAttributeTarget(const BinMDF_ADriver &driver, const BinObjMgt_Persiste
     ids.read.insert(id);
 }
 
-// A kernel's driver with each record's number and target checked first (see
-// checkAttributeTarget).
-class IdCheckingDriver : public BinMDF_ADriver
+// A kernel's driver in front of which a check of ours stands: it creates and writes the
+// attribute as the kernel's driver does and hands it every record it lets through.
+class WrappingDriver : public BinMDF_ADriver
 {
-    DEFINE_STANDARD_RTTI_INLINE(IdCheckingDriver, BinMDF_ADriver)
+    DEFINE_STANDARD_RTTI_INLINE(WrappingDriver, BinMDF_ADriver)
 public:
-    explicit IdCheckingDriver(const Handle(BinMDF_ADriver) &inner)
+    explicit WrappingDriver(const Handle(BinMDF_ADriver) &inner)
         : BinMDF_ADriver(inner->MessageDriver(), inner->TypeName().ToCString())
         , m_inner(inner)
     {
@@ -171,13 +171,6 @@ public:
 
     Handle(TDF_Attribute) NewEmpty() const override { return m_inner->NewEmpty(); }
     const Handle(Standard_Type) &SourceType() const override { return m_inner->SourceType(); }
-
-    Standard_Boolean Paste(const BinObjMgt_Persistent &source, const Handle(TDF_Attribute) &target,
-                           BinObjMgt_RRelocationTable &relocations) const override
-    {
-        checkAttributeTarget(*this, source, target);
-        return m_inner->Paste(source, target, relocations);
-    }
 
     void Paste(const Handle(TDF_Attribute) &source, BinObjMgt_Persistent &target,
                BinObjMgt_SRelocationTable &relocations) const override
@@ -185,8 +178,32 @@ public:
         m_inner->Paste(source, target, relocations);
     }
 
+protected:
+    Standard_Boolean pasteInner(const BinObjMgt_Persistent &source, const Handle(TDF_Attribute) &target,
+                                BinObjMgt_RRelocationTable &relocations) const
+    {
+        return m_inner->Paste(source, target, relocations);
+    }
+
 private:
     Handle(BinMDF_ADriver) m_inner;
+};
+
+// A kernel's driver with each record's number and target checked first (see
+// checkAttributeTarget).
+class IdCheckingDriver : public WrappingDriver
+{
+    DEFINE_STANDARD_RTTI_INLINE(IdCheckingDriver, WrappingDriver)
+public:
+    using WrappingDriver::WrappingDriver;
+    using WrappingDriver::Paste;
+
+    Standard_Boolean Paste(const BinObjMgt_Persistent &source, const Handle(TDF_Attribute) &target,
+                           BinObjMgt_RRelocationTable &relocations) const override
+    {
+        checkAttributeTarget(*this, source, target);
+        return pasteInner(source, target, relocations);
+    }
 };
 
 // The kernel's binary drivers allocate what an attribute's first numbers declare (an array
@@ -194,9 +211,9 @@ private:
 // which the attribute's bytes may not hold: two billion declared in a file of a few
 // kilobytes take gigabytes and minutes. This driver checks the declared size against the
 // attribute's bytes and hands a sound attribute to the kernel's driver.
-class SizeCheckingDriver : public BinMDF_ADriver
+class SizeCheckingDriver : public WrappingDriver
 {
-    DEFINE_STANDARD_RTTI_INLINE(SizeCheckingDriver, BinMDF_ADriver)
+    DEFINE_STANDARD_RTTI_INLINE(SizeCheckingDriver, WrappingDriver)
 public:
     // How the declared size is read from the attribute's first numbers: the count of an
     // index range (first, last) or of nodes and triangles (their numbers, then a flag of
@@ -204,15 +221,13 @@ public:
     enum class Form { Range, Mesh };
 
     SizeCheckingDriver(const Handle(BinMDF_ADriver) &inner, Form form, double bytesEach)
-        : BinMDF_ADriver(inner->MessageDriver(), inner->TypeName().ToCString())
-        , m_inner(inner)
+        : WrappingDriver(inner)
         , m_form(form)
         , m_bytesEach(bytesEach)
     {
     }
 
-    Handle(TDF_Attribute) NewEmpty() const override { return m_inner->NewEmpty(); }
-    const Handle(Standard_Type) &SourceType() const override { return m_inner->SourceType(); }
+    using WrappingDriver::Paste;
 
     Standard_Boolean Paste(const BinObjMgt_Persistent &source, const Handle(TDF_Attribute) &target,
                            BinObjMgt_RRelocationTable &relocations) const override
@@ -238,17 +253,10 @@ public:
                 return Standard_False;
             }
         }
-        return m_inner->Paste(source, target, relocations);
-    }
-
-    void Paste(const Handle(TDF_Attribute) &source, BinObjMgt_Persistent &target,
-               BinObjMgt_SRelocationTable &relocations) const override
-    {
-        m_inner->Paste(source, target, relocations);
+        return pasteInner(source, target, relocations);
     }
 
 private:
-    Handle(BinMDF_ADriver) m_inner;
     Form m_form;
     double m_bytesEach;
 };
