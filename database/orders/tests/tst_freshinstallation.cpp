@@ -156,6 +156,9 @@ private slots:
 
 private:
     void designInEditor(FCustom *form, const OwnDisplay &display);
+    void designCabinetAndDoor(FCustom *form, const OwnDisplay &display, const QString &orders);
+    bool designedCabinetAndDoor(FCustom *form, const OwnDisplay &display, ModalRoad &road, const QString &orders,
+                                const QString &screenshot);
 };
 
 void TestFreshInstallation::cleanup()
@@ -233,6 +236,32 @@ void TestFreshInstallation::designInEditor(FCustom *form, const OwnDisplay &disp
     QTRY_VERIFY_WITH_TIMEOUT(!form->editorRunning(), 120000);
 }
 
+// The cabinet and the door designed in the editor come back as the order's two items.
+void TestFreshInstallation::designCabinetAndDoor(FCustom *form, const OwnDisplay &display, const QString &orders)
+{
+    designInEditor(form, display);
+    if (!QTest::currentTestFailed())
+        QCOMPARE(itemsOf(orders), QStringLiteral("1|Шкаф напольный|1;4|Дверь межкомнатная|1"));
+}
+
+// The same, and on a failure the road is given up: a screenshot, the editor ended, the form
+// closed, so that the test ends instead of waiting for windows that never come.
+bool TestFreshInstallation::designedCabinetAndDoor(FCustom *form, const OwnDisplay &display, ModalRoad &road,
+                                                   const QString &orders, const QString &screenshot)
+{
+    designCabinetAndDoor(form, display, orders);
+    if (!QTest::currentTestFailed())
+        return true;
+    display.screenshot(QDir::temp().filePath(screenshot));
+    if (QProcess *editor = form->findChild<QProcess *>()) {
+        editor->kill();
+        editor->waitForFinished();
+    }
+    road.clear();
+    form->close();
+    return false;
+}
+
 void TestFreshInstallation::orderFromEditorToCutting()
 {
     if (!OwnDisplay::available())
@@ -266,20 +295,8 @@ void TestFreshInstallation::orderFromEditorToCutting()
 
         road.expect("FCustom", [&](QWidget *w) {
             auto *form = static_cast<FCustom *>(w);
-            designInEditor(form, display);
-            // The project came back as the order's two items.
-            if (!QTest::currentTestFailed())
-                QCOMPARE(itemsOf(orders), QStringLiteral("1|Шкаф напольный|1;4|Дверь межкомнатная|1"));
-            if (QTest::currentTestFailed()) {
-                display.screenshot(QDir::temp().filePath(QStringLiteral("freshinstallation.png")));
-                if (QProcess *editor = form->findChild<QProcess *>()) {
-                    editor->kill();
-                    editor->waitForFinished();
-                }
-                road.clear();
-                form->close();
+            if (!designedCabinetAndDoor(form, display, road, orders, QStringLiteral("freshinstallation.png")))
                 return;
-            }
             QTest::mouseClick(form->pageButtons.at(1), Qt::LeftButton);
             QTest::mouseClick(form->FunctionElem, Qt::LeftButton);
             QTest::mouseClick(form->cutButton, Qt::LeftButton);
@@ -422,19 +439,8 @@ void TestFreshInstallation::papersOfTheShippedItems()
         road.expect("FCustom", [&](QWidget *w) {
             auto *form = static_cast<FCustom *>(w);
             form->CustName->setText(QStringLiteral("Кухня Петровых"));
-            designInEditor(form, display);
-            if (!QTest::currentTestFailed())
-                QCOMPARE(itemsOf(orders), QStringLiteral("1|Шкаф напольный|1;4|Дверь межкомнатная|1"));
-            if (QTest::currentTestFailed()) {
-                display.screenshot(QDir::temp().filePath(QStringLiteral("freshinstallation-papers.png")));
-                if (QProcess *editor = form->findChild<QProcess *>()) {
-                    editor->kill();
-                    editor->waitForFinished();
-                }
-                road.clear();
-                form->close();
+            if (!designedCabinetAndDoor(form, display, road, orders, QStringLiteral("freshinstallation-papers.png")))
                 return;
-            }
             QTest::mouseClick(form->pageButtons.at(1), Qt::LeftButton);
             QTest::mouseClick(form->FunctionElem, Qt::LeftButton);
             QTest::mouseClick(form->printButton, Qt::LeftButton);
