@@ -99,6 +99,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // The question after a failed or impossible write of the working database: true to leave.
     bool askLeaveUnsaved();
+    // The job as the window showed it when it was read from the working database (its sheet
+    // and part rows as they would be written): the close writes a table only when its rows
+    // are no longer these.
+    void noteJobRead();
+    QByteArray shownLists;
+    QByteArray shownParts;
 
 public:
     // Form.

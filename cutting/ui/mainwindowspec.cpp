@@ -196,6 +196,8 @@ void MainWindow::newSpec()
                       cutting::workDatabaseName());
     reloadTables(cutting::workDatabaseName());
     cutting::setSpecFileName(QString());
+    // The empty job is what the working database holds now, by this window's own hand.
+    noteJobRead();
     clearDiagrams();
 }
 

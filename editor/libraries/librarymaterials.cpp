@@ -99,7 +99,9 @@ FLibraryMaterials::FLibraryMaterials()
 
     // The scene attribute materials changed since the start live only in the cache until the
     // editor closes; the table must show them, and the cache is read back from it on closing.
-    SettingsWriter().saveAttributeMaterials(settingsDatabase());
+    // Only those this editor changed: a material another program wrote since is not undone.
+    QVector<OwnSetting> changed = changedAttributeMaterials();
+    SettingsWriter().writeOwnChanges(settingsDatabase(), changed);
     loadCategoryTable();
     buildRowActions(m_view, tableFunc);
     connect(closeButton, &QPushButton::clicked, this, [this] { ApplyChanges(true); });
@@ -248,33 +250,12 @@ bool FLibraryMaterials::ApplyChanges(const bool &closeDialog)
 
 bool FLibraryMaterials::rebuildLibraryCache()
 {
-    QSqlQuery query(settingsDatabase());
-    if (!query.exec(QStringLiteral("SELECT category,name,colorreg,colorgreen,colorblue,material,text,scalex,scaley,"
-                                   "repeatex,repeatey,autorepeat,modulate,number FROM LibraryMaterials")))
+    bool read = false;
+    const QMap<int, ObjectMaterial *> fresh = SettingsStore::readLibraryMaterials(settingsDatabase(), &read);
+    if (!read)
         return false;
     // The new records are complete before the old ones go, and the old ones are freed only
     // after the attribute tiles point at the new ones.
-    QMap<int, ObjectMaterial *> fresh;
-    while (query.next()) {
-        auto *m = new ObjectMaterial;
-        m->category = query.value(0).toInt();
-        m->name = query.value(1).toString();
-        m->red = uchar(query.value(2).toInt());
-        m->green = uchar(query.value(3).toInt());
-        m->blue = uchar(query.value(4).toInt());
-        m->materialNumber = query.value(5).toInt();
-        m->textureFile = query.value(6).toString();
-        m->scaleX = query.value(7).toDouble();
-        m->scaleY = query.value(8).toDouble();
-        m->repeatX = query.value(9).toDouble();
-        m->repeatY = query.value(10).toDouble();
-        m->autoRepeat = query.value(11).toInt() != 0;
-        m->modulate = query.value(12).toInt() != 0;
-        m->rotationCode = 0;
-        const int number = query.value(13).toInt();
-        delete fresh.value(number, nullptr);
-        fresh.insert(number, m);
-    }
     const QMap<int, ObjectMaterial *> old = takeLibraryMaterials();
     for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
         setLibraryMaterial(it.value(), it.key());

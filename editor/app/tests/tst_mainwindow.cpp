@@ -253,6 +253,40 @@ private slots:
         closeQuietly(again);
     }
 
+    // The close writes only what this editor changed, and the folder at the user's home as
+    // an empty value (read back as the home of whoever runs the program); what another editor
+    // of the installation wrote meanwhile stays, its recent files merged with these.
+    void closeWritesOwnChanges()
+    {
+        TestEnv env;
+        createSettings(env);
+        const QString settings = env.path(QStringLiteral("Settings.db"));
+        const QString projects = QDir::homePath() + QStringLiteral("/Проекты");
+        {
+            MainWindow window;
+            setLastFolder(projects);
+            QVERIFY(SqliteFixture::create(settings, {"UPDATE Settings SET value='/их' WHERE id=31",
+                                                     "UPDATE LastFiles SET FilePath='/их.xml', "
+                                                     "DateTime='01.01.2026 в 10:00:00' WHERE id=1"}));
+            window.updateRecentFiles(QStringLiteral("/мой.xml"));
+            closeQuietly(window);
+        }
+        QCOMPARE(SqliteFixture::value(settings, "SELECT value FROM Settings WHERE id=34").toString(), projects);
+        QCOMPARE(SqliteFixture::value(settings, "SELECT value FROM Settings WHERE id=31").toString(), QStringLiteral("/их"));
+        QCOMPARE(SqliteFixture::column(settings, "SELECT FilePath FROM LastFiles ORDER BY id").mid(0, 3),
+                 QVariantList({"/мой.xml", "/их.xml", "0"}));
+        {
+            MainWindow window;
+            QCOMPARE(lastFolder(), projects);
+            setLastFolder(QDir::homePath());
+            closeQuietly(window);
+        }
+        QCOMPARE(SqliteFixture::value(settings, "SELECT value FROM Settings WHERE id=34").toString(), QString());
+        MainWindow again;
+        QCOMPARE(lastFolder(), QDir::homePath());
+        closeQuietly(again);
+    }
+
     void consolePanels()
     {
         TestEnv env;
