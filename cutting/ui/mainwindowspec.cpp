@@ -1,6 +1,7 @@
 // The main window's commands on specification files: a cutting job (the sheet and the
 // part table) saved to, opened from and added from its own SQLite file.
 #include "cutting/ui/mainwindow.h"
+#include "common/filestamp.h"
 #include "common/fileopen.h"
 
 #include "common/errortext.h"
@@ -108,7 +109,7 @@ QString MainWindow::askSpecFile(const QString &title, bool save)
         path += QLatin1String(".db");
     // The open file, however the dialog writes its path, is the open file.
     const QString open = cutting::specFileName();
-    if (cutting::sameFile(path, open))
+    if (brv::sameFile(path, open))
         return open;
     // A database the program holds (the working database above all) is never opened, added
     // or written as a specification.

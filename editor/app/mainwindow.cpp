@@ -290,12 +290,19 @@ void MainWindow::loadSettings()
     if (m_perspectivePanelAction)
         m_perspectivePanelAction->setChecked(perspectiveViews());
     // What the close compares with: it writes a setting only when this editor changed it.
-    m_sessionHeld = sessionSettingTexts(m_panelFolder);
     if (unusable.isEmpty())
-        m_sessionStored = SettingsWriter::storedSettings(file, m_sessionHeld.keys());
+        m_sessionStored = SettingsWriter::storedSettings(file, {30, 31, 32, 33, 34});
     closeSettingsConnection(ConnectionKinds::Settings);
 
     readPathsFile();
+    m_sessionHeld = sessionSettingTexts(catalogueFolder());
+}
+
+QString MainWindow::catalogueFolder() const
+{
+    // Without the catalogue panel the folder read at start-up is kept.
+    return m_cataloguePanel && frameHooks().catalogueFolder ? frameHooks().catalogueFolder(m_cataloguePanel)
+                                                            : m_panelFolder;
 }
 
 QMap<int, QString> MainWindow::sessionSettingTexts(const QString &catalogueFolder) const
@@ -857,10 +864,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // Without the catalogue panel the folder read at start-up is kept.
-    const QString catalogueFolder = m_cataloguePanel && frameHooks().catalogueFolder
-                                        ? frameHooks().catalogueFolder(m_cataloguePanel)
-                                        : m_panelFolder;
     // Only what this editor changed: another editor of the installation, closing before or
     // after it, keeps what it wrote, and its recent files are merged with these.
     static const QMap<int, const char *> names = {{30, "несколько видов"},
@@ -869,7 +872,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
                                                   {33, "перспективные виды"},
                                                   {34, "текущая папка"}};
     QVector<OwnSetting> changed;
-    const QMap<int, QString> now = sessionSettingTexts(catalogueFolder);
+    const QMap<int, QString> now = sessionSettingTexts(catalogueFolder());
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
         if (it.value() == m_sessionHeld.value(it.key()))
             continue;

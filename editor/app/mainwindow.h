@@ -246,6 +246,8 @@ private:
     void readPathsFile();
     // The texts of Settings 30-34 as this editor holds them (31: the catalogue's folder).
     QMap<int, QString> sessionSettingTexts(const QString &catalogueFolder) const;
+    // The folder the catalogue panel shows (the one read at start-up without the panel).
+    QString catalogueFolder() const;
     // The document file dialogs with their preview pane (documentdialogs.cpp). The open
     // and append dialog gives the chosen document file, or an empty name when the dialog
     // was cancelled or the name was refused.

@@ -175,7 +175,9 @@ private slots:
             madeWith = models + QLatin1Char('|') + folder;
             return new QLabel(QStringLiteral("каталог"));
         };
-        frameHooks().catalogueFolder = [](QWidget *) { return QStringLiteral("/chosen/folder"); };
+        // The catalogue shows the stored folder, until the user goes to another one.
+        QString shown = QStringLiteral("/stored/folder");
+        frameHooks().catalogueFolder = [&shown](QWidget *) { return shown; };
         {
             MainWindow window;
             QCOMPARE(madeWith, QStringLiteral("/data/models|/stored/folder"));
@@ -184,6 +186,7 @@ private slots:
             QCOMPARE(panel->objectName(), QStringLiteral("HelperPan"));
             QCOMPARE(panel->windowTitle(), QStringLiteral("Вспомогательная панель"));
             QVERIFY(window.cataloguePanel());
+            shown = QStringLiteral("/chosen/folder");
             window.close();
         }
         QCOMPARE(SqliteFixture::value(env.path("Settings.db"), "SELECT value FROM Settings WHERE id=31").toString(),
