@@ -4,6 +4,7 @@
 // it writes over another program's job. The file is compared after the close.
 
 #include "cutting/ui/tests/cuttingtesthelpers.h"
+#include "tests/corpus/corpuschecks.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
@@ -29,23 +30,6 @@ private:
     QString workDb() const { return cuttingtest::workDb(*m_env); }
     std::unique_ptr<brvtest::TestEnv> m_env;
 };
-
-namespace {
-
-// The user's own job: 10,000 parts of one material.
-QStringList userJob()
-{
-    QStringList statements{"INSERT INTO Materials (Nmb, Name, Cutwidth) VALUES (1, 'ЛДСП Белый', 4)",
-                           "INSERT INTO Lists (Material, X, Y, Cnt, Left, Rigth, Top, Bottom) "
-                           "VALUES (0, 2800, 2070, 40, 10, 10, 10, 10)"};
-    QStringList rows;
-    for (int i = 0; i < 10000; ++i)
-        rows << QStringLiteral("(0, %1, %2, 1, 0, 'деталь %3')").arg(100 + i % 500).arg(100 + i % 300).arg(i);
-    statements << QStringLiteral("INSERT INTO Parts (Material, X, Y, Cnt, Rotate, Description) VALUES ") + rows.join(',');
-    return statements;
-}
-
-} // namespace
 
 void TestCuttingClose::init()
 {
@@ -74,7 +58,7 @@ void TestCuttingClose::closeKeepsWhatOthersWrote_data()
 void TestCuttingClose::closeKeepsWhatOthersWrote()
 {
     QFETCH(QString, answer);
-    std::unique_ptr<MainWindow> window = cuttingtest::openWindow(*m_env, userJob());
+    std::unique_ptr<MainWindow> window = cuttingtest::openWindow(*m_env, QStringList{"INSERT INTO Materials (Nmb, Name, Cutwidth) VALUES (1, 'ЛДСП Белый', 4)"} + corpus::tenThousandPartsJob());
     QCOMPARE(window->partsModel->rowCount(), 10001);
     // The user: the calculation level and the first sheet's count.
     cutting::setSetting(cutting::CalculationLevelKey, 2);

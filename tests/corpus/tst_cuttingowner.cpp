@@ -55,18 +55,6 @@ namespace {
 
 const QStringList kLibrary{"INSERT INTO Materials (Nmb, Name, Cutwidth) VALUES (1, 'ЛДСП Белый', 4)"};
 
-// The user's own job: 10,000 parts of one material.
-QStringList userJob()
-{
-    QStringList statements{"INSERT INTO Lists (Material, X, Y, Cnt, Left, Rigth, Top, Bottom) "
-                           "VALUES (0, 2800, 2070, 40, 10, 10, 10, 10)"};
-    QStringList rows;
-    for (int i = 0; i < 10000; ++i)
-        rows << QStringLiteral("(0, %1, %2, 1, 0, 'деталь %3')").arg(100 + i % 500).arg(100 + i % 300).arg(i);
-    statements << QStringLiteral("INSERT INTO Parts (Material, X, Y, Cnt, Rotate, Description) VALUES ") + rows.join(',');
-    return statements;
-}
-
 } // namespace
 
 void TestCuttingOwner::init()
@@ -79,7 +67,7 @@ void TestCuttingOwner::init()
                         "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemSort, Cnt) VALUES (70, 1, 1, 2)",
                         "INSERT INTO CustomerNSItemDet (CustomID, CustomNSItemID, SortD, DCh, PriceID, DetName, XD, YD, "
                         "DCnt) VALUES (1, 70, 1, 1, 1, 'Бок', 600, 400, 2)"}));
-    QVERIFY(SqliteFixture::create(workDb(), cutting::workTableStatements() + kLibrary + userJob()));
+    QVERIFY(SqliteFixture::create(workDb(), cutting::workTableStatements() + kLibrary + corpus::tenThousandPartsJob()));
 }
 
 void TestCuttingOwner::cleanup()
@@ -101,15 +89,7 @@ bool TestCuttingOwner::startCutting(QProcess &program)
 {
     if (!m_display)
         m_display = std::make_unique<OwnDisplay>();
-    if (m_display->name().isEmpty())
-        return false;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display->name());
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(m_db->env().path(QStringLiteral("BrvCutting")), QStringList());
-    if (!program.waitForStarted())
+    if (!m_display->start(program, m_db->env().path(QStringLiteral("BrvCutting"))))
         return false;
     return !m_display->window(program.processId(), QStringLiteral("Проект Ворпель: Раскрой")).isEmpty()
            && holderPid() == program.processId();
@@ -134,10 +114,7 @@ void TestCuttingOwner::secondStartIsRefused()
     const QByteArray before = corpus::readBytes(workDb());
 
     QProcess second;
-    second.setProcessEnvironment(first.processEnvironment());
-    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    second.start(m_db->env().path(QStringLiteral("BrvCutting")), QStringList());
-    QVERIFY(second.waitForStarted());
+    QVERIFY(m_display->start(second, m_db->env().path(QStringLiteral("BrvCutting"))));
     const QString refusal = m_display->window(second.processId(), QStringLiteral("^Раскрой$"));
     QVERIFY2(!refusal.isEmpty(), "the second cutting program did not say why it does not start");
     m_display->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), refusal});

@@ -70,15 +70,7 @@ public:
     bool start(const QString &program, const QString &file, const QString &title)
     {
         m_display = std::make_unique<OwnDisplay>();
-        if (m_display->name().isEmpty())
-            return false;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_display->name());
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(program, {file});
-        if (!m_process.waitForStarted())
+        if (!m_display->start(m_process, program, {file}))
             return false;
         m_window = m_display->window(m_process.processId(), title);
         m_size = m_display->windowSize(m_window);
