@@ -112,18 +112,29 @@ OwnerLock::Result OwnerLock::take(const QString &program)
         m_problem = writeFailureText(code, systemErrorText(code));
         return Unavailable;
     }
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
+    // A holder without a record is one that looks whether the file is free (it lets go at
+    // once) or one that has just taken it (its record follows at once): asked again a few
+    // times before it counts as holding it.
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            break;
         const int failure = errno;
-        if (failure == EWOULDBLOCK)
+        if (failure == EINTR)
+            continue;
+        if (failure == EWOULDBLOCK) {
             m_holder = readRecord(fd);
-        else
+            if (m_holder.pid == 0 && attempt < 20) {
+                ::usleep(10000);
+                continue;
+            }
+        } else {
             m_problem = systemErrorText(failure);
+        }
         ::close(fd);
         return failure == EWOULDBLOCK ? Held : Unavailable;
     }
-    writeRecord(fd, program);
+    if (!program.isNull())
+        writeRecord(fd, program);
     m_fd = fd;
     return Taken;
 }
@@ -132,7 +143,8 @@ void OwnerLock::release()
 {
     if (m_fd < 0)
         return;
-    // The record goes first: the next holder writes its own, and nobody reads a free one.
+    // The record goes first: the next holder writes its own, and nobody reads a free one
+    // (a look that found the file free leaves the last holder's record, of nobody now).
     ::ftruncate(m_fd, 0);
     ::close(m_fd); // and the lock with it
     m_fd = -1;
@@ -140,6 +152,7 @@ void OwnerLock::release()
 
 bool OwnerLock::heldElsewhere(const QString &lockFile, LockHolder *holder)
 {
+    // The look writes no record of its own.
     OwnerLock probe(lockFile);
     if (probe.take(QString()) != Held)
         return false;

@@ -34,7 +34,8 @@ public:
         Held,        // another process holds it (holder() says who, when it could be read)
         Unavailable, // the lock file can be neither made nor opened (a read-only folder)
     };
-    // Takes the lock without waiting; `program` is written into the record.
+    // Takes the lock without waiting; `program` is written into the record (a null one
+    // writes none: a look).
     Result take(const QString &program);
     void release();
     bool holds() const { return m_fd >= 0; }

@@ -807,7 +807,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    const QStringList specTables = saveSpecList();
+    closeCellEditors();
     const QString specFile = cutting::specFileName();
     if (!specFile.isNull() && (listsModel->hasChanges(false) || partsModel->hasChanges(false))) {
         const auto answer = QMessageBox::question(this, QStringLiteral("Текущий раскрой"),
@@ -817,8 +817,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        // A save that failed has said why; the window stays open with every edit.
-        if (answer == QMessageBox::Save && !cutting::runBatch(specTables, specFile)) {
+        // A save that failed or was not made over another program's file has said why; the
+        // window stays open with every edit.
+        if (answer == QMessageBox::Save && !writeSpec()) {
             event->ignore();
             return;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/filestamp.h"
 #include <QHash>
 #include <atomic>
 #include <QMainWindow>
@@ -167,6 +168,9 @@ private:
     void clearDiagrams();
     void reloadTables(const QString &connection);
     void useSpecFile(const QString &path);
+    // The open specification file as this window read or last wrote it: a save over it that
+    // another program (or another installation's cutting program) changed since asks first.
+    brv::FileStamp specStamp;
     static const QString listsQuery;
     static const QString partsQuery;
 

@@ -182,6 +182,7 @@ void MainWindow::useSpecFile(const QString &path)
     reloadTables(path);
     cutting::setLastSpecPath(path);
     cutting::setSpecFileName(path);
+    specStamp = brv::stampFile(path);
 }
 
 void MainWindow::newSpec()
@@ -231,8 +232,28 @@ bool MainWindow::writeSpec()
         statements += saveParts();
     if (statements.isEmpty())
         return true;
+    // Another program wrote the file since this window read it: the user says whether to
+    // write over it.
+    const brv::FileChange change = brv::fileChangeSince(path, specStamp);
+    if (change.kind != brv::FileChange::None) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Сохранение спецификации"),
+                        QStringLiteral("Файл спецификации %1 %2 после того, как его открыли или сохранили в этом "
+                                       "окне.\nЕсли записать листы и детали поверх, то, что записала туда другая "
+                                       "программа, пропадёт.")
+                            .arg(path, brv::fileChangeText(change)),
+                        QMessageBox::NoButton, this);
+        box.addButton(QMessageBox::Yes)->setText(QStringLiteral("Перезаписать"));
+        box.addButton(QMessageBox::No)->setText(QStringLiteral("Сохранить как..."));
+        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+        const int answer = box.exec();
+        if (answer == QMessageBox::No)
+            return writeSpecAs();
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
     if (!cutting::runBatch(statements, path))
         return false;
+    specStamp = brv::stampFile(path);
     dropTables();
     reloadTables(path);
     return true;

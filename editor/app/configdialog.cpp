@@ -157,10 +157,11 @@ void ConfigDialog::append()
     // the dialog and the program go on with.
     if (written) {
         for (const OwnSetting &setting : qAsConst(changed)) {
-            storedRows.insert(setting.key, setting.stored);
+            const int id = setting.key.toInt();
+            storedRows.insert(id, setting.stored);
             if (!setting.stored.isEmpty())
-                settingsMap.insert(setting.key, setting.stored.last());
-            readMap.insert(setting.key, settingsMap.value(setting.key));
+                settingsMap.insert(id, setting.stored.last());
+            readMap.insert(id, settingsMap.value(id));
         }
     }
     applyButton->setEnabled(false);

@@ -221,8 +221,12 @@ AttributeMaterialsRead &attributeMaterialsRead()
     return read;
 }
 
-const char *const AttributeMaterialColumns =
-    "colorreg,colorgreen,colorblue,material,text,scalex,scaley,repeatex,repeatey,autorepeat,modulate";
+const QStringList &attributeMaterialColumns()
+{
+    static const QStringList columns = {"colorreg", "colorgreen", "colorblue", "material", "text", "scalex",
+                                        "scaley", "repeatex", "repeatey", "autorepeat", "modulate"};
+    return columns;
+}
 
 } // namespace
 
@@ -248,7 +252,9 @@ QVector<OwnSetting> changedAttributeMaterials()
         if (now.isEmpty() || now == read.held.value(number))
             continue;
         OwnSetting setting;
-        setting.table = OwnSetting::AttributeMaterial;
+        setting.table = QStringLiteral("LibraryMaterials");
+        setting.keyField = QStringLiteral("number");
+        setting.fields = attributeMaterialColumns();
         setting.key = number;
         setting.stored = read.stored.value(number);
         setting.value = now;
@@ -290,10 +296,10 @@ QMap<int, ObjectMaterial *> SettingsStore::readLibraryMaterials(QSqlDatabase db,
         delete materials.value(number, nullptr);
         materials.insert(number, material);
         if (number >= FirstAttributeMaterial && number <= LastAttributeMaterial) {
-            QStringList texts;
+            // Every row of the number, as a write reads them back.
+            QStringList &texts = stored.stored[number];
             for (int column = 2; column <= 12; ++column)
                 texts << query.value(column).toString();
-            stored.stored.insert(number, texts);
             stored.held.insert(number, attributeMaterialFields(material));
         }
     }
@@ -618,25 +624,25 @@ namespace {
 
 const int RecentRows = 9;
 
-// The stored values of one kept row, read inside the writer's transaction.
+// The stored fields of the rows of one key, read inside the writer's transaction; false
+// (with the query's error) when they could not be read, which is no row gone.
+bool storedValues(QSqlQuery &query, const OwnSetting &setting, QStringList *values)
+{
+    values->clear();
+    const bool read = query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key ORDER BY rowid")
+                                        .arg(setting.fields.join(QLatin1Char(',')), setting.table, setting.keyField))
+                      && (query.bindValue(QStringLiteral(":key"), setting.key), query.exec());
+    while (read && query.next())
+        for (int column = 0; column < setting.fields.size(); ++column)
+            *values << query.value(column).toString();
+    query.finish();
+    return read;
+}
+
 QStringList storedValues(QSqlQuery &query, const OwnSetting &setting)
 {
     QStringList values;
-    if (setting.table == OwnSetting::Setting) {
-        query.prepare(QStringLiteral("SELECT value FROM Settings WHERE id = :id ORDER BY rowid"));
-        query.bindValue(QStringLiteral(":id"), setting.key);
-        if (query.exec())
-            while (query.next())
-                values << query.value(0).toString();
-    } else {
-        query.prepare(QStringLiteral("SELECT %1 FROM LibraryMaterials WHERE number = :number ORDER BY rowid")
-                          .arg(QLatin1String(AttributeMaterialColumns)));
-        query.bindValue(QStringLiteral(":number"), setting.key);
-        if (query.exec() && query.next())
-            for (int column = 0; column < 11; ++column)
-                values << query.value(column).toString();
-    }
-    query.finish();
+    storedValues(query, setting, &values);
     return values;
 }
 
@@ -650,31 +656,23 @@ QVector<RecentFile> storedRecentFiles(QSqlQuery &query)
     return files;
 }
 
+// The fields over every row of the key; a row that is not there is not made.
 bool writeOwnValue(WriterTransaction &writer, const OwnSetting &setting)
 {
     QSqlQuery &query = writer.query();
-    if (setting.table == OwnSetting::Setting) {
-        const QString failure = QStringLiteral("Не смогли записать настройки программы.");
-        const QString value = setting.value.value(0);
-        if (!writer.prepare(QStringLiteral("UPDATE Settings SET value = :value WHERE id = :id"), failure))
-            return false;
-        query.bindValue(QStringLiteral(":value"), value);
-        query.bindValue(QStringLiteral(":id"), setting.key);
-        return writer.execPrepared(failure);
-    }
-    // A scene attribute material whose row is gone has nowhere to go.
-    const QString failure = QStringLiteral("Не смогли записать текущие атрибуты материалов.");
-    if (!writer.prepare(QStringLiteral(
-            "UPDATE LibraryMaterials SET colorreg = :colorreg,colorgreen = :colorgreen,colorblue = :colorblue,"
-            "material = :material,text = :text,scalex = :scalex,scaley = :scaley,repeatex = :repeatex,"
-            "repeatey = :repeatey,autorepeat = :autorepeat,modulate = :modulate WHERE number = :number;"),
-            failure))
+    const QString failure = setting.table == QLatin1String("LibraryMaterials") && setting.keyField == QLatin1String("number")
+                                ? QStringLiteral("Не смогли записать текущие атрибуты материалов.")
+                                : QStringLiteral("Не смогли записать настройки программы.");
+    QStringList sets;
+    for (int i = 0; i < setting.fields.size(); ++i)
+        sets << QStringLiteral("%1 = :v%2").arg(setting.fields.at(i)).arg(i);
+    if (!writer.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key")
+                            .arg(setting.table, sets.join(QLatin1Char(',')), setting.keyField),
+                        failure))
         return false;
-    const char *names[] = {":colorreg", ":colorgreen", ":colorblue", ":material", ":text", ":scalex",
-                           ":scaley", ":repeatex", ":repeatey", ":autorepeat", ":modulate"};
-    for (int i = 0; i < 11; ++i)
-        query.bindValue(QLatin1String(names[i]), setting.value.value(i));
-    query.bindValue(QStringLiteral(":number"), QString::number(setting.key));
+    for (int i = 0; i < setting.fields.size(); ++i)
+        query.bindValue(QStringLiteral(":v%1").arg(i), setting.value.value(i));
+    query.bindValue(QStringLiteral(":key"), setting.key);
     return writer.execPrepared(failure);
 }
 
@@ -718,7 +716,7 @@ bool overwriteTheirs(const QStringList &names)
 // the user chose to overwrite; any other is kept as it is.
 enum class Pass { Written, Ask, Failed };
 Pass writePass(QSqlDatabase &db, QVector<OwnSetting> &changed, const RecentFilesChange &recent,
-               QSet<int> &theirs, const bool *overwrite)
+               const QStringList &before, QSet<int> &theirs, const bool *overwrite)
 {
     // The write lock first, so that what is read below stays so until the commit.
     {
@@ -734,8 +732,15 @@ Pass writePass(QSqlDatabase &db, QVector<OwnSetting> &changed, const RecentFiles
         QSqlQuery query(db);
         QSet<int> changedElsewhere;
         for (int i = 0; i < changed.size(); ++i) {
-            now << storedValues(query, changed.at(i));
-            if (now.last() != changed.at(i).stored)
+            QStringList stored;
+            if (changed.at(i).guarded && !storedValues(query, changed.at(i), &stored)) {
+                const QString error = sqlFailureText(query.lastError());
+                query.exec(QStringLiteral("ROLLBACK"));
+                warn(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(error));
+                return Pass::Failed;
+            }
+            now << stored;
+            if (changed.at(i).guarded && stored != changed.at(i).stored)
                 changedElsewhere.insert(i);
         }
         if (!overwrite && !changedElsewhere.isEmpty()) {
@@ -753,6 +758,9 @@ Pass writePass(QSqlDatabase &db, QVector<OwnSetting> &changed, const RecentFiles
             stored = storedRecentFiles(query);
     }
     WriterTransaction writer(db, WriterTransaction::Begun);
+    for (const QString &statement : before)
+        if (!writer.exec(statement, QStringLiteral("Не смогли записать настройки программы.")))
+            break;
     for (int i = 0; i < changed.size() && writer.ok(); ++i) {
         if (theirs.contains(i)) {
             changed[i].stored = now.at(i);
@@ -779,33 +787,43 @@ bool SettingsWriter::writeOwnChanges(const QString &file, QVector<OwnSetting> &c
     return writeOwnChanges(db, changed, recent);
 }
 
-bool SettingsWriter::writeOwnChanges(QSqlDatabase db, QVector<OwnSetting> &changed, const RecentFilesChange &recent)
+bool SettingsWriter::writeOwnChanges(QSqlDatabase db, QVector<OwnSetting> &changed, const RecentFilesChange &recent,
+                                     const QStringList &before)
 {
-    if (changed.isEmpty() && recent.isEmpty())
+    if (changed.isEmpty() && recent.isEmpty() && before.isEmpty())
         return true;
     if (!db.isOpen())
         return false;
     QSet<int> theirs;
-    Pass pass = writePass(db, changed, recent, theirs, nullptr);
+    Pass pass = writePass(db, changed, recent, before, theirs, nullptr);
     if (pass == Pass::Ask) {
         QStringList names;
         for (int i : qAsConst(theirs))
             names << changed.at(i).what;
         std::sort(names.begin(), names.end());
         const bool overwrite = overwriteTheirs(names);
-        pass = writePass(db, changed, recent, theirs, &overwrite);
+        pass = writePass(db, changed, recent, before, theirs, &overwrite);
     }
     if (pass != Pass::Written)
         return false;
     // What was written or kept is what this editor knows of these rows now.
     AttributeMaterialsRead &read = attributeMaterialsRead();
     for (const OwnSetting &setting : qAsConst(changed)) {
-        if (setting.table != OwnSetting::AttributeMaterial)
+        if (setting.table != QLatin1String("LibraryMaterials") || setting.keyField != QLatin1String("number"))
             continue;
-        read.stored.insert(setting.key, setting.stored);
-        read.held.insert(setting.key, attributeMaterialFields(libraryMaterial(setting.key)));
+        const int number = setting.key.toInt();
+        if (number < FirstAttributeMaterial || number > LastAttributeMaterial)
+            continue;
+        read.stored.insert(number, setting.stored);
+        read.held.insert(number, attributeMaterialFields(libraryMaterial(number)));
     }
     return true;
+}
+
+QStringList SettingsWriter::storedRow(QSqlDatabase db, const OwnSetting &row)
+{
+    QSqlQuery query(db);
+    return storedValues(query, row);
 }
 
 QMap<int, QStringList> SettingsWriter::storedSettings(const QString &file, const QList<int> &ids)

@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <Graphic3d_MaterialAspect.hxx>
@@ -63,16 +64,21 @@ struct ObjectMaterial;
 // since this editor read it only after asking; the recent files are merged with the ones
 // another editor wrote meanwhile.
 
-// One value of Settings.db this editor keeps: a Settings row by its id, or a scene attribute
-// material by its number (its eleven fields as they are stored).
+// What this editor writes of one stored row of Settings.db: some fields of the rows of one
+// key (a Settings row by its id, a scene attribute material by its number, a row of a table
+// an editor of the library shows by its id).
 struct OwnSetting
 {
-    enum Table { Setting, AttributeMaterial };
-    Table table = Setting;
-    int key = 0;
-    QStringList stored; // the row as this editor last read or wrote it; empty: no row
-    QStringList value;  // what this editor holds now
-    QString what;       // its name in a question ("несколько видов")
+    QString table = QStringLiteral("Settings");
+    QString keyField = QStringLiteral("id");
+    QVariant key;
+    QStringList fields = {QStringLiteral("value")};
+    // The fields of the key's rows (in row order) as this editor last read or wrote them;
+    // empty: no row.
+    QStringList stored;
+    QStringList value;   // the fields as this editor writes them (one row's)
+    bool guarded = true; // false: a row this editor made itself, written as it stands
+    QString what;        // its name in a question ("несколько видов")
 };
 
 // The recent files a session opened (newest first) and whether it cleared the list, for
@@ -171,9 +177,12 @@ public:
     // compares with it. False after a failure (said, nothing written).
     bool writeOwnChanges(const QString &file, QVector<OwnSetting> &changed,
                          const RecentFilesChange &recent = RecentFilesChange());
-    // The same on an open settings database (the library editors').
+    // The same on an open settings database (the library editors'), with the statements of
+    // the rows the editor added and removed itself run first in the same transaction.
     bool writeOwnChanges(QSqlDatabase db, QVector<OwnSetting> &changed,
-                         const RecentFilesChange &recent = RecentFilesChange());
+                         const RecentFilesChange &recent = RecentFilesChange(), const QStringList &before = {});
+    // The fields of the rows of a key as stored now (the form OwnSetting::stored has).
+    static QStringList storedRow(QSqlDatabase db, const OwnSetting &row);
     // The Settings rows of these ids as stored now (their values in row order).
     static QMap<int, QStringList> storedSettings(const QString &file, const QList<int> &ids);
     // Replaces the rows of ExpProto, ExpProtoData and ExpProtoUserData. Prototype rows:

@@ -165,6 +165,7 @@ void FLibraryMaterials::loadCategoryTable()
                           .arg(m_category),
                       db);
     m_model->loadNextId(QStringLiteral("SELECT MAX(id)+1 FROM LibraryMaterials;"), db);
+    noteRowsRead();
     if (m_view->model() != m_model) {
         const char *titles[][2] = {{"1", "№"}, {"2", "Название"}, {"3", "Цвет"}, {"6", "Материал"},
                                    {"7", "Текстура"}, {"8", "Файл текстуры"}, {"9", "Масш:X"}, {"10", "Масш:Y"},
@@ -215,21 +216,28 @@ void FLibraryMaterials::comboSelect(const int &index)
     loadCategoryTable();
 }
 
-QString FLibraryMaterials::updateStatement(int row) const
+QString FLibraryMaterials::rowName(int row) const
 {
-    static const QString update = QStringLiteral(
-        "UPDATE LibraryMaterials SET number = %1,category = %2,name = %3,colorreg = %4,colorgreen = %5,colorblue = %6,"
-        "material = %7,text = %8,scalex = %9,scaley = %10,repeatex = %11,repeatey = %12,autorepeat = %13,"
-        "modulate = %14 WHERE id = %15;");
-    const auto integer = [this, row](int column) { return QString::number(cellText(row, column).toInt()); };
-    const auto real = [this, row](int column) { return realText(cellText(row, column)); };
-    QStringList values = {cellText(row, Number), QString::number(m_category), cellText(row, Name),
-                          integer(Red), integer(Green), integer(Blue), integer(Material), cellText(row, Texture),
-                          real(ScaleX), real(ScaleY), real(RepeatX), real(RepeatY), integer(AutoRepeat),
-                          integer(Modulate), cellText(row, Key)};
-    for (QString &value : values)
-        value = literal(value);
-    return brv::fillTemplate(update, values);
+    return cellText(row, Name);
+}
+
+QList<SettingsTableEditor::StoredField> FLibraryMaterials::storedFields(int row) const
+{
+    const auto text = [this, row](int column, const char *field) {
+        return StoredField{column, QLatin1String(field), cellText(row, column)};
+    };
+    const auto integer = [this, row](int column, const char *field) {
+        return StoredField{column, QLatin1String(field), QString::number(cellText(row, column).toInt())};
+    };
+    const auto real = [this, row](int column, const char *field) {
+        return StoredField{column, QLatin1String(field), realText(cellText(row, column))};
+    };
+    // The category is the one shown: it is written with a new row.
+    return {text(Number, "number"), {-1, QStringLiteral("category"), QString::number(m_category)}, text(Name, "name"),
+            integer(Red, "colorreg"), integer(Green, "colorgreen"), integer(Blue, "colorblue"),
+            integer(Material, "material"), text(Texture, "text"), real(ScaleX, "scalex"), real(ScaleY, "scaley"),
+            real(RepeatX, "repeatex"), real(RepeatY, "repeatey"), integer(AutoRepeat, "autorepeat"),
+            integer(Modulate, "modulate")};
 }
 
 bool FLibraryMaterials::ApplyChanges(const bool &closeDialog)
