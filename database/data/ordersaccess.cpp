@@ -147,8 +147,14 @@ QStringList orderDrawingFiles(const QString &customId)
     QSqlQuery q = query(conn());
     if (!run(q, QStringLiteral("SELECT CustomNSItemID, DrwNum FROM CustomerNSItemDrw WHERE CustomID=?;"), {customId}))
         return files;
-    while (q.next())
-        files << QStringLiteral("P%1_%2.svg").arg(q.value(0).toString(), q.value(1).toString());
+    // Two drawings of an item may carry one number (the number is typed): they name one file.
+    while (q.next()) {
+        if (q.value(1).isNull())
+            continue; // a drawing without a number has no file
+        const QString file = QStringLiteral("P%1_%2.svg").arg(q.value(0).toString(), q.value(1).toString());
+        if (!files.contains(file))
+            files << file;
+    }
     return files;
 }
 

@@ -128,8 +128,11 @@ void planOrderCopy(OrderCopyPlan &plan, const QString &source, qint64 old, qint6
         const qint64 item = ++itemKey;
         for (const char *sql : kItemTables)
             plan.statements << fill(sql, source, order, item, oldItem);
-        const QList<qint64> drawings =
-            integers(QStringLiteral("SELECT DrwNum FROM %1CustomerNSItemDrw WHERE CustomNSItemID = ?;").arg(source), oldItem);
+        // Two drawings of the item may carry one number: they name one file, placed once.
+        const QList<qint64> drawings = integers(QStringLiteral("SELECT DISTINCT DrwNum FROM %1CustomerNSItemDrw WHERE "
+                                                               "CustomNSItemID = ? AND DrwNum IS NOT NULL;")
+                                                    .arg(source),
+                                                oldItem);
         for (const qint64 number : drawings) {
             const QString drawing = QStringLiteral("P%1_%2.svg").arg(oldItem).arg(number);
             if (available(drawing))

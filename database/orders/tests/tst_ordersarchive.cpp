@@ -1,6 +1,7 @@
 // Orders archives: export of the checked orders with their files, import under new keys into
 // another installation, archives of other ZIP tools, and archives that are refused.
 #include "database/data/globals.h"
+#include "database/data/schemas.h"
 #include "database/orders/fcustomslist.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/databasefixture.h"
@@ -99,6 +100,8 @@ private slots:
     void importsArchivesOfZipTool();
     void refusedArchives_data();
     void refusedArchives();
+    void databaseFormsAreReadWhole_data();
+    void databaseFormsAreReadWhole();
     void failedImportLeavesNothing();
     void failedExportLeavesNoArchive();
     void unwritableArchiveIsReported();
@@ -461,6 +464,81 @@ void TestOrdersArchive::refusedArchives()
     QCOMPARE(QDir(brv::custPrjPath()).entryList(QDir::Files), before);
     QVERIFY(!QFile::exists(outside));
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/1.xml")) || kind != QLatin1String("absolute"));
+}
+
+void TestOrdersArchive::databaseFormsAreReadWhole_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("wal");
+    QTest::addColumn<bool>("withLog");
+    QTest::newRow("write-ahead log with its log") << "UTF-8" << true << true;
+    QTest::newRow("write-ahead log taken in") << "UTF-8" << true << false;
+    QTest::newRow("UTF-16le") << "UTF-16le" << false << false;
+    QTest::newRow("UTF-16be") << "UTF-16be" << false << false;
+    QTest::newRow("UTF-16le, write-ahead log with its log") << "UTF-16le" << true << true;
+}
+
+// A sound SQLite file in any form SQLite reads, made by another program, loads whole: the
+// last change committed to its write-ahead log included, whatever its text encoding.
+void TestOrdersArchive::databaseFormsAreReadWhole()
+{
+    QFETCH(QString, encoding);
+    QFETCH(bool, wal);
+    QFETCH(bool, withLog);
+    const QString database = m_out->filePath(QStringLiteral("ExpImp.db"));
+    QByteArray bytes, log;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("made"));
+        db.setDatabaseName(database);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA encoding = '%1'").arg(encoding)));
+        for (const brv::SqlStatement &statement : brv::ordersSchema())
+            QVERIFY2(q.exec(statement.sql), qPrintable(statement.sql));
+        for (const char *sql : {"INSERT INTO Customers (CustomID, CustNum, CustDate, Customer, PServis) VALUES "
+                                "(4, '15', '17.12.2026', 'Иванов «Ёлка» 😀', 2.5)",
+                                "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemName, Cnt) VALUES (7, 4, 'Шкаф', 1)",
+                                "INSERT INTO CustomerNSItemUserAttrib (CustomID, CustomNSItemID, AtrName, AtrValue) VALUES "
+                                "(4, 7, 'Цвет', 'Белый')"})
+            QVERIFY(q.exec(QString::fromUtf8(sql)));
+        if (wal) {
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+            // The last change lies in the log alone until the program that made it ends.
+            QVERIFY(q.exec(QStringLiteral("UPDATE Customers SET Customer = 'Сидоров' WHERE CustomID = 4")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemName) VALUES "
+                                          "(8, 4, 'Тумба')")));
+            if (!withLog)
+                QVERIFY(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        }
+        bytes = contentsOf(database);
+        log = contentsOf(database + QStringLiteral("-wal"));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("made"));
+    QCOMPARE(bytes.mid(18, 2), wal ? QByteArray("\x02\x02") : QByteArray("\x01\x01"));
+    QCOMPARE(!log.isEmpty(), withLog);
+
+    const QString archive = m_out->filePath(QStringLiteral("other.zip"));
+    {
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QZipWriter zip(&file);
+        zip.addFile(QStringLiteral("ExpImp.db"), bytes);
+        if (withLog)
+            zip.addFile(QStringLiteral("ExpImp.db-wal"), log);
+        zip.close();
+    }
+    const QStringList seen = importArchive(archive);
+    QVERIFY2(seen.contains(QStringLiteral("Загрузка завершена")), qPrintable(seen.join(QLatin1Char('|'))));
+    const QString customer = wal ? QStringLiteral("Сидоров") : QStringLiteral("Иванов «Ёлка» 😀");
+    QCOMPARE(m_db->rows("SELECT CustomID, CustNum, Customer, PServis FROM Customers"),
+             QStringList{QStringLiteral("1|15|%1|2.5").arg(customer)});
+    QCOMPARE(m_db->rows("SELECT CustomNSItemID, ItemName FROM CustomerNSItems ORDER BY 1"),
+             wal ? (QStringList{"1|Шкаф", "2|Тумба"}) : QStringList{"1|Шкаф"});
+    QCOMPARE(m_db->rows("SELECT CustomID, CustomNSItemID, AtrName, AtrValue FROM CustomerNSItemUserAttrib"),
+             QStringList{"1|1|Цвет|Белый"});
 }
 
 void TestOrdersArchive::failedImportLeavesNothing()
