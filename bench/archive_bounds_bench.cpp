@@ -7,7 +7,8 @@
 //    calculation of the item, against L;
 //  - a number's magnitude (no bound: only a number that is not finite is refused): the same
 //    export, load and form for prices and sizes of 1e3 up to 1e300.
-// Each figure comes from a process of its own (peak memory is a process's high-water mark).
+// Each figure comes from a process of its own, its memory the peak above what the process held
+// when the step began.
 // Figures, not a test: it never fails.
 
 #include "database/data/connections.h"
@@ -36,17 +37,36 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 namespace {
 
+// A line of /proc/self/status in megabytes ("VmHWM", "VmRSS").
+qint64 statusMegabytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLongLong() / 1024;
+    }
+    return 0;
+}
+
+// The process's peak memory from now on: the kernel's high-water mark is set back to what the
+// process holds now (Linux 4.0 on), so that a step's peak is its own, not an earlier step's.
+qint64 resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+    return statusMegabytes("VmRSS:");
+}
+
 qint64 peakMegabytes()
 {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    return statusMegabytes("VmHWM:");
 }
 
 QSqlDatabase mainConnection()
@@ -54,16 +74,13 @@ QSqlDatabase mainConnection()
     return QSqlDatabase::database(brv::settingsDbPath(), false);
 }
 
-// A text of `length` characters as a long note is written: words of Cyrillic letters.
-QString noteOf(qint64 length)
+// An SQL expression of a text of `length` characters as a long note is written, words of
+// Cyrillic letters, made by SQLite: the program's memory holds none of it before a step reads it.
+QString noteSql(qint64 length)
 {
-    const QString word = QStringLiteral("Шкаф-купе с зеркалом ");
-    QString text;
-    text.reserve(int(length));
-    while (text.size() < length)
-        text += word;
-    text.truncate(int(length));
-    return text;
+    return QStringLiteral("substr(replace(hex(zeroblob(%1)), '00', 'Шкаф-купе с зеркалом '), 1, %2)")
+        .arg(length / 21 + 1)
+        .arg(length);
 }
 
 bool exec(const QString &sql, const QVariantList &values = {})
@@ -85,8 +102,9 @@ struct Step
 };
 
 template<class F>
-Step measured(qint64 start, F &&work)
+Step measured(qint64, F &&work)
 {
+    const qint64 start = resetPeak();
     QElapsedTimer clock;
     clock.start();
     work();
@@ -100,8 +118,8 @@ int shownText(qint64 length)
     if (!from.isValid() || !from.enter())
         return 1;
     exec(QStringLiteral("INSERT INTO Customers (CustomID, CustNum, CustDate, Customer, CustName) VALUES (1, '1', "
-                        "'01.12.2026', ?, 'Шкаф')"),
-         {noteOf(length)});
+                        "'01.12.2026', %1, 'Шкаф')")
+             .arg(noteSql(length)));
     const qint64 start = peakMegabytes();
     const Step list = measured(start, [] {
         FCustomsList window;
@@ -114,8 +132,13 @@ int shownText(qint64 length)
         window.show();
         QCoreApplication::processEvents();
         window.repaint();
+        window.saveOrder(true); // what the form stores again of the name it shows
         window.hide();
     });
+    QSqlQuery stored(mainConnection());
+    stored.exec(QStringLiteral("SELECT length(Customer) FROM Customers WHERE CustomID = 1"));
+    const qint64 kept = stored.next() ? stored.value(0).toLongLong() : -1;
+    stored.finish();
     QString problem;
     const Step check = measured(start, [&problem] {
         // The same rows as an archive's database: the check reads every text's length.
@@ -126,83 +149,78 @@ int shownText(qint64 length)
         brv::detachDatabase(brv::settingsDbPath(), file);
         problem = brv::archiveDatabaseProblem(file);
     });
-    std::printf("%lld %lld %lld %lld %lld %lld\n", list.milliseconds, list.megabytes, form.milliseconds, form.megabytes,
-                check.milliseconds, check.megabytes);
+    std::printf("%lld %lld %lld %lld %lld %lld %lld\n", list.milliseconds, list.megabytes, form.milliseconds, form.megabytes,
+                check.milliseconds, check.megabytes, kept);
     return 0;
 }
 
-// A user attribute of L characters: handed over by the editor, exported, loaded elsewhere,
-// its item calculated.
-int attribute(qint64 length)
+// An order of one item of a shared prototype with its parameters, whose user attribute has
+// L characters: handed over by the editor (the form reads the editor's result), exported, the
+// archive loaded into another installation, the item calculated. Each step in a process of its
+// own; `folder` keeps the archive between the export and the load.
+int attribute(const QString &step, qint64 length, const QString &folder)
 {
-    QTemporaryDir out;
-    const QString archive = out.filePath(QStringLiteral("orders.zip"));
-    archivegen::Installation from, to;
-    if (!from.isValid() || !to.isValid() || !from.enter())
+    archivegen::Installation installation;
+    if (!installation.isValid() || !installation.enter())
         return 1;
-    const qint64 start = peakMegabytes();
+    const QString archive = QDir(folder).filePath(QStringLiteral("orders.zip"));
+    const QString result = brv::custPrjPath() + QStringLiteral("1.db");
     exec(QStringLiteral("INSERT INTO Customers (CustomID, CustNum, CustDate, Customer, CatalogID) VALUES (1, '1', "
                         "'01.12.2026', 'Иванов', 1)"));
-    const Step design = measured(start, [length] {
-        const QString result = brv::custPrjPath() + QStringLiteral("1.db");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("design"));
-            db.setDatabaseName(result);
-            db.open();
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("CREATE TABLE ExpProto(ObjID INTEGER, LibName TEXT, ProtoID INTEGER, Position INTEGER,"
-                                  "Top INTEGER, ParID INTEGER, ParValue REAL)"));
-            q.exec(QStringLiteral("CREATE TABLE ExpProtoData(Position INTEGER, ObjType INTEGER)"));
-            q.exec(QStringLiteral("CREATE TABLE ExpProtoUserData(ObjID INTEGER, ParamName TEXT, ParamValue TEXT)"));
-            q.exec(QStringLiteral("INSERT INTO ExpProto SELECT 0, 'share', 1, 1, 0, ParID, 600 FROM ProtoPar WHERE ProtoID = 1"));
-            q.prepare(QStringLiteral("INSERT INTO ExpProtoUserData VALUES (0, 'Примечание', ?)"));
-            q.addBindValue(noteOf(length));
-            q.exec();
-            q.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("design"));
-        brv::importOrderResult(QStringLiteral("1"), brv::catalogLibraryName(1), result);
-    });
+    if (step == QLatin1String("hand-over")) {
+        // The result database as the editor writes it when the design is saved.
+        brv::attachDatabase(brv::settingsDbPath(), result, brv::MissingFile::Create);
+        exec(QStringLiteral("CREATE TABLE \"1\".ExpProto(ObjID INTEGER, LibName TEXT, ProtoID INTEGER, Position INTEGER,"
+                            "Top INTEGER, ParID INTEGER, ParValue REAL)"));
+        exec(QStringLiteral("CREATE TABLE \"1\".ExpProtoData(Position INTEGER, ObjType INTEGER)"));
+        exec(QStringLiteral("CREATE TABLE \"1\".ExpProtoUserData(ObjID INTEGER, ParamName TEXT, ParamValue TEXT)"));
+        exec(QStringLiteral("INSERT INTO \"1\".ExpProto SELECT 0, 'share', 1, 1, 0, ParID, 600 FROM ProtoPar WHERE ProtoID = 1"));
+        exec(QStringLiteral("INSERT INTO \"1\".ExpProtoUserData VALUES (0, 'Примечание', %1)").arg(noteSql(length)));
+        brv::detachDatabase(brv::settingsDbPath(), result);
+    } else if (step != QLatin1String("load")) {
+        exec(QStringLiteral("INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemSort, ProtoID, ItemName, Cnt) VALUES "
+                            "(1, 1, 1, 1, 'Шкаф напольный', 1)"));
+        exec(QStringLiteral("INSERT INTO CustomerNSItemPars (CustomID, CustomNSItemID, ParID, ProtoID, Value) SELECT 1, 1, "
+                            "ParID, 1, DefValue FROM ProtoPar WHERE ProtoID = 1"));
+        exec(QStringLiteral("INSERT INTO CustomerNSItemUserAttrib (CustomID, CustomNSItemID, AtrName, AtrValue) VALUES "
+                            "(1, 1, 'Примечание', %1)")
+                 .arg(noteSql(length)));
+    }
+    const qint64 start = peakMegabytes();
     QString failure;
-    const Step exported = measured(start, [&] {
-        const brv::ArchiveExport written = brv::writeOrdersArchive(archive, {QStringLiteral("1")});
-        if (!written.written)
-            failure = written.refusal;
-    });
-    from.leave();
-    if (!failure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
-        return 1;
-    }
-    to.enter();
-    const Step loaded = measured(start, [&] {
-        const brv::ArchiveLoad load = brv::loadOrdersArchive(archive);
-        if (!load.loaded)
-            failure = load.refusal;
-    });
-    if (!failure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
-        return 1;
-    }
-    const Step calculated = measured(start, [] {
-        QSqlQuery items(mainConnection());
-        items.exec(QStringLiteral("SELECT CustomID, CustomNSItemID FROM CustomerNSItems"));
-        QString order;
-        QStringList keys;
-        while (items.next()) {
-            order = items.value(0).toString();
-            keys << items.value(1).toString();
+    const Step measuredStep = measured(start, [&] {
+        if (step == QLatin1String("hand-over")) {
+            if (!brv::importOrderResult(QStringLiteral("1"), brv::catalogLibraryName(1), result))
+                failure = QStringLiteral("the design was not taken");
+        } else if (step == QLatin1String("export")) {
+            const brv::ArchiveExport written = brv::writeOrdersArchive(archive, {QStringLiteral("1")});
+            if (!written.written)
+                failure = written.refusal;
+        } else if (step == QLatin1String("load")) {
+            const brv::ArchiveLoad load = brv::loadOrdersArchive(archive);
+            if (!load.loaded)
+                failure = load.refusal;
+        } else {
+            brvtest::DialogAnswerer answers;
+            answers.always(QMessageBox::Ok);
+            brv::ItemCalculator calculator(nullptr);
+            calculator.calculateItems(2, QStringLiteral("1"), {QStringLiteral("1")});
+            for (const QString &text : answers.texts()) {
+                if (!text.contains(QStringLiteral("успешно")))
+                    failure += text;
+            }
         }
-        items.finish();
-        brvtest::DialogAnswerer answers;
-        answers.always(QMessageBox::Ok);
-        brv::ItemCalculator calculator(nullptr);
-        calculator.calculateItems(2, order, keys);
     });
-    to.leave();
-    std::printf("%lld %lld %lld %lld %lld %lld %lld %lld\n", design.milliseconds, design.megabytes, exported.milliseconds,
-                exported.megabytes, loaded.milliseconds, loaded.megabytes, calculated.milliseconds, calculated.megabytes);
+    QSqlQuery stored(mainConnection());
+    stored.exec(QStringLiteral("SELECT max(length(AtrValue)) FROM CustomerNSItemUserAttrib"));
+    const qint64 kept = stored.next() ? stored.value(0).toLongLong() : -1;
+    stored.finish();
+    installation.leave();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 1;
+    }
+    std::printf("%lld %lld %lld\n", measuredStep.milliseconds, measuredStep.megabytes, kept);
     return 0;
 }
 
@@ -267,11 +285,11 @@ int magnitude(double value)
 }
 
 // Runs one measurement in a process of its own; its figures, or an empty list.
-QList<qint64> child(const QString &kind, const QString &quantity)
+QList<qint64> child(const QString &kind, const QString &quantity, const QString &folder = QString())
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), kind, quantity});
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), kind, quantity, folder});
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
         return {};
     QList<qint64> figures;
@@ -295,8 +313,8 @@ int main(int argc, char **argv)
         const QString kind = arguments.value(2);
         if (kind == QLatin1String("shown"))
             return shownText(arguments.value(3).toLongLong());
-        if (kind == QLatin1String("attribute"))
-            return attribute(arguments.value(3).toLongLong());
+        if (kind.startsWith(QLatin1String("attribute-")))
+            return attribute(kind.mid(10), arguments.value(3).toLongLong(), arguments.value(4));
         return magnitude(arguments.value(3).toDouble());
     }
     // The line fields hold 32767 characters: the figures go far past it to find where the cost of
@@ -304,29 +322,40 @@ int main(int argc, char **argv)
     std::printf("A text shown (kArchiveTextBound = %d): the orders list and the order form opened on an order whose\n"
                 "customer's name has L characters, and the archive check reading it (ms, MB above the start):\n",
                 brv::kArchiveTextBound);
-    std::printf("%10s %8s %6s %8s %6s %8s %6s %10s\n", "L", "list ms", "MB", "form ms", "MB", "check ms", "MB", "list/32767");
+    std::printf("%10s %8s %6s %8s %6s %8s %6s %10s %10s\n", "L", "list ms", "MB", "form ms", "MB", "check ms", "MB",
+                "list/32767", "form kept");
     qint64 atBound = 0;
     for (qint64 length : {qint64(4000), qint64(32767), qint64(131072), qint64(524288), qint64(1) << 20, qint64(4) << 20}) {
         const QList<qint64> f = child(QStringLiteral("shown"), QString::number(length));
-        if (f.size() < 6)
+        if (f.size() < 7)
             continue;
         if (length == 32767)
             atBound = qMax<qint64>(1, f.at(0));
-        std::printf("%10lld %8lld %6lld %8lld %6lld %8lld %6lld %10.2f\n", length, f.at(0), f.at(1), f.at(2), f.at(3), f.at(4),
-                    f.at(5), atBound ? double(f.at(0)) / atBound : 0.0);
+        std::printf("%10lld %8lld %6lld %8lld %6lld %8lld %6lld %10.2f %10lld\n", length, f.at(0), f.at(1), f.at(2), f.at(3),
+                    f.at(4), f.at(5), atBound ? double(f.at(0)) / atBound : 0.0, f.at(6));
         std::fflush(stdout);
     }
-    std::printf("\nA user attribute's value (kArchiveAttributeBound = %lld): the design handed over, the export, the\n"
-                "load into another installation and the calculation of its item (ms, MB above the start):\n",
+    std::printf("\nA user attribute's value (kArchiveAttributeBound = %lld): the design handed over by the editor, the\n"
+                "export, the load of the archive into another installation and the calculation of the item, each in a\n"
+                "process of its own (ms, MB above the start, and bytes a character at the costliest step):\n",
                 brv::kArchiveAttributeBound);
     std::printf("%10s %9s %6s %9s %6s %9s %6s %9s %6s %8s\n", "L", "design ms", "MB", "export ms", "MB", "load ms", "MB",
-                "calc ms", "MB", "MB/M ch");
+                "calc ms", "MB", "B/char");
     for (qint64 length : {qint64(1) << 20, qint64(4) << 20, qint64(16) << 20, qint64(32) << 20, qint64(64) << 20}) {
-        const QList<qint64> f = child(QStringLiteral("attribute"), QString::number(length));
+        QTemporaryDir folder;
+        QList<qint64> f;
+        for (const char *step : {"hand-over", "export", "load", "calc"}) {
+            const QList<qint64> one = child(QStringLiteral("attribute-") + QLatin1String(step), QString::number(length),
+                                            folder.path());
+            if (one.size() < 3 || one.at(2) != length)
+                break;
+            f << one.at(0) << one.at(1);
+        }
         if (f.size() < 8)
             continue;
+        const qint64 most = qMax(qMax(f.at(1), f.at(3)), qMax(f.at(5), f.at(7)));
         std::printf("%10lld %9lld %6lld %9lld %6lld %9lld %6lld %9lld %6lld %8.1f\n", length, f.at(0), f.at(1), f.at(2),
-                    f.at(3), f.at(4), f.at(5), f.at(6), f.at(7), double(f.at(7)) / (length >> 20));
+                    f.at(3), f.at(4), f.at(5), f.at(6), f.at(7), double(most << 20) / length);
         std::fflush(stdout);
     }
     std::printf("\nNumbers of one magnitude in sums, prices, counts and sizes: the export, the load and the loaded\n"

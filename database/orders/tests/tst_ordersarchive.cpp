@@ -2,6 +2,7 @@
 // another installation, archives of other ZIP tools, and archives that are refused.
 #include "database/data/globals.h"
 #include "database/data/schemas.h"
+#include "database/orders/archivecheck.h"
 #include "database/orders/fcustomslist.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/databasefixture.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -102,8 +104,11 @@ private slots:
     void refusedArchives();
     void databaseFormsAreReadWhole_data();
     void databaseFormsAreReadWhole();
+    void valuesAtTheirBounds_data();
+    void valuesAtTheirBounds();
     void failedImportLeavesNothing();
     void failedExportLeavesNoArchive();
+    void exportRefusesWhatItsImportWouldNamingTheOrder();
     void unwritableArchiveIsReported();
 
 private:
@@ -541,6 +546,96 @@ void TestOrdersArchive::databaseFormsAreReadWhole()
              QStringList{"1|1|Цвет|Белый"});
 }
 
+void TestOrdersArchive::valuesAtTheirBounds_data()
+{
+    QTest::addColumn<QString>("values"); // what the order's rows hold, as SQL
+    QTest::addColumn<QString>("refusal"); // empty: the archive loads
+    const QString order = QStringLiteral("INSERT INTO Customers (CustomID, CustNum, Customer, PServis, PredSum) VALUES (4, '15', %1, %2, 0);"
+                                         "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemName) VALUES (7, 4, 'Шкаф');"
+                                         "INSERT INTO CustomerNSItemUserAttrib (CustomID, CustomNSItemID, AtrName, AtrValue) "
+                                         "VALUES (4, 7, 'Цвет', %3)");
+    const QString name = QStringLiteral("replace(hex(zeroblob(%1)), '00', '%2')");
+    QTest::newRow("a name as long as a line field holds") << order.arg(name.arg(32767).arg("я"), "1", "'Белый'") << QString();
+    QTest::newRow("a name of one character more")
+        << order.arg(name.arg(32768).arg("я"), "1", "'Белый'")
+        << QStringLiteral("в таблице «Customers» в столбце «Customer» значение «%1…» длиннее 32767 знаков")
+               .arg(QString(40, QChar(0x44F)));
+    // A character outside the BMP takes two places of a line field.
+    QTest::newRow("a name of emoji a line field holds") << order.arg(name.arg(16383).arg("😀") + "|| 'я'", "1", "'Белый'")
+                                                        << QString();
+    QTest::newRow("a name of emoji it does not")
+        << order.arg(name.arg(16384).arg("😀"), "1", "'Белый'")
+        << QStringLiteral("в таблице «Customers» в столбце «Customer» значение «");
+    QTest::newRow("an attribute of a million characters")
+        << order.arg("'Иванов'", "1", name.arg(1 << 20).arg("ц")) << QString();
+    QTest::newRow("sums of every finite magnitude")
+        << order.arg("'Иванов'", "1.7976931348623157e308", "'Белый'")
+               + ";UPDATE Customers SET PredSum = -4.9e-324, Discount = -1.7976931348623157e308" << QString();
+    QTest::newRow("an infinite sum") << order.arg("'Иванов'", "9e999", "'Белый'")
+                                     << QStringLiteral("в таблице «Customers» в столбце «PServis» недопустимое число «inf»");
+}
+
+// Each value within its bound loads; one beyond it refuses the archive, naming the table, the
+// column and the value.
+void TestOrdersArchive::valuesAtTheirBounds()
+{
+    QFETCH(QString, values);
+    QFETCH(QString, refusal);
+    // The bound of a text is what the order's line fields hold.
+    QCOMPARE(QLineEdit().maxLength(), brv::kArchiveTextBound);
+    const QString database = m_out->filePath(QStringLiteral("ExpImp.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("made"));
+        db.setDatabaseName(database);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const brv::SqlStatement &statement : brv::ordersSchema())
+            QVERIFY(q.exec(statement.sql));
+        for (const QString &sql : values.split(QLatin1Char(';')))
+            QVERIFY2(q.exec(sql), qPrintable(sql));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("made"));
+    const QString archive = m_out->filePath(QStringLiteral("bounds.zip"));
+    {
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QZipWriter zip(&file);
+        zip.addFile(QStringLiteral("ExpImp.db"), contentsOf(database));
+        zip.close();
+    }
+    const QStringList stored = m_db->rows("SELECT * FROM Customers");
+    const QStringList seen = importArchive(archive);
+    if (refusal.isEmpty()) {
+        QVERIFY2(seen.contains(QStringLiteral("Загрузка завершена")), qPrintable(seen.join(QLatin1Char('|')).left(2000)));
+        QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), QString::number(stored.size() + 1));
+        // Value for value, with its kind.
+        const QString sql = QStringLiteral("SELECT typeof(Customer) || quote(Customer), typeof(PServis) || quote(PServis), "
+                                           "typeof(PredSum) || quote(PredSum), typeof(Discount) || quote(Discount), "
+                                           "(SELECT quote(AtrValue) FROM CustomerNSItemUserAttrib) FROM Customers");
+        QStringList original;
+        {
+            QSqlDatabase made = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("made"));
+            made.setDatabaseName(database);
+            QVERIFY(made.open());
+            QSqlQuery q(made);
+            QVERIFY(q.exec(sql) && q.next());
+            for (int c = 0; c < 5; ++c)
+                original << q.value(c).toString();
+            q.finish();
+            made.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("made"));
+        QCOMPARE(m_db->rows(sql).value(0).split(QLatin1Char('|')),
+                 original);
+    } else {
+        QVERIFY2(seen.contains(QStringLiteral("Ошибка загрузки")), qPrintable(seen.join(QLatin1Char('|')).left(2000)));
+        QVERIFY2(seen.last().contains(refusal), qPrintable(seen.last().left(2000)));
+        QCOMPARE(m_db->rows("SELECT * FROM Customers"), stored);
+    }
+}
+
 void TestOrdersArchive::failedImportLeavesNothing()
 {
     fillTwoOrders();
@@ -568,6 +663,21 @@ void TestOrdersArchive::failedExportLeavesNoArchive()
     QCOMPARE(texts.size(), 3); // the file, replacing it, the failed statement
     QCOMPARE(contentsOf(m_out->filePath(QStringLiteral("kept.zip"))), QByteArray("an older archive"));
     QCOMPARE(QDir(m_out->path()).entryList(QDir::Files), QStringList{"kept.zip"});
+}
+
+// A value the import refuses (a share of NaN stored by an earlier build) refuses the export
+// before anything is written, naming the order and the value.
+void TestOrdersArchive::exportRefusesWhatItsImportWouldNamingTheOrder()
+{
+    fillTwoOrders();
+    QVERIFY(m_db->exec({"UPDATE Customers SET PServis = 'NaN' WHERE CustomID = 9"}));
+    QStringList texts;
+    QCOMPARE(exportChecked(QStringLiteral("orders.zip"), &texts), QStringLiteral("Выгрузить проекты...,Ошибка выгрузки"));
+    QCOMPARE(texts.last(), QStringLiteral("Не удалось записать архив:\n%1\n\nЗаказы не выгружены: заказ №16 от 01.12.2026 не "
+                                          "загрузить из архива, т.к. в таблице «Customers» в столбце «PServis» недопустимое "
+                                          "число «NaN».")
+                               .arg(m_out->filePath(QStringLiteral("orders.zip"))));
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 void TestOrdersArchive::unwritableArchiveIsReported()
