@@ -125,15 +125,20 @@ QStringList orderDeleteSql(const QString &customId)
     const qlonglong key = customId.toLongLong(&number);
     if (!number)
         return {};
-    static const char *const tables[] = {
-        "CustomerAccess",     "CustomerSpec",       "CustomerItems",      "CustomerLongs",      "CustomerModGr",
-        "CustomerNsPars",     "CustomerTexnics",    "CustomerNSItemCalc", "CustomerNSItemDet",  "CustomerNSItemDrw",
-        "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",    "CustomerNSItemSpec", "CustomerNSItemTDet",
-        "CustomerNSItemUserAttrib", "Customers"};
     QStringList statements;
-    for (const char *table : tables)
-        statements << QStringLiteral("DELETE FROM %1 WHERE CustomID='%2';").arg(QLatin1String(table)).arg(key);
+    for (const QString &table : orderTableNames())
+        statements << QStringLiteral("DELETE FROM %1 WHERE CustomID='%2';").arg(table).arg(key);
     return statements;
+}
+
+const QStringList &orderTableNames()
+{
+    static const QStringList tables{
+        "CustomerAccess",     "CustomerItems",      "CustomerLongs",      "CustomerModGr",      "CustomerNSItemCalc",
+        "CustomerNSItemDet",  "CustomerNSItemDrw",  "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",
+        "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNsPars",     "Customers",          "CustomerTexnics",
+        "CustomerSpec",       "CustomerNSItemUserAttrib"};
+    return tables;
 }
 
 QStringList testOrderPurgeSql()

@@ -5,6 +5,7 @@
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/importfolder.h"
+#include "database/data/ordersaccess.h"
 #include "database/data/schemas.h"
 #include "database/orders/archivecheck.h"
 #include "database/orders/fcustomslist.h"
@@ -63,13 +64,8 @@ ArchiveExport writeOrdersArchive(const QString &path, const QStringList &orders)
     for (const QString &order : orders) {
         const QString key = QString::number(order.toLongLong());
         keys << key;
-        for (const char *table : {"CustomerAccess", "CustomerItems", "CustomerLongs", "CustomerModGr", "CustomerNSItemCalc",
-                                  "CustomerNSItemDet", "CustomerNSItemDrw", "CustomerNSItemFurn", "CustomerNSItemPars",
-                                  "CustomerNSItems", "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNsPars",
-                                  "Customers", "CustomerTexnics", "CustomerSpec", "CustomerNSItemUserAttrib"}) {
-            statements << QStringLiteral("INSERT INTO ExpImp.%1 SELECT * FROM %1 WHERE CustomID = '%2';")
-                              .arg(QLatin1String(table), key);
-        }
+        for (const QString &table : orderTableNames())
+            statements << QStringLiteral("INSERT INTO ExpImp.%1 SELECT * FROM %1 WHERE CustomID = '%2';").arg(table, key);
     }
     attachDatabase(settingsDbPath(), database);
     const bool copied = execSqlBatch(statements, settingsDbPath());

@@ -1037,16 +1037,6 @@ bool OrderMaker::doStep(Context &context, const QStringList &step)
 
 // ---- images -----------------------------------------------------------------------------
 
-namespace {
-
-const char *const kOrderTables[] = {
-    "Customers", "CustomerAccess", "CustomerItems", "CustomerLongs", "CustomerModGr", "CustomerNsPars",
-    "CustomerTexnics", "CustomerSpec", "CustomerNSItems", "CustomerNSItemCalc", "CustomerNSItemDet",
-    "CustomerNSItemDrw", "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItemSpec", "CustomerNSItemTDet",
-    "CustomerNSItemUserAttrib"};
-
-} // namespace
-
 OrderImage imageOf(qint64 order)
 {
     OrderImage image;
@@ -1058,11 +1048,11 @@ OrderImage imageOf(qint64 order)
         return at < 0 ? QStringLiteral("item of no item of the order %1").arg(key.toString()) : QStringLiteral("I%1").arg(at);
     };
     QSqlDatabase db = mainConnection();
-    for (const char *table : kOrderTables) {
+    for (const QString &table : brv::orderTableNames()) {
         QStringList columns;
         {
             QSqlQuery info(db);
-            info.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(table)));
+            info.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
             while (info.next())
                 columns << info.value(0).toString();
         }
@@ -1071,11 +1061,10 @@ OrderImage imageOf(qint64 order)
         for (const QString &column : qAsConst(columns))
             selected << QStringLiteral("typeof(%1), %1").arg(column);
         QSqlQuery rows(db);
-        rows.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE CustomID = ?").arg(selected.join(QLatin1Char(',')),
-                                                                                    QLatin1String(table)));
+        rows.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE CustomID = ?").arg(selected.join(QLatin1Char(',')), table));
         rows.addBindValue(order);
         if (!rows.exec()) {
-            image.rows << QStringLiteral("%1: %2").arg(QLatin1String(table), rows.lastError().text());
+            image.rows << QStringLiteral("%1: %2").arg(table, rows.lastError().text());
             continue;
         }
         while (rows.next()) {
@@ -1090,7 +1079,7 @@ OrderImage imageOf(qint64 order)
                 else if (column != own)
                     cells << column + QLatin1Char('=') + storedValue(value, rows.value(2 * c).toString());
             }
-            image.rows << QLatin1String(table) + QStringLiteral(": ") + cells.join(QStringLiteral(" | "));
+            image.rows << table + QStringLiteral(": ") + cells.join(QStringLiteral(" | "));
         }
     }
     image.rows.sort();
@@ -1166,6 +1155,24 @@ void removeOrders(const QList<qint64> &orders)
 
 // ---- the orders list --------------------------------------------------------------------
 
+namespace {
+
+// Presses a button of the orders list that asks for an archive, names it in the file dialog
+// and closes every box that follows with Ok; the titles and texts of the boxes, then closes the list.
+QStringList throughButton(FCustomsList &list, QPushButton *button, const QString &archive)
+{
+    brvtest::DialogAnswerer answers;
+    answers.file(archive).always(QMessageBox::Ok);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QStringList seen;
+    for (const auto &box : answers.seen())
+        seen << box.title + QStringLiteral(": ") + box.text;
+    list.close();
+    return seen;
+}
+
+} // namespace
+
 QStringList exportThroughList(const QList<qint64> &orders, const QString &archive)
 {
     FCustomsList list;
@@ -1183,28 +1190,14 @@ QStringList exportThroughList(const QList<qint64> &orders, const QString &archiv
             QTest::keyClick(list.tableView, Qt::Key_Space);
         }
     }
-    brvtest::DialogAnswerer answers;
-    answers.file(archive).always(QMessageBox::Ok);
-    QTest::mouseClick(list.RunExp, Qt::LeftButton);
-    QStringList seen;
-    for (const auto &box : answers.seen())
-        seen << box.title + QStringLiteral(": ") + box.text;
-    list.close();
-    return seen;
+    return throughButton(list, list.RunExp, archive);
 }
 
 QStringList importThroughList(const QString &archive)
 {
     FCustomsList list;
     list.show();
-    brvtest::DialogAnswerer answers;
-    answers.file(archive).always(QMessageBox::Ok);
-    QTest::mouseClick(list.RunImp, Qt::LeftButton);
-    QStringList seen;
-    for (const auto &box : answers.seen())
-        seen << box.title + QStringLiteral(": ") + box.text;
-    list.close();
-    return seen;
+    return throughButton(list, list.RunImp, archive);
 }
 
 // ---- carrying orders -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Orders archives: export of the checked orders with their files, import under new keys into
 // another installation, archives of other ZIP tools, and archives that are refused.
 #include "database/data/globals.h"
+#include "database/data/ordersaccess.h"
 #include "database/data/schemas.h"
 #include "database/orders/archivecheck.h"
 #include "database/orders/fcustomslist.h"
@@ -25,12 +26,6 @@
 using brvtest::DialogAnswerer;
 
 namespace {
-
-const char *const kOrderTables[] = {
-    "Customers", "CustomerAccess", "CustomerItems", "CustomerLongs", "CustomerModGr", "CustomerNsPars",
-    "CustomerTexnics", "CustomerSpec", "CustomerNSItems", "CustomerNSItemCalc", "CustomerNSItemDet",
-    "CustomerNSItemDrw", "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItemSpec", "CustomerNSItemTDet",
-    "CustomerNSItemUserAttrib"};
 
 bool touch(const QString &path, const QByteArray &contents)
 {
@@ -67,20 +62,20 @@ QStringList entryNames(const QString &archive)
 QStringList orderRows(brvtest::DatabaseFixture &db, const QStringList &orders)
 {
     QStringList rows;
-    for (const char *table : kOrderTables) {
-        const QStringList columns = db.rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(table)));
+    for (const QString &table : brv::orderTableNames()) {
+        const QStringList columns = db.rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
         QStringList kept;
         for (int i = 0; i < columns.size(); ++i) {
             const QString &c = columns.at(i);
-            if ((i > 0 || QLatin1String(table) == QLatin1String("CustomerNSItems")) && c != QLatin1String("CustomID"))
+            if ((i > 0 || table == QLatin1String("CustomerNSItems")) && c != QLatin1String("CustomID"))
                 kept << c;
         }
         kept.removeAll(QStringLiteral("CustomNSItemID"));
         for (int n = 0; n < orders.size(); ++n) {
             const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE CustomID = %3 ORDER BY 1")
-                                    .arg(kept.join(QLatin1Char(',')), QLatin1String(table), orders.at(n));
+                                    .arg(kept.join(QLatin1Char(',')), table, orders.at(n));
             for (const QString &row : db.rows(sql))
-                rows << QStringLiteral("%1 #%2 %3").arg(QLatin1String(table)).arg(n).arg(row);
+                rows << QStringLiteral("%1 #%2 %3").arg(table).arg(n).arg(row);
         }
     }
     return rows;
@@ -646,8 +641,8 @@ void TestOrdersArchive::failedImportLeavesNothing()
     const QStringList seen = importArchive(m_out->filePath(QStringLiteral("orders.zip")));
     QVERIFY2(!seen.contains(QStringLiteral("Загрузка завершена")), qPrintable(seen.join(QLatin1Char('|'))));
     QCOMPARE(seen.size(), 4); // the file dialog and the failed statement
-    for (const char *table : kOrderTables)
-        QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringLiteral("0"));
+    for (const QString &table : brv::orderTableNames())
+        QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), QStringLiteral("0"));
     QCOMPARE(QDir(brv::custPrjPath()).entryList(QDir::Files), QStringList());
 }
 
