@@ -1,4 +1,4 @@
-#include "ordergenerator.h"
+#include "database/orders/tests/ordergenerator.h"
 
 #include "common/appfolder.h"
 #include "database/app/mainwindow.h"
@@ -14,16 +14,13 @@
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
 #include "tests/support/dialoganswerer.h"
-#include "tests/support/tablesteps.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonArray>
@@ -650,7 +647,6 @@ void OrderMaker::playSpec(Context &context)
 
 void OrderMaker::playDesign(Context &context)
 {
-    Q_UNUSED(context)
     // Objects of the library's prototypes and of the shared ones, with parameter values and
     // the user attributes the designer gave them.
     QJsonArray objects;
@@ -678,7 +674,6 @@ void OrderMaker::playDesign(Context &context)
 
 void OrderMaker::playFiles(Context &context)
 {
-    Q_UNUSED(context)
     if (chance(0.7))
         doStep(context, {QStringLiteral("file"), QStringLiteral("{order}.xml"), QString::number(uniform(0, 200000)),
                          QString::number(m_rng())});
