@@ -125,9 +125,15 @@ QStringList orderDeleteSql(const QString &customId)
     const qlonglong key = customId.toLongLong(&number);
     if (!number)
         return {};
+    // The order's own row goes last.
+    static const char *const tables[] = {
+        "CustomerAccess",     "CustomerSpec",       "CustomerItems",      "CustomerLongs",      "CustomerModGr",
+        "CustomerNsPars",     "CustomerTexnics",    "CustomerNSItemCalc", "CustomerNSItemDet",  "CustomerNSItemDrw",
+        "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",    "CustomerNSItemSpec", "CustomerNSItemTDet",
+        "CustomerNSItemUserAttrib", "Customers"};
     QStringList statements;
-    for (const QString &table : orderTableNames())
-        statements << QStringLiteral("DELETE FROM %1 WHERE CustomID='%2';").arg(table).arg(key);
+    for (const char *table : tables)
+        statements << QStringLiteral("DELETE FROM %1 WHERE CustomID='%2';").arg(QLatin1String(table)).arg(key);
     return statements;
 }
 
