@@ -308,10 +308,16 @@ bool execSqlBatch(const QStringList &statements, const QString &connection)
 
 bool execSqlBatch(const SqlBatch &statements, const QString &connection)
 {
-    if (statements.isEmpty())
+    return execSqlBatch(statements, connection, nullptr);
+}
+
+bool execSqlBatch(const SqlBatch &first, const QString &connection, const std::function<SqlBatch()> &then)
+{
+    if (first.isEmpty() && !then)
         return true;
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     db.transaction();
+    SqlBatch statements = first;
     // A statement text that comes again (the same insert for every row) is prepared once
     // and bound anew each time.
     QHash<QString, QSqlQuery> prepared;
@@ -319,7 +325,16 @@ bool execSqlBatch(const SqlBatch &statements, const QString &connection)
         for (QSqlQuery &q : prepared)
             q.finish();
     };
-    for (const SqlStatement &statement : statements) {
+    for (int at = 0; at <= statements.size(); ++at) {
+        if (at == statements.size()) {
+            // What the first statements wrote is read within the transaction.
+            if (!then || at != first.size())
+                break;
+            statements += then();
+            if (at == statements.size())
+                break;
+        }
+        const SqlStatement &statement = statements.at(at);
         QSqlQuery single(db);
         QSqlQuery *query = &single;
         bool ok = false;

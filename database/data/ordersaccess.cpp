@@ -130,7 +130,7 @@ QStringList orderDeleteSql(const QString &customId)
         "CustomerAccess",     "CustomerSpec",       "CustomerItems",      "CustomerLongs",      "CustomerModGr",
         "CustomerNsPars",     "CustomerTexnics",    "CustomerNSItemCalc", "CustomerNSItemDet",  "CustomerNSItemDrw",
         "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",    "CustomerNSItemSpec", "CustomerNSItemTDet",
-        "CustomerNSItemUserAttrib", "Customers"};
+        "CustomerNSItemUserAttrib", "CustomerNSItemImport", "Customers"};
     QStringList statements;
     for (const char *table : tables)
         statements << QStringLiteral("DELETE FROM %1 WHERE CustomID='%2';").arg(QLatin1String(table)).arg(key);
@@ -143,7 +143,7 @@ const QStringList &orderTableNames()
         "CustomerAccess",     "CustomerItems",      "CustomerLongs",      "CustomerModGr",      "CustomerNSItemCalc",
         "CustomerNSItemDet",  "CustomerNSItemDrw",  "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",
         "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNsPars",     "Customers",          "CustomerTexnics",
-        "CustomerSpec",       "CustomerNSItemUserAttrib"};
+        "CustomerSpec",       "CustomerNSItemUserAttrib", "CustomerNSItemImport"};
     return tables;
 }
 
