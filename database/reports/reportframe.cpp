@@ -1,12 +1,15 @@
 #include "database/reports/reportframe.h"
 
 #include "common/printedfile.h"
+#include "database/data/papertext.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+
+#include <algorithm>
 
 namespace brv {
 
@@ -185,9 +188,271 @@ void paintPages(QPrinter *printer, int pageCount, const std::function<void(QPain
     for (int page = first; page <= last; ++page) {
         if (page != first)
             printer->newPage();
+        setPrintedPage(page);
         drawPage(painter, page);
     }
     painter.end();
+    setPrintedPage(1);
+}
+
+PaperFlow::PaperFlow(QPrinter *printer, int top, int bottom)
+    : m_printer(printer), m_top(top), m_bottom(bottom), m_y(top), m_pageTop(top)
+{
+    m_pages.resize(1);
+}
+
+void PaperFlow::newPage()
+{
+    m_pages.append(QVector<std::function<void(QPainter &)>>());
+    m_y = m_top;
+    m_pageTop = m_top;
+    if (m_head) {
+        const std::function<void(PaperFlow &)> head = m_head;
+        m_head = nullptr; // a head that does not fit an empty page does not start another one
+        head(*this);
+        m_head = head;
+        m_headHeight = m_y - m_top;
+    }
+    m_pageTop = m_y;
+}
+
+void PaperFlow::skip(int height)
+{
+    m_y += height;
+    if (m_y > m_bottom)
+        newPage();
+}
+
+int PaperFlow::keep(int height)
+{
+    if (m_y + height > m_bottom && !atPageTop())
+        newPage();
+    const int top = m_y;
+    m_y += height;
+    return top;
+}
+
+void PaperFlow::needRoom(int height)
+{
+    if (m_y + height > m_bottom && !atPageTop())
+        newPage();
+}
+
+void PaperFlow::draw(const std::function<void(QPainter &)> &op)
+{
+    m_pages.last().append(op);
+}
+
+namespace {
+
+struct LaidCell
+{
+    PaperCell cell;
+    CellLines lines;
+};
+
+} // namespace
+
+int PaperFlow::rowHeight(const QVector<PaperCell> &cells, int minHeight, int padding) const
+{
+    int height = 0;
+    for (const PaperCell &cell : cells)
+        height = std::max(height, cellTextHeight(QFontMetrics(cell.font, m_printer), cell.text, cell.width));
+    return std::max(minHeight, height + 2 * padding);
+}
+
+void PaperFlow::row(const QVector<PaperCell> &cells, int minHeight, int padding,
+                    const std::function<void(QPainter &, int, int)> &rules)
+{
+    QVector<LaidCell> rest;
+    int textHeight = 0;
+    for (const PaperCell &cell : cells) {
+        LaidCell laid{cell, cellLines(QFontMetrics(cell.font, m_printer), cell.text, cell.width)};
+        textHeight = std::max(textHeight, laid.lines.height());
+        rest << laid;
+    }
+    // Draws the lines of a row, or of its part on this page, into the band from top.
+    auto place = [this, &rules, padding](const QVector<LaidCell> &part, int height, int flagsMask) {
+        const int top = m_y;
+        draw([part, rules, top, height, padding, flagsMask](QPainter &painter) {
+            if (rules)
+                rules(painter, top, height);
+            for (const LaidCell &laid : part) {
+                if (laid.lines.lines.isEmpty())
+                    continue;
+                painter.setFont(laid.cell.font);
+                drawCellLines(painter, QRect(laid.cell.left, top + padding, laid.cell.width, height - 2 * padding),
+                              laid.cell.flags & flagsMask, laid.lines);
+            }
+        });
+        m_y += height;
+    };
+    const int whole = std::max(minHeight, textHeight + 2 * padding);
+    const int pageRoom = m_bottom - (m_top + m_headHeight);
+    if (m_y + whole > m_bottom && !atPageTop() && whole <= pageRoom)
+        newPage(); // the row stays whole where a page can hold it
+    if (m_y + whole <= m_bottom) {
+        place(rest, whole, ~0);
+        return;
+    }
+    // Taller than a page: as many lines of each cell as the page has room for, the rest on
+    // the pages after, each part from its page's top.
+    for (;;) {
+        const int room = m_bottom - m_y - 2 * padding;
+        QVector<LaidCell> part = rest;
+        bool any = false;
+        for (int i = 0; i < rest.size(); ++i) {
+            const int lineHeight = std::max(1, rest.at(i).lines.lineHeight);
+            const int n = std::min<int>(std::max(0, room / lineHeight), rest.at(i).lines.lines.size());
+            part[i].lines.lines = rest.at(i).lines.lines.mid(0, n);
+            any = any || n > 0;
+        }
+        if (!any) {
+            if (!atPageTop()) {
+                newPage();
+                continue;
+            }
+            // Not one line fits an empty page: a line a page all the same, rather than none.
+            for (int i = 0; i < rest.size(); ++i)
+                part[i].lines.lines = rest.at(i).lines.lines.mid(0, 1);
+        }
+        bool more = false;
+        int partHeight = 0;
+        for (int i = 0; i < rest.size(); ++i) {
+            rest[i].lines.lines = rest.at(i).lines.lines.mid(part.at(i).lines.lines.size());
+            more = more || !rest.at(i).lines.lines.isEmpty();
+            partHeight = std::max(partHeight, part.at(i).lines.height());
+        }
+        place(part, more ? std::max(partHeight + 2 * padding, m_bottom - m_y) : partHeight + 2 * padding,
+              Qt::AlignHorizontal_Mask);
+        if (!more)
+            return;
+        newPage();
+    }
+}
+
+void PaperFlow::text(int left, int width, const QFont &font, int flags, const QString &text, int minHeight)
+{
+    row({PaperCell{left, width, font, flags, text}}, minHeight, 0);
+}
+
+void PaperFlow::paint()
+{
+    const int count = pageCount();
+    // A range typed past the last page ends at the last page.
+    if (m_printer->fromPage() > count || m_printer->toPage() > count)
+        m_printer->setFromTo(std::min(m_printer->fromPage(), count), std::min(m_printer->toPage(), count));
+    paintPages(m_printer, count, [this, count](QPainter &painter, int page) {
+        if (page < 1 || page > count)
+            return;
+        for (const auto &op : m_pages.at(page - 1)) {
+            painter.save();
+            op(painter);
+            painter.restore();
+        }
+        if (m_decoration)
+            m_decoration(painter, page, count);
+    });
+}
+
+void flowTable(PaperFlow &flow, const PageRect &page, const QVector<TableColumn> &columns, const QFont &headerFont,
+               const QStringList &captions, const QFont &bodyFont, const QList<QStringList> &rows,
+               const QVector<int> &flags, int rowHeight)
+{
+    auto cells = [&](const QStringList &texts, const QFont &font, bool header) {
+        QVector<PaperCell> row;
+        for (int k = 0; k < columns.size(); ++k) {
+            const TableColumn &c = columns.at(k);
+            const int flag = header ? int(Qt::AlignHCenter | Qt::AlignVCenter) : flags.value(k, Qt::AlignLeft) | Qt::AlignVCenter;
+            row << PaperCell{page.L + c.start + 3, std::max(1, c.width - 5), font, flag, texts.value(k)};
+        }
+        return row;
+    };
+    const QVector<int> xs = ruleXs(page, columns);
+    const int left = page.L + 1, right = page.R - page.L;
+    auto header = [&, xs, left, right](PaperFlow &f) {
+        f.row(cells(captions, headerFont, true), rowHeight, 2, [xs, left, right](QPainter &painter, int top, int height) {
+            painter.setPen(QPen(Qt::black, 2.0, Qt::SolidLine));
+            for (int x : xs)
+                painter.drawLine(x, top, x, top + height);
+            painter.drawLine(left, top, right, top);
+            painter.drawLine(left, top + height, right, top + height);
+        });
+    };
+    // The header stays with the first row (or its first lines).
+    flow.needRoom(flow.rowHeight(cells(captions, headerFont, true), rowHeight, 2)
+                  + (rows.isEmpty() ? 0 : std::min(flow.rowHeight(cells(rows.first(), bodyFont, false), rowHeight, 2), 3 * rowHeight)));
+    header(flow);
+    flow.setContinuation(header);
+    for (const QStringList &row : rows) {
+        flow.row(cells(row, bodyFont, false), rowHeight, 2, [xs, left, right](QPainter &painter, int top, int height) {
+            for (int x : xs)
+                painter.drawLine(x, top, x, top + height);
+            painter.drawLine(left, top + height, right, top + height);
+        });
+    }
+    flow.setContinuation(nullptr);
+}
+
+void flowOrderBox(PaperFlow &flow, const PageRect &page, const QFont &font, const QFont &totalFont, const OrderBox &box,
+                  int rowHeight)
+{
+    const int W = page.usableWidth();
+    const int L = page.L, right = page.R - page.L;
+    const QFontMetrics metrics(font, flow.printer());
+    // The labels' column as wide as the widest label.
+    int labels = 0;
+    for (const char *label : {"Заказ", "Заказчик", "Адрес", "Дата", "Сумма", "Телефон"})
+        labels = std::max(labels, metrics.horizontalAdvance(QString::fromUtf8(label)) + 8);
+    const int a = std::max(int(0.096 * W), labels), g = std::max(int(0.1 * W), labels);
+    // The right-hand values hold a date and the largest amount on one line.
+    const int v = std::max({int(0.2 * W), QFontMetrics(totalFont, flow.printer()).horizontalAdvance(moneyText(kLargestAmount)) + 10,
+                            metrics.horizontalAdvance(QStringLiteral("00.00.0000")) + 10});
+    const int valueEnd = L + W - g - v; // where the right-hand label of a row begins
+    auto cell = [&](int from, int to, const QString &text, int flags = Qt::AlignLeft, const QFont *f = nullptr) {
+        return PaperCell{from + 3, std::max(1, to - from - 5), f ? *f : font, flags | Qt::AlignVCenter, text};
+    };
+    auto rules = [L, right](const QVector<int> &xs, const QVector<int> &thick) {
+        return [L, right, xs, thick](QPainter &painter, int top, int height) {
+            painter.drawLine(L + 1, top, right, top);
+            painter.drawLine(L + 1, top + height, right, top + height);
+            for (int x : xs)
+                painter.drawLine(x, top, x, top + height);
+            painter.setPen(QPen(Qt::black, 2.0, Qt::SolidLine));
+            for (int x : thick)
+                painter.drawLine(x, top, x, top + height);
+            if (thick.size() > 1) {
+                painter.drawLine(thick.first(), top, thick.last(), top);
+                painter.drawLine(thick.first(), top + height, thick.last(), top + height);
+            }
+            painter.setPen(QPen(Qt::black));
+        };
+    };
+    const int labelEnd = L + a, secondLabel = valueEnd, secondValue = valueEnd + g;
+    Q_UNUSED(v)
+    flow.row({cell(L, labelEnd, QStringLiteral("Заказ")), cell(labelEnd, secondLabel, box.description),
+              cell(secondLabel, secondValue, QStringLiteral("Дата")), cell(secondValue, right, box.date, Qt::AlignHCenter)},
+             rowHeight, 1, rules({L + 1, labelEnd, secondLabel, secondValue, right}, {}));
+    if (box.total.isEmpty()) {
+        flow.row({cell(L, labelEnd, QStringLiteral("Заказчик")), cell(labelEnd, right, box.customer)}, rowHeight, 1,
+                 rules({L + 1, labelEnd, right}, {}));
+    } else {
+        flow.row({cell(L, labelEnd, QStringLiteral("Заказчик")), cell(labelEnd, secondLabel, box.customer),
+                  cell(secondLabel, secondValue, QStringLiteral("Сумма")),
+                  cell(secondValue, right, box.total, Qt::AlignHCenter, &totalFont)},
+                 rowHeight, 1, rules({L + 1, labelEnd}, {secondLabel, secondValue, right}));
+    }
+    flow.row({cell(L, labelEnd, QStringLiteral("Адрес")), cell(labelEnd, secondLabel, box.address),
+              cell(secondLabel, secondValue, QStringLiteral("Телефон")), cell(secondValue, right, box.telephone)},
+             rowHeight, 1, rules({L + 1, labelEnd, secondLabel, secondValue, right}, {}));
+}
+
+std::function<void(QPainter &, int, int)> pageNumberFooter(const PageRect &page, const QFont &font, int rowHeight)
+{
+    return [page, font, rowHeight](QPainter &painter, int number, int count) {
+        painter.setFont(font);
+        drawPageFooter(painter, page, rowHeight, number, count);
+    };
 }
 
 ReportDialog::ReportDialog() : QDialog(nullptr) {}

@@ -42,6 +42,8 @@ void PdfOutput::show(QWidget *, QPrinter::Orientation orientation, const QString
     printer.setOrientation(forceLandscape ? QPrinter::Landscape : orientation);
     if (fromPage > 0)
         printer.setFromTo(fromPage, toPage);
+    origin = printer.pageRect(QPrinter::Point).topLeft();
+    pageSize = printer.pageRect().size();
     paint(&printer);
     titles.append(title);
     files.append(file);
@@ -141,6 +143,161 @@ QImage renderPdfPage(const QString &pdfFile, int page)
                   QString::number(page), QStringLiteral("-l"), QString::number(page), pdfFile, stem});
     render.waitForFinished(30000);
     return QImage(stem + QStringLiteral(".ppm"));
+}
+
+PrintedCells::PrintedCells()
+{
+    brv::recordPrintedCells(&cells);
+}
+
+PrintedCells::~PrintedCells()
+{
+    brv::recordPrintedCells(nullptr);
+}
+
+namespace {
+
+struct LaidWord
+{
+    QString text;
+    QRectF box;
+    int page = 0;
+    double lineTop = 0;
+};
+
+QList<LaidWord> layoutWords(const QString &pdfFile)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdfFile, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    QList<LaidWord> words;
+    static const QRegularExpression item(
+        QStringLiteral("<page |<line xMin=\"[-0-9.]+\" yMin=\"([-0-9.]+)\"|<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
+                       "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    int page = 0;
+    double lineTop = 0;
+    auto it = item.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        if (m.captured(0).startsWith(QLatin1String("<line"))) {
+            lineTop = m.captured(1).toDouble();
+            continue;
+        }
+        QString text = m.captured(6);
+        text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words << LaidWord{text,
+                          QRectF(QPointF(m.captured(2).toDouble(), m.captured(3).toDouble()),
+                                 QPointF(m.captured(4).toDouble(), m.captured(5).toDouble())),
+                          page, lineTop};
+    }
+    return words;
+}
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+QString shortened(const QString &text)
+{
+    return text.size() <= 60 ? text : text.left(60) + QStringLiteral("…");
+}
+
+} // namespace
+
+QStringList misplacedCells(const PdfOutput &out, const QList<brv::PrintedCell> &cells)
+{
+    QStringList problems;
+    if (out.files.isEmpty())
+        return {QStringLiteral("no file")};
+    const QList<LaidWord> words = layoutWords(out.files.last());
+    const double k = pointsPerUnit();
+    const QRectF page(QPointF(0, 0), out.pageSize);
+    for (int i = 0; i < cells.size(); ++i) {
+        const brv::PrintedCell &cell = cells.at(i);
+        const QString name = QStringLiteral("«%1» (page %2)").arg(shortened(cell.text)).arg(cell.page);
+        if (!page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(cell.rect))
+            problems << name + QStringLiteral(" lies off the page");
+        for (int j = i + 1; j < cells.size(); ++j) {
+            const brv::PrintedCell &other = cells.at(j);
+            const QRectF common = cell.rect.intersected(other.rect);
+            if (other.page == cell.page && common.width() > 1 && common.height() > 1)
+                problems << name + QStringLiteral(" overlaps «%1»").arg(shortened(other.text));
+        }
+        const QRectF rect(out.origin + cell.rect.topLeft() * k, cell.rect.size() * k);
+        QList<LaidWord> inside;
+        for (const LaidWord &word : words) {
+            if (word.page == cell.page && rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.box.center()))
+                inside << word;
+        }
+        std::sort(inside.begin(), inside.end(), [](const LaidWord &a, const LaidWord &b) {
+            if (qAbs(a.box.center().y() - b.box.center().y()) > 1.5)
+                return a.box.center().y() < b.box.center().y();
+            return a.box.left() < b.box.left();
+        });
+        QString read;
+        for (const LaidWord &word : qAsConst(inside)) {
+            read += word.text;
+            // Glyph boxes reach a little past the line they are set on.
+            if (!rect.adjusted(-1.0, -3.0, 1.0, 3.0).contains(word.box))
+                problems << name + QStringLiteral(": «%1» reaches out of the cell").arg(word.text);
+        }
+        if (withoutBlanks(read) != withoutBlanks(cell.text))
+            problems << name + QStringLiteral(" reads «%1»").arg(shortened(read));
+    }
+    return problems;
+}
+
+bool printsWhole(const QList<brv::PrintedCell> &cells, const QString &text)
+{
+    const QString target = withoutBlanks(text);
+    int at = 0;
+    for (const brv::PrintedCell &cell : cells) {
+        const QString part = withoutBlanks(cell.text);
+        if (!part.isEmpty() && target.midRef(at).startsWith(part))
+            at += part.size();
+        if (at == target.size())
+            return true;
+    }
+    return target.isEmpty();
+}
+
+QString realAddress()
+{
+    return QStringLiteral("г. Москва, ул. Большая Садовая, д. 10, корп. 2, стр. 1, подъезд 3, этаж 5, кв. 145, домофон 145К, "
+                          "вход со двора");
+}
+
+QString realItemName()
+{
+    return QStringLiteral("Шкаф-купе трёхдверный с зеркалом и подсветкой, ЛДСП белый");
+}
+
+QString manyWords(int characters, const QString &stem)
+{
+    QString text;
+    for (int i = 1; text.size() < characters; ++i)
+        text += QStringLiteral("%1%2 ").arg(stem).arg(i);
+    return text.left(characters).trimmed();
+}
+
+QString oneLongWord(int characters)
+{
+    QString word;
+    const QString letters = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+    for (int i = 0; i < characters; ++i)
+        word += letters.at(i % letters.size());
+    return word;
 }
 
 double pointsPerUnit()
