@@ -124,6 +124,7 @@ void drawCellLines(QPainter &painter, const QRect &cell, int flags, const CellLi
 int drawCellText(QPainter &painter, const QRect &cell, int flags, const QString &text)
 {
     const CellLines lines = cellLines(painter.fontMetrics(), text, cell.width());
+    if (qEnvironmentVariableIsSet("DBGCELL")) qDebug("%s w=%d adv=%d n=%d", qPrintable(text), cell.width(), painter.fontMetrics().horizontalAdvance(text), int(lines.lines.size()));
     drawCellLines(painter, cell, flags, lines);
     return lines.height();
 }

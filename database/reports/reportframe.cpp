@@ -343,16 +343,21 @@ void PaperFlow::paint()
     if (m_printer->fromPage() > count || m_printer->toPage() > count)
         m_printer->setFromTo(std::min(m_printer->fromPage(), count), std::min(m_printer->toPage(), count));
     paintPages(m_printer, count, [this, count](QPainter &painter, int page) {
-        if (page < 1 || page > count)
-            return;
-        for (const auto &op : m_pages.at(page - 1)) {
-            painter.save();
-            op(painter);
-            painter.restore();
-        }
-        if (m_decoration)
+        paintPage(painter, page);
+        if (m_decoration && page >= 1 && page <= count)
             m_decoration(painter, page, count);
     });
+}
+
+void PaperFlow::paintPage(QPainter &painter, int page) const
+{
+    if (page < 1 || page > m_pages.size())
+        return;
+    for (const auto &op : m_pages.at(page - 1)) {
+        painter.save();
+        op(painter);
+        painter.restore();
+    }
 }
 
 void flowTable(PaperFlow &flow, const PageRect &page, const QVector<TableColumn> &columns, const QFont &headerFont,

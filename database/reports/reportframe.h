@@ -178,6 +178,8 @@ public:
     int pageCount() const { return m_pages.size(); }
     // Paints the pages of the printer's print range.
     void paint();
+    // Draws what was laid out on one page (1, 2, ...), for a paper of several flows side by side.
+    void paintPage(QPainter &painter, int page) const;
 
 private:
     QPrinter *m_printer;

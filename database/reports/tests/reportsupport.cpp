@@ -26,6 +26,9 @@ PdfOutput::PdfOutput(const QString &folder) : m_folder(folder)
 PdfOutput::~PdfOutput()
 {
     brv::setReportOutput(nullptr);
+    const QString keep = qEnvironmentVariable("KEEPPDF_TMP");
+    for (int i = 0; i < files.size() && !keep.isEmpty(); ++i)
+        QFile::copy(files.at(i), QStringLiteral("%1/%2-%3.pdf").arg(keep, QTest::currentDataTag() ? QString::fromUtf8(QTest::currentDataTag()).replace(' ', '_') : QStringLiteral("x")).arg(i));
 }
 
 void PdfOutput::show(QWidget *, QPrinter::Orientation orientation, const QString &title,
@@ -260,16 +263,38 @@ QStringList misplacedCells(const PdfOutput &out, const QList<brv::PrintedCell> &
 
 bool printsWhole(const QList<brv::PrintedCell> &cells, const QString &text)
 {
+    // The text may stand inside a cell with words of the paper's around it, or run from the
+    // end of one cell through the cells that carry it on (cells of other columns between).
     const QString target = withoutBlanks(text);
+    if (target.isEmpty())
+        return true;
     int at = 0;
     for (const brv::PrintedCell &cell : cells) {
         const QString part = withoutBlanks(cell.text);
-        if (!part.isEmpty() && target.midRef(at).startsWith(part))
-            at += part.size();
-        if (at == target.size())
+        if (part.isEmpty())
+            continue;
+        if (at > 0) {
+            if (part.startsWith(target.midRef(at)))
+                return true;
+            if (target.midRef(at).startsWith(part)) {
+                at += part.size();
+                continue;
+            }
+        }
+        // A start of the text: the cell holds it, or ends with its beginning.
+        if (part.contains(target))
             return true;
+        int start = 0;
+        for (int n = std::min(part.size(), target.size() - 1); n > 0 && start == 0; --n) {
+            if (part.endsWith(target.leftRef(n)))
+                start = n;
+        }
+        // A false start is dropped only for a true one: a cell of another column between the
+        // parts keeps the count.
+        if (start > 0 || at == 0)
+            at = start;
     }
-    return target.isEmpty();
+    return false;
 }
 
 QString realAddress()
