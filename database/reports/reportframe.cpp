@@ -238,6 +238,15 @@ void PaperFlow::needRoom(int height)
         newPage();
 }
 
+void PaperFlow::moveTo(int page, int y)
+{
+    if (page < this->page())
+        return;
+    while (this->page() < page)
+        newPage();
+    m_y = std::max(m_y, y);
+}
+
 void PaperFlow::draw(const std::function<void(QPainter &)> &op)
 {
     m_pages.last().append(op);

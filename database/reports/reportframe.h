@@ -163,6 +163,9 @@ public:
     void newPage();
     // The next page where less than height is left below (unless this one is empty).
     void needRoom(int height);
+    // On to the page (1, 2, ...) and down to y there, where the flow is not further on yet:
+    // two flows side by side keep level so.
+    void moveTo(int page, int y);
     // Draws on the page laid out now.
     void draw(const std::function<void(QPainter &)> &op);
     // Cells side by side from y on, each text wrapped within its width, padding above and
