@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTextOption>
 
 namespace brv {
 
@@ -101,6 +102,11 @@ RCustomDogovor50::RCustomDogovor50(OrderForm *order, const QString &templateFile
                              QMessageBox::Ok);
         return;
     }
+    // A word wider than the page or a table cell goes on between its letters rather than
+    // past the edge.
+    QTextOption option = m_document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_document.setDefaultTextOption(option);
     m_document.setHtml(fillTemplate(QString::fromUtf8(bytes), values));
 }
 

@@ -28,7 +28,7 @@ PdfOutput::~PdfOutput()
     brv::setReportOutput(nullptr);
     const QString keep = qEnvironmentVariable("KEEPPDF_TMP");
     for (int i = 0; i < files.size() && !keep.isEmpty(); ++i)
-        QFile::copy(files.at(i), QStringLiteral("%1/%2-%3.pdf").arg(keep, QTest::currentDataTag() ? QString::fromUtf8(QTest::currentDataTag()).replace(' ', '_') : QStringLiteral("x")).arg(i));
+        QFile::copy(files.at(i), QStringLiteral("%1/%4-%2-%3.pdf").arg(keep, QTest::currentDataTag() ? QString::fromUtf8(QTest::currentDataTag()).replace(' ', '_') : QStringLiteral("x")).arg(i).arg(QString::fromUtf8(QTest::currentTestFunction())));
 }
 
 void PdfOutput::show(QWidget *, QPrinter::Orientation orientation, const QString &title,
@@ -310,10 +310,14 @@ QString realItemName()
 
 QString manyWords(int characters, const QString &stem)
 {
+    // Whole words, as many as the length holds (one at least).
     QString text;
-    for (int i = 1; text.size() < characters; ++i)
-        text += QStringLiteral("%1%2 ").arg(stem).arg(i);
-    return text.left(characters).trimmed();
+    for (int i = 1;; ++i) {
+        const QString word = QStringLiteral("%1%2").arg(stem).arg(i);
+        if (!text.isEmpty() && text.size() + 1 + word.size() > characters)
+            return text;
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
 }
 
 QString oneLongWord(int characters)
