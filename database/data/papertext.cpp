@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPrinter>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -127,6 +128,195 @@ int drawCellText(QPainter &painter, const QRect &cell, int flags, const QString 
     if (qEnvironmentVariableIsSet("DBGCELL")) qDebug("%s w=%d adv=%d n=%d", qPrintable(text), cell.width(), painter.fontMetrics().horizontalAdvance(text), int(lines.lines.size()));
     drawCellLines(painter, cell, flags, lines);
     return lines.height();
+}
+
+void paintPages(QPrinter *printer, int pageCount, const std::function<void(QPainter &, int)> &drawPage)
+{
+    const int first = printer->fromPage() == 0 ? 1 : printer->fromPage();
+    const int last = printer->toPage() == 0 ? pageCount : printer->toPage();
+    QPainter painter(printer);
+    for (int page = first; page <= last; ++page) {
+        if (page != first)
+            printer->newPage();
+        setPrintedPage(page);
+        drawPage(painter, page);
+    }
+    painter.end();
+    setPrintedPage(1);
+}
+
+PaperFlow::PaperFlow(QPrinter *printer, int top, int bottom)
+    : m_printer(printer), m_top(top), m_bottom(bottom), m_y(top), m_pageTop(top)
+{
+    m_pages.resize(1);
+}
+
+void PaperFlow::newPage()
+{
+    m_pages.append(QVector<std::function<void(QPainter &)>>());
+    m_y = m_top;
+    m_pageTop = m_top;
+    if (m_head) {
+        const std::function<void(PaperFlow &)> head = m_head;
+        m_head = nullptr; // a head that does not fit an empty page does not start another one
+        head(*this);
+        m_head = head;
+        m_headHeight = m_y - m_top;
+    }
+    m_pageTop = m_y;
+}
+
+void PaperFlow::skip(int height)
+{
+    m_y += height;
+    if (m_y > m_bottom)
+        newPage();
+}
+
+int PaperFlow::keep(int height)
+{
+    if (m_y + height > m_bottom && !atPageTop())
+        newPage();
+    const int top = m_y;
+    m_y += height;
+    return top;
+}
+
+void PaperFlow::needRoom(int height)
+{
+    if (m_y + height > m_bottom && !atPageTop())
+        newPage();
+}
+
+void PaperFlow::moveTo(int page, int y)
+{
+    if (page < this->page())
+        return;
+    while (this->page() < page)
+        newPage();
+    m_y = std::max(m_y, y);
+}
+
+void PaperFlow::draw(const std::function<void(QPainter &)> &op)
+{
+    m_pages.last().append(op);
+}
+
+namespace {
+
+struct LaidCell
+{
+    PaperCell cell;
+    CellLines lines;
+};
+
+} // namespace
+
+int PaperFlow::rowHeight(const QVector<PaperCell> &cells, int minHeight, int padding) const
+{
+    int height = 0;
+    for (const PaperCell &cell : cells)
+        height = std::max(height, cellTextHeight(QFontMetrics(cell.font, m_printer), cell.text, cell.width));
+    return std::max(minHeight, height + 2 * padding);
+}
+
+void PaperFlow::row(const QVector<PaperCell> &cells, int minHeight, int padding,
+                    const std::function<void(QPainter &, int, int)> &rules)
+{
+    QVector<LaidCell> rest;
+    int textHeight = 0;
+    for (const PaperCell &cell : cells) {
+        LaidCell laid{cell, cellLines(QFontMetrics(cell.font, m_printer), cell.text, cell.width)};
+        textHeight = std::max(textHeight, laid.lines.height());
+        rest << laid;
+    }
+    // Draws the lines of a row, or of its part on this page, into the band from top.
+    auto place = [this, &rules, padding](const QVector<LaidCell> &part, int height, int flagsMask) {
+        const int top = m_y;
+        draw([part, rules, top, height, padding, flagsMask](QPainter &painter) {
+            if (rules)
+                rules(painter, top, height);
+            for (const LaidCell &laid : part) {
+                if (laid.lines.lines.isEmpty())
+                    continue;
+                painter.setFont(laid.cell.font);
+                drawCellLines(painter, QRect(laid.cell.left, top + padding, laid.cell.width, height - 2 * padding),
+                              laid.cell.flags & flagsMask, laid.lines);
+            }
+        });
+        m_y += height;
+    };
+    const int whole = std::max(minHeight, textHeight + 2 * padding);
+    const int pageRoom = m_bottom - (m_top + m_headHeight);
+    if (m_y + whole > m_bottom && !atPageTop() && whole <= pageRoom)
+        newPage(); // the row stays whole where a page can hold it
+    if (m_y + whole <= m_bottom) {
+        place(rest, whole, ~0);
+        return;
+    }
+    // Taller than a page: as many lines of each cell as the page has room for, the rest on
+    // the pages after, each part from its page's top.
+    for (;;) {
+        const int room = m_bottom - m_y - 2 * padding;
+        QVector<LaidCell> part = rest;
+        bool any = false;
+        for (int i = 0; i < rest.size(); ++i) {
+            const int lineHeight = std::max(1, rest.at(i).lines.lineHeight);
+            const int n = std::min<int>(std::max(0, room / lineHeight), rest.at(i).lines.lines.size());
+            part[i].lines.lines = rest.at(i).lines.lines.mid(0, n);
+            any = any || n > 0;
+        }
+        if (!any) {
+            if (!atPageTop()) {
+                newPage();
+                continue;
+            }
+            // Not one line fits an empty page: a line a page all the same, rather than none.
+            for (int i = 0; i < rest.size(); ++i)
+                part[i].lines.lines = rest.at(i).lines.lines.mid(0, 1);
+        }
+        bool more = false;
+        int partHeight = 0;
+        for (int i = 0; i < rest.size(); ++i) {
+            rest[i].lines.lines = rest.at(i).lines.lines.mid(part.at(i).lines.lines.size());
+            more = more || !rest.at(i).lines.lines.isEmpty();
+            partHeight = std::max(partHeight, part.at(i).lines.height());
+        }
+        place(part, more ? std::max(partHeight + 2 * padding, m_bottom - m_y) : partHeight + 2 * padding,
+              Qt::AlignHorizontal_Mask);
+        if (!more)
+            return;
+        newPage();
+    }
+}
+
+void PaperFlow::text(int left, int width, const QFont &font, int flags, const QString &text, int minHeight)
+{
+    row({PaperCell{left, width, font, flags, text}}, minHeight, 0);
+}
+
+void PaperFlow::paint()
+{
+    const int count = pageCount();
+    // A range typed past the last page ends at the last page.
+    if (m_printer->fromPage() > count || m_printer->toPage() > count)
+        m_printer->setFromTo(std::min(m_printer->fromPage(), count), std::min(m_printer->toPage(), count));
+    paintPages(m_printer, count, [this, count](QPainter &painter, int page) {
+        paintPage(painter, page);
+        if (m_decoration && page >= 1 && page <= count)
+            m_decoration(painter, page, count);
+    });
+}
+
+void PaperFlow::paintPage(QPainter &painter, int page) const
+{
+    if (page < 1 || page > m_pages.size())
+        return;
+    for (const auto &op : m_pages.at(page - 1)) {
+        painter.save();
+        op(painter);
+        painter.restore();
+    }
 }
 
 void recordPrintedCells(QList<PrintedCell> *cells)

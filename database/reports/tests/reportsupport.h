@@ -1,7 +1,7 @@
 #pragma once
 #include "database/reports/orderform.h"
 #include "database/reports/reportframe.h"
-#include "database/data/papertext.h"
+#include "tests/support/printedcells.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -74,33 +74,15 @@ double pointsPerUnit();
 // the number of figures looked at.
 QStringList moneyOutsideColumns(const QString &pdfFile, int *counted = nullptr);
 
-// The cells the papers print through their text layout while one lives (the last painting's).
-class PrintedCells
-{
-public:
-    PrintedCells();
-    ~PrintedCells();
-    QList<brv::PrintedCell> cells;
-};
+using brvtest::manyWords;
+using brvtest::oneLongWord;
+using brvtest::PrintedCells;
+using brvtest::printsWhole;
+using brvtest::realAddress;
+using brvtest::realItemName;
 
-// What is wrong with the cells of the last file out wrote, one line each: a cell whose own
-// text is not printed whole inside its rectangle, in its order (read back with pdftotext
-// -bbox-layout: the words whose middle lies in the cell, line by line, must spell the
-// cell's text, and each of them must lie inside it), a cell that lies off the printable page,
-// a cell that overlaps another one of its page.
+// The cells of the last file out wrote that are not whole in their place (brvtest::misplacedCells).
 QStringList misplacedCells(const PdfOutput &out, const QList<brv::PrintedCell> &cells);
-
-// True when the text is printed whole by cells in the order they were drawn (a text that
-// goes on over pages is drawn in parts).
-bool printsWhole(const QList<brv::PrintedCell> &cells, const QString &text);
-
-// Texts as users type them that a paper prints whole: a real address of 111 characters, a real
-// item's name, a name of many words over several pages (words numbered, so that their order
-// shows), one word wider than any cell.
-QString realAddress();
-QString realItemName();
-QString manyWords(int characters, const QString &stem = QStringLiteral("слово"));
-QString oneLongWord(int characters);
 
 // Pins the reports' font so that text widths, and hence pagination and eliding, are the
 // same on every machine.
