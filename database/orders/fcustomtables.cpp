@@ -1,5 +1,6 @@
 // The order table (modifications and parameters) and the page switch of the item area.
 #include "database/orders/fcustom.h"
+#include "tablekit/windowfit.h"
 #include "database/orders/fcustomnsitems.h"
 #include "database/orders/fcustomspec.h"
 #include "database/orders/orderimport.h"
@@ -149,7 +150,7 @@ void FCustom::loadParamTable(const int &previousMode)
     // What loading put into the cells is no edit of the user's.
     paramModel->changed = false;
     m_paramLoaded = paramModel->editCache;
-    tableSf2->resizeColumnsToContents();
+    brv::fitColumnsToContents(tableSf2);
 }
 
 void FCustom::saveParamTable(const int &mode)
@@ -475,7 +476,7 @@ void FCustom::loadItemTable(const int &previousPage)
         }
         if (rowPage(page))
             itemModel->appendRow();
-        tableSf1->resizeColumnsToContents();
+        brv::fitColumnsToContents(tableSf1);
         if (kept.isValid()) {
             while (kept.row() >= itemModel->rowCount() && itemModel->canFetchMore(QModelIndex()))
                 itemModel->fetchMore(QModelIndex());

@@ -1,4 +1,5 @@
 #include "database/prototypes/fprotoguide.h"
+#include "tablekit/windowfit.h"
 #include "database/prototypes/fprotoconstants.h"
 #include "database/prototypes/fprotopargroups.h"
 
@@ -527,7 +528,7 @@ void FProtoGuide::loadProtoList()
     } else {
         Proto->setColumnHidden(0, true);
         Proto->setColumnHidden(1, true);
-        Proto->resizeColumnsToContents();
+        brv::fitColumnsToContents(Proto);
     }
 }
 
@@ -614,7 +615,7 @@ void FProtoGuide::showDetail(brv::ReferenceTable *table)
         SomeTable->setColumnHidden(column, true);
     connect(SomeTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &FProtoGuide::nextEditingOfSameTable);
-    SomeTable->resizeColumnsToContents();
+    brv::fitColumnsToContents(SomeTable);
     if (old)
         old->deleteLater();
 }
@@ -629,7 +630,7 @@ void FProtoGuide::loadSomeTable(const int &kind)
     table->load(currentListKey());
     showDetail(table);
     setDetailItems();
-    SomeTable->resizeColumnsToContents();
+    brv::fitColumnsToContents(SomeTable);
 }
 
 void FProtoGuide::setDetailItems()
@@ -848,7 +849,7 @@ void FProtoGuide::deleteSomeRow()
         m_detail->delegate()->columnKinds.insert(2, EditorKind::Integer);
         m_detail->delegate()->columnKinds.insert(5, EditorKind::Choice);
         setParamColumnEditors();
-        SomeTable->resizeColumnsToContents();
+        brv::fitColumnsToContents(SomeTable);
     }
 }
 
