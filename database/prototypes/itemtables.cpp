@@ -241,7 +241,8 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
         break;
     case 4:
         rowsOf(QStringLiteral("SortD"));
-        // A column of its own for the size type's name: DetName and the fields after it move on.
+        // A column of its own for a note on the size type, never stored (the name is DetName,
+        // "..."): DetName and the fields after it move on.
         model->insertColumns(7, 1);
         setup.columns({{3, "№", EditorKind::Integer},          {4, "Oтобр.", EditorKind::Check},
                        {5, "Пар.материал", EditorKind::Choice}, {6, "Материал(ID)", EditorKind::ChoiceOrText},
@@ -327,9 +328,6 @@ SqlBatch itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel 
         QVariantList values;
         for (const QString &field : table.fields)
             values << record.value(field).toString();
-        // Size types: a name typed into "Наименование" is the size type's name.
-        if (group == 4 && model->editCache.contains(model->index(row, 7)))
-            values[table.fields.indexOf(QStringLiteral("DetName"))] = cell(model, row, 7);
         if (table.trailing)
             values << owner.customId << owner.itemId;
         values << record.value(table.key).toString();

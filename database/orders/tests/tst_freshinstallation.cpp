@@ -506,11 +506,12 @@ void TestFreshInstallation::papersOfTheShippedItems()
     // Edge cards: the cabinet's parts numbered per material, size with its edge marks (one
     // stroke over the length of a side, KrCode 3; two over each size of a door, 8), count;
     // its fittings; the door has no panel parts, only its size-type leaf (width x height x
-    // thickness, as a user writes them) and fittings.
+    // thickness, as a user writes them) and fittings. The strokes stand over the size, just
+    // above the row's line of text, so the text reads each before its row.
     const QString cards = rawPdfText(pdfs.files.at(2));
     const QString cabinet = QStringLiteral(
-        "Шкаф напольный - 1 шт\nЛДСП 16 мм Белый\n1 Боковина 820 x 556 2\n'\n2 Дно 568 x 556 1\n'\n"
-        "3 Крышка 568 x 556 1\n'\n4 Цоколь 568 x 100 1\n5 Полка 566 x 536 1\n'\n6 Дверь 716 x 596 1\n'' ''\n"
+        "Шкаф напольный - 1 шт\nЛДСП 16 мм Белый\n'\n1 Боковина 820 x 556 2\n'\n2 Дно 568 x 556 1\n'\n"
+        "3 Крышка 568 x 556 1\n4 Цоколь 568 x 100 1\n'\n5 Полка 566 x 536 1\n'' ''\n6 Дверь 716 x 596 1\n"
         "ДВП 3,2 мм Белый\n1 Задняя стенка 716 x 596 1\nПетля мебельная с доводчиком 2 шт\nРучка-скоба 128 мм 1 шт\n"
         "Опора регулируемая 4 шт\nПолкодержатель 4 шт\nКонфирмат 7x50 12 шт\n");
     QVERIFY2(cards.contains(cabinet), qPrintable(cards));
@@ -545,7 +546,7 @@ void TestFreshInstallation::papersOfTheShippedItems()
     const QString contract = rawPdfText(pdfs.files.at(0)).simplified();
     QVERIFY2(contract.contains(QStringLiteral("Общая стоимость договора составляет %1 руб.").arg(brv::moneyText(a + 1500 + 1250))),
              qPrintable(contract));
-    QVERIFY2(contract.contains(QStringLiteral("в лице Иванов И. И., действующего на основании Устава,")), qPrintable(contract));
+    QVERIFY2(contract.contains(QStringLiteral("интересы Продавца представляет Иванов И. И. на основании Устава.")), qPrintable(contract));
 
     // One warranty in the contract and in the act.
     const QString act = rawPdfText(pdfs.files.at(4)).simplified();
