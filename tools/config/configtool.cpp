@@ -287,33 +287,29 @@ int run(const QStringList &arguments)
     }
 
     // An installation copied in part (the program folder alone, say) is said whole, in one
-    // message, before the writes: each write of a missing database would only say that it
-    // could not write, not why nor what else is missing. What is there is still written.
+    // message, before the writes: a write of a missing database says only that it could not
+    // write, not why nor what else is missing. What is there is still written.
     const QStringList missing = missingParts(root, programFolder);
-    if (!missing.isEmpty())
-        warn(incompleteInstallationText(root, missing));
-    const auto present = [&](const QString &file) { return QFileInfo(file).isFile() || missing.isEmpty(); };
+    if (!missing.isEmpty()) {
+        const QString text = incompleteInstallationText(root, missing);
+        warn(silent ? QString(text).replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                    : text);
+    }
 
     if (writeConfigFile(root, programFolder))
         report.written << QStringLiteral("Brelvik.cfg");
 
-    if (present(programFolder + QStringLiteral("/Settings.db"))) {
-        addConnectionOfKind(SettingsConnection);
-        if (writeSettingsDbPaths(root, programFolder))
-            report.written << QStringLiteral("Settings.db");
-        removeSettingsConnection();
-    }
+    addConnectionOfKind(SettingsConnection);
+    if (writeSettingsDbPaths(root, programFolder))
+        report.written << QStringLiteral("Settings.db");
+    removeSettingsConnection();
 
-    if (present(programFolder + QStringLiteral("/Cutting.db"))) {
-        addConnectionOfKind(CuttingConnection);
-        if (writeCuttingDbPaths(root, programFolder))
-            report.written << QStringLiteral("Cutting.db");
-        removeConnectionOfKind(CuttingConnection);
-    }
+    addConnectionOfKind(CuttingConnection);
+    if (writeCuttingDbPaths(root, programFolder))
+        report.written << QStringLiteral("Cutting.db");
+    removeConnectionOfKind(CuttingConnection);
 
     for (const int year : baseYears(root)) {
-        if (!present(root + QLatin1Char('/') + yearFile(year)))
-            continue;
         addConnectionOfKind(BaseConnection);
         if (writeBasePaths(root, year))
             report.written << yearFile(year);

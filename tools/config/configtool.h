@@ -46,7 +46,8 @@ QString incompleteInstallationText(const QString &root, const QStringList &missi
 
 // The whole run: an installation root that the paths file cannot hold is refused before
 // anything is written (the message, 1). An incomplete installation is said in one message
-// naming what is missing (a failure of the run), and what is there is written. Otherwise every write in order, then, unless the first argument is "silent", the
+// naming what is missing (a failure of the run; one line on standard error in a silent
+// run), and the writes go on as ever. Otherwise every write in order, then, unless the first argument is "silent", the
 // closing message listing what was written; 0. A silent run shows no box at all: its
 // failures go to standard error and it returns 1 when any write failed, else 0.
 int run(const QStringList &arguments);

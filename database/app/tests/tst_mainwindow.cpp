@@ -736,6 +736,7 @@ void TestMainWindow::reportsAddedLaterReachAnOldSettingsFile()
 // the start, keeping its rows; a file that has it is not written again.
 void TestMainWindow::ordersFileOfAnEarlierBuildGainsTheNewTables()
 {
+    m_db.ordersOfEarlierBuild = true;
     QVERIFY(m_db.write(*m_env, true, true, {}, {"INSERT INTO Customers (CustomID) VALUES (7)"}));
     QVERIFY(!SqliteFixture::tables(m_db.orders).contains(QStringLiteral("CustomerNSItemImport")));
     DialogAnswerer answers;

@@ -182,8 +182,9 @@ void TestConfigTool::missingFilesAreReportedNotCreated()
                                          "Программы ищут базы данных и папки рядом с папкой программ. Скопируйте "
                                          "установку целиком (папку, в которой лежит папка программ, со всем её "
                                          "содержимым) и снова запустите BrvConfig.").arg(inst.root),
+                          "Не смогли записать настройки в Settings.db.",
                           "Завершена базовая настройка путей проекта ВОРПЕЛЬ.\n\nЗаписаны пути в:\nBrelvik.cfg\nCutting.db\nБаза2018.db"}));
-    QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Информация"}));
+    QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Ошибка", "Информация"}));
     QVERIFY(!QFile::exists(inst.bin + QStringLiteral("/Settings.db")));
     QVERIFY(!QFile::exists(inst.yearly(ThisYear)));
     QCOMPARE(SqliteFixture::rowTexts(inst.bin + QStringLiteral("/Cutting.db"), QStringLiteral("SELECT * FROM Settings")),
@@ -239,8 +240,9 @@ void TestConfigTool::incompleteInstallationIsSaid()
         QVERIFY(answers.texts().value(0).contains(part));
     QCOMPARE(SqliteFixture::value(inst.bin + QStringLiteral("/Settings.db"), QStringLiteral("SELECT value FROM Settings WHERE id = 1")).toString(),
              inst.root + "/Текстуры/");
+    const int shown = answers.count();
     QCOMPARE(configtool::run({QStringLiteral("silent")}), 1);
-    QCOMPARE(answers.count(), 2);
+    QCOMPARE(answers.count(), shown);
 }
 
 // A root that the paths file cannot hold: refused at once, with the reason; nothing of the
