@@ -89,10 +89,15 @@ INSERT INTO Groups (GroupID, CatalogID, Name, Path) VALUES
  (1, 1, 'Мебель', 'Мебель/'),
  (2, 1, 'Декор', 'Декор/');
 
--- View presets: the pictures that a saved project makes for the order.
+-- View presets: the pictures that a saved project makes for the order. The front view looks
+-- at the furniture through the front wall: it shows its own set of kinds (CurrFilter 0), the
+-- walls, the level line and the grids left out (ViewItems, TransparencyFlag 1), so that the
+-- furniture is what the picture frames; dimensions and texts stay hidden as in a new view.
 INSERT INTO Views (ViewID, Srt, Name, CurrView, XV, YV, ZV, Persp, CurrFilter) VALUES
  (1, 1, 'Общий вид', 1, 0, 0, 0, 1, 1),
- (2, 2, 'Спереди', 0, 0, -1, 0, 0, 1);
+ (2, 2, 'Спереди', 0, 0, -1, 0, 0, 0);
+INSERT INTO ViewItems (ViewItems, ViewID, ViewItemCode, TransparencyFlag) VALUES
+ (1, 2, 0, 1), (2, 2, 1, 1), (3, 2, 2, 1), (4, 2, 3, 1), (5, 2, 19, 1), (6, 2, 20, 1);
 
 -- Prototypes. The object macro (ProtoOMacro) builds the piece in the editor; the drawing
 -- macro (ProtoDMacro) builds it through the object macro and writes the item's drawings,

@@ -41,6 +41,8 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QImage>
+#include <QColor>
 #include <QtTest>
 
 #include <functional>
@@ -232,16 +234,46 @@ void TestFreshInstallation::designInEditor(FCustom *form, const OwnDisplay &disp
     const QString save = display.window(pid, QStringLiteral("Сохранить проект"));
     QVERIFY2(!save.isEmpty(), "the project save dialog did not appear");
     display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), save});
-    display.xdotool({QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")});
+    // Every view the installation ships is ticked: each is a picture of the order.
+    display.xdotool({QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Tab"), QStringLiteral("space"),
+                     QStringLiteral("Return")});
     QTRY_VERIFY_WITH_TIMEOUT(!form->editorRunning(), 120000);
+}
+
+// How much of a view's picture is drawn in dark lines (the edges of the furniture and of the
+// room's outline; the grids are light grey), in per mille of its pixels.
+int darkPerMille(const QImage &picture)
+{
+    if (picture.isNull())
+        return 0;
+    qint64 dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            dark += c.red() + c.green() + c.blue() < 250;
+        }
+    return int(dark * 1000 / (qint64(picture.width()) * picture.height()));
 }
 
 // The cabinet and the door designed in the editor come back as the order's two items.
 void TestFreshInstallation::designCabinetAndDoor(FCustom *form, const OwnDisplay &display, const QString &orders)
 {
     designInEditor(form, display);
-    if (!QTest::currentTestFailed())
-        QCOMPARE(itemsOf(orders), QStringLiteral("1|Шкаф напольный|1;4|Дверь межкомнатная|1"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(itemsOf(orders), QStringLiteral("1|Шкаф напольный|1;4|Дверь межкомнатная|1"));
+    // Each shipped view's picture shows the room's furniture, not a blank page.
+    const QString folder = QFileInfo(orders).absolutePath();
+    const QStringList views = SqliteFixture::rowTexts(folder + QStringLiteral("/../Прототипы/prototypes.db"),
+                                                      QStringLiteral("SELECT ViewID FROM Views ORDER BY Srt"));
+    QVERIFY(views.size() >= 2);
+    for (const QString &view : views) {
+        const QStringList pictures = QDir(folder).entryList({view + QStringLiteral("_*.jpg")}, QDir::Files);
+        QCOMPARE(pictures.size(), 1);
+        const QImage picture(folder + QLatin1Char('/') + pictures.first());
+        const int drawn = darkPerMille(picture);
+        QVERIFY2(drawn >= 10, qPrintable(pictures.first() + QStringLiteral(": ") + QString::number(drawn)));
+    }
 }
 
 // The same, and on a failure the road is given up: a screenshot, the editor ended, the form
