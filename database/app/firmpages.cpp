@@ -12,6 +12,7 @@
 #include "database/data/settingsaccess.h"
 #include "database/data/textutils.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
@@ -469,11 +470,8 @@ DeliveryWidget::DeliveryWidget()
     auto *rateCaption = new QLabel(QStringLiteral("Стоимость доставки по области: "), region);
     rateCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rateCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    oblPrice = new QDoubleSpinBox(region);
+    oblPrice = new NumberBox(QStringLiteral("Стоимость доставки по области"), NumberRange::real(0, 99.99, 2), region);
     oblPrice->setObjectName(QStringLiteral("oblPrice"));
-    oblPrice->setLocale(QLocale::c());
-    oblPrice->setRange(0, 99.99);
-    oblPrice->setDecimals(2);
     oblPrice->setSingleStep(1);
     regionLayout->addWidget(rateCaption);
     regionLayout->addWidget(oblPrice);
@@ -505,7 +503,7 @@ void DeliveryWidget::ApplyChanges(const bool &exit)
     // The regional rate is rewritten on every save of the page.
     SqlBatch batch{SqlStatement(QStringLiteral("DELETE FROM CurrentFirmService WHERE ServiceType = '1'")),
                    SqlStatement(QStringLiteral("INSERT INTO CurrentFirmService (ServiceType, CalcCustom) VALUES (1, ?);"),
-                                {oblPrice->text()})};
+                                {oblPrice->storedText()})};
     const bool tableChanged = m_table->model()->hasChanges(false);
     if (tableChanged)
         batch += rewriteServices(0, kDeliveryFields, m_table->model());

@@ -10,6 +10,7 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace brv {
+class NumberBox;
 
 class ReferenceTable;
 
@@ -85,7 +86,7 @@ public:
     void ApplyChanges(const bool &exit) override;
 
     QTableView *cityView = nullptr;
-    QDoubleSpinBox *oblPrice = nullptr;
+    NumberBox *oblPrice = nullptr;
     QAction *deleteRowAction = nullptr;
     ReferenceTable *table() const { return m_table; }
 

@@ -15,6 +15,7 @@
 #include "database/data/settingsaccess.h"
 #include "database/prototypes/formplacement.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/smallwidgets.h"
 #include "tablekit/universaldelegate.h"
 
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -37,24 +37,6 @@
 #include <QTableView>
 
 namespace {
-
-// The item tables' delegate: an integer cell (counts, numbers, lengths in millimetres) takes
-// digits only, so that a count typed as 2.5 cannot turn into 0 unseen.
-class ItemTableDelegate : public UniversalDelegate
-{
-public:
-    using UniversalDelegate::UniversalDelegate;
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QWidget *editor = UniversalDelegate::createEditor(parent, option, index);
-        if (kindOf(index) == EditorKind::Integer) {
-            if (auto *edit = qobject_cast<QLineEdit *>(editor))
-                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
-        }
-        return editor;
-    }
-};
 
 QScriptValue retres(QScriptContext *context, QScriptEngine *engine)
 {
@@ -145,6 +127,7 @@ void FCustom::buildServiceCombos()
     floorCombo->setObjectName(QStringLiteral("floorCombo"));
     floorCombo->setModel(floorModel);
     floorCombo->setEditable(true);
+    brv::guardNumberEdit(floorCombo->lineEdit(), QStringLiteral("Этаж"), brv::NumberRange::whole(0, 999).orEmpty());
     serviceGrid->addWidget(floorCombo, 0, 3);
     liftingFormulaText = brv::liftingFormula();
 
@@ -250,7 +233,7 @@ void FCustom::loadHeader()
         itemModel->editableColumns.insert(c);
     tableSf1->setModel(itemModel);
     tableSf2->setModel(paramModel);
-    itemDelegate = new ItemTableDelegate(itemModel);
+    itemDelegate = new UniversalDelegate(itemModel);
     paramDelegate = new UniversalDelegate(paramModel);
     tableSf1->setItemDelegate(itemDelegate);
     tableSf2->setItemDelegate(paramDelegate);
@@ -279,6 +262,12 @@ void FCustom::makeConnections()
     connect(assemblyCombo, QOverload<int>::of(&QComboBox::activated), this, &FCustom::recalcRigging);
     for (QDoubleSpinBox *box : {Curs, Discount})
         connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &FCustom::Pereshet);
+    // Asked once the edit has ended, so that no question interrupts the focus passing on.
+    for (brv::NumberBox *box : {Discount, PredSum})
+        connect(box, &brv::NumberBox::committed, this, [this, box](double, double previous) {
+            QMetaObject::invokeMethod(this, [this, box, previous]() { askAboutPrepayment(box, previous); },
+                                      Qt::QueuedConnection);
+        });
     connect(CatalogID, QOverload<int>::of(&QComboBox::activated), this, &FCustom::catalogUpdate);
     connect(runButton, &QPushButton::clicked, this, &FCustom::runBrelvik);
     connect(printButton, &QPushButton::clicked, this, &FCustom::printReports);
@@ -298,6 +287,7 @@ bool FCustom::saveOrder(bool beforeExit)
 {
     if (!m_tablesReady)
         return true; // the header could not be read: nothing to save
+    brv::commitTypedNumbers(this);
     saveParamTable(paramMode);
     const bool itemsSaved = saveItemTable(itemPage);
 
@@ -310,16 +300,16 @@ bool FCustom::saveOrder(bool beforeExit)
         Customer->text(),
         CustName->text(),
         storedMoney(assemblyCost + liftingCost + deliveryCost),
-        Discount->text(),
+        Discount->storedText(),
         PredDate->text(),
-        PredSum->text(),
+        PredSum->storedText(),
         SalID->currentText(),
         Operator->currentText(),
         Adress->text(),
         Telephone->text(),
         FinalDate->text(),
         floorCombo->currentText(),
-        Curs->text(),
+        Curs->storedText(),
         storedMoney(sumItems),
         storedMoney(sumLongs),
         storedMoney(sumAccessories),

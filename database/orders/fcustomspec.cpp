@@ -9,6 +9,7 @@
 #include "database/data/textutils.h"
 #include "database/reports/customspec.h"
 #include "tablekit/ffinddialog.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
 
@@ -175,14 +176,13 @@ void FCustomSpec::buildForm()
     bottom->setObjectName(QStringLiteral("horizontalLayout_2"));
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     bottom->addWidget(brv::namedLabel(QStringLiteral("label_3"), QStringLiteral("Итого:"), this));
-    Summ = new QDoubleSpinBox(this);
+    // A large order must show its whole total, never a clamped one.
+    Summ = new brv::NumberBox(QStringLiteral("Итого"), brv::NumberRange::real(0, 1e13, 2), this);
     Summ->setObjectName(QStringLiteral("Summ"));
     Summ->setFixedWidth(100);
     brv::makeBold(Summ);
     Summ->setReadOnly(true);
     Summ->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    // A large order must show its whole total, never a clamped one.
-    Summ->setMaximum(1e13);
     bottom->addWidget(Summ);
     top->addLayout(bottom);
 }
