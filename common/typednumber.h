@@ -42,6 +42,9 @@ struct NumberRange
 // The bounds of what most fields mean: a count, a size in millimetres or a price is at most
 // nine digits before the comma (a price list's largest field, 999 999 999,99).
 constexpr double kMostTypedValue = 999999999.99;
+// The digits after the comma a real number keeps where the field does not round it (a size,
+// a coordinate, a coefficient): all that a double holds.
+constexpr int kAnyDecimals = 15;
 
 // A range whose bounds are stored texts, as a prototype's parameter keeps its least and
 // largest value: an empty or unreadable bound leaves that side as far as a typed number goes

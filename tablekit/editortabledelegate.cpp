@@ -21,9 +21,9 @@ brv::NumberRange cellRange(EditorTableDelegate::EditorCell kind)
     case EditorTableDelegate::EditorInteger:
         return brv::NumberRange::whole(0, 999999999).orEmpty();
     case EditorTableDelegate::EditorFraction:
-        return brv::NumberRange::real(0, 1, 6).orEmpty();
+        return brv::NumberRange::real(0, 1, brv::kAnyDecimals).orEmpty();
     default:
-        return brv::NumberRange::real(0, brv::kMostTypedValue, 6).orEmpty();
+        return brv::NumberRange::real(0, brv::kMostTypedValue, brv::kAnyDecimals).orEmpty();
     }
 }
 

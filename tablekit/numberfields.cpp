@@ -233,6 +233,10 @@ NumberEditGuard::NumberEditGuard(QLineEdit *edit, const QString &field, const Nu
 
 bool NumberEditGuard::eventFilter(QObject *watched, QEvent *event)
 {
+    // A refused text holds the Enter back from the dialog's default button.
+    if (watched == m_edit && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))
+        && m_edited && !commitTyped())
+        return true;
     if (watched == m_edit && !m_edited && !m_edit->isReadOnly()
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -266,6 +270,7 @@ bool NumberEditGuard::commitTyped()
     const QString kept = m_before;
     m_edit->setText(kept);
     sayNumberRefusal(m_edit, typedNumberRefusal(m_field, typed, m_range, read.outcome, &kept));
+    emit refused();
     return false;
 }
 

@@ -106,8 +106,9 @@ public:
     bool number(double *value) const;
 
 signals:
-    // An edit ended with a number taken.
+    // An edit ended with a number taken, or refused (the text before it shown again).
     void taken();
+    void refused();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

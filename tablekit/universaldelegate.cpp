@@ -41,7 +41,7 @@ brv::NumberRange kindRange(EditorKind kind)
     case EditorKind::Integer:
         return brv::NumberRange::whole(0, 999999999).orEmpty();
     default:
-        return brv::NumberRange::real(0, brv::kMostTypedValue, 6).orEmpty();
+        return brv::NumberRange::real(0, brv::kMostTypedValue, brv::kAnyDecimals).orEmpty();
     }
 }
 

@@ -56,7 +56,7 @@ FViews::FViews()
     views.alignment = {{3, 2}, {7, 2}, {8, 2}};
     // The three numbers of a view's direction take either sign.
     for (int column : {4, 5, 6})
-        views.numberRanges.insert(column, brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, 6));
+        views.numberRanges.insert(column, brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals));
     // Ticked boxes are no text: they neither make a view nor keep an emptied one.
     views.growColumns = {1, 2, 4, 5, 6};
     views.emptySkipColumns = {3, 7, 8};

@@ -685,7 +685,7 @@ void signedParamValues(UniversalDelegate *delegate, MyModel *model, int row)
         const QModelIndex cell = model->index(row, column);
         const bool whole = delegate->cellKind(cell) == EditorKind::Integer;
         delegate->cellRanges.insert(cell, whole ? brv::NumberRange::whole(-999999999, 999999999)
-                                                : brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, 6));
+                                                : brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals));
     }
 }
 

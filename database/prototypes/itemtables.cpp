@@ -218,7 +218,7 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
             if (type == 1 || type == 2)
                 setup.cellNumber(row, 4, type == 1 ? EditorKind::Real : EditorKind::Integer,
                                  storedBoundsRange(cell(model, row, 7), cell(model, row, 8),
-                                                   type == 1 ? 6 : 0),
+                                                   type == 1 ? kAnyDecimals : 0),
                                  cell(model, row, 3));
             else if (type == 3)
                 setup.cellKind(row, 4, EditorKind::Check);

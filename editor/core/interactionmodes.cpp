@@ -145,7 +145,7 @@ QStringList answerWords(const QString &typed)
     return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
-const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, 6);
+const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals);
 
 } // namespace
 

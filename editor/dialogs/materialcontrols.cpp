@@ -31,7 +31,7 @@ QString formatted(double value)
 }
 
 // What a scale or a repeat of a texture takes.
-const brv::NumberRange kCoefficient = brv::NumberRange::real(0, 1000000, 6);
+const brv::NumberRange kCoefficient = brv::NumberRange::real(0, 1000000, brv::kAnyDecimals);
 
 QLineEdit *coefficientField(QWidget *owner, const char *name, const QString &field)
 {

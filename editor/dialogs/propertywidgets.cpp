@@ -33,8 +33,8 @@ QString formatted(double value)
 }
 
 // What the fields take: coordinates of either sign, diameters not below 0, in millimetres.
-const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, 6);
-const brv::NumberRange kDiameter = brv::NumberRange::real(0, brv::kMostTypedValue, 6);
+const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals);
+const brv::NumberRange kDiameter = brv::NumberRange::real(0, brv::kMostTypedValue, brv::kAnyDecimals);
 
 // The field's name in a refusal: its caption without the colon.
 QString fieldName(const QString &caption)

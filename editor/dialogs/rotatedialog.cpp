@@ -24,7 +24,7 @@ QString fixed2(double value)
     return brv::typedNumberText(value, 2);
 }
 
-const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, 6);
+const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals);
 
 } // namespace
 

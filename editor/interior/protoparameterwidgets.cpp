@@ -119,7 +119,7 @@ bool acceptRealEntry(QLineEdit *edit, double *value)
 {
     const QString prompt = edit->property("ParPromt").toString();
     const brv::NumberRange range =
-        brv::storedBoundsRange(edit->property("MinValue").toString(), edit->property("MaxValue").toString(), 6);
+        brv::storedBoundsRange(edit->property("MinValue").toString(), edit->property("MaxValue").toString(), brv::kAnyDecimals);
     const QString previousText = lastAccepted(edit);
     // Leaving the field unchanged (also when a message box takes the focus) records nothing.
     const QString typed = edit->text();

@@ -58,7 +58,7 @@ QString real6(double value)
 }
 
 // What a coefficient's field takes.
-const brv::NumberRange kCoefficient = brv::NumberRange::real(0, 1, 6);
+const brv::NumberRange kCoefficient = brv::NumberRange::real(0, 1, brv::kAnyDecimals);
 
 // A coefficient as its field shows it (a decimal comma) from its stored text, and back.
 QString shownCoefficient(const QString &stored)
@@ -163,6 +163,14 @@ FBaseMaterials::FBaseMaterials()
     connect(m_someView, &QPushButton::clicked, this, &FBaseMaterials::someView);
     for (const Coefficient &c : m_coefficients) {
         connect(c.edit, &QLineEdit::textEdited, this, &FBaseMaterials::editCoef);
+        // A refused text shows the field's value again, and the slider follows it.
+        connect(c.edit->findChild<brv::NumberEditGuard *>(), &brv::NumberEditGuard::refused, this, [c]() {
+            double value = 0;
+            if (brv::parseTypedNumber(c.edit->text(), &value)) {
+                const QSignalBlocker blocker(c.slider);
+                c.slider->setValue(sliderPosition(value));
+            }
+        });
         connect(c.slider, &QSlider::valueChanged, this, [this](int value) { translChanged(value); });
     }
 }
