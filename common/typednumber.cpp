@@ -140,6 +140,10 @@ NumberRange storedBoundsRange(const QString &minimum, const QString &maximum, in
     const double most = QLocale::c().toDouble(maximum.trimmed(), &ok);
     if (ok && std::isfinite(most))
         range.maximum = most;
+    // Limits that leave no room between them (both 0, as guides written without limits hold
+    // them) limit nothing.
+    if (range.maximum <= range.minimum)
+        return NumberRange::real(-kMostTypedValue, kMostTypedValue, decimals);
     return range;
 }
 

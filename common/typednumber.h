@@ -48,7 +48,7 @@ constexpr int kAnyDecimals = 15;
 
 // A range whose bounds are stored texts, as a prototype's parameter keeps its least and
 // largest value: an empty or unreadable bound leaves that side as far as a typed number goes
-// (kMostTypedValue, either sign).
+// (kMostTypedValue, either sign); bounds with no room between them (0 and 0) bound nothing.
 NumberRange storedBoundsRange(const QString &minimum, const QString &maximum, int decimals);
 
 enum class TypedOutcome {

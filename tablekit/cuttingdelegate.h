@@ -36,7 +36,12 @@ public:
     bool cuttingNumberText(const QModelIndex &cell, const QString &text, QString *stored, QString *problem = nullptr) const;
     // The range a number column takes.
     brv::NumberRange columnNumberRange(int column) const;
-    bool isNumberColumn(int column) const { return columnKinds.value(column, TextCell) == IntegerCell; }
+    // A column of numbers: its cells edit whole numbers, or it has a bound (the trims, set
+    // through their dialog).
+    bool isNumberColumn(int column) const
+    {
+        return columnKinds.value(column, TextCell) == IntegerCell || columnMaximum.contains(column);
+    }
 
     // A column without a kind is text.
     QHash<int, CellKind> columnKinds;

@@ -160,6 +160,9 @@ bool TableDelegate::storedCellNumber(QWidget *editor, const QModelIndex &index, 
     if (cellNumberText(index, typed, range, decimals, stored, &problem))
         return true;
     brv::sayNumberRefusal(editor, problem);
+    // The editor's text goes back to the cell's value, and its owner hears so as of any edit
+    // (a refused first entry of a trailing row leaves no empty row behind).
+    emit const_cast<TableDelegate *>(this)->valueChanged(shownCellNumber(index.data(Qt::EditRole), decimals));
     return false;
 }
 

@@ -183,6 +183,11 @@ void TestTypedNumber::storedBounds()
     QCOMPARE(none.minimum, -brv::kMostTypedValue);
     QCOMPARE(none.maximum, brv::kMostTypedValue);
     QCOMPARE(none.decimals, 0);
+    const NumberRange zeros = brv::storedBoundsRange(QStringLiteral("0"), QStringLiteral("0"), 6);
+    QCOMPARE(zeros.minimum, -brv::kMostTypedValue);
+    QCOMPARE(zeros.maximum, brv::kMostTypedValue);
+    const NumberRange lower = brv::storedBoundsRange(QStringLiteral("0"), QString(), 6);
+    QCOMPARE(lower.minimum, 0.0);
 }
 
 QTEST_APPLESS_MAIN(TestTypedNumber)

@@ -141,9 +141,12 @@ void FCustom::askAboutPrepayment(brv::NumberBox *changed, double previous)
     if (PredSum->value() <= 0)
         return;
     recalcAll();
-    const double payable = brv::OrderAmounts::of(orderFormData(), Curs->value()).payable;
-    if (brv::kopecks(PredSum->value()) <= brv::kopecks(payable))
+    // An order without goods yet has no amount to compare with (its contract is not printed
+    // while the prepayment exceeds what it comes to).
+    const brv::OrderAmounts amounts = brv::OrderAmounts::of(orderFormData(), Curs->value());
+    if (amounts.total <= 0 || brv::kopecks(PredSum->value()) <= brv::kopecks(amounts.payable))
         return;
+    const double payable = amounts.payable;
     const QMessageBox::StandardButton answer = QMessageBox::question(
         this, QStringLiteral("Вопрос"),
         QStringLiteral("Сумма предоплаты %1 больше суммы к оплате по заказу %2: остаток к оплате был бы отрицательным.\n"

@@ -57,11 +57,13 @@ QVector<QVariant> boundTexts(const QStringList &values)
 
 bool isGiven(const QString &count) { return !count.isEmpty() && count != QLatin1String("0"); }
 
-// The columns of a part's sizes in the order of PartTemplate::sizes, as the tables head them,
-// and whether each must be above 0 (a length of edge may be 0).
-const struct { const char *caption; bool positive; } kPartSizes[] = {
-    {"Xд", true}, {"Yд", true}, {"Zд", true}, {"Дл.кр.", false}, {"Дл.б.кр.", false},
-    {"Xз", true}, {"Yз", true}, {"Zз", true},
+// The columns of a part's sizes in the order of PartTemplate::sizes, as the tables head them.
+// None is below 0; the length and width of a detail (of a blank) are above 0 when the part
+// has details (blanks): a panel of no area is no panel.
+enum class SizeOf { Any, Detail, Blank };
+const struct { const char *caption; SizeOf area; } kPartSizes[] = {
+    {"Xд", SizeOf::Detail}, {"Yд", SizeOf::Detail}, {"Zд", SizeOf::Any}, {"Дл.кр.", SizeOf::Any},
+    {"Дл.б.кр.", SizeOf::Any}, {"Xз", SizeOf::Blank}, {"Yз", SizeOf::Blank}, {"Zз", SizeOf::Any},
 };
 
 const char *const kPartFormulaError = "Ошибка в формуле расчета материала:\n\nФормула: %1\n\nОписание ошибки:\n%2.\n\nПродолжить расчет?";
@@ -239,8 +241,10 @@ bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderI
             continue;
         QString sizes[8];
         for (int i = 0; i < 8; ++i) {
+            const bool positive = (kPartSizes[i].area == SizeOf::Detail && isGiven(dCnt))
+                                  || (kPartSizes[i].area == SizeOf::Blank && isGiven(zCnt));
             if (!formulaValue(part.sizes[i], question, sizes[i])
-                || !pieceValueTaken(itemId, piece, kPartSizes[i].caption, sizes[i], kPartSizes[i].positive))
+                || !pieceValueTaken(itemId, piece, kPartSizes[i].caption, sizes[i], positive))
                 return false;
         }
         QVector<QVariant> values{orderId, itemId, pMat, priceId, part.dch, part.sortD, part.name,
@@ -279,9 +283,10 @@ bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &or
         QStringList sizes;
         if (!formulaValues(row, {"XD", "YD", "ZD"}, question, sizes))
             return false;
+        // A size type's length is above 0; a width or height it has no use for may be 0.
         const char *const sizeCaptions[] = {"Xд", "Yд", "Zд"};
         for (int i = 0; i < 3; ++i) {
-            if (!pieceValueTaken(itemId, piece, sizeCaptions[i], sizes.at(i), true))
+            if (!pieceValueTaken(itemId, piece, sizeCaptions[i], sizes.at(i), i == 0))
                 return false;
         }
         const QVector<QVariant> values = boundTexts({orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), text(row, "DetName"),

@@ -126,7 +126,7 @@ QStringList smallOrderRows(const SmallOrderRun &run, int &compiled)
         "INSERT INTO ProtoExpress(ProtoID,ExpSort,Code,Formula) VALUES(7,3,'Third','(Inner+1)/3')",
         "INSERT INTO ProtoExpress(ProtoID,ExpSort,Code,Formula) VALUES(7,4,'Label','\"A\"+W')",
         "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
-        "VALUES(7,2,1,'Полка',1,'','Inner-2','D-20.5','16','0','3','','','Shelves>1 ? Shelves-1 : 1','Third','D*0.001+1e-7','-Inner%7','0','Math.max(W,H)/1000')",
+        "VALUES(7,2,1,'Полка',1,'','Inner-2','D-20.5','16','0','3','','','Shelves>1 ? Shelves-1 : 1','Third','D*0.001+1e-7','1-(-Inner%7)','0','Math.max(W,H)/1000')",
         "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
         "VALUES(7,3,1,'Задняя стенка',1,'','Math.round(W*0.975)','H===400 ? H-4 : H-2','Label.length','0','0','','','W>=700 ? 0 : 1','','','','0','')",
         "INSERT INTO ProtoFurn(ProtoID,SortD,FCh,PMatID,RMatID,UnID,FCount) VALUES(7,2,1,0,'300',4,'Math.ceil(W/250)+Shelves*2')",
@@ -760,7 +760,7 @@ void TestItemCalculator::rowsKeptInMemoryWriteTheSameRows()
             "INSERT INTO Price(PriceID,ConstrID,MName,UnitsID,Articul,Price,Formula) VALUES(400,4,'Профиль',1,'PR-1',0,'')",
             "INSERT INTO PriceTr(PriceID,TpX,TpY,TpZ,Price) VALUES(400,2700,0,0,120)",
             "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
-            "VALUES(7,2,1,'Полка',1,'','W-32','H-2*8','16','0','3','W*2','','Math.floor(H/200)','-W','0','','0','')",
+            "VALUES(7,2,1,'Полка',1,'','W-32','H-2*8','16','0','3','W*2','','Math.floor(H/200)','W*1.5','0','','0','')",
             "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
             "VALUES(7,3,1,NULL,1,'','W','100','16',NULL,'5','','H','1','','','','0','2')",
             "INSERT INTO ProtoTDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,DCnt,DCalcType) "
@@ -825,9 +825,10 @@ void TestItemCalculator::waitingQuestionLeavesTheOrdersFree()
     CalcFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(fx.exec(guideRows("4")));
+    // A part of blanks only, whose details the materials step cannot measure: it asks.
     QVERIFY(fx.exec({"INSERT INTO Proto VALUES(9,'Шкафы',2,'Без размера','','','')",
-                     "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,KrCode,DCnt) "
-                     "VALUES(9,1,1,'Пустая',1,'','0','0','16','0','1')",
+                     "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,KrCode,DCnt,ZCnt) "
+                     "VALUES(9,1,1,'Пустая',1,'','0','0','16','0','0','1')",
                      "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Cnt) VALUES(12,5,2,9,'Пустая',1)"}));
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("another user"));
