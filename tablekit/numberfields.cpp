@@ -128,8 +128,14 @@ bool NumberBox::commitTyped()
 
 void NumberBox::keyPressEvent(QKeyEvent *event)
 {
+    // A table commits its cell after the key (its delegate reads the text and says a
+    // refusal): the box's own reading would put the old value back without a word first.
+    if (m_cell && isEnter(event)) {
+        event->ignore();
+        return;
+    }
     // A refused text holds the Enter back from the dialog's default button.
-    if (!m_cell && isEnter(event) && !commitTyped()) {
+    if (isEnter(event) && !commitTyped()) {
         event->accept();
         return;
     }
@@ -199,7 +205,11 @@ bool WholeNumberBox::commitTyped()
 
 void WholeNumberBox::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_cell && isEnter(event) && !commitTyped()) {
+    if (m_cell && isEnter(event)) {
+        event->ignore();
+        return;
+    }
+    if (isEnter(event) && !commitTyped()) {
         event->accept();
         return;
     }

@@ -144,7 +144,7 @@ void FCustom::askAboutPrepayment(brv::NumberBox *changed, double previous)
     // An order without goods yet has no amount to compare with (its contract is not printed
     // while the prepayment exceeds what it comes to).
     const brv::OrderAmounts amounts = brv::OrderAmounts::of(orderFormData(), Curs->value());
-    if (amounts.total <= 0 || brv::kopecks(PredSum->value()) <= brv::kopecks(amounts.payable))
+    if (amounts.goods <= 0 || brv::kopecks(PredSum->value()) <= brv::kopecks(amounts.payable))
         return;
     const double payable = amounts.payable;
     const QMessageBox::StandardButton answer = QMessageBox::question(
