@@ -134,13 +134,21 @@ bool waitsForPoint(int state)
     }
 }
 
-// The words of an answer: split at semicolons or blanks when it has any (a comma inside a
-// word is then decimal), else at its commas.
+// The words of an answer: split at its semicolons when it has any (a word may then have
+// blanks between thousands), else at its blanks when it has any (a comma inside a word is
+// then decimal), else at its commas.
 QStringList answerWords(const QString &typed)
 {
     const QString text = typed.trimmed();
-    static const QRegularExpression blanks(QStringLiteral("[\\s;]+"));
-    if (text.contains(QLatin1Char(';')) || text.contains(blanks))
+    if (text.contains(QLatin1Char(';'))) {
+        QStringList words;
+        for (const QString &word : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!word.trimmed().isEmpty())
+                words << word.trimmed();
+        return words;
+    }
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    if (text.contains(blanks))
         return text.split(blanks, Qt::SkipEmptyParts);
     return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }

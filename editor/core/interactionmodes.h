@@ -161,9 +161,9 @@ const InteractionMode *interactionMode(int mode);
 // The console's answer to a waiting step, as the command line takes it. A step that waits
 // for one number (a diameter, the angle of a rotation) takes the whole text as one number a
 // person writes ("12,5", "1 234,5"); a step that waits for a point takes its coordinates
-// separated by blanks or semicolons, each with a decimal comma or point ("100,5 200 0"),
-// or, without blanks, separated by commas as the command language writes them ("100,200,0");
-// missing coordinates are 0. Other steps take names (and numbers) as before, a number
+// separated by semicolons ("1 234,5; 200; 0") or blanks ("100,5 200 0"), each with a decimal
+// comma or point, or, without either, separated by commas as the command language writes
+// them ("100,200,0", so "7,5" is 7 and 5); missing coordinates are 0. Other steps take names (and numbers) as before, a number
 // written with a decimal comma between blanks reaching the command with a point. What is
 // no such answer is refused (taken false) with the reason, naming the step.
 struct StepAnswer

@@ -73,8 +73,8 @@ inline void check(const QString &field, const Case &c, const std::function<void(
     const QString before = stored();
     brvtest::DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    // A modal window the case types into is the test's own, never an answer.
-    answers.leaveAlone(QApplication::activeModalWidget());
+    // The refusal is a message; a window the case types into is the test's own.
+    answers.onlyMessageBoxes();
     type(c.text);
     const QString what = QStringLiteral("%1, %2 «%3»").arg(field, QLatin1String(c.name), c.text);
     if (c.outcome.startsWith(QLatin1Char('!'))) {

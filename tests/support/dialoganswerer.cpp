@@ -71,10 +71,9 @@ DialogAnswerer &DialogAnswerer::alwaysFirstOf(const QList<QMessageBox::StandardB
     return *this;
 }
 
-DialogAnswerer &DialogAnswerer::leaveAlone(QWidget *dialog)
+DialogAnswerer &DialogAnswerer::onlyMessageBoxes()
 {
-    if (dialog)
-        m_leftAlone.append(dialog);
+    m_boxesOnly = true;
     return *this;
 }
 
@@ -111,7 +110,7 @@ static QString dialogText(QWidget *w)
 void DialogAnswerer::poll()
 {
     QWidget *w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || w == m_lastAnswered || m_leftAlone.contains(w))
+    if (!w || !w->isVisible() || w == m_lastAnswered || (m_boxesOnly && !qobject_cast<QMessageBox *>(w)))
         return;
     // A progress dialog asks nothing: it is left alone unless the next answer presses one of
     // its buttons by name ("Отмена").

@@ -2,7 +2,6 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -49,9 +48,9 @@ public:
     DialogAnswerer &always(QMessageBox::StandardButton which);
     // The same, pressing the first of these buttons that the box has (Discard before Ok, say).
     DialogAnswerer &alwaysFirstOf(const QList<QMessageBox::StandardButton> &which);
-    // A dialog already open that the test itself drives (the messages of its steps are
-    // answered): it is never answered.
-    DialogAnswerer &leaveAlone(QWidget *dialog);
+    // Message boxes only: the other dialogs are the test's own to drive (their messages are
+    // answered).
+    DialogAnswerer &onlyMessageBoxes();
 
     const QVector<Seen> &seen() const { return m_seen; }
     int count() const { return m_seen.size(); }
@@ -76,7 +75,7 @@ private:
     QMessageBox::StandardButton m_default = QMessageBox::NoButton;
     QList<QMessageBox::StandardButton> m_defaults;
     QWidget *m_lastAnswered = nullptr;
-    QList<QPointer<QWidget>> m_leftAlone;
+    bool m_boxesOnly = false;
 };
 
 } // namespace brvtest

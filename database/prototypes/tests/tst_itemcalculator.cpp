@@ -210,6 +210,8 @@ private slots:
     void rowsKeptInMemoryWriteTheSameRows();
     void copiedOrderValuesWriteTheSameRows();
     void waitingQuestionLeavesTheOrdersFree();
+    void pieceOfNoSizeStopsTheRun_data();
+    void pieceOfNoSizeStopsTheRun();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -868,6 +870,51 @@ void TestItemCalculator::waitingQuestionLeavesTheOrdersFree()
     QVERIFY(otherWrote);
     QCOMPARE(fx.value("SELECT Customer FROM Customers WHERE CustomID = 6"), QStringLiteral("Другой пользователь"));
     QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemDet WHERE CustomNSItemID = 12"), QStringLiteral("1"));
+}
+
+void TestItemCalculator::pieceOfNoSizeStopsTheRun_data()
+{
+    QTest::addColumn<QStringList>("rows");  // changes to the one-part prototype and its item
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a width that leaves the panel negative")
+        << QStringList{"UPDATE ProtoDet SET XD = 'W-32' WHERE ProtoID = 7",
+                       "UPDATE CustomerNSItemPars SET Value = 20 WHERE CustomNSItemID = 10 AND ParID = 1"}
+        << "Расчет прерван: у детали «Бок» («Тумба») Xд = -12, а размер должен быть больше нуля.";
+    QTest::newRow("a panel of no height") << QStringList{"UPDATE ProtoDet SET YD = 'H-400' WHERE ProtoID = 7"}
+                                          << "Расчет прерван: у детали «Бок» («Тумба») Yд = 0, а размер должен быть больше нуля.";
+    QTest::newRow("a negative count")
+        << QStringList{"UPDATE ProtoDet SET DCnt = '2-W/100' WHERE ProtoID = 7"}
+        << "Расчет прерван: у детали «Бок» («Тумба») Кол.д. = -4, а значение не может быть меньше нуля.";
+    QTest::newRow("a negative thickness") << QStringList{"UPDATE ProtoDet SET ZD = '-18' WHERE ProtoID = 7"}
+                                          << "Расчет прерван: у детали «Бок» («Тумба») Zд = -18, а значение не может быть меньше нуля.";
+    QTest::newRow("a negative count of fittings")
+        << QStringList{"UPDATE ProtoFurn SET FCount = '4-W/100' WHERE ProtoID = 7"}
+        << "Расчет прерван: у фурнитуры (строка 1) («Тумба») Кол. = -2, а значение не может быть меньше нуля.";
+    QTest::newRow("a size that is no number") << QStringList{"UPDATE ProtoDet SET XD = '\"abc\"' WHERE ProtoID = 7"}
+                                              << "Расчет прерван: у детали «Бок» («Тумба») Xд = «abc», не число, а размер должен быть больше нуля.";
+}
+
+// A calculation whose parameters give a piece of no or negative size stops with the piece
+// named, never ends as a success with such a part, its price or its materials stored.
+void TestItemCalculator::pieceOfNoSizeStopsTheRun()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, message);
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QVERIFY(fx.exec(rows));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10")});
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка расчета")});
+    QCOMPARE(answers.texts().first().section(QLatin1Char('\n'), 0, 0), message);
+    QVERIFY(answers.texts().first().endsWith(QStringLiteral("Результаты расчета не сохранены.")));
+    QVERIFY(!calculator.lastRunWritten());
+    QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemDet"), QStringLiteral("0"));
+    QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemSpec"), QStringLiteral("0"));
+    QCOMPARE(fx.value("SELECT IfNull(Price, 'none') FROM CustomerNSItems WHERE CustomNSItemID = 10"), QStringLiteral("none"));
 }
 
 QTEST_MAIN(TestItemCalculator)
