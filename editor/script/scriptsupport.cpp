@@ -88,7 +88,7 @@ ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &f
     record.green = byteOr(1, 190);
     record.blue = byteOr(2, 190);
     record.materialNumber = integerOr(3, 0);
-    record.textureFile = givenAt(4) ? script::fileName(context, first + 4) : QString();
+    record.textureFile = script::textureName(context, first + 4);
     record.scaleX = numberOr(5, 1.0);
     record.scaleY = numberOr(6, 1.0);
     record.repeatX = numberOr(7, 1.0);
@@ -298,6 +298,14 @@ QVariant passedValue(QScriptContext *context, int index)
 {
     quint32 left = kMostArrayElements;
     return passed(context->argument(index), index, 0, left);
+}
+
+QString textureName(QScriptContext *context, int index)
+{
+    const QScriptValue argument = context->argument(index);
+    if (argument.isUndefined() || argument.isNull() || (argument.isNumber() && argument.toNumber() == 0.0))
+        return QString();
+    return argument.toString();
 }
 
 QString fileName(QScriptContext *context, int index)

@@ -98,7 +98,15 @@ QVector<double> arrayNumbers(QScriptContext *context, int index);
 QVariant passedValue(QScriptContext *context, int index);
 // The refusal of a number that is not finite; where: "3 (nan)" or "1[4] (Infinity)".
 QString notFiniteText(const QString &where);
+// A text argument (a name, a label, the text of a message), converted as the script engine
+// converts any value to a string: a number becomes its text, a missing argument the text
+// "undefined", an object what its toString gives.
 inline QString text(QScriptContext *context, int index) { return context->argument(index).toString(); }
+// The texture file of appearance arguments, read as a text as text() reads one. Nothing,
+// null, an empty text and the number 0 stand for no texture in macros and give an empty
+// name; only the file names of the functions that open or write a file are refused when
+// they are no text (fileName below).
+QString textureName(QScriptContext *context, int index);
 // The name of a file an argument gives: a text; anything else (nothing,
 // null, a number, an object, which would name files "undefined", "null", "[object Object]")
 // ends the call with a refusal (a RefusedCall).
