@@ -86,8 +86,15 @@ uchar byteOr(QScriptContext *context, int index, uchar fallback = 0);
 QVector<double> readNumbers(QScriptContext *context, int from, int to);
 // Arrays a macro hands over are read up to their bound and no further: an array made long
 // by its length alone (a.length = 4294967295) would otherwise be walked for minutes with
-// every signal ignored. No function takes more elements than this.
-constexpr quint32 kMostArrayElements = 1u << 16;
+// every signal ignored. No function takes more elements than this: 2^20 elements are read
+// in a quarter of a second, and the dearest use of them, the list getcombo shows, takes
+// about 3 s and 180 MB.
+constexpr quint32 kMostArrayElements = 1u << 20;
+// Arrays and objects inside one another that a function passes on as one value are read
+// (and later freed and handed back) a level at a time on the stack, about 300 bytes a
+// level: 30,000 levels overflow the main thread's 8 MB. As deep as the macro engine's own
+// counts look into a value.
+constexpr int kMostNestedLevels = 1000;
 // The length of an array argument; one past most ends the call with a refusal that names it.
 quint32 arrayLength(QScriptContext *context, int index, quint32 most = kMostArrayElements);
 // The numbers of an array argument, each element by QVariant::toDouble (a hole or a text

@@ -406,7 +406,7 @@ void TestScriptInputs::deepValuesAreRefused_data()
     const QByteArray deepArray = "var a = []; for (var i = 0; i < 100000; i++) a = [a];\n";
     const QByteArray deepObject = "var o = {}; for (var i = 0; i < 100000; i++) o = {x: o};\n";
     const QString nested = QStringLiteral("не переводит в строку массивы и объекты, вложенные глубже 1000 уровней");
-    const QString handed = QStringLiteral("вложено глубже 16 уровней");
+    const QString handed = QStringLiteral("вложено глубже 1000 уровней");
     QTest::newRow("array as text") << deepArray + "history(String(a));" << QStringLiteral("«toString» ") + nested;
     QTest::newRow("array joined") << deepArray + "history(a.join('-'));" << QStringLiteral("«join» ") + nested;
     QTest::newRow("array in text") << deepArray + "history('' + a);" << QStringLiteral("«toString» ") + nested;
@@ -421,7 +421,7 @@ void TestScriptInputs::deepValuesAreRefused_data()
                                             << QStringLiteral("Значение параметра 4 ") + handed;
     // Shared twelve levels deep, 4^12 values when each reference is converted again.
     QTest::newRow("object shared by many references") << QByteArray("var o = 1; for (var i = 0; i < 12; i++) o = {a: o, b: o, c: o, d: o};\nSetPar('p', o);")
-                                                      << QStringLiteral("В параметре 2 больше 65536 значений");
+                                                      << QStringLiteral("В параметре 2 больше 1048576 значений");
     QTest::newRow("calls without end") << QByteArray("function f(n) { return f(n + 1) + 1; }\nf(0);")
                                        << QStringLiteral("Превышена допустимая глубина вложенных вызовов");
 }
