@@ -6,6 +6,8 @@
 //
 // Usage: bench_editor_boxes [--large]
 
+#include "bench/appfolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,19 +24,6 @@
 #include <cstring>
 
 namespace {
-
-bool copyFolder(const QString &from, const QString &to)
-{
-    QDir source(from);
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 struct Figures
 {
@@ -91,7 +80,7 @@ int main(int argc, char **argv)
     const bool large = argc > 1 && std::strcmp(argv[1], "--large") == 0;
     QTemporaryDir work;
     const QString appFolder = work.path() + QStringLiteral("/app");
-    if (!copyFolder(QStringLiteral(BRV_APP_DIR), appFolder)) {
+    if (!bench::copyFolder(QStringLiteral(BRV_APP_DIR), appFolder)) {
         std::fprintf(stderr, "cannot copy %s\n", BRV_APP_DIR);
         return 1;
     }

@@ -12,6 +12,8 @@
 // Without a kind every kind runs over its own sizes (a few minutes); --sizes replaces them,
 // --limit ends a run that lasts longer (60 s by default) and says so.
 
+#include "bench/appfolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,19 +32,6 @@
 #include <cstring>
 
 namespace {
-
-bool copyFolder(const QString &from, const QString &to)
-{
-    QDir source(from);
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 // A deterministic generator in the macro's own language, so that every run of a size gets
 // the same points.
@@ -252,7 +241,7 @@ int main(int argc, char **argv)
     }
     QTemporaryDir work;
     const QString appFolder = work.path() + QStringLiteral("/app");
-    if (!copyFolder(QStringLiteral(BRV_APP_DIR), appFolder)) {
+    if (!bench::copyFolder(QStringLiteral(BRV_APP_DIR), appFolder)) {
         std::fprintf(stderr, "cannot copy %s\n", BRV_APP_DIR);
         return 1;
     }
