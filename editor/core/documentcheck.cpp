@@ -675,15 +675,38 @@ QString tooMany(const QString &what, qint64 count)
     return QStringLiteral("%1 объявляет %2 элементов, больше, чем вмещает файл").arg(what).arg(count);
 }
 
+// The words of a text, between blanks (spaces, tabs, line ends, form feeds), as the
+// kernel's readers part the numbers of a text. Parted by hand: a text of every attribute
+// is parted, and a pattern for it made each time took most of the check of a large file.
+QVector<QStringRef> textWords(const QString &text)
+{
+    QVector<QStringRef> words;
+    const QChar *begin = text.constData(), *end = begin + text.size();
+    const auto blank = [](QChar c) {
+        const ushort u = c.unicode();
+        return u == ' ' || (u >= '\t' && u <= '\r');
+    };
+    for (const QChar *at = begin; at < end;) {
+        while (at < end && blank(*at))
+            ++at;
+        const QChar *start = at;
+        while (at < end && !blank(*at))
+            ++at;
+        if (at > start)
+            words.append(text.midRef(int(start - begin), int(at - start)));
+    }
+    return words;
+}
+
 // The first word of a text of numbers that the kernel's reader would take for a number that
 // is not finite ("nan", "inf", "1e999"), as the shape table's numbers are read; empty when
 // there is none. A word that is no number at all the reader refuses by itself.
 QString nonFiniteWord(const QString &text)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    const QVector<QStringRef> words = text.splitRef(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    for (const QStringRef &word : words) {
-        const QByteArray bytes = word.toLatin1();
+    QByteArray bytes;
+    for (const QStringRef &word : textWords(text)) {
+        bytes = word.toLatin1();
         char *rest = nullptr;
         const double value = strtod_l(bytes.constData(), &rest, cLocale);
         if (rest != bytes.constData() && !std::isfinite(value))
@@ -702,7 +725,7 @@ QString nonFiniteText(const QString &element, const QString &word)
 // triangles.
 QString checkMesh(const QString &text)
 {
-    const QVector<QStringRef> numbers = text.splitRef(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QVector<QStringRef> numbers = textWords(text);
     if (numbers.size() < 4)
         return QString(); // the reader refuses it by itself
     const qint64 nodes = numbers.at(0).toLongLong(), triangles = numbers.at(1).toLongLong();
@@ -755,16 +778,26 @@ QString LocationCount::factor(qint64 location, qint64 power)
             .arg(LocationPowerBound);
     const qint64 factors = location >= 1 && location <= m_factors.size() ? m_factors.at(int(location - 1)) : 0;
     const qint64 magnitude = power < 0 ? -power : power;
+    // The kernel puts the factor before the product read so far, walking it.
+    m_chainWork += m_chain + m_current;
     // One factor raised to a power stays one; a product of several is repeated.
     const qint64 raised = power == 0 ? 0 : factors == 1 ? 1 : factors * magnitude;
-    m_current += raised;
-    if (m_current > LocationFactorBound)
-        return QStringLiteral("положение составлено из более чем %1 множителей").arg(LocationFactorBound);
+    if (factors == 1) {
+        m_chain += raised;
+        if (m_chain > LocationChainBound)
+            return QStringLiteral("положение составлено из более чем %1 множителей").arg(LocationChainBound);
+    } else {
+        m_current += raised;
+        if (m_current > LocationFactorBound)
+            return QStringLiteral("положение составлено из более чем %1 множителей").arg(LocationFactorBound);
+    }
     // The kernel's work: the power's square times the factors for a product, then the
     // product with what came before.
     m_work += (factors > 1 ? factors * magnitude * magnitude : 1) + raised;
     if (m_work > MostWork)
         return QStringLiteral("положения таблицы составлены из слишком многих степеней произведений");
+    if (m_chainWork > MostChainWork)
+        return QStringLiteral("положения таблицы составлены из слишком длинных цепочек множителей");
     return QString();
 }
 
@@ -772,9 +805,9 @@ QString LocationCount::end(qint64 location, bool elementary)
 {
     // An elementary location may be named inside the product being read (the binary form
     // of the current files does so): it leaves the product's count as it is.
-    const qint64 factors = elementary ? 1 : m_current;
+    const qint64 factors = elementary ? 1 : m_current + m_chain;
     if (!elementary)
-        m_current = 0;
+        m_current = m_chain = 0;
     m_all += factors;
     if (m_all > MostFactors)
         return QStringLiteral("положения таблицы составлены из более чем %1 множителей").arg(MostFactors);

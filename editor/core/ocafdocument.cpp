@@ -4,6 +4,8 @@
 
 #include "editor/core/documentcheck.h"
 #include "editor/core/shaperecordcheck.h"
+#include "editor/core/shapemotion.h"
+#include "common/errortext.h"
 #include "common/filewrite.h"
 #include "editor/core/objectlayout.h"
 
@@ -28,6 +30,8 @@
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
 #include <OpenGl_GraphicDriver.hxx>
+#include <PCDM_ReadWriter.hxx>
+#include <Storage_Data.hxx>
 #include <Standard_Failure.hxx>
 #include <TDF_AttributeIterator.hxx>
 #include <TDataStd_AsciiString.hxx>
@@ -71,7 +75,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char *const XmlFormatName = "XmlDoc";
@@ -328,6 +334,88 @@ QString binaryLocationProblem(std::istream &stream)
     }
     return QString();
 }
+
+// A binary document read through a window of the file held in memory. The shape records of
+// each attribute are followed before the kernel reads them, and the check of their curves
+// and surfaces goes back to each record's start: the kernel's file stream answered every
+// such step back with a seek of the file and a read of its buffer again, some thirty for each
+// body. Here a step within the window moves in memory, and only a step beyond it reads.
+class FileWindow : public std::streambuf
+{
+public:
+    explicit FileWindow(const char *path) : m_file(::open(path, O_RDONLY | O_CLOEXEC)), m_window(WindowBytes) {}
+    ~FileWindow() override
+    {
+        if (m_file >= 0)
+            ::close(m_file);
+    }
+    FileWindow(const FileWindow &) = delete;
+    FileWindow &operator=(const FileWindow &) = delete;
+
+    bool isOpen() const { return m_file >= 0; }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (!fill(m_start + off_type(egptr() - eback())))
+            return traits_type::eof();
+        return traits_type::to_int_type(*gptr());
+    }
+
+    pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode) override
+    {
+        off_type target = offset;
+        if (from == std::ios_base::cur)
+            target += m_start + off_type(gptr() - eback());
+        else if (from == std::ios_base::end)
+            target += size();
+        return place(target);
+    }
+
+    pos_type seekpos(pos_type position, std::ios_base::openmode) override { return place(off_type(position)); }
+
+private:
+    static constexpr size_t WindowBytes = 1 << 20;
+
+    off_type size() const
+    {
+        struct stat status = {};
+        return m_file >= 0 && ::fstat(m_file, &status) == 0 ? off_type(status.st_size) : 0;
+    }
+
+    pos_type place(off_type target)
+    {
+        if (target < 0 || m_file < 0)
+            return pos_type(off_type(-1));
+        if (target >= m_start && target <= m_start + off_type(egptr() - eback())) {
+            setg(eback(), eback() + (target - m_start), egptr());
+            return pos_type(target);
+        }
+        // Read when it is asked for.
+        m_start = target;
+        setg(m_window.data(), m_window.data(), m_window.data());
+        return pos_type(target);
+    }
+
+    bool fill(off_type start)
+    {
+        ssize_t got = -1;
+        do
+            got = ::pread(m_file, m_window.data(), m_window.size(), start);
+        while (got < 0 && errno == EINTR);
+        if (got <= 0)
+            return false;
+        m_start = start;
+        setg(m_window.data(), m_window.data(), m_window.data() + got);
+        return true;
+    }
+
+    int m_file;
+    std::vector<char> m_window;
+    off_type m_start = 0; // the file's offset of the window's first byte
+};
 
 // The records of shapes read so far from the binary file being read (the current form keeps
 // them with their attributes, each referring back to earlier ones).
@@ -951,7 +1039,19 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         if (format == BinaryFormatType)
             bound.reset(new AddressSpaceBound(QFileInfo(fileName).size()));
         try {
-            reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
+            if (format == BinaryFormatType) {
+                FileWindow window(path);
+                std::istream stream(&window);
+                if (!window.isOpen()) {
+                    problem = brv::systemErrorText(errno);
+                    return;
+                }
+                Handle(Storage_Data) header;
+                PCDM_ReadWriter::FileFormat(stream, header);
+                reader->Read(stream, header, document, application);
+            } else {
+                reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
+            }
         } catch (const Standard_Failure &) {
             // The kernel's text names its own classes only: the user learns what it means.
             setAsideReader(format);
@@ -996,8 +1096,13 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
                           .arg(documentcheck::ShapeNestingBound);
         if (problem.isEmpty() && format == BinaryFormatType)
             problem = binaryShapesProblem(document);
-        if (problem.isEmpty())
-            read = document;
+        if (!problem.isEmpty())
+            return;
+        // Earlier builds kept a factor for every move: the chains are composed here, once,
+        // so that moving, drawing and saving the objects cost what they cost for a document
+        // made now, and the next save writes them composed.
+        composeStoredLocations(document->GetData()->Root());
+        read = document;
     });
     if (read.IsNull()) {
         setError(error, problem);

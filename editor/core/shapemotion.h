@@ -26,3 +26,12 @@ bool isChainedLocation(const TopLoc_Location &location);
 // is when its location is one already. Only the shape's own location is composed: the
 // locations within it are what its curves and faces are recorded against.
 TopoDS_Shape withComposedLocation(const TopoDS_Shape &shape);
+
+class TDF_Label;
+
+// Composes the own location of every shape the labels under root keep (named shapes of any
+// evolution, their old shapes too) into one elementary location: a document written by an
+// earlier build keeps a chain of one factor for every time an object was moved, and is saved
+// composed. Shapes that were placed by the same chain stay placed by the same location. Made
+// outside any transaction (on a document just read); the count of shapes composed.
+int composeStoredLocations(const TDF_Label &root);

@@ -856,6 +856,17 @@ void TestDocuments::locationPowersAreBounded_data()
         many += "2  3 450 0\n";
     QTest::newRow("many powers of a product")
         << many << QStringLiteral("положения таблицы составлены из слишком многих степеней произведений");
+    // Earlier builds wrote a chain of elementary factors, one for every move.
+    const auto chain = [](int factors) {
+        QByteArray line = "2 ";
+        for (int i = 0; i < factors; ++i)
+            line += i % 2 ? " 2 1" : " 1 1";
+        return line + " 0\n";
+    };
+    QTest::newRow("a chain of 1001 factors") << chain(1001) << QString();
+    QTest::newRow("a chain of 5001 factors") << chain(5001) << QStringLiteral("положение составлено из более чем 5000 множителей");
+    QTest::newRow("many long chains") << chain(4500) + chain(4500) + chain(4500)
+                                      << QStringLiteral("положения таблицы составлены из слишком длинных цепочек множителей");
 }
 
 // The kernel raises a product of locations to a power by recursion, at a cost of the
@@ -1072,11 +1083,14 @@ void TestDocuments::currentFormLocationsAreBounded_data()
     QTest::newRow("a product to the 30000th") << 0 << qint32(30000) << true << power(30000);
     QTest::newRow("a product squared") << 0 << qint32(2) << true
                                        << QStringLiteral("множитель положения 3 не элементарное положение");
+    // Earlier builds wrote a factor for every move: a chain opens up to where the kernel's
+    // reading of it (the square of its length) takes seconds.
     QTest::newRow("a chain of 1000 factors") << 1000 << qint32(0) << false << QString();
-    QTest::newRow("a chain of 1001 factors") << 1001 << qint32(0) << false
-                                             << QStringLiteral("положение составлено из более чем 1000 множителей");
+    QTest::newRow("a chain of 1001 factors") << 1001 << qint32(0) << false << QString();
+    QTest::newRow("a chain of 5001 factors") << 5001 << qint32(0) << false
+                                             << QStringLiteral("положение составлено из более чем 5000 множителей");
     QTest::newRow("a chain of 100000 factors") << 100000 << qint32(0) << false
-                                               << QStringLiteral("положение составлено из более чем 1000 множителей");
+                                               << QStringLiteral("положение составлено из более чем 5000 множителей");
 }
 
 // A binary file of the current form keeps its shapes with their attributes, each location
