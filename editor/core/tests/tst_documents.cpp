@@ -11,6 +11,7 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/shaperecordcheck.h"
+#include "editor/core/shapemotion.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -68,6 +69,7 @@
 #include <TColStd_HArray1OfInteger.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TNaming_Builder.hxx>
+#include <TNaming_Iterator.hxx>
 #include <TNaming_NamedShape.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -126,6 +128,8 @@ private slots:
     void currentFormLocationsAreBounded_data();
     void currentFormLocationsAreBounded();
     void earlierFormSpoilsNoLaterSave();
+    void earlierChainsAreComposed_data();
+    void earlierChainsAreComposed();
     void nonFiniteRealsAreRefused_data();
     void nonFiniteRealsAreRefused();
     void deeplyNestedShapesAreRefused_data();
@@ -1182,6 +1186,79 @@ void TestDocuments::earlierFormSpoilsNoLaterSave()
         const QString error = reopenError(env.path(name));
         QVERIFY2(error.isEmpty(), qPrintable(name + ": " + error));
     }
+}
+
+void TestDocuments::earlierChainsAreComposed_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("xml") << "xml";
+    QTest::newRow("bin") << "bin";
+}
+
+// A document of an earlier build keeps a factor for every move of an object. It opens with
+// every shape it keeps placed by one composed location, as it was placed: objects that shared
+// a placement still share it, named shapes keep their evolution, and its next save writes
+// the document as small as one moved once.
+void TestDocuments::earlierChainsAreComposed()
+{
+    QFETCH(QString, suffix);
+    brvtest::TestEnv env;
+    const int moves = 1500;
+    TopLoc_Location chain;
+    for (int i = 0; i < moves; ++i) {
+        gp_Trsf step;
+        if (i % 3 == 2)
+            step.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp::DZ()), M_PI / 2);
+        else
+            step.SetTranslation(gp_Vec(1, 0, 0));
+        chain = TopLoc_Location(step) * chain; // as the kernel's move put it
+    }
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(10, 0, 0), 10, 5, 3).Shape();
+    const TopoDS_Shape moved = box.Located(chain);
+    const TopoDS_Shape edge = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge().Located(chain);
+    Handle(TDocStd_Document) document;
+    const TDF_Label first = oneObject(document, formatTypeForFile("a." + suffix));
+    setObjectShape(first, moved);
+    setContactEdge(first, 0, edge);
+    const TDF_Label copy = newObjectLabel(document->Main(), QStringLiteral("Box"));
+    setObjectShape(copy, moved); // a copy shares the placement of what it was copied from
+    const TDF_Label modified = objectChild(first, {ObjectPath::KindData, 7}, true);
+    TNaming_Builder(modified).Modify(box, moved);
+    const int firstTag = first.Tag(), copyTag = copy.Tag();
+    const QString path = env.path("earlier." + suffix);
+    QVERIFY(saveOcafDocument(document, path));
+    closeOcafDocument(document);
+    const qint64 earlierSize = QFileInfo(path).size();
+
+    Handle(TDocStd_Document) reopened;
+    QString error;
+    openOcafDocument(reopened, path, formatTypeForFile(path), &error);
+    QVERIFY2(!reopened.IsNull(), qPrintable(error));
+    const TDF_Label root = reopened->Main();
+    const TopoDS_Shape a = objectShape(objectLabel(root, firstTag)), b = objectShape(objectLabel(root, copyTag));
+    QVERIFY(!isChainedLocation(a.Location()) && a.Location().NextLocation().IsIdentity());
+    QVERIFY(a.IsSame(b));
+    QVERIFY(!isChainedLocation(contactEdge(objectLabel(root, firstTag), 0).Location()));
+    QVERIFY(a.Location().Transformation().TranslationPart().IsEqual(chain.Transformation().TranslationPart(), 1e-9));
+    Handle(TNaming_NamedShape) evolved;
+    QVERIFY(objectChild(objectLabel(root, firstTag), {ObjectPath::KindData, 7}, false)
+                .FindAttribute(TNaming_NamedShape::GetID(), evolved));
+    QCOMPARE(evolved->Evolution(), TNaming_MODIFY);
+    TNaming_Iterator pair(evolved);
+    QVERIFY(pair.More() && pair.OldShape().Location().IsIdentity() && pair.OldShape().TShape() == a.TShape()
+            && pair.NewShape().IsSame(a));
+
+    // Saved again, composed: the size of a document of two boxes moved once.
+    const QString again = env.path("again." + suffix);
+    QVERIFY(saveOcafDocument(reopened, again));
+    closeOcafDocument(reopened);
+    QVERIFY2(QFileInfo(again).size() < 30000 && QFileInfo(again).size() * 10 < earlierSize,
+             qPrintable(QStringLiteral("%1 -> %2").arg(earlierSize).arg(QFileInfo(again).size())));
+    openOcafDocument(reopened, again, formatTypeForFile(again), &error);
+    QVERIFY2(!reopened.IsNull(), qPrintable(error));
+    const TopoDS_Shape read = objectShape(objectLabel(reopened->Main(), firstTag));
+    QVERIFY(read.Location().Transformation().TranslationPart().IsEqual(chain.Transformation().TranslationPart(), 1e-9));
+    closeOcafDocument(reopened);
 }
 
 void TestDocuments::nonFiniteRealsAreRefused_data()
