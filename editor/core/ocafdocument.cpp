@@ -5,6 +5,7 @@
 #include "editor/core/documentcheck.h"
 #include "editor/core/shaperecordcheck.h"
 #include "editor/core/shapemotion.h"
+#include "editor/core/shapevaluecheck.h"
 #include "common/errortext.h"
 #include "common/filewrite.h"
 #include "editor/core/objectlayout.h"
@@ -18,7 +19,6 @@
 #include <QThread>
 #include <QtEndian>
 
-#include <BRepTools_ShapeSet.hxx>
 #include <BinDrivers.hxx>
 #include <BinDrivers_DocumentRetrievalDriver.hxx>
 #include <BinDrivers_DocumentStorageDriver.hxx>
@@ -918,19 +918,20 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
 
 // The binary format keeps a shape's numbers as the machine holds them, a vertex at NaN or at
 // infinity too, which the kernel reads without a word and the XML format then refuses. The
-// shapes read are written out as the XML format writes them and looked through as an XML
-// file's table is, so that a save never writes what cannot be read again. Empty when sound.
+// shapes read are looked through as an XML file's table is (documentcheck::ShapeValues), so
+// that a save never writes what cannot be read again. Empty when sound.
 QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
 {
     Handle(TNaming_UsedShapes) used;
     if (!document->GetData()->Root().FindAttribute(TNaming_UsedShapes::GetID(), used))
         return QString();
-    BRepTools_ShapeSet table;
-    for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next())
-        table.Add(it.Key());
-    std::ostringstream stream;
-    table.Write(stream);
-    return documentcheck::checkShapeText(QByteArray::fromStdString(stream.str()));
+    documentcheck::ShapeValues values;
+    for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next()) {
+        const QString problem = values.check(it.Key());
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
 }
 
 QString damagedFileText() { return QStringLiteral("файл поврежден или записан не до конца"); }

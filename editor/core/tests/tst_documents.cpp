@@ -24,7 +24,9 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools_ShapeSet.hxx>
+#include <BinDrivers_DocumentStorageDriver.hxx>
 #include <BinTools_ShapeWriter.hxx>
+#include <Message.hxx>
 #include <BRep_Builder.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_BezierCurve.hxx>
@@ -46,6 +48,7 @@
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Poly_Polygon3D.hxx>
+#include <Precision.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -72,6 +75,7 @@
 #include <TNaming_Iterator.hxx>
 #include <TNaming_NamedShape.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Datum3D.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Circ.hxx>
@@ -136,6 +140,8 @@ private slots:
     void deeplyNestedShapesAreRefused();
     void shapeRangesAndTolerancesAreChecked_data();
     void shapeRangesAndTolerancesAreChecked();
+    void shapeNumbersAreCheckedInBothForms_data();
+    void shapeNumbersAreCheckedInBothForms();
     void binaryAttributeNumbersAreChecked_data();
     void binaryAttributeNumbersAreChecked();
 };
@@ -1412,6 +1418,93 @@ void TestDocuments::shapeRangesAndTolerancesAreChecked()
         QVERIFY2(error.isEmpty(), qPrintable(error));
     else
         QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: ") + reason);
+}
+
+void TestDocuments::shapeNumbersAreCheckedInBothForms_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    const QString nan = QStringLiteral("нечисловое значение «nan»");
+    struct Case
+    {
+        const char *damage;
+        QString reason;
+    };
+    const Case cases[] = {{"spline pole", nan},
+                          {"plane origin", nan},
+                          {"circle radius", QStringLiteral("нечисловое значение «inf»")},
+                          {"location", nan},
+                          {"face tolerance", QStringLiteral("отрицательный допуск -0.5")}};
+    for (const char *suffix : {"xml", "bin"})
+        for (const Case &c : cases)
+            QTest::addRow("%s %s", suffix, c.damage) << suffix << c.damage << c.reason;
+    // Meshes only the binary form can keep with the shapes (a writer told to).
+    QTest::newRow("bin mesh node") << "bin" << "mesh node" << nan;
+    QTest::newRow("bin mesh triangle") << "bin" << "mesh triangle"
+                                       << QStringLiteral("узел треугольника 7 вне допустимых пределов");
+    QTest::newRow("bin sound mesh") << "bin" << "mesh" << QString();
+}
+
+// A number of a shape that the kernel's binary writer writes as it is and its XML form cannot
+// take is refused alike in both forms, wherever it stands: in a curve, a surface, a location,
+// a tolerance.
+void TestDocuments::shapeNumbersAreCheckedInBothForms()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    brvtest::TestEnv env;
+    const QString path = env.path("numbers." + suffix);
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, formatTypeForFile(path));
+    TopoDS_Shape shape;
+    BRep_Builder builder;
+    if (damage == QLatin1String("spline pole")) {
+        TColgp_Array1OfPnt poles(1, 4);
+        for (int i = 1; i <= 4; ++i)
+            poles(i) = gp_Pnt(i, i % 2, 0);
+        const Handle(Geom_BezierCurve) curve = new Geom_BezierCurve(poles);
+        shape = BRepBuilderAPI_MakeEdge(curve).Edge();
+        curve->SetPole(2, gp_Pnt(nan, 0, 0));
+    } else if (damage == QLatin1String("plane origin")) {
+        const Handle(Geom_Plane) plane = new Geom_Plane(gp::XOY());
+        shape = BRepBuilderAPI_MakeFace(plane, 0, 1, 0, 1, Precision::Confusion()).Face();
+        plane->SetLocation(gp_Pnt(0, nan, 0));
+    } else if (damage == QLatin1String("circle radius")) {
+        const Handle(Geom_Circle) circle = new Geom_Circle(gp::XOY(), 5);
+        shape = BRepBuilderAPI_MakeEdge(circle).Edge();
+        circle->SetRadius(std::numeric_limits<double>::infinity());
+    } else if (damage == QLatin1String("location")) {
+        gp_Trsf placement;
+        placement.SetTranslation(gp_Vec(nan, 2, 3));
+        shape = BRepPrimAPI_MakeBox(1, 2, 3).Shape().Located(TopLoc_Location(placement));
+    } else if (damage == QLatin1String("face tolerance")) {
+        shape = BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 1, 0, 1).Face();
+        builder.UpdateFace(TopoDS::Face(shape), -0.5);
+    } else {
+        shape = BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 1, 0, 1).Face();
+        TColgp_Array1OfPnt nodes(1, 3);
+        nodes(1) = gp_Pnt(0, 0, 0);
+        nodes(2) = gp_Pnt(1, 0, 0);
+        nodes(3) = gp_Pnt(0, damage == QLatin1String("mesh node") ? nan : 1, 0);
+        Poly_Array1OfTriangle triangles(1, 1);
+        triangles(1) = Poly_Triangle(1, 2, damage == QLatin1String("mesh triangle") ? 7 : 3);
+        builder.UpdateFace(TopoDS::Face(shape), new Poly_Triangulation(nodes, triangles));
+    }
+    setObjectShape(object, shape);
+    if (damage.startsWith(QLatin1String("mesh"))) {
+        Handle(BinDrivers_DocumentStorageDriver) writer = new BinDrivers_DocumentStorageDriver();
+        writer->SetWithTriangles(Message::DefaultMessenger(), Standard_True);
+        std::ostringstream bytes(std::ios::out | std::ios::binary);
+        writer->Write(document, bytes);
+        QVERIFY(env.writeFile("numbers.bin", QByteArray::fromStdString(bytes.str())));
+    } else {
+        QVERIFY(saveOcafDocument(document, path));
+    }
+    closeOcafDocument(document);
+    QCOMPARE(reopenError(path), reason.isEmpty() ? reason : QStringLiteral("геометрия объектов повреждена: ") + reason);
 }
 
 void TestDocuments::binaryAttributeNumbersAreChecked_data()
