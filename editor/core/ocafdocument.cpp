@@ -3,6 +3,7 @@
 #include "editor/core/kernelfailure.h"
 
 #include "editor/core/documentcheck.h"
+#include "editor/core/flatset.h"
 #include "editor/core/shaperecordcheck.h"
 #include "editor/core/shapemotion.h"
 #include "editor/core/shapevaluecheck.h"
@@ -867,6 +868,11 @@ QString nonFiniteReal(const Handle(TDocStd_Document) &document)
     return QString();
 }
 
+std::uint64_t address(const void *part)
+{
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(part));
+}
+
 // Whether a shape of the document holds shapes more than limit levels deep. The kernel
 // walks and frees shapes within shapes recursively, so a binary file nesting compounds a
 // hundred thousand deep would end the program on the next walk (the XML check counts the
@@ -877,7 +883,7 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
     if (!document->GetData()->Root().FindAttribute(TNaming_UsedShapes::GetID(), used))
         return false;
     // The depth below each shape met, by its topology (the part shared by every placement).
-    QHash<const TopoDS_TShape *, int> depths;
+    documentcheck::FlatMap<int> depths;
     struct Open
     {
         TopoDS_Shape shape;
@@ -885,7 +891,7 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
         int deepest = 0;
     };
     for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next()) {
-        if (it.Key().IsNull() || depths.contains(it.Key().TShape().get()))
+        if (it.Key().IsNull() || depths.contains(address(it.Key().TShape().get())))
             continue;
         std::vector<Open> path;
         path.push_back({it.Key(), TopoDS_Iterator(it.Key(), Standard_False, Standard_False), 0});
@@ -894,9 +900,8 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
             if (top.parts.More()) {
                 const TopoDS_Shape part = top.parts.Value();
                 top.parts.Next();
-                const auto known = depths.constFind(part.TShape().get());
-                if (known != depths.constEnd()) {
-                    top.deepest = std::max(top.deepest, known.value() + 1);
+                if (const int *known = depths.find(address(part.TShape().get()))) {
+                    top.deepest = std::max(top.deepest, *known + 1);
                     continue;
                 }
                 if (int(path.size()) >= limit)
@@ -905,7 +910,7 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
                 continue;
             }
             const int depth = top.deepest;
-            depths.insert(top.shape.TShape().get(), depth);
+            depths.insert(address(top.shape.TShape().get()), depth);
             path.pop_back();
             if (!path.empty())
                 path.back().deepest = std::max(path.back().deepest, depth + 1);

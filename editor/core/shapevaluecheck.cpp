@@ -134,9 +134,8 @@ public:
         while (!open.empty()) {
             const TopoDS_Shape current = open.back();
             open.pop_back();
-            if (current.IsNull() || m_seen.m_shapes.contains(current.TShape().get()))
+            if (current.IsNull() || !m_seen.m_shapes.insert(address(current.TShape().get())))
                 continue;
-            m_seen.m_shapes.insert(current.TShape().get());
             switch (current.ShapeType()) {
             case TopAbs_VERTEX: vertex(Handle(BRep_TVertex)::DownCast(current.TShape())); break;
             case TopAbs_EDGE: edge(Handle(BRep_TEdge)::DownCast(current.TShape())); break;
@@ -151,12 +150,11 @@ public:
     }
 
 private:
+    static std::uint64_t address(const void *item) { return std::uint64_t(reinterpret_cast<std::uintptr_t>(item)); }
+
     bool firstTime(const Handle(Standard_Transient) &item)
     {
-        if (item.IsNull() || m_seen.m_geometry.contains(item.get()))
-            return false;
-        m_seen.m_geometry.insert(item.get());
-        return true;
+        return !item.IsNull() && m_seen.m_geometry.insert(address(item.get()));
     }
 
     // Every elementary location as written: its twelve numbers.
@@ -178,9 +176,8 @@ private:
     {
         if (curve.IsNull())
             return 0;
-        const auto known = m_seen.m_periods.constFind(curve.get());
-        if (known != m_seen.m_periods.constEnd())
-            return known.value();
+        if (const double *known = m_seen.m_periods.find(address(curve.get())))
+            return *known;
         double period = 0;
         if (const Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(curve)) {
             finite(line->Position().Location().XYZ());
@@ -223,7 +220,7 @@ private:
             nested(nesting);
             period = this->curve(offset->BasisCurve(), nesting + 1);
         }
-        m_seen.m_periods.insert(curve.get(), period);
+        m_seen.m_periods.insert(address(curve.get()), period);
         return period;
     }
 
@@ -231,9 +228,8 @@ private:
     {
         if (curve.IsNull())
             return 0;
-        const auto known = m_seen.m_periods.constFind(curve.get());
-        if (known != m_seen.m_periods.constEnd())
-            return known.value();
+        if (const double *known = m_seen.m_periods.find(address(curve.get())))
+            return *known;
         double period = 0;
         if (const Handle(Geom2d_Line) line = Handle(Geom2d_Line)::DownCast(curve)) {
             finite(line->Position().Location().XY());
@@ -275,7 +271,7 @@ private:
             nested(nesting);
             period = this->curve(offset->BasisCurve(), nesting + 1);
         }
-        m_seen.m_periods.insert(curve.get(), period);
+        m_seen.m_periods.insert(address(curve.get()), period);
         return period;
     }
 

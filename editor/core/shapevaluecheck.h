@@ -10,8 +10,8 @@
 // each part and each curve or surface once: writing them out as text to look through took
 // most of the time of opening a large document.
 
-#include <QHash>
-#include <QSet>
+#include "editor/core/flatset.h"
+
 #include <QString>
 
 #include <TopoDS_Shape.hxx>
@@ -27,9 +27,9 @@ public:
 
 private:
     friend class ShapeValueWalker;
-    QSet<const void *> m_shapes;      // the parts looked through
-    QSet<const void *> m_geometry;    // curves, surfaces, polygons and meshes looked through
-    QHash<const void *, double> m_periods; // of the curves looked through, 0 when not a turn
+    FlatSet m_shapes;            // the parts looked through, by address
+    FlatSet m_geometry;          // surfaces, polygons, meshes and locations looked through
+    FlatMap<double> m_periods;   // of the curves looked through, 0 when not a turn
 };
 
 } // namespace documentcheck
