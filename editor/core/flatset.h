@@ -1,12 +1,11 @@
 #pragma once
 // Sets and maps of 64-bit keys (places in a file, addresses of parts) kept in one array with
-// open addressing. The checks of a document note millions of them for a large one, and a
-// set of nodes allocated one by one took seconds to fill and as long to free.
+// open addressing. The checks of a document and the meshing of its bodies note millions of
+// them for a large one, and a set of nodes allocated one by one took seconds to fill and as
+// long to free.
 
 #include <cstdint>
 #include <vector>
-
-namespace documentcheck {
 
 template<typename Value>
 class FlatMap
@@ -81,4 +80,3 @@ private:
 
 using FlatSet = FlatMap<char>;
 
-} // namespace documentcheck

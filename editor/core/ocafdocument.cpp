@@ -883,7 +883,7 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
     if (!document->GetData()->Root().FindAttribute(TNaming_UsedShapes::GetID(), used))
         return false;
     // The depth below each shape met, by its topology (the part shared by every placement).
-    documentcheck::FlatMap<int> depths;
+    FlatMap<int> depths;
     struct Open
     {
         TopoDS_Shape shape;

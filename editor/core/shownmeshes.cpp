@@ -1,5 +1,7 @@
 #include "editor/core/shownmeshes.h"
 
+#include "editor/core/flatset.h"
+
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <OSD_Parallel.hxx>
@@ -31,7 +33,7 @@ std::vector<TopoDS_Shape> shownShapes(const TDF_Label &root)
 
 namespace {
 
-// Shapes that share a face or an edge (a copy shares all of them) belong to one task.
+// Shapes that share a face, an edge or a vertex (a copy shares all of them) belong to one task.
 std::vector<std::vector<int>> sharingGroups(const std::vector<TopoDS_Shape> &shapes)
 {
     std::vector<int> parent(shapes.size());
@@ -41,17 +43,15 @@ std::vector<std::vector<int>> sharingGroups(const std::vector<TopoDS_Shape> &sha
             i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
         return i;
     };
-    QHash<const void *, int> owner;
-    owner.reserve(int(shapes.size()) * 8);
+    FlatMap<int> owner;
     for (int i = 0; i < int(shapes.size()); ++i) {
-        for (const TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE}) {
+        for (const TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
             for (TopExp_Explorer it(shapes[size_t(i)], kind); it.More(); it.Next()) {
-                const void *part = it.Current().TShape().get();
-                const auto known = owner.constFind(part);
-                if (known == owner.constEnd())
-                    owner.insert(part, i);
+                const std::uint64_t part = std::uint64_t(reinterpret_cast<std::uintptr_t>(it.Current().TShape().get()));
+                if (const int *known = owner.find(part))
+                    parent[size_t(find(i))] = find(*known);
                 else
-                    parent[size_t(find(i))] = find(known.value());
+                    owner.insert(part, i);
             }
         }
     }

@@ -12,12 +12,17 @@
 #include "editor/core/ocafdocument.h"
 #include "editor/core/shaperecordcheck.h"
 #include "editor/core/shapemotion.h"
+#include "editor/core/shownmeshes.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <StdPrs_ToolTriangulatedShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -134,6 +139,7 @@ private slots:
     void earlierFormSpoilsNoLaterSave();
     void earlierChainsAreComposed_data();
     void earlierChainsAreComposed();
+    void shownBodiesAreMeshedAsTheViewerMeshesThem();
     void nonFiniteRealsAreRefused_data();
     void nonFiniteRealsAreRefused();
     void deeplyNestedShapesAreRefused_data();
@@ -1265,6 +1271,43 @@ void TestDocuments::earlierChainsAreComposed()
     const TopoDS_Shape read = objectShape(objectLabel(reopened->Main(), firstTag));
     QVERIFY(read.Location().Transformation().TranslationPart().IsEqual(chain.Transformation().TranslationPart(), 1e-9));
     closeOcafDocument(reopened);
+}
+
+// The bodies of an opened document are meshed together before the viewer shows them, each
+// as the viewer would mesh it for picking (its deflection from its size), copies that share
+// their faces too.
+void TestDocuments::shownBodiesAreMeshedAsTheViewerMeshesThem()
+{
+    std::vector<TopoDS_Shape> shapes;
+    for (int i = 0; i < 40; ++i) {
+        gp_Trsf placement;
+        placement.SetTranslation(gp_Vec(i * 30, 0, 0));
+        const TopoDS_Shape body = i % 2 ? BRepPrimAPI_MakeCylinder(5 + i, 20).Shape() : BRepPrimAPI_MakeSphere(3 + i).Shape();
+        shapes.push_back(transformedShape(body, placement));
+        placement.SetTranslation(gp_Vec(i * 30, 100, 0));
+        shapes.push_back(transformedShape(shapes.back(), placement)); // a copy: the same faces
+    }
+    const Handle(Prs3d_Drawer) drawer = new Prs3d_Drawer();
+    meshForPicking(shapes, drawer);
+    for (const TopoDS_Shape &shape : shapes) {
+        QVERIFY(BRepTools::Triangulation(shape, Precision::Infinite(), Standard_True));
+        // The same body meshed alone, as the viewer meshes it.
+        const TopoDS_Shape alone = BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
+        Handle(Prs3d_Drawer) own = new Prs3d_Drawer();
+        own->Link(drawer);
+        BRepMesh_IncrementalMesh(alone, StdPrs_ToolTriangulatedShape::GetDeflection(alone, own), Standard_False,
+                                 own->DeviationAngle());
+        int triangles = 0, expected = 0;
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+            TopLoc_Location location;
+            triangles += BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location)->NbTriangles();
+        }
+        for (TopExp_Explorer it(alone, TopAbs_FACE); it.More(); it.Next()) {
+            TopLoc_Location location;
+            expected += BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location)->NbTriangles();
+        }
+        QCOMPARE(triangles, expected);
+    }
 }
 
 void TestDocuments::nonFiniteRealsAreRefused_data()
