@@ -7,32 +7,14 @@
 //
 // Usage: bench_editor_moves [application folder, default the build's] [moves, default 10000]
 
+#include "bench/editorrun.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QVector>
 
 #include <cstdio>
-
-namespace {
-
-bool copyFolder(const QString &from, const QString &to)
-{
-    QDir source(from);
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -41,43 +23,30 @@ int main(int argc, char **argv)
     const int moves = argc > 2 ? qMax(2000, QString::fromLocal8Bit(argv[2]).toInt() / 1000 * 1000) : 10000;
     QTemporaryDir work;
     const QString appFolder = work.path() + QStringLiteral("/app");
-    if (!copyFolder(built, appFolder)) {
+    if (!bench::copyFolder(built, appFolder)) {
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(built));
         return 1;
     }
     const QString first = work.path() + QStringLiteral("/first"), last = work.path() + QStringLiteral("/last");
-    const QString macro = work.path() + QStringLiteral("/moves.smac");
-    QFile file(macro);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(QStringLiteral("newdoc();\nbox(0,0,0,10,20,30,'b');\n"
-                              "var last = new Date().getTime();\n"
-                              "for (var k = 0; k < %1; k++) {\n"
-                              "    for (var i = 0; i < 1000; i++) move('b',1,0,0);\n"
-                              "    var now = new Date().getTime();\n"
-                              "    history('thousand ' + (k + 1) + ': ' + (now - last) + ' ms');\n"
-                              "    if (k == 0) { savedoc('%2.xml'); savedoc('%2.bin'); }\n"
-                              "    last = new Date().getTime();\n"
-                              "}\n"
-                              "savedoc('%3.xml');\nsavedoc('%3.bin');\n"
-                              "newdoc();\nloaddoc('%3.xml');\nhistory('reopened xml ' + getgabarit('b').join(','));\n"
-                              "newdoc();\nloaddoc('%3.bin');\nhistory('reopened bin ' + getgabarit('b').join(','));\n"
-                              "quit();\n")
-                   .arg(moves / 1000)
-                   .arg(first, last)
-                   .toUtf8());
-    file.close();
-    QProcess editor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brelvik.history=true"));
-    editor.setProcessEnvironment(environment);
-    editor.start(appFolder + QStringLiteral("/Brelvik"), {macro});
-    if (!editor.waitForStarted() || !editor.waitForFinished(-1)) {
-        std::fprintf(stderr, "the editor did not run\n");
-        return 1;
-    }
-    const QString log = QString::fromUtf8(editor.readAllStandardError());
+    const bench::EditorRun editor =
+        bench::runEditor(appFolder, work.path() + QStringLiteral("/moves.smac"),
+                         QStringLiteral("newdoc();\nbox(0,0,0,10,20,30,'b');\n"
+                                        "var last = new Date().getTime();\n"
+                                        "for (var k = 0; k < %1; k++) {\n"
+                                        "    for (var i = 0; i < 1000; i++) move('b',1,0,0);\n"
+                                        "    var now = new Date().getTime();\n"
+                                        "    history('thousand ' + (k + 1) + ': ' + (now - last) + ' ms');\n"
+                                        "    if (k == 0) { savedoc('%2.xml'); savedoc('%2.bin'); }\n"
+                                        "    last = new Date().getTime();\n"
+                                        "}\n"
+                                        "savedoc('%3.xml');\nsavedoc('%3.bin');\n"
+                                        "newdoc();\nloaddoc('%3.xml');\nhistory('reopened xml ' + getgabarit('b').join(','));\n"
+                                        "newdoc();\nloaddoc('%3.bin');\nhistory('reopened bin ' + getgabarit('b').join(','));\n"
+                                        "quit();\n")
+                             .arg(moves / 1000)
+                             .arg(first, last)
+                             .toUtf8());
+    const QString &log = editor.history;
     QVector<double> perThousand;
     QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("thousand (\\d+): (\\d+) ms")).globalMatch(log);
     while (it.hasNext())
@@ -89,7 +58,7 @@ int main(int argc, char **argv)
         std::printf("time per move, thousand %d / first thousand: %.2f\n", int(perThousand.size()),
                     perThousand.last() / perThousand.first());
     else
-        std::printf("the run ended after %d thousand moves (exit %d)\n", int(perThousand.size()), editor.exitCode());
+        std::printf("the run ended after %d thousand moves%s\n", int(perThousand.size()), editor.ok ? "" : " in a failure");
     for (const char *suffix : {"xml", "bin"}) {
         const qint64 a = QFileInfo(first + QLatin1Char('.') + QLatin1String(suffix)).size();
         const qint64 b = QFileInfo(last + QLatin1Char('.') + QLatin1String(suffix)).size();

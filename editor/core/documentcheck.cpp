@@ -199,37 +199,14 @@ private:
         return true;
     }
 
-    // The range of an edge on a curve of that number. The edge is meshed by walking its
-    // range along the curve: on a circle or an ellipse a range longer than a turn goes round
-    // it thousands of times, and the mesh takes all the memory there is. The kernel's
-    // writers never write one (a closed edge covers one turn).
+    // The range of an edge on a curve of that number (see EdgeRanges).
     bool range(const QVector<double> &periods, qint64 curve)
     {
         double first = 0, last = 0;
         if (!real(first) || !real(last))
             return false;
-        // An edge marked as of the same range on all its curves has it so: the kernel meshes
-        // the edge on a face along the range of its curve there.
-        if (m_sameRange) {
-            const auto near = [](double a, double b) {
-                return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
-            };
-            if (!m_ranged) {
-                m_first = first;
-                m_last = last;
-                m_ranged = true;
-            } else if (!near(first, m_first) || !near(last, m_last)) {
-                return fail(QStringLiteral("ребро одного диапазона на всех кривых имеет диапазоны %1 .. %2 и %3 .. %4")
-                                .arg(m_first)
-                                .arg(m_last)
-                                .arg(first)
-                                .arg(last));
-            }
-        }
         const double period = curve > 0 && curve < periods.size() ? periods.at(int(curve)) : 0;
-        if (period > 0 && std::fabs(last - first) > period * (1 + 1e-6))
-            return fail(QStringLiteral("диапазон ребра на окружности %1 .. %2 длиннее одного оборота").arg(first).arg(last));
-        return true;
+        return counted(m_ranges.add(first, last, period));
     }
 
     bool flag()
@@ -518,8 +495,7 @@ private:
         qint64 sameRange = 0;
         if (!tolerance() || !flag() || !integer(sameRange, 0, 1, "признак") || !flag())
             return false;
-        m_sameRange = sameRange != 0;
-        m_ranged = false;
+        m_ranges.start(sameRange != 0);
         for (;;) {
             qint64 kind = 0;
             if (!integer(kind, 0, 7, "вид представления ребра"))
@@ -651,8 +627,7 @@ private:
     LocationCount m_locationCount;
     QByteArray m_word; // the number being read
     QVector<double> m_periods, m_periods2d; // of the curves by number, 0 when not a turn
-    bool m_sameRange = false, m_ranged = false; // of the edge being read
-    double m_first = 0, m_last = 0;
+    EdgeRanges m_ranges; // of the edge being read
     QString m_error;
     int m_version = 0;
     qint64 m_locations = 0, m_curves2d = 0, m_curves = 0, m_polygons3d = 0, m_polygonsOnTriangulations = 0,
@@ -768,6 +743,29 @@ struct OpenElement
 };
 
 } // namespace
+
+QString EdgeRanges::add(double first, double last, double period)
+{
+    if (m_sameRange) {
+        const auto near = [](double a, double b) {
+            return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
+        };
+        if (!m_ranged) {
+            m_first = first;
+            m_last = last;
+            m_ranged = true;
+        } else if (!near(first, m_first) || !near(last, m_last)) {
+            return QStringLiteral("ребро одного диапазона на всех кривых имеет диапазоны %1 .. %2 и %3 .. %4")
+                .arg(m_first)
+                .arg(m_last)
+                .arg(first)
+                .arg(last);
+        }
+    }
+    if (period > 0 && std::fabs(last - first) > period * (1 + 1e-6))
+        return QStringLiteral("диапазон ребра на окружности %1 .. %2 длиннее одного оборота").arg(first).arg(last);
+    return QString();
+}
 
 QString LocationCount::factor(qint64 location, qint64 power)
 {

@@ -62,6 +62,29 @@ private:
     qint64 m_chainWork = 0;
 };
 
+// The ranges of one edge on its curves. The edge is meshed by walking its range along each
+// curve: on a circle or an ellipse a range longer than a turn goes round it thousands of
+// times, and the mesh takes all the memory there is (the kernel's writers never write one: a
+// closed edge covers one turn). An edge marked as of the same range on all its curves has it
+// so: the kernel meshes the edge on a face along the range of its curve there.
+class EdgeRanges
+{
+public:
+    // A new edge, marked as of one range or not.
+    void start(bool sameRange)
+    {
+        m_sameRange = sameRange;
+        m_ranged = false;
+    }
+    // The range on a curve whose period is given (0 for a curve that is no turn). Empty when
+    // sound, else the reason in Russian.
+    QString add(double first, double last, double period);
+
+private:
+    bool m_sameRange = false, m_ranged = false;
+    double m_first = 0, m_last = 0;
+};
+
 // Shapes hold shapes at most this deep (a solid holds its vertices six levels below it; the
 // compounds of groups add a level for each group).
 constexpr int ShapeNestingBound = 1000;

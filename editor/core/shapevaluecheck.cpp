@@ -1,4 +1,5 @@
 #include "editor/core/shapevaluecheck.h"
+#include "editor/core/documentcheck.h"
 
 #include <BRep_CurveOnClosedSurface.hxx>
 #include <BRep_CurveRepresentation.hxx>
@@ -83,6 +84,11 @@ void finite(const gp_XY &xy)
     finite(xy.Y());
 }
 
+void finite(const gp_Pnt &point) { finite(point.XYZ()); }
+void finite(const gp_Pnt2d &point) { finite(point.XY()); }
+void finite(const gp_Dir &direction) { finite(direction.XYZ()); }
+void finite(const gp_Dir2d &direction) { finite(direction.XY()); }
+
 void finite(const gp_Ax2 &axes)
 {
     finite(axes.Location().XYZ());
@@ -117,6 +123,39 @@ void outOfBounds(const char *what, qint64 value)
 {
     throw Refused{QStringLiteral("%1 %2 вне допустимых пределов").arg(QString::fromUtf8(what)).arg(value)};
 }
+
+// The kernel's curve classes in space and in a plane, for one walk of both.
+struct SpaceCurves
+{
+    using Curve = Geom_Curve;
+    using Line = Geom_Line;
+    using Conic = Geom_Conic;
+    using Circle = Geom_Circle;
+    using Ellipse = Geom_Ellipse;
+    using Hyperbola = Geom_Hyperbola;
+    using Parabola = Geom_Parabola;
+    using Bezier = Geom_BezierCurve;
+    using BSpline = Geom_BSplineCurve;
+    using Trimmed = Geom_TrimmedCurve;
+    using Offset = Geom_OffsetCurve;
+    static void offsetDirection(const Geom_OffsetCurve &offset) { finite(offset.Direction().XYZ()); }
+};
+
+struct PlaneCurves
+{
+    using Curve = Geom2d_Curve;
+    using Line = Geom2d_Line;
+    using Conic = Geom2d_Conic;
+    using Circle = Geom2d_Circle;
+    using Ellipse = Geom2d_Ellipse;
+    using Hyperbola = Geom2d_Hyperbola;
+    using Parabola = Geom2d_Parabola;
+    using Bezier = Geom2d_BezierCurve;
+    using BSpline = Geom2d_BSplineCurve;
+    using Trimmed = Geom2d_TrimmedCurve;
+    using Offset = Geom2d_OffsetCurve;
+    static void offsetDirection(const Geom2d_OffsetCurve &) {} // an offset in the plane has none
+};
 
 } // namespace
 
@@ -171,105 +210,59 @@ private:
         }
     }
 
-    // The period of a circle or an ellipse (and of a curve offset from one), 0 for others.
-    double curve(const Handle(Geom_Curve) &curve, int nesting = 0)
-    {
-        if (curve.IsNull())
-            return 0;
-        if (const double *known = m_seen.m_periods.find(address(curve.get())))
-            return *known;
-        double period = 0;
-        if (const Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(curve)) {
-            finite(line->Position().Location().XYZ());
-            finite(line->Position().Direction().XYZ());
-        } else if (const Handle(Geom_Conic) conic = Handle(Geom_Conic)::DownCast(curve)) {
-            finite(conic->Position());
-            if (const Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(curve)) {
-                finite(circle->Radius());
-                period = 2 * M_PI;
-            } else if (const Handle(Geom_Ellipse) ellipse = Handle(Geom_Ellipse)::DownCast(curve)) {
-                finite(ellipse->MajorRadius());
-                finite(ellipse->MinorRadius());
-                period = 2 * M_PI;
-            } else if (const Handle(Geom_Hyperbola) hyperbola = Handle(Geom_Hyperbola)::DownCast(curve)) {
-                finite(hyperbola->MajorRadius());
-                finite(hyperbola->MinorRadius());
-            } else if (const Handle(Geom_Parabola) parabola = Handle(Geom_Parabola)::DownCast(curve)) {
-                finite(parabola->Focal());
-            }
-        } else if (const Handle(Geom_BezierCurve) bezier = Handle(Geom_BezierCurve)::DownCast(curve)) {
-            for (int i = 1; i <= bezier->NbPoles(); ++i) {
-                finite(bezier->Pole(i).XYZ());
-                finite(bezier->Weight(i));
-            }
-        } else if (const Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve)) {
-            for (int i = 1; i <= spline->NbPoles(); ++i) {
-                finite(spline->Pole(i).XYZ());
-                finite(spline->Weight(i));
-            }
-            for (int i = 1; i <= spline->NbKnots(); ++i)
-                finite(spline->Knot(i));
-        } else if (const Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve)) {
-            finite(trimmed->FirstParameter());
-            finite(trimmed->LastParameter());
-            nested(nesting);
-            this->curve(trimmed->BasisCurve(), nesting + 1);
-        } else if (const Handle(Geom_OffsetCurve) offset = Handle(Geom_OffsetCurve)::DownCast(curve)) {
-            finite(offset->Offset());
-            finite(offset->Direction().XYZ());
-            nested(nesting);
-            period = this->curve(offset->BasisCurve(), nesting + 1);
-        }
-        m_seen.m_periods.insert(address(curve.get()), period);
-        return period;
-    }
+    double curve(const Handle(Geom_Curve) &curve) { return anyCurve<SpaceCurves>(curve, 0); }
+    double curve(const Handle(Geom2d_Curve) &curve) { return anyCurve<PlaneCurves>(curve, 0); }
 
-    double curve(const Handle(Geom2d_Curve) &curve, int nesting = 0)
+    // The period of a circle or an ellipse (and of a curve offset from one), 0 for others;
+    // the kernel's curves in space and in a plane alike.
+    template<typename Kinds>
+    double anyCurve(const Handle(typename Kinds::Curve) &curve, int nesting)
     {
         if (curve.IsNull())
             return 0;
         if (const double *known = m_seen.m_periods.find(address(curve.get())))
             return *known;
         double period = 0;
-        if (const Handle(Geom2d_Line) line = Handle(Geom2d_Line)::DownCast(curve)) {
-            finite(line->Position().Location().XY());
-            finite(line->Position().Direction().XY());
-        } else if (const Handle(Geom2d_Conic) conic = Handle(Geom2d_Conic)::DownCast(curve)) {
+        if (const auto line = Handle(typename Kinds::Line)::DownCast(curve)) {
+            finite(line->Position().Location());
+            finite(line->Position().Direction());
+        } else if (const auto conic = Handle(typename Kinds::Conic)::DownCast(curve)) {
             finite(conic->Position());
-            if (const Handle(Geom2d_Circle) circle = Handle(Geom2d_Circle)::DownCast(curve)) {
+            if (const auto circle = Handle(typename Kinds::Circle)::DownCast(curve)) {
                 finite(circle->Radius());
                 period = 2 * M_PI;
-            } else if (const Handle(Geom2d_Ellipse) ellipse = Handle(Geom2d_Ellipse)::DownCast(curve)) {
+            } else if (const auto ellipse = Handle(typename Kinds::Ellipse)::DownCast(curve)) {
                 finite(ellipse->MajorRadius());
                 finite(ellipse->MinorRadius());
                 period = 2 * M_PI;
-            } else if (const Handle(Geom2d_Hyperbola) hyperbola = Handle(Geom2d_Hyperbola)::DownCast(curve)) {
+            } else if (const auto hyperbola = Handle(typename Kinds::Hyperbola)::DownCast(curve)) {
                 finite(hyperbola->MajorRadius());
                 finite(hyperbola->MinorRadius());
-            } else if (const Handle(Geom2d_Parabola) parabola = Handle(Geom2d_Parabola)::DownCast(curve)) {
+            } else if (const auto parabola = Handle(typename Kinds::Parabola)::DownCast(curve)) {
                 finite(parabola->Focal());
             }
-        } else if (const Handle(Geom2d_BezierCurve) bezier = Handle(Geom2d_BezierCurve)::DownCast(curve)) {
+        } else if (const auto bezier = Handle(typename Kinds::Bezier)::DownCast(curve)) {
             for (int i = 1; i <= bezier->NbPoles(); ++i) {
-                finite(bezier->Pole(i).XY());
+                finite(bezier->Pole(i));
                 finite(bezier->Weight(i));
             }
-        } else if (const Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(curve)) {
+        } else if (const auto spline = Handle(typename Kinds::BSpline)::DownCast(curve)) {
             for (int i = 1; i <= spline->NbPoles(); ++i) {
-                finite(spline->Pole(i).XY());
+                finite(spline->Pole(i));
                 finite(spline->Weight(i));
             }
             for (int i = 1; i <= spline->NbKnots(); ++i)
                 finite(spline->Knot(i));
-        } else if (const Handle(Geom2d_TrimmedCurve) trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(curve)) {
+        } else if (const auto trimmed = Handle(typename Kinds::Trimmed)::DownCast(curve)) {
             finite(trimmed->FirstParameter());
             finite(trimmed->LastParameter());
             nested(nesting);
-            this->curve(trimmed->BasisCurve(), nesting + 1);
-        } else if (const Handle(Geom2d_OffsetCurve) offset = Handle(Geom2d_OffsetCurve)::DownCast(curve)) {
+            anyCurve<Kinds>(trimmed->BasisCurve(), nesting + 1);
+        } else if (const auto offset = Handle(typename Kinds::Offset)::DownCast(curve)) {
             finite(offset->Offset());
+            Kinds::offsetDirection(*offset);
             nested(nesting);
-            period = this->curve(offset->BasisCurve(), nesting + 1);
+            period = anyCurve<Kinds>(offset->BasisCurve(), nesting + 1);
         }
         m_seen.m_periods.insert(address(curve.get()), period);
         return period;
@@ -295,13 +288,13 @@ private:
         } else if (const Handle(Geom_SurfaceOfLinearExtrusion) extrusion =
                        Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(surface)) {
             finite(extrusion->Direction().XYZ());
-            nested(nesting);
-            curve(extrusion->BasisCurve(), nesting + 1);
+            nested(nesting, true);
+            anyCurve<SpaceCurves>(extrusion->BasisCurve(), nesting + 1);
         } else if (const Handle(Geom_SurfaceOfRevolution) revolution = Handle(Geom_SurfaceOfRevolution)::DownCast(surface)) {
             finite(revolution->Location().XYZ());
             finite(revolution->Direction().XYZ());
-            nested(nesting);
-            curve(revolution->BasisCurve(), nesting + 1);
+            nested(nesting, true);
+            anyCurve<SpaceCurves>(revolution->BasisCurve(), nesting + 1);
         } else if (const Handle(Geom_BezierSurface) bezier = Handle(Geom_BezierSurface)::DownCast(surface)) {
             for (int u = 1; u <= bezier->NbUPoles(); ++u)
                 for (int v = 1; v <= bezier->NbVPoles(); ++v) {
@@ -420,30 +413,14 @@ private:
         }
     }
 
-    // The range of an edge on one of its curves: the edge is meshed by walking it along
-    // the curve (see documentcheck::checkShapeText).
+    // The range of an edge on one of its curves (see EdgeRanges).
     void range(double first, double last, double period)
     {
         finite(first);
         finite(last);
-        if (m_sameRange) {
-            const auto near = [](double a, double b) {
-                return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
-            };
-            if (!m_ranged) {
-                m_first = first;
-                m_last = last;
-                m_ranged = true;
-            } else if (!near(first, m_first) || !near(last, m_last)) {
-                throw Refused{QStringLiteral("ребро одного диапазона на всех кривых имеет диапазоны %1 .. %2 и %3 .. %4")
-                                  .arg(m_first)
-                                  .arg(m_last)
-                                  .arg(first)
-                                  .arg(last)};
-            }
-        }
-        if (period > 0 && std::fabs(last - first) > period * (1 + 1e-6))
-            throw Refused{QStringLiteral("диапазон ребра на окружности %1 .. %2 длиннее одного оборота").arg(first).arg(last)};
+        const QString problem = m_ranges.add(first, last, period);
+        if (!problem.isEmpty())
+            throw Refused{problem};
     }
 
     void edge(const Handle(BRep_TEdge) &edge)
@@ -451,8 +428,7 @@ private:
         if (edge.IsNull())
             return;
         tolerance(edge->Tolerance());
-        m_sameRange = edge->SameRange();
-        m_ranged = false;
+        m_ranges.start(edge->SameRange());
         for (BRep_ListIteratorOfListOfCurveRepresentation it(edge->Curves()); it.More(); it.Next()) {
             const Handle(BRep_CurveRepresentation) &representation = it.Value();
             const Handle(BRep_GCurve) ranged = Handle(BRep_GCurve)::DownCast(representation);
@@ -500,8 +476,7 @@ private:
     }
 
     ShapeValues &m_seen;
-    bool m_sameRange = false, m_ranged = false;
-    double m_first = 0, m_last = 0;
+    EdgeRanges m_ranges; // of the edge being looked through
 };
 
 QString ShapeValues::check(const TopoDS_Shape &shape)

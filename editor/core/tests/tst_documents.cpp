@@ -35,6 +35,7 @@
 #include <BRep_Builder.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_BezierCurve.hxx>
+#include <Geom2d_Line.hxx>
 #include <Geom2d_OffsetCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -1476,6 +1477,7 @@ void TestDocuments::shapeNumbersAreCheckedInBothForms_data()
     };
     const Case cases[] = {{"spline pole", nan},
                           {"plane origin", nan},
+                          {"curve on the plane", nan},
                           {"circle radius", QStringLiteral("нечисловое значение «inf»")},
                           {"location", nan},
                           {"face tolerance", QStringLiteral("отрицательный допуск -0.5")}};
@@ -1515,6 +1517,14 @@ void TestDocuments::shapeNumbersAreCheckedInBothForms()
         const Handle(Geom_Plane) plane = new Geom_Plane(gp::XOY());
         shape = BRepBuilderAPI_MakeFace(plane, 0, 1, 0, 1, Precision::Confusion()).Face();
         plane->SetLocation(gp_Pnt(0, nan, 0));
+    } else if (damage == QLatin1String("curve on the plane")) {
+        shape = BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 1, 0, 1).Face();
+        const TopoDS_Edge edge = TopoDS::Edge(TopExp_Explorer(shape, TopAbs_EDGE).Current());
+        double first = 0, last = 0;
+        const Handle(Geom2d_Line) onPlane =
+            Handle(Geom2d_Line)::DownCast(BRep_Tool::CurveOnSurface(edge, TopoDS::Face(shape), first, last));
+        QVERIFY(!onPlane.IsNull());
+        onPlane->SetLocation(gp_Pnt2d(0, nan));
     } else if (damage == QLatin1String("circle radius")) {
         const Handle(Geom_Circle) circle = new Geom_Circle(gp::XOY(), 5);
         shape = BRepBuilderAPI_MakeEdge(circle).Edge();
