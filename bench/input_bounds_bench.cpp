@@ -12,21 +12,12 @@
 // Without a kind every kind runs over its own sizes (a few minutes); --sizes replaces them,
 // --limit ends a run that lasts longer (60 s by default) and says so.
 
-#include "bench/appfolder.h"
+#include "bench/editorrun.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <csignal>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -141,68 +132,15 @@ const QList<Kind> &kinds()
     return all;
 }
 
-struct Figures
+// One run on the program, its macro and log removed after it.
+bench::EditorRun run(const QString &appFolder, const QString &work, const QByteArray &program, int limitSeconds)
 {
-    bool finished = false;
-    double seconds = 0;
-    double cpuSeconds = 0;
-    long peakKilobytes = 0;
-    QString log;
-};
-
-Figures run(const QString &appFolder, const QString &work, const QByteArray &program, int limitSeconds)
-{
-    Figures figures;
     static int count = 0;
     const QString macro = work + QStringLiteral("/run%1.smac").arg(++count);
-    const QString logName = work + QStringLiteral("/run%1.log").arg(count);
-    QFile file(macro);
-    if (!file.open(QIODevice::WriteOnly))
-        return figures;
-    file.write(program);
-    file.close();
-    const QByteArray editor = (appFolder + QStringLiteral("/Brelvik")).toLocal8Bit();
-    const QByteArray argument = macro.toLocal8Bit();
-    const QByteArray logPath = logName.toLocal8Bit();
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("QT_LOGGING_RULES", "brelvik.history=true", 1);
-        const int null = open("/dev/null", O_WRONLY);
-        const int log = open(logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(null, 1);
-        dup2(log, 2);
-        execl(editor.constData(), editor.constData(), argument.constData(), static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    if (child < 0)
-        return figures;
-    int status = 0;
-    struct rusage usage = {};
-    for (;;) {
-        const pid_t done = wait4(child, &status, WNOHANG, &usage);
-        if (done == child)
-            break;
-        if (timer.elapsed() > limitSeconds * 1000LL) {
-            ::kill(child, SIGKILL);
-            wait4(child, &status, 0, &usage);
-            QFile::remove(macro);
-            return figures;
-        }
-        usleep(20000);
-    }
-    figures.finished = true;
-    figures.seconds = timer.nsecsElapsed() / 1e9;
-    figures.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    figures.peakKilobytes = usage.ru_maxrss;
-    QFile logFile(logName);
-    if (logFile.open(QIODevice::ReadOnly))
-        figures.log = QString::fromUtf8(logFile.readAll());
+    const bench::EditorRun done = bench::runEditor(appFolder, macro, program, limitSeconds);
     QFile::remove(macro);
-    QFile::remove(logName);
-    return figures;
+    QFile::remove(macro + QStringLiteral(".log"));
+    return done;
 }
 
 QByteArray program(const Kind &kind, qint64 n, const QString &work)
@@ -253,7 +191,7 @@ int main(int argc, char **argv)
     // The start-up alone: the second of two runs, once the files are in the cache.
     const QByteArray idle = "newdoc();\nquit();\n";
     run(appFolder, work.path(), idle, limit);
-    const Figures empty = run(appFolder, work.path(), idle, limit);
+    const bench::EditorRun empty = run(appFolder, work.path(), idle, limit);
     std::printf("start-up: %.2f s (cpu %.2f s), peak %ld MB\n", empty.seconds, empty.cpuSeconds, empty.peakKilobytes / 1024);
     std::printf("%-18s %10s %10s %9s %9s %9s %9s  %s\n", "kind", "size", "unit", "call s", "save s", "run cpu s",
                 "peak MB", "outcome");
@@ -262,11 +200,11 @@ int main(int argc, char **argv)
         if (!wanted.isEmpty() && !wanted.contains(QLatin1String(kind.name)))
             continue;
         for (const qint64 n : sizes.isEmpty() ? kind.sizes : sizes) {
-            const Figures f = run(appFolder, work.path(), program(kind, n, work.path()), limit);
-            const QRegularExpressionMatch m = figuresLine.match(f.log);
+            const bench::EditorRun f = run(appFolder, work.path(), program(kind, n, work.path()), limit);
+            const QRegularExpressionMatch m = figuresLine.match(f.history);
             if (!f.finished || !m.hasMatch()) {
                 std::printf("%-18s %10lld %10s  %s\n", kind.name, n, kind.what,
-                            f.finished ? qPrintable(QStringLiteral("failed: ") + f.log.right(300).simplified())
+                            f.finished ? qPrintable(QStringLiteral("failed: ") + f.history.right(300).simplified())
                                        : qPrintable(QStringLiteral("over %1 s").arg(limit)));
             } else {
                 std::printf("%-18s %10lld %10s %9.2f %9.2f %9.2f %9ld  %s\n", kind.name, n, kind.what,
