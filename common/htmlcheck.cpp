@@ -140,47 +140,51 @@ QString decodedText(const char *begin, int length)
     return decoded;
 }
 
+// Calls at(i, c) for each character of the text outside brackets and parentheses.
+template <typename At>
+void outsideBrackets(const QByteArray &text, At at)
+{
+    int depth = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '[' || c == '(')
+            ++depth;
+        else if ((c == ']' || c == ')') && depth > 0)
+            --depth;
+        else if (depth == 0)
+            at(i, c);
+    }
+}
+
 // The rules of a style sheet by the element name each selector ends at ("*" for a selector
 // that names none, which any element may fit): the style selector keeps them so, and checks
 // every element against the rules of its name and the rules of none.
 void countRules(const QByteArray &css, QHash<QByteArray, qint64> &rules)
 {
     auto record = [&rules](const QByteArray &prelude) {
-        int depth = 0;
-        int start = 0;
         auto selector = [&](int from, int to) {
             const QByteArray text = prelude.mid(from, to - from).trimmed();
             if (text.isEmpty())
                 return;
             // The last compound selector: after the last combinator outside brackets.
             int begin = 0;
-            int inside = 0;
-            for (int i = 0; i < text.size(); ++i) {
-                const char c = text.at(i);
-                if (c == '[' || c == '(')
-                    ++inside;
-                else if ((c == ']' || c == ')') && inside > 0)
-                    --inside;
-                else if (!inside && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || c == '+' || c == '~'))
+            outsideBrackets(text, [&begin](int i, char c) {
+                if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || c == '+' || c == '~')
                     begin = i + 1;
-            }
+            });
             int end = begin;
-            while (end < text.size() && (isNameChar(text.at(end)) && text.at(end) != ':'))
+            while (end < text.size() && isNameChar(text.at(end)) && text.at(end) != ':')
                 ++end;
             const QByteArray name = end > begin ? text.mid(begin, end - begin).toLower() : QByteArray("*");
             ++rules[name];
         };
-        for (int i = 0; i < prelude.size(); ++i) {
-            const char c = prelude.at(i);
-            if (c == '(' || c == '[')
-                ++depth;
-            else if ((c == ')' || c == ']') && depth > 0)
-                --depth;
-            else if (c == ',' && depth == 0) {
+        int start = 0;
+        outsideBrackets(prelude, [&](int i, char c) {
+            if (c == ',') {
                 selector(start, i);
                 start = i + 1;
             }
-        }
+        });
         selector(start, prelude.size());
     };
     const int size = css.size();
