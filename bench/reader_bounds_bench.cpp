@@ -9,12 +9,15 @@
 // process's start, and the ratio of each time to the one before.
 //
 // Usage: bench_reader_bounds [series...]   (no series: all of them)
-//        series: word nbsp nowrap pre spans text rows div table picture logo template
-//                helpcontents
+//        series: word nbsp nowrap pre spans text rows rows8 tables div list spannest deepwide
+//                closes table table3 css cssnodes cssedge cssalone picture logo template
+//                helppicture helppictures drawing helpcontents (".help" after a page's series:
+//                the help viewer's path)
 
 #include "common/htmlcheck.h"
 #include "common/picturefile.h"
 #include "database/reports/dogovor.h"
+#include "database/reports/pictures.h"
 #include "tests/support/plainpicture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -31,6 +34,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -349,6 +353,18 @@ int runCase(const QString &series, qint64 n, const QString &folder)
         }
         const QByteArray html = page(body);
         work = [html] { showHelpPage(html); };
+    } else if (series == QLatin1String("drawing")) { // an item's drawing of n lines in a place of 300 x 300
+        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">";
+        for (qint64 i = 0; i < n; ++i)
+            svg += "<line x1=\"" + QByteArray::number(i % 100) + "\" y1=\"0\" x2=\"100\" y2=\"" + QByteArray::number(i % 97)
+                   + "\" stroke=\"black\" stroke-width=\"0.1\"/>";
+        svg += "</svg>";
+        work = [svg] {
+            QImage place(300, 300, QImage::Format_ARGB32);
+            QPainter painter(&place);
+            QSvgRenderer renderer(svg);
+            renderer.render(&painter, brv::svgFitRect(place.size(), renderer.viewBox().size()));
+        };
     } else if (series == QLatin1String("helpcontents") || series == QLatin1String("helpcontents.shown")) {
         const QString collection = deepHelp(folder, int(n));
         const bool all = series == QLatin1String("helpcontents");
@@ -388,6 +404,10 @@ QString boundVerdict(const QString &series, qint64 n)
     } else if (series == QLatin1String("helppictures")) {
         each = 4096LL * 4096;
         together = n * each;
+    } else if (series == QLatin1String("drawing")) {
+        const qint64 bytes = n * 73; // a line's element
+        return bytes > brv::kMaxDrawingFileBytes ? QStringLiteral("refused: a file over %1 MB").arg(brv::kMaxDrawingFileBytes >> 20)
+                                                 : QStringLiteral("passes");
     } else if (series.startsWith(QLatin1String("helpcontents"))) {
         return n > 1000 ? QStringLiteral("the window's tree shows 1000 levels") : QStringLiteral("shown whole");
     }
@@ -445,6 +465,7 @@ QList<Series> allSeries()
         {"template", "pictures of 8000 x 8000 in one template (printed)", {1, 2, 4, 8, 12}},
         {"helppicture", "points on a side of one picture on a help page (shown)", {2048, 4096, 5793, 8192, 11585}},
         {"helppictures", "pictures of 4096 x 4096 on one help page (shown)", {1, 2, 3, 4, 6, 8}},
+        {"drawing", "lines of an item's drawing (SVG) painted in its place", {10000, 50000, 100000, 200000, 1000000}},
         {"helpcontents", "levels of the help's contents (all opened)", {1000, 3000, 10000, 20000, 30000, 100000}},
         {"helpcontents.shown", "levels of the help's contents (shown as the window opens)", {10000, 100000, 1000000}},
     };

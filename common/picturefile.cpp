@@ -112,6 +112,18 @@ QImage readPictureData(const QByteArray &bytes, QString *problem, qint64 maxPixe
     return readDataWithin(bytes, problem, maxPixels, {});
 }
 
+QByteArray readDrawing(const QString &file, QString *problem)
+{
+    QFile input(file);
+    QString reason;
+    QByteArray bytes;
+    if (openForReading(input, kMaxDrawingFileBytes, &reason))
+        bytes = input.readAll();
+    if (problem)
+        *problem = reason;
+    return bytes;
+}
+
 QImage PictureBudget::readFile(const QString &file, QString *problem)
 {
     QString reason;

@@ -32,6 +32,15 @@ QString pictureRefusal(const QString &file, const QString &problem);
 // when given); a reader that serves smaller pictures gives its own bound of points.
 QImage readPictureData(const QByteArray &bytes, QString *problem = nullptr, qint64 maxPixels = kMaxPicturePixels);
 
+// A vector drawing (SVG: the drawings of an order's items, which come with an order's files)
+// is parsed and painted element by element, at a cost that grows with its file: 7.3 MB of
+// lines take 2.0 s in a place of 300 x 300 points, 73 MB 21 s (bench/reader_bounds_bench.cpp,
+// "drawing"). Bounded at 8 MB; the drawing of a piece of furniture weighs some kilobytes.
+constexpr qint64 kMaxDrawingFileBytes = 8LL * 1024 * 1024;
+// The drawing's bytes, read through the file check; empty, with the reason in *problem when
+// given, when it cannot serve.
+QByteArray readDrawing(const QString &file, QString *problem = nullptr);
+
 // The pictures of one page or document: each read as above, and together within
 // kMaxPagePicturePixels; one that would pass that sum is not decoded ("вместе с другими
 // рисунками страницы больше 64 млн точек"). What was refused is kept, a line each.
