@@ -70,13 +70,11 @@ QString errorOutputTail(QFile &log)
 {
     constexpr qint64 kMostBytes = 4096;
     constexpr int kMostLines = 12;
-    if (!log.open(QIODevice::ReadOnly))
+    if (!log.isOpen())
         return QString();
     const qint64 size = log.size();
-    if (size > kMostBytes)
-        log.seek(size - kMostBytes);
+    log.seek(qMax<qint64>(0, size - kMostBytes));
     QStringList lines = QString::fromLocal8Bit(log.read(kMostBytes)).split(QLatin1Char('\n'));
-    log.close();
     for (QString &line : lines)
         line = line.trimmed();
     lines.removeAll(QString());
@@ -103,10 +101,8 @@ bool startOwnProgram(const QString &program, const QStringList &arguments, QObje
     // The error output goes into a file, read only if the program ends at once: a pipe would
     // end the program at its next line once the starter has quit.
     auto *log = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/brv-start-XXXXXX.log"), process);
-    if (log->open()) {
-        log->close();
+    if (log->open())
         process->setStandardErrorFile(log->fileName());
-    }
     process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process->setStandardInputFile(QProcess::nullDevice());
     QString reason;
@@ -116,6 +112,10 @@ bool startOwnProgram(const QString &program, const QStringList &arguments, QObje
                 .arg(failureHead, reason));
         return false;
     }
+    // The program holds the file open from its start: its name goes at once, so that nothing
+    // is left behind however the starter ends; the starter reads it through its own handle.
+    if (log->isOpen())
+        QFile::remove(log->fileName());
     QElapsedTimer clock;
     clock.start();
     const QPointer<QObject> guard(context);
@@ -131,7 +131,7 @@ bool startOwnProgram(const QString &program, const QStringList &arguments, QObje
                      });
     // Past its first seconds the program is let go: what it does later is its own to say.
     QTimer::singleShot(kStartWatchMs, process, [process, log] {
-        log->remove();
+        log->close();
         releaseChildProgram(process);
     });
     return true;

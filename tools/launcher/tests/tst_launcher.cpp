@@ -251,6 +251,9 @@ void TestLauncher::programEndingAtOnceIsSaid()
     qputenv("QT_QPA_PLATFORM", platform);
     if (!display.isEmpty())
         qputenv("DISPLAY", display);
+    // What the program writes to its error output is read through a file nobody else sees:
+    // none is left in the temporary folder, however the launcher ends.
+    QCOMPARE(QDir(env.tempDir()).entryList({QStringLiteral("brv-start-*")}, QDir::Files), QStringList());
     if (said.isEmpty()) {
         // Said after the next program that fails, if at all: the end of this one is met first.
         QVERIFY(env.writeProgram(QStringLiteral("BrvBase"), "#!/bin/sh\nexit 4\n"));
