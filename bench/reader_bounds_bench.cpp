@@ -521,10 +521,10 @@ int main(int argc, char **argv)
             const QString verdict = boundVerdict(name, n);
             if (WIFSIGNALED(status)) {
                 const int signal = WTERMSIG(status);
-                std::printf("%12lld %s  %s\n", static_cast<long long>(n), qPrintable(verdict),
-                            signal == SIGALRM ? qPrintable(QStringLiteral("over %1 s").arg(kCaseSeconds))
-                            : signal == SIGSEGV ? "ended by SIGSEGV (stack overflow)"
-                                                : qPrintable(QStringLiteral("ended by signal %1").arg(signal)));
+                const QString end = signal == SIGALRM   ? QStringLiteral("over %1 s").arg(kCaseSeconds)
+                                    : signal == SIGSEGV ? QStringLiteral("ended by SIGSEGV (stack overflow)")
+                                                        : QStringLiteral("ended by signal %1").arg(signal);
+                std::printf("%12lld %-30s  %s\n", static_cast<long long>(n), qPrintable(end), qPrintable(verdict));
             } else if (figures.size() == 2) {
                 const double seconds = figures.at(0).toDouble();
                 std::printf("%12lld %10.3f %10.1f %8s  %s\n", static_cast<long long>(n), seconds,
