@@ -259,7 +259,14 @@ void TestHelpPages::pageIsCheckedBeforeItIsShown()
         const qint64 grown = corpus::PeakMemory::peakMegabytes() - startMegabytes;
         qInfo("shown in %lld ms, %lld MB more at the peak", elapsed, grown);
         QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed))); // seconds even on a loaded machine
-        QVERIFY2(grown < 400, qPrintable(QString::number(grown)));
+#if defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer keeps freed blocks aside and pads each one: a layout of many
+        // small blocks grows several times over. The bound is the program's own.
+        const qint64 most = 2000;
+#else
+        const qint64 most = 400;
+#endif
+        QVERIFY2(grown < most, qPrintable(QString::number(grown)));
         const QString text = dialog.browser()->toPlainText();
         QVERIFY2(text.contains(shown), qPrintable(text.left(300)));
         const QStringList refusals = dialog.browser()->refusals();
