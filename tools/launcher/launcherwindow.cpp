@@ -2,6 +2,7 @@
 
 #include "common/appfolder.h"
 #include "common/childprograms.h"
+#include "cutting/core/workdatabase.h"
 
 #include <QDir>
 #include <QEvent>
@@ -76,8 +77,17 @@ bool MouseKeyMoveAndClick::eventFilter(QObject *watched, QEvent *event)
         } else if (name == QLatin1String("labbase")) {
             emit baseListPressed();
         } else {
-            startComponent(name == QLatin1String("labcut") ? QStringLiteral("BrvCutting") : QStringLiteral("BrvHelp"),
-                           QStringList(), nullptr, QStringLiteral("Не удалось запустить компонент."), this);
+            const bool cutting = name == QLatin1String("labcut");
+            // One cutting program at a time on the working database: the open one is said,
+            // and no second one is started on it.
+            const QString open = cutting ? cutting::WorkDatabase::inUseText() : QString();
+            if (!open.isEmpty())
+                QMessageBox::information(nullptr, QStringLiteral("Раскрой"),
+                                         open + QStringLiteral("\nПерейдите в её окно: вторую программу раскроя "
+                                                               "на той же базе открыть нельзя."));
+            else
+                startComponent(cutting ? QStringLiteral("BrvCutting") : QStringLiteral("BrvHelp"), QStringList(),
+                               nullptr, QStringLiteral("Не удалось запустить компонент."), this);
         }
         return true;
     }
