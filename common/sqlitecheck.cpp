@@ -1,5 +1,6 @@
 #include "common/sqlitecheck.h"
 #include "common/fileopen.h"
+#include "common/sqlitepaths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,6 +144,9 @@ void recoverJournal(const QString &file)
 
 QString sqliteFileProblem(const QString &file, const std::function<QString(QSqlDatabase &)> &more)
 {
+    // A file deep in folders is opened as any other (the layer is made the library's default
+    // at start; here for a check made before an application object).
+    installSqlitePaths();
     // A pipe or a device would hold the program in the first read; a folder is no database.
     const QString kind = regularFileProblem(file);
     if (!kind.isEmpty())

@@ -1,4 +1,5 @@
 #include "database/data/importfolder.h"
+#include "common/fileopen.h"
 
 #include "database/data/globals.h"
 
@@ -110,7 +111,7 @@ void removeEndedImports()
         const bool locked = record.exists() && lockOrders.exec(QStringLiteral("BEGIN IMMEDIATE"));
         if (record.exists() && !locked)
             known = false; // busy: the next start tries again
-        else if (record.open(QIODevice::ReadOnly)) {
+        else if (brv::openForReading(record, brv::kMaxDocumentFileBytes)) {
             QSqlQuery query(db);
             query.prepare(QStringLiteral("SELECT 1 FROM Customers WHERE CustomID = ?"));
             for (const QByteArray &line : record.readAll().split('\n')) {

@@ -80,6 +80,12 @@ bool writeDatabase(int kind, const QString &file, const QString &failureText, co
         warn(failureText);
         return false;
     }
+    // A file there that is no sound database is said with the reason, before it is written.
+    const QString problem = brv::sqliteFileProblem(file);
+    if (!problem.isEmpty()) {
+        warn(QStringLiteral("%1: %2.").arg(failureText.left(failureText.size() - 1), problem));
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::database(connectionName(kind), false);
     db.setDatabaseName(file);
     if (!db.open()) {
