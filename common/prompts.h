@@ -6,6 +6,7 @@
 // file dialogs); a run nobody watches answers without widgets (QuietPrompter). Until a
 // program installs one, the quiet prompter answers.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,7 @@ struct Message
     QString informative;   // a smaller text under the message
     QString details;       // shown on request ("Показать подробности...")
     int buttons = AnswerOk; // PromptAnswer values or-ed together
+    QMap<int, QString> buttonTexts; // a button's own text in place of the standard one
     QString windowIcon;    // resource path of the window's icon; empty: the program's
     QWidget *parent = nullptr;
 };

@@ -38,6 +38,8 @@ int WidgetPrompter::ask(const Message &message)
         if (!(uint(message.buttons) & mask))
             continue;
         QPushButton *button = box.addButton(QMessageBox::StandardButton(mask));
+        if (message.buttonTexts.contains(int(mask)))
+            button->setText(message.buttonTexts.value(int(mask)));
         if (!box.defaultButton() && box.buttonRole(button) == QMessageBox::AcceptRole)
             box.setDefaultButton(button);
     }

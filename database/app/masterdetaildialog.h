@@ -68,7 +68,9 @@ private:
     void showDetailOfCurrentRow();
     void dropDetail(const QString &masterKey);
     void forgetMaster(const QString &masterKey);
-    void collectDetailStatements(SqlBatch &batch) const;
+    void collectDetailStatements(RowSave &save) const;
+    // What the question of a conflicting save names: the window's title.
+    QString savedWhat() const;
     // Both tables read again after a save, the row of the key current.
     void showStoredRows(const QString &key, int column);
 

@@ -67,18 +67,26 @@ QStringList firmRequisites()
     return result;
 }
 
-void deliveryServices(QStringList &names, QList<double> &prices, double &perKm)
+QString serviceListSql(int type)
+{
+    return QStringLiteral("SELECT ServiceID FROM CurrentFirmService WHERE ServiceType = '%1' ORDER BY ServiceID;").arg(type);
+}
+
+void deliveryServices(QStringList &names, QList<double> &prices, double &perKm, QStringList *keys)
 {
     bool found = false;
     const QVariant km = firstValue(conn(), QStringLiteral("SELECT CalcCustom FROM CurrentFirmService WHERE ServiceType = '1';"), {}, &found);
     if (found)
         perKm = km.toDouble();
     QSqlQuery q = query(conn());
-    if (!run(q, QStringLiteral("SELECT ServiceName,CalcCustom FROM CurrentFirmService WHERE ServiceType = '0';")))
+    if (!run(q, QStringLiteral("SELECT ServiceName,CalcCustom,ServiceID FROM CurrentFirmService WHERE ServiceType = '0' "
+                               "ORDER BY ServiceID;")))
         return;
     while (q.next()) {
         names << q.value(0).toString();
         prices << q.value(1).toDouble();
+        if (keys)
+            *keys << q.value(2).toString();
     }
 }
 
@@ -87,14 +95,17 @@ QString liftingFormula()
     return firstValue(conn(), QStringLiteral("SELECT CalcCustom FROM CurrentFirmService WHERE ServiceType = '2';")).toString();
 }
 
-void installationServices(QStringList &names, QStringList &formulas)
+void installationServices(QStringList &names, QStringList &formulas, QStringList *keys)
 {
     QSqlQuery q = query(conn());
-    if (!run(q, QStringLiteral("SELECT ServiceName,CalcCustom FROM CurrentFirmService WHERE ServiceType = '3';")))
+    if (!run(q, QStringLiteral("SELECT ServiceName,CalcCustom,ServiceID FROM CurrentFirmService WHERE ServiceType = '3' "
+                               "ORDER BY ServiceID;")))
         return;
     while (q.next()) {
         names << q.value(0).toString();
         formulas << q.value(1).toString();
+        if (keys)
+            *keys << q.value(2).toString();
     }
 }
 
@@ -105,7 +116,7 @@ void serviceBonusRates(QString &liftingPay, QStringList &installationPay, QStrin
     if (found)
         liftingPay = lifting.toString();
     QSqlQuery q = query(conn());
-    if (!run(q, QStringLiteral("SELECT CalcNM,CalcNI FROM CurrentFirmService WHERE ServiceType = '3';")))
+    if (!run(q, QStringLiteral("SELECT CalcNM,CalcNI FROM CurrentFirmService WHERE ServiceType = '3' ORDER BY ServiceID;")))
         return;
     while (q.next()) {
         installationPay << q.value(1).toString();
