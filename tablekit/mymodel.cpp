@@ -238,6 +238,7 @@ void MyModel::setQuery(const QString &sql, const QSqlDatabase &db)
     changed = false;
     origins.clear();
     originsKept = false;
+    rereadRows.clear();
     queryRows = -1;
     query = QSqlQuery(sql, db);
     if (query.lastError().isValid()) {
@@ -310,6 +311,7 @@ void MyModel::clear()
     colOffsets.clear();
     origins.clear();
     originsKept = false;
+    rereadRows.clear();
     queryRows = -1;
     bottomRow = -1;
     bottomColumn = -1;
@@ -426,10 +428,30 @@ int MyModel::queryRowOf(int row) const
     return queryRows >= 0 && row >= queryRows ? -1 : row;
 }
 
+void MyModel::takeStoredRow(int row, const QSqlRecord &stored)
+{
+    const int source = queryRowOf(row);
+    if (source < 0)
+        return;
+    QSqlRecord read = readRecord(row);
+    for (int c = 0; c < read.count(); ++c) {
+        const int field = stored.indexOf(read.fieldName(c));
+        if (field < 0)
+            continue;
+        read.setValue(c, stored.value(field));
+        editCache.insert(cell(row, c), stored.value(field).toString());
+    }
+    rereadRows.insert(source, read);
+    const QModelIndex first = cell(row, 0);
+    emit dataChanged(first, cell(row, qMax(0, rec.count() - 1)));
+}
+
 QSqlRecord MyModel::readRecord(int row) const
 {
-    QSqlRecord result = rec;
     const int source = queryRowOf(row);
+    if (rereadRows.contains(source))
+        return rereadRows.value(source);
+    QSqlRecord result = rec;
     QSqlQuery &q = const_cast<QSqlQuery &>(query);
     const bool there = source >= 0 && q.seek(source);
     for (int c = 0; c < result.count(); ++c) {

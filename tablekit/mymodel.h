@@ -58,6 +58,9 @@ public:
     QSqlRecord readRecord(int row) const;
     // Whether the row shown at `row` is one the query read (not one added here).
     bool isReadRow(int row) const { return queryRowOf(row) >= 0; }
+    // The row as read again from the database (by name, the fields of the select): it shows
+    // and counts as read those values, so that they are no edit to write back.
+    void takeStoredRow(int row, const QSqlRecord &stored);
     bool rowHasData(const int &row, const QSet<int> &skipColumns) const;
     void expandColumnWidth(const int &column, const int &width);
 
@@ -102,5 +105,6 @@ private:
     // itself); -1 for rows the model added.
     QVector<int> origins;
     bool originsKept = false;
+    QHash<int, QSqlRecord> rereadRows; // by query row
     int queryRows = -1; // the rows the query had when the first row was added; -1: none added yet
 };

@@ -284,6 +284,8 @@ void describe(const QSqlDatabase &db, const RowSave &save, QList<Conflict> &conf
     for (Conflict &conflict : conflicts) {
         const RowChange &row = save.rows.at(conflict.row);
         const QString title = rowTitle(row);
+        if (row.optional)
+            continue; // dropped without a question
         if (conflict.met == Met::Changed && !currentValues(db, row, &conflict.others))
             conflict.met = Met::Vanished; // gone since
         if (conflict.met == Met::Vanished) {
@@ -356,6 +358,10 @@ RowSave nextRound(const RowSave &save, const QList<Conflict> &conflicts, bool ke
     QList<int> dropped;
     for (const Conflict &conflict : conflicts) {
         RowChange &row = next.rows[conflict.row];
+        if (row.optional) {
+            dropped << conflict.row;
+            continue;
+        }
         if (conflict.met == Met::Vanished) {
             if (row.kind == RowChange::Delete)
                 continue;

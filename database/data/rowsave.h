@@ -54,6 +54,9 @@ struct RowChange
     // keeps theirs (the row as this window shows it, the changed cells included). Without
     // them such a row can only be left deleted.
     QList<ChangedCell> wholeRow;
+    // Written only when nothing else changed the row meanwhile: a row the window stores for
+    // its own completeness (a default nobody chose) is dropped without a question then.
+    bool optional = false;
 };
 
 // Work of its own that a save does inside its transaction; false fails the save (the
