@@ -38,4 +38,19 @@ RowChange modelRowChange(const MyModel *model, int row, const QString &table, co
     return change;
 }
 
+RowSave modelChanges(const MyModel *model, bool includeLastRow, const QString &table, const QString &keyField,
+                     const QStringList &fields, int nameColumn)
+{
+    RowSave save;
+    for (int row : model->changedRows(includeLastRow)) {
+        const QString name =
+            nameColumn < 0 ? QString() : model->data(model->index(row, nameColumn), Qt::DisplayRole).toString();
+        const RowChange change = modelRowChange(model, row, table, keyField, fields,
+                                                name.isEmpty() ? QString() : QStringLiteral("«%1»").arg(name));
+        if (!change.cells.isEmpty())
+            save.rows << change;
+    }
+    return save;
+}
+
 } // namespace brv

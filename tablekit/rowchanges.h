@@ -20,4 +20,9 @@ RowChange modelRowChange(const MyModel *model, int row, const QString &table, co
                          const QStringList &fields, const QString &rowName = QString(),
                          const QHash<QString, QString> &captions = {});
 
+// Every changed row of the model so (the trailing row too when `includeLastRow`), in a save of
+// their changed cells; a row names itself in a question by the text of `nameColumn`.
+RowSave modelChanges(const MyModel *model, bool includeLastRow, const QString &table, const QString &keyField,
+                     const QStringList &fields, int nameColumn = -1);
+
 } // namespace brv

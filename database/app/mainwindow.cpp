@@ -178,6 +178,11 @@ bool isDatabaseFileInUse(const QString &file)
 
 } // namespace brv
 
+namespace {
+const QStringList kStatusFields{QStringLiteral("Operator"), QStringLiteral("Curs"), QStringLiteral("SaloonID"),
+                                QStringLiteral("Saloon")};
+} // namespace
+
 MainWindow::MainWindow(const QString &settingsFile, bool newOrder, bool ordersList) : QMainWindow(nullptr)
 {
     initBrvBaseResources();
@@ -197,6 +202,7 @@ MainWindow::MainWindow(const QString &settingsFile, bool newOrder, bool ordersLi
         return;
 
     brv::loadWindowStates();
+    m_statesAtStart = brv::windowStates();
     brv::loadFirmLogo();
 
     if (newOrder)
@@ -391,27 +397,64 @@ void MainWindow::showPathSettingDialog()
     checkDatabases();
 }
 
+QList<QPair<QString, QVariant>> MainWindow::statusValues() const
+{
+    const int salon = saloonCombo->currentIndex();
+    const bool hasSalon = salon >= 0 && salon < saloonIds.size();
+    return {{QStringLiteral("Operator"), QString::number(operatorCombo->currentIndex())},
+            {QStringLiteral("Curs"), QString::number(m_curs->value(), 'f', 2)},
+            {QStringLiteral("SaloonID"), hasSalon ? QString::number(saloonIds.at(salon)) : QStringLiteral("")},
+            {QStringLiteral("Saloon"), hasSalon ? saloonCombo->currentText() : QStringLiteral("")}};
+}
+
 void MainWindow::saveState(const bool &withWindowStates)
 {
-    brv::SqlBatch batch;
-    if (!m_hiddenMode && operatorCombo && saloonCombo) {
-        const int salon = saloonCombo->currentIndex();
-        const bool hasSalon = salon >= 0 && salon < saloonIds.size();
-        batch += brv::saveCurrentStatus({QString::number(operatorCombo->currentIndex()),
-                                         QString::number(m_curs->value(), 'f', 2),
-                                         hasSalon ? QString::number(saloonIds.at(salon)) : QString(),
-                                         hasSalon ? saloonCombo->currentText() : QString()});
-    }
-    if (withWindowStates) {
-        batch.append(brv::SqlStatement(QStringLiteral("DELETE FROM CurrentWStates;")));
-        const brv::WindowStates states = brv::windowStates();
-        for (auto it = states.constBegin(); it != states.constEnd(); ++it) {
-            if (it.value() != 0)
-                batch.append(brv::SqlStatement(QStringLiteral("INSERT INTO CurrentWStates (Window, State) VALUES (?, ?);"),
-                                               {int(it.key()), int(it.value())}));
+    // Another program may run on these settings too: only what was changed in this one is
+    // written, the status's fields each where they still hold what this one read.
+    brv::RowSave save;
+    const bool status = !m_hiddenMode && operatorCombo && saloonCombo;
+    if (status) {
+        const QList<QPair<QString, QVariant>> values = statusValues();
+        if (!m_status.isThere()) {
+            QStringList texts;
+            for (const auto &value : values)
+                texts << value.second.toString();
+            save.before += brv::saveCurrentStatus(texts);
+        } else {
+            const brv::RowChange change = m_status.changeSince(
+                m_statusShown, values,
+                {{QStringLiteral("Operator"), QStringLiteral("Оператор")}, {QStringLiteral("Curs"), QStringLiteral("Курс")},
+                 {QStringLiteral("SaloonID"), QStringLiteral("Салон")}, {QStringLiteral("Saloon"), QStringLiteral("Салон")}},
+                QStringLiteral("Текущие настройки"));
+            if (!change.cells.isEmpty())
+                save.rows << change;
         }
     }
-    brv::execSqlBatch(batch, brv::settingsDbPath());
+    const brv::WindowStates states = brv::windowStates();
+    if (withWindowStates) {
+        QSet<unsigned char> windows;
+        for (auto it = states.constBegin(); it != states.constEnd(); ++it)
+            windows.insert(it.key());
+        for (auto it = m_statesAtStart.constBegin(); it != m_statesAtStart.constEnd(); ++it)
+            windows.insert(it.key());
+        for (unsigned char window : qAsConst(windows)) {
+            const int state = states.value(window, 0);
+            if (state == m_statesAtStart.value(window, 0))
+                continue;
+            save.after.append(brv::SqlStatement(QStringLiteral("DELETE FROM CurrentWStates WHERE \"Window\" = ?;"), {int(window)}));
+            if (state != 0)
+                save.after.append(brv::SqlStatement(QStringLiteral("INSERT INTO CurrentWStates (\"Window\", State) VALUES (?, ?);"),
+                                                    {int(window), state}));
+        }
+    }
+    if (save.isEmpty() || !brv::stored(brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("текущие настройки"))))
+        return;
+    if (withWindowStates)
+        m_statesAtStart = states;
+    if (status) {
+        m_status.read(brv::settingsDbPath(), kStatusFields);
+        m_statusShown = statusValues();
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -628,6 +671,8 @@ void MainWindow::restoreStatus()
 
     const int salonPosition = saloonIds.indexOf(status.value(2).toInt());
     saloonCombo->setCurrentIndex(salonPosition >= 0 ? salonPosition : saloonModel->rowCount() - 3);
+    m_status.read(brv::settingsDbPath(), kStatusFields);
+    m_statusShown = statusValues();
 }
 
 void MainWindow::fillOperators()

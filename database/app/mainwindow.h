@@ -1,6 +1,8 @@
 #pragma once
 #include "common/sqlitecheck.h"
 #include "database/app/formregistry.h"
+#include "database/data/globals.h"
+#include "database/data/rowsave.h"
 
 #include <QDate>
 #include <QHash>
@@ -61,6 +63,8 @@ private:
     enum NewFileKind { SettingsFile, GuideFile, OrdersFile };
     void buildWindow();
     void restoreStatus();
+    // The status the window shows (operator's place, rate, salon), as CurrentStatus keeps it.
+    QList<QPair<QString, QVariant>> statusValues() const;
     void fillOperators();
     void updateFirmInfo();
     void hideDesignerLinks();
@@ -103,6 +107,11 @@ private:
     QLineEdit *m_date = nullptr;
     QDoubleSpinBox *m_curs = nullptr;
     QHBoxLayout *m_selectLayout = nullptr;
+    // What this program read of the shared settings at start: its close writes only what
+    // changed since.
+    brv::WindowStates m_statesAtStart;
+    brv::FormRow m_status{QStringLiteral("CurrentStatus")};
+    QList<QPair<QString, QVariant>> m_statusShown;
 };
 
 namespace brv {

@@ -193,7 +193,7 @@ bool MasterDetailDialog::save()
     const QString currentKey = current.isValid() ? m_master->keyOfRow(current.row()) : QString();
     RowSave save = m_master->changes();
     collectDetailStatements(save);
-    save.after += extraStatements();
+    addExtras(save);
     if (!stored(saveRows(settingsDbPath(), save, this, savedWhat())))
         return false;
     m_master->clearEdits();

@@ -47,6 +47,9 @@ protected:
                      QAction *masterDelete, QAction *detailDelete);
 
     virtual SqlBatch extraStatements() const { return {}; }
+    // Work of the form's own inside the save's transaction (by default the statements above,
+    // after the rows).
+    virtual void addExtras(RowSave &save) const { save.after += extraStatements(); }
     virtual bool hasExtraChanges() const { return false; }
     virtual void saved() {}
     // A new detail table was loaded for a master key, before it is shown.

@@ -547,4 +547,21 @@ RowChange FormRow::change(const QList<QPair<QString, QVariant>> &now, const QHas
     return row;
 }
 
+RowChange FormRow::changeSince(const QList<QPair<QString, QVariant>> &shown, const QList<QPair<QString, QVariant>> &now,
+                               const QHash<QString, QString> &captions, const QString &rowName) const
+{
+    RowChange row = change(now, captions, rowName);
+    if (!m_there)
+        return row;
+    QList<ChangedCell> cells;
+    for (const ChangedCell &cell : qAsConst(row.cells)) {
+        for (const auto &field : shown) {
+            if (field.first == cell.field && !sameStoredValue(field.second, cell.written))
+                cells << cell;
+        }
+    }
+    row.cells = cells;
+    return row;
+}
+
 } // namespace brv

@@ -130,6 +130,10 @@ public:
     // stored values, sameStoredValue); every field of `now` when there was no row.
     RowChange change(const QList<QPair<QString, QVariant>> &now, const QHash<QString, QString> &captions = {},
                      const QString &rowName = QString()) const;
+    // The same for a form whose fields first showed `shown` (not always what was read: a
+    // default in place of nothing): the fields the user changed since, guarded by what was read.
+    RowChange changeSince(const QList<QPair<QString, QVariant>> &shown, const QList<QPair<QString, QVariant>> &now,
+                          const QHash<QString, QString> &captions = {}, const QString &rowName = QString()) const;
 
 private:
     QString m_table;
