@@ -797,6 +797,8 @@ void MainWindow::comboSelect(const int &index)
     auto *combo = qobject_cast<CComboBox *>(sender());
     if (!combo || index != combo->count() - 1)
         return;
+    // The list may change in the dialog: the choice before it stays with its name.
+    const QString chosen = combo->previousIndex >= 0 ? combo->itemText(combo->previousIndex) : QString();
     if (combo == operatorCombo) {
         auto *dialog = new FOperators();
         dialog->exec();
@@ -805,7 +807,8 @@ void MainWindow::comboSelect(const int &index)
     } else {
         showFirmsDialog();
     }
-    combo->setCurrentIndex(namedIndex(combo->previousIndex, combo->count()));
+    const int named = chosen.isEmpty() ? -1 : combo->findText(chosen);
+    combo->setCurrentIndex(named >= 0 && named < combo->count() - 2 ? named : namedIndex(combo->previousIndex, combo->count()));
 }
 
 void MainWindow::showFirmsDialog()

@@ -47,6 +47,12 @@ QString masterNumber(const QString &masterKey)
     return isNumber ? QString::number(key) : QStringLiteral("NULL");
 }
 
+// The list's statement for the master key (a detail list names it as "%1").
+QString positionList(const ReferenceTableSpec &spec, const QString &masterKey)
+{
+    return spec.positionSql.contains(QLatin1String("%1")) ? spec.positionSql.arg(masterNumber(masterKey)) : spec.positionSql;
+}
+
 QStringList listKeys(const QSqlDatabase &db, const QString &sql, bool *ok)
 {
     QSqlQuery query(db);
@@ -78,6 +84,10 @@ bool movePlaces(const QSqlDatabase &db, const ReferenceTableSpec &spec, const QS
             moves.insert(place, now);
     }
     for (const PositionReference &ref : spec.positionReferences) {
+        // A database without the table has nothing that names the list's rows.
+        QSqlQuery there(db);
+        if (!there.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 0;").arg(ref.table)))
+            continue;
         QHash<int, int> refMoves = moves;
         if (ref.endFollows && before.size() != after.size())
             refMoves.insert(before.size(), after.size());
@@ -147,7 +157,7 @@ QStringList ReferenceTable::placeUsers(const QString &key) const
         return {};
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     bool ok = false;
-    const int place = listKeys(db, m_spec.positionSql.arg(masterNumber(m_masterKey)), &ok).indexOf(key);
+    const int place = listKeys(db, positionList(m_spec, m_masterKey), &ok).indexOf(key);
     if (!ok || place < 0)
         return {};
     QStringList users;
@@ -307,11 +317,11 @@ RowSave ReferenceTable::changes(const QString &masterKey) const
 {
     RowSave save;
     save.before = m_queue;
-    if (!m_spec.positionReferences.isEmpty() && !m_queue.isEmpty()) {
-        // Rows added or removed move the places after them: every place others keep moves
-        // with its row, in the same transaction.
+    if (!m_spec.positionReferences.isEmpty() && hasChanges()) {
+        // Rows added, removed or put in another order move the places after them: every
+        // place others keep moves with its row, in the same transaction.
         const ReferenceTableSpec spec = m_spec;
-        const QString sql = m_spec.positionSql.arg(masterNumber(masterKey));
+        const QString sql = positionList(m_spec, masterKey);
         auto before = std::make_shared<QStringList>();
         save.firstSteps << [sql, before](const QSqlDatabase &db, QString *failed, QString *) {
             bool ok = false;

@@ -131,9 +131,14 @@ QString createOrder()
     return QString::number(key);
 }
 
+QString operatorListSql()
+{
+    return QStringLiteral("SELECT OperatorID FROM Operators ORDER BY Nmb, OperatorID;");
+}
+
 QStringList operatorNames()
 {
-    return texts(conn(), QStringLiteral("SELECT Operator FROM Operators ORDER By Nmb;"));
+    return texts(conn(), QStringLiteral("SELECT Operator FROM Operators ORDER BY Nmb, OperatorID;"));
 }
 
 QStringList orderDeleteSql(const QString &customId)
