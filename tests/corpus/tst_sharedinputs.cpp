@@ -28,7 +28,11 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <cstdio>
+#include <cstdlib>
 
 using brvtest::DialogAnswerer;
 using brvtest::SqliteFixture;
@@ -36,6 +40,26 @@ using brvtest::SqliteFixture;
 namespace {
 
 const char *const kChild = "shared-child";
+const char *const kHotWriter = "hot-writer";
+
+// A writer that dies in the middle of its transaction: the database's pages it changed are
+// on the disk (its cache holds one page), its journal beside it is hot.
+int hotWriter(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() != 4)
+        return 3;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dying"));
+    db.setDatabaseName(a.at(2));
+    if (!db.open())
+        return 4;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) || !query.exec(QStringLiteral("PRAGMA cache_size = 1"))
+        || !query.exec(QStringLiteral("BEGIN")) || !query.exec(a.at(3)))
+        return 5;
+    std::_Exit(0); // no commit, no rollback: as a program killed there
+}
 
 QString year()
 {
@@ -182,6 +206,8 @@ private slots:
     void ordersListWritesNoRowItReadAgain();
     void priceListKeepsBothColumns();
     void modificationKeepsBothColumns();
+    void journalOfAnotherDatabaseIsNotRolledIn_data();
+    void journalOfAnotherDatabaseIsNotRolledIn();
 
 private:
     // Runs the other window's steps to their end.
@@ -432,10 +458,92 @@ void TestSharedInputs::modificationKeepsBothColumns()
              QStringList{QStringLiteral("ЛДСП премиум|10")});
 }
 
+void TestSharedInputs::journalOfAnotherDatabaseIsNotRolledIn_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("its own journal: rolled back unasked") << true << 0 << true;
+    QTest::newRow("another's, not opened") << false << int(QMessageBox::Cancel) << false;
+    QTest::newRow("another's, put aside") << false << int(QMessageBox::Discard) << true;
+}
+
+// A dead writer's journal of another database placed beside the orders database: the start
+// says so before anything rolls it in, and the orders are whole whatever the user chooses
+// but a rollback. The orders database's own journal is rolled back as SQLite does.
+void TestSharedInputs::journalOfAnotherDatabaseIsNotRolledIn()
+{
+    QFETCH(bool, own);
+    QFETCH(int, answer);
+    QFETCH(bool, opens);
+    m_window.reset();
+    for (const QString &c : brv::openedConnections())
+        brv::detachAllDatabases(c, false);
+    brv::removeAllConnections();
+    QVERIFY(SqliteFixture::create(m_orders, {"INSERT INTO Customers (CustomID, CustNum) VALUES (2, '8')"}));
+    const QStringList orders = SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT * FROM Customers ORDER BY CustomID"));
+    QString journalOf = m_orders;
+    if (!own) {
+        // Another database of the same page size, its writer killed in the middle.
+        journalOf = QDir(m_env->tempDir()).filePath(QStringLiteral("other.db"));
+        QVERIFY(SqliteFixture::create(journalOf, {"CREATE TABLE Jobs (id INTEGER PRIMARY KEY, name TEXT)",
+                                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                                  "2000) INSERT INTO Jobs SELECT i, 'job ' || i FROM n"}));
+    }
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QLatin1String(kHotWriter), journalOf,
+                  own ? QStringLiteral("UPDATE Customers SET Customer = 'half written'")
+                      : QStringLiteral("UPDATE Jobs SET name = name || ' changed'")});
+    QVERIFY(writer.waitForFinished(30000));
+    QCOMPARE(writer.exitCode(), 0);
+    QVERIFY(QFileInfo(journalOf + QStringLiteral("-journal")).size() > 0);
+    // Nothing opens the orders database from here on but the program: any connection would
+    // roll the journal in at its first read.
+    const QByteArray ordersBefore = corpus::fileHash(m_orders);
+    if (!own)
+        QVERIFY(QFile::copy(journalOf + QStringLiteral("-journal"), m_orders + QStringLiteral("-journal")));
+
+    DialogAnswerer answers;
+    if (!own)
+        answers.button(QMessageBox::StandardButton(answer));
+    // Not opened: the start offers other folders or the end.
+    answers.buttonText(QStringLiteral("Завершить работу")).alwaysFirstOf({QMessageBox::Ok});
+    {
+        MainWindow window(QString(), false, false);
+        QCOMPARE(window.isEnabled(), opens);
+    }
+    for (const QString &c : brv::openedConnections())
+        brv::detachAllDatabases(c, false);
+    brv::removeAllConnections();
+    if (own) {
+        QVERIFY2(answers.titles().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('\n'))));
+    } else {
+        QVERIFY2(answers.titles().value(0) == QStringLiteral("Журнал прерванной записи"),
+                 qPrintable(answers.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(answers.texts().value(0).contains(QStringLiteral("не видно, что он от этой базы")),
+                 qPrintable(answers.texts().value(0)));
+        QVERIFY2(corpus::speaksRussian(answers.texts().value(0), {m_orders + QStringLiteral("-journal"), m_orders}),
+                 qPrintable(answers.texts().value(0)));
+        if (!opens) {
+            QCOMPARE(corpus::fileHash(m_orders), ordersBefore);
+            QVERIFY(QFileInfo::exists(m_orders + QStringLiteral("-journal")));
+        } else {
+            QCOMPARE(QDir(QFileInfo(m_orders).absolutePath()).entryList({QStringLiteral("customers.db-journal.*")}).size(), 1);
+        }
+    }
+    if (!opens)
+        QFile::remove(m_orders + QStringLiteral("-journal")); // the user took it away
+    QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT * FROM Customers ORDER BY CustomID")), orders);
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], kChild) == 0)
         return childWindow(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kHotWriter) == 0)
+        return hotWriter(argc, argv);
     QApplication app(argc, argv);
     TestSharedInputs test;
     return QTest::qExec(&test, argc, argv);

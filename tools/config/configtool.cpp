@@ -80,6 +80,12 @@ bool writeDatabase(int kind, const QString &file, const QString &failureText, co
         warn(failureText);
         return false;
     }
+    // A hot journal beside the file is rolled into it only when it is the file's own.
+    const QString journal = brv::hotJournalProblem(file);
+    if (!journal.isEmpty()) {
+        warn(QStringLiteral("%1\n%2: %3.").arg(failureText, file, journal));
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::database(connectionName(kind), false);
     db.setDatabaseName(file);
     if (!db.open()) {
