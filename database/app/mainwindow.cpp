@@ -188,11 +188,9 @@ MainWindow::MainWindow(const QString &settingsFile, bool newOrder, bool ordersLi
     initBrvBaseResources();
     m_hiddenMode = newOrder || ordersList;
     m_compressOnExit = false;
-    m_today = QDate::currentDate();
-
-    const QString defaultFile = QFileInfo(brv::applicationDir()).absolutePath()
-                                + QStringLiteral("/База%1.db").arg(m_today.year(), 4, 10, QLatin1Char('0'));
-    brv::setSettingsDbPath(settingsFile.isEmpty() ? defaultFile : settingsFile);
+    m_today = brv::today();
+    m_yearlySettings = settingsFile.isEmpty();
+    brv::setSettingsDbPath(settingsFile.isEmpty() ? yearSettingsFile(m_today.year()) : settingsFile);
 
     // The questions of the start-up open over the window: it takes its place first.
     resize(800, 600);
@@ -826,8 +824,79 @@ void MainWindow::setCursValue(double value)
     brv::setCurrencyRate(value);
 }
 
+QString MainWindow::yearSettingsFile(int year)
+{
+    return QFileInfo(brv::applicationDir()).absolutePath() + QStringLiteral("/База%1.db").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+bool MainWindow::takeYearOfToday()
+{
+    // An order is stored under the year of its date: a program started last year on that
+    // year's databases goes over to this year's first (made now when they are missing).
+    const QDate today = brv::today();
+    if (!m_yearlySettings || today.year() == m_today.year())
+        return true;
+    const QString file = yearSettingsFile(today.year());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Новый год"),
+                    QStringLiteral("Наступил %1 год. Заказ с сегодняшней датой %2 хранится в базах %1 года, а программа "
+                                   "работает с базами %3 года.")
+                        .arg(today.year())
+                        .arg(today.toString(QStringLiteral("dd.MM.yyyy")))
+                        .arg(m_today.year()),
+                    QMessageBox::NoButton, this);
+    box.setInformativeText(QFileInfo::exists(file)
+                               ? QStringLiteral("Перейти на базы %1 года (файл настроек %2)?").arg(today.year()).arg(file)
+                               : QStringLiteral("Баз %1 года ещё нет: программа создаст их, начиная с файла настроек %2.")
+                                     .arg(today.year())
+                                     .arg(file));
+    QPushButton *go = box.addButton(QStringLiteral("Перейти на базы %1 года").arg(today.year()), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(go);
+    box.exec();
+    if (box.clickedButton() != go)
+        return false;
+    const QString old = brv::settingsDbPath();
+    saveState(true);
+    for (const QString &connection : brv::openedConnections())
+        brv::detachAllDatabases(connection, false);
+    brv::removeAllConnections();
+    const QDate before = m_today;
+    m_today = today;
+    brv::setSettingsDbPath(file);
+    checkSettingsDatabase();
+    if (!isEnabled() || brv::ordersDbPath().isEmpty()) {
+        // The new year's databases could not be made or opened: back to those of before.
+        setEnabled(true);
+        for (const QString &connection : brv::openedConnections())
+            brv::detachAllDatabases(connection, false);
+        brv::removeAllConnections();
+        m_today = before;
+        brv::setSettingsDbPath(old);
+        checkSettingsDatabase();
+        loadYearState();
+        return false;
+    }
+    loadYearState();
+    return true;
+}
+
+void MainWindow::loadYearState()
+{
+    brv::loadWindowStates();
+    m_statesAtStart = brv::windowStates();
+    brv::loadFirmLogo();
+    if (m_hiddenMode || !operatorCombo)
+        return;
+    fillOperators();
+    updateFirmInfo();
+    restoreStatus();
+    m_date->setText(m_today.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
 void MainWindow::newCustom()
 {
+    if (!takeYearOfToday())
+        return;
     if (!m_hiddenMode)
         saveState(false);
     const QString id = brv::createOrder();

@@ -63,6 +63,13 @@ private:
     enum NewFileKind { SettingsFile, GuideFile, OrdersFile };
     void buildWindow();
     void restoreStatus();
+    // The settings database of a year beside the application folder.
+    static QString yearSettingsFile(int year);
+    // Before a new order: false when the year changed since the start and the user stays
+    // with the old year's databases (or the new year's could not be made).
+    bool takeYearOfToday();
+    // What the window reads of its databases after they changed.
+    void loadYearState();
     // The status the window shows (operator's place, rate, salon), as CurrentStatus keeps it.
     QList<QPair<QString, QVariant>> statusValues() const;
     void fillOperators();
@@ -97,6 +104,7 @@ private:
     bool m_hiddenMode = false;
     bool m_exited = false;
     bool m_settingsReadOnly = false; // said at start; the state is not written at close
+    bool m_yearlySettings = false;   // the settings file of the year, not one given to the program
     QDate m_today;
     QPixmap m_logo;
     CComboBox *operatorCombo = nullptr;

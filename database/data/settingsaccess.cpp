@@ -1,4 +1,5 @@
 #include "database/data/settingsaccess.h"
+#include "database/data/textutils.h"
 
 #include "database/data/globals.h"
 #include "database/data/queryhelpers.h"
@@ -33,6 +34,14 @@ QList<IdName> namedIdNames(const QString &sql, const QString &idColumn, const QS
 } // namespace
 
 void setSettingsConnection(const QString &connection) { connectionName() = connection; }
+
+QString currentFolder(const QString &name, const QString &atStart)
+{
+    bool found = false;
+    const QVariant path = firstValue(conn(), QStringLiteral("SELECT Path FROM CurrentPath WHERE Name = ? ORDER BY rowid DESC LIMIT 1;"),
+                                     {name}, &found);
+    return found && !path.toString().isEmpty() ? folderPath(path.toString()) : atStart;
+}
 
 QString firmName()
 {

@@ -12,6 +12,11 @@ namespace brv {
 // query gives the empty or default result and shows nothing.
 void setSettingsConnection(const QString &connection);
 
+// A folder of the program as the settings database holds it now (CurrentPath, the later row
+// of the name), ending with its separator; `atStart` when the database has none. The
+// configuration tool may have corrected the folders since the program read them at start.
+QString currentFolder(const QString &name, const QString &atStart);
+
 QString firmName();
 QByteArray firmLogoData();
 QStringList firmRequisites(); // 24 texts per firm row, at least 24

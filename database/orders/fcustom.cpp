@@ -91,7 +91,7 @@ QVariant storedMoney(double amount)
 QDate dateOrToday(const QVariant &value)
 {
     if (value.isNull())
-        return QDate::currentDate();
+        return brv::today();
     return QDate::fromString(value.toString(), QStringLiteral("dd.MM.yyyy"));
 }
 

@@ -10,6 +10,7 @@
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/ordersaccess.h"
+#include <QDateEdit>
 #include "common/appfolder.h"
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomslist.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -208,6 +210,8 @@ private slots:
     void modificationKeepsBothColumns();
     void journalOfAnotherDatabaseIsNotRolledIn_data();
     void journalOfAnotherDatabaseIsNotRolledIn();
+    void orderAfterMidnightGoesToItsYear_data();
+    void orderAfterMidnightGoesToItsYear();
 
 private:
     // Runs the other window's steps to their end.
@@ -536,6 +540,90 @@ void TestSharedInputs::journalOfAnotherDatabaseIsNotRolledIn()
         QFile::remove(m_orders + QStringLiteral("-journal")); // the user took it away
     QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT * FROM Customers ORDER BY CustomID")), orders);
     QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+void TestSharedInputs::orderAfterMidnightGoesToItsYear_data()
+{
+    QTest::addColumn<bool>("goOver");
+    QTest::newRow("over to the new year's databases") << true;
+    QTest::newRow("staying: no order") << false;
+}
+
+// BrvBase started on the last day of a year makes an order after midnight: the order is of
+// the new year, and goes into that year's databases, made as a first start in the year makes
+// them; kept on the old year's, the program makes none.
+void TestSharedInputs::orderAfterMidnightGoesToItsYear()
+{
+    QFETCH(bool, goOver);
+    const int year = QDate::currentDate().year();
+    m_window.reset();
+    for (const QString &c : brv::openedConnections())
+        brv::detachAllDatabases(c, false);
+    brv::removeAllConnections();
+    QDate now(year, 12, 31);
+    brv::setTodayClock([&now] { return now; });
+    const QString oldOrders = SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomID FROM Customers")).join(',');
+    {
+        DialogAnswerer start;
+        start.alwaysFirstOf({QMessageBox::Ok});
+        m_window = std::make_unique<MainWindow>(QString(), false, false);
+        QVERIFY(m_window->isEnabled());
+        QCOMPARE(start.count(), 0);
+    }
+    now = QDate(year + 1, 1, 1);
+    const QString root = QFileInfo(m_env->appDir()).absolutePath();
+    const QString newOrders = root + QStringLiteral("/Проекты%1/customers.db").arg(year + 1);
+    QString made;
+    QTimer timer;
+    timer.setInterval(50);
+    QString asked;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box && !made.isEmpty() && asked.isEmpty()) {
+            asked = box->text(); // "Сохранить проект?": the new order is kept
+            box->button(QMessageBox::Save)->click();
+            return;
+        }
+        auto *form = qobject_cast<FCustom *>(modal);
+        if (!form || !made.isEmpty())
+            return;
+        made = form->customId + QLatin1Char('|') + form->CustDate->text();
+        form->findChild<QLineEdit *>(QStringLiteral("Customer"))->setText(QStringLiteral("Новогодний"));
+        QTimer::singleShot(0, form, &QWidget::close);
+    });
+    timer.start();
+    DialogAnswerer answers;
+    if (goOver) {
+        answers.buttonText(QStringLiteral("Перейти на базы %1 года").arg(year + 1))
+            .button(QMessageBox::Yes)                     // the settings file of the year is made
+            .button(QMessageBox::Ok)                      // and said to be
+            .reject()                                     // its folders as they are
+            .buttonText(QStringLiteral("Создать новую базу")) // the orders database of the year
+            .button(QMessageBox::Ok);
+    } else {
+        answers.buttonText(QStringLiteral("Отмена"));
+    }
+    auto *link = m_window->findChild<QLabel *>(QStringLiteral("label_act1"));
+    QVERIFY(link);
+    QMetaObject::invokeMethod(m_window.get(), "newCustom");
+    timer.stop();
+    brv::setTodayClock({});
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Новый год"));
+    QVERIFY2(answers.texts().value(0).contains(QStringLiteral("Наступил %1 год").arg(year + 1)), qPrintable(answers.texts().value(0)));
+    // The old year's orders are as they were.
+    QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomID FROM Customers")).join(','), oldOrders);
+    if (!goOver) {
+        QVERIFY(made.isEmpty());
+        QVERIFY(!QFileInfo::exists(root + QStringLiteral("/База%1.db").arg(year + 1)));
+        return;
+    }
+    QVERIFY2(answers.pending() == 0, qPrintable(answers.titles().join(QLatin1Char('/')) + QLatin1Char('\n') + answers.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(made, QStringLiteral("1|01.01.%1").arg(year + 1));
+    QCOMPARE(asked, QStringLiteral("Сохранить проект?"));
+    QCOMPARE(brv::ordersDbPath(), newOrders);
+    QCOMPARE(SqliteFixture::rowTexts(newOrders, QStringLiteral("SELECT CustomID, CustDate, Customer FROM Customers")),
+             QStringList{QStringLiteral("1|01.01.%1|Новогодний").arg(year + 1)});
 }
 
 int main(int argc, char *argv[])
