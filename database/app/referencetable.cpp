@@ -341,13 +341,8 @@ RowSave ReferenceTable::changes(const QString &masterKey) const
         const QString name = m_delegate->cellText(m_model->index(row, m_spec.nameColumn));
         RowChange change = modelRowChange(m_model, row, m_spec.table, m_spec.keyField, m_spec.updateFields,
                                           name.isEmpty() ? QString() : QStringLiteral("«%1»").arg(name));
-        if (linked && !m_model->isReadRow(row)) {
-            ChangedCell link;
-            link.field = m_spec.linkField;
-            link.written = masterKey;
-            link.guarded = false;
-            change.cells << link;
-        }
+        if (linked && !m_model->isReadRow(row))
+            change.cells << ownCell(m_spec.linkField, masterKey);
         if (!change.cells.isEmpty())
             save.rows << change;
     }

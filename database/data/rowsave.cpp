@@ -108,6 +108,25 @@ bool insertRow(QSqlQuery &query, const RowChange &row, const QList<ChangedCell> 
 
 enum class Met { Written, Changed, Vanished };
 
+// Runs the statement (its text up to its condition, and the values of its marks so far) on
+// the row where it still holds what was read; when it wrote nothing, *met says whether the
+// row is there (another window changed it) or not (`gone`).
+bool writeGuarded(QSqlQuery &query, const RowChange &row, const QString &statement, QVariantList values, Met gone,
+                  QString *failed, Met *met)
+{
+    QString where = keyCondition(row, values);
+    where += guardCondition(row.cells, values); // the values in the order of the marks
+    if (!run(query, statement + where + QLatin1Char(';'), values, failed))
+        return false;
+    if (query.numRowsAffected() > 0)
+        return true;
+    bool exists = false;
+    if (!rowExists(query, row, failed, &exists))
+        return false;
+    *met = exists ? Met::Changed : gone;
+    return true;
+}
+
 // Writes one row in the open transaction; false on a statement that failed (*failed names it).
 bool writeRow(QSqlQuery &query, const RowChange &row, QString *failed, Met *met)
 {
@@ -126,19 +145,9 @@ bool writeRow(QSqlQuery &query, const RowChange &row, QString *failed, Met *met)
         *met = inserted ? Met::Written : Met::Changed;
         return true;
     }
-    case RowChange::Delete: {
-        QVariantList values;
-        QString where = keyCondition(row, values);
-        where += guardCondition(row.cells, values); // the values in the order of the marks
-        if (!run(query, QStringLiteral("DELETE FROM %1 WHERE %2;").arg(row.table, where), values, failed))
-            return false;
-        if (query.numRowsAffected() > 0)
-            return true;
-        if (!rowExists(query, row, failed, &exists))
-            return false;
-        *met = exists ? Met::Changed : Met::Written; // gone already, as the window wanted
-        return true;
-    }
+    case RowChange::Delete:
+        // Gone already, as the window wanted.
+        return writeGuarded(query, row, QStringLiteral("DELETE FROM %1 WHERE ").arg(row.table), {}, Met::Written, failed, met);
     case RowChange::Update:
         break;
     }
@@ -150,17 +159,9 @@ bool writeRow(QSqlQuery &query, const RowChange &row, QString *failed, Met *met)
         assignments << cell.field + QStringLiteral(" = ?");
         values << cell.written;
     }
-    QString where = keyCondition(row, values);
-    where += guardCondition(row.cells, values); // the values in the order of the marks
-    if (!run(query, QStringLiteral("UPDATE %1 SET %2 WHERE %3;").arg(row.table, assignments.join(QStringLiteral(", ")), where),
-             values, failed))
-        return false;
-    if (query.numRowsAffected() > 0)
-        return true;
-    if (!rowExists(query, row, failed, &exists))
-        return false;
-    *met = exists ? Met::Changed : Met::Vanished;
-    return true;
+    return writeGuarded(query, row,
+                        QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(row.table, assignments.join(QStringLiteral(", "))), values,
+                        Met::Vanished, failed, met);
 }
 
 // What another window has in the row now, for the fields of its cells; false when the row is gone.
@@ -443,6 +444,15 @@ QString shownValue(const QVariant &value)
     if (value.type() == QVariant::ByteArray)
         return QStringLiteral("%1 байт").arg(value.toByteArray().size());
     return value.toString();
+}
+
+ChangedCell ownCell(const QString &field, const QVariant &value)
+{
+    ChangedCell cell;
+    cell.field = field;
+    cell.written = value;
+    cell.guarded = false;
+    return cell;
 }
 
 bool addChangedCell(QList<ChangedCell> &cells, const QString &field, const QString &caption, const QVariant &read,

@@ -110,6 +110,10 @@ bool sameStoredValue(const QVariant &a, const QVariant &b);
 // The text a value shows in a question (an empty one says so).
 QString shownValue(const QVariant &value);
 
+// A cell of a row the window made itself (its order, its link to its master), written as
+// it stands.
+ChangedCell ownCell(const QString &field, const QVariant &value);
+
 // Adds the cell to `cells` when what the window would write now is another value than what
 // it read there (sameStoredValue); true when it did.
 bool addChangedCell(QList<ChangedCell> &cells, const QString &field, const QString &caption, const QVariant &read,

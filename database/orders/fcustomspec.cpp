@@ -406,13 +406,8 @@ brv::RowSave FCustomSpec::changes()
                 brv::RowChange change = brv::modelRowChange(m_model, row, QStringLiteral("CustomerSpec"),
                                                             QStringLiteral("CustomSpecID"), fields,
                                                             QStringLiteral("«%1»").arg(cellText(row, SpecName)));
-                if (!m_model->isReadRow(row)) {
-                    brv::ChangedCell order;
-                    order.field = QStringLiteral("CustomID");
-                    order.written = customId;
-                    order.guarded = false;
-                    change.cells << order;
-                }
+                if (!m_model->isReadRow(row))
+                    change.cells << brv::ownCell(QStringLiteral("CustomID"), customId);
                 if (!change.cells.isEmpty())
                     save.rows << change;
             } else if (cellText(row, SpecCount).toDouble() != 0) {

@@ -605,14 +605,8 @@ bool FCustom::saveItemTable(const int &page)
             const QString name = itemDelegate->cellText(itemModel->index(row, nameColumn));
             brv::RowChange change = brv::modelRowChange(itemModel, row, QLatin1String(rows->table), QLatin1String(rows->key),
                                                         fields, name.isEmpty() ? QString() : QStringLiteral("«%1»").arg(name));
-            if (!itemModel->isReadRow(row)) {
-                // A new row of the form's own: it joins the order.
-                brv::ChangedCell order;
-                order.field = QStringLiteral("CustomID");
-                order.written = customId;
-                order.guarded = false;
-                change.cells << order;
-            }
+            if (!itemModel->isReadRow(row))
+                change.cells << brv::ownCell(QStringLiteral("CustomID"), customId); // a new row joins the order
             if (change.cells.isEmpty())
                 continue;
             const QString key = change.keyValues.value(0).toString();

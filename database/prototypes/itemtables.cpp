@@ -328,16 +328,9 @@ RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *
                     changed.written = typed;
             }
         }
-        if (table.trailing && !model->isReadRow(row)) {
-            for (const auto &owned : {qMakePair(QStringLiteral("CustomID"), owner.customId),
-                                      qMakePair(QStringLiteral("CustomNSItemID"), owner.itemId)}) {
-                ChangedCell link;
-                link.field = owned.first;
-                link.written = owned.second;
-                link.guarded = false;
-                change.cells << link;
-            }
-        }
+        if (table.trailing && !model->isReadRow(row))
+            change.cells << ownCell(QStringLiteral("CustomID"), owner.customId)
+                         << ownCell(QStringLiteral("CustomNSItemID"), owner.itemId);
         if (!change.cells.isEmpty())
             save.rows << change;
     }
