@@ -99,6 +99,14 @@ void showFirstCatalogue(QDialog *form)
         catalogs->setCurrentIndex(catalogs->model()->index(0, 2));
 }
 
+// The order form of order 1, as the orders list opens it.
+QDialog *openOrder(const QString &id = QStringLiteral("1"))
+{
+    brv::FormArguments arguments;
+    arguments.id = id;
+    return openForm(brv::formCustom(), arguments);
+}
+
 int rowOfKey(QTableView *view, const QString &key)
 {
     for (int row = 0; row < view->model()->rowCount(); ++row) {
@@ -118,9 +126,7 @@ bool runStep(const QString &step)
     DialogAnswerer answers;
     answers.alwaysFirstOf({QMessageBox::Save, QMessageBox::Yes, QMessageBox::Ok});
     if (part.value(0) == QLatin1String("order") && part.size() == 4) {
-        brv::FormArguments arguments;
-        arguments.id = part.at(1);
-        QDialog *form = openForm(brv::formCustom(), arguments);
+        QDialog *form = openOrder(part.at(1));
         auto *field = form ? form->findChild<QLineEdit *>(part.at(2)) : nullptr;
         if (!field)
             return false;
@@ -206,8 +212,8 @@ private slots:
     void orderDeletedElsewhereGetsNoRows_data();
     void orderDeletedElsewhereGetsNoRows();
     void ordersListWritesNoRowItReadAgain();
-    void priceListKeepsBothColumns();
-    void modificationKeepsBothColumns();
+    void guideKeepsBothColumns_data();
+    void guideKeepsBothColumns();
     void journalOfAnotherDatabaseIsNotRolledIn_data();
     void journalOfAnotherDatabaseIsNotRolledIn();
     void orderAfterMidnightGoesToItsYear_data();
@@ -267,9 +273,7 @@ QStringList TestSharedInputs::orderRow() const
 // An order form only opened and closed writes nothing: the other window's customer stays.
 void TestSharedInputs::openedAndClosedOrderKeepsAnothersChange()
 {
-    brv::FormArguments arguments;
-    arguments.id = QStringLiteral("1");
-    std::unique_ptr<QDialog> form(openForm(brv::formCustom(), arguments));
+    std::unique_ptr<QDialog> form(openOrder());
     QVERIFY(form);
     other({QStringLiteral("order:1:Customer:Петров")});
     const QStringList stored = orderRow();
@@ -286,9 +290,7 @@ void TestSharedInputs::openedAndClosedOrderKeepsAnothersChange()
 // the other's before its own save.
 void TestSharedInputs::changesToOtherFieldsAreMerged()
 {
-    brv::FormArguments arguments;
-    arguments.id = QStringLiteral("1");
-    std::unique_ptr<QDialog> form(openForm(brv::formCustom(), arguments));
+    std::unique_ptr<QDialog> form(openOrder());
     QVERIFY(form);
     form->findChild<QLineEdit *>(QStringLiteral("Telephone"))->setText(QStringLiteral("+7 900 111"));
     other({QStringLiteral("order:1:Customer:Петров")});
@@ -316,9 +318,7 @@ void TestSharedInputs::sameFieldIsAsked()
     QFETCH(int, answer);
     QFETCH(QString, stored);
     QFETCH(bool, stillOpen);
-    brv::FormArguments arguments;
-    arguments.id = QStringLiteral("1");
-    std::unique_ptr<QDialog> form(openForm(brv::formCustom(), arguments));
+    std::unique_ptr<QDialog> form(openOrder());
     QVERIFY(form);
     form->findChild<QLineEdit *>(QStringLiteral("Customer"))->setText(QStringLiteral("Сидоров"));
     other({QStringLiteral("order:1:Customer:Петров")});
@@ -358,9 +358,7 @@ void TestSharedInputs::orderDeletedElsewhereGetsNoRows_data()
 void TestSharedInputs::orderDeletedElsewhereGetsNoRows()
 {
     QFETCH(bool, keep);
-    brv::FormArguments arguments;
-    arguments.id = QStringLiteral("1");
-    std::unique_ptr<FCustom> form(static_cast<FCustom *>(openForm(brv::formCustom(), arguments)));
+    std::unique_ptr<FCustom> form(static_cast<FCustom *>(openOrder()));
     QVERIFY(form);
     QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton); // the accessories
     QCOMPARE(form->itemPage, 4);
@@ -424,42 +422,48 @@ void TestSharedInputs::ordersListWritesNoRowItReadAgain()
              QStringList{QStringLiteral("Петров|+7 900 222")});
 }
 
-// Two users change different columns of one price: the article number and the name both stay.
-void TestSharedInputs::priceListKeepsBothColumns()
+void TestSharedInputs::guideKeepsBothColumns_data()
 {
-    std::unique_ptr<QDialog> prices(openForm(QStringLiteral("FPrice")));
-    QVERIFY(prices);
-    auto *view = prices->findChild<QTableView *>(QStringLiteral("Price"));
-    const int row = rowOfKey(view, QStringLiteral("2"));
-    QVERIFY(row >= 0);
-    brvtest::typeInto(view, row, 5, QStringLiteral("L16-OAK"));
-    other({QStringLiteral("price:2:3:ЛДСП 16 мм Дуб сонома")});
-    DialogAnswerer answers;
-    answers.alwaysFirstOf({QMessageBox::Save, QMessageBox::Ok});
-    prices->close();
-    QCOMPARE(answers.count(), 1); // the question whether to save
-    QCOMPARE(SqliteFixture::rowTexts(guideFile(m_env->appDir()), QStringLiteral("SELECT MName, Articul FROM Price WHERE PriceID = 2")),
-             QStringList{QStringLiteral("ЛДСП 16 мм Дуб сонома|L16-OAK")});
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("otherStep");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a price's article here, its name elsewhere")
+        << "FPrice" << "Price" << "2" << 5 << "L16-OAK" << "price:2:3:ЛДСП 16 мм Дуб сонома"
+        << "SELECT MName, Articul FROM Price WHERE PriceID = 2" << "ЛДСП 16 мм Дуб сонома|L16-OAK";
+    QTest::newRow("a modification's name here, its price elsewhere")
+        << "FCatalogsGuide" << "CatalogModVar" << "1" << 4 << "ЛДСП премиум" << "modification:1:5:10"
+        << "SELECT Name, Coeff FROM CatalogModifications WHERE CatalogModificationsID = 1" << "ЛДСП премиум|10";
 }
 
-// The same in a guide of the catalogue: a modification's name here, its price elsewhere.
-void TestSharedInputs::modificationKeepsBothColumns()
+// Two users change different columns of one row of a guide: both changes stay.
+void TestSharedInputs::guideKeepsBothColumns()
 {
-    std::unique_ptr<QDialog> catalogs(openForm(QStringLiteral("FCatalogsGuide")));
-    QVERIFY(catalogs);
-    showFirstCatalogue(catalogs.get());
-    auto *view = catalogs->findChild<QTableView *>(QStringLiteral("CatalogModVar"));
-    const int row = rowOfKey(view, QStringLiteral("1"));
+    QFETCH(QString, form);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, otherStep);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    std::unique_ptr<QDialog> dialog(openForm(form));
+    QVERIFY(dialog);
+    showFirstCatalogue(dialog.get());
+    auto *view = dialog->findChild<QTableView *>(table);
+    const int row = rowOfKey(view, key);
     QVERIFY(row >= 0);
-    brvtest::typeInto(view, row, 4, QStringLiteral("ЛДСП премиум"));
-    other({QStringLiteral("modification:1:5:10")});
+    brvtest::typeInto(view, row, column, typed);
+    other({otherStep});
     DialogAnswerer answers;
     answers.alwaysFirstOf({QMessageBox::Save, QMessageBox::Ok});
-    catalogs->close();
+    dialog->close();
     QCOMPARE(answers.count(), 1); // the question whether to save
-    QCOMPARE(SqliteFixture::rowTexts(guideFile(m_env->appDir()),
-                                     QStringLiteral("SELECT Name, Coeff FROM CatalogModifications WHERE CatalogModificationsID = 1")),
-             QStringList{QStringLiteral("ЛДСП премиум|10")});
+    QCOMPARE(SqliteFixture::rowTexts(guideFile(m_env->appDir()), stored), QStringList{expected});
 }
 
 void TestSharedInputs::journalOfAnotherDatabaseIsNotRolledIn_data()

@@ -30,6 +30,19 @@ QStringList withTables(const QStringList &rows)
     return workTableStatements() + rows;
 }
 
+// A second process of this program closes the working database there and is killed in the
+// middle of its close (runKilledClose).
+void killCloseOf(const QString &path)
+{
+    QProcess child;
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert(QStringLiteral("BRV_KILLED_CLOSE"), path);
+    child.setProcessEnvironment(pe);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+}
+
 } // namespace
 
 class TestWorkDatabase : public QObject
@@ -367,13 +380,7 @@ void TestWorkDatabase::killedCloseKeepsFileIntact()
     rows << QStringLiteral("INSERT INTO Lists(Material,X,Y,Cnt) VALUES(0,2800,2070,1);") << QStringLiteral("COMMIT;");
     QVERIFY(SqliteFixture::create(path, withTables(rows)));
 
-    QProcess child;
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert(QStringLiteral("BRV_KILLED_CLOSE"), path);
-    child.setProcessEnvironment(pe);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    killCloseOf(path);
 
     // The next start reads the file as it was before the close began.
     QCOMPARE(SqliteFixture::value(path, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
@@ -407,13 +414,7 @@ void TestWorkDatabase::journalOfAnotherDatabaseIsNotRolledIn()
     QVERIFY(SqliteFixture::create(other, withTables(rows.replaceInStrings(QStringLiteral("VALUES(0,600,"),
                                                                           QStringLiteral("VALUES(1,700,")))));
     QVERIFY(SqliteFixture::create(other, {QStringLiteral("INSERT INTO Lists(Material,X,Y,Cnt) VALUES(1,2800,2070,1);")}));
-    QProcess child;
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert(QStringLiteral("BRV_KILLED_CLOSE"), other);
-    child.setProcessEnvironment(pe);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    killCloseOf(other);
     QVERIFY(QFileInfo(other + QStringLiteral("-journal")).size() > 0);
     QFile journal(other + QStringLiteral("-journal"));
     QVERIFY(journal.copy(path + QStringLiteral("-journal")));
