@@ -1,6 +1,7 @@
 #include "common/sqlitecheck.h"
 #include "common/fileopen.h"
 #include "common/prompts.h"
+#include "common/sqlitepaths.h"
 
 #include <QDateTime>
 #include <QtEndian>
@@ -230,6 +231,7 @@ QString foreignJournalReason(const QString &file, const QString &journal, qint64
 
 QString hotJournalProblem(const QString &file)
 {
+    installSqlitePaths(); // the connections below open the file by its path as any other
     const QString journal = file + QStringLiteral("-journal");
     const QFileInfo info(journal);
     if (!info.isFile() || info.size() == 0 || !journalIsHot(file)) {
@@ -286,6 +288,9 @@ QString hotJournalProblem(const QString &file)
 
 QString sqliteFileProblem(const QString &file, const std::function<QString(QSqlDatabase &)> &more)
 {
+    // A file deep in folders is opened as any other (the layer is made the library's default
+    // at start; here for a check made before an application object).
+    installSqlitePaths();
     // A pipe or a device would hold the program in the first read; a folder is no database.
     const QString kind = regularFileProblem(file);
     if (!kind.isEmpty())

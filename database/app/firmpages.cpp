@@ -378,13 +378,16 @@ void FirminfoWidget::saveLogo()
     }
     // Encoded in memory, in the format of the name's suffix, and written whole through the
     // checked writer.
-    QImage image;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
     QString reason;
-    if (!image.loadFromData(m_logo) || !image.save(&buffer, format.isEmpty() ? nullptr : format.constData()))
+    // The stored logo is read through the picture check as every picture from a database.
+    const QImage image = brv::readPictureData(m_logo, &reason);
+    if (!reason.isEmpty())
+        reason = QStringLiteral("логотип не прочитан: %1").arg(reason);
+    else if (!image.save(&buffer, format.isEmpty() ? nullptr : format.constData()))
         reason = QStringLiteral("логотип не удалось перевести в формат этого файла");
     else
         brv::writeFileAtomically(file, bytes, &reason);

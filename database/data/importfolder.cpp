@@ -1,4 +1,5 @@
 #include "database/data/importfolder.h"
+#include "common/fileopen.h"
 
 #include "database/data/globals.h"
 
@@ -120,7 +121,9 @@ bool readRecord(int folder, QByteArray *text, struct timespec *written, bool *ex
     }
     *exists = true;
     struct stat st;
-    if (::fstat(record.fd(), &st) != 0 || !S_ISREG(st.st_mode) || !ownAndClosed(st))
+    // A record is a line per file placed: one past the bound of what the programs read at all
+    // is no record of theirs.
+    if (::fstat(record.fd(), &st) != 0 || !S_ISREG(st.st_mode) || !ownAndClosed(st) || st.st_size > kMaxDocumentFileBytes)
         return false;
     *written = st.st_mtim;
     QFile file;

@@ -1,4 +1,5 @@
 #include "database/prototypes/fprotoguide.h"
+#include "common/childprograms.h"
 #include "database/prototypes/fprotoconstants.h"
 #include "database/prototypes/fprotopargroups.h"
 
@@ -328,11 +329,9 @@ void FProtoGuide::editMacro()
         QMessageBox::information(this, QStringLiteral("Нет макроса"), QStringLiteral("Для данного прототипа не назначен макрос."));
         return;
     }
-    if (!QProcess::startDetached(brv::editorPath(), {libraryFolder() + macro + QStringLiteral(".smac")})) {
-        QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не удалось запустить текстовый редактор.\nОбратитесь к разработчику "
-                                            "системы для решения этой проблемы."));
-    }
+    brv::startOwnProgram(brv::editorPath(), {libraryFolder() + macro + QStringLiteral(".smac")}, this,
+                         QStringLiteral("Не удалось запустить текстовый редактор."),
+                         [this](const QString &text) { QMessageBox::warning(this, QStringLiteral("Ошибка"), text); });
 }
 
 void FProtoGuide::testProto()
