@@ -535,7 +535,8 @@ bool FProtoGuide::saveProtoList()
     brv::commitOpenEditor(Proto);
     bool ok = true;
     if (m_list->hasChanges())
-        ok = brv::execSqlBatch(m_list->statements(m_libraryName), brv::settingsDbPath());
+        ok = brv::stored(brv::saveRows(brv::settingsDbPath(), m_list->changes(m_libraryName), this,
+                                       QStringLiteral("список прототипов")));
     if (ok)
         m_list->clearEdits();
     return ok;
@@ -588,7 +589,8 @@ bool FProtoGuide::saveSomeTable(const int &)
     brv::commitOpenEditor(SomeTable);
     bool ok = true;
     if (m_detail->hasChanges())
-        ok = brv::execSqlBatch(m_detail->statements(QString::number(m_protoId)), brv::settingsDbPath());
+        ok = brv::stored(brv::saveRows(brv::settingsDbPath(), m_detail->changes(QString::number(m_protoId)), this,
+                                       QStringLiteral("таблицу прототипа")));
     // The table is loaded anew by its next load; what a failed save held is gone with it.
     m_detail->clearEdits();
     return ok;
@@ -985,7 +987,8 @@ bool FProtoGuide::saveAll()
     brv::commitOpenEditor(SomeTable);
     bool details = true;
     if (m_detail && m_detail->hasChanges()) {
-        details = brv::execSqlBatch(m_detail->statements(QString::number(m_protoId)), brv::settingsDbPath());
+        details = brv::stored(brv::saveRows(brv::settingsDbPath(), m_detail->changes(QString::number(m_protoId)), this,
+                                            QStringLiteral("таблицу прототипа")));
         if (details)
             m_detail->clearEdits();
     }
