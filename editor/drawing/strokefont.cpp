@@ -332,6 +332,18 @@ void TextCommand::buildStrokeText(const QString &text, const double &h, const do
     out = placed;
 }
 
+qint64 TextCommand::strokeCount(const QString &text)
+{
+    qint64 count = 0;
+    for (const QChar character : text) {
+        if (character == QLatin1Char('.'))
+            ++count;
+        else if (character != QLatin1Char(' '))
+            count += glyphs().value(glyphFor(character)).strokes.size();
+    }
+    return count;
+}
+
 double TextCommand::strokeTextWidth(const QString &text, const double &h) const
 {
     double width = 0.0;
