@@ -1,5 +1,6 @@
 #include "cutting/core/cuttingsettings.h"
 #include "cutting/core/workdatabase.h"
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
@@ -16,6 +17,7 @@
 #include <csignal>
 
 using namespace cutting;
+using brvtest::DialogAnswerer;
 using brvtest::SqliteFixture;
 
 namespace {
@@ -26,6 +28,19 @@ const QString otherFolder = QStringLiteral("~/Didid/Текстуры/");
 QStringList withTables(const QStringList &rows)
 {
     return workTableStatements() + rows;
+}
+
+// A second process of this program closes the working database there and is killed in the
+// middle of its close (runKilledClose).
+void killCloseOf(const QString &path)
+{
+    QProcess child;
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert(QStringLiteral("BRV_KILLED_CLOSE"), path);
+    child.setProcessEnvironment(pe);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 }
 
 } // namespace
@@ -51,6 +66,7 @@ private slots:
     void roundToStep();
     void textHelpers();
     void killedCloseKeepsFileIntact();
+    void journalOfAnotherDatabaseIsNotRolledIn();
 
 private:
     QScopedPointer<brvtest::TestEnv> m_env;
@@ -114,16 +130,13 @@ void TestWorkDatabase::settingsRowsAndClose()
     QCOMPARE(settingsHash().keys().size(), 5);
     QVERIFY(!settingsHash().contains(9));
 
+    // Only the setting the program changed is written: the other rows, and a row of a key
+    // it does not know, stay as another program left them.
     setSetting(FirstCutKey, 1);
     QCOMPARE(firstCutSetting(), 1);
     QVERIFY(WorkDatabase::finish({}, {}, true, {}));
-    const QList<QVariantList> rows = SqliteFixture::rows(path, "SELECT Nmb, Value FROM Settings ORDER BY Nmb");
-    QCOMPARE(rows.size(), 5);
-    const QStringList values{"2", "1", defaultFolder, otherFolder, otherFolder};
-    for (int i = 0; i < 5; ++i) {
-        QCOMPARE(rows.at(i).at(0).toInt(), i + 1);
-        QCOMPARE(rows.at(i).at(1).toString(), values.at(i));
-    }
+    QCOMPARE(SqliteFixture::rows(path, "SELECT Nmb, Value FROM Settings ORDER BY Nmb"),
+             (QList<QVariantList>{{1, "2"}, {2, "1"}, {9, "x"}}));
 }
 
 void TestWorkDatabase::folderWithApostropheSurvives()
@@ -191,8 +204,7 @@ void TestWorkDatabase::failedCloseKeepsEverything()
     QVERIFY(WorkDatabase::finish(good, {}, true, {}));
     QCOMPARE(SqliteFixture::rows(path, "SELECT Material, X, Y, Cnt FROM Lists"),
              (QList<QVariantList>{{1, 1830, 2500, 3}}));
-    QCOMPARE(SqliteFixture::column(path, "SELECT Nmb FROM Settings ORDER BY Nmb"),
-             (QVariantList{1, 2, 3, 4, 5}));
+    QCOMPARE(SqliteFixture::column(path, "SELECT Nmb FROM Settings ORDER BY Nmb"), (QVariantList{9}));
 }
 
 void TestWorkDatabase::texturePath_data()
@@ -281,12 +293,13 @@ void TestWorkDatabase::batchRunnerCanBeReplaced()
         seen = statements;
         return plainBatch(statements, connection);
     });
-    // The library first (its removals renumber the stored rows), then the tables.
+    // The changed setting and the library first (its removals renumber the stored rows),
+    // then the tables.
+    setSetting(CalculationLevelKey, 2);
     const QStringList library{"DELETE FROM Materials WHERE Nmb = '7';"};
     QVERIFY(WorkDatabase::finish({"DELETE FROM Lists;"}, {"DELETE FROM Rests;"}, true, library));
-    QCOMPARE(seen.first(), QStringLiteral("DELETE FROM Settings;"));
-    QCOMPARE(seen.mid(6), (QStringList{library.first(), "DELETE FROM Lists;", "DELETE FROM Rests;"}));
-    QCOMPARE(seen.size(), 9);
+    QCOMPARE(seen, (QStringList{"DELETE FROM Settings WHERE Nmb = 1;", "INSERT INTO Settings (Nmb, Value) VALUES (1, '2');",
+                                library.first(), "DELETE FROM Lists;", "DELETE FROM Rests;"}));
     QVERIFY(plainBatch({}, QStringLiteral("no such connection")));
     QVERIFY(!plainBatch({"SELECT 1;"}, QStringLiteral("no such connection")));
 }
@@ -367,13 +380,7 @@ void TestWorkDatabase::killedCloseKeepsFileIntact()
     rows << QStringLiteral("INSERT INTO Lists(Material,X,Y,Cnt) VALUES(0,2800,2070,1);") << QStringLiteral("COMMIT;");
     QVERIFY(SqliteFixture::create(path, withTables(rows)));
 
-    QProcess child;
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert(QStringLiteral("BRV_KILLED_CLOSE"), path);
-    child.setProcessEnvironment(pe);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    killCloseOf(path);
 
     // The next start reads the file as it was before the close began.
     QCOMPARE(SqliteFixture::value(path, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
@@ -387,6 +394,48 @@ void TestWorkDatabase::killedCloseKeepsFileIntact()
     QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
     q.clear();
     WorkDatabase::removeConnection(path);
+}
+
+// A dead writer's journal of another working database placed beside this one: the start
+// says so and, told not to open the file, leaves it as it is (the job in it whole) and
+// works on the database in memory.
+void TestWorkDatabase::journalOfAnotherDatabaseIsNotRolledIn()
+{
+    const QString path = m_env->path(QStringLiteral("Cutting.db"));
+    const QString other = m_env->path(QStringLiteral("other.db"));
+    QStringList rows{QStringLiteral("BEGIN;")};
+    for (int i = 0; i < 500; ++i)
+        rows << QStringLiteral("INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,600,%1,1,0,'%2');")
+                    .arg(i + 1)
+                    .arg(QString(200, QLatin1Char('p')));
+    rows << QStringLiteral("COMMIT;");
+    QVERIFY(SqliteFixture::create(path, withTables(rows)));
+    // Another workstation's job of the same size, the file with a history of its own.
+    QVERIFY(SqliteFixture::create(other, withTables(rows.replaceInStrings(QStringLiteral("VALUES(0,600,"),
+                                                                          QStringLiteral("VALUES(1,700,")))));
+    QVERIFY(SqliteFixture::create(other, {QStringLiteral("INSERT INTO Lists(Material,X,Y,Cnt) VALUES(1,2800,2070,1);")}));
+    killCloseOf(other);
+    QVERIFY(QFileInfo(other + QStringLiteral("-journal")).size() > 0);
+    QFile journal(other + QStringLiteral("-journal"));
+    QVERIFY(journal.copy(path + QStringLiteral("-journal")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Cancel);
+    QString error;
+    QVERIFY(!WorkDatabase::start(path, &error));
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Журнал прерванной записи")});
+    QVERIFY2(error.contains(QStringLiteral("журнал прерванной записи")), qPrintable(error));
+    QVERIFY(WorkDatabase::inMemory());
+    WorkDatabase::removeConnection(workDatabaseName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    QVERIFY(QFile::remove(path + QStringLiteral("-journal")));
+    QCOMPARE(SqliteFixture::value(path, QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 500);
 }
 
 int main(int argc, char **argv)

@@ -144,9 +144,11 @@ void TestCuttingMainWindow::settingsAndTabsAtClose()
     QCOMPARE(cutting::firstCutSetting(), 0);
     m_window->tabWidget->setCurrentIndex(3);
     QVERIFY(m_window->settingsTabCreated);
+    // Nothing changed on the tab: nothing of the settings is written, the rows stay as another
+    // program (the configuration tool) left them.
     QVERIFY(m_window->close());
     QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT Nmb,Value FROM Settings ORDER BY Nmb;"),
-             QStringList({"1|2", "2|0", "3|C:/Didid/Текстуры/", "4|~/Didid/Текстуры/", "5|~/Didid/Текстуры/"}));
+             QStringList({"1|2", "9|x"}));
 }
 
 void TestCuttingMainWindow::closeWithoutSettingsTabKeepsSettings()
@@ -772,8 +774,11 @@ void TestCuttingMainWindow::helpProgramMissing()
     DialogAnswerer answers;
     answers.button(QMessageBox::Ok);
     m_window->findChild<QAction *>("m_help")->trigger();
-    QCOMPARE(answers.texts(), QStringList({"Не удалось запустить справочную систему Ворпель.\n"
-                                           "Обратитесь к разработчику системы для решения этой проблемы."}));
+    // The starter's own reason is said between the two lines.
+    QCOMPARE(answers.texts(), QStringList({QStringLiteral("Не удалось запустить справочную систему Ворпель.\n"
+                                                          "Не найдена программа: %1.\n"
+                                                          "Обратитесь к разработчику системы для решения этой проблемы.")
+                                               .arg(m_env->path(QStringLiteral("BrvHelp")))}));
 }
 
 // What of a window's tables and material choices a user cannot read whole: a table that
