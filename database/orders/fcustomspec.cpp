@@ -1,5 +1,7 @@
 #include "database/orders/fcustomspec.h"
 
+#include "common/typednumber.h"
+
 #include "common/prompts.h"
 
 #include "database/app/formplacement.h"
@@ -305,8 +307,9 @@ void FCustomSpec::cellChangedOfPriceTable()
         if (!typed.isEmpty()) {
             double count = typed.toDouble();
             brv::roundToStep(count, brv::unitsRounding(cellText(r, SpecUnits).toInt()));
-            // Six significant digits: a count reads as it was typed, without binary noise.
-            const QString shown = QString::number(count, 'g', 6);
+            // Fifteen significant digits: a count reads as it was typed, without binary noise
+            // and without digits dropped.
+            const QString shown = brv::storedNumberText(count);
             if (shown != typed)
                 m_model->setData(m_model->index(r, SpecCount), shown, Qt::EditRole);
         }
