@@ -19,12 +19,6 @@ bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// While typing, whatever a person may be on the way to writing stays in the box: a key is
-// never dropped, and the edit's end says what is wrong.
-QValidator::State typedState(const QString &input, const NumberRange &range)
-{
-    return readTypedNumber(input, range).read() ? QValidator::Acceptable : QValidator::Intermediate;
-}
 
 // The typed text without the box's own prefix and suffix ("100%" of a scale is 100).
 QString typedPart(const QString &text, const QString &prefix, const QString &suffix)
@@ -70,63 +64,60 @@ bool takeTypedNumber(QWidget *near, const QString &field, const QString &text, c
 
 TypedNumberField::~TypedNumberField() = default;
 
-// ---- NumberBox ----------------------------------------------------------------------
+// ---- the spin boxes ---------------------------------------------------------------------
 
-NumberBox::NumberBox(const QString &field, const NumberRange &range, QWidget *parent) : QDoubleSpinBox(parent)
+namespace detail {
+
+template <class Spin, class Value>
+TypedSpinBox<Spin, Value>::TypedSpinBox(QWidget *parent) : Spin(parent)
 {
-    setKeyboardTracking(false);
-    setField(field, range);
+    this->setKeyboardTracking(false);
 }
 
-void NumberBox::setField(const QString &field, const NumberRange &range)
+template <class Spin, class Value>
+TypedNumber TypedSpinBox<Spin, Value>::typedValue(const QString &text) const
 {
-    m_field = field;
-    m_range = range;
-    m_range.emptyAllowed = false;
-    setDecimals(range.decimals);
-    setRange(range.minimum, range.maximum);
+    return readTypedNumber(typedPart(text, this->prefix(), this->suffix()), m_range);
 }
 
-QValidator::State NumberBox::validate(QString &input, int &) const
+// While typing, whatever a person may be on the way to writing stays in the box: a key is
+// never dropped, and the edit's end says what is wrong.
+template <class Spin, class Value>
+QValidator::State TypedSpinBox<Spin, Value>::validate(QString &input, int &) const
 {
-    return typedState(typedPart(input, prefix(), suffix()), m_range);
+    return typedValue(input).read() ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
-void NumberBox::fixup(QString &) const {}
-
-double NumberBox::valueFromText(const QString &text) const
+template <class Spin, class Value>
+void TypedSpinBox<Spin, Value>::fixup(QString &) const
 {
-    const TypedNumber typed = readTypedNumber(typedPart(text, prefix(), suffix()), m_range);
-    return typed.read() ? typed.value : value();
 }
 
-QString NumberBox::textFromValue(double value) const
+template <class Spin, class Value>
+bool TypedSpinBox<Spin, Value>::commitTyped()
 {
-    return typedNumberText(value, decimals());
-}
-
-bool NumberBox::commitTyped()
-{
-    const QString typed = typedPart(lineEdit()->text(), prefix(), suffix());
-    const QString shown = textFromValue(value());
+    QLineEdit *edit = this->lineEdit();
+    const QString typed = typedPart(edit->text(), this->prefix(), this->suffix());
+    const QString shown = this->textFromValue(this->value());
     if (typed == shown)
         return true;
     const TypedNumber read = readTypedNumber(typed, m_range);
     if (read.read()) {
-        const double previous = value();
-        setValue(read.value);
-        lineEdit()->setText(prefix() + textFromValue(value()) + suffix());
-        if (value() != previous)
-            emit committed(value(), previous);
+        const Value previous = this->value();
+        this->setValue(Value(read.value));
+        edit->setText(this->prefix() + this->textFromValue(this->value()) + this->suffix());
+        if (this->value() != previous)
+            typedNumberTaken(this->value(), previous);
         return true;
     }
-    lineEdit()->setText(prefix() + shown + suffix());
+    edit->setText(this->prefix() + shown + this->suffix());
     if (!m_cell)
         sayNumberRefusal(this, typedNumberRefusal(m_field, typed, m_range, read.outcome, &shown));
     return false;
 }
 
-void NumberBox::keyPressEvent(QKeyEvent *event)
+template <class Spin, class Value>
+void TypedSpinBox<Spin, Value>::keyPressEvent(QKeyEvent *event)
 {
     // A table commits its cell after the key (its delegate reads the text and says a
     // refusal): the box's own reading would put the old value back without a word first.
@@ -139,21 +130,49 @@ void NumberBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QDoubleSpinBox::keyPressEvent(event);
+    Spin::keyPressEvent(event);
 }
 
-void NumberBox::focusOutEvent(QFocusEvent *event)
+template <class Spin, class Value>
+void TypedSpinBox<Spin, Value>::focusOutEvent(QFocusEvent *event)
 {
     if (!m_cell)
         commitTyped();
-    QDoubleSpinBox::focusOutEvent(event);
+    Spin::focusOutEvent(event);
 }
 
-// ---- WholeNumberBox -------------------------------------------------------------------
+template class TypedSpinBox<QDoubleSpinBox, double>;
+template class TypedSpinBox<QSpinBox, int>;
 
-WholeNumberBox::WholeNumberBox(const QString &field, int minimum, int maximum, QWidget *parent) : QSpinBox(parent)
+} // namespace detail
+
+NumberBox::NumberBox(const QString &field, const NumberRange &range, QWidget *parent) : TypedSpinBox(parent)
 {
-    setKeyboardTracking(false);
+    setField(field, range);
+}
+
+void NumberBox::setField(const QString &field, const NumberRange &range)
+{
+    m_field = field;
+    m_range = range;
+    m_range.emptyAllowed = false;
+    setDecimals(range.decimals);
+    setRange(range.minimum, range.maximum);
+}
+
+double NumberBox::valueFromText(const QString &text) const
+{
+    const TypedNumber typed = typedValue(text);
+    return typed.read() ? typed.value : value();
+}
+
+QString NumberBox::textFromValue(double value) const
+{
+    return typedNumberText(value, decimals());
+}
+
+WholeNumberBox::WholeNumberBox(const QString &field, int minimum, int maximum, QWidget *parent) : TypedSpinBox(parent)
+{
     setField(field, minimum, maximum);
 }
 
@@ -164,63 +183,15 @@ void WholeNumberBox::setField(const QString &field, int minimum, int maximum)
     setRange(minimum, maximum);
 }
 
-QValidator::State WholeNumberBox::validate(QString &input, int &) const
-{
-    return typedState(typedPart(input, prefix(), suffix()), m_range);
-}
-
-void WholeNumberBox::fixup(QString &) const {}
-
 int WholeNumberBox::valueFromText(const QString &text) const
 {
-    const TypedNumber typed = readTypedNumber(typedPart(text, prefix(), suffix()), m_range);
+    const TypedNumber typed = typedValue(text);
     return typed.read() ? int(typed.value) : value();
 }
 
 QString WholeNumberBox::textFromValue(int value) const
 {
     return QString::number(value);
-}
-
-bool WholeNumberBox::commitTyped()
-{
-    const QString typed = typedPart(lineEdit()->text(), prefix(), suffix());
-    const QString shown = textFromValue(value());
-    if (typed == shown)
-        return true;
-    const TypedNumber read = readTypedNumber(typed, m_range);
-    if (read.read()) {
-        const int previous = value();
-        setValue(int(read.value));
-        lineEdit()->setText(prefix() + textFromValue(value()) + suffix());
-        if (value() != previous)
-            emit committed(value(), previous);
-        return true;
-    }
-    lineEdit()->setText(prefix() + shown + suffix());
-    if (!m_cell)
-        sayNumberRefusal(this, typedNumberRefusal(m_field, typed, m_range, read.outcome, &shown));
-    return false;
-}
-
-void WholeNumberBox::keyPressEvent(QKeyEvent *event)
-{
-    if (m_cell && isEnter(event)) {
-        event->ignore();
-        return;
-    }
-    if (isEnter(event) && !commitTyped()) {
-        event->accept();
-        return;
-    }
-    QSpinBox::keyPressEvent(event);
-}
-
-void WholeNumberBox::focusOutEvent(QFocusEvent *event)
-{
-    if (!m_cell)
-        commitTyped();
-    QSpinBox::focusOutEvent(event);
 }
 
 // ---- NumberEditGuard ------------------------------------------------------------------

@@ -48,14 +48,37 @@ protected:
     bool m_cell = false;
 };
 
-class NumberBox : public QDoubleSpinBox, public TypedNumberField
+namespace detail {
+
+// The spin box of either kind of value: no key dropped, the typed text taken or refused when
+// the edit ends (instantiated for the two boxes below).
+template <class Spin, class Value>
+class TypedSpinBox : public Spin, public TypedNumberField
+{
+public:
+    bool commitTyped() override;
+
+protected:
+    explicit TypedSpinBox(QWidget *parent);
+    // The box's signal of a typed number taken in place of `previous`.
+    virtual void typedNumberTaken(Value value, Value previous) = 0;
+    QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // The typed number the box holds now: its text without the box's prefix and suffix.
+    TypedNumber typedValue(const QString &text) const;
+};
+
+} // namespace detail
+
+class NumberBox : public detail::TypedSpinBox<QDoubleSpinBox, double>
 {
     Q_OBJECT
 public:
     // `range.decimals` digits after the comma are shown and kept.
     NumberBox(const QString &field, const NumberRange &range, QWidget *parent = nullptr);
     void setField(const QString &field, const NumberRange &range);
-    bool commitTyped() override;
     // The value as files and databases hold it: its decimals after a point ("5000.50").
     QString storedText() const { return QString::number(value(), 'f', decimals()); }
 
@@ -64,32 +87,25 @@ signals:
     void committed(double value, double previous);
 
 protected:
-    QValidator::State validate(QString &input, int &pos) const override;
-    void fixup(QString &input) const override;
+    void typedNumberTaken(double value, double previous) override { emit committed(value, previous); }
     double valueFromText(const QString &text) const override;
     QString textFromValue(double value) const override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 };
 
-class WholeNumberBox : public QSpinBox, public TypedNumberField
+class WholeNumberBox : public detail::TypedSpinBox<QSpinBox, int>
 {
     Q_OBJECT
 public:
     WholeNumberBox(const QString &field, int minimum, int maximum, QWidget *parent = nullptr);
     void setField(const QString &field, int minimum, int maximum);
-    bool commitTyped() override;
 
 signals:
     void committed(int value, int previous);
 
 protected:
-    QValidator::State validate(QString &input, int &pos) const override;
-    void fixup(QString &input) const override;
+    void typedNumberTaken(int value, int previous) override { emit committed(value, previous); }
     int valueFromText(const QString &text) const override;
     QString textFromValue(int value) const override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 };
 
 // A line edit that holds a number (a term in days, a floor typed into a list, a size): what
