@@ -288,12 +288,12 @@ void TestVectorExporter::svgDocumentIsExact()
         "kept:<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\"\n"
         "xmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
-        "width=\"1.23457e+06px\" height=\"8px\" viewBox=\"0 -3 1.23457e+06 8\">\n"
+        "width=\"1234567px\" height=\"8px\" viewBox=\"0 -3 1234567 8\">\n"
         "<title>Export to SVG format by Brelvik project</title>\n"
         "<desc>Brelvik</desc>\n"
         "<g stroke-width=\"1\" stroke=\"#000000\" fill=\"none\" shape-rendering=\"crispEdges\">\n"
-        "<line stroke=\"#0080ff\" x1=\"0.5\" y1=\"0.25\" x2=\"0.125\" y2=\"1e-05\"/>\n"
-        "<line x1=\"1.23457e+06\" y1=\"-2\" x2=\"1.23457e+06\" y2=\"-3\"/>\n"
+        "<line stroke=\"#0080ff\" x1=\"0.5\" y1=\"0.25\" x2=\"0.125\" y2=\"0.00001\"/>\n"
+        "<line x1=\"1234567\" y1=\"-2\" x2=\"1234567\" y2=\"-3\"/>\n"
         "<polyline stroke=\"#ff0000\" points=\"0,0 10,0 10,5\"/>\n"
         "</g>\n</svg>";
     QCOMPARE(out, expected);
