@@ -567,7 +567,9 @@ QImage renderedByOtherPrograms(const QString &file, double pixelsPerUnit, QStrin
 {
     QTemporaryDir dir;
     const QString suffix = QFileInfo(file).suffix().toLower();
-    const QString picture = dir.filePath(QStringLiteral("picture.png"));
+    // Pictures without compression, which would cost more than drawing them.
+    const bool svg = suffix == QLatin1String("svg");
+    const QString picture = dir.filePath(svg ? QStringLiteral("picture.png") : QStringLiteral("picture.ppm"));
     const QString resolution = QString::number(72.0 * pixelsPerUnit, 'f', 3);
     struct Run
     {
@@ -582,12 +584,11 @@ QImage renderedByOtherPrograms(const QString &file, double pixelsPerUnit, QStrin
                   QStringLiteral("-o"), picture, file}}};
     } else if (suffix == QLatin1String("pdf")) {
         runs = {{QStringLiteral("qpdf"), {QStringLiteral("--check"), file}},
-                {QStringLiteral("pdftocairo"),
-                 {QStringLiteral("-png"), QStringLiteral("-r"), resolution, QStringLiteral("-singlefile"), file,
-                  dir.filePath(QStringLiteral("picture"))}}};
+                {QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), resolution, QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("picture"))}}};
     } else if (suffix == QLatin1String("eps") || suffix == QLatin1String("ps")) {
         QStringList args{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
-                         QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r") + resolution,
+                         QStringLiteral("-sDEVICE=ppmraw"), QStringLiteral("-r") + resolution,
                          QStringLiteral("-sOutputFile=") + picture};
         args << (suffix == QLatin1String("eps") ? QStringLiteral("-dEPSCrop") : QStringLiteral("-sPAPERSIZE=a4")) << file;
         runs = {{QStringLiteral("gs"), args}};
@@ -633,7 +634,7 @@ bool darkNear(const QImage &image, const QPointF &p, int radius)
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
             const QPoint q(int(std::floor(p.x())) + dx, int(std::floor(p.y())) + dy);
-            if (image.rect().contains(q) && qGray(image.pixel(q)) < 160)
+            if (image.rect().contains(q) && qGray(image.pixel(q)) < 220)
                 return true;
         }
     return false;

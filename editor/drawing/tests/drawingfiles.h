@@ -80,15 +80,18 @@ bool readEmfDrawing(const QByteArray &bytes, Drawing *drawing, QString *error);
 QByteArray runTool(const QString &program, const QStringList &args, bool *ok, QByteArray *errors = nullptr);
 
 // The file read by the other programs of its format and drawn at `pixelsPerUnit` (SVG by
-// xmllint and rsvg-convert, PDF by qpdf and poppler's pdftocairo, PostScript and EPS by
+// xmllint and rsvg-convert, PDF by qpdf and poppler's pdftoppm, PostScript and EPS by
 // Ghostscript), each of which must say nothing of a fault; null with the reason otherwise.
+// The SVG asks for its lines to be snapped to the pixels, so draw it with them at least two
+// pixels wide: a thinner line may fall between the rows and vanish.
 QImage renderedByOtherPrograms(const QString &file, double pixelsPerUnit, QString *error);
 
 // Where a point of the file lies in its picture drawn at pixelsPerUnit (a PostScript page
 // is scaled as the page scales it: pass its own scale).
 QPointF pictureOf(const QString &file, const Drawing &drawing, const QPointF &point, double pixelsPerUnit);
 
-// Is any pixel within radius of p dark (a line of a drawing on white paper)?
+// Is any pixel within radius of p ink (a line of a drawing on white paper, drawn a pixel wide
+// and so grey where it falls between two rows)?
 bool darkNear(const QImage &image, const QPointF &p, int radius = 2);
 
 } // namespace drawingfiles
