@@ -10,6 +10,8 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/editorframe.h"
+#include "editor/core/framehooks.h"
+#include "editor/dialogs/viewhooks.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
@@ -24,7 +26,9 @@
 #include "editor/view/viewfactory.h"
 
 #include <QProcess>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 
 #include <BRepBndLib.hxx>
 #include <Graphic3d_Camera.hxx>
@@ -191,6 +195,7 @@ void TestDrawingExport::initTestCase()
     macroAnalizer()->setFrame(&m_frame);
     registerModelingBuilders();
     registerDrawingBuilders();
+    installViewHooks(); // the print command's drawing of the view
 }
 
 void TestDrawingExport::cleanupTestCase()
@@ -467,6 +472,26 @@ void TestDrawingExport::dimensionOverTheModelInEveryFormat()
             QVERIFY2(drawingfiles::darkNear(picture, drawingfiles::pictureOf(path, drawing, inFile, pixels), 3),
                      qPrintable(QStringLiteral("%1: nothing drawn at (%2, %3)").arg(format).arg(middle.x()).arg(middle.y())));
         }
+    }
+
+    // The print command prints the view's drawing as its preview shows it, through the SVG
+    // renderer onto the page: there too every stroke of the dimension is ink where it belongs.
+    QVERIFY(frameHooks().viewDrawing);
+    const QByteArray printed = frameHooks().viewDrawing(m_window);
+    drawingfiles::Drawing sheet;
+    QVERIFY2(drawingfiles::readSvg(printed, &sheet, &error), qPrintable(error));
+    const double pixels = 2.0 / sheet.lineWidth;
+    QImage page((sheet.box.size() * pixels).toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        QSvgRenderer(printed).render(&painter, QRectF(QPointF(0, 0), sheet.box.size() * pixels));
+    }
+    const QPointF low = pixelOfDrawing(QPointF(0, 0)), unit = pixelOfDrawing(QPointF(1, 1)) - low;
+    for (const Stroke &s : shown) {
+        const QPointF onSvg((s.middle.x() - low.x()) / unit.x(), (s.middle.y() - low.y()) / unit.y());
+        QVERIFY2(drawingfiles::darkNear(page, (onSvg - sheet.box.topLeft()) * pixels, 3),
+                 qPrintable(QStringLiteral("print: nothing drawn at (%1, %2)").arg(s.middle.x()).arg(s.middle.y())));
     }
 }
 
