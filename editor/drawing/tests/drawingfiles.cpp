@@ -101,17 +101,44 @@ bool plainNumber(const QByteArray &token, double *value)
     return number(QString::fromLatin1(token), plainNumberPattern(), value);
 }
 
-// The operands before an operator, each a number; false when one is not.
-bool operands(const QList<QByteArray> &tokens, int at, int count, double *values, QString *error, const char *format)
+// Walks a page of operands and operators. Each operator takes as many operands as the table
+// says, numbers of the format (a negative count: that many names, such as /GSa); f gets the
+// operator, its numbers and its names. False at the first token that is neither an operand
+// nor an operator of the table, at an operator with other operands, or when operands are
+// left at the end.
+template<typename F>
+bool walkOperators(const QList<QByteArray> &tokens, const QHash<QByteArray, int> &arity, const char *format,
+                   QString *error, F f)
 {
-    if (at < count)
-        return fail(error, QStringLiteral("%1: %2 lacks operands").arg(QLatin1String(format), QString::fromLatin1(tokens[at])));
-    for (int i = 0; i < count; ++i)
-        if (!plainNumber(tokens[at - count + i], &values[i]))
-            return fail(error, QStringLiteral("%1: \"%2\" before %3 is no number of the format")
-                                   .arg(QLatin1String(format), QString::fromLatin1(tokens[at - count + i]),
-                                        QString::fromLatin1(tokens[at])));
-    return true;
+    QVector<double> numbers;
+    QList<QByteArray> names;
+    for (const QByteArray &t : tokens) {
+        double value = 0;
+        if (plainNumber(t, &value)) {
+            numbers << value;
+            continue;
+        }
+        if (t.startsWith('/')) {
+            names << t;
+            continue;
+        }
+        const auto op = arity.constFind(t);
+        if (op == arity.constEnd())
+            return fail(error, QStringLiteral("%1: \"%2\" is neither a number nor an operator of the drawing")
+                                   .arg(QLatin1String(format), QString::fromLatin1(t)));
+        const int wanted = *op;
+        if (wanted >= 0 ? numbers.size() != wanted || !names.isEmpty() : names.size() != -wanted || !numbers.isEmpty())
+            return fail(error, QStringLiteral("%1: %2 with %3 numbers and %4 names")
+                                   .arg(QLatin1String(format), QString::fromLatin1(t))
+                                   .arg(numbers.size())
+                                   .arg(names.size()));
+        if (!f(t, numbers, names))
+            return false;
+        numbers.clear();
+        names.clear();
+    }
+    return (numbers.isEmpty() && names.isEmpty())
+        || fail(error, QStringLiteral("%1: operands without an operator at the end").arg(QLatin1String(format)));
 }
 
 QList<QByteArray> tokensOf(const QByteArray &text)
@@ -263,54 +290,35 @@ bool readPdf(const QByteArray &bytes, Drawing *drawing, QString *error)
     drawing->box = QRectF(box[0], box[1], box[2] - box[0], box[3] - box[1]);
 
     // The content: the graphics state, the width, colours and paths of moves and lines.
-    const QList<QByteArray> tokens = tokensOf(bytes.mid(start, end - start));
     QColor colour(0, 0, 0);
     Path path;
-    int operandStart = 0;
-    for (int i = 0; i < tokens.size(); ++i) {
-        const QByteArray &t = tokens[i];
-        double v[3];
-        const int given = i - operandStart;
-        auto take = [&](int count) {
-            return (given == count || fail(error, QStringLiteral("PDF: %1 takes %2 operands, has %3").arg(QString::fromLatin1(t)).arg(count).arg(given)))
-                && operands(tokens, i, count, v, error, "PDF");
-        };
-        if (t == "gs") {
-            if (given != 1 || tokens[i - 1] != "/GSa")
-                return fail(error, QStringLiteral("PDF: gs of another state"));
-        } else if (t == "w") {
-            if (!take(1))
-                return false;
-            drawing->lineWidth = v[0];
-        } else if (t == "RG") {
-            if (!take(3))
-                return false;
-            for (double c : {v[0], v[1], v[2]})
-                if (c < 0 || c > 1)
-                    return fail(error, QStringLiteral("PDF: colour component %1 out of 0..1").arg(c));
-            colour = QColor::fromRgbF(v[0], v[1], v[2]);
-        } else if (t == "m" || t == "l") {
-            if (!take(2))
-                return false;
-            if ((t == "m") != path.points.isEmpty())
-                return fail(error, QStringLiteral("PDF: a path that does not start with one move"));
-            path.points.append(QPointF(v[0], v[1]));
-        } else if (t == "S") {
-            if (given != 0 || path.points.size() < 2)
-                return fail(error, QStringLiteral("PDF: a stroke of no path"));
-            path.colour = colour;
-            drawing->paths.append(path);
-            path = Path();
-        } else if (t.startsWith('/') || plainNumber(t, v)) {
-            continue; // an operand
-        } else {
-            return fail(error, QStringLiteral("PDF: \"%1\" is neither a number nor an operator of the drawing").arg(QString::fromLatin1(t)));
-        }
-        operandStart = i + 1;
-    }
-    if (operandStart != tokens.size() || !path.points.isEmpty())
-        return fail(error, QStringLiteral("PDF: the content ends within a path"));
-    return true;
+    const QHash<QByteArray, int> arity{{"gs", -1}, {"w", 1}, {"RG", 3}, {"m", 2}, {"l", 2}, {"S", 0}};
+    const bool walked = walkOperators(
+        tokensOf(bytes.mid(start, end - start)), arity, "PDF", error,
+        [&](const QByteArray &op, const QVector<double> &v, const QList<QByteArray> &names) {
+            if (op == "gs")
+                return names.first() == "/GSa" || fail(error, QStringLiteral("PDF: gs of another state"));
+            if (op == "w") {
+                drawing->lineWidth = v[0];
+            } else if (op == "RG") {
+                for (double c : v)
+                    if (c < 0 || c > 1)
+                        return fail(error, QStringLiteral("PDF: colour component %1 out of 0..1").arg(c));
+                colour = QColor::fromRgbF(v[0], v[1], v[2]);
+            } else if (op == "S") {
+                if (path.points.size() < 2)
+                    return fail(error, QStringLiteral("PDF: a stroke of no path"));
+                path.colour = colour;
+                drawing->paths.append(path);
+                path = Path();
+            } else {
+                if ((op == "m") != path.points.isEmpty())
+                    return fail(error, QStringLiteral("PDF: a path that does not start with one move"));
+                path.points.append(QPointF(v[0], v[1]));
+            }
+            return true;
+        });
+    return walked && (path.points.isEmpty() || fail(error, QStringLiteral("PDF: the content ends within a path")));
 }
 
 bool readPostScript(const QByteArray &bytes, Drawing *drawing, QString *error)
@@ -342,47 +350,29 @@ bool readPostScript(const QByteArray &bytes, Drawing *drawing, QString *error)
     const int end = bytes.indexOf("grestore\nshowpage\ncleartomark\n", start);
     if (start < 0 || end < 0)
         return fail(error, QStringLiteral("PostScript: no page"));
-    const QList<QByteArray> tokens = tokensOf(bytes.mid(start + pageStart.size(), end - start - pageStart.size()));
     QColor colour(0, 0, 0);
     Path path;
-    int operandStart = 0;
-    for (int i = 0; i < tokens.size(); ++i) {
-        const QByteArray &t = tokens[i];
-        double v[3];
-        const int given = i - operandStart;
-        auto take = [&](int count) {
-            return (given == count || fail(error, QStringLiteral("PostScript: %1 takes %2 operands, has %3").arg(QString::fromLatin1(t)).arg(count).arg(given)))
-                && operands(tokens, i, count, v, error, "PostScript");
-        };
-        if (t == "W") {
-            if (!take(1))
-                return false;
-            drawing->lineWidth = v[0];
-        } else if (t == "C") {
-            if (!take(3))
-                return false;
-            colour = QColor::fromRgbF(qBound(0.0, v[0], 1.0), qBound(0.0, v[1], 1.0), qBound(0.0, v[2], 1.0));
-        } else if (t == "LS" || t == "L" || t == "LE") {
-            if (!take(2))
-                return false;
-            if ((t == "LS") != path.points.isEmpty())
-                return fail(error, QStringLiteral("PostScript: a line that does not start with one LS"));
-            path.points.append(QPointF(v[0], v[1]));
-            if (t == "LE") {
-                path.colour = colour;
-                drawing->paths.append(path);
-                path = Path();
+    const QHash<QByteArray, int> arity{{"W", 1}, {"C", 3}, {"LS", 2}, {"L", 2}, {"LE", 2}};
+    const bool walked = walkOperators(
+        tokensOf(bytes.mid(start + pageStart.size(), end - start - pageStart.size())), arity, "PostScript", error,
+        [&](const QByteArray &op, const QVector<double> &v, const QList<QByteArray> &) {
+            if (op == "W") {
+                drawing->lineWidth = v[0];
+            } else if (op == "C") {
+                colour = QColor::fromRgbF(qBound(0.0, v[0], 1.0), qBound(0.0, v[1], 1.0), qBound(0.0, v[2], 1.0));
+            } else {
+                if ((op == "LS") != path.points.isEmpty())
+                    return fail(error, QStringLiteral("PostScript: a line that does not start with one LS"));
+                path.points.append(QPointF(v[0], v[1]));
+                if (op == "LE") {
+                    path.colour = colour;
+                    drawing->paths.append(path);
+                    path = Path();
+                }
             }
-        } else if (plainNumber(t, v)) {
-            continue;
-        } else {
-            return fail(error, QStringLiteral("PostScript: \"%1\" is neither a number nor a procedure of the page").arg(QString::fromLatin1(t)));
-        }
-        operandStart = i + 1;
-    }
-    if (operandStart != tokens.size() || !path.points.isEmpty())
-        return fail(error, QStringLiteral("PostScript: the page ends within a line"));
-    return true;
+            return true;
+        });
+    return walked && (path.points.isEmpty() || fail(error, QStringLiteral("PostScript: the page ends within a line")));
 }
 
 int EmfFile::count(quint32 type) const
