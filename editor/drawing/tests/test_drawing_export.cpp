@@ -350,10 +350,11 @@ void TestDrawingExport::dimensionOverTheModelInEveryFormat_data()
 
 void TestDrawingExport::dimensionOverTheModelInEveryFormat()
 {
-    // A box and the dimension "400" of its top edge lying on its top face: every drawing shows
-    // the whole dimension over the box, as the view does, and its value where the view shows
-    // it, square to the screen at its middle, upright and reading from left to right (the
-    // stored lettering lies on the face, turned away from most of the views).
+    // A box, the dimension "400" of its top edge lying on its top face and the radius of a
+    // circle drawn on its front: every drawing shows the whole dimensions over the box, as the
+    // view does, and their values where the view shows them, square to the screen at their
+    // middles, upright and reading from left to right (the stored lettering lies on the faces,
+    // turned away from most of the views).
     QFETCH(QString, direction);
     QFETCH(bool, perspective);
     setPerspectiveViews(perspective);
@@ -364,53 +365,57 @@ void TestDrawingExport::dimensionOverTheModelInEveryFormat()
         exports += QStringLiteral("ExpImage('%1');\n").arg(file(QStringLiteral("d.") + format));
     QVERIFY(run(QStringLiteral("box(0, 0, 0, 400, 300, 200, 'b');\n"
                                "dim(0, 0, 200, 400, 0, 200, 0, 150, 200, 'd', 0, 30);\n"
+                               "rdim(200, 0, 100, 280, 0, 100, 'r', 30, 0, 20);\n"
                                "%1;\nfitall();\n%2")
                     .arg(direction, exports)));
     QVERIFY2(caught().isEmpty(), qPrintable(caught()));
     QCOMPARE(view()->occtView()->Type() == V3d_PERSPECTIVE, perspective);
 
-    // The dimension as the view shows it, in the window's pixels: its lines as they lie, the
-    // value's strokes in its own frame (x reading, y upright) along the screen's axes at its
-    // middle. Strokes seen end-on are no lines.
+    // The dimensions as the view shows them, in the window's pixels: their lines as they lie,
+    // each value's strokes in its own frame (x reading, y upright) along the screen's axes at
+    // its middle. Strokes seen end-on are no lines; strokes the window cuts are left out.
     const TDF_Label root = macroAnalizer()->rootLabel();
-    const TDF_Label object = findObjectInTags(root, macroAnalizer()->objectTags(), QStringLiteral("d"));
-    const DimensionLettering split = splitDimensionLettering(objectShape(object), false);
-    QVERIFY(split.found);
     const Handle(Graphic3d_Camera) camera = view()->occtView()->Camera();
     const gp_Dir right = camera->Direction().Crossed(camera->Up()), up = right.Crossed(camera->Direction());
-    gp_Trsf toFrame;
-    toFrame.SetTransformation(split.frame);
     struct Stroke
     {
         QPointF from, to, middle;
         bool value;
     };
     QVector<Stroke> shown;
-    for (const TopoDS_Shape &part : {split.rest, split.lettering})
-        for (TopExp_Explorer it(part, TopAbs_EDGE); it.More(); it.Next()) {
-            const TopoDS_Edge &edge = TopoDS::Edge(it.Current());
-            TopoDS_Vertex v1, v2;
-            TopExp::Vertices(edge, v1, v2);
-            double first = 0, last = 0;
-            const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
-            gp_Pnt a = BRep_Tool::Pnt(v1), b = BRep_Tool::Pnt(v2),
-                   m = curve->Value((first + last) / 2); // the curve has the edge's place
-            const bool value = part.IsSame(split.lettering);
-            if (value) {
-                const auto facing = [&](const gp_Pnt &q) {
-                    const gp_Pnt local = q.Transformed(toFrame);
-                    return split.frame.Location().Translated(gp_Vec(right) * local.X() + gp_Vec(up) * local.Y());
-                };
-                a = facing(a);
-                b = facing(b);
-                m = facing(m);
+    for (const bool radial : {false, true}) {
+        const TDF_Label object =
+            findObjectInTags(root, macroAnalizer()->objectTags(), radial ? QStringLiteral("r") : QStringLiteral("d"));
+        const DimensionLettering split = splitDimensionLettering(objectShape(object), radial);
+        QVERIFY(split.found);
+        gp_Trsf toFrame;
+        toFrame.SetTransformation(split.frame);
+        for (const TopoDS_Shape &part : {split.rest, split.lettering})
+            for (TopExp_Explorer it(part, TopAbs_EDGE); it.More(); it.Next()) {
+                const TopoDS_Edge &edge = TopoDS::Edge(it.Current());
+                TopoDS_Vertex v1, v2;
+                TopExp::Vertices(edge, v1, v2);
+                double first = 0, last = 0;
+                const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+                gp_Pnt a = BRep_Tool::Pnt(v1), b = BRep_Tool::Pnt(v2),
+                       m = curve->Value((first + last) / 2); // the curve has the edge's place
+                const bool value = part.IsSame(split.lettering);
+                if (value) {
+                    const auto facing = [&](const gp_Pnt &q) {
+                        const gp_Pnt local = q.Transformed(toFrame);
+                        return split.frame.Location().Translated(gp_Vec(right) * local.X() + gp_Vec(up) * local.Y());
+                    };
+                    a = facing(a);
+                    b = facing(b);
+                    m = facing(m);
+                }
+                const Stroke stroke{pixelOfModel(a), pixelOfModel(b), pixelOfModel(m), value};
+                const QRectF window(1, 1, view()->width() - 2, view()->height() - 2);
+                if (QLineF(stroke.from, stroke.to).length() > 1 && window.contains(stroke.from) && window.contains(stroke.to))
+                    shown.append(stroke);
             }
-            const Stroke stroke{pixelOfModel(a), pixelOfModel(b), pixelOfModel(m), value};
-            const QRectF window(1, 1, view()->width() - 2, view()->height() - 2);
-            if (QLineF(stroke.from, stroke.to).length() > 1 && window.contains(stroke.from) && window.contains(stroke.to))
-                shown.append(stroke);
-        }
-    QVERIFY(shown.size() > 20);
+    }
+    QVERIFY(shown.size() > 30);
 
     // Each format read by its strict reader: every end of a stroke the view shows is a point
     // of the drawing, within half a pixel; the drawing's points counted in the view's pixels.
