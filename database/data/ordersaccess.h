@@ -14,12 +14,19 @@ QString orderParamField(const QString &customId, const int &plParId, const QStri
 int itemProtoId(const QString &customNSItemId);
 QString itemMacroFile(const QString &customNSItemId, const QString &folder);
 QString createOrder();
+// The operators by number; the program's status keeps the one at work as a place in this list,
+// whose keys in that order the first statement gives.
+QString operatorListSql();
 QStringList operatorNames();
 
 // The statements that remove an order from every order table (the working order 0 for the
 // purge); empty when the key is not a number.
 QStringList testOrderPurgeSql();
 QStringList orderDeleteSql(const QString &customId);
+// The seventeen tables an order's rows lie in, each with its CustomID: the order's own row,
+// its goods, services and order parameters, its non-standard items and what is calculated
+// for them; in the order the export copies them.
+const QStringList &orderTableNames();
 QStringList orderDrawingFiles(const QString &customId);
 
 } // namespace brv

@@ -2,7 +2,7 @@
 #include "common/fileopen.h"
 #include "common/escapeclose.h"
 #include "database/orders/fcustom.h"
-#include "database/orders/archivecheck.h"
+#include "database/orders/archiveexport.h"
 #include "database/orders/archiveload.h"
 #include "database/orders/orderarchive.h"
 #include "database/orders/ordercopy.h"
@@ -11,6 +11,7 @@
 #include "common/filewrite.h"
 #include "database/app/formwidgets.h"
 #include "database/data/globals.h"
+#include "database/data/rowsave.h"
 #include "database/data/importfolder.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/schemas.h"
@@ -41,6 +42,7 @@
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -106,7 +108,6 @@ QStringList orderFiles(const QString &customId)
 namespace {
 
 const char *const kArchiveFilter = "Архив с проектами (*.zip)";
-const char *const kArchiveDatabase = "ExpImp.db";
 
 // The archive the user chose in a file dialog, with ".zip" added when the name lacks it;
 // empty when the dialog was cancelled.
@@ -299,27 +300,39 @@ QStringList FCustomsList::checkedOrderIds() const
     return ids;
 }
 
-brv::SqlStatement FCustomsList::rowUpdate(int row) const
+brv::RowChange FCustomsList::rowChange(int row) const
 {
-    QStringList assignments;
-    QVariantList values;
-    for (const auto &column : storedColumns()) {
-        assignments << QLatin1String(column.second) + QStringLiteral(" = ?");
-        values << cellText(row, column.first);
+    brv::RowChange change;
+    change.table = QStringLiteral("Customers");
+    change.keyFields = QStringList{QStringLiteral("CustomID")};
+    change.keyValues = QVariantList{cellText(row, 0)};
+    const QString number = cellText(row, 2).trimmed();
+    change.rowName = number.isEmpty() ? QStringLiteral("проект") : QStringLiteral("проект №%1").arg(number);
+    const QSqlRecord read = m_model->readRecord(row);
+    for (const auto &column : storedColumns())
+        brv::addChangedCell(change.cells, QLatin1String(column.second),
+                            m_model->headerData(column.first, Qt::Horizontal).toString(), read.value(column.first),
+                            cellText(row, column.first));
+    return change;
+}
+
+brv::SaveOutcome FCustomsList::saveRows(const QList<int> &rows)
+{
+    brv::RowSave save;
+    for (int row : rows) {
+        const brv::RowChange change = rowChange(row);
+        if (!change.cells.isEmpty())
+            save.rows << change;
     }
-    values << cellText(row, 0);
-    return brv::SqlStatement(
-        QStringLiteral("UPDATE Customers SET %1 WHERE CustomID = ?;").arg(assignments.join(QStringLiteral(", "))), values);
+    return brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("список проектов"));
 }
 
 bool FCustomsList::saveListEdits()
 {
     if (!m_model->hasChanges(true))
         return true;
-    brv::SqlBatch batch;
-    for (int row : m_model->changedRows(true))
-        batch << rowUpdate(row);
-    if (!brv::execSqlBatch(batch, brv::settingsDbPath()))
+    // Only the cells the user changed, each where the order still holds what the list read.
+    if (!brv::stored(saveRows(m_model->changedRows(true))))
         return false;
     m_model->editCache.clear();
     m_model->changed = false;
@@ -369,20 +382,22 @@ void FCustomsList::openCustom()
     const int row = current.row();
     const QString key = cellText(row, 0);
     commitCurrentCell();
-    if (m_model->changedRows(true).contains(row))
-        brv::execSqlBatch(brv::SqlBatch{rowUpdate(row)}, brv::settingsDbPath());
+    if (m_model->changedRows(true).contains(row) && !brv::stored(saveRows({row})))
+        return; // the edits stay in the list; the order opens once they are stored or given up
 
     auto *form = new FCustom(key, false);
     form->exec();
     form->deleteLater();
 
-    // The row as the form left it.
+    // The row as the form left it, read as stored: it is no edit of the list's to write back.
     QSqlQuery query(mainConnection());
     query.prepare(QString::fromLatin1(kListColumns) + QStringLiteral(" WHERE CustomID = ?;"));
     query.addBindValue(key);
     if (query.exec() && query.next()) {
-        for (int c = 2; c <= 13; ++c)
-            m_model->setData(m_model->index(row, c), query.value(c).toString(), Qt::EditRole);
+        QSqlRecord stored = query.record();
+        stored.remove(1); // the check mark is the list's own
+        stored.remove(0);
+        m_model->takeStoredRow(row, stored);
     }
     tableView->viewport()->update();
     updateImages();
@@ -517,14 +532,12 @@ void FCustomsList::expCustoms()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // why: the error of the file or the driver; a reason of this program's own is said as it is.
-    auto failed = [this, &path](const QString &why, bool own = false) {
+    // why: the reason, in Russian; empty when it was said already.
+    auto failed = [this, &path](const QString &why) {
         QApplication::restoreOverrideCursor();
         if (!why.isEmpty()) {
             QMessageBox::warning(this, QStringLiteral("Ошибка выгрузки"),
-                                 QStringLiteral("Не удалось записать архив:\n%1\n\n%2")
-                                     .arg(path, own ? why : brv::russianErrorText(why)),
-                                 QMessageBox::Ok);
+                                 QStringLiteral("Не удалось записать архив:\n%1\n\n%2").arg(path, why), QMessageBox::Ok);
         }
     };
     if (!saveListEdits())
@@ -537,61 +550,9 @@ void FCustomsList::expCustoms()
             m_model->setData(m_model->index(row, 1), 1, Qt::EditRole);
     }
 
-    // The archive replaces the chosen file only once it is complete.
-    brv::ZipArchiveWriter zip(path);
-    if (!zip.isOpen())
-        return failed(zip.errorText());
-    const QString folder = brv::custPrjPath();
-    QStringList statements;
-    for (const QString &order : orders) {
-        const QString key = QString::number(order.toLongLong());
-        for (const char *table : {"CustomerAccess", "CustomerItems", "CustomerLongs", "CustomerModGr", "CustomerNSItemCalc",
-                                  "CustomerNSItemDet", "CustomerNSItemDrw", "CustomerNSItemFurn", "CustomerNSItemPars",
-                                  "CustomerNSItems", "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNsPars",
-                                  "Customers", "CustomerTexnics", "CustomerSpec", "CustomerNSItemUserAttrib"}) {
-            statements << QStringLiteral("INSERT INTO ExpImp.%1 SELECT * FROM %1 WHERE CustomID = '%2';")
-                              .arg(QLatin1String(table), key);
-        }
-        for (const QString &name : orderFiles(key)) {
-            QFile file(folder + name);
-            if (!brv::openForReading(file, std::numeric_limits<qint64>::max()))
-                continue;
-            // An archive holds only what its import takes back.
-            if (file.size() > brv::ZipArchiveReader::kMaxEntrySize) {
-                return failed(QStringLiteral("Файл %1 заказа больше %2 МБ: такой файл из архива не загрузить.")
-                                  .arg(folder + name)
-                                  .arg(brv::ZipArchiveReader::kMaxEntrySize >> 20),
-                              true);
-            }
-            file.close();
-            if (!zip.addFileFrom(name, folder + name))
-                return failed(zip.errorText());
-        }
-    }
-
-    // The rows go through a database of the orders schema in a folder of this run alone,
-    // which the next start removes if this run is cut short.
-    brv::ImportFolder scratch(QDir::tempPath());
-    const QString database = scratch.filePath(QLatin1String(kArchiveDatabase));
-    if (!scratch.isValid() || !brv::createOrdersDatabase(database, true))
-        return failed(QStringLiteral("Не удалось создать базу данных архива."));
-    brv::attachDatabase(brv::settingsDbPath(), database);
-    const bool copied = brv::execSqlBatch(statements, brv::settingsDbPath());
-    brv::detachDatabase(brv::settingsDbPath(), database);
-    if (!copied)
-        return failed(QString()); // reported; no archive is left behind
-    // The archive's rows pass the check its import makes, or there is no archive.
-    const QString unloadable = brv::archiveDatabaseProblem(database);
-    if (!unloadable.isEmpty())
-        return failed(QStringLiteral("Заказы не выгружены: архив с ними не загрузить, т.к. %1.").arg(unloadable), true);
-    if (QFileInfo(database).size() > brv::ZipArchiveReader::kMaxDatabaseSize) {
-        return failed(QStringLiteral("База данных архива больше %1 ГБ: такой архив не загрузить. Выгрузите заказы "
-                                     "в несколько архивов.")
-                          .arg(brv::ZipArchiveReader::kMaxDatabaseSize >> 30),
-                      true);
-    }
-    if (!zip.addFileFrom(QLatin1String(kArchiveDatabase), database) || !zip.commit())
-        return failed(zip.errorText());
+    const brv::ArchiveExport written = brv::writeOrdersArchive(path, orders);
+    if (!written.written)
+        return failed(written.refusal);
 
     QApplication::restoreOverrideCursor();
     QMessageBox::information(this, QStringLiteral("Выгрузка завершена"),

@@ -3,6 +3,11 @@
 #include "database/data/globals.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/queryhelpers.h"
+#include "database/orders/archivecheck.h"
+#include "common/prompts.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <QFile>
 
@@ -26,19 +31,35 @@ QStringList orderItemDeleteSql(const QString &customNSItemId)
     return statements;
 }
 
+namespace {
+// No prototype is ''.
+QVariant prototypeValue(const QString &protoId)
+{
+    return protoId.isNull() ? QVariant(QLatin1String("")) : QVariant(protoId);
+}
+} // namespace
+
+SqlStatement itemParametersLeaving(const QString &customNSItemId, const QString &protoId)
+{
+    // Runs before the update: the stored prototype is still the old one.
+    return SqlStatement("DELETE FROM CustomerNSItemPars WHERE CustomNSItemID = ? AND CAST(IfNull((SELECT ProtoID FROM "
+                        "CustomerNSItems WHERE CustomNSItemID = ?), '') AS TEXT) <> CAST(? AS TEXT);",
+                        {customNSItemId, customNSItemId, prototypeValue(protoId)});
+}
+
+SqlStatement itemParametersArriving(const QString &customId, const QString &customNSItemId, const QString &protoId)
+{
+    return SqlStatement("INSERT INTO CustomerNSItemPars (CustomID, CustomNSItemID, ParID, ProtoID, Value) SELECT ?, ?, "
+                        "ParID, ProtoID, DefValue FROM ProtoPar WHERE ProtoID = ? AND ParID NOT IN (SELECT ParID FROM "
+                        "CustomerNSItemPars WHERE CustomNSItemID = ?) ORDER BY ParSort, ParID;",
+                        {customId, customNSItemId, prototypeValue(protoId), customNSItemId});
+}
+
 SqlBatch itemUpdateSql(const SqlStatement &update, const QString &customId, const QString &customNSItemId,
                        const QString &protoId)
 {
-    // Runs before the update: the stored prototype is still the old one. No prototype is ''.
-    const QVariant proto = protoId.isNull() ? QVariant(QLatin1String("")) : QVariant(protoId);
-    return {SqlStatement("DELETE FROM CustomerNSItemPars WHERE CustomNSItemID = ? AND CAST(IfNull((SELECT ProtoID FROM "
-                         "CustomerNSItems WHERE CustomNSItemID = ?), '') AS TEXT) <> CAST(? AS TEXT);",
-                         {customNSItemId, customNSItemId, proto}),
-            update,
-            SqlStatement("INSERT INTO CustomerNSItemPars (CustomID, CustomNSItemID, ParID, ProtoID, Value) SELECT ?, ?, "
-                         "ParID, ProtoID, DefValue FROM ProtoPar WHERE ProtoID = ? AND ParID NOT IN (SELECT ParID FROM "
-                         "CustomerNSItemPars WHERE CustomNSItemID = ?) ORDER BY ParSort, ParID;",
-                         {customId, customNSItemId, proto, customNSItemId})};
+    return {itemParametersLeaving(customNSItemId, protoId), update,
+            itemParametersArriving(customId, customNSItemId, protoId)};
 }
 
 SqlBatch orderImportBatch(const QString &customId, const QString &libraryName)
@@ -95,6 +116,27 @@ bool importOrderResult(const QString &customId, const QString &libraryName, cons
     attachDatabase(main, resultFile);
     if (!attachedFiles().contains(main, resultFile))
         return false; // attachDatabase has said why; the file stays for the next try
+    // The order takes only what an orders archive carries (the attributes within their bound).
+    {
+        QSqlQuery query(QSqlDatabase::database(main, false));
+        query.prepare(QStringLiteral("SELECT ObjID, substr(ParamName, 1, 40) FROM ExpProtoUserData WHERE length(ParamName) > ? OR "
+                                     "length(ParamValue) > ? OR length(CAST(ParamName AS BLOB)) > ? OR "
+                                     "length(CAST(ParamValue AS BLOB)) > ? LIMIT 1"));
+        for (const qint64 bound : {kArchiveAttributeBound, kArchiveAttributeBound, 4 * kArchiveAttributeBound,
+                                   4 * kArchiveAttributeBound})
+            query.addBindValue(bound);
+        if (query.exec() && query.next()) {
+            const QString name = query.value(1).toString().left(40);
+            query.finish();
+            detachDatabase(main, resultFile);
+            tell(PromptKind::Warning, QStringLiteral("Проект не загружен"),
+                 QStringLiteral("Проект из графического редактора не загружен в заказ: пользовательский атрибут «%1» "
+                                "объекта проекта длиннее %2 знаков.")
+                     .arg(name)
+                     .arg(kArchiveAttributeBound));
+            return false;
+        }
+    }
     const bool imported = execSqlBatch(orderImportBatch(customId, libraryName), main);
     detachDatabase(main, resultFile);
     if (!imported)

@@ -2,10 +2,10 @@
 
 #include "editor/drawing/hatchcommand.h"
 
+#include "editor/core/shapemotion.h"
 #include "editor/drawing/textcommand.h"
 #include "editor/modeling/modelcommon.h"
 
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
 #include <Standard_ConstructionError.hxx>
 #include <Standard_Failure.hxx>
@@ -190,7 +190,7 @@ QString HatchCommand::createHatch(const TDF_Label &root, int &tag, const double 
         return refused;
     gp_Trsf placement;
     placement.SetDisplacement(gp_Ax3(gp::Origin(), gp::DY(), gp::DZ()), gp_Ax3(corner, along, up));
-    pattern = BRepBuilderAPI_Transform(pattern, placement, Standard_False).Shape();
+    pattern = transformedShape(pattern, placement);
 
     tag = modeling::createCurveObject(root, QStringLiteral("Hatch"), name, pattern, modeling::CurveLook::Contour,
                                       red, green, blue)

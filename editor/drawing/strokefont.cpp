@@ -2,6 +2,7 @@
 
 #include "editor/drawing/textcommand.h"
 
+#include "editor/core/shapemotion.h"
 #include "editor/modeling/modelcommon.h"
 
 #include <QHash>
@@ -10,7 +11,6 @@
 #include <QVector>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <Geom_Line.hxx>
@@ -312,7 +312,7 @@ const QHash<QChar, double> &widths()
 // Moves the shape rigidly, the geometry kept and the motion taken as its location.
 void moveShape(TopoDS_Shape &shape, const gp_Trsf &motion)
 {
-    shape = BRepBuilderAPI_Transform(shape, motion, Standard_False).Shape();
+    shape = transformedShape(shape, motion);
 }
 
 void rotateAbout(TopoDS_Shape &shape, const gp_Dir &axis, double degrees)

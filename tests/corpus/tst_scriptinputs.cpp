@@ -454,11 +454,13 @@ void TestScriptInputs::badDocumentIsRefused_data()
     QTest::newRow("bin of the current form, a chain of 1000 factors")
         << "bin" << currentFormWithPower(current, 1000, 0, false, &unused) << QString();
     QTest::newRow("bin of the current form, a chain of 1001 factors")
-        << "bin" << currentFormWithPower(current, 1001, 0, false, &unused)
-        << geometry + QStringLiteral("положение составлено из более чем 1000 множителей");
+        << "bin" << currentFormWithPower(current, 1001, 0, false, &unused) << QString();
+    QTest::newRow("bin of the current form, a chain of 5001 factors")
+        << "bin" << currentFormWithPower(current, 5001, 0, false, &unused)
+        << geometry + QStringLiteral("положение составлено из более чем 5000 множителей");
     QTest::newRow("bin of the current form, a chain of 200000 factors")
         << "bin" << currentFormWithPower(current, 200000, 0, false, &unused)
-        << geometry + QStringLiteral("положение составлено из более чем 1000 множителей");
+        << geometry + QStringLiteral("положение составлено из более чем 5000 множителей");
     // A record under a number that is not its own: refused before the kernel's driver
     // writes into what the number names.
     const QString numbered = temp(QStringLiteral("numbered.bin"));

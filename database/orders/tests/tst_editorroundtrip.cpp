@@ -51,10 +51,12 @@ private slots:
     void init();
     void cleanup();
     void importReplacesItems();
+    void editorGetsTheFoldersTheSettingsHoldNow();
     void sharedLibraryObjectsImported();
     void noResultFile_data();
     void noResultFile();
     void failedImportKeepsFiles();
+    void attributeLongerThanAnArchiveCarriesIsRefused();
     void closeRefusedWhileEditorRuns();
     void destroyedFormLetsItsEditorRun();
 
@@ -147,6 +149,25 @@ void TestEditorRoundTrip::importReplacesItems()
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItems WHERE CustomID = 1"), QStringLiteral("2"));
 }
 
+// The configuration tool corrects the folders while the program runs: "Графика" tells the
+// editor the folders the settings hold then, not those the program read at its start.
+void TestEditorRoundTrip::editorGetsTheFoldersTheSettingsHoldNow()
+{
+    QVERIFY(m_db->exec({"UPDATE CurrentPath SET Path = '/opt/Ворпель/Модели/' WHERE Name = 'ModelsPath'",
+                        "UPDATE CurrentPath SET Path = '/opt/Ворпель/Прототипы/' WHERE Name = 'ProtoPath'"}));
+    DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Ok});
+    FCustom form(QStringLiteral("1"), false);
+    runEditor(form);
+    QFile config(m_db->env().path(QStringLiteral("Brelvik.cfg")));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(config.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), QStringLiteral("/opt/Ворпель/Модели/"));
+    QCOMPARE(lines.size(), 3);
+    for (const QString &library : lines.mid(1))
+        QVERIFY2(library.startsWith(QStringLiteral("/opt/Ворпель/Прототипы/")), qPrintable(library));
+}
+
 void TestEditorRoundTrip::sharedLibraryObjectsImported()
 {
     QVERIFY(m_db->env().writeFile(QStringLiteral("result.sql"),
@@ -194,6 +215,26 @@ void TestEditorRoundTrip::failedImportKeepsFiles()
     QCOMPARE(answers.texts(), QStringList{"Не смогли выполнить SQL запрос:"});
     QCOMPARE(m_db->rows("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = 1"), QStringList{"50"});
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItemDrw"), QStringLiteral("1"));
+    QVERIFY(QFile::exists(resultFile()));
+    QVERIFY(QFile::exists(m_db->projectsFolder() + QStringLiteral("P50_1.svg")));
+}
+
+// What the order takes from a design an orders archive carries: an attribute longer than that
+// refuses the design with the reason, and the order and the result file stay as they were.
+void TestEditorRoundTrip::attributeLongerThanAnArchiveCarriesIsRefused()
+{
+    QVERIFY(m_db->env().writeFile(QStringLiteral("result.sql"),
+                                  QByteArray(kResultTables) + kUserTable + kDesign
+                                      + "INSERT INTO ExpProtoUserData VALUES (0, 'Примечание', "
+                                        "replace(hex(zeroblob(33554433)), '00', 'xx'));\n"));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    FCustom form(QStringLiteral("1"), false);
+    runEditor(form);
+    QCOMPARE(answers.titles(), QStringList{"Проект не загружен"});
+    QCOMPARE(answers.texts(), QStringList{"Проект из графического редактора не загружен в заказ: пользовательский атрибут "
+                                          "«Примечание» объекта проекта длиннее 67108864 знаков."});
+    QCOMPARE(m_db->rows("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = 1"), QStringList{"50"});
     QVERIFY(QFile::exists(resultFile()));
     QVERIFY(QFile::exists(m_db->projectsFolder() + QStringLiteral("P50_1.svg")));
 }
