@@ -1,7 +1,7 @@
 #include "editor/drawing/vectorexporter.h"
 #include "editor/drawing/planarhiddenlines.h"
-#include "editor/core/shapemotion.h"
 
+#include "editor/core/shapemotion.h"
 #include "editor/core/uprightlettering.h"
 
 #include <QElapsedTimer>
@@ -331,8 +331,7 @@ void VectorExporter::addAnnotation(const HLRAlgo_Projector &projector, const gp_
             toOwnFrame.SetTransformation(split.frame);
             gp_Trsf facing;
             facing.SetDisplacement(gp_Ax3(), gp_Ax3(split.frame.Location(), screen.Direction(), screen.XDirection()));
-            addProjectedEdges(projector, split.lettering.Moved(TopLoc_Location(facing * toOwnFrame)),
-                              shape.lineColour);
+            addProjectedEdges(projector, transformedShape(split.lettering, facing * toOwnFrame), shape.lineColour);
             lines = split.rest;
         }
     }
