@@ -340,6 +340,7 @@ bool isInvisible(char32_t c)
 
 constexpr double kBlankAdvance = 4.0;
 constexpr double kPlaceholderAdvance = 4.5;
+constexpr int kPlaceholderStrokes = 4;
 
 // What the layout does with one character of a text (a pair of surrogates is one).
 struct Letter
@@ -347,7 +348,7 @@ struct Letter
     enum Kind { Glyph, Dot, Blank, Nothing, Placeholder } kind;
     QChar glyph;   // the glyph drawn, for Glyph
     char32_t code; // the character itself
-    QString text;  // its code units
+    int at, units; // where its code units stand in the text, and how many
 };
 
 // Calls f(letter) for each character of the text, in order.
@@ -356,10 +357,11 @@ void forEachLetter(const QString &text, F f)
 {
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        Letter letter{Letter::Placeholder, QChar(), c.unicode(), QString(c)};
+        Letter letter{Letter::Placeholder, QChar(), c.unicode(), i, 1};
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             letter.code = QChar::surrogateToUcs4(c, text.at(i + 1));
-            letter.text += text.at(++i);
+            letter.units = 2;
+            ++i;
         } else if (c == QLatin1Char('.')) {
             letter.kind = Letter::Dot;
         } else if (isBlank(c.unicode())) {
@@ -393,12 +395,12 @@ double letterAdvance(const Letter &letter)
 
 // How a character the font cannot draw is named to the user: itself in quotes when it can
 // be shown, and its code.
-QString characterName(const Letter &letter)
+QString characterName(const QString &text, const Letter &letter)
 {
     const QString code = QStringLiteral("U+%1").arg(uint(letter.code), 4, 16, QLatin1Char('0')).toUpper();
-    const QChar first = letter.text.at(0);
-    const bool shown = letter.text.size() == 2 || (first.isPrint() && first.category() != QChar::Other_PrivateUse);
-    return shown ? QStringLiteral("«%1» (%2)").arg(letter.text, code) : code;
+    const QChar first = text.at(letter.at);
+    const bool shown = letter.units == 2 || (first.isPrint() && first.category() != QChar::Other_PrivateUse);
+    return shown ? QStringLiteral("«%1» (%2)").arg(text.mid(letter.at, letter.units), code) : code;
 }
 
 } // namespace
@@ -519,23 +521,44 @@ void TextCommand::strokePlaceholder(double &cursor, const double &h, TopoDS_Shap
     // The box of a character cell, leaning as the letters do.
     const double unit = h / 7.0;
     const double lean = 1.78, width = 3.5, top = 7.0;
-    const gp_Pnt corners[4] = {gp_Pnt(0, cursor, 0), gp_Pnt(0, cursor + width * unit, 0),
-                               gp_Pnt(0, cursor + (width + lean) * unit, top * unit),
-                               gp_Pnt(0, cursor + lean * unit, top * unit)};
+    const gp_Pnt corners[kPlaceholderStrokes] = {gp_Pnt(0, cursor, 0), gp_Pnt(0, cursor + width * unit, 0),
+                                                 gp_Pnt(0, cursor + (width + lean) * unit, top * unit),
+                                                 gp_Pnt(0, cursor + lean * unit, top * unit)};
     BRep_Builder builder;
     TopoDS_Compound box;
     builder.MakeCompound(box);
-    for (int i = 0; i < 4; ++i)
-        builder.Add(box, strokeSegment(corners[i], corners[(i + 1) % 4]));
+    for (int i = 0; i < kPlaceholderStrokes; ++i)
+        builder.Add(box, strokeSegment(corners[i], corners[(i + 1) % kPlaceholderStrokes]));
     out = box;
     cursor += kPlaceholderAdvance * unit;
+}
+
+qint64 TextCommand::strokeCount(const QString &text)
+{
+    qint64 count = 0;
+    forEachLetter(text, [&](const Letter &letter) {
+        switch (letter.kind) {
+        case Letter::Glyph:
+            count += glyphs().value(letter.glyph).strokes.size();
+            break;
+        case Letter::Dot:
+            ++count;
+            break;
+        case Letter::Placeholder:
+            count += kPlaceholderStrokes;
+            break;
+        default:
+            break;
+        }
+    });
+    return count;
 }
 
 double TextCommand::strokeTextWidth(const QString &text, const double &h) const
 {
     double width = 0.0;
     forEachLetter(text, [&](const Letter &letter) {
-        const auto listed = letter.text.size() == 1 ? widths().constFind(letter.text.at(0)) : widths().constEnd();
+        const auto listed = letter.units == 1 ? widths().constFind(text.at(letter.at)) : widths().constEnd();
         width += (listed != widths().constEnd() ? *listed : letterAdvance(letter)) * h / 7.0;
     });
     return width;
@@ -550,7 +573,7 @@ QString TextCommand::missingGlyphs(const QString &text)
         if (letter.kind == Letter::Placeholder && !seen.contains(letter.code)) {
             seen.insert(letter.code);
             if (named.size() < kMostNamed)
-                named << characterName(letter);
+                named << characterName(text, letter);
         }
     });
     if (named.isEmpty())

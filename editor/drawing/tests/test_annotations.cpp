@@ -447,6 +447,8 @@ void TestAnnotations::linesOfTheWorkshop()
                  qPrintable(QString(c)));
     }
     QCOMPARE(drawn.size(), next);
+    // The bound of a text counts the strokes it is drawn with.
+    QCOMPARE(TextCommand::strokeCount(line), qint64(edgeCount(lettering)));
 }
 
 void TestAnnotations::charactersWithoutAGlyphAreBoxesAndNamed()
@@ -471,6 +473,7 @@ void TestAnnotations::charactersWithoutAGlyphAreBoxesAndNamed()
     for (int i : {3, 5, 6})
         QCOMPARE(edgeCount(drawn[i]), 4);
     QCOMPARE(font.strokeTextWidth(line, 7), 6 * 4.5 + 4); // "c" counts 4
+    QCOMPARE(TextCommand::strokeCount(line), qint64(edgeCount(lettering)));
     const QString named = QStringLiteral("В шрифте нет начертания для знаков «☺» (U+263A), U+000A, «")
                           + QString::fromUcs4(U"\U0001F600") + QStringLiteral("» (U+1F600): на месте каждого "
                                                                                 "нарисована рамка.");
