@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -401,6 +402,17 @@ bool OrderMaker::run(Context &context)
     if (m_random) {
         play(context);
         doStep(context, {QStringLiteral("close")});
+        // Now and then a number column of the order's rows holds a number no cell takes typed.
+        if (chance(0.15)) {
+            static const QList<QPair<const char *, const char *>> columns{
+                {"CustomerAccess", "Count"}, {"CustomerItems", "Price"}, {"CustomerNSItemDet", "XD"},
+                {"CustomerNSItemDet", "LKr"}, {"CustomerNSItemFurn", "FCount"}};
+            static const QStringList odd{QStringLiteral("1e300"), QStringLiteral("-1e300"), QStringLiteral("1e15"),
+                                         QStringLiteral("4.9e-320"), QStringLiteral("2147483648")};
+            const auto &column = columns.at(uniform(0, columns.size() - 1));
+            doStep(context, {QStringLiteral("stored"), QLatin1String(column.first), QLatin1String(column.second),
+                             odd.at(uniform(0, odd.size() - 1))});
+        }
         // Now and then the order's row is edited in the orders list afterwards.
         if (chance(0.25)) {
             for (int n = uniform(1, 3); n > 0; --n) {
@@ -1055,6 +1067,21 @@ bool OrderMaker::doStep(Context &context, const QStringList &step)
         settle();
         if (!problem.isEmpty())
             return fail(problem);
+    } else if (verb == QLatin1String("stored")) {
+        // A number the order's rows hold without anyone typing it (another installation, an
+        // older program or a repair wrote it): written into the column of every row of the
+        // order in that table. A typed cell refuses such a number; the archive must carry it.
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z]+$"));
+        bool number = false;
+        const double value = QLocale::c().toDouble(step.value(3), &number);
+        if (!name.match(step.value(1)).hasMatch() || !name.match(step.value(2)).hasMatch() || !number)
+            return fail(QStringLiteral("no table, column or number"));
+        QSqlQuery query(mainConnection());
+        query.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE CustomID = ?").arg(step.value(1), step.value(2)));
+        query.addBindValue(value);
+        query.addBindValue(context.order.toLongLong());
+        if (!query.exec())
+            return fail(query.lastError().text());
     } else if (verb == QLatin1String("close")) {
         QTest::mouseClick(form->exitButton, Qt::LeftButton);
         settle();
