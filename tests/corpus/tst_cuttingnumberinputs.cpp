@@ -57,6 +57,7 @@ private slots:
     void partCells_data();
     void partCells();
     void sheetTrim();
+    void refusedCellTakesTheNextText();
 
 private:
     std::unique_ptr<MainWindow> openWindow();
@@ -179,6 +180,28 @@ void TestCuttingNumberInputs::sheetTrim()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// A new part typed as a user goes along its row: a refused size leaves the cell as it was and
+// open to the next text, which is taken, and no text typed lands anywhere else.
+void TestCuttingNumberInputs::refusedCellTakesTheNextText()
+{
+    QVERIFY(brvtest::SqliteFixture::create(m_env.path(QStringLiteral("Cutting.db")), {QStringLiteral("DELETE FROM Parts")}));
+    m_window = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTableView *parts = m_window->partsView;
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    typeIntoCell(parts, 0, 2, QStringLiteral("1 234"));
+    typeIntoCell(parts, 0, 3, QStringLiteral("600,5"));
+    QTRY_COMPARE(answers.count(), 1);
+    QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Y»: «600,5» не целое число")), qPrintable(answers.texts().first()));
+    typeIntoCell(parts, 0, 3, QStringLiteral("400"));
+    typeIntoCell(parts, 0, 4, QStringLiteral("2"));
+    QCoreApplication::processEvents();
+    QCOMPARE(answers.count(), 1);
+    closeWindow();
+    QCOMPARE(workValue(m_env, QStringLiteral("SELECT X || '|' || Y || '|' || Cnt FROM Parts")), QStringLiteral("1234|400|2"));
 }
 
 QTEST_MAIN(TestCuttingNumberInputs)
