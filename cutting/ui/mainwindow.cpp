@@ -1,6 +1,7 @@
 #include "cutting/ui/mainwindow.h"
 
 #include "common/appfolder.h"
+#include "common/childprograms.h"
 #include "common/filestamp.h"
 #include "common/picturefile.h"
 #include "cutting/core/cuttingengine.h"
@@ -14,6 +15,7 @@
 #include "cutting/ui/summarydialogs.h"
 #include "database/data/connections.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/smallwidgets.h"
 #include "tablekit/cuttingdelegate.h"
 #include "tablekit/windowfit.h"
@@ -403,9 +405,8 @@ QWidget *MainWindow::buildCuttingTab()
     scaleSlider->setMaximumWidth(120);
     scaleSlider->setToolTip(QStringLiteral("Перемещайте бегунок для задания масштаба"));
     top->addWidget(scaleSlider);
-    scaleSpin = new QSpinBox(page);
+    scaleSpin = new brv::WholeNumberBox(QStringLiteral("Масштаб, %"), 15, 400, page);
     scaleSpin->setObjectName(QStringLiteral("scaleSpin"));
-    scaleSpin->setRange(15, 400);
     scaleSpin->setSingleStep(15);
     scaleSpin->setValue(100);
     scaleSpin->setSuffix(QStringLiteral("%"));
@@ -1048,11 +1049,10 @@ void MainWindow::scalyBySlider(const int &value)
 
 void MainWindow::help()
 {
-    if (!QProcess::startDetached(brv::siblingProgram(QStringLiteral("BrvHelp")), QStringList()))
-        QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не удалось запустить справочную систему Ворпель.\n"
-                                            "Обратитесь к разработчику системы для решения этой проблемы."),
-                             QMessageBox::Ok);
+    // Said with the reason when it does not start or ends in failure at once.
+    brv::startOwnProgram(brv::siblingProgram(QStringLiteral("BrvHelp")), {}, this,
+                         QStringLiteral("Не удалось запустить справочную систему Ворпель."),
+                         [this](const QString &text) { QMessageBox::warning(this, QStringLiteral("Ошибка"), text, QMessageBox::Ok); });
 }
 
 // The sums add the rows as the tables hold them: a value beyond its column (a count past 32

@@ -1,4 +1,6 @@
 #pragma once
+#include "database/data/rowsave.h"
+
 #include <QByteArray>
 #include <QWidget>
 
@@ -10,6 +12,7 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace brv {
+class NumberBox;
 
 class ReferenceTable;
 
@@ -67,8 +70,13 @@ public slots:
     void saveLogo();
 
 private:
+    // The requisites' columns of CurrentFirm with the values the page shows.
+    QList<QPair<QString, QVariant>> requisites() const;
+    void readRequisites();
+    void showRequisites();
     bool writeRequisites();
 
+    FormRow m_firm{QStringLiteral("CurrentFirm")};
     QByteArray m_logo;
     QList<QLineEdit *> m_fields;
     ReferenceTable *m_salons = nullptr;
@@ -85,12 +93,13 @@ public:
     void ApplyChanges(const bool &exit) override;
 
     QTableView *cityView = nullptr;
-    QDoubleSpinBox *oblPrice = nullptr;
+    NumberBox *oblPrice = nullptr;
     QAction *deleteRowAction = nullptr;
     ReferenceTable *table() const { return m_table; }
 
 private:
     ReferenceTable *m_table = nullptr;
+    FormRow m_rate{QStringLiteral("CurrentFirmService")};
 };
 
 // Page 2, "Стоимость подъема на этаж": the lifting formulas per floor (service type 2).
@@ -103,6 +112,9 @@ public:
 
     QLineEdit *cust = nullptr;
     QLineEdit *nm = nullptr;
+
+private:
+    FormRow m_row{QStringLiteral("CurrentFirmService")};
 };
 
 // Page 3, "Стоимость изготовления и монтажа": installation services with their formulas for

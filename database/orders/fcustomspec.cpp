@@ -1,6 +1,10 @@
 #include "database/orders/fcustomspec.h"
 #include "tablekit/windowfit.h"
 
+#include "common/typednumber.h"
+
+#include "common/prompts.h"
+
 #include "database/app/formplacement.h"
 #include "database/app/formwidgets.h"
 #include "database/data/globals.h"
@@ -10,7 +14,9 @@
 #include "database/data/textutils.h"
 #include "database/reports/customspec.h"
 #include "tablekit/ffinddialog.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/rowchanges.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
@@ -23,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -176,14 +183,13 @@ void FCustomSpec::buildForm()
     bottom->setObjectName(QStringLiteral("horizontalLayout_2"));
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     bottom->addWidget(brv::namedLabel(QStringLiteral("label_3"), QStringLiteral("Итого:"), this));
-    Summ = new QDoubleSpinBox(this);
+    // A large order must show its whole total, never a clamped one.
+    Summ = new brv::NumberBox(QStringLiteral("Итого"), brv::NumberRange::real(0, 1e13, 2), this);
     Summ->setObjectName(QStringLiteral("Summ"));
     Summ->setFixedWidth(100);
     brv::makeBold(Summ);
     Summ->setReadOnly(true);
     Summ->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    // A large order must show its whole total, never a clamped one.
-    Summ->setMaximum(1e13);
     bottom->addWidget(Summ);
     top->addLayout(bottom);
 }
@@ -302,8 +308,9 @@ void FCustomSpec::cellChangedOfPriceTable()
         if (!typed.isEmpty()) {
             double count = typed.toDouble();
             brv::roundToStep(count, brv::unitsRounding(cellText(r, SpecUnits).toInt()));
-            // Six significant digits: a count reads as it was typed, without binary noise.
-            const QString shown = QString::number(count, 'g', 6);
+            // Fifteen significant digits: a count reads as it was typed, without binary noise
+            // and without digits dropped.
+            const QString shown = brv::storedNumberText(count);
             if (shown != typed)
                 m_model->setData(m_model->index(r, SpecCount), shown, Qt::EditRole);
         }
@@ -389,22 +396,26 @@ void FCustomSpec::deletePriceRow()
     }
 }
 
-brv::SqlBatch FCustomSpec::changeStatements()
+brv::RowSave FCustomSpec::changes()
 {
-    brv::SqlBatch batch;
+    brv::RowSave save;
     if (m_model->hasChanges(false)) {
         for (const QString &statement : qAsConst(pendingRowStatements))
-            batch << brv::SqlStatement(statement);
+            save.before << brv::SqlStatement(statement);
+        const QStringList fields{QStringLiteral("MName"), QStringLiteral("UnitsID"), QStringLiteral("Cnt"), QStringLiteral("Price")};
         for (int row : m_model->changedRows(false)) {
             const QString key = cellText(row, SpecKey);
             if (!key.isEmpty()) {
-                batch << brv::SqlStatement(
-                    QStringLiteral("UPDATE CustomerSpec SET CustomID = ?, MName = ?, UnitsID = ?, Cnt = ?, Price = ? WHERE "
-                                   "CustomSpecID = ?;"),
-                    {customId, cellText(row, SpecName), cellText(row, SpecUnits), cellText(row, SpecCount),
-                     cellText(row, SpecPrice), key});
+                // The cells the user changed, each where the row still holds what the list read.
+                brv::RowChange change = brv::modelRowChange(m_model, row, QStringLiteral("CustomerSpec"),
+                                                            QStringLiteral("CustomSpecID"), fields,
+                                                            QStringLiteral("«%1»").arg(cellText(row, SpecName)));
+                if (!m_model->isReadRow(row))
+                    change.cells << brv::ownCell(QStringLiteral("CustomID"), customId);
+                if (!change.cells.isEmpty())
+                    save.rows << change;
             } else if (cellText(row, SpecCount).toDouble() != 0) {
-                batch << brv::SqlStatement(
+                save.after << brv::SqlStatement(
                     QStringLiteral("INSERT INTO CustomerSpec (CustomID, ConstrID, PriceID, PriceTrID, MName, UnitsID, Cnt, "
                                    "Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?);"),
                     {customId, cellText(row, SpecPurpose), cellText(row, SpecPriceId), cellText(row, SpecVariant),
@@ -415,14 +426,14 @@ brv::SqlBatch FCustomSpec::changeStatements()
     pendingRowStatements.clear();
     m_model->editCache.clear();
     m_model->changed = false;
-    return batch;
+    return save;
 }
 
 void FCustomSpec::saveChanges()
 {
-    const brv::SqlBatch batch = changeStatements();
-    if (!batch.isEmpty())
-        brv::execSqlBatch(batch, brv::settingsDbPath());
+    const brv::RowSave save = changes();
+    if (!save.isEmpty())
+        brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("спецификацию заказа"));
 }
 
 void FCustomSpec::ApplyChanges()
@@ -431,8 +442,29 @@ void FCustomSpec::ApplyChanges()
     close();
 }
 
+QStringList FCustomSpec::storedAccessories() const
+{
+    QSqlQuery query(mainConnection());
+    query.prepare(QStringLiteral("SELECT CustomAccessID, MName, UnitsID, Count, Price FROM CustomerAccess WHERE CustomID = ? "
+                                 "ORDER BY CustomAccessID;"));
+    query.addBindValue(customId);
+    QStringList rows;
+    if (query.exec()) {
+        while (query.next()) {
+            QStringList cells;
+            for (int c = 0; c < 5; ++c)
+                cells << brv::shownValue(query.value(c));
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
 void FCustomSpec::copyAccessories()
 {
+    // The accessories as they are now: what goes back at the end replaces them, unless
+    // another window changed them meanwhile.
+    m_accessories = storedAccessories();
     brv::execSql(QStringLiteral("INSERT INTO CustomerSpec ( CustomID, ConstrID, PriceID, PriceTrID, MName, UnitsID, Cnt, "
                                 "Price) SELECT CustomID, '5' AS ConstrID, (SELECT Price.PriceID FROM Price WHERE PriceID = "
                                 "CustomerAccess.MName) AS PriceID, '' As PriceTrID, IfNull((SELECT Price.MName FROM Price "
@@ -445,6 +477,25 @@ void FCustomSpec::copyAccessories()
 
 void FCustomSpec::returnAccessories()
 {
+    const QString takeOut = QStringLiteral("DELETE FROM CustomerSpec WHERE CustomID = %1 AND %2;").arg(customId, QLatin1String(kAccessoryRows));
+    if (storedAccessories() != m_accessories) {
+        brv::Message message;
+        message.kind = brv::PromptKind::Warning;
+        message.title = QStringLiteral("Данные изменены в другом окне");
+        message.text = QStringLiteral("Пока была открыта общая спецификация, аксессуары этого проекта изменили и сохранили в "
+                                      "другом окне программы или на другом рабочем месте.");
+        message.informative = QStringLiteral("«Сохранить мои» — записать аксессуары так, как они в этой спецификации.\n"
+                                             "«Взять сохранённые» — оставить аксессуары, сохранённые в другом окне; "
+                                             "правки аксессуаров в этой спецификации отбросить.");
+        message.buttons = brv::AnswerSave | brv::AnswerDiscard;
+        message.buttonTexts = {{brv::AnswerSave, QStringLiteral("Сохранить мои")},
+                               {brv::AnswerDiscard, QStringLiteral("Взять сохранённые")}};
+        message.parent = this;
+        if (brv::ask(message) != brv::AnswerSave) {
+            brv::execSql(takeOut, brv::settingsDbPath());
+            return;
+        }
+    }
     // An accessory chosen from the price list goes back under its price key, as the order
     // form keeps it; a free one under its name.
     brv::execSqlBatch(
@@ -453,7 +504,7 @@ void FCustomSpec::returnAccessories()
                                    "ifnull(PriceID, '') <> '' THEN PriceID ELSE MName END, UnitsID, Cnt, Price FROM "
                                    "CustomerSpec WHERE CustomID = '%1' AND %2;")
                         .arg(customId, QLatin1String(kAccessoryRows)),
-                    QStringLiteral("DELETE FROM CustomerSpec WHERE CustomID = %1 AND %2;").arg(customId, QLatin1String(kAccessoryRows))},
+                    takeOut},
         brv::settingsDbPath());
 }
 

@@ -30,6 +30,8 @@ FProtoConstants::FProtoConstants()
                     {4, QStringLiteral("Используется как")}};
     spec.editableColumns = {1, 2, 3, 4};
     spec.editorKinds = {{1, EditorKind::Integer}, {3, EditorKind::Real}};
+    // A constant of the formulas may be below zero.
+    spec.numberRanges = {{3, brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals)}};
     spec.nameColumn = 2;
     setupTable(spec, QStringLiteral("Были внесены изменения в константы.\nСохранить их?"));
 
@@ -72,9 +74,9 @@ bool FProtoConstants::save()
     brv::EditorSettingsFile editorSettings;
     if (!editorSettings.isAttached())
         return false; // said so; the edits stay
-    brv::SqlBatch batch = table()->statements();
-    batch << brv::constantsCopyStatements();
-    if (!brv::execSqlBatch(batch, brv::settingsDbPath()))
+    brv::RowSave save = table()->changes();
+    save.after << brv::constantsCopyStatements();
+    if (!brv::stored(brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("константы"))))
         return false;
     table()->clearEdits();
     if (changed)

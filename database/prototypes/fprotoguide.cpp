@@ -1,5 +1,6 @@
 #include "database/prototypes/fprotoguide.h"
 #include "tablekit/windowfit.h"
+#include "common/childprograms.h"
 #include "database/prototypes/fprotoconstants.h"
 #include "database/prototypes/fprotopargroups.h"
 
@@ -329,11 +330,9 @@ void FProtoGuide::editMacro()
         QMessageBox::information(this, QStringLiteral("Нет макроса"), QStringLiteral("Для данного прототипа не назначен макрос."));
         return;
     }
-    if (!QProcess::startDetached(brv::editorPath(), {libraryFolder() + macro + QStringLiteral(".smac")})) {
-        QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не удалось запустить текстовый редактор.\nОбратитесь к разработчику "
-                                            "системы для решения этой проблемы."));
-    }
+    brv::startOwnProgram(brv::editorPath(), {libraryFolder() + macro + QStringLiteral(".smac")}, this,
+                         QStringLiteral("Не удалось запустить текстовый редактор."),
+                         [this](const QString &text) { QMessageBox::warning(this, QStringLiteral("Ошибка"), text); });
 }
 
 void FProtoGuide::testProto()
@@ -537,7 +536,8 @@ bool FProtoGuide::saveProtoList()
     brv::commitOpenEditor(Proto);
     bool ok = true;
     if (m_list->hasChanges())
-        ok = brv::execSqlBatch(m_list->statements(m_libraryName), brv::settingsDbPath());
+        ok = brv::stored(brv::saveRows(brv::settingsDbPath(), m_list->changes(m_libraryName), this,
+                                       QStringLiteral("список прототипов")));
     if (ok)
         m_list->clearEdits();
     return ok;
@@ -590,7 +590,8 @@ bool FProtoGuide::saveSomeTable(const int &)
     brv::commitOpenEditor(SomeTable);
     bool ok = true;
     if (m_detail->hasChanges())
-        ok = brv::execSqlBatch(m_detail->statements(QString::number(m_protoId)), brv::settingsDbPath());
+        ok = brv::stored(brv::saveRows(brv::settingsDbPath(), m_detail->changes(QString::number(m_protoId)), this,
+                                       QStringLiteral("таблицу прототипа")));
     // The table is loaded anew by its next load; what a failed save held is gone with it.
     m_detail->clearEdits();
     return ok;
@@ -677,6 +678,21 @@ void FProtoGuide::setParamColumnEditors()
         setParamRowEditors(row);
 }
 
+namespace {
+
+// A parameter's default, least and largest value may lie below zero (an offset, a shift).
+void signedParamValues(UniversalDelegate *delegate, MyModel *model, int row)
+{
+    for (int column = ParamDefault; column <= ParamMax; ++column) {
+        const QModelIndex cell = model->index(row, column);
+        const bool whole = delegate->cellKind(cell) == EditorKind::Integer;
+        delegate->cellRanges.insert(cell, whole ? brv::NumberRange::whole(-999999999, 999999999)
+                                                : brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals));
+    }
+}
+
+} // namespace
+
 void FProtoGuide::setParamRowEditors(const int &row)
 {
     MyModel *model = m_detail->model();
@@ -686,6 +702,7 @@ void FProtoGuide::setParamRowEditors(const int &row)
         delegate->cellKinds.insert(model->index(row, ParamDefault), def);
         delegate->cellKinds.insert(model->index(row, ParamMin), limits);
         delegate->cellKinds.insert(model->index(row, ParamMax), limits);
+        signedParamValues(delegate, model, row);
     };
     if (type == 1) {
         kinds(EditorKind::Real, EditorKind::Real);
@@ -715,6 +732,7 @@ void FProtoGuide::applyParamType(const int &row, const int &type)
         delegate->cellKinds.insert(def, first);
         delegate->cellKinds.insert(model->index(row, ParamMin), limits);
         delegate->cellKinds.insert(model->index(row, ParamMax), limits);
+        signedParamValues(delegate, model, row);
     };
     if (type == 1) {
         if (kind == EditorKind::Real)
@@ -987,7 +1005,8 @@ bool FProtoGuide::saveAll()
     brv::commitOpenEditor(SomeTable);
     bool details = true;
     if (m_detail && m_detail->hasChanges()) {
-        details = brv::execSqlBatch(m_detail->statements(QString::number(m_protoId)), brv::settingsDbPath());
+        details = brv::stored(brv::saveRows(brv::settingsDbPath(), m_detail->changes(QString::number(m_protoId)), this,
+                                            QStringLiteral("таблицу прототипа")));
         if (details)
             m_detail->clearEdits();
     }

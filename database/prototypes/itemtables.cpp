@@ -4,6 +4,7 @@
 #include "database/data/guidelookups.h"
 #include "database/data/settingsaccess.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/rowchanges.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QSqlDatabase>
@@ -71,6 +72,14 @@ public:
     void cellKind(int row, int column, EditorKind kind)
     {
         m_delegate->cellKinds.insert(m_model->index(row, column), kind);
+    }
+    // A number cell named by its row (a parameter), taking what its range says.
+    void cellNumber(int row, int column, EditorKind kind, const NumberRange &range, const QString &name)
+    {
+        const QModelIndex index = m_model->index(row, column);
+        m_delegate->cellKinds.insert(index, kind);
+        m_delegate->cellRanges.insert(index, range);
+        m_delegate->cellFieldNames.insert(index, name);
     }
     void cellItems(int row, int column, const QList<IdName> &items)
     {
@@ -206,10 +215,12 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
             // parameter. Any other type is plain text in an order; the test offers the list
             // stored under the type, so that its author sees what the type names.
             const int type = cell(model, row, 5).toInt();
-            if (type == 1)
-                setup.cellKind(row, 4, EditorKind::Real);
-            else if (type == 2)
-                setup.cellKind(row, 4, EditorKind::Integer);
+            // A number between the parameter's least and largest value, named by its prompt.
+            if (type == 1 || type == 2)
+                setup.cellNumber(row, 4, type == 1 ? EditorKind::Real : EditorKind::Integer,
+                                 storedBoundsRange(cell(model, row, 7), cell(model, row, 8),
+                                                   type == 1 ? kAnyDecimals : 0),
+                                 cell(model, row, 3));
             else if (type == 3)
                 setup.cellKind(row, 4, EditorKind::Check);
             else if (type == 4)
@@ -306,34 +317,27 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
     return hidden;
 }
 
-SqlBatch itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const QStringList &pending)
+RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const QStringList &pending)
 {
     const ItemTable &table = itemTable(owner.window, group);
-    SqlBatch batch;
+    RowSave save;
     if (!model->hasChanges(!table.trailing))
-        return batch;
+        return save;
     if (table.growing) {
         for (const QString &statement : pending)
-            batch << SqlStatement(statement);
+            save.before << SqlStatement(statement);
     }
-    QStringList assignments;
-    for (const QString &field : table.fields)
-        assignments << field + QStringLiteral(" = ?");
-    if (table.trailing)
-        assignments << QStringLiteral("CustomID = ?") << QStringLiteral("CustomNSItemID = ?");
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?;").arg(table.table, assignments.join(QStringLiteral(", ")), table.key);
     for (int row : model->changedRows(!table.trailing)) {
-        const QSqlRecord record = model->record(row);
-        QVariantList values;
-        for (const QString &field : table.fields)
-            values << record.value(field).toString();
-        if (table.trailing)
-            values << owner.customId << owner.itemId;
-        values << record.value(table.key).toString();
-        batch << SqlStatement(sql, values);
+        // The cells the user changed, each where the row still holds what the table read; a
+        // row of the table's own new rows joins the order's item.
+        RowChange change = modelRowChange(model, row, table.table, table.key, table.fields);
+        if (table.trailing && !model->isReadRow(row))
+            change.cells << ownCell(QStringLiteral("CustomID"), owner.customId)
+                         << ownCell(QStringLiteral("CustomNSItemID"), owner.itemId);
+        if (!change.cells.isEmpty())
+            save.rows << change;
     }
-    return batch;
+    return save;
 }
 
 QString itemRowEdited(ItemWindow window, int group, MyModel *model, const QModelIndex &current, const QString &typed)

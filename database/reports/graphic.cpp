@@ -22,6 +22,7 @@ RCustomGraphic::RCustomGraphic(OrderForm *order) : m_order(order)
     m_captionFont = reportFont(10, QFont::Normal);
     m_captionFont.setStyle(QFont::StyleItalic);
     m_captionWidth = QFontMetrics(m_captionFont).horizontalAdvance(QStringLiteral("Материал корпуса: "));
+    m_logo = firmLogoPicture();
 
     // One sheet per view with a picture, in the views' order; a photograph is preferred to
     // a drawing of the same view.
@@ -59,9 +60,8 @@ void RCustomGraphic::paintCustomGraphic(QPrinter *printer)
     const int captionWidth = QFontMetrics(caption, printer).horizontalAdvance(QStringLiteral("Материал корпуса: "));
 
     QPixmap logo;
-    logo.loadFromData(firmLogo());
-    if (!logo.isNull())
-        logo = logo.scaled(W, 4 * h, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!m_logo.isNull())
+        logo = QPixmap::fromImage(m_logo).scaled(W, 4 * h, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // The texts at the top keep clear of the logo in the middle.
     const int logoLeft = logo.isNull() ? L + W / 2 : L + (W - logo.width()) / 2 - 4;
     const int logoRight = logo.isNull() ? L + W / 2 : L + (W + logo.width()) / 2 + 4;

@@ -39,6 +39,7 @@ private:
     QStringList m_pictures;
     QStringList m_viewNames;
     PageRect m_page;
+    QImage m_logo; // read once, through the picture check
 };
 
 } // namespace brv

@@ -1,6 +1,7 @@
 #include "editor/core/texturedshape.h"
 
 #include "editor/core/objectqueries.h"
+#include "editor/core/shapemotion.h"
 #include "editor/core/uprightlettering.h"
 
 #include <Graphic3d_ArrayOfPrimitives.hxx>
@@ -106,7 +107,7 @@ void TexturedShape::Compute(const Handle(PrsMgr_PresentationManager) &manager,
     myshape = whole;
     gp_Trsf toOwnFrame;
     toOwnFrame.SetTransformation(split.frame);
-    const TopoDS_Shape lettering = split.lettering.Moved(TopLoc_Location(toOwnFrame));
+    const TopoDS_Shape lettering = transformedShape(split.lettering, toOwnFrame);
     const Handle(Graphic3d_ArrayOfPrimitives) strokes = StdPrs_WFShape::AddAllEdges(lettering, myDrawer);
     if (strokes.IsNull())
         return;
@@ -240,6 +241,8 @@ Standard_Boolean TexturedShapeDriver::Update(const TDF_Label &label, Handle(AIS_
     textured->setLettering(driver == QLatin1String("Dimension")     ? TexturedShape::Lettering::Linear
                            : driver == QLatin1String("RDimension") ? TexturedShape::Lettering::Radial
                                                                     : TexturedShape::Lettering::Fixed);
+    textured->setAnnotation(driver == QLatin1String("Dimension") || driver == QLatin1String("RDimension")
+                            || driver == QLatin1String("Text") || driver == QLatin1String("Hatch"));
     // A dimension is drawn over the model: placed on the floor or on a face it would share
     // their depth and show in broken strokes, and its value would sink half into the floor.
     if (driver == QLatin1String("Dimension") || driver == QLatin1String("RDimension"))
