@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 #include <QPrinter>
 #include <QTextBoundaryFinder>
 
@@ -164,6 +165,21 @@ void PaperFlow::newPage()
         m_headHeight = m_y - m_top;
     }
     m_pageTop = m_y;
+}
+
+void PaperFlow::cutLine(int half, int room, int left, int right)
+{
+    const int cut = std::max(half, m_y + 4);
+    if (cut + room > m_bottom)
+        newPage();
+    else
+        skip(cut - m_y);
+    const int line = m_y;
+    draw([line, left, right](QPainter &painter) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawLine(left, line, right, line);
+    });
+    skip(10);
 }
 
 void PaperFlow::skip(int height)

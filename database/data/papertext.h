@@ -110,6 +110,10 @@ public:
     void moveTo(int page, int y);
     // Draws on the page laid out now.
     void draw(const std::function<void(QPainter &)> &op);
+    // A dashed cut line across [left, right) no higher than half (the lower half of a paper
+    // of two parts), below what is laid out; the next page where less than room is left
+    // under it. y is a little below the line afterwards.
+    void cutLine(int half, int room, int left, int right);
     // Cells side by side from y on, each text wrapped within its width, padding above and
     // below; the row is as high as its tallest text (at least minHeight). rules(painter, top,
     // height) draws its frame on every page it covers. y is below the row afterwards.

@@ -76,17 +76,7 @@ void RWrk::paintWrk(QPrinter *printer)
     PaperFlow flow(printer, 1, m_page.B - m_page.T);
     layManufacturing(flow, order, g1);
     // The installation below the cut line, in the lower half where the upper one leaves it.
-    const int cut = std::max(half, flow.y() + 4);
-    if (cut + 4 * h > flow.bottom())
-        flow.newPage();
-    else
-        flow.skip(cut - flow.y());
-    const int line = flow.y(), L = m_page.L, right = m_page.R - m_page.L;
-    flow.draw([line, L, right](QPainter &painter) {
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.drawLine(L + 1, line, right, line);
-    });
-    flow.skip(10);
+    flow.cutLine(half, 4 * h, m_page.L + 1, m_page.R - m_page.L);
     layInstallation(flow, order, g2);
     flow.paint();
     m_printer = nullptr;

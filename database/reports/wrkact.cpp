@@ -50,17 +50,7 @@ void RWrkAct::paintWrkAct(QPrinter *printer)
     flow.skip(10);
     layCopy(flow, order, gap);
     // The second copy below the cut line, in the lower half where the first leaves it.
-    const int cut = std::max(half, flow.y() + 4);
-    if (cut + 4 * kLine > flow.bottom())
-        flow.newPage();
-    else
-        flow.skip(cut - flow.y());
-    const int line = flow.y(), L = m_page.L, right = m_page.R - m_page.L;
-    flow.draw([line, L, right](QPainter &painter) {
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.drawLine(L + 1, line, right, line);
-    });
-    flow.skip(10);
+    flow.cutLine(half, 4 * kLine, m_page.L + 1, m_page.R - m_page.L);
     layCopy(flow, order, gap);
     flow.paint();
 }
