@@ -397,14 +397,17 @@ void TestEditorRoundTrip::orderEditsAskedAbout()
     importCabinet(form, design);
     QVERIFY(m_db->exec(orderChanges));
 
-    DialogAnswerer answers;
-    if (!answer.isEmpty())
-        answers.buttonText(answer);
-    answers.always(QMessageBox::Ok);
-    runEditor(form);
-    QCOMPARE(answers.titles(), titles);
-    for (const QString &line : asked)
-        QVERIFY2(answers.texts().value(0).contains(line), qPrintable(answers.texts().value(0)));
+    {
+        // Gone before the next import's answerer, so that each records its own questions.
+        DialogAnswerer answers;
+        if (!answer.isEmpty())
+            answers.buttonText(answer);
+        answers.always(QMessageBox::Ok);
+        runEditor(form);
+        QCOMPARE(answers.titles(), titles);
+        for (const QString &line : asked)
+            QVERIFY2(answers.texts().value(0).contains(line), qPrintable(answers.texts().value(0)));
+    }
     QCOMPARE(m_db->rows("SELECT i.ItemName, i.ToSheme, i.Cnt, i.Price, p.Value FROM CustomerNSItems i JOIN "
                         "CustomerNSItemPars p ON p.CustomNSItemID = i.CustomNSItemID AND p.ParID = 100 WHERE "
                         "i.CustomID = 3 AND i.ProtoID = 10"),
