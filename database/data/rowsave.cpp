@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 
 #include <algorithm>
 
@@ -387,6 +388,25 @@ struct Conflict
     QStringList lines;
 };
 
+QSet<QString> &connectionsSaving()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+// The connection held by a save's transaction for as long as the object lives.
+class Holding
+{
+public:
+    explicit Holding(const QString &connection) : m_connection(connection) { connectionsSaving().insert(connection); }
+    ~Holding() { connectionsSaving().remove(m_connection); }
+    Holding(const Holding &) = delete;
+    Holding &operator=(const Holding &) = delete;
+
+private:
+    QString m_connection;
+};
+
 // One round of a save, under the write lock.
 struct Round
 {
@@ -421,6 +441,7 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
                         control.lastError().text());
         return SaveOutcome::Failed;
     }
+    const Holding holding(db.connectionName());
     QSqlQuery query(db);
     QString failed;
     if (!settleKeys(db, query, newKeysOf(save), moveShown, &round->moves, &round->shownTaken, &failed))
@@ -434,6 +455,8 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
     QList<Conflict> &conflicts = round->conflicts;
     // What is written whole is looked at before anything of the save changes it.
     for (int i = 0; i < now.wholes.size(); ++i) {
+        if (now.wholes.at(i).select.sql.isEmpty())
+            continue; // written as it stands
         const QByteArray stored = rowsDigest(db, now.wholes.at(i).select);
         if (stored == now.wholes.at(i).read)
             continue;
@@ -481,10 +504,18 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
             conflicts.append(conflict);
         }
     }
+    SqlBatch wholes;
     for (int i = 0; i < now.wholes.size(); ++i) {
-        const bool met = std::any_of(conflicts.cbegin(), conflicts.cend(), [i](const Conflict &c) { return c.whole == i; });
-        if (!met && !runAll(now.wholes.at(i).write))
-            return failedStatement(control, text, failed, query.lastError().text(), report);
+        if (std::none_of(conflicts.cbegin(), conflicts.cend(), [i](const Conflict &c) { return c.whole == i; }))
+            wholes += now.wholes.at(i).write;
+    }
+    if (now.runWholes && !wholes.isEmpty()) {
+        if (!now.runWholes(db, wholes)) {
+            control.exec(QStringLiteral("ROLLBACK")); // the runner has said why
+            return SaveOutcome::Failed;
+        }
+    } else if (!runAll(wholes)) {
+        return failedStatement(control, text, failed, query.lastError().text(), report);
     }
     if (!runAll(now.after))
         return failedStatement(control, text, failed, query.lastError().text(), report);
@@ -672,6 +703,11 @@ RowSave nextRound(const RowSave &save, const QList<Conflict> &conflicts, bool ke
 }
 
 } // namespace
+
+bool saveHolds(const QString &connection)
+{
+    return connectionsSaving().contains(connection);
+}
 
 QVariant newKeyValue(const NewKey &key)
 {

@@ -100,7 +100,8 @@ struct RowChange
 // Rows a window writes whole (a table it rewrites in its order), guarded together by what the
 // window read of them: a digest of the rows `select` gives (rowsDigest). When another program
 // changed them since, the save asks about them by name, and writes `write` only where the
-// user keeps theirs.
+// user keeps theirs. Statements with no `select` are written as they stand, in their place
+// among the others.
 struct WholeRows
 {
     QString name;     // what the user calls them in a question ("листы")
@@ -166,6 +167,10 @@ struct RowSave
     QList<WholeRows> wholes;
     SqlBatch after;
     QList<SaveStep> lastSteps;
+    // How the rows written whole reach the database, all at once in their order (empty: as
+    // the other statements). The cutting program hands them to its batch runner, which says
+    // its own failures; false then fails the save without another message.
+    std::function<bool(const QSqlDatabase &db, const SqlBatch &statements)> runWholes;
     ConflictQuestion question;
     // What the message says when a statement fails.
     QString failure = QStringLiteral("Не смогли выполнить SQL запрос:");
@@ -182,6 +187,8 @@ struct RowSave
         wholes += other.wholes;
         after += other.after;
         lastSteps += other.lastSteps;
+        if (!runWholes)
+            runWholes = other.runWholes;
         return *this;
     }
 };
@@ -205,6 +212,9 @@ enum class SaveOutcome {
 // names the data in the question ("бланк проекта", "справочник «Материалы»").
 SaveOutcome saveRows(const QString &connection, const RowSave &save, QWidget *parent = nullptr,
                      const QString &what = QString(), SaveReport *report = nullptr);
+// Whether a save holds the connection's write transaction now (its steps run): a batch run
+// there joins it rather than begin and commit one of its own.
+bool saveHolds(const QString &connection);
 // Saved or TookOthers: the window's edits are stored or given up, and it reads the rows again.
 inline bool stored(SaveOutcome outcome)
 {
