@@ -1,4 +1,5 @@
 #pragma once
+#include "database/data/connections.h"
 #include "database/data/rowsave.h"
 #include "database/reports/orderform.h"
 
@@ -45,7 +46,7 @@ public:
     QList<int> catalogIds;
     UniversalDelegate *paramDelegate = nullptr;
     UniversalDelegate *itemDelegate = nullptr;
-    QStringList pendingRowStatements;
+    brv::SqlBatch pendingRowStatements; // the INSERT and DELETE of rows added and dropped
 
     // Money in conventional units, each rounded to kopecks when it is calculated.
     double sumItems = 0;

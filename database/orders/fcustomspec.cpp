@@ -344,13 +344,11 @@ void FCustomSpec::nextEditingOfPrice(const QString &text)
     const int n = m_model->rowCount();
     if (r + 1 == n && !text.isEmpty()) {
         m_model->appendRow();
-        pendingRowStatements << QStringLiteral("INSERT INTO CustomerSpec (CustomSpecID) VALUES('%1')")
-                                    .arg(QString::number(cellText(r, SpecKey).toLongLong()));
+        pendingRowStatements << brv::modelRowInsert(m_model, r, QStringLiteral("CustomerSpec"), QStringLiteral("CustomSpecID"));
     } else if (r + 2 == n && text.isEmpty()) {
         if (m_model->rowHasData(n - 1, {SpecKey}) || m_model->rowHasData(r, {SpecKey, current.column()}))
             return;
-        pendingRowStatements << QStringLiteral("DELETE FROM CustomerSpec WHERE CustomSpecID = '%1'")
-                                    .arg(QString::number(cellText(r, SpecKey).toLongLong()));
+        pendingRowStatements << brv::modelRowDelete(m_model, r, QStringLiteral("CustomerSpec"), QStringLiteral("CustomSpecID"));
         m_model->removeLastRow();
     }
 }
@@ -385,8 +383,8 @@ void FCustomSpec::deletePriceRow()
     for (int row : qAsConst(rows)) {
         const QString key = cellText(row, SpecKey);
         if (!key.isEmpty())
-            pendingRowStatements << QStringLiteral("DELETE FROM CustomerSpec WHERE CustomSpecID = '%1';")
-                                        .arg(QString::number(key.toLongLong()));
+            pendingRowStatements << brv::modelRowDelete(m_model, row, QStringLiteral("CustomerSpec"),
+                                                        QStringLiteral("CustomSpecID"));
         m_model->removeRow(row);
         recalcTotal();
     }
@@ -396,8 +394,7 @@ brv::RowSave FCustomSpec::changes()
 {
     brv::RowSave save;
     if (m_model->hasChanges(false)) {
-        for (const QString &statement : qAsConst(pendingRowStatements))
-            save.before << brv::SqlStatement(statement);
+        save.before += pendingRowStatements;
         const QStringList fields{QStringLiteral("MName"), QStringLiteral("UnitsID"), QStringLiteral("Cnt"), QStringLiteral("Price")};
         for (int row : m_model->changedRows(false)) {
             const QString key = cellText(row, SpecKey);

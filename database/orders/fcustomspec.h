@@ -75,7 +75,7 @@ private:
 
     MyModel *m_model = nullptr;
     UniversalDelegate *m_delegate = nullptr;
-    QStringList pendingRowStatements;
+    brv::SqlBatch pendingRowStatements; // the INSERT and DELETE of rows added and dropped
     QVector<int> purposeIds;
     QVector<int> materialTypeIds;
     bool m_finished = false;

@@ -120,7 +120,8 @@ int rowOfKey(QTableView *view, const QString &key)
 // field and closes it; "price:<id>:<column>:<text>" and "modification:<id>:<column>:<text>"
 // type into the price list's or the catalogue's modifications' cell and close the form,
 // saving; "add:<form>:<table>:<column>:<text>" types a new row into the form's table and
-// closes it, saving; "remove:<id>" deletes the order in the orders list.
+// closes it, saving; "accessory:<id>:<text>" types a new accessory into the order form and
+// closes it; "remove:<id>" deletes the order in the orders list.
 bool runStep(const QString &step)
 {
     const QStringList part = step.split(QLatin1Char(':'));
@@ -156,6 +157,16 @@ bool runStep(const QString &step)
         if (!view)
             return false;
         brvtest::typeInto(view, view->model()->rowCount() - 1, part.at(3).toInt(), part.at(4));
+        form->close();
+        delete form;
+        return true;
+    }
+    if (part.value(0) == QLatin1String("accessory") && part.size() == 3) {
+        auto *form = qobject_cast<FCustom *>(openOrder(part.at(1)));
+        if (!form)
+            return false;
+        QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton);
+        brvtest::typeInto(form->tableSf1, form->tableSf1->model()->rowCount() - 1, 2, part.at(2));
         form->close();
         delete form;
         return true;
@@ -227,6 +238,7 @@ private slots:
     void guideKeepsBothColumns();
     void newRowsOfBothWindowsAreKept_data();
     void newRowsOfBothWindowsAreKept();
+    void newAccessoriesOfTwoOrdersAreKept();
     void journalOfAnotherDatabaseIsNotRolledIn_data();
     void journalOfAnotherDatabaseIsNotRolledIn();
     void orderAfterMidnightGoesToItsYear_data();
@@ -561,6 +573,30 @@ void TestSharedInputs::newRowsOfBothWindowsAreKept()
         dialog->close();
         QVERIFY(!dialog->isVisible());
     }
+}
+
+// Two windows add an accessory each, to two orders: both took the same key for it; the second
+// save stores its accessory under the next free one, in its own order.
+void TestSharedInputs::newAccessoriesOfTwoOrdersAreKept()
+{
+    QVERIFY(SqliteFixture::create(m_orders, {"INSERT INTO Customers (CustomID, CustNum, CustDate, Customer, Telephone, "
+                                             "CatalogID) VALUES (2, '8', '01.12.2026', 'Петров', '', 1)"}));
+    std::unique_ptr<FCustom> form(static_cast<FCustom *>(openOrder()));
+    QVERIFY(form);
+    QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton);
+    QCOMPARE(form->itemPage, 4);
+    brvtest::typeInto(form->tableSf1, 0, 2, QStringLiteral("Ручка-скоба"));
+    const QString taken = form->tableSf1->model()->data(form->tableSf1->model()->index(0, 0), Qt::EditRole).toString();
+    other({QStringLiteral("accessory:2:Крючок")});
+    QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomAccessID, CustomID, MName FROM CustomerAccess")),
+             QStringList{QStringLiteral("%1|2|Крючок").arg(taken)});
+    DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Ok});
+    form->close();
+    QCOMPARE(answers.texts(), QStringList());
+    QVERIFY(!form->isVisible());
+    QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomID, MName FROM CustomerAccess ORDER BY CustomID")),
+             (QStringList{QStringLiteral("1|Ручка-скоба"), QStringLiteral("2|Крючок")}));
 }
 
 void TestSharedInputs::journalOfAnotherDatabaseIsNotRolledIn_data()
