@@ -90,27 +90,18 @@ brv::WholeRows part(const QString &name, const brv::SqlStatement &select, const 
 // The cutting program's question about what another program wrote in its working database.
 brv::ConflictQuestion closeQuestion()
 {
-    brv::ConflictQuestion question;
-    question.title = QStringLiteral("Рабочая база данных");
-    question.byRow = true;
-    question.text = [](QStringList names) {
-        // The job first, then the settings.
-        std::stable_partition(names.begin(), names.end(), [](const QString &name) {
-            return name == QLatin1String("листы") || name == QLatin1String("детали");
-        });
-        return QStringLiteral("Пока программа раскроя была открыта, другая программа изменила в рабочей базе данных "
-                              "%1: %2.\nЗаписать ваши изменения поверх?")
-            .arg(workDatabaseName(), names.join(QStringLiteral(", ")));
-    };
-    question.informative.clear();
-    question.keepMine = brv::AnswerYes;
-    question.keepText = QStringLiteral("Записать мои");
-    question.takeTheirs = brv::AnswerNo;
-    question.takeText = QStringLiteral("Оставить записанные");
-    question.cancel = brv::AnswerCancel;
-    question.cancelText = QStringLiteral("Отмена");
-    question.defaultAnswer = brv::AnswerCancel;
-    return question;
+    return brv::otherProgramsQuestion(
+        brv::PromptKind::Warning, QStringLiteral("Рабочая база данных"),
+        [](QStringList names) {
+            // The job first, then the settings.
+            std::stable_partition(names.begin(), names.end(), [](const QString &name) {
+                return name == QLatin1String("листы") || name == QLatin1String("детали");
+            });
+            return QStringLiteral("Пока программа раскроя была открыта, другая программа изменила в рабочей базе "
+                                  "данных %1: %2.\nЗаписать ваши изменения поверх?")
+                .arg(workDatabaseName(), names.join(QStringLiteral(", ")));
+        },
+        true);
 }
 
 // Closes and forgets a connection that openConnection set up but could not finish.

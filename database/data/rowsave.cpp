@@ -704,6 +704,24 @@ RowSave nextRound(const RowSave &save, const QList<Conflict> &conflicts, bool ke
 
 } // namespace
 
+ConflictQuestion otherProgramsQuestion(PromptKind kind, const QString &title,
+                                       const std::function<QString(const QStringList &names)> &text, bool cancel)
+{
+    ConflictQuestion question;
+    question.kind = kind;
+    question.title = title;
+    question.byRow = true;
+    question.text = text;
+    question.informative.clear();
+    question.keepMine = AnswerYes;
+    question.keepText = QStringLiteral("Записать мои");
+    question.takeTheirs = AnswerNo;
+    question.takeText = QStringLiteral("Оставить записанные");
+    question.cancel = cancel ? int(AnswerCancel) : int(NoAnswer);
+    question.defaultAnswer = cancel ? AnswerCancel : AnswerNo;
+    return question;
+}
+
 bool saveHolds(const QString &connection)
 {
     return connectionsSaving().contains(connection);

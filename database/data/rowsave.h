@@ -155,6 +155,13 @@ struct ConflictQuestion
     int defaultAnswer = NoAnswer;
 };
 
+// The question of a program about a file other programs write too (the editor's Settings.db,
+// the cutting program's working database): the rows asked about by name, "Записать мои" or
+// "Оставить записанные", and "Отмена" (its default) where the caller can still go back;
+// without it a question nobody answers keeps theirs.
+ConflictQuestion otherProgramsQuestion(PromptKind kind, const QString &title,
+                                       const std::function<QString(const QStringList &names)> &text, bool cancel);
+
 // What a save runs: the key of every new row settled, the guards of the rows written whole
 // looked at, its first steps, statements (the program's own new rows, deletions), the guarded
 // rows, the rows written whole, statements after them and its last steps, all in one

@@ -77,12 +77,9 @@ bool flag(const QVariant &value)
 class WriterTransaction
 {
 public:
-    // Begun: the caller has begun the transaction (BEGIN IMMEDIATE, which takes the write
-    // lock before anything is read).
-    enum Start { Begin, Begun };
-    explicit WriterTransaction(QSqlDatabase &db, Start start = Begin) : m_db(db), m_query(db)
+    explicit WriterTransaction(QSqlDatabase &db) : m_db(db), m_query(db)
     {
-        if (start == Begin && !m_db.transaction())
+        if (!m_db.transaction())
             fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(sqlFailureText(m_db.lastError())));
     }
 
@@ -720,23 +717,16 @@ brv::RowSave editorSettingsSave()
 {
     brv::RowSave save;
     save.failure = QStringLiteral("Не смогли записать настройки программы.");
-    brv::ConflictQuestion &question = save.question;
-    question.kind = brv::PromptKind::Question;
-    question.title = QStringLiteral("Настройки изменены");
-    question.byRow = true;
-    question.text = [](QStringList names) {
-        std::sort(names.begin(), names.end());
-        return QStringLiteral("Пока редактор работал, другая программа изменила в файле настроек то же, что и "
-                              "вы: %1.\nЗаписать ваши значения поверх?")
-            .arg(names.join(QStringLiteral(", ")));
-    };
-    question.informative.clear();
-    question.keepMine = brv::AnswerYes;
-    question.keepText = QStringLiteral("Записать мои");
-    question.takeTheirs = brv::AnswerNo;
-    question.takeText = QStringLiteral("Оставить записанные");
-    question.cancel = brv::NoAnswer;
-    question.defaultAnswer = brv::AnswerNo;
+    // The editor writes at its close, its windows closed: there is no going back to them.
+    save.question = brv::otherProgramsQuestion(
+        brv::PromptKind::Question, QStringLiteral("Настройки изменены"),
+        [](QStringList names) {
+            std::sort(names.begin(), names.end());
+            return QStringLiteral("Пока редактор работал, другая программа изменила в файле настроек то же, что и "
+                                  "вы: %1.\nЗаписать ваши значения поверх?")
+                .arg(names.join(QStringLiteral(", ")));
+        },
+        false);
     return save;
 }
 
@@ -788,12 +778,6 @@ bool SettingsWriter::writeOwnChanges(QSqlDatabase db, QVector<OwnSetting> &chang
         read.held.insert(number, attributeMaterialFields(libraryMaterial(number)));
     }
     return true;
-}
-
-QStringList SettingsWriter::storedRow(QSqlDatabase db, const OwnSetting &row)
-{
-    QSqlQuery query(db);
-    return storedValues(query, row);
 }
 
 QMap<int, QStringList> SettingsWriter::storedSettings(const QString &file, const QList<int> &ids)

@@ -194,8 +194,6 @@ public:
     // The same on an open settings database.
     bool writeOwnChanges(QSqlDatabase db, QVector<OwnSetting> &changed,
                          const RecentFilesChange &recent = RecentFilesChange());
-    // The fields of the rows of a key as stored now (the form OwnSetting::stored has).
-    static QStringList storedRow(QSqlDatabase db, const OwnSetting &row);
     // The Settings rows of these ids as stored now (their values in row order).
     static QMap<int, QStringList> storedSettings(const QString &file, const QList<int> &ids);
     // Replaces the rows of ExpProto, ExpProtoData and ExpProtoUserData. Prototype rows:
