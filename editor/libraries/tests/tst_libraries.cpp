@@ -400,8 +400,9 @@ void TestLibraries::groupParamsNewRowsOfTwoEditorsAreKept()
     const QString taken = text(view, 0, 0);
     exec(QStringLiteral("INSERT INTO GroupParam (id, ParName, ParPromt) VALUES (%1, 'Глубина', 'их')").arg(taken));
     brvtest::DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Ok}); // a box nobody expects is answered, and seen below
     dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
-    QCOMPARE(answers.count(), 0);
+    QCOMPARE(answers.texts(), QStringList());
     QCOMPARE(rows(QStringLiteral("SELECT id, ParName FROM GroupParam ORDER BY id")),
              (QStringList{taken + QStringLiteral("|Глубина"), QString::number(taken.toInt() + 1) + QStringLiteral("|Высота")}));
 }
