@@ -1,4 +1,5 @@
 #pragma once
+#include "database/data/connections.h"
 #include "tablekit/numberfields.h"
 #include "database/data/rowsave.h"
 #include "database/reports/orderform.h"
@@ -46,7 +47,7 @@ public:
     QList<int> catalogIds;
     UniversalDelegate *paramDelegate = nullptr;
     UniversalDelegate *itemDelegate = nullptr;
-    QStringList pendingRowStatements;
+    brv::SqlBatch pendingRowStatements; // the INSERT and DELETE of rows added and dropped
 
     // Money in conventional units, each rounded to kopecks when it is calculated.
     double sumItems = 0;
