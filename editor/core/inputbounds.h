@@ -10,12 +10,21 @@
 
 namespace inputbounds {
 
-// A spline is approximated through all its points at once, and every point is then found
-// on the curve: the cost grows with the points times the poles the curve needs, and a
-// curve that bends at every point (a noisy or finely scalloped outline) needs as many
-// poles as points. Such a spline of 800 points takes about 4.5 s, of 1,000 about 8 s (a
-// gentle arc of 5,000 points 0.8 s: the bound is set by the points that bend it most).
-constexpr int kMostSplinePoints = 800;
+// A spline is approximated through all its points at once, the kernel trying ever more
+// knots (and every degree from 3 to 8 at each) until a curve passes within 0.001 of every
+// point: each try costs the points times its poles, so the cost grows with the points times
+// the square of the knots the curve needs, i.e. with how much it bends for its points. The
+// work of the tries, the points times the poles of every fit tried, is bounded: about 3 s on
+// two processor cores. So a gentle outline of 10,000 points builds (a few knots), and so
+// does a wavy one of 2,000 points with a bend every 15 (206 knots), while at 5,000 points it
+// may have 142 knots (a wavy outline of that many points needs 515); up to some 1,400 points
+// any curve builds. Points that turn back more often than the knots allowed could follow
+// are refused before the kernel runs, the others when its tries reach the bound.
+constexpr double kMostSplineWork = 1e9;
+// The points of a spline, whatever their shape: every point is a vertex of the edge, and
+// showing the edge finds each vertex among all the others (the cost grows with the square
+// of the points: 10,000 points about 2 s).
+constexpr int kMostSplinePoints = 10000;
 // The kernel's Bezier curves take at most 25 degrees, i.e. 26 poles (its own limit; a
 // curve of 26 poles is built in milliseconds).
 constexpr int kMostBezierPoles = 26;
@@ -47,6 +56,16 @@ constexpr qint64 kLongestHistoryRun = 100000;
 inline QString tooManyText(const QString &what, qint64 count, qint64 most)
 {
     return QStringLiteral("%1: %2, допускается не больше %3.").arg(what).arg(count).arg(most);
+}
+
+// "Сплайн не построен: слишком извилистая кривая: ..." for a spline whose approximation
+// would need more knot spans than the bound of its work allows for its points.
+inline QString splineTooCurvedText(qint64 points, qint64 mostSpans)
+{
+    return QStringLiteral("Сплайн не построен: слишком извилистая кривая для своих точек: при %1 точках её "
+                          "приближению нужно больше %2 участков, допускается не больше %2.")
+        .arg(points)
+        .arg(mostSpans);
 }
 
 } // namespace inputbounds
