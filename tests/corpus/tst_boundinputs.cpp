@@ -452,15 +452,15 @@ void TestBoundInputs::splinesAreBoundedByHowTheyBend_data()
     QTest::newRow("5,000 scattered points, refused at once")
         << QByteArray("var n = 5000;\nvar p = [];\nfor (var i = 0; i < n; ++i) p.push(Math.random() * 1000, "
                       "Math.random() * 1000, Math.random() * 1000);\n")
-        << QStringLiteral("Сплайн не построен: слишком извилистая кривая для своих точек: при 5000 точках её "
-                          "приближению нужно больше 136 участков, допускается не больше 136.")
+        << QStringLiteral("Сплайн не построен: слишком извилистая кривая для такого числа точек (5000): её "
+                          "приближению нужно больше участков между узлами, чем допускается (не больше 136).")
         << 5000;
     // Fewer of them: the kernel's tries are stopped where they reach the bound.
     QTest::newRow("2,000 scattered points, refused at the bound")
         << QByteArray("var n = 2000;\nvar p = [];\nfor (var i = 0; i < n; ++i) p.push(Math.random() * 1000, "
                       "Math.random() * 1000, Math.random() * 1000);\n")
-        << QStringLiteral("Сплайн не построен: слишком извилистая кривая для своих точек: при 2000 точках её "
-                          "приближению нужно больше 216 участков, допускается не больше 216.")
+        << QStringLiteral("Сплайн не построен: слишком извилистая кривая для такого числа точек (2000): её "
+                          "приближению нужно больше участков между узлами, чем допускается (не больше 216).")
         << 20000;
 }
 
