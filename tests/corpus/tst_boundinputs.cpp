@@ -432,10 +432,14 @@ void TestBoundInputs::splinesAreBoundedByHowTheyBend_data()
     QTest::addColumn<QByteArray>("make"); // sets up the points p
     QTest::addColumn<QString>("refusal"); // empty where the spline builds
     QTest::addColumn<int>("withinMs");    // the whole run, start and points included
-    QTest::newRow("gentle outline of 5,000 points")
-        << QByteArray("var n = 5000;\nvar p = [];\nfor (var i = 0; i < n; ++i) { var a = Math.PI * i / n; "
-                      "p.push(1000 * Math.cos(a), 600 * Math.sin(a), 0); }\n")
-        << QString() << 15000;
+    // One sweep of an arc, as gentle as an outline gets.
+    const auto gentle = [](int n) {
+        return "var n = " + QByteArray::number(n)
+               + ";\nvar p = [];\nfor (var i = 0; i < n; ++i) { var a = Math.PI * i / n; "
+                 "p.push(1000 * Math.cos(a), 600 * Math.sin(a), 0); }\n";
+    };
+    QTest::newRow("gentle outline of 2,000 points") << gentle(2000) << QString() << 15000;
+    QTest::newRow("gentle outline of 5,000 points") << gentle(5000) << QString() << 15000;
     // A closed contour of five lobes and three dents, given to a thousandth as a digitiser
     // writes it.
     QTest::newRow("traced outline of 5,000 points")
