@@ -25,14 +25,6 @@ QVector<gp_Pnt> pointsOf(const QVector<double> &xyz)
     return points;
 }
 
-TColgp_Array1OfPnt pointArray(const QVector<gp_Pnt> &points)
-{
-    TColgp_Array1OfPnt array(1, points.size());
-    for (int i = 0; i < points.size(); ++i)
-        array.SetValue(i + 1, points[i]);
-    return array;
-}
-
 // What differs between the two kinds of free curves.
 struct CurveKind
 {
@@ -198,7 +190,7 @@ TopoDS_Edge makeBezierEdge(const QVector<double> &xyz, bool &failed)
         return TopoDS_Edge();
     }
     try {
-        const Handle(Geom_BezierCurve) curve = new Geom_BezierCurve(pointArray(points));
+        const Handle(Geom_BezierCurve) curve = new Geom_BezierCurve(splinefit::pointArray(points));
         return makeCurveEdge(curve, curve->FirstParameter(), curve->LastParameter(),
                              {points.first(), points.last()},
                              {curve->FirstParameter(), curve->LastParameter()});

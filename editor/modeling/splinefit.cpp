@@ -58,14 +58,6 @@ double tryWork(int points, int knots, bool *interpolates)
     return work;
 }
 
-TColgp_Array1OfPnt pointArray(const QVector<gp_Pnt> &points)
-{
-    TColgp_Array1OfPnt array(1, points.size());
-    for (int i = 0; i < points.size(); ++i)
-        array.SetValue(i + 1, points[i]);
-    return array;
-}
-
 // One try of the approximation: the knots placed as the kernel's own loop places them for
 // this count (between the parameters of the points, at even steps of the point index), the
 // degrees from 3 to 8 fitted by least squares.
@@ -175,6 +167,14 @@ int moves(const QVector<gp_Pnt> &points, const gp_XYZ &direction, double step)
 }
 
 } // namespace
+
+TColgp_Array1OfPnt pointArray(const QVector<gp_Pnt> &points)
+{
+    TColgp_Array1OfPnt array(1, points.size());
+    for (int i = 0; i < points.size(); ++i)
+        array.SetValue(i + 1, points[i]);
+    return array;
+}
 
 double workUpTo(int points, int knots)
 {

@@ -15,12 +15,16 @@
 #include <QVector>
 
 #include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <gp_Pnt.hxx>
 
 namespace splinefit {
 
 // The approximation's tolerance: the curve passes within it of every point.
 constexpr double kTolerance = 0.001;
+
+// The points as the kernel takes them, numbered from 1.
+TColgp_Array1OfPnt pointArray(const QVector<gp_Pnt> &points);
 
 // The work of the tries of n points up to and with the one of the given knots: the points
 // times the poles of every fit tried (the kernel's matrices of each are that big).

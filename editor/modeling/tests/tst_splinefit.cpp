@@ -63,14 +63,6 @@ QVector<gp_Pnt> shape(const QString &kind, int n, unsigned seed)
     return points;
 }
 
-TColgp_Array1OfPnt pointArray(const QVector<gp_Pnt> &points)
-{
-    TColgp_Array1OfPnt array(1, points.size());
-    for (int i = 0; i < points.size(); ++i)
-        array.SetValue(i + 1, points[i]);
-    return array;
-}
-
 // Whether the two curves are one, bit for bit.
 QString difference(const Handle(Geom_BSplineCurve) &a, const Handle(Geom_BSplineCurve) &b)
 {
@@ -133,7 +125,7 @@ void TestSplineFit::approximationIsTheKernels()
         const QVector<gp_Pnt> p = shape(kind, points, seed);
         const splinefit::Approximation ours = splinefit::approximate(p);
         QVERIFY2(!ours.curve.IsNull(), qPrintable(ours.refusal));
-        GeomAPI_PointsToBSpline kernel(pointArray(p), 3, 8, GeomAbs_C2, splinefit::kTolerance);
+        GeomAPI_PointsToBSpline kernel(splinefit::pointArray(p), 3, 8, GeomAbs_C2, splinefit::kTolerance);
         QVERIFY(kernel.IsDone());
         const QString differs = difference(ours.curve, kernel.Curve());
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
