@@ -26,6 +26,17 @@ extern char **environ;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The instrumented build runs the editor three to four times slower, and the address
+// sanitizer keeps freed blocks aside and pads each one: the figures a bound is checked
+// against grow so much there, and only there.
+constexpr int kSlower = 4;
+constexpr int kFatter = 3;
+#else
+constexpr int kSlower = 1;
+constexpr int kFatter = 1;
+#endif
+
 // The editor as a child of this test, its standard error into a file: wait4 gives the
 // child's own peak of memory, which QProcess does not.
 class EditorRun
@@ -418,8 +429,8 @@ void TestBoundInputs::largestInputsPassQuickly()
             qInfo("%s of %d: %lld ms, %ld MB", QTest::currentDataTag(), n, run.elapsed(), run.peakMegabytes());
             QCOMPARE(run.exitCode(), 0);
             QVERIFY2(run.log().contains(QStringLiteral("built true")), qPrintable(run.log().right(2000)));
-            QVERIFY2(run.elapsed() < 15000, qPrintable(QString::number(run.elapsed())));
-            QVERIFY2(run.peakMegabytes() < 400, qPrintable(QString::number(run.peakMegabytes())));
+            QVERIFY2(run.elapsed() < 15000 * kSlower, qPrintable(QString::number(run.elapsed())));
+            QVERIFY2(run.peakMegabytes() < 400 * kFatter, qPrintable(QString::number(run.peakMegabytes())));
         } else {
             QCOMPARE(run.exitCode(), 1);
             QVERIFY2(run.log().contains(refusal), qPrintable(run.log().right(2000)));
@@ -489,8 +500,8 @@ void TestBoundInputs::splinesAreBoundedByHowTheyBend()
         QVERIFY2(run.log().contains(refusal), qPrintable(run.log().right(2000)));
         QVERIFY(!run.log().contains(QStringLiteral("built")));
     }
-    QVERIFY2(run.elapsed() < withinMs, qPrintable(QString::number(run.elapsed())));
-    QVERIFY2(run.peakMegabytes() < 400, qPrintable(QString::number(run.peakMegabytes())));
+    QVERIFY2(run.elapsed() < withinMs * kSlower, qPrintable(QString::number(run.elapsed())));
+    QVERIFY2(run.peakMegabytes() < 400 * kFatter, qPrintable(QString::number(run.peakMegabytes())));
 }
 
 void TestBoundInputs::longHistoryLinesAreCut_data()
@@ -545,8 +556,8 @@ void TestBoundInputs::longHistoryLinesAreCut()
     while (ofIt < shown.size() && letters.contains(shown.at(shown.size() - 1 - ofIt)))
         ++ofIt;
     QCOMPARE(ofIt, shownOfIt);
-    QVERIFY2(run.elapsed() < 15000, qPrintable(QString::number(run.elapsed())));
-    QVERIFY2(run.peakMegabytes() < 600, qPrintable(QString::number(run.peakMegabytes())));
+    QVERIFY2(run.elapsed() < 15000 * kSlower, qPrintable(QString::number(run.elapsed())));
+    QVERIFY2(run.peakMegabytes() < 600 * kFatter, qPrintable(QString::number(run.peakMegabytes())));
 }
 
 QTEST_MAIN(TestBoundInputs)
