@@ -884,6 +884,36 @@ bool isDocumentFile(const QString &fileName)
            || fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
 }
 
+DocumentFileForm documentFileForm(const QString &fileName, QString *problem)
+{
+    QFile file(fileName);
+    QString reason;
+    if (!brv::openForReading(file, brv::kMaxDocumentFileBytes, &reason)) {
+        setError(problem, reason);
+        return DocumentFileForm::None;
+    }
+    const QByteArray magic(FSD_BinaryFile::MagicNumber());
+    const QByteArray head = file.read(256);
+    if (head.isEmpty() && file.atEnd())
+        return DocumentFileForm::Empty;
+    if (head.startsWith(magic))
+        return DocumentFileForm::Binary;
+    int at = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < head.size() && (head[at] == ' ' || head[at] == '\t' || head[at] == '\n' || head[at] == '\r'))
+        ++at;
+    if (at < head.size() && head[at] == '<')
+        return DocumentFileForm::Xml;
+    // It begins neither as an XML document nor as a binary one.
+    setError(problem, readerStatusText(PCDM_RS_UnrecognizedFileFormat));
+    return DocumentFileForm::None;
+}
+
+bool opensAsDocument(const QString &fileName)
+{
+    const DocumentFileForm form = documentFileForm(fileName);
+    return form == DocumentFileForm::Xml || form == DocumentFileForm::Binary || isDocumentFile(fileName);
+}
+
 Handle(TDocStd_Application) frameworkApplication()
 {
     Handle(TDocStd_Application) &application = applicationHandle();
@@ -1012,6 +1042,25 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
                                            const TDocStd_FormatTypes &format, QString *error)
 {
     return openOcafDocument(out, path.toUtf8().constData(), format, error);
+}
+
+Handle(TDocStd_Document) &openDocumentFile(Handle(TDocStd_Document) &out, const QString &fileName, QString *error)
+{
+    out.Nullify();
+    QString problem;
+    switch (documentFileForm(fileName, &problem)) {
+    case DocumentFileForm::Binary:
+        return openOcafDocument(out, fileName, BinaryFormatType, error);
+    case DocumentFileForm::Xml:
+        return openOcafDocument(out, fileName, XmlFormatType, error);
+    case DocumentFileForm::Empty:
+        setError(error, QStringLiteral("файл пуст"));
+        return out;
+    case DocumentFileForm::None:
+        break;
+    }
+    setError(error, problem);
+    return out;
 }
 
 // The entry of the first label with a negative number, empty when there is none.
