@@ -362,11 +362,16 @@ void Generator::prism()
         points << points.at(0) << points.at(1) << points.at(2);
         drawn = QStringLiteral("polygon([%1], %2)").arg(points.join(QStringLiteral(", ")), outline);
     }
+    // A contour extrudes to the walls of a tube, the face on it to a body (which Booleans
+    // take).
+    const bool tube = chance(25);
+    if (!tube)
+        drawn += QStringLiteral("; face(%1, %1 + '_'); %1 = %1 + '_'").arg(outline);
     statement(QStringLiteral("%1 = %2; %3 = %4; %5; prism(%3, %6, %7, %8, %1%9)")
                   .arg(var, literal(objectName()), outline, literal(objectName()), drawn, num(real(-30, 30)),
                        num(real(-30, 30)), num(real(5, 800)))
                   .arg(look()));
-    add(var, Solid);
+    add(var, tube ? Curve : Solid);
 }
 
 void Generator::boolean()
@@ -668,6 +673,8 @@ void describeShape(const TopoDS_Shape &shape, Snapshot::Line &line)
     BRepGProp::SurfaceProperties(shape, area);
     BRepGProp::LinearProperties(shape, length);
     line.numbers << volume.Mass() << area.Mass() << length.Mass();
+    // The box of the geometry itself, not of a mesh nor of a curve's description (a trimmed
+    // circle written as its circle and range gives a wider quick box).
     Bnd_Box box;
     BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
     if (box.IsVoid()) {
