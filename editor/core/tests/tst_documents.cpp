@@ -736,6 +736,18 @@ TDF_Label oneObject(Handle(TDocStd_Document) &document, const TDocStd_FormatType
     return object;
 }
 
+// The document saved to the file (named for its format) and read back; a null handle with
+// the reason when it was not.
+Handle(TDocStd_Document) savedAndReopened(Handle(TDocStd_Document) &document, const QString &path, QString *error)
+{
+    const bool saved = saveOcafDocument(document, path, error);
+    closeOcafDocument(document);
+    Handle(TDocStd_Document) reopened;
+    if (saved)
+        openOcafDocument(reopened, path, formatTypeForFile(path), error);
+    return reopened;
+}
+
 QString reopenError(const QString &path)
 {
     Handle(TDocStd_Document) reopened;
@@ -802,11 +814,8 @@ void TestDocuments::textsReadBackOrAreRefused()
             continue;
         }
         QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-        QVERIFY(saveOcafDocument(document, path));
-        closeOcafDocument(document);
-        Handle(TDocStd_Document) reopened;
         QString error;
-        openOcafDocument(reopened, path, formatTypeForFile(path), &error);
+        Handle(TDocStd_Document) reopened = savedAndReopened(document, path, &error);
         QVERIFY2(!reopened.IsNull(), qPrintable(error));
         QCOMPARE(::objectName(objectLabel(reopened->Main(), tag)), text);
         closeOcafDocument(reopened);
@@ -842,12 +851,9 @@ void TestDocuments::realsReadBack()
         setRealAt(object, {4, 3, 0}, value);
         setRealArrayAt(object, {4, 4}, {value});
         setRealArrayAt(object, {4, 5}, {value, value});
-        QVERIFY(saveOcafDocument(document, path));
         const int tag = object.Tag();
-        closeOcafDocument(document);
-        Handle(TDocStd_Document) reopened;
         QString error;
-        openOcafDocument(reopened, path, formatTypeForFile(path), &error);
+        Handle(TDocStd_Document) reopened = savedAndReopened(document, path, &error);
         QVERIFY2(!reopened.IsNull(), qPrintable(error));
         const TDF_Label again = objectLabel(reopened->Main(), tag);
         double single = -1;

@@ -155,6 +155,7 @@ private:
     void attribute();
     void material();
     void furniture();
+    void model();
     void erase();
     void room();
 
@@ -545,6 +546,17 @@ void Generator::furniture()
     add(var, Piece);
 }
 
+void Generator::model()
+{
+    // The models of a fresh installation, inserted as the catalogue inserts them.
+    static const QVector<QString> models = {QStringLiteral("Мебель/Стул.xml"), QStringLiteral("Мебель/Столик журнальный.xml"),
+                                            QStringLiteral("Декор/Торшер.xml"), QStringLiteral("Декор/Ваза напольная.xml")};
+    const QString var = freshVar();
+    statement(QStringLiteral("append(models + %1, %2, %3, 0); %4 = Last()")
+                  .arg(literal(pick(models)), num(real(0, 3000)), num(real(0, 2000)), var));
+    add(var, Piece);
+}
+
 void Generator::erase()
 {
     const QVector<int> top = usable({Solid, Curve, Annotation}, true);
@@ -583,7 +595,8 @@ Case Generator::make(int steps)
     static const Choice choices[] = {{14, &Generator::solid},      {6, &Generator::contour},  {6, &Generator::prism},
                                      {7, &Generator::boolean},     {4, &Generator::rework},   {22, &Generator::transform},
                                      {7, &Generator::group},       {8, &Generator::annotation}, {8, &Generator::attribute},
-                                     {7, &Generator::material},    {3, &Generator::furniture}, {2, &Generator::erase}};
+                                     {7, &Generator::material},    {3, &Generator::furniture}, {2, &Generator::model},
+                                     {2, &Generator::erase}};
     int total = 0;
     for (const Choice &choice : choices)
         total += choice.weight;
@@ -686,8 +699,24 @@ void describeShape(const TopoDS_Shape &shape, Snapshot::Line &line)
     line.numbers << x0 << y0 << z0 << x1 << y1 << z1;
 }
 
+// An array of numbers (or of truth values, as 0 and 1) with its bounds.
+template <class Array>
+bool describeArray(const Handle(TDF_Attribute) &attribute, Snapshot::Line &line)
+{
+    const Handle(Array) a = Handle(Array)::DownCast(attribute);
+    if (a.IsNull())
+        return false;
+    line.text = QStringLiteral("%1..%2").arg(a->Lower()).arg(a->Upper());
+    for (int i = a->Lower(); i <= a->Upper(); ++i)
+        line.numbers << double(a->Value(i));
+    return true;
+}
+
 void describe(const Handle(TDF_Attribute) &attribute, Snapshot::Line &line)
 {
+    if (describeArray<TDataStd_IntegerArray>(attribute, line) || describeArray<TDataStd_RealArray>(attribute, line)
+        || describeArray<TDataStd_ByteArray>(attribute, line) || describeArray<TDataStd_BooleanArray>(attribute, line))
+        return;
     if (auto a = Handle(TDataStd_Name)::DownCast(attribute)) {
         line.text = extended(a->Get());
     } else if (auto a = Handle(TDataStd_Comment)::DownCast(attribute)) {
@@ -698,22 +727,6 @@ void describe(const Handle(TDF_Attribute) &attribute, Snapshot::Line &line)
         line.numbers << a->Get();
     } else if (auto a = Handle(TDataStd_Real)::DownCast(attribute)) {
         line.numbers << a->Get();
-    } else if (auto a = Handle(TDataStd_IntegerArray)::DownCast(attribute)) {
-        line.text = QStringLiteral("%1..%2").arg(a->Lower()).arg(a->Upper());
-        for (int i = a->Lower(); i <= a->Upper(); ++i)
-            line.numbers << a->Value(i);
-    } else if (auto a = Handle(TDataStd_RealArray)::DownCast(attribute)) {
-        line.text = QStringLiteral("%1..%2").arg(a->Lower()).arg(a->Upper());
-        for (int i = a->Lower(); i <= a->Upper(); ++i)
-            line.numbers << a->Value(i);
-    } else if (auto a = Handle(TDataStd_ByteArray)::DownCast(attribute)) {
-        line.text = QStringLiteral("%1..%2").arg(a->Lower()).arg(a->Upper());
-        for (int i = a->Lower(); i <= a->Upper(); ++i)
-            line.numbers << a->Value(i);
-    } else if (auto a = Handle(TDataStd_BooleanArray)::DownCast(attribute)) {
-        line.text = QStringLiteral("%1..%2").arg(a->Lower()).arg(a->Upper());
-        for (int i = a->Lower(); i <= a->Upper(); ++i)
-            line.numbers << (a->Value(i) ? 1 : 0);
     } else if (auto a = Handle(TDataStd_ExtStringArray)::DownCast(attribute)) {
         QStringList texts;
         for (int i = a->Lower(); i <= a->Upper(); ++i)
@@ -971,7 +984,9 @@ QString Runner::Private::run(const Case &c, Figures *figures)
 
     // The steps, in runs split where the walls are built. A refused step is said in the
     // history and the run goes on.
-    const QString prelude = QStringLiteral("function refused(e) { history('#отказ ' + e.message); }\n");
+    const QString prelude = QStringLiteral("function refused(e) { history('#отказ ' + e.message); }\n"
+                                           "var models = %1;\n")
+                                .arg(literal(d->env.rootDir() + QStringLiteral("/Модели/")));
     QString program = prelude;
     for (const Step &step : c.steps) {
         if (step.kind == Step::Statement) {
