@@ -758,6 +758,7 @@ void describe(const Handle(TDF_Attribute) &attribute, Snapshot::Line &line)
                              a->HasFirst() ? entryOf(a->First()->Label()) : QString(),
                              a->HasNext() ? entryOf(a->Next()->Label()) : QString());
     } else if (auto a = Handle(TNaming_NamedShape)::DownCast(attribute)) {
+        line.tolerance = 1e-7;
         line.text = QStringLiteral("развитие %1").arg(int(a->Evolution()));
         describeShape(a->Get(), line);
     } else if (auto a = Handle(TDataXtd_Presentation)::DownCast(attribute)) {
@@ -794,13 +795,19 @@ void walk(const TDF_Label &label, Snapshot &out)
         walk(it.Value(), out);
 }
 
-// Equal to the last digits of a double, or both below what anything the editor shows or
-// measures (the volume of a face: its computation's noise).
-bool sameNumber(double a, double b)
+// Stored numbers read back as they were. A shape's numbers may move a little: the kernel's
+// XML writer gives the locations of shapes 15 digits (its binary writer every bit), so a
+// turned or mirrored body reads back within 1e-12 of a millimetre, and the measures of a
+// filleted one, integrated over its spline surfaces, within 1e-7 of themselves; below 1e-6
+// (the volume of a face: its computation's noise) nothing the editor shows or measures
+// differs.
+bool sameNumber(double a, double b, double tolerance)
 {
     if (a == b)
         return true;
-    return std::fabs(a - b) <= 1e-6 || std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
+    if (tolerance == 0)
+        return false;
+    return std::fabs(a - b) <= 1e-6 || std::fabs(a - b) <= tolerance * std::max(std::fabs(a), std::fabs(b));
 }
 
 QString shown(const Snapshot::Line &line)
@@ -849,7 +856,8 @@ QStringList differences(const Snapshot &a, const Snapshot &b, int most)
             // (editor/core/documentcommon.cpp): the next number may grow, never fall back.
             const bool grows = line.key.endsWith(QLatin1String(" TDF_TagSource"));
             for (int i = 0; same && i < line.numbers.size(); ++i)
-                same = grows ? other.numbers.at(i) >= line.numbers.at(i) : sameNumber(line.numbers.at(i), other.numbers.at(i));
+                same = grows ? other.numbers.at(i) >= line.numbers.at(i)
+                             : sameNumber(line.numbers.at(i), other.numbers.at(i), line.tolerance);
             if (!same)
                 found << QStringLiteral("изменился %1: было %2, стало %3").arg(line.key, shown(line), shown(other));
         }

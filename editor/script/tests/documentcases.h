@@ -54,6 +54,9 @@ struct Snapshot
         QString key;
         QString text;
         QVector<double> numbers;
+        // How far a number may move, relative to itself: 0 for values stored as they are,
+        // more for what is computed from a shape (see sameNumber in documentcases.cpp).
+        double tolerance = 0;
     };
     QVector<Line> lines;
     int objects = 0;
