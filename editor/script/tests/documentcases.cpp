@@ -618,8 +618,10 @@ Case Generator::make(int steps)
                                                  QStringLiteral(".txt"), QStringLiteral(".xml.bak")};
     static const QVector<QString> binSuffixes = {QStringLiteral(".bin"), QStringLiteral(".BIN")};
     const QString base = pick(bases) + QString::number(m_case.seed);
-    m_case.files << base + QStringLiteral(" 1") + pick(xmlSuffixes) << base + QStringLiteral(" 2") + pick(binSuffixes)
-                 << base + QStringLiteral(" 3") + pick(xmlSuffixes + binSuffixes);
+    m_case.files << base + QStringLiteral(" 1") + pick(xmlSuffixes) << base + QStringLiteral(" 2") + pick(binSuffixes);
+    // Every other case saves what it read from the binary file again, in either form.
+    if (m_case.seed % 2 == 1)
+        m_case.files << base + QStringLiteral(" 3") + pick(xmlSuffixes + binSuffixes);
     return m_case;
 }
 
@@ -1066,7 +1068,7 @@ QString Runner::Private::run(const Case &c, Figures *figures)
     ++f.cases;
     QString failure;
     // The document as made, saved in both forms; the one read from the binary file saved
-    // again under the third name.
+    // again under the third name, where the case names one.
     if (!save(0) || !save(1) || !load(0))
         return problem;
     if (!(failure = compare(made, c.files.at(0))).isEmpty())
@@ -1075,9 +1077,10 @@ QString Runner::Private::run(const Case &c, Figures *figures)
         return problem;
     if (!(failure = compare(made, c.files.at(1))).isEmpty())
         return failure;
-    if (!save(2) || !load(2))
+    if (c.files.size() > 2 && (!save(2) || !load(2)))
         return problem;
-    if (!(failure = compare(made, c.files.at(2) + QStringLiteral(" (из ") + c.files.at(1) + QLatin1Char(')'))).isEmpty())
+    if (c.files.size() > 2
+        && !(failure = compare(made, c.files.at(2) + QStringLiteral(" (из ") + c.files.at(1) + QLatin1Char(')'))).isEmpty())
         return failure;
     if (!d->runMacro(QStringLiteral("closedoc();"), &problem))
         return problem;

@@ -35,7 +35,8 @@ struct Case
 {
     quint32 seed = 0;
     QVector<Step> steps;
-    // The names the document is saved under (in this order, each reopened).
+    // The names the document is saved under, each reopened: in the XML form, in the binary
+    // one, and (every other case) the document read from the binary file again.
     QStringList files;
     // The steps and files as a reader follows them, one per line.
     QString listing() const;

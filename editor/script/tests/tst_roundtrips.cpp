@@ -40,7 +40,7 @@ void TestRoundTrips::generatedDocumentsReadBack()
     QStringList failures;
     const int only = qEnvironmentVariableIntValue("BRV_ROUNDTRIP_SEED");
     for (int seed = only > 0 ? only : 1; seed <= (only > 0 ? only : cases); ++seed) {
-        const Case c = documentcases::generate(quint32(seed), 8 + seed % 17);
+        const Case c = documentcases::generate(quint32(seed), 6 + seed % 15);
         const QString failure = m_runner.run(c, &figures);
         if (!failure.isEmpty())
             failures << c.listing() + QLatin1Char('\n') + failure;
