@@ -698,6 +698,7 @@ void describeShape(const TopoDS_Shape &shape, Snapshot::Line &line)
     }
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);
+    line.boxFrom = line.numbers.size();
     line.numbers << x0 << y0 << z0 << x1 << y1 << z1;
 }
 
@@ -760,7 +761,7 @@ void describe(const Handle(TDF_Attribute) &attribute, Snapshot::Line &line)
                              a->HasFirst() ? entryOf(a->First()->Label()) : QString(),
                              a->HasNext() ? entryOf(a->Next()->Label()) : QString());
     } else if (auto a = Handle(TNaming_NamedShape)::DownCast(attribute)) {
-        line.tolerance = 1e-7;
+        line.tolerance = 1e-6;
         line.text = QStringLiteral("развитие %1").arg(int(a->Evolution()));
         describeShape(a->Get(), line);
     } else if (auto a = Handle(TDataXtd_Presentation)::DownCast(attribute)) {
@@ -798,18 +799,19 @@ void walk(const TDF_Label &label, Snapshot &out)
 }
 
 // Stored numbers read back as they were. A shape's numbers may move a little: the kernel's
-// XML writer gives the locations of shapes 15 digits (its binary writer every bit), so a
-// turned or mirrored body reads back within 1e-12 of a millimetre, and the measures of a
-// filleted one, integrated over its spline surfaces, within 1e-7 of themselves; below 1e-6
-// (the volume of a face: its computation's noise) nothing the editor shows or measures
-// differs.
-bool sameNumber(double a, double b, double tolerance)
+// XML writer gives the locations of shapes 15 digits (the binary one every bit, but it reads
+// a chain of locations back as a product taken in another order), so a turned or mirrored
+// body reads back within 1e-12 of a millimetre; integrated over spline surfaces its measures
+// then move in their seventh digit, and the optimal box, which the kernel searches for to a
+// tolerance of its own, by a thousandth of a millimetre. Below 1e-6 (the volume of a face:
+// its computation's noise) nothing the editor shows or measures differs.
+bool sameNumber(double a, double b, double tolerance, double slack)
 {
     if (a == b)
         return true;
     if (tolerance == 0)
         return false;
-    return std::fabs(a - b) <= 1e-6 || std::fabs(a - b) <= tolerance * std::max(std::fabs(a), std::fabs(b));
+    return std::fabs(a - b) <= slack || std::fabs(a - b) <= tolerance * std::max(std::fabs(a), std::fabs(b));
 }
 
 QString shown(const Snapshot::Line &line)
@@ -859,7 +861,8 @@ QStringList differences(const Snapshot &a, const Snapshot &b, int most)
             const bool grows = line.key.endsWith(QLatin1String(" TDF_TagSource"));
             for (int i = 0; same && i < line.numbers.size(); ++i)
                 same = grows ? other.numbers.at(i) >= line.numbers.at(i)
-                             : sameNumber(line.numbers.at(i), other.numbers.at(i), line.tolerance);
+                             : sameNumber(line.numbers.at(i), other.numbers.at(i), line.tolerance,
+                                          line.boxFrom >= 0 && i >= line.boxFrom ? 0.01 : 1e-6);
             if (!same)
                 found << QStringLiteral("изменился %1: было %2, стало %3").arg(line.key, shown(line), shown(other));
         }

@@ -56,8 +56,10 @@ struct Snapshot
         QString text;
         QVector<double> numbers;
         // How far a number may move, relative to itself: 0 for values stored as they are,
-        // more for what is computed from a shape (see sameNumber in documentcases.cpp).
+        // more for what is computed from a shape (see sameNumber in documentcases.cpp); the
+        // numbers from boxFrom on (a bounding box) may move by a hundredth of a millimetre.
         double tolerance = 0;
+        int boxFrom = -1;
     };
     QVector<Line> lines;
     int objects = 0;
