@@ -340,6 +340,9 @@ bool FileWrite::commit()
         return m_code != 0 ? false : fail(EBADF, QStringLiteral("файл не открыт для записи"));
     const int fd = m_fd;
     m_fd = -1;
+    // The file as it will stand at the target: a rename keeps its inode, size and time.
+    struct stat written {};
+    const bool described = ::fstat(fd, &written) == 0;
     if (const int code = syncAndClose(fd, m_kind == Kept))
         return fail(code);
     const QByteArray path = QFile::encodeName(m_resolved);
@@ -354,6 +357,17 @@ bool FileWrite::commit()
     // costs more than the file's own flush, many times over where many files are written.
     m_committed = true;
     m_temporary.clear();
+    m_placed = FileStamp();
+    m_placed.known = described;
+    if (described) {
+        m_placed.takenNs = QDateTime::currentMSecsSinceEpoch() * 1000000;
+        m_placed.exists = true;
+        m_placed.device = quint64(written.st_dev);
+        m_placed.inode = quint64(written.st_ino);
+        m_placed.size = qint64(written.st_size);
+        m_placed.modifiedNs = qint64(written.st_mtim.tv_sec) * 1000000000LL + written.st_mtim.tv_nsec;
+        m_placed.owner = uint(written.st_uid);
+    }
     return true;
 }
 
@@ -386,12 +400,17 @@ void FileWriteDevice::cancel()
     QIODevice::close();
 }
 
-bool writeFileAtomically(const QString &target, const char *data, qint64 size, QString *reason)
+bool writeFileAtomically(const QString &target, const char *data, qint64 size, QString *reason, FileStamp *placed)
 {
     FileWrite file(target);
     const bool ok = file.open() && file.write(data, size) && file.commit();
     if (!ok && reason)
         *reason = file.reason();
+    if (ok && placed) {
+        *placed = file.placed();
+        if (placed->known)
+            placed->digest = contentDigest(data, size);
+    }
     return ok;
 }
 

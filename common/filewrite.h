@@ -1,4 +1,6 @@
 #pragma once
+#include "common/filestamp.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -48,6 +50,9 @@ public:
 
     QString target() const { return m_target; }
     QString temporaryPath() const { return m_temporary; }
+    // After a commit: the file placed, as the file system describes it (no digest), so that
+    // a later look at the target tells whether somebody wrote over it since.
+    FileStamp placed() const { return m_placed; }
     // Why the write failed, in Russian: a reason alone, without the file's name.
     QString reason() const { return m_reason; }
     int errorCode() const { return m_code; }
@@ -63,6 +68,7 @@ private:
     int m_code = 0;
     QString m_reason;
     bool m_committed = false;
+    FileStamp m_placed;
 };
 
 // The same write as a device, for writers that stream into a QIODevice: open(WriteOnly)
@@ -85,11 +91,14 @@ private:
     FileWrite m_file;
 };
 
-// Writes bytes whole over target through FileWrite; false with the Russian reason.
-bool writeFileAtomically(const QString &target, const char *data, qint64 size, QString *reason = nullptr);
-inline bool writeFileAtomically(const QString &target, const QByteArray &bytes, QString *reason = nullptr)
+// Writes bytes whole over target through FileWrite; false with the Russian reason. placed,
+// when given, gets the stamp of the file written, with the digest of the bytes.
+bool writeFileAtomically(const QString &target, const char *data, qint64 size, QString *reason = nullptr,
+                         FileStamp *placed = nullptr);
+inline bool writeFileAtomically(const QString &target, const QByteArray &bytes, QString *reason = nullptr,
+                                FileStamp *placed = nullptr)
 {
-    return writeFileAtomically(target, bytes.constData(), bytes.size(), reason);
+    return writeFileAtomically(target, bytes.constData(), bytes.size(), reason, placed);
 }
 
 // Copies a file through FileWrite: the copy is complete or the target stays as it was.

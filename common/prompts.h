@@ -6,6 +6,7 @@
 // file dialogs); a run nobody watches answers without widgets (QuietPrompter). Until a
 // program installs one, the quiet prompter answers.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,11 @@ struct Message
     QString informative;   // a smaller text under the message
     QString details;       // shown on request ("Показать подробности...")
     int buttons = AnswerOk; // PromptAnswer values or-ed together
+    // Texts of buttons that say more than their standard words ("Перезаписать" on Yes),
+    // and the button Enter presses (NoAnswer: the first accepting one). The answer is the
+    // standard button's value all the same.
+    QMap<int, QString> buttonTexts;
+    int defaultButton = NoAnswer;
     QString windowIcon;    // resource path of the window's icon; empty: the program's
     QWidget *parent = nullptr;
 };

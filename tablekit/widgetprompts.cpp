@@ -38,7 +38,11 @@ int WidgetPrompter::ask(const Message &message)
         if (!(uint(message.buttons) & mask))
             continue;
         QPushButton *button = box.addButton(QMessageBox::StandardButton(mask));
-        if (!box.defaultButton() && box.buttonRole(button) == QMessageBox::AcceptRole)
+        if (message.buttonTexts.contains(int(mask)))
+            button->setText(message.buttonTexts.value(int(mask)));
+        if (message.defaultButton == int(mask)
+            || (message.defaultButton == NoAnswer && !box.defaultButton()
+                && box.buttonRole(button) == QMessageBox::AcceptRole))
             box.setDefaultButton(button);
     }
     if (!message.informative.isEmpty()) {

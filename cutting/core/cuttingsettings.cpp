@@ -241,6 +241,40 @@ QStringList settingsStatements()
     return list;
 }
 
+QStringList settingStatements(int key)
+{
+    const QVariant value = state().settings.value(key);
+    return {QStringLiteral("DELETE FROM Settings WHERE Nmb = %1;").arg(key),
+            QStringLiteral("INSERT INTO Settings (Nmb, Value) VALUES (%1, %2);")
+                .arg(key)
+                .arg(sqlLiteral(value.isValid() ? value.toString() : QString()))};
+}
+
+QHash<int, QString> storedSettingTexts(const QString &connection)
+{
+    QHash<int, QString> stored;
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    if (query.exec(QStringLiteral("SELECT Nmb, Value FROM Settings ORDER BY rowid;"))) {
+        while (query.next()) {
+            const int key = brv::storedIntOr(query.value(0), CalculationLevelKey, MacTextureFolderKey, 0);
+            if (key != 0)
+                stored.insert(key, query.value(1).toString());
+        }
+    }
+    return stored;
+}
+
+QString settingTitle(int key)
+{
+    switch (key) {
+    case CalculationLevelKey: return QStringLiteral("уровень расчета");
+    case FirstCutKey: return QStringLiteral("первый пропил");
+    case TextureFolderKey: return QStringLiteral("папка текстур (Windows)");
+    case LinuxTextureFolderKey: return QStringLiteral("папка текстур (Linux)");
+    default: return QStringLiteral("папка текстур (Mac)");
+    }
+}
+
 QHash<int, QVariant> settingsHash()
 {
     return state().settings;

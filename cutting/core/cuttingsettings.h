@@ -51,6 +51,13 @@ QString lastBatchError();                  // failing statement and driver text 
 void loadSettings(const QString &connection);
 void applySettings(const QHash<int, QVariant> &loaded);
 QStringList settingsStatements();
+// The statements that write one setting alone, by its key.
+QStringList settingStatements(int key);
+// The settings rows as stored now on the connection, as texts by key (a key without a row
+// is absent).
+QHash<int, QString> storedSettingTexts(const QString &connection);
+// The name of a setting in a message ("уровень расчета").
+QString settingTitle(int key);
 QHash<int, QVariant> settingsHash();
 void setSetting(const int &key, const QVariant &value);
 int calculationLevel();

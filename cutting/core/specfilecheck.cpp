@@ -1,4 +1,5 @@
 #include "cutting/core/specfilecheck.h"
+#include "common/filestamp.h"
 
 #include "common/sqlitecheck.h"
 #include "common/storednumber.h"
@@ -198,34 +199,16 @@ QString workDatabaseProblem(const QString &path)
 
 namespace cutting {
 
-namespace {
-
-QString fileKey(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-} // namespace
-
-bool sameFile(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    return fileKey(a) == fileKey(b);
-}
-
 QString fileInUseProblem(const QString &path, const QString &openSpec)
 {
-    if (sameFile(path, workDatabaseName()))
+    if (brv::sameFile(path, workDatabaseName()))
         return QStringLiteral("это рабочая база данных программы раскроя");
     for (const QString &name : QSqlDatabase::connectionNames()) {
         const QSqlDatabase db = QSqlDatabase::database(name, false);
         const QString file = db.databaseName();
-        if (!db.isOpen() || file.isEmpty() || file == QLatin1String(":memory:") || sameFile(file, openSpec))
+        if (!db.isOpen() || file.isEmpty() || file == QLatin1String(":memory:") || brv::sameFile(file, openSpec))
             continue;
-        if (sameFile(path, file))
+        if (brv::sameFile(path, file))
             return QStringLiteral("файл уже открыт программой как база данных");
     }
     return QString();

@@ -16,10 +16,6 @@ QString specFileProblem(const QString &path);
 // a read-only connection of its own, like a specification file.
 QString workDatabaseProblem(const QString &path);
 
-// True when both paths name one file, however they are written (relative, with "..", through
-// a link).
-bool sameFile(const QString &a, const QString &b);
-
 // Why a file cannot be taken as a specification because the program holds it open, or an
 // empty string: the working database, or the file of any other open connection (the open
 // specification itself is the caller's to allow). Opening it as a specification would

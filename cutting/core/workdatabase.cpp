@@ -5,8 +5,12 @@
 #include "common/sqlitecheck.h"
 #include "cutting/core/specfilecheck.h"
 
+#include "common/ownerlock.h"
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlRecord>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -26,6 +30,38 @@ bool &memoryStandIn()
 {
     static bool standIn = false;
     return standIn;
+}
+
+// The working database as this program read it.
+struct JobRead
+{
+    QByteArray lists;
+    QByteArray parts;
+    QHash<int, QString> storedSettings;
+    QHash<int, QVariant> takenSettings;
+};
+
+JobRead &jobRead()
+{
+    static JobRead read;
+    return read;
+}
+
+// The rows of a table in their order, for telling whether they changed.
+QByteArray tableDigest(const QString &table)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QSqlQuery query(QSqlDatabase::database(workDatabaseName(), false));
+    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY Nmb;").arg(table)))
+        return QByteArray("?");
+    while (query.next()) {
+        for (int column = 0; column < query.record().count(); ++column) {
+            const QByteArray value = query.value(column).toString().toUtf8();
+            hash.addData(QByteArray::number(value.size()) + ':' + value);
+        }
+        hash.addData("\n", 1);
+    }
+    return hash.result();
 }
 
 // Closes and forgets a connection that openConnection set up but could not finish.
@@ -119,7 +155,79 @@ bool WorkDatabase::start(const QString &path, QString *error)
     }
     loadSettings(path);
     loadMaterials();
+    noteRead();
     return problem.isEmpty();
+}
+
+QString WorkDatabase::lockPath(const QString &path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+QString WorkDatabase::inUseText(const QString &path)
+{
+    brv::LockHolder holder;
+    if (!brv::OwnerLock::heldElsewhere(lockPath(path), &holder))
+        return QString();
+    return inUseText(path, holder);
+}
+
+QString WorkDatabase::inUseText(const QString &path, const brv::LockHolder &holder)
+{
+    const QString who = brv::OwnerLock::holderText(holder);
+    return QStringLiteral("Программа раскроя уже открыта%1 и работает с рабочей базой данных %2.")
+        .arg(who.isEmpty() ? QString() : QStringLiteral(" (") + who + QLatin1Char(')'), path);
+}
+
+void WorkDatabase::noteTablesRead()
+{
+    JobRead &read = jobRead();
+    read.lists = tableDigest(QStringLiteral("Lists"));
+    read.parts = tableDigest(QStringLiteral("Parts"));
+}
+
+void WorkDatabase::noteRead()
+{
+    noteTablesRead();
+    JobRead &read = jobRead();
+    read.storedSettings = storedSettingTexts(workDatabaseName());
+    read.takenSettings = settingsHash();
+}
+
+QStringList WorkDatabase::ChangedElsewhere::names() const
+{
+    QStringList list;
+    if (lists)
+        list << QStringLiteral("листы");
+    if (parts)
+        list << QStringLiteral("детали");
+    for (int key : settings)
+        list << QStringLiteral("настройку «%1»").arg(settingTitle(key));
+    return list;
+}
+
+WorkDatabase::ChangedElsewhere WorkDatabase::changedElsewhere()
+{
+    const JobRead &read = jobRead();
+    ChangedElsewhere changed;
+    changed.lists = tableDigest(QStringLiteral("Lists")) != read.lists;
+    changed.parts = tableDigest(QStringLiteral("Parts")) != read.parts;
+    const QHash<int, QString> stored = storedSettingTexts(workDatabaseName());
+    for (int key : changedSettings()) {
+        if (stored.value(key) != read.storedSettings.value(key) || stored.contains(key) != read.storedSettings.contains(key))
+            changed.settings << key;
+    }
+    return changed;
+}
+
+QList<int> WorkDatabase::changedSettings()
+{
+    const QHash<int, QVariant> now = settingsHash();
+    QList<int> keys;
+    for (int key = CalculationLevelKey; key <= MacTextureFolderKey; ++key)
+        if (now.value(key).toString() != jobRead().takenSettings.value(key).toString())
+            keys << key;
+    return keys;
 }
 
 bool WorkDatabase::inMemory()
@@ -134,21 +242,25 @@ bool WorkDatabase::readOnly()
 
 QStringList WorkDatabase::closeStatements(const QStringList &tableStatements,
                                           const QStringList &stockStatements, bool settingsOpened,
-                                          const QStringList &materialStatements)
+                                          const QStringList &materialStatements, const QList<int> &keptSettings)
 {
-    // The library goes first: its removals renumber the stored rows, and the sheet, part and
-    // stock rows written after it already carry the new numbers.
+    // Only the settings this program changed, each alone: a folder the configuration tool
+    // wrote meanwhile stays. The library goes first: its removals renumber the stored rows,
+    // and the sheet, part and stock rows written after it already carry the new numbers.
     QStringList statements;
+    for (int key : changedSettings())
+        if (!keptSettings.contains(key))
+            statements << settingStatements(key);
     if (settingsOpened)
-        statements << settingsStatements() << materialStatements;
+        statements << materialStatements;
     return statements + tableStatements + stockStatements;
 }
 
 bool WorkDatabase::finish(const QStringList &tableStatements, const QStringList &stockStatements,
-                          bool settingsOpened, const QStringList &materialStatements)
+                          bool settingsOpened, const QStringList &materialStatements, const QList<int> &keptSettings)
 {
     const QStringList statements =
-        closeStatements(tableStatements, stockStatements, settingsOpened, materialStatements);
+        closeStatements(tableStatements, stockStatements, settingsOpened, materialStatements, keptSettings);
     if (!runBatch(statements, workDatabaseName()))
         return false;
     if (settingsOpened && !materialStatements.isEmpty())

@@ -1,6 +1,11 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace brv {
+struct LockHolder;
+}
 
 namespace cutting {
 
@@ -33,17 +38,52 @@ public:
     // (where SQLite keeps its journal) is read-only.
     static bool readOnly();
 
-    // The statements of one close: when the settings tab was opened, the settings and the
-    // materials queue; then the rewritten sheet and part tables and the stock queue.
+    // One cutting program at a time works on a working database: it holds the lock of this
+    // file beside it (brv::OwnerLock) from its start to its end, and BrvBase takes it while
+    // it hands an order's parts over.
+    static QString lockPath(const QString &path = defaultPath());
+    // Why the working database cannot be taken now (another cutting program has it open:
+    // "Программа раскроя уже открыта (пользователь ivan, с ... , процесс 1234)."), or an
+    // empty text.
+    static QString inUseText(const QString &path = defaultPath());
+    // The same sentence for a holder found already.
+    static QString inUseText(const QString &path, const brv::LockHolder &holder);
+
+    // What this program read of the working database (its sheets, its parts, its settings
+    // as stored and as taken), so that its close writes only what it changed and learns
+    // first what somebody else wrote since. Taken at start and again after the program
+    // empties its job itself.
+    static void noteRead();
+    // The sheets and parts alone, after the program wrote them itself (a material removed
+    // from the library renumbers their rows).
+    static void noteTablesRead();
+    // The parts of the job another program wrote since they were read.
+    struct ChangedElsewhere
+    {
+        bool lists = false;
+        bool parts = false;
+        QList<int> settings; // keys this program changed too
+        bool any() const { return lists || parts || !settings.isEmpty(); }
+        QStringList names() const; // "листы", "детали", "настройка «уровень расчета»"
+    };
+    static ChangedElsewhere changedElsewhere();
+    // The settings this program changed since they were read, but those of `kept`.
+    static QList<int> changedSettings();
+
+    // The statements of one close: the settings this program changed (but `keptSettings`),
+    // when the settings tab was opened its materials queue, then the rewritten sheet and part
+    // tables and the stock queue.
     static QStringList closeStatements(const QStringList &tableStatements,
                                        const QStringList &stockStatements, bool settingsOpened,
-                                       const QStringList &materialStatements);
+                                       const QStringList &materialStatements,
+                                       const QList<int> &keptSettings = {});
     // Runs them as one batch on the working database. On success the texture cache is
     // rebuilt when materials were edited and the connection is removed. On failure nothing
     // of the batch is stored and the connection stays open, so that the window can stay
     // open with its edits.
     static bool finish(const QStringList &tableStatements, const QStringList &stockStatements,
-                       bool settingsOpened, const QStringList &materialStatements);
+                       bool settingsOpened, const QStringList &materialStatements,
+                       const QList<int> &keptSettings = {});
 
     // Materials are referred to by their position in the library. When the material at
     // `removed` leaves the library, these statements keep every sheet, part and stock row

@@ -1,9 +1,13 @@
+#include "common/ownerlock.h"
 #include "common/safeapplication.h"
 #include "common/translations.h"
+#include "cutting/core/workdatabase.h"
 #include "cutting/ui/mainwindow.h"
 #include "cutting/ui/smalliconstyle.h"
 #include "database/data/program.h"
 #include "tablekit/widgetprompts.h"
+
+#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +22,18 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     brv::installTranslations(app);
+    // One cutting program at a time on the working database: a second one (started from
+    // BrvBase, from the start window or by hand) would show a job the first one writes over
+    // at its close. The lock goes with this process, however it ends.
+    const QString workDatabase = cutting::WorkDatabase::defaultPath();
+    brv::OwnerLock owner(cutting::WorkDatabase::lockPath(workDatabase));
+    if (owner.take(QStringLiteral("BrvCutting")) == brv::OwnerLock::Held) {
+        QMessageBox::warning(nullptr, QStringLiteral("Раскрой"),
+                             cutting::WorkDatabase::inUseText(workDatabase, owner.holder())
+                                 + QStringLiteral("\nВторую программу раскроя на той же базе открыть нельзя: "
+                                                  "перейдите в окно открытой программы или закройте её."));
+        return 1;
+    }
     return brv::runSafely([&] {
         MainWindow window(arguments);
         window.show();

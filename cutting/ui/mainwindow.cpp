@@ -1,6 +1,7 @@
 #include "cutting/ui/mainwindow.h"
 
 #include "common/appfolder.h"
+#include "common/filestamp.h"
 #include "common/picturefile.h"
 #include "cutting/core/cuttingengine.h"
 #include "cutting/core/cuttingsettings.h"
@@ -92,6 +93,12 @@ QString insertStatement(const QString &table, const QString &columns, const MyMo
     return QStringLiteral("INSERT INTO %1(%2) VALUES(%3);").arg(table, columns, values.join(QLatin1Char(',')));
 }
 
+// The rows of a table as the close would write them, for telling whether they changed.
+QByteArray jobDigest(const QStringList &statements)
+{
+    return brv::contentDigest(statements.join(QLatin1Char('\n')).toUtf8());
+}
+
 } // namespace
 
 MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWindow(parent)
@@ -164,7 +171,15 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent) : QMainWin
     }
     buildMenus();
     connectAll();
+    noteJobRead();
     sayRefusals();
+}
+
+void MainWindow::noteJobRead()
+{
+    shownLists = jobDigest(saveLists());
+    shownParts = jobDigest(saveParts());
+    cutting::WorkDatabase::noteRead();
 }
 
 MainWindow::~MainWindow()
@@ -691,8 +706,16 @@ void MainWindow::clickedAtListsAct(const QModelIndex &index)
 
 void MainWindow::materialRemoved(int removed)
 {
+    // The stored rows are renumbered alike when the library is written: tables the user had
+    // not changed stay unchanged for the close.
+    const bool listsAsRead = jobDigest(saveLists()) == shownLists;
+    const bool partsAsRead = jobDigest(saveParts()) == shownParts;
     rowedit::remapMaterials(listsModel, MaterialColumn, removed);
     rowedit::remapMaterials(partsModel, MaterialColumn, removed);
+    if (listsAsRead)
+        shownLists = jobDigest(saveLists());
+    if (partsAsRead)
+        shownParts = jobDigest(saveParts());
     listsView->viewport()->update();
     partsView->viewport()->update();
     if (stockTabCreated)
@@ -737,6 +760,8 @@ void MainWindow::initTabs(const int &index)
         // A failed batch stored nothing and has said why: the library keeps its edits and
         // the next change of tab (or the close) tries again.
         if (!pending.isEmpty() && cutting::runBatch(pending, cutting::workDatabaseName())) {
+            // A removed material renumbered the stored sheets and parts: by this program's hand.
+            cutting::WorkDatabase::noteTablesRead();
             cutting::rebuildTextureCache();
             settingsTab->reloadMaterials();
             cutting::loadMaterials();
@@ -782,7 +807,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    const QStringList tables = saveSpecList();
+    closeCellEditors();
     const QString specFile = cutting::specFileName();
     if (!specFile.isNull() && (listsModel->hasChanges(false) || partsModel->hasChanges(false))) {
         const auto answer = QMessageBox::question(this, QStringLiteral("Текущий раскрой"),
@@ -792,8 +817,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        // A save that failed has said why; the window stays open with every edit.
-        if (answer == QMessageBox::Save && !cutting::runBatch(tables, specFile)) {
+        // A save that failed or was not made over another program's file has said why; the
+        // window stays open with every edit.
+        if (answer == QMessageBox::Save && !writeSpec()) {
             event->ignore();
             return;
         }
@@ -817,10 +843,42 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     const QStringList stock = stockTabCreated ? stockTab->pendingStatements() : QStringList();
     const QStringList materials = settingsTabCreated ? settingsTab->pendingStatements() : QStringList();
+    // Only what this window changed: a table whose rows are still those it read is not
+    // written, and what another program wrote since it was read is not undone unasked.
+    const QStringList lists = saveLists();
+    const QStringList parts = saveParts();
+    const bool listsChanged = jobDigest(lists) != shownLists;
+    const bool partsChanged = jobDigest(parts) != shownParts;
+    cutting::WorkDatabase::ChangedElsewhere elsewhere = cutting::WorkDatabase::changedElsewhere();
+    elsewhere.lists = elsewhere.lists && listsChanged;
+    elsewhere.parts = elsewhere.parts && partsChanged;
+    bool keepTheirs = false;
+    if (elsewhere.any()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Рабочая база данных"),
+                        QStringLiteral("Пока программа раскроя была открыта, другая программа изменила в рабочей "
+                                       "базе данных %1: %2.\nЗаписать ваши изменения поверх?")
+                            .arg(cutting::workDatabaseName(), elsewhere.names().join(QStringLiteral(", "))),
+                        QMessageBox::NoButton, this);
+        box.addButton(QMessageBox::Yes)->setText(QStringLiteral("Записать мои"));
+        box.addButton(QMessageBox::No)->setText(QStringLiteral("Оставить записанные"));
+        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+        const int answer = box.exec();
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No) {
+            event->ignore();
+            return;
+        }
+        keepTheirs = answer == QMessageBox::No;
+    }
+    QStringList tables;
+    if (listsChanged && !(keepTheirs && elsewhere.lists))
+        tables << lists;
+    if (partsChanged && !(keepTheirs && elsewhere.parts))
+        tables << parts;
+    const QList<int> kept = keepTheirs ? elsewhere.settings : QList<int>();
     // A failed batch stores nothing (its box has said which statement failed and why). The
     // user chooses: stay with every edit and try again, or leave without saving; a working
     // database that cannot be written (a read-only file) must not keep the program open.
-    if (!cutting::WorkDatabase::finish(tables, stock, settingsTabCreated, materials)) {
+    if (!cutting::WorkDatabase::finish(tables, stock, settingsTabCreated, materials, kept)) {
         if (!askLeaveUnsaved()) {
             event->ignore();
             return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/filestamp.h"
 #include <QHash>
 #include <atomic>
 #include <QMainWindow>
@@ -99,6 +100,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // The question after a failed or impossible write of the working database: true to leave.
     bool askLeaveUnsaved();
+    // The job as the window showed it when it was read from the working database (its sheet
+    // and part rows as they would be written): the close writes a table only when its rows
+    // are no longer these.
+    void noteJobRead();
+    QByteArray shownLists;
+    QByteArray shownParts;
 
 public:
     // Form.
@@ -161,6 +168,9 @@ private:
     void clearDiagrams();
     void reloadTables(const QString &connection);
     void useSpecFile(const QString &path);
+    // The open specification file as this window read or last wrote it: a save over it that
+    // another program (or another installation's cutting program) changed since asks first.
+    brv::FileStamp specStamp;
     static const QString listsQuery;
     static const QString partsQuery;
 

@@ -1,6 +1,7 @@
 // The main window's commands on specification files: a cutting job (the sheet and the
 // part table) saved to, opened from and added from its own SQLite file.
 #include "cutting/ui/mainwindow.h"
+#include "common/filestamp.h"
 #include "common/fileopen.h"
 
 #include "common/errortext.h"
@@ -108,7 +109,7 @@ QString MainWindow::askSpecFile(const QString &title, bool save)
         path += QLatin1String(".db");
     // The open file, however the dialog writes its path, is the open file.
     const QString open = cutting::specFileName();
-    if (cutting::sameFile(path, open))
+    if (brv::sameFile(path, open))
         return open;
     // A database the program holds (the working database above all) is never opened, added
     // or written as a specification.
@@ -181,6 +182,7 @@ void MainWindow::useSpecFile(const QString &path)
     reloadTables(path);
     cutting::setLastSpecPath(path);
     cutting::setSpecFileName(path);
+    specStamp = brv::stampFile(path);
 }
 
 void MainWindow::newSpec()
@@ -196,6 +198,8 @@ void MainWindow::newSpec()
                       cutting::workDatabaseName());
     reloadTables(cutting::workDatabaseName());
     cutting::setSpecFileName(QString());
+    // The empty job is what the working database holds now, by this window's own hand.
+    noteJobRead();
     clearDiagrams();
 }
 
@@ -228,8 +232,28 @@ bool MainWindow::writeSpec()
         statements += saveParts();
     if (statements.isEmpty())
         return true;
+    // Another program wrote the file since this window read it: the user says whether to
+    // write over it.
+    const brv::FileChange change = brv::fileChangeSince(path, specStamp);
+    if (change.kind != brv::FileChange::None) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Сохранение спецификации"),
+                        QStringLiteral("Файл спецификации %1 %2 после того, как его открыли или сохранили в этом "
+                                       "окне.\nЕсли записать листы и детали поверх, то, что записала туда другая "
+                                       "программа, пропадёт.")
+                            .arg(path, brv::fileChangeText(change)),
+                        QMessageBox::NoButton, this);
+        box.addButton(QMessageBox::Yes)->setText(QStringLiteral("Перезаписать"));
+        box.addButton(QMessageBox::No)->setText(QStringLiteral("Сохранить как..."));
+        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+        const int answer = box.exec();
+        if (answer == QMessageBox::No)
+            return writeSpecAs();
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
     if (!cutting::runBatch(statements, path))
         return false;
+    specStamp = brv::stampFile(path);
     dropTables();
     reloadTables(path);
     return true;

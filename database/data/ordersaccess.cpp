@@ -125,6 +125,7 @@ QStringList orderDeleteSql(const QString &customId)
     const qlonglong key = customId.toLongLong(&number);
     if (!number)
         return {};
+    // The order's own row goes last.
     static const char *const tables[] = {
         "CustomerAccess",     "CustomerSpec",       "CustomerItems",      "CustomerLongs",      "CustomerModGr",
         "CustomerNsPars",     "CustomerTexnics",    "CustomerNSItemCalc", "CustomerNSItemDet",  "CustomerNSItemDrw",
@@ -134,6 +135,16 @@ QStringList orderDeleteSql(const QString &customId)
     for (const char *table : tables)
         statements << QStringLiteral("DELETE FROM %1 WHERE CustomID='%2';").arg(QLatin1String(table)).arg(key);
     return statements;
+}
+
+const QStringList &orderTableNames()
+{
+    static const QStringList tables{
+        "CustomerAccess",     "CustomerItems",      "CustomerLongs",      "CustomerModGr",      "CustomerNSItemCalc",
+        "CustomerNSItemDet",  "CustomerNSItemDrw",  "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",
+        "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNsPars",     "Customers",          "CustomerTexnics",
+        "CustomerSpec",       "CustomerNSItemUserAttrib"};
+    return tables;
 }
 
 QStringList testOrderPurgeSql()
@@ -147,8 +158,14 @@ QStringList orderDrawingFiles(const QString &customId)
     QSqlQuery q = query(conn());
     if (!run(q, QStringLiteral("SELECT CustomNSItemID, DrwNum FROM CustomerNSItemDrw WHERE CustomID=?;"), {customId}))
         return files;
-    while (q.next())
-        files << QStringLiteral("P%1_%2.svg").arg(q.value(0).toString(), q.value(1).toString());
+    // Two drawings of an item may carry one number (the number is typed): they name one file.
+    while (q.next()) {
+        if (q.value(1).isNull())
+            continue; // a drawing without a number has no file
+        const QString file = QStringLiteral("P%1_%2.svg").arg(q.value(0).toString(), q.value(1).toString());
+        if (!files.contains(file))
+            files << file;
+    }
     return files;
 }
 

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <cmath>
 
@@ -73,18 +74,41 @@ QString quoted(const QString &identifier)
     return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-// The first value of a query, or a null string when it gives no row.
-QString firstValue(QSqlDatabase &db, const QString &sql, const QString &bound = QString())
+// The first row of a query: its first value (a null string when the query gives no row, an
+// empty one for a null value) and, when it selects one, the order key in its second column.
+struct Found
 {
+    QString value;
+    qint64 order = 0;
+};
+
+Found firstRow(QSqlDatabase &db, const QString &sql, const QString &bound = QString())
+{
+    Found found;
     QSqlQuery query(db);
     if (!query.prepare(sql))
-        return QString();
+        return found;
     if (!bound.isNull())
         query.addBindValue(bound);
     if (!query.exec() || !query.next())
-        return QString();
+        return found;
     const QString value = query.value(0).toString();
-    return value.isNull() ? QStringLiteral("") : value;
+    found.value = value.isNull() ? QStringLiteral("") : value;
+    if (query.record().count() > 1)
+        found.order = query.value(1).toLongLong();
+    return found;
+}
+
+QString firstValue(QSqlDatabase &db, const QString &sql, const QString &bound = QString())
+{
+    return firstRow(db, sql, bound).value;
+}
+
+// The start of a value for a message: a long text is named by its first characters.
+QString shownValue(const QString &value)
+{
+    const int most = 40;
+    return value.size() <= most ? value : value.left(most) + QStringLiteral("…");
 }
 
 bool isKey(const Table &table, const Column &column)
@@ -112,7 +136,33 @@ QString activeContentProblem(QSqlDatabase &db)
     return QString();
 }
 
-QString tableProblem(QSqlDatabase &db, const Table &table)
+// A value of the column longer than its bound. A text is counted as the bound counts it:
+// the line fields' bound in UTF-16 units, as Qt counts them (a character outside the BMP
+// takes two), an attribute's in characters. SQLite's length() counts characters only up to
+// a NUL, so the bytes are weighed too: a text of more than three bytes a unit (four a
+// character) is longer whatever it holds; one of more bytes than the bound is read and counted.
+Found tooLongText(QSqlDatabase &db, const QString &name, const QString &col, qint64 bound, bool units)
+{
+    const QString over = QStringLiteral("SELECT %1, CustomID FROM %2 WHERE (typeof(%1) = 'text' AND (length(%1) > %3 OR "
+                                        "length(CAST(%1 AS BLOB)) > %4)) OR (typeof(%1) = 'blob' AND length(%1) > %3) "
+                                        "LIMIT 1");
+    Found found = firstRow(db, over.arg(col, name).arg(bound).arg(bound * (units ? 3 : 4)));
+    if (!found.value.isNull() || !units)
+        return found;
+    QSqlQuery texts(db);
+    if (texts.exec(QStringLiteral("SELECT %1, CustomID FROM %2 WHERE typeof(%1) = 'text' AND length(CAST(%1 AS BLOB)) > %3")
+                       .arg(col, name)
+                       .arg(bound))) {
+        while (texts.next()) {
+            const QString text = texts.value(0).toString();
+            if (text.size() > bound)
+                return {text, texts.value(1).toLongLong()};
+        }
+    }
+    return {};
+}
+
+QString tableProblem(QSqlDatabase &db, const Table &table, qint64 *order)
 {
     const QString name = quoted(table.name);
     // Declared type and kind of each column of the archive's table (hidden 2 and 3: computed).
@@ -138,15 +188,14 @@ QString tableProblem(QSqlDatabase &db, const Table &table)
     // Every value within its bound first, whatever its column's type: the checks below and
     // the loading read values whole.
     for (const Column &column : table.columns) {
-        const QString col = quoted(column.name);
-        const QString tooLong = firstValue(db, QStringLiteral("SELECT 1 FROM %2 WHERE typeof(%1) IN ('text', 'blob') AND "
-                                                              "length(%1) > %3 LIMIT 1")
-                                                   .arg(col, name)
-                                                   .arg(kArchiveTextBound));
-        if (!tooLong.isNull())
-            return QStringLiteral("в таблице «%1» в столбце «%2» значение длиннее %3 знаков")
-                .arg(table.name, column.name)
-                .arg(kArchiveTextBound);
+        const qint64 bound = archiveTextBound(table.name, column.name);
+        const Found tooLong = tooLongText(db, name, quoted(column.name), bound, bound == kArchiveTextBound);
+        if (!tooLong.value.isNull()) {
+            *order = tooLong.order;
+            return QStringLiteral("в таблице «%1» в столбце «%2» значение «%3» длиннее %4 знаков")
+                .arg(table.name, column.name, shownValue(tooLong.value))
+                .arg(bound);
+        }
     }
     for (const Column &column : table.columns) {
         const QString col = quoted(column.name);
@@ -156,38 +205,44 @@ QString tableProblem(QSqlDatabase &db, const Table &table)
             const bool own = (table.name == QLatin1String("Customers") && column.name == QLatin1String("CustomID"))
                              || (table.name == QLatin1String("CustomerNSItems")
                                  && column.name == QLatin1String("CustomNSItemID"));
-            const QString bad = firstValue(db, QStringLiteral("SELECT %1 FROM %2 WHERE typeof(%1) NOT IN "
-                                                              "('integer'%3) LIMIT 1")
-                                                   .arg(col, name, own ? QString() : QStringLiteral(", 'null'")));
-            if (bad.isNull())
+            const Found bad = firstRow(db, QStringLiteral("SELECT %1, CustomID FROM %2 WHERE typeof(%1) NOT IN "
+                                                          "('integer'%3) LIMIT 1")
+                                               .arg(col, name, own ? QString() : QStringLiteral(", 'null'")));
+            if (bad.value.isNull())
                 continue;
-            if (bad.isEmpty())
+            *order = bad.order;
+            if (bad.value.isEmpty())
                 return QStringLiteral("в таблице «%1» не задан ключ «%2»").arg(table.name, column.name);
             return QStringLiteral("в таблице «%1» значение «%2» столбца «%3» не является целым числом")
-                .arg(table.name, bad, column.name);
+                .arg(table.name, shownValue(bad.value), column.name);
         }
         if (!column.type.contains(QLatin1String("INT")) && !column.type.contains(QLatin1String("REAL")))
             continue;
-        QString bad = firstValue(db, QStringLiteral("SELECT %1 FROM %2 WHERE typeof(%1) IN ('integer', 'real') AND "
-                                                    "NOT (%1 BETWEEN -%3 AND %3) LIMIT 1")
-                                         .arg(col, name, QString::number(kArchiveNumberBound, 'f', 0)));
-        if (bad.isNull()) {
+        // SQLite keeps an infinity as a number (a NaN never); any finite number is one a
+        // form may have stored.
+        Found bad = firstRow(db, QStringLiteral("SELECT %1, CustomID FROM %2 WHERE typeof(%1) = 'real' AND "
+                                                "%1 IN (9e999, -9e999) LIMIT 1")
+                                     .arg(col, name));
+        if (bad.value.isNull()) {
             // A number written as text ("NaN", "inf", "1e400") is read as a number by the program.
             QSqlQuery texts(db);
-            if (texts.exec(QStringLiteral("SELECT %1 FROM %2 WHERE typeof(%1) = 'text'").arg(col, name))) {
-                while (bad.isNull() && texts.next()) {
+            if (texts.exec(QStringLiteral("SELECT %1, CustomID FROM %2 WHERE typeof(%1) = 'text'").arg(col, name))) {
+                while (bad.value.isNull() && texts.next()) {
                     static const QRegularExpression notFinite(QStringLiteral("^[+-]?(nan|inf|infinity)$"),
                                                               QRegularExpression::CaseInsensitiveOption);
                     bool number = false;
                     const QString text = texts.value(0).toString();
                     const double value = text.trimmed().toDouble(&number);
-                    if ((number && !(std::fabs(value) <= kArchiveNumberBound)) || notFinite.match(text.trimmed()).hasMatch())
-                        bad = text;
+                    if (((number || std::isinf(value)) && !std::isfinite(value)) || notFinite.match(text.trimmed()).hasMatch())
+                        bad = {text, texts.value(1).toLongLong()};
                 }
             }
         }
-        if (!bad.isNull())
-            return QStringLiteral("в таблице «%1» в столбце «%2» недопустимое число «%3»").arg(table.name, column.name, bad);
+        if (!bad.value.isNull()) {
+            *order = bad.order;
+            return QStringLiteral("в таблице «%1» в столбце «%2» недопустимое число «%3»")
+                .arg(table.name, column.name, shownValue(bad.value));
+        }
     }
     return QString();
 }
@@ -202,9 +257,20 @@ QString keysRepeated(QSqlDatabase &db, const QString &table, const QString &key)
 
 } // namespace
 
-QString archiveDatabaseProblem(const QString &file)
+qint64 archiveTextBound(const QString &table, const QString &column)
 {
-    return sqliteFileProblem(file, [](QSqlDatabase &db) {
+    const bool attribute = table.compare(QLatin1String("CustomerNSItemUserAttrib"), Qt::CaseInsensitive) == 0
+                           && (column.compare(QLatin1String("AtrName"), Qt::CaseInsensitive) == 0
+                               || column.compare(QLatin1String("AtrValue"), Qt::CaseInsensitive) == 0);
+    return attribute ? kArchiveAttributeBound : kArchiveTextBound;
+}
+
+QString archiveDatabaseProblem(const QString &file, qint64 *order)
+{
+    qint64 none = 0;
+    qint64 &at = order ? *order : none;
+    at = 0;
+    return sqliteFileProblem(file, [&at](QSqlDatabase &db) {
         QString problem = activeContentProblem(db);
         const QStringList present = sqliteTables(db);
         for (const Table &table : orderTables()) {
@@ -213,7 +279,7 @@ QString archiveDatabaseProblem(const QString &file)
             if (!present.contains(table.name.toLower()))
                 problem = QStringLiteral("в базе нет таблицы «%1»").arg(table.name);
             else
-                problem = tableProblem(db, table);
+                problem = tableProblem(db, table, &at);
         }
         if (problem.isEmpty())
             problem = keysRepeated(db, QStringLiteral("Customers"), QStringLiteral("CustomID"));

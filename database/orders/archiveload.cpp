@@ -14,6 +14,8 @@
 #include "database/orders/ordercopy.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSqlRecord>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -159,6 +161,116 @@ private:
     QSqlError m_error;
 };
 
+QString connectionFor(const QString &file)
+{
+    static int count = 0;
+    return QStringLiteral("brv-archive-%1-%2").arg(++count).arg(QFileInfo(file).fileName());
+}
+
+// Copies the tables of a database into a new database of UTF-8 text, each table as its
+// statement makes it and its rows value for value.
+QString copyAsUtf8(const QString &from, const QString &to)
+{
+    const QString source = connectionFor(from), target = connectionFor(to);
+    QString problem;
+    {
+        QSqlDatabase in = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), source);
+        in.setDatabaseName(from);
+        in.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlDatabase out = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), target);
+        out.setDatabaseName(to);
+        if (!in.open() || !out.open())
+            problem = damagedDatabaseText();
+        QList<QPair<QString, QString>> tables;
+        if (problem.isEmpty()) {
+            QSqlQuery list(in);
+            if (!list.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                          "'sqlite\\_%' ESCAPE '\\'")))
+                problem = damagedDatabaseText();
+            while (list.next())
+                tables << qMakePair(list.value(0).toString(), list.value(1).toString());
+        }
+        QSqlQuery write(out);
+        if (problem.isEmpty() && (!write.exec(QStringLiteral("PRAGMA encoding = 'UTF-8'")) || !out.transaction()))
+            problem = russianErrorText(write.lastError());
+        for (const auto &table : qAsConst(tables)) {
+            if (!problem.isEmpty())
+                break;
+            if (!write.exec(table.second)) {
+                problem = russianErrorText(write.lastError());
+                break;
+            }
+            const QString name = QLatin1Char('"') + QString(table.first).replace(QLatin1Char('"'), QLatin1String("\"\""))
+                                 + QLatin1Char('"');
+            QSqlQuery rows(in);
+            rows.setForwardOnly(true);
+            if (!rows.exec(QStringLiteral("SELECT * FROM %1").arg(name))) {
+                problem = damagedDatabaseText();
+                break;
+            }
+            const int columns = rows.record().count();
+            QStringList marks;
+            for (int c = 0; c < columns; ++c)
+                marks << QStringLiteral("?");
+            QSqlQuery insert(out);
+            if (!insert.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, marks.join(QLatin1Char(','))))) {
+                problem = russianErrorText(insert.lastError());
+                break;
+            }
+            while (problem.isEmpty() && rows.next()) {
+                for (int c = 0; c < columns; ++c)
+                    insert.bindValue(c, rows.value(c));
+                if (!insert.exec())
+                    problem = russianErrorText(insert.lastError());
+            }
+        }
+        if (problem.isEmpty() && !out.commit())
+            problem = russianErrorText(out.lastError());
+        in.close();
+        out.close();
+    }
+    QSqlDatabase::removeDatabase(source);
+    QSqlDatabase::removeDatabase(target);
+    return problem;
+}
+
+// Makes the archive's database, checked, one the main connection attaches as it stands: a
+// database kept in write-ahead-log mode is turned to the rollback journal (its log, taken in
+// by the check, is written into it), and one of UTF-16 text, which SQLite attaches to no
+// connection of UTF-8, is copied value for value into one of UTF-8 under its name. The file
+// is this run's own.
+QString attachableDatabase(const QString &database)
+{
+    const QString connection = connectionFor(database);
+    QString problem, encoding;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(database);
+        if (!db.open()) {
+            problem = damagedDatabaseText();
+        } else {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) || !query.next()
+                || query.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+                problem = QStringLiteral("журнал базы не удалось перевести в обычный режим");
+            else if (query.exec(QStringLiteral("PRAGMA encoding")) && query.next())
+                encoding = query.value(0).toString();
+            else
+                problem = damagedDatabaseText();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!problem.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
+        return problem;
+    const QString original = QFileInfo(database).absolutePath() + QStringLiteral("/utf16-") + QFileInfo(database).fileName();
+    if (!QFile::rename(database, original))
+        return QStringLiteral("базу не удалось переписать в кодировке UTF-8");
+    problem = copyAsUtf8(original, database);
+    return problem.isEmpty() ? QString() : QStringLiteral("базу в кодировке %1 не удалось переписать в кодировке UTF-8: %2")
+                                               .arg(encoding, problem);
+}
+
 bool busy(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
@@ -189,11 +301,19 @@ ArchiveLoad loadOrdersArchive(const QString &path)
     ImportFolder scratch(folder);
     if (!scratch.isValid())
         return refuse(QStringLiteral("т.к. не удалось создать временную папку в папке проектов\n%1").arg(folder));
-    if (archive.extract({QLatin1String(kArchiveDatabase)}, scratch.path(), ZipArchiveReader::kMaxDatabaseSize)
-        != ZipArchiveReader::Ok)
+    // The database with its write-ahead log or its journal, when the archive holds one: the
+    // file alone is not what was last committed to it.
+    QStringList databaseEntries{QLatin1String(kArchiveDatabase)};
+    for (const char *suffix : {"-wal", "-journal"}) {
+        if (archive.contains(QLatin1String(kArchiveDatabase) + QLatin1String(suffix)))
+            databaseEntries << QLatin1String(kArchiveDatabase) + QLatin1String(suffix);
+    }
+    if (archive.extract(databaseEntries, scratch.path(), ZipArchiveReader::kMaxDatabaseSize) != ZipArchiveReader::Ok)
         return refuse(archiveProblem(archive));
-    const QString database = scratch.filePath(QLatin1String(kArchiveDatabase));
-    const QString problem = archiveDatabaseProblem(database);
+    QString database = scratch.filePath(QLatin1String(kArchiveDatabase));
+    QString problem = archiveDatabaseProblem(database);
+    if (problem.isEmpty())
+        problem = attachableDatabase(database);
     if (!problem.isEmpty())
         return refuse(QStringLiteral("Битая база данных в архиве.\nПричина: %1.").arg(problem));
 

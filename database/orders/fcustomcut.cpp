@@ -2,9 +2,11 @@
 
 #include "common/appfolder.h"
 #include "common/childprograms.h"
+#include "common/ownerlock.h"
 #include "common/storednumber.h"
 #include "cutting/core/cuttingrecords.h"
 #include "cutting/core/cuttingsettings.h"
+#include "cutting/core/workdatabase.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/queryhelpers.h"
@@ -55,6 +57,16 @@ bool exportCuttingParts(const QString &customId, const QString &material)
     batch << SqlStatement("DELETE FROM Parts;");
 
     const QString file = applicationDir() + QStringLiteral("/Cutting.db");
+    // Never under a cutting program that has the file open: it shows the job it read and
+    // writes it back at its close. The lock is held while the parts are written.
+    OwnerLock owner(cutting::WorkDatabase::lockPath(file));
+    if (owner.take(QStringLiteral("BrvBase")) == OwnerLock::Held) {
+        cuttingRefused(cutting::WorkDatabase::inUseText(file, owner.holder())
+                       + QStringLiteral("\nДетали материала «%1» не переданы на раскрой: закройте программу раскроя "
+                                        "и повторите раскрой.")
+                             .arg(material));
+        return false;
+    }
     if (!openDatabase(file))
         return false;
     struct Close
@@ -175,6 +187,10 @@ public:
     {
         while (!m_materials.isEmpty()) {
             const QString material = m_materials.takeFirst();
+            if (!waitForOpenCutting(material)) {
+                m_materials.clear();
+                break;
+            }
             if (!exportCuttingParts(m_customId, material))
                 continue; // the failure was shown; nothing is started on a half-written table
             m_pid = 0;
@@ -192,6 +208,31 @@ public:
     }
 
 private:
+    // A cutting program the user has open on the working database (started by hand, from
+    // the start window, or for an earlier hand-over) keeps it until it closes: the hand-over
+    // waits for that, saying so, or the user cancels it. True when the file is free.
+    bool waitForOpenCutting(const QString &material)
+    {
+        const QString file = applicationDir() + QStringLiteral("/Cutting.db");
+        LockHolder holder;
+        if (!OwnerLock::heldElsewhere(cutting::WorkDatabase::lockPath(file), &holder))
+            return true;
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Раскрой"),
+                        cutting::WorkDatabase::inUseText(file, holder)
+                            + QStringLiteral("\nДетали материала «%1» будут переданы на раскрой, как только она "
+                                             "закроется. Закройте программу раскроя или отмените раскрой.")
+                                  .arg(material),
+                        QMessageBox::Cancel);
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отменить раскрой"));
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &box, [&box, file] {
+            if (!OwnerLock::heldElsewhere(cutting::WorkDatabase::lockPath(file)))
+                box.done(QMessageBox::Ok);
+        });
+        poll.start(250);
+        return box.exec() == QMessageBox::Ok;
+    }
+
     // Calls next() once the process has ended; false when it has ended already.
     bool watch(qint64 pid)
     {

@@ -331,6 +331,15 @@ brv::ItemTableOwner FCustomNSItemsFull::itemOwner(int row) const
 void FCustomNSItemsFull::setupGroup(int number)
 {
     const brv::ItemTableOwner owner = itemOwner();
+    // The groups but the order's own parameters belong to an item: with none listed (the
+    // order's items are of other libraries, or it has none) they offer no row to type into,
+    // which would be stored under no item and never shown again.
+    if (number != 1 && owner.itemId.isEmpty()) {
+        tableModel->clear();
+        tableDelegate->clearSettings();
+        tableModel->editableColumns.clear();
+        return;
+    }
     if (number == 2) {
         const QString picture = owner.protoId == 0 ? QString() : brv::protoPicturePath(owner.protoId);
         brv::showPictureInLabel(labPIC, picture.isEmpty() ? QString() : brv::protoPath() + picture);

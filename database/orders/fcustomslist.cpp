@@ -2,7 +2,7 @@
 #include "common/fileopen.h"
 #include "common/escapeclose.h"
 #include "database/orders/fcustom.h"
-#include "database/orders/archivecheck.h"
+#include "database/orders/archiveexport.h"
 #include "database/orders/archiveload.h"
 #include "database/orders/orderarchive.h"
 #include "database/orders/ordercopy.h"
@@ -106,7 +106,6 @@ QStringList orderFiles(const QString &customId)
 namespace {
 
 const char *const kArchiveFilter = "Архив с проектами (*.zip)";
-const char *const kArchiveDatabase = "ExpImp.db";
 
 // The archive the user chose in a file dialog, with ".zip" added when the name lacks it;
 // empty when the dialog was cancelled.
@@ -517,14 +516,12 @@ void FCustomsList::expCustoms()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // why: the error of the file or the driver; a reason of this program's own is said as it is.
-    auto failed = [this, &path](const QString &why, bool own = false) {
+    // why: the reason, in Russian; empty when it was said already.
+    auto failed = [this, &path](const QString &why) {
         QApplication::restoreOverrideCursor();
         if (!why.isEmpty()) {
             QMessageBox::warning(this, QStringLiteral("Ошибка выгрузки"),
-                                 QStringLiteral("Не удалось записать архив:\n%1\n\n%2")
-                                     .arg(path, own ? why : brv::russianErrorText(why)),
-                                 QMessageBox::Ok);
+                                 QStringLiteral("Не удалось записать архив:\n%1\n\n%2").arg(path, why), QMessageBox::Ok);
         }
     };
     if (!saveListEdits())
@@ -537,61 +534,9 @@ void FCustomsList::expCustoms()
             m_model->setData(m_model->index(row, 1), 1, Qt::EditRole);
     }
 
-    // The archive replaces the chosen file only once it is complete.
-    brv::ZipArchiveWriter zip(path);
-    if (!zip.isOpen())
-        return failed(zip.errorText());
-    const QString folder = brv::custPrjPath();
-    QStringList statements;
-    for (const QString &order : orders) {
-        const QString key = QString::number(order.toLongLong());
-        for (const char *table : {"CustomerAccess", "CustomerItems", "CustomerLongs", "CustomerModGr", "CustomerNSItemCalc",
-                                  "CustomerNSItemDet", "CustomerNSItemDrw", "CustomerNSItemFurn", "CustomerNSItemPars",
-                                  "CustomerNSItems", "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNsPars",
-                                  "Customers", "CustomerTexnics", "CustomerSpec", "CustomerNSItemUserAttrib"}) {
-            statements << QStringLiteral("INSERT INTO ExpImp.%1 SELECT * FROM %1 WHERE CustomID = '%2';")
-                              .arg(QLatin1String(table), key);
-        }
-        for (const QString &name : orderFiles(key)) {
-            QFile file(folder + name);
-            if (!brv::openForReading(file, std::numeric_limits<qint64>::max()))
-                continue;
-            // An archive holds only what its import takes back.
-            if (file.size() > brv::ZipArchiveReader::kMaxEntrySize) {
-                return failed(QStringLiteral("Файл %1 заказа больше %2 МБ: такой файл из архива не загрузить.")
-                                  .arg(folder + name)
-                                  .arg(brv::ZipArchiveReader::kMaxEntrySize >> 20),
-                              true);
-            }
-            file.close();
-            if (!zip.addFileFrom(name, folder + name))
-                return failed(zip.errorText());
-        }
-    }
-
-    // The rows go through a database of the orders schema in a folder of this run alone,
-    // which the next start removes if this run is cut short.
-    brv::ImportFolder scratch(QDir::tempPath());
-    const QString database = scratch.filePath(QLatin1String(kArchiveDatabase));
-    if (!scratch.isValid() || !brv::createOrdersDatabase(database, true))
-        return failed(QStringLiteral("Не удалось создать базу данных архива."));
-    brv::attachDatabase(brv::settingsDbPath(), database);
-    const bool copied = brv::execSqlBatch(statements, brv::settingsDbPath());
-    brv::detachDatabase(brv::settingsDbPath(), database);
-    if (!copied)
-        return failed(QString()); // reported; no archive is left behind
-    // The archive's rows pass the check its import makes, or there is no archive.
-    const QString unloadable = brv::archiveDatabaseProblem(database);
-    if (!unloadable.isEmpty())
-        return failed(QStringLiteral("Заказы не выгружены: архив с ними не загрузить, т.к. %1.").arg(unloadable), true);
-    if (QFileInfo(database).size() > brv::ZipArchiveReader::kMaxDatabaseSize) {
-        return failed(QStringLiteral("База данных архива больше %1 ГБ: такой архив не загрузить. Выгрузите заказы "
-                                     "в несколько архивов.")
-                          .arg(brv::ZipArchiveReader::kMaxDatabaseSize >> 30),
-                      true);
-    }
-    if (!zip.addFileFrom(QLatin1String(kArchiveDatabase), database) || !zip.commit())
-        return failed(zip.errorText());
+    const brv::ArchiveExport written = brv::writeOrdersArchive(path, orders);
+    if (!written.written)
+        return failed(written.refusal);
 
     QApplication::restoreOverrideCursor();
     QMessageBox::information(this, QStringLiteral("Выгрузка завершена"),

@@ -69,6 +69,30 @@ QPair<quint16, quint16> dosNow()
     return {dosTime, dosDate};
 }
 
+// A name that could leave the folder it is unpacked into.
+bool unsafeName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\'))
+        || (name.size() > 1 && name.at(1) == QLatin1Char(':')) || name.contains(QLatin1Char('\0')))
+        return true;
+    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return parts.contains(QStringLiteral(".."));
+}
+
+// Why a name cannot be the name of an entry of an orders archive, or an empty string: the
+// reader refuses a name that could leave its folder or comes twice, and sees no file below a
+// folder; the file an import unpacks takes the name, which no file system holds past 255 bytes.
+QString entryNameProblem(const QString &name, const QSet<QString> &written)
+{
+    if (unsafeName(name) || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QStringLiteral("имя «%1» не может быть именем файла в архиве").arg(name);
+    if (name.toUtf8().size() > 255)
+        return QStringLiteral("имя файла «%1» длиннее 255 байт").arg(name);
+    if (written.contains(name))
+        return QStringLiteral("файл %1 уже есть в архиве: два файла одного имени архив не загрузит").arg(name);
+    return QString();
+}
+
 } // namespace
 
 struct ZipArchiveWriter::Private
@@ -88,9 +112,23 @@ struct ZipArchiveWriter::Private
     bool failed = false;
     qint64 at = 0; // bytes written so far
     QVector<Written> entries;
+    QSet<QString> names;
     QPair<quint16, quint16> stamp = dosNow();
 
     QString error; // a reason of the writer's own, else the file's
+
+    // Takes the name of a new entry, or fails with the reason it cannot be one.
+    bool takeName(const QString &name)
+    {
+        const QString problem = entryNameProblem(name, names);
+        if (!problem.isEmpty()) {
+            error = problem;
+            failed = true;
+            return false;
+        }
+        names.insert(name);
+        return true;
+    }
 
     // The local header of an entry; sizes past 32 bits go into its ZIP64 field.
     bool writeHeader(const Written &entry)
@@ -152,6 +190,8 @@ bool ZipArchiveWriter::addFile(const QString &name, const QByteArray &data)
 {
     if (!isOpen())
         return false;
+    if (!d->takeName(name))
+        return false;
     Private::Written entry;
     entry.name = name.toUtf8();
     entry.size = data.size();
@@ -202,6 +242,8 @@ bool ZipArchiveWriter::addFileFrom(const QString &name, const QString &path)
         return addFile(name, data);
     }
     // Too large to hold: read once for its checksum, then copied stored.
+    if (!d->takeName(name))
+        return false;
     Private::Written entry;
     entry.name = name.toUtf8();
     entry.offset = d->at;
@@ -323,16 +365,6 @@ QString ZipArchiveWriter::errorText() const
 }
 
 namespace {
-
-// A name that could leave the folder it is unpacked into.
-bool unsafeName(const QString &name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\'))
-        || (name.size() > 1 && name.at(1) == QLatin1Char(':')) || name.contains(QLatin1Char('\0')))
-        return true;
-    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
-    return parts.contains(QStringLiteral(".."));
-}
 
 enum class Kind { File, Folder, Link };
 

@@ -18,7 +18,10 @@ public:
     explicit ZipArchiveWriter(const QString &path);
     ~ZipArchiveWriter();
     bool isOpen() const;
-    // False once anything could not be written (then errorText() says why).
+    // False once anything could not be written (then errorText() says why). A name the
+    // reader would refuse or not see (one that leaves its folder or lies below one, comes a
+    // second time, or is longer than the 255 bytes a file name may have) fails the archive:
+    // what is written is what ZipArchiveReader reads back.
     bool addFile(const QString &name, const QByteArray &data);
     // The file at path as the entry name: packed in memory when small, else copied stored
     // in pieces (an entry of any size, ZIP64 past 4 GiB), so that memory stays small.

@@ -121,6 +121,16 @@ void planOrderCopy(OrderCopyPlan &plan, const QString &source, qint64 old, qint6
     }
     for (const char *sql : kOrderTables)
         plan.statements << fill(sql, source, order, old);
+    // Rows of the item tables that earlier builds stored under no item (typed into a group of
+    // the items window that listed none): the order's still, they come along as they stand.
+    for (const char *sql : kItemTables) {
+        QString orphans = QString::fromLatin1(sql);
+        if (orphans.startsWith(QLatin1String("INSERT INTO CustomerNSItems(")))
+            continue;
+        orphans.replace(QLatin1String("'%2' AS CustomNSItemID"), QLatin1String("NULL AS CustomNSItemID"))
+            .replace(QLatin1String("WHERE CustomNSItemID = '%3'"), QLatin1String("WHERE CustomID = '%3' AND CustomNSItemID IS NULL"));
+        plan.statements << brv::fillTemplate(orphans, {QString::number(order), QString(), QString::number(old), source});
+    }
 
     const QList<qint64> items =
         integers(QStringLiteral("SELECT CustomNSItemID FROM %1CustomerNSItems WHERE CustomID = ?;").arg(source), old);
@@ -128,8 +138,11 @@ void planOrderCopy(OrderCopyPlan &plan, const QString &source, qint64 old, qint6
         const qint64 item = ++itemKey;
         for (const char *sql : kItemTables)
             plan.statements << fill(sql, source, order, item, oldItem);
-        const QList<qint64> drawings =
-            integers(QStringLiteral("SELECT DrwNum FROM %1CustomerNSItemDrw WHERE CustomNSItemID = ?;").arg(source), oldItem);
+        // Two drawings of the item may carry one number: they name one file, placed once.
+        const QList<qint64> drawings = integers(QStringLiteral("SELECT DISTINCT DrwNum FROM %1CustomerNSItemDrw WHERE "
+                                                               "CustomNSItemID = ? AND DrwNum IS NOT NULL;")
+                                                    .arg(source),
+                                                oldItem);
         for (const qint64 number : drawings) {
             const QString drawing = QStringLiteral("P%1_%2.svg").arg(oldItem).arg(number);
             if (available(drawing))

@@ -3,6 +3,11 @@
 #include "database/data/globals.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/queryhelpers.h"
+#include "database/orders/archivecheck.h"
+#include "common/prompts.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <QFile>
 
@@ -95,6 +100,27 @@ bool importOrderResult(const QString &customId, const QString &libraryName, cons
     attachDatabase(main, resultFile);
     if (!attachedFiles().contains(main, resultFile))
         return false; // attachDatabase has said why; the file stays for the next try
+    // The order takes only what an orders archive carries (the attributes within their bound).
+    {
+        QSqlQuery query(QSqlDatabase::database(main, false));
+        query.prepare(QStringLiteral("SELECT ObjID, substr(ParamName, 1, 40) FROM ExpProtoUserData WHERE length(ParamName) > ? OR "
+                                     "length(ParamValue) > ? OR length(CAST(ParamName AS BLOB)) > ? OR "
+                                     "length(CAST(ParamValue AS BLOB)) > ? LIMIT 1"));
+        for (const qint64 bound : {kArchiveAttributeBound, kArchiveAttributeBound, 4 * kArchiveAttributeBound,
+                                   4 * kArchiveAttributeBound})
+            query.addBindValue(bound);
+        if (query.exec() && query.next()) {
+            const QString name = query.value(1).toString().left(40);
+            query.finish();
+            detachDatabase(main, resultFile);
+            tell(PromptKind::Warning, QStringLiteral("Проект не загружен"),
+                 QStringLiteral("Проект из графического редактора не загружен в заказ: пользовательский атрибут «%1» "
+                                "объекта проекта длиннее %2 знаков.")
+                     .arg(name)
+                     .arg(kArchiveAttributeBound));
+            return false;
+        }
+    }
     const bool imported = execSqlBatch(orderImportBatch(customId, libraryName), main);
     detachDatabase(main, resultFile);
     if (!imported)

@@ -52,7 +52,9 @@ ConfigDialog::ConfigDialog()
     SettingsStore store;
     openSettingsConnection(ConnectionKinds::Settings);
     store.loadSettingsMap(settingsFile(), settingsMap);
+    storedRows = SettingsWriter::storedSettings(settingsFile(), settingsMap.keys());
     closeSettingsConnection(ConnectionKinds::Settings);
+    readMap = settingsMap;
 
     savedPanels = mainWindow() ? mainWindow()->panelVisibility() : QBitArray(MainWindow::PanelCount + 1, true);
     panels = savedPanels;
@@ -133,10 +135,35 @@ void ConfigDialog::changeSettingMAP(int id, QString value)
 
 void ConfigDialog::append()
 {
-    SettingsWriter writer;
+    static const QMap<int, const char *> names = {{WindowsTextures, "папка текстур (Windows)"},
+                                                  {LinuxTextures, "папка текстур (Linux)"},
+                                                  {MacTextures, "папка текстур (Mac)"}};
+    QVector<OwnSetting> changed;
+    for (auto it = settingsMap.cbegin(); it != settingsMap.cend(); ++it) {
+        if (readMap.contains(it.key()) && readMap.value(it.key()) == it.value())
+            continue;
+        OwnSetting setting;
+        setting.key = it.key();
+        setting.stored = storedRows.value(it.key());
+        setting.value = QStringList{it.value()};
+        setting.what = names.contains(it.key()) ? QString::fromUtf8(names.value(it.key()))
+                                                : QStringLiteral("настройка %1").arg(it.key());
+        changed << setting;
+    }
     openSettingsConnection(ConnectionKinds::Settings);
-    writer.saveSettingsMap(settingsFile(), settingsMap);
+    const bool written = SettingsWriter().writeOwnChanges(settingsFile(), changed);
     closeSettingsConnection(ConnectionKinds::Settings);
+    // What is stored now, the user's value or the one kept from another program, is what
+    // the dialog and the program go on with.
+    if (written) {
+        for (const OwnSetting &setting : qAsConst(changed)) {
+            const int id = setting.key.toInt();
+            storedRows.insert(id, setting.stored);
+            if (!setting.stored.isEmpty())
+                settingsMap.insert(id, setting.stored.last());
+            readMap.insert(id, settingsMap.value(id));
+        }
+    }
     applyButton->setEnabled(false);
     if (panelsChanged) {
         if (mainWindow())

@@ -37,6 +37,11 @@ private:
     QListWidget *contentsWidget = nullptr;
     QStackedWidget *pagesWidget = nullptr;
     QMap<int, QString> settingsMap;
+    // The settings as the dialog read them (values, and the rows of each id as stored): the
+    // dialog writes only those the user changed, and learns whether another program changed
+    // them since.
+    QMap<int, QString> readMap;
+    QMap<int, QStringList> storedRows;
     QBitArray savedPanels;
     QBitArray panels;
     bool panelsChanged = false;

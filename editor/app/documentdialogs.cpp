@@ -141,7 +141,12 @@ void MainWindow::onSaveAs()
         saveWindowAs(window, sender() && sender() == action(SaveSelectedAction));
 }
 
-void MainWindow::saveWindowAs(DocumentCommon *window, bool selected)
+bool MainWindow::saveDocumentWindowAs(DocumentCommon *window)
+{
+    return window && saveWindowAs(window, false);
+}
+
+bool MainWindow::saveWindowAs(DocumentCommon *window, bool selected)
 {
     if (selected) {
         if (!window->hasSelection()) {
@@ -149,7 +154,7 @@ void MainWindow::saveWindowAs(DocumentCommon *window, bool selected)
                                      QStringLiteral("В текущем документе нет ни одного выделенного объекта. Выделите "
                                                     "необходимые объекты, чтобы их сохранить."),
                                      QMessageBox::Ok);
-            return;
+            return false;
         }
         m_previewEnabled = true;
     }
@@ -161,19 +166,22 @@ void MainWindow::saveWindowAs(DocumentCommon *window, bool selected)
                                      QStringLiteral(":/Brelvik/icons/Resurs/document-save-as.png"), kSaveFilters, true,
                                      &filter, start);
     if (file.isEmpty())
-        return;
+        return false;
     if (QFileInfo(file).completeSuffix().isEmpty())
         file += filter.mid(filter.size() - 5, 4);
+    bool written = false;
     if (selected) {
         QString error;
-        if (!writeSelectedObjects(window, file, &error))
+        written = writeSelectedObjects(window, file, &error);
+        if (!written)
             QMessageBox::warning(this, QStringLiteral("Ошибка"),
                                  QStringLiteral("Не смогли сохранить документ:\n%1\n%2").arg(file, error),
                                  QMessageBox::Ok);
     } else {
-        writeDocumentWindow(window, file, m_fitImage);
+        written = writeDocumentWindow(window, file, m_fitImage);
     }
     setLastFolder(QFileInfo(file).path());
+    return written;
 }
 
 QImage MainWindow::previewPicture(DocumentCommon *window, bool fit, bool selected) const
@@ -181,14 +189,18 @@ QImage MainWindow::previewPicture(DocumentCommon *window, bool fit, bool selecte
     return frameHooks().previewPicture ? frameHooks().previewPicture(window, fit, selected) : QImage();
 }
 
-void MainWindow::writeDocumentWindow(DocumentCommon *window, const QString &target, bool fit)
+bool MainWindow::writeDocumentWindow(DocumentCommon *window, const QString &target, bool fit)
 {
     storeDocumentPreview(window->document(), previewPicture(window, fit, false));
     QString error;
-    if (!window->saveTo(target, &error))
+    if (window->saveTo(target, &error))
+        return true;
+    // No reason: the user cancelled the save over a file somebody else changed.
+    if (!error.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Ошибка"),
                              QStringLiteral("Не смогли сохранить документ:\n%1\n%2").arg(target, error),
                              QMessageBox::Ok);
+    return false;
 }
 
 // A document of its own with a copy of every selected object (its whole label with the

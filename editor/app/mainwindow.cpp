@@ -15,6 +15,7 @@
 #include "editor/core/viewcursors.h"
 
 #include "common/appfolder.h"
+#include "common/filestamp.h"
 
 #include <QApplication>
 #include <QBitArray>
@@ -43,6 +44,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 MainWindow *g_mainWindow = nullptr;
@@ -286,9 +289,33 @@ void MainWindow::loadSettings()
     action(PerspectiveAction)->setChecked(perspectiveViews());
     if (m_perspectivePanelAction)
         m_perspectivePanelAction->setChecked(perspectiveViews());
+    // What the close compares with: it writes a setting only when this editor changed it.
+    if (unusable.isEmpty())
+        m_sessionStored = SettingsWriter::storedSettings(file, {30, 31, 32, 33, 34});
     closeSettingsConnection(ConnectionKinds::Settings);
 
     readPathsFile();
+    m_sessionHeld = sessionSettingTexts(catalogueFolder());
+}
+
+QString MainWindow::catalogueFolder() const
+{
+    // Without the catalogue panel the folder read at start-up is kept.
+    return m_cataloguePanel && frameHooks().catalogueFolder ? frameHooks().catalogueFolder(m_cataloguePanel)
+                                                            : m_panelFolder;
+}
+
+QMap<int, QString> MainWindow::sessionSettingTexts(const QString &catalogueFolder) const
+{
+    const auto yesNo = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    return {{30, yesNo(action(SeveralViewsAction)->isChecked())},
+            {31, catalogueFolder},
+            {32, yesNo(action(ToolTipsAction)->isChecked())},
+            {33, yesNo(perspectiveViews())},
+            // The home folder is kept as an empty value, which reads back as the home of
+            // whoever runs the program: a settings file copied to another machine or user
+            // names no folder of this one.
+            {34, lastFolder() == QDir::homePath() ? QString() : lastFolder()}};
 }
 
 void MainWindow::readPathsFile()
@@ -765,15 +792,23 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 void MainWindow::updateRecentFiles(const QString &path)
 {
     if (path != QLatin1String("undefined")) {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QString time = now.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" в ")
-                             + now.toString(QStringLiteral("hh:mm:ss"));
-        const int at = m_recentPaths.indexOf(path);
+        const QString time = recentTimeText(QDateTime::currentDateTime());
+        // One file is one entry whatever path opened it.
+        const auto samePath = [&path](const QString &entry) {
+            return entry == path || brv::sameFile(entry, path);
+        };
+        const auto found = std::find_if(m_recentPaths.cbegin(), m_recentPaths.cend(), samePath);
+        const int at = found == m_recentPaths.cend() ? -1 : int(found - m_recentPaths.cbegin());
         if (at >= 0) {
             m_recentPaths.removeAt(at);
             if (at < m_recentTimes.size())
                 m_recentTimes.removeAt(at);
         }
+        QVector<RecentFile> &opened = m_recentChange.opened;
+        opened.erase(std::remove_if(opened.begin(), opened.end(),
+                                    [&samePath](const RecentFile &entry) { return samePath(entry.path); }),
+                     opened.end());
+        opened.prepend(RecentFile{path, time});
         m_recentPaths.prepend(path);
         m_recentTimes.prepend(time);
         if (at < 0) {
@@ -806,6 +841,8 @@ void MainWindow::updateRecentFiles(const QString &path)
 
 void MainWindow::clearRecent()
 {
+    m_recentChange.opened.clear();
+    m_recentChange.clearedAt = recentTime(recentTimeText(QDateTime::currentDateTime()));
     m_recentPaths.clear();
     m_recentTimes.clear();
     for (int i = 0; i < RecentCount; ++i) {
@@ -828,14 +865,28 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // Without the catalogue panel the folder read at start-up is kept.
-    const QString catalogueFolder = m_cataloguePanel && frameHooks().catalogueFolder
-                                        ? frameHooks().catalogueFolder(m_cataloguePanel)
-                                        : m_panelFolder;
+    // Only what this editor changed: another editor of the installation, closing before or
+    // after it, keeps what it wrote, and its recent files are merged with these.
+    static const QMap<int, const char *> names = {{30, "несколько видов"},
+                                                  {31, "папка вспомогательной панели"},
+                                                  {32, "всплывающие подсказки"},
+                                                  {33, "перспективные виды"},
+                                                  {34, "текущая папка"}};
+    QVector<OwnSetting> changed;
+    const QMap<int, QString> now = sessionSettingTexts(catalogueFolder());
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (it.value() == m_sessionHeld.value(it.key()))
+            continue;
+        OwnSetting setting;
+        setting.key = it.key();
+        setting.stored = m_sessionStored.value(it.key());
+        setting.value = QStringList{it.value()};
+        setting.what = QString::fromUtf8(names.value(it.key()));
+        changed << setting;
+    }
+    changed += changedAttributeMaterials();
     openSettingsConnection(ConnectionKinds::Settings);
-    SettingsWriter().saveSessionSettings(settingsFile(), m_recentPaths, m_recentTimes,
-                                         action(SeveralViewsAction)->isChecked(), catalogueFolder,
-                                         action(ToolTipsAction)->isChecked());
+    SettingsWriter().writeOwnChanges(settingsFile(), changed, m_recentChange);
     closeSettingsConnection(ConnectionKinds::Settings);
     event->accept();
 }

@@ -16,6 +16,7 @@
 #include "editor/core/documentcommon.h"
 #include "editor/core/editorframe.h"
 #include "editor/core/framehooks.h"
+#include "editor/core/settingsstore.h"
 
 struct CommandDescription;
 class QAbstractButton;
@@ -97,6 +98,7 @@ public:
     // Document windows.
     void setNavigationEnabled(const bool &enabled) override;
     void saveDocumentWindow(DocumentCommon *window) override;
+    bool saveDocumentWindowAs(DocumentCommon *window) override;
 
     // Recent projects; "undefined" only refreshes the menu.
     void updateRecentFiles(const QString &path);
@@ -242,17 +244,23 @@ private:
     void buildHistoryPanel();
     void buildConsolePanel();
     void readPathsFile();
+    // The texts of Settings 30-34 as this editor holds them (31: the catalogue's folder).
+    QMap<int, QString> sessionSettingTexts(const QString &catalogueFolder) const;
+    // The folder the catalogue panel shows (the one read at start-up without the panel).
+    QString catalogueFolder() const;
     // The document file dialogs with their preview pane (documentdialogs.cpp). The open
     // and append dialog gives the chosen document file, or an empty name when the dialog
     // was cancelled or the name was refused.
     QString chooseDocumentFile(const QString &caption, const QString &icon);
     QString runDocumentDialog(const QString &caption, const QString &icon, const QString &filters, bool save,
                               QString *chosenFilter = nullptr, const QString &startFolder = QString());
-    // The save dialog for the window (selected: only its selected objects), then the write.
-    void saveWindowAs(DocumentCommon *window, bool selected);
+    // The save dialog for the window (selected: only its selected objects), then the write;
+    // true when it was written.
+    bool saveWindowAs(DocumentCommon *window, bool selected);
     // Writes the window's document under target with its preview (fit: framing all
-    // objects); a failure is shown.
-    void writeDocumentWindow(DocumentCommon *window, const QString &target, bool fit = false);
+    // objects); a failure is shown. True when it was written (under target, or under the
+    // name the user chose instead of a file somebody else changed).
+    bool writeDocumentWindow(DocumentCommon *window, const QString &target, bool fit = false);
     bool writeSelectedObjects(DocumentCommon *window, const QString &target, QString *error);
     QImage previewPicture(DocumentCommon *window, bool fit, bool selected) const;
     void startNavigation(void (DocumentView::*start)());
@@ -275,6 +283,13 @@ private:
     QList<QAction *> m_recentActions;
     QStringList m_recentPaths;
     QStringList m_recentTimes;
+    // What this session did to the recent list, merged at the close with what another
+    // editor wrote meanwhile.
+    RecentFilesChange m_recentChange;
+    // Settings 30-34 as stored when they were read, and the texts this editor would have
+    // written for them then: the close writes only those it changed.
+    QMap<int, QStringList> m_sessionStored;
+    QMap<int, QString> m_sessionHeld;
     QString m_panelFolder;
     QWidget *m_cataloguePanel = nullptr;
     QList<QWidget *> m_sceneMaterialTiles;

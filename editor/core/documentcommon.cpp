@@ -129,6 +129,10 @@ void DocumentCommon::openOrCreateDocument(const QString &fileName)
         // stands for another file than the one it was asked to open.
         const QFileInfo file(m_fileName);
         QString error;
+        // What the file was when it was read, so that a later save learns whether somebody
+        // else wrote it meanwhile; a file that changed while it was read keeps no digest,
+        // and its next save asks.
+        m_diskStamp = brv::stampFile(m_fileName);
         const DocumentFileForm form = documentFileForm(fileName, &error);
         if (form == DocumentFileForm::Xml || form == DocumentFileForm::Binary) {
             try {
@@ -143,6 +147,8 @@ void DocumentCommon::openOrCreateDocument(const QString &fileName)
             error = QStringLiteral("файл пуст, а его имя не кончается на .xml или .bin");
         }
         m_modified = false;
+        if (!brv::statFile(m_fileName).sameState(m_diskStamp))
+            m_diskStamp.digest.clear();
         if (!m_document.IsNull())
             return;
         // A missing file, or an empty one named as a document (the database program hands
@@ -154,6 +160,7 @@ void DocumentCommon::openOrCreateDocument(const QString &fileName)
         if (!newProject) {
             m_openError = error.isEmpty() ? QStringLiteral("Неверный формат документа.") : error;
             m_fileName.clear();
+            m_diskStamp = brv::FileStamp();
             setWindowTitle(titleFor(QStringLiteral("*")) + QStringLiteral(" : Аксонометрия"));
             brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
                       QStringLiteral("Не смогли открыть документ:\n%1\n%2").arg(file.filePath(), m_openError));
@@ -380,10 +387,74 @@ void DocumentCommon::setMultipleViews(const bool &single)
     }
 }
 
+namespace {
+enum class OverDisk { Write, SaveAs, Refused };
+
+// Before the window's own file is written over: when somebody else wrote it (or removed it,
+// or made it where there was none) since the window read or last wrote it, the user says
+// what to do; the prompter of a run nobody watches gives no answer, which refuses.
+OverDisk askOverChangedFile(QWidget *parent, const QString &target, const brv::FileStamp &stamp, QString *error)
+{
+    const brv::FileChange change = brv::fileChangeSince(target, stamp);
+    if (change.kind == brv::FileChange::None)
+        return OverDisk::Write;
+    const QString what = brv::fileChangeText(change);
+    brv::Message question;
+    question.kind = brv::PromptKind::Warning;
+    question.title = QStringLiteral("Сохранение документа");
+    question.text = QStringLiteral("Файл документа %1 %2 после того, как его открыли или сохранили в этом окне.\n"
+                                   "Если записать документ поверх файла, то, что записала туда другая программа "
+                                   "или другое окно, пропадёт.")
+                        .arg(target, what);
+    question.informative = QStringLiteral("Перезаписать файл, сохранить документ под другим именем или отменить "
+                                          "сохранение?");
+    question.buttons = brv::AnswerYes | brv::AnswerNo | brv::AnswerCancel;
+    question.buttonTexts = {{brv::AnswerYes, QStringLiteral("Перезаписать")},
+                            {brv::AnswerNo, QStringLiteral("Сохранить как...")},
+                            {brv::AnswerCancel, QStringLiteral("Отмена")}};
+    question.defaultButton = brv::AnswerCancel;
+    question.parent = parent;
+    const int answer = brv::ask(question);
+    if (answer == brv::AnswerYes)
+        return OverDisk::Write;
+    if (answer == brv::AnswerNo)
+        return OverDisk::SaveAs;
+    if (error) {
+        // Nobody answered (a run without a user): the refusal is the run's to know.
+        *error = answer == brv::AnswerCancel
+                     ? QString()
+                     : QStringLiteral("файл %1 после того, как его открыли; он не перезаписан, сохраните документ "
+                                      "под другим именем")
+                           .arg(what);
+    }
+    return OverDisk::Refused;
+}
+} // namespace
+
 bool DocumentCommon::saveTo(const QString &target, QString *error)
 {
-    if (!saveOcafDocument(m_document, target, error))
+    if (error)
+        error->clear();
+    if (!m_fileName.isEmpty() && brv::sameFile(target, m_fileName)) {
+        switch (askOverChangedFile(this, target, m_diskStamp, error)) {
+        case OverDisk::Write:
+            break;
+        case OverDisk::Refused:
+            return false;
+        case OverDisk::SaveAs: {
+            DocumentHost *host = documentHost();
+            if (host && host->saveDocumentWindowAs(this))
+                return true;
+            if (error && !host)
+                *error = QStringLiteral("сохранить документ под другим именем здесь нельзя");
+            return false;
+        }
+        }
+    }
+    brv::FileStamp placed;
+    if (!saveOcafDocument(m_document, target, error, &placed))
         return false;
+    m_diskStamp = placed.known ? placed : brv::stampFile(target);
     setFileName(target);
     setModified(false);
     return true;

@@ -3,6 +3,8 @@
 // interactive context that show the document, four views in a two-by-two splitter
 // layout, the view filter of object categories, the modified flag and the file name.
 
+#include "common/filestamp.h"
+
 #include <QBitArray>
 #include <QMdiSubWindow>
 #include <QString>
@@ -27,6 +29,8 @@ public:
     // Saves the given window under its file name, or through the save-as dialog when it
     // has none. The window is no longer modified when it was saved.
     virtual void saveDocumentWindow(DocumentCommon *window) = 0;
+    // The save-as dialog for the window, then the write; true when it was written.
+    virtual bool saveDocumentWindowAs(DocumentCommon *window) = 0;
 };
 DocumentHost *documentHost();
 void setDocumentHost(DocumentHost *host);
@@ -95,8 +99,14 @@ public:
     // single true: the active view alone; false: four equal quarters.
     void setMultipleViews(const bool &single);
     // Writes the document to target (format after its suffix); on success the window takes
-    // the name and is no longer modified.
+    // the name and is no longer modified. A target that is the window's own file (by any
+    // path) and was changed on the disk since the window read or last wrote it is not
+    // written over unasked: the user overwrites it, saves under another name (then the
+    // window has that name) or cancels; a run nobody watches refuses. False with the reason
+    // in *error, which stays empty when the user cancelled.
     bool saveTo(const QString &target, QString *error = nullptr);
+    // The window's file as the window last read or wrote it.
+    const brv::FileStamp &diskStamp() const { return m_diskStamp; }
 
 public slots:
     void onActivateView();
@@ -120,6 +130,7 @@ private:
     bool m_modified = true;
     double m_lineWidth = 1.0;
     QString m_fileName;
+    brv::FileStamp m_diskStamp;
     QString m_openError;
     QBitArray m_viewFilter;
     Handle(TDocStd_Document) m_document;

@@ -613,8 +613,9 @@ DocumentCommon *MacroAnalizer::openDocumentWindow(const QString &file, const boo
     // A window closed already (its document is gone) waits only for its deletion, which
     // the question box below may carry out: it is neither asked about nor closed again.
     QList<QPointer<DocumentCommon>> same;
+    // One file is one document whatever path names it (a link to its folder, say).
     for (DocumentCommon *document : existing)
-        if (!document->document().IsNull() && document->fileName() == file)
+        if (!document->document().IsNull() && brv::sameFile(document->fileName(), file))
             same.append(document);
     if (!same.isEmpty()) {
         brv::Message reload;
@@ -734,10 +735,12 @@ void MacroAnalizer::saveDocument(const QString &file)
     QString error;
     const bool saved = m_window ? m_window->saveTo(file, &error) : saveOcafDocument(m_document, file, &error);
     if (saved)
-        history(QStringLiteral("сохранить"), QStringLiteral("документ сохранен: ") + file);
+        history(QStringLiteral("сохранить"), QStringLiteral("документ сохранен: ")
+                                                 + (m_window ? m_window->fileName() : file));
     else
         history(QStringLiteral("сохранить"), QStringLiteral("не удалось сохранить документ ") + file
-                                                 + QStringLiteral(": ") + error);
+                                                 + QStringLiteral(": ")
+                                                 + (error.isEmpty() ? QStringLiteral("сохранение отменено") : error));
 }
 
 bool MacroAnalizer::room(const double &sizeX, const double &sizeY, const double &sizeZ, const double &level,

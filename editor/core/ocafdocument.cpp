@@ -1245,7 +1245,7 @@ static QString unstorableXmlText(const Handle(CDM_Document) &document)
     return QString();
 }
 
-bool storageDriverFor(const Handle(CDM_Document) &document, const char *path, QString *error)
+bool storageDriverFor(const Handle(CDM_Document) &document, const char *path, QString *error, brv::FileStamp *placed)
 {
     const QString fileName = QString::fromUtf8(path);
     // A text that the XML format writes as it stands but its readers refuse would be written
@@ -1304,22 +1304,23 @@ bool storageDriverFor(const Handle(CDM_Document) &document, const char *path, QS
         return false;
     }
     QString reason;
-    if (!brv::writeFileAtomically(fileName, bytes.data(), qint64(bytes.size()), &reason)) {
+    if (!brv::writeFileAtomically(fileName, bytes.data(), qint64(bytes.size()), &reason, placed)) {
         setError(error, reason);
         return false;
     }
     return true;
 }
 
-bool storageDriverFor(const Handle(CDM_Document) &document, const QString &path, QString *error)
+bool storageDriverFor(const Handle(CDM_Document) &document, const QString &path, QString *error, brv::FileStamp *placed)
 {
-    return storageDriverFor(document, path.toUtf8().constData(), error);
+    return storageDriverFor(document, path.toUtf8().constData(), error, placed);
 }
 
-bool saveOcafDocument(const Handle(TDocStd_Document) &document, const QString &target, QString *error)
+bool saveOcafDocument(const Handle(TDocStd_Document) &document, const QString &target, QString *error,
+                      brv::FileStamp *placed)
 {
     setStorageFormatType(document, formatTypeForFile(target));
-    return storageDriverFor(document, target, error);
+    return storageDriverFor(document, target, error, placed);
 }
 
 void closeOcafDocument(Handle(TDocStd_Document) &document)

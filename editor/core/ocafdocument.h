@@ -3,6 +3,8 @@
 // framework documents in the XML and the binary format, and the two program-wide
 // framework objects (the framework application and the graphic driver).
 
+#include "common/filestamp.h"
+
 #include <QString>
 
 #include <Graphic3d_GraphicDriver.hxx>
@@ -79,17 +81,18 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
 // Writes the document to the file with the writer of the document's storage format.
 // The file is written under a temporary name in the same folder and renamed over the
 // old one only when the whole document was written. Returns false (reason in *error)
-// when the write failed; the old file is then untouched.
+// when the write failed; the old file is then untouched. placed, when given, gets the
+// stamp of the file written (common/filestamp.h).
 bool storageDriverFor(const Handle(CDM_Document) &document, const char *path,
-                      QString *error = nullptr);
+                      QString *error = nullptr, brv::FileStamp *placed = nullptr);
 bool storageDriverFor(const Handle(CDM_Document) &document, const QString &path,
-                      QString *error = nullptr);
+                      QString *error = nullptr, brv::FileStamp *placed = nullptr);
 
 // Saving a document under a target name: the document's storage format follows the
 // target's suffix (file suffix rule) before it is written, so that the saved file
 // reopens in the format it was written in.
 bool saveOcafDocument(const Handle(TDocStd_Document) &document, const QString &target,
-                      QString *error = nullptr);
+                      QString *error = nullptr, brv::FileStamp *placed = nullptr);
 
 // Forgets every attribute of the main label and closes the document in the framework
 // application. The handle becomes null.

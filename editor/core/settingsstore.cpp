@@ -5,6 +5,7 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialaspect.h"
 #include "common/appfolder.h"
+#include "common/filestamp.h"
 #include "common/editorsettingsdb.h"
 #include "common/fileopen.h"
 #include "common/sqlitecheck.h"
@@ -14,8 +15,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,9 +72,12 @@ bool flag(const QVariant &value)
 class WriterTransaction
 {
 public:
-    explicit WriterTransaction(QSqlDatabase &db) : m_db(db), m_query(db)
+    // Begun: the caller has begun the transaction (BEGIN IMMEDIATE, which takes the write
+    // lock before anything is read).
+    enum Start { Begin, Begun };
+    explicit WriterTransaction(QSqlDatabase &db, Start start = Begin) : m_db(db), m_query(db)
     {
-        if (!m_db.transaction())
+        if (start == Begin && !m_db.transaction())
             fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(sqlFailureText(m_db.lastError())));
     }
 
@@ -195,15 +202,80 @@ void closeSettingsConnection(const ConnectionKind &kind)
 
 // ---- readers -------------------------------------------------------------------------
 
-void SettingsStore::loadLibraryMaterials(const QString &file)
+namespace {
+
+constexpr int FirstAttributeMaterial = 10001;
+constexpr int LastAttributeMaterial = 10008;
+
+// The scene attribute materials as this editor last read or wrote their rows: the stored
+// texts, and the fields of the records it made from them.
+struct AttributeMaterialsRead
 {
-    QSqlDatabase db;
-    if (!openDatabase(ConnectionKinds::Settings, file, db))
-        return;
+    QMap<int, QStringList> stored;
+    QMap<int, QStringList> held;
+};
+
+AttributeMaterialsRead &attributeMaterialsRead()
+{
+    static AttributeMaterialsRead read;
+    return read;
+}
+
+const QStringList &attributeMaterialColumns()
+{
+    static const QStringList columns = {"colorreg", "colorgreen", "colorblue", "material", "text", "scalex",
+                                        "scaley", "repeatex", "repeatey", "autorepeat", "modulate"};
+    return columns;
+}
+
+} // namespace
+
+QStringList attributeMaterialFields(const ObjectMaterial *material)
+{
+    if (!material)
+        return {};
+    auto real = [](double value) { return QString::number(value, 'g', 6); };
+    auto yesNo = [](uchar value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
+    return {QString::number(material->red), QString::number(material->green), QString::number(material->blue),
+            QString::number(material->materialNumber), material->textureFile, real(material->scaleX),
+            real(material->scaleY), real(material->repeatX), real(material->repeatY), yesNo(material->autoRepeat),
+            yesNo(material->modulate)};
+}
+
+QVector<OwnSetting> changedAttributeMaterials()
+{
+    const AttributeMaterialsRead &read = attributeMaterialsRead();
+    QVector<OwnSetting> changed;
+    for (int number = FirstAttributeMaterial; number <= LastAttributeMaterial; ++number) {
+        const QStringList now = attributeMaterialFields(libraryMaterial(number));
+        // A material that was never made has nothing to write.
+        if (now.isEmpty() || now == read.held.value(number))
+            continue;
+        OwnSetting setting;
+        setting.table = QStringLiteral("LibraryMaterials");
+        setting.keyField = QStringLiteral("number");
+        setting.fields = attributeMaterialColumns();
+        setting.key = number;
+        setting.stored = read.stored.value(number);
+        setting.value = now;
+        setting.what = QStringLiteral("материал атрибута сцены %1").arg(number - FirstAttributeMaterial + 1);
+        changed << setting;
+    }
+    return changed;
+}
+
+QMap<int, ObjectMaterial *> SettingsStore::readLibraryMaterials(QSqlDatabase db, bool *ok)
+{
+    QMap<int, ObjectMaterial *> materials;
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT category,name,colorreg,colorgreen,colorblue,material,text,"
-                                   "scalex,scaley,repeatex,repeatey,autorepeat,modulate,number FROM LibraryMaterials")))
-        return;
+    const bool read = query.exec(QStringLiteral("SELECT category,name,colorreg,colorgreen,colorblue,material,text,"
+                                                "scalex,scaley,repeatex,repeatey,autorepeat,modulate,number "
+                                                "FROM LibraryMaterials"));
+    if (ok)
+        *ok = read;
+    if (!read)
+        return materials;
+    AttributeMaterialsRead stored;
     while (query.next()) {
         auto *material = new ObjectMaterial();
         material->category = query.value(0).toInt();
@@ -220,8 +292,33 @@ void SettingsStore::loadLibraryMaterials(const QString &file)
         material->autoRepeat = query.value(11).toInt() != 0;
         material->modulate = query.value(12).toInt() != 0;
         material->rotationCode = 0;
-        setLibraryMaterial(material, query.value(13).toInt());
+        const int number = query.value(13).toInt();
+        delete materials.value(number, nullptr);
+        materials.insert(number, material);
+        if (number >= FirstAttributeMaterial && number <= LastAttributeMaterial) {
+            // Every row of the number, as a write reads them back.
+            QStringList &texts = stored.stored[number];
+            for (int column = 2; column <= 12; ++column)
+                texts << query.value(column).toString();
+            stored.held.insert(number, attributeMaterialFields(material));
+        }
     }
+    attributeMaterialsRead() = stored;
+    return materials;
+}
+
+void SettingsStore::loadLibraryMaterials(const QString &file)
+{
+    QSqlDatabase db;
+    if (!openDatabase(ConnectionKinds::Settings, file, db))
+        return;
+    bool read = false;
+    const QMap<int, ObjectMaterial *> materials = readLibraryMaterials(db, &read);
+    if (!read)
+        return;
+    for (auto it = materials.cbegin(); it != materials.cend(); ++it)
+        setLibraryMaterial(it.value(), it.key());
+    QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT number,name FROM LibraryCategory ORDER BY number")))
         return;
     QMap<int, QString> categories;
@@ -478,121 +575,270 @@ bool SettingsWriter::saveDefaultPanels(const QString &file, const QByteArray &ge
     return writer.finish();
 }
 
+QString recentTimeText(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" в ") + time.toString(QStringLiteral("hh:mm:ss"));
+}
+
+QDateTime recentTime(const QString &text)
+{
+    return QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy в hh:mm:ss"));
+}
+
+QVector<RecentFile> mergeRecentFiles(const RecentFilesChange &session, const QVector<RecentFile> &stored, int count)
+{
+    QVector<RecentFile> all = session.opened;
+    for (const RecentFile &entry : stored) {
+        if (entry.path.isEmpty() || entry.path == QLatin1String("0"))
+            continue;
+        // What the clear removed stays removed; what another editor opened after it stays.
+        if (session.clearedAt.isValid()) {
+            const QDateTime time = recentTime(entry.time);
+            if (!time.isValid() || time <= session.clearedAt)
+                continue;
+        }
+        all << entry;
+    }
+    // Newest first; a time that cannot be read counts as the oldest. Entries of one time
+    // keep their order (this session's first).
+    std::stable_sort(all.begin(), all.end(), [](const RecentFile &a, const RecentFile &b) {
+        const QDateTime ta = recentTime(a.time), tb = recentTime(b.time);
+        if (ta.isValid() != tb.isValid())
+            return ta.isValid();
+        return ta.isValid() && ta > tb;
+    });
+    QVector<RecentFile> merged;
+    for (const RecentFile &entry : qAsConst(all)) {
+        if (merged.size() >= count)
+            break;
+        const bool known = std::any_of(merged.cbegin(), merged.cend(), [&entry](const RecentFile &kept) {
+            return kept.path == entry.path || brv::sameFile(kept.path, entry.path);
+        });
+        if (!known)
+            merged << entry;
+    }
+    return merged;
+}
+
 namespace {
 
-// The eight scene attribute materials of the library material cache, 10001-10008, written
-// over their LibraryMaterials rows inside the writer's transaction.
-void writeAttributeMaterials(WriterTransaction &writer)
+const int RecentRows = 9;
+
+// The stored fields of the rows of one key, read inside the writer's transaction; false
+// (with the query's error) when they could not be read, which is no row gone.
+bool storedValues(QSqlQuery &query, const OwnSetting &setting, QStringList *values)
+{
+    values->clear();
+    const bool read = query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key ORDER BY rowid")
+                                        .arg(setting.fields.join(QLatin1Char(',')), setting.table, setting.keyField))
+                      && (query.bindValue(QStringLiteral(":key"), setting.key), query.exec());
+    while (read && query.next())
+        for (int column = 0; column < setting.fields.size(); ++column)
+            *values << query.value(column).toString();
+    query.finish();
+    return read;
+}
+
+QStringList storedValues(QSqlQuery &query, const OwnSetting &setting)
+{
+    QStringList values;
+    storedValues(query, setting, &values);
+    return values;
+}
+
+QVector<RecentFile> storedRecentFiles(QSqlQuery &query)
+{
+    QVector<RecentFile> files;
+    if (query.exec(QStringLiteral("SELECT FilePath, DateTime FROM LastFiles ORDER BY id")))
+        while (query.next())
+            files << RecentFile{query.value(0).toString(), query.value(1).toString()};
+    query.finish();
+    return files;
+}
+
+// The fields over every row of the key; a row that is not there is not made.
+bool writeOwnValue(WriterTransaction &writer, const OwnSetting &setting)
 {
     QSqlQuery &query = writer.query();
-    const QString materialFailure = QStringLiteral("Не смогли записать текущие атрибуты материалов.");
-    if (writer.prepare(QStringLiteral(
-            "UPDATE LibraryMaterials SET colorreg = :colorreg,colorgreen = :colorgreen,colorblue = :colorblue,"
-            "material = :material,text = :text,scalex = :scalex,scaley = :scaley,repeatex = :repeatex,"
-            "repeatey = :repeatey,autorepeat = :autorepeat,modulate = :modulate WHERE number = :number;"),
-            materialFailure)) {
-        auto real = [](double value) { return QString::number(value, 'g', 6); };
-        auto yesNo = [](uchar value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
-        for (int number = 10001; number <= 10008 && writer.ok(); ++number) {
-            // A scene attribute material that was never made has nothing to write.
-            const ObjectMaterial *material = libraryMaterial(number);
-            if (!material)
-                continue;
-            query.bindValue(QStringLiteral(":colorreg"), QString::number(material->red));
-            query.bindValue(QStringLiteral(":colorgreen"), QString::number(material->green));
-            query.bindValue(QStringLiteral(":colorblue"), QString::number(material->blue));
-            query.bindValue(QStringLiteral(":material"), QString::number(material->materialNumber));
-            query.bindValue(QStringLiteral(":text"), material->textureFile);
-            query.bindValue(QStringLiteral(":scalex"), real(material->scaleX));
-            query.bindValue(QStringLiteral(":scaley"), real(material->scaleY));
-            query.bindValue(QStringLiteral(":repeatex"), real(material->repeatX));
-            query.bindValue(QStringLiteral(":repeatey"), real(material->repeatY));
-            query.bindValue(QStringLiteral(":autorepeat"), yesNo(material->autoRepeat));
-            query.bindValue(QStringLiteral(":modulate"), yesNo(material->modulate));
-            query.bindValue(QStringLiteral(":number"), QString::number(number));
-            writer.execPrepared(materialFailure);
+    const QString failure = setting.table == QLatin1String("LibraryMaterials") && setting.keyField == QLatin1String("number")
+                                ? QStringLiteral("Не смогли записать текущие атрибуты материалов.")
+                                : QStringLiteral("Не смогли записать настройки программы.");
+    QStringList sets;
+    for (int i = 0; i < setting.fields.size(); ++i)
+        sets << QStringLiteral("%1 = :v%2").arg(setting.fields.at(i)).arg(i);
+    if (!writer.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key")
+                            .arg(setting.table, sets.join(QLatin1Char(',')), setting.keyField),
+                        failure))
+        return false;
+    for (int i = 0; i < setting.fields.size(); ++i)
+        query.bindValue(QStringLiteral(":v%1").arg(i), setting.value.value(i));
+    query.bindValue(QStringLiteral(":key"), setting.key);
+    return writer.execPrepared(failure);
+}
+
+bool writeRecentFiles(WriterTransaction &writer, const QVector<RecentFile> &files)
+{
+    QSqlQuery &query = writer.query();
+    const QString failure = QStringLiteral("Не смогли записать информацию о последних используемых файлах.");
+    if (!writer.exec(QStringLiteral("DELETE FROM LastFiles;"), failure)
+        || !writer.prepare(QStringLiteral("INSERT INTO LastFiles (FilePath, DateTime) VALUES (:path,:time)"), failure))
+        return false;
+    for (int i = 0; i < RecentRows; ++i) {
+        query.bindValue(QStringLiteral(":path"), i < files.size() ? files.at(i).path : QStringLiteral("0"));
+        query.bindValue(QStringLiteral(":time"), i < files.size() ? files.at(i).time : QStringLiteral("0"));
+        if (!writer.execPrepared(failure))
+            return false;
+    }
+    return true;
+}
+
+// The rows another program changed since this editor read them, asked about once: true
+// when the user wants this editor's values written over them.
+bool overwriteTheirs(const QStringList &names)
+{
+    brv::Message question;
+    question.kind = brv::PromptKind::Question;
+    question.title = QStringLiteral("Настройки изменены");
+    question.text = QStringLiteral("Пока редактор работал, другая программа изменила в файле настроек то же, что и "
+                                   "вы: %1.\nЗаписать ваши значения поверх?")
+                        .arg(names.join(QStringLiteral(", ")));
+    question.buttons = brv::AnswerYes | brv::AnswerNo;
+    question.buttonTexts = {{brv::AnswerYes, QStringLiteral("Записать мои")},
+                            {brv::AnswerNo, QStringLiteral("Оставить записанные")}};
+    question.defaultButton = brv::AnswerNo;
+    return brv::ask(question) == brv::AnswerYes;
+}
+
+// One pass of writeOwnChanges: under the write lock, the rows read again, then written. On
+// the first pass (`asked` null) a row another program changed since this editor read it
+// stops the pass before anything is written: the caller asks and comes back with the rows
+// asked about and the answer. Then such a row is written only when it was asked about and
+// the user chose to overwrite; any other is kept as it is.
+enum class Pass { Written, Ask, Failed };
+Pass writePass(QSqlDatabase &db, QVector<OwnSetting> &changed, const RecentFilesChange &recent,
+               const QStringList &before, QSet<int> &theirs, const bool *overwrite)
+{
+    // The write lock first, so that what is read below stays so until the commit.
+    {
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            warn(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(sqlFailureText(begin.lastError())));
+            return Pass::Failed;
         }
     }
+    QVector<QStringList> now;
+    QVector<RecentFile> stored;
+    {
+        QSqlQuery query(db);
+        QSet<int> changedElsewhere;
+        for (int i = 0; i < changed.size(); ++i) {
+            QStringList stored;
+            if (changed.at(i).guarded && !storedValues(query, changed.at(i), &stored)) {
+                const QString error = sqlFailureText(query.lastError());
+                query.exec(QStringLiteral("ROLLBACK"));
+                warn(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(error));
+                return Pass::Failed;
+            }
+            now << stored;
+            if (changed.at(i).guarded && stored != changed.at(i).stored)
+                changedElsewhere.insert(i);
+        }
+        if (!overwrite && !changedElsewhere.isEmpty()) {
+            theirs = changedElsewhere;
+            query.exec(QStringLiteral("ROLLBACK"));
+            return Pass::Ask;
+        }
+        // What changes while the question stands is kept as it is, unasked.
+        QSet<int> kept;
+        for (int i : qAsConst(changedElsewhere))
+            if (!theirs.contains(i) || !*overwrite)
+                kept.insert(i);
+        theirs = kept;
+        if (!recent.isEmpty())
+            stored = storedRecentFiles(query);
+    }
+    WriterTransaction writer(db, WriterTransaction::Begun);
+    for (const QString &statement : before)
+        if (!writer.exec(statement, QStringLiteral("Не смогли записать настройки программы.")))
+            break;
+    for (int i = 0; i < changed.size() && writer.ok(); ++i) {
+        if (theirs.contains(i)) {
+            changed[i].stored = now.at(i);
+            continue;
+        }
+        if (!writeOwnValue(writer, changed.at(i)))
+            break;
+        changed[i].stored = storedValues(writer.query(), changed.at(i));
+    }
+    if (writer.ok() && !recent.isEmpty())
+        writeRecentFiles(writer, mergeRecentFiles(recent, stored, RecentRows));
+    return writer.finish() ? Pass::Written : Pass::Failed;
 }
 
 } // namespace
 
-bool SettingsWriter::saveSessionSettings(const QString &file, const QStringList &paths, const QStringList &times,
-                                         const bool &severalViews, const QString &panelFolder, const bool &toolTips)
+bool SettingsWriter::writeOwnChanges(const QString &file, QVector<OwnSetting> &changed, const RecentFilesChange &recent)
 {
+    if (changed.isEmpty() && recent.isEmpty())
+        return true;
     QSqlDatabase db;
     if (!openDatabase(ConnectionKinds::Settings, file, db))
         return false;
-    WriterTransaction writer(db);
-    QSqlQuery &query = writer.query();
-
-    const QString filesFailure = QStringLiteral("Не смогли записать информацию о последних используемых файлах.");
-    writer.exec(QStringLiteral("DELETE FROM LastFiles;"), filesFailure);
-    if (writer.prepare(QStringLiteral("INSERT INTO LastFiles (FilePath, DateTime) VALUES (:path,:time)"), filesFailure)) {
-        for (int i = 0; i < 9 && writer.ok(); ++i) {
-            query.bindValue(QStringLiteral(":path"), paths.value(i, QStringLiteral("0")));
-            query.bindValue(QStringLiteral(":time"), times.value(i, QStringLiteral("0")));
-            writer.execPrepared(filesFailure);
-        }
-    }
-
-    const struct
-    {
-        int id;
-        QString value;
-        const char *failure;
-    } settings[] = {
-        {30, severalViews ? QStringLiteral("1") : QStringLiteral("0"), "Не смогли записать настройки видовых окон."},
-        {31, panelFolder, "Не смогли записать ширину вспомогательной панели."},
-        {32, toolTips ? QStringLiteral("1") : QStringLiteral("0"), "Не смогли записать состояние всплывающих подсказок."},
-        {33, perspectiveViews() ? QStringLiteral("1") : QStringLiteral("0"), "Не смогли записать состояние перспективных видов."},
-        // The home folder is kept as an empty value, which reads back as the home of whoever
-        // runs the program: a settings file copied to another machine or user names no
-        // folder of this one.
-        {34, lastFolder() == QDir::homePath() ? QString() : lastFolder(), "Не смогли записать текущий используемый каталог."},
-    };
-    for (const auto &setting : settings) {
-        const QString failure = QString::fromUtf8(setting.failure);
-        if (!writer.prepare(QStringLiteral("UPDATE Settings SET value = :Value WHERE id = '%1'").arg(setting.id), failure))
-            break;
-        query.bindValue(QStringLiteral(":Value"), setting.value);
-        writer.execPrepared(failure);
-    }
-
-    writeAttributeMaterials(writer);
-    return writer.finish();
+    return writeOwnChanges(db, changed, recent);
 }
 
-bool SettingsWriter::saveAttributeMaterials(QSqlDatabase db)
+bool SettingsWriter::writeOwnChanges(QSqlDatabase db, QVector<OwnSetting> &changed, const RecentFilesChange &recent,
+                                     const QStringList &before)
 {
+    if (changed.isEmpty() && recent.isEmpty() && before.isEmpty())
+        return true;
     if (!db.isOpen())
         return false;
-    WriterTransaction writer(db);
-    writeAttributeMaterials(writer);
-    return writer.finish();
+    QSet<int> theirs;
+    Pass pass = writePass(db, changed, recent, before, theirs, nullptr);
+    if (pass == Pass::Ask) {
+        QStringList names;
+        for (int i : qAsConst(theirs))
+            names << changed.at(i).what;
+        std::sort(names.begin(), names.end());
+        const bool overwrite = overwriteTheirs(names);
+        pass = writePass(db, changed, recent, before, theirs, &overwrite);
+    }
+    if (pass != Pass::Written)
+        return false;
+    // What was written or kept is what this editor knows of these rows now.
+    AttributeMaterialsRead &read = attributeMaterialsRead();
+    for (const OwnSetting &setting : qAsConst(changed)) {
+        if (setting.table != QLatin1String("LibraryMaterials") || setting.keyField != QLatin1String("number"))
+            continue;
+        const int number = setting.key.toInt();
+        if (number < FirstAttributeMaterial || number > LastAttributeMaterial)
+            continue;
+        read.stored.insert(number, setting.stored);
+        read.held.insert(number, attributeMaterialFields(libraryMaterial(number)));
+    }
+    return true;
 }
 
-bool SettingsWriter::saveSettingsMap(const QString &file, const QMap<int, QString> &settings)
+QStringList SettingsWriter::storedRow(QSqlDatabase db, const OwnSetting &row)
 {
+    QSqlQuery query(db);
+    return storedValues(query, row);
+}
+
+QMap<int, QStringList> SettingsWriter::storedSettings(const QString &file, const QList<int> &ids)
+{
+    QMap<int, QStringList> values;
     QSqlDatabase db;
     if (!openDatabase(ConnectionKinds::Settings, file, db))
-        return false;
-    const QString failure = QStringLiteral("Не смогли записать настройки программы.");
-    WriterTransaction writer(db);
-    // Only the ids of the map are replaced: a map that holds only some of them (say, what a
-    // dialog changed after its read failed) must not cost the others their rows.
-    for (auto it = settings.cbegin(); it != settings.cend() && writer.ok(); ++it) {
-        if (writer.prepare(QStringLiteral("DELETE FROM Settings WHERE id = :ID"), failure)) {
-            writer.query().bindValue(QStringLiteral(":ID"), it.key());
-            writer.execPrepared(failure);
-        }
-        if (writer.prepare(QStringLiteral("INSERT INTO Settings (id, value) VALUES (:ID, :Value)"), failure)) {
-            writer.query().bindValue(QStringLiteral(":ID"), it.key());
-            writer.query().bindValue(QStringLiteral(":Value"), it.value());
-            writer.execPrepared(failure);
-        }
+        return values;
+    QSqlQuery query(db);
+    for (int id : ids) {
+        OwnSetting setting;
+        setting.key = id;
+        values.insert(id, storedValues(query, setting));
     }
-    return writer.finish();
+    return values;
 }
 
 namespace {

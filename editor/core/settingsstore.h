@@ -9,11 +9,13 @@
 // path it is given and releases its queries before it returns.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <Graphic3d_MaterialAspect.hxx>
@@ -54,13 +56,69 @@ QString settingsInUse(const QString &file);
 // file that does not exist yet is no problem, the editor creates it.
 QString settingsUnusable(const QString &file);
 
+struct ObjectMaterial;
+
+// ---- what this editor writes back --------------------------------------------------------
+// Settings.db is shared by every editor of the installation, BrvBase and BrvConfig. The
+// editor writes back only what it changed itself, and a row that somebody else changed
+// since this editor read it only after asking; the recent files are merged with the ones
+// another editor wrote meanwhile.
+
+// What this editor writes of one stored row of Settings.db: some fields of the rows of one
+// key (a Settings row by its id, a scene attribute material by its number, a row of a table
+// an editor of the library shows by its id).
+struct OwnSetting
+{
+    QString table = QStringLiteral("Settings");
+    QString keyField = QStringLiteral("id");
+    QVariant key;
+    QStringList fields = {QStringLiteral("value")};
+    // The fields of the key's rows (in row order) as this editor last read or wrote them;
+    // empty: no row.
+    QStringList stored;
+    QStringList value;   // the fields as this editor writes them (one row's)
+    bool guarded = true; // false: a row this editor made itself, written as it stands
+    QString what;        // its name in a question ("несколько видов")
+};
+
+// The recent files a session opened (newest first) and whether it cleared the list, for
+// merging with what is stored at its close.
+struct RecentFile
+{
+    QString path;
+    QString time; // "dd.MM.yyyy в hh:mm:ss"
+};
+struct RecentFilesChange
+{
+    QVector<RecentFile> opened;
+    QDateTime clearedAt; // invalid: not cleared
+    bool isEmpty() const { return opened.isEmpty() && !clearedAt.isValid(); }
+};
+// The time text of a recent entry, and back (invalid for "0" and any other text).
+QString recentTimeText(const QDateTime &time);
+QDateTime recentTime(const QString &text);
+// The recent list after a session: what it opened and what is stored now (another editor's
+// entries among them), one entry per file (sameFile), newest first, at most `count`; a clear
+// drops the stored entries no newer than it.
+QVector<RecentFile> mergeRecentFiles(const RecentFilesChange &session, const QVector<RecentFile> &stored, int count);
+
+// The eleven texts a scene attribute material's row stores, as the writer binds them.
+QStringList attributeMaterialFields(const ObjectMaterial *material);
+// The scene attribute materials 10001-10008 whose cached records differ from what their rows
+// held when this editor last read or wrote them: what it has to write back.
+QVector<OwnSetting> changedAttributeMaterials();
+
 // Connection operations and readers.
 class SettingsStore
 {
 public:
     // Library materials into the library material cache (setLibraryMaterial), then the
-    // categories (setLibraryCategories).
+    // categories (setLibraryCategories). The scene attribute materials are noted as read.
     void loadLibraryMaterials(const QString &file);
+    // The library material rows of an open settings database, keyed by number (the caller
+    // owns the records; two rows of one number: the later one); the scene attribute
+    // materials among them are noted as read.
+    static QMap<int, ObjectMaterial *> readLibraryMaterials(QSqlDatabase db, bool *ok = nullptr);
     // Appends FilePath and DateTime of every LastFiles row.
     void loadLastFiles(const QString &file, QStringList &paths, QStringList &times);
     // Settings ids 1 (textures folder), 30 (several views), 31 (panel folder),
@@ -108,16 +166,25 @@ class SettingsWriter
 {
 public:
     bool saveDefaultPanels(const QString &file, const QByteArray &geometry, const QByteArray &layout);
-    // Nine LastFiles rows, Settings ids 30-34 and the scene attribute materials
-    // 10001-10008 of the library material cache.
-    bool saveSessionSettings(const QString &file, const QStringList &paths, const QStringList &times,
-                             const bool &severalViews, const QString &panelFolder, const bool &toolTips);
-    // The scene attribute materials 10001-10008 of the library material cache over their rows
-    // in an open settings database, so that an editor of the library reads what the scene uses.
-    bool saveAttributeMaterials(QSqlDatabase db);
-    // Replaces the Settings rows of the map's ids (duplicates included) by the map's values,
-    // in ascending id order; rows of other ids stay as they are.
-    bool saveSettingsMap(const QString &file, const QMap<int, QString> &settings);
+    // The one way the editor writes back its own values: only the rows given (the caller
+    // gives those it changed), in one write transaction. A row whose stored values are no
+    // longer what this editor read (another program changed it) is written only when the
+    // user says so, in one question for all of them (a run nobody watches keeps theirs).
+    // A Settings row is updated (all rows of its id) and an attribute material where its
+    // row is: a row that is not there is not made. The recent files, when the session
+    // changed them, are merged with those stored now. On success every row written or kept
+    // is noted as read again (`changed` gets the stored values), so that the next write
+    // compares with it. False after a failure (said, nothing written).
+    bool writeOwnChanges(const QString &file, QVector<OwnSetting> &changed,
+                         const RecentFilesChange &recent = RecentFilesChange());
+    // The same on an open settings database (the library editors'), with the statements of
+    // the rows the editor added and removed itself run first in the same transaction.
+    bool writeOwnChanges(QSqlDatabase db, QVector<OwnSetting> &changed,
+                         const RecentFilesChange &recent = RecentFilesChange(), const QStringList &before = {});
+    // The fields of the rows of a key as stored now (the form OwnSetting::stored has).
+    static QStringList storedRow(QSqlDatabase db, const OwnSetting &row);
+    // The Settings rows of these ids as stored now (their values in row order).
+    static QMap<int, QStringList> storedSettings(const QString &file, const QList<int> &ids);
     // Replaces the rows of ExpProto, ExpProtoData and ExpProtoUserData. Prototype rows:
     // LibName, ProtoID, Position, Top, ParID, ParValue; data rows: ObjType, LongsType,
     // Length, PlaceType, GROUPID, PRICEID, XUNIT, YUNIT, ZUNIT, NUnit, ULAYERS; user rows:

@@ -35,12 +35,16 @@ bool saveDocument(DocumentCommon *window)
     }
     QString error;
     if (!window->saveTo(file, &error)) {
-        warn(QStringLiteral("Не смогли сохранить документ:\n%1\n%2").arg(file, error));
+        // No reason: the user cancelled the save over a file somebody else changed.
+        if (!error.isEmpty())
+            warn(QStringLiteral("Не смогли сохранить документ:\n%1\n%2").arg(file, error));
         return false;
     }
     // What the order reads is the file: one that is not there, or empty, is no saved project.
-    if (QFileInfo(file).size() <= 0) {
-        warn(QStringLiteral("Проект не сохранен: файл %1 после записи пуст или отсутствует.").arg(file));
+    // (The user may have saved it under another name instead of over a file changed meanwhile.)
+    const QString saved = window->fileName();
+    if (QFileInfo(saved).size() <= 0) {
+        warn(QStringLiteral("Проект не сохранен: файл %1 после записи пуст или отсутствует.").arg(saved));
         return false;
     }
     return true;

@@ -109,6 +109,7 @@ FBaseMaterials::FBaseMaterials()
     auto *model = new MyModel;
     model->setQuery(QStringLiteral("SELECT * FROM BaseMaterials;"), db);
     model->loadNextId(QStringLiteral("SELECT MAX(id)+1 FROM BaseMaterials;"), db);
+    noteRowsRead();
     setHeaders(model);
     model->appendRow();
     model->columnWidths.insert(Type, m_sysModel->columnWidths.value(Type));
@@ -663,18 +664,22 @@ bool FBaseMaterials::beforeSave()
     return true;
 }
 
-QString FBaseMaterials::updateStatement(int row) const
+QString FBaseMaterials::rowName(int row) const
+{
+    return cellText(row, Name);
+}
+
+QList<SettingsTableEditor::StoredField> FBaseMaterials::storedFields(int row) const
 {
     static const char *const fields[] = {
         "number", "colorambred", "colorambgreen", "colorambblue", "colordifred", "colordifgreen", "colordifblue",
         "colorspecred", "colorspecgreen", "colorspecblue", "coloremissred", "coloremissgreen", "coloremissblue",
         "ambient", "diffuse", "specular", "transparency", "emissive", "shiness", "ReflectionMode", "MaterialType",
         "envreflection", "materialName"};
-    QStringList sets;
+    QList<StoredField> stored;
     for (int column = Number; column <= Name; ++column)
-        sets << QStringLiteral("%1 = %2").arg(QLatin1String(fields[column - 1]), literal(cellText(row, column)));
-    return QStringLiteral("UPDATE BaseMaterials SET %1 WHERE id = %2;")
-        .arg(sets.join(QLatin1Char(',')), literal(cellText(row, Key)));
+        stored << StoredField{column, QLatin1String(fields[column - 1]), cellText(row, column)};
+    return stored;
 }
 
 void FBaseMaterials::afterSave()

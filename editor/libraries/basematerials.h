@@ -48,7 +48,8 @@ public slots:
     void clickedAtTableAct(const QModelIndex &index);
 
 protected:
-    QString updateStatement(int row) const override;
+    QList<StoredField> storedFields(int row) const override;
+    QString rowName(int row) const override;
     bool beforeSave() override;
     void afterSave() override;
     void closeEvent(QCloseEvent *event) override;

@@ -18,10 +18,9 @@ FGroupParams::FGroupParams()
 
 FGroupParams::~FGroupParams() = default;
 
-QString FGroupParams::updateStatement(int row) const
+QList<SettingsTableEditor::StoredField> FGroupParams::storedFields(int row) const
 {
-    return QStringLiteral("UPDATE GroupParam SET ParName = %1, ParPromt = %2 WHERE id = %3;")
-        .arg(literal(cellText(row, 1)), literal(cellText(row, 2)), literal(cellText(row, 0)));
+    return {{1, QStringLiteral("ParName"), cellText(row, 1)}, {2, QStringLiteral("ParPromt"), cellText(row, 2)}};
 }
 
 void FGroupParams::afterSave()

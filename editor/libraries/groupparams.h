@@ -16,6 +16,6 @@ public slots:
     void ApplyChanges();
 
 protected:
-    QString updateStatement(int row) const override;
+    QList<StoredField> storedFields(int row) const override;
     void afterSave() override;
 };

@@ -17,10 +17,14 @@ FLibraryCategory::FLibraryCategory()
     connect(closeButton, &QPushButton::clicked, this, &FLibraryCategory::ApplyChanges);
 }
 
-QString FLibraryCategory::updateStatement(int row) const
+QString FLibraryCategory::rowName(int row) const
 {
-    return QStringLiteral("UPDATE LibraryCategory SET number = %1, name = %2 WHERE id = %3;")
-        .arg(literal(cellText(row, 1)), literal(cellText(row, 2)), literal(cellText(row, 0)));
+    return cellText(row, 2);
+}
+
+QList<SettingsTableEditor::StoredField> FLibraryCategory::storedFields(int row) const
+{
+    return {{1, QStringLiteral("number"), cellText(row, 1)}, {2, QStringLiteral("name"), cellText(row, 2)}};
 }
 
 void FLibraryCategory::afterSave()

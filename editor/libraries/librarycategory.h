@@ -14,6 +14,7 @@ public slots:
     void ApplyChanges();
 
 protected:
-    QString updateStatement(int row) const override;
+    QList<StoredField> storedFields(int row) const override;
+    QString rowName(int row) const override;
     void afterSave() override;
 };

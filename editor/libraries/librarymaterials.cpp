@@ -99,7 +99,9 @@ FLibraryMaterials::FLibraryMaterials()
 
     // The scene attribute materials changed since the start live only in the cache until the
     // editor closes; the table must show them, and the cache is read back from it on closing.
-    SettingsWriter().saveAttributeMaterials(settingsDatabase());
+    // Only those this editor changed: a material another program wrote since is not undone.
+    QVector<OwnSetting> changed = changedAttributeMaterials();
+    SettingsWriter().writeOwnChanges(settingsDatabase(), changed);
     loadCategoryTable();
     buildRowActions(m_view, tableFunc);
     connect(closeButton, &QPushButton::clicked, this, [this] { ApplyChanges(true); });
@@ -163,6 +165,7 @@ void FLibraryMaterials::loadCategoryTable()
                           .arg(m_category),
                       db);
     m_model->loadNextId(QStringLiteral("SELECT MAX(id)+1 FROM LibraryMaterials;"), db);
+    noteRowsRead();
     if (m_view->model() != m_model) {
         const char *titles[][2] = {{"1", "№"}, {"2", "Название"}, {"3", "Цвет"}, {"6", "Материал"},
                                    {"7", "Текстура"}, {"8", "Файл текстуры"}, {"9", "Масш:X"}, {"10", "Масш:Y"},
@@ -213,21 +216,28 @@ void FLibraryMaterials::comboSelect(const int &index)
     loadCategoryTable();
 }
 
-QString FLibraryMaterials::updateStatement(int row) const
+QString FLibraryMaterials::rowName(int row) const
 {
-    static const QString update = QStringLiteral(
-        "UPDATE LibraryMaterials SET number = %1,category = %2,name = %3,colorreg = %4,colorgreen = %5,colorblue = %6,"
-        "material = %7,text = %8,scalex = %9,scaley = %10,repeatex = %11,repeatey = %12,autorepeat = %13,"
-        "modulate = %14 WHERE id = %15;");
-    const auto integer = [this, row](int column) { return QString::number(cellText(row, column).toInt()); };
-    const auto real = [this, row](int column) { return realText(cellText(row, column)); };
-    QStringList values = {cellText(row, Number), QString::number(m_category), cellText(row, Name),
-                          integer(Red), integer(Green), integer(Blue), integer(Material), cellText(row, Texture),
-                          real(ScaleX), real(ScaleY), real(RepeatX), real(RepeatY), integer(AutoRepeat),
-                          integer(Modulate), cellText(row, Key)};
-    for (QString &value : values)
-        value = literal(value);
-    return brv::fillTemplate(update, values);
+    return cellText(row, Name);
+}
+
+QList<SettingsTableEditor::StoredField> FLibraryMaterials::storedFields(int row) const
+{
+    const auto text = [this, row](int column, const char *field) {
+        return StoredField{column, QLatin1String(field), cellText(row, column)};
+    };
+    const auto integer = [this, row](int column, const char *field) {
+        return StoredField{column, QLatin1String(field), QString::number(cellText(row, column).toInt())};
+    };
+    const auto real = [this, row](int column, const char *field) {
+        return StoredField{column, QLatin1String(field), realText(cellText(row, column))};
+    };
+    // The category is the one shown: it is written with a new row.
+    return {text(Number, "number"), {-1, QStringLiteral("category"), QString::number(m_category)}, text(Name, "name"),
+            integer(Red, "colorreg"), integer(Green, "colorgreen"), integer(Blue, "colorblue"),
+            integer(Material, "material"), text(Texture, "text"), real(ScaleX, "scalex"), real(ScaleY, "scaley"),
+            real(RepeatX, "repeatex"), real(RepeatY, "repeatey"), integer(AutoRepeat, "autorepeat"),
+            integer(Modulate, "modulate")};
 }
 
 bool FLibraryMaterials::ApplyChanges(const bool &closeDialog)
@@ -248,33 +258,12 @@ bool FLibraryMaterials::ApplyChanges(const bool &closeDialog)
 
 bool FLibraryMaterials::rebuildLibraryCache()
 {
-    QSqlQuery query(settingsDatabase());
-    if (!query.exec(QStringLiteral("SELECT category,name,colorreg,colorgreen,colorblue,material,text,scalex,scaley,"
-                                   "repeatex,repeatey,autorepeat,modulate,number FROM LibraryMaterials")))
+    bool read = false;
+    const QMap<int, ObjectMaterial *> fresh = SettingsStore::readLibraryMaterials(settingsDatabase(), &read);
+    if (!read)
         return false;
     // The new records are complete before the old ones go, and the old ones are freed only
     // after the attribute tiles point at the new ones.
-    QMap<int, ObjectMaterial *> fresh;
-    while (query.next()) {
-        auto *m = new ObjectMaterial;
-        m->category = query.value(0).toInt();
-        m->name = query.value(1).toString();
-        m->red = uchar(query.value(2).toInt());
-        m->green = uchar(query.value(3).toInt());
-        m->blue = uchar(query.value(4).toInt());
-        m->materialNumber = query.value(5).toInt();
-        m->textureFile = query.value(6).toString();
-        m->scaleX = query.value(7).toDouble();
-        m->scaleY = query.value(8).toDouble();
-        m->repeatX = query.value(9).toDouble();
-        m->repeatY = query.value(10).toDouble();
-        m->autoRepeat = query.value(11).toInt() != 0;
-        m->modulate = query.value(12).toInt() != 0;
-        m->rotationCode = 0;
-        const int number = query.value(13).toInt();
-        delete fresh.value(number, nullptr);
-        fresh.insert(number, m);
-    }
     const QMap<int, ObjectMaterial *> old = takeLibraryMaterials();
     for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
         setLibraryMaterial(it.value(), it.key());

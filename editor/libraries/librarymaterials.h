@@ -26,7 +26,8 @@ public slots:
     bool ApplyChanges(const bool &closeDialog = true);
 
 protected:
-    QString updateStatement(int row) const override;
+    QList<StoredField> storedFields(int row) const override;
+    QString rowName(int row) const override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

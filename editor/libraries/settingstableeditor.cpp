@@ -2,6 +2,7 @@
 #include "common/fileopen.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/settingsstore.h"
 #include "database/data/connections.h"
 #include "tablekit/ffinddialog.h"
 #include "tablekit/mymodel.h"
@@ -19,6 +20,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,7 +51,7 @@ SettingsTableEditor::SettingsTableEditor(const QString &table, const QString &cl
     : QDialog(nullptr),
       m_deleteTemplate(QStringLiteral("DELETE FROM %1 WHERE id = '%2';").arg(table, QStringLiteral("%1"))),
       m_insertTemplate(QStringLiteral("INSERT INTO %1 (id) VALUES('%2');").arg(table, QStringLiteral("%1"))),
-      m_connection(ownConnection ? new SettingsConnection : nullptr), m_closeQuestion(closeQuestion)
+      m_connection(ownConnection ? new SettingsConnection : nullptr), m_table(table), m_closeQuestion(closeQuestion)
 {
 }
 
@@ -104,6 +107,7 @@ QPushButton *SettingsTableEditor::buildSingleTableForm(const QString &objectName
     auto *model = new MyModel;
     model->setQuery(QStringLiteral("SELECT * FROM %1;").arg(table), db);
     model->loadNextId(QStringLiteral("SELECT MAX(id)+1 FROM %1;").arg(table), db);
+    noteRowsRead();
     for (int column = 1; column <= titles.size(); ++column)
         model->setHeaderData(column, Qt::Horizontal, titles.at(column - 1), Qt::EditRole);
     model->appendRow();
@@ -337,22 +341,62 @@ void SettingsTableEditor::commitOpenEditor()
         m_view->setCurrentIndex(QModelIndex());
 }
 
+void SettingsTableEditor::noteRowsRead()
+{
+    m_read.clear();
+    QSqlQuery query(settingsDatabase());
+    if (!query.exec(QStringLiteral("SELECT * FROM %1").arg(m_table)))
+        return;
+    const QSqlRecord record = query.record();
+    while (query.next()) {
+        QHash<QString, QString> fields;
+        for (int column = 0; column < record.count(); ++column)
+            fields.insert(record.fieldName(column), query.value(column).toString());
+        m_read.insert(fields.value(QStringLiteral("id")), fields);
+    }
+}
+
 bool SettingsTableEditor::saveChanges()
 {
     commitOpenEditor();
     if (!beforeSave())
         return false;
-    QStringList batch = m_pending;
+    // The cells the user changed, each with what the editor read there; a row the editor
+    // added itself is written whole.
+    QVector<OwnSetting> changed;
     if (m_model->hasChanges(false)) {
+        QSet<QPair<int, int>> edited;
+        for (auto it = m_model->editCache.cbegin(); it != m_model->editCache.cend(); ++it)
+            edited.insert({it.key().row(), it.key().column()});
         const QSet<int> rows = m_model->changedRows(false);
-        for (int row : rows)
-            batch << updateStatement(row);
+        for (int row : rows) {
+            const QString key = cellText(row, 0);
+            const auto read = m_read.constFind(key);
+            OwnSetting cells;
+            cells.table = m_table;
+            cells.key = key;
+            cells.fields.clear();
+            cells.guarded = read != m_read.cend();
+            cells.what = QStringLiteral("%1 «%2»").arg(windowTitle(), rowName(row));
+            for (const StoredField &field : storedFields(row)) {
+                if (cells.guarded
+                    && (!edited.contains({row, field.column}) || field.value == read->value(field.field)))
+                    continue;
+                cells.fields << field.field;
+                cells.value << field.value;
+                if (cells.guarded)
+                    cells.stored << read->value(field.field);
+            }
+            if (!cells.fields.isEmpty())
+                changed << cells;
+        }
     }
-    if (batch.isEmpty())
+    if (changed.isEmpty() && m_pending.isEmpty())
         return true;
-    if (!brv::execSqlBatch(batch, SettingsConnection::name()))
+    if (!SettingsWriter().writeOwnChanges(settingsDatabase(), changed, RecentFilesChange(), m_pending))
         return false;
     m_pending.clear();
+    noteRowsRead();
     // The caches of the program are refreshed from the rows as saved, before the model
     // forgets its edits.
     afterSave();

@@ -7,6 +7,8 @@
 // table and on its row header; a question before a close that would lose changes.
 
 #include <QDialog>
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -72,17 +74,32 @@ protected:
     // Columns that do not count when nowEdited decides whether a row is empty; 0 always.
     void setEmptinessSkips(const QSet<int> &columns) { m_emptinessSkips = columns; }
 
-    // The update statement of one changed row.
-    virtual QString updateStatement(int row) const = 0;
+    // The stored fields of one row as the editor writes them: the model's column each comes
+    // from (-1: none, written only for a new row), the field's name and its value as stored.
+    struct StoredField
+    {
+        int column;
+        QString field;
+        QString value;
+    };
+    virtual QList<StoredField> storedFields(int row) const = 0;
+    // What the user calls a row in a question (by default the text of its first shown column).
+    virtual QString rowName(int row) const { return cellText(row, 1); }
+    // The table's rows as stored now become what the editor read (after its query was set
+    // again): a save writes only the cells the user changed, each where the row still holds
+    // this, and asks where another program changed it meanwhile.
+    void noteRowsRead();
     // Before a write: false refuses it (the editor has told the user why).
     virtual bool beforeSave() { return true; }
     // After a successful write: refresh what the program keeps of the table.
     virtual void afterSave() {}
 
-    // Writes the recorded statements and the updates of the changed rows in one
-    // transaction. On success the model's edit cache is emptied and afterSave runs; on a
-    // failure (the error box has been shown) nothing is refreshed and the edits stay, so
-    // that the user can mend them or leave without saving.
+    // Writes the recorded statements and the cells the user changed in one transaction
+    // (SettingsWriter::writeOwnChanges: each cell where its row still holds what the editor
+    // read, a row another program changed meanwhile asked about). On success the model's edit
+    // cache is emptied and afterSave runs; on a failure (the error box has been shown)
+    // nothing is refreshed and the edits stay, so that the user can mend them or leave
+    // without saving.
     bool saveChanges();
     // Ends an edit in progress: its text reaches the model.
     void commitOpenEditor();
@@ -104,6 +121,9 @@ private:
     void record(const QString &templ, int row);
 
     std::unique_ptr<SettingsConnection> m_connection;
+    QString m_table;
+    // Every row of the table as read, by key: field to stored text.
+    QHash<QString, QHash<QString, QString>> m_read;
     QString m_closeQuestion;
     QSet<int> m_emptinessSkips{0};
 };

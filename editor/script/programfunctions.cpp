@@ -229,7 +229,8 @@ SCRIPT_FUNCTION(savedoc)
                            ? window->saveTo(file, &error)
                            : saveOcafDocument(facade->activeDocument(), file, &error);
     if (!saved)
-        return fail(context, QStringLiteral("Не удалось сохранить документ %1\n%2\nКоманда savedoc.").arg(file, error));
+        return fail(context, QStringLiteral("Не удалось сохранить документ %1\n%2\nКоманда savedoc.")
+                                 .arg(file, error.isEmpty() ? QStringLiteral("Сохранение отменено.") : error));
     return QScriptValue(false);
 }
 

@@ -316,6 +316,20 @@ inline int runEditorMacro(const QString &editor, const QString &macroPath, const
     return runEditorOn(editor, macroPath, log, how);
 }
 
+// A cutting job of one sheet and 10,000 parts of the default material, as statements on the
+// cutting program's tables (a user's own job in the working database).
+inline QStringList tenThousandPartsJob()
+{
+    QStringList statements{"INSERT INTO Lists (Material, X, Y, Cnt, Left, Rigth, Top, Bottom) "
+                           "VALUES (0, 2800, 2070, 40, 10, 10, 10, 10)"};
+    QStringList rows;
+    for (int i = 0; i < 10000; ++i)
+        rows << QStringLiteral("(0, %1, %2, 1, 0, 'деталь %3')").arg(100 + i % 500).arg(100 + i % 300).arg(i);
+    statements << QStringLiteral("INSERT INTO Parts (Material, X, Y, Cnt, Rotate, Description) VALUES ")
+                      + rows.join(QLatin1Char(','));
+    return statements;
+}
+
 // The largest resident size of this process so far, in megabytes.
 inline qint64 peakMegabytes()
 {

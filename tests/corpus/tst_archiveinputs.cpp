@@ -529,8 +529,9 @@ void TestArchiveInputs::hugeCustomerNameIsRefused()
     QVERIFY2(seen.milliseconds < 10000, qPrintable(QString::number(seen.milliseconds)));
     QVERIFY2(added < 400, qPrintable(QString::number(added)));
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Ошибка загрузки"}));
-    QVERIFY2(seen.texts.value(1).contains(QStringLiteral("в таблице «Customers» в столбце «Customer» значение длиннее "
-                                                         "4000 знаков")),
+    QVERIFY2(seen.texts.value(1).contains(QStringLiteral("в таблице «Customers» в столбце «Customer» значение «%1…» "
+                                                         "длиннее 32767 знаков")
+                                              .arg(QString(40, QChar(0x44F)))),
              qPrintable(seen.texts.value(1)));
     QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM Customers")), QStringLiteral("0"));
     QCOMPARE(corpus::folderHashes(db.env().appDir()), before);

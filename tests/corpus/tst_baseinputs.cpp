@@ -377,15 +377,19 @@ void TestBaseInputs::badArchiveIsRefused_data()
         << QStringLiteral("в таблице «CustomerAccess» столбец «Price» вычисляемый");
     QTest::newRow("no item table") << archive({"DROP TABLE CustomerNSItems"})
                                    << QStringLiteral("в базе нет таблицы «CustomerNSItems»");
-    QTest::newRow("a price of 1e308") << archive({"UPDATE CustomerItems SET Price = 1e308"})
-                                      << QStringLiteral("в таблице «CustomerItems» в столбце «Price» недопустимое число");
+    QTest::newRow("a price of -1e999") << archive({"UPDATE CustomerItems SET Price = -1e999"})
+                                       << QStringLiteral("в таблице «CustomerItems» в столбце «Price» недопустимое число");
     QTest::newRow("an infinite sum") << archive({"UPDATE CustomerNSItems SET Price = 1e999"})
                                      << QStringLiteral("в таблице «CustomerNSItems» в столбце «Price» недопустимое число");
     QTest::newRow("a service share of NaN") << archive({"UPDATE Customers SET PServis = 'NaN'"})
                                             << QStringLiteral("в таблице «Customers» в столбце «PServis» недопустимое "
                                                               "число «NaN»");
-    QTest::newRow("a count of -1e20") << archive({"UPDATE CustomerItems SET Cnt = '-1e20'"})
-                                      << QStringLiteral("в таблице «CustomerItems» в столбце «Cnt» недопустимое число");
+    QTest::newRow("a count of '-1e400'") << archive({"UPDATE CustomerItems SET Cnt = '-1e400'"})
+                                         << QStringLiteral("в таблице «CustomerItems» в столбце «Cnt» недопустимое число");
+    QTest::newRow("a size of 'inf' as text") << archive({"INSERT INTO CustomerNSItemDet (CustomID, CustomNSItemID, DetName, XD) VALUES "
+                                                       "(7, 70, 'Бок', 'inf')"})
+                                             << QStringLiteral("в таблице «CustomerNSItemDet» в столбце «XD» недопустимое "
+                                                               "число «inf»");
     QTest::newRow("database of random bytes")
         << zipOf(orderFiles() + QList<ZipEntry>{stored(QStringLiteral("ExpImp.db"), corpus::randomBytes(8192, 31))})
         << QStringLiteral("файл поврежден или не является базой данных");

@@ -105,6 +105,19 @@ bool OwnDisplay::screenshot(const QString &file) const
     return import.waitForFinished(20000) && import.exitCode() == 0;
 }
 
+bool OwnDisplay::start(QProcess &process, const QString &program, const QStringList &arguments) const
+{
+    if (m_name.isEmpty())
+        return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_name);
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    return process.waitForStarted();
+}
+
 DisplayForChildren::DisplayForChildren(const QString &display) : m_old(qgetenv("DISPLAY"))
 {
     qputenv("DISPLAY", display.toLatin1());

@@ -35,6 +35,9 @@ public:
     QSize windowSize(const QString &window) const;
     // A picture of the whole display (for looking at a failure); false when none was taken.
     bool screenshot(const QString &file) const;
+    // Starts a program that draws on this display (whatever platform this test runs on), its
+    // standard error passed on to the test's; false when it did not start.
+    bool start(QProcess &process, const QString &program, const QStringList &arguments = {}) const;
 
 private:
     QProcess m_server;

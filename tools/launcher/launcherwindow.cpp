@@ -1,6 +1,7 @@
 #include "tools/launcher/launcherwindow.h"
 
 #include "common/appfolder.h"
+#include "cutting/core/workdatabase.h"
 
 #include <QDir>
 #include <QEvent>
@@ -75,8 +76,17 @@ bool MouseKeyMoveAndClick::eventFilter(QObject *watched, QEvent *event)
         } else {
             const QString failure = QStringLiteral("Не удалось запустить компонент.\n"
                                                    "Обратитесь к разработчику системы для решения этой проблемы.");
-            startComponent(name == QLatin1String("labcut") ? QStringLiteral("BrvCutting") : QStringLiteral("BrvHelp"),
-                           QStringList(), nullptr, failure);
+            const bool cutting = name == QLatin1String("labcut");
+            // One cutting program at a time on the working database: the open one is said,
+            // and no second one is started on it.
+            const QString open = cutting ? cutting::WorkDatabase::inUseText() : QString();
+            if (!open.isEmpty())
+                QMessageBox::information(nullptr, QStringLiteral("Раскрой"),
+                                         open + QStringLiteral("\nПерейдите в её окно: вторую программу раскроя "
+                                                               "на той же базе открыть нельзя."));
+            else
+                startComponent(cutting ? QStringLiteral("BrvCutting") : QStringLiteral("BrvHelp"), QStringList(),
+                               nullptr, failure);
         }
         return true;
     }

@@ -114,16 +114,13 @@ void TestWorkDatabase::settingsRowsAndClose()
     QCOMPARE(settingsHash().keys().size(), 5);
     QVERIFY(!settingsHash().contains(9));
 
+    // Only the setting the program changed is written: the other rows, and a row of a key
+    // it does not know, stay as another program left them.
     setSetting(FirstCutKey, 1);
     QCOMPARE(firstCutSetting(), 1);
     QVERIFY(WorkDatabase::finish({}, {}, true, {}));
-    const QList<QVariantList> rows = SqliteFixture::rows(path, "SELECT Nmb, Value FROM Settings ORDER BY Nmb");
-    QCOMPARE(rows.size(), 5);
-    const QStringList values{"2", "1", defaultFolder, otherFolder, otherFolder};
-    for (int i = 0; i < 5; ++i) {
-        QCOMPARE(rows.at(i).at(0).toInt(), i + 1);
-        QCOMPARE(rows.at(i).at(1).toString(), values.at(i));
-    }
+    QCOMPARE(SqliteFixture::rows(path, "SELECT Nmb, Value FROM Settings ORDER BY Nmb"),
+             (QList<QVariantList>{{1, "2"}, {2, "1"}, {9, "x"}}));
 }
 
 void TestWorkDatabase::folderWithApostropheSurvives()
@@ -191,8 +188,7 @@ void TestWorkDatabase::failedCloseKeepsEverything()
     QVERIFY(WorkDatabase::finish(good, {}, true, {}));
     QCOMPARE(SqliteFixture::rows(path, "SELECT Material, X, Y, Cnt FROM Lists"),
              (QList<QVariantList>{{1, 1830, 2500, 3}}));
-    QCOMPARE(SqliteFixture::column(path, "SELECT Nmb FROM Settings ORDER BY Nmb"),
-             (QVariantList{1, 2, 3, 4, 5}));
+    QCOMPARE(SqliteFixture::column(path, "SELECT Nmb FROM Settings ORDER BY Nmb"), (QVariantList{9}));
 }
 
 void TestWorkDatabase::texturePath_data()
@@ -281,12 +277,13 @@ void TestWorkDatabase::batchRunnerCanBeReplaced()
         seen = statements;
         return plainBatch(statements, connection);
     });
-    // The library first (its removals renumber the stored rows), then the tables.
+    // The changed setting and the library first (its removals renumber the stored rows),
+    // then the tables.
+    setSetting(CalculationLevelKey, 2);
     const QStringList library{"DELETE FROM Materials WHERE Nmb = '7';"};
     QVERIFY(WorkDatabase::finish({"DELETE FROM Lists;"}, {"DELETE FROM Rests;"}, true, library));
-    QCOMPARE(seen.first(), QStringLiteral("DELETE FROM Settings;"));
-    QCOMPARE(seen.mid(6), (QStringList{library.first(), "DELETE FROM Lists;", "DELETE FROM Rests;"}));
-    QCOMPARE(seen.size(), 9);
+    QCOMPARE(seen, (QStringList{"DELETE FROM Settings WHERE Nmb = 1;", "INSERT INTO Settings (Nmb, Value) VALUES (1, '2');",
+                                library.first(), "DELETE FROM Lists;", "DELETE FROM Rests;"}));
     QVERIFY(plainBatch({}, QStringLiteral("no such connection")));
     QVERIFY(!plainBatch({"SELECT 1;"}, QStringLiteral("no such connection")));
 }

@@ -144,9 +144,11 @@ void TestCuttingMainWindow::settingsAndTabsAtClose()
     QCOMPARE(cutting::firstCutSetting(), 0);
     m_window->tabWidget->setCurrentIndex(3);
     QVERIFY(m_window->settingsTabCreated);
+    // Nothing changed on the tab: nothing of the settings is written, the rows stay as another
+    // program (the configuration tool) left them.
     QVERIFY(m_window->close());
     QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT Nmb,Value FROM Settings ORDER BY Nmb;"),
-             QStringList({"1|2", "2|0", "3|C:/Didid/Текстуры/", "4|~/Didid/Текстуры/", "5|~/Didid/Текстуры/"}));
+             QStringList({"1|2", "9|x"}));
 }
 
 void TestCuttingMainWindow::closeWithoutSettingsTabKeepsSettings()

@@ -74,6 +74,8 @@ private slots:
     void workingDatabaseIsNoSpecification_data();
     void workingDatabaseIsNoSpecification();
     void openFileUnderAnotherPath();
+    void saveOverAnotherProgramsWrite_data();
+    void saveOverAnotherProgramsWrite();
     void newClearsDiagramsAndDialogsStartInUserFolder();
 
 private:
@@ -401,6 +403,50 @@ void TestCuttingSpec::openFileUnderAnotherPath()
     }
     QCOMPARE(texts(w.listsModel, 2), QStringList({"2750", "1200", "2750", "1200", ""}));
     QCOMPARE(brv::openedConnections(), QStringList({job}));
+}
+
+void TestCuttingSpec::saveOverAnotherProgramsWrite_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("cancel") << QStringLiteral("Отмена") << QStringList({"3000", "1200"});
+    QTest::newRow("overwrite") << QStringLiteral("Перезаписать") << QStringList({"2750", "1200"});
+}
+
+// Another program (a cutting program of another installation) wrote the open specification
+// file since it was read: the save asks before it writes over it.
+void TestCuttingSpec::saveOverAnotherProgramsWrite()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, stored);
+    const QString job = file("job.db");
+    QVERIFY(SqliteFixture::create(job, cutting::specTableStatements() + jobRows));
+    m_window = openWindow(*m_env);
+    MainWindow &w = *m_window;
+    {
+        DialogAnswerer answers;
+        answers.file(job);
+        click("openSpec");
+    }
+    QVERIFY(SqliteFixture::create(job, {"UPDATE Lists SET X = 3000 WHERE Nmb = 5"}));
+    enterValue(w.listsView, 0, 2, "2750");
+    {
+        DialogAnswerer answers;
+        answers.buttonText(answer);
+        click("saveSpec");
+        QCOMPARE(answers.titles(), QStringList{QStringLiteral("Сохранение спецификации")});
+        QVERIFY(answers.texts().value(0).contains(QStringLiteral("изменён")));
+    }
+    QCOMPARE(SqliteFixture::rowTexts(job, "SELECT X FROM Lists ORDER BY Nmb;"), stored);
+    QCOMPARE(w.listsModel->hasChanges(false), answer == QStringLiteral("Отмена"));
+    if (answer == QStringLiteral("Отмена"))
+        return;
+    // Written by this window: the next save asks nothing.
+    enterValue(w.listsView, 1, 2, "1100");
+    DialogAnswerer none;
+    click("saveSpec");
+    QCOMPARE(none.count(), 0);
+    QCOMPARE(SqliteFixture::rowTexts(job, "SELECT X FROM Lists ORDER BY Nmb;"), QStringList({"2750", "1100"}));
 }
 
 // A new specification leaves no diagram and no progress of the old job; before any file was

@@ -158,9 +158,10 @@ void TestCuttingTabs::settingsTabShowsAndStoresSettings()
     tab->pathLin->selectAll();
     tab->pathLin->insert(QStringLiteral("/srv/текстуры"));
     QTest::keyClick(tab->pathLin, Qt::Key_Return);
+    // Only what was changed is written; the Windows folder, never stored, stays unstored.
     QVERIFY(w.close());
-    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT Nmb, Value FROM Settings ORDER BY Nmb;").mid(0, 4),
-             QStringList({"1|2", "2|1", "3|C:/Didid/Текстуры/", "4|/srv/текстуры"}));
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT Nmb, Value FROM Settings ORDER BY Nmb;"),
+             QStringList({"1|2", "2|1", "4|/srv/текстуры"}));
 }
 
 void TestCuttingTabs::libraryEditsReachTablesAndDiagrams()

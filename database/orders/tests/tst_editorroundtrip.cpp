@@ -55,6 +55,7 @@ private slots:
     void noResultFile_data();
     void noResultFile();
     void failedImportKeepsFiles();
+    void attributeLongerThanAnArchiveCarriesIsRefused();
     void closeRefusedWhileEditorRuns();
     void destroyedFormLetsItsEditorRun();
 
@@ -194,6 +195,26 @@ void TestEditorRoundTrip::failedImportKeepsFiles()
     QCOMPARE(answers.texts(), QStringList{"Не смогли выполнить SQL запрос:"});
     QCOMPARE(m_db->rows("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = 1"), QStringList{"50"});
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItemDrw"), QStringLiteral("1"));
+    QVERIFY(QFile::exists(resultFile()));
+    QVERIFY(QFile::exists(m_db->projectsFolder() + QStringLiteral("P50_1.svg")));
+}
+
+// What the order takes from a design an orders archive carries: an attribute longer than that
+// refuses the design with the reason, and the order and the result file stay as they were.
+void TestEditorRoundTrip::attributeLongerThanAnArchiveCarriesIsRefused()
+{
+    QVERIFY(m_db->env().writeFile(QStringLiteral("result.sql"),
+                                  QByteArray(kResultTables) + kUserTable + kDesign
+                                      + "INSERT INTO ExpProtoUserData VALUES (0, 'Примечание', "
+                                        "replace(hex(zeroblob(33554433)), '00', 'xx'));\n"));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    FCustom form(QStringLiteral("1"), false);
+    runEditor(form);
+    QCOMPARE(answers.titles(), QStringList{"Проект не загружен"});
+    QCOMPARE(answers.texts(), QStringList{"Проект из графического редактора не загружен в заказ: пользовательский атрибут "
+                                          "«Примечание» объекта проекта длиннее 67108864 знаков."});
+    QCOMPARE(m_db->rows("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = 1"), QStringList{"50"});
     QVERIFY(QFile::exists(resultFile()));
     QVERIFY(QFile::exists(m_db->projectsFolder() + QStringLiteral("P50_1.svg")));
 }

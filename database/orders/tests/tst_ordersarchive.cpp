@@ -1,6 +1,9 @@
 // Orders archives: export of the checked orders with their files, import under new keys into
 // another installation, archives of other ZIP tools, and archives that are refused.
 #include "database/data/globals.h"
+#include "database/data/ordersaccess.h"
+#include "database/data/schemas.h"
+#include "database/orders/archivecheck.h"
 #include "database/orders/fcustomslist.h"
 #include "tablekit/mymodel.h"
 #include "tests/support/databasefixture.h"
@@ -11,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -22,12 +26,6 @@
 using brvtest::DialogAnswerer;
 
 namespace {
-
-const char *const kOrderTables[] = {
-    "Customers", "CustomerAccess", "CustomerItems", "CustomerLongs", "CustomerModGr", "CustomerNsPars",
-    "CustomerTexnics", "CustomerSpec", "CustomerNSItems", "CustomerNSItemCalc", "CustomerNSItemDet",
-    "CustomerNSItemDrw", "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItemSpec", "CustomerNSItemTDet",
-    "CustomerNSItemUserAttrib"};
 
 bool touch(const QString &path, const QByteArray &contents)
 {
@@ -64,20 +62,20 @@ QStringList entryNames(const QString &archive)
 QStringList orderRows(brvtest::DatabaseFixture &db, const QStringList &orders)
 {
     QStringList rows;
-    for (const char *table : kOrderTables) {
-        const QStringList columns = db.rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(table)));
+    for (const QString &table : brv::orderTableNames()) {
+        const QStringList columns = db.rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
         QStringList kept;
         for (int i = 0; i < columns.size(); ++i) {
             const QString &c = columns.at(i);
-            if ((i > 0 || QLatin1String(table) == QLatin1String("CustomerNSItems")) && c != QLatin1String("CustomID"))
+            if ((i > 0 || table == QLatin1String("CustomerNSItems")) && c != QLatin1String("CustomID"))
                 kept << c;
         }
         kept.removeAll(QStringLiteral("CustomNSItemID"));
         for (int n = 0; n < orders.size(); ++n) {
             const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE CustomID = %3 ORDER BY 1")
-                                    .arg(kept.join(QLatin1Char(',')), QLatin1String(table), orders.at(n));
+                                    .arg(kept.join(QLatin1Char(',')), table, orders.at(n));
             for (const QString &row : db.rows(sql))
-                rows << QStringLiteral("%1 #%2 %3").arg(QLatin1String(table)).arg(n).arg(row);
+                rows << QStringLiteral("%1 #%2 %3").arg(table).arg(n).arg(row);
         }
     }
     return rows;
@@ -99,8 +97,13 @@ private slots:
     void importsArchivesOfZipTool();
     void refusedArchives_data();
     void refusedArchives();
+    void databaseFormsAreReadWhole_data();
+    void databaseFormsAreReadWhole();
+    void valuesAtTheirBounds_data();
+    void valuesAtTheirBounds();
     void failedImportLeavesNothing();
     void failedExportLeavesNoArchive();
+    void exportRefusesWhatItsImportWouldNamingTheOrder();
     void unwritableArchiveIsReported();
 
 private:
@@ -463,6 +466,171 @@ void TestOrdersArchive::refusedArchives()
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/1.xml")) || kind != QLatin1String("absolute"));
 }
 
+void TestOrdersArchive::databaseFormsAreReadWhole_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("wal");
+    QTest::addColumn<bool>("withLog");
+    QTest::newRow("write-ahead log with its log") << "UTF-8" << true << true;
+    QTest::newRow("write-ahead log taken in") << "UTF-8" << true << false;
+    QTest::newRow("UTF-16le") << "UTF-16le" << false << false;
+    QTest::newRow("UTF-16be") << "UTF-16be" << false << false;
+    QTest::newRow("UTF-16le, write-ahead log with its log") << "UTF-16le" << true << true;
+}
+
+// A sound SQLite file in any form SQLite reads, made by another program, loads whole: the
+// last change committed to its write-ahead log included, whatever its text encoding.
+void TestOrdersArchive::databaseFormsAreReadWhole()
+{
+    QFETCH(QString, encoding);
+    QFETCH(bool, wal);
+    QFETCH(bool, withLog);
+    const QString database = m_out->filePath(QStringLiteral("ExpImp.db"));
+    QByteArray bytes, log;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("made"));
+        db.setDatabaseName(database);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA encoding = '%1'").arg(encoding)));
+        for (const brv::SqlStatement &statement : brv::ordersSchema())
+            QVERIFY2(q.exec(statement.sql), qPrintable(statement.sql));
+        for (const char *sql : {"INSERT INTO Customers (CustomID, CustNum, CustDate, Customer, PServis) VALUES "
+                                "(4, '15', '17.12.2026', 'Иванов «Ёлка» 😀', 2.5)",
+                                "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemName, Cnt) VALUES (7, 4, 'Шкаф', 1)",
+                                "INSERT INTO CustomerNSItemUserAttrib (CustomID, CustomNSItemID, AtrName, AtrValue) VALUES "
+                                "(4, 7, 'Цвет', 'Белый')"})
+            QVERIFY(q.exec(QString::fromUtf8(sql)));
+        if (wal) {
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+            // The last change lies in the log alone until the program that made it ends.
+            QVERIFY(q.exec(QStringLiteral("UPDATE Customers SET Customer = 'Сидоров' WHERE CustomID = 4")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemName) VALUES "
+                                          "(8, 4, 'Тумба')")));
+            if (!withLog)
+                QVERIFY(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        }
+        bytes = contentsOf(database);
+        log = contentsOf(database + QStringLiteral("-wal"));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("made"));
+    QCOMPARE(bytes.mid(18, 2), wal ? QByteArray("\x02\x02") : QByteArray("\x01\x01"));
+    QCOMPARE(!log.isEmpty(), withLog);
+
+    const QString archive = m_out->filePath(QStringLiteral("other.zip"));
+    {
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QZipWriter zip(&file);
+        zip.addFile(QStringLiteral("ExpImp.db"), bytes);
+        if (withLog)
+            zip.addFile(QStringLiteral("ExpImp.db-wal"), log);
+        zip.close();
+    }
+    const QStringList seen = importArchive(archive);
+    QVERIFY2(seen.contains(QStringLiteral("Загрузка завершена")), qPrintable(seen.join(QLatin1Char('|'))));
+    const QString customer = wal ? QStringLiteral("Сидоров") : QStringLiteral("Иванов «Ёлка» 😀");
+    QCOMPARE(m_db->rows("SELECT CustomID, CustNum, Customer, PServis FROM Customers"),
+             QStringList{QStringLiteral("1|15|%1|2.5").arg(customer)});
+    QCOMPARE(m_db->rows("SELECT CustomNSItemID, ItemName FROM CustomerNSItems ORDER BY 1"),
+             wal ? (QStringList{"1|Шкаф", "2|Тумба"}) : QStringList{"1|Шкаф"});
+    QCOMPARE(m_db->rows("SELECT CustomID, CustomNSItemID, AtrName, AtrValue FROM CustomerNSItemUserAttrib"),
+             QStringList{"1|1|Цвет|Белый"});
+}
+
+void TestOrdersArchive::valuesAtTheirBounds_data()
+{
+    QTest::addColumn<QString>("values"); // what the order's rows hold, as SQL
+    QTest::addColumn<QString>("refusal"); // empty: the archive loads
+    const QString order = QStringLiteral("INSERT INTO Customers (CustomID, CustNum, Customer, PServis, PredSum) VALUES (4, '15', %1, %2, 0);"
+                                         "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemName) VALUES (7, 4, 'Шкаф');"
+                                         "INSERT INTO CustomerNSItemUserAttrib (CustomID, CustomNSItemID, AtrName, AtrValue) "
+                                         "VALUES (4, 7, 'Цвет', %3)");
+    const QString name = QStringLiteral("replace(hex(zeroblob(%1)), '00', '%2')");
+    QTest::newRow("a name as long as a line field holds") << order.arg(name.arg(32767).arg("я"), "1", "'Белый'") << QString();
+    QTest::newRow("a name of one character more")
+        << order.arg(name.arg(32768).arg("я"), "1", "'Белый'")
+        << QStringLiteral("в таблице «Customers» в столбце «Customer» значение «%1…» длиннее 32767 знаков")
+               .arg(QString(40, QChar(0x44F)));
+    // A character outside the BMP takes two places of a line field.
+    QTest::newRow("a name of emoji a line field holds") << order.arg(name.arg(16383).arg("😀") + "|| 'я'", "1", "'Белый'")
+                                                        << QString();
+    QTest::newRow("a name of emoji it does not")
+        << order.arg(name.arg(16384).arg("😀"), "1", "'Белый'")
+        << QStringLiteral("в таблице «Customers» в столбце «Customer» значение «");
+    QTest::newRow("an attribute of a million characters")
+        << order.arg("'Иванов'", "1", name.arg(1 << 20).arg("ц")) << QString();
+    QTest::newRow("sums of every finite magnitude")
+        << order.arg("'Иванов'", "1.7976931348623157e308", "'Белый'")
+               + ";UPDATE Customers SET PredSum = -4.9e-324, Discount = -1.7976931348623157e308" << QString();
+    QTest::newRow("an infinite sum") << order.arg("'Иванов'", "9e999", "'Белый'")
+                                     << QStringLiteral("в таблице «Customers» в столбце «PServis» недопустимое число «inf»");
+}
+
+// Each value within its bound loads; one beyond it refuses the archive, naming the table, the
+// column and the value.
+void TestOrdersArchive::valuesAtTheirBounds()
+{
+    QFETCH(QString, values);
+    QFETCH(QString, refusal);
+    // The bound of a text is what the order's line fields hold.
+    QCOMPARE(QLineEdit().maxLength(), brv::kArchiveTextBound);
+    const QString database = m_out->filePath(QStringLiteral("ExpImp.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("made"));
+        db.setDatabaseName(database);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const brv::SqlStatement &statement : brv::ordersSchema())
+            QVERIFY(q.exec(statement.sql));
+        for (const QString &sql : values.split(QLatin1Char(';')))
+            QVERIFY2(q.exec(sql), qPrintable(sql));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("made"));
+    const QString archive = m_out->filePath(QStringLiteral("bounds.zip"));
+    {
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QZipWriter zip(&file);
+        zip.addFile(QStringLiteral("ExpImp.db"), contentsOf(database));
+        zip.close();
+    }
+    const QStringList stored = m_db->rows("SELECT * FROM Customers");
+    const QStringList seen = importArchive(archive);
+    if (refusal.isEmpty()) {
+        QVERIFY2(seen.contains(QStringLiteral("Загрузка завершена")), qPrintable(seen.join(QLatin1Char('|')).left(2000)));
+        QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), QString::number(stored.size() + 1));
+        // Value for value, with its kind.
+        const QString sql = QStringLiteral("SELECT typeof(Customer) || quote(Customer), typeof(PServis) || quote(PServis), "
+                                           "typeof(PredSum) || quote(PredSum), typeof(Discount) || quote(Discount), "
+                                           "(SELECT quote(AtrValue) FROM CustomerNSItemUserAttrib) FROM Customers");
+        QStringList original;
+        {
+            QSqlDatabase made = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("made"));
+            made.setDatabaseName(database);
+            QVERIFY(made.open());
+            QSqlQuery q(made);
+            QVERIFY(q.exec(sql) && q.next());
+            for (int c = 0; c < 5; ++c)
+                original << q.value(c).toString();
+            q.finish();
+            made.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("made"));
+        QCOMPARE(m_db->rows(sql).value(0).split(QLatin1Char('|')),
+                 original);
+    } else {
+        QVERIFY2(seen.contains(QStringLiteral("Ошибка загрузки")), qPrintable(seen.join(QLatin1Char('|')).left(2000)));
+        QVERIFY2(seen.last().contains(refusal), qPrintable(seen.last().left(2000)));
+        QCOMPARE(m_db->rows("SELECT * FROM Customers"), stored);
+    }
+}
+
 void TestOrdersArchive::failedImportLeavesNothing()
 {
     fillTwoOrders();
@@ -473,8 +641,8 @@ void TestOrdersArchive::failedImportLeavesNothing()
     const QStringList seen = importArchive(m_out->filePath(QStringLiteral("orders.zip")));
     QVERIFY2(!seen.contains(QStringLiteral("Загрузка завершена")), qPrintable(seen.join(QLatin1Char('|'))));
     QCOMPARE(seen.size(), 4); // the file dialog and the failed statement
-    for (const char *table : kOrderTables)
-        QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringLiteral("0"));
+    for (const QString &table : brv::orderTableNames())
+        QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), QStringLiteral("0"));
     QCOMPARE(QDir(brv::custPrjPath()).entryList(QDir::Files), QStringList());
 }
 
@@ -490,6 +658,21 @@ void TestOrdersArchive::failedExportLeavesNoArchive()
     QCOMPARE(texts.size(), 3); // the file, replacing it, the failed statement
     QCOMPARE(contentsOf(m_out->filePath(QStringLiteral("kept.zip"))), QByteArray("an older archive"));
     QCOMPARE(QDir(m_out->path()).entryList(QDir::Files), QStringList{"kept.zip"});
+}
+
+// A value the import refuses (a share of NaN stored by an earlier build) refuses the export
+// before anything is written, naming the order and the value.
+void TestOrdersArchive::exportRefusesWhatItsImportWouldNamingTheOrder()
+{
+    fillTwoOrders();
+    QVERIFY(m_db->exec({"UPDATE Customers SET PServis = 'NaN' WHERE CustomID = 9"}));
+    QStringList texts;
+    QCOMPARE(exportChecked(QStringLiteral("orders.zip"), &texts), QStringLiteral("Выгрузить проекты...,Ошибка выгрузки"));
+    QCOMPARE(texts.last(), QStringLiteral("Не удалось записать архив:\n%1\n\nЗаказы не выгружены: заказ №16 от 01.12.2026 не "
+                                          "загрузить из архива, т.к. в таблице «Customers» в столбце «PServis» недопустимое "
+                                          "число «NaN».")
+                               .arg(m_out->filePath(QStringLiteral("orders.zip"))));
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 void TestOrdersArchive::unwritableArchiveIsReported()

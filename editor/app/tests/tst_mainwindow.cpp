@@ -183,7 +183,9 @@ private slots:
             madeWith = models + QLatin1Char('|') + folder;
             return new QLabel(QStringLiteral("каталог"));
         };
-        frameHooks().catalogueFolder = [](QWidget *) { return QStringLiteral("/chosen/folder"); };
+        // The catalogue shows the stored folder, until the user goes to another one.
+        QString shown = QStringLiteral("/stored/folder");
+        frameHooks().catalogueFolder = [&shown](QWidget *) { return shown; };
         {
             MainWindow window;
             QCOMPARE(madeWith, QStringLiteral("/data/models|/stored/folder"));
@@ -192,6 +194,7 @@ private slots:
             QCOMPARE(panel->objectName(), QStringLiteral("HelperPan"));
             QCOMPARE(panel->windowTitle(), QStringLiteral("Вспомогательная панель"));
             QVERIFY(window.cataloguePanel());
+            shown = QStringLiteral("/chosen/folder");
             window.close();
         }
         QCOMPARE(SqliteFixture::value(env.path("Settings.db"), "SELECT value FROM Settings WHERE id=31").toString(),
@@ -258,6 +261,40 @@ private slots:
         for (int i = 1; i < 9; ++i)
             QVERIFY(!again.recentAction(i)->isVisible());
         QVERIFY(!again.action(MainWindow::ClearRecentAction)->isVisible());
+        closeQuietly(again);
+    }
+
+    // The close writes only what this editor changed, and the folder at the user's home as
+    // an empty value (read back as the home of whoever runs the program); what another editor
+    // of the installation wrote meanwhile stays, its recent files merged with these.
+    void closeWritesOwnChanges()
+    {
+        TestEnv env;
+        createSettings(env);
+        const QString settings = env.path(QStringLiteral("Settings.db"));
+        const QString projects = QDir::homePath() + QStringLiteral("/Проекты");
+        {
+            MainWindow window;
+            setLastFolder(projects);
+            QVERIFY(SqliteFixture::create(settings, {"UPDATE Settings SET value='/их' WHERE id=31",
+                                                     "UPDATE LastFiles SET FilePath='/их.xml', "
+                                                     "DateTime='01.01.2026 в 10:00:00' WHERE id=1"}));
+            window.updateRecentFiles(QStringLiteral("/мой.xml"));
+            closeQuietly(window);
+        }
+        QCOMPARE(SqliteFixture::value(settings, "SELECT value FROM Settings WHERE id=34").toString(), projects);
+        QCOMPARE(SqliteFixture::value(settings, "SELECT value FROM Settings WHERE id=31").toString(), QStringLiteral("/их"));
+        QCOMPARE(SqliteFixture::column(settings, "SELECT FilePath FROM LastFiles ORDER BY id").mid(0, 3),
+                 QVariantList({"/мой.xml", "/их.xml", "0"}));
+        {
+            MainWindow window;
+            QCOMPARE(lastFolder(), projects);
+            setLastFolder(QDir::homePath());
+            closeQuietly(window);
+        }
+        QCOMPARE(SqliteFixture::value(settings, "SELECT value FROM Settings WHERE id=34").toString(), QString());
+        MainWindow again;
+        QCOMPARE(lastFolder(), QDir::homePath());
         closeQuietly(again);
     }
 

@@ -8,6 +8,7 @@
 #include "tests/support/testenv.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/objectmaterial.h"
 #include "editor/core/settingsstore.h"
 
 using brvtest::DialogAnswerer;
@@ -77,11 +78,13 @@ private slots:
     void twoReadersOnOneRegistration();
     void sessionSettingsOfNewDatabase();
     void sessionRoundTrip();
-    void homeFolderIsStoredAsNoFolder();
+    void othersWritesSurvive_data();
+    void othersWritesSurvive();
+    void recentFilesMerge();
     void sessionWithoutRowWritesTheOthers();
     void failedWriterKeepsStoredRows_data();
     void failedWriterKeepsStoredRows();
-    void settingsMapRoundTrip();
+    void settingsRowsRoundTrip();
     void panelsRoundTrip();
     void emptyRoomStillLoadsViews_data();
     void emptyRoomStillLoadsViews();
@@ -245,30 +248,27 @@ void TestSettings::sessionSettingsOfNewDatabase()
     QCOMPARE(texturesFolder(), m_env->appDir() + "/");
 }
 
-// The last folder at the user's home is stored empty and read back as the home of whoever
-// runs the program; any other folder is stored as it is.
-void TestSettings::homeFolderIsStoredAsNoFolder()
+namespace {
+
+OwnSetting settingRow(int id, const QStringList &stored, const QString &value)
 {
-    createSettings(m_file);
-    for (const QString &folder : {QDir::homePath(), QDir::homePath() + QStringLiteral("/Проекты")}) {
-        setLastFolder(folder);
-        bool written = false;
-        withSettings([&] { written = SettingsWriter().saveSessionSettings(m_file, {}, {}, false, "150", true); });
-        QVERIFY(written);
-        QCOMPARE(SqliteFixture::value(m_file, "SELECT value FROM Settings WHERE id = 34").toString(),
-                 folder == QDir::homePath() ? QString() : folder);
-        setLastFolder(QStringLiteral("/elsewhere"));
-        bool severalViews = false;
-        QString panelFolder;
-        withSettings([&] { SettingsStore().loadSessionSettings(m_file, severalViews, panelFolder); });
-        QCOMPARE(lastFolder(), folder);
-    }
+    OwnSetting setting;
+    setting.key = id;
+    setting.stored = stored;
+    setting.value = QStringList{value};
+    setting.what = QStringLiteral("настройка %1").arg(id);
+    return setting;
 }
+
+} // namespace
 
 void TestSettings::sessionRoundTrip()
 {
     createSettings(m_file); // it holds the row of scene attribute material 10001
-    auto *material = new ObjectMaterial;
+    withSettings([&] { SettingsStore().loadLibraryMaterials(m_file); });
+    QVERIFY(changedAttributeMaterials().isEmpty());
+    ObjectMaterial *material = libraryMaterial(10001);
+    QVERIFY(material);
     material->red = 10;
     material->green = 20;
     material->blue = 30;
@@ -279,20 +279,26 @@ void TestSettings::sessionRoundTrip()
     material->repeatX = 1234567.0;
     material->repeatY = 0.5;
     material->autoRepeat = 1;
-    setLibraryMaterial(material, 10001);
+    material->modulate = 0;
 
-    QStringList paths, times;
-    for (int i = 0; i < 9; ++i) {
-        paths << QStringLiteral("/проекты/файл %1.xml").arg(i);
-        times << QStringLiteral("t%1").arg(i);
-    }
-    setPerspectiveViews(false);
-    setLastFolder("/last's");
+    RecentFilesChange recent;
+    for (int i = 0; i < 9; ++i)
+        recent.opened << RecentFile{QStringLiteral("/проекты/файл %1.xml").arg(i),
+                                    QStringLiteral("0%1.01.2026 в 10:00:00").arg(9 - i)};
+    QMap<int, QStringList> read;
+    withSettings([&] { read = SettingsWriter::storedSettings(m_file, {30, 31, 34}); });
+    QVector<OwnSetting> changed = {settingRow(30, read.value(30), "1"), settingRow(31, read.value(31), "Кухни"),
+                                   settingRow(34, read.value(34), "/last's")};
+    changed += changedAttributeMaterials();
+    QCOMPARE(changed.size(), 4);
     DialogAnswerer answers;
     bool written = false;
-    withSettings([&] { written = SettingsWriter().saveSessionSettings(m_file, paths, times, true, "Кухни", false); });
+    withSettings([&] { written = SettingsWriter().writeOwnChanges(m_file, changed, recent); });
     QVERIFY(written);
     QCOMPARE(answers.count(), 0);
+    // Written is what this editor knows of the rows now: nothing is left to write.
+    QVERIFY(changedAttributeMaterials().isEmpty());
+    QCOMPARE(changed.at(1).stored, QStringList{"Кухни"});
 
     QStringList readPaths, readTimes;
     bool severalViews = false;
@@ -302,12 +308,11 @@ void TestSettings::sessionRoundTrip()
         store.loadLastFiles(m_file, readPaths, readTimes);
         store.loadSessionSettings(m_file, severalViews, panelFolder);
     });
-    QCOMPARE(readPaths, paths);
-    QCOMPARE(readTimes, times);
+    QCOMPARE(readPaths.size(), 9);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(readPaths.at(i), recent.opened.at(i).path);
     QVERIFY(severalViews);
     QCOMPARE(panelFolder, QStringLiteral("Кухни"));
-    QVERIFY(!toolTipsEnabled());
-    QVERIFY(!perspectiveViews());
     QCOMPARE(lastFolder(), QStringLiteral("/last's"));
     const QList<QVariantList> row = SqliteFixture::rows(m_file,
         "SELECT colorreg, colorgreen, colorblue, material, text, scalex, scaley, repeatex, repeatey, autorepeat, modulate "
@@ -320,13 +325,89 @@ void TestSettings::sessionRoundTrip()
     QCOMPARE(texts, QStringList({"10", "20", "30", "14", "дуб's.jpg", "0.333333", "2", "1234570", "0.5", "1", "0"}));
 }
 
+// Another editor of the installation wrote rows while this one ran: what it wrote and this
+// one did not change stays; what both changed is asked about once, and a run nobody answers
+// keeps theirs.
+void TestSettings::othersWritesSurvive_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("perspective");
+    QTest::newRow("keep theirs") << int(QMessageBox::No) << "0";
+    QTest::newRow("write mine") << int(QMessageBox::Yes) << "1";
+    QTest::newRow("box closed") << int(QMessageBox::NoButton) << "0";
+}
+
+void TestSettings::othersWritesSurvive()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, perspective);
+    createSettings(m_file);
+    withSettings([&] { SettingsStore().loadLibraryMaterials(m_file); });
+    QMap<int, QStringList> read;
+    withSettings([&] { read = SettingsWriter::storedSettings(m_file, {31, 32, 33}); });
+    // The other editor: a folder of its own, tool tips off, perspective off, and a recent file.
+    QVERIFY(SqliteFixture::create(m_file, {"UPDATE Settings SET value = '/их' WHERE id = 31",
+                                           "UPDATE Settings SET value = '0' WHERE id IN (32, 33)",
+                                           "UPDATE LastFiles SET FilePath = '/их.xml', DateTime = '01.02.2026 в 09:00:00' "
+                                           "WHERE id = 1"}));
+    // This one changed the perspective too, and opened a project later.
+    QVector<OwnSetting> changed = {settingRow(33, read.value(33), "1")};
+    RecentFilesChange recent;
+    recent.opened << RecentFile{QStringLiteral("/мой.xml"), QStringLiteral("01.02.2026 в 10:00:00")};
+    DialogAnswerer answers;
+    if (answer == int(QMessageBox::NoButton))
+        answers.reject();
+    else
+        answers.button(QMessageBox::StandardButton(answer));
+    bool written = false;
+    withSettings([&] { written = SettingsWriter().writeOwnChanges(m_file, changed, recent); });
+    QVERIFY(written);
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Настройки изменены")});
+    QVERIFY(answers.texts().first().contains(QStringLiteral("настройка 33")));
+    QCOMPARE(SqliteFixture::column(m_file, "SELECT value FROM Settings WHERE id IN (31, 32, 33) ORDER BY id"),
+             QVariantList({"/их", "0", perspective}));
+    QCOMPARE(SqliteFixture::column(m_file, "SELECT FilePath FROM LastFiles ORDER BY id"),
+             QVariantList({"/мой.xml", "/их.xml", "0", "0", "0", "0", "0", "0", "0"}));
+    QCOMPARE(changed.first().stored, QStringList{perspective});
+}
+
+// The recent list of a session merged with the one stored: one entry per file whatever
+// path named it, newest first, nine at most; a clear drops what was there before it.
+void TestSettings::recentFilesMerge()
+{
+    QVERIFY(QDir().mkpath(m_env->path("проекты")));
+    QVERIFY(QFile::link(m_env->path("проекты"), m_env->path("ссылка")));
+    QVERIFY(m_env->writeFile("проекты/p2.xml", "x"));
+    RecentFilesChange session;
+    session.opened << RecentFile{m_env->path("ссылка/p2.xml"), "01.03.2026 в 10:00:00"}
+                   << RecentFile{"/a.xml", "01.03.2026 в 09:00:00"};
+    const QVector<RecentFile> stored = {{m_env->path("проекты/p2.xml"), "01.03.2026 в 11:00:00"},
+                                        {"/b.xml", "28.02.2026 в 12:00:00"},
+                                        {"0", "0"},
+                                        {"/c.xml", "не время"}};
+    QVector<RecentFile> merged = mergeRecentFiles(session, stored, 9);
+    QStringList paths;
+    for (const RecentFile &entry : merged)
+        paths << entry.path;
+    QCOMPARE(paths, (QStringList{m_env->path("проекты/p2.xml"), "/a.xml", "/b.xml", "/c.xml"}));
+    QCOMPARE(mergeRecentFiles(session, stored, 2).size(), 2);
+
+    session.clearedAt = recentTime("01.03.2026 в 08:00:00");
+    merged = mergeRecentFiles(session, stored, 9);
+    paths.clear();
+    for (const RecentFile &entry : merged)
+        paths << entry.path;
+    QCOMPARE(paths, (QStringList{m_env->path("проекты/p2.xml"), "/a.xml"}));
+}
+
 void TestSettings::sessionWithoutRowWritesTheOthers()
 {
     createSettings(m_file);
     QVERIFY(SqliteFixture::create(m_file, {"DELETE FROM Settings WHERE id = 33"}));
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    withSettings([&] { SettingsWriter().saveSessionSettings(m_file, {}, {}, true, "x", true); });
+    QVector<OwnSetting> changed = {settingRow(30, {"0"}, "1"), settingRow(33, {}, "0")};
+    withSettings([&] { SettingsWriter().writeOwnChanges(m_file, changed); });
     QCOMPARE(answers.count(), 0);
     QCOMPARE(SqliteFixture::value(m_file, "SELECT value FROM Settings WHERE id = 30").toString(), QStringLiteral("1"));
     QCOMPARE(SqliteFixture::value(m_file, "SELECT count(*) FROM Settings WHERE id = 33").toInt(), 0);
@@ -335,20 +416,22 @@ void TestSettings::sessionWithoutRowWritesTheOthers()
 void TestSettings::failedWriterKeepsStoredRows_data()
 {
     QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("message");
-    QTest::newRow("panels") << "PanelsData" << "Не смогли записать информацию о панелях.";
-    QTest::newRow("last files") << "LastFiles" << "Не смогли записать информацию о последних используемых файлах.";
-    QTest::newRow("settings") << "Settings" << "Не смогли записать настройки программы.";
+    QTest::newRow("panels") << "PanelsData" << "INSERT" << "Не смогли записать информацию о панелях.";
+    QTest::newRow("last files") << "LastFiles" << "INSERT" << "Не смогли записать информацию о последних используемых файлах.";
+    QTest::newRow("settings") << "Settings" << "UPDATE" << "Не смогли записать настройки программы.";
 }
 
 void TestSettings::failedWriterKeepsStoredRows()
 {
     QFETCH(QString, table);
+    QFETCH(QString, event);
     QFETCH(QString, message);
     createSettings(m_file);
     QVERIFY(SqliteFixture::create(m_file, {
         "INSERT INTO PanelsData (LayoutData, GeoData) VALUES (x'0102', x'0304')",
-        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table)}));
+        QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(event, table)}));
     const QString dump = QStringLiteral("SELECT * FROM %1").arg(table);
     const QList<QVariantList> before = SqliteFixture::rows(m_file, dump);
     const QList<QVariantList> settingsBefore = SqliteFixture::rows(m_file, "SELECT * FROM Settings");
@@ -357,12 +440,15 @@ void TestSettings::failedWriterKeepsStoredRows()
     bool written = true;
     withSettings([&] {
         SettingsWriter writer;
+        QVector<OwnSetting> changed = {settingRow(1, {m_env->appDir() + "/"}, "a"), settingRow(30, {"0"}, "1")};
+        RecentFilesChange recent;
+        recent.opened << RecentFile{"p", "01.01.2026 в 10:00:00"};
         if (table == "PanelsData")
             written = writer.saveDefaultPanels(m_file, "geometry", "layout");
         else if (table == "LastFiles")
-            written = writer.saveSessionSettings(m_file, QVector<QString>(9, "p").toList(), QVector<QString>(9, "t").toList(), true, "folder", false);
+            written = writer.writeOwnChanges(m_file, changed, recent);
         else
-            written = writer.saveSettingsMap(m_file, {{1, "a"}, {2, "b"}});
+            written = writer.writeOwnChanges(m_file, changed);
     });
     QVERIFY(!written);
     QCOMPARE(answers.texts(), QStringList{message});
@@ -370,25 +456,26 @@ void TestSettings::failedWriterKeepsStoredRows()
     QCOMPARE(SqliteFixture::rows(m_file, "SELECT * FROM Settings"), settingsBefore);
 }
 
-void TestSettings::settingsMapRoundTrip()
+void TestSettings::settingsRowsRoundTrip()
 {
     createSettings(m_file);
     QVERIFY(SqliteFixture::create(m_file, {"INSERT INTO Settings (id, value) VALUES (30, 'duplicate')"}));
     QMap<int, QString> settings;
+    QMap<int, QStringList> stored;
     withSettings([&] {
         SettingsStore().loadSettingsMap(m_file, settings);
-        SettingsWriter().saveSettingsMap(m_file, settings);
+        stored = SettingsWriter::storedSettings(m_file, settings.keys());
     });
     QCOMPARE(settings.value(30), QStringLiteral("duplicate"));
-    QCOMPARE(SqliteFixture::column(m_file, "SELECT id FROM Settings ORDER BY rowid"),
-             QVariantList({1, 11, 21, 30, 31, 32, 33, 34}));
+    QCOMPARE(stored.value(30), (QStringList{"0", "duplicate"}));
 
-    // A map of a few ids changes those and leaves the other rows alone.
+    // The rows of a few ids change; the other rows stay as they are.
     const QList<QVariantList> others = SqliteFixture::rows(m_file, "SELECT id, value FROM Settings WHERE id NOT IN (1, 30) ORDER BY id");
-    withSettings([&] { SettingsWriter().saveSettingsMap(m_file, {{1, "changed"}, {30, "1"}}); });
+    QVector<OwnSetting> changed = {settingRow(1, stored.value(1), "changed"), settingRow(30, stored.value(30), "1")};
+    withSettings([&] { SettingsWriter().writeOwnChanges(m_file, changed); });
     QCOMPARE(SqliteFixture::rows(m_file, "SELECT id, value FROM Settings WHERE id NOT IN (1, 30) ORDER BY id"), others);
-    QCOMPARE(SqliteFixture::column(m_file, "SELECT value FROM Settings WHERE id IN (1, 30) ORDER BY id"),
-             QVariantList({"changed", "1"}));
+    QCOMPARE(SqliteFixture::column(m_file, "SELECT value FROM Settings WHERE id IN (1, 30) ORDER BY id, rowid"),
+             QVariantList({"changed", "1", "1"}));
 }
 
 void TestSettings::panelsRoundTrip()

@@ -143,6 +143,8 @@ private slots:
     void groupParamsDeleteWithoutSelection();
     void groupParamsEscapeAfterEditAsks();
     void groupParamsTypedThenClearedLeavesTable();
+    void groupParamsKeepAnotherProgramsEdits_data();
+    void groupParamsKeepAnotherProgramsEdits();
 
     void libraryThroughCommandRebuildsCache();
     void libraryStoresScaleAndRelativeTexture();
@@ -346,6 +348,44 @@ void TestLibraries::groupParamsEscapeAfterEditAsks()
              QStringList{QStringLiteral("Были внесены изменения в настройках групповых параметров.\nСохранить их?")});
     delete dialog;
     QCOMPARE(rows(QStringLiteral("SELECT * FROM GroupParam")), QStringList());
+}
+
+void TestLibraries::groupParamsKeepAnotherProgramsEdits_data()
+{
+    QTest::addColumn<int>("theirColumn");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("another column") << 2 << int(QMessageBox::NoButton) << QStringLiteral("Высота|их описание");
+    QTest::newRow("the same cell, theirs kept") << 1 << int(QMessageBox::No) << QStringLiteral("Глубина|Ширина фасада");
+    QTest::newRow("the same cell, mine written") << 1 << int(QMessageBox::Yes) << QStringLiteral("Высота|Ширина фасада");
+}
+
+// Another editor of the installation changes the row while this one has it open: a save
+// writes only the cell the user changed, guarded by what it read, and asks only where both
+// changed the same.
+void TestLibraries::groupParamsKeepAnotherProgramsEdits()
+{
+    QFETCH(int, theirColumn);
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    exec(QStringLiteral("INSERT INTO GroupParam (id, ParName, ParPromt) VALUES (1, 'Ширина', 'Ширина фасада')"));
+    FGroupParams dialog;
+    dialog.show();
+    auto *view = dialog.findChild<QTableView *>(QStringLiteral("tableView"));
+    typeIntoCell(view, 0, 1, QStringLiteral("Высота"));
+    exec(theirColumn == 2 ? QStringLiteral("UPDATE GroupParam SET ParPromt = 'их описание' WHERE id = 1")
+                          : QStringLiteral("UPDATE GroupParam SET ParName = 'Глубина' WHERE id = 1"));
+    brvtest::DialogAnswerer answers;
+    if (answer != int(QMessageBox::NoButton))
+        answers.button(QMessageBox::StandardButton(answer));
+    dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QCOMPARE(answers.count(), answer == int(QMessageBox::NoButton) ? 0 : 1);
+    if (answers.count() > 0) {
+        QCOMPARE(answers.titles(), QStringList{QStringLiteral("Настройки изменены")});
+        QVERIFY2(answers.texts().value(0).contains(QStringLiteral("Групповые параметры «Высота»")),
+                 qPrintable(answers.texts().value(0)));
+    }
+    QCOMPARE(rows(QStringLiteral("SELECT ParName, ParPromt FROM GroupParam")), QStringList{stored});
 }
 
 void TestLibraries::groupParamsTypedThenClearedLeavesTable()

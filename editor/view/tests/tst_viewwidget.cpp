@@ -75,6 +75,7 @@ class NavigationRecorder : public DocumentHost
 public:
     void setNavigationEnabled(const bool &enabled) override { calls << enabled; }
     void saveDocumentWindow(DocumentCommon *) override {}
+    bool saveDocumentWindowAs(DocumentCommon *) override { return false; }
     QVector<bool> calls;
 };
 

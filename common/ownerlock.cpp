@@ -1,0 +1,178 @@
+#include "common/ownerlock.h"
+
+#include "common/errortext.h"
+#include "common/filewrite.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace brv {
+
+namespace {
+
+// The record is a few short lines; anything longer is no record of ours.
+constexpr int kMaxRecordBytes = 4096;
+
+QString currentUser()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(::getuid());
+}
+
+// Opens (making it when missing) without following a link someone left in its place, and
+// never blocking on what is no regular file.
+int openLockFile(const QString &path, int *code)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    // A lock file another user made, which this one may only read, still carries the lock.
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *code = errno;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *code = EINVAL;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+LockHolder readRecord(int fd)
+{
+    LockHolder holder;
+    QByteArray bytes(kMaxRecordBytes, '\0');
+    const ssize_t got = ::pread(fd, bytes.data(), size_t(bytes.size()), 0);
+    if (got <= 0)
+        return holder;
+    bytes.truncate(int(got));
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    holder.program = lines.value(0);
+    holder.user = lines.value(1);
+    holder.pid = lines.value(2).toLongLong();
+    holder.since = QDateTime::fromString(lines.value(3), Qt::ISODate);
+    return holder;
+}
+
+// The record is written in place on the locked file (a replaced file would carry no lock).
+void writeRecord(int fd, const QString &program)
+{
+    const QByteArray record = (QStringList{program, currentUser(), QString::number(::getpid()),
+                                           QDateTime::currentDateTime().toString(Qt::ISODate)}
+                                   .join(QLatin1Char('\n'))
+                               + QLatin1Char('\n'))
+                                  .toUtf8();
+    if (::ftruncate(fd, 0) != 0)
+        return;
+    qint64 done = 0;
+    while (done < record.size()) {
+        const ssize_t put = ::pwrite(fd, record.constData() + done, size_t(record.size() - done), off_t(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return;
+        done += put;
+    }
+}
+
+} // namespace
+
+OwnerLock::OwnerLock(const QString &lockFile) : m_path(lockFile) {}
+
+OwnerLock::~OwnerLock()
+{
+    release();
+}
+
+OwnerLock::Result OwnerLock::take(const QString &program)
+{
+    if (m_fd >= 0)
+        return Taken;
+    m_holder = LockHolder();
+    m_problem.clear();
+    int code = 0;
+    const int fd = openLockFile(m_path, &code);
+    if (fd < 0) {
+        m_problem = writeFailureText(code, systemErrorText(code));
+        return Unavailable;
+    }
+    // A holder without a record is one that looks whether the file is free (it lets go at
+    // once) or one that has just taken it (its record follows at once): asked again a few
+    // times before it counts as holding it.
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            break;
+        const int failure = errno;
+        if (failure == EINTR)
+            continue;
+        if (failure == EWOULDBLOCK) {
+            m_holder = readRecord(fd);
+            if (m_holder.pid == 0 && attempt < 20) {
+                ::usleep(10000);
+                continue;
+            }
+        } else {
+            m_problem = systemErrorText(failure);
+        }
+        ::close(fd);
+        return failure == EWOULDBLOCK ? Held : Unavailable;
+    }
+    if (!program.isNull())
+        writeRecord(fd, program);
+    m_fd = fd;
+    return Taken;
+}
+
+void OwnerLock::release()
+{
+    if (m_fd < 0)
+        return;
+    // The record goes first: the next holder writes its own, and nobody reads a free one
+    // (a look that found the file free leaves the last holder's record, of nobody now).
+    ::ftruncate(m_fd, 0);
+    ::close(m_fd); // and the lock with it
+    m_fd = -1;
+}
+
+bool OwnerLock::heldElsewhere(const QString &lockFile, LockHolder *holder)
+{
+    // The look writes no record of its own.
+    OwnerLock probe(lockFile);
+    if (probe.take(QString()) != Held)
+        return false;
+    if (holder)
+        *holder = probe.holder();
+    return true;
+}
+
+QString OwnerLock::holderText(const LockHolder &holder)
+{
+    QStringList parts;
+    if (!holder.user.isEmpty())
+        parts << QStringLiteral("пользователь %1").arg(holder.user);
+    if (holder.since.isValid())
+        parts << QStringLiteral("с %1 в %2")
+                     .arg(holder.since.toString(QStringLiteral("dd.MM.yyyy")),
+                          holder.since.toString(QStringLiteral("hh:mm:ss")));
+    if (holder.pid > 0)
+        parts << QStringLiteral("процесс %1").arg(holder.pid);
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace brv

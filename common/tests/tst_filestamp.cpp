@@ -1,0 +1,198 @@
+// What a program knew of a file and whether somebody changed it since (common/filestamp.h),
+// one file whatever path reaches it, and the lock one program holds on a file it works on
+// (common/ownerlock.h), which goes with its process.
+#include "common/filestamp.h"
+#include "common/filewrite.h"
+#include "common/ownerlock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestFileStamp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void changes_data();
+    void changes();
+    void writtenStampKnowsItsOwnWrite();
+    void sameFileWhateverPath();
+    void lockIsOneHoldersAtATime();
+    void lockGoesWithItsProcess();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Writes over the file's bytes where it stands and gives it back its time: nothing the file
+// system keeps tells the change.
+bool writeInPlaceKeepingTime(const QString &path, const QByteArray &bytes)
+{
+    struct stat before {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &before) != 0)
+        return false;
+    const int fd = ::open(name.constData(), O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool written = ::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    const bool timed = ::futimens(fd, times) == 0;
+    ::close(fd);
+    return written && timed;
+}
+
+} // namespace
+
+void TestFileStamp::changes_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("untouched") << "none" << int(brv::FileChange::None);
+    QTest::newRow("replaced by another writer") << "replace" << int(brv::FileChange::Changed);
+    QTest::newRow("same size in place, time kept") << "inplace" << int(brv::FileChange::Changed);
+    QTest::newRow("touched, same bytes") << "touch" << int(brv::FileChange::None);
+    QTest::newRow("written back with the same bytes") << "same" << int(brv::FileChange::None);
+    QTest::newRow("removed") << "remove" << int(brv::FileChange::Removed);
+}
+
+void TestFileStamp::changes()
+{
+    QFETCH(QString, step);
+    QFETCH(int, expected);
+    const QString path = m_dir.filePath(QStringLiteral("p2-%1.xml").arg(QTest::currentDataTag()));
+    QVERIFY(writeBytes(path, "<document>A</document>"));
+    const brv::FileStamp stamp = brv::stampFile(path);
+    QVERIFY(stamp.known && stamp.exists && !stamp.digest.isEmpty());
+    if (step == "replace")
+        QVERIFY(brv::writeFileAtomically(path, QByteArray("<document>B, longer</document>")));
+    else if (step == "inplace")
+        QVERIFY(writeInPlaceKeepingTime(path, "<document>B</document>"));
+    else if (step == "touch")
+        QVERIFY(QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-d"), QStringLiteral("+1 hour"), path}) == 0);
+    else if (step == "same")
+        QVERIFY(brv::writeFileAtomically(path, QByteArray("<document>A</document>")));
+    else if (step == "remove")
+        QVERIFY(QFile::remove(path));
+    const brv::FileChange change = brv::fileChangeSince(path, stamp);
+    QCOMPARE(int(change.kind), expected);
+    if (change.kind == brv::FileChange::Changed) {
+        const QString text = brv::fileChangeText(change);
+        QVERIFY2(text.startsWith(QStringLiteral("изменён ")) && text.contains(QStringLiteral("(пользователь ")),
+                 qPrintable(text));
+    }
+
+    // Nothing was there: a file made since is a change too.
+    const QString absent = m_dir.filePath(QStringLiteral("absent-%1.xml").arg(QTest::currentDataTag()));
+    const brv::FileStamp none = brv::stampFile(absent);
+    QCOMPARE(int(brv::fileChangeSince(absent, none).kind), int(brv::FileChange::None));
+    QVERIFY(writeBytes(absent, "x"));
+    QCOMPARE(int(brv::fileChangeSince(absent, none).kind), int(brv::FileChange::Appeared));
+    // A stamp never taken knows of no change.
+    QCOMPARE(int(brv::fileChangeSince(path, brv::FileStamp()).kind), int(brv::FileChange::None));
+}
+
+// The writer's own stamp of what it placed: its next look finds its own write, a later write
+// by anybody else is a change.
+void TestFileStamp::writtenStampKnowsItsOwnWrite()
+{
+    const QString path = m_dir.filePath(QStringLiteral("own.xml"));
+    brv::FileStamp placed;
+    QVERIFY(brv::writeFileAtomically(path, QByteArray("first"), nullptr, &placed));
+    QVERIFY(placed.known && placed.exists);
+    QCOMPARE(placed.digest, brv::contentDigest(QByteArray("first")));
+    QVERIFY(placed.sameState(brv::statFile(path)));
+    QCOMPARE(int(brv::fileChangeSince(path, placed).kind), int(brv::FileChange::None));
+    QVERIFY(writeInPlaceKeepingTime(path, "other"));
+    QCOMPARE(int(brv::fileChangeSince(path, placed).kind), int(brv::FileChange::Changed));
+}
+
+void TestFileStamp::sameFileWhateverPath()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("проекты"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeBytes(folder + QStringLiteral("/p2.xml"), "x"));
+    QVERIFY(QFile::link(folder, m_dir.filePath(QStringLiteral("ссылка"))));
+    QVERIFY(::link(QFile::encodeName(folder + QStringLiteral("/p2.xml")).constData(),
+                   QFile::encodeName(m_dir.filePath(QStringLiteral("жёсткая.xml"))).constData())
+            == 0);
+    const QString direct = folder + QStringLiteral("/p2.xml");
+    QVERIFY(brv::sameFile(direct, m_dir.filePath(QStringLiteral("ссылка/p2.xml"))));
+    QVERIFY(brv::sameFile(direct, m_dir.filePath(QStringLiteral("ссылка/../проекты/./p2.xml"))));
+    QVERIFY(brv::sameFile(direct, m_dir.filePath(QStringLiteral("жёсткая.xml"))));
+    // Not there yet: the same name in one folder, whatever path names the folder.
+    QVERIFY(brv::sameFile(folder + QStringLiteral("/new.xml"), m_dir.filePath(QStringLiteral("ссылка/new.xml"))));
+    QCOMPARE(brv::canonicalFilePath(m_dir.filePath(QStringLiteral("ссылка/new.xml"))),
+             QFileInfo(folder).canonicalFilePath() + QStringLiteral("/new.xml"));
+    QVERIFY(!brv::sameFile(direct, folder + QStringLiteral("/new.xml")));
+    QVERIFY(!brv::sameFile(direct, QString()));
+}
+
+void TestFileStamp::lockIsOneHoldersAtATime()
+{
+    const QString lockFile = m_dir.filePath(QStringLiteral("Cutting.db.lock"));
+    brv::OwnerLock first(lockFile);
+    QCOMPARE(first.take(QStringLiteral("BrvCutting")), brv::OwnerLock::Taken);
+    QVERIFY(first.holds());
+    brv::OwnerLock second(lockFile);
+    QCOMPARE(second.take(QStringLiteral("BrvBase")), brv::OwnerLock::Held);
+    QCOMPARE(second.holder().program, QStringLiteral("BrvCutting"));
+    QCOMPARE(second.holder().pid, qint64(QCoreApplication::applicationPid()));
+    QVERIFY(second.holder().since.isValid());
+    QVERIFY(brv::OwnerLock::holderText(second.holder()).contains(QStringLiteral("процесс ")));
+    brv::LockHolder holder;
+    QVERIFY(brv::OwnerLock::heldElsewhere(lockFile, &holder));
+    QCOMPARE(holder.program, QStringLiteral("BrvCutting"));
+    first.release();
+    QVERIFY(!brv::OwnerLock::heldElsewhere(lockFile));
+    QCOMPARE(second.take(QStringLiteral("BrvBase")), brv::OwnerLock::Taken);
+
+    // A folder where no lock file can be made: no lock, and why.
+    brv::OwnerLock nowhere(m_dir.filePath(QStringLiteral("нет/такой/папки.lock")));
+    QCOMPARE(nowhere.take(QStringLiteral("BrvCutting")), brv::OwnerLock::Unavailable);
+    QVERIFY(!nowhere.problem().isEmpty());
+}
+
+// A holder that is killed leaves its record behind but no lock: the next one takes it.
+void TestFileStamp::lockGoesWithItsProcess()
+{
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    if (flock.isEmpty())
+        QSKIP("flock(1) is not installed");
+    const QString lockFile = m_dir.filePath(QStringLiteral("killed.lock"));
+    {
+        brv::OwnerLock recorded(lockFile);
+        QCOMPARE(recorded.take(QStringLiteral("BrvCutting")), brv::OwnerLock::Taken);
+    }
+    // The lock is on the file as the shell opened it; sleep, which takes the shell's place,
+    // holds it alone.
+    QProcess holder;
+    holder.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("exec 9>>\"$1\"; flock -x 9; exec sleep 60"), QStringLiteral("sh"),
+                  lockFile});
+    QVERIFY(holder.waitForStarted());
+    QTRY_VERIFY(brv::OwnerLock::heldElsewhere(lockFile));
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    QVERIFY(!brv::OwnerLock::heldElsewhere(lockFile));
+    brv::OwnerLock next(lockFile);
+    QCOMPARE(next.take(QStringLiteral("BrvCutting")), brv::OwnerLock::Taken);
+}
+
+QTEST_GUILESS_MAIN(TestFileStamp)
+#include "tst_filestamp.moc"

@@ -1,0 +1,205 @@
+// One cutting program at a time on one Cutting.db. A real cutting program holds the working
+// database with a user's job of 10,000 parts; a second one started by hand, the start
+// window's tile and BrvBase's hand-over of an order (this test program's own order form)
+// meet it: the second start is refused with the reason, the tile says so and starts nothing,
+// the hand-over waits until it closes or is cancelled, and nothing is written under it. The
+// file is compared after each step.
+
+#include "tests/corpus/corpuschecks.h"
+#include "tests/support/databasefixture.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/owndisplay.h"
+#include "tests/support/sqlitefixture.h"
+
+#include "common/ownerlock.h"
+#include "cutting/core/workdatabase.h"
+#include "cutting/core/cuttingsettings.h"
+#include "database/orders/fcustomcut.h"
+#include "tools/launcher/launcherwindow.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+using brvtest::DialogAnswerer;
+using brvtest::OwnDisplay;
+using brvtest::SqliteFixture;
+
+class TestCuttingOwner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void secondStartIsRefused();
+    void handOverWaitsForTheOpenProgram_data();
+    void handOverWaitsForTheOpenProgram();
+
+private:
+    QString workDb() const { return m_db->env().path(QStringLiteral("Cutting.db")); }
+    // The cutting program started as a user starts it, on a display of its own; true once its
+    // window is shown and it holds the working database.
+    bool startCutting(QProcess &program);
+    qint64 holderPid() const;
+    std::unique_ptr<brvtest::DatabaseFixture> m_db;
+    std::unique_ptr<OwnDisplay> m_display;
+    bool m_handedOver = false;
+};
+
+namespace {
+
+const QStringList kLibrary{"INSERT INTO Materials (Nmb, Name, Cutwidth) VALUES (1, 'ЛДСП Белый', 4)"};
+
+} // namespace
+
+void TestCuttingOwner::init()
+{
+    m_db = std::make_unique<brvtest::DatabaseFixture>();
+    QVERIFY(m_db->isValid());
+    QVERIFY(m_db->env().installBuiltApp());
+    QVERIFY(m_db->exec({"DELETE FROM CurrentFirmService", "INSERT INTO Customers (CustomID) VALUES (1)",
+                        "INSERT INTO Price (PriceID, MName, ShpFlag) VALUES (1, 'ЛДСП Белый', 1)",
+                        "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemSort, Cnt) VALUES (70, 1, 1, 2)",
+                        "INSERT INTO CustomerNSItemDet (CustomID, CustomNSItemID, SortD, DCh, PriceID, DetName, XD, YD, "
+                        "DCnt) VALUES (1, 70, 1, 1, 1, 'Бок', 600, 400, 2)"}));
+    QVERIFY(SqliteFixture::create(workDb(), cutting::workTableStatements() + kLibrary + corpus::tenThousandPartsJob()));
+}
+
+void TestCuttingOwner::cleanup()
+{
+    // A cutting program the hand-over started runs detached: it goes with the test (and
+    // with it the output it shares with the test).
+    if (m_handedOver)
+        QTRY_VERIFY_WITH_TIMEOUT(holderPid() > 0, 30000);
+    const qint64 pid = holderPid();
+    if (pid > 0 && pid != QCoreApplication::applicationPid())
+        ::kill(pid_t(pid), SIGKILL);
+    m_handedOver = false;
+    QTRY_VERIFY(!brv::OwnerLock::heldElsewhere(cutting::WorkDatabase::lockPath(workDb())));
+    m_display.reset();
+    m_db.reset();
+}
+
+bool TestCuttingOwner::startCutting(QProcess &program)
+{
+    if (!m_display)
+        m_display = std::make_unique<OwnDisplay>();
+    if (!m_display->start(program, m_db->env().path(QStringLiteral("BrvCutting"))))
+        return false;
+    return !m_display->window(program.processId(), QStringLiteral("Проект Ворпель: Раскрой")).isEmpty()
+           && holderPid() == program.processId();
+}
+
+qint64 TestCuttingOwner::holderPid() const
+{
+    brv::LockHolder holder;
+    if (!brv::OwnerLock::heldElsewhere(cutting::WorkDatabase::lockPath(workDb()), &holder))
+        return 0;
+    return holder.pid;
+}
+
+// A second cutting program, started by hand or from the start window, finds the first one
+// holding the working database: it is said, no second one runs, and nothing is written.
+void TestCuttingOwner::secondStartIsRefused()
+{
+    if (!OwnDisplay::available())
+        QSKIP("xdotool or Xvfb is not installed");
+    QProcess first;
+    QVERIFY2(startCutting(first), "the cutting program did not start");
+    const QByteArray before = corpus::readBytes(workDb());
+
+    QProcess second;
+    QVERIFY(m_display->start(second, m_db->env().path(QStringLiteral("BrvCutting"))));
+    const QString refusal = m_display->window(second.processId(), QStringLiteral("^Раскрой$"));
+    QVERIFY2(!refusal.isEmpty(), "the second cutting program did not say why it does not start");
+    m_display->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), refusal});
+    m_display->xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitCode(), 1);
+    QCOMPARE(holderPid(), first.processId());
+    QCOMPARE(corpus::readBytes(workDb()), before);
+
+    // The start window's tile says the same and starts nothing.
+    launcher::MainWindow start;
+    start.show();
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    auto *tile = start.findChild<QLabel *>(QStringLiteral("labcut"));
+    QVERIFY(tile);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Раскрой")});
+    QVERIFY2(answers.texts().value(0).contains(QStringLiteral("Программа раскроя уже открыта")),
+             qPrintable(answers.texts().value(0)));
+    QVERIFY(answers.texts().value(0).contains(QStringLiteral("процесс %1").arg(first.processId())));
+    QCOMPARE(holderPid(), first.processId());
+    QCOMPARE(corpus::readBytes(workDb()), before);
+    first.kill();
+    first.waitForFinished();
+}
+
+void TestCuttingOwner::handOverWaitsForTheOpenProgram_data()
+{
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("waits for the close") << true;
+}
+
+// BrvBase's "Раскрой" while the cutting program is open: said, and either cancelled (the
+// user's 10,000 parts stay) or carried out once the open program has ended.
+void TestCuttingOwner::handOverWaitsForTheOpenProgram()
+{
+    QFETCH(bool, waits);
+    if (!OwnDisplay::available())
+        QSKIP("xdotool or Xvfb is not installed");
+    QProcess open;
+    QVERIFY2(startCutting(open), "the cutting program did not start");
+    const QByteArray before = corpus::readBytes(workDb());
+
+    FCustomCut dialog(QStringLiteral("1"));
+    QVERIFY(dialog.materialsFound);
+    dialog.show();
+    QTableView *view = dialog.tableView;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
+    DialogAnswerer answers;
+    QString shown;
+    m_handedOver = waits;
+    if (waits) {
+        // While the question stands the user closes the cutting program: the hand-over goes on.
+        QTimer::singleShot(500, this, [&] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                shown = box->windowTitle();
+            open.kill();
+        });
+    } else {
+        answers.buttonText(QStringLiteral("Отменить раскрой"));
+    }
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    if (waits) {
+        QCOMPARE(shown, QStringLiteral("Раскрой"));
+        QTRY_COMPARE_WITH_TIMEOUT(open.state(), QProcess::NotRunning, 30000);
+        // The order's parts, as the material of the library, and a cutting program on them.
+        QCOMPARE(SqliteFixture::rowTexts(workDb(), "SELECT Material, X, Y, Cnt, Description FROM Parts"),
+                 QStringList{"0|600|400|4|Бок"});
+        QTRY_VERIFY_WITH_TIMEOUT(holderPid() > 0, 30000);
+        QVERIFY(holderPid() != open.processId());
+    } else {
+        QCOMPARE(answers.titles(), QStringList{QStringLiteral("Раскрой")});
+        QVERIFY2(answers.texts().value(0).contains(QStringLiteral("Программа раскроя уже открыта")),
+                 qPrintable(answers.texts().value(0)));
+        QVERIFY(answers.texts().value(0).contains(QStringLiteral("ЛДСП Белый")));
+        QCOMPARE(corpus::readBytes(workDb()), before);
+        QCOMPARE(holderPid(), open.processId());
+        open.kill();
+        open.waitForFinished();
+        QCOMPARE(SqliteFixture::value(workDb(), "SELECT COUNT(*) FROM Parts").toInt(), 10000);
+    }
+}
+
+QTEST_MAIN(TestCuttingOwner)
+#include "tst_cuttingowner.moc"
