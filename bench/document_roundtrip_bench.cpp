@@ -8,6 +8,7 @@
 // did not read back with its sequence.
 //
 // Usage: bench_document_roundtrip [cases [most steps [first seed]]]   (default 1000 120 1001)
+//        bench_document_roundtrip --list seed steps                (the steps of one case)
 
 #include "editor/script/tests/documentcases.h"
 
@@ -50,6 +51,11 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     brv::installWidgetPrompts();
     const QStringList arguments = application.arguments();
+    // "--list seed steps": the steps of one case, as a failure lists them.
+    if (arguments.value(1) == QLatin1String("--list")) {
+        std::printf("%s\n", qPrintable(documentcases::generate(arguments.value(2).toUInt(), arguments.value(3).toInt()).listing()));
+        return 0;
+    }
     const int cases = arguments.value(1, QStringLiteral("1000")).toInt();
     const int mostSteps = qMax(8, arguments.value(2, QStringLiteral("120")).toInt());
     const quint32 first = arguments.value(3, QStringLiteral("1001")).toUInt();
@@ -75,10 +81,15 @@ int main(int argc, char **argv)
             if (steps >= b.lowest && steps <= b.highest)
                 band = &b;
         const documentcases::Case c = documentcases::generate(seed, steps);
+        // The seed under way, so that a case that does not end can be named.
+        std::fprintf(stderr, "\rseed %u (%d steps)   ", seed, steps);
         QElapsedTimer timer;
         timer.start();
         const QString failure = runner.run(c, &band->figures);
-        band->seconds += timer.nsecsElapsed() / 1e9;
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        band->seconds += seconds;
+        if (seconds > 20)
+            std::printf("seed %u: %.1f s\n", seed, seconds);
         if (!failure.isEmpty()) {
             ++failures;
             std::printf("\nНЕ СОВПАЛ:\n%s\n%s\n\n", qPrintable(c.listing()), qPrintable(failure));

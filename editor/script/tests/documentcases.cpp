@@ -110,6 +110,10 @@ private:
         int moves = 0; // moves, rotations and mirrors applied to it
         bool member = false;
         bool gone = false; // used up by a Boolean or a rework
+        // Cut by a cylinder across it: the kernel's fillet of the edges that leaves ran for
+        // more than half an hour (seed 40145 of the long run: a cylinder whose common with a
+        // crossing one is filleted), so such a body is not filleted or chamfered.
+        bool crossed = false;
     };
 
     int below(int n) { return n <= 0 ? 0 : int(m_random.bounded(quint32(n))); }
@@ -380,12 +384,15 @@ void Generator::boolean()
     const QVector<int> solids = usable({Solid}, true);
     if (solids.isEmpty())
         return solid();
-    const QString body = m_objects.at(pick(solids)).var;
+    Object &target = m_objects[pick(solids)];
+    const QString body = target.var;
     const QString tool = freshVar();
     const QString op = pick(QVector<QString>{"cut", "fuse", "common"});
     // The tool goes through the middle of the body wherever earlier steps have put it. The
     // body takes the result; the tool stays, and is now and then erased as a user would.
-    const QString shape = chance(50)
+    const bool cylinder = chance(50);
+    target.crossed = target.crossed || cylinder;
+    const QString shape = cylinder
                               ? QStringLiteral("cylinder((g[0] + g[3]) / 2, (g[1] + g[4]) / 2, g[2] - 5, (g[0] + g[3]) / 2, "
                                                "(g[1] + g[4]) / 2, g[5] + 5, %1, %2)")
                                     .arg(num(real(5, 60)), tool)
@@ -401,7 +408,9 @@ void Generator::boolean()
 
 void Generator::rework()
 {
-    const QVector<int> solids = usable({Solid}, true);
+    QVector<int> solids = usable({Solid}, true);
+    solids.erase(std::remove_if(solids.begin(), solids.end(), [this](int i) { return m_objects.at(i).crossed; }),
+                 solids.end());
     if (solids.isEmpty())
         return solid();
     Object &body = m_objects[pick(solids)];
@@ -456,8 +465,11 @@ void Generator::transform()
         break;
     }
     ++o.moves;
-    if (copy)
+    if (copy) {
+        const bool crossed = o.crossed;
         add(copyVar, o.kind);
+        m_objects.last().crossed = crossed;
+    }
 }
 
 void Generator::group()
