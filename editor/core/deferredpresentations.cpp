@@ -1,5 +1,11 @@
 #include "editor/core/deferredpresentations.h"
 
+#include "editor/core/shownmeshes.h"
+
+#include <QHash>
+
+#include <AIS_InteractiveContext.hxx>
+#include <TNaming_NamedShape.hxx>
 #include <TPrsStd_AISViewer.hxx>
 
 #include <vector>
@@ -86,6 +92,21 @@ void flush()
     // Showing an object runs no script, but take the list first all the same.
     std::vector<Held> pending;
     pending.swap(held);
+    // The bodies held are meshed for picking together first (each viewer's own).
+    QHash<AIS_InteractiveContext *, std::vector<TopoDS_Shape>> shapes;
+    QHash<AIS_InteractiveContext *, Handle(AIS_InteractiveContext)> contexts;
+    for (const Held &entry : pending) {
+        Handle(TPrsStd_AISViewer) viewer;
+        Handle(TNaming_NamedShape) named;
+        if (entry.label.IsNull() || !TPrsStd_AISViewer::Find(entry.label, viewer) || viewer->GetInteractiveContext().IsNull()
+            || !entry.label.FindAttribute(TNaming_NamedShape::GetID(), named) || named->IsEmpty())
+            continue;
+        const Handle(AIS_InteractiveContext) &context = viewer->GetInteractiveContext();
+        contexts.insert(context.get(), context);
+        shapes[context.get()].push_back(named->Get());
+    }
+    for (auto it = shapes.cbegin(); it != shapes.cend(); ++it)
+        meshForPicking(it.value(), contexts.value(it.key())->DefaultDrawer());
     for (const Held &entry : pending) {
         Handle(TPrsStd_AISPresentation) presentation;
         if (entry.label.IsNull() || !entry.label.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation))

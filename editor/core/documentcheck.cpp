@@ -199,37 +199,14 @@ private:
         return true;
     }
 
-    // The range of an edge on a curve of that number. The edge is meshed by walking its
-    // range along the curve: on a circle or an ellipse a range longer than a turn goes round
-    // it thousands of times, and the mesh takes all the memory there is. The kernel's
-    // writers never write one (a closed edge covers one turn).
+    // The range of an edge on a curve of that number (see EdgeRanges).
     bool range(const QVector<double> &periods, qint64 curve)
     {
         double first = 0, last = 0;
         if (!real(first) || !real(last))
             return false;
-        // An edge marked as of the same range on all its curves has it so: the kernel meshes
-        // the edge on a face along the range of its curve there.
-        if (m_sameRange) {
-            const auto near = [](double a, double b) {
-                return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
-            };
-            if (!m_ranged) {
-                m_first = first;
-                m_last = last;
-                m_ranged = true;
-            } else if (!near(first, m_first) || !near(last, m_last)) {
-                return fail(QStringLiteral("ребро одного диапазона на всех кривых имеет диапазоны %1 .. %2 и %3 .. %4")
-                                .arg(m_first)
-                                .arg(m_last)
-                                .arg(first)
-                                .arg(last));
-            }
-        }
         const double period = curve > 0 && curve < periods.size() ? periods.at(int(curve)) : 0;
-        if (period > 0 && std::fabs(last - first) > period * (1 + 1e-6))
-            return fail(QStringLiteral("диапазон ребра на окружности %1 .. %2 длиннее одного оборота").arg(first).arg(last));
-        return true;
+        return counted(m_ranges.add(first, last, period));
     }
 
     bool flag()
@@ -518,8 +495,7 @@ private:
         qint64 sameRange = 0;
         if (!tolerance() || !flag() || !integer(sameRange, 0, 1, "признак") || !flag())
             return false;
-        m_sameRange = sameRange != 0;
-        m_ranged = false;
+        m_ranges.start(sameRange != 0);
         for (;;) {
             qint64 kind = 0;
             if (!integer(kind, 0, 7, "вид представления ребра"))
@@ -651,8 +627,7 @@ private:
     LocationCount m_locationCount;
     QByteArray m_word; // the number being read
     QVector<double> m_periods, m_periods2d; // of the curves by number, 0 when not a turn
-    bool m_sameRange = false, m_ranged = false; // of the edge being read
-    double m_first = 0, m_last = 0;
+    EdgeRanges m_ranges; // of the edge being read
     QString m_error;
     int m_version = 0;
     qint64 m_locations = 0, m_curves2d = 0, m_curves = 0, m_polygons3d = 0, m_polygonsOnTriangulations = 0,
@@ -694,15 +669,38 @@ QString tooMany(const QString &what, qint64 count)
     return QStringLiteral("%1 объявляет %2 элементов, больше, чем вмещает файл").arg(what).arg(count);
 }
 
+// The words of a text, between blanks (spaces, tabs, line ends, form feeds), as the
+// kernel's readers part the numbers of a text. Parted by hand: a text of every attribute
+// is parted, and a pattern for it made each time took most of the check of a large file.
+QVector<QStringRef> textWords(const QString &text)
+{
+    QVector<QStringRef> words;
+    const QChar *begin = text.constData(), *end = begin + text.size();
+    const auto blank = [](QChar c) {
+        const ushort u = c.unicode();
+        return u == ' ' || (u >= '\t' && u <= '\r');
+    };
+    for (const QChar *at = begin; at < end;) {
+        while (at < end && blank(*at))
+            ++at;
+        const QChar *start = at;
+        while (at < end && !blank(*at))
+            ++at;
+        if (at > start)
+            words.append(text.midRef(int(start - begin), int(at - start)));
+    }
+    return words;
+}
+
 // The first word of a text of numbers that the kernel's reader would take for a number that
 // is not finite ("nan", "inf", "1e999"), as the shape table's numbers are read; empty when
 // there is none. A word that is no number at all the reader refuses by itself.
 QString nonFiniteWord(const QString &text)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    const QVector<QStringRef> words = text.splitRef(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    for (const QStringRef &word : words) {
-        const QByteArray bytes = word.toLatin1();
+    QByteArray bytes;
+    for (const QStringRef &word : textWords(text)) {
+        bytes = word.toLatin1();
         char *rest = nullptr;
         const double value = strtod_l(bytes.constData(), &rest, cLocale);
         if (rest != bytes.constData() && !std::isfinite(value))
@@ -721,7 +719,7 @@ QString nonFiniteText(const QString &element, const QString &word)
 // triangles.
 QString checkMesh(const QString &text)
 {
-    const QVector<QStringRef> numbers = text.splitRef(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QVector<QStringRef> numbers = textWords(text);
     if (numbers.size() < 4)
         return QString(); // the reader refuses it by itself
     const qint64 nodes = numbers.at(0).toLongLong(), triangles = numbers.at(1).toLongLong();
@@ -765,6 +763,29 @@ struct OpenElement
 
 } // namespace
 
+QString EdgeRanges::add(double first, double last, double period)
+{
+    if (m_sameRange) {
+        const auto near = [](double a, double b) {
+            return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
+        };
+        if (!m_ranged) {
+            m_first = first;
+            m_last = last;
+            m_ranged = true;
+        } else if (!near(first, m_first) || !near(last, m_last)) {
+            return QStringLiteral("ребро одного диапазона на всех кривых имеет диапазоны %1 .. %2 и %3 .. %4")
+                .arg(m_first)
+                .arg(m_last)
+                .arg(first)
+                .arg(last);
+        }
+    }
+    if (period > 0 && std::fabs(last - first) > period * (1 + 1e-6))
+        return QStringLiteral("диапазон ребра на окружности %1 .. %2 длиннее одного оборота").arg(first).arg(last);
+    return QString();
+}
+
 QString LocationCount::factor(qint64 location, qint64 power)
 {
     if (power < -LocationPowerBound || power > LocationPowerBound)
@@ -774,16 +795,26 @@ QString LocationCount::factor(qint64 location, qint64 power)
             .arg(LocationPowerBound);
     const qint64 factors = location >= 1 && location <= m_factors.size() ? m_factors.at(int(location - 1)) : 0;
     const qint64 magnitude = power < 0 ? -power : power;
+    // The kernel puts the factor before the product read so far, walking it.
+    m_chainWork += m_chain + m_current;
     // One factor raised to a power stays one; a product of several is repeated.
     const qint64 raised = power == 0 ? 0 : factors == 1 ? 1 : factors * magnitude;
-    m_current += raised;
-    if (m_current > LocationFactorBound)
-        return QStringLiteral("положение составлено из более чем %1 множителей").arg(LocationFactorBound);
+    if (factors == 1) {
+        m_chain += raised;
+        if (m_chain > LocationChainBound)
+            return QStringLiteral("положение составлено из более чем %1 множителей").arg(LocationChainBound);
+    } else {
+        m_current += raised;
+        if (m_current > LocationFactorBound)
+            return QStringLiteral("положение составлено из более чем %1 множителей").arg(LocationFactorBound);
+    }
     // The kernel's work: the power's square times the factors for a product, then the
     // product with what came before.
     m_work += (factors > 1 ? factors * magnitude * magnitude : 1) + raised;
     if (m_work > MostWork)
         return QStringLiteral("положения таблицы составлены из слишком многих степеней произведений");
+    if (m_chainWork > MostChainWork)
+        return QStringLiteral("положения таблицы составлены из слишком длинных цепочек множителей");
     return QString();
 }
 
@@ -791,9 +822,9 @@ QString LocationCount::end(qint64 location, bool elementary)
 {
     // An elementary location may be named inside the product being read (the binary form
     // of the current files does so): it leaves the product's count as it is.
-    const qint64 factors = elementary ? 1 : m_current;
+    const qint64 factors = elementary ? 1 : m_current + m_chain;
     if (!elementary)
-        m_current = 0;
+        m_current = m_chain = 0;
     m_all += factors;
     if (m_all > MostFactors)
         return QStringLiteral("положения таблицы составлены из более чем %1 множителей").arg(MostFactors);
@@ -822,7 +853,7 @@ QString checkShapeText(const QByteArray &text, qint64 *shapes, qint64 *locations
 bool controlCharacterOnLine(const QString &fileName, qint64 wanted)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || !file.peek(5).startsWith("<?xml"))
+    if (!brv::openForReading(file, brv::kMaxDocumentFileBytes) || !file.peek(5).startsWith("<?xml"))
         return false;
     QByteArray text; // the line, up to a megabyte of it
     qint64 line = 1;

@@ -16,18 +16,28 @@ namespace documentcheck {
 // Labels nest at most this deep (a document of the editor nests objects a few levels).
 constexpr int MaximumLabelDepth = 256;
 
-// A location of a shape table is a product of earlier ones raised to powers: the powers are
-// at most this large (by absolute value), and a location is a product of at most so many
-// elementary factors, as the kernel counts them (its own files write powers of 1).
+// A location of a shape table is a product of earlier ones raised to powers. The kernel
+// builds a composite location as the list of its elementary factors, each with a power.
+// It raises a location of several factors to a power by multiplying it that many times,
+// recursively, at a cost growing with the square of the power: a power of thousands takes
+// seconds and overflows the stack. So powers are at most LocationPowerBound (by absolute
+// value), and the factors that powers and products of products expand to are at most
+// LocationFactorBound in a location (the kernel's own files write powers of 1).
 constexpr int LocationPowerBound = 1000;
 constexpr int LocationFactorBound = 1000;
-// The kernel builds a composite location as the list of its elementary factors, each with a
-// power, and raises a location of several factors to a power by multiplying it that many
-// times, recursively, at a cost growing with the square of the power: a power of thousands
-// takes seconds and overflows the stack. A location table is counted as it is read, in the
-// text and the binary format alike: powers and the factors of each location are bounded
-// (the kernel's own files write powers of 1 and a few factors), and so are the factors of
-// the whole table, which all take memory, and the kernel's work on it (about a second).
+// Earlier builds added an elementary factor to an object's location for every move, turn,
+// mirror or copy, so their files hold chains as long as an object was moved (a thousand
+// for a cabinet dragged about a room for an afternoon). The kernel reads a chain putting
+// each factor before the product read so far, by recursion over it: reading costs the
+// square of the length (bench/location_chain_bench.cpp: 1,000 factors 0.08 s, 2,000 0.3 s,
+// 4,000 1.2-1.4 s, 8,000 5.4-6.2 s, 16,000 31 s; the stack about 200 bytes a factor, the
+// memory a few MB). A location is a chain of at most LocationChainBound elementary factors
+// (about 2 s), and the chains of a table together cost the kernel at most as much as a few
+// chains of that length.
+constexpr int LocationChainBound = 5000;
+// A location table is counted as it is read, in the text and the binary format alike:
+// powers, the factors of each location, the factors of the whole table, which all take
+// memory, and the kernel's work on powers of products (about a second) and on chains.
 class LocationCount
 {
 public:
@@ -41,10 +51,38 @@ public:
 private:
     static constexpr qint64 MostFactors = 1000000;
     static constexpr qint64 MostWork = 20000000;
+    // Steps of the kernel putting a factor before a product (one for each factor of the
+    // product): a chain of n factors takes n * n / 2 of them.
+    static constexpr qint64 MostChainWork = 25000000;
     QVector<qint64> m_factors; // of each location counted
-    qint64 m_current = 0;
+    qint64 m_current = 0;      // factors of the location being read that powers and products expand to
+    qint64 m_chain = 0;        // elementary factors of the location being read
     qint64 m_all = 0;
     qint64 m_work = 0;
+    qint64 m_chainWork = 0;
+};
+
+// The ranges of one edge on its curves. The edge is meshed by walking its range along each
+// curve: on a circle or an ellipse a range longer than a turn goes round it thousands of
+// times, and the mesh takes all the memory there is (the kernel's writers never write one: a
+// closed edge covers one turn). An edge marked as of the same range on all its curves has it
+// so: the kernel meshes the edge on a face along the range of its curve there.
+class EdgeRanges
+{
+public:
+    // A new edge, marked as of one range or not.
+    void start(bool sameRange)
+    {
+        m_sameRange = sameRange;
+        m_ranged = false;
+    }
+    // The range on a curve whose period is given (0 for a curve that is no turn). Empty when
+    // sound, else the reason in Russian.
+    QString add(double first, double last, double period);
+
+private:
+    bool m_sameRange = false, m_ranged = false;
+    double m_first = 0, m_last = 0;
 };
 
 // Shapes hold shapes at most this deep (a solid holds its vertices six levels below it; the

@@ -8,6 +8,7 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/objecttexture.h"
 #include "editor/core/ocafdocument.h"
+#include "editor/core/shownmeshes.h"
 #include "editor/core/texturedshape.h"
 
 #include <QCloseEvent>
@@ -89,7 +90,11 @@ DocumentCommon::DocumentCommon(QWidget *parent, const QString &fileName, const b
     // A failed call inside a macro's transaction is taken back alone, in a nested one.
     m_document->SetNestedTransactionMode(Standard_True);
 
-    TPrsStd_AISViewer::New(m_document->Main(), m_viewer);
+    // A document read from a file shows all its objects at once, when the viewer is made.
+    const Handle(AIS_InteractiveContext) context = new AIS_InteractiveContext(m_viewer);
+    if (!m_fileName.isEmpty())
+        meshForPicking(shownShapes(m_document->Main()), context->DefaultDrawer());
+    TPrsStd_AISViewer::New(m_document->Main(), context);
     TPrsStd_AISViewer::Find(m_document->Main(), m_context);
     m_context->SetDisplayMode(AIS_WireFrame, Standard_False);
 

@@ -4,6 +4,7 @@
 #include "editor/core/deferredpresentations.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
+#include "editor/core/shapemotion.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRep_Tool.hxx>
@@ -151,8 +152,7 @@ bool alignByContactLines(const TDF_Label &place, const TDF_Label &object)
 void transformObjectInPlace(const TDF_Label &object, const gp_Trsf &transformation)
 {
     const TDF_Label root = object.Father();
-    const TopLoc_Location location(transformation);
-    const auto move = [&location](const TopoDS_Shape &shape) { return shape.Moved(location); };
+    const auto move = [&transformation](const TopoDS_Shape &shape) { return transformedShape(shape, transformation); };
     for (int tag : leafTags(object)) {
         const TDF_Label leaf = objectLabel(root, tag);
         if (leaf.IsNull())

@@ -2,12 +2,12 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/deferredpresentations.h"
 #include "editor/core/kernelfailure.h"
+#include "editor/core/shapemotion.h"
 
 #include <QStringList>
 
 #include <cmath>
 
-#include <BRepBuilderAPI_Transform.hxx>
 #include <TDataStd_AsciiString.hxx>
 #include <TDataStd_Integer.hxx>
 #include <TDataStd_IntegerArray.hxx>
@@ -316,7 +316,7 @@ void transformKeptShapes(const TDF_Label &object, const gp_Trsf &trsf)
         Handle(TNaming_NamedShape) kept;
         if (!it.Value().FindAttribute(TNaming_NamedShape::GetID(), kept) || kept->IsEmpty())
             continue;
-        const TopoDS_Shape moved = BRepBuilderAPI_Transform(kept->Get(), trsf, Standard_False).Shape();
+        const TopoDS_Shape moved = transformedShape(kept->Get(), trsf);
         TNaming_Builder builder(it.Value());
         builder.Generated(moved);
     }

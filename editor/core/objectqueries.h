@@ -6,6 +6,7 @@
 // None of these functions opens an undo transaction; callers that change the document
 // wrap them in one.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -96,3 +97,7 @@ void disbandGroup(const TDF_Label &group);
 // Walks the tags from the last to the first and returns the child of root with that tag
 // whose name equals name; a null label when none.
 TDF_Label findObjectInTags(const TDF_Label &root, const QVector<int> &tags, const QString &name);
+// The same for many names in one walk of the tags (a curve or a surface through thousands
+// of named points would otherwise walk them once a name): each name found maps to the
+// object findObjectInTags gives for it; names no object bears are not keys.
+QHash<QString, TDF_Label> findObjectsInTags(const TDF_Label &root, const QVector<int> &tags, const QStringList &names);

@@ -3,7 +3,11 @@
 #include "editor/core/kernelfailure.h"
 
 #include "editor/core/documentcheck.h"
+#include "editor/core/flatset.h"
 #include "editor/core/shaperecordcheck.h"
+#include "editor/core/shapemotion.h"
+#include "editor/core/shapevaluecheck.h"
+#include "common/errortext.h"
 #include "common/filewrite.h"
 #include "editor/core/objectlayout.h"
 
@@ -16,7 +20,6 @@
 #include <QThread>
 #include <QtEndian>
 
-#include <BRepTools_ShapeSet.hxx>
 #include <BinDrivers.hxx>
 #include <BinDrivers_DocumentRetrievalDriver.hxx>
 #include <BinDrivers_DocumentStorageDriver.hxx>
@@ -28,6 +31,8 @@
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
 #include <OpenGl_GraphicDriver.hxx>
+#include <PCDM_ReadWriter.hxx>
+#include <Storage_Data.hxx>
 #include <Standard_Failure.hxx>
 #include <TDF_AttributeIterator.hxx>
 #include <TDataStd_AsciiString.hxx>
@@ -71,7 +76,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char *const XmlFormatName = "XmlDoc";
@@ -328,6 +335,88 @@ QString binaryLocationProblem(std::istream &stream)
     }
     return QString();
 }
+
+// A binary document read through a window of the file held in memory. The shape records of
+// each attribute are followed before the kernel reads them, and the check of their curves
+// and surfaces goes back to each record's start: the kernel's file stream answered every
+// such step back with a seek of the file and a read of its buffer again, some thirty for each
+// body. Here a step within the window moves in memory, and only a step beyond it reads.
+class FileWindow : public std::streambuf
+{
+public:
+    explicit FileWindow(const char *path) : m_file(::open(path, O_RDONLY | O_CLOEXEC)), m_window(WindowBytes) {}
+    ~FileWindow() override
+    {
+        if (m_file >= 0)
+            ::close(m_file);
+    }
+    FileWindow(const FileWindow &) = delete;
+    FileWindow &operator=(const FileWindow &) = delete;
+
+    bool isOpen() const { return m_file >= 0; }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (!fill(m_start + off_type(egptr() - eback())))
+            return traits_type::eof();
+        return traits_type::to_int_type(*gptr());
+    }
+
+    pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode) override
+    {
+        off_type target = offset;
+        if (from == std::ios_base::cur)
+            target += m_start + off_type(gptr() - eback());
+        else if (from == std::ios_base::end)
+            target += size();
+        return place(target);
+    }
+
+    pos_type seekpos(pos_type position, std::ios_base::openmode) override { return place(off_type(position)); }
+
+private:
+    static constexpr size_t WindowBytes = 1 << 20;
+
+    off_type size() const
+    {
+        struct stat status = {};
+        return m_file >= 0 && ::fstat(m_file, &status) == 0 ? off_type(status.st_size) : 0;
+    }
+
+    pos_type place(off_type target)
+    {
+        if (target < 0 || m_file < 0)
+            return pos_type(off_type(-1));
+        if (target >= m_start && target <= m_start + off_type(egptr() - eback())) {
+            setg(eback(), eback() + (target - m_start), egptr());
+            return pos_type(target);
+        }
+        // Read when it is asked for.
+        m_start = target;
+        setg(m_window.data(), m_window.data(), m_window.data());
+        return pos_type(target);
+    }
+
+    bool fill(off_type start)
+    {
+        ssize_t got = -1;
+        do
+            got = ::pread(m_file, m_window.data(), m_window.size(), start);
+        while (got < 0 && errno == EINTR);
+        if (got <= 0)
+            return false;
+        m_start = start;
+        setg(m_window.data(), m_window.data(), m_window.data() + got);
+        return true;
+    }
+
+    int m_file;
+    std::vector<char> m_window;
+    off_type m_start = 0; // the file's offset of the window's first byte
+};
 
 // The records of shapes read so far from the binary file being read (the current form keeps
 // them with their attributes, each referring back to earlier ones).
@@ -779,6 +868,11 @@ QString nonFiniteReal(const Handle(TDocStd_Document) &document)
     return QString();
 }
 
+std::uint64_t address(const void *part)
+{
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(part));
+}
+
 // Whether a shape of the document holds shapes more than limit levels deep. The kernel
 // walks and frees shapes within shapes recursively, so a binary file nesting compounds a
 // hundred thousand deep would end the program on the next walk (the XML check counts the
@@ -789,7 +883,7 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
     if (!document->GetData()->Root().FindAttribute(TNaming_UsedShapes::GetID(), used))
         return false;
     // The depth below each shape met, by its topology (the part shared by every placement).
-    QHash<const TopoDS_TShape *, int> depths;
+    FlatMap<int> depths;
     struct Open
     {
         TopoDS_Shape shape;
@@ -797,7 +891,7 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
         int deepest = 0;
     };
     for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next()) {
-        if (it.Key().IsNull() || depths.contains(it.Key().TShape().get()))
+        if (it.Key().IsNull() || depths.contains(address(it.Key().TShape().get())))
             continue;
         std::vector<Open> path;
         path.push_back({it.Key(), TopoDS_Iterator(it.Key(), Standard_False, Standard_False), 0});
@@ -806,9 +900,8 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
             if (top.parts.More()) {
                 const TopoDS_Shape part = top.parts.Value();
                 top.parts.Next();
-                const auto known = depths.constFind(part.TShape().get());
-                if (known != depths.constEnd()) {
-                    top.deepest = std::max(top.deepest, known.value() + 1);
+                if (const int *known = depths.find(address(part.TShape().get()))) {
+                    top.deepest = std::max(top.deepest, *known + 1);
                     continue;
                 }
                 if (int(path.size()) >= limit)
@@ -817,7 +910,7 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
                 continue;
             }
             const int depth = top.deepest;
-            depths.insert(top.shape.TShape().get(), depth);
+            depths.insert(address(top.shape.TShape().get()), depth);
             path.pop_back();
             if (!path.empty())
                 path.back().deepest = std::max(path.back().deepest, depth + 1);
@@ -830,19 +923,20 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
 
 // The binary format keeps a shape's numbers as the machine holds them, a vertex at NaN or at
 // infinity too, which the kernel reads without a word and the XML format then refuses. The
-// shapes read are written out as the XML format writes them and looked through as an XML
-// file's table is, so that a save never writes what cannot be read again. Empty when sound.
+// shapes read are looked through as an XML file's table is (documentcheck::ShapeValues), so
+// that a save never writes what cannot be read again. Empty when sound.
 QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
 {
     Handle(TNaming_UsedShapes) used;
     if (!document->GetData()->Root().FindAttribute(TNaming_UsedShapes::GetID(), used))
         return QString();
-    BRepTools_ShapeSet table;
-    for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next())
-        table.Add(it.Key());
-    std::ostringstream stream;
-    table.Write(stream);
-    return documentcheck::checkShapeText(QByteArray::fromStdString(stream.str()));
+    documentcheck::ShapeValues values;
+    for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next()) {
+        const QString problem = values.check(it.Key());
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
 }
 
 QString damagedFileText() { return QStringLiteral("файл поврежден или записан не до конца"); }
@@ -1108,7 +1202,19 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         if (format == BinaryFormatType)
             bound.reset(new AddressSpaceBound(QFileInfo(fileName).size()));
         try {
-            reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
+            if (format == BinaryFormatType) {
+                FileWindow window(path);
+                std::istream stream(&window);
+                if (!window.isOpen()) {
+                    problem = brv::systemErrorText(errno);
+                    return;
+                }
+                Handle(Storage_Data) header;
+                PCDM_ReadWriter::FileFormat(stream, header);
+                reader->Read(stream, header, document, application);
+            } else {
+                reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
+            }
         } catch (const Standard_Failure &) {
             // The kernel's text names its own classes only: the user learns what it means.
             setAsideReader(format);
@@ -1155,8 +1261,13 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
                           .arg(documentcheck::ShapeNestingBound);
         if (problem.isEmpty() && format == BinaryFormatType)
             problem = binaryShapesProblem(document);
-        if (problem.isEmpty())
-            read = document;
+        if (!problem.isEmpty())
+            return;
+        // Earlier builds kept a factor for every move: the chains are composed here, once,
+        // so that moving, drawing and saving the objects cost what they cost for a document
+        // made now, and the next save writes them composed.
+        composeStoredLocations(document->GetData()->Root());
+        read = document;
     });
     if (read.IsNull()) {
         setError(error, problem);

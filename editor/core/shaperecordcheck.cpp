@@ -208,7 +208,8 @@ public:
                 elementary = true;
             } else {
                 const quint64 target = lastReferred();
-                number = m_records.m_locationNumbers.value(target);
+                const qint64 *known = m_records.m_locationNumbers.find(target);
+                number = known ? *known : 0;
                 elementary = m_records.m_elementary.contains(target);
             }
             const qint32 power = integer();
@@ -319,7 +320,7 @@ private:
     // A geometry record: empty, a reference to an earlier one, or one read whole by the
     // kernel's reader of that geometry.
     template<typename Read>
-    void geometry(int full, int empty, QSet<quint64> &places, const char *what, Read read)
+    void geometry(int full, int empty, FlatSet &places, const char *what, Read read)
     {
         const quint64 place = position();
         const int kind = byte();

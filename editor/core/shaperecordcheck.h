@@ -8,9 +8,8 @@
 // forms (documentcheck::LocationCount).
 
 #include "editor/core/documentcheck.h"
+#include "editor/core/flatset.h"
 
-#include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -37,9 +36,9 @@ public:
 private:
     friend class RecordReader;
     LocationCount m_locations;
-    QHash<quint64, qint64> m_locationNumbers; // the place of a location record, its number
-    QSet<quint64> m_elementary;               // places of elementary locations
-    QSet<quint64> m_shapes, m_curves, m_curves2d, m_surfaces, m_polygons3d, m_polygons, m_triangulations;
+    FlatMap<qint64> m_locationNumbers; // the place of a location record, its number
+    FlatSet m_elementary;              // places of elementary locations
+    FlatSet m_shapes, m_curves, m_curves2d, m_surfaces, m_polygons3d, m_polygons, m_triangulations;
     qint64 m_counted = 0;
     bool m_followed = false;
 };

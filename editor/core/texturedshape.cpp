@@ -1,6 +1,7 @@
 #include "editor/core/texturedshape.h"
 
 #include "editor/core/objectqueries.h"
+#include "editor/core/shapemotion.h"
 #include "editor/core/uprightlettering.h"
 
 #include <Graphic3d_ArrayOfPrimitives.hxx>
@@ -106,7 +107,7 @@ void TexturedShape::Compute(const Handle(PrsMgr_PresentationManager) &manager,
     myshape = whole;
     gp_Trsf toOwnFrame;
     toOwnFrame.SetTransformation(split.frame);
-    const TopoDS_Shape lettering = split.lettering.Moved(TopLoc_Location(toOwnFrame));
+    const TopoDS_Shape lettering = transformedShape(split.lettering, toOwnFrame);
     const Handle(Graphic3d_ArrayOfPrimitives) strokes = StdPrs_WFShape::AddAllEdges(lettering, myDrawer);
     if (strokes.IsNull())
         return;

@@ -3,10 +3,10 @@
 #include "editor/drawing/dimensioncommand.h"
 
 #include "editor/core/objectlayout.h"
+#include "editor/core/shapemotion.h"
 #include "editor/drawing/textcommand.h"
 #include "editor/modeling/modelcommon.h"
 
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp.hxx>
@@ -76,7 +76,7 @@ private:
 
 void move(TopoDS_Shape &shape, const gp_Trsf &motion)
 {
-    shape = BRepBuilderAPI_Transform(shape, motion, Standard_False).Shape();
+    shape = transformedShape(shape, motion);
 }
 
 gp_Trsf displacement(const gp_Ax3 &from, const gp_Ax3 &to)

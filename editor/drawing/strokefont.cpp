@@ -2,6 +2,7 @@
 
 #include "editor/drawing/textcommand.h"
 
+#include "editor/core/shapemotion.h"
 #include "editor/modeling/modelcommon.h"
 
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <QVector>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <Geom_Line.hxx>
@@ -215,7 +215,7 @@ const QHash<QChar, double> &widths()
 // Moves the shape rigidly, the geometry kept and the motion taken as its location.
 void moveShape(TopoDS_Shape &shape, const gp_Trsf &motion)
 {
-    shape = BRepBuilderAPI_Transform(shape, motion, Standard_False).Shape();
+    shape = transformedShape(shape, motion);
 }
 
 void rotateAbout(TopoDS_Shape &shape, const gp_Dir &axis, double degrees)
@@ -330,6 +330,18 @@ void TextCommand::buildStrokeText(const QString &text, const double &h, const do
         moveShape(placed, translation);
     }
     out = placed;
+}
+
+qint64 TextCommand::strokeCount(const QString &text)
+{
+    qint64 count = 0;
+    for (const QChar character : text) {
+        if (character == QLatin1Char('.'))
+            ++count;
+        else if (character != QLatin1Char(' '))
+            count += glyphs().value(glyphFor(character)).strokes.size();
+    }
+    return count;
 }
 
 double TextCommand::strokeTextWidth(const QString &text, const double &h) const

@@ -50,6 +50,9 @@ public:
     void buildStrokeText(const QString &text, const double &h, const double &x, const double &y,
                          const double &z, const double &angleY, const double &angleX,
                          const double &angleZ, TopoDS_Shape &out) const;
+    // The strokes the lettering of a text is drawn with (each an edge of its shape, its mesh
+    // and its presentation); builds nothing.
+    static qint64 strokeCount(const QString &text);
     // The width of a text along its line, from the font's width table (which reckons "1"
     // and the space at 4.5, "Д" at 5, "О", "O" and "Э" at 6 units of h/7); builds nothing.
     double strokeTextWidth(const QString &text, const double &h) const;

@@ -1,5 +1,6 @@
 #include "editor/drawing/vectorexporter.h"
 #include "editor/drawing/planarhiddenlines.h"
+#include "editor/core/shapemotion.h"
 
 #include <QElapsedTimer>
 #include <QLineF>
@@ -284,7 +285,7 @@ void VectorExporter::projectPolygonal(const HLRAlgo_Projector &projector, const 
         // The faces' triangulation, made finer where a shown shape's is too coarse.
         BRepMesh_IncrementalMesh(s.shape, 0.001, Standard_True, 0.2);
         moved.append(s);
-        moved.last().shape = s.shape.Moved(toTarget);
+        moved.last().shape = transformedShape(s.shape, toTarget.Transformation());
         algo->Load(moved.last().shape);
     }
     if (moved.isEmpty())

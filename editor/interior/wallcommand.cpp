@@ -4,6 +4,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectmaterial.h"
 #include "editor/core/objectqueries.h"
+#include "editor/core/shapemotion.h"
 #include "editor/modeling/linecommand.h"
 #include "editor/modeling/modelcommon.h"
 
@@ -13,7 +14,6 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
@@ -284,7 +284,7 @@ void WallCommand::createWalls(int &width, int &height, int &depth, const QBitArr
         if (ceiling) {
             gp_Trsf up;
             up.SetTranslation(gp_Vec(0, 0, height));
-            const TopoDS_Shape top = BRepBuilderAPI_Transform(slab, up, Standard_False).Shape();
+            const TopoDS_Shape top = transformedShape(slab, up);
             createWallObject(top, code, *ceiling, root, "Floor",
                              QStringLiteral("Потолок%1").arg(slabs).toUtf8().constData());
         }

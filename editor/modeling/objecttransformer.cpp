@@ -5,9 +5,9 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/builderregistry.h"
+#include "editor/core/shapemotion.h"
 #include "editor/modeling/modelcommon.h"
 
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -30,11 +30,6 @@ constexpr double DegreesToRadians = 0.017453292519943295;
 bool isWall(const TDF_Label &object)
 {
     return driverName(object) == QLatin1String("Wall");
-}
-
-TopoDS_Shape transformed(const TopoDS_Shape &shape, const gp_Trsf &trsf)
-{
-    return BRepBuilderAPI_Transform(shape, trsf, Standard_False).Shape();
 }
 
 // Shows a copy with the colours and material it carries.
@@ -129,7 +124,7 @@ TDF_Label ObjectTransformer::transformSingleObject(const TDF_Label &object, cons
         wall ? attributeShape(object, ObjectPath::PrototypeMarker) : objectShape(object);
     if (source.IsNull())
         return TDF_Label();
-    const TopoDS_Shape result = transformed(source, trsf);
+    const TopoDS_Shape result = transformedShape(source, trsf);
     const TDF_Label label = copy ? copyObjectLabel(object, target) : object;
     setObjectShape(label, result);
     transformKeptShapes(label, trsf);
@@ -186,12 +181,12 @@ void ObjectTransformer::transformAttachedShapes(const TDF_Label &group, const gp
     for (int i = 0; i < 3; ++i) {
         const TopoDS_Shape edge = contactEdge(group, i);
         if (!edge.IsNull())
-            setContactEdge(group, i, transformed(edge, trsf));
+            setContactEdge(group, i, transformedShape(edge, trsf));
     }
     const TopoDS_Shape body = attributeShape(group, ObjectPath::TopFlag);
     if (body.IsNull())
         return;
-    setAttributeShape(group, ObjectPath::TopFlag, transformed(body, trsf));
+    setAttributeShape(group, ObjectPath::TopFlag, transformedShape(body, trsf));
     // The walls are cut again against the moved body by the interior code.
     BuilderCall call;
     call.root = group.Father();

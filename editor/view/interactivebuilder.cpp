@@ -9,6 +9,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/objectqueries.h"
+#include "editor/core/shapemotion.h"
 #include "editor/modeling/arccommand.h"
 #include "editor/modeling/linecommand.h"
 #include "editor/modeling/rectanglecommand.h"
@@ -21,7 +22,6 @@
 #include <AIS_ListOfInteractive.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -652,7 +652,7 @@ TopoDS_Shape InteractiveBuilder::gatherNamedObjects(bool withDimensions) const
 
 void InteractiveBuilder::showTransformed(const gp_Trsf &transformation, bool updateViewer)
 {
-    const TopoDS_Shape moved = BRepBuilderAPI_Transform(previewSource, transformation, Standard_False).Shape();
+    const TopoDS_Shape moved = transformedShape(previewSource, transformation);
     if (shapePreview.displayed && !updateViewer) {
         Handle(AIS_Shape)::DownCast(shapePreview.object)->Set(moved);
         m_context->Redisplay(shapePreview.object, Standard_False);
@@ -701,7 +701,7 @@ void InteractiveBuilder::turnMovedObjects()
         return;
     gp_Trsf turn;
     turn.SetRotation(gp_Ax1(basePoint, gp::DZ()), -0.7853981633974483);
-    previewSource = BRepBuilderAPI_Transform(previewSource, turn, Standard_False).Shape();
+    previewSource = transformedShape(previewSource, turn);
     previewAngle = previewAngle == 315 ? 0 : previewAngle + 45;
 }
 

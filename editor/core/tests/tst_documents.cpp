@@ -11,22 +11,31 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/shaperecordcheck.h"
+#include "editor/core/shapemotion.h"
+#include "editor/core/shownmeshes.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <StdPrs_ToolTriangulatedShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools_ShapeSet.hxx>
+#include <BinDrivers_DocumentStorageDriver.hxx>
 #include <BinTools_ShapeWriter.hxx>
+#include <Message.hxx>
 #include <BRep_Builder.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_BezierCurve.hxx>
+#include <Geom2d_Line.hxx>
 #include <Geom2d_OffsetCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -45,6 +54,7 @@
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Poly_Polygon3D.hxx>
+#include <Precision.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -68,8 +78,10 @@
 #include <TColStd_HArray1OfInteger.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TNaming_Builder.hxx>
+#include <TNaming_Iterator.hxx>
 #include <TNaming_NamedShape.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Datum3D.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Circ.hxx>
@@ -129,12 +141,17 @@ private slots:
     void currentFormLocationsAreBounded_data();
     void currentFormLocationsAreBounded();
     void earlierFormSpoilsNoLaterSave();
+    void earlierChainsAreComposed_data();
+    void earlierChainsAreComposed();
+    void shownBodiesAreMeshedAsTheViewerMeshesThem();
     void nonFiniteRealsAreRefused_data();
     void nonFiniteRealsAreRefused();
     void deeplyNestedShapesAreRefused_data();
     void deeplyNestedShapesAreRefused();
     void shapeRangesAndTolerancesAreChecked_data();
     void shapeRangesAndTolerancesAreChecked();
+    void shapeNumbersAreCheckedInBothForms_data();
+    void shapeNumbersAreCheckedInBothForms();
     void binaryAttributeNumbersAreChecked_data();
     void binaryAttributeNumbersAreChecked();
 };
@@ -960,6 +977,17 @@ void TestDocuments::locationPowersAreBounded_data()
         many += "2  3 450 0\n";
     QTest::newRow("many powers of a product")
         << many << QStringLiteral("положения таблицы составлены из слишком многих степеней произведений");
+    // Earlier builds wrote a chain of elementary factors, one for every move.
+    const auto chain = [](int factors) {
+        QByteArray line = "2 ";
+        for (int i = 0; i < factors; ++i)
+            line += i % 2 ? " 2 1" : " 1 1";
+        return line + " 0\n";
+    };
+    QTest::newRow("a chain of 1001 factors") << chain(1001) << QString();
+    QTest::newRow("a chain of 5001 factors") << chain(5001) << QStringLiteral("положение составлено из более чем 5000 множителей");
+    QTest::newRow("many long chains") << chain(4500) + chain(4500) + chain(4500)
+                                      << QStringLiteral("положения таблицы составлены из слишком длинных цепочек множителей");
 }
 
 // The kernel raises a product of locations to a power by recursion, at a cost of the
@@ -1176,11 +1204,14 @@ void TestDocuments::currentFormLocationsAreBounded_data()
     QTest::newRow("a product to the 30000th") << 0 << qint32(30000) << true << power(30000);
     QTest::newRow("a product squared") << 0 << qint32(2) << true
                                        << QStringLiteral("множитель положения 3 не элементарное положение");
+    // Earlier builds wrote a factor for every move: a chain opens up to where the kernel's
+    // reading of it (the square of its length) takes seconds.
     QTest::newRow("a chain of 1000 factors") << 1000 << qint32(0) << false << QString();
-    QTest::newRow("a chain of 1001 factors") << 1001 << qint32(0) << false
-                                             << QStringLiteral("положение составлено из более чем 1000 множителей");
+    QTest::newRow("a chain of 1001 factors") << 1001 << qint32(0) << false << QString();
+    QTest::newRow("a chain of 5001 factors") << 5001 << qint32(0) << false
+                                             << QStringLiteral("положение составлено из более чем 5000 множителей");
     QTest::newRow("a chain of 100000 factors") << 100000 << qint32(0) << false
-                                               << QStringLiteral("положение составлено из более чем 1000 множителей");
+                                               << QStringLiteral("положение составлено из более чем 5000 множителей");
 }
 
 // A binary file of the current form keeps its shapes with their attributes, each location
@@ -1271,6 +1302,116 @@ void TestDocuments::earlierFormSpoilsNoLaterSave()
                                 QStringLiteral("later.bin")}) {
         const QString error = reopenError(env.path(name));
         QVERIFY2(error.isEmpty(), qPrintable(name + ": " + error));
+    }
+}
+
+void TestDocuments::earlierChainsAreComposed_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("xml") << "xml";
+    QTest::newRow("bin") << "bin";
+}
+
+// A document of an earlier build keeps a factor for every move of an object. It opens with
+// every shape it keeps placed by one composed location, as it was placed: objects that shared
+// a placement still share it, named shapes keep their evolution, and its next save writes
+// the document as small as one moved once.
+void TestDocuments::earlierChainsAreComposed()
+{
+    QFETCH(QString, suffix);
+    brvtest::TestEnv env;
+    const int moves = 1500;
+    TopLoc_Location chain;
+    for (int i = 0; i < moves; ++i) {
+        gp_Trsf step;
+        if (i % 3 == 2)
+            step.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp::DZ()), M_PI / 2);
+        else
+            step.SetTranslation(gp_Vec(1, 0, 0));
+        chain = TopLoc_Location(step) * chain; // as the kernel's move put it
+    }
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(10, 0, 0), 10, 5, 3).Shape();
+    const TopoDS_Shape moved = box.Located(chain);
+    const TopoDS_Shape edge = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge().Located(chain);
+    Handle(TDocStd_Document) document;
+    const TDF_Label first = oneObject(document, formatTypeForFile("a." + suffix));
+    setObjectShape(first, moved);
+    setContactEdge(first, 0, edge);
+    const TDF_Label copy = newObjectLabel(document->Main(), QStringLiteral("Box"));
+    setObjectShape(copy, moved); // a copy shares the placement of what it was copied from
+    const TDF_Label modified = objectChild(first, {ObjectPath::KindData, 7}, true);
+    TNaming_Builder(modified).Modify(box, moved);
+    const int firstTag = first.Tag(), copyTag = copy.Tag();
+    const QString path = env.path("earlier." + suffix);
+    QVERIFY(saveOcafDocument(document, path));
+    closeOcafDocument(document);
+    const qint64 earlierSize = QFileInfo(path).size();
+
+    Handle(TDocStd_Document) reopened;
+    QString error;
+    openOcafDocument(reopened, path, formatTypeForFile(path), &error);
+    QVERIFY2(!reopened.IsNull(), qPrintable(error));
+    const TDF_Label root = reopened->Main();
+    const TopoDS_Shape a = objectShape(objectLabel(root, firstTag)), b = objectShape(objectLabel(root, copyTag));
+    QVERIFY(!isChainedLocation(a.Location()) && a.Location().NextLocation().IsIdentity());
+    QVERIFY(a.IsSame(b));
+    QVERIFY(!isChainedLocation(contactEdge(objectLabel(root, firstTag), 0).Location()));
+    QVERIFY(a.Location().Transformation().TranslationPart().IsEqual(chain.Transformation().TranslationPart(), 1e-9));
+    Handle(TNaming_NamedShape) evolved;
+    QVERIFY(objectChild(objectLabel(root, firstTag), {ObjectPath::KindData, 7}, false)
+                .FindAttribute(TNaming_NamedShape::GetID(), evolved));
+    QCOMPARE(evolved->Evolution(), TNaming_MODIFY);
+    TNaming_Iterator pair(evolved);
+    QVERIFY(pair.More() && pair.OldShape().Location().IsIdentity() && pair.OldShape().TShape() == a.TShape()
+            && pair.NewShape().IsSame(a));
+
+    // Saved again, composed: the size of a document of two boxes moved once.
+    const QString again = env.path("again." + suffix);
+    QVERIFY(saveOcafDocument(reopened, again));
+    closeOcafDocument(reopened);
+    QVERIFY2(QFileInfo(again).size() < 30000 && QFileInfo(again).size() * 10 < earlierSize,
+             qPrintable(QStringLiteral("%1 -> %2").arg(earlierSize).arg(QFileInfo(again).size())));
+    openOcafDocument(reopened, again, formatTypeForFile(again), &error);
+    QVERIFY2(!reopened.IsNull(), qPrintable(error));
+    const TopoDS_Shape read = objectShape(objectLabel(reopened->Main(), firstTag));
+    QVERIFY(read.Location().Transformation().TranslationPart().IsEqual(chain.Transformation().TranslationPart(), 1e-9));
+    closeOcafDocument(reopened);
+}
+
+// The bodies of an opened document are meshed together before the viewer shows them, each
+// as the viewer would mesh it for picking (its deflection from its size), copies that share
+// their faces too.
+void TestDocuments::shownBodiesAreMeshedAsTheViewerMeshesThem()
+{
+    std::vector<TopoDS_Shape> shapes;
+    for (int i = 0; i < 40; ++i) {
+        gp_Trsf placement;
+        placement.SetTranslation(gp_Vec(i * 30, 0, 0));
+        const TopoDS_Shape body = i % 2 ? BRepPrimAPI_MakeCylinder(5 + i, 20).Shape() : BRepPrimAPI_MakeSphere(3 + i).Shape();
+        shapes.push_back(transformedShape(body, placement));
+        placement.SetTranslation(gp_Vec(i * 30, 100, 0));
+        shapes.push_back(transformedShape(shapes.back(), placement)); // a copy: the same faces
+    }
+    const Handle(Prs3d_Drawer) drawer = new Prs3d_Drawer();
+    meshForPicking(shapes, drawer);
+    for (const TopoDS_Shape &shape : shapes) {
+        QVERIFY(BRepTools::Triangulation(shape, Precision::Infinite(), Standard_True));
+        // The same body meshed alone, as the viewer meshes it.
+        const TopoDS_Shape alone = BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
+        Handle(Prs3d_Drawer) own = new Prs3d_Drawer();
+        own->Link(drawer);
+        BRepMesh_IncrementalMesh(alone, StdPrs_ToolTriangulatedShape::GetDeflection(alone, own), Standard_False,
+                                 own->DeviationAngle());
+        int triangles = 0, expected = 0;
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+            TopLoc_Location location;
+            triangles += BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location)->NbTriangles();
+        }
+        for (TopExp_Explorer it(alone, TopAbs_FACE); it.More(); it.Next()) {
+            TopLoc_Location location;
+            expected += BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location)->NbTriangles();
+        }
+        QCOMPARE(triangles, expected);
     }
 }
 
@@ -1425,6 +1566,102 @@ void TestDocuments::shapeRangesAndTolerancesAreChecked()
         QVERIFY2(error.isEmpty(), qPrintable(error));
     else
         QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: ") + reason);
+}
+
+void TestDocuments::shapeNumbersAreCheckedInBothForms_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    const QString nan = QStringLiteral("нечисловое значение «nan»");
+    struct Case
+    {
+        const char *damage;
+        QString reason;
+    };
+    const Case cases[] = {{"spline pole", nan},
+                          {"plane origin", nan},
+                          {"curve on the plane", nan},
+                          {"circle radius", QStringLiteral("нечисловое значение «inf»")},
+                          {"location", nan},
+                          {"face tolerance", QStringLiteral("отрицательный допуск -0.5")}};
+    for (const char *suffix : {"xml", "bin"})
+        for (const Case &c : cases)
+            QTest::addRow("%s %s", suffix, c.damage) << suffix << c.damage << c.reason;
+    // Meshes only the binary form can keep with the shapes (a writer told to).
+    QTest::newRow("bin mesh node") << "bin" << "mesh node" << nan;
+    QTest::newRow("bin mesh triangle") << "bin" << "mesh triangle"
+                                       << QStringLiteral("узел треугольника 7 вне допустимых пределов");
+    QTest::newRow("bin sound mesh") << "bin" << "mesh" << QString();
+}
+
+// A number of a shape that the kernel's binary writer writes as it is and its XML form cannot
+// take is refused alike in both forms, wherever it stands: in a curve, a surface, a location,
+// a tolerance.
+void TestDocuments::shapeNumbersAreCheckedInBothForms()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    brvtest::TestEnv env;
+    const QString path = env.path("numbers." + suffix);
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, formatTypeForFile(path));
+    TopoDS_Shape shape;
+    BRep_Builder builder;
+    if (damage == QLatin1String("spline pole")) {
+        TColgp_Array1OfPnt poles(1, 4);
+        for (int i = 1; i <= 4; ++i)
+            poles(i) = gp_Pnt(i, i % 2, 0);
+        const Handle(Geom_BezierCurve) curve = new Geom_BezierCurve(poles);
+        shape = BRepBuilderAPI_MakeEdge(curve).Edge();
+        curve->SetPole(2, gp_Pnt(nan, 0, 0));
+    } else if (damage == QLatin1String("plane origin")) {
+        const Handle(Geom_Plane) plane = new Geom_Plane(gp::XOY());
+        shape = BRepBuilderAPI_MakeFace(plane, 0, 1, 0, 1, Precision::Confusion()).Face();
+        plane->SetLocation(gp_Pnt(0, nan, 0));
+    } else if (damage == QLatin1String("curve on the plane")) {
+        shape = BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 1, 0, 1).Face();
+        const TopoDS_Edge edge = TopoDS::Edge(TopExp_Explorer(shape, TopAbs_EDGE).Current());
+        double first = 0, last = 0;
+        const Handle(Geom2d_Line) onPlane =
+            Handle(Geom2d_Line)::DownCast(BRep_Tool::CurveOnSurface(edge, TopoDS::Face(shape), first, last));
+        QVERIFY(!onPlane.IsNull());
+        onPlane->SetLocation(gp_Pnt2d(0, nan));
+    } else if (damage == QLatin1String("circle radius")) {
+        const Handle(Geom_Circle) circle = new Geom_Circle(gp::XOY(), 5);
+        shape = BRepBuilderAPI_MakeEdge(circle).Edge();
+        circle->SetRadius(std::numeric_limits<double>::infinity());
+    } else if (damage == QLatin1String("location")) {
+        gp_Trsf placement;
+        placement.SetTranslation(gp_Vec(nan, 2, 3));
+        shape = BRepPrimAPI_MakeBox(1, 2, 3).Shape().Located(TopLoc_Location(placement));
+    } else if (damage == QLatin1String("face tolerance")) {
+        shape = BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 1, 0, 1).Face();
+        builder.UpdateFace(TopoDS::Face(shape), -0.5);
+    } else {
+        shape = BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 1, 0, 1).Face();
+        TColgp_Array1OfPnt nodes(1, 3);
+        nodes(1) = gp_Pnt(0, 0, 0);
+        nodes(2) = gp_Pnt(1, 0, 0);
+        nodes(3) = gp_Pnt(0, damage == QLatin1String("mesh node") ? nan : 1, 0);
+        Poly_Array1OfTriangle triangles(1, 1);
+        triangles(1) = Poly_Triangle(1, 2, damage == QLatin1String("mesh triangle") ? 7 : 3);
+        builder.UpdateFace(TopoDS::Face(shape), new Poly_Triangulation(nodes, triangles));
+    }
+    setObjectShape(object, shape);
+    if (damage.startsWith(QLatin1String("mesh"))) {
+        Handle(BinDrivers_DocumentStorageDriver) writer = new BinDrivers_DocumentStorageDriver();
+        writer->SetWithTriangles(Message::DefaultMessenger(), Standard_True);
+        std::ostringstream bytes(std::ios::out | std::ios::binary);
+        writer->Write(document, bytes);
+        QVERIFY(env.writeFile("numbers.bin", QByteArray::fromStdString(bytes.str())));
+    } else {
+        QVERIFY(saveOcafDocument(document, path));
+    }
+    closeOcafDocument(document);
+    QCOMPARE(reopenError(path), reason.isEmpty() ? reason : QStringLiteral("геометрия объектов повреждена: ") + reason);
 }
 
 void TestDocuments::binaryAttributeNumbersAreChecked_data()

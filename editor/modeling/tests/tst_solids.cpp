@@ -12,6 +12,7 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
+#include "editor/core/shapemotion.h"
 #include "editor/modeling/booleancommand.h"
 #include "editor/modeling/documentappender.h"
 #include "editor/modeling/erasecommand.h"
@@ -26,6 +27,7 @@
 #include "editor/modeling/rectanglecommand.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepGProp.hxx>
@@ -92,6 +94,8 @@ private slots:
     void transforms();
     void groupTrees();
     void rotateObjectsReportsEveryObject();
+    void repeatedTransformsCompose_data();
+    void repeatedTransformsCompose();
     void walls();
     void booleans();
     void sections();
@@ -495,6 +499,112 @@ void TestSolids::rotateObjectsReportsEveryObject()
     QCOMPARE(m_names.last(), QStringLiteral("A1"));
     QVERIFY(near(bounds(objectShape(label(m_tags.last()))), {0.5, -0.5, 0, 1.5, 1.5, 1}));
     QVERIFY(near(bounds(objectShape(label(a))), {0, 0, 0, 2, 1, 1}));
+}
+
+void TestSolids::repeatedTransformsCompose_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"move", "move by two points", "turn about an axis", "turn about the centre",
+                             "mirror in a point", "mirror in a plane", "scale", "copy", "group"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// An object moved, turned, mirrored, scaled or copied many times is placed by one elementary
+// location, as one transformed once: the same geometry as the transformation composed, the
+// same names and group, a file of the same size, and one undo takes all of it back.
+void TestSolids::repeatedTransformsCompose()
+{
+    QFETCH(QString, kind);
+    const int steps = 300;
+    const int a = box("P", 10, 0, 0, 20, 5, 3);
+    const int b = box("Q", 30, 0, 0, 35, 5, 3);
+    int group = 0;
+    if (kind == QLatin1String("group")) {
+        createGroupObject(group, m_root, {a, b}, "G");
+        m_tags << group;
+        m_names << "G";
+        setAttributeShape(label(group), ObjectPath::TopFlag, objectShape(label(a)));
+        setContactEdge(label(group), 0, BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(20, 0, 0)).Edge());
+    }
+    const TopoDS_Shape original = objectShape(label(a));
+    // One step of the kind, and the transformation it makes.
+    gp_Trsf step;
+    std::function<void()> once;
+    ObjectTransformer t;
+    QString last = QStringLiteral("P");
+    if (kind == QLatin1String("move") || kind == QLatin1String("copy") || kind == QLatin1String("group")) {
+        step.SetTranslation(gp_Vec(1, 0.5, 0));
+        const bool copy = kind == QLatin1String("copy");
+        once = [&, copy] {
+            t.moveVector(m_names, m_root, m_tags, kind == QLatin1String("group") ? QStringLiteral("G") : last, 1, 0.5, 0, copy);
+            if (copy)
+                last = m_names.last();
+        };
+    } else if (kind == QLatin1String("move by two points")) {
+        step.SetTranslation(gp_Vec(0, 0, 2));
+        once = [&] { t.moveTwoPoints(m_names, m_root, m_tags, "P", 1, 1, 1, 1, 1, 3, false); };
+    } else if (kind == QLatin1String("turn about an axis")) {
+        step.SetRotation(gp_Ax1(gp_Pnt(1, 2, 0), gp_Dir(0, 1, 1)), 7 * M_PI / 180);
+        once = [&] { t.rotateAxis(m_names, m_root, m_tags, "P", 1, 2, 0, 1, 3, 1, 7, false); };
+    } else if (kind == QLatin1String("turn about the centre")) {
+        step.SetRotation(gp_Ax1(gp_Pnt(15, 2.5, 1.5), gp::DZ()), 3 * M_PI / 180);
+        once = [&] { t.rotateObjects(m_names, m_root, m_tags, "P", 0, 0, 1, 3, false); };
+    } else if (kind == QLatin1String("mirror in a point")) {
+        step.SetMirror(gp_Pnt(-1, 2, 3));
+        once = [&] { t.mirrorPoint(m_names, m_root, m_tags, "P", -1, 2, 3, false); };
+    } else if (kind == QLatin1String("mirror in a plane")) {
+        step.SetMirror(gp_Ax2(gp_Pnt(2, 0, 0), gp_Dir(1, 1, 0)));
+        once = [&] { t.mirrorPlane(m_names, m_root, m_tags, "P", 2, 0, 0, 3, 1, 0, false); };
+    } else {
+        step.SetScale(gp_Pnt(1, 1, 1), 1.001);
+        once = [&] { t.scaleObjects(m_names, m_root, m_tags, "P", 1, 1, 1, 1.001, false); };
+    }
+    m_document->CommitCommand();
+    m_document->NewCommand();
+    // Saved after a few steps first, where the numbers written have taken their digits.
+    const int few = 10;
+    for (int i = 0; i < few; ++i)
+        once();
+    const QString firstSave = m_env->path("few.xml");
+    QVERIFY(saveOcafDocument(m_document, firstSave));
+    for (int i = few; i < steps; ++i)
+        once();
+    m_document->CommitCommand();
+
+    gp_Trsf all;
+    for (int i = 0; i < steps; ++i)
+        all.PreMultiply(step);
+    const TDF_Label moved = kind == QLatin1String("copy") ? label(m_tags.last()) : label(a);
+    QCOMPARE(::objectName(moved), kind == QLatin1String("copy") ? QStringLiteral("P%1").arg(steps) : QStringLiteral("P"));
+    QVERIFY(!isChainedLocation(objectShape(moved).Location()));
+    QVERIFY2(near(bounds(objectShape(moved)), bounds(BRepBuilderAPI_Transform(original, all, Standard_True).Shape())),
+             qPrintable(kind));
+    QVERIFY(std::abs(volume(objectShape(moved)) - volume(original) * std::pow(all.ScaleFactor(), 3)) < 1e-6 * volume(original) * 3);
+    if (group) {
+        QCOMPARE(ownerGroupTag(label(a)), group);
+        QCOMPARE(ownerGroupTag(label(b)), group);
+        for (const TopoDS_Shape &shape : {objectShape(label(b)), attributeShape(label(group), ObjectPath::TopFlag),
+                                          contactEdge(label(group), 0)})
+            QVERIFY(!shape.IsNull() && !isChainedLocation(shape.Location()));
+        QVERIFY(near(vertices(contactEdge(label(group), 0)), {10 + steps, 0.5 * steps, 0, 20 + steps, 0.5 * steps, 0}));
+    }
+    if (kind != QLatin1String("copy")) {
+        // The file does not grow with the count.
+        const QString saved = m_env->path("many.xml");
+        QVERIFY(saveOcafDocument(m_document, saved));
+        QVERIFY2(std::abs(QFileInfo(saved).size() - QFileInfo(firstSave).size()) < 200,
+                 qPrintable(QStringLiteral("%1 %2").arg(QFileInfo(firstSave).size()).arg(QFileInfo(saved).size())));
+        for (const QString suffix : {"xml", "bin"}) {
+            Handle(TDocStd_Document) reopened = saveAndReopen(m_document, m_env->path("reopened." + suffix));
+            QVERIFY(!reopened.IsNull());
+            QVERIFY(near(bounds(objectShape(objectLabel(reopened->Main(), a))), bounds(objectShape(moved))));
+            closeOcafDocument(reopened);
+        }
+    }
+    // One undo takes every step back.
+    QVERIFY(m_document->Undo());
+    QVERIFY(near(bounds(objectShape(label(a))), bounds(original)));
+    m_document->NewCommand();
 }
 
 void TestSolids::walls()

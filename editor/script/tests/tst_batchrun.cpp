@@ -11,6 +11,10 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
+#include "editor/core/shapemotion.h"
+
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <gp_Trsf.hxx>
 
 #include <QDir>
 #include <QProcess>
@@ -34,6 +38,8 @@ private slots:
     void refusedArgumentsKeepTheDocument();
     void macroTextDoesNotMakeABatchRun_data();
     void macroTextDoesNotMakeABatchRun();
+    void movedObjectKeepsItsSize();
+    void earlierChainOpensAndIsSavedComposed();
 
 private:
     QString writeMacro(const QByteArray &program);
@@ -331,6 +337,83 @@ void TestBatchRun::macroTextDoesNotMakeABatchRun()
     QVERIFY2(!log.contains(QStringLiteral("Ошибка выполнения")), qPrintable(log));
     editor.kill();
     editor.waitForFinished();
+}
+
+// An object moved and turned many times is saved as small as one moved a few times, and
+// reopens in both forms where the moves took it.
+void TestBatchRun::movedObjectKeepsItsSize()
+{
+    QStringList files;
+    for (const char *name : {"few.xml", "few.bin", "many.xml", "many.bin"})
+        files << m_env->path(name);
+    QString log;
+    QCOMPARE(runEditor(QStringLiteral("newdoc();\nbox(0,0,0,10,20,30,'b');\n"
+                                      "function moves(n) { for (var i = 0; i < n; i++) { move('b',1,0,0); rotate('b',0,0,1,90); } }\n"
+                                      "moves(20);\nsavedoc('%1');\nsavedoc('%2');\n"
+                                      "moves(1980);\nsavedoc('%3');\nsavedoc('%4');\n"
+                                      "newdoc();\nloaddoc('%3');\nhistory('xml ' + getgabarit('b').join(','));\n"
+                                      "newdoc();\nloaddoc('%4');\nhistory('bin ' + getgabarit('b').join(','));\nquit();\n")
+                           .arg(files[0], files[1], files[2], files[3])
+                           .toUtf8(),
+                       &log),
+             0);
+    // Each step moves the box by 1 along x and turns it a quarter about its centre: after
+    // 2000 steps it stands as it stood, 2000 further along x.
+    const double expected[] = {2000, 0, 0, 2010, 20, 30};
+    for (const char *form : {"xml", "bin"}) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("%1 ([-0-9.e,]+)").arg(QLatin1String(form))).match(log);
+        QVERIFY2(match.hasMatch(), qPrintable(log.right(2000)));
+        const QStringList values = match.captured(1).split(QLatin1Char(','));
+        QCOMPARE(values.size(), 6);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(std::abs(values[i].toDouble() - expected[i]) < 1e-6, qPrintable(match.captured(1)));
+    }
+    for (int form = 0; form < 2; ++form) {
+        const qint64 few = QFileInfo(files[form]).size(), many = QFileInfo(files[form + 2]).size();
+        QVERIFY2(std::abs(many - few) < 200, qPrintable(QStringLiteral("%1 %2").arg(few).arg(many)));
+    }
+}
+
+// A document an earlier build wrote, whose object kept a factor for every one of its 2000
+// moves (more than that build itself would open again), opens where the moves took it and
+// is saved with one location.
+void TestBatchRun::earlierChainOpensAndIsSavedComposed()
+{
+    TopLoc_Location chain;
+    for (int i = 0; i < 2000; ++i) {
+        gp_Trsf step;
+        step.SetTranslation(gp_Vec(1, 0, 0));
+        chain = TopLoc_Location(step) * chain;
+    }
+    for (const QString suffix : {"xml", "bin"}) {
+        const QString earlier = m_env->path("earlier." + suffix), saved = m_env->path("composed." + suffix);
+        Handle(TDocStd_Document) document;
+        newOcafDocument(document, formatTypeForFile(earlier));
+        prepareObjectRoot(document->Main());
+        const TDF_Label object = newObjectLabel(document->Main(), QStringLiteral("Box"));
+        ::setObjectName(object, QStringLiteral("b"));
+        setObjectShape(object, BRepPrimAPI_MakeBox(10, 20, 30).Shape().Located(chain));
+        const int tag = object.Tag();
+        QVERIFY(saveOcafDocument(document, earlier));
+        closeOcafDocument(document);
+        QString log;
+        const int status = runEditor(QStringLiteral("loaddoc('%1');\nhistory('read ' + getgabarit('b').join(','));\n"
+                                                    "savedoc('%2');\nquit();\n")
+                                         .arg(earlier, saved)
+                                         .toUtf8(),
+                                     &log);
+        QVERIFY2(status == 0, qPrintable(log.right(2000)));
+        QVERIFY2(log.contains(QStringLiteral("read 2000,0,0,2010,20,30")), qPrintable(log.right(2000)));
+        QVERIFY2(QFileInfo(saved).size() * 20 < QFileInfo(earlier).size(),
+                 qPrintable(QStringLiteral("%1 %2").arg(QFileInfo(earlier).size()).arg(QFileInfo(saved).size())));
+        openOcafDocument(document, saved, formatTypeForFile(saved));
+        QVERIFY(!document.IsNull());
+        const TopoDS_Shape shape = objectShape(objectLabel(document->Main(), tag));
+        QVERIFY(!isChainedLocation(shape.Location()));
+        QVERIFY(shape.Location().Transformation().TranslationPart().IsEqual(gp_XYZ(2000, 0, 0), 1e-9));
+        closeOcafDocument(document);
+    }
 }
 
 QTEST_MAIN(TestBatchRun)

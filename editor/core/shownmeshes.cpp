@@ -1,0 +1,99 @@
+#include "editor/core/shownmeshes.h"
+
+#include "editor/core/flatset.h"
+
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <OSD_Parallel.hxx>
+#include <Precision.hxx>
+#include <Standard_Failure.hxx>
+#include <StdPrs_ToolTriangulatedShape.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TDataXtd_Presentation.hxx>
+#include <TNaming_NamedShape.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_TShape.hxx>
+
+#include <QHash>
+
+#include <numeric>
+
+std::vector<TopoDS_Shape> shownShapes(const TDF_Label &root)
+{
+    std::vector<TopoDS_Shape> shapes;
+    for (TDF_ChildIterator it(root, Standard_True); it.More(); it.Next()) {
+        Handle(TDataXtd_Presentation) presentation;
+        Handle(TNaming_NamedShape) named;
+        if (it.Value().FindAttribute(TDataXtd_Presentation::GetID(), presentation) && presentation->IsDisplayed()
+            && it.Value().FindAttribute(TNaming_NamedShape::GetID(), named) && !named->IsEmpty())
+            shapes.push_back(named->Get());
+    }
+    return shapes;
+}
+
+namespace {
+
+// Shapes that share a face, an edge or a vertex (a copy shares all of them) belong to one task.
+std::vector<std::vector<int>> sharingGroups(const std::vector<TopoDS_Shape> &shapes)
+{
+    std::vector<int> parent(shapes.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto find = [&parent](int i) {
+        while (parent[size_t(i)] != i)
+            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
+    };
+    FlatMap<int> owner;
+    for (int i = 0; i < int(shapes.size()); ++i) {
+        for (const TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
+            for (TopExp_Explorer it(shapes[size_t(i)], kind); it.More(); it.Next()) {
+                const std::uint64_t part = std::uint64_t(reinterpret_cast<std::uintptr_t>(it.Current().TShape().get()));
+                if (const int *known = owner.find(part))
+                    parent[size_t(find(i))] = find(*known);
+                else
+                    owner.insert(part, i);
+            }
+        }
+    }
+    QHash<int, int> groupOf;
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i < int(shapes.size()); ++i) {
+        const int top = find(i);
+        auto at = groupOf.find(top);
+        if (at == groupOf.end()) {
+            at = groupOf.insert(top, int(groups.size()));
+            groups.emplace_back();
+        }
+        groups[size_t(at.value())].push_back(i);
+    }
+    return groups;
+}
+
+} // namespace
+
+void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer)
+{
+    std::vector<TopoDS_Shape> unmeshed;
+    for (const TopoDS_Shape &shape : shapes)
+        if (!shape.IsNull() && TopExp_Explorer(shape, TopAbs_FACE).More()
+            && !BRepTools::Triangulation(shape, Precision::Infinite(), Standard_True))
+            unmeshed.push_back(shape);
+    if (unmeshed.size() < 2 || drawer.IsNull())
+        return; // the viewer meshes a single one as quickly
+    const std::vector<std::vector<int>> groups = sharingGroups(unmeshed);
+    OSD_Parallel::For(0, int(groups.size()), [&](int group) {
+        // The deflection as the viewer works it out for the object, on a drawer of the task's
+        // own (working it out records it in the drawer).
+        Handle(Prs3d_Drawer) own = new Prs3d_Drawer();
+        own->Link(drawer);
+        for (const int index : groups[size_t(group)]) {
+            const TopoDS_Shape &shape = unmeshed[size_t(index)];
+            try {
+                const double deflection = StdPrs_ToolTriangulatedShape::GetDeflection(shape, own);
+                BRepMesh_IncrementalMesh(shape, deflection, Standard_False, own->DeviationAngle());
+            } catch (const Standard_Failure &) {
+                // The viewer meets the same failure and answers it as it does for any body.
+            }
+        }
+    });
+}
