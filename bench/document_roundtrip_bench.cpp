@@ -53,7 +53,8 @@ int main(int argc, char **argv)
     const QStringList arguments = application.arguments();
     // "--list seed steps": the steps of one case, as a failure lists them.
     if (arguments.value(1) == QLatin1String("--list")) {
-        std::printf("%s\n", qPrintable(documentcases::generate(arguments.value(2).toUInt(), arguments.value(3).toInt()).listing()));
+        std::printf("%s\n",
+                    qPrintable(documentcases::generate(arguments.value(2).toUInt(), arguments.value(3).toInt(), 5000).listing()));
         return 0;
     }
     const int cases = arguments.value(1, QStringLiteral("1000")).toInt();
@@ -80,7 +81,8 @@ int main(int argc, char **argv)
         for (Band &b : bands)
             if (steps >= b.lowest && steps <= b.highest)
                 band = &b;
-        const documentcases::Case c = documentcases::generate(seed, steps);
+        // Bodies may be moved thousands of times, as a whole afternoon of placing does.
+        const documentcases::Case c = documentcases::generate(seed, steps, 5000);
         // The seed under way, so that a case that does not end can be named.
         std::fprintf(stderr, "\rseed %u (%d steps)   ", seed, steps);
         QElapsedTimer timer;

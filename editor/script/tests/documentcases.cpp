@@ -154,6 +154,7 @@ private:
     void boolean();
     void rework();
     void transform();
+    void drag();
     void group();
     void annotation();
     void attribute();
@@ -472,6 +473,21 @@ void Generator::transform()
     }
 }
 
+// A body dragged about the room: many small moves one after the other, as the view's
+// placement makes them.
+void Generator::drag()
+{
+    const QVector<int> movable = usable({Solid, Group, Piece}, true);
+    if (movable.isEmpty())
+        return solid();
+    Object &o = m_objects[pick(movable)];
+    const int moves = 1 + below(qMin(m_mostMoves - o.moves, 20 + m_mostMoves / 4));
+    statement(QStringLiteral("for (var i = 0; i < %1; ++i) move(%2, %3, %4, 0)")
+                  .arg(moves)
+                  .arg(o.var, num(real(-20, 20)), num(real(-20, 20))));
+    o.moves += moves;
+}
+
 void Generator::group()
 {
     QVector<int> free = usable({Solid, Curve, Group, Piece}, true);
@@ -608,7 +624,7 @@ Case Generator::make(int steps)
                                      {7, &Generator::boolean},     {4, &Generator::rework},   {22, &Generator::transform},
                                      {7, &Generator::group},       {8, &Generator::annotation}, {8, &Generator::attribute},
                                      {7, &Generator::material},    {3, &Generator::furniture}, {2, &Generator::model},
-                                     {2, &Generator::erase}};
+                                     {2, &Generator::erase},       {1, &Generator::drag}};
     int total = 0;
     for (const Choice &choice : choices)
         total += choice.weight;
