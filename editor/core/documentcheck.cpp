@@ -651,8 +651,10 @@ const QStringList TextElements = {QStringLiteral("TDataStd_AsciiString"), QStrin
 // it takes for a whole number and cuts to 32 bits.
 bool misreadText(const QString &text, bool number)
 {
-    static const QRegularExpression digitText(QStringLiteral("^[+-]?[0-9]{1,10}$"));
-    static const QRegularExpression digitNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    // Whole texts only: "$" would take a final line break for the end ("8912345678\r\n",
+    // which the reader keeps).
+    static const QRegularExpression digitText(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,10}")));
+    static const QRegularExpression digitNumber(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     if (!number && !text.isEmpty() && (text.at(0) == QLatin1Char(' ') || text.at(0) == QLatin1Char('\t')
                                        || text.at(0) == QLatin1Char('\n') || text.at(0) == QLatin1Char('\r')))
         return true;

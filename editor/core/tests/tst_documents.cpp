@@ -795,6 +795,7 @@ void TestDocuments::textsReadBackOrAreRefused_data()
     QTest::newRow("2 to the 32") << QStringLiteral("4294967296") << QString();
     QTest::newRow("blank and digits past 32 bits") << QStringLiteral(" 4294967296") << QString();
     QTest::newRow("digits within 32 bits") << QStringLiteral("-2147483648") << QString();
+    QTest::newRow("digits past 32 bits and a line end") << QStringLiteral("8912345678\r\n") << QString();
     QTest::newRow("U+0001") << QStringLiteral("a\x01") << QStringLiteral("управляющий символ U+0001 (знак 2)");
     QTest::newRow("U+000B") << QStringLiteral("\x0b") << QStringLiteral("управляющий символ U+000B (знак 1)");
     QTest::newRow("U+001F") << QStringLiteral("ab\x1f") << QStringLiteral("управляющий символ U+001F (знак 3)");

@@ -84,6 +84,9 @@ void TestRoundTrips::foundCasesReadBack_data()
         << QStringList{group, QStringLiteral("CreateAttrib('Шкаф', 'Телефон', 4, '8912345678')"),
                        QStringLiteral("text('x', 10, 0, 0, 0, '4294967296')")}
         << QStringList{QStringLiteral("Кухня"), QStringLiteral("Кухня.bin"), QStringLiteral("Кухня.xml.bak")};
+    QTest::newRow("seed 60175 of the long run: ten digits and a Windows line end")
+        << QStringList{group, QStringLiteral("CreateAttrib('Шкаф', 'Примечание', 9, '8912345678\\r\\n')")}
+        << QStringList{QStringLiteral("Кухня \"Мария\" №260175 1.xml"), QStringLiteral("Кухня \"Мария\" №260175 2.bin")};
     QTest::newRow("a real closer to 0 than the smallest normal one")
         << QStringList{group, QStringLiteral("CreateAttrib('Шкаф', 'Допуск', 3, 1e-310)")}
         << QStringList{QStringLiteral("К4.txt"), QStringLiteral("К4.BIN"), QStringLiteral("К4")};
