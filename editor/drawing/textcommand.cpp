@@ -49,5 +49,6 @@ QString TextCommand::createText(int &tag, const TDF_Label &root, const QString &
     presentation->SetSelectionMode(selectionMode);
     modeling::displayPresentation(presentation);
     tag = object.Tag();
-    return QStringLiteral("Создана надпись согласно ГОСТ 2.304-68.");
+    const QString missing = missingGlyphs(text);
+    return QStringLiteral("Создана надпись согласно ГОСТ 2.304-68.") + (missing.isEmpty() ? QString() : QLatin1Char('\n') + missing);
 }

@@ -387,10 +387,10 @@ void TestBoundInputs::largestInputsPassQuickly_data()
                       "Math.random() * 50);\n")
         << QByteArray("facefrpoints(p, 'c');\nhistory('built ' + (area('c') > 0));") << 1600
         << QStringLiteral("Покрытие не построено: слишком много точек: 1601, допускается не больше 1600.");
-    // The strokes of the lettering: eights of fifteen, dots of one, blanks and letters the
-    // font lacks of none.
-    QTest::newRow("text") << QByteArray("var t = '';\nfor (var i = 0; i < Math.floor(n / 15); ++i) t += (i % 100 ? '8' : '8 \u2603 ');\n"
-                                        "for (var i = 0; i < n % 15; ++i) t += '.';\n")
+    // The strokes of the lettering: eights of fifteen, the box drawn for a character the font
+    // lacks of four, dots of one, blanks of none.
+    QTest::newRow("text") << QByteArray("var t = '';\nfor (var i = 0; i < Math.floor(n / 19); ++i) t += '8 \u2603';\n"
+                                        "for (var i = 0; i < n % 19; ++i) t += '.';\n")
                           << QByteArray("text(t, 5, 0, 0, 0, 'c');\nhistory('built ' + true);") << 60000
                           << QStringLiteral("Текст не создан: слишком много штрихов в надписи: 60001, допускается не больше 60000.");
 }
