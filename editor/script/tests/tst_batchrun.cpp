@@ -144,6 +144,13 @@ void TestBatchRun::documentsOpenByTheNameTheyWereSavedUnder()
     for (const QString &name : {QStringLiteral("заметки.txt"), QStringLiteral("пустой.txt")})
         program += QStringLiteral("try { loaddoc('%1'); history('открыт %2'); } catch (e) { history('отказ %2: ' + e.message); }\n")
                        .arg(m_env->path(name), name);
+    // Inserted into another document by the same names.
+    program += QStringLiteral("newdoc();\n");
+    for (const QString &name : names.mid(0, 3) + QStringList{QStringLiteral("план.bak")})
+        program += QStringLiteral("history('добавлен %2: ' + append('%1/%2'));\n").arg(folder, name);
+    program += QStringLiteral("try { append('%1'); history('добавлены заметки'); } catch (e) { history('отказ "
+                              "добавить заметки: ' + e.message); }\n")
+                   .arg(m_env->path(QStringLiteral("заметки.txt")));
     program += QStringLiteral("quit();\n");
     QCOMPARE(runEditor(program.toUtf8(), &log), 0);
     for (const QString &name : names.mid(0, 3) + QStringList{QStringLiteral("план.bak")}) {
@@ -166,6 +173,14 @@ void TestBatchRun::documentsOpenByTheNameTheyWereSavedUnder()
              qPrintable(log));
     QVERIFY2(log.contains(QStringLiteral("отказ пустой.txt: Не удалось открыть документ.")), qPrintable(log));
     QVERIFY(!log.contains(QStringLiteral("открыт заметки.txt")) && !log.contains(QStringLiteral("открыт пустой.txt")));
+    for (const QString &name : names.mid(0, 3) + QStringList{QStringLiteral("план.bak")})
+        QVERIFY2(log.contains(QStringLiteral("Добавили 2 объекта(ов) из файла %1/%2\nbrelvik.history: добавлен %2: c")
+                                  .arg(folder, name)),
+                 qPrintable(log.right(700)));
+    QVERIFY2(log.contains(QStringLiteral("отказ добавить заметки: Не добавили ни одного объекта. Файл %1 не удалось "
+                                         "прочитать: неизвестный формат файла")
+                              .arg(m_env->path(QStringLiteral("заметки.txt")))),
+             qPrintable(log));
     QFile notes(m_env->path(QStringLiteral("заметки.txt")));
     QVERIFY(notes.open(QIODevice::ReadOnly));
     QCOMPARE(notes.readAll(), QByteArray("не документ"));
