@@ -8,6 +8,7 @@
 #include "editor/core/texturedshape.h"
 
 #include "objectfixture.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
 
@@ -77,14 +78,9 @@ private slots:
         TestEnv env;
         for (const char *name : {"drawing", "drawing.txt", "drawing.xml.bak"}) {
             for (const int format : {XmlFormatType, BinaryFormatType}) {
-                Handle(TDocStd_Document) document;
-                newOcafDocument(document, format);
-                prepareObjectRoot(document->Main());
-                newObjectLabel(document->Main(), QStringLiteral("Box"));
                 // Written in the form asked for whatever the name says, as a copy of a
                 // .bin file under another name is.
-                QVERIFY(storageDriverFor(document, env.path(name)));
-                closeOcafDocument(document);
+                QVERIFY(brvtest::writeOneObjectDocument(env.path(name), format));
 
                 auto *window = new DocumentCommon(nullptr, env.path(name), false);
                 QCOMPARE(window->fileName(), env.path(name));

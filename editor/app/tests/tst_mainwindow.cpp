@@ -13,6 +13,7 @@
 #include "editor/core/settingsstore.h"
 #include "editor/modeling/modelingregistry.h"
 
+#include "tests/support/editorfixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
@@ -632,12 +633,7 @@ private slots:
         if (format < 0) {
             QVERIFY(env.writeFile(file, "не документ"));
         } else {
-            Handle(TDocStd_Document) document;
-            newOcafDocument(document, format);
-            prepareObjectRoot(document->Main());
-            newObjectLabel(document->Main(), QStringLiteral("Box"));
-            QVERIFY(storageDriverFor(document, path));
-            closeOcafDocument(document);
+            QVERIFY(brvtest::writeOneObjectDocument(path, format));
         }
         QStringList macros;
         frameHooks().runMacroFile = [&](const QString &macro, bool, bool) {

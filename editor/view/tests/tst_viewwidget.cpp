@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "viewfixture.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
 
@@ -636,12 +637,7 @@ void TestViewWidget::dragsOfDocuments()
     if (written == -2) {
         QVERIFY(m_env.writeFile(file, "не документ"));
     } else if (written >= 0) {
-        Handle(TDocStd_Document) document;
-        newOcafDocument(document, written);
-        prepareObjectRoot(document->Main());
-        newObjectLabel(document->Main(), QStringLiteral("Box"));
-        QVERIFY(storageDriverFor(document, path));
-        closeOcafDocument(document);
+        QVERIFY(brvtest::writeOneObjectDocument(path, written));
     }
     if (format == QLatin1String("text/uri-list"))
         data.setUrls({QUrl::fromLocalFile(path)});
