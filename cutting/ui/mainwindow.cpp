@@ -15,6 +15,7 @@
 #include "cutting/ui/summarydialogs.h"
 #include "database/data/connections.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/smallwidgets.h"
 #include "tablekit/cuttingdelegate.h"
 #include "tablekit/windowfit.h"
@@ -404,9 +405,8 @@ QWidget *MainWindow::buildCuttingTab()
     scaleSlider->setMaximumWidth(120);
     scaleSlider->setToolTip(QStringLiteral("Перемещайте бегунок для задания масштаба"));
     top->addWidget(scaleSlider);
-    scaleSpin = new QSpinBox(page);
+    scaleSpin = new brv::WholeNumberBox(QStringLiteral("Масштаб, %"), 15, 400, page);
     scaleSpin->setObjectName(QStringLiteral("scaleSpin"));
-    scaleSpin->setRange(15, 400);
     scaleSpin->setSingleStep(15);
     scaleSpin->setValue(100);
     scaleSpin->setSuffix(QStringLiteral("%"));

@@ -29,6 +29,8 @@ ReferenceTable::ReferenceTable(const ReferenceTableSpec &spec, const QString &co
         m_model->columnAlignment.insert(it.key(), it.value());
     for (auto it = spec.editorKinds.constBegin(); it != spec.editorKinds.constEnd(); ++it)
         m_delegate->columnKinds.insert(it.key(), it.value());
+    for (auto it = spec.numberRanges.constBegin(); it != spec.numberRanges.constEnd(); ++it)
+        m_delegate->columnRanges.insert(it.key(), it.value());
 }
 
 ReferenceTable::~ReferenceTable()

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/typednumber.h"
 #include "database/data/connections.h"
 #include "database/data/rowsave.h"
 #include "tablekit/editorkind.h"
@@ -44,6 +45,7 @@ struct ReferenceTableSpec
     QHash<int, QString> headers;     // header text per shown column
     QSet<int> editableColumns;
     QHash<int, EditorKind> editorKinds; // column to the delegate's editor kind
+    QHash<int, NumberRange> numberRanges; // what a number column takes beyond its kind's default (signs)
     QHash<int, int> alignment;       // column to 1 (right) or 2 (centred)
     QSet<int> hiddenColumns;         // hidden besides the key column
     QSet<int> growColumns;           // typing here grows the table; empty: every column

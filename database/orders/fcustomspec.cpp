@@ -1,5 +1,7 @@
 #include "database/orders/fcustomspec.h"
 
+#include "common/typednumber.h"
+
 #include "common/prompts.h"
 
 #include "database/app/formplacement.h"
@@ -11,6 +13,7 @@
 #include "database/data/textutils.h"
 #include "database/reports/customspec.h"
 #include "tablekit/ffinddialog.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/rowchanges.h"
 #include "tablekit/universaldelegate.h"
@@ -179,14 +182,13 @@ void FCustomSpec::buildForm()
     bottom->setObjectName(QStringLiteral("horizontalLayout_2"));
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     bottom->addWidget(brv::namedLabel(QStringLiteral("label_3"), QStringLiteral("Итого:"), this));
-    Summ = new QDoubleSpinBox(this);
+    // A large order must show its whole total, never a clamped one.
+    Summ = new brv::NumberBox(QStringLiteral("Итого"), brv::NumberRange::real(0, 1e13, 2), this);
     Summ->setObjectName(QStringLiteral("Summ"));
     Summ->setFixedWidth(100);
     brv::makeBold(Summ);
     Summ->setReadOnly(true);
     Summ->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    // A large order must show its whole total, never a clamped one.
-    Summ->setMaximum(1e13);
     bottom->addWidget(Summ);
     top->addLayout(bottom);
 }
@@ -305,8 +307,9 @@ void FCustomSpec::cellChangedOfPriceTable()
         if (!typed.isEmpty()) {
             double count = typed.toDouble();
             brv::roundToStep(count, brv::unitsRounding(cellText(r, SpecUnits).toInt()));
-            // Six significant digits: a count reads as it was typed, without binary noise.
-            const QString shown = QString::number(count, 'g', 6);
+            // Fifteen significant digits: a count reads as it was typed, without binary noise
+            // and without digits dropped.
+            const QString shown = brv::storedNumberText(count);
             if (shown != typed)
                 m_model->setData(m_model->index(r, SpecCount), shown, Qt::EditRole);
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "tablekit/numberfields.h"
 #include "database/data/rowsave.h"
 #include "database/data/connections.h"
 
@@ -34,7 +35,7 @@ public:
     QPushButton *Print = nullptr;
     QPushButton *Close = nullptr;
     QTableView *Price = nullptr;
-    QDoubleSpinBox *Summ = nullptr;
+    brv::NumberBox *Summ = nullptr;
     QAction *deletePriceAction = nullptr;
     QAction *findPriceAction = nullptr;
     MyModel *model() const { return m_model; }

@@ -1,5 +1,7 @@
 // The order table (modifications and parameters) and the page switch of the item area.
 #include "database/orders/fcustom.h"
+
+#include "common/typednumber.h"
 #include "database/orders/fcustomnsitems.h"
 #include "database/orders/fcustomspec.h"
 #include "database/orders/orderimport.h"
@@ -809,13 +811,13 @@ void FCustom::cellChangedOfSomeTable(QWidget *editor)
             double count = cellNumber(itemModel, r, AccessoryCount);
             brv::roundToStep(count, brv::unitsRoundingByMaterialName(name));
             if (!cellText(itemModel, r, AccessoryCount).isEmpty())
-                setCell(itemModel, r, AccessoryCount, QString::number(count, 'g', 6));
+                setCell(itemModel, r, AccessoryCount, brv::storedNumberText(count));
             recalcAccessoryRow(current);
         } else if (c == AccessoryUnits || c == AccessoryCount) {
             double count = cellNumber(itemModel, r, AccessoryCount);
             brv::roundToStep(count, brv::unitsRounding(cellText(itemModel, r, AccessoryUnits).toInt()));
             if (!cellText(itemModel, r, AccessoryCount).isEmpty())
-                setCell(itemModel, r, AccessoryCount, QString::number(count, 'g', 6));
+                setCell(itemModel, r, AccessoryCount, brv::storedNumberText(count));
             recalcAccessoryRow(current);
         } else if (c == AccessoryPrice) {
             recalcAccessoryRow(current);

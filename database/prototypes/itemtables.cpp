@@ -73,6 +73,14 @@ public:
     {
         m_delegate->cellKinds.insert(m_model->index(row, column), kind);
     }
+    // A number cell named by its row (a parameter), taking what its range says.
+    void cellNumber(int row, int column, EditorKind kind, const NumberRange &range, const QString &name)
+    {
+        const QModelIndex index = m_model->index(row, column);
+        m_delegate->cellKinds.insert(index, kind);
+        m_delegate->cellRanges.insert(index, range);
+        m_delegate->cellFieldNames.insert(index, name);
+    }
     void cellItems(int row, int column, const QList<IdName> &items)
     {
         const QModelIndex index = m_model->index(row, column);
@@ -207,10 +215,12 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
             // parameter. Any other type is plain text in an order; the test offers the list
             // stored under the type, so that its author sees what the type names.
             const int type = cell(model, row, 5).toInt();
-            if (type == 1)
-                setup.cellKind(row, 4, EditorKind::Real);
-            else if (type == 2)
-                setup.cellKind(row, 4, EditorKind::Integer);
+            // A number between the parameter's least and largest value, named by its prompt.
+            if (type == 1 || type == 2)
+                setup.cellNumber(row, 4, type == 1 ? EditorKind::Real : EditorKind::Integer,
+                                 storedBoundsRange(cell(model, row, 7), cell(model, row, 8),
+                                                   type == 1 ? kAnyDecimals : 0),
+                                 cell(model, row, 3));
             else if (type == 3)
                 setup.cellKind(row, 4, EditorKind::Check);
             else if (type == 4)

@@ -1,6 +1,6 @@
 #include "editor/libraries/librarymaterials.h"
 
-#include "common/finitenumber.h"
+#include "common/storednumber.h"
 #include "database/data/textutils.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 enum Column {
@@ -41,10 +43,14 @@ bool isFullPath(const QString &name)
     return name.mid(1, 1) == QLatin1String(":") || name.startsWith(QLatin1Char('/'));
 }
 
+// A cell's number as the table stores it (the cell editors write a point); a text that is no
+// finite number is 0.
 QString realText(const QString &text)
 {
     double value = 0.0;
-    brv::parseFiniteNumber(text, &value);
+    if (brv::storedReal(text, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), &value)
+        != brv::StoredNumber::Read)
+        value = 0.0;
     return QString::number(value, 'g', 6);
 }
 
