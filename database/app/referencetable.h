@@ -111,11 +111,16 @@ public:
     bool hasChanges() const;
     // True while the key's row was added in this dialog and its INSERT is not yet saved.
     bool isUnsaved(const QString &key) const { return m_unsavedKeys.contains(key); }
+    // The key as a statement of the next save names it: a key this table took for a row it
+    // added since the last save follows the key the save stores the row under (newKeyValue),
+    // written in `form` ("-%1") by a value that refers to it; any other key as it stands.
+    QVariant keyValue(const QString &key, const QString &form = QString()) const;
 
     // What a save writes (database/data/rowsave.h): the queue first, then each changed row,
     // only its changed cells, each where the row still holds what the table read; a new row
-    // writes every field and, in a detail table, the link column (the master key).
-    RowSave changes(const QString &masterKey = QString()) const;
+    // writes every field and, in a detail table, the link column: `link`, or the master key
+    // when it is not given.
+    RowSave changes(const QString &masterKey = QString(), const QVariant &link = QVariant()) const;
     // After a successful save: the edits, the changed flag and the queue are dropped.
     void clearEdits();
 
@@ -132,6 +137,7 @@ private:
     UniversalDelegate *m_delegate;
     SqlBatch m_queue;
     QSet<QString> m_unsavedKeys;
+    QSet<QString> m_takenKeys; // every key taken for a new row since the last save
     QString m_masterKey; // the master key of the last load
 };
 

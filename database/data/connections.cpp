@@ -1,4 +1,5 @@
 #include "database/data/connections.h"
+#include "database/data/rowsave.h"
 
 #include "common/errortext.h"
 #include "common/prompts.h"
@@ -322,7 +323,10 @@ bool execSqlBatch(const SqlBatch &first, const QString &connection, const std::f
     if (first.isEmpty() && !then)
         return true;
     QSqlDatabase db = QSqlDatabase::database(connection, false);
-    db.transaction();
+    // Inside a save of the gate (rowsave.h) the statements are part of its transaction.
+    const bool own = !saveHolds(connection);
+    if (own)
+        db.transaction();
     SqlBatch statements = first;
     // A statement text that comes again (the same insert for every row) is prepared once
     // and bound anew each time.
@@ -366,7 +370,8 @@ bool execSqlBatch(const SqlBatch &first, const QString &connection, const std::f
             single.clear();
             prepared.clear();
             showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), statement.sql, error);
-            db.rollback();
+            if (own)
+                db.rollback();
             return false;
         }
     }
@@ -374,7 +379,7 @@ bool execSqlBatch(const SqlBatch &first, const QString &connection, const std::f
     prepared.clear();
     // A COMMIT can fail too (another connection still reading the file holds its lock):
     // then nothing was written, and the caller must hear so.
-    if (!db.commit()) {
+    if (own && !db.commit()) {
         const QString error = db.lastError().text();
         db.rollback();
         showSqlErrorBox(QStringLiteral("Не смогли сохранить изменения в базе данных:"), QStringLiteral("COMMIT"), error);

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/orders/orderimport.h"
+#include "database/data/connections.h"
 #include "tablekit/numberfields.h"
 #include "database/data/rowsave.h"
 #include "database/reports/orderform.h"
@@ -47,7 +48,7 @@ public:
     QList<int> catalogIds;
     UniversalDelegate *paramDelegate = nullptr;
     UniversalDelegate *itemDelegate = nullptr;
-    QStringList pendingRowStatements;
+    brv::SqlBatch pendingRowStatements; // the INSERT and DELETE of rows added and dropped
 
     // Money in conventional units, each rounded to kopecks when it is calculated.
     double sumItems = 0;

@@ -348,13 +348,11 @@ void FCustomSpec::nextEditingOfPrice(const QString &text)
     const int n = m_model->rowCount();
     if (r + 1 == n && !text.isEmpty()) {
         m_model->appendRow();
-        pendingRowStatements << QStringLiteral("INSERT INTO CustomerSpec (CustomSpecID) VALUES('%1')")
-                                    .arg(QString::number(cellText(r, SpecKey).toLongLong()));
+        pendingRowStatements << brv::modelRowInsert(m_model, r, QStringLiteral("CustomerSpec"), QStringLiteral("CustomSpecID"));
     } else if (r + 2 == n && text.isEmpty()) {
         if (m_model->rowHasData(n - 1, {SpecKey}) || m_model->rowHasData(r, {SpecKey, current.column()}))
             return;
-        pendingRowStatements << QStringLiteral("DELETE FROM CustomerSpec WHERE CustomSpecID = '%1'")
-                                    .arg(QString::number(cellText(r, SpecKey).toLongLong()));
+        pendingRowStatements << brv::modelRowDelete(m_model, r, QStringLiteral("CustomerSpec"), QStringLiteral("CustomSpecID"));
         m_model->removeLastRow();
     }
 }
@@ -389,8 +387,8 @@ void FCustomSpec::deletePriceRow()
     for (int row : qAsConst(rows)) {
         const QString key = cellText(row, SpecKey);
         if (!key.isEmpty())
-            pendingRowStatements << QStringLiteral("DELETE FROM CustomerSpec WHERE CustomSpecID = '%1';")
-                                        .arg(QString::number(key.toLongLong()));
+            pendingRowStatements << brv::modelRowDelete(m_model, row, QStringLiteral("CustomerSpec"),
+                                                        QStringLiteral("CustomSpecID"));
         m_model->removeRow(row);
         recalcTotal();
     }
@@ -400,8 +398,7 @@ brv::RowSave FCustomSpec::changes()
 {
     brv::RowSave save;
     if (m_model->hasChanges(false)) {
-        for (const QString &statement : qAsConst(pendingRowStatements))
-            save.before << brv::SqlStatement(statement);
+        save.before += pendingRowStatements;
         const QStringList fields{QStringLiteral("MName"), QStringLiteral("UnitsID"), QStringLiteral("Cnt"), QStringLiteral("Price")};
         for (int row : m_model->changedRows(false)) {
             const QString key = cellText(row, SpecKey);
@@ -442,29 +439,18 @@ void FCustomSpec::ApplyChanges()
     close();
 }
 
-QStringList FCustomSpec::storedAccessories() const
+brv::SqlStatement FCustomSpec::storedAccessories() const
 {
-    QSqlQuery query(mainConnection());
-    query.prepare(QStringLiteral("SELECT CustomAccessID, MName, UnitsID, Count, Price FROM CustomerAccess WHERE CustomID = ? "
-                                 "ORDER BY CustomAccessID;"));
-    query.addBindValue(customId);
-    QStringList rows;
-    if (query.exec()) {
-        while (query.next()) {
-            QStringList cells;
-            for (int c = 0; c < 5; ++c)
-                cells << brv::shownValue(query.value(c));
-            rows << cells.join(QLatin1Char('|'));
-        }
-    }
-    return rows;
+    return brv::SqlStatement(QStringLiteral("SELECT CustomAccessID, MName, UnitsID, Count, Price FROM CustomerAccess "
+                                            "WHERE CustomID = ? ORDER BY CustomAccessID;"),
+                             {customId});
 }
 
 void FCustomSpec::copyAccessories()
 {
     // The accessories as they are now: what goes back at the end replaces them, unless
     // another window changed them meanwhile.
-    m_accessories = storedAccessories();
+    m_accessories = brv::rowsDigest(mainConnection(), storedAccessories());
     brv::execSql(QStringLiteral("INSERT INTO CustomerSpec ( CustomID, ConstrID, PriceID, PriceTrID, MName, UnitsID, Cnt, "
                                 "Price) SELECT CustomID, '5' AS ConstrID, (SELECT Price.PriceID FROM Price WHERE PriceID = "
                                 "CustomerAccess.MName) AS PriceID, '' As PriceTrID, IfNull((SELECT Price.MName FROM Price "
@@ -477,35 +463,34 @@ void FCustomSpec::copyAccessories()
 
 void FCustomSpec::returnAccessories()
 {
-    const QString takeOut = QStringLiteral("DELETE FROM CustomerSpec WHERE CustomID = %1 AND %2;").arg(customId, QLatin1String(kAccessoryRows));
-    if (storedAccessories() != m_accessories) {
-        brv::Message message;
-        message.kind = brv::PromptKind::Warning;
-        message.title = QStringLiteral("Данные изменены в другом окне");
-        message.text = QStringLiteral("Пока была открыта общая спецификация, аксессуары этого проекта изменили и сохранили в "
-                                      "другом окне программы или на другом рабочем месте.");
-        message.informative = QStringLiteral("«Сохранить мои» — записать аксессуары так, как они в этой спецификации.\n"
-                                             "«Взять сохранённые» — оставить аксессуары, сохранённые в другом окне; "
-                                             "правки аксессуаров в этой спецификации отбросить.");
-        message.buttons = brv::AnswerSave | brv::AnswerDiscard;
-        message.buttonTexts = {{brv::AnswerSave, QStringLiteral("Сохранить мои")},
-                               {brv::AnswerDiscard, QStringLiteral("Взять сохранённые")}};
-        message.parent = this;
-        if (brv::ask(message) != brv::AnswerSave) {
-            brv::execSql(takeOut, brv::settingsDbPath());
-            return;
-        }
-    }
+    // The accessories go back whole, where they are still as the session found them; the
+    // session's copies leave the specification either way.
+    brv::RowSave save;
+    brv::WholeRows accessories;
+    accessories.name = QStringLiteral("аксессуары проекта");
+    accessories.select = storedAccessories();
+    accessories.read = m_accessories;
     // An accessory chosen from the price list goes back under its price key, as the order
     // form keeps it; a free one under its name.
-    brv::execSqlBatch(
-        QStringList{QStringLiteral("DELETE FROM CustomerAccess WHERE CustomID = %1;").arg(customId),
-                    QStringLiteral("INSERT INTO CustomerAccess(CustomID,MName,UnitsID,Count,Price) SELECT '%1', CASE WHEN "
-                                   "ifnull(PriceID, '') <> '' THEN PriceID ELSE MName END, UnitsID, Cnt, Price FROM "
-                                   "CustomerSpec WHERE CustomID = '%1' AND %2;")
-                        .arg(customId, QLatin1String(kAccessoryRows)),
-                    takeOut},
-        brv::settingsDbPath());
+    accessories.write = {
+        brv::SqlStatement(QStringLiteral("DELETE FROM CustomerAccess WHERE CustomID = %1;").arg(customId)),
+        brv::SqlStatement(QStringLiteral("INSERT INTO CustomerAccess(CustomID,MName,UnitsID,Count,Price) SELECT '%1', CASE "
+                                         "WHEN ifnull(PriceID, '') <> '' THEN PriceID ELSE MName END, UnitsID, Cnt, Price "
+                                         "FROM CustomerSpec WHERE CustomID = '%1' AND %2;")
+                              .arg(customId, QLatin1String(kAccessoryRows)))};
+    save.wholes << accessories;
+    save.after << brv::SqlStatement(
+        QStringLiteral("DELETE FROM CustomerSpec WHERE CustomID = %1 AND %2;").arg(customId, QLatin1String(kAccessoryRows)));
+    brv::ConflictQuestion &question = save.question;
+    question.text = [](const QStringList &) {
+        return QStringLiteral("Пока была открыта общая спецификация, аксессуары этого проекта изменили и сохранили в "
+                              "другом окне программы или на другом рабочем месте.");
+    };
+    question.informative = QStringLiteral("«Сохранить мои» — записать аксессуары так, как они в этой спецификации.\n"
+                                          "«Взять сохранённые» — оставить аксессуары, сохранённые в другом окне; "
+                                          "правки аксессуаров в этой спецификации отбросить.");
+    question.cancel = brv::NoAnswer; // the specification is closing
+    brv::saveRows(brv::settingsDbPath(), save, this);
 }
 
 void FCustomSpec::finishSession()

@@ -594,8 +594,7 @@ bool FCustom::saveItemTable(const int &page)
     brv::RowSave save;
     const RowPage *rows = rowPage(page);
     if (rows && itemModel->hasChanges(false)) {
-        for (const QString &statement : qAsConst(pendingRowStatements))
-            save.before << brv::SqlStatement(statement);
+        save.before += pendingRowStatements;
         QStringList fields;
         if (page == 1)
             fields = QStringList{"CatalogItemID", "SymID", "ItemSort", "Cnt", "Price", "ToSheme"};
@@ -612,7 +611,7 @@ bool FCustom::saveItemTable(const int &page)
                 change.cells << brv::ownCell(QStringLiteral("CustomID"), customId); // a new row joins the order
             if (change.cells.isEmpty())
                 continue;
-            const QString key = change.keyValues.value(0).toString();
+            const QVariant key = change.keyValues.value(0);
             bool protoChanged = false;
             for (const brv::ChangedCell &cell : qAsConst(change.cells))
                 protoChanged = protoChanged || cell.field == QLatin1String("ProtoID");
@@ -744,8 +743,7 @@ void FCustom::nowEditing(const QString &text)
     const int n = itemModel->rowCount();
     if (r + 1 == n && !text.isEmpty()) {
         itemModel->appendRow();
-        pendingRowStatements << QStringLiteral("INSERT INTO %1 (%2) VALUES('%3');")
-                                    .arg(QLatin1String(rows->table), QLatin1String(rows->key), cellText(itemModel, n - 1, 0));
+        pendingRowStatements << brv::modelRowInsert(itemModel, n - 1, QLatin1String(rows->table), QLatin1String(rows->key));
     } else if (r + 2 == n && text.isEmpty()) {
         if (itemModel->rowHasData(n - 1, rows->ignored))
             return;
@@ -754,12 +752,11 @@ void FCustom::nowEditing(const QString &text)
         if (itemModel->rowHasData(r, skipped))
             return;
         // A dropped item takes what was stored for it along: its key may pass to the next new row.
-        const QStringList itemRows = itemPage == 2 ? brv::orderItemDeleteSql(cellText(itemModel, n - 2, 0)) : QStringList();
-        if (!itemRows.isEmpty())
-            pendingRowStatements << itemRows;
+        if (itemPage == 2)
+            pendingRowStatements << brv::orderItemDeleteSql(
+                brv::modelRowKey(itemModel, n - 2, QLatin1String(rows->table), QLatin1String(rows->key)));
         else
-            pendingRowStatements << QStringLiteral("DELETE FROM %1 WHERE %2 = '%3';")
-                                        .arg(QLatin1String(rows->table), QLatin1String(rows->key), cellText(itemModel, n - 2, 0));
+            pendingRowStatements << brv::modelRowDelete(itemModel, n - 2, QLatin1String(rows->table), QLatin1String(rows->key));
         itemModel->removeLastRow();
     }
 }

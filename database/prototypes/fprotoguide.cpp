@@ -854,10 +854,11 @@ void FProtoGuide::deleteSomeRow()
     if (m_kind == Params) {
         // A list parameter takes its own value list along.
         before = [this](const QString &key) {
+            const QVariant parameter = m_detail->keyValue(key);
             m_detail->enqueue(brv::SqlStatement(
                 QStringLiteral("DELETE FROM ProtoParSubst WHERE ParID = ? AND "
                                "EXISTS (SELECT 1 FROM ProtoPar WHERE ParID = ? AND ParType = 4);"),
-                {key, key}));
+                {parameter, parameter}));
         };
     }
     const QStringList removed = m_detail->deleteSelected(SomeTable, before);

@@ -317,16 +317,14 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
     return hidden;
 }
 
-RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const QStringList &pending)
+RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const SqlBatch &pending)
 {
     const ItemTable &table = itemTable(owner.window, group);
     RowSave save;
     if (!model->hasChanges(!table.trailing))
         return save;
-    if (table.growing) {
-        for (const QString &statement : pending)
-            save.before << SqlStatement(statement);
-    }
+    if (table.growing)
+        save.before = pending;
     for (int row : model->changedRows(!table.trailing)) {
         // The cells the user changed, each where the row still holds what the table read; a
         // row of the table's own new rows joins the order's item.
@@ -340,28 +338,27 @@ RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *
     return save;
 }
 
-QString itemRowEdited(ItemWindow window, int group, MyModel *model, const QModelIndex &current, const QString &typed)
+SqlBatch itemRowEdited(ItemWindow window, int group, MyModel *model, const QModelIndex &current, const QString &typed)
 {
     const ItemTable &table = itemTable(window, group);
     if (!table.growing || !current.isValid())
-        return QString();
+        return {};
     const int row = current.row();
     const int count = model->rowCount();
-    // The keys are numbers the model gave.
     if (row + 1 == count && !typed.isEmpty()) {
         model->appendRow();
-        return QStringLiteral("INSERT INTO %1(%2) VALUES ('%3');").arg(table.table, table.key, cell(model, count - 1, 0));
+        return {modelRowInsert(model, count - 1, table.table, table.key)};
     }
     if (row + 2 == count && typed.isEmpty()) {
         QSet<int> others = table.ignored;
         others.insert(current.column());
         if (model->rowHasData(count - 1, table.ignored) || model->rowHasData(row, others))
-            return QString();
-        const QString key = cell(model, row, 0);
+            return {};
+        const SqlStatement drop = modelRowDelete(model, row, table.table, table.key);
         model->removeLastRow();
-        return QStringLiteral("DELETE FROM %1 WHERE %2 = '%3';").arg(table.table, table.key, key);
+        return {drop};
     }
-    return QString();
+    return {};
 }
 
 void pairMaterialColumns(int group, MyModel *model, const QModelIndex &current)

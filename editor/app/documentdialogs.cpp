@@ -125,7 +125,10 @@ QString MainWindow::chooseDocumentFile(const QString &caption, const QString &ic
     const QString file = runDocumentDialog(caption, icon, kOpenFilters, false);
     if (file.isEmpty())
         return QString();
-    if (QFileInfo(file).completeSuffix().isEmpty()) {
+    // Judged by its content, as every opening is: "Кухня" or "план.xml.bak" that the editor
+    // saved opens, a file that holds no document is refused here (a missing one by the opening,
+    // which says so).
+    if (QFileInfo::exists(file) && !opensAsDocument(file)) {
         QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Неверный формат файла"));
         return QString();
     }

@@ -626,7 +626,8 @@ bool MainWindow::openStartupFile(const QString &path)
         return false;
     }
     const QString suffix = QFileInfo(path).suffix();
-    if (isDocumentFile(path)) {
+    // A document opens by whatever name it was saved under; a macro goes by its suffix.
+    if (suffix != QLatin1String("smac") && opensAsDocument(path)) {
         setStartupFile(path);
         openDocument(path, true);
         showMaximized();

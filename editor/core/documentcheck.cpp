@@ -644,6 +644,27 @@ const QString TriangulationElement = QStringLiteral("TDataXtd_Triangulation");
 const QStringList RealElements = {QStringLiteral("TDataStd_Real"), QStringLiteral("TDataStd_RealArray"),
                                   QStringLiteral("TDataStd_RealList")};
 const QStringList RealValues = {QStringLiteral("transparency"), QStringLiteral("width")};
+const QStringList TextElements = {QStringLiteral("TDataStd_AsciiString"), QStringLiteral("TDataStd_Name"),
+                                  QStringLiteral("TDataStd_Comment"), QStringLiteral("TDataStd_ExtStringArray")};
+
+// What the kernel's XML reader takes otherwise than it stands (see Contents::ExactText): a
+// text that begins with a blank, a text of up to ten digits, or a real of digits alone, that
+// it takes for a whole number and cuts to 32 bits.
+bool misreadText(const QString &text, bool number)
+{
+    // Whole texts only: "$" would take a final line break for the end ("8912345678\r\n",
+    // which the reader keeps).
+    static const QRegularExpression digitText(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,10}")));
+    static const QRegularExpression digitNumber(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
+    if (!number && !text.isEmpty() && (text.at(0) == QLatin1Char(' ') || text.at(0) == QLatin1Char('\t')
+                                       || text.at(0) == QLatin1Char('\n') || text.at(0) == QLatin1Char('\r')))
+        return true;
+    if (!(number ? digitNumber : digitText).match(text).hasMatch())
+        return false;
+    bool whole = false;
+    const qlonglong value = text.toLongLong(&whole);
+    return whole && (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max());
+}
 const QString StringElement = QStringLiteral("string");
 
 QString tooMany(const QString &what, qint64 count)
@@ -876,6 +897,7 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
     // The framework writes some element names with a prefix it never declares.
     xml.setNamespaceProcessing(false);
     QVector<OpenElement> open;
+    QStringList labelTags; // of the labels open, from the root
     QSet<qint64> attributeIds;
     qint64 labelDepth = 0;
     qint64 shapeCount = -1; // no table read yet
@@ -904,6 +926,7 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                         return QStringLiteral("две метки с номером %1 в одной ветви").arg(tag);
                     open.last().childTags.insert(tag);
                 }
+                labelTags.append(QString::number(tag));
                 ++counted.labels;
             } else if (inLabel) {
                 ++counted.attributes;
@@ -971,10 +994,40 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                         return nonFiniteText(element.name, word);
                 }
             }
-            if (inLabel && RealElements.contains(element.name)) {
+            const auto keepExact = [&](const QString &text, bool number) {
+                if (!misreadText(text, number))
+                    return;
+                QString guid = attributes.value(QStringLiteral("guid")).toString();
+                if (guid.isEmpty())
+                    guid = attributes.value(QStringLiteral("nameguid")).toString();
+                counted.exactTexts.append({labelTags.join(QLatin1Char(':')), element.name, guid, text});
+            };
+            if (inLabel && TextElements.contains(element.name)) {
                 const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 if (xml.hasError())
                     break;
+                // An array of texts is one text while it holds one.
+                if (element.name != QLatin1String("TDataStd_ExtStringArray")
+                    || attributes.value(QStringLiteral("last"))
+                           == (attributes.hasAttribute(QStringLiteral("first"))
+                                   ? attributes.value(QStringLiteral("first")).toString()
+                                   : QStringLiteral("1")))
+                    keepExact(text, false);
+                continue; // the element has ended
+            }
+            if (inLabel && RealElements.contains(element.name)) {
+                // A single value of an array is read as the one number of a real.
+                const QString first = attributes.hasAttribute(QStringLiteral("first"))
+                                          ? attributes.value(QStringLiteral("first")).toString()
+                                          : QStringLiteral("1");
+                const bool single = element.name == QLatin1String("TDataStd_Real")
+                                    || (element.name == QLatin1String("TDataStd_RealArray")
+                                        && attributes.value(QStringLiteral("last")) == first);
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (xml.hasError())
+                    break;
+                if (single)
+                    keepExact(text.trimmed(), true);
                 const QString word = nonFiniteWord(text);
                 if (!word.isEmpty())
                     return nonFiniteText(element.name, word);
@@ -1009,8 +1062,10 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
             if (open.isEmpty())
                 break;
             const OpenElement element = open.takeLast();
-            if (element.label)
+            if (element.label) {
                 --labelDepth;
+                labelTags.removeLast();
+            }
             // Every value takes at least a character of the element (a bit packed in a
             // character for the arrays of truth values).
             const qint64 room = (xml.characterOffset() - element.start) * 8 + 8;

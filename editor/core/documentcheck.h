@@ -95,6 +95,22 @@ struct Contents
 {
     qint64 labels = 0;
     qint64 attributes = 0;
+    // Texts and numbers the kernel's XML reader takes otherwise than the file holds them: it
+    // drops the blanks, tabs and line breaks a text begins with (" Кухня" reads as "Кухня",
+    // a text of blanks alone as an empty one), and takes a text of up to ten digits, or a
+    // real written with digits alone, for a whole number it then cuts to 32 bits
+    // ("4294967296" reads as "0", a real 10000000000 as 1410065408). Each is kept as it
+    // stands, with the label and the attribute it belongs to, so that the reader puts it
+    // back.
+    struct ExactText
+    {
+        QString entry;   // the label, "0:1:5:0:0"
+        QString element; // the attribute's element: TDataStd_AsciiString, _Name, _Comment, _ExtStringArray,
+                         // _Real, _RealArray (the last and the first holding one value)
+        QString guid;    // the attribute's own identifier when the file names one
+        QString text;
+    };
+    QVector<ExactText> exactTexts;
 };
 
 // The shape table of a document as the kernel's text writer writes it: every count is

@@ -130,34 +130,39 @@ DocumentCommon::DocumentCommon(QWidget *parent, const QString &fileName, const b
 void DocumentCommon::openOrCreateDocument(const QString &fileName)
 {
     if (!fileName.isEmpty()) {
-        const TDocStd_FormatTypes format = formatTypeForFile(fileName);
-        if (!isDocumentFile(fileName))
-            m_fileName = fileName + QStringLiteral(".xml");
+        // The file is read by its own name, in the form its content holds: a window never
+        // stands for another file than the one it was asked to open.
         const QFileInfo file(m_fileName);
         QString error;
         // What the file was when it was read, so that a later save learns whether somebody
         // else wrote it meanwhile; a file that changed while it was read keeps no digest,
         // and its next save asks.
         m_diskStamp = brv::stampFile(m_fileName);
-        try {
-            openOcafDocument(m_document, m_fileName, format, &error);
-        } catch (const Standard_Failure &) {
-            m_document.Nullify();
-            error = QStringLiteral("файл поврежден или не читается");
-        } catch (...) {
-            m_document.Nullify();
+        const DocumentFileForm form = documentFileForm(fileName, &error);
+        if (form == DocumentFileForm::Xml || form == DocumentFileForm::Binary) {
+            try {
+                openDocumentFile(m_document, m_fileName, &error);
+            } catch (const Standard_Failure &) {
+                m_document.Nullify();
+                error = QStringLiteral("файл поврежден или не читается");
+            } catch (...) {
+                m_document.Nullify();
+            }
+        } else if (form == DocumentFileForm::Empty) {
+            error = QStringLiteral("файл пуст, а его имя не кончается на .xml или .bin");
         }
         m_modified = false;
         if (!brv::statFile(m_fileName).sameState(m_diskStamp))
             m_diskStamp.digest.clear();
         if (!m_document.IsNull())
             return;
-        // A missing or empty file names a new project: the window keeps the name and the
-        // first save writes the file. A file with contents that cannot be read must not be
-        // overwritten by the empty document that stands in for it, so the window forgets
-        // the name and the failure is reported.
-        // A pipe or a device in the file's place is no new project either.
-        if (file.exists() && (file.size() > 0 || !file.isFile())) {
+        // A missing file, or an empty one named as a document (the database program hands
+        // the editor an empty order project), names a new project: the window keeps the name
+        // and the first save writes the file. Anything else that cannot be read must not be
+        // overwritten by the empty document that stands in for it, so the window forgets the
+        // name and the failure is reported.
+        const bool newProject = !file.exists() || (form == DocumentFileForm::Empty && isDocumentFile(fileName));
+        if (!newProject) {
             m_openError = error.isEmpty() ? QStringLiteral("Неверный формат документа.") : error;
             m_fileName.clear();
             m_diskStamp = brv::FileStamp();
@@ -165,7 +170,7 @@ void DocumentCommon::openOrCreateDocument(const QString &fileName)
             brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
                       QStringLiteral("Не смогли открыть документ:\n%1\n%2").arg(file.filePath(), m_openError));
         }
-        newOcafDocument(m_document, format);
+        newOcafDocument(m_document, formatTypeForFile(fileName));
         prepareObjectRoot(m_document->Main());
         return;
     }

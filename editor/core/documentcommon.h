@@ -39,8 +39,8 @@ class DocumentCommon : public QMdiSubWindow
 {
     Q_OBJECT
 public:
-    // An empty file name makes a new document; otherwise the file is read (a name with
-    // neither ".xml" nor ".bin" at its end gets ".xml"). singleView shows view 0 alone.
+    // An empty file name makes a new document; otherwise the file of that name is read in
+    // the form its content holds. singleView shows view 0 alone.
     DocumentCommon(QWidget *parent, const QString &fileName, const bool &singleView);
     ~DocumentCommon() override;
 

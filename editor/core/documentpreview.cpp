@@ -73,7 +73,7 @@ bool previewFromXmlText(const QString &fileName, QPixmap &out)
 bool previewFromDocument(const QString &fileName, QPixmap &out)
 {
     Handle(TDocStd_Document) document;
-    openOcafDocument(document, fileName, formatTypeForFile(fileName));
+    openDocumentFile(document, fileName);
     if (document.IsNull())
         return false;
     QByteArray bytes;
@@ -91,14 +91,14 @@ bool previewFromDocument(const QString &fileName, QPixmap &out)
 
 bool loadDocumentPreview(const QString &fileName, QPixmap &out)
 {
-    if (fileName.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
-        if (previewFromXmlText(fileName, out))
-            return true;
+    switch (documentFileForm(fileName)) {
+    case DocumentFileForm::Xml:
+        return previewFromXmlText(fileName, out) || previewFromDocument(fileName, out);
+    case DocumentFileForm::Binary:
         return previewFromDocument(fileName, out);
+    default:
+        return !out.isNull();
     }
-    if (fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
-        return previewFromDocument(fileName, out);
-    return !out.isNull();
 }
 
 bool storeDocumentPreview(const Handle(TDocStd_Document) &document, const QImage &picture)

@@ -9,11 +9,12 @@
 class QImage;
 class QPixmap;
 
-// Gets the picture of a document file without showing the document. An XML document is
-// first scanned as text (the byte array element on line 9, 10 or 11, its bytes as pairs of
-// hexadecimal digits); only when that gives no picture is the document read through the
-// framework, as a binary document always is. Other names load nothing. True when out
-// holds an image afterwards.
+// Gets the picture of a document file without showing the document, whatever its name: the
+// form is judged from its content (documentFileForm). An XML document is first scanned as
+// text (the byte array element on line 9, 10 or 11, its bytes as pairs of hexadecimal
+// digits); only when that gives no picture is the document read through the framework, as a
+// binary document always is. Other files load nothing. True when out holds an image
+// afterwards.
 bool loadDocumentPreview(const QString &fileName, QPixmap &out);
 
 // Stores the picture as the document's preview (JPEG bytes on its main label), replacing the

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 #include <TDataStd_AsciiString.hxx>
 #include <TDataStd_Integer.hxx>
 #include <TDataStd_IntegerArray.hxx>
@@ -216,9 +218,19 @@ bool integerAt(const TDF_Label &object, std::initializer_list<int> path, int *va
     return true;
 }
 
+namespace {
+// A real closer to 0 than the smallest normal number is written by the XML form as it
+// stands, but its reader refuses it and with it the whole document; nothing the editor
+// measures or keeps is that small, so it is kept as 0 (of its sign).
+double storableReal(double value)
+{
+    return std::fpclassify(value) == FP_SUBNORMAL ? std::copysign(0.0, value) : value;
+}
+} // namespace
+
 void setRealAt(const TDF_Label &object, std::initializer_list<int> path, double value)
 {
-    TDataStd_Real::Set(objectChild(object, path, true), value);
+    TDataStd_Real::Set(objectChild(object, path, true), storableReal(value));
 }
 
 bool realAt(const TDF_Label &object, std::initializer_list<int> path, double *value)
@@ -270,7 +282,10 @@ bool integerArrayAt(const TDF_Label &object, std::initializer_list<int> path, QV
 
 void setRealArrayAt(const TDF_Label &object, std::initializer_list<int> path, const QVector<double> &values)
 {
-    setArrayAt<TDataStd_RealArray>(object, path, values);
+    QVector<double> stored = values;
+    for (double &value : stored)
+        value = storableReal(value);
+    setArrayAt<TDataStd_RealArray>(object, path, stored);
 }
 
 bool realArrayAt(const TDF_Label &object, std::initializer_list<int> path, QVector<double> *values)

@@ -144,6 +144,8 @@ void setTextAt(const TDF_Label &object, std::initializer_list<int> path, const Q
 bool textAt(const TDF_Label &object, std::initializer_list<int> path, QString *text);
 void setIntegerAt(const TDF_Label &object, std::initializer_list<int> path, int value);
 bool integerAt(const TDF_Label &object, std::initializer_list<int> path, int *value);
+// A real closer to 0 than the smallest normal number is kept as 0: the XML form cannot read
+// it back.
 void setRealAt(const TDF_Label &object, std::initializer_list<int> path, double value);
 bool realAt(const TDF_Label &object, std::initializer_list<int> path, double *value);
 void setIntegerArrayAt(const TDF_Label &object, std::initializer_list<int> path, const QVector<int> &values);

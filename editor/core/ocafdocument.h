@@ -32,14 +32,30 @@ TDocStd_FormatTypes storageFormatType(const Handle(CDM_Document) &document);
 // Sets the format a document will be written in.
 void setStorageFormatType(const Handle(TDocStd_Document) &document, const TDocStd_FormatTypes &format);
 
-// File suffix rule: a name ending in ".bin" (in any case: "MODEL.BIN" too) holds a binary
-// document, any other name an XML document.
+// File suffix rule of writing: a name ending in ".bin" (in any case: "MODEL.BIN" too) is
+// written as a binary document, any other name as an XML document.
 TDocStd_FormatTypes formatTypeForFile(const QString &fileName);
-// Whether the file is an editor document by its name: ".xml" or ".bin" in any case, as the
-// suffix rule of formatTypeForFile reads them (document windows, the model catalogue, its
-// thumbnails, inserts and drops all go by this one rule, so that nothing is listed that
-// cannot be read).
+// Whether the file is an editor document by its name: ".xml" or ".bin" in any case. Only
+// listings go by the name (the model catalogue and its thumbnails list these files); what is
+// opened is judged by its content (documentFileForm).
 bool isDocumentFile(const QString &fileName);
+
+// What a file holds, judged from its first bytes and never from its name, so that a file
+// the editor wrote opens by the name it was written under ("Кухня", "К4.txt",
+// "Кухня.xml.bak"): the binary form's header, or XML (a byte-order mark and blanks before
+// its first "<"). Empty: a file of no bytes (a new project where it is named as a document);
+// None: no document of either form, or no file that can be read (the reason in *problem).
+enum class DocumentFileForm { None, Empty, Xml, Binary };
+DocumentFileForm documentFileForm(const QString &fileName, QString *problem = nullptr);
+// Whether opening the file is the opening of a document: it holds one by its content, or it
+// is named as one (its reading then says what is wrong with it).
+bool opensAsDocument(const QString &fileName);
+
+// Every opening of a document file by its name goes through here (document windows, inserts,
+// previews, drops, the catalogue): the file is read in the form its content holds. A file
+// that holds no document gives a null handle with the reason, as openOcafDocument does.
+Handle(TDocStd_Document) &openDocumentFile(Handle(TDocStd_Document) &out, const QString &fileName,
+                                           QString *error = nullptr);
 
 // The program-wide framework application in which every document is opened; both
 // formats are registered on it. Created on first use.

@@ -117,7 +117,7 @@ void insertLibraryObject(const QString &file)
         return;
     facade->openCommand();
     Handle(TDocStd_Document) source;
-    openOcafDocument(source, file, formatTypeForFile(file));
+    openDocumentFile(source, file);
     bool rebuilt = false;
     if (!source.IsNull()) {
         const TDF_Label prototype = contourPrototype(source);

@@ -5,7 +5,6 @@
 #include "common/prompts.h"
 
 #include "editor/core/documentpreview.h"
-#include "editor/core/ocafdocument.h"
 #include "editor/core/settingsstore.h"
 #include "editor/core/viewcursors.h"
 
@@ -31,9 +30,9 @@ void warn(const QString &text)
 QPixmap makeThumbnail(const ThumbnailRequest &r, QByteArray &bytes)
 {
     QPixmap pixmap;
-    // A file that is named as a document but holds no document preview may still be a
-    // picture (a texture saved as "tex.XML").
-    if (!isDocumentFile(r.filename) || !loadDocumentPreview(r.filename, pixmap))
+    // A file that holds no document preview may still be a picture (a texture saved as
+    // "tex.XML").
+    if (!loadDocumentPreview(r.filename, pixmap))
         pixmap = QPixmap::fromImage(brv::readPicture(r.filename));
     if (!pixmap.isNull() && (pixmap.width() != r.sizex || pixmap.height() != r.sizey))
         pixmap = pixmap.scaled(r.sizex, r.sizey, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -123,7 +123,6 @@ FBaseMaterials::FBaseMaterials()
     auto *model = new MyModel;
     model->setQuery(QStringLiteral("SELECT * FROM BaseMaterials;"), db);
     model->loadNextId(QStringLiteral("SELECT MAX(id)+1 FROM BaseMaterials;"), db);
-    noteRowsRead();
     setHeaders(model);
     model->appendRow();
     model->columnWidths.insert(Type, m_sysModel->columnWidths.value(Type));

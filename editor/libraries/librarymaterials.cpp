@@ -172,7 +172,6 @@ void FLibraryMaterials::loadCategoryTable()
                           .arg(m_category),
                       db);
     m_model->loadNextId(QStringLiteral("SELECT MAX(id)+1 FROM LibraryMaterials;"), db);
-    noteRowsRead();
     if (m_view->model() != m_model) {
         const char *titles[][2] = {{"1", "№"}, {"2", "Название"}, {"3", "Цвет"}, {"6", "Материал"},
                                    {"7", "Текстура"}, {"8", "Файл текстуры"}, {"9", "Масш:X"}, {"10", "Масш:Y"},
@@ -196,7 +195,7 @@ void FLibraryMaterials::dropTable()
     m_model = nullptr;
     m_delegate = nullptr;
     m_category = -1;
-    m_pending.clear();
+    dropPending();
 }
 
 void FLibraryMaterials::comboSelect(const int &index)

@@ -31,11 +31,8 @@ QString DocumentAppender::openSource(QString fileName)
 {
     if (!QFile::exists(fileName))
         return QStringLiteral("Не добавили ни одного объекта. Файл %1 не найден.").arg(fileName);
-    const TDocStd_FormatTypes format = formatTypeForFile(fileName);
-    if (!isDocumentFile(fileName))
-        fileName += QLatin1String(".xml");
     QString error;
-    openOcafDocument(source, fileName, format, &error);
+    openDocumentFile(source, fileName, &error);
     if (source.IsNull())
         return QStringLiteral("Не добавили ни одного объекта. Файл %1 не удалось прочитать: %2")
             .arg(fileName, error);

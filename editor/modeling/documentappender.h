@@ -16,8 +16,8 @@ public:
     DocumentAppender();
     ~DocumentAppender();
 
-    // Opens the source; empty on success, otherwise the error line. A name without
-    // ".bin" is read as XML, with ".xml" appended when missing.
+    // Opens the source, the file of that name in the form its content holds; empty on
+    // success, otherwise the error line.
     QString openSource(QString fileName);
     // Copies every top-level source object (groups with their trees) into target,
     // shifted from basePoint to (x, y, z); the copies join names and tags.

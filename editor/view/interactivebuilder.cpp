@@ -978,12 +978,9 @@ void InteractiveBuilder::completeVector(const QString &missing)
 bool InteractiveBuilder::showAppendedDocument(const double &x, const double &y, const double &z)
 {
     if (!shapePreview.displayed) {
-        QString file = pendingCommandArgument().replace(QLatin1Char('&'), QLatin1Char(' '));
-        if (!isDocumentFile(file))
-            file += QStringLiteral(".xml");
-        const int format = formatTypeForFile(file);
+        const QString file = pendingCommandArgument().replace(QLatin1Char('&'), QLatin1Char(' '));
         Handle(TDocStd_Document) document;
-        openOcafDocument(document, file, format);
+        openDocumentFile(document, file);
         if (document.IsNull())
             return false;
         bool hasBase = false;

@@ -1181,7 +1181,7 @@ void myBrelvikView::dragEnterEvent(QDragEnterEvent *event)
         const int end = payload.indexOf('\0');
         file = QString::fromUtf8(end < 0 ? payload : payload.left(end));
     }
-    if (!isDocumentFile(file))
+    if (file.isEmpty() || !opensAsDocument(file))
         return;
     const QPoint pixel = event->pos();
     m_pressX = pixel.x();

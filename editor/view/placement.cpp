@@ -508,8 +508,7 @@ void InteractiveBuilder::finishPlacement(const bool &copy)
 void InteractiveBuilder::beginDrop(const QString &fileName)
 {
     cancelDrop();
-    const int format = formatTypeForFile(fileName);
-    openOcafDocument(dropDocument, fileName, format);
+    openDocumentFile(dropDocument, fileName);
     TopoDS_Compound compound;
     BRep_Builder builder;
     builder.MakeCompound(compound);

@@ -5,11 +5,24 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/core/ocafdocument.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 
 namespace brvtest {
+
+bool writeOneObjectDocument(const QString &path, int format, const QString &driver)
+{
+    Handle(TDocStd_Document) document;
+    newOcafDocument(document, format);
+    prepareObjectRoot(document->Main());
+    newObjectLabel(document->Main(), driver);
+    const bool written = storageDriverFor(document, path);
+    closeOcafDocument(document);
+    return written;
+}
 
 void EditorFixture::start()
 {

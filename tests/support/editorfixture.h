@@ -31,6 +31,10 @@ public:
     QString prompt, status;
 };
 
+// Writes a document of one object of the driver's kind to path in the given form (0 XML,
+// 1 binary) whatever the name says, as a copy renamed is. False when it was not written.
+bool writeOneObjectDocument(const QString &path, int format, const QString &driver = QStringLiteral("Box"));
+
 class EditorFixture
 {
 public:

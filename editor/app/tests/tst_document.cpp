@@ -8,6 +8,7 @@
 #include "editor/core/texturedshape.h"
 
 #include "objectfixture.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
 
@@ -70,22 +71,32 @@ private slots:
         closeQuietly(window);
     }
 
-    void opensFileWithoutSuffixAsXml()
+    // A file opens by the name it was saved under, its form judged from its content: a
+    // window never reads another file ("drawing.xml" for "drawing") under the name.
+    void opensFileByItsOwnName()
     {
         TestEnv env;
-        Handle(TDocStd_Document) document;
-        newOcafDocument(document, 0);
-        prepareObjectRoot(document->Main());
-        newObjectLabel(document->Main(), QStringLiteral("Box"));
-        QVERIFY(saveOcafDocument(document, env.path("drawing.xml")));
-        closeOcafDocument(document);
+        for (const char *name : {"drawing", "drawing.txt", "drawing.xml.bak"}) {
+            for (const int format : {XmlFormatType, BinaryFormatType}) {
+                // Written in the form asked for whatever the name says, as a copy of a
+                // .bin file under another name is.
+                QVERIFY(brvtest::writeOneObjectDocument(env.path(name), format));
 
-        auto *window = new DocumentCommon(nullptr, env.path("drawing"), false);
-        QCOMPARE(window->fileName(), env.path("drawing.xml"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("Чертеж '%1' : Аксонометрия").arg(env.path("drawing")));
-        QVERIFY(!window->isModified());
-        QCOMPARE(objectCount(window->document()), 1);
-        QVERIFY(window->openError().isEmpty());
+                auto *window = new DocumentCommon(nullptr, env.path(name), false);
+                QCOMPARE(window->fileName(), env.path(name));
+                QCOMPARE(window->windowTitle(), QStringLiteral("Чертеж '%1' : Аксонометрия").arg(env.path(name)));
+                QVERIFY(window->openError().isEmpty());
+                QVERIFY(!window->isModified());
+                QCOMPARE(objectCount(window->document()), 1);
+                QCOMPARE(storageFormatType(window->document()), format);
+                closeQuietly(window);
+            }
+        }
+        // "plan" is missing and "plan.xml" is there: "plan" names a new project of its own.
+        QVERIFY(QFile::copy(env.path("drawing"), env.path("plan.xml")));
+        auto *window = new DocumentCommon(nullptr, env.path("plan"), false);
+        QCOMPARE(window->fileName(), env.path("plan"));
+        QCOMPARE(objectCount(window->document()), 0);
         closeQuietly(window);
     }
 
@@ -114,6 +125,15 @@ private slots:
         QCOMPARE(empty->fileName(), env.path("empty.xml"));
         QVERIFY(empty->openError().isEmpty());
         closeQuietly(empty);
+
+        // Named as no document, an empty file is none either: refused, its name forgotten.
+        QVERIFY(env.writeFile("notes.txt", ""));
+        answerer.button(QMessageBox::Ok);
+        auto *notes = new DocumentCommon(nullptr, env.path("notes.txt"), false);
+        QCOMPARE(answerer.count(), 2);
+        QCOMPARE(notes->openError(), QStringLiteral("файл пуст, а его имя не кончается на .xml или .bin"));
+        QVERIFY(notes->fileName().isEmpty());
+        closeQuietly(notes);
     }
 
     void layouts()

@@ -13,6 +13,7 @@
 #include "editor/core/settingsstore.h"
 #include "editor/modeling/modelingregistry.h"
 
+#include "tests/support/editorfixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
@@ -52,6 +53,14 @@ void closeQuietly(MainWindow &window)
             document->setModified(false);
     }
     window.close();
+}
+
+int objectCount(const Handle(TDocStd_Document) &document)
+{
+    int count = 0;
+    for (TDF_ChildIterator it(document->Main()); it.More(); it.Next())
+        count += isObjectLabel(it.Value()) ? 1 : 0;
+    return count;
 }
 
 QList<DocumentCommon *> documentWindows(MainWindow &window)
@@ -523,13 +532,133 @@ private slots:
         window.sendClickedMacroExec();
         QCOMPARE(macroAnalizer()->objectNames().size(), 1);
 
-        // A name without a suffix is refused.
+        // A file that holds no document is refused, whatever its name.
         QVERIFY(env.writeFile(QStringLiteral("plain"), "x"));
         DialogAnswerer refused;
         refused.file(env.path(QStringLiteral("plain"))).button(QMessageBox::Ok);
         window.onOpenDocument();
         QCOMPARE(refused.texts().value(1), QStringLiteral("Неверный формат файла"));
         QCOMPARE(documentWindows(window).size(), 2);
+        closeQuietly(window);
+    }
+
+    // A document opens by the name it was saved under, whatever that name ends in, its form
+    // judged from its content: typed on the command bar, chosen in the open dialog, from the
+    // recent projects and as the start-up argument. A file that holds no document is
+    // refused and no window stands for it.
+    void documentsOfAnyName()
+    {
+        TestEnv env;
+        createSettings(env);
+        registerModelingBuilders();
+        MainWindow window;
+        window.newDocument(true);
+        macroAnalizer()->executeLine(QStringLiteral("точка 5 6 7"));
+        DocumentCommon *source = documentWindows(window).first();
+        const QString folder = env.path(QStringLiteral("старые планы"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString backup = folder + QStringLiteral("/plan.xml.bak"), bare = folder + QStringLiteral("/Кухня");
+        QVERIFY(source->saveTo(backup));
+        QVERIFY(source->saveTo(folder + QStringLiteral("/plan.bin")));
+        QVERIFY(QFile::copy(folder + QStringLiteral("/plan.bin"), bare));
+        source->setModified(false);
+        source->close();
+        QTRY_COMPARE(documentWindows(window).size(), 0);
+
+        DialogAnswerer none;
+        window.setCommandLine(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(backup));
+        window.sendClickedMacroExec();
+        QCOMPARE(documentWindows(window).size(), 1);
+        QCOMPARE(documentWindows(window).first()->fileName(), backup);
+        QCOMPARE(objectCount(documentWindows(window).first()->document()), 1);
+        QVERIFY(historyLines(window).contains(QStringLiteral("Результат: открыт документ с указанием пути: ") + backup));
+        QCOMPARE(window.recentPaths().first(), backup);
+        QCOMPARE(none.count(), 0);
+
+        // The recent project opens it again, after the question whether to reload it.
+        DialogAnswerer reload;
+        reload.button(QMessageBox::Yes);
+        window.recentAction(0)->trigger();
+        QCOMPARE(reload.titles(), QStringList{QStringLiteral("Открытие документа")});
+        QTRY_COMPARE(documentWindows(window).size(), 1);
+        QCOMPARE(documentWindows(window).first()->fileName(), backup);
+
+        // A binary document without a suffix, chosen in the open dialog.
+        DialogAnswerer open;
+        open.file(bare);
+        window.onOpenDocument();
+        QCOMPARE(open.count(), 1);
+        QCOMPARE(documentWindows(window).size(), 2);
+        QCOMPARE(macroAnalizer()->activeDocumentWindow()->fileName(), bare);
+        QCOMPARE(storageFormatType(macroAnalizer()->activeDocument()), BinaryFormatType);
+        QCOMPARE(objectCount(macroAnalizer()->activeDocument()), 1);
+
+        // Text that is no document, typed on the command bar: refused with the reason, the
+        // file untouched, no window for it.
+        const QString notes = folder + QStringLiteral("/plan.txt");
+        QVERIFY(env.writeFile(QStringLiteral("старые планы/plan.txt"), "план кухни"));
+        DialogAnswerer refused;
+        refused.button(QMessageBox::Ok);
+        window.setCommandLine(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(notes));
+        window.sendClickedMacroExec();
+        QCOMPARE(refused.texts().value(0), QStringLiteral("Не смогли открыть документ:\n%1\nнеизвестный формат файла").arg(notes));
+        QTRY_COMPARE(documentWindows(window).size(), 2);
+        QVERIFY(historyLines(window).contains(
+            QStringLiteral("Результат: не удалось открыть документ %1: неизвестный формат файла").arg(notes)));
+        QCOMPARE(macroAnalizer()->activeDocumentWindow()->fileName(), bare);
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("план кухни"));
+        closeQuietly(window);
+    }
+
+    void startupDocumentOfAnyName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("format"); // -1: text that is no document
+        QTest::newRow("no suffix") << "Кухня" << XmlFormatType;
+        QTest::newRow("a text file's suffix") << "К4.txt" << XmlFormatType;
+        QTest::newRow("a backup of an XML document") << "Кухня.xml.bak" << XmlFormatType;
+        QTest::newRow("a backup of a binary document") << "plan.bak" << BinaryFormatType;
+        QTest::newRow("XML named binary") << "plan.bin" << XmlFormatType;
+        QTest::newRow("text") << "заметки.txt" << -1;
+    }
+    void startupDocumentOfAnyName()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, format);
+        TestEnv env;
+        createSettings(env);
+        const QString path = env.path(file);
+        if (format < 0) {
+            QVERIFY(env.writeFile(file, "не документ"));
+        } else {
+            QVERIFY(brvtest::writeOneObjectDocument(path, format));
+        }
+        QStringList macros;
+        frameHooks().runMacroFile = [&](const QString &macro, bool, bool) {
+            macros.append(macro);
+            return true;
+        };
+        MainWindow window;
+        DialogAnswerer answerer;
+        answerer.always(QMessageBox::Ok);
+        QCOMPARE(window.openStartupFile(path), format >= 0);
+        if (format < 0) {
+            QCOMPARE(answerer.texts().value(0),
+                     QStringLiteral("Неизвестный ключ запуска программы:\n%1.\nКлючом может быть имя "
+                                    "графического файла(*.xml,*.bin) или файла макроса(*.smac)").arg(path));
+            QCOMPARE(documentWindows(window).size(), 0);
+        } else {
+            QCOMPARE(answerer.count(), 0);
+            const QList<DocumentCommon *> documents = documentWindows(window);
+            QCOMPARE(documents.size(), 1);
+            QCOMPARE(documents.first()->fileName(), path);
+            QCOMPARE(objectCount(documents.first()->document()), 1);
+            QCOMPARE(storageFormatType(documents.first()->document()), format);
+            // A whole document is no new project: the start-up macro is not run on it.
+            QVERIFY(macros.isEmpty());
+        }
         closeQuietly(window);
     }
 

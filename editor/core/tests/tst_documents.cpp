@@ -132,6 +132,9 @@ private slots:
     void textsReadBackOrAreRefused_data();
     void textsReadBackOrAreRefused();
     void textXmlCannotReadIsNotSavedAsXml();
+    void realsReadBack_data();
+    void realsReadBack();
+    void textsOfEarlierXmlFilesReadAsWritten();
     void locationPowersAreBounded_data();
     void locationPowersAreBounded();
     void binaryLocationPowersAreBounded_data();
@@ -787,6 +790,18 @@ TDF_Label oneObject(Handle(TDocStd_Document) &document, const TDocStd_FormatType
     return object;
 }
 
+// The document saved to the file (named for its format) and read back; a null handle with
+// the reason when it was not.
+Handle(TDocStd_Document) savedAndReopened(Handle(TDocStd_Document) &document, const QString &path, QString *error)
+{
+    const bool saved = saveOcafDocument(document, path, error);
+    closeOcafDocument(document);
+    Handle(TDocStd_Document) reopened;
+    if (saved)
+        openOcafDocument(reopened, path, formatTypeForFile(path), error);
+    return reopened;
+}
+
 QString reopenError(const QString &path)
 {
     Handle(TDocStd_Document) reopened;
@@ -808,6 +823,16 @@ void TestDocuments::textsReadBackOrAreRefused_data()
     QTest::newRow("tab, line feed, carriage return") << QStringLiteral("a\tb\nc\rd") << QString();
     QTest::newRow("Cyrillic and a pair of surrogates") << QStringLiteral("Шкаф 😀 ©") << QString();
     QTest::newRow("delete and next line") << QString::fromUtf16(u"a\x7f\x85\x2028z") << QString();
+    // What the kernel's XML reader took otherwise: the blanks a text begins with, and digits
+    // it cut to 32 bits.
+    QTest::newRow("leading blank") << QStringLiteral(" Кухня") << QString();
+    QTest::newRow("leading tab, line feed, carriage return") << QStringLiteral("\t\n\r\nШкаф") << QString();
+    QTest::newRow("blanks alone") << QStringLiteral("   ") << QString();
+    QTest::newRow("ten digits past 32 bits") << QStringLiteral("8912345678") << QString();
+    QTest::newRow("2 to the 32") << QStringLiteral("4294967296") << QString();
+    QTest::newRow("blank and digits past 32 bits") << QStringLiteral(" 4294967296") << QString();
+    QTest::newRow("digits within 32 bits") << QStringLiteral("-2147483648") << QString();
+    QTest::newRow("digits past 32 bits and a line end") << QStringLiteral("8912345678\r\n") << QString();
     QTest::newRow("U+0001") << QStringLiteral("a\x01") << QStringLiteral("управляющий символ U+0001 (знак 2)");
     QTest::newRow("U+000B") << QStringLiteral("\x0b") << QStringLiteral("управляющий символ U+000B (знак 1)");
     QTest::newRow("U+001F") << QStringLiteral("ab\x1f") << QStringLiteral("управляющий символ U+001F (знак 3)");
@@ -844,15 +869,95 @@ void TestDocuments::textsReadBackOrAreRefused()
             continue;
         }
         QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-        QVERIFY(saveOcafDocument(document, path));
-        closeOcafDocument(document);
-        Handle(TDocStd_Document) reopened;
         QString error;
-        openOcafDocument(reopened, path, formatTypeForFile(path), &error);
+        Handle(TDocStd_Document) reopened = savedAndReopened(document, path, &error);
         QVERIFY2(!reopened.IsNull(), qPrintable(error));
         QCOMPARE(::objectName(objectLabel(reopened->Main(), tag)), text);
         closeOcafDocument(reopened);
     }
+}
+
+void TestDocuments::realsReadBack_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("read"); // what both forms read back
+    QTest::newRow("2 to the 31") << 2147483648.0 << 2147483648.0;
+    QTest::newRow("ten thousand millions") << 1e10 << 1e10;
+    QTest::newRow("negative past 32 bits") << -98765432109.0 << -98765432109.0;
+    QTest::newRow("2 to the 53") << 9007199254740992.0 << 9007199254740992.0;
+    QTest::newRow("1e17, written with an exponent") << 1e17 << 1e17;
+    QTest::newRow("a tenth") << 0.1 << 0.1;
+    QTest::newRow("largest") << std::numeric_limits<double>::max() << std::numeric_limits<double>::max();
+    QTest::newRow("smallest normal") << std::numeric_limits<double>::min() << std::numeric_limits<double>::min();
+    // The XML reader refuses a number closer to 0, and the whole document with it.
+    QTest::newRow("below the smallest normal") << 1e-310 << 0.0;
+}
+
+// Reals of the layout, alone and in arrays of one and of several, read back from both forms.
+void TestDocuments::realsReadBack()
+{
+    QFETCH(double, value);
+    QFETCH(double, read);
+    brvtest::TestEnv env;
+    for (const char *suffix : {"xml", "bin"}) {
+        const QString path = env.path(QStringLiteral("reals.") + QLatin1String(suffix));
+        Handle(TDocStd_Document) document;
+        const TDF_Label object = oneObject(document, formatTypeForFile(path));
+        setRealAt(object, {4, 3, 0}, value);
+        setRealArrayAt(object, {4, 4}, {value});
+        setRealArrayAt(object, {4, 5}, {value, value});
+        const int tag = object.Tag();
+        QString error;
+        Handle(TDocStd_Document) reopened = savedAndReopened(document, path, &error);
+        QVERIFY2(!reopened.IsNull(), qPrintable(error));
+        const TDF_Label again = objectLabel(reopened->Main(), tag);
+        double single = -1;
+        QVector<double> one, two;
+        QVERIFY(realAt(again, {4, 3, 0}, &single) && realArrayAt(again, {4, 4}, &one) && realArrayAt(again, {4, 5}, &two));
+        QCOMPARE(single, read);
+        QCOMPARE(one, QVector<double>{read});
+        QCOMPARE(two, (QVector<double>{read, read}));
+        closeOcafDocument(reopened);
+    }
+}
+
+// Files written before the blanks a text begins with were written as references (as they
+// stand) read as they were written: the check reads them as the file holds them.
+void TestDocuments::textsOfEarlierXmlFilesReadAsWritten()
+{
+    brvtest::TestEnv env;
+    const QString path = env.path(QStringLiteral("earlier.xml"));
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, XmlFormatType);
+    const QStringList texts = {QStringLiteral(" Кухня"), QStringLiteral("\tШкаф\r\nкупе"), QStringLiteral("  "),
+                               QStringLiteral("8912345678"), QStringLiteral("Полка ")};
+    for (int i = 0; i < texts.size(); ++i)
+        setTextAt(object, {4, 3 + i, 0}, texts.at(i));
+    setRealAt(object, {4, 9, 0}, 1e10);
+    QVERIFY(saveOcafDocument(document, path));
+    const int tag = object.Tag();
+    closeOcafDocument(document);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    QVERIFY(bytes.contains("&#x20;&#xd0;") && bytes.contains("&#x9;"));
+    bytes.replace("&#x20;", " ").replace("&#x9;", "\t");
+    QVERIFY(env.writeFile(QStringLiteral("earlier.xml"), bytes));
+    Handle(TDocStd_Document) reopened;
+    QString error;
+    openOcafDocument(reopened, path, XmlFormatType, &error);
+    QVERIFY2(!reopened.IsNull(), qPrintable(error));
+    const TDF_Label again = objectLabel(reopened->Main(), tag);
+    for (int i = 0; i < texts.size(); ++i) {
+        QString text;
+        QVERIFY(textAt(again, {4, 3 + i, 0}, &text));
+        QCOMPARE(text, texts.at(i));
+    }
+    double real = 0;
+    QVERIFY(realAt(again, {4, 9, 0}, &real));
+    QCOMPARE(real, 1e10);
+    closeOcafDocument(reopened);
 }
 
 // A binary file may hold a text the XML format cannot write so that it reads back (written

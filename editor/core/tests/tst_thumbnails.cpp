@@ -147,19 +147,25 @@ void TestThumbnails::xmlTextScan()
 void TestThumbnails::documentPreview_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
     QTest::addColumn<bool>("withPicture");
-    QTest::newRow("binary with picture") << "m.bin" << true;
-    QTest::newRow("binary without") << "n.bin" << false;
-    QTest::newRow("XML stored by the framework") << "o.xml" << true;
+    QTest::newRow("binary with picture") << "m.bin" << int(BinaryFormatType) << true;
+    QTest::newRow("binary without") << "n.bin" << int(BinaryFormatType) << false;
+    QTest::newRow("XML stored by the framework") << "o.xml" << int(XmlFormatType) << true;
+    // The form is judged from the content, whatever the name says.
+    QTest::newRow("binary named as a backup") << "план.bak" << int(BinaryFormatType) << true;
+    QTest::newRow("XML without a suffix") << "Кухня" << int(XmlFormatType) << true;
+    QTest::newRow("binary named .xml") << "p.xml" << int(BinaryFormatType) << true;
 }
 
 void TestThumbnails::documentPreview()
 {
     QFETCH(QString, name);
+    QFETCH(int, format);
     QFETCH(bool, withPicture);
     const QString path = QDir(m_env->tempDir()).filePath(name);
     Handle(TDocStd_Document) document;
-    newOcafDocument(document, formatTypeForFile(path));
+    newOcafDocument(document, format);
     TDataStd_Integer::Set(document->Main(), 7);
     if (withPicture) {
         const QByteArray bytes = jpegOf(Qt::blue);
@@ -167,7 +173,8 @@ void TestThumbnails::documentPreview()
         for (int i = 0; i < bytes.size(); ++i)
             array->SetValue(i + 1, Standard_Byte(bytes.at(i)));
     }
-    QVERIFY(saveOcafDocument(document, path));
+    // Written in the form of the row whatever the name says, as a copy renamed is.
+    QVERIFY(storageDriverFor(document, path));
     closeOcafDocument(document);
 
     QPixmap pixmap;

@@ -145,6 +145,7 @@ private slots:
     void groupParamsTypedThenClearedLeavesTable();
     void groupParamsKeepAnotherProgramsEdits_data();
     void groupParamsKeepAnotherProgramsEdits();
+    void groupParamsNewRowsOfTwoEditorsAreKept();
 
     void libraryThroughCommandRebuildsCache();
     void libraryStoresScaleAndRelativeTexture();
@@ -402,6 +403,24 @@ void TestLibraries::groupParamsKeepAnotherProgramsEdits()
                  qPrintable(answers.texts().value(0)));
     }
     QCOMPARE(rows(QStringLiteral("SELECT ParName, ParPromt FROM GroupParam")), QStringList{stored});
+}
+
+// Another editor of the installation adds a row under the key this one took for its own new
+// row: the save stores this one's under the next free key, and both stay.
+void TestLibraries::groupParamsNewRowsOfTwoEditorsAreKept()
+{
+    FGroupParams dialog;
+    dialog.show();
+    auto *view = dialog.findChild<QTableView *>(QStringLiteral("tableView"));
+    typeIntoCell(view, 0, 1, QStringLiteral("Высота"));
+    const QString taken = text(view, 0, 0);
+    exec(QStringLiteral("INSERT INTO GroupParam (id, ParName, ParPromt) VALUES (%1, 'Глубина', 'их')").arg(taken));
+    brvtest::DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Ok}); // a box nobody expects is answered, and seen below
+    dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(rows(QStringLiteral("SELECT id, ParName FROM GroupParam ORDER BY id")),
+             (QStringList{taken + QStringLiteral("|Глубина"), QString::number(taken.toInt() + 1) + QStringLiteral("|Высота")}));
 }
 
 void TestLibraries::groupParamsTypedThenClearedLeavesTable()

@@ -16,6 +16,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <gp_Trsf.hxx>
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <TDF_ChildIterator.hxx>
@@ -29,6 +30,7 @@ private slots:
     void cleanupTestCase() { delete m_env; }
     void quitEndsTheProgram();
     void batchBuildsAndSaves();
+    void documentsOpenByTheNameTheyWereSavedUnder();
     void failedRunEndsWithFailure_data();
     void failedRunEndsWithFailure();
     void kernelFailuresAreScriptErrors();
@@ -111,6 +113,78 @@ void TestBatchRun::quitEndsTheProgram()
     QVERIFY(log.contains(QStringLiteral("Вопрос: Продолжить?")));
     QVERIFY(log.contains(QStringLiteral("answered false")));
     QVERIFY(log.contains(QStringLiteral("Выполнили макрос ")));
+}
+
+// "Кухня", "К4.txt" and "Кухня.xml.bak" are saved as XML, a copy of a .bin file named
+// "план.bak" holds the binary form: each opens by its own name, its form judged from what it
+// holds, and a save back to the name reads back. A file that holds no document is refused by loaddoc and
+// left as it was, and no empty document stands in for it under its name.
+void TestBatchRun::documentsOpenByTheNameTheyWereSavedUnder()
+{
+    const QString folder = m_env->tempDir() + QStringLiteral("/имена");
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList names = {QStringLiteral("Кухня"), QStringLiteral("К4.txt"), QStringLiteral("Кухня.xml.bak"),
+                               QStringLiteral("план.bin")};
+    QString program = QStringLiteral("newdoc();\nbox(0,0,0,10,20,30,'b');\n");
+    for (const QString &name : names)
+        program += QStringLiteral("savedoc('%1/%2');\n").arg(folder, name);
+    program += QStringLiteral("quit();\n");
+    QString log;
+    QCOMPARE(runEditor(program.toUtf8(), &log), 0);
+    QVERIFY(QFile::copy(folder + QStringLiteral("/план.bin"), folder + QStringLiteral("/план.bak")));
+    QVERIFY(m_env->writeFile(QStringLiteral("заметки.txt"), "не документ"));
+    QVERIFY(m_env->writeFile(QStringLiteral("пустой.txt"), ""));
+
+    program = QStringLiteral("closedoc();\n");
+    for (const QString &name : names.mid(0, 3) + QStringList{QStringLiteral("план.bak")})
+        program += QStringLiteral("loaddoc('%1/%2'); history('%2: ' + driver('b') + ' ' + volume('b'));\n"
+                                  "box(0,0,0,1,1,1,'c'); savedoc('%1/%2'); closedoc();\n"
+                                  "loaddoc('%1/%2'); history('%2 снова: ' + driver('c')); closedoc();\n")
+                       .arg(folder, name);
+    for (const QString &name : {QStringLiteral("заметки.txt"), QStringLiteral("пустой.txt")})
+        program += QStringLiteral("try { loaddoc('%1'); history('открыт %2'); } catch (e) { history('отказ %2: ' + e.message); }\n")
+                       .arg(m_env->path(name), name);
+    // Inserted into another document by the same names.
+    program += QStringLiteral("newdoc();\n");
+    for (const QString &name : names.mid(0, 3) + QStringList{QStringLiteral("план.bak")})
+        program += QStringLiteral("history('добавлен %2: ' + append('%1/%2'));\n").arg(folder, name);
+    program += QStringLiteral("try { append('%1'); history('добавлены заметки'); } catch (e) { history('отказ "
+                              "добавить заметки: ' + e.message); }\n")
+                   .arg(m_env->path(QStringLiteral("заметки.txt")));
+    program += QStringLiteral("quit();\n");
+    QCOMPARE(runEditor(program.toUtf8(), &log), 0);
+    for (const QString &name : names.mid(0, 3) + QStringList{QStringLiteral("план.bak")}) {
+        QVERIFY2(log.contains(name + QStringLiteral(": Box 6000")), qPrintable(name + QLatin1Char('\n') + log));
+        QVERIFY2(log.contains(name + QStringLiteral(" снова: Box")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("открыт документ с указанием пути: ") + folder + QLatin1Char('/') + name),
+                 qPrintable(log));
+    }
+    // Nothing was read under another name.
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/Кухня.xml")));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/К4.txt.xml")));
+    // Saved back under a name that names no form, the copy is written as XML (the suffix
+    // rule of writing), and read again as such.
+    QFile copy(folder + QStringLiteral("/план.bak"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QVERIFY(copy.read(5) == "<?xml");
+    QVERIFY2(log.contains(QStringLiteral("отказ заметки.txt: Не удалось открыть документ.\nне удалось открыть документ %1: "
+                                         "неизвестный формат файла")
+                              .arg(m_env->path(QStringLiteral("заметки.txt")))),
+             qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("отказ пустой.txt: Не удалось открыть документ.")), qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("открыт заметки.txt")) && !log.contains(QStringLiteral("открыт пустой.txt")));
+    for (const QString &name : names.mid(0, 3) + QStringList{QStringLiteral("план.bak")})
+        QVERIFY2(log.contains(QStringLiteral("Добавили 2 объекта(ов) из файла %1/%2\nbrelvik.history: добавлен %2: c")
+                                  .arg(folder, name)),
+                 qPrintable(log.right(700)));
+    QVERIFY2(log.contains(QStringLiteral("отказ добавить заметки: Не добавили ни одного объекта. Файл %1 не удалось "
+                                         "прочитать: неизвестный формат файла")
+                              .arg(m_env->path(QStringLiteral("заметки.txt")))),
+             qPrintable(log));
+    QFile notes(m_env->path(QStringLiteral("заметки.txt")));
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("не документ"));
+    QCOMPARE(QFileInfo(m_env->path(QStringLiteral("пустой.txt"))).size(), qint64(0));
 }
 
 void TestBatchRun::batchBuildsAndSaves()

@@ -768,7 +768,10 @@ void TestBuilder::droppedModelIsCopiedWhereShown()
     DocumentCommon *model = macroAnalizer()->newDocumentWindow(true);
     macroAnalizer()->box({0, 0, 0, 10, 10, 10});
     const QString file = m_env.path(QStringLiteral("model.xml"));
+    // A copy saved under a name without a suffix drops as the .xml one does.
+    const QString bare = m_env.path(QStringLiteral("модель"));
     QVERIFY(model->saveTo(file));
+    QVERIFY(model->saveTo(bare));
     model->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     macroAnalizer()->setActiveDocument(m_window->document(), m_window);
@@ -783,7 +786,7 @@ void TestBuilder::droppedModelIsCopiedWhereShown()
     QVERIFY(!builder()->shapePreview.displayed);
     QCOMPARE(objectsOf(QStringLiteral("Box")).size(), 0);
 
-    builder()->beginDrop(file);
+    builder()->beginDrop(bare);
     builder()->placeAtPointer(planCamera(), gp_Lin(gp_Pnt(100, 200, 5000), -gp::DZ()), 0);
     builder()->completeDrop();
     const QVector<int> boxes = objectsOf(QStringLiteral("Box"));

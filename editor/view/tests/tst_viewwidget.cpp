@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "viewfixture.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
 
@@ -609,23 +610,35 @@ void TestViewWidget::dragsOfDocuments_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("written"); // what the file holds: -1 no file, a document's form, -2 text
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("xml") << "text/uri-list" << "a.xml" << true;
-    QTest::newRow("bin") << "text/uri-list" << "b.bin" << true;
-    QTest::newRow("upper case XML") << "text/uri-list" << "A.XML" << true;
-    QTest::newRow("macro") << "text/uri-list" << "m.smac" << false;
-    QTest::newRow("catalogue model") << "brelvik/models" << "model.xml" << true;
-    QTest::newRow("catalogue picture") << "brelvik/models" << "model.png" << false;
+    QTest::newRow("xml") << "text/uri-list" << "a.xml" << -1 << true;
+    QTest::newRow("bin") << "text/uri-list" << "b.bin" << -1 << true;
+    QTest::newRow("upper case XML") << "text/uri-list" << "A.XML" << -1 << true;
+    QTest::newRow("macro") << "text/uri-list" << "m.smac" << -1 << false;
+    QTest::newRow("catalogue model") << "brelvik/models" << "model.xml" << -1 << true;
+    QTest::newRow("catalogue picture") << "brelvik/models" << "model.png" << -1 << false;
+    // A document goes by its content whatever its name, text by none.
+    QTest::newRow("XML document without a suffix") << "text/uri-list" << "Кухня" << int(XmlFormatType) << true;
+    QTest::newRow("binary document named as a backup") << "text/uri-list" << "план.bak" << int(BinaryFormatType) << true;
+    QTest::newRow("catalogue model named .txt") << "brelvik/models" << "К4.txt" << int(XmlFormatType) << true;
+    QTest::newRow("text") << "text/uri-list" << "заметки.txt" << -2 << false;
 }
 
 void TestViewWidget::dragsOfDocuments()
 {
     QFETCH(QString, format);
     QFETCH(QString, file);
+    QFETCH(int, written);
     QFETCH(bool, accepted);
     myBrelvikView *v = view(Axo);
     QMimeData data;
     const QString path = m_env.path(file);
+    if (written == -2) {
+        QVERIFY(m_env.writeFile(file, "не документ"));
+    } else if (written >= 0) {
+        QVERIFY(brvtest::writeOneObjectDocument(path, written));
+    }
     if (format == QLatin1String("text/uri-list"))
         data.setUrls({QUrl::fromLocalFile(path)});
     else
