@@ -76,6 +76,7 @@ QWidget *MacroAnalizer::frameWidget() const { return m_frame ? m_frame->frameWid
 void MacroAnalizer::setActiveDocument(const Handle(TDocStd_Document) &document, DocumentCommon *window)
 {
     if (document != m_document) {
+        m_calls.fold();
         leaveRunDocument();
         m_names.refresh(Handle(TDocStd_Document)()); // holds no closed document
     }
@@ -153,11 +154,13 @@ void MacroAnalizer::commitCommand()
         m_commandDepth = 0;
         Handle(TDocStd_Document) document = m_transactionDocument;
         m_transactionDocument.Nullify();
+        m_calls.fold();
         if (document->HasOpenCommand())
             document->CommitCommand();
         return;
     }
     // Nothing opened through the facade: commit what the active document may hold open.
+    m_calls.fold();
     if (hasActiveDocument() && m_document->HasOpenCommand())
         m_document->CommitCommand();
 }
@@ -168,6 +171,7 @@ void MacroAnalizer::abortCommand()
     m_commandDepth = 0;
     m_outerDepth = 0;
     m_transactionDocument.Nullify();
+    m_calls.abortAll();
     if (!document.IsNull() && document->HasOpenCommand())
         document->AbortCommand();
     m_names.invalidate();
@@ -192,14 +196,16 @@ bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, CallEffec
         && document->IsNestedTransactionMode())
         return guardAddingCall(call, document, issued, failure);
     // Inside an open transaction of the active document a nested one holds just this
-    // call; without one the call is a command of its own.
+    // call (kept open after it with those of the calls before it, see CallTransactions);
+    // without one the call is a command of its own.
     const bool nested = !document.IsNull() && document->HasOpenCommand() && document->IsNestedTransactionMode();
     const bool own = !document.IsNull() && !document->HasOpenCommand() && m_commandDepth == 0;
     const int commandDepth = m_commandDepth;
     const int outerDepth = m_outerDepth;
     const Handle(TDocStd_Document) transactionDocument = m_transactionDocument;
+    CallTransactions::Call level;
     if (nested)
-        document->OpenCommand();
+        level = m_calls.open(document);
     else if (own)
         openCommand();
     QString text;
@@ -209,8 +215,8 @@ bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, CallEffec
         text = currentFailureText();
     }
     if (text.isEmpty()) {
-        if (nested && document->HasOpenCommand())
-            document->CommitCommand();
+        if (nested)
+            m_calls.keep(level);
         else if (own && m_runDepth > 0 && m_commandDepth == 1 && m_transactionDocument == document)
             m_runDocument = document; // the calls after it nest in it, the run commits it
         else if (own)
@@ -218,8 +224,7 @@ bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, CallEffec
         return true;
     }
     if (nested) {
-        if (document->HasOpenCommand())
-            document->AbortCommand();
+        m_calls.abort(level);
         m_commandDepth = commandDepth;
         m_outerDepth = outerDepth;
         m_transactionDocument = transactionDocument;
@@ -786,6 +791,7 @@ void MacroAnalizer::Undo()
     if (!hasActiveDocument())
         return;
     cancelCommand();
+    m_calls.fold();
     m_document->Undo();
     m_document->CommitCommand();
     restoreObjectLooks(rootLabel());
@@ -798,6 +804,7 @@ void MacroAnalizer::Redo()
     if (!hasActiveDocument())
         return;
     cancelCommand();
+    m_calls.fold();
     m_document->Redo();
     m_document->CommitCommand();
     restoreObjectLooks(rootLabel());
@@ -830,7 +837,9 @@ bool MacroAnalizer::runScriptFile(const QString &file, bool quiet, qint64 *elaps
     timer.start();
     ++m_runDepth;
     const bool ok = builders::runDialog(QStringLiteral("MacroEngine::runFile"), call) == 1;
-    if (--m_runDepth == 0 && !m_runDocument.IsNull()) {
+    if (--m_runDepth == 0)
+        m_calls.fold(); // the calls' levels do not outlive the run
+    if (m_runDepth == 0 && !m_runDocument.IsNull()) {
         const Handle(TDocStd_Document) held = std::exchange(m_runDocument, Handle(TDocStd_Document)());
         if (m_commandDepth == 1 && m_transactionDocument == held)
             commitCommand();

@@ -14,6 +14,7 @@
 #include <TDF_Label.hxx>
 #include <TDocStd_Document.hxx>
 
+#include "editor/core/calltransactions.h"
 #include "editor/core/objectnameindex.h"
 
 class DocumentCommon;
@@ -296,4 +297,6 @@ private:
     // changing call opened; null when it keeps none.
     Handle(TDocStd_Document) m_runDocument;
     ObjectNameIndex m_names;
+    // The nested levels in which the guarded calls of a run are held.
+    CallTransactions m_calls;
 };
