@@ -7,10 +7,12 @@
 // every call, for all the changes of the calls before it, so that a long run slowed with
 // every object it made. Here a call's level is not merged into the run's at once: it stays
 // open, holding the call, and levels join the level below them as a binary counter carries,
-// once they hold as many calls as it does. A merge then maps about as much as it adds, so a
-// change is merged a few times in all (about the logarithm of the run's calls), and the run
-// stays one undo step: when the run's transaction is committed, the levels are folded into
-// it first.
+// once they weigh as much as it does. A level weighs one for each call it holds and one for
+// each object made while it was the newest (the objects of the calls that only add objects
+// are written without a level of their own, into the newest one). A merge then maps about
+// as much as it adds, so a change is merged a few times in all (about the logarithm of the
+// run's size), and the run stays one undo step: when the run's transaction is committed,
+// the levels are folded into it first.
 
 #include <Standard_Handle.hxx>
 #include <TDocStd_Document.hxx>
@@ -49,12 +51,22 @@ public:
     std::size_t depth() const { return m_levels.size(); }
 
 private:
+    struct Level
+    {
+        long weight = 0;
+        bool running = true; // its call has not ended yet
+        int issued = 0;      // the document's issued object tag when it was opened
+    };
+
     bool isOpen(const Call &call) const;
+    int issued() const;
     void forget();
 
     Handle(TDocStd_Document) m_document;
-    // For each nested level opened, bottom first: the calls it holds; 0 while its own call runs.
-    std::vector<int> m_levels;
+    // Every nested level opened, bottom first.
+    std::vector<Level> m_levels;
+    // The document's issued object tag when a level was last opened or merged.
+    int m_issued = 0;
     // Counts the times every level was folded or aborted from outside, so that a call whose
     // level went with them does not commit or abort another one.
     unsigned long m_generation = 0;

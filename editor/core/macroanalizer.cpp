@@ -67,7 +67,16 @@ void showInformation(const QString &title, const QString &text, const QString &i
 
 } // namespace
 
-MacroAnalizer::MacroAnalizer(QObject *parent) : QObject(parent) {}
+MacroAnalizer::MacroAnalizer(QObject *parent) : QObject(parent)
+{
+    setObjectLabelTable(&m_labels);
+}
+
+MacroAnalizer::~MacroAnalizer()
+{
+    if (objectLabelTable() == &m_labels)
+        setObjectLabelTable(nullptr);
+}
 
 void MacroAnalizer::setFrame(EditorFrame *frame) { m_frame = frame; }
 EditorFrame *MacroAnalizer::frame() const { return m_frame; }
@@ -78,9 +87,10 @@ void MacroAnalizer::setActiveDocument(const Handle(TDocStd_Document) &document, 
     if (document != m_document) {
         m_calls.fold();
         leaveRunDocument();
-        m_names.refresh(Handle(TDocStd_Document)()); // holds no closed document
+        m_names.follow(document); // holds no closed document
     }
     m_document = document;
+    m_labels.follow(document.IsNull() ? TDF_Label() : document->Main());
     m_window = document.IsNull() ? nullptr : window;
 }
 
@@ -368,9 +378,19 @@ void MacroAnalizer::clear()
 
 int MacroAnalizer::lastObjectTag() const
 {
-    int tag = 0;
-    forEachObject(rootLabel(), [&tag](const TDF_Label &object) { tag = object.Tag(); });
-    return tag;
+    // Objects take their tags from the tag source, so the newest is found from its last one
+    // down, without a walk past every object.
+    const TDF_Label root = rootLabel();
+    const int issued = issuedObjectTag(root);
+    if (issued < 0) {
+        int tag = 0;
+        forEachObject(root, [&tag](const TDF_Label &object) { tag = object.Tag(); });
+        return tag;
+    }
+    for (int tag = issued; tag > 0; --tag)
+        if (isObjectLabel(objectLabel(root, tag)))
+            return tag;
+    return 0;
 }
 
 QStringList MacroAnalizer::objectNames() const

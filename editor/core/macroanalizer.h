@@ -15,6 +15,7 @@
 #include <TDocStd_Document.hxx>
 
 #include "editor/core/calltransactions.h"
+#include "editor/core/objectlayout.h"
 #include "editor/core/objectnameindex.h"
 
 class DocumentCommon;
@@ -32,6 +33,7 @@ class MacroAnalizer : public QObject
 
 public:
     explicit MacroAnalizer(QObject *parent = nullptr);
+    ~MacroAnalizer() override;
 
     // The main window (or nothing) that shows history, prompt and status.
     void setFrame(EditorFrame *frame);
@@ -299,4 +301,6 @@ private:
     ObjectNameIndex m_names;
     // The nested levels in which the guarded calls of a run are held.
     CallTransactions m_calls;
+    // The labels of the active document's objects by tag (see objectLabel).
+    ObjectLabelTable m_labels;
 };

@@ -2,9 +2,12 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/deferredpresentations.h"
 #include "editor/core/kernelfailure.h"
+#include "editor/core/objectnameindex.h"
 #include "editor/core/shapemotion.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 #include <TDataStd_AsciiString.hxx>
 #include <TDataStd_Integer.hxx>
@@ -88,10 +91,60 @@ TDF_Label newObjectLabel(const TDF_Label &root, const QString &driverName)
     return object;
 }
 
+namespace {
+ObjectLabelTable *labelTable = nullptr;
+} // namespace
+
+void setObjectLabelTable(ObjectLabelTable *table)
+{
+    labelTable = table;
+}
+
+ObjectLabelTable *objectLabelTable()
+{
+    return labelTable;
+}
+
+void ObjectLabelTable::follow(const TDF_Label &root)
+{
+    if (root == m_root)
+        return;
+    m_root = root;
+    m_labels.clear();
+}
+
+TDF_Label ObjectLabelTable::find(int tag)
+{
+    if (std::size_t(tag) < m_labels.size() && !m_labels[std::size_t(tag)].IsNull())
+        return m_labels[std::size_t(tag)];
+    if (m_labels.empty()) {
+        // The labels there are now, in one walk; those made later are found near the one
+        // the framework found last, the newest.
+        for (TDF_ChildIterator it(m_root, Standard_False); it.More(); it.Next()) {
+            const std::size_t at = std::size_t(it.Value().Tag());
+            if (at >= m_labels.size())
+                m_labels.resize(std::max(at + 1, m_labels.size() * 2));
+            m_labels[at] = it.Value();
+        }
+        if (std::size_t(tag) < m_labels.size() && !m_labels[std::size_t(tag)].IsNull())
+            return m_labels[std::size_t(tag)];
+    }
+    const TDF_Label label = m_root.FindChild(tag, Standard_False);
+    // A tag not handed out yet has no label: nothing is kept for it.
+    if (!label.IsNull()) {
+        if (std::size_t(tag) >= m_labels.size())
+            m_labels.resize(std::max(std::size_t(tag) + 1, m_labels.size() * 2));
+        m_labels[std::size_t(tag)] = label;
+    }
+    return label;
+}
+
 TDF_Label objectLabel(const TDF_Label &root, int tag)
 {
     if (root.IsNull() || tag <= 0)
         return TDF_Label();
+    if (labelTable && labelTable->root() == root)
+        return labelTable->find(tag);
     return root.FindChild(tag, Standard_False);
 }
 
@@ -320,6 +373,7 @@ void setDriverName(const TDF_Label &object, const QString &driver)
 void setObjectName(const TDF_Label &object, const QString &name)
 {
     setTextAt(object, {ObjectPath::Properties, ObjectPath::Name}, name);
+    ObjectNameIndex::objectNamed(object);
 }
 
 void setObjectColour(const TDF_Label &object, int red, int green, int blue)

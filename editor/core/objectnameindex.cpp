@@ -3,12 +3,45 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
+#include <QSet>
 #include <QVector>
+
+#include <algorithm>
 
 #include <TDF_AttributeDelta.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TDF_Data.hxx>
 #include <TDF_TagSource.hxx>
+
+namespace {
+
+QSet<ObjectNameIndex *> &indices()
+{
+    static QSet<ObjectNameIndex *> all;
+    return all;
+}
+
+} // namespace
+
+ObjectNameIndex::ObjectNameIndex()
+{
+    indices().insert(this);
+}
+
+ObjectNameIndex::~ObjectNameIndex()
+{
+    indices().remove(this);
+}
+
+void ObjectNameIndex::objectNamed(const TDF_Label &object)
+{
+    for (ObjectNameIndex *index : indices()) {
+        // An index to be rebuilt reads every name anew; a tag beyond the ones seen is read
+        // when the new tags are.
+        if (index->m_valid && !object.IsNull() && object.Father() == index->root() && object.Tag() <= index->m_scannedTag)
+            index->reindex(object.Tag(), object);
+    }
+}
 
 TDF_Label ObjectNameIndex::root() const
 {
@@ -129,6 +162,30 @@ bool ObjectNameIndex::applyCommittedDeltas()
     return true;
 }
 
+void ObjectNameIndex::follow(const Handle(TDocStd_Document) &document)
+{
+    if (document == m_document)
+        return;
+    m_document = document;
+    m_valid = false;
+    m_byName.clear();
+    m_byTag.clear();
+    m_hints.clear();
+}
+
+ObjectNameIndex *ObjectNameIndex::of(const TDF_Label &root)
+{
+    if (root.IsNull())
+        return nullptr;
+    for (ObjectNameIndex *index : indices()) {
+        if (!index->m_document.IsNull() && index->root() == root) {
+            index->refresh(index->m_document);
+            return index;
+        }
+    }
+    return nullptr;
+}
+
 void ObjectNameIndex::refresh(const Handle(TDocStd_Document) &document)
 {
     if (document != m_document) {
@@ -182,6 +239,24 @@ int ObjectNameIndex::newestTag(const QString &name)
             reindex(tag); // changed inside a transaction still open
     }
     return newest;
+}
+
+QVector<int> ObjectNameIndex::tagsBearing(const QString &name)
+{
+    QVector<int> tags;
+    const auto entry = m_byName.constFind(name);
+    if (entry == m_byName.constEnd())
+        return tags;
+    const QList<int> candidates = entry->values();
+    for (int tag : candidates) {
+        const TDF_Label object = objectLabel(root(), tag);
+        if (!object.IsNull() && isObjectLabel(object) && ::objectName(object) == name)
+            tags.append(tag);
+        else
+            reindex(tag); // changed inside a transaction still open
+    }
+    std::sort(tags.begin(), tags.end());
+    return tags;
 }
 
 QString ObjectNameIndex::freeName(const QString &base)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 #include <TDF_Delta.hxx>
 #include <TDocStd_Document.hxx>
@@ -16,8 +17,22 @@
 class ObjectNameIndex
 {
 public:
+    ObjectNameIndex();
+    ~ObjectNameIndex();
+    ObjectNameIndex(const ObjectNameIndex &) = delete;
+    ObjectNameIndex &operator=(const ObjectNameIndex &) = delete;
+
+    // An object was given a name (setObjectName tells every index): inside an open
+    // transaction no committed record says so yet.
+    static void objectNamed(const TDF_Label &object);
+
     // Brings the index up to date with the document (a different document rebuilds it).
     void refresh(const Handle(TDocStd_Document) &document);
+    // Follows the document from now on (a null one: none), read when first asked.
+    void follow(const Handle(TDocStd_Document) &document);
+    // The index following the document whose main label root is, brought up to date; null
+    // when no index follows it.
+    static ObjectNameIndex *of(const TDF_Label &root);
     // Forgets everything; the next refresh rebuilds.
     void invalidate();
 
@@ -25,6 +40,8 @@ public:
     bool isTaken(const QString &name);
     // Tag of the newest object bearing the name; 0 when none.
     int newestTag(const QString &name);
+    // Tags of the objects bearing exactly the name, oldest first.
+    QVector<int> tagsBearing(const QString &name);
     // base when no object bears it, otherwise base followed by the first of 1, 2, ...
     // that no object bears.
     QString freeName(const QString &base);

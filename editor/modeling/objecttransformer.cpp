@@ -261,11 +261,8 @@ int ObjectTransformer::walk(QStringList &names, const TDF_Label &root, QVector<i
     m_doneTrees.clear();
     const int before = createdTags.size();
     int count = 0;
-    for (int i = tags.size() - 1; i >= 0 && count < wanted.size(); --i) {
-        const TDF_Label object = objectLabel(root, tags[i]);
-        if (!wanted.contains(::objectName(object)))
-            continue;
-        act(object);
+    for (const int i : entriesNamed(root, tags, wanted, wanted.size())) {
+        act(objectLabel(root, tags[i]));
         ++count;
     }
     if (copy) {
