@@ -841,17 +841,16 @@ bool MacroAnalizer::runScriptFile(const QString &file, bool quiet, qint64 *elaps
     DialogCall call;
     call.text = file;
     call.quiet = quiet;
-    const TDF_Label root = rootLabel();
-    // Without a document the index stays empty (a null label cannot be walked).
-    TDF_ChildIterator it;
-    if (!root.IsNull())
-        it.Initialize(root, Standard_False);
-    for (; it.More(); it.Next()) {
-        const QString name = isObjectLabel(it.Value()) ? ::objectName(it.Value()) : QString();
-        if (!name.isEmpty()) {
-            call.names.append(name);
-            call.values.append(it.Value().Tag());
-        }
+    // Every named object, in the order of the main label's children, from the index of the
+    // document's names (reading every object's name made each placed piece dearer than the
+    // one before); without a document the index stays empty.
+    if (!m_document.IsNull()) {
+        m_names.refresh(m_document);
+        QVector<int> tags;
+        m_names.namedObjects(call.names, tags);
+        call.values.reserve(tags.size());
+        for (int tag : tags)
+            call.values.append(tag);
     }
     QElapsedTimer timer;
     timer.start();

@@ -24,6 +24,11 @@ const char *const AppendPointName = "AppendPoint";
 const char *const RoomMarkerName = "myRoom";
 
 namespace {
+// How many object labels are made at once (see newObjectLabel).
+constexpr int kObjectLabelsMadeTogether = 64;
+} // namespace
+
+namespace {
 
 template <class Attribute>
 Handle(Attribute) attributeAt(const TDF_Label &object, std::initializer_list<int> path)
@@ -86,6 +91,17 @@ void prepareObjectRoot(const TDF_Label &root)
 
 TDF_Label newObjectLabel(const TDF_Label &root, const QString &driverName)
 {
+    // Committing a transaction of the framework goes through the main label's children one
+    // after another, at every changing call of a macro run. Made one by one, each object's
+    // label lay among the labels of the object before it, so that going from one to the next
+    // missed the processor's cache every time; the labels of the next objects are made
+    // together instead, so that they lie side by side. A label without attributes is
+    // neither an object nor stored.
+    const int next = issuedObjectTag(root) + 1;
+    if (next > 0 && root.FindChild(next, Standard_False).IsNull()) {
+        for (int tag = next; tag < next + kObjectLabelsMadeTogether; ++tag)
+            root.FindChild(tag, Standard_True);
+    }
     const TDF_Label object = TDF_TagSource::NewChild(root);
     setDriverName(object, driverName);
     return object;

@@ -2,16 +2,24 @@
 // An index of the object names of one document, so that finding a free name or an object
 // by its name does not walk every object. It follows the document through what the
 // framework records: objects with tags above the ones seen (new objects, also inside an
-// open transaction), the deltas of committed transactions (renamed and deleted objects),
-// and undo or redo (the index is rebuilt). Every answer is checked against the label, so a
-// stale entry never names an object that no longer bears the name.
+// open transaction, and tags whose label was not yet an object when seen), the names given
+// through setObjectName, the deltas of committed transactions (renamed and deleted
+// objects), and undo or redo (the index is rebuilt). Every answer is checked against the
+// document, so a stale entry never names an object that no longer bears the name: the
+// attributes an entry was read from are kept, and an entry whose attributes were forgotten
+// or hold another name since is read again.
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 #include <TDF_Delta.hxx>
+#include <TDataStd_AsciiString.hxx>
 #include <TDocStd_Document.hxx>
 
 class ObjectNameIndex
@@ -42,6 +50,9 @@ public:
     int newestTag(const QString &name);
     // Tags of the objects bearing exactly the name, oldest first.
     QVector<int> tagsBearing(const QString &name);
+    // Every object that bears a name, in the order of the tags (the order of the main
+    // label's children).
+    void namedObjects(QStringList &names, QVector<int> &tags);
     // base when no object bears it, otherwise base followed by the first of 1, 2, ...
     // that no object bears.
     QString freeName(const QString &base);
@@ -50,6 +61,18 @@ public:
     int rebuildCount() const { return m_rebuilds; }
 
 private:
+    // What the index read of one object.
+    struct Entry
+    {
+        QString name; // empty: no object bearing a name
+        QByteArray stored;
+        Handle(TDataStd_AsciiString) driver;
+        Handle(TDataStd_AsciiString) text;
+    };
+
+    Entry *entry(int tag);
+    // The entry as read still holds: its attributes are there and hold the name read.
+    static bool holds(const Entry &entry);
     void rebuild();
     void reindex(int tag);
     void reindex(int tag, const TDF_Label &object);
@@ -60,7 +83,10 @@ private:
 
     Handle(TDocStd_Document) m_document;
     QHash<QString, QSet<int>> m_byName;
-    QHash<int, QString> m_byTag;
+    std::vector<Entry> m_byTag;
+    // New tags whose label was not an object yet when seen (a label made first and filled
+    // by a copy), read once more at the next look.
+    QSet<int> m_pending;
     // For a base name: base, base1 .. base(k-1) were all taken when last asked.
     QHash<QString, int> m_hints;
     int m_scannedTag = 0;
