@@ -138,6 +138,7 @@ int main(int argc, char **argv)
         "    timed(label, 'group', function (i) { group('p' + label + i + ' q' + label + i, 'g' + label + i); });\n"
         "    timed(label, 'CreateAttrib', function (i) { CreateAttrib('g' + label + i, 'A', 0, i); });\n"
         "    timed(label, 'ContactLine', function (i) { ContactLine('g' + label + i, 0, 0, 0, 5, 0, 0, 0); });\n"
+        "    volume('f0');\n"
         "    timed(label, 'FindFreeName', function (i) { FindFreeName('p' + label); });\n"
         "    volume('f0');\n"
         "    timed(label, 'box', function (i) { box(i * 10, 300, 0, i * 10 + 5, 305, 5, 'r' + label + i); });\n"

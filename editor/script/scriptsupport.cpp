@@ -81,6 +81,28 @@ void replaceScriptObjectNames(const QStringList &names)
     ScriptIndex &s = index();
     if (names.isSharedWith(s.names))
         return;
+    if (s.counted) {
+        // A new run's index is mostly the one before it (the objects of the document, those
+        // the last run made after them): only what follows the part they share is counted
+        // anew.
+        int same = 0;
+        const int shorter = std::min(names.size(), s.names.size());
+        while (same < shorter && names.at(same) == s.names.at(same))
+            ++same;
+        if (same >= shorter / 2) {
+            for (int i = same; i < s.names.size(); ++i) {
+                auto count = s.counts.find(s.names.at(i));
+                if (count != s.counts.end() && --count.value() == 0) {
+                    s.counts.erase(count);
+                    s.hints.clear(); // the name is free now
+                }
+            }
+            for (int i = same; i < names.size(); ++i)
+                ++s.counts[names.at(i)];
+            s.names = names;
+            return;
+        }
+    }
     s.names = names;
     s.forgetCounts();
 }
