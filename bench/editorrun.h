@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -71,12 +72,14 @@ struct EditorRun
     double cpuSeconds = 0; // user and system: on a shared machine the wall time also counts the others' load
     long peakKilobytes = 0;
     bool ok = false;       // ended with 0
+    bool finished = false; // ended within the time limit
 };
 
 // One run of the editor in appFolder on the macro (written to macroPath) without a display,
 // as a batch run is; the peak memory of that run alone from the kernel's account of the
-// waited-for child.
-inline EditorRun runEditor(const QString &appFolder, const QString &macroPath, const QByteArray &macro)
+// waited-for child. A run longer than limitSeconds (when given) is killed, not finished.
+inline EditorRun runEditor(const QString &appFolder, const QString &macroPath, const QByteArray &macro,
+                           int limitSeconds = 0)
 {
     EditorRun run;
     QFile file(macroPath);
@@ -101,8 +104,23 @@ inline EditorRun runEditor(const QString &appFolder, const QString &macroPath, c
     }
     int status = 0;
     struct rusage usage = {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+    if (child < 0)
         return run;
+    for (;;) {
+        const pid_t done = wait4(child, &status, limitSeconds > 0 ? WNOHANG : 0, &usage);
+        if (done == child)
+            break;
+        if (done < 0)
+            return run;
+        clock_gettime(CLOCK_MONOTONIC, &end);
+        if (end.tv_sec - start.tv_sec > limitSeconds) {
+            kill(child, SIGKILL);
+            wait4(child, &status, 0, &usage);
+            return run;
+        }
+        usleep(20000);
+    }
+    run.finished = true;
     clock_gettime(CLOCK_MONOTONIC, &end);
     run.seconds = double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
     run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace brv {
 
@@ -44,21 +45,28 @@ QString siblingProgram(const QString &programName)
     return applicationFile(name);
 }
 
+static bool isProgram(const QString &path, QString *error)
+{
+    if (QFileInfo(path).isExecutable())
+        return true;
+    if (error)
+        *error = QStringLiteral("Не найдена программа: %1").arg(QDir::toNativeSeparators(path));
+    return false;
+}
+
 static QString executableSibling(const QString &programName, QString *error)
 {
     const QString path = siblingProgram(programName);
-    if (QFileInfo(path).isExecutable())
-        return path;
-    if (error)
-        *error = QStringLiteral("Не найдена программа: %1").arg(QDir::toNativeSeparators(path));
-    return QString();
+    return isProgram(path, error) ? path : QString();
 }
 
-bool startSibling(QProcess &process, const QString &programName, const QStringList &arguments,
-                  QString *error, int startTimeoutMs)
+bool startProgram(QProcess &process, const QString &program, const QStringList &arguments, QString *error,
+                  int startTimeoutMs)
 {
-    const QString path = executableSibling(programName, error);
-    if (path.isEmpty())
+    // A bare name (a text editor of the settings) is looked up as a shell would, on the PATH.
+    const QString found = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    const QString path = found.isEmpty() ? program : found;
+    if (!isProgram(path, error))
         return false;
     process.setProgram(path);
     process.setArguments(arguments);
@@ -71,6 +79,12 @@ bool startSibling(QProcess &process, const QString &programName, const QStringLi
         return false;
     }
     return true;
+}
+
+bool startSibling(QProcess &process, const QString &programName, const QStringList &arguments,
+                  QString *error, int startTimeoutMs)
+{
+    return startProgram(process, siblingProgram(programName), arguments, error, startTimeoutMs);
 }
 
 bool startSibling(const QString &programName, const QStringList &arguments, QString *error,

@@ -24,6 +24,9 @@ bool startSibling(const QString &programName, const QStringList &arguments,
                   QString *error = nullptr, int startTimeoutMs = 30000);
 
 // Same, but the caller owns the process (to wait for it to finish or read its output).
+// startProgram starts any program file so ("Не найдена программа: ..." when it is none).
+bool startProgram(QProcess &process, const QString &path, const QStringList &arguments,
+                  QString *error = nullptr, int startTimeoutMs = 30000);
 bool startSibling(QProcess &process, const QString &programName, const QStringList &arguments,
                   QString *error = nullptr, int startTimeoutMs = 30000);
 

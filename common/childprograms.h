@@ -7,7 +7,10 @@
 // editor is lost without a word. So every owner lets its programs go first, whichever way
 // it ends (closed, its main window closed, the program quitting, an exception unwinding).
 
+#include <QStringList>
 #include <QtGlobal>
+
+#include <functional>
 
 class QObject;
 class QProcess;
@@ -26,5 +29,22 @@ void releaseChildPrograms(QObject *owner);
 // Whether the process of that id still runs, whoever started it: one that has ended but is
 // not yet reaped by its parent runs no more.
 bool processRuns(qint64 pid);
+
+// Starts a program of the suite that runs on its own (the start window's tiles, the help
+// viewer that the editor and the cutting program open): it outlives the program that started
+// it and its session. A program that does not start is said with the starter's reason
+// ("Не найдена программа: ..."); one that ends in failure within its first kStartWatchMs
+// (a library missing, a refusal at its start, a crash) is said with its exit code or the
+// signal that ended it, and the last lines it wrote to its error output. `say` is given the
+// message (not called when all goes well; called later, on the event loop, for an end in
+// failure, and only while `context` lives). False when the program did not start.
+constexpr int kStartWatchMs = 10000;
+// The program is a path (brv::siblingProgram gives a sibling's).
+bool startOwnProgram(const QString &program, const QStringList &arguments, QObject *context,
+                     const QString &failureHead, const std::function<void(const QString &)> &say);
+
+// The message of a program that ended in failure at once: its path, how it ended and the
+// end of its error output (empty when it wrote nothing).
+QString endedAtOnceText(const QString &program, bool crashed, int exitCode, const QString &errorOutput);
 
 } // namespace brv

@@ -23,11 +23,22 @@ QString regularFileProblem(const QString &file);
 // Opens the file read-only through a connection of its own, so that nothing is written to
 // it, and checks its header and the integrity of every page; then asks `more` (when given)
 // about the contents. The reason it cannot be used, or an empty string.
-// A file left with a hot journal by a program that died while writing it is first opened
-// for writing, so that SQLite rolls the journal back as any writer would; the file is then
-// as it was before that write, and is judged as such. When that cannot be done (the file or
-// its folder is read-only) the reason says so.
+// A hot journal beside the file is first judged by hotJournalProblem(); rolled back, the file
+// is as it was before the interrupted write, and is judged as such. When that cannot be done
+// (the file or its folder is read-only) the reason says so.
 QString sqliteFileProblem(const QString &file, const std::function<QString(QSqlDatabase &)> &more = {});
+
+// Every program calls this before it opens a database for writing (or attaches one), since
+// SQLite rolls a hot rollback journal beside the file back into it at the first read, asking
+// nothing: a journal another database left there (copied or placed beside it) would write
+// that database's pages over this one's. A hot journal that is the file's own (its page
+// size, and its copy of the first page a change counter before the file's; without that
+// copy, only one whose pages are all the file's) is rolled back as SQLite would; one that is
+// not is said, with what a rollback would replace, and the user
+// rolls it back, puts it aside (renamed beside the file) and opens the file as it is, or does
+// not open the file. The reason the file is not opened, or an empty string. Without widgets
+// the file is not opened.
+QString hotJournalProblem(const QString &file);
 
 // Why an open database cannot be read whole: every page is checked. Empty when it can;
 // "файл занят другой программой" when another program holds its lock, else the damage.

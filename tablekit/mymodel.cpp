@@ -236,6 +236,10 @@ void MyModel::setQuery(const QString &sql, const QSqlDatabase &db)
     beginResetModel();
     nextId = 0;
     changed = false;
+    origins.clear();
+    originsKept = false;
+    rereadRows.clear();
+    queryRows = -1;
     query = QSqlQuery(sql, db);
     if (query.lastError().isValid()) {
         showWarning(QStringLiteral("Не смогли выполнить SQL запрос для отображения таблицы:"), sql,
@@ -305,6 +309,10 @@ void MyModel::clear()
     query = QSqlQuery();
     rec.clear();
     colOffsets.clear();
+    origins.clear();
+    originsKept = false;
+    rereadRows.clear();
+    queryRows = -1;
     bottomRow = -1;
     bottomColumn = -1;
 }
@@ -314,6 +322,10 @@ void MyModel::appendRow()
     while (canFetchMore(QModelIndex()))
         fetchMore(QModelIndex());
     const int n = rowCount();
+    if (originsKept)
+        origins.append(-1);
+    else if (queryRows < 0)
+        queryRows = n;
     beginInsertRows(QModelIndex(), n, n);
     bottomRow = n;
     bottomColumn = rec.count() - 1;
@@ -335,6 +347,13 @@ void MyModel::removeRow(const int &row)
     beginRemoveRows(QModelIndex(), row, row);
     const int count = rowCount();
     const int fields = rec.count();
+    if (!originsKept) {
+        origins.reserve(count);
+        for (int i = 0; i < count; ++i)
+            origins.append(queryRowOf(i));
+        originsKept = true;
+    }
+    origins.remove(row);
     bool moved = false;
     for (int i = row; i < count - 1; ++i) {
         for (int j = 0; j < fields; ++j)
@@ -356,6 +375,8 @@ void MyModel::removeLastRow()
     if (last < 0)
         return;
     beginRemoveRows(QModelIndex(), last, last);
+    if (originsKept)
+        origins.resize(last);
     for (int j = 1; j < rec.count(); ++j)
         editCache.insert(cell(last, j), QString());
     bottomRow = last - 1;
@@ -395,6 +416,48 @@ QSqlRecord MyModel::record(int row) const
     QSqlRecord result = rec;
     for (int c = 0; c < result.count(); ++c)
         result.setValue(c, data(cell(row, c), Qt::EditRole));
+    return result;
+}
+
+int MyModel::queryRowOf(int row) const
+{
+    if (row < 0)
+        return -1;
+    if (originsKept)
+        return origins.value(row, -1);
+    return queryRows >= 0 && row >= queryRows ? -1 : row;
+}
+
+void MyModel::takeStoredRow(int row, const QSqlRecord &stored)
+{
+    const int source = queryRowOf(row);
+    if (source < 0)
+        return;
+    QSqlRecord read = readRecord(row);
+    for (int c = 0; c < read.count(); ++c) {
+        const int field = stored.indexOf(read.fieldName(c));
+        if (field < 0)
+            continue;
+        read.setValue(c, stored.value(field));
+        editCache.insert(cell(row, c), stored.value(field).toString());
+    }
+    rereadRows.insert(source, read);
+    const QModelIndex first = cell(row, 0);
+    emit dataChanged(first, cell(row, qMax(0, rec.count() - 1)));
+}
+
+QSqlRecord MyModel::readRecord(int row) const
+{
+    const int source = queryRowOf(row);
+    if (rereadRows.contains(source))
+        return rereadRows.value(source);
+    QSqlRecord result = rec;
+    QSqlQuery &q = const_cast<QSqlQuery &>(query);
+    const bool there = source >= 0 && q.seek(source);
+    for (int c = 0; c < result.count(); ++c) {
+        const QModelIndex inQuery = indexInQuery(createIndex(row, c));
+        result.setValue(c, there && inQuery.isValid() ? q.value(inQuery.column()) : QVariant());
+    }
     return result;
 }
 

@@ -52,6 +52,15 @@ public:
     bool hasChanges(const bool &includeLastRow) const;
     ChangedRows changedRows(const bool &includeLastRow) const;
     QSqlRecord record(int row) const;
+    // The row as the query read it: the stored values, before any edit, of the row the model
+    // shows at `row` (a row moved up by removeRow keeps its own); every value null for a row
+    // the model added (appendRow).
+    QSqlRecord readRecord(int row) const;
+    // Whether the row shown at `row` is one the query read (not one added here).
+    bool isReadRow(int row) const { return queryRowOf(row) >= 0; }
+    // The row as read again from the database (by name, the fields of the select): it shows
+    // and counts as read those values, so that they are no edit to write back.
+    void takeStoredRow(int row, const QSqlRecord &stored);
     bool rowHasData(const int &row, const QSet<int> &skipColumns) const;
     void expandColumnWidth(const int &column, const int &width);
 
@@ -77,6 +86,7 @@ public:
     bool alwaysResetOffsets = false;
 
 private:
+    int queryRowOf(int row) const;
     void prefetch(int limit);
     QModelIndex indexInQuery(const QModelIndex &item) const;
     void resizeColumnOffsets(int size);
@@ -91,4 +101,10 @@ private:
     bool atEnd = false;
     QVector<QHash<int, QVariant>> headers;
     QVarLengthArray<int, 56> colOffsets;
+    // Which query row each shown row is, kept once a row was removed (before: the shown row
+    // itself); -1 for rows the model added.
+    QVector<int> origins;
+    bool originsKept = false;
+    QHash<int, QSqlRecord> rereadRows; // by query row
+    int queryRows = -1; // the rows the query had when the first row was added; -1: none added yet
 };

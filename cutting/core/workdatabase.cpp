@@ -88,8 +88,11 @@ bool WorkDatabase::openConnection(const QString &path, QString *error)
     QSqlDatabase db = QSqlDatabase::contains(path)
                           ? QSqlDatabase::database(path, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
-    // A pipe or a device in the database's place would hold the program in its first read.
-    const QString kind = brv::regularFileProblem(path);
+    // A pipe or a device in the database's place would hold the program in its first read;
+    // a hot journal beside it would be rolled into it, whoever's it is.
+    QString kind = brv::regularFileProblem(path);
+    if (kind.isEmpty() && QFileInfo::exists(path))
+        kind = brv::hotJournalProblem(path);
     if (!kind.isEmpty()) {
         if (error)
             *error = kind;

@@ -1,6 +1,7 @@
 #include "cutting/ui/mainwindow.h"
 
 #include "common/appfolder.h"
+#include "common/childprograms.h"
 #include "common/filestamp.h"
 #include "common/picturefile.h"
 #include "cutting/core/cuttingengine.h"
@@ -1048,11 +1049,10 @@ void MainWindow::scalyBySlider(const int &value)
 
 void MainWindow::help()
 {
-    if (!QProcess::startDetached(brv::siblingProgram(QStringLiteral("BrvHelp")), QStringList()))
-        QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не удалось запустить справочную систему Ворпель.\n"
-                                            "Обратитесь к разработчику системы для решения этой проблемы."),
-                             QMessageBox::Ok);
+    // Said with the reason when it does not start or ends in failure at once.
+    brv::startOwnProgram(brv::siblingProgram(QStringLiteral("BrvHelp")), {}, this,
+                         QStringLiteral("Не удалось запустить справочную систему Ворпель."),
+                         [this](const QString &text) { QMessageBox::warning(this, QStringLiteral("Ошибка"), text, QMessageBox::Ok); });
 }
 
 // The sums add the rows as the tables hold them: a value beyond its column (a count past 32

@@ -9,6 +9,7 @@
 #include "database/app/referencedialog.h"
 #include "database/app/referencetable.h"
 #include "database/data/globals.h"
+#include "database/data/rowsave.h"
 #include "database/data/settingsaccess.h"
 #include "database/data/textutils.h"
 #include "tablekit/mymodel.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -61,38 +63,37 @@ QAction *deleteRowActionFor(QObject *parent)
     return action;
 }
 
+// The services of a type as the firm lists them: orders name them by their place in that
+// list (Customers.Dost, Customers.Sborka), so they keep their keys and their order, and a
+// service an order names is not deleted.
 ReferenceTableSpec serviceSpec(int type, const QStringList &fields, const QHash<int, QString> &headers)
 {
     ReferenceTableSpec spec;
     spec.table = QStringLiteral("CurrentFirmService");
     spec.keyField = QStringLiteral("ServiceID");
-    spec.selectSql = QStringLiteral("SELECT ServiceID,%1 FROM CurrentFirmService WHERE ServiceType = '%2';")
-                         .arg(fields.join(QLatin1Char(',')))
-                         .arg(type);
+    spec.linkField = QStringLiteral("ServiceType");
+    spec.selectSql = QStringLiteral("SELECT ServiceID,") + fields.join(QLatin1Char(','))
+                     + QStringLiteral(" FROM CurrentFirmService WHERE ServiceType = '%1' ORDER BY ServiceID;");
+    spec.updateFields = fields;
     spec.headers = headers;
     for (int column = 1; column <= fields.size(); ++column)
         spec.editableColumns.insert(column);
+    spec.positionSql = serviceListSql(type);
     return spec;
 }
 
-// The statements that replace every service row of the type by the table's rows, in table
-// order (the order form lists them so); the database gives the new rows their keys.
-SqlBatch rewriteServices(int type, const QStringList &fields, const MyModel *model)
+PositionReference orderPlaces(const char *column)
 {
-    QStringList marks;
-    for (int i = 0; i <= fields.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString insert = QStringLiteral("INSERT INTO CurrentFirmService (%1,ServiceType) VALUES (%2);")
-                               .arg(fields.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    SqlBatch batch{SqlStatement(QStringLiteral("DELETE FROM CurrentFirmService WHERE ServiceType = '%1';").arg(type))};
-    for (int row = 0; row < model->rowCount() - 1; ++row) {
-        QVariantList values;
-        for (int column = 1; column <= fields.size(); ++column)
-            values << model->data(model->index(row, column), Qt::DisplayRole).toString();
-        values << type;
-        batch.append(SqlStatement(insert, values));
-    }
-    return batch;
+    return {QStringLiteral("Customers"), QLatin1String(column), QStringLiteral("заказы"),
+            QStringLiteral("'№' || IFNULL(NULLIF(CustNum, ''), CustomID)")};
+}
+
+// The one row of a service type (the regional rate, the lifting formulas), as the page read it.
+FormRow serviceRow(int type, const QStringList &fields)
+{
+    FormRow row(QStringLiteral("CurrentFirmService"), {QStringLiteral("ServiceType")}, {type});
+    row.read(settingsDbPath(), fields);
+    return row;
 }
 
 QLabel *helpLabel(const QString &html, QWidget *parent)
@@ -292,6 +293,7 @@ FirminfoWidget::FirminfoWidget()
     deleteRowAction = deleteRowActionFor(this);
     connectTable(m_salons, tableView, deleteRowAction);
 
+    readRequisites();
     const QStringList values = firmRequisites();
     for (int i = 0; i < m_fields.size() && i < values.size(); ++i)
         m_fields.at(i)->setText(values.at(i));
@@ -376,13 +378,16 @@ void FirminfoWidget::saveLogo()
     }
     // Encoded in memory, in the format of the name's suffix, and written whole through the
     // checked writer.
-    QImage image;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
     QString reason;
-    if (!image.loadFromData(m_logo) || !image.save(&buffer, format.isEmpty() ? nullptr : format.constData()))
+    // The stored logo is read through the picture check as every picture from a database.
+    const QImage image = brv::readPictureData(m_logo, &reason);
+    if (!reason.isEmpty())
+        reason = QStringLiteral("логотип не прочитан: %1").arg(reason);
+    else if (!image.save(&buffer, format.isEmpty() ? nullptr : format.constData()))
         reason = QStringLiteral("логотип не удалось перевести в формат этого файла");
     else
         brv::writeFileAtomically(file, bytes, &reason);
@@ -392,35 +397,54 @@ void FirminfoWidget::saveLogo()
                              QMessageBox::Ok);
 }
 
+QList<QPair<QString, QVariant>> FirminfoWidget::requisites() const
+{
+    QList<QPair<QString, QVariant>> values;
+    int i = 0;
+    for (const char *column : kRequisiteColumns)
+        values << qMakePair(QString::fromLatin1(column), QVariant(m_fields.value(i++)->text()));
+    values << qMakePair(QStringLiteral("PictureData"), m_logo.isEmpty() ? QVariant(QVariant::ByteArray) : QVariant(m_logo));
+    return values;
+}
+
+void FirminfoWidget::readRequisites()
+{
+    QStringList columns;
+    for (const char *column : kRequisiteColumns)
+        columns << QLatin1String(column);
+    columns << QStringLiteral("PictureData");
+    m_firm.read(settingsDbPath(), columns);
+}
+
 bool FirminfoWidget::writeRequisites()
 {
-    QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
-    db.transaction();
-    QSqlQuery query(db);
-    QStringList columns;
-    QStringList marks;
-    for (const char *column : kRequisiteColumns) {
-        columns << QLatin1String(column);
-        marks << QLatin1Char(':') + QLatin1String(column);
-    }
-    columns << QStringLiteral("PictureData");
-    marks << QStringLiteral(":PictureData");
-    bool ok = query.exec(QStringLiteral("DELETE FROM CurrentFirm;"))
-              && query.prepare(QStringLiteral("INSERT INTO CurrentFirm (%1) VALUES (%2);")
-                                   .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    if (ok) {
-        for (int i = 0; i < m_fields.size(); ++i)
-            query.bindValue(marks.at(i), m_fields.at(i)->text());
-        query.bindValue(QStringLiteral(":PictureData"), m_logo.isEmpty() ? QVariant(QVariant::ByteArray) : QVariant(m_logo));
-        ok = query.exec();
-    }
-    if (!ok || !db.commit()) {
-        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Не смогли записать информацию о компании."),
-                             QMessageBox::Ok);
-        db.rollback(); // the stored row stays as it was
-        return false;
-    }
+    QHash<QString, QString> captions;
+    for (int i = 0; i < int(sizeof kRequisiteColumns / sizeof *kRequisiteColumns) && i < int(sizeof kRequisites / sizeof *kRequisites); ++i)
+        captions.insert(QLatin1String(kRequisiteColumns[i]), QString::fromUtf8(kRequisites[i].caption));
+    captions.insert(QStringLiteral("PictureN"), QStringLiteral("Логотип"));
+    captions.insert(QStringLiteral("PictureData"), QStringLiteral("Логотип"));
+    RowSave save;
+    save.rows << m_firm.change(requisites(), captions, QStringLiteral("Реквизиты компании"));
+    const SaveOutcome outcome = saveRows(settingsDbPath(), save, this, QStringLiteral("реквизиты компании"));
+    if (!stored(outcome))
+        return false; // the stored row stays as it was; the edits stay for another try
+    readRequisites();
+    if (outcome == SaveOutcome::TookOthers)
+        showRequisites();
     return true;
+}
+
+void FirminfoWidget::showRequisites()
+{
+    const QSignalBlocker blocker(this);
+    int i = 0;
+    for (const char *column : kRequisiteColumns) {
+        if (QLineEdit *edit = m_fields.value(i++)) {
+            const QSignalBlocker quiet(edit);
+            edit->setText(m_firm.value(QLatin1String(column)).toString());
+        }
+    }
+    m_logo = m_firm.value(QStringLiteral("PictureData")).toByteArray();
 }
 
 void FirminfoWidget::ApplyChanges(const bool &exit)
@@ -434,7 +458,7 @@ void FirminfoWidget::ApplyChanges(const bool &exit)
     if (m_salons->hasChanges()) {
         // The queued INSERTs and DELETEs run before the UPDATEs, so a new salon's row exists
         // before its texts are written. A failure keeps the edits for another try.
-        if (!execSqlBatch(m_salons->statements(), settingsDbPath()))
+        if (!stored(saveRows(settingsDbPath(), m_salons->changes(), this, QStringLiteral("список салонов"))))
             return;
         m_salons->clearEdits();
         if (!exit) {
@@ -480,16 +504,19 @@ DeliveryWidget::DeliveryWidget()
     regionLayout->addWidget(new QLabel(QStringLiteral(" (у.е. за км в одну сторону)"), region));
     layout->addWidget(region);
 
-    QSqlQuery rate(QSqlDatabase::database(settingsDbPath(), false));
-    if (rate.exec(QStringLiteral("SELECT CalcCustom FROM CurrentFirmService WHERE ServiceType = '1';")) && rate.next())
-        oblPrice->setValue(rate.value(0).toString().toDouble());
+    m_rate = serviceRow(1, {QStringLiteral("CalcCustom")});
+    oblPrice->setValue(m_rate.value(QStringLiteral("CalcCustom")).toString().toDouble());
 
     ReferenceTableSpec spec = serviceSpec(0, kDeliveryFields, {{1, QStringLiteral("Название")},
                                                                 {2, QStringLiteral("Стоимость, у.е.")}});
     spec.editorKinds = {{2, EditorKind::Money}};
     spec.alignment = {{2, 1}};
+    // An order's delivery by distance is the place just past the city deliveries.
+    PositionReference delivery = orderPlaces("Dost");
+    delivery.endFollows = true;
+    spec.positionReferences = {delivery};
     m_table = new ReferenceTable(spec, settingsDbPath(), this);
-    m_table->load();
+    m_table->load(QStringLiteral("0"));
     deleteRowAction = deleteRowActionFor(this);
     connectTable(m_table, cityView, deleteRowAction);
     connect(oblPrice, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &DeliveryWidget::setChanged);
@@ -502,21 +529,26 @@ void DeliveryWidget::ApplyChanges(const bool &exit)
     if (!isChanged())
         return;
     commitOpenEditor(cityView);
-    // The regional rate is rewritten on every save of the page.
-    SqlBatch batch{SqlStatement(QStringLiteral("DELETE FROM CurrentFirmService WHERE ServiceType = '1'")),
-                   SqlStatement(QStringLiteral("INSERT INTO CurrentFirmService (ServiceType, CalcCustom) VALUES (1, ?);"),
-                                {oblPrice->text()})};
-    const bool tableChanged = m_table->model()->hasChanges(false);
-    if (tableChanged)
-        batch += rewriteServices(0, kDeliveryFields, m_table->model());
+    RowSave save = m_table->changes(QStringLiteral("0"));
+    // The rate as the spin box shows it; the stored text where that is the same number.
+    const QVariant readRate = m_rate.value(QStringLiteral("CalcCustom"));
+    const QVariant rate = readRate.toString().toDouble() == oblPrice->value() && m_rate.isThere() ? readRate
+                                                                                                   : QVariant(oblPrice->text());
+    save.rows << m_rate.change({{QStringLiteral("CalcCustom"), rate}},
+                               {{QStringLiteral("CalcCustom"), QStringLiteral("Стоимость доставки по области")}},
+                               QStringLiteral("Доставка по области"));
     // A failure keeps the edits for another try.
-    if (!execSqlBatch(batch, settingsDbPath()))
+    const SaveOutcome outcome = saveRows(settingsDbPath(), save, this, QStringLiteral("стоимость транспортных услуг"));
+    if (!stored(outcome))
         return;
-    if (tableChanged) {
-        m_table->clearEdits();
-        if (!exit) {
-            m_table->load();
-            m_table->showIn(cityView);
+    m_table->clearEdits();
+    m_rate = serviceRow(1, {QStringLiteral("CalcCustom")});
+    if (!exit) {
+        m_table->load(QStringLiteral("0"));
+        m_table->showIn(cityView);
+        if (outcome == SaveOutcome::TookOthers) {
+            const QSignalBlocker quiet(oblPrice);
+            oblPrice->setValue(m_rate.value(QStringLiteral("CalcCustom")).toString().toDouble());
         }
     }
     clearChanged();
@@ -556,11 +588,9 @@ LiftingWidget::LiftingWidget()
                              "на подъем на этаж.</p>"),
         this));
 
-    QSqlQuery row(QSqlDatabase::database(settingsDbPath(), false));
-    if (row.exec(QStringLiteral("SELECT CalcCustom,CalcNM FROM CurrentFirmService WHERE ServiceType = '2';")) && row.next()) {
-        cust->setText(row.value(0).toString());
-        nm->setText(row.value(1).toString());
-    }
+    m_row = serviceRow(2, {QStringLiteral("CalcCustom"), QStringLiteral("CalcNM")});
+    cust->setText(m_row.value(QStringLiteral("CalcCustom")).toString());
+    nm->setText(m_row.value(QStringLiteral("CalcNM")).toString());
     connect(cust, &QLineEdit::textChanged, this, &LiftingWidget::setChanged);
     connect(nm, &QLineEdit::textChanged, this, &LiftingWidget::setChanged);
 }
@@ -569,12 +599,21 @@ void LiftingWidget::ApplyChanges(const bool &)
 {
     if (!isChanged())
         return;
-    const SqlBatch batch{
-        SqlStatement(QStringLiteral("DELETE FROM CurrentFirmService WHERE ServiceType = '2';")),
-        SqlStatement(QStringLiteral("INSERT INTO CurrentFirmService (ServiceType, CalcCustom, CalcNM) VALUES (2, ?, ?);"),
-                     {cust->text(), nm->text()})};
-    if (execSqlBatch(batch, settingsDbPath()))
-        clearChanged();
+    RowSave save;
+    save.rows << m_row.change({{QStringLiteral("CalcCustom"), cust->text()}, {QStringLiteral("CalcNM"), nm->text()}},
+                              {{QStringLiteral("CalcCustom"), QStringLiteral("Расчет для договора")},
+                               {QStringLiteral("CalcNM"), QStringLiteral("Расчет для наряда")}},
+                              QStringLiteral("Подъем на этаж"));
+    const SaveOutcome outcome = saveRows(settingsDbPath(), save, this, QStringLiteral("стоимость подъема на этаж"));
+    if (!stored(outcome))
+        return;
+    m_row = serviceRow(2, {QStringLiteral("CalcCustom"), QStringLiteral("CalcNM")});
+    if (outcome == SaveOutcome::TookOthers) {
+        const QSignalBlocker quietCust(cust), quietNm(nm);
+        cust->setText(m_row.value(QStringLiteral("CalcCustom")).toString());
+        nm->setText(m_row.value(QStringLiteral("CalcNM")).toString());
+    }
+    clearChanged();
 }
 
 // ---- installation ----
@@ -602,12 +641,13 @@ RiggingWidget::RiggingWidget()
                              "(пять процентов без учета цены техники)</p>"),
         this));
 
-    m_table = new ReferenceTable(serviceSpec(3, kRiggingFields, {{1, QStringLiteral("Название")},
-                                                                  {2, QStringLiteral("Стоимость")},
-                                                                  {3, QStringLiteral("Наряд на изготовление")},
-                                                                  {4, QStringLiteral("Наряд на установку")}}),
-                                 settingsDbPath(), this);
-    m_table->load();
+    ReferenceTableSpec spec = serviceSpec(3, kRiggingFields, {{1, QStringLiteral("Название")},
+                                                               {2, QStringLiteral("Стоимость")},
+                                                               {3, QStringLiteral("Наряд на изготовление")},
+                                                               {4, QStringLiteral("Наряд на установку")}});
+    spec.positionReferences = {orderPlaces("Sborka")};
+    m_table = new ReferenceTable(spec, settingsDbPath(), this);
+    m_table->load(QStringLiteral("3"));
     deleteRowAction = deleteRowActionFor(this);
     connectTable(m_table, rigingView, deleteRowAction);
 }
@@ -623,11 +663,12 @@ void RiggingWidget::ApplyChanges(const bool &exit)
         clearChanged();
         return;
     }
-    if (!execSqlBatch(rewriteServices(3, kRiggingFields, m_table->model()), settingsDbPath()))
+    if (!stored(saveRows(settingsDbPath(), m_table->changes(QStringLiteral("3")), this,
+                         QStringLiteral("стоимость изготовления и монтажа"))))
         return; // the edits stay for another try
     m_table->clearEdits();
     if (!exit) {
-        m_table->load();
+        m_table->load(QStringLiteral("3"));
         m_table->showIn(rigingView);
     }
     clearChanged();

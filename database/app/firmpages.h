@@ -1,4 +1,6 @@
 #pragma once
+#include "database/data/rowsave.h"
+
 #include <QByteArray>
 #include <QWidget>
 
@@ -67,8 +69,13 @@ public slots:
     void saveLogo();
 
 private:
+    // The requisites' columns of CurrentFirm with the values the page shows.
+    QList<QPair<QString, QVariant>> requisites() const;
+    void readRequisites();
+    void showRequisites();
     bool writeRequisites();
 
+    FormRow m_firm{QStringLiteral("CurrentFirm")};
     QByteArray m_logo;
     QList<QLineEdit *> m_fields;
     ReferenceTable *m_salons = nullptr;
@@ -91,6 +98,7 @@ public:
 
 private:
     ReferenceTable *m_table = nullptr;
+    FormRow m_rate{QStringLiteral("CurrentFirmService")};
 };
 
 // Page 2, "Стоимость подъема на этаж": the lifting formulas per floor (service type 2).
@@ -103,6 +111,9 @@ public:
 
     QLineEdit *cust = nullptr;
     QLineEdit *nm = nullptr;
+
+private:
+    FormRow m_row{QStringLiteral("CurrentFirmService")};
 };
 
 // Page 3, "Стоимость изготовления и монтажа": installation services with their formulas for

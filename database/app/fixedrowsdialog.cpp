@@ -4,6 +4,7 @@
 #include "database/app/referencedialog.h"
 #include "database/data/globals.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/rowchanges.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QCloseEvent>
@@ -65,27 +66,14 @@ bool FixedRowsDialog::hasChanges() const
 
 bool FixedRowsDialog::save()
 {
-    SqlBatch batch;
-    if (hasChanges()) {
-        QStringList assignments;
-        for (const QString &field : m_spec.updateFields)
-            assignments << field + QStringLiteral(" = ?");
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?;")
-                                .arg(m_spec.table, assignments.join(QStringLiteral(", ")), m_spec.keyField);
-        for (int row : m_model->changedRows(true)) {
-            const QSqlRecord record = m_model->record(row);
-            QVariantList values;
-            for (const QString &field : m_spec.updateFields)
-                values << record.value(field).toString();
-            values << record.value(0).toString();
-            batch.append(SqlStatement(sql, values));
-        }
-    }
-    batch += extraStatements();
-    if (batch.isEmpty())
+    RowSave save;
+    if (hasChanges())
+        save = modelChanges(m_model, true, m_spec.table, m_spec.keyField, m_spec.updateFields, 1);
+    save.after += extraStatements();
+    if (save.isEmpty())
         return true;
-    // A failed batch has rolled back and shown its error; the edits stay for another try.
-    if (!execSqlBatch(batch, settingsDbPath()))
+    // A failed or cancelled save has written nothing; the edits stay for another try.
+    if (!stored(saveRows(settingsDbPath(), save, this, QStringLiteral("«%1»").arg(windowTitle()))))
         return false;
     m_model->editCache.clear();
     m_model->changed = false;

@@ -1,6 +1,7 @@
 #include "database/app/foperators.h"
 
 #include "database/app/formwidgets.h"
+#include "database/data/ordersaccess.h"
 
 #include <QIcon>
 
@@ -17,6 +18,11 @@ FOperators::FOperators() : brv::ReferenceTableDialog(nullptr)
     spec.headers = {{1, QStringLiteral("№")}, {2, QStringLiteral("Оператор")}};
     spec.editableColumns = {1, 2};
     spec.editorKinds = {{1, EditorKind::Integer}};
+    spec.nameColumn = 2;
+    // The program's status keeps the operator at work as a place in the list by number.
+    spec.positionSql = brv::operatorListSql();
+    spec.positionReferences = {{QStringLiteral("CurrentStatus"), QStringLiteral("Operator"),
+                                QStringLiteral("текущие настройки программы"), QStringLiteral("'оператор по умолчанию'")}};
     setupTable(spec, QStringLiteral("Были внесены изменения в список операторов.\nСохранить их?"));
 }
 

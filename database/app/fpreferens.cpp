@@ -6,6 +6,7 @@
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/rowchanges.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -126,16 +127,11 @@ void FPreferens::ApplyChanges(const bool &exit)
     brv::commitOpenEditor(m_view);
     if (!m_model->hasChanges(true))
         return;
-    brv::SqlBatch batch;
-    for (int row : m_model->changedRows(true)) {
-        const QSqlRecord record = m_model->record(row);
-        batch.append(brv::SqlStatement(QStringLiteral("UPDATE CurrentPath SET Path = ?, Name = ? WHERE Sort = ?;"),
-                                       {record.value(QStringLiteral("Path")).toString(),
-                                        record.value(QStringLiteral("Name")).toString(),
-                                        record.value(QStringLiteral("Sort")).toString()}));
-    }
-    // A failed batch has shown its error and written nothing; the edits stay for another try.
-    if (!brv::execSqlBatch(batch, brv::settingsDbPath()))
+    // Only the folders the user changed, each where the row still holds what the dialog read.
+    const brv::RowSave save = brv::modelChanges(m_model, true, QStringLiteral("CurrentPath"), QStringLiteral("Sort"),
+                                                {QStringLiteral("Path"), QStringLiteral("Name")}, 2);
+    // A failed or cancelled save has written nothing; the edits stay for another try.
+    if (!brv::stored(brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("пути программы"))))
         return;
     m_model->editCache.clear();
     m_model->changed = false;

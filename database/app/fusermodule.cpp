@@ -3,6 +3,7 @@
 #include "database/app/formwidgets.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
+#include "common/prompts.h"
 #include "tablekit/highlighter.h"
 
 #include <QCloseEvent>
@@ -47,6 +48,8 @@ FUserModule::FUserModule() : QDialog(nullptr)
     // write below it: three empty lines, which a save does not store.
     QStringList lines;
     QString text = QString::fromUtf8(brv::loadUserModule(kModuleId));
+    // The module as stored now: a save over another window's newer one asks first.
+    m_stored.read(brv::settingsDbPath(), {QStringLiteral("MacroData")});
     QTextStream stream(&text, QIODevice::ReadOnly);
     while (!stream.atEnd())
         lines << stream.readLine();
@@ -80,13 +83,23 @@ void FUserModule::closeEvent(QCloseEvent *event)
         while (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
         const QByteArray bytes = text.toUtf8();
-        // A failed save has been reported: the edits stay, and so does the running
-        // program's module, which is still the stored one.
-        if (!brv::saveUserModule(kModuleId, bytes)) {
+        // A failed or cancelled save has written nothing: the edits stay, and so does the
+        // running program's module, which is still the stored one.
+        brv::RowSave save;
+        save.rows << m_stored.change({{QStringLiteral("MacroData"), bytes}},
+                                     {{QStringLiteral("MacroData"), QStringLiteral("Текст модуля")}},
+                                     QStringLiteral("Пользовательский модуль"));
+        if (!m_stored.isThere()) {
+            brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"), QStringLiteral("Не смогли записать пользовательские макросы."),
+                      this);
             event->ignore();
             return;
         }
-        brv::setUserModuleScript(brv::userModuleScriptOf(bytes));
+        if (!brv::stored(brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("пользовательский модуль")))) {
+            event->ignore();
+            return;
+        }
+        brv::setUserModuleScript(brv::userModuleScriptOf(brv::loadUserModule(kModuleId)));
         textEdit->document()->setModified(false);
     }
     event->accept();

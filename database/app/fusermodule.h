@@ -1,4 +1,5 @@
 #pragma once
+#include "database/data/rowsave.h"
 #include <QDialog>
 
 class QTextEdit;
@@ -22,6 +23,7 @@ public slots:
 
 private:
     Highlighter *m_highlighter = nullptr;
+    brv::FormRow m_stored{QStringLiteral("UserModule"), {QStringLiteral("UserModuleID")}, {1}};
 };
 
 namespace brv {

@@ -178,16 +178,19 @@ bool isDatabaseFileInUse(const QString &file)
 
 } // namespace brv
 
+namespace {
+const QStringList kStatusFields{QStringLiteral("Operator"), QStringLiteral("Curs"), QStringLiteral("SaloonID"),
+                                QStringLiteral("Saloon")};
+} // namespace
+
 MainWindow::MainWindow(const QString &settingsFile, bool newOrder, bool ordersList) : QMainWindow(nullptr)
 {
     initBrvBaseResources();
     m_hiddenMode = newOrder || ordersList;
     m_compressOnExit = false;
-    m_today = QDate::currentDate();
-
-    const QString defaultFile = QFileInfo(brv::applicationDir()).absolutePath()
-                                + QStringLiteral("/База%1.db").arg(m_today.year(), 4, 10, QLatin1Char('0'));
-    brv::setSettingsDbPath(settingsFile.isEmpty() ? defaultFile : settingsFile);
+    m_today = brv::today();
+    m_yearlySettings = settingsFile.isEmpty();
+    brv::setSettingsDbPath(settingsFile.isEmpty() ? yearSettingsFile(m_today.year()) : settingsFile);
 
     // The questions of the start-up open over the window: it takes its place first.
     resize(800, 600);
@@ -197,6 +200,7 @@ MainWindow::MainWindow(const QString &settingsFile, bool newOrder, bool ordersLi
         return;
 
     brv::loadWindowStates();
+    m_statesAtStart = brv::windowStates();
     brv::loadFirmLogo();
 
     if (newOrder)
@@ -391,27 +395,64 @@ void MainWindow::showPathSettingDialog()
     checkDatabases();
 }
 
+QList<QPair<QString, QVariant>> MainWindow::statusValues() const
+{
+    const int salon = saloonCombo->currentIndex();
+    const bool hasSalon = salon >= 0 && salon < saloonIds.size();
+    return {{QStringLiteral("Operator"), QString::number(operatorCombo->currentIndex())},
+            {QStringLiteral("Curs"), QString::number(m_curs->value(), 'f', 2)},
+            {QStringLiteral("SaloonID"), hasSalon ? QString::number(saloonIds.at(salon)) : QStringLiteral("")},
+            {QStringLiteral("Saloon"), hasSalon ? saloonCombo->currentText() : QStringLiteral("")}};
+}
+
 void MainWindow::saveState(const bool &withWindowStates)
 {
-    brv::SqlBatch batch;
-    if (!m_hiddenMode && operatorCombo && saloonCombo) {
-        const int salon = saloonCombo->currentIndex();
-        const bool hasSalon = salon >= 0 && salon < saloonIds.size();
-        batch += brv::saveCurrentStatus({QString::number(operatorCombo->currentIndex()),
-                                         QString::number(m_curs->value(), 'f', 2),
-                                         hasSalon ? QString::number(saloonIds.at(salon)) : QString(),
-                                         hasSalon ? saloonCombo->currentText() : QString()});
-    }
-    if (withWindowStates) {
-        batch.append(brv::SqlStatement(QStringLiteral("DELETE FROM CurrentWStates;")));
-        const brv::WindowStates states = brv::windowStates();
-        for (auto it = states.constBegin(); it != states.constEnd(); ++it) {
-            if (it.value() != 0)
-                batch.append(brv::SqlStatement(QStringLiteral("INSERT INTO CurrentWStates (Window, State) VALUES (?, ?);"),
-                                               {int(it.key()), int(it.value())}));
+    // Another program may run on these settings too: only what was changed in this one is
+    // written, the status's fields each where they still hold what this one read.
+    brv::RowSave save;
+    const bool status = !m_hiddenMode && operatorCombo && saloonCombo;
+    if (status) {
+        const QList<QPair<QString, QVariant>> values = statusValues();
+        if (!m_status.isThere()) {
+            QStringList texts;
+            for (const auto &value : values)
+                texts << value.second.toString();
+            save.before += brv::saveCurrentStatus(texts);
+        } else {
+            const brv::RowChange change = m_status.changeSince(
+                m_statusShown, values,
+                {{QStringLiteral("Operator"), QStringLiteral("Оператор")}, {QStringLiteral("Curs"), QStringLiteral("Курс")},
+                 {QStringLiteral("SaloonID"), QStringLiteral("Салон")}, {QStringLiteral("Saloon"), QStringLiteral("Салон")}},
+                QStringLiteral("Текущие настройки"));
+            if (!change.cells.isEmpty())
+                save.rows << change;
         }
     }
-    brv::execSqlBatch(batch, brv::settingsDbPath());
+    const brv::WindowStates states = brv::windowStates();
+    if (withWindowStates) {
+        QSet<unsigned char> windows;
+        for (auto it = states.constBegin(); it != states.constEnd(); ++it)
+            windows.insert(it.key());
+        for (auto it = m_statesAtStart.constBegin(); it != m_statesAtStart.constEnd(); ++it)
+            windows.insert(it.key());
+        for (unsigned char window : qAsConst(windows)) {
+            const int state = states.value(window, 0);
+            if (state == m_statesAtStart.value(window, 0))
+                continue;
+            save.after.append(brv::SqlStatement(QStringLiteral("DELETE FROM CurrentWStates WHERE \"Window\" = ?;"), {int(window)}));
+            if (state != 0)
+                save.after.append(brv::SqlStatement(QStringLiteral("INSERT INTO CurrentWStates (\"Window\", State) VALUES (?, ?);"),
+                                                    {int(window), state}));
+        }
+    }
+    if (save.isEmpty() || !brv::stored(brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("текущие настройки"))))
+        return;
+    if (withWindowStates)
+        m_statesAtStart = states;
+    if (status) {
+        m_status.read(brv::settingsDbPath(), kStatusFields);
+        m_statusShown = statusValues();
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -628,6 +669,8 @@ void MainWindow::restoreStatus()
 
     const int salonPosition = saloonIds.indexOf(status.value(2).toInt());
     saloonCombo->setCurrentIndex(salonPosition >= 0 ? salonPosition : saloonModel->rowCount() - 3);
+    m_status.read(brv::settingsDbPath(), kStatusFields);
+    m_statusShown = statusValues();
 }
 
 void MainWindow::fillOperators()
@@ -752,6 +795,8 @@ void MainWindow::comboSelect(const int &index)
     auto *combo = qobject_cast<CComboBox *>(sender());
     if (!combo || index != combo->count() - 1)
         return;
+    // The list may change in the dialog: the choice before it stays with its name.
+    const QString chosen = combo->previousIndex >= 0 ? combo->itemText(combo->previousIndex) : QString();
     if (combo == operatorCombo) {
         auto *dialog = new FOperators();
         dialog->exec();
@@ -760,7 +805,8 @@ void MainWindow::comboSelect(const int &index)
     } else {
         showFirmsDialog();
     }
-    combo->setCurrentIndex(namedIndex(combo->previousIndex, combo->count()));
+    const int named = chosen.isEmpty() ? -1 : combo->findText(chosen);
+    combo->setCurrentIndex(named >= 0 && named < combo->count() - 2 ? named : namedIndex(combo->previousIndex, combo->count()));
 }
 
 void MainWindow::showFirmsDialog()
@@ -778,8 +824,79 @@ void MainWindow::setCursValue(double value)
     brv::setCurrencyRate(value);
 }
 
+QString MainWindow::yearSettingsFile(int year)
+{
+    return QFileInfo(brv::applicationDir()).absolutePath() + QStringLiteral("/База%1.db").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+bool MainWindow::takeYearOfToday()
+{
+    // An order is stored under the year of its date: a program started last year on that
+    // year's databases goes over to this year's first (made now when they are missing).
+    const QDate today = brv::today();
+    if (!m_yearlySettings || today.year() == m_today.year())
+        return true;
+    const QString file = yearSettingsFile(today.year());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Новый год"),
+                    QStringLiteral("Наступил %1 год. Заказ с сегодняшней датой %2 хранится в базах %1 года, а программа "
+                                   "работает с базами %3 года.")
+                        .arg(today.year())
+                        .arg(today.toString(QStringLiteral("dd.MM.yyyy")))
+                        .arg(m_today.year()),
+                    QMessageBox::NoButton, this);
+    box.setInformativeText(QFileInfo::exists(file)
+                               ? QStringLiteral("Перейти на базы %1 года (файл настроек %2)?").arg(today.year()).arg(file)
+                               : QStringLiteral("Баз %1 года ещё нет: программа создаст их, начиная с файла настроек %2.")
+                                     .arg(today.year())
+                                     .arg(file));
+    QPushButton *go = box.addButton(QStringLiteral("Перейти на базы %1 года").arg(today.year()), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(go);
+    box.exec();
+    if (box.clickedButton() != go)
+        return false;
+    const QString old = brv::settingsDbPath();
+    saveState(true);
+    for (const QString &connection : brv::openedConnections())
+        brv::detachAllDatabases(connection, false);
+    brv::removeAllConnections();
+    const QDate before = m_today;
+    m_today = today;
+    brv::setSettingsDbPath(file);
+    checkSettingsDatabase();
+    if (!isEnabled() || brv::ordersDbPath().isEmpty()) {
+        // The new year's databases could not be made or opened: back to those of before.
+        setEnabled(true);
+        for (const QString &connection : brv::openedConnections())
+            brv::detachAllDatabases(connection, false);
+        brv::removeAllConnections();
+        m_today = before;
+        brv::setSettingsDbPath(old);
+        checkSettingsDatabase();
+        loadYearState();
+        return false;
+    }
+    loadYearState();
+    return true;
+}
+
+void MainWindow::loadYearState()
+{
+    brv::loadWindowStates();
+    m_statesAtStart = brv::windowStates();
+    brv::loadFirmLogo();
+    if (m_hiddenMode || !operatorCombo)
+        return;
+    fillOperators();
+    updateFirmInfo();
+    restoreStatus();
+    m_date->setText(m_today.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
 void MainWindow::newCustom()
 {
+    if (!takeYearOfToday())
+        return;
     if (!m_hiddenMode)
         saveState(false);
     const QString id = brv::createOrder();

@@ -1,6 +1,8 @@
 #pragma once
 #include "common/sqlitecheck.h"
 #include "database/app/formregistry.h"
+#include "database/data/globals.h"
+#include "database/data/rowsave.h"
 
 #include <QDate>
 #include <QHash>
@@ -61,6 +63,15 @@ private:
     enum NewFileKind { SettingsFile, GuideFile, OrdersFile };
     void buildWindow();
     void restoreStatus();
+    // The settings database of a year beside the application folder.
+    static QString yearSettingsFile(int year);
+    // Before a new order: false when the year changed since the start and the user stays
+    // with the old year's databases (or the new year's could not be made).
+    bool takeYearOfToday();
+    // What the window reads of its databases after they changed.
+    void loadYearState();
+    // The status the window shows (operator's place, rate, salon), as CurrentStatus keeps it.
+    QList<QPair<QString, QVariant>> statusValues() const;
     void fillOperators();
     void updateFirmInfo();
     void hideDesignerLinks();
@@ -93,6 +104,7 @@ private:
     bool m_hiddenMode = false;
     bool m_exited = false;
     bool m_settingsReadOnly = false; // said at start; the state is not written at close
+    bool m_yearlySettings = false;   // the settings file of the year, not one given to the program
     QDate m_today;
     QPixmap m_logo;
     CComboBox *operatorCombo = nullptr;
@@ -103,6 +115,11 @@ private:
     QLineEdit *m_date = nullptr;
     QDoubleSpinBox *m_curs = nullptr;
     QHBoxLayout *m_selectLayout = nullptr;
+    // What this program read of the shared settings at start: its close writes only what
+    // changed since.
+    brv::WindowStates m_statesAtStart;
+    brv::FormRow m_status{QStringLiteral("CurrentStatus")};
+    QList<QPair<QString, QVariant>> m_statusShown;
 };
 
 namespace brv {

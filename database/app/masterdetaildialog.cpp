@@ -78,7 +78,7 @@ void MasterDetailDialog::leaveDetail()
     // wait for the master row to be saved.
     const int row = m_master->rowOfKey(key);
     const bool stored = !m_master->isUnsaved(key) && row >= 0 && row < m_master->model()->rowCount() - 1;
-    if (stored && execSqlBatch(table->statements(detailLinkKey(key)), settingsDbPath()))
+    if (stored && brv::stored(saveRows(settingsDbPath(), table->changes(detailLinkKey(key)), this, savedWhat())))
         dropDetail(key);
 }
 
@@ -156,7 +156,12 @@ void MasterDetailDialog::deleteDetailRow()
         table->deleteSelected(m_detailView);
 }
 
-void MasterDetailDialog::collectDetailStatements(SqlBatch &batch) const
+QString MasterDetailDialog::savedWhat() const
+{
+    return QStringLiteral("«%1»").arg(windowTitle());
+}
+
+void MasterDetailDialog::collectDetailStatements(RowSave &save) const
 {
     const int masterRows = m_master->model()->rowCount() - 1; // without the trailing row
     for (auto it = m_details.constBegin(); it != m_details.constEnd(); ++it) {
@@ -166,7 +171,7 @@ void MasterDetailDialog::collectDetailStatements(SqlBatch &batch) const
         const int row = m_master->rowOfKey(it.key());
         if (row < 0 || row >= masterRows)
             continue;
-        batch += it.value()->statements(detailLinkKey(it.key()));
+        save += it.value()->changes(detailLinkKey(it.key()));
     }
 }
 
@@ -186,10 +191,10 @@ bool MasterDetailDialog::save()
     // A new row's key is only in the edits until the tables are read again.
     const QModelIndex current = m_masterView->currentIndex();
     const QString currentKey = current.isValid() ? m_master->keyOfRow(current.row()) : QString();
-    SqlBatch batch = m_master->statements();
-    collectDetailStatements(batch);
-    batch += extraStatements();
-    if (!execSqlBatch(batch, settingsDbPath()))
+    RowSave save = m_master->changes();
+    collectDetailStatements(save);
+    addExtras(save);
+    if (!stored(saveRows(settingsDbPath(), save, this, savedWhat())))
         return false;
     m_master->clearEdits();
     for (ReferenceTable *table : qAsConst(m_details))

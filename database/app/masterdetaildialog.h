@@ -47,6 +47,9 @@ protected:
                      QAction *masterDelete, QAction *detailDelete);
 
     virtual SqlBatch extraStatements() const { return {}; }
+    // Work of the form's own inside the save's transaction (by default the statements above,
+    // after the rows).
+    virtual void addExtras(RowSave &save) const { save.after += extraStatements(); }
     virtual bool hasExtraChanges() const { return false; }
     virtual void saved() {}
     // A new detail table was loaded for a master key, before it is shown.
@@ -68,7 +71,9 @@ private:
     void showDetailOfCurrentRow();
     void dropDetail(const QString &masterKey);
     void forgetMaster(const QString &masterKey);
-    void collectDetailStatements(SqlBatch &batch) const;
+    void collectDetailStatements(RowSave &save) const;
+    // What the question of a conflicting save names: the window's title.
+    QString savedWhat() const;
     // Both tables read again after a save, the row of the key current.
     void showStoredRows(const QString &key, int column);
 

@@ -115,10 +115,10 @@ bool ReferenceTableDialog::hasUnsavedChanges() const
 
 bool ReferenceTableDialog::save()
 {
-    SqlBatch batch = m_table->statements(m_masterKey);
-    batch += extraStatements();
-    // A failed batch has rolled back and shown its error; the edits stay for another try.
-    if (!execSqlBatch(batch, settingsDbPath()))
+    RowSave save = m_table->changes(m_masterKey);
+    save.after += extraStatements();
+    // A failed or cancelled save has written nothing; the edits stay for another try.
+    if (!stored(saveRows(settingsDbPath(), save, this, QStringLiteral("«%1»").arg(windowTitle()))))
         return false;
     m_table->clearEdits();
     saved();

@@ -2,6 +2,7 @@
 
 #include "database/data/keyreferences.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/rowchanges.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QAbstractItemDelegate>
@@ -9,10 +10,13 @@
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 
 #include <limits>
+#include <memory>
 
 namespace brv {
 
@@ -33,16 +37,96 @@ ReferenceTable::~ReferenceTable()
     delete m_model; // the delegate goes with it
 }
 
+namespace {
+
+// The program's own key texts only: anything else matches no row.
+QString masterNumber(const QString &masterKey)
+{
+    bool isNumber = false;
+    const qlonglong key = masterKey.toLongLong(&isNumber);
+    return isNumber ? QString::number(key) : QStringLiteral("NULL");
+}
+
+// The list's statement for the master key (a detail list names it as "%1").
+QString positionList(const ReferenceTableSpec &spec, const QString &masterKey)
+{
+    return spec.positionSql.contains(QLatin1String("%1")) ? spec.positionSql.arg(masterNumber(masterKey)) : spec.positionSql;
+}
+
+QStringList listKeys(const QSqlDatabase &db, const QString &sql, bool *ok)
+{
+    QSqlQuery query(db);
+    *ok = query.exec(sql);
+    QStringList keys;
+    while (*ok && query.next())
+        keys << query.value(0).toString();
+    return keys;
+}
+
+// Moves every place that names a row of the list from the row's place before the save to its
+// place after it; a place of a row that is gone, still named, fails the save.
+bool movePlaces(const QSqlDatabase &db, const ReferenceTableSpec &spec, const QString &sql, const QStringList &before,
+                QString *failed, QString *error)
+{
+    bool ok = false;
+    const QStringList after = listKeys(db, sql, &ok);
+    if (!ok) {
+        *failed = sql;
+        return false;
+    }
+    QHash<int, int> moves;
+    QList<int> gone;
+    for (int place = 0; place < before.size(); ++place) {
+        const int now = after.indexOf(before.at(place));
+        if (now < 0)
+            gone << place;
+        else if (now != place)
+            moves.insert(place, now);
+    }
+    for (const PositionReference &ref : spec.positionReferences) {
+        // A database without the table has nothing that names the list's rows.
+        QSqlQuery there(db);
+        if (!there.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 0;").arg(ref.table)))
+            continue;
+        QHash<int, int> refMoves = moves;
+        if (ref.endFollows && before.size() != after.size())
+            refMoves.insert(before.size(), after.size());
+        QSqlQuery query(db);
+        for (int place : qAsConst(gone)) {
+            const QString used = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3 LIMIT 1;").arg(ref.table, ref.column).arg(place);
+            if (!query.exec(used) || query.next()) {
+                *failed = used;
+                *error = QStringLiteral("строку списка, удалённую при сохранении, используют %1").arg(ref.description);
+                return false;
+            }
+        }
+        if (refMoves.isEmpty())
+            continue;
+        QStringList cases, places;
+        for (auto it = refMoves.constBegin(); it != refMoves.constEnd(); ++it) {
+            cases << QStringLiteral("WHEN %1 THEN %2").arg(it.key()).arg(it.value());
+            places << QString::number(it.key());
+        }
+        const QString update = QStringLiteral("UPDATE %1 SET %2 = CASE %2 %3 END WHERE %2 IN (%4);")
+                                   .arg(ref.table, ref.column, cases.join(QLatin1Char(' ')), places.join(QLatin1Char(',')));
+        if (!query.exec(update)) {
+            *failed = update;
+            *error = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void ReferenceTable::load(const QString &masterKey)
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    m_masterKey = masterKey;
     QString sql = m_spec.selectSql;
-    if (!m_spec.linkField.isEmpty()) {
-        // The master key is a number the program made; anything else matches no row.
-        bool isNumber = false;
-        const qlonglong key = masterKey.toLongLong(&isNumber);
-        sql = sql.arg(isNumber ? QString::number(key) : QStringLiteral("NULL"));
-    }
+    if (!m_spec.linkField.isEmpty())
+        sql = sql.arg(masterNumber(masterKey)); // a number the program made
     m_model->setQuery(sql, db);
     for (auto it = m_spec.headers.constBegin(); it != m_spec.headers.constEnd(); ++it)
         m_model->setHeaderData(it.key(), Qt::Horizontal, it.value(), Qt::EditRole);
@@ -64,7 +148,37 @@ QStringList ReferenceTable::usersOfRow(int row) const
     const QString key = keyOfRow(row);
     if (key.isEmpty() || isUnsaved(key))
         return {};
-    return keyUsers(m_connection, m_spec.table, key);
+    return keyUsers(m_connection, m_spec.table, key) + placeUsers(key);
+}
+
+QStringList ReferenceTable::placeUsers(const QString &key) const
+{
+    if (m_spec.positionReferences.isEmpty())
+        return {};
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    bool ok = false;
+    const int place = listKeys(db, positionList(m_spec, m_masterKey), &ok).indexOf(key);
+    if (!ok || place < 0)
+        return {};
+    QStringList users;
+    for (const PositionReference &ref : m_spec.positionReferences) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?;").arg(ref.nameSql, ref.table, ref.column));
+        query.addBindValue(place);
+        QStringList names;
+        if (query.exec()) {
+            while (query.next())
+                names << query.value(0).toString();
+        }
+        if (!names.isEmpty()) {
+            const int shown = 10;
+            QString list = names.mid(0, shown).join(QStringLiteral(", "));
+            if (names.size() > shown)
+                list += QStringLiteral(" и ещё %1").arg(names.size() - shown);
+            users << QStringLiteral("%1: %2").arg(ref.description, list);
+        }
+    }
+    return users;
 }
 
 void ReferenceTable::showIn(QTableView *view) const
@@ -199,32 +313,40 @@ bool ReferenceTable::hasChanges() const
     return !m_queue.isEmpty() || m_model->hasChanges(false);
 }
 
-SqlBatch ReferenceTable::statements(const QString &masterKey) const
+RowSave ReferenceTable::changes(const QString &masterKey) const
 {
-    SqlBatch batch = m_queue;
-    if (!m_model->hasChanges(false))
-        return batch;
-
-    QStringList assignments;
-    for (const QString &field : m_spec.updateFields)
-        assignments << field + QStringLiteral(" = ?");
-    const bool linked = !m_spec.linkField.isEmpty();
-    if (linked)
-        assignments << m_spec.linkField + QStringLiteral(" = ?");
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?;")
-                            .arg(m_spec.table, assignments.join(QStringLiteral(", ")), m_spec.keyField);
-
-    for (int row : m_model->changedRows(false)) {
-        const QSqlRecord record = m_model->record(row);
-        QVariantList values;
-        for (const QString &field : m_spec.updateFields)
-            values << record.value(field).toString();
-        if (linked)
-            values << masterKey;
-        values << record.value(0).toString();
-        batch.append(SqlStatement(sql, values));
+    RowSave save;
+    save.before = m_queue;
+    if (!m_spec.positionReferences.isEmpty() && hasChanges()) {
+        // Rows added, removed or put in another order move the places after them: every
+        // place others keep moves with its row, in the same transaction.
+        const ReferenceTableSpec spec = m_spec;
+        const QString sql = positionList(m_spec, masterKey);
+        auto before = std::make_shared<QStringList>();
+        save.firstSteps << [sql, before](const QSqlDatabase &db, QString *failed, QString *) {
+            bool ok = false;
+            *before = listKeys(db, sql, &ok);
+            if (!ok)
+                *failed = sql;
+            return ok;
+        };
+        save.lastSteps << [spec, sql, before](const QSqlDatabase &db, QString *failed, QString *error) {
+            return movePlaces(db, spec, sql, *before, failed, error);
+        };
     }
-    return batch;
+    if (!m_model->hasChanges(false))
+        return save;
+    const bool linked = !m_spec.linkField.isEmpty();
+    for (int row : m_model->changedRows(false)) {
+        const QString name = m_delegate->cellText(m_model->index(row, m_spec.nameColumn));
+        RowChange change = modelRowChange(m_model, row, m_spec.table, m_spec.keyField, m_spec.updateFields,
+                                          name.isEmpty() ? QString() : QStringLiteral("«%1»").arg(name));
+        if (linked && !m_model->isReadRow(row))
+            change.cells << ownCell(m_spec.linkField, masterKey);
+        if (!change.cells.isEmpty())
+            save.rows << change;
+    }
+    return save;
 }
 
 void ReferenceTable::clearEdits()

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/data/connections.h"
+#include "database/data/rowsave.h"
 #include "tablekit/editorkind.h"
 
 #include <QHash>
@@ -16,6 +17,20 @@ class QTableView;
 class UniversalDelegate;
 
 namespace brv {
+
+// A column of another table that names rows of a list by their place in it (0 for the first,
+// in the list's order), as stored files keep it: an order's delivery and installation among
+// the firm's services, the operator at work among the operators.
+struct PositionReference
+{
+    QString table;
+    QString column;
+    QString description; // what the user calls its rows ("заказы")
+    QString nameSql;     // what names one of its rows in a refusal (an expression of its columns)
+    // The place just past the list means something too (the delivery by distance after the
+    // city deliveries): it moves with the list's end.
+    bool endFollows = false;
+};
 
 // What one editable reference table is: its table, columns and editors. The table's key
 // is column 0 of the SELECT.
@@ -36,6 +51,11 @@ struct ReferenceTableSpec
     bool shrinks = true;             // emptying the last row turns it back into the trailing row
     bool keyVisible = false;         // the key column is shown
     int nameColumn = 1;              // the column that names a row in messages
+    // Lists whose rows others name by place: the keys in the list's order ("%1": the master
+    // key) and the columns that name them. A row so named is not deleted, and a save that
+    // adds or removes rows moves every such place with its row.
+    QString positionSql;
+    QList<PositionReference> positionReferences;
 
     // The largest key plus one.
     QString nextIdSql() const { return QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(keyField, table); }
@@ -90,9 +110,10 @@ public:
     // True while the key's row was added in this dialog and its INSERT is not yet saved.
     bool isUnsaved(const QString &key) const { return m_unsavedKeys.contains(key); }
 
-    // The queue followed by one UPDATE per changed row; for a detail table the UPDATE also
-    // sets the link column to the master key.
-    SqlBatch statements(const QString &masterKey = QString()) const;
+    // What a save writes (database/data/rowsave.h): the queue first, then each changed row,
+    // only its changed cells, each where the row still holds what the table read; a new row
+    // writes every field and, in a detail table, the link column (the master key).
+    RowSave changes(const QString &masterKey = QString()) const;
     // After a successful save: the edits, the changed flag and the queue are dropped.
     void clearEdits();
 
@@ -100,6 +121,8 @@ private:
     SqlStatement deleteStatement(const QString &key) const;
     // What still names the row's key, as the user calls it; nothing for rows not yet saved.
     QStringList usersOfRow(int row) const;
+    // What names the stored row of the key by its place in the list.
+    QStringList placeUsers(const QString &key) const;
 
     ReferenceTableSpec m_spec;
     QString m_connection;
@@ -107,6 +130,7 @@ private:
     UniversalDelegate *m_delegate;
     SqlBatch m_queue;
     QSet<QString> m_unsavedKeys;
+    QString m_masterKey; // the master key of the last load
 };
 
 // Commits the text of an open cell editor of the view into its model.

@@ -136,8 +136,11 @@ bool openDatabase(const QString &file)
         }
         QSqlDatabase::removeDatabase(file);
     }
-    // SQLite would wait for ever on a pipe or a device in place of the file.
-    const QString kind = regularFileProblem(file);
+    // SQLite would wait for ever on a pipe or a device in place of the file, and roll a hot
+    // journal beside it into it whoever's it is.
+    QString kind = regularFileProblem(file);
+    if (kind.isEmpty())
+        kind = hotJournalProblem(file);
     if (!kind.isEmpty()) {
         showSqlErrorBox(QStringLiteral("Ошибка при подключении к базе данных:"), file, kind);
         return false;
@@ -213,6 +216,9 @@ void attachDatabase(const QString &connection, const QString &file, MissingFile 
         error = QStringLiteral("файл не найден");
     } else if (file != QLatin1String(kMemdb) && !regularFileProblem(file).isEmpty()) {
         error = regularFileProblem(file); // a pipe or a device would hold the program for ever
+    } else if (file != QLatin1String(kMemdb) && QFileInfo::exists(file)
+               && !(error = hotJournalProblem(file)).isEmpty()) {
+        // said above; nothing is attached
     } else {
         QSqlQuery query(QSqlDatabase::database(connection, false));
         const QString sql = QStringLiteral("ATTACH DATABASE ? AS %1;").arg(quotedIdentifier(alias));

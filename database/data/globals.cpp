@@ -1,5 +1,7 @@
 #include "database/data/globals.h"
 
+#include <QDate>
+
 namespace brv {
 
 namespace {
@@ -12,6 +14,7 @@ struct Values
     int copiedProtoId = 0;
     QStringList findHistory;
     WindowStates windowStates;
+    std::function<QDate()> clock;
 };
 
 Values &values()
@@ -53,5 +56,15 @@ void setWindowState(const WindowId &id, Qt::WindowStates state)
 
 WindowStates windowStates() { return values().windowStates; }
 void setWindowStates(const WindowStates &states) { values().windowStates = states; }
+
+QDate today()
+{
+    return values().clock ? values().clock() : QDate::currentDate();
+}
+
+void setTodayClock(const std::function<QDate()> &clock)
+{
+    values().clock = clock;
+}
 
 } // namespace brv

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <Qt>
 
+#include <functional>
+
+class QDate;
+
 namespace brv {
 
 // Program-wide values of the database program, filled at start-up and read everywhere.
@@ -32,6 +36,11 @@ QByteArray firmLogo();
 void setFirmLogo(const QByteArray &value);
 int copiedProtoId();
 void setCopiedProtoId(const int &value);
+
+// Today's date as the program takes it (the system's; a test may give its own clock, an empty
+// one puts the system's back). An order is dated, and stored under its year, by it.
+QDate today();
+void setTodayClock(const std::function<QDate()> &clock);
 
 // The find patterns typed during this run (not stored between runs).
 QStringList findHistory();

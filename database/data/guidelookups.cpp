@@ -1,4 +1,5 @@
 #include "database/data/guidelookups.h"
+#include "database/data/settingsaccess.h"
 
 #include "common/prompts.h"
 
@@ -57,8 +58,10 @@ QStringList libraryFiles(const QString &sql, const QVariantList &values)
     QSqlQuery q = query(conn());
     if (!run(q, sql, values))
         return files;
+    // The editor is told where the libraries are now, not where they were at start.
+    const QString folder = currentFolder(QStringLiteral("ProtoPath"), protoPath());
     while (q.next())
-        files << protoPath() + folderPath(q.value(0).toString()) + q.value(1).toString() + QStringLiteral(".db");
+        files << folder + folderPath(q.value(0).toString()) + q.value(1).toString() + QStringLiteral(".db");
     return files;
 }
 } // namespace

@@ -99,24 +99,46 @@ QString itemMacroFile(const QString &customNSItemId, const QString &folder)
     return folder + folderPath(subPath.toString()) + macro + QStringLiteral(".smac");
 }
 
+namespace {
+// The tables whose rows belong to an order by its key.
+const char *const kOrderDetailTables[] = {
+    "CustomerAccess",     "CustomerSpec",       "CustomerItems",      "CustomerLongs",      "CustomerModGr",
+    "CustomerNsPars",     "CustomerTexnics",    "CustomerNSItemCalc", "CustomerNSItemDet",  "CustomerNSItemDrw",
+    "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",    "CustomerNSItemSpec", "CustomerNSItemTDet",
+    "CustomerNSItemUserAttrib"};
+} // namespace
+
 QString createOrder()
 {
+    // Past every key that rows of an order still name: rows an order left behind when it was
+    // deleted (by another window, while a form wrote to it) never pass to a new order. A
+    // table the database lacks names none.
     bool found = false;
-    const QVariant max = firstValue(conn(), QStringLiteral("SELECT MAX(CustomID)+1 FROM Customers;"), {}, &found);
+    const QVariant max = firstValue(conn(), QStringLiteral("SELECT MAX(CustomID) FROM Customers;"), {}, &found);
     if (!found)
         return QString();
-    QString key = max.toString();
-    if (key.isEmpty())
-        key = QStringLiteral("1");
+    qint64 largest = max.isNull() ? 0 : max.toLongLong();
+    for (const char *table : kOrderDetailTables) {
+        QSqlQuery detail = query(conn());
+        if (detail.exec(QStringLiteral("SELECT MAX(CAST(CustomID AS INTEGER)) FROM %1;").arg(QLatin1String(table)))
+            && detail.next())
+            largest = qMax(largest, detail.value(0).toLongLong());
+    }
+    const qint64 key = largest + 1;
     QSqlQuery q = query(conn());
-    if (!run(q, QStringLiteral("INSERT INTO Customers (CustomID) VALUES(%1);").arg(max.isNull() ? 1 : max.toLongLong())))
+    if (!run(q, QStringLiteral("INSERT INTO Customers (CustomID) VALUES(%1);").arg(key)))
         return QString();
-    return key;
+    return QString::number(key);
+}
+
+QString operatorListSql()
+{
+    return QStringLiteral("SELECT OperatorID FROM Operators ORDER BY Nmb, OperatorID;");
 }
 
 QStringList operatorNames()
 {
-    return texts(conn(), QStringLiteral("SELECT Operator FROM Operators ORDER By Nmb;"));
+    return texts(conn(), QStringLiteral("SELECT Operator FROM Operators ORDER BY Nmb, OperatorID;"));
 }
 
 QStringList orderDeleteSql(const QString &customId)
@@ -126,14 +148,10 @@ QStringList orderDeleteSql(const QString &customId)
     if (!number)
         return {};
     // The order's own row goes last.
-    static const char *const tables[] = {
-        "CustomerAccess",     "CustomerSpec",       "CustomerItems",      "CustomerLongs",      "CustomerModGr",
-        "CustomerNsPars",     "CustomerTexnics",    "CustomerNSItemCalc", "CustomerNSItemDet",  "CustomerNSItemDrw",
-        "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",    "CustomerNSItemSpec", "CustomerNSItemTDet",
-        "CustomerNSItemUserAttrib", "Customers"};
     QStringList statements;
-    for (const char *table : tables)
+    for (const char *table : kOrderDetailTables)
         statements << QStringLiteral("DELETE FROM %1 WHERE CustomID='%2';").arg(QLatin1String(table)).arg(key);
+    statements << QStringLiteral("DELETE FROM Customers WHERE CustomID='%1';").arg(key);
     return statements;
 }
 

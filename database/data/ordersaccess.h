@@ -14,6 +14,9 @@ QString orderParamField(const QString &customId, const int &plParId, const QStri
 int itemProtoId(const QString &customNSItemId);
 QString itemMacroFile(const QString &customNSItemId, const QString &folder);
 QString createOrder();
+// The operators by number; the program's status keeps the one at work as a place in this list,
+// whose keys in that order the first statement gives.
+QString operatorListSql();
 QStringList operatorNames();
 
 // The statements that remove an order from every order table (the working order 0 for the

@@ -1,4 +1,5 @@
 #include "database/data/schemas.h"
+#include "database/data/globals.h"
 #include "common/errortext.h"
 #include "common/filewrite.h"
 
@@ -273,7 +274,7 @@ SqlBatch settingsSchema(const QString &folder, int year)
 bool createSettingsDatabase(const QString &file, const bool &closeAfter)
 {
     const QString folder = QFileInfo(file).absolutePath();
-    return createDatabaseFile(file, settingsSchema(folder, QDate::currentDate().year()), closeAfter);
+    return createDatabaseFile(file, settingsSchema(folder, today().year()), closeAfter);
 }
 
 SqlBatch guideSchema()

@@ -1,4 +1,5 @@
 #include "database/data/settingsaccess.h"
+#include "database/data/textutils.h"
 
 #include "database/data/globals.h"
 #include "database/data/queryhelpers.h"
@@ -34,6 +35,14 @@ QList<IdName> namedIdNames(const QString &sql, const QString &idColumn, const QS
 
 void setSettingsConnection(const QString &connection) { connectionName() = connection; }
 
+QString currentFolder(const QString &name, const QString &atStart)
+{
+    bool found = false;
+    const QVariant path = firstValue(conn(), QStringLiteral("SELECT Path FROM CurrentPath WHERE Name = ? ORDER BY rowid DESC LIMIT 1;"),
+                                     {name}, &found);
+    return found && !path.toString().isEmpty() ? folderPath(path.toString()) : atStart;
+}
+
 QString firmName()
 {
     return firstValue(conn(), QStringLiteral("SELECT FName FROM CurrentFirm")).toString();
@@ -67,18 +76,26 @@ QStringList firmRequisites()
     return result;
 }
 
-void deliveryServices(QStringList &names, QList<double> &prices, double &perKm)
+QString serviceListSql(int type)
+{
+    return QStringLiteral("SELECT ServiceID FROM CurrentFirmService WHERE ServiceType = '%1' ORDER BY ServiceID;").arg(type);
+}
+
+void deliveryServices(QStringList &names, QList<double> &prices, double &perKm, QStringList *keys)
 {
     bool found = false;
     const QVariant km = firstValue(conn(), QStringLiteral("SELECT CalcCustom FROM CurrentFirmService WHERE ServiceType = '1';"), {}, &found);
     if (found)
         perKm = km.toDouble();
     QSqlQuery q = query(conn());
-    if (!run(q, QStringLiteral("SELECT ServiceName,CalcCustom FROM CurrentFirmService WHERE ServiceType = '0';")))
+    if (!run(q, QStringLiteral("SELECT ServiceName,CalcCustom,ServiceID FROM CurrentFirmService WHERE ServiceType = '0' "
+                               "ORDER BY ServiceID;")))
         return;
     while (q.next()) {
         names << q.value(0).toString();
         prices << q.value(1).toDouble();
+        if (keys)
+            *keys << q.value(2).toString();
     }
 }
 
@@ -87,14 +104,17 @@ QString liftingFormula()
     return firstValue(conn(), QStringLiteral("SELECT CalcCustom FROM CurrentFirmService WHERE ServiceType = '2';")).toString();
 }
 
-void installationServices(QStringList &names, QStringList &formulas)
+void installationServices(QStringList &names, QStringList &formulas, QStringList *keys)
 {
     QSqlQuery q = query(conn());
-    if (!run(q, QStringLiteral("SELECT ServiceName,CalcCustom FROM CurrentFirmService WHERE ServiceType = '3';")))
+    if (!run(q, QStringLiteral("SELECT ServiceName,CalcCustom,ServiceID FROM CurrentFirmService WHERE ServiceType = '3' "
+                               "ORDER BY ServiceID;")))
         return;
     while (q.next()) {
         names << q.value(0).toString();
         formulas << q.value(1).toString();
+        if (keys)
+            *keys << q.value(2).toString();
     }
 }
 
@@ -105,7 +125,7 @@ void serviceBonusRates(QString &liftingPay, QStringList &installationPay, QStrin
     if (found)
         liftingPay = lifting.toString();
     QSqlQuery q = query(conn());
-    if (!run(q, QStringLiteral("SELECT CalcNM,CalcNI FROM CurrentFirmService WHERE ServiceType = '3';")))
+    if (!run(q, QStringLiteral("SELECT CalcNM,CalcNI FROM CurrentFirmService WHERE ServiceType = '3' ORDER BY ServiceID;")))
         return;
     while (q.next()) {
         installationPay << q.value(1).toString();

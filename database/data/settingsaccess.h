@@ -12,13 +12,22 @@ namespace brv {
 // query gives the empty or default result and shows nothing.
 void setSettingsConnection(const QString &connection);
 
+// A folder of the program as the settings database holds it now (CurrentPath, the later row
+// of the name), ending with its separator; `atStart` when the database has none. The
+// configuration tool may have corrected the folders since the program read them at start.
+QString currentFolder(const QString &name, const QString &atStart);
+
 QString firmName();
 QByteArray firmLogoData();
 QStringList firmRequisites(); // 24 texts per firm row, at least 24
 
-void deliveryServices(QStringList &names, QList<double> &prices, double &perKm);
+// The firm's services of a type (0 delivery in town, 3 installation) are listed in the order
+// of their keys; an order keeps its delivery and installation as places in those lists.
+// The keys in that order; the services with their keys when asked.
+QString serviceListSql(int type);
+void deliveryServices(QStringList &names, QList<double> &prices, double &perKm, QStringList *keys = nullptr);
 QString liftingFormula();
-void installationServices(QStringList &names, QStringList &formulas);
+void installationServices(QStringList &names, QStringList &formulas, QStringList *keys = nullptr);
 void serviceBonusRates(QString &liftingPay, QStringList &installationPay, QStringList &manufacturingPay);
 
 // The statements that replace the saved status (operator position, rate, salon key and

@@ -12,6 +12,7 @@
 #include "database/data/guidelookups.h"
 #include "database/data/money.h"
 #include "database/data/ordersaccess.h"
+#include "database/data/rowsave.h"
 #include "database/data/settingsaccess.h"
 #include "database/prototypes/formplacement.h"
 #include "tablekit/mymodel.h"
@@ -90,7 +91,7 @@ QVariant storedMoney(double amount)
 QDate dateOrToday(const QVariant &value)
 {
     if (value.isNull())
-        return QDate::currentDate();
+        return brv::today();
     return QDate::fromString(value.toString(), QStringLiteral("dd.MM.yyyy"));
 }
 
@@ -172,18 +173,17 @@ void FCustom::buildServiceCombos()
 void FCustom::loadHeader()
 {
     const QStringList status = brv::currentStatus();
-    QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
-    query.prepare(QStringLiteral("SELECT CustNum,CustDate,Saloon,Operator,Curs,Discount,CustName,Customer,Adress,Telephone,"
-                                 "Kod,Floor,Sborka,Dost,Obl,CatalogID,FinalDate,PredDate,PredSum FROM Customers WHERE "
-                                 "CustomID = ?;"));
-    query.addBindValue(customId);
-    if (!query.exec()) {
-        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка чтения информации о проекте."));
-        return;
+    {
+        QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
+        if (!query.exec(QStringLiteral("SELECT 1 FROM Customers LIMIT 1;"))) {
+            QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка чтения информации о проекте."));
+            return;
+        }
     }
-    query.next(); // a missing row reads as all columns null
-    const QSqlRecord record = query.record();
-    auto column = [&](const char *name) { return query.value(record.indexOf(QLatin1String(name))); };
+    // A missing row reads as all columns null.
+    m_header = brv::FormRow(QStringLiteral("Customers"), {QStringLiteral("CustomID")}, {customId});
+    m_header.read(brv::settingsDbPath(), headerColumns());
+    auto column = [&](const char *name) { return m_header.value(QLatin1String(name)); };
 
     CustNum->setText(column("CustNum").toString());
     CustDate->setDate(dateOrToday(column("CustDate")));
@@ -240,6 +240,7 @@ void FCustom::loadHeader()
     PredDate->setDate(dateOrToday(column("PredDate")));
     PredSum->setValue(column("PredSum").toDouble());
     m_loadedHeader = headerFields();
+    m_headerShown = headerValues();
     sumItems = sumLongs = sumAccessories = sumAppliances = 0;
     assemblyCost = liftingCost = deliveryCost = 0;
     m_headerLoaded = true;
@@ -294,52 +295,227 @@ bool FCustom::currentCatalog(int &catalogId) const
     return true;
 }
 
-bool FCustom::saveOrder(bool beforeExit)
-{
-    if (!m_tablesReady)
-        return true; // the header could not be read: nothing to save
-    saveParamTable(paramMode);
-    const bool itemsSaved = saveItemTable(itemPage);
+namespace {
 
+// The header's columns that the user edits in the form's own fields, with their captions.
+const struct HeaderColumn
+{
+    const char *field;
+    const char *caption;
+} kHeaderColumns[] = {
+    {"CatalogID", "Каталог"},        {"CustNum", "№ проекта"},        {"CustDate", "Дата"},
+    {"Customer", "Покупатель"},      {"CustName", "Проект"},          {"Discount", "Скидка"},
+    {"PredDate", "Дата предоплаты"}, {"PredSum", "Предоплата"},       {"Saloon", "Место приема"},
+    {"Operator", "Принимал"},        {"Adress", "Адрес"},             {"Telephone", "Телефон"},
+    {"FinalDate", "Дата сдачи"},     {"Floor", "Этаж"},               {"Curs", "Курс"},
+    {"Sborka", "Сборка"},            {"Kod", "Код"},                  {"Dost", "Доставка"},
+    {"Obl", "Расстояние"},
+};
+// The sums the form works out from the stored goods and the services.
+const char *const kSumColumns[] = {"PServis", "PDidid", "PLongs", "PAccess", "PTexnics"};
+
+} // namespace
+
+QStringList FCustom::headerColumns()
+{
+    QStringList columns;
+    for (const HeaderColumn &column : kHeaderColumns)
+        columns << QLatin1String(column.field);
+    for (const char *column : kSumColumns)
+        columns << QLatin1String(column);
+    return columns;
+}
+
+QList<QPair<QString, QVariant>> FCustom::headerValues() const
+{
     int catalog = 0;
     const QVariant catalogValue = currentCatalog(catalog) ? QVariant(QString::number(catalog)) : QVariant(QVariant::String);
-    const QVariantList values = {
-        catalogValue,
-        CustNum->text(),
-        CustDate->text(),
-        Customer->text(),
-        CustName->text(),
-        storedMoney(assemblyCost + liftingCost + deliveryCost),
-        Discount->text(),
-        PredDate->text(),
-        PredSum->text(),
-        SalID->currentText(),
-        Operator->currentText(),
-        Adress->text(),
-        Telephone->text(),
-        FinalDate->text(),
-        floorCombo->currentText(),
-        Curs->text(),
-        storedMoney(sumItems),
-        storedMoney(sumLongs),
-        storedMoney(sumAccessories),
-        storedMoney(sumAppliances),
-        QString::number(assemblyCombo->currentIndex()),
-        Kod->text(),
-        QString::number(deliveryCombo->currentIndex()),
-        Obl->text(),
-        customId,
+    return {
+        {QStringLiteral("CatalogID"), catalogValue},
+        {QStringLiteral("CustNum"), CustNum->text()},
+        {QStringLiteral("CustDate"), CustDate->text()},
+        {QStringLiteral("Customer"), Customer->text()},
+        {QStringLiteral("CustName"), CustName->text()},
+        {QStringLiteral("Discount"), Discount->text()},
+        {QStringLiteral("PredDate"), PredDate->text()},
+        {QStringLiteral("PredSum"), PredSum->text()},
+        {QStringLiteral("Saloon"), SalID->currentText()},
+        {QStringLiteral("Operator"), Operator->currentText()},
+        {QStringLiteral("Adress"), Adress->text()},
+        {QStringLiteral("Telephone"), Telephone->text()},
+        {QStringLiteral("FinalDate"), FinalDate->text()},
+        {QStringLiteral("Floor"), floorCombo->currentText()},
+        {QStringLiteral("Curs"), Curs->text()},
+        {QStringLiteral("Sborka"), QString::number(assemblyCombo->currentIndex())},
+        {QStringLiteral("Kod"), Kod->text()},
+        {QStringLiteral("Dost"), QString::number(deliveryCombo->currentIndex())},
+        {QStringLiteral("Obl"), Obl->text()},
     };
-    const brv::SqlBatch update = {brv::SqlStatement(
-        "UPDATE Customers SET CatalogID = ?, CustNum = ?, CustDate = ?, Customer = ?, CustName = ?, PServis = ?, "
-        "Discount = ?, PredDate = ?, PredSum = ?, Saloon = ?, Operator = ?, Adress = ?, Telephone = ?, "
-        "FinalDate = ?, Floor = ?, Curs = ?, PDidid = ?, PLongs = ?, PAccess = ?, PTexnics = ?, Sborka = ?, "
-        "Kod = ?, Dost = ?, Obl = ? WHERE CustomID = ?;",
-        values)};
+}
+
+QList<QPair<QString, QVariant>> FCustom::sumValues() const
+{
+    return {
+        {QStringLiteral("PServis"), storedMoney(assemblyCost + liftingCost + deliveryCost)},
+        {QStringLiteral("PDidid"), storedMoney(sumItems)},
+        {QStringLiteral("PLongs"), storedMoney(sumLongs)},
+        {QStringLiteral("PAccess"), storedMoney(sumAccessories)},
+        {QStringLiteral("PTexnics"), storedMoney(sumAppliances)},
+    };
+}
+
+void FCustom::showHeaderValue(const QString &field, const QVariant &value)
+{
+    if (field == QLatin1String("CatalogID")) {
+        CatalogID->setCurrentIndex(value.isNull() ? (catalogIds.isEmpty() ? -1 : 0) : catalogIds.indexOf(value.toInt()));
+    } else if (field == QLatin1String("CustDate")) {
+        CustDate->setDate(dateOrToday(value));
+    } else if (field == QLatin1String("PredDate")) {
+        PredDate->setDate(dateOrToday(value));
+    } else if (field == QLatin1String("Saloon")) {
+        SalID->setEditText(value.toString());
+    } else if (field == QLatin1String("Operator")) {
+        Operator->setEditText(value.toString());
+    } else if (field == QLatin1String("Curs")) {
+        Curs->setValue(value.toDouble());
+    } else if (field == QLatin1String("Discount")) {
+        Discount->setValue(value.toDouble());
+    } else if (field == QLatin1String("PredSum")) {
+        PredSum->setValue(value.toDouble());
+    } else if (field == QLatin1String("Floor")) {
+        floorCombo->setEditText(value.toString());
+    } else if (field == QLatin1String("Sborka")) {
+        assemblyCombo->setCurrentIndex(value.toInt());
+    } else if (field == QLatin1String("Dost")) {
+        deliveryCombo->setCurrentIndex(value.toInt());
+    } else if (field == QLatin1String("Obl")) {
+        Obl->setValue(value.toInt());
+    } else if (auto *edit = findChild<QLineEdit *>(field)) {
+        edit->setText(value.toString());
+    }
+}
+
+brv::RowChange FCustom::orderGuard() const
+{
+    // A save of the goods needs the order's row: one deleted in another window is made anew
+    // only when the user keeps theirs.
+    brv::RowChange guard = m_header.change(headerValues() + sumValues(), {}, orderName());
+    guard.kind = brv::RowChange::Exists;
+    guard.cells.clear();
+    return guard;
+}
+
+QString FCustom::orderName() const
+{
+    const QString number = CustNum->text().trimmed();
+    return number.isEmpty() ? QStringLiteral("проект") : QStringLiteral("проект №%1").arg(number);
+}
+
+bool FCustom::orderIsGone(brv::SaveOutcome outcome)
+{
+    if (outcome != brv::SaveOutcome::TookOthers)
+        return false;
+    QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
+    query.prepare(QStringLiteral("SELECT 1 FROM Customers WHERE CustomID = ?;"));
+    query.addBindValue(customId);
+    m_orderGone = query.exec() && !query.next();
+    return m_orderGone;
+}
+
+bool FCustom::saveHeader()
+{
+    // What another window saved meanwhile in a field this one did not change comes into the
+    // form first, so that the services and sums are worked out from the merged order.
+    brv::FormRow now(QStringLiteral("Customers"), {QStringLiteral("CustomID")}, {customId});
+    now.read(brv::settingsDbPath(), headerColumns());
+    const QList<QPair<QString, QVariant>> shown = headerValues();
+    bool merged = false;
+    bool catalogMerged = false;
+    for (int i = 0; now.isThere() && i < shown.size(); ++i) {
+        const QString &field = shown.at(i).first;
+        const QVariant stored = now.value(field);
+        const bool mine = !brv::sameStoredValue(shown.at(i).second, m_headerShown.value(i).second);
+        if (mine || brv::sameStoredValue(stored, m_header.value(field)))
+            continue;
+        showHeaderValue(field, stored);
+        merged = true;
+        catalogMerged = catalogMerged || field == QLatin1String("CatalogID");
+    }
+    if (merged) {
+        if (catalogMerged) {
+            loadParamTable(0);
+            loadItemTable(0);
+        }
+        recalcAll();
+    }
+
+    // Only the fields the user changed, each guarded by what the form read there; a new
+    // order stores the defaults it opened with where its row holds nothing yet. The sums are
+    // worked out anew and stored as they stand.
+    const QList<QPair<QString, QVariant>> values = headerValues();
+    QHash<QString, QString> captions;
+    for (const HeaderColumn &column : kHeaderColumns)
+        captions.insert(QLatin1String(column.field), QString::fromUtf8(column.caption));
+    brv::RowChange change = m_header.change(values + sumValues(), captions, orderName());
+    QList<brv::ChangedCell> cells;
+    for (const brv::ChangedCell &cell : qAsConst(change.cells)) {
+        const int i = [&] {
+            for (int k = 0; k < values.size(); ++k) {
+                if (values.at(k).first == cell.field)
+                    return k;
+            }
+            return -1;
+        }();
+        if (i < 0) {
+            brv::ChangedCell sum = cell;
+            if (!brv::sameStoredValue(now.value(cell.field), cell.written)) {
+                sum.guarded = false;
+                cells << sum;
+            }
+            continue;
+        }
+        const bool mine = !brv::sameStoredValue(values.at(i).second, m_headerShown.value(i).second);
+        const bool filled = isNew && brv::sameStoredValue(cell.read, QVariant());
+        if (mine || filled || !m_header.isThere())
+            cells << cell;
+    }
+    change.cells = cells;
+    brv::RowSave save;
+    save.rows << change;
+    const brv::SaveOutcome outcome = brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("бланк проекта"));
+    if (!brv::stored(outcome))
+        return false;
+    if (orderIsGone(outcome))
+        return true;
+    m_header.read(brv::settingsDbPath(), headerColumns());
+    if (outcome == brv::SaveOutcome::TookOthers) {
+        // The fields the user gave up show what the other window stored.
+        const QList<QPair<QString, QVariant>> written = headerValues();
+        for (const auto &field : written) {
+            if (!brv::sameStoredValue(field.second, m_header.value(field.first)))
+                showHeaderValue(field.first, m_header.value(field.first));
+        }
+        recalcAll();
+    }
+    m_headerShown = headerValues();
+    return true;
+}
+
+bool FCustom::saveOrder(bool beforeExit)
+{
+    if (!m_tablesReady || m_orderGone)
+        return true; // the header could not be read, or the order was let go: nothing to save
+    saveParamTable(paramMode);
+    const bool itemsSaved = saveItemTable(itemPage);
+    if (m_orderGone)
+        return true;
+
     // A new order that has been saved is kept: discarding at close must not remove it.
-    const bool headerSaved = brv::execSqlBatch(update, brv::settingsDbPath());
+    const bool headerSaved = saveHeader();
     if (headerSaved)
         isNew = false;
+    if (m_orderGone)
+        return true;
 
     // The order table was emptied by its save: it is read again wherever the form may stay
     // open, also when a save before closing failed and the user keeps the form.

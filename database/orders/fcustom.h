@@ -1,4 +1,5 @@
 #pragma once
+#include "database/data/rowsave.h"
 #include "database/reports/orderform.h"
 
 #include <QDialog>
@@ -60,6 +61,10 @@ public:
     QVector<double> deliveryPrices;
     double deliveryKmRate = 0;
     QStringList assemblyFormulas;
+    // The keys of the firm's services in the lists' order: an order keeps its choice as the
+    // place in the list.
+    QStringList deliveryKeys;
+    QStringList assemblyKeys;
     CComboBox *floorCombo = nullptr;
     CComboBox *deliveryCombo = nullptr;
     CComboBox *assemblyCombo = nullptr;
@@ -112,11 +117,17 @@ public:
     // Tables.
     void loadParamTable(const int &previousMode);
     void saveParamTable(const int &mode);
+    // What the order stores for a row of the order table (empty: nothing), and the row's change.
+    QVariantList storedParamRow(int mode, int row) const;
+    brv::RowChange paramRowChange(int mode, int row) const;
     // With 0 the page shown is read again and keeps its current cell.
     void loadItemTable(const int &previousPage);
     // False when the batch failed (reported): the page keeps its edits and queued rows.
     // Otherwise the page, when it is the one shown, is read again from the database.
     bool saveItemTable(const int &page);
+    // The rows of the longs (page 3) or the appliances (page 5) the user changed: each kept
+    // as a row of the order while the page shows a length or a count for it.
+    QList<brv::RowChange> pieceRowChanges(int page) const;
     void recalcLongRow(const QModelIndex &index);
     void recalcAccessoryRow(const QModelIndex &index);
     void recalcApplianceRow(const QModelIndex &index);
@@ -166,6 +177,21 @@ private:
     bool isUntouchedOrder() const;
     // The texts of every header and service field, to tell what the user changed.
     QStringList headerFields() const;
+    // The stored header: the columns the form reads and writes, the values its fields would
+    // write (as the form's own fields show them) and the sums it works out.
+    static QStringList headerColumns();
+    QList<QPair<QString, QVariant>> headerValues() const;
+    QList<QPair<QString, QVariant>> sumValues() const;
+    void showHeaderValue(const QString &field, const QVariant &value);
+    QString orderName() const;
+    // The guard a save of the order's goods carries: the order's row must still be there.
+    brv::RowChange orderGuard() const;
+    // After a save that took another window's work: whether that was the order's deletion
+    // (then the form writes nothing more and closes).
+    bool orderIsGone(brv::SaveOutcome outcome);
+    // The header's fields the user changed, after what another window changed meanwhile in
+    // the others came into the form; false when nothing was written (said, or cancelled).
+    bool saveHeader();
     // The check marks of the page buttons and the detail button of the page shown.
     void showPageButtons();
     // The caption of the detail button on a page; empty where the page has none.
@@ -187,6 +213,10 @@ private:
     int m_paramCatalogId = 0;       // the catalogue the order table was loaded for
     bool m_paramCatalogValid = false;
     QHash<QModelIndex, QString> m_paramLoaded; // the cells as loading filled them
+    QList<QVariantList> m_paramStored;         // what the order stored for each row then
     QStringList m_loadedHeader;                // headerFields() as the order was opened
+    brv::FormRow m_header{QStringLiteral("Customers")}; // the stored header as the form read it
+    QList<QPair<QString, QVariant>> m_headerShown;      // headerValues() as the form showed it then
+    bool m_orderGone = false; // deleted in another window, and the user let it go
     QList<QProcess *> m_editors;
 };

@@ -10,6 +10,7 @@
 #include "database/app/referencetable.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/rowsave.h"
 #include "database/data/guidelookups.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/settingsaccess.h"
@@ -19,6 +20,7 @@
 #include "database/prototypes/itemtables.h"
 #include "database/reports/pictures.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/rowchanges.h"
 #include "tablekit/smallwidgets.h"
 #include "tablekit/universaldelegate.h"
 
@@ -289,18 +291,18 @@ void FCustomNSItemsFull::listItems()
 void FCustomNSItemsFull::saveItemList()
 {
     if (itemModel->hasChanges(true)) {
-        brv::SqlBatch batch;
+        brv::RowSave save;
+        const QStringList fields{QStringLiteral("ItemSort"), QStringLiteral("ItemName"), QStringLiteral("Top"),
+                                 QStringLiteral("ToSheme"), QStringLiteral("Cnt"), QStringLiteral("Price")};
         for (int row : itemModel->changedRows(true)) {
-            const QSqlRecord record = itemModel->record(row);
-            QVariantList values;
-            for (const char *field : {"ItemSort", "ItemName", "Top", "ToSheme", "Cnt", "Price", "CustomNSItemID"})
-                values << record.value(QLatin1String(field)).toString();
-            batch << brv::SqlStatement("UPDATE CustomerNSItems SET ItemSort = ?, ItemName = ?, Top = ?, ToSheme = ?, "
-                                       "Cnt = ?, Price = ? WHERE CustomNSItemID = ?;",
-                                       values);
+            const brv::RowChange change = brv::modelRowChange(itemModel, row, QStringLiteral("CustomerNSItems"),
+                                                              QStringLiteral("CustomNSItemID"), fields,
+                                                              QStringLiteral("«%1»").arg(text(itemModel, row, 6)));
+            if (!change.cells.isEmpty())
+                save.rows << change;
         }
-        if (!brv::execSqlBatch(batch, brv::settingsDbPath()))
-            return; // reported; the edits stay in the list for another try
+        if (!brv::stored(brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("список изделий"))))
+            return; // reported or cancelled; the edits stay in the list for another try
     }
     // The model still holds the rows of its last query: the list is read again, so that it
     // shows what was stored and its next save writes what the user sees.
@@ -356,7 +358,8 @@ void FCustomNSItemsFull::setupGroup(int number)
 
 void FCustomNSItemsFull::saveGroup(const int &number, const int &row)
 {
-    brv::execSqlBatch(brv::itemTableUpdates(number, itemOwner(row), tableModel, pendingSql), brv::settingsDbPath());
+    brv::saveRows(brv::settingsDbPath(), brv::itemTableUpdates(number, itemOwner(row), tableModel, pendingSql), this,
+                  QStringLiteral("состав изделия"));
     pendingSql.clear();
     tableModel->editCache.clear();
     tableModel->changed = false;

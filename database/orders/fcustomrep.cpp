@@ -6,6 +6,7 @@
 #include "database/data/globals.h"
 #include "database/data/reportregistry.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/rowchanges.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -30,13 +31,14 @@ FCustomRep::~FCustomRep() = default;
 void FCustomRep::closeEvent(QCloseEvent *event)
 {
     if (m_model->hasChanges(true)) {
-        QStringList statements;
-        for (int row : m_model->changedRows(true)) {
-            statements << QStringLiteral("UPDATE CurrentReports SET Ch = '%1' WHERE RepID = '%2';")
-                              .arg(m_model->data(m_model->index(row, 2), Qt::EditRole).toInt())
-                              .arg(m_model->data(m_model->index(row, 0), Qt::EditRole).toInt());
+        // Only the ticks the user changed, each where the row still holds what the window read.
+        brv::RowSave save = brv::modelChanges(m_model, true, QStringLiteral("CurrentReports"), QStringLiteral("RepID"),
+                                              {QStringLiteral("Ch")}, 3);
+        for (brv::RowChange &row : save.rows) {
+            for (brv::ChangedCell &cell : row.cells)
+                cell.written = QString::number(cell.written.toInt());
         }
-        brv::execSqlBatch(statements, brv::settingsDbPath());
+        brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("выбор документов"));
         m_model->editCache.clear();
         m_model->changed = false;
     }

@@ -11,6 +11,7 @@
 #include "common/filewrite.h"
 #include "database/app/formwidgets.h"
 #include "database/data/globals.h"
+#include "database/data/rowsave.h"
 #include "database/data/importfolder.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/schemas.h"
@@ -41,6 +42,7 @@
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -298,27 +300,39 @@ QStringList FCustomsList::checkedOrderIds() const
     return ids;
 }
 
-brv::SqlStatement FCustomsList::rowUpdate(int row) const
+brv::RowChange FCustomsList::rowChange(int row) const
 {
-    QStringList assignments;
-    QVariantList values;
-    for (const auto &column : storedColumns()) {
-        assignments << QLatin1String(column.second) + QStringLiteral(" = ?");
-        values << cellText(row, column.first);
+    brv::RowChange change;
+    change.table = QStringLiteral("Customers");
+    change.keyFields = QStringList{QStringLiteral("CustomID")};
+    change.keyValues = QVariantList{cellText(row, 0)};
+    const QString number = cellText(row, 2).trimmed();
+    change.rowName = number.isEmpty() ? QStringLiteral("проект") : QStringLiteral("проект №%1").arg(number);
+    const QSqlRecord read = m_model->readRecord(row);
+    for (const auto &column : storedColumns())
+        brv::addChangedCell(change.cells, QLatin1String(column.second),
+                            m_model->headerData(column.first, Qt::Horizontal).toString(), read.value(column.first),
+                            cellText(row, column.first));
+    return change;
+}
+
+brv::SaveOutcome FCustomsList::saveRows(const QList<int> &rows)
+{
+    brv::RowSave save;
+    for (int row : rows) {
+        const brv::RowChange change = rowChange(row);
+        if (!change.cells.isEmpty())
+            save.rows << change;
     }
-    values << cellText(row, 0);
-    return brv::SqlStatement(
-        QStringLiteral("UPDATE Customers SET %1 WHERE CustomID = ?;").arg(assignments.join(QStringLiteral(", "))), values);
+    return brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("список проектов"));
 }
 
 bool FCustomsList::saveListEdits()
 {
     if (!m_model->hasChanges(true))
         return true;
-    brv::SqlBatch batch;
-    for (int row : m_model->changedRows(true))
-        batch << rowUpdate(row);
-    if (!brv::execSqlBatch(batch, brv::settingsDbPath()))
+    // Only the cells the user changed, each where the order still holds what the list read.
+    if (!brv::stored(saveRows(m_model->changedRows(true))))
         return false;
     m_model->editCache.clear();
     m_model->changed = false;
@@ -368,20 +382,22 @@ void FCustomsList::openCustom()
     const int row = current.row();
     const QString key = cellText(row, 0);
     commitCurrentCell();
-    if (m_model->changedRows(true).contains(row))
-        brv::execSqlBatch(brv::SqlBatch{rowUpdate(row)}, brv::settingsDbPath());
+    if (m_model->changedRows(true).contains(row) && !brv::stored(saveRows({row})))
+        return; // the edits stay in the list; the order opens once they are stored or given up
 
     auto *form = new FCustom(key, false);
     form->exec();
     form->deleteLater();
 
-    // The row as the form left it.
+    // The row as the form left it, read as stored: it is no edit of the list's to write back.
     QSqlQuery query(mainConnection());
     query.prepare(QString::fromLatin1(kListColumns) + QStringLiteral(" WHERE CustomID = ?;"));
     query.addBindValue(key);
     if (query.exec() && query.next()) {
-        for (int c = 2; c <= 13; ++c)
-            m_model->setData(m_model->index(row, c), query.value(c).toString(), Qt::EditRole);
+        QSqlRecord stored = query.record();
+        stored.remove(1); // the check mark is the list's own
+        stored.remove(0);
+        m_model->takeStoredRow(row, stored);
     }
     tableView->viewport()->update();
     updateImages();

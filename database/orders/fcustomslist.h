@@ -1,4 +1,6 @@
 #pragma once
+#include "database/data/rowsave.h"
+
 #include "database/data/connections.h"
 
 #include <QDialog>
@@ -76,7 +78,9 @@ private:
     void checkAll(int value);
     // Reads the rest of the list.
     void readWholeList();
-    brv::SqlStatement rowUpdate(int row) const;
+    // The cells of a row the user changed, and their save (database/data/rowsave.h).
+    brv::RowChange rowChange(int row) const;
+    brv::SaveOutcome saveRows(const QList<int> &rows);
     QString cellText(int row, int column) const;
 
     MyModel *m_model = nullptr;

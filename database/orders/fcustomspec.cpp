@@ -1,5 +1,7 @@
 #include "database/orders/fcustomspec.h"
 
+#include "common/prompts.h"
+
 #include "database/app/formplacement.h"
 #include "database/app/formwidgets.h"
 #include "database/data/globals.h"
@@ -10,6 +12,7 @@
 #include "database/reports/customspec.h"
 #include "tablekit/ffinddialog.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/rowchanges.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
@@ -22,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -388,22 +392,26 @@ void FCustomSpec::deletePriceRow()
     }
 }
 
-brv::SqlBatch FCustomSpec::changeStatements()
+brv::RowSave FCustomSpec::changes()
 {
-    brv::SqlBatch batch;
+    brv::RowSave save;
     if (m_model->hasChanges(false)) {
         for (const QString &statement : qAsConst(pendingRowStatements))
-            batch << brv::SqlStatement(statement);
+            save.before << brv::SqlStatement(statement);
+        const QStringList fields{QStringLiteral("MName"), QStringLiteral("UnitsID"), QStringLiteral("Cnt"), QStringLiteral("Price")};
         for (int row : m_model->changedRows(false)) {
             const QString key = cellText(row, SpecKey);
             if (!key.isEmpty()) {
-                batch << brv::SqlStatement(
-                    QStringLiteral("UPDATE CustomerSpec SET CustomID = ?, MName = ?, UnitsID = ?, Cnt = ?, Price = ? WHERE "
-                                   "CustomSpecID = ?;"),
-                    {customId, cellText(row, SpecName), cellText(row, SpecUnits), cellText(row, SpecCount),
-                     cellText(row, SpecPrice), key});
+                // The cells the user changed, each where the row still holds what the list read.
+                brv::RowChange change = brv::modelRowChange(m_model, row, QStringLiteral("CustomerSpec"),
+                                                            QStringLiteral("CustomSpecID"), fields,
+                                                            QStringLiteral("«%1»").arg(cellText(row, SpecName)));
+                if (!m_model->isReadRow(row))
+                    change.cells << brv::ownCell(QStringLiteral("CustomID"), customId);
+                if (!change.cells.isEmpty())
+                    save.rows << change;
             } else if (cellText(row, SpecCount).toDouble() != 0) {
-                batch << brv::SqlStatement(
+                save.after << brv::SqlStatement(
                     QStringLiteral("INSERT INTO CustomerSpec (CustomID, ConstrID, PriceID, PriceTrID, MName, UnitsID, Cnt, "
                                    "Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?);"),
                     {customId, cellText(row, SpecPurpose), cellText(row, SpecPriceId), cellText(row, SpecVariant),
@@ -414,14 +422,14 @@ brv::SqlBatch FCustomSpec::changeStatements()
     pendingRowStatements.clear();
     m_model->editCache.clear();
     m_model->changed = false;
-    return batch;
+    return save;
 }
 
 void FCustomSpec::saveChanges()
 {
-    const brv::SqlBatch batch = changeStatements();
-    if (!batch.isEmpty())
-        brv::execSqlBatch(batch, brv::settingsDbPath());
+    const brv::RowSave save = changes();
+    if (!save.isEmpty())
+        brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("спецификацию заказа"));
 }
 
 void FCustomSpec::ApplyChanges()
@@ -430,8 +438,29 @@ void FCustomSpec::ApplyChanges()
     close();
 }
 
+QStringList FCustomSpec::storedAccessories() const
+{
+    QSqlQuery query(mainConnection());
+    query.prepare(QStringLiteral("SELECT CustomAccessID, MName, UnitsID, Count, Price FROM CustomerAccess WHERE CustomID = ? "
+                                 "ORDER BY CustomAccessID;"));
+    query.addBindValue(customId);
+    QStringList rows;
+    if (query.exec()) {
+        while (query.next()) {
+            QStringList cells;
+            for (int c = 0; c < 5; ++c)
+                cells << brv::shownValue(query.value(c));
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
 void FCustomSpec::copyAccessories()
 {
+    // The accessories as they are now: what goes back at the end replaces them, unless
+    // another window changed them meanwhile.
+    m_accessories = storedAccessories();
     brv::execSql(QStringLiteral("INSERT INTO CustomerSpec ( CustomID, ConstrID, PriceID, PriceTrID, MName, UnitsID, Cnt, "
                                 "Price) SELECT CustomID, '5' AS ConstrID, (SELECT Price.PriceID FROM Price WHERE PriceID = "
                                 "CustomerAccess.MName) AS PriceID, '' As PriceTrID, IfNull((SELECT Price.MName FROM Price "
@@ -444,6 +473,25 @@ void FCustomSpec::copyAccessories()
 
 void FCustomSpec::returnAccessories()
 {
+    const QString takeOut = QStringLiteral("DELETE FROM CustomerSpec WHERE CustomID = %1 AND %2;").arg(customId, QLatin1String(kAccessoryRows));
+    if (storedAccessories() != m_accessories) {
+        brv::Message message;
+        message.kind = brv::PromptKind::Warning;
+        message.title = QStringLiteral("Данные изменены в другом окне");
+        message.text = QStringLiteral("Пока была открыта общая спецификация, аксессуары этого проекта изменили и сохранили в "
+                                      "другом окне программы или на другом рабочем месте.");
+        message.informative = QStringLiteral("«Сохранить мои» — записать аксессуары так, как они в этой спецификации.\n"
+                                             "«Взять сохранённые» — оставить аксессуары, сохранённые в другом окне; "
+                                             "правки аксессуаров в этой спецификации отбросить.");
+        message.buttons = brv::AnswerSave | brv::AnswerDiscard;
+        message.buttonTexts = {{brv::AnswerSave, QStringLiteral("Сохранить мои")},
+                               {brv::AnswerDiscard, QStringLiteral("Взять сохранённые")}};
+        message.parent = this;
+        if (brv::ask(message) != brv::AnswerSave) {
+            brv::execSql(takeOut, brv::settingsDbPath());
+            return;
+        }
+    }
     // An accessory chosen from the price list goes back under its price key, as the order
     // form keeps it; a free one under its name.
     brv::execSqlBatch(
@@ -452,7 +500,7 @@ void FCustomSpec::returnAccessories()
                                    "ifnull(PriceID, '') <> '' THEN PriceID ELSE MName END, UnitsID, Cnt, Price FROM "
                                    "CustomerSpec WHERE CustomID = '%1' AND %2;")
                         .arg(customId, QLatin1String(kAccessoryRows)),
-                    QStringLiteral("DELETE FROM CustomerSpec WHERE CustomID = %1 AND %2;").arg(customId, QLatin1String(kAccessoryRows))},
+                    takeOut},
         brv::settingsDbPath());
 }
 

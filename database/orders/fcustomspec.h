@@ -1,4 +1,5 @@
 #pragma once
+#include "database/data/rowsave.h"
 #include "database/data/connections.h"
 
 #include <QDialog>
@@ -59,7 +60,10 @@ private:
     QString wholeListSql(const QString &purpose = QString(), const QString &priceCondition = QString(),
                          const QString &orderCondition = QString()) const;
     void loadList(const QString &sql, bool save, bool resize);
-    brv::SqlBatch changeStatements();
+    // The edits as a save (database/data/rowsave.h); the edits are given up.
+    brv::RowSave changes();
+    // The order's accessories as stored, a text per row.
+    QStringList storedAccessories() const;
     void saveChanges();
     void copyAccessories();
     void returnAccessories();
@@ -75,4 +79,5 @@ private:
     QVector<int> purposeIds;
     QVector<int> materialTypeIds;
     bool m_finished = false;
+    QStringList m_accessories; // the accessories as the session found them
 };

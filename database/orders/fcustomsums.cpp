@@ -176,7 +176,8 @@ void FCustom::fillDeliveryCombo()
         deliveryModel->removeRows(0, deliveryModel->rowCount() - 3);
     QStringList names;
     QList<double> prices;
-    brv::deliveryServices(names, prices, deliveryKmRate);
+    deliveryKeys.clear();
+    brv::deliveryServices(names, prices, deliveryKmRate, &deliveryKeys);
     for (double price : qAsConst(prices))
         deliveryPrices << price;
     for (const QString &name : qAsConst(names))
@@ -189,20 +190,31 @@ void FCustom::fillAssemblyCombo()
     if (assemblyModel->rowCount() > 2)
         assemblyModel->removeRows(0, assemblyModel->rowCount() - 2);
     QStringList names;
-    brv::installationServices(names, assemblyFormulas);
+    assemblyKeys.clear();
+    brv::installationServices(names, assemblyFormulas, &assemblyKeys);
     for (const QString &name : qAsConst(names))
         assemblyModel->insertRow(assemblyModel->rowCount() - 2, new QStandardItem(name));
 }
 
 void FCustom::reloadServices()
 {
+    // The firm's lists may have changed: each choice stays with its service, the delivery by
+    // distance with itself, wherever they are in the lists now.
+    const int oldCityCount = deliveryKeys.size();
+    const QString delivery = deliveryKeys.value(deliveryCombo->previousIndex);
+    const bool byDistance = deliveryCombo->previousIndex == oldCityCount;
+    const QString assembly = assemblyKeys.value(assemblyCombo->previousIndex);
     liftingFormulaText = brv::liftingFormula();
     fillDeliveryCombo();
     fillAssemblyCombo();
     floorCombo->setCurrentIndex(floorCombo->previousIndex);
-    for (CComboBox *combo : {assemblyCombo, deliveryCombo}) {
+    const int deliveryRow = byDistance ? deliveryKeys.size() : deliveryKeys.indexOf(delivery);
+    const int assemblyRow = assemblyKeys.indexOf(assembly);
+    const QList<QPair<CComboBox *, int>> combos{{assemblyCombo, assemblyRow}, {deliveryCombo, deliveryRow}};
+    for (const auto &choice : combos) {
+        CComboBox *combo = choice.first;
         const int n = combo->count();
-        int row = combo->previousIndex;
+        int row = choice.second;
         if (row >= n - 2 || row == -1)
             row = n - 3;
         combo->setCurrentIndex(row);

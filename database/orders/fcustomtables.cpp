@@ -5,6 +5,7 @@
 #include "database/orders/orderimport.h"
 
 #include "database/app/referencetable.h"
+#include "tablekit/rowchanges.h"
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 
@@ -146,45 +148,111 @@ void FCustom::loadParamTable(const int &previousMode)
         }
         tableSf2->hideColumn(0);
     }
-    // What loading put into the cells is no edit of the user's.
+    // What loading put into the cells is no edit of the user's; what the order stores for
+    // each row is kept to guard the save with.
     paramModel->changed = false;
     m_paramLoaded = paramModel->editCache;
+    m_paramStored.clear();
+    for (int row = 0; row < paramModel->rowCount(); ++row)
+        m_paramStored << storedParamRow(paramMode, row);
     tableSf2->resizeColumnsToContents();
+}
+
+namespace {
+
+// The order table's stored columns: the key of the row's table, then the cells written.
+const char *const kModificationFields[] = {"ModVarID"};
+const char *const kParameterFields[] = {"PriceID", "CB1", "CB2", "CB3", "CB4", "CB5", "CB6", "CB7", "CB8", "CB9", "CB10"};
+
+} // namespace
+
+brv::RowChange FCustom::paramRowChange(int mode, int row) const
+{
+    brv::RowChange change;
+    if (mode == 1) {
+        // The rows belong to the catalogue the table was loaded for, whatever is chosen now.
+        change.table = QStringLiteral("CustomerModGr");
+        change.keyFields = QStringList{"CustomID", "CatalogID", "ModGrID"};
+        change.keyValues = {customId, m_paramCatalogValid ? QString::number(m_paramCatalogId) : QString(),
+                            storedCell(paramModel, row, 0)};
+    } else {
+        change.table = QStringLiteral("CustomerNsPars");
+        change.keyFields = QStringList{"CustomID", "PLParID"};
+        change.keyValues = {customId, storedCell(paramModel, row, 0)};
+    }
+    change.rowName = QStringLiteral("«%1»").arg(cellText(paramModel, row, 1));
+    const QVariantList stored = m_paramStored.value(row);
+    const int count = mode == 1 ? 1 : 11;
+    bool rowTyped = false;
+    for (int i = 0; i < count; ++i) {
+        const int column = 2 + i;
+        brv::ChangedCell cell;
+        cell.field = QLatin1String(mode == 1 ? kModificationFields[i] : kParameterFields[i]);
+        cell.caption = column < paramModel->columnCount() ? paramModel->headerData(column, Qt::Horizontal).toString()
+                                                          : cell.field;
+        cell.read = stored.value(i);
+        cell.written = storedCell(paramModel, row, column);
+        const QModelIndex index = paramModel->index(row, column);
+        const bool typed = column < paramModel->columnCount()
+                           && m_paramLoaded.value(index) != paramModel->data(index, Qt::EditRole).toString();
+        rowTyped = rowTyped || typed;
+        if (stored.isEmpty() || typed)
+            change.cells << cell;
+    }
+    // A row the order does not store yet is stored as shown, its defaults too; one that
+    // another window stored meanwhile is theirs unless the user changed it here.
+    change.kind = stored.isEmpty() ? brv::RowChange::Insert : brv::RowChange::Update;
+    change.optional = stored.isEmpty() && !rowTyped;
+    return change;
+}
+
+QVariantList FCustom::storedParamRow(int mode, int row) const
+{
+    QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
+    if (mode == 1) {
+        query.prepare(QStringLiteral("SELECT ModVarID FROM CustomerModGr WHERE CustomID = ? AND CatalogID = ? AND ModGrID = ?;"));
+        query.addBindValue(customId);
+        query.addBindValue(m_paramCatalogValid ? QString::number(m_paramCatalogId) : QString());
+        query.addBindValue(storedCell(paramModel, row, 0));
+    } else {
+        query.prepare(QStringLiteral("SELECT PriceID,CB1,CB2,CB3,CB4,CB5,CB6,CB7,CB8,CB9,CB10 FROM CustomerNsPars WHERE "
+                                     "CustomID = ? AND PLParID = ?;"));
+        query.addBindValue(customId);
+        query.addBindValue(storedCell(paramModel, row, 0));
+    }
+    QVariantList values;
+    if (query.exec() && query.next()) {
+        for (int i = 0; i < query.record().count(); ++i)
+            values << query.value(i);
+    }
+    return values;
 }
 
 void FCustom::saveParamTable(const int &mode)
 {
     if (!m_tablesReady)
         return;
-    if (paramModel->changed || paramModel->editCache != m_paramLoaded) {
-        // The cells may hold what an imported archive stored: every value is bound.
-        brv::SqlBatch batch;
-        if (mode == 1) {
-            // The rows belong to the catalogue the table was loaded for, whatever is chosen now.
-            const QString k = m_paramCatalogValid ? QString::number(m_paramCatalogId) : QString();
-            batch << brv::SqlStatement("DELETE FROM CustomerModGr WHERE CustomID = ? AND CatalogID = ?", {customId, k});
-            for (int row = 0; row < paramModel->rowCount(); ++row) {
-                batch << brv::SqlStatement("INSERT INTO CustomerModGr (CustomID,CatalogID,ModGrID,ModVarID) VALUES(?,?,?,?)",
-                                           {customId, k, storedCell(paramModel, row, 0), storedCell(paramModel, row, 2)});
-            }
-        } else {
-            batch << brv::SqlStatement("DELETE FROM CustomerNsPars WHERE CustomID = ?", {customId});
-            for (int row = 0; row < paramModel->rowCount(); ++row) {
-                QVariantList values = {customId};
-                for (int c : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
-                    values << storedCell(paramModel, row, c);
-                batch << brv::SqlStatement("INSERT INTO CustomerNsPars (CustomID,PLParID,PriceID,CB1,CB2,CB3,CB4,CB5,CB6,"
-                                           "CB7,CB8,CB9,CB10) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                                           values);
-            }
+    if (!m_orderGone && (paramModel->changed || paramModel->editCache != m_paramLoaded)) {
+        // The rows the user changed, each only in its changed cells; the rows the order does
+        // not store yet are stored as shown. The cells may hold what an imported archive
+        // stored: every value is bound.
+        brv::RowSave save;
+        for (int row = 0; row < paramModel->rowCount(); ++row) {
+            const brv::RowChange change = paramRowChange(mode, row);
+            if (!change.cells.isEmpty())
+                save.rows << change;
         }
-        brv::execSqlBatch(batch, brv::settingsDbPath());
+        if (!save.rows.isEmpty()) {
+            save.rows.prepend(orderGuard());
+            orderIsGone(brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("бланк проекта")));
+        }
     }
     paramModel->editCache.clear();
     paramModel->changed = false;
     paramModel->clear();
     paramDelegate->clearSettings();
     m_paramLoaded.clear();
+    m_paramStored.clear();
 }
 
 namespace {
@@ -195,6 +263,19 @@ enum ItemColumn { ItemKey, ItemName = 4, ItemTop, ItemScheme, ItemCount, ItemPri
 enum ArticleColumn { ArticleSort = 1, ArticleId, ArticleVariant };
 enum NonStandardColumn { NonStandardOrder = 1, NonStandardSort, NonStandardProto };
 enum AccessoryColumn { AccessoryKey, AccessoryOrder, AccessoryName, AccessoryUnits, AccessoryCount, AccessoryPrice, AccessorySum };
+// Past the shown columns of the longs (page 3) and the appliances (page 5): what the order
+// stores of the row, to tell the user's changes by (hidden).
+const int kLongStoredKey = 24;
+const int kApplianceStoredKey = 7;
+
+bool hiddenOnPage(int page, int column)
+{
+    if (column == 0)
+        return true;
+    if (column == NonStandardOrder && (page == 2 || page == 4))
+        return true;
+    return (page == 3 && column >= kLongStoredKey) || (page == 5 && column >= kApplianceStoredKey);
+}
 
 // The pages of the item area that keep a trailing row: their table, key and statements.
 struct RowPage
@@ -274,7 +355,9 @@ QString itemPageQuery(int page, const QString &k, const QString &customId)
                     "CustomerLongs.LongID = Longs.LongID) AS Price,'' AS Nsumm,(SELECT PMCoeff FROM LongsPrice WHERE "
                     "LPriceID = (SELECT LPriceID FROM CustomerLongs WHERE CustomID = '%1' AND CustomerLongs.LongID = "
                     "Longs.LongID)) AS Koef,'' AS Cnt,'' AS Summ, ")
-                + longPieceQuery() + QStringLiteral(" FROM Longs ORDER BY SortLong;"))
+                + longPieceQuery()
+                + QStringLiteral(",(SELECT CustomLongsID FROM CustomerLongs WHERE CustomID = '%1' AND CustomerLongs.LongID = "
+                                 "Longs.LongID) AS StoredKey FROM Longs ORDER BY SortLong;"))
             .arg(customId);
     case 4:
         return QStringLiteral("SELECT CustomAccessID,CustomID,MName,UnitsID,Count,Price,Count*Price AS Summ FROM CustomerAccess "
@@ -288,8 +371,12 @@ QString itemPageQuery(int page, const QString &k, const QString &customId)
                    "CustomerTexnics WHERE CustomerTexnics.CustomID = '%1' AND CustomerTexnics.PriceID = "
                    "TxPrice.PriceID) else TxPrice.Price end AS Price, IfNull((SELECT CustomerTexnics.Cnt FROM "
                    "CustomerTexnics WHERE CustomerTexnics.CustomID = '%1' AND CustomerTexnics.PriceID = "
-                   "TxPrice.PriceID),'0') AS Cnt, '' AS Summ FROM TxPrice LEFT JOIN Texnics ON TxPrice.TexID = "
-                   "Texnics.TexID ORDER BY TSort,TxPrice.PriceID, TxPrice.TName;")
+                   "TxPrice.PriceID),'0') AS Cnt, '' AS Summ, (SELECT CustomTexnicsID FROM CustomerTexnics WHERE "
+                   "CustomerTexnics.CustomID = '%1' AND CustomerTexnics.PriceID = TxPrice.PriceID) AS StoredKey, (SELECT "
+                   "WPrice FROM CustomerTexnics WHERE CustomerTexnics.CustomID = '%1' AND CustomerTexnics.PriceID = "
+                   "TxPrice.PriceID) AS ReadWPrice, (SELECT Cnt FROM CustomerTexnics WHERE CustomerTexnics.CustomID = '%1' "
+                   "AND CustomerTexnics.PriceID = TxPrice.PriceID) AS ReadCnt FROM TxPrice LEFT JOIN Texnics ON "
+                   "TxPrice.TexID = Texnics.TexID ORDER BY TSort,TxPrice.PriceID, TxPrice.TName;")
             .arg(customId);
     default:
         return QString();
@@ -432,9 +519,10 @@ void FCustom::loadItemTable(const int &previousPage)
             itemModel->loadNextId(QStringLiteral("SELECT MAX(%1)+1 FROM %2;").arg(QLatin1String(rows->key),
                                                                                     QLatin1String(rows->table)),
                                   db);
-        tableSf1->hideColumn(0);
-        // The order's key on the pages that select it (the articles show their number there).
-        tableSf1->setColumnHidden(NonStandardOrder, page == 2 || page == 4);
+        // The keys, the order's key on the pages that select it (the articles show their number
+        // there) and what the order stores of a long or an appliance are not shown.
+        for (int c = 0; c < itemModel->columnCount(); ++c)
+            tableSf1->setColumnHidden(c, hiddenOnPage(page, c));
         if (page == 5) {
             for (int row = 0; row < itemModel->rowCount(); ++row)
                 recalcApplianceRow(itemModel->index(row, 0));
@@ -498,13 +586,13 @@ void FCustom::loadItemTable(const int &previousPage)
 
 bool FCustom::saveItemTable(const int &page)
 {
-    if (!m_tablesReady)
+    if (!m_tablesReady || m_orderGone)
         return true;
-    brv::SqlBatch batch;
+    brv::RowSave save;
     const RowPage *rows = rowPage(page);
     if (rows && itemModel->hasChanges(false)) {
         for (const QString &statement : qAsConst(pendingRowStatements))
-            batch << brv::SqlStatement(statement);
+            save.before << brv::SqlStatement(statement);
         QStringList fields;
         if (page == 1)
             fields = QStringList{"CatalogItemID", "SymID", "ItemSort", "Cnt", "Price", "ToSheme"};
@@ -512,60 +600,40 @@ bool FCustom::saveItemTable(const int &page)
             fields = QStringList{"ItemSort", "ProtoID", "ItemName", "Top", "ToSheme", "Cnt", "Price"};
         else
             fields = QStringList{"MName", "UnitsID", "Count", "Price"};
-        QStringList assignments{QStringLiteral("CustomID = ?")};
-        for (const QString &field : qAsConst(fields))
-            assignments << field + QStringLiteral(" = ?");
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?;")
-                                .arg(QLatin1String(rows->table), assignments.join(QStringLiteral(", ")),
-                                     QLatin1String(rows->key));
+        const int nameColumn = page == 4 ? int(AccessoryName) : int(ItemName);
         for (int row : itemModel->changedRows(false)) {
-            const QSqlRecord record = itemModel->record(row);
-            QVariantList values{customId};
-            for (const QString &field : qAsConst(fields))
-                values << record.value(field).toString();
-            values << record.value(QLatin1String(rows->key)).toString();
-            if (page == 2) {
-                batch << brv::itemUpdateSql(brv::SqlStatement(sql, values), customId,
-                                            record.value(QLatin1String(rows->key)).toString(),
-                                            record.value(QStringLiteral("ProtoID")).toString());
-            } else {
-                batch << brv::SqlStatement(sql, values);
-            }
+            const QString name = itemDelegate->cellText(itemModel->index(row, nameColumn));
+            brv::RowChange change = brv::modelRowChange(itemModel, row, QLatin1String(rows->table), QLatin1String(rows->key),
+                                                        fields, name.isEmpty() ? QString() : QStringLiteral("«%1»").arg(name));
+            if (!itemModel->isReadRow(row))
+                change.cells << brv::ownCell(QStringLiteral("CustomID"), customId); // a new row joins the order
+            if (change.cells.isEmpty())
+                continue;
+            const QString key = change.keyValues.value(0).toString();
+            bool protoChanged = false;
+            for (const brv::ChangedCell &cell : qAsConst(change.cells))
+                protoChanged = protoChanged || cell.field == QLatin1String("ProtoID");
+            // An item given another prototype, or typed in anew, gets the parameters of its prototype.
+            const bool parameters = page == 2 && (protoChanged || !itemModel->isReadRow(row));
+            const QString proto = itemModel->record(row).value(QStringLiteral("ProtoID")).toString();
+            if (parameters)
+                save.before << brv::itemParametersLeaving(key, proto);
+            save.rows << change;
+            if (parameters)
+                save.after << brv::itemParametersArriving(customId, key, proto);
         }
     } else if ((page == 3 || page == 5) && itemModel->hasChanges(true)) {
-        const bool longs = page == 3;
-        batch << brv::SqlStatement(QStringLiteral("DELETE FROM %1 WHERE CustomID = '%2'")
-                                       .arg(longs ? QStringLiteral("CustomerLongs") : QStringLiteral("CustomerTexnics"),
-                                            customId));
-        for (int row : itemModel->changedRows(true)) {
-            if (cellNumber(itemModel, row, 5) == 0)
-                continue;
-            const QSqlRecord record = itemModel->record(row);
-            if (longs) {
-                QVariantList values{customId, record.value(QStringLiteral("LongID")).toString(),
-                                    record.value(QStringLiteral("LPriceID")).toString(),
-                                    record.value(QStringLiteral("Price")).toString()};
-                QStringList pieces;
-                for (int i = 1; i <= 15; ++i) {
-                    pieces << QStringLiteral("N%1").arg(i);
-                    values << record.value(QStringLiteral("N%1").arg(i)).toString();
-                }
-                batch << brv::SqlStatement(QStringLiteral("INSERT INTO CustomerLongs (CustomID,LongID,LPriceID,Price,%1) "
-                                                          "VALUES(?,?,?,?%2);")
-                                               .arg(pieces.join(QLatin1Char(',')), QStringLiteral(",?").repeated(15)),
-                                           values);
-            } else {
-                batch << brv::SqlStatement(QStringLiteral("INSERT INTO CustomerTexnics (CustomID,PriceID,WPrice,Cnt) "
-                                                          "VALUES(?,?,?,?);"),
-                                           {customId, record.value(QStringLiteral("PriceID")).toString(),
-                                            record.value(QStringLiteral("Price")).toString(),
-                                            record.value(QStringLiteral("Cnt")).toString()});
-            }
-        }
+        save.rows += pieceRowChanges(page);
     }
     // Pending row statements go only with a save of their page that has changes.
-    if (!batch.isEmpty() && !brv::execSqlBatch(batch, brv::settingsDbPath()))
-        return false; // reported; the edits and the queued rows stay in the form
+    if (!save.isEmpty()) {
+        save.rows.prepend(orderGuard());
+        const brv::SaveOutcome outcome = brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("бланк проекта"));
+        if (!brv::stored(outcome))
+            return false; // reported or cancelled; the edits and the queued rows stay in the form
+        if (orderIsGone(outcome))
+            return true;
+    }
     pendingRowStatements.clear();
     itemModel->editCache.clear();
     itemModel->changed = false;
@@ -576,24 +644,83 @@ bool FCustom::saveItemTable(const int &page)
     return true;
 }
 
+QList<brv::RowChange> FCustom::pieceRowChanges(int page) const
+{
+    // A long (page 3) or an appliance (page 5) of the order is a row of its table only while
+    // the page shows a length or a count for it; the page's rows are every long and every
+    // appliance there is, each with the order's row of it when there is one.
+    const bool longs = page == 3;
+    QStringList fields;
+    if (longs) {
+        fields = QStringList{"LPriceID", "Price"};
+        for (int i = 1; i <= 15; ++i)
+            fields << QStringLiteral("N%1").arg(i);
+    } else {
+        fields = QStringList{"WPrice", "Cnt"};
+    }
+    const int storedKey = longs ? kLongStoredKey : kApplianceStoredKey;
+    QList<brv::RowChange> changes;
+    for (int row : itemModel->changedRows(true)) {
+        const QSqlRecord now = itemModel->record(row);
+        const QSqlRecord read = itemModel->readRecord(row);
+        const bool there = !read.value(storedKey).isNull();
+        const bool wanted = cellNumber(itemModel, row, 5) != 0;
+        brv::RowChange change;
+        change.table = longs ? QStringLiteral("CustomerLongs") : QStringLiteral("CustomerTexnics");
+        change.keyFields = QStringList{QStringLiteral("CustomID"), longs ? QStringLiteral("LongID") : QStringLiteral("PriceID")};
+        change.keyValues = QVariantList{customId, now.value(0).toString()};
+        change.rowName = QStringLiteral("«%1»").arg(now.value(longs ? 1 : 2).toString());
+        for (const QString &field : qAsConst(fields)) {
+            // The appliance's price is its own (WPrice) only once the order stores it; before,
+            // the page shows the price list's.
+            const QString shown = longs ? field : (field == QLatin1String("WPrice") ? QStringLiteral("Price") : field);
+            const QString readField = longs ? field : (field == QLatin1String("WPrice") ? QStringLiteral("ReadWPrice") : QStringLiteral("ReadCnt"));
+            brv::ChangedCell cell;
+            cell.field = field;
+            cell.caption = itemModel->headerData(now.indexOf(shown), Qt::Horizontal).toString();
+            cell.read = read.value(readField);
+            cell.written = now.value(shown).toString();
+            if (!there || !brv::sameStoredValue(cell.read, cell.written))
+                change.cells << cell;
+            else if (!wanted)
+                change.cells << cell; // the cells a deletion is guarded by
+        }
+        if (wanted && !there) {
+            change.kind = brv::RowChange::Insert;
+        } else if (!wanted && there) {
+            change.kind = brv::RowChange::Delete;
+            change.cells.clear();
+            for (const QString &field : qAsConst(fields)) {
+                brv::ChangedCell cell;
+                cell.field = field;
+                cell.read = read.value(longs ? field
+                                             : (field == QLatin1String("WPrice") ? QStringLiteral("ReadWPrice")
+                                                                                 : QStringLiteral("ReadCnt")));
+                change.cells << cell;
+            }
+        } else if (!wanted || change.cells.isEmpty()) {
+            continue;
+        }
+        changes << change;
+    }
+    return changes;
+}
+
 void FCustom::FunctionElemClicked()
 {
     int catalog = 0;
     currentCatalog(catalog);
     if (itemPage == 2) {
-        if (!saveItemTable(2))
+        if (!saveItemTable(2) || m_orderGone)
             return;
         auto *window = new FCustomNSItemsFull(customId, catalog);
         window->exec();
         window->deleteLater();
     } else if (itemPage == 4) {
         // The consumables list offers items of the order's catalogue: a new order names it first.
-        if (isNew) {
-            brv::execSqlBatch(brv::SqlBatch{brv::SqlStatement(QStringLiteral("UPDATE Customers SET CatalogID = ? WHERE CustomID = ?;"),
-                                                              {catalog, customId})},
-                              brv::settingsDbPath());
-        }
-        if (!saveItemTable(4))
+        if (isNew && !saveHeader())
+            return;
+        if (!saveItemTable(4) || m_orderGone)
             return;
         auto *window = new FCustomSpec(customId);
         window->exec();

@@ -31,19 +31,35 @@ QStringList orderItemDeleteSql(const QString &customNSItemId)
     return statements;
 }
 
+namespace {
+// No prototype is ''.
+QVariant prototypeValue(const QString &protoId)
+{
+    return protoId.isNull() ? QVariant(QLatin1String("")) : QVariant(protoId);
+}
+} // namespace
+
+SqlStatement itemParametersLeaving(const QString &customNSItemId, const QString &protoId)
+{
+    // Runs before the update: the stored prototype is still the old one.
+    return SqlStatement("DELETE FROM CustomerNSItemPars WHERE CustomNSItemID = ? AND CAST(IfNull((SELECT ProtoID FROM "
+                        "CustomerNSItems WHERE CustomNSItemID = ?), '') AS TEXT) <> CAST(? AS TEXT);",
+                        {customNSItemId, customNSItemId, prototypeValue(protoId)});
+}
+
+SqlStatement itemParametersArriving(const QString &customId, const QString &customNSItemId, const QString &protoId)
+{
+    return SqlStatement("INSERT INTO CustomerNSItemPars (CustomID, CustomNSItemID, ParID, ProtoID, Value) SELECT ?, ?, "
+                        "ParID, ProtoID, DefValue FROM ProtoPar WHERE ProtoID = ? AND ParID NOT IN (SELECT ParID FROM "
+                        "CustomerNSItemPars WHERE CustomNSItemID = ?) ORDER BY ParSort, ParID;",
+                        {customId, customNSItemId, prototypeValue(protoId), customNSItemId});
+}
+
 SqlBatch itemUpdateSql(const SqlStatement &update, const QString &customId, const QString &customNSItemId,
                        const QString &protoId)
 {
-    // Runs before the update: the stored prototype is still the old one. No prototype is ''.
-    const QVariant proto = protoId.isNull() ? QVariant(QLatin1String("")) : QVariant(protoId);
-    return {SqlStatement("DELETE FROM CustomerNSItemPars WHERE CustomNSItemID = ? AND CAST(IfNull((SELECT ProtoID FROM "
-                         "CustomerNSItems WHERE CustomNSItemID = ?), '') AS TEXT) <> CAST(? AS TEXT);",
-                         {customNSItemId, customNSItemId, proto}),
-            update,
-            SqlStatement("INSERT INTO CustomerNSItemPars (CustomID, CustomNSItemID, ParID, ProtoID, Value) SELECT ?, ?, "
-                         "ParID, ProtoID, DefValue FROM ProtoPar WHERE ProtoID = ? AND ParID NOT IN (SELECT ParID FROM "
-                         "CustomerNSItemPars WHERE CustomNSItemID = ?) ORDER BY ParSort, ParID;",
-                         {customId, customNSItemId, proto, customNSItemId})};
+    return {itemParametersLeaving(customNSItemId, protoId), update,
+            itemParametersArriving(customId, customNSItemId, protoId)};
 }
 
 SqlBatch orderImportBatch(const QString &customId, const QString &libraryName)

@@ -15,6 +15,9 @@ QStringList orderItemDeleteSql(const QString &customNSItemId);
 // typed into the order by hand gets its parameters to fill this way.
 SqlBatch itemUpdateSql(const SqlStatement &update, const QString &customId, const QString &customNSItemId,
                        const QString &protoId);
+// The same in its two halves: what runs before the item's row is written, and after.
+SqlStatement itemParametersLeaving(const QString &customNSItemId, const QString &protoId);
+SqlStatement itemParametersArriving(const QString &customId, const QString &customNSItemId, const QString &protoId);
 
 // The statements that replace the order's non-standard items by the prototype objects of
 // the result database attached to the main connection: objects of the catalogue's library

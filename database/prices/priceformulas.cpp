@@ -6,6 +6,7 @@
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/rowchanges.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QCloseEvent>
@@ -87,21 +88,14 @@ bool PriceColumnsDialog::save()
 {
     if (!m_model->hasChanges(true))
         return true;
-    QStringList assignments;
-    for (const QString &field : m_updateFields)
-        assignments << field + QStringLiteral(" = ?");
-    const QString sql = QStringLiteral("UPDATE Price SET %1 WHERE PriceID = ?;").arg(assignments.join(QStringLiteral(", ")));
-    SqlBatch batch;
-    for (int row : m_model->changedRows(true)) {
-        const QSqlRecord record = m_model->record(row);
-        QVariantList values;
-        for (const QString &field : m_updateFields)
-            values << textOf(record.value(field));
-        values << record.value(QStringLiteral("PriceID")).toString();
-        batch.append(SqlStatement(sql, values));
+    // Only the cells the user changed, each where the price still holds what the dialog read.
+    RowSave save = modelChanges(m_model, true, QStringLiteral("Price"), QStringLiteral("PriceID"), m_updateFields);
+    for (RowChange &row : save.rows) {
+        for (ChangedCell &cell : row.cells)
+            cell.written = textOf(cell.written);
     }
-    // A failed batch has shown its error and rolled back; the edits stay for another try.
-    if (!execSqlBatch(batch, settingsDbPath()))
+    // A failed or cancelled save has written nothing; the edits stay for another try.
+    if (!stored(saveRows(settingsDbPath(), save, this, QStringLiteral("«%1»").arg(windowTitle()))))
         return false;
     m_model->editCache.clear();
     m_model->rowsRemoved = false;

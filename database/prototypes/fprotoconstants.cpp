@@ -72,9 +72,9 @@ bool FProtoConstants::save()
     brv::EditorSettingsFile editorSettings;
     if (!editorSettings.isAttached())
         return false; // said so; the edits stay
-    brv::SqlBatch batch = table()->statements();
-    batch << brv::constantsCopyStatements();
-    if (!brv::execSqlBatch(batch, brv::settingsDbPath()))
+    brv::RowSave save = table()->changes();
+    save.after << brv::constantsCopyStatements();
+    if (!brv::stored(brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("константы"))))
         return false;
     table()->clearEdits();
     if (changed)

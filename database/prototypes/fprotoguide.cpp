@@ -1,4 +1,5 @@
 #include "database/prototypes/fprotoguide.h"
+#include "common/childprograms.h"
 #include "database/prototypes/fprotoconstants.h"
 #include "database/prototypes/fprotopargroups.h"
 
@@ -328,11 +329,9 @@ void FProtoGuide::editMacro()
         QMessageBox::information(this, QStringLiteral("Нет макроса"), QStringLiteral("Для данного прототипа не назначен макрос."));
         return;
     }
-    if (!QProcess::startDetached(brv::editorPath(), {libraryFolder() + macro + QStringLiteral(".smac")})) {
-        QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не удалось запустить текстовый редактор.\nОбратитесь к разработчику "
-                                            "системы для решения этой проблемы."));
-    }
+    brv::startOwnProgram(brv::editorPath(), {libraryFolder() + macro + QStringLiteral(".smac")}, this,
+                         QStringLiteral("Не удалось запустить текстовый редактор."),
+                         [this](const QString &text) { QMessageBox::warning(this, QStringLiteral("Ошибка"), text); });
 }
 
 void FProtoGuide::testProto()
@@ -536,7 +535,8 @@ bool FProtoGuide::saveProtoList()
     brv::commitOpenEditor(Proto);
     bool ok = true;
     if (m_list->hasChanges())
-        ok = brv::execSqlBatch(m_list->statements(m_libraryName), brv::settingsDbPath());
+        ok = brv::stored(brv::saveRows(brv::settingsDbPath(), m_list->changes(m_libraryName), this,
+                                       QStringLiteral("список прототипов")));
     if (ok)
         m_list->clearEdits();
     return ok;
@@ -589,7 +589,8 @@ bool FProtoGuide::saveSomeTable(const int &)
     brv::commitOpenEditor(SomeTable);
     bool ok = true;
     if (m_detail->hasChanges())
-        ok = brv::execSqlBatch(m_detail->statements(QString::number(m_protoId)), brv::settingsDbPath());
+        ok = brv::stored(brv::saveRows(brv::settingsDbPath(), m_detail->changes(QString::number(m_protoId)), this,
+                                       QStringLiteral("таблицу прототипа")));
     // The table is loaded anew by its next load; what a failed save held is gone with it.
     m_detail->clearEdits();
     return ok;
@@ -986,7 +987,8 @@ bool FProtoGuide::saveAll()
     brv::commitOpenEditor(SomeTable);
     bool details = true;
     if (m_detail && m_detail->hasChanges()) {
-        details = brv::execSqlBatch(m_detail->statements(QString::number(m_protoId)), brv::settingsDbPath());
+        details = brv::stored(brv::saveRows(brv::settingsDbPath(), m_detail->changes(QString::number(m_protoId)), this,
+                                            QStringLiteral("таблицу прототипа")));
         if (details)
             m_detail->clearEdits();
     }

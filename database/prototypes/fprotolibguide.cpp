@@ -21,9 +21,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 FProtoLibGuide::FProtoLibGuide()
 {
@@ -164,23 +169,60 @@ void FProtoLibGuide::nowEditedPLPar(const QString &text)
     Materials->setEnabled(table->model()->rowHasData(current.row(), skip));
 }
 
-brv::SqlBatch FProtoLibGuide::extraStatements() const
+void FProtoLibGuide::addExtras(brv::RowSave &save) const
 {
-    brv::SqlBatch batch;
+    // A library's prototypes name it by its name: they follow a rename, as the save leaves the
+    // names stored (another window's name where the user took that one), in the same transaction.
     MyModel *model = masterTable()->model();
+    QStringList keys;
     for (int row : model->changedRows(false)) {
-        const QString key = masterTable()->keyOfRow(row);
-        bool stored = false;
-        const QString oldName = brv::detail::firstValue(brv::settingsDbPath(),
-                                                        QStringLiteral("SELECT ProtoLibName FROM ProtoLib WHERE ProtoLibID = ?;"),
-                                                        {key}, &stored)
-                                    .toString();
-        const QString newName = model->data(model->index(row, 2), Qt::EditRole).toString();
-        if (stored && !oldName.isEmpty() && oldName != newName)
-            batch << brv::SqlStatement(QStringLiteral("UPDATE Proto SET ProtoLibName = ? WHERE ProtoLibName = ?;"),
-                                       {newName, oldName});
+        if (!masterTable()->isUnsaved(masterTable()->keyOfRow(row)))
+            keys << masterTable()->keyOfRow(row);
     }
-    return batch;
+    if (keys.isEmpty())
+        return;
+    auto before = std::make_shared<QHash<QString, QString>>();
+    auto names = [keys](const QSqlDatabase &db, QHash<QString, QString> *found) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT ProtoLibName FROM ProtoLib WHERE ProtoLibID = ?;"));
+        for (const QString &key : keys) {
+            query.bindValue(0, key);
+            if (!query.exec())
+                return false;
+            if (query.next())
+                found->insert(key, query.value(0).toString());
+            query.finish();
+        }
+        return true;
+    };
+    save.firstSteps << [names, before](const QSqlDatabase &db, QString *failed, QString *) {
+        if (names(db, before.get()))
+            return true;
+        *failed = QStringLiteral("SELECT ProtoLibName FROM ProtoLib");
+        return false;
+    };
+    save.lastSteps << [names, before](const QSqlDatabase &db, QString *failed, QString *error) {
+        QHash<QString, QString> after;
+        if (!names(db, &after)) {
+            *failed = QStringLiteral("SELECT ProtoLibName FROM ProtoLib");
+            return false;
+        }
+        QSqlQuery rename(db);
+        rename.prepare(QStringLiteral("UPDATE Proto SET ProtoLibName = ? WHERE ProtoLibName = ?;"));
+        for (auto it = before->constBegin(); it != before->constEnd(); ++it) {
+            const QString now = after.value(it.key());
+            if (it.value().isEmpty() || !after.contains(it.key()) || now == it.value())
+                continue;
+            rename.bindValue(0, now);
+            rename.bindValue(1, it.value());
+            if (!rename.exec()) {
+                *failed = rename.lastQuery();
+                *error = rename.lastError().text();
+                return false;
+            }
+        }
+        return true;
+    };
 }
 
 void FProtoLibGuide::deleteProtoLib()

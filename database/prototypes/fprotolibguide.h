@@ -37,7 +37,7 @@ protected:
     void detailLoaded(brv::ReferenceTable *table) override;
     void listMasterRows() override;
     // A renamed library takes its prototypes along, in the same transaction.
-    brv::SqlBatch extraStatements() const override;
+    void addExtras(brv::RowSave &save) const override;
 
 private:
     void buildForm();

@@ -220,9 +220,8 @@ void FTestProto::loadGroup(const int &previousGroup)
 
 void FTestProto::saveGroup(const int &group)
 {
-    const brv::SqlBatch batch = brv::itemTableUpdates(group, testItem(protoId), tableModel, pendingSql);
-    if (!batch.isEmpty())
-        brv::execSqlBatch(batch, brv::settingsDbPath());
+    brv::saveRows(brv::settingsDbPath(), brv::itemTableUpdates(group, testItem(protoId), tableModel, pendingSql), this,
+                  QStringLiteral("тестовое изделие"));
     pendingSql.clear();
     tableModel->editCache.clear();
     tableModel->changed = false;

@@ -4,6 +4,7 @@
 #include "database/data/guidelookups.h"
 #include "database/data/settingsaccess.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/rowchanges.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QSqlDatabase>
@@ -305,37 +306,35 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
     return hidden;
 }
 
-SqlBatch itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const QStringList &pending)
+RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const QStringList &pending)
 {
     const ItemTable &table = itemTable(owner.window, group);
-    SqlBatch batch;
+    RowSave save;
     if (!model->hasChanges(!table.trailing))
-        return batch;
+        return save;
     if (table.growing) {
         for (const QString &statement : pending)
-            batch << SqlStatement(statement);
+            save.before << SqlStatement(statement);
     }
-    QStringList assignments;
-    for (const QString &field : table.fields)
-        assignments << field + QStringLiteral(" = ?");
-    if (table.trailing)
-        assignments << QStringLiteral("CustomID = ?") << QStringLiteral("CustomNSItemID = ?");
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?;").arg(table.table, assignments.join(QStringLiteral(", ")), table.key);
     for (int row : model->changedRows(!table.trailing)) {
-        const QSqlRecord record = model->record(row);
-        QVariantList values;
-        for (const QString &field : table.fields)
-            values << record.value(field).toString();
+        // The cells the user changed, each where the row still holds what the table read; a
+        // row of the table's own new rows joins the order's item.
+        RowChange change = modelRowChange(model, row, table.table, table.key, table.fields);
         // Size types: a name typed into "Наименование" is the size type's name.
-        if (group == 4 && model->editCache.contains(model->index(row, 7)))
-            values[table.fields.indexOf(QStringLiteral("DetName"))] = cell(model, row, 7);
-        if (table.trailing)
-            values << owner.customId << owner.itemId;
-        values << record.value(table.key).toString();
-        batch << SqlStatement(sql, values);
+        if (group == 4 && model->editCache.contains(model->index(row, 7))) {
+            const QString typed = cell(model, row, 7);
+            for (ChangedCell &changed : change.cells) {
+                if (changed.field == QLatin1String("DetName"))
+                    changed.written = typed;
+            }
+        }
+        if (table.trailing && !model->isReadRow(row))
+            change.cells << ownCell(QStringLiteral("CustomID"), owner.customId)
+                         << ownCell(QStringLiteral("CustomNSItemID"), owner.itemId);
+        if (!change.cells.isEmpty())
+            save.rows << change;
     }
-    return batch;
+    return save;
 }
 
 QString itemRowEdited(ItemWindow window, int group, MyModel *model, const QModelIndex &current, const QString &typed)

@@ -1,4 +1,5 @@
 #pragma once
+#include "database/data/rowsave.h"
 #include "database/data/connections.h"
 
 #include <QModelIndex>
@@ -53,9 +54,9 @@ struct ItemTableOwner
 // row is appended, the row sums of the item's materials list are written. Returns the columns to hide.
 QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, UniversalDelegate *delegate);
 
-// The statements that store the group's changed rows for the owner: the INSERT and DELETE
-// texts queued while editing first, then one UPDATE per changed row.
-SqlBatch itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const QStringList &pending);
+// The save of the group's changed rows for the owner: the INSERT and DELETE texts queued
+// while editing first, then each changed row's changed cells, guarded by what was read.
+RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const QStringList &pending);
 
 // What a text typed into the current cell does to a group with a trailing row: typing into
 // the trailing row makes it a row and adds a new trailing row (its INSERT is returned);

@@ -1,4 +1,5 @@
 #include "database/prototypes/protolibexport.h"
+#include "database/data/settingsaccess.h"
 
 #include "common/appfolder.h"
 #include "common/filewrite.h"
@@ -127,15 +128,18 @@ bool exportPrototypeLibrary(const QString &libraryName, const QString &file)
 bool writeEditorConfig(const QStringList &libraryFiles)
 {
     const QString path = applicationDir() + QStringLiteral("/Brelvik.cfg");
+    // The folders as the settings hold them now: the configuration tool may have corrected
+    // them (and this file) since the program started.
+    const QString models = currentFolder(QStringLiteral("ModelsPath"), modelsPath());
     // A path the file cannot hold would reach the editor cut: the old file stays.
-    for (const QString &written : QStringList{modelsPath()} + libraryFiles) {
+    for (const QString &written : QStringList{models} + libraryFiles) {
         const QString problem = configPathProblem(written);
         if (!problem.isEmpty()) {
             showError(QStringLiteral("Путь нельзя записать в файл %1: %2.\n%3").arg(path, problem, shownConfigPath(written)));
             return false;
         }
     }
-    const QString text = modelsPath() + QLatin1Char('\n') + libraryFiles.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const QString text = models + QLatin1Char('\n') + libraryFiles.join(QLatin1Char('\n')) + QLatin1Char('\n');
     QString reason;
     if (!writeFileAtomically(path, text.toUtf8(), &reason)) {
         showError(QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n%2").arg(path, reasonSentence(reason)));

@@ -8,9 +8,11 @@
 #include "database/data/textutils.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTextBlock>
 #include <QUrl>
 #include <QLocale>
 #include <QMessageBox>
@@ -19,26 +21,73 @@
 
 namespace brv {
 
+namespace {
+
+// The bytes of a "data:" address ("data:image/png;base64,..."), empty when it is none.
+QByteArray dataAddressBytes(const QUrl &url)
+{
+    const QByteArray address = url.toEncoded();
+    const int comma = address.indexOf(',');
+    if (comma < 0)
+        return QByteArray();
+    const QByteArray head = address.mid(5, comma - 5).toLower();
+    const QByteArray payload = QByteArray::fromPercentEncoding(address.mid(comma + 1));
+    return head.endsWith(";base64") ? QByteArray::fromBase64(payload) : payload;
+}
+
+QImage emptyPicture()
+{
+    QImage picture(1, 1, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+} // namespace
+
 QVariant TemplateDocument::loadResource(int type, const QUrl &name)
 {
     QUrl url = name;
     if (url.isRelative())
         url = baseUrl().resolved(name);
+    // Refused, a picture is an empty one: given nothing, Qt would read the file itself.
+    if (url.scheme() == QLatin1String("data")) {
+        if (type != QTextDocument::ImageResource)
+            return QVariant();
+        const QImage picture = m_pictures.readData(dataAddressBytes(url), QStringLiteral("рисунок в тексте шаблона"));
+        return picture.isNull() ? emptyPicture() : picture;
+    }
     if (url.scheme().isEmpty() || url.isLocalFile()) {
         const QString file = url.isLocalFile() ? url.toLocalFile() : url.path();
         if (type == QTextDocument::ImageResource) {
-            // Refused, it is an empty picture: given nothing, Qt would read the file itself.
-            QImage picture = readPicture(file);
-            if (picture.isNull()) {
-                picture = QImage(1, 1, QImage::Format_ARGB32);
-                picture.fill(Qt::transparent);
-            }
-            return picture;
+            const QImage picture = m_pictures.readFile(file);
+            return picture.isNull() ? emptyPicture() : picture;
         }
         QFile input(file);
-        return openForReading(input, kMaxTextFileBytes) ? input.readAll() : QByteArray("");
+        if (!openForReading(input, kMaxTextFileBytes))
+            return QByteArray("");
+        const QByteArray bytes = input.readAll();
+        // A style sheet is judged with the page it styles; one refused leaves the page plain.
+        if (type == QTextDocument::StyleSheetResource) {
+            const QString problem = m_page.addStyleSheet(bytes);
+            if (!problem.isEmpty()) {
+                m_refusedSheets << QDir::toNativeSeparators(file) + QStringLiteral(": ") + problem;
+                return QByteArray("");
+            }
+        }
+        return bytes;
     }
-    return QTextDocument::loadResource(type, name);
+    return type == QTextDocument::ImageResource ? QVariant(emptyPicture()) : QVariant(QByteArray(""));
+}
+
+QStringList TemplateDocument::loadPictures()
+{
+    for (QTextBlock block = begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+        }
+    return m_refusedSheets + m_pictures.refusals();
 }
 
 namespace {
@@ -70,14 +119,21 @@ RCustomDogovor50::RCustomDogovor50(OrderForm *order, const QString &templateFile
 {
     const QString path = applicationDir() + QStringLiteral("/Reports/") + templateFile;
     QFile file(path);
-    // A pipe or a device in place of the template would never end its reading.
-    if (!brv::openForReading(file, brv::kMaxTextFileBytes)) {
+    // A pipe or a device in place of the template would never end its reading; one that is
+    // there but cannot be read is said with its reason, not as missing.
+    QString reason;
+    if (!brv::openForReading(file, brv::kMaxTextFileBytes, &reason)) {
         m_loaded = false;
-        QMessageBox::warning(this, QStringLiteral("Ошибка загрузки отчета"),
-                             QStringLiteral("Необходимый файл для подготовки отчета не найден:\n\n%1\n\n"
-                                            "Разместите данный файл и повторите попытку.")
-                                 .arg(path),
-                             QMessageBox::Ok);
+        if (!QFileInfo::exists(path))
+            QMessageBox::warning(this, QStringLiteral("Ошибка загрузки отчета"),
+                                 QStringLiteral("Необходимый файл для подготовки отчета не найден:\n\n%1\n\n"
+                                                "Разместите данный файл и повторите попытку.")
+                                     .arg(path),
+                                 QMessageBox::Ok);
+        else
+            QMessageBox::warning(this, QStringLiteral("Ошибка загрузки отчета"),
+                                 QStringLiteral("Шаблон договора нельзя прочитать:\n\n%1\n\nПричина: %2.").arg(path, reason),
+                                 QMessageBox::Ok);
         return;
     }
 
@@ -92,8 +148,9 @@ RCustomDogovor50::RCustomDogovor50(OrderForm *order, const QString &templateFile
     if (nul >= 0)
         bytes.truncate(nul);
     // The template is a file the workshop edits: one Qt's text document would take minutes
-    // to lay out is refused before it is parsed.
-    const QString problem = htmlProblem(bytes);
+    // to lay out is refused before it is parsed, as it stands filled with the order's values.
+    const QString filled = fillTemplate(QString::fromUtf8(bytes), values);
+    const QString problem = m_document.pageProblem(filled.toUtf8());
     if (!problem.isEmpty()) {
         m_loaded = false;
         QMessageBox::warning(this, QStringLiteral("Ошибка загрузки отчета"),
@@ -101,7 +158,15 @@ RCustomDogovor50::RCustomDogovor50(OrderForm *order, const QString &templateFile
                              QMessageBox::Ok);
         return;
     }
-    m_document.setHtml(fillTemplate(QString::fromUtf8(bytes), values));
+    m_document.setHtml(filled);
+    // The contract is printed without the pictures refused, and says which and why.
+    const QStringList refused = m_document.loadPictures();
+    if (!refused.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Рисунки шаблона договора"),
+                             QStringLiteral("Договор будет напечатан без рисунков и таблиц стилей, которые нельзя "
+                                            "показать:\n\n%1")
+                                 .arg(refused.join(QLatin1Char('\n'))),
+                             QMessageBox::Ok);
 }
 
 RCustomDogovor50::~RCustomDogovor50() = default;

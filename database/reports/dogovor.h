@@ -1,18 +1,35 @@
 #pragma once
 #include "database/reports/orderform.h"
 #include "database/reports/reportframe.h"
+#include "common/htmlcheck.h"
+#include "common/picturefile.h"
 
 #include <QTextDocument>
 
 namespace brv {
 
-// A document whose pictures and style sheets from files (a template names them) are read
-// as every file from outside is: a pipe or a device in their place is not opened, and a
-// picture is checked before it is decoded.
+// A document whose pictures and style sheets from files (a template names them, or holds a
+// picture in a "data:" address) are read as every file from outside is: a pipe or a device
+// in their place is not opened, a picture is checked before it is decoded, and the pictures
+// of the document together are bounded (the document keeps them all, and a print puts them
+// into the PDF whole). Other addresses give nothing.
 class TemplateDocument : public QTextDocument
 {
+public:
+    // Why the filled template cannot be shown (the HTML bounds), empty when it can; its style
+    // sheets from files are then judged with it as they are read.
+    QString pageProblem(const QByteArray &html) { return m_page.check(html); }
+    // Reads every picture the document shows now, so that what is refused is known before it
+    // is laid out; "<name>: <reason>" for each picture and style sheet refused.
+    QStringList loadPictures();
+
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    brv::HtmlPage m_page;
+    brv::PictureBudget m_pictures;
+    QStringList m_refusedSheets;
 };
 
 // A sales contract of an order, filled from an HTML template of the application folder's

@@ -19,6 +19,7 @@ RCustomGraphic::RCustomGraphic(OrderForm *order) : m_order(order)
     m_captionFont = reportFont(10, QFont::Normal);
     m_captionFont.setStyle(QFont::StyleItalic);
     m_captionWidth = QFontMetrics(m_captionFont).horizontalAdvance(QStringLiteral("Материал корпуса: "));
+    m_logo = firmLogoPicture();
 
     // One sheet per view with a picture, in the views' order; a photograph is preferred to
     // a drawing of the same view.
@@ -55,9 +56,9 @@ void RCustomGraphic::paintCustomGraphic(QPrinter *printer)
     painter.setFont(m_textFont);
 
     QPixmap logo;
-    logo.loadFromData(firmLogo());
-    if (!logo.isNull())
-        logo = logo.scaled(m_page.usableWidth(), 4 * m_rowHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!m_logo.isNull())
+        logo = QPixmap::fromImage(m_logo).scaled(m_page.usableWidth(), 4 * m_rowHeight, Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation);
 
     if (m_sheetCount == 0) {
         drawSheet(painter, order, logo, 1);

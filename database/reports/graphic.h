@@ -40,6 +40,7 @@ private:
     QStringList m_viewNames;
     int m_y = 0;
     PageRect m_page;
+    QImage m_logo; // read once, through the picture check
 };
 
 } // namespace brv

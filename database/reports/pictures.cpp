@@ -55,6 +55,9 @@ QPixmap fittedRaster(const QPixmap &pixmap, const QSize &target)
 QPixmap svgOnWhite(QSvgRenderer &renderer, const QSize &size)
 {
     QPixmap pixmap = whitePixmap(size);
+    // A drawing that could not be read (or was refused) leaves the place white.
+    if (!renderer.isValid() || renderer.viewBox().isEmpty())
+        return pixmap;
     QPainter painter(&pixmap);
     renderer.render(&painter, svgFitRect(size, renderer.viewBox().size()));
     return pixmap;
@@ -99,7 +102,7 @@ void showPictureFile(QLabel *label, const QString &fileName)
         painter.end();
         label->setPixmap(pixmap);
     } else if (isSvgName(fileName)) {
-        QSvgRenderer renderer(fileName);
+        QSvgRenderer renderer(brv::readDrawing(fileName));
         label->setPixmap(svgOnWhite(renderer, space));
     }
 }
@@ -112,8 +115,9 @@ void drawPictureInRect(const QString &fileName, const QRect &rect, QPainter &pai
         const QPixmap scaled = fittedRaster(QPixmap::fromImage(brv::readPicture(fileName)), rect.size());
         painter.drawPixmap(QRect(rect.topLeft() + centringOffset(rect.size(), scaled.size()), scaled.size()), scaled);
     } else if (isSvgName(fileName)) {
-        QSvgRenderer renderer(fileName);
-        renderer.render(&painter, svgFitRect(rect.size(), renderer.viewBox().size()).translated(rect.topLeft()));
+        QSvgRenderer renderer(brv::readDrawing(fileName));
+        if (renderer.isValid() && !renderer.viewBox().isEmpty())
+            renderer.render(&painter, svgFitRect(rect.size(), renderer.viewBox().size()).translated(rect.topLeft()));
     }
 }
 
@@ -137,10 +141,13 @@ void showPictureInLabel(QLabel *label, const QString &fileName)
     if (again) {
         bytes = label->property("imageData").toByteArray();
     } else {
-        QFile file(path);
-        if (brv::openForReading(file, brv::kMaxPictureFileBytes))
-            bytes = file.readAll();
-        file.close();
+        if (path.contains(QLatin1String(".svg"))) {
+            bytes = brv::readDrawing(path);
+        } else {
+            QFile file(path);
+            if (brv::openForReading(file, brv::kMaxPictureFileBytes))
+                bytes = file.readAll();
+        }
         label->setProperty("imageData", bytes);
         if (bytes.isEmpty()) {
             forgetPicture(label, QByteArray());

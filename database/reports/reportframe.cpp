@@ -1,11 +1,14 @@
 #include "database/reports/reportframe.h"
 
+#include "common/picturefile.h"
 #include "common/printedfile.h"
+#include "database/data/globals.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 
 namespace brv {
@@ -206,6 +209,19 @@ void ReportDialog::showReport(QPrinter::Orientation orientation, const QString &
                               const std::function<void(QPrinter *)> &paint)
 {
     reportOutput()->show(this, orientation, title, paint);
+}
+
+QImage ReportDialog::firmLogoPicture()
+{
+    const QByteArray bytes = firmLogo();
+    if (bytes.isEmpty())
+        return QImage();
+    QString problem;
+    const QImage logo = readPictureData(bytes, &problem);
+    if (logo.isNull())
+        QMessageBox::warning(this, QStringLiteral("Логотип фирмы"),
+                             QStringLiteral("Документ будет напечатан без логотипа фирмы: %1.").arg(problem), QMessageBox::Ok);
+    return logo;
 }
 
 } // namespace brv

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QImage>
 #include <QPrinter>
 #include <QRect>
 #include <QString>
@@ -131,6 +132,10 @@ protected:
     // Shows the report through the current output; returns when the preview closes.
     void showReport(QPrinter::Orientation orientation, const QString &title,
                     const std::function<void(QPrinter *)> &paint);
+    // The firm's logo, read from the settings database through the picture check (a paper
+    // reads it once, when it is made): one the check refuses is left off the paper, and the
+    // report says so with the reason.
+    QImage firmLogoPicture();
 };
 
 } // namespace brv

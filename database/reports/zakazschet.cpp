@@ -22,6 +22,7 @@ RCustomZakazSchet::RCustomZakazSchet(OrderForm *order) : m_order(order)
                        && query.next();
     for (int i = 0; i < 7; ++i)
         m_firm.append(found ? query.value(i).toString() : QString());
+    m_logo = firmLogoPicture();
 }
 
 RCustomZakazSchet::~RCustomZakazSchet() = default;
@@ -57,9 +58,8 @@ void RCustomZakazSchet::paintZakazSchet(QPrinter *printer)
          QStringLiteral("к договору купли-продажи мебели № %1 от %2").arg(order.custNum, order.custDate));
 
     m_y = 3 * h;
-    QPixmap logo;
-    if (logo.loadFromData(firmLogo())) {
-        const QPixmap scaled = logo.scaled(W, 8 * h, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!m_logo.isNull()) {
+        const QPixmap scaled = QPixmap::fromImage(m_logo).scaled(W, 8 * h, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         painter.drawPixmap(L + (W - scaled.width()) / 2, m_y, scaled);
     }
 

@@ -29,6 +29,7 @@ private:
     QFont m_bodyFont;
     int m_rowHeight = 20;
     PageRect m_page;
+    QImage m_logo; // read once, through the picture check
 };
 
 } // namespace brv

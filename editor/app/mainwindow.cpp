@@ -15,6 +15,7 @@
 #include "editor/core/viewcursors.h"
 
 #include "common/appfolder.h"
+#include "common/childprograms.h"
 #include "common/filestamp.h"
 
 #include <QApplication>
@@ -1023,10 +1024,10 @@ void MainWindow::setupToolTip()
 
 void MainWindow::runHelp()
 {
-    if (!QProcess::startDetached(brv::siblingProgram(QStringLiteral("BrvHelp")), QStringList()))
-        QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не удалось запустить справочную систему Ворпель.\n"
-                                            "Обратитесь к разработчику системы для решения этой проблемы."));
+    // Said with the reason when it does not start or ends in failure at once.
+    brv::startOwnProgram(brv::siblingProgram(QStringLiteral("BrvHelp")), {}, this,
+                         QStringLiteral("Не удалось запустить справочную систему Ворпель."),
+                         [this](const QString &text) { QMessageBox::warning(this, QStringLiteral("Ошибка"), text); });
 }
 
 void MainWindow::exampleShow()

@@ -834,7 +834,7 @@ QString checkShapeText(const QByteArray &text, qint64 *shapes, qint64 *locations
 bool controlCharacterOnLine(const QString &fileName, qint64 wanted)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || !file.peek(5).startsWith("<?xml"))
+    if (!brv::openForReading(file, brv::kMaxDocumentFileBytes) || !file.peek(5).startsWith("<?xml"))
         return false;
     QByteArray text; // the line, up to a megabyte of it
     qint64 line = 1;

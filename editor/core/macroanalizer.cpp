@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 
 #include <Standard_Failure.hxx>
 #include <TDF_ChildIterator.hxx>
@@ -33,6 +34,7 @@
 #include <gp_Dir.hxx>
 #include <gp_Vec.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -283,17 +285,50 @@ void MacroAnalizer::leaveRunDocument()
         commitCommand();
 }
 
+namespace {
+
+// How much of a history line the panel is given: its characters up to their bound, and no
+// further than its runs without a place to break (the places the panel's layout breaks a
+// line at) cost, the square of each run's length counted.
+int shownHistoryLength(const QString &text)
+{
+    const qint64 longest = inputbounds::kLongestHistoryRun;
+    if (text.size() <= longest)
+        return text.size();
+    const int most = std::min(text.size(), inputbounds::kMostHistoryCharacters);
+    const qint64 budget = longest * longest;
+    qint64 spent = 0;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.constData(), most);
+    int start = 0;
+    while (start < most) {
+        int next = breaks.toNextBoundary();
+        if (next <= start || next > most)
+            next = most;
+        const qint64 run = next - start;
+        if (spent + run * run > budget)
+            return start + int(std::sqrt(double(budget - spent)));
+        spent += run * run;
+        start = next;
+    }
+    return most;
+}
+
+} // namespace
+
 void MacroAnalizer::appendHistory(const QString &text)
 {
     // The history panel lays out every line it holds: a line of millions of characters (the
     // log of an object given so long a name) held the program for minutes. Such a line is
-    // shown and logged cut at the bound of a history line, saying so.
-    const QString line = text.size() <= inputbounds::kMostHistoryCharacters
+    // shown and logged cut where it would cost more than its bounds allow, saying so.
+    int shown = shownHistoryLength(text);
+    if (shown < text.size() && shown > 0 && text.at(shown - 1).isHighSurrogate())
+        --shown;
+    const QString line = shown == text.size()
                              ? text
-                             : text.left(inputbounds::kMostHistoryCharacters)
+                             : text.left(shown)
                                    + QStringLiteral("… (строка сокращена: в ней %1 символов, показаны первые %2)")
                                          .arg(text.size())
-                                         .arg(inputbounds::kMostHistoryCharacters);
+                                         .arg(shown);
     brv::logHistory(line);
     if (m_frame)
         m_frame->appendHistory(line);

@@ -382,3 +382,18 @@ QVector<int> objectTagsNamed(const TDF_Label &root, const QString &name)
             tags.append(it.Value().Tag());
     return tags;
 }
+
+QHash<QString, TDF_Label> findObjectsInTags(const TDF_Label &root, const QVector<int> &tags, const QStringList &names)
+{
+    const QSet<QString> wanted(names.cbegin(), names.cend());
+    QHash<QString, TDF_Label> found;
+    for (int i = tags.size() - 1; i >= 0 && found.size() < wanted.size(); --i) {
+        const TDF_Label object = objectLabel(root, tags[i]);
+        if (!isObjectLabel(object))
+            continue;
+        const QString name = objectName(object);
+        if (wanted.contains(name) && !found.contains(name))
+            found.insert(name, object);
+    }
+    return found;
+}

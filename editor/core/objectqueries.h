@@ -6,6 +6,7 @@
 // None of these functions opens an undo transaction; callers that change the document
 // wrap them in one.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -107,3 +108,8 @@ QVector<int> entriesNamed(const TDF_Label &root, const QVector<int> &tags, const
 // The tags of the objects of the document of root bearing exactly the name, oldest first
 // (through the index that follows the document where one does).
 QVector<int> objectTagsNamed(const TDF_Label &root, const QString &name);
+
+// The same for many names in one walk of the tags (a curve or a surface through thousands
+// of named points would otherwise walk them once a name): each name found maps to the
+// object findObjectInTags gives for it; names no object bears are not keys.
+QHash<QString, TDF_Label> findObjectsInTags(const TDF_Label &root, const QVector<int> &tags, const QStringList &names);

@@ -34,8 +34,11 @@ void warn(const QString &text)
 // the file and opened. On failure the connection error box is shown.
 bool openDatabase(const ConnectionKind &kind, const QString &file, QSqlDatabase &db)
 {
-    // A pipe or a device in the file's place would hold the program in SQLite's first read.
-    const QString problem = brv::readFileProblem(file, brv::kMaxDocumentFileBytes);
+    // A pipe or a device in the file's place would hold the program in SQLite's first read;
+    // a hot journal beside it would be rolled into it, whoever's it is.
+    QString problem = brv::readFileProblem(file, brv::kMaxDocumentFileBytes);
+    if (problem.isEmpty())
+        problem = brv::hotJournalProblem(file);
     if (!problem.isEmpty()) {
         warn(QStringLiteral("Ошибка при подключении к базе данных %1: %2.").arg(file, problem));
         return false;

@@ -241,6 +241,8 @@ Standard_Boolean TexturedShapeDriver::Update(const TDF_Label &label, Handle(AIS_
     textured->setLettering(driver == QLatin1String("Dimension")     ? TexturedShape::Lettering::Linear
                            : driver == QLatin1String("RDimension") ? TexturedShape::Lettering::Radial
                                                                     : TexturedShape::Lettering::Fixed);
+    textured->setAnnotation(driver == QLatin1String("Dimension") || driver == QLatin1String("RDimension")
+                            || driver == QLatin1String("Text") || driver == QLatin1String("Hatch"));
     // A dimension is drawn over the model: placed on the floor or on a face it would share
     // their depth and show in broken strokes, and its value would sink half into the floor.
     if (driver == QLatin1String("Dimension") || driver == QLatin1String("RDimension"))

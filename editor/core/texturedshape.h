@@ -36,6 +36,11 @@ public:
     // The shape is a dimension whose value is shown facing the viewer.
     enum class Lettering { Fixed, Linear, Radial };
     void setLettering(Lettering lettering) { m_lettering = lettering; }
+    Lettering lettering() const { return m_lettering; }
+    // The shape is an annotation of the drawing (a text, a hatch, a dimension), not a part of
+    // the model: a drawing of the view puts it whole over the model's lines.
+    void setAnnotation(bool annotation) { m_annotation = annotation; }
+    bool isAnnotation() const { return m_annotation; }
 
     // The textured faces follow every change of colour, material and transparency. The
     // colour is the colour of the lines: once a material is set, the faces keep it.
@@ -63,6 +68,7 @@ private:
     double m_repeatX = 1.0, m_repeatY = 1.0, m_scaleX = 1.0, m_scaleY = 1.0;
     bool m_autorepeat = false;
     Lettering m_lettering = Lettering::Fixed;
+    bool m_annotation = false;
 };
 
 DEFINE_STANDARD_HANDLE(TexturedShape, AIS_Shape)

@@ -1,4 +1,5 @@
 #include "editor/dialogs/materialcontrols.h"
+#include "common/picturefile.h"
 
 #include "common/finitenumber.h"
 #include "editor/core/applicationglobals.h"
@@ -253,7 +254,7 @@ QPixmap texturePreview(const QString &name, const QSize &size, int rotationCode,
 {
     if (name.isEmpty())
         return QPixmap();
-    QPixmap image(fullTexturePath(name));
+    QPixmap image = QPixmap::fromImage(brv::readPicture(fullTexturePath(name)));
     if (image.isNull())
         return image;
     const bool quarter = rotationCode == 1 || rotationCode == 3;

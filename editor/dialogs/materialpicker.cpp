@@ -1,4 +1,5 @@
 #include "editor/dialogs/materialpicker.h"
+#include "common/picturefile.h"
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
@@ -57,7 +58,7 @@ QPixmap textureIcon(const ObjectMaterial &record, const QSize &size, const QMap<
     const QString path = fullTexturePath(record.textureFile);
     QPixmap pixmap = thumbnails.value(path);
     if (pixmap.isNull()) {
-        const QImage image(path);
+        const QImage image = brv::readPicture(path);
         if (image.isNull())
             return QPixmap();
         pixmap = QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));

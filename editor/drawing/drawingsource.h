@@ -22,6 +22,12 @@ struct DrawingCamera
                                   const gp_Vec &up, double width, double height);
 };
 
+// What a displayed object is to the drawing. The lines of the model are what the hidden-line
+// removal leaves of them. Annotations (texts, hatches, dimensions) are drawn whole over the
+// model, as the view shows them over it; a dimension's value faces the reader, upright and
+// reading from left to right, as the view turns it.
+enum class DrawingLayer { Model, Annotation, LinearDimension, RadialDimension };
+
 // One displayed object as the export sees it.
 struct DrawingShape
 {
@@ -29,6 +35,7 @@ struct DrawingShape
     QColor lineColour = QColor(0, 0, 0);
     double transparency = 0.0; // 0.0 opaque
     bool passOver = false;     // picking and the hidden-line export ignore the object
+    DrawingLayer layer = DrawingLayer::Model;
 };
 
 // Line colour components 0..1 as the drawing stores them: each times 255, truncated.

@@ -37,8 +37,12 @@ constexpr qint32 kDeviceWidthMm = 320, kDeviceHeightMm = 240;
 constexpr qint32 kDeviceWidthPx = 1280, kDeviceHeightPx = 960;
 constexpr qint32 kHundredthsPerPixel = 25;
 
+// Every coordinate and size of the metafile: a whole number of its unit, within 32 bits (a
+// value at no place, which the exporter never hands on, would be 0).
 qint32 truncated(double v)
 {
+    if (std::isnan(v))
+        return 0;
     return qint32(std::max(double(INT_MIN), std::min(double(INT_MAX), std::trunc(v))));
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/drawing/hatchcommand.h"
 
+#include "editor/core/inputbounds.h"
 #include "editor/core/shapemotion.h"
 #include "editor/drawing/textcommand.h"
 #include "editor/modeling/modelcommon.h"
@@ -107,7 +108,7 @@ int buildHatchPattern(const double &angle, const double &spacing, const double &
         nj = 0.0;
     }
     nj = std::max(nj, 0.0);
-    if (hatchMotifCount(width, height, spacing, scale) > MaxHatchMotifs)
+    if (hatchMotifCount(width, height, spacing, scale) > inputbounds::kMostHatchMotifs)
         return 1;
 
     const TextCommand strokes;
@@ -174,10 +175,10 @@ QString HatchCommand::createHatch(const TDF_Label &root, int &tag, const double 
 
     // Every motif is strokes of its own: the refusal of too many names the bound.
     const double motifs = hatchMotifCount(width, height, spacing, scale);
-    if (kind == 1 && motifs > MaxHatchMotifs)
+    if (kind == 1 && motifs > inputbounds::kMostHatchMotifs)
         return QStringLiteral("Штриховка не нанесена: слишком много повторений узора%1, допускается не больше %2.")
             .arg(motifs < 1e12 ? QStringLiteral(": ") + QString::number(motifs, 'f', 0) : QString(),
-                 QString::number(MaxHatchMotifs, 'f', 0));
+                 QString::number(inputbounds::kMostHatchMotifs));
     TopoDS_Shape pattern;
     try {
         buildHatchPattern(angle, spacing, scale, kind, width, height, pattern);

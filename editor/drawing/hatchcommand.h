@@ -8,9 +8,6 @@
 #include <TDF_Label.hxx>
 #include <TopoDS_Shape.hxx>
 
-// The most motifs one hatch may hold; a spacing that asks for more is refused.
-constexpr double MaxHatchMotifs = 20000;
-
 class HatchCommand
 {
 public:
@@ -29,8 +26,8 @@ public:
 // The pattern over a rectangle of width x height in the plane X = 0 (width along +Y,
 // height along +Z, one corner at the origin), clipped to the rectangle. For kind 1 out
 // becomes the strokes; it is left as it was for other kinds, when the spacing asks for more
-// than MaxHatchMotifs motifs, and when no stroke falls inside. A motif with a stroke of no
-// length (scale 0) raises Standard_ConstructionError. Returns 1.
+// than inputbounds::kMostHatchMotifs motifs, and when no stroke falls inside. A motif with a
+// stroke of no length (scale 0) raises Standard_ConstructionError. Returns 1.
 // How many motifs the pattern over such a rectangle repeats.
 double hatchMotifCount(const double &width, const double &height, const double &spacing, const double &scale);
 int buildHatchPattern(const double &angle, const double &spacing, const double &scale, const int &kind,

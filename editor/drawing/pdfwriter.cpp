@@ -32,13 +32,13 @@ void VectorExporter::writePdf(QByteArray &out) const
 
     out += "4 0 obj\n<<\n/Length 5 0 R\n>>\nstream\n";
     const int start = out.size();
-    out += "/GSa gs\n" + drawingNumber(m_lineWidth) + " w\n";
+    out += "/GSa gs\n" + pdfNumber(m_lineWidth) + " w\n";
     forEachPolylineDrawn([&out](const QVector<QPointF> &points, const QColor &colour, bool changed) {
         if (changed)
-            out += drawingNumber(colour.redF()) + ' ' + drawingNumber(colour.greenF()) + ' '
-                + drawingNumber(colour.blueF()) + " RG\n";
+            out += pdfNumber(colour.redF()) + ' ' + pdfNumber(colour.greenF()) + ' '
+                + pdfNumber(colour.blueF()) + " RG\n";
         for (int i = 0; i < points.size(); ++i)
-            out += drawingNumber(points[i].x()) + ' ' + drawingNumber(points[i].y()) + (i == 0 ? " m\n" : " l\n");
+            out += pdfNumber(points[i].x()) + ' ' + pdfNumber(points[i].y()) + (i == 0 ? " m\n" : " l\n");
         out += "S\n";
     });
     const int end = out.size();
@@ -47,8 +47,8 @@ void VectorExporter::writePdf(QByteArray &out) const
     out += "5 0 obj\n" + QByteArray::number(end - start) + "\nendobj\n";
     offsets[5] = out.size();
 
-    out += "6 0 obj\n<<\n/Type /Page\n/Parent 3 0 R\n/MediaBox [" + drawingNumber(m_drawXMin) + ' '
-        + drawingNumber(m_drawYMin) + ' ' + drawingNumber(m_drawXMax) + ' ' + drawingNumber(m_drawYMax) + "]\n";
+    out += "6 0 obj\n<<\n/Type /Page\n/Parent 3 0 R\n/MediaBox [" + pdfNumber(m_drawXMin) + ' '
+        + pdfNumber(m_drawYMin) + ' ' + pdfNumber(m_drawXMax) + ' ' + pdfNumber(m_drawYMax) + "]\n";
     out += "/Contents 4 0 R\n/Resources\n<<\n/ProcSet [/PDF /Text /ImageB /ImageC] %/ImageI\n/ExtGState\n<<\n"
            "/GSa 7 0 R\n>>\n/Shading\n<<\n>>\n/XObject\n<<\n>>\n>>\n>>\nendobj\n";
     offsets[6] = out.size();

@@ -72,19 +72,19 @@ void VectorExporter::writePostScript(QByteArray &out, bool eps) const
         + " 0 () ()\n";
     // Readers want whole points in the bounding box; the exact one stands beside it.
     out += "%%BoundingBox: 0 0 " + QByteArray::number(wholeAbove(boxWidth)) + ' '
-        + QByteArray::number(wholeAbove(boxHeight)) + "\n%%HiResBoundingBox: 0 0 " + drawingNumber(boxWidth)
-        + ' ' + drawingNumber(boxHeight);
+        + QByteArray::number(wholeAbove(boxHeight)) + "\n%%HiResBoundingBox: 0 0 " + postScriptNumber(boxWidth)
+        + ' ' + postScriptNumber(boxHeight);
     out += kProlog;
 
-    out += drawingNumber(scale * m_lineWidth) + " W\n";
+    out += postScriptNumber(scale * m_lineWidth) + " W\n";
     const double x0 = m_drawXMin, y0 = m_drawYMin;
     forEachPolylineDrawn([&](const QVector<QPointF> &points, const QColor &colour, bool changed) {
         if (changed)
-            out += drawingNumber(colour.redF()) + ' ' + drawingNumber(colour.greenF()) + ' '
-                + drawingNumber(colour.blueF()) + " C\n";
+            out += postScriptNumber(colour.redF()) + ' ' + postScriptNumber(colour.greenF()) + ' '
+                + postScriptNumber(colour.blueF()) + " C\n";
         const int last = points.size() - 1;
         for (int i = 0; i <= last; ++i) {
-            out += drawingNumber((points[i].x() - x0) * scale) + ' ' + drawingNumber((points[i].y() - y0) * scale);
+            out += postScriptNumber((points[i].x() - x0) * scale) + ' ' + postScriptNumber((points[i].y() - y0) * scale);
             out += i == 0 ? " LS\n" : i == last ? " LE\n" : " L\n";
         }
     });

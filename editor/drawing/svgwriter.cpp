@@ -10,11 +10,11 @@ void VectorExporter::writeSvg(QByteArray &out) const
            "<svg xmlns=\"http://www.w3.org/2000/svg\"\n"
            "xmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
            "width=\"";
-    out += drawingNumber(width) + "px\" height=\"" + drawingNumber(height) + "px\" viewBox=\"" + drawingNumber(m_drawXMin) + ' '
-        + drawingNumber(m_drawYMin) + ' ' + drawingNumber(width) + ' ' + drawingNumber(height) + '"';
+    out += svgNumber(width) + "px\" height=\"" + svgNumber(height) + "px\" viewBox=\"" + svgNumber(m_drawXMin) + ' '
+        + svgNumber(m_drawYMin) + ' ' + svgNumber(width) + ' ' + svgNumber(height) + '"';
     out += ">\n<title>Export to SVG format by Brelvik project</title>\n<desc>Brelvik</desc>\n"
            "<g stroke-width=\"";
-    out += drawingNumber(m_lineWidth);
+    out += svgNumber(m_lineWidth);
     out += "\" stroke=\"#000000\" fill=\"none\" shape-rendering=\"crispEdges\">\n";
 
     const QVector<QVector<QPointF>> &lines = polylines();
@@ -26,13 +26,13 @@ void VectorExporter::writeSvg(QByteArray &out) const
         if (lineColours.at(i) != black)
             stroke = "stroke=\"" + lineColours.at(i).name().toLatin1() + "\" ";
         if (points.size() == 2) {
-            out += "<line " + stroke + "x1=\"" + drawingNumber(points[0].x()) + "\" y1=\"" + drawingNumber(points[0].y())
-                + "\" x2=\"" + drawingNumber(points[1].x()) + "\" y2=\"" + drawingNumber(points[1].y()) + "\"/>\n";
+            out += "<line " + stroke + "x1=\"" + svgNumber(points[0].x()) + "\" y1=\"" + svgNumber(points[0].y())
+                + "\" x2=\"" + svgNumber(points[1].x()) + "\" y2=\"" + svgNumber(points[1].y()) + "\"/>\n";
             continue;
         }
         out += "<polyline " + stroke + "points=\"";
         for (const QPointF &p : points)
-            out += drawingNumber(p.x()) + ',' + drawingNumber(p.y()) + ' ';
+            out += svgNumber(p.x()) + ',' + svgNumber(p.y()) + ' ';
         out.chop(1);
         out += "\"/>\n";
     }

@@ -15,10 +15,11 @@ QString TextCommand::createText(int &tag, const TDF_Label &root, const QString &
     Q_UNUSED(angle1);
     Q_UNUSED(angle2);
     Q_UNUSED(angle3);
-    // Every letter is strokes of its own in the shape, its mesh and its presentation.
-    if (text.size() > inputbounds::kMostTextCharacters)
-        return inputbounds::tooManyText(QStringLiteral("Текст не создан: слишком много символов"), text.size(),
-                                        inputbounds::kMostTextCharacters);
+    // Every stroke is an edge of its own in the shape, its mesh and its presentation.
+    const qint64 strokes = strokeCount(text);
+    if (strokes > inputbounds::kMostTextStrokes)
+        return inputbounds::tooManyText(QStringLiteral("Текст не создан: слишком много штрихов в надписи"), strokes,
+                                        inputbounds::kMostTextStrokes);
     // The lettering and the name are kept in the document: one it cannot keep is refused
     // before the lettering is drawn.
     for (const QString &kept : {text, name}) {
@@ -48,5 +49,6 @@ QString TextCommand::createText(int &tag, const TDF_Label &root, const QString &
     presentation->SetSelectionMode(selectionMode);
     modeling::displayPresentation(presentation);
     tag = object.Tag();
-    return QStringLiteral("Создана надпись согласно ГОСТ 2.304-68.");
+    const QString missing = missingGlyphs(text);
+    return QStringLiteral("Создана надпись согласно ГОСТ 2.304-68.") + (missing.isEmpty() ? QString() : QLatin1Char('\n') + missing);
 }

@@ -32,9 +32,13 @@ public:
     TopoDS_Edge strokeArc(const gp_Pnt &start, const gp_Pnt &through, const gp_Pnt &end) const;
     // The dot: one closed circular edge; moves the cursor by 2h/7.
     void strokeDot(double &cursor, const double &h, TopoDS_Shape &out) const;
-    // The glyph of a character of the font's own (digits, "R", "+", "-", Cyrillic capitals and
-    // small letters that have one) as a compound of its strokes; moves the cursor by its
-    // advance. False, with nothing changed, for any other character.
+    // What stands for a character the font cannot draw: the leaning box of a character
+    // cell, four segments; moves the cursor by 4.5h/7.
+    void strokePlaceholder(double &cursor, const double &h, TopoDS_Shape &out) const;
+    // The glyph of a character of the font's own (digits, the Russian and Latin letters of
+    // both cases that have no look-alike, the signs of both keyboard layouts and a
+    // workshop's signs) as a compound of its strokes; moves the cursor by its advance.
+    // False, with nothing changed, for any other character.
     bool buildGlyph(QChar glyph, double &cursor, const double &h, TopoDS_Shape &out) const;
     // The glyph that draws a character: the character itself, the Cyrillic letter for a
     // Latin look-alike ("A" is drawn as "А"), or a null character when the font has none.
@@ -46,13 +50,22 @@ public:
 
     // The text laid out along a line from the origin, then turned about OY, OX and OZ
     // (degrees, in that order, each about an axis through the origin) and moved to
-    // (x, y, z). Spaces advance by 4h/7; characters outside the font are skipped.
+    // (x, y, z). Spaces (and the tab and the fixed spaces) advance by 4h/7, the soft hyphen
+    // and the zero-width characters by nothing; a character the font cannot draw is drawn
+    // as the placeholder box, a pair of surrogates as one.
     void buildStrokeText(const QString &text, const double &h, const double &x, const double &y,
                          const double &z, const double &angleY, const double &angleX,
                          const double &angleZ, TopoDS_Shape &out) const;
+    // The strokes the lettering of a text is drawn with (each an edge of its shape, its mesh
+    // and its presentation); builds nothing.
+    static qint64 strokeCount(const QString &text);
     // The width of a text along its line, from the font's width table (which reckons "1"
-    // and the space at 4.5, "Д" at 5, "О", "O" and "Э" at 6 units of h/7); builds nothing.
+    // and the space at 4.5, "Д" at 5, "О", "O" and "Э" at 6 units of h/7), and for a
+    // character the table does not list, the advance the layout gives it; builds nothing.
     double strokeTextWidth(const QString &text, const double &h) const;
+    // The line that tells the user which characters of the text the font cannot draw (each
+    // once, at most ten named), or an empty text when it draws them all.
+    static QString missingGlyphs(const QString &text);
 
     // A "Text" object under root with the lettering at (x, y, z) in the plane X = x; the
     // three angles are accepted and not used (a text object is never turned). Writes the

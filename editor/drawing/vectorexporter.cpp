@@ -1,6 +1,8 @@
 #include "editor/drawing/vectorexporter.h"
 #include "editor/drawing/planarhiddenlines.h"
+
 #include "editor/core/shapemotion.h"
+#include "editor/core/uprightlettering.h"
 
 #include <QElapsedTimer>
 #include <QLineF>
@@ -19,7 +21,12 @@
 #include <Precision.hxx>
 #include <Prs3d_ShapeTool.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pnt2d.hxx>
 #include <TopLoc_Location.hxx>
 #include <gp.hxx>
 #include <gp_Ax3.hxx>
@@ -48,6 +55,27 @@ double cellOf(double v)
     return std::floor(v * kCellsPerUnit) + 0.0; // + 0.0 turns -0 into 0
 }
 
+// Where the hidden-line algorithm puts a point of the model on the drawing: the projector's
+// whole transformation, then the perspective (the projector's own projection of a point, and
+// its transformation of a parallel view, leave the move to the target out). A point at or
+// behind the eye has no place.
+gp_Pnt2d projectedPoint(const HLRAlgo_Projector &projector, gp_Pnt p)
+{
+    p.Transform(projector.FullTransformation());
+    if (!projector.Perspective())
+        return gp_Pnt2d(p.X(), p.Y());
+    const double r = 1.0 - p.Z() / projector.Focus();
+    if (!(r > 0.0))
+        return gp_Pnt2d(std::nan(""), std::nan(""));
+    return gp_Pnt2d(p.X() / r, p.Y() / r);
+}
+
+// Polylines join only within one colour and one layer (the model's or the annotations').
+quint64 joinGroup(const QColor &colour, bool overlay)
+{
+    return quint64(colour.rgba()) | (overlay ? quint64(1) << 32 : 0);
+}
+
 } // namespace
 
 // Where the ends of the polylines lie, per colour and grid cell, so that a segment or a
@@ -61,9 +89,9 @@ public:
         bool last;
     };
 
-    void insert(QRgb colour, const QPointF &p, End end) { m_cells[key(colour, p)].push_back(end); }
+    void insert(quint64 colour, const QPointF &p, End end) { m_cells[key(colour, p)].push_back(end); }
 
-    void remove(QRgb colour, const QPointF &p, End end)
+    void remove(quint64 colour, const QPointF &p, End end)
     {
         auto it = m_cells.find(key(colour, p));
         if (it == m_cells.end())
@@ -82,7 +110,7 @@ public:
 
     // Calls f(end) for every indexed end that may coincide with p.
     template<typename F>
-    void near(QRgb colour, const QPointF &p, F f) const
+    void near(quint64 colour, const QPointF &p, F f) const
     {
         const double xs[2] = { cellOf(p.x() - 2 * kCoincidence), cellOf(p.x() + 2 * kCoincidence) };
         const double ys[2] = { cellOf(p.y() - 2 * kCoincidence), cellOf(p.y() + 2 * kCoincidence) };
@@ -104,7 +132,7 @@ public:
 private:
     struct Key
     {
-        QRgb colour;
+        quint64 colour;
         double x, y;
         bool operator==(const Key &o) const { return colour == o.colour && x == o.x && y == o.y; }
     };
@@ -126,7 +154,7 @@ private:
             return z ^ (z >> 31);
         }
     };
-    static Key key(QRgb colour, const QPointF &p) { return Key { colour, cellOf(p.x()), cellOf(p.y()) }; }
+    static Key key(quint64 colour, const QPointF &p) { return Key { colour, cellOf(p.x()), cellOf(p.y()) }; }
 
     std::unordered_map<Key, std::vector<End>, KeyHash> m_cells;
 };
@@ -210,18 +238,45 @@ bool runGeneral(const Handle(HLRBRep_Algo) &algo, const HLRAlgo_Projector &proje
 
 void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingShape> &shapes, bool hideHidden)
 {
-    QElapsedTimer timer;
-    timer.start();
     m_planarUsed = false;
 
     // The frame of the screen: x to the right, y up, z towards the eye.
     const gp_Dir z(camera.projection);
     const gp_Dir up(camera.up);
     const gp_Dir x = up.Crossed(z);
+    const gp_Ax3 screen(camera.target, z, x);
     gp_Trsf toScreen;
-    toScreen.SetTransformation(gp_Ax3(camera.target, z, x));
+    toScreen.SetTransformation(screen);
     const HLRAlgo_Projector projector(toScreen, camera.perspective, camera.focal);
 
+    const gp_Pnt bottomLeft = camera.bottomLeft.Transformed(toScreen);
+    const gp_Pnt topRight = camera.topRight.Transformed(toScreen);
+    setClipBox(bottomLeft.X(), topRight.X(), bottomLeft.Y(), topRight.Y());
+
+    QVector<DrawingShape> model;
+    for (const DrawingShape &s : shapes)
+        if (s.layer == DrawingLayer::Model)
+            model.append(s);
+    projectModel(camera, projector, screen, model, hideHidden);
+
+    QElapsedTimer timer;
+    timer.start();
+    for (const DrawingShape &s : shapes)
+        if (s.layer != DrawingLayer::Model && !s.shape.IsNull() && !(hideHidden && s.passOver))
+            addAnnotation(projector, screen, s);
+    m_times.sampling += timer.nsecsElapsed();
+
+    timer.restart();
+    joinPolylines();
+    m_times.joining = timer.nsecsElapsed();
+    finishDrawingBox();
+}
+
+void VectorExporter::projectModel(const DrawingCamera &camera, const HLRAlgo_Projector &projector,
+                                  const gp_Ax3 &screen, const QVector<DrawingShape> &shapes, bool hideHidden)
+{
+    QElapsedTimer timer;
+    timer.start();
     // In the modes without hidden lines, see-through and passed-over objects hide nothing.
     const std::function<bool(const DrawingShape &)> takesPart = [hideHidden](const DrawingShape &s) {
         if (s.shape.IsNull())
@@ -230,17 +285,12 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
             return true;
         return !s.passOver && s.transparency == 0.0;
     };
-
-    const gp_Pnt bottomLeft = camera.bottomLeft.Transformed(toScreen);
-    const gp_Pnt topRight = camera.topRight.Transformed(toScreen);
-
-    setClipBox(bottomLeft.X(), topRight.X(), bottomLeft.Y(), topRight.Y());
     // The polygonal algorithm knows no perspective.
     if (m_method == HiddenLineMethod::Polygonal && !camera.perspective) {
         // The polygonal algorithm takes only the turning part of the projector's frame: the
         // shapes are moved so that the target lies at the origin instead.
         gp_Trsf turning;
-        turning.SetTransformation(gp_Ax3(gp::Origin(), z, x));
+        turning.SetTransformation(gp_Ax3(gp::Origin(), screen.Direction(), screen.XDirection()));
         gp_Trsf toTarget;
         toTarget.SetTranslation(gp_Vec(camera.target, gp::Origin()));
         projectPolygonal(HLRAlgo_Projector(turning, camera.perspective, camera.focal), TopLoc_Location(toTarget),
@@ -250,6 +300,8 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
         for (const DrawingShape &s : shapes)
             if (takesPart(s))
                 taking.push_back(s.shape);
+        if (taking.empty())
+            return;
         Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
         const bool projected = runGeneral(algo, projector, taking, TopoDS_Shape(), hideHidden);
         m_times.hiddenLines = timer.nsecsElapsed();
@@ -263,11 +315,44 @@ void VectorExporter::project(const DrawingCamera &camera, const QVector<DrawingS
                 addGeneralResult(extractor, s.shape, s.lineColour);
         m_times.sampling = timer.nsecsElapsed();
     }
+}
 
-    timer.restart();
-    joinPolylines();
-    m_times.joining = timer.nsecsElapsed();
-    finishDrawingBox();
+void VectorExporter::addAnnotation(const HLRAlgo_Projector &projector, const gp_Ax3 &screen, const DrawingShape &shape)
+{
+    m_addingOverlay = true;
+    TopoDS_Shape lines = shape.shape;
+    if (shape.layer == DrawingLayer::LinearDimension || shape.layer == DrawingLayer::RadialDimension) {
+        const DimensionLettering split =
+            splitDimensionLettering(shape.shape, shape.layer == DrawingLayer::RadialDimension);
+        if (split.found) {
+            // As the view shows it: the value in its own frame (reading along x, upright along
+            // y), with that frame's axes along the screen's at the value's middle.
+            gp_Trsf toOwnFrame;
+            toOwnFrame.SetTransformation(split.frame);
+            gp_Trsf facing;
+            facing.SetDisplacement(gp_Ax3(), gp_Ax3(split.frame.Location(), screen.Direction(), screen.XDirection()));
+            addProjectedEdges(projector, transformedShape(split.lettering, facing * toOwnFrame), shape.lineColour);
+            lines = split.rest;
+        }
+    }
+    addProjectedEdges(projector, lines, shape.lineColour);
+    m_addingOverlay = false;
+}
+
+void VectorExporter::addProjectedEdges(const HLRAlgo_Projector &projector, const TopoDS_Shape &shape,
+                                       const QColor &colour)
+{
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge &edge = TopoDS::Edge(edges(i));
+        if (BRep_Tool::Degenerated(edge) || !BRep_Tool::IsGeometric(edge))
+            continue;
+        BRepAdaptor_Curve curve(edge);
+        double first, last;
+        if (limitCurveRange(curve, 500000.0, first, last))
+            sampleCurve(curve, first, last, colour, &projector);
+    }
 }
 
 void VectorExporter::projectPolygonal(const HLRAlgo_Projector &projector, const TopLoc_Location &toTarget,
@@ -466,7 +551,22 @@ bool limitCurveRange(const Adaptor3d_Curve &curve, double minDistance, double &f
 
 void VectorExporter::addCurve(const Adaptor3d_Curve &curve, double first, double last, const QColor &colour)
 {
-    auto addProjected = [&](const gp_Pnt &a, const gp_Pnt &b) { addSegment(a.X(), -a.Y(), b.X(), -b.Y(), colour); };
+    sampleCurve(curve, first, last, colour, nullptr);
+}
+
+void VectorExporter::sampleCurve(const Adaptor3d_Curve &curve, double first, double last, const QColor &colour,
+                                 const HLRAlgo_Projector *projector)
+{
+    auto addProjected = [&](const gp_Pnt &a, const gp_Pnt &b) {
+        if (!projector) {
+            addSegment(a.X(), -a.Y(), b.X(), -b.Y(), colour);
+            return;
+        }
+        const gp_Pnt2d pa = projectedPoint(*projector, a), pb = projectedPoint(*projector, b);
+        // A stroke seen end-on is no line of the drawing.
+        if (!coincide(QPointF(pa.X(), pa.Y()), QPointF(pb.X(), pb.Y())))
+            addSegment(pa.X(), -pa.Y(), pb.X(), -pb.Y(), colour);
+    };
 
     if (curve.GetType() == GeomAbs_Line) {
         addProjected(curve.Value(first), curve.Value(last));
@@ -570,6 +670,10 @@ void VectorExporter::widenBox(const QPointF &p1, const QPointF &p2)
 
 void VectorExporter::addSegment(double x1, double y1, double x2, double y2, const QColor &colour)
 {
+    // A point at no place (a projection through the eye, a curve that gave no value) is no
+    // line of any drawing, and no file format can write it.
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
     if (!m_flipY) {
         y1 = -y1;
         y2 = -y2;
@@ -587,13 +691,14 @@ void VectorExporter::addSegment(double x1, double y1, double x2, double y2, cons
     widenBox(a, b);
 
     // The newest polyline of the colour that has an end on the segment takes it.
-    const int j = findJoinCandidate(colour, a, b, int(m_chains.size()));
+    const int j = findJoinCandidate(colour, m_addingOverlay, a, b, int(m_chains.size()));
     m_dirty = true;
     if (j < 0) {
         Chain chain;
         chain.points.push_back(a);
         chain.points.push_back(b);
         chain.colour = colour;
+        chain.overlay = m_addingOverlay;
         m_chains.push_back(std::move(chain));
         indexEnds(int(m_chains.size()) - 1);
         return;
@@ -611,15 +716,16 @@ void VectorExporter::addSegment(double x1, double y1, double x2, double y2, cons
     indexEnds(j);
 }
 
-int VectorExporter::findJoinCandidate(const QColor &colour, const QPointF &a, const QPointF &b, int below) const
+int VectorExporter::findJoinCandidate(const QColor &colour, bool overlay, const QPointF &a, const QPointF &b,
+                                      int below) const
 {
     int best = -1;
     auto consider = [&](const QPointF &p) {
-        m_ends->near(colour.rgba(), p, [&](const PolylineEndIndex::End &e) {
+        m_ends->near(joinGroup(colour, overlay), p, [&](const PolylineEndIndex::End &e) {
             if (e.chain <= best || e.chain >= below)
                 return;
             const Chain &c = m_chains[size_t(e.chain)];
-            if (c.alive && c.colour == colour && coincide(e.last ? c.points.back() : c.points.front(), p))
+            if (c.alive && c.colour == colour && c.overlay == overlay && coincide(e.last ? c.points.back() : c.points.front(), p))
                 best = e.chain;
         });
     };
@@ -631,15 +737,15 @@ int VectorExporter::findJoinCandidate(const QColor &colour, const QPointF &a, co
 void VectorExporter::indexEnds(int chain)
 {
     const Chain &c = m_chains[size_t(chain)];
-    m_ends->insert(c.colour.rgba(), c.points.front(), { chain, false });
-    m_ends->insert(c.colour.rgba(), c.points.back(), { chain, true });
+    m_ends->insert(joinGroup(c.colour, c.overlay), c.points.front(), { chain, false });
+    m_ends->insert(joinGroup(c.colour, c.overlay), c.points.back(), { chain, true });
 }
 
 void VectorExporter::unindexEnds(int chain)
 {
     const Chain &c = m_chains[size_t(chain)];
-    m_ends->remove(c.colour.rgba(), c.points.front(), { chain, false });
-    m_ends->remove(c.colour.rgba(), c.points.back(), { chain, true });
+    m_ends->remove(joinGroup(c.colour, c.overlay), c.points.front(), { chain, false });
+    m_ends->remove(joinGroup(c.colour, c.overlay), c.points.back(), { chain, true });
 }
 
 void VectorExporter::joinPolylines()
@@ -649,7 +755,7 @@ void VectorExporter::joinPolylines()
         if (!ck.alive)
             continue;
         const QPointF kFirst = ck.points.front(), kLast = ck.points.back();
-        const int j = findJoinCandidate(ck.colour, kFirst, kLast, k);
+        const int j = findJoinCandidate(ck.colour, ck.overlay, kFirst, kLast, k);
         if (j < 0)
             continue;
         unindexEnds(j);
@@ -720,16 +826,21 @@ void VectorExporter::materialise() const
         return;
     m_polylines.clear();
     m_colours.clear();
-    for (const Chain &c : m_chains) {
-        if (!c.alive)
-            continue;
-        QVector<QPointF> points;
-        points.reserve(int(c.points.size()));
-        for (size_t i = 0; i < c.points.size(); ++i)
-            points.append(c.points.at(i));
-        m_polylines.append(points);
-        m_colours.append(c.colour);
-    }
+    m_overlays.clear();
+    // The annotations' first: the writers draw from the last polyline, so they come out over
+    // the model's.
+    for (bool overlay : {true, false})
+        for (const Chain &c : m_chains) {
+            if (!c.alive || c.overlay != overlay)
+                continue;
+            QVector<QPointF> points;
+            points.reserve(int(c.points.size()));
+            for (size_t i = 0; i < c.points.size(); ++i)
+                points.append(c.points.at(i));
+            m_polylines.append(points);
+            m_colours.append(c.colour);
+            m_overlays.append(c.overlay);
+        }
     m_dirty = false;
 }
 
@@ -743,6 +854,12 @@ const QVector<QColor> &VectorExporter::colours() const
 {
     materialise();
     return m_colours;
+}
+
+const QVector<bool> &VectorExporter::overlays() const
+{
+    materialise();
+    return m_overlays;
 }
 
 void VectorExporter::PointChain::pushHigh(const QPointF &p)

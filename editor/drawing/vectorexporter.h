@@ -14,6 +14,7 @@ class Adaptor3d_Curve;
 class HLRAlgo_Projector;
 class HLRBRep_HLRToShape;
 class TopLoc_Location;
+class gp_Ax3;
 class PolylineEndIndex;
 
 // Kinds of vector export; the numbers are those the callers pass around.
@@ -53,6 +54,8 @@ public:
 
     // Projects the shapes. hideHidden is true in the display modes that do not show hidden
     // lines; then transparent objects and objects marked to be passed over take no part.
+    // Annotations take no part in the hidden-line removal: their lines are drawn whole, over
+    // the model's, and a dimension's value is turned to face the reader.
     void project(const DrawingCamera &camera, const QVector<DrawingShape> &shapes, bool hideHidden);
 
     // Projects with y growing downwards and appends the SVG document to out.
@@ -86,6 +89,9 @@ public:
 
     const QVector<QVector<QPointF>> &polylines() const;
     const QVector<QColor> &colours() const;
+    // Whether each polyline is an annotation's, drawn over the model. The annotations' come
+    // first in the list, so that the writers, which draw from the last, draw them last.
+    const QVector<bool> &overlays() const;
 
     bool boxEmpty() const { return m_boxEmpty; }
     double lineWidth() const { return m_lineWidth; }
@@ -144,12 +150,13 @@ private:
     {
         PointChain points;
         QColor colour;
+        bool overlay = false;
         bool alive = true;
     };
 
     void finishDrawingBox();
     void widenBox(const QPointF &p1, const QPointF &p2);
-    int findJoinCandidate(const QColor &colour, const QPointF &a, const QPointF &b, int below) const;
+    int findJoinCandidate(const QColor &colour, bool overlay, const QPointF &a, const QPointF &b, int below) const;
     void indexEnds(int chain);
     void unindexEnds(int chain);
     void materialise() const;
@@ -160,6 +167,14 @@ private:
                           const QVector<DrawingShape> &shapes,
                           const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden);
     void addVisibleEdges(const TopoDS_Shape &visible, const QColor &colour);
+    void projectModel(const DrawingCamera &camera, const HLRAlgo_Projector &projector, const gp_Ax3 &screen,
+                      const QVector<DrawingShape> &shapes, bool hideHidden);
+    void addAnnotation(const HLRAlgo_Projector &projector, const gp_Ax3 &screen, const DrawingShape &shape);
+    void addProjectedEdges(const HLRAlgo_Projector &projector, const TopoDS_Shape &shape, const QColor &colour);
+    // Samples a curve into segments; the points are projected first when a projector is
+    // given, else the curve is taken as lying in the drawing's plane already.
+    void sampleCurve(const Adaptor3d_Curve &curve, double first, double last, const QColor &colour,
+                     const HLRAlgo_Projector *projector);
     void addGeneralResult(HLRBRep_HLRToShape &extractor, const TopoDS_Shape &shape, const QColor &colour);
     bool projectPlanar(const HLRAlgo_Projector &projector, const QVector<DrawingShape> &shapes,
                        const std::function<bool(const DrawingShape &)> &takesPart, bool hideHidden);
@@ -168,6 +183,7 @@ private:
     bool m_planarUsed = false;
     bool m_boxEmpty = true;
     bool m_flipY = false;
+    bool m_addingOverlay = false; // the segments added now are an annotation's
     double m_lineWidth = 1.0;
     // An empty drawing keeps this small fixed box, so every writer has sound bounds.
     double m_drawXMin = 0.0, m_drawXMax = 1.0, m_drawYMin = 0.0, m_drawYMax = 1.0;
@@ -180,6 +196,7 @@ private:
     mutable bool m_dirty = false;
     mutable QVector<QVector<QPointF>> m_polylines;
     mutable QVector<QColor> m_colours;
+    mutable QVector<bool> m_overlays;
 };
 
 // The deflection used to sample a curve between two parameters.

@@ -1,6 +1,8 @@
 #include "editor/drawing/viewertoolkit.h"
 #include "editor/drawing/rastercapture.h"
 
+#include "editor/core/texturedshape.h"
+
 #include <AIS_ListOfInteractive.hxx>
 #include <AIS_Shape.hxx>
 #include <Image_PixMap.hxx>
@@ -77,6 +79,22 @@ QColor shapeLineColour(const Handle(AIS_InteractiveObject) &object)
     return drawingColour(colour.Red(), colour.Green(), colour.Blue());
 }
 
+DrawingLayer drawingLayerOf(const Handle(AIS_Shape) &presentation)
+{
+    const Handle(TexturedShape) shown = Handle(TexturedShape)::DownCast(presentation);
+    if (shown.IsNull() || !shown->isAnnotation())
+        return DrawingLayer::Model;
+    switch (shown->lettering()) {
+    case TexturedShape::Lettering::Linear:
+        return DrawingLayer::LinearDimension;
+    case TexturedShape::Lettering::Radial:
+        return DrawingLayer::RadialDimension;
+    case TexturedShape::Lettering::Fixed:
+        break;
+    }
+    return DrawingLayer::Annotation;
+}
+
 QVector<DrawingShape> displayedDrawingShapes(const Handle(AIS_InteractiveContext) &context,
                                              const std::function<bool(const Handle(AIS_InteractiveObject) &)> &passOver)
 {
@@ -92,6 +110,7 @@ QVector<DrawingShape> displayedDrawingShapes(const Handle(AIS_InteractiveContext
         shape.lineColour = shapeLineColour(object);
         shape.transparency = object->Transparency();
         shape.passOver = passOver && passOver(object);
+        shape.layer = drawingLayerOf(presentation);
         shapes.append(shape);
     }
     return shapes;

@@ -8,6 +8,7 @@
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_InteractiveObject.hxx>
+#include <AIS_Shape.hxx>
 #include <V3d_View.hxx>
 
 // What the drawing and picture export need of the viewer, on the stock viewer classes.
@@ -30,7 +31,11 @@ DrawingCamera drawingCameraOfView(const Handle(V3d_View) &view, int width, int h
 // The line colour of a shown shape: the colour of the lines drawn along the faces' boundaries.
 QColor shapeLineColour(const Handle(AIS_InteractiveObject) &object);
 
-// Every shape presentation the context shows, with its line colour and transparency, in the
+// What a shown shape is to the drawing: a part of the model, or an annotation (a dimension's
+// value turned to the reader as the view turns it).
+DrawingLayer drawingLayerOf(const Handle(AIS_Shape) &presentation);
+
+// Every shape presentation the context shows, with its line colour, transparency and layer, in the
 // context's order; passOver tells which objects picking passes over (none when empty).
 QVector<DrawingShape> displayedDrawingShapes(
     const Handle(AIS_InteractiveContext) &context,

@@ -1,4 +1,5 @@
 #include "editor/interior/editprotodialog.h"
+#include "common/picturefile.h"
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
@@ -143,7 +144,7 @@ EditProtoDialog::EditProtoDialog(const TDF_Label &objectLabel, bool *ok)
     m_outer = new QHBoxLayout;
     m_outer->addLayout(column);
     if (!info.protoPic.isEmpty()) {
-        const QImage image(QFileInfo(libraryFile).path() + QLatin1Char('/') + info.protoPic);
+        const QImage image = brv::readPicture(QFileInfo(libraryFile).path() + QLatin1Char('/') + info.protoPic);
         if (!image.isNull()) {
             auto *picture = new QLabel;
             picture->setObjectName(QStringLiteral("protoPicture"));

@@ -284,8 +284,9 @@ QString PathCommand::createPolygon(QStringList &names, const TDF_Label &root, QV
     QString message;
     QVector<gp_Pnt> points;
     QVector<TDF_Label> used;
+    const QHash<QString, TDF_Label> objects = findObjectsInTags(root, tags, wanted);
     for (const QString &wantedName : wanted) {
-        const TDF_Label object = findObjectInTags(root, tags, wantedName);
+        const TDF_Label object = objects.value(wantedName);
         if (object.IsNull())
             continue;
         const TopoDS_Shape shape = objectShape(object);

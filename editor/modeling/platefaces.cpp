@@ -7,6 +7,8 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
+#include <QSet>
+
 #include <BRepAlgo.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRep_Tool.hxx>
@@ -69,10 +71,11 @@ QString FaceCommand::createFacePoints(QStringList &names, const TDF_Label &root,
     QString message;
     QVector<gp_Pnt> points;
     QVector<TDF_Label> used;
+    const QSet<QString> wanted(list.cbegin(), list.cend());
     for (int i = tags.size() - 1; i >= 0 && !list.isEmpty() && used.size() < list.size(); --i) {
         const TDF_Label object = objectLabel(root, tags[i]);
         const QString objectName_ = object.IsNull() ? QString() : objectName(object);
-        if (object.IsNull() || !list.contains(objectName_))
+        if (object.IsNull() || !wanted.contains(objectName_))
             continue;
         const TopoDS_Shape shape = objectShape(object);
         if (driverName(object) != QLatin1String("Point")) {

@@ -112,8 +112,9 @@ QString createFromPoints(const CurveKind &kind, QStringList &names, const TDF_La
     QString message;
     QVector<double> xyz;
     QVector<TDF_Label> used;
+    const QHash<QString, TDF_Label> objects = findObjectsInTags(root, tags, wanted);
     for (const QString &wantedName : wanted) {
-        const TDF_Label object = findObjectInTags(root, tags, wantedName);
+        const TDF_Label object = objects.value(wantedName);
         if (object.IsNull())
             continue;
         if (driverName(object) != QLatin1String("Point")) {

@@ -64,7 +64,7 @@ QScriptValue namesOrCoordinates(QScriptContext *context, const char *function, c
         return QScriptValue(false);
     BuilderCall call = curveCall(name, c);
     if (names) {
-        call.text = first.toString();
+        call.text = text(context, 0);
         const QString log = runOnIndex(function, call);
         return recordByHandOver(context, call.indexTags, log);
     }

@@ -213,7 +213,7 @@ SCRIPT_FUNCTION(SetMaterial)
         material.green = byteOr(context, 2, 190);
         material.blue = byteOr(context, 3, 190);
         material.materialNumber = integerOr(context, 4, 0);
-        material.textureFile = given(context, 5) ? fileName(context, 5) : QString();
+        material.textureFile = textureName(context, 5);
         material.scaleX = numberOr(context, 6, 1.0);
         material.scaleY = numberOr(context, 7, 1.0);
         material.repeatX = numberOr(context, 8, 1.0);

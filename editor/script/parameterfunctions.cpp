@@ -1,7 +1,6 @@
 // Parameters, globals, messages, the object index and nested macros.
 
 #include "editor/script/macroengine.h"
-#include "editor/core/inputbounds.h"
 #include "editor/script/scriptfunctions.h"
 #include "editor/script/scriptsupport.h"
 
@@ -215,13 +214,7 @@ SCRIPT_FUNCTION(getcombo)
 SCRIPT_FUNCTION(history)
 {
     Q_UNUSED(engine);
-    const QString line = text(context, 0);
-    // The history panel lays out every line it holds: one of millions of characters held
-    // the program for minutes.
-    if (line.size() > inputbounds::kMostHistoryCharacters)
-        return fail(context, inputbounds::tooManyText(QStringLiteral("Строка истории не добавлена: слишком много символов"),
-                                                      line.size(), inputbounds::kMostHistoryCharacters)
-                                 + QStringLiteral("\nКоманда history."));
-    script::history(line);
+    // A line longer than the panel lays out at its cost is shown cut, saying so.
+    script::history(text(context, 0));
     return QScriptValue(false);
 }

@@ -197,7 +197,7 @@ ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &f
     record.green = byteOr(1, 190);
     record.blue = byteOr(2, 190);
     record.materialNumber = integerOr(3, 0);
-    record.textureFile = givenAt(4) ? script::fileName(context, first + 4) : QString();
+    record.textureFile = script::textureName(context, first + 4);
     record.scaleX = numberOr(5, 1.0);
     record.scaleY = numberOr(6, 1.0);
     record.repeatX = numberOr(7, 1.0);
@@ -361,9 +361,6 @@ QVector<double> arrayNumbers(QScriptContext *context, int index)
 
 namespace {
 
-// Nesting of arrays and objects passed on as values.
-const int kMostPassedDepth = 16;
-
 // `left` counts the values still to be converted: an object met again through many
 // references is converted each time, so the bound is on all of them together.
 QVariant passed(const QScriptValue &value, int index, int depth, quint32 &left)
@@ -374,8 +371,8 @@ QVariant passed(const QScriptValue &value, int index, int depth, quint32 &left)
     if (!value.isObject() || value.isFunction() || value.isDate() || value.isRegExp() || value.isQObject()
         || value.isVariant() || value.isError())
         return value.toVariant();
-    if (depth > kMostPassedDepth)
-        throw RefusedCall(QStringLiteral("Значение параметра %1 вложено глубже %2 уровней.").arg(index + 1).arg(kMostPassedDepth));
+    if (depth > kMostNestedLevels)
+        throw RefusedCall(QStringLiteral("Значение параметра %1 вложено глубже %2 уровней.").arg(index + 1).arg(kMostNestedLevels));
     if (value.isArray()) {
         const quint32 length = value.property(QStringLiteral("length")).toUInt32();
         if (length > kMostArrayElements)
@@ -405,8 +402,18 @@ QVariant passed(const QScriptValue &value, int index, int depth, quint32 &left)
 
 QVariant passedValue(QScriptContext *context, int index)
 {
-    quint32 left = kMostArrayElements;
+    // The value itself and the bound's count of values inside it: an array of as many
+    // elements as an array may have passes.
+    quint32 left = kMostArrayElements + 1;
     return passed(context->argument(index), index, 0, left);
+}
+
+QString textureName(QScriptContext *context, int index)
+{
+    const QScriptValue argument = context->argument(index);
+    if (argument.isUndefined() || argument.isNull() || (argument.isNumber() && argument.toNumber() == 0.0))
+        return QString();
+    return argument.toString();
 }
 
 QString fileName(QScriptContext *context, int index)

@@ -95,8 +95,15 @@ uchar byteOr(QScriptContext *context, int index, uchar fallback = 0);
 QVector<double> readNumbers(QScriptContext *context, int from, int to);
 // Arrays a macro hands over are read up to their bound and no further: an array made long
 // by its length alone (a.length = 4294967295) would otherwise be walked for minutes with
-// every signal ignored. No function takes more elements than this.
-constexpr quint32 kMostArrayElements = 1u << 16;
+// every signal ignored. No function takes more elements than this: 2^20 elements are read
+// in a quarter of a second, and the dearest use of them, the list getcombo shows, takes
+// about 3 s and 180 MB.
+constexpr quint32 kMostArrayElements = 1u << 20;
+// Arrays and objects inside one another that a function passes on as one value are read
+// (and later freed and handed back) a level at a time on the stack, about 300 bytes a
+// level: 30,000 levels overflow the main thread's 8 MB. As deep as the macro engine's own
+// counts look into a value.
+constexpr int kMostNestedLevels = 1000;
 // The length of an array argument; one past most ends the call with a refusal that names it.
 quint32 arrayLength(QScriptContext *context, int index, quint32 most = kMostArrayElements);
 // The numbers of an array argument, each element by QVariant::toDouble (a hole or a text
@@ -107,7 +114,15 @@ QVector<double> arrayNumbers(QScriptContext *context, int index);
 QVariant passedValue(QScriptContext *context, int index);
 // The refusal of a number that is not finite; where: "3 (nan)" or "1[4] (Infinity)".
 QString notFiniteText(const QString &where);
+// A text argument (a name, a label, the text of a message), converted as the script engine
+// converts any value to a string: a number becomes its text, a missing argument the text
+// "undefined", an object what its toString gives.
 inline QString text(QScriptContext *context, int index) { return context->argument(index).toString(); }
+// The texture file of appearance arguments, read as a text as text() reads one. Nothing,
+// null, an empty text and the number 0 stand for no texture in macros and give an empty
+// name; only the file names of the functions that open or write a file are refused when
+// they are no text (fileName below).
+QString textureName(QScriptContext *context, int index);
 // The name of a file an argument gives: a text; anything else (nothing,
 // null, a number, an object, which would name files "undefined", "null", "[object Object]")
 // ends the call with a refusal (a RefusedCall).

@@ -14,6 +14,7 @@
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
+#include "database/data/importfolder.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/settingsaccess.h"
 #include "common/prompts.h"
@@ -35,6 +36,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 
 using brvtest::DialogAnswerer;
@@ -193,6 +197,9 @@ private slots:
     void hugeCustomerNameIsRefused();
     void killedImportIsCleanedAtNextStart_data();
     void killedImportIsCleanedAtNextStart();
+    void plantedRecordsAreNotObeyed_data();
+    void plantedRecordsAreNotObeyed();
+    void exportFolderIsPrivate();
     void busyOrdersDatabaseRefusesWhole();
     void twoProgramsImportAtOnce();
     void longListExportsAndImports();
@@ -616,6 +623,7 @@ void TestArchiveInputs::killedImportIsCleanedAtNextStart()
         // And what an export killed meanwhile leaves in the temporary folder.
         const QString exported = QDir::temp().filePath(QStringLiteral(".import-Ex12Pt"));
         QVERIFY(QDir().mkpath(exported));
+        QVERIFY(::chmod(QFile::encodeName(exported).constData(), 0700) == 0); // private, as the export makes it
         QVERIFY(corpus::writeBytes(exported + QStringLiteral("/ExpImp.db"), "half a database"));
         QVERIFY(corpus::writeBytes(exported + QStringLiteral("/lock"), deadLock));
     }
@@ -646,6 +654,197 @@ void TestArchiveInputs::killedImportIsCleanedAtNextStart()
         QVERIFY(QFileInfo::exists(projects + QStringLiteral("P%1_1.svg").arg(i)));
     }
     QCOMPARE(corpus::readBytes(projects + QStringLiteral("1.xml")), QByteArray("<kept/>"));
+}
+
+namespace {
+
+// A folder of ended runs as someone left it: where, whose, with what record of placed files.
+struct Planted
+{
+    bool inTemp = false;  // the temporary folder, not the orders folder
+    int folderUid = -1;   // -1: the user's own
+    int folderMode = 0700;
+    QByteArray record;    // empty: none
+    int recordUid = -1;
+    int recordMode = 0600;
+    bool recordLink = false;   // the record a link to one elsewhere
+    bool recordLater = false;  // the record dated after everything (its run started later)
+};
+
+const int kStranger = 4242; // a uid that is not the user's
+
+bool takeOwnerAndMode(const QString &path, int uid, int mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (uid >= 0 && ::lchown(name.constData(), uid_t(uid), gid_t(uid)) != 0)
+        return false;
+    return ::chmod(name.constData(), mode_t(mode)) == 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Planted)
+
+void TestArchiveInputs::plantedRecordsAreNotObeyed_data()
+{
+    QTest::addColumn<Planted>("planted");
+    QTest::addColumn<QStringList>("placed");  // written into the orders folder after the record
+    QTest::addColumn<QStringList>("removed"); // gone after the start; every other file stays
+    QTest::addColumn<bool>("folderGoes");
+    auto row = [](const char *name, const Planted &planted, const QStringList &placed, const QStringList &removed,
+                  bool goes) { QTest::newRow(name) << planted << placed << removed << goes; };
+    Planted own;
+    own.record = "7\t7.xml\n7\tВид1_7.jpg\n7\tP77_1.svg\n";
+    row("the user's own ended import: what it placed goes", own, {"7.xml", "Вид1_7.jpg", "P77_1.svg"},
+        {"7.xml", "Вид1_7.jpg", "P77_1.svg"}, true);
+    Planted database;
+    database.record = "424242\tcustomers.db\n424242\tcustomers.db-journal\n";
+    row("the orders database named", database, {}, {}, true);
+    Planted design;
+    design.record = "99999\t1.xml\n99999\tВид1_1.jpg\n";
+    row("another order's design named", design, {}, {}, true);
+    Planted outside;
+    outside.record = "7\t../outside.txt\n7\t/tmp/outside.txt\n7\t.hidden.xml\n";
+    row("files outside the folder named", outside, {}, {}, true);
+    Planted heldItem;
+    heldItem.record = "7\tP78_1.svg\n";
+    row("the drawing of an item another order holds", heldItem, {}, {}, true);
+    Planted older;
+    older.record = "8\t8.xml\n";
+    older.recordLater = true;
+    row("a file that was there before the record", older, {"8.xml"}, {}, true);
+    Planted stranger = own;
+    stranger.folderUid = kStranger;
+    row("a folder of another user", stranger, {"7.xml", "P77_1.svg"}, {}, false);
+    Planted open = own;
+    open.folderMode = 0777;
+    row("a folder anyone may write", open, {"7.xml"}, {}, false);
+    Planted foreignRecord = own;
+    foreignRecord.recordUid = kStranger;
+    row("a record of another user", foreignRecord, {"7.xml"}, {}, false);
+    Planted writableRecord = own;
+    writableRecord.recordMode = 0666;
+    row("a record anyone may write", writableRecord, {"7.xml"}, {}, false);
+    Planted linkedRecord = own;
+    linkedRecord.recordLink = true;
+    row("a record that is a link", linkedRecord, {"7.xml"}, {}, false);
+    Planted temp = own;
+    temp.inTemp = true;
+    row("the temporary folder: its own export, no record obeyed", temp, {"7.xml"}, {}, true);
+    Planted tempStranger;
+    tempStranger.inTemp = true;
+    tempStranger.folderUid = kStranger;
+    tempStranger.record = "424242\tcustomers.db\n1\t1.xml\n";
+    row("the temporary folder: a folder of another user", tempStranger, {}, {}, false);
+    Planted tempOpen = tempStranger;
+    tempOpen.folderUid = -1;
+    tempOpen.folderMode = 0755;
+    row("the temporary folder: a folder not private", tempOpen, {}, {}, false);
+}
+
+// Folders of ended runs planted in the temporary folder (which every user shares) and in
+// the orders folder, as another user, or by the user with a record that names what no run
+// of theirs placed: the next start removes only what the user's own ended import placed
+// for orders the database does not hold, and never the orders database, another order's
+// files or a file outside the orders folder. It says nothing either way.
+void TestArchiveInputs::plantedRecordsAreNotObeyed()
+{
+    QFETCH(Planted, planted);
+    QFETCH(QStringList, placed);
+    QFETCH(QStringList, removed);
+    QFETCH(bool, folderGoes);
+    if ((planted.folderUid >= 0 || planted.recordUid >= 0) && ::geteuid() != 0)
+        QSKIP("planting as another user needs root");
+    brvtest::TestEnv env;
+    StartupFixture fixture;
+    QVERIFY(fixture.write(env, true, false));
+    QStringList schema;
+    for (const brv::SqlStatement &statement : brv::ordersSchema())
+        schema << statement.sql;
+    QVERIFY(SqliteFixture::create(fixture.orders,
+                                  schema + QStringList{"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (1, '5', "
+                                                       "'01.12.2026')",
+                                                       "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID) VALUES (78, 1)"}));
+    const QString projects = QFileInfo(fixture.orders).absolutePath() + QLatin1Char('/');
+    for (const char *name : {"1.xml", "Вид1_1.jpg", "P78_1.svg"})
+        QVERIFY(corpus::writeBytes(projects + QString::fromUtf8(name), "of order 1"));
+    const QString outsideFile = QDir(env.tempDir()).filePath(QStringLiteral("outside.txt"));
+    QVERIFY(corpus::writeBytes(outsideFile, "outside"));
+    if (!placed.isEmpty() && planted.recordLater) {
+        for (const QString &name : placed)
+            QVERIFY(corpus::writeBytes(projects + name, "there before"));
+    }
+
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    QVERIFY(ended.waitForFinished());
+    const QByteArray deadLock = QByteArray::number(ended.processId() > 0 ? ended.processId() : 999999) + "\nBrvBase\n"
+                                + QSysInfo::machineHostName().toUtf8() + "\n";
+    const QString base = planted.inTemp ? QDir::tempPath() : QDir(projects).absolutePath();
+    const QString folder = QDir(base).filePath(QStringLiteral(".import-Pl4nt3"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(corpus::writeBytes(folder + QStringLiteral("/lock"), deadLock));
+    QVERIFY(corpus::writeBytes(folder + QStringLiteral("/7.xml"), "unpacked, not yet placed"));
+    const QString record = folder + QStringLiteral("/placing");
+    if (!planted.record.isEmpty()) {
+        if (planted.recordLink) {
+            const QString elsewhere = QDir(env.tempDir()).filePath(QStringLiteral("record-elsewhere"));
+            QVERIFY(corpus::writeBytes(elsewhere, planted.record));
+            QVERIFY(QFile::link(elsewhere, record));
+        } else {
+            QVERIFY(corpus::writeBytes(record, planted.record));
+            QVERIFY(takeOwnerAndMode(record, planted.recordUid, planted.recordMode));
+        }
+        if (planted.recordLater) {
+            const struct timespec later[2] = {{::time(nullptr) + 3600, 0}, {::time(nullptr) + 3600, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(record).constData(), later, AT_SYMLINK_NOFOLLOW) == 0);
+        }
+    }
+    if (!planted.recordLater) {
+        for (const QString &name : placed)
+            QVERIFY(corpus::writeBytes(projects + name, "placed by the run"));
+    }
+    QVERIFY(takeOwnerAndMode(folder, planted.folderUid, planted.folderMode));
+    if (planted.folderUid >= 0)
+        QVERIFY(::lchown(QFile::encodeName(folder + QStringLiteral("/lock")).constData(), uid_t(planted.folderUid),
+                         gid_t(planted.folderUid)) == 0);
+    const QByteArray ordersBefore = corpus::fileHash(fixture.orders);
+    QStringList before = QDir(projects).entryList(QDir::Files | QDir::Hidden);
+
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    {
+        MainWindow window(fixture.settings, false, false);
+        QVERIFY(window.isEnabled());
+    }
+    brv::removeAllConnections();
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(corpus::fileHash(fixture.orders), ordersBefore);
+    QCOMPARE(corpus::readBytes(outsideFile), QByteArray("outside"));
+    QStringList after = QDir(projects).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : removed)
+        before.removeAll(name);
+    before.sort();
+    after.sort();
+    QCOMPARE(after, before);
+    QCOMPARE(QFileInfo::exists(folder), !folderGoes);
+    if (!folderGoes)
+        QDir(folder).removeRecursively();
+}
+
+// The export's database is made in a folder of the temporary folder that only the user may
+// open, so that nobody sharing the temporary folder reads the orders or puts a file in it.
+void TestArchiveInputs::exportFolderIsPrivate()
+{
+    brvtest::TestEnv env;
+    brv::ImportFolder scratch(QDir::tempPath());
+    QVERIFY(scratch.isValid());
+    struct stat st;
+    QVERIFY(::lstat(QFile::encodeName(scratch.path()).constData(), &st) == 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(int(st.st_mode & 0777), 0700);
+    QCOMPARE(st.st_uid, ::geteuid());
+    QVERIFY(QFileInfo(scratch.path()).fileName().startsWith(QLatin1String(".import-")));
 }
 
 // Another program writing the orders database for longer than the import will wait: the

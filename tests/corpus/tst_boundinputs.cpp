@@ -160,6 +160,7 @@ private slots:
     void damagedSettingsAreSaid();
     void largestInputsPassQuickly_data();
     void largestInputsPassQuickly();
+    void longHistoryLinesAreCut_data();
     void longHistoryLinesAreCut();
 
 private:
@@ -198,7 +199,7 @@ void TestBoundInputs::sparseArraysAreReadToTheirBound_data()
 {
     QTest::addColumn<QByteArray>("call");
     QTest::addColumn<QString>("reason");
-    const QString elements = QStringLiteral("4294967295 элементов, допускается не больше 65536");
+    const QString elements = QStringLiteral("4294967295 элементов, допускается не больше 1048576");
     QTest::newRow("volume of an array") << QByteArray("volume(a);") << QStringLiteral("Команда volume");
     QTest::newRow("polygon through it") << QByteArray("polygon(a, 'p');") << elements;
     QTest::newRow("spline through it") << QByteArray("spline(a, 's');") << elements;
@@ -210,8 +211,8 @@ void TestBoundInputs::sparseArraysAreReadToTheirBound_data()
     QTest::newRow("array inside the coordinates") << QByteArray("polygon([0, 0, 0, a, 1, 1, 1, 2, 2], 'p');\nthrow 'end';")
                                                   << QStringLiteral("Построили контур по точкам. Имя: p");
     QTest::newRow("nested deeper than a value goes")
-        << QByteArray("var d = 1;\nfor (var k = 0; k < 40; ++k) d = [d];\nSetPar('x', d);")
-        << QStringLiteral("вложено глубже 16 уровней");
+        << QByteArray("var d = 1;\nfor (var k = 0; k < 1100; ++k) d = [d];\nSetPar('x', d);")
+        << QStringLiteral("вложено глубже 1000 уровней");
 }
 
 // An array whose length alone is 2^32 - 1 is refused by its length, at once: it was walked
@@ -373,8 +374,8 @@ void TestBoundInputs::largestInputsPassQuickly_data()
     QTest::addColumn<QString>("refusal"); // said for one more than the bound
     const QByteArray scattered = "var p = [];\nfor (var i = 0; i < n; ++i) p.push(Math.random() * 1000, Math.random() * 1000, "
                                  "Math.random() * 1000);\n";
-    QTest::newRow("spline") << scattered << QByteArray("spline(p, 'c');\nhistory('built ' + (length('c') > 0));") << 500
-                            << QStringLiteral("Сплайн не построен: слишком много точек: 501, допускается не больше 500.");
+    QTest::newRow("spline") << scattered << QByteArray("spline(p, 'c');\nhistory('built ' + (length('c') > 0));") << 800
+                            << QStringLiteral("Сплайн не построен: слишком много точек: 801, допускается не больше 800.");
     QTest::newRow("Bezier curve") << scattered << QByteArray("bezier(p, 'c');\nhistory('built ' + (length('c') > 0));") << 26
                                   << QStringLiteral("Кривая Безье не построена: слишком много точек: 27, допускается не больше 26");
     QTest::newRow("polygon")
@@ -384,15 +385,14 @@ void TestBoundInputs::largestInputsPassQuickly_data()
     QTest::newRow("surface through points")
         << QByteArray("var p = [];\nfor (var i = 0; i < n; ++i) p.push(Math.random() * 1000, Math.random() * 1000, "
                       "Math.random() * 50);\n")
-        << QByteArray("facefrpoints(p, 'c');\nhistory('built ' + (area('c') > 0));") << 400
-        << QStringLiteral("Покрытие не построено: слишком много точек: 401, допускается не больше 400.");
-    QTest::newRow("text") << QByteArray("var t = '';\nfor (var i = 0; i < n; ++i) t += String.fromCharCode(65 + i % 26);\n")
-                          << QByteArray("text(t, 5, 0, 0, 0, 'c');\nhistory('built ' + true);") << 4000
-                          << QStringLiteral("Текст не создан: слишком много символов: 4001, допускается не больше 4000.");
-    QTest::newRow("history line") << QByteArray("var t = '';\nfor (var i = 0; i < n; ++i) t += 'x';\n")
-                                  << QByteArray("history(t);\nhistory('built ' + true);") << 100000
-                                  << QStringLiteral("Строка истории не добавлена: слишком много символов: 100001, "
-                                                    "допускается не больше 100000.");
+        << QByteArray("facefrpoints(p, 'c');\nhistory('built ' + (area('c') > 0));") << 1600
+        << QStringLiteral("Покрытие не построено: слишком много точек: 1601, допускается не больше 1600.");
+    // The strokes of the lettering: eights of fifteen, the box drawn for a character the font
+    // lacks of four, dots of one, blanks of none.
+    QTest::newRow("text") << QByteArray("var t = '';\nfor (var i = 0; i < Math.floor(n / 19); ++i) t += '8 \u2603';\n"
+                                        "for (var i = 0; i < n % 19; ++i) t += '.';\n")
+                          << QByteArray("text(t, 5, 0, 0, 0, 'c');\nhistory('built ' + true);") << 60000
+                          << QStringLiteral("Текст не создан: слишком много штрихов в надписи: 60001, допускается не больше 60000.");
 }
 
 // The largest input each bound lets pass is built in seconds and a few hundred megabytes,
@@ -421,20 +421,58 @@ void TestBoundInputs::largestInputsPassQuickly()
     }
 }
 
-// An object named with sixteen million characters: its history line held the program for
-// minutes in the layout of the history panel; it is cut at the bound of a line, saying so.
+void TestBoundInputs::longHistoryLinesAreCut_data()
+{
+    QTest::addColumn<QByteArray>("program"); // puts the long text t into a history line
+    QTest::addColumn<QString>("letters");    // the characters of t
+    QTest::addColumn<int>("length");         // of t
+    QTest::addColumn<int>("shownOfIt");      // how much of t the line shows
+    const QByteArray x = "var t = 'x';\nwhile (t.length < 16000000) t += t;\n";
+    // Its history line held the program for minutes in the layout of the history panel.
+    QTest::newRow("object named with sixteen million letters")
+        << x + "box(0,0,0,1,1,1,t);\nhistory('built ' + Math.round(volume(t)));\n" << QStringLiteral("x") << 16777216
+        << 99999;
+    QTest::newRow("history line of sixteen million letters")
+        << x + "history(t);\nhistory('built ' + 1);\n" << QStringLiteral("x") << 16777216 << 100000;
+    QTest::newRow("history line of words past the bound of characters")
+        << QByteArray("var t = 'слово, ';\nwhile (t.length < 4000000) t += t;\nt = t.substring(0, 4000007);\n"
+                      "history(t);\nhistory('built ' + 1);\n")
+        << QStringLiteral("слово, ") << 4000007 << 4000000;
+    QTest::newRow("history line of words joined by no-break spaces")
+        << QByteArray("var t = 'x\\u00a0';\nwhile (t.length < 16000000) t += t;\nhistory(t);\nhistory('built ' + 1);\n")
+        << QStringLiteral("x\u00a0") << 16777216 << 100000;
+}
+
+// A long history line is no fault: it is shown and logged cut where the panel would take
+// long to lay it out (a run of characters without a place to break costs the square of its
+// length) or hold it (its characters), saying so, and the macro goes on.
 void TestBoundInputs::longHistoryLinesAreCut()
 {
-    EditorRun run(m_env->path(QStringLiteral("Brelvik")),
-                  macroFile("newdoc();\nvar t = 'x';\nwhile (t.length < 16000000) t += t;\nbox(0,0,0,1,1,1,t);\n"
-                            "history('built ' + Math.round(volume(t)));\nquit();\n"),
-                  logFile());
+    QFETCH(QByteArray, program);
+    QFETCH(QString, letters);
+    QFETCH(int, length);
+    QFETCH(int, shownOfIt);
+    EditorRun run(m_env->path(QStringLiteral("Brelvik")), macroFile("newdoc();\n" + program + "quit();\n"), logFile());
     QVERIFY2(run.finish(60000), qPrintable(run.log().right(2000)));
-    qInfo("a name of 16777216 characters: %lld ms, %ld MB", run.elapsed(), run.peakMegabytes());
-    QCOMPARE(run.exitCode(), 0);
+    qInfo("%s: %lld ms, %ld MB", QTest::currentDataTag(), run.elapsed(), run.peakMegabytes());
     const QString log = run.log();
-    QVERIFY(log.contains(QStringLiteral("(строка сокращена: в ней 16777311 символов, показаны первые 100000)")));
+    QCOMPARE(run.exitCode(), 0);
     QVERIFY(log.contains(QStringLiteral("built 1")));
+    const QRegularExpression note(QStringLiteral("… \\(строка сокращена: в ней (\\d+) символов, показаны первые (\\d+)\\)"));
+    const QRegularExpressionMatch cut = note.match(log);
+    QVERIFY2(cut.hasMatch(), qPrintable(log.right(2000)));
+    const int total = cut.captured(1).toInt();
+    QVERIFY2(total >= length && total < length + 200, qPrintable(cut.captured(0)));
+    // The line as logged up to the note: as long as the note says, ending in the part of t
+    // the bounds let through.
+    const QString head = QStringLiteral("brelvik.history: ");
+    const int from = log.lastIndexOf(head, cut.capturedStart()) + head.size();
+    const QString shown = log.mid(from, cut.capturedStart() - from);
+    QCOMPARE(shown.size(), cut.captured(2).toInt());
+    int ofIt = 0;
+    while (ofIt < shown.size() && letters.contains(shown.at(shown.size() - 1 - ofIt)))
+        ++ofIt;
+    QCOMPARE(ofIt, shownOfIt);
     QVERIFY2(run.elapsed() < 15000, qPrintable(QString::number(run.elapsed())));
     QVERIFY2(run.peakMegabytes() < 600, qPrintable(QString::number(run.peakMegabytes())));
 }

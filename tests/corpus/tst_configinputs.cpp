@@ -34,7 +34,8 @@ void TestConfigInputs::silentRunSaysFailures_data()
                                                  "BrvConfig: Не смогли записать настройки в Cutting.db.",
                                                  "BrvConfig: Не смогли записать настройки в База" + year + ".db."};
     QTest::newRow("spoilt working database") << QStringList{"Settings.db", "База", "spoilt Cutting.db"} << 1
-                                             << QStringList{"BrvConfig: Не смогли записать настройки в Cutting.db."};
+                                             << QStringList{"BrvConfig: Не смогли записать настройки в Cutting.db: "
+                                                            "файл поврежден или не является базой данных."};
     QTest::newRow("complete installation") << QStringList{"Settings.db", "Cutting.db", "База"} << 0 << QStringList{};
 }
 

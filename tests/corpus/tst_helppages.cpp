@@ -8,15 +8,21 @@
 #include "tools/helpviewer/helpdialog.h"
 
 #include "tests/corpus/corpuschecks.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/plainpicture.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHelpContentModel>
 #include <QHelpEngine>
+#include <QLabel>
+#include <QTreeView>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
+using brvtest::DialogAnswerer;
 using brvtest::TestEnv;
 
 namespace {
@@ -57,10 +63,21 @@ private slots:
     void pageIsCheckedBeforeItIsShown_data();
     void pageIsCheckedBeforeItIsShown();
     void linkedPageIsCheckedToo();
+    void anotherProductsHelpIsNotTheSuites();
+    void contentsDeeperThanTheTreeAreLeftOut();
 
 private:
     // Compiles the files into the application folder's help collection as the build does.
     bool makeHelp(const Files &files, QString *error);
+    // A help file of its namespace, files and contents ("" for a page and a second under it).
+    struct Help
+    {
+        QString ns;
+        Files files;
+        QByteArray toc;
+    };
+    // The collection of those help files, the first of them the suite's file by its name.
+    bool makeCollection(const QList<Help> &helps, QString *error);
     QScopedPointer<TestEnv> m_env;
     QString m_generator;
 };
@@ -77,48 +94,67 @@ void TestHelpPages::initTestCase()
 
 bool TestHelpPages::makeHelp(const Files &files, QString *error)
 {
+    return makeCollection({{QStringLiteral("korvan.dalmesk.brelvik.1_0"), files, QByteArray()}}, error);
+}
+
+bool TestHelpPages::makeCollection(const QList<Help> &helps, QString *error)
+{
     const QString folder = QDir(m_env->tempDir()).filePath(QStringLiteral("helpsource"));
     QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder + QStringLiteral("/HTML")))
-        return false;
-    QByteArray list;
-    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
-        if (!corpus::writeBytes(folder + QStringLiteral("/HTML/") + it.key(), it.value()))
+    QByteArray generate, registered;
+    QStringList made{QStringLiteral("helpbrelvik.qhc")};
+    for (int n = 0; n < helps.size(); ++n) {
+        const Help &help = helps.at(n);
+        // The first is the suite's file by its name; the others lie beside it.
+        const QString name = n == 0 ? QStringLiteral("helpbrelvik") : QStringLiteral("other%1").arg(n);
+        const QString source = folder + QLatin1Char('/') + name;
+        if (!QDir().mkpath(source + QStringLiteral("/HTML")))
             return false;
-        list += "<file>HTML/" + it.key().toUtf8() + "</file>";
+        QByteArray list;
+        for (auto it = help.files.constBegin(); it != help.files.constEnd(); ++it) {
+            if (!corpus::writeBytes(source + QStringLiteral("/HTML/") + it.key(), it.value()))
+                return false;
+            list += "<file>HTML/" + it.key().toUtf8() + "</file>";
+        }
+        const QByteArray toc = help.toc.isEmpty() ? QByteArray("<section title=\"Проба\" ref=\"HTML/index.html\"><section "
+                                                               "title=\"Вторая\" ref=\"HTML/second.html\"/></section>")
+                                                  : help.toc;
+        const QByteArray project =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QtHelpProject version=\"1.0\"><namespace>" + help.ns.toUtf8()
+            + "</namespace><virtualFolder>documentation</virtualFolder><filterSection><toc>" + toc
+            + "</toc><keywords/><files>" + list + "</files></filterSection></QtHelpProject>";
+        if (!corpus::writeBytes(source + QStringLiteral("/help.qhp"), project))
+            return false;
+        generate += "<file><input>" + name.toUtf8() + "/help.qhp</input><output>" + name.toUtf8() + ".qch</output></file>";
+        registered += "<file>" + name.toUtf8() + ".qch</file>";
+        made << name + QStringLiteral(".qch");
     }
-    const QByteArray project =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QtHelpProject version=\"1.0\">"
-        "<namespace>korvan.dalmesk.brelvik.1_0</namespace><virtualFolder>documentation</virtualFolder>"
-        "<filterSection><toc><section title=\"Проба\" ref=\"HTML/index.html\"><section title=\"Вторая\" "
-        "ref=\"HTML/second.html\"/></section></toc><keywords/><files>"
-        + list + "</files></filterSection></QtHelpProject>";
-    const QByteArray collection =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QHelpCollectionProject version=\"1.0\"><docFiles><generate><file>"
-        "<input>helpbrelvik.qhp</input><output>helpbrelvik.qch</output></file></generate><register>"
-        "<file>helpbrelvik.qch</file></register></docFiles></QHelpCollectionProject>";
-    if (!corpus::writeBytes(folder + QStringLiteral("/helpbrelvik.qhp"), project)
-        || !corpus::writeBytes(folder + QStringLiteral("/helpbrelvik.qhcp"), collection))
+    const QByteArray collection = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QHelpCollectionProject version=\"1.0\">"
+                                  "<docFiles><generate>" + generate + "</generate><register>" + registered
+                                  + "</register></docFiles></QHelpCollectionProject>";
+    if (!corpus::writeBytes(folder + QStringLiteral("/helpbrelvik.qhcp"), collection))
         return false;
     QProcess generator;
     generator.setWorkingDirectory(folder);
     generator.start(m_generator, {QStringLiteral("-silent"), QStringLiteral("helpbrelvik.qhcp"), QStringLiteral("-o"),
                                   QStringLiteral("helpbrelvik.qhc")});
-    if (!generator.waitForFinished(60000) || generator.exitCode() != 0) {
+    if (!generator.waitForFinished(120000) || generator.exitCode() != 0) {
         *error = QString::fromLocal8Bit(generator.readAllStandardError() + generator.readAllStandardOutput());
         return false;
     }
-    for (const char *name : {"helpbrelvik.qhc", "helpbrelvik.qch"}) {
-        const QString target = m_env->path(QStringLiteral("src/help/")) + QLatin1String(name);
-        QFile::remove(target);
-        const QString made = folder + QLatin1Char('/') + QLatin1String(name);
-        if (!QFile::copy(made, target))
+    QDir help(m_env->path(QStringLiteral("src/help")));
+    for (const QString &old : help.entryList(QDir::Files))
+        help.remove(old);
+    for (const QString &name : qAsConst(made)) {
+        const QString target = help.filePath(name);
+        const QString file = folder + QLatin1Char('/') + name;
+        if (!QFile::copy(file, target))
             return false;
         // The times the generator gave: a help file newer than its collection is read into it
         // again by the help engine, which would change the collection under the test.
         QFile copy(target);
         if (!copy.open(QIODevice::ReadWrite)
-            || !copy.setFileTime(QFileInfo(made).lastModified(), QFileDevice::FileModificationTime))
+            || !copy.setFileTime(QFileInfo(file).lastModified(), QFileDevice::FileModificationTime))
             return false;
     }
     return true;
@@ -138,31 +174,31 @@ void TestHelpPages::pageIsCheckedBeforeItIsShown_data()
     };
     const QString notShown = QStringLiteral("Страница справки не показана");
 
+    const QString deep = QStringLiteral("элементы страницы вложены один в другой слишком глубоко для их числа "
+                                        "(глубины вложения тегов и текстов вместе больше 64 млн)");
     QTest::newRow("100,000 nested div")
-        << withStyle(page(nested("<div>", "</div>", 100000, "глубоко")))
-        << notShown << QStringLiteral("страница больше 128 КБ");
+        << withStyle(page(nested("<div>", "</div>", 100000, "глубоко"))) << notShown << deep;
     QTest::newRow("10,000 nested div")
-        << withStyle(page(nested("<div>", "</div>", 10000, "глубоко")))
-        << notShown << QStringLiteral("элементы страницы вложены один в другой глубже 100 уровней");
-    QTest::newRow("101 nested div")
-        << withStyle(page(nested("<div>", "</div>", 101, "глубоко")))
-        << notShown << QStringLiteral("элементы страницы вложены один в другой глубже 100 уровней");
+        << withStyle(page(nested("<div>", "</div>", 10000, "глубоко"))) << notShown << deep;
     QTest::newRow("3,000 nested tables")
         << withStyle(page(nested("<table><tr><td>", "</td></tr></table>", 3000, "глубоко")))
-        << notShown << QStringLiteral("таблицы страницы вложены одна в другую глубже 8 уровней");
-    QTest::newRow("9 nested tables")
-        << withStyle(page(nested("<table><tr><td>", "</td></tr></table>", 9, "глубоко")))
-        << notShown << QStringLiteral("таблицы страницы вложены одна в другую глубже 8 уровней");
+        << notShown << QStringLiteral("таблицы страницы вложены одна в другую глубже 12 уровней");
+    QTest::newRow("13 nested tables")
+        << withStyle(page(nested("<table><tr><td>", "</td></tr></table>", 13, "глубоко")))
+        << notShown << QStringLiteral("таблицы страницы вложены одна в другую глубже 12 уровней");
     QTest::newRow("5,000 nested lists")
-        << withStyle(page(nested("<ul><li>", "</li></ul>", 5000, "глубоко")))
-        << notShown << QStringLiteral("элементы страницы вложены один в другой глубже 100 уровней");
+        << withStyle(page(nested("<ul><li>", "</li></ul>", 5000, "глубоко"))) << notShown << deep;
     QTest::newRow("a word of 2 MB")
         << withStyle(page("<p>" + QByteArray(2 * 1024 * 1024, 'x') + "</p>"))
-        << notShown << QStringLiteral("страница больше 128 КБ");
+        << notShown << QStringLiteral("текст страницы идет больше 65536 знаков подряд без места для переноса строки");
+    QTest::newRow("a page of 9 MB")
+        << withStyle(page(QByteArray("<p>Слово справки</p>").repeated(9 * 1024 * 1024 / 34 + 1)))
+        << notShown << QStringLiteral("страница больше 8 МБ");
     // The largest that passes: every bound reached, laid out in a few seconds.
-    QTest::newRow("8 nested tables, 95 nested div, a word of 120 KB")
-        << withStyle(page(nested("<table><tr><td>", "</td></tr></table>", 8, "таблицы")
-                          + nested("<div>", "</div>", 95, "блоки") + "<p>" + QByteArray(120 * 1024, 'x') + "</p>"))
+    QTest::newRow("12 nested tables, 5,000 nested div, a word of 64 K letters, 12,000 cells")
+        << withStyle(page(nested("<table><tr><td>", "</td></tr></table>", 12, "таблицы")
+                          + nested("<div>", "</div>", 5000, "блоки") + "<p>" + QByteArray(64 * 1024, 'x') + "</p><table>"
+                          + QByteArray("<tr><td>1<td>2<td>3<td>4").repeated(3000) + "</table>"))
         << QStringLiteral("таблицы") << QString();
     QTest::newRow("8,000 paragraphs left open")
         << withStyle(page(QByteArray("<p>абзац ").repeated(8000)))
@@ -170,20 +206,33 @@ void TestHelpPages::pageIsCheckedBeforeItIsShown_data()
     QTest::newRow("a 685-byte JPEG claiming 23,000 x 23,000")
         << withStyle(page("<p>рисунок</p><img src=\"big.jpg\"/>"), {{QStringLiteral("big.jpg"), corpus::jpegClaiming(23000, 23000)}})
         << QStringLiteral("рисунок") << QStringLiteral("изображение слишком велико: 23000 × 23000 точек");
-    QTest::newRow("a PNG claiming 5,000 x 5,000")
-        << withStyle(page("<p>рисунок</p><img src=\"big.png\"/>"), {{QStringLiteral("big.png"), corpus::pngClaiming(5000, 5000)}})
-        << QStringLiteral("рисунок") << QStringLiteral("изображение слишком велико: 5000 × 5000 точек");
+    QTest::newRow("a PNG claiming 9,000 x 9,000")
+        << withStyle(page("<p>рисунок</p><img src=\"big.png\"/>"), {{QStringLiteral("big.png"), corpus::pngClaiming(9000, 9000)}})
+        << QStringLiteral("рисунок") << QStringLiteral("изображение слишком велико: 9000 × 9000 точек");
     QTest::newRow("a damaged picture")
         << withStyle(page("<p>рисунок</p><img src=\"bad.jpg\"/>"), {{QStringLiteral("bad.jpg"), corpus::randomBytes(3000, 7)}})
         << QStringLiteral("рисунок") << QStringLiteral("файл не является изображением или поврежден");
-    QTest::newRow("three pictures of 4096 x 4096")
-        << withStyle(page("<p>рисунки</p><img src=\"a.jpg\"/><img src=\"b.jpg\"/><img src=\"c.jpg\"/>"),
-                     {{QStringLiteral("a.jpg"), plainJpeg(4096, 4096)}, {QStringLiteral("b.jpg"), plainJpeg(4096, 4096)},
-                      {QStringLiteral("c.jpg"), plainJpeg(4096, 4096)}})
-        << QStringLiteral("рисунки") << QStringLiteral("рисунки страницы вместе больше 40 млн точек");
-    QTest::newRow("a style sheet of 1 MB")
-        << withStyle(page("<p>стиль</p>"), {{QStringLiteral("style.css"), QByteArray("p { color: red; }\n").repeated(60000)}})
-        << QStringLiteral("стиль") << QStringLiteral("таблица стилей больше 256 КБ");
+    // Each within its bound, the fifth past the bound of a page's together.
+    Files five;
+    QByteArray fiveImages = "<p>рисунки</p>";
+    for (int i = 1; i <= 5; ++i) {
+        five.insert(QStringLiteral("p%1.png").arg(i), brvtest::plainPng(4096, 4096));
+        fiveImages += "<img src=\"p" + QByteArray::number(i) + ".png\"/>";
+    }
+    QTest::newRow("five pictures of 4096 x 4096") << withStyle(page(fiveImages), five) << QStringLiteral("рисунки")
+                                                 << QStringLiteral("p5.png: вместе с другими рисунками страницы больше 64 млн точек");
+    // A style sheet is judged with the elements of the page it styles.
+    QByteArray rules;
+    for (int i = 0; i < 5000; ++i)
+        rules += "p.s" + QByteArray::number(i) + " { color: red; }\n";
+    QTest::newRow("a style sheet of 5,000 rules over 2,000 paragraphs")
+        << withStyle(page(QByteArray("<p>стиль</p>").repeated(2000)), {{QStringLiteral("style.css"), rules}})
+        << QStringLiteral("стиль") << QStringLiteral("style.css: правил стилей страницы слишком много для ее элементов");
+    QTest::newRow("a style sheet of 5,000 rules over a short page")
+        << withStyle(page("<p>стиль</p>"), {{QStringLiteral("style.css"), rules}}) << QStringLiteral("стиль") << QString();
+    QTest::newRow("a style sheet of 9 MB")
+        << withStyle(page("<p>стиль</p>"), {{QStringLiteral("style.css"), QByteArray("p { color: red; }\n").repeated(530000)}})
+        << QStringLiteral("стиль") << QStringLiteral("style.css: страница с таблицами стилей больше 8 МБ");
 }
 
 void TestHelpPages::pageIsCheckedBeforeItIsShown()
@@ -210,7 +259,14 @@ void TestHelpPages::pageIsCheckedBeforeItIsShown()
         const qint64 grown = corpus::PeakMemory::peakMegabytes() - startMegabytes;
         qInfo("shown in %lld ms, %lld MB more at the peak", elapsed, grown);
         QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed))); // seconds even on a loaded machine
-        QVERIFY2(grown < 400, qPrintable(QString::number(grown)));
+#if defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer keeps freed blocks aside and pads each one: a layout of many
+        // small blocks grows several times over. The bound is the program's own.
+        const qint64 most = 2000;
+#else
+        const qint64 most = 400;
+#endif
+        QVERIFY2(grown < most, qPrintable(QString::number(grown)));
         const QString text = dialog.browser()->toPlainText();
         QVERIFY2(text.contains(shown), qPrintable(text.left(300)));
         const QStringList refusals = dialog.browser()->refusals();
@@ -246,6 +302,92 @@ void TestHelpPages::linkedPageIsCheckedToo()
     QVERIFY(clock.elapsed() < 3000);
     QVERIFY2(dialog.browser()->toPlainText().contains(QStringLiteral("Страница справки не показана")),
              qPrintable(dialog.browser()->toPlainText().left(300)));
+}
+
+// Another product's help, alone in the collection, is refused as the program starts: the
+// help engine would answer the suite's pages from it by their path. Beside the suite's own,
+// it is never asked for the suite's pages, nor shown by its own addresses.
+void TestHelpPages::anotherProductsHelpIsNotTheSuites()
+{
+    const QByteArray css = "body { font-family: sans-serif; }";
+    const Files other{{QStringLiteral("index.html"), page("<p>Чужая справка</p>")},
+                      {QStringLiteral("only.html"), page("<p>Только у чужой</p>")},
+                      {QStringLiteral("style.css"), css}};
+    QString error;
+    QVERIFY2(makeCollection({{QStringLiteral("org.other.sound.2_0"), other, QByteArray()}}, &error), qPrintable(error));
+    {
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        QCOMPARE(helpviewer::runHelp(), 1);
+        QCOMPARE(answers.texts(), QStringList{helpviewer::helpRefusal(
+                                      {helpviewer::helpCollectionFile(),
+                                       QStringLiteral("это справка другой программы: в нем нет справки комплекса "
+                                                      "(korvan.dalmesk.brelvik.1_0), только org.other.sound.2_0")})});
+    }
+    QVERIFY2(makeCollection({{QStringLiteral("korvan.dalmesk.brelvik.1_0"),
+                              {{QStringLiteral("index.html"), page("<p>Справка комплекса</p>")},
+                               {QStringLiteral("style.css"), css}},
+                              QByteArray()},
+                             {QStringLiteral("org.other.sound.2_0"), other, QByteArray()}},
+                            &error),
+             qPrintable(error));
+    QVERIFY(helpviewer::helpFilesProblem().isEmpty());
+    helpviewer::MyHelpDialog dialog;
+    QVERIFY(dialog.browser()->toPlainText().contains(QStringLiteral("Справка комплекса")));
+    for (const QString &address : {QStringLiteral("qthelp://korvan.dalmesk.brelvik.1_0/documentation/HTML/only.html"),
+                                   QStringLiteral("qthelp://org.other.sound.2_0/documentation/HTML/index.html")}) {
+        dialog.linkClicked(QUrl(address));
+        const QString text = dialog.browser()->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("Страница справки не показана")) && text.contains(QStringLiteral("ее нет в "
+                                                                                                             "справке комплекса")),
+                 qPrintable(text));
+    }
+}
+
+// Contents of 100,000 levels: the window opens on them, the tree opened whole (the user's
+// "*" on its top) shows 1,000 levels without ending the program in a stack overflow, and a
+// line under it says what was left out.
+void TestHelpPages::contentsDeeperThanTheTreeAreLeftOut()
+{
+    QByteArray toc;
+    const int levels = 100000;
+    for (int i = 1; i <= levels; ++i)
+        toc += "<section title=\"Раздел " + QByteArray::number(i) + "\" ref=\"HTML/index.html\">";
+    toc += QByteArray("</section>").repeated(levels);
+    QString error;
+    QVERIFY2(makeCollection({{QStringLiteral("korvan.dalmesk.brelvik.1_0"),
+                              {{QStringLiteral("index.html"), page("<p>Начало</p>")}, {QStringLiteral("style.css"), "p {}"}},
+                              toc}},
+                            &error),
+             qPrintable(error));
+    QVERIFY(helpviewer::helpFilesProblem().isEmpty());
+    helpviewer::MyHelpDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QHelpContentModel *read = dialog.engine()->contentModel();
+    QTRY_VERIFY_WITH_TIMEOUT(!read->isCreatingContents() && read->rowCount() == 1, 30000);
+    QTreeView *tree = dialog.contentsTree();
+    auto *leftOut = dialog.findChild<QLabel *>(QStringLiteral("contentsLeftOut"));
+    QTRY_VERIFY(leftOut->isVisible());
+    QCOMPARE(leftOut->text(), QStringLiteral("Разделы содержания глубже 1000 уровней не показаны (первые из них — в "
+                                             "разделе «Раздел 1000»)."));
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    QCoreApplication::processEvents();
+    int depth = 0;
+    const QAbstractItemModel *shown = tree->model();
+    for (QModelIndex at = shown->index(0, 0); at.isValid();
+         at = shown->rowCount(at) > 0 ? shown->index(0, 0, at) : QModelIndex()) {
+        ++depth;
+        QVERIFY(tree->isExpanded(at) || !shown->hasChildren(at));
+    }
+    QCOMPARE(depth, 1000);
+    // The deepest shown still opens its page.
+    QModelIndex deepest = shown->index(0, 0);
+    while (shown->hasChildren(deepest))
+        deepest = shown->index(0, 0, deepest);
+    emit tree->activated(deepest);
+    QVERIFY(dialog.browser()->toPlainText().contains(QStringLiteral("Начало")));
 }
 
 QTEST_MAIN(TestHelpPages)

@@ -11,11 +11,13 @@
 #include "tests/support/testenv.h"
 
 #include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
+#include <TDF_ChildIterator.hxx>
 #include <TDataStd_Real.hxx>
 #include <TDocStd_FormatVersion.hxx>
 #include <TopoDS_Compound.hxx>
@@ -172,6 +174,8 @@ private slots:
     void namesReadBack();
     void fileNameMustBeText_data();
     void fileNameMustBeText();
+    void texturesAreReadAsText_data();
+    void texturesAreReadAsText();
     void deepValuesAreRefused_data();
     void deepValuesAreRefused();
     void badDocumentIsRefused_data();
@@ -293,10 +297,6 @@ void TestScriptInputs::fileNameMustBeText_data()
     QTest::newRow("savedoc(number)") << QByteArray("savedoc(5);") << refusal + QStringLiteral("не текст");
     QTest::newRow("loaddoc(null)") << QByteArray("loaddoc(null);") << refusal + QStringLiteral("пусто");
     QTest::newRow("loaddoc(array)") << QByteArray("loaddoc(['a.xml']);") << refusal + QStringLiteral("не текст");
-    QTest::newRow("texture file an object") << QByteArray("box(0,0,0,2,2,2,'t',1,2,3,0,{});")
-                                            << QStringLiteral("Имя файла должно быть текстом в кавычках: параметр 12 - не текст");
-    QTest::newRow("SetMaterial texture null") << QByteArray("SetMaterial('kept',1,2,3,0,null);")
-                                              << QStringLiteral("Имя файла должно быть текстом в кавычках: параметр 6 - пусто");
 }
 
 // A file name that is no text is refused, and no file named "undefined", "null" or
@@ -319,6 +319,86 @@ void TestScriptInputs::fileNameMustBeText()
     QCOMPARE(folderHashes(m_env->appDir()), before);
 }
 
+void TestScriptInputs::texturesAreReadAsText_data()
+{
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<QByteArray>("call"); // @ stands for the texture argument; the object made is named by #
+    // The explicit appearance form: colour, material number, then the texture file.
+    const QByteArray look = "200,100,50,0,@";
+    const QByteArray contour = "polygon([0,0,0, 40,0,0, 40,30,0, 0,30,0, 0,0,0], 'k');\n";
+    QTest::newRow("box") << QByteArray() << "box(0,0,0,10,10,10,#," + look + ");";
+    QTest::newRow("cylinder") << QByteArray() << "cylinder(0,0,0,0,0,10,5,#," + look + ");";
+    QTest::newRow("sphere") << QByteArray() << "sphere(0,0,0,10,#," + look + ");";
+    QTest::newRow("torus") << QByteArray() << "torus(0,0,0,0,0,1,20,4,#," + look + ");";
+    QTest::newRow("cone") << QByteArray() << "cone(0,0,0,0,0,10,6,2,#," + look + ");";
+    QTest::newRow("carving") << QByteArray() << "carving(0,0,0,0,0,100,9.9,10.5,#," + look + ");";
+    QTest::newRow("prism") << contour << "prism('k',0,0,5,#," + look + ");";
+    QTest::newRow("face") << contour << "face('k',#," + look + ");";
+    QTest::newRow("fillet") << QByteArray("box(0,0,0,100,100,100,'b');\n") << "fillet('b',5,#," + look + ");";
+    QTest::newRow("chamfer") << QByteArray("box(0,0,0,100,100,100,'b');\n") << "chamfer('b',2,#," + look + ");";
+    QTest::newRow("hollowed") << QByteArray("box(0,0,0,100,100,50,'b');\n") << "hollowed('b',5,#," + look + ");";
+    QTest::newRow("pipe") << QByteArray("line(0,0,0,0,0,100,'l'); path('l','p'); circle('xy',0,0,0,20,'o');\n")
+                          << "pipe('p','o',#," + look + ");";
+    QTest::newRow("sewing") << QByteArray("polygon([0,0,0,10,0,0,10,10,0,0,10,0,0,0,0],'k1'); face('k1','f1');\n"
+                                          "polygon([10,0,0,20,0,0,20,10,0,10,10,0,10,0,0],'k2'); face('k2','f2');\n")
+                            << "sewing('f1 f2',#," + look + ");";
+    QTest::newRow("block") << QByteArray("box(0,0,0,1,1,1,'a'); box(5,0,0,6,1,1,'b');\n") << "block('a,b',#," + look + ");";
+    QTest::newRow("facefrpoints") << QByteArray() << "facefrpoints([0,0,1, 10,0,2, 10,10,3, 0,10,4],#," + look + ");";
+    QTest::newRow("facefrsplines") << QByteArray("spline([0,0,0,50,10,0,100,0,0],'s1'); spline([0,100,0,50,90,0,100,100,0],'s2');\n")
+                                   << "facefrsplines('s1 s2',2,#," + look + ");";
+    QTest::newRow("facefrbeziers") << QByteArray("bezier([0,0,0,50,10,0,100,0,0],'s1'); bezier([0,100,0,50,90,0,100,100,0],'s2');\n")
+                                   << "facefrbeziers('s1 s2',1,#," + look + ");";
+    QTest::newRow("SetMaterial") << QByteArray() << QByteArray("box(0,0,0,10,10,10,#); SetMaterial(#,200,100,50,0,@);");
+}
+
+// A texture argument is read as a text, as the engine turns any value into one: nothing,
+// null, an empty text and 0 mean no texture, as in macros written for earlier builds (they
+// failed the whole call); a number or an object gives its text. Every builder that takes
+// appearance arguments, and SetMaterial, builds and keeps what it was given, saved and read
+// back.
+void TestScriptInputs::texturesAreReadAsText()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(QByteArray, call);
+    const QList<QPair<QByteArray, QString>> textures = {
+        {"undefined", QString()},
+        {"null", QString()},
+        {"''", QString()},
+        {"0", QString()},
+        {"'дуб.png'", QStringLiteral("дуб.png")},
+        {"'0'", QStringLiteral("0")},
+        {"5", QStringLiteral("5")},
+        {"new String('орех.png')", QStringLiteral("орех.png")},
+        {"{toString: function() { return 'ясень.png'; }}", QStringLiteral("ясень.png")},
+    };
+    const QString document = temp(QStringLiteral("textures-%1.xml").arg(QLatin1String(QTest::currentDataTag())));
+    QByteArray program = "newdoc();\n";
+    for (int i = 0; i < textures.size(); ++i) {
+        const QByteArray name = "'made" + QByteArray::number(i) + "'";
+        program += setup + "try { " + QByteArray(call).replace('#', name).replace("@", textures[i].first)
+                   + " history('made ' + " + name + "); } catch (e) { history('refused ' + " + name + " + ': ' + e.message); }\n";
+    }
+    program += "savedoc('" + document.toUtf8() + "');\nquit();\n";
+    QString log;
+    QVERIFY2(runEditor(program, &log) == 0, qPrintable(log.right(3000)));
+    QVERIFY2(!log.contains(QStringLiteral("refused ")), qPrintable(log.right(3000)));
+    Handle(TDocStd_Document) read;
+    openOcafDocument(read, document, XmlFormatType);
+    QVERIFY(!read.IsNull());
+    QMap<QString, QString> stored;
+    for (TDF_ChildIterator it(read->Main()); it.More(); it.Next()) {
+        QString texture;
+        if (textAt(it.Value(), {ObjectPath::Properties, ObjectPath::TextureFile}, &texture))
+            stored.insert(::objectName(it.Value()), texture);
+    }
+    closeOcafDocument(read);
+    for (int i = 0; i < textures.size(); ++i) {
+        const QString name = QStringLiteral("made%1").arg(i);
+        QVERIFY2(stored.contains(name), qPrintable(name + QLatin1Char(' ') + QString::fromUtf8(textures[i].first)));
+        QCOMPARE(stored.value(name), textures[i].second);
+    }
+}
+
 void TestScriptInputs::deepValuesAreRefused_data()
 {
     QTest::addColumn<QByteArray>("program");
@@ -326,7 +406,7 @@ void TestScriptInputs::deepValuesAreRefused_data()
     const QByteArray deepArray = "var a = []; for (var i = 0; i < 100000; i++) a = [a];\n";
     const QByteArray deepObject = "var o = {}; for (var i = 0; i < 100000; i++) o = {x: o};\n";
     const QString nested = QStringLiteral("не переводит в строку массивы и объекты, вложенные глубже 1000 уровней");
-    const QString handed = QStringLiteral("вложено глубже 16 уровней");
+    const QString handed = QStringLiteral("вложено глубже 1000 уровней");
     QTest::newRow("array as text") << deepArray + "history(String(a));" << QStringLiteral("«toString» ") + nested;
     QTest::newRow("array joined") << deepArray + "history(a.join('-'));" << QStringLiteral("«join» ") + nested;
     QTest::newRow("array in text") << deepArray + "history('' + a);" << QStringLiteral("«toString» ") + nested;
@@ -341,7 +421,7 @@ void TestScriptInputs::deepValuesAreRefused_data()
                                             << QStringLiteral("Значение параметра 4 ") + handed;
     // Shared twelve levels deep, 4^12 values when each reference is converted again.
     QTest::newRow("object shared by many references") << QByteArray("var o = 1; for (var i = 0; i < 12; i++) o = {a: o, b: o, c: o, d: o};\nSetPar('p', o);")
-                                                      << QStringLiteral("В параметре 2 больше 65536 значений");
+                                                      << QStringLiteral("В параметре 2 больше 1048576 значений");
     QTest::newRow("calls without end") << QByteArray("function f(n) { return f(n + 1) + 1; }\nf(0);")
                                        << QStringLiteral("Превышена допустимая глубина вложенных вызовов");
 }

@@ -9,10 +9,14 @@
 
 namespace brvtest {
 
-TestEnv::TestEnv()
-    : m_root(QDir::temp().filePath(QStringLiteral("brvtest-XXXXXX")))
+TestEnv::TestEnv() : TestEnv(0) {}
+
+TestEnv::TestEnv(int leastRootBytes)
+    : m_root(QDir::temp().filePath(QStringLiteral("brvtest-XXXXXX"))), m_base(m_root.path())
 {
-    QDir(m_root.path()).mkpath(QStringLiteral("app"));
+    for (int n = 1; m_base.toUtf8().size() < leastRootBytes; ++n)
+        m_base += QStringLiteral("/Папка мебельной мастерской номер %1").arg(n);
+    QDir(m_base).mkpath(QStringLiteral("app"));
     QDir(m_root.path()).mkpath(QStringLiteral("tmp"));
     m_hadTmp = qEnvironmentVariableIsSet("TMPDIR");
     m_oldTmp = qgetenv("TMPDIR");
@@ -29,7 +33,7 @@ TestEnv::~TestEnv()
         qunsetenv("TMPDIR");
 }
 
-QString TestEnv::appDir() const { return QDir(m_root.path()).filePath(QStringLiteral("app")); }
+QString TestEnv::appDir() const { return QDir(m_base).filePath(QStringLiteral("app")); }
 QString TestEnv::tempDir() const { return QDir(m_root.path()).filePath(QStringLiteral("tmp")); }
 QString TestEnv::path(const QString &relative) const { return QDir(appDir()).filePath(relative); }
 
@@ -79,7 +83,7 @@ bool TestEnv::copyBuiltAppTo(const QString &dir)
     return true;
 }
 
-QString TestEnv::rootDir() const { return m_root.path(); }
+QString TestEnv::rootDir() const { return m_base; }
 
 bool TestEnv::installShipped() const
 {

@@ -10,6 +10,10 @@ class TestEnv
 {
 public:
     TestEnv();
+    // The installation root nested in folders with long Russian names until its path holds
+    // at least that many bytes (TMPDIR stays short, beside them), as an installation deep in
+    // a user's folders is.
+    explicit TestEnv(int leastRootBytes);
     ~TestEnv();
 
     bool isValid() const { return m_root.isValid(); }
@@ -45,6 +49,7 @@ public:
 
 private:
     QTemporaryDir m_root;
+    QString m_base; // the installation root: m_root, or a folder deep inside it
     QByteArray m_oldTmp;
     bool m_hadTmp = false;
 };

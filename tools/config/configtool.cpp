@@ -80,6 +80,13 @@ bool writeDatabase(int kind, const QString &file, const QString &failureText, co
         warn(failureText);
         return false;
     }
+    // A file there that is no sound database (or has a hot journal not its own) is said with
+    // the reason, before it is written.
+    const QString problem = brv::sqliteFileProblem(file);
+    if (!problem.isEmpty()) {
+        warn(QStringLiteral("%1: %2.").arg(failureText.left(failureText.size() - 1), problem));
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::database(connectionName(kind), false);
     db.setDatabaseName(file);
     if (!db.open()) {

@@ -39,42 +39,81 @@ QString helpCollectionFile()
     return brv::applicationDir() + QStringLiteral("/src/help/helpbrelvik.qhc");
 }
 
+QString helpNamespace()
+{
+    return QStringLiteral("korvan.dalmesk.brelvik.1_0");
+}
+
 HelpProblem helpFilesProblem()
 {
     const QString collection = helpCollectionFile();
     if (!QFileInfo::exists(collection))
         return {collection, QStringLiteral("файл не найден")};
-    // The collection names the compiled help files beside it; each is checked in its turn, so
-    // the help engine (which would add tables to a file it cannot read) never meets a bad one.
-    QStringList documentation;
+    // The collection names the compiled help files beside it, each under its namespace;
+    // each is checked in its turn, so the help engine (which would add tables to a file it
+    // cannot read) never meets a bad one.
+    QList<QPair<QString, QString>> documentation; // namespace, file
     QString problem = brv::sqliteFileProblem(collection, [&documentation](QSqlDatabase &db) {
         const QString missing = brv::missingTableProblem(
             db, {{QStringLiteral("NamespaceTable"), {QStringLiteral("Name"), QStringLiteral("FilePath")}}});
         if (!missing.isEmpty())
             return missing;
         QSqlQuery query(db);
-        if (query.exec(QStringLiteral("SELECT FilePath FROM NamespaceTable")))
-            while (query.next())
-                documentation << query.value(0).toString();
-        return documentation.isEmpty() ? QStringLiteral("в нем нет ни одного раздела справки") : QString();
+        QStringList names;
+        if (query.exec(QStringLiteral("SELECT Name, FilePath FROM NamespaceTable")))
+            while (query.next()) {
+                documentation.append({query.value(0).toString(), query.value(1).toString()});
+                names << query.value(0).toString();
+            }
+        if (documentation.isEmpty())
+            return QStringLiteral("в нем нет ни одного раздела справки");
+        // Another product's help answers the suite's pages by their path when the suite's
+        // own is not there: a collection without it is not the suite's help.
+        if (!names.contains(helpNamespace()))
+            return QStringLiteral("это справка другой программы: в нем нет справки комплекса (%1), только %2")
+                .arg(helpNamespace(), names.join(QStringLiteral(", ")));
+        return QString();
     });
     if (!problem.isEmpty())
         return {collection, problem};
     const QDir folder = QFileInfo(collection).absoluteDir();
-    for (const QString &name : qAsConst(documentation)) {
-        const QString file = QDir::cleanPath(folder.absoluteFilePath(name));
+    for (const auto &entry : qAsConst(documentation)) {
+        const QString file = QDir::cleanPath(folder.absoluteFilePath(entry.second));
         if (!QFileInfo::exists(file))
             return {file, QStringLiteral("файл не найден")};
-        problem = brv::sqliteFileProblem(file, [](QSqlDatabase &db) {
-            return brv::missingTableProblem(
+        const QString registered = entry.first;
+        problem = brv::sqliteFileProblem(file, [&registered](QSqlDatabase &db) {
+            const QString missing = brv::missingTableProblem(
                 db, {{QStringLiteral("NamespaceTable"), {QStringLiteral("Name")}},
                      {QStringLiteral("FileNameTable"), {QStringLiteral("Name"), QStringLiteral("FileId")}},
                      {QStringLiteral("FileDataTable"), {QStringLiteral("Id"), QStringLiteral("Data")}}});
+            if (!missing.isEmpty())
+                return missing;
+            // The file itself names the help it holds: the collection's word for it is not enough.
+            QSqlQuery query(db);
+            QString own;
+            if (query.exec(QStringLiteral("SELECT Name FROM NamespaceTable")) && query.next())
+                own = query.value(0).toString();
+            return own == registered ? QString()
+                                     : QStringLiteral("в нем справка %1, а собрание справки называет его справкой %2")
+                                           .arg(own.isEmpty() ? QStringLiteral("без имени") : own, registered);
         });
         if (!problem.isEmpty())
             return {file, problem};
     }
     return {};
+}
+
+QByteArray helpFileData(QHelpEngine *engine, const QUrl &name)
+{
+    // Asked by the suite's namespace alone: the help engine answers a path it does not find
+    // there from any other help of the collection.
+    if (name.scheme() != QLatin1String("qthelp") || name.host() != helpNamespace())
+        return QByteArray();
+    const QUrl found = engine->findFile(name);
+    if (found.host() != helpNamespace())
+        return QByteArray();
+    return engine->fileData(found);
 }
 
 QString helpRefusal(const HelpProblem &problem)
@@ -90,7 +129,7 @@ int runHelp()
     if (problem.isEmpty()) {
         MyHelpDialog dialog;
         // Sound files whose pages are gone would show an empty window.
-        if (!dialog.engine()->fileData(homePage()).isEmpty())
+        if (!helpFileData(dialog.engine(), homePage()).isEmpty())
             return dialog.exec();
         problem = {helpCollectionFile(), QStringLiteral("в справке нет начальной страницы")};
     }
@@ -100,7 +139,7 @@ int runHelp()
 
 QUrl homePage()
 {
-    return QUrl(QStringLiteral("qthelp://korvan.dalmesk.brelvik.1_0/documentation/HTML/index.html"));
+    return QUrl(QStringLiteral("qthelp://%1/documentation/HTML/index.html").arg(helpNamespace()));
 }
 
 QString splitterStyleSheet()
@@ -122,12 +161,13 @@ QString helpPageRefusal(const QUrl &page, const QString &problem)
 QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 {
     // The help files are files from outside like any other: a page is looked at before the
-    // text document parses it, a picture goes through the picture check before it is decoded.
-    const QByteArray bytes = m_engine->fileData(name);
+    // text document parses it, a picture goes through the picture check before it is decoded,
+    // and the pictures of a page are bounded together.
+    const QByteArray bytes = helpFileData(m_engine, name);
     switch (type) {
     case QTextDocument::HtmlResource: {
-        m_pagePixels = 0;
-        const QString problem = brv::htmlProblem(bytes);
+        m_pictures.reset();
+        const QString problem = bytes.isEmpty() ? QStringLiteral("ее нет в справке комплекса") : m_page.check(bytes);
         if (problem.isEmpty())
             return QVariant(bytes);
         m_refusals << problem;
@@ -137,25 +177,74 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
         if (bytes.isEmpty())
             return QVariant();
         QString problem;
-        const QImage picture = brv::readPictureData(bytes, &problem, kMaxHelpPicturePixels);
-        if (!picture.isNull() && m_pagePixels + qint64(picture.width()) * picture.height() > kMaxHelpPagePixels)
-            problem = QStringLiteral("рисунки страницы вместе больше %1 млн точек").arg(kMaxHelpPagePixels / 1000000);
+        const QImage picture = m_pictures.readData(bytes, name.path(), &problem);
         if (!problem.isEmpty()) {
             m_refusals << name.path() + QStringLiteral(": ") + problem;
             return QVariant();
         }
-        m_pagePixels += qint64(picture.width()) * picture.height();
         return QVariant(picture);
     }
-    case QTextDocument::StyleSheetResource:
-        if (bytes.size() > kMaxHelpStyleBytes) {
-            m_refusals << name.path() + QStringLiteral(": таблица стилей больше %1 КБ").arg(kMaxHelpStyleBytes / 1024);
+    case QTextDocument::StyleSheetResource: {
+        const QString problem = m_page.addStyleSheet(bytes);
+        if (!problem.isEmpty()) {
+            m_refusals << name.path() + QStringLiteral(": ") + problem;
             return QVariant();
         }
         return QVariant(bytes);
+    }
     default:
         return QVariant(bytes);
     }
+}
+
+bool HelpContentsModel::atLastLevel(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return false;
+    int depth = 1;
+    for (QModelIndex parent = index.parent(); parent.isValid() && depth < kMaxDepth; parent = parent.parent())
+        ++depth;
+    return depth >= kMaxDepth;
+}
+
+int HelpContentsModel::rowCount(const QModelIndex &parent) const
+{
+    return atLastLevel(parent) ? 0 : QIdentityProxyModel::rowCount(parent);
+}
+
+bool HelpContentsModel::hasChildren(const QModelIndex &parent) const
+{
+    return !atLastLevel(parent) && QIdentityProxyModel::hasChildren(parent);
+}
+
+QString HelpContentsModel::leftOut() const
+{
+    const QAbstractItemModel *source = sourceModel();
+    if (!source)
+        return QString();
+    QVector<QPair<QModelIndex, int>> pending{{QModelIndex(), 0}};
+    while (!pending.isEmpty()) {
+        const auto [parent, depth] = pending.takeLast();
+        const int rows = source->rowCount(parent);
+        if (depth == kMaxDepth) {
+            if (rows > 0)
+                return parent.data(Qt::DisplayRole).toString();
+            continue;
+        }
+        for (int row = rows - 1; row >= 0; --row)
+            pending.append({source->index(row, 0, parent), depth + 1});
+    }
+    return QString();
+}
+
+QString HelpContentsModel::leftOutText() const
+{
+    const QString title = leftOut();
+    return title.isEmpty() ? QString()
+                           : QStringLiteral("Разделы содержания глубже %1 уровней не показаны (первые из них — "
+                                            "в разделе «%2»).")
+                                 .arg(kMaxDepth)
+                                 .arg(title);
 }
 
 namespace {
@@ -212,7 +301,22 @@ MyHelpDialog::MyHelpDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     auto *tabs = new QTabWidget(splitter);
     tabs->setMaximumWidth(300);
     tabs->setUsesScrollButtons(false); // both tab titles stay readable in the narrow pane
-    tabs->addTab(m_engine->contentWidget(), QStringLiteral("Содержание"));
+    // The contents tree shows the engine's contents through a model that stops at the depth
+    // the tree can lay out, with a line under it when that left sections out.
+    QHelpContentWidget *contents = m_engine->contentWidget();
+    m_contents = new HelpContentsModel(this);
+    m_contents->setSourceModel(m_engine->contentModel());
+    contents->setModel(m_contents);
+    auto *contentsPage = new QWidget(tabs);
+    auto *contentsLayout = new QVBoxLayout(contentsPage);
+    contentsLayout->setContentsMargins(0, 0, 0, 0);
+    contentsLayout->addWidget(contents);
+    auto *leftOut = new QLabel(contentsPage);
+    leftOut->setObjectName(QStringLiteral("contentsLeftOut"));
+    leftOut->setWordWrap(true);
+    leftOut->setVisible(false);
+    contentsLayout->addWidget(leftOut);
+    tabs->addTab(contentsPage, QStringLiteral("Содержание"));
     auto *indexPage = new QWidget(tabs);
     auto *indexLayout = new QVBoxLayout(indexPage);
     indexLayout->addWidget(new QLabel(QStringLiteral("Искать:"), indexPage));
@@ -247,7 +351,11 @@ MyHelpDialog::MyHelpDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     layout->addWidget(splitter);
 
     connect(m_browser, &QTextBrowser::anchorClicked, this, &MyHelpDialog::linkClicked);
-    connect(m_engine->contentWidget(), &QHelpContentWidget::linkActivated, this, &MyHelpDialog::linkClicked);
+    // The engine's own link of an item reads its model, which the tree no longer shows.
+    connect(contents, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+        if (QHelpContentItem *item = m_engine->contentModel()->contentItemAt(m_contents->mapToSource(index)))
+            linkClicked(item->url());
+    });
     connect(m_engine->indexWidget(), &QHelpIndexWidget::documentActivated, this,
             [this](const QHelpLink &document) { linkClicked(document.url); });
     connect(m_engine->indexWidget(), &QHelpIndexWidget::documentsActivated, this,
@@ -273,11 +381,13 @@ MyHelpDialog::MyHelpDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     // The contents open one level deep once the engine has read them, and the pane takes the
     // width of the titles shown, up to its largest; a title wider still (a deeper level opened)
     // is scrolled to, never cut short.
-    QHelpContentWidget *contents = m_engine->contentWidget();
     contents->setTextElideMode(Qt::ElideNone);
     contents->header()->setStretchLastSection(false);
     contents->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this, contents, tabs, splitter] {
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this, contents, tabs, splitter, leftOut] {
+        const QString note = m_contents->leftOutText();
+        leftOut->setText(note);
+        leftOut->setVisible(!note.isEmpty());
         contents->expandToDepth(0);
         const int chrome = tabs->width() - contents->viewport()->width();
         contents->resizeColumnToContents(0);
@@ -290,6 +400,11 @@ MyHelpDialog::MyHelpDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     m_browser->zoomIn(m_zoom);
     m_browser->setSource(homePage());
     m_browser->setOpenLinks(false);
+}
+
+QTreeView *MyHelpDialog::contentsTree() const
+{
+    return m_engine->contentWidget();
 }
 
 void MyHelpDialog::keyPressEvent(QKeyEvent *event)

@@ -1,6 +1,7 @@
 #include "tools/launcher/launcherwindow.h"
 
 #include "common/appfolder.h"
+#include "common/childprograms.h"
 #include "cutting/core/workdatabase.h"
 
 #include <QDir>
@@ -46,14 +47,16 @@ QLabel *tile(QWidget *parent, const char *name, const QString &text)
 } // namespace
 
 bool startComponent(const QString &programName, const QStringList &arguments, QWidget *boxParent,
-                    const QString &failureText)
+                    const QString &failureHead, QObject *context)
 {
-    // Detached: a program started from here must outlive the start window, which the user
-    // may close at once; a child process owned by the window would be killed with it.
-    if (brv::startSibling(programName, arguments, nullptr, 30000))
-        return true;
-    QMessageBox::warning(boxParent, QStringLiteral("Ошибка"), failureText, QMessageBox::Ok);
-    return false;
+    // On its own: a program started from here outlives the start window, which the user may
+    // close at once. Watched for its first seconds, so that one that ends there in failure is
+    // not left unsaid.
+    const QPointer<QWidget> parent(boxParent);
+    return brv::startOwnProgram(brv::siblingProgram(programName), arguments, context, failureHead, [parent, boxParent](const QString &text) {
+        if (!boxParent || parent)
+            QMessageBox::warning(parent, QStringLiteral("Ошибка"), text, QMessageBox::Ok);
+    });
 }
 
 MouseKeyMoveAndClick::MouseKeyMoveAndClick(QObject *parent) : QObject(parent) {}
@@ -74,8 +77,6 @@ bool MouseKeyMoveAndClick::eventFilter(QObject *watched, QEvent *event)
         } else if (name == QLatin1String("labbase")) {
             emit baseListPressed();
         } else {
-            const QString failure = QStringLiteral("Не удалось запустить компонент.\n"
-                                                   "Обратитесь к разработчику системы для решения этой проблемы.");
             const bool cutting = name == QLatin1String("labcut");
             // One cutting program at a time on the working database: the open one is said,
             // and no second one is started on it.
@@ -86,7 +87,7 @@ bool MouseKeyMoveAndClick::eventFilter(QObject *watched, QEvent *event)
                                                                "на той же базе открыть нельзя."));
             else
                 startComponent(cutting ? QStringLiteral("BrvCutting") : QStringLiteral("BrvHelp"), QStringList(),
-                               nullptr, failure);
+                               nullptr, QStringLiteral("Не удалось запустить компонент."), this);
         }
         return true;
     }
@@ -218,8 +219,7 @@ void MainWindow::startBase(const QString &switchArgument)
     if (!switchArgument.isEmpty())
         arguments << switchArgument;
     startComponent(QLatin1String(BaseProgram), arguments, this,
-                   QStringLiteral("Не удалось запустить Базу данных проекта Ворпель.\n"
-                                  "Обратитесь к разработчику системы для решения этой проблемы."));
+                   QStringLiteral("Не удалось запустить Базу данных проекта Ворпель."), this);
 }
 
 void MainWindow::runbase() { startBase(QString()); }

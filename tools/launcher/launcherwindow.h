@@ -58,9 +58,10 @@ private:
     QListWidget *m_baseList = nullptr;
 };
 
-// Starts a program of the suite for the launcher; a program that does not start gives the
-// launcher's warning box. Returns whether it started.
+// Starts a program of the suite for the launcher; a program that does not start, or ends in
+// failure at once, gives the launcher's warning box (on boxParent, or without a parent when
+// none is given) with the reason, while `context` lives. Returns whether it started.
 bool startComponent(const QString &programName, const QStringList &arguments, QWidget *boxParent,
-                    const QString &failureText);
+                    const QString &failureHead, QObject *context);
 
 } // namespace launcher

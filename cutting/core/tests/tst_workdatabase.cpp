@@ -1,5 +1,6 @@
 #include "cutting/core/cuttingsettings.h"
 #include "cutting/core/workdatabase.h"
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
@@ -16,6 +17,7 @@
 #include <csignal>
 
 using namespace cutting;
+using brvtest::DialogAnswerer;
 using brvtest::SqliteFixture;
 
 namespace {
@@ -26,6 +28,19 @@ const QString otherFolder = QStringLiteral("~/Didid/Текстуры/");
 QStringList withTables(const QStringList &rows)
 {
     return workTableStatements() + rows;
+}
+
+// A second process of this program closes the working database there and is killed in the
+// middle of its close (runKilledClose).
+void killCloseOf(const QString &path)
+{
+    QProcess child;
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert(QStringLiteral("BRV_KILLED_CLOSE"), path);
+    child.setProcessEnvironment(pe);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 }
 
 } // namespace
@@ -51,6 +66,7 @@ private slots:
     void roundToStep();
     void textHelpers();
     void killedCloseKeepsFileIntact();
+    void journalOfAnotherDatabaseIsNotRolledIn();
 
 private:
     QScopedPointer<brvtest::TestEnv> m_env;
@@ -364,13 +380,7 @@ void TestWorkDatabase::killedCloseKeepsFileIntact()
     rows << QStringLiteral("INSERT INTO Lists(Material,X,Y,Cnt) VALUES(0,2800,2070,1);") << QStringLiteral("COMMIT;");
     QVERIFY(SqliteFixture::create(path, withTables(rows)));
 
-    QProcess child;
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert(QStringLiteral("BRV_KILLED_CLOSE"), path);
-    child.setProcessEnvironment(pe);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    killCloseOf(path);
 
     // The next start reads the file as it was before the close began.
     QCOMPARE(SqliteFixture::value(path, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
@@ -384,6 +394,48 @@ void TestWorkDatabase::killedCloseKeepsFileIntact()
     QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
     q.clear();
     WorkDatabase::removeConnection(path);
+}
+
+// A dead writer's journal of another working database placed beside this one: the start
+// says so and, told not to open the file, leaves it as it is (the job in it whole) and
+// works on the database in memory.
+void TestWorkDatabase::journalOfAnotherDatabaseIsNotRolledIn()
+{
+    const QString path = m_env->path(QStringLiteral("Cutting.db"));
+    const QString other = m_env->path(QStringLiteral("other.db"));
+    QStringList rows{QStringLiteral("BEGIN;")};
+    for (int i = 0; i < 500; ++i)
+        rows << QStringLiteral("INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,600,%1,1,0,'%2');")
+                    .arg(i + 1)
+                    .arg(QString(200, QLatin1Char('p')));
+    rows << QStringLiteral("COMMIT;");
+    QVERIFY(SqliteFixture::create(path, withTables(rows)));
+    // Another workstation's job of the same size, the file with a history of its own.
+    QVERIFY(SqliteFixture::create(other, withTables(rows.replaceInStrings(QStringLiteral("VALUES(0,600,"),
+                                                                          QStringLiteral("VALUES(1,700,")))));
+    QVERIFY(SqliteFixture::create(other, {QStringLiteral("INSERT INTO Lists(Material,X,Y,Cnt) VALUES(1,2800,2070,1);")}));
+    killCloseOf(other);
+    QVERIFY(QFileInfo(other + QStringLiteral("-journal")).size() > 0);
+    QFile journal(other + QStringLiteral("-journal"));
+    QVERIFY(journal.copy(path + QStringLiteral("-journal")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Cancel);
+    QString error;
+    QVERIFY(!WorkDatabase::start(path, &error));
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Журнал прерванной записи")});
+    QVERIFY2(error.contains(QStringLiteral("журнал прерванной записи")), qPrintable(error));
+    QVERIFY(WorkDatabase::inMemory());
+    WorkDatabase::removeConnection(workDatabaseName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    QVERIFY(QFile::remove(path + QStringLiteral("-journal")));
+    QCOMPARE(SqliteFixture::value(path, QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 500);
 }
 
 int main(int argc, char **argv)

@@ -735,8 +735,11 @@ void TestCuttingMainWindow::helpProgramMissing()
     DialogAnswerer answers;
     answers.button(QMessageBox::Ok);
     m_window->findChild<QAction *>("m_help")->trigger();
-    QCOMPARE(answers.texts(), QStringList({"Не удалось запустить справочную систему Ворпель.\n"
-                                           "Обратитесь к разработчику системы для решения этой проблемы."}));
+    // The starter's own reason is said between the two lines.
+    QCOMPARE(answers.texts(), QStringList({QStringLiteral("Не удалось запустить справочную систему Ворпель.\n"
+                                                          "Не найдена программа: %1.\n"
+                                                          "Обратитесь к разработчику системы для решения этой проблемы.")
+                                               .arg(m_env->path(QStringLiteral("BrvHelp")))}));
 }
 
 // What of a window's tables and material choices a user cannot read whole: a table that

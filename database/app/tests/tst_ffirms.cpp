@@ -91,6 +91,10 @@ private slots:
     void deliveryAllCityRowsDeleted();
     void installationRowsKeepTheirOrder();
     void installationUnchangedTableWritesNothing();
+    void serviceOfAnOrderIsNotDeleted_data();
+    void serviceOfAnOrderIsNotDeleted();
+    void ordersKeepTheirServicesWhenTheListChanges();
+    void formulaChangedElsewhereIsAsked();
 
 private:
     QScopedPointer<ProgramDatabases> m_db;
@@ -401,6 +405,95 @@ void TestFFirms::installationUnchangedTableWritesNothing()
     dialog.rigging->ApplyChanges(false);
     QVERIFY(!dialog.rigging->isChanged());
     QCOMPARE(m_db->rows(QStringLiteral("SELECT ServiceID FROM CurrentFirmService")), QStringList{"9"});
+}
+
+void TestFFirms::serviceOfAnOrderIsNotDeleted_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a delivery in town") << 1 << 0 << "«Доставка по городу» (заказы: №12, №14)";
+    QTest::newRow("an installation") << 3 << 1 << "«Без сборки» (заказы: №15)";
+}
+
+// Orders keep their delivery and installation as places in the firm's lists: a service an
+// order names is not deleted, and the refusal says which orders name it.
+void TestFFirms::serviceOfAnOrderIsNotDeleted()
+{
+    QFETCH(int, page);
+    QFETCH(int, row);
+    QFETCH(QString, said);
+    QVERIFY(m_db->exec({"INSERT INTO CurrentFirmService VALUES (10, 0, 'Доставка по городу', '1500', '', '')",
+                        "INSERT INTO CurrentFirmService VALUES (11, 0, 'Доставка в пригород', '2000', '', '')",
+                        "INSERT INTO CurrentFirmService VALUES (20, 3, 'Сборка', 'E*7/100', '', '')",
+                        "INSERT INTO CurrentFirmService VALUES (21, 3, 'Без сборки', '0', '', '')",
+                        "INSERT INTO Customers (CustomID, CustNum, Dost, Sborka) VALUES (1, '12', 0, 0), (2, '14', 0, 0), "
+                        "(3, '15', 2, 1)"}));
+    FFirms dialog(page);
+    dialog.show();
+    QTableView *view = page == 1 ? dialog.delivery->cityView : dialog.rigging->rigingView;
+    DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Ok});
+    brvtest::selectRows(view, {row});
+    (page == 1 ? dialog.delivery->deleteRowAction : dialog.rigging->deleteRowAction)->trigger();
+    QCOMPARE(answers.titles(), QStringList{"Удаление невозможно"});
+    QVERIFY2(answers.texts().value(0).contains(said), qPrintable(answers.texts().value(0)));
+    QVERIFY(!dialog.Apply->isEnabled());
+    // Emptying the row's cells does not delete it either.
+    brvtest::typeInto(view, row, 2, QString());
+    brvtest::typeInto(view, row, 1, QString());
+    dialog.Apply->click();
+    QCOMPARE(m_db->rows(QStringLiteral("SELECT COUNT(*) FROM CurrentFirmService WHERE ServiceType IN (0, 3)")), QStringList{"4"});
+    QCOMPARE(m_db->rows(QStringLiteral("SELECT CustomID, Dost, Sborka FROM Customers")),
+             (QStringList{"1|0|0", "2|0|0", "3|2|1"}));
+}
+
+// A service no order names is deleted, and one added goes last: every order keeps the
+// service it had, the delivery by distance (the place past the city list) too, as the order
+// form shows it.
+void TestFFirms::ordersKeepTheirServicesWhenTheListChanges()
+{
+    QVERIFY(m_db->exec({"INSERT INTO CurrentFirmService VALUES (10, 0, 'Доставка по городу', '1500', '', '')",
+                        "INSERT INTO CurrentFirmService VALUES (11, 0, 'Доставка в пригород', '2000', '', '')",
+                        "INSERT INTO CurrentFirmService VALUES (12, 0, 'Срочная доставка', '2500', '', '')",
+                        "INSERT INTO Customers (CustomID, CustNum, Dost) VALUES (1, '12', 0), (2, '14', 3), (3, '15', 2)"}));
+    {
+        FFirms dialog(1);
+        dialog.show();
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Yes);
+        brvtest::selectRows(dialog.delivery->cityView, {1}); // no order names it
+        dialog.delivery->deleteRowAction->trigger();
+        brvtest::typeInto(dialog.delivery->cityView, 2, 1, QStringLiteral("Доставка ночью"));
+        brvtest::typeInto(dialog.delivery->cityView, 2, 2, QStringLiteral("3000"));
+        dialog.Apply->click();
+        QCOMPARE(answers.titles(), QStringList{"Подтверждение"});
+    }
+    QCOMPARE(m_db->rows(QStringLiteral("SELECT ServiceID, ServiceName FROM CurrentFirmService WHERE ServiceType = 0 ORDER BY ServiceID")),
+             (QStringList{"10|Доставка по городу", "12|Срочная доставка", "13|Доставка ночью"}));
+    // The city list has three places again; the delivery by distance is the fourth.
+    QCOMPARE(m_db->rows(QStringLiteral("SELECT CustomID, Dost FROM Customers ORDER BY CustomID")),
+             (QStringList{"1|0", "2|3", "3|1"}));
+}
+
+// The lifting formula changed in another window since the page read it: the save says so
+// and keeps the other's when asked to.
+void TestFFirms::formulaChangedElsewhereIsAsked()
+{
+    QVERIFY(m_db->exec({"INSERT INTO CurrentFirmService (ServiceType, CalcCustom, CalcNM) VALUES (2, '10', '5')"}));
+    FFirms dialog(2);
+    dialog.show();
+    dialog.lifting->cust->setText(QStringLiteral("12"));
+    QVERIFY(m_db->exec({"UPDATE CurrentFirmService SET CalcCustom = '15', CalcNM = '7' WHERE ServiceType = 2"}));
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Discard);
+    dialog.Apply->click();
+    QCOMPARE(answers.titles(), QStringList{"Данные изменены в другом окне"});
+    QVERIFY2(answers.texts().value(0).contains(QStringLiteral("«Расчет для договора»: было «10», в другом окне сохранили «15», у вас «12»")),
+             qPrintable(answers.texts().value(0)));
+    QCOMPARE(m_db->rows(QStringLiteral("SELECT CalcCustom, CalcNM FROM CurrentFirmService WHERE ServiceType = 2")),
+             QStringList{"15|7"});
+    QCOMPARE(dialog.lifting->cust->text(), QStringLiteral("15"));
 }
 
 QTEST_MAIN(TestFFirms)

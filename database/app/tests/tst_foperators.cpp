@@ -44,6 +44,7 @@ private slots:
     void layoutAndModel();
     void actionSequences_data();
     void actionSequences();
+    void operatorAtWorkKeepsItsPlace();
 
 private:
     QScopedPointer<brvtest::TestEnv> m_env;
@@ -195,6 +196,37 @@ void TestFOperators::actionSequences()
     }
     QCOMPARE(answerer.texts(), boxTexts);
     QCOMPARE(operatorRows(m_orders), expected);
+}
+
+// The program's status keeps the operator at work as a place in the list by number: that
+// operator is not deleted, and a deletion or a new number before it moves the place with it.
+void TestFOperators::operatorAtWorkKeepsItsPlace()
+{
+    prepare({QStringLiteral("1|1|Иван"), QStringLiteral("2|2|Пётр"), QStringLiteral("3|3|Анна")});
+    QVERIFY(SqliteFixture::create(m_settings, {QStringLiteral("CREATE TABLE CurrentStatus(Operator TEXT,Curs REAL,SaloonID "
+                                                              "INTEGER,Saloon TEXT)"),
+                                               QStringLiteral("INSERT INTO CurrentStatus VALUES ('1', 1, 0, '')")}));
+    DialogAnswerer answerer;
+    answerer.alwaysFirstOf({QMessageBox::Yes, QMessageBox::Ok});
+    {
+        FOperators dialog;
+        dialog.show();
+        auto *view = dialog.findChild<QTableView *>(QStringLiteral("tableView"));
+        QString error;
+        QVERIFY2(brvtest::runStep(&dialog, view, QStringLiteral("rows:1"), &error), qPrintable(error));
+        QVERIFY2(brvtest::runStep(&dialog, view, QStringLiteral("delete"), &error), qPrintable(error));
+        QCOMPARE(answerer.titles(), QStringList{"Удаление невозможно"});
+        QVERIFY2(answerer.texts().value(0).contains(QStringLiteral("«Пётр» (текущие настройки программы: оператор по умолчанию)")),
+                 qPrintable(answerer.texts().value(0)));
+        // Иван goes, and Анна's number puts her last: Пётр comes first now.
+        QVERIFY2(brvtest::runStep(&dialog, view, QStringLiteral("rows:0"), &error), qPrintable(error));
+        QVERIFY2(brvtest::runStep(&dialog, view, QStringLiteral("delete"), &error), qPrintable(error));
+        QVERIFY2(brvtest::runStep(&dialog, view, QStringLiteral("type:1:1:5"), &error), qPrintable(error));
+        QVERIFY2(brvtest::runStep(&dialog, view, QStringLiteral("button:Close"), &error), qPrintable(error));
+    }
+    QCOMPARE(operatorRows(m_orders), (QStringList{"2|2|Пётр", "3|5|Анна"}));
+    QCOMPARE(SqliteFixture::value(m_settings, QStringLiteral("SELECT Operator FROM CurrentStatus")).toString(),
+             QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestFOperators)

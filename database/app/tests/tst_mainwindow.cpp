@@ -321,13 +321,17 @@ void TestMainWindow::statusRestored()
     QCOMPARE(window.findChild<QDoubleSpinBox *>(QStringLiteral("Curs"))->value(), rate);
     QCOMPARE(brv::currencyRate(), rate);
 
-    // The choices live on as the status row.
+    // The choice changed lives on in the status row; what the window only showed stays as
+    // stored (another program on these settings may have changed it). Without a row, the
+    // row is made of what the window shows.
     window.findChild<QDoubleSpinBox *>(QStringLiteral("Curs"))->setValue(3.5);
     QCOMPARE(brv::currencyRate(), 3.5);
     window.close();
     const QString salonId = salonIndex == 0 ? QStringLiteral("10") : QStringLiteral("20");
+    const QStringList stored = status.split(QLatin1Char('|'));
     QCOMPARE(SqliteFixture::rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentStatus")),
-             QStringList{QStringLiteral("%1|3.50|%2|%3").arg(operatorIndex).arg(salonId, salons->itemText(salonIndex))});
+             QStringList{status.isEmpty() ? QStringLiteral("%1|3.50|%2|%3").arg(operatorIndex).arg(salonId, salons->itemText(salonIndex))
+                                          : QStringLiteral("%1|3.50|%2|").arg(stored.value(0), stored.value(2))});
 }
 
 void TestMainWindow::linkGroups()
@@ -684,7 +688,8 @@ void TestMainWindow::hiddenModes()
     QCOMPARE(answers.titles(), forms);
     QCOMPARE(SqliteFixture::rowTexts(m_db.orders, QStringLiteral("SELECT CustomID FROM Customers")), customers);
     QCOMPARE(SqliteFixture::rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentStatus")), QStringList{"2|5.00|1|Центр"});
-    QCOMPARE(SqliteFixture::rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentWStates")), QStringList{"1|2"});
+    // The window states this run did not change stay as stored.
+    QCOMPARE(SqliteFixture::rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentWStates")), (QStringList{"1|2", "7|0"}));
     QVERIFY(brv::openedConnections().isEmpty());
 }
 
@@ -704,7 +709,8 @@ void TestMainWindow::programEndsAfterOrdersList()
         QVERIFY(!window.isVisible());
     }
     QCOMPARE(answers.titles(), QStringList{"Список проектов"});
-    QCOMPARE(SqliteFixture::value(m_db.settings, QStringLiteral("SELECT COUNT(*) FROM CurrentWStates")).toInt(), 0);
+    // No window's state changed in this run: the stored states stay as they were.
+    QCOMPARE(SqliteFixture::rowTexts(m_db.settings, QStringLiteral("SELECT * FROM CurrentWStates")), QStringList{"7|0"});
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -346,12 +346,14 @@ void TestReferenceForms::moduleFailedSaveKeepsTheRunningScript()
     FUserModule dialog;
     dialog.show();
     QTest::keyClicks(dialog.textEdit, QStringLiteral("var b = 2;"));
-    QVERIFY(m_db->exec({QStringLiteral("DELETE FROM UserModule")})); // nowhere to store it now
+    // The database refuses the write, as a locked or read-only one would.
+    QVERIFY(m_db->exec({QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON UserModule BEGIN SELECT RAISE(ABORT, "
+                                       "'refused'); END")}));
     DialogAnswerer answers;
     answers.buttonText(QStringLiteral("Да")).button(QMessageBox::Ok);
     dialog.close();
     QCOMPARE(answers.texts(), (QStringList{"Сохранить изменения пользовательского модуля?",
-                                           "Не смогли записать пользовательские макросы."}));
+                                           "Не смогли выполнить SQL запрос:"}));
     QCOMPARE(brv::userModuleScript(), QStringLiteral("var a = 1;\n"));
     QVERIFY(dialog.isVisible()); // the edits are still there
     QVERIFY(dialog.textEdit->toPlainText().startsWith(QStringLiteral("var b = 2;")));

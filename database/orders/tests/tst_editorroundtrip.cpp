@@ -51,6 +51,7 @@ private slots:
     void init();
     void cleanup();
     void importReplacesItems();
+    void editorGetsTheFoldersTheSettingsHoldNow();
     void sharedLibraryObjectsImported();
     void noResultFile_data();
     void noResultFile();
@@ -146,6 +147,25 @@ void TestEditorRoundTrip::importReplacesItems()
     runEditor(form);
     QCOMPARE(answers.titles(), QStringList{"Проект не изменился"});
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItems WHERE CustomID = 1"), QStringLiteral("2"));
+}
+
+// The configuration tool corrects the folders while the program runs: "Графика" tells the
+// editor the folders the settings hold then, not those the program read at its start.
+void TestEditorRoundTrip::editorGetsTheFoldersTheSettingsHoldNow()
+{
+    QVERIFY(m_db->exec({"UPDATE CurrentPath SET Path = '/opt/Ворпель/Модели/' WHERE Name = 'ModelsPath'",
+                        "UPDATE CurrentPath SET Path = '/opt/Ворпель/Прототипы/' WHERE Name = 'ProtoPath'"}));
+    DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Ok});
+    FCustom form(QStringLiteral("1"), false);
+    runEditor(form);
+    QFile config(m_db->env().path(QStringLiteral("Brelvik.cfg")));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(config.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), QStringLiteral("/opt/Ворпель/Модели/"));
+    QCOMPARE(lines.size(), 3);
+    for (const QString &library : lines.mid(1))
+        QVERIFY2(library.startsWith(QStringLiteral("/opt/Ворпель/Прототипы/")), qPrintable(library));
 }
 
 void TestEditorRoundTrip::sharedLibraryObjectsImported()

@@ -6,8 +6,15 @@
 #include "database/reports/reportframe.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/plainpicture.h"
+#include "database/data/globals.h"
+#include "database/data/settingsaccess.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -55,6 +62,8 @@ private slots:
     void printTicked();
     void everyReportPrints();
     void unknownReportRefused();
+    void papersReadTheLogoThroughThePictureCheck_data();
+    void papersReadTheLogoThroughThePictureCheck();
 
 private:
     QScopedPointer<brvtest::DatabaseFixture> m_db;
@@ -189,7 +198,6 @@ void TestFCustomRep::everyReportPrints()
         QVERIFY2(QFileInfo(QStringLiteral("%1/%2.pdf").arg(m_output->paintInto).arg(n)).size() > 0, qPrintable(QString::number(n)));
 }
 
-QTEST_MAIN(TestFCustomRep)
 // A listed report the program does not have is refused with a message naming it, instead of
 // printing some other document; the other ticked reports print.
 void TestFCustomRep::unknownReportRefused()
@@ -209,4 +217,60 @@ void TestFCustomRep::unknownReportRefused()
     QVERIFY(answers.texts().value(0).contains(QStringLiteral("«Старый бланк»")));
 }
 
+void TestFCustomRep::papersReadTheLogoThroughThePictureCheck_data()
+{
+    QTest::addColumn<QByteArray>("logo"); // as stored in the settings database
+    QTest::addColumn<QString>("refusal"); // "" when the papers print it
+    QTest::newRow("a logo of 2000 x 1000") << brvtest::plainPng(2000, 1000) << QString();
+    QTest::newRow("a sound logo of 8200 x 8200") << brvtest::plainPng(8200, 8200)
+                                                 << QStringLiteral("изображение слишком велико: 8200 × 8200 точек");
+    QTest::newRow("a sound logo of 23,000 x 23,000 in 1.5 MB")
+        << brvtest::plainPng(23000, 23000) << QStringLiteral("изображение слишком велико: 23000 × 23000 точек");
+    QByteArray damaged = brvtest::plainPng(200, 100);
+    damaged.replace(60, 40, QByteArray(40, 'x'));
+    QTest::newRow("a damaged logo") << damaged << QStringLiteral("файл не является изображением или поврежден");
+}
+
+// The order's papers with the firm's logo ("Приложение №1" and "Приложение №2") read it from
+// the settings database through the picture check, once per paper: a logo past the check's
+// bound is never decoded (a 1.5 MB PNG of 23,000 x 23,000 points took 2.2 GB and 9 s for
+// each preview and print), the paper prints without it and says why.
+void TestFCustomRep::papersReadTheLogoThroughThePictureCheck()
+{
+    QFETCH(QByteArray, logo);
+    QFETCH(QString, refusal);
+    {
+        QSqlQuery store(QSqlDatabase::database(brv::settingsDbPath()));
+        QVERIFY(store.exec(QStringLiteral("DELETE FROM CurrentFirm")));
+        QVERIFY(store.prepare(QStringLiteral("INSERT INTO CurrentFirm (FirmID, FName, PictureData) VALUES (1, 'Мебель', ?)")));
+        store.addBindValue(logo);
+        QVERIFY(store.exec());
+    }
+    brv::setFirmLogo(brv::firmLogoData()); // as the program reads it at its start
+    QVERIFY(m_db->exec({"UPDATE CurrentReports SET Ch = 1 WHERE RepName IN ('reportZakazSchet', 'reportGraphic')"}));
+    m_output->paintInto = m_db->env().tempDir();
+    FCustom form(QStringLiteral("1"), false);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    FCustomRep dialog(&form);
+    dialog.show();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Print")), Qt::LeftButton);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_output->shown, (QStringList{"Приложение №1(Заказ-счет)@0", "Приложение №2(Графика)@0"}));
+    const QString said = QStringLiteral("Документ будет напечатан без логотипа фирмы: %1.").arg(refusal);
+    const QStringList boxes = refusal.isEmpty() ? QStringList() : QStringList{said, said};
+    QCOMPARE(answers.texts(), boxes);
+    // The logo is the papers' only picture: in the PDFs exactly when it passed the check.
+    for (int n = 1; n <= 2; ++n) {
+        QProcess list;
+        list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral("%1/%2.pdf").arg(m_output->paintInto).arg(n)});
+        QVERIFY(list.waitForFinished(30000));
+        const int images = QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() - 2;
+        QCOMPARE(images > 0, refusal.isEmpty());
+    }
+}
+
+QTEST_MAIN(TestFCustomRep)
 #include "tst_fcustomrep.moc"

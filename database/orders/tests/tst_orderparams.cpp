@@ -191,7 +191,8 @@ void TestOrderParams::storedValuesAreBound()
     QCOMPARE(m_db->rows("SELECT PLParID, PriceID, CB1, CB2 FROM CustomerNsPars ORDER BY PLParID"),
              (QStringList{"5|31||", QStringLiteral("6|%1|%1|").arg(stored)}));
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), QStringLiteral("1"));
-    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNsPars WHERE CB2 IS NULL"), QStringLiteral("0"));
+    // The row the user did not change is not written again: its empty cell stays as stored.
+    QCOMPARE(m_db->value("SELECT PLParID FROM CustomerNsPars WHERE CB2 IS NULL"), QStringLiteral("6"));
 }
 
 QTEST_MAIN(TestOrderParams)

@@ -2,6 +2,7 @@
 
 #include "database/reports/dogovor.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/plainpicture.h"
 #include "tests/support/testenv.h"
 
 #include <QRegularExpression>
@@ -93,6 +94,8 @@ private slots:
     void missingTemplate();
     void templatePicturesAreCheckedFiles();
     void deepTemplateIsRefused();
+    void templateIsJudgedAsItIs_data();
+    void templateIsJudgedAsItIs();
     void shippedTemplates_data();
     void shippedTemplates();
 
@@ -300,22 +303,29 @@ void TestDogovor::missingTemplate()
 }
 
 // A template's pictures are outside files: one that is a named pipe is not opened (its
-// reading would never end), one whose header claims a giant picture is not decoded, and the
-// contract is filled all the same.
+// reading would never end), one whose header claims a giant picture is not decoded; the
+// contract is filled all the same, and says which pictures it leaves out and why.
 void TestDogovor::templatePicturesAreCheckedFiles()
 {
     openFirm();
     OrderFormDouble form = sampleForm();
     const QString pipe = m_env->path(QStringLiteral("Reports/logo.png"));
+    const QString huge = m_env->path(QStringLiteral("Reports/huge.png"));
     QVERIFY(m_env->writeFile(QStringLiteral("Reports/huge.png"), QByteArray::fromBase64(
         "iVBORw0KGgoAAAANSUhEUgAAW5sAAFubCAIAAACATpn2AAAAC0lEQVR4nGNggAEAAAoAAX+AdF4AAAAASUVORK5CYII=")));
     QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
     const QByteArray text = "<p>Договор %1</p><img src=\"" + QFile::encodeName(pipe) + "\"><img src=\""
-                            + QFile::encodeName(m_env->path(QStringLiteral("Reports/huge.png"))) + "\">";
+                            + QFile::encodeName(huge) + "\">";
     m_env->writeFile(QStringLiteral("Reports/test.html"), text);
+    brvtest::DialogAnswerer answerer;
+    answerer.always(QMessageBox::Ok);
     brv::RCustomDogovor50 report(&form, QStringLiteral("test.html"));
     QVERIFY(report.isLoaded());
-    // The pictures are asked for when the document is laid out, as for printing.
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Рисунки шаблона договора")});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Договор будет напечатан без рисунков и таблиц стилей, которые "
+                                                          "нельзя показать:\n\n%1: это не файл\n%2: изображение слишком "
+                                                          "велико: 23451 × 23451 точек")
+                                               .arg(pipe, huge)});
     QVERIFY(report.document().documentLayout()->documentSize().height() > 0);
     QCOMPARE(report.document().toPlainText().trimmed().left(10), QStringLiteral("Договор 12"));
 }
@@ -339,9 +349,110 @@ void TestDogovor::deepTemplateIsRefused()
     QVERIFY(report.document().isEmpty());
     QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка загрузки отчета")});
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Шаблон договора нельзя показать:\n\n%1\n\nПричина: таблицы "
-                                                          "страницы вложены одна в другую глубже 8 уровней.")
+                                                          "страницы вложены одна в другую глубже 12 уровней.")
                                                .arg(m_env->path(QStringLiteral("Reports/contract9.html")))});
     QVERIFY(out.files.isEmpty());
+}
+
+void TestDogovor::templateIsJudgedAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("html");        // the template; "<N MB>" for one of N MB of words
+    QTest::addColumn<QStringList>("pictures");    // files beside it: "name WxH" for a plain picture
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("said");           // the one message, "" for none; %1 the template, %2 its folder
+    const QString cannotRead = QStringLiteral("Шаблон договора нельзя прочитать:\n\n%1\n\nПричина: %2.");
+    const QString cannotShow = QStringLiteral("Шаблон договора нельзя показать:\n\n%1\n\nПричина: %2.");
+    const QString leftOut = QStringLiteral("Договор будет напечатан без рисунков и таблиц стилей, которые нельзя показать:\n\n");
+    auto styles = [](int count, const QByteArray &selector) {
+        QByteArray css;
+        for (int i = 0; i < count; ++i)
+            css += selector + QByteArray::number(i) + " {margin-top:0cm;margin-bottom:8.0pt;line-height:107%;"
+                   "font-size:11.0pt;font-family:\"Calibri\",sans-serif;}\n";
+        return css;
+    };
+    const QByteArray paragraph = "<p class=MsoNormal style='text-align:justify'><span style='font-size:12.0pt'>"
+                                 + QByteArray("Покупатель обязуется принять и оплатить мебель ").repeated(8) + "</span></p>\n";
+    const QByteArray wordProcessor = "<html><head><style>" + styles(300, "p.MsoStyle") + styles(300, "li.MsoStyle")
+                                     + "</style></head><body><p>Договор %1</p>" + paragraph.repeated(1100) + "</body></html>";
+    QTest::newRow("a word processor's template of 640 KB with its styles")
+        << wordProcessor << QStringList() << true << QString();
+    QTest::newRow("a template of 20 MB") << QByteArray("<20 MB>") << QStringList() << false
+                                         << cannotRead.arg(QStringLiteral("%1"), QStringLiteral("файл больше 16 МБ"));
+    QTest::newRow("a template of 9 MB") << QByteArray("<9 MB>") << QStringList() << false
+                                        << cannotShow.arg(QStringLiteral("%1"), QStringLiteral("страница больше 8 МБ"));
+    QTest::newRow("a word of 100,000 letters")
+        << "<p>Договор %1</p><p>" + QByteArray(100000, 'x') + "</p>" << QStringList() << false
+        << cannotShow.arg(QStringLiteral("%1"),
+                          QStringLiteral("текст страницы идет больше 65536 знаков подряд без места для переноса строки"));
+    // Every picture within its bound, five of them past the bound of a document's together.
+    QByteArray fivePictures = "<p>Договор %1</p>";
+    QStringList five;
+    for (int i = 1; i <= 5; ++i) {
+        five << QStringLiteral("p%1.png 4096x4096").arg(i);
+        fivePictures += "<p><img src=\"%2/p" + QByteArray::number(i) + ".png\" width=\"100\"></p>";
+    }
+    QTest::newRow("five pictures of 4096 x 4096") << fivePictures << five << true
+                                                 << leftOut + QStringLiteral("%2/p5.png: вместе с другими рисунками "
+                                                                            "страницы больше 64 млн точек");
+    const QByteArray claiming = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAW5sAAFubCAIAAACATpn2AAAAC0lEQVR4nGNggAEAAAoAAX+AdF4AAAAASUVORK5CYII=");
+    QTest::newRow("a picture in a data address, claiming 23451 x 23451")
+        << "<p>Договор %1</p><img src=\"data:image/png;base64," + claiming.toBase64() + "\">" << QStringList() << true
+        << leftOut + QStringLiteral("рисунок в тексте шаблона: изображение слишком велико: 23451 × 23451 точек");
+    QTest::newRow("a style sheet of 5,000 rules over 2,000 paragraphs")
+        << "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%2/big.css\"></head><body><p>Договор %1</p>"
+               + QByteArray("<p>Пункт</p>").repeated(2000) + "</body></html>"
+        << QStringList{QStringLiteral("big.css")} << true
+        << leftOut + QStringLiteral("%2/big.css: правил стилей страницы слишком много для ее элементов (сверок правил с "
+                                    "элементами больше 8 млн)");
+}
+
+// A template is read as it is: a large one a word processor saves, with its styles, is shown;
+// one that cannot be read or shown is refused with the true reason; its pictures and style
+// sheets are judged with the page, and what is left out is said.
+void TestDogovor::templateIsJudgedAsItIs()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QStringList, pictures);
+    QFETCH(bool, loaded);
+    QFETCH(QString, said);
+    openFirm();
+    OrderFormDouble form = sampleForm();
+    const QString folder = m_env->path(QStringLiteral("Reports"));
+    const QString file = folder + QStringLiteral("/contract9.html");
+    if (html.startsWith('<') && html.endsWith(" MB>")) {
+        const int megabytes = html.mid(1, html.indexOf(' ') - 1).toInt();
+        html = "<p>Договор %1</p>" + QByteArray("Покупатель ").repeated(megabytes * 1024 * 1024 / 21 + 1);
+    }
+    QVERIFY(m_env->writeFile(QStringLiteral("Reports/contract9.html"), html.replace("%2", QFile::encodeName(folder))));
+    for (const QString &picture : pictures) {
+        const QString name = picture.section(QLatin1Char(' '), 0, 0);
+        if (name.endsWith(QLatin1String(".css"))) {
+            QByteArray css;
+            for (int i = 0; i < 5000; ++i)
+                css += "p.s" + QByteArray::number(i) + " { color: red; }\n";
+            QVERIFY(m_env->writeFile(QStringLiteral("Reports/") + name, css));
+            continue;
+        }
+        const QStringList size = picture.section(QLatin1Char(' '), 1).split(QLatin1Char('x'));
+        QVERIFY(m_env->writeFile(QStringLiteral("Reports/") + name, brvtest::plainPng(size.at(0).toInt(), size.at(1).toInt())));
+    }
+    brvtest::DialogAnswerer answerer;
+    answerer.always(QMessageBox::Ok);
+    QElapsedTimer clock;
+    clock.start();
+    brv::RCustomDogovor50 report(&form, QStringLiteral("contract9.html"));
+    QCOMPARE(report.isLoaded(), loaded);
+    QCOMPARE(answerer.texts(), said.isEmpty() ? QStringList() : QStringList{said.replace(QStringLiteral("%1"), file)
+                                                                               .replace(QStringLiteral("%2"), folder)});
+    if (!loaded)
+        return;
+    PdfOutput out(m_env->tempDir());
+    report.preview(QStringLiteral("Договор"));
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(out.files.size(), 1);
+    QVERIFY2(report.document().toPlainText().trimmed().startsWith(QStringLiteral("Договор 12")),
+             qPrintable(report.document().toPlainText().left(100)));
 }
 
 void TestDogovor::shippedTemplates_data()

@@ -1,4 +1,5 @@
 #include "database/reports/pictures.h"
+#include "common/picturefile.h"
 #include "tests/support/testenv.h"
 
 #include <QImage>
@@ -54,6 +55,8 @@ private slots:
     void labelClearedWhenFileGone();
     void labelEmptyFile();
     void labelUndefinedWithoutPicture();
+    void drawingsPastTheirBoundAreLeftOut_data();
+    void drawingsPastTheirBoundAreLeftOut();
 
 private:
     QString writeSvg(const QString &name, int w, int h) const
@@ -196,6 +199,36 @@ void TestPictures::labelUndefinedWithoutPicture()
     brv::showPictureInLabel(&label, "undefined");
     QVERIFY(label.text().isEmpty());
     QVERIFY(!label.property("image").isValid());
+}
+
+void TestPictures::drawingsPastTheirBoundAreLeftOut_data()
+{
+    QTest::addColumn<int>("bytes"); // the drawing's file, padded with a comment
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("8 MB") << int(brv::kMaxDrawingFileBytes) << true;
+    QTest::newRow("8 MB and a byte") << int(brv::kMaxDrawingFileBytes) + 1 << false;
+}
+
+// An item's drawing is read through the file check with the bound of a drawing (its cost
+// grows with its file): one past it is left out of the paper and the item's window.
+void TestPictures::drawingsPastTheirBoundAreLeftOut()
+{
+    QFETCH(int, bytes);
+    QFETCH(bool, drawn);
+    QByteArray svg = svgBox(400, 100);
+    svg.insert(svg.indexOf("<rect"), "<!--" + QByteArray(bytes - svg.size() - 7, 'x') + "-->");
+    QCOMPARE(svg.size(), bytes);
+    QVERIFY(m_env->writeFile("big.svg", svg));
+    const QString path = m_env->path("big.svg");
+    QImage page = whiteImage(300, 300);
+    QPainter painter(&page);
+    brv::drawPictureInRect(path, QRect(40, 60, 200, 200), painter);
+    painter.end();
+    QCOMPARE(darkArea(page), drawn ? QRect(40, 135, 200, 50) : QRect());
+    QLabel label;
+    label.resize(204, 204);
+    brv::showPictureInLabel(&label, path);
+    QCOMPARE(darkArea(label.pixmap(Qt::ReturnByValue).toImage()), drawn ? QRect(0, 75, 200, 50) : QRect());
 }
 
 QTEST_MAIN(TestPictures)

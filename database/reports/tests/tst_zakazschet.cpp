@@ -2,6 +2,7 @@
 
 #include "database/data/globals.h"
 #include "database/reports/zakazschet.h"
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
 
 #include <QBuffer>
@@ -269,7 +270,13 @@ void TestZakazSchet::logo()
     openFirm(true);
     OrderFormDouble form = sampleForm();
     QString pdf;
+    // A logo the picture check refuses is said, and the paper printed without it.
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
     const QString text = paint(form, &pdf);
+    QCOMPARE(answers.texts(), valid ? QStringList()
+                                    : QStringList{QStringLiteral("Документ будет напечатан без логотипа фирмы: файл не "
+                                                                 "является изображением или поврежден.")});
     QVERIFY(text.contains("ООО \"Мебель\""));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));

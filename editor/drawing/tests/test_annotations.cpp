@@ -134,6 +134,11 @@ private slots:
     void everyGlyph();
     void glyphsGivenInFull();
     void latinLettersShareTheCyrillicGlyphs();
+    void everyTypedCharacterHasAGlyph_data();
+    void everyTypedCharacterHasAGlyph();
+    void linesOfTheWorkshop_data();
+    void linesOfTheWorkshop();
+    void charactersWithoutAGlyphAreBoxesAndNamed();
     void zeroHeightRaisesAndKeepsTheCursor();
     void theDot();
     void widthTableAgreesWithTheAdvances();
@@ -329,8 +334,8 @@ void TestAnnotations::glyphsGivenInFull()
 void TestAnnotations::latinLettersShareTheCyrillicGlyphs()
 {
     const TextCommand font;
-    const QString latin = QStringLiteral("ABEKMHOPCTXaeopcx");
-    const QString cyrillic = QStringLiteral("АВЕКМНОРСТХаеорсх");
+    const QString latin = QStringLiteral("ABEKMHOPCTXaeopcxmnuy");
+    const QString cyrillic = QStringLiteral("АВЕКМНОРСТХаеорсхтпиу");
     for (int i = 0; i < latin.size(); ++i)
         QCOMPARE(TextCommand::glyphFor(latin[i]), cyrillic[i]);
     TopoDS_Shape l, c;
@@ -338,10 +343,150 @@ void TestAnnotations::latinLettersShareTheCyrillicGlyphs()
     font.buildStrokeText(QStringLiteral("АВС"), 10, 0, 0, 0, 0, 0, 0, c);
     QVERIFY(modelingtest::near(modelingtest::vertices(l), modelingtest::vertices(c)));
     QVERIFY(!modelingtest::vertices(l).isEmpty());
-    // Other Latin letters, "Ё" and the last small letters have no glyph.
+    // The other Latin letters, "Ё", "ё" and the last small letters have glyphs of their own.
     for (QChar other : QStringLiteral("DFGZdfzЁёъыьэюя,!"))
-        QVERIFY2(TextCommand::glyphFor(other).isNull(), qPrintable(QString(other)));
-    QCOMPARE(TextCommand::glyphCharacters().size(), 71);
+        QCOMPARE(TextCommand::glyphFor(other), other);
+    QCOMPARE(TextCommand::glyphCharacters().size(), 161);
+}
+
+// Everything a user types on the Russian and the English keyboard layouts, and the signs
+// a workshop writes beside them.
+const QString &typedCharacters()
+{
+    static const QString all = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"
+                                              "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"
+                                              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                                              ".,:;!?\"'()[]{}/\\|-+=*%№#@&_<>~^`$"
+                                              "×±°Øø⌀«»–—…·÷≈≤≥‘’“”„₽");
+    return all;
+}
+
+void TestAnnotations::everyTypedCharacterHasAGlyph_data()
+{
+    QTest::addColumn<QChar>("character");
+    for (QChar c : typedCharacters())
+        QTest::newRow(QStringLiteral("%1 U+%2").arg(c).arg(c.unicode(), 4, 16, QLatin1Char('0')).toUtf8().constData())
+            << c;
+}
+
+void TestAnnotations::everyTypedCharacterHasAGlyph()
+{
+    // Drawn by a glyph of the font (never the placeholder), with strokes of a length, in the
+    // band of the font, and moving the line on by as much as the width counts.
+    QFETCH(QChar, character);
+    const TextCommand font;
+    const double h = 14.0, u = h / 7.0;
+    QVERIFY(TextCommand::missingGlyphs(QString(character)).isEmpty());
+    const double width = font.strokeTextWidth(QString(character), h);
+    QVERIFY(width > 0);
+    TopoDS_Shape line;
+    font.buildStrokeText(QString(character) + QLatin1Char('1'), h, 0, 0, 0, 0, 0, 0, line);
+    const QVector<TopoDS_Shape> drawn = members(line);
+    QCOMPARE(drawn.size(), 2);
+    // The "1" after it starts where the character's advance ends.
+    double cursor = 0.0;
+    TopoDS_Shape own, one;
+    if (character == QLatin1Char('.')) {
+        font.strokeDot(cursor, h, own);
+    } else {
+        QVERIFY(font.buildGlyph(TextCommand::glyphFor(character), cursor, h, own));
+        QVERIFY(modelingtest::near(modelingtest::vertices(drawn[0]), modelingtest::vertices(own)));
+    }
+    QVERIFY(cursor > 0);
+    if (!QStringLiteral("1ДОOЭ").contains(character)) // reckoned otherwise by the width table
+        QCOMPARE(cursor, width);
+    font.buildGlyph(QChar(u'1'), cursor, h, one);
+    QVERIFY(modelingtest::near(modelingtest::vertices(drawn[1]), modelingtest::vertices(one)));
+    const Bnd_Box box = boxOf(own);
+    QVERIFY(box.CornerMin().Z() >= -2.1 * u - 1e-9);
+    QVERIFY(box.CornerMax().Z() <= 8.3 * u);
+    QVERIFY(box.CornerMin().Y() >= -0.6 * u);
+    QVERIFY(box.CornerMax().Y() <= cursor + 1.6 * u);
+    for (const Ends &e : edgesOf(own))
+        QVERIFY(e.first.Distance(e.last) > 0.0 || own.ShapeType() == TopAbs_EDGE);
+}
+
+void TestAnnotations::linesOfTheWorkshop_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("the issue's line") << QStringLiteral("…прихожая Ёлка, стол: 2 шт.");
+    QTest::newRow("a kitchen") << QStringLiteral("Кухня");
+    QTest::newRow("the small letters") << QStringLiteral("съёмная полка, подъём, объём; мы, вы, эта, юла, яма");
+    QTest::newRow("a shelf") << QStringLiteral("Полка съёмная (левая) №1 — 2 шт.!");
+    QTest::newRow("a hole") << QStringLiteral("Отв. Ø8×12 ±0,5 мм; 90° \"под петлю\"?");
+    QTest::newRow("quotes and dashes") << QStringLiteral("«Шкаф-купе» – 100% „ДСП“ ‘a’ “b”");
+    QTest::newRow("an address") << QStringLiteral("info@mebel.ru / C:\\Проекты | #12 & [3] {4} <5> ~^`_$ = 2*3+1");
+    QTest::newRow("Latin") << QStringLiteral("Quick brown fox jumps over the lazy dog. SPHINX OF BLACK QUARTZ, JUDGE MY VOW");
+}
+
+void TestAnnotations::linesOfTheWorkshop()
+{
+    // Every character is drawn, each by its own glyph where the ones before it end; the
+    // blanks only move the line on. Nothing is skipped and nothing is said to be missing.
+    QFETCH(QString, line);
+    const TextCommand font;
+    const double h = 7.0;
+    QVERIFY(TextCommand::missingGlyphs(line).isEmpty());
+    TopoDS_Shape lettering;
+    font.buildStrokeText(line, h, 0, 0, 0, 0, 0, 0, lettering);
+    const QVector<TopoDS_Shape> drawn = members(lettering);
+    double cursor = 0.0;
+    int next = 0;
+    for (QChar c : line) {
+        if (c == QLatin1Char(' ')) {
+            cursor += 4.0;
+            continue;
+        }
+        TopoDS_Shape own;
+        if (c == QLatin1Char('.'))
+            font.strokeDot(cursor, h, own);
+        else
+            QVERIFY2(font.buildGlyph(TextCommand::glyphFor(c), cursor, h, own), qPrintable(QString(c)));
+        QVERIFY2(next < drawn.size(), qPrintable(QString(c)));
+        QVERIFY2(modelingtest::near(modelingtest::vertices(drawn[next++]), modelingtest::vertices(own)),
+                 qPrintable(QString(c)));
+    }
+    QCOMPARE(drawn.size(), next);
+    // The bound of a text counts the strokes it is drawn with.
+    QCOMPARE(TextCommand::strokeCount(line), qint64(edgeCount(lettering)));
+}
+
+void TestAnnotations::charactersWithoutAGlyphAreBoxesAndNamed()
+{
+    // A sign the font does not know, a line break and a character beyond the plane of two
+    // bytes (one placeholder for its pair of code units): each is the box of a character
+    // cell, 4.5 units wide, and the text object's history line names them, once each.
+    const TextCommand font;
+    const QString line = QStringLiteral("a☺b\nc") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("☺");
+    TopoDS_Shape lettering;
+    font.buildStrokeText(line, 7, 0, 0, 0, 0, 0, 0, lettering);
+    const QVector<TopoDS_Shape> drawn = members(lettering);
+    QCOMPARE(drawn.size(), 7);
+    double cursor = 4.5;
+    TopoDS_Shape box;
+    font.strokePlaceholder(cursor, 7, box);
+    QCOMPARE(cursor, 9.0);
+    QCOMPARE(edgeCount(box), 4);
+    QVERIFY(modelingtest::near(modelingtest::vertices(drawn[1]), modelingtest::vertices(box)));
+    const Bnd_Box cell = boxOf(box);
+    QVERIFY(same(cell.CornerMin(), gp_Pnt(0, 4.5, 0)) && same(cell.CornerMax(), gp_Pnt(0, 4.5 + 3.5 + 1.78, 7)));
+    for (int i : {3, 5, 6})
+        QCOMPARE(edgeCount(drawn[i]), 4);
+    QCOMPARE(font.strokeTextWidth(line, 7), 6 * 4.5 + 4); // "c" counts 4
+    QCOMPARE(TextCommand::strokeCount(line), qint64(edgeCount(lettering)));
+    const QString named = QStringLiteral("В шрифте нет начертания для знаков «☺» (U+263A), U+000A, «")
+                          + QString::fromUcs4(U"\U0001F600") + QStringLiteral("» (U+1F600): на месте каждого "
+                                                                                "нарисована рамка.");
+    QCOMPARE(TextCommand::missingGlyphs(line), named);
+    QCOMPARE(TextCommand::missingGlyphs(QStringLiteral("Шкаф")), QString());
+
+    int tag = 0;
+    const QString log = TextCommand().createText(tag, root(), line, 7, 0, 0, 0, QStringLiteral("t"), 0, 0, 0, 0, 0, 0, 0);
+    QCOMPARE(log, QStringLiteral("Создана надпись согласно ГОСТ 2.304-68.\n") + named);
+    QVERIFY(tag != 0);
+    QString stored;
+    QVERIFY(textAt(objectLabel(root(), tag), {ObjectPath::KindData, 3}, &stored));
+    QCOMPARE(stored, line);
 }
 
 void TestAnnotations::zeroHeightRaisesAndKeepsTheCursor()
@@ -362,9 +507,9 @@ void TestAnnotations::zeroHeightRaisesAndKeepsTheCursor()
         QCOMPARE(cursor, 5.0);
         QVERIFY(out.IsNull());
     }
-    // A text of spaces and unknown characters builds nothing, so nothing fails.
+    // A text of blanks and invisible characters builds nothing, so nothing fails.
     TopoDS_Shape blank;
-    font.buildStrokeText(QStringLiteral("  ,!"), 0.0, 0, 0, 0, 0, 0, 0, blank);
+    font.buildStrokeText(QStringLiteral("  \t\u00a0\u00ad\u200b"), 0.0, 0, 0, 0, 0, 0, 0, blank);
     QVERIFY(!blank.IsNull());
     QCOMPARE(members(blank).size(), 0);
     // A failing text leaves the caller's shape as it was.
@@ -413,7 +558,9 @@ void TestAnnotations::widthTableAgreesWithTheAdvances()
     QCOMPARE(font.strokeTextWidth(QStringLiteral("25"), 7.0), 12.0);
     QCOMPARE(font.strokeTextWidth(QStringLiteral("O ."), 7.0), 12.5);
     QCOMPARE(font.strokeTextWidth(QString(), 7.0), 0.0);
-    QCOMPARE(font.strokeTextWidth(QStringLiteral("ёZ"), 7.0), 0.0);
+    // A character the table does not list counts its drawn advance.
+    QCOMPARE(font.strokeTextWidth(QStringLiteral("ёZ"), 7.0), 9.5);
+    QCOMPARE(font.strokeTextWidth(QStringLiteral("\u00a0☺"), 7.0), 8.5);
 }
 
 void TestAnnotations::layoutOfALine()
@@ -431,10 +578,10 @@ void TestAnnotations::layoutOfALine()
     QVERIFY(modelingtest::near(modelingtest::vertices(members(line)[0]), modelingtest::vertices(one)));
     QVERIFY(modelingtest::near(modelingtest::vertices(members(line)[1]), modelingtest::vertices(zero)));
     QVERIFY(same(edgesOf(members(spaced)[1])[0].first, edgesOf(zero)[0].first.Translated(gp_Vec(0, 4, 0))));
-    // Minus, comma: "-12,5" draws "-", "1", "2" and "5" right after the "2".
+    // Minus, comma: "-12,5" draws all five.
     TopoDS_Shape number;
     font.buildStrokeText(QStringLiteral("-12,5"), 7, 0, 0, 0, 0, 0, 0, number);
-    QCOMPARE(members(number).size(), 4);
+    QCOMPARE(members(number).size(), 5);
     // An empty text is an empty compound, still placed.
     TopoDS_Shape empty;
     font.buildStrokeText(QString(), 7, 10, 20, 30, 45, 0, 0, empty);

@@ -10,11 +10,15 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/editorframe.h"
+#include "editor/core/framehooks.h"
+#include "editor/dialogs/viewhooks.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/objecttexture.h"
+#include "editor/core/uprightlettering.h"
 #include "editor/drawing/drawingregistry.h"
+#include "editor/drawing/tests/drawingfiles.h"
 #include "editor/modeling/modelingregistry.h"
 #include "editor/script/macroengine.h"
 #include "editor/view/mybrelvikview.h"
@@ -22,7 +26,9 @@
 #include "editor/view/viewfactory.h"
 
 #include <QProcess>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 
 #include <BRepBndLib.hxx>
 #include <Graphic3d_Camera.hxx>
@@ -31,6 +37,13 @@
 #include <AIS_Shape.hxx>
 #include <Bnd_Box.hxx>
 #include <TPrsStd_AISPresentation.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Curve.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
 
 namespace {
 
@@ -133,6 +146,8 @@ private slots:
     void svgOfTheMacroFunction();
     void lineColourOfASolidIsItsEdgeColour();
     void annotationsInTheDrawing();
+    void dimensionOverTheModelInEveryFormat_data();
+    void dimensionOverTheModelInEveryFormat();
     void hiddenEdgesByDisplayMode_data();
     void hiddenEdgesByDisplayMode();
     void drawingOutlineIsTheViewsProjection_data();
@@ -160,6 +175,10 @@ private:
     }
     myBrelvikView *view() const { return qobject_cast<myBrelvikView *>(m_window->activeView()); }
     Handle(AIS_InteractiveObject) shownObject(const QString &name) const;
+    // Where a point of an SVG drawing of the view lies in the view's window, in pixels.
+    QPointF pixelOfDrawing(const QPointF &p) const;
+    // Where the view shows a point of the model, in pixels.
+    QPointF pixelOfModel(const gp_Pnt &p) const;
     QString file(const QString &name) const { return m_env.path(name); }
 
     brvtest::TestEnv m_env;
@@ -176,6 +195,7 @@ void TestDrawingExport::initTestCase()
     macroAnalizer()->setFrame(&m_frame);
     registerModelingBuilders();
     registerDrawingBuilders();
+    installViewHooks(); // the print command's drawing of the view
 }
 
 void TestDrawingExport::cleanupTestCase()
@@ -233,6 +253,29 @@ Handle(AIS_InteractiveObject) TestDrawingExport::shownObject(const QString &name
     return Handle(AIS_InteractiveObject)();
 }
 
+QPointF TestDrawingExport::pixelOfDrawing(const QPointF &p) const
+{
+    // The drawing's coordinates: the plane through the target across the view direction, x to
+    // the right, y downwards; the window spans it between the points under its corners.
+    double vx, vy, vz, atX, atY, atZ, upX, upY, upZ, focal;
+    bool isPerspective = false;
+    gp_Pnt bottomLeft, topRight;
+    view()->cameraParameters(vx, vy, vz, atX, atY, atZ, upX, upY, upZ, isPerspective, focal, bottomLeft, topRight);
+    const gp_Dir z(vx, vy, vz);
+    gp_Trsf toPlane;
+    toPlane.SetTransformation(gp_Ax3(gp_Pnt(atX, atY, atZ), z, gp_Dir(upX, upY, upZ).Crossed(z)));
+    const gp_Pnt low = bottomLeft.Transformed(toPlane), high = topRight.Transformed(toPlane);
+    const double w = view()->width(), h = view()->height();
+    return QPointF((p.x() - low.X()) / (high.X() - low.X()) * w, (p.y() + high.Y()) / (high.Y() - low.Y()) * h);
+}
+
+QPointF TestDrawingExport::pixelOfModel(const gp_Pnt &p) const
+{
+    const gp_Pnt ndc = view()->occtView()->Camera()->Project(p);
+    // Rows as the view counts them when it converts a point to a pixel.
+    return QPointF((ndc.X() + 1) / 2 * view()->width(), view()->height() - 1 - (ndc.Y() + 1) / 2 * view()->height());
+}
+
 void TestDrawingExport::svgOfTheMacroFunction()
 {
     QVERIFY(run(QStringLiteral("circle('xy', 0, 0, 0, 100, 'c', 255, 0, 0);\n"
@@ -288,6 +331,172 @@ void TestDrawingExport::annotationsInTheDrawing()
             if (e.stroke == QLatin1String(colour))
                 segments += e.points.size() - 1;
         QVERIFY2(segments >= 10, colour);
+    }
+}
+
+void TestDrawingExport::dimensionOverTheModelInEveryFormat_data()
+{
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<bool>("perspective");
+    // The views along an axis are parallel whatever the setting.
+    QTest::newRow("top") << "viewtop()" << false;
+    QTest::newRow("front") << "viewfront()" << false;
+    QTest::newRow("back") << "viewback()" << false;
+    QTest::newRow("from below") << "viewbottom()" << false;
+    QTest::newRow("axonometric") << "viewaxo()" << false;
+    QTest::newRow("axonometric, perspective") << "viewaxo()" << true;
+    QTest::newRow("from the left and above, perspective") << "SetProj(-1.2, -1, 0.9)" << true;
+}
+
+void TestDrawingExport::dimensionOverTheModelInEveryFormat()
+{
+    // A box, the dimension "400" of its top edge lying on its top face and the radius of a
+    // circle drawn on its front: every drawing shows the whole dimensions over the box, as the
+    // view does, and their values where the view shows them, square to the screen at their
+    // middles, upright and reading from left to right (the stored lettering lies on the faces,
+    // turned away from most of the views).
+    QFETCH(QString, direction);
+    QFETCH(bool, perspective);
+    setPerspectiveViews(perspective);
+    view()->applyPerspectiveSetting();
+    const QStringList formats = {QStringLiteral("svg"), QStringLiteral("pdf"), QStringLiteral("eps"), QStringLiteral("emf")};
+    QString exports;
+    for (const QString &format : formats)
+        exports += QStringLiteral("ExpImage('%1');\n").arg(file(QStringLiteral("d.") + format));
+    QVERIFY(run(QStringLiteral("box(0, 0, 0, 400, 300, 200, 'b');\n"
+                               "dim(0, 0, 200, 400, 0, 200, 0, 150, 200, 'd', 0, 30);\n"
+                               "rdim(200, 0, 100, 280, 0, 100, 'r', 30, 0, 20);\n"
+                               "%1;\nfitall();\n%2")
+                    .arg(direction, exports)));
+    QVERIFY2(caught().isEmpty(), qPrintable(caught()));
+    QCOMPARE(view()->occtView()->Type() == V3d_PERSPECTIVE, perspective);
+
+    // The dimensions as the view shows them, in the window's pixels: their lines as they lie,
+    // each value's strokes in its own frame (x reading, y upright) along the screen's axes at
+    // its middle. Strokes seen end-on are no lines; strokes the window cuts are left out.
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    const Handle(Graphic3d_Camera) camera = view()->occtView()->Camera();
+    const gp_Dir right = camera->Direction().Crossed(camera->Up()), up = right.Crossed(camera->Direction());
+    struct Stroke
+    {
+        QPointF from, to, middle;
+        bool value;
+    };
+    QVector<Stroke> shown;
+    for (const bool radial : {false, true}) {
+        const TDF_Label object =
+            findObjectInTags(root, macroAnalizer()->objectTags(), radial ? QStringLiteral("r") : QStringLiteral("d"));
+        const DimensionLettering split = splitDimensionLettering(objectShape(object), radial);
+        QVERIFY(split.found);
+        gp_Trsf toFrame;
+        toFrame.SetTransformation(split.frame);
+        for (const TopoDS_Shape &part : {split.rest, split.lettering})
+            for (TopExp_Explorer it(part, TopAbs_EDGE); it.More(); it.Next()) {
+                const TopoDS_Edge &edge = TopoDS::Edge(it.Current());
+                TopoDS_Vertex v1, v2;
+                TopExp::Vertices(edge, v1, v2);
+                double first = 0, last = 0;
+                const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+                gp_Pnt a = BRep_Tool::Pnt(v1), b = BRep_Tool::Pnt(v2),
+                       m = curve->Value((first + last) / 2); // the curve has the edge's place
+                const bool value = part.IsSame(split.lettering);
+                if (value) {
+                    const auto facing = [&](const gp_Pnt &q) {
+                        const gp_Pnt local = q.Transformed(toFrame);
+                        return split.frame.Location().Translated(gp_Vec(right) * local.X() + gp_Vec(up) * local.Y());
+                    };
+                    a = facing(a);
+                    b = facing(b);
+                    m = facing(m);
+                }
+                const Stroke stroke{pixelOfModel(a), pixelOfModel(b), pixelOfModel(m), value};
+                const QRectF window(1, 1, view()->width() - 2, view()->height() - 2);
+                if (QLineF(stroke.from, stroke.to).length() > 1 && window.contains(stroke.from) && window.contains(stroke.to))
+                    shown.append(stroke);
+            }
+    }
+    QVERIFY(shown.size() > 30);
+
+    // Each format read by its strict reader: every end of a stroke the view shows is a point
+    // of the drawing, within half a pixel; the drawing's points counted in the view's pixels.
+    drawingfiles::Drawing pdf;
+    QString error;
+    QVERIFY2(drawingfiles::readPdf(readFile(file("d.pdf")), &pdf, &error), qPrintable(error));
+    const QRectF box = pdf.box; // the drawing box, y upwards, of every format but SVG
+    for (const QString &format : formats) {
+        const QString path = file(QStringLiteral("d.") + format);
+        const QByteArray bytes = readFile(path);
+        drawingfiles::Drawing drawing;
+        const bool read = format == QLatin1String("svg")   ? drawingfiles::readSvg(bytes, &drawing, &error)
+                          : format == QLatin1String("pdf") ? drawingfiles::readPdf(bytes, &drawing, &error)
+                          : format == QLatin1String("eps") ? drawingfiles::readPostScript(bytes, &drawing, &error)
+                                                           : drawingfiles::readEmfDrawing(bytes, &drawing, &error);
+        QVERIFY2(read, qPrintable(format + QLatin1String(": ") + error));
+        // A point of the file on the drawing, y downwards as in SVG.
+        const auto onDrawing = [&](const QPointF &p) {
+            if (format == QLatin1String("svg"))
+                return p;
+            if (format == QLatin1String("pdf"))
+                return QPointF(p.x(), -p.y());
+            if (format == QLatin1String("eps"))
+                return QPointF(p.x() + box.left(), -(p.y() + box.top()));
+            return QPointF(p.x() / 20 + box.left(), -(p.y() / 20 + box.bottom()));
+        };
+        QVector<QPointF> points;
+        for (const drawingfiles::Path &p : drawing.paths)
+            for (const QPointF &q : p.points)
+                points.append(pixelOfDrawing(onDrawing(q)));
+        const auto drawn = [&](const QPointF &expected) {
+            for (const QPointF &q : points)
+                if (QLineF(q, expected).length() < 0.5)
+                    return true;
+            return false;
+        };
+        for (const Stroke &s : shown)
+            QVERIFY2(drawn(s.from) && drawn(s.to),
+                     qPrintable(QStringLiteral("%1: %2 stroke (%3, %4) - (%5, %6)")
+                                    .arg(format, s.value ? QStringLiteral("value") : QStringLiteral("line"))
+                                    .arg(s.from.x()).arg(s.from.y()).arg(s.to.x()).arg(s.to.y())));
+        if (format == QLatin1String("emf"))
+            continue; // no other program of this system reads a metafile
+
+        // Drawn by the format's other programs with the lines two pixels wide: the middle of
+        // every stroke of the dimension is ink on the picture.
+        const double pixels = 2.0 / drawing.lineWidth;
+        const QImage picture = drawingfiles::renderedByOtherPrograms(path, pixels, &error);
+        QVERIFY2(!picture.isNull(), qPrintable(error));
+        const QPointF low = pixelOfDrawing(QPointF(0, 0)), unit = pixelOfDrawing(QPointF(1, 1)) - low;
+        for (const Stroke &s : shown) {
+            // From the view's pixels back to the drawing, then into the file and its picture.
+            const QPointF &middle = s.middle;
+            const QPointF onSvg((middle.x() - low.x()) / unit.x(), (middle.y() - low.y()) / unit.y());
+            const QPointF inFile = format == QLatin1String("svg") ? onSvg
+                                   : format == QLatin1String("pdf")
+                                       ? QPointF(onSvg.x(), -onSvg.y())
+                                       : QPointF(onSvg.x() - box.left(), -onSvg.y() - box.top());
+            QVERIFY2(drawingfiles::darkNear(picture, drawingfiles::pictureOf(path, drawing, inFile, pixels), 3),
+                     qPrintable(QStringLiteral("%1: nothing drawn at (%2, %3)").arg(format).arg(middle.x()).arg(middle.y())));
+        }
+    }
+
+    // The print command prints the view's drawing as its preview shows it, through the SVG
+    // renderer onto the page: there too every stroke of the dimension is ink where it belongs.
+    QVERIFY(frameHooks().viewDrawing);
+    const QByteArray printed = frameHooks().viewDrawing(m_window);
+    drawingfiles::Drawing sheet;
+    QVERIFY2(drawingfiles::readSvg(printed, &sheet, &error), qPrintable(error));
+    const double pixels = 2.0 / sheet.lineWidth;
+    QImage page((sheet.box.size() * pixels).toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        QSvgRenderer(printed).render(&painter, QRectF(QPointF(0, 0), sheet.box.size() * pixels));
+    }
+    const QPointF low = pixelOfDrawing(QPointF(0, 0)), unit = pixelOfDrawing(QPointF(1, 1)) - low;
+    for (const Stroke &s : shown) {
+        const QPointF onSvg((s.middle.x() - low.x()) / unit.x(), (s.middle.y() - low.y()) / unit.y());
+        QVERIFY2(drawingfiles::darkNear(page, (onSvg - sheet.box.topLeft()) * pixels, 3),
+                 qPrintable(QStringLiteral("print: nothing drawn at (%1, %2)").arg(s.middle.x()).arg(s.middle.y())));
     }
 }
 
@@ -365,28 +574,10 @@ void TestDrawingExport::drawingOutlineIsTheViewsProjection()
     const QVector<Element> drawing = elements(readFile(file("view.svg")));
     QCOMPARE(segmentCount(drawing), segments);
 
-    // The drawing's coordinates: the plane through the target across the view direction, x to
-    // the right, y downwards; the window spans it between the points under its corners.
-    double vx, vy, vz, atX, atY, atZ, upX, upY, upZ, focal;
-    bool isPerspective = false;
-    gp_Pnt bottomLeft, topRight;
-    view()->cameraParameters(vx, vy, vz, atX, atY, atZ, upX, upY, upZ, isPerspective, focal, bottomLeft, topRight);
-    const gp_Dir z(vx, vy, vz);
-    gp_Trsf toPlane;
-    toPlane.SetTransformation(gp_Ax3(gp_Pnt(atX, atY, atZ), z, gp_Dir(upX, upY, upZ).Crossed(z)));
-    const gp_Pnt low = bottomLeft.Transformed(toPlane), high = topRight.Transformed(toPlane);
-    const double w = view()->width(), h = view()->height();
-    auto pixelOfDrawing = [&](const QPointF &p) {
-        return QPointF((p.x() - low.X()) / (high.X() - low.X()) * w, (p.y() + high.Y()) / (high.Y() - low.Y()) * h);
-    };
     // The view's own projection of the box's corners, in pixels.
-    const Handle(Graphic3d_Camera) camera = occt->Camera();
     QVector<QPointF> projected;
-    for (int i = 0; i < 8; ++i) {
-        const gp_Pnt ndc = camera->Project(gp_Pnt(i & 1 ? 100 : 0, i & 2 ? 70 : 0, i & 4 ? 50 : 0));
-        // Rows as the view counts them when it converts a point to a pixel.
-        projected.append(QPointF((ndc.X() + 1) / 2 * w, h - 1 - (ndc.Y() + 1) / 2 * h));
-    }
+    for (int i = 0; i < 8; ++i)
+        projected.append(pixelOfModel(gp_Pnt(i & 1 ? 100 : 0, i & 2 ? 70 : 0, i & 4 ? 50 : 0)));
 
     QRectF outline, drawn;
     QVector<QPointF> points;

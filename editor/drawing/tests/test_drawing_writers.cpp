@@ -4,41 +4,20 @@
 
 #include <QtTest>
 
+#include "editor/drawing/drawingnumber.h"
 #include "editor/drawing/exportfile.h"
+#include "editor/drawing/tests/drawingfiles.h"
 #include "editor/drawing/vectorexporter.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 
-#include <QtEndian>
+
+using namespace drawingfiles;
 
 namespace {
 
 const QColor kBlack(0, 0, 0);
 const QColor kRed(255, 0, 0);
-
-// Runs a program and gives its standard output; a failure to start or a non-zero exit is a
-// test failure, with the program's error output.
-QByteArray runTool(const QString &program, const QStringList &args, bool *ok)
-{
-    *ok = false;
-    if (QStandardPaths::findExecutable(program).isEmpty()) {
-        qWarning("%s is not installed (scripts/install-deps installs it)", qPrintable(program));
-        return QByteArray();
-    }
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) {
-        qWarning("%s did not finish", qPrintable(program));
-        return QByteArray();
-    }
-    const QByteArray output = p.readAllStandardOutput();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning("%s failed: %s%s", qPrintable(program), output.constData(), p.readAllStandardError().constData());
-        return output;
-    }
-    *ok = true;
-    return output;
-}
 
 QString writeTemp(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
@@ -63,136 +42,6 @@ bool colourNear(const QImage &image, int x, int y, const QColor &colour, int rad
                 return true;
         }
     return false;
-}
-
-// ---- an enhanced metafile reader, after the format's published record layouts ----------
-
-struct EmfRecord
-{
-    quint32 type = 0;
-    QByteArray data; // the whole record, type and size included
-    quint32 u32(int at) const { return qFromLittleEndian<quint32>(data.constData() + at); }
-    qint32 i32(int at) const { return qFromLittleEndian<qint32>(data.constData() + at); }
-    qint16 i16(int at) const { return qFromLittleEndian<qint16>(data.constData() + at); }
-};
-
-struct EmfFile
-{
-    QVector<EmfRecord> records;
-    QRect frame; // hundredths of a millimetre, as left, top, right, bottom
-    int handles = 0;
-    int count(quint32 type) const
-    {
-        int n = 0;
-        for (const EmfRecord &r : records)
-            n += r.type == type ? 1 : 0;
-        return n;
-    }
-};
-
-enum : quint32 {
-    EmrHeader = 1, EmrPolyline = 4, EmrEof = 14, EmrSetMapMode = 17, EmrMoveToEx = 27,
-    EmrSelectObject = 37, EmrCreatePen = 38, EmrDeleteObject = 40, EmrLineTo = 54, EmrPolyline16 = 87,
-};
-
-// Reads every record and checks its size and type against the layout of its type, the
-// header's counts against the file, and the use of object handles: a pen is created in a
-// free slot, selected and deleted only while it exists, never deleted while selected, and
-// every pen is deleted by the end. Fills error with the first fault found.
-EmfFile readEmf(const QByteArray &bytes, QString *error)
-{
-    EmfFile file;
-    auto fail = [&](const QString &text) {
-        if (error->isEmpty())
-            *error = text;
-        return file;
-    };
-    QSet<quint32> live;
-    quint32 selected = 0;
-    int at = 0;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 8)
-            return fail(QStringLiteral("record at %1 cut short").arg(at));
-        EmfRecord r;
-        r.type = qFromLittleEndian<quint32>(bytes.constData() + at);
-        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
-        if (size < 8 || size % 4 != 0 || size > quint32(bytes.size() - at))
-            return fail(QStringLiteral("record %1 at %2 has size %3").arg(r.type).arg(at).arg(size));
-        r.data = bytes.mid(at, int(size));
-        if (file.records.isEmpty() != (r.type == EmrHeader))
-            return fail(QStringLiteral("the header is not the first record alone"));
-        quint32 expected = 0;
-        switch (r.type) {
-        case EmrHeader: {
-            if (size < 88 || r.u32(40) != 0x464D4520 || r.u32(44) != 0x00010000)
-                return fail(QStringLiteral("bad header"));
-            if (r.u32(48) != quint32(bytes.size()))
-                return fail(QStringLiteral("header counts %1 bytes, the file has %2").arg(r.u32(48)).arg(bytes.size()));
-            file.frame = QRect(QPoint(r.i32(24), r.i32(28)), QPoint(r.i32(32), r.i32(36)));
-            file.handles = quint16(r.i16(56));
-            expected = size;
-            const quint32 description = r.u32(60), descriptionAt = r.u32(64);
-            if (description != 0 && (descriptionAt < 88 || descriptionAt + 2 * description > size))
-                return fail(QStringLiteral("description outside the header"));
-            break;
-        }
-        case EmrSetMapMode:
-            expected = 12;
-            if (r.u32(8) != 3)
-                return fail(QStringLiteral("map mode %1 is not MM_HIMETRIC").arg(r.u32(8)));
-            break;
-        case EmrCreatePen:
-            expected = 28;
-            if (r.u32(8) == 0 || int(r.u32(8)) >= file.handles || live.contains(r.u32(8)))
-                return fail(QStringLiteral("pen created in slot %1").arg(r.u32(8)));
-            live.insert(r.u32(8));
-            break;
-        case EmrSelectObject:
-            expected = 12;
-            if (!(r.u32(8) & 0x80000000u) && !live.contains(r.u32(8)))
-                return fail(QStringLiteral("selects missing object %1").arg(r.u32(8)));
-            selected = r.u32(8);
-            break;
-        case EmrDeleteObject:
-            expected = 12;
-            if (!live.contains(r.u32(8)) || selected == r.u32(8))
-                return fail(QStringLiteral("deletes object %1, missing or still selected").arg(r.u32(8)));
-            live.remove(r.u32(8));
-            break;
-        case EmrMoveToEx:
-        case EmrLineTo:
-            expected = 16;
-            break;
-        case EmrPolyline16:
-            expected = size >= 28 ? 28 + 4 * r.u32(24) : 28;
-            break;
-        case EmrPolyline:
-            expected = size >= 28 ? 28 + 8 * r.u32(24) : 28;
-            break;
-        case EmrEof:
-            expected = 20;
-            if (size == 20 && (r.u32(8) != 0 || r.u32(16) != 20))
-                return fail(QStringLiteral("bad end record"));
-            if (at + int(size) != bytes.size())
-                return fail(QStringLiteral("bytes after the end record"));
-            break;
-        default:
-            return fail(QStringLiteral("unexpected record type %1").arg(r.type));
-        }
-        if (size != expected)
-            return fail(QStringLiteral("record %1 has size %2, its layout %3").arg(r.type).arg(size).arg(expected));
-        file.records.append(r);
-        at += int(size);
-    }
-    if (file.records.isEmpty() || file.records.last().type != EmrEof)
-        return fail(QStringLiteral("no end record"));
-    if (file.records.first().u32(52) != quint32(file.records.size()))
-        return fail(QStringLiteral("header counts %1 records, the file has %2")
-                        .arg(file.records.first().u32(52))
-                        .arg(file.records.size()));
-    if (!live.isEmpty())
-        return fail(QStringLiteral("%1 objects never deleted").arg(live.size()));
-    return file;
 }
 
 // Three polylines drawn from the last: red three-point, red two-point, black two-point.
@@ -230,6 +79,10 @@ class TestDrawingWriters : public QObject
 {
     Q_OBJECT
 private slots:
+    void numbersOfTheFormats_data();
+    void numbersOfTheFormats();
+    void everyNumberIsOfItsFormat_data();
+    void everyNumberIsOfItsFormat();
     void pdfStructure();
     void pdfColoursAndPaths();
     void pdfReadByOtherPrograms();
@@ -246,6 +99,120 @@ private slots:
     void emptyDrawingWritesNoFile_data();
     void emptyDrawingWritesNoFile();
 };
+
+void TestDrawingWriters::numbersOfTheFormats_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("text");
+    // Fixed-point, six decimals at most, no trailing zeros, no exponent, no "-0".
+    QTest::newRow("whole") << 1075.0 << QByteArray("1075");
+    QTest::newRow("a rounding error below zero") << -1.1368683772161603e-13 << QByteArray("0");
+    QTest::newRow("a rounding error above a whole") << 1075.0000000000002 << QByteArray("1075");
+    QTest::newRow("minus zero") << -0.0 << QByteArray("0");
+    QTest::newRow("half") << -0.5 << QByteArray("-0.5");
+    QTest::newRow("a colour component") << 128.0 / 255 << QByteArray("0.501961");
+    QTest::newRow("a hundred-thousandth") << 1e-5 << QByteArray("0.00001");
+    QTest::newRow("below a millionth") << 4e-7 << QByteArray("0");
+    QTest::newRow("a million and more") << 1234567.25 << QByteArray("1234567.25");
+    QTest::newRow("far away") << -3e15 << QByteArray("-3000000000000000");
+    QTest::newRow("no number") << std::nan("") << QByteArray("0");
+    QTest::newRow("infinity") << HUGE_VAL << QByteArray("0");
+}
+
+void TestDrawingWriters::numbersOfTheFormats()
+{
+    QFETCH(double, value);
+    QFETCH(QByteArray, text);
+    QCOMPARE(svgNumber(value), text);
+    QCOMPARE(pdfNumber(value), text);
+    QCOMPARE(postScriptNumber(value), text);
+}
+
+void TestDrawingWriters::everyNumberIsOfItsFormat_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("SVG") << int(ExportSvg);
+    QTest::newRow("PDF") << int(ExportPdf);
+    QTest::newRow("PostScript") << int(ExportPostScript);
+    QTest::newRow("EPS") << int(ExportEps);
+    QTest::newRow("EMF") << int(ExportEmf);
+}
+
+void TestDrawingWriters::everyNumberIsOfItsFormat()
+{
+    // Lines through the middle of a view lie a rounding error off zero, lines far away have
+    // more than six digits, a dark red is 128/255: the strict reader of the format takes
+    // every number, finds the lines where they were put, and the other programs of the format
+    // read the file without a word and draw the line along zero.
+    QFETCH(int, format);
+    const bool svg = format == ExportSvg;
+    VectorExporter e;
+    e.setFlipY(svg);
+    const auto add = [&](double x1, double y1, double x2, double y2, const QColor &colour) {
+        e.addSegment(x1, svg ? y1 : -y1, x2, svg ? y2 : -y2, colour); // stored as given
+    };
+    const double nearZero = -1.1368683772161603e-13;
+    add(1000, nearZero, 1075, nearZero, kBlack);
+    add(1075, nearZero, 1075, 8.0000000000001, kBlack);
+    add(1000.25, 5, 1100.125, 5, QColor(128, 0, 0));
+    add(1001, -1e-7, 1001, -8, kRed);
+    add(std::nan(""), 0, 1050, 0, kRed); // no line of any drawing
+    e.setDrawingBox(999, 1101, -10, 10, 0.25);
+    QCOMPARE(e.polylines().size(), 3);
+
+    QByteArray bytes;
+    switch (format) {
+    case ExportSvg: e.writeSvg(bytes); break;
+    case ExportPdf: e.writePdf(bytes); break;
+    case ExportEmf: QVERIFY(e.writeEmf(bytes)); break;
+    default: e.writePostScript(bytes, format == ExportEps); break;
+    }
+    Drawing drawing;
+    QString error;
+    const bool read = svg ? readSvg(bytes, &drawing, &error)
+                      : format == ExportPdf ? readPdf(bytes, &drawing, &error)
+                      : format == ExportEmf ? readEmfDrawing(bytes, &drawing, &error)
+                                            : readPostScript(bytes, &drawing, &error);
+    QVERIFY2(read, qPrintable(error));
+    if (format != ExportEmf)
+        QVERIFY2(!QRegularExpression(QStringLiteral("\\d[eE][-+]?\\d")).match(QString::fromLatin1(bytes)).hasMatch(),
+                 bytes.constData());
+
+    // Where the file puts a stored point: as stored (SVG, PDF), from the box's corner at its
+    // scale (PostScript), in twentieths from the top-left corner (EMF).
+    const double scale = format == ExportPostScript ? 595.0 / 102 : 1.0;
+    const auto inFile = [&](const QPointF &p) {
+        if (format == ExportPostScript || format == ExportEps)
+            return QPointF((p.x() - 999) * scale, (p.y() + 10) * scale);
+        if (format == ExportEmf)
+            return QPointF(std::trunc((p.x() - 999) * 20), std::trunc((p.y() - 10) * 20));
+        return p;
+    };
+    QCOMPARE(drawing.paths.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QVector<QPointF> &stored = e.polylines().at(2 - i); // drawn from the last
+        QCOMPARE(drawing.paths[i].points.size(), stored.size());
+        QCOMPARE(drawing.paths[i].colour, e.colours().at(2 - i));
+        for (int k = 0; k < stored.size(); ++k) {
+            const QPointF expected = inFile(stored[k]), found = drawing.paths[i].points[k];
+            QVERIFY2(std::abs(found.x() - expected.x()) < 1e-5 && std::abs(found.y() - expected.y()) < 1e-5,
+                     qPrintable(QStringLiteral("%1, %2 for %3, %4").arg(found.x()).arg(found.y()).arg(expected.x()).arg(expected.y())));
+        }
+    }
+    if (format == ExportEmf)
+        return; // no other program of this system reads a metafile
+
+    QTemporaryDir dir;
+    const QString file = writeTemp(dir, format == ExportSvg ? "a.svg" : format == ExportPdf ? "a.pdf" : format == ExportEps ? "a.eps" : "a.ps", bytes);
+    // Drawn with the lines two pixels wide: a thinner one may fall between the pixels of a
+    // renderer that snaps to them, as the SVG asks.
+    const double pixels = 2.0 / (e.lineWidth() * scale);
+    const QImage picture = renderedByOtherPrograms(file, pixels, &error);
+    QVERIFY2(!picture.isNull(), qPrintable(error));
+    for (double x : {1010.0, 1037.5, 1070.0})
+        QVERIFY2(darkNear(picture, pictureOf(file, drawing, inFile(QPointF(x, 0)), pixels)), qPrintable(QString::number(x)));
+    QVERIFY(!darkNear(picture, pictureOf(file, drawing, inFile(QPointF(1037.5, -6)), pixels), 3));
+}
 
 void TestDrawingWriters::pdfStructure()
 {

@@ -199,6 +199,8 @@ private slots:
     void hiddenEdgesFollowDisplayMode();
     void seeThroughObjectsHideNothing_data();
     void seeThroughObjectsHideNothing();
+    void annotationsAreDrawnWholeOverTheModel_data();
+    void annotationsAreDrawnWholeOverTheModel();
     void svgDocumentIsExact();
     void svgAcceptedByTools();
     void redCircleIsOneClosedPolyline();
@@ -274,6 +276,69 @@ void TestVectorExporter::seeThroughObjectsHideNothing()
     QVERIFY(onDrawing(all, drawn(camera, gp_Pnt(140, 40, 90))));
 }
 
+void TestVectorExporter::annotationsAreDrawnWholeOverTheModel_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("perspective");
+    QTest::newRow("exact") << int(VectorExporter::HiddenLineMethod::Exact) << false;
+    QTest::newRow("exact, general algorithm") << int(VectorExporter::HiddenLineMethod::ExactGeneral) << false;
+    QTest::newRow("exact, perspective") << int(VectorExporter::HiddenLineMethod::Exact) << true;
+}
+
+void TestVectorExporter::annotationsAreDrawnWholeOverTheModel()
+{
+    // Seen from above, a line lying under a box and one lying on its top face, both
+    // annotations, are drawn whole; the same line as a part of the model is hidden where the
+    // box covers it. The annotations' lines come first in the list, so the writers, which draw
+    // from the last, draw them over the model's; they never join a line of the model.
+    QFETCH(int, method);
+    QFETCH(bool, perspective);
+    DrawingCamera camera = DrawingCamera::parallel(gp_Pnt(0, 0, 0), gp_Vec(0, 0, 1), gp_Vec(0, 1, 0), 600, 400);
+    camera.perspective = perspective;
+    camera.focal = 2000;
+    const TopoDS_Shape under = BRepBuilderAPI_MakeEdge(gp_Pnt(-150, -30, -10), gp_Pnt(150, -30, -10)).Edge();
+    const TopoDS_Shape onTop = BRepBuilderAPI_MakeEdge(gp_Pnt(-50, 20, 50), gp_Pnt(50, 20, 50)).Edge();
+    // A model line meeting the end of the annotation on the top face, in the same colour.
+    const TopoDS_Shape meeting = BRepBuilderAPI_MakeEdge(gp_Pnt(50, 20, 50), gp_Pnt(50, 90, 50)).Edge();
+    DrawingShape annotationUnder = shapeOf(under, kRed), annotationOnTop = shapeOf(onTop, kRed),
+                 modelUnder = shapeOf(under, kRed);
+    annotationUnder.layer = annotationOnTop.layer = DrawingLayer::Annotation;
+
+    const auto project = [&](const QVector<DrawingShape> &shapes, VectorExporter &e) {
+        e.setHiddenLineMethod(VectorExporter::HiddenLineMethod(method));
+        e.setFlipY(true);
+        e.project(camera, shapes, true);
+    };
+    const DrawingShape body = shapeOf(box(-100, -60, 0, 200, 120, 50));
+    VectorExporter annotated;
+    project({annotationUnder, body, annotationOnTop, shapeOf(meeting, kRed)}, annotated);
+    const auto at = [&](double x, double y, double z) {
+        if (!perspective)
+            return drawn(camera, gp_Pnt(x, y, z));
+        const double r = 1.0 - z / camera.focal; // the eye 2000 above the target
+        return QPointF(x / r, -y / r);
+    };
+    for (double x : {-140.0, -60.0, 30.0, 60.0, 140.0})
+        QVERIFY2(onDrawing(annotated, at(x, -30, -10)), qPrintable(QString::number(x)));
+    QVERIFY(onDrawing(annotated, at(30, 20, 50)));
+    const QVector<bool> &overlays = annotated.overlays();
+    QCOMPARE(overlays.size(), annotated.polylines().size());
+    int first = 0;
+    while (first < overlays.size() && overlays[first])
+        ++first;
+    QCOMPARE(first, 2); // the two annotations, each a polyline of its own
+    for (int i = first; i < overlays.size(); ++i)
+        QVERIFY(!overlays[i]);
+    for (int i = 0; i < first; ++i)
+        QCOMPARE(annotated.polylines()[i].size(), 2);
+
+    // As a part of the model, the line under the box is drawn only beside it.
+    VectorExporter plain;
+    project({modelUnder, body}, plain);
+    QVERIFY(onDrawing(plain, at(-140, -30, -10)) && onDrawing(plain, at(140, -30, -10)));
+    QVERIFY(!onDrawing(plain, at(30, -30, -10)));
+}
+
 void TestVectorExporter::svgDocumentIsExact()
 {
     VectorExporter e;
@@ -288,12 +353,12 @@ void TestVectorExporter::svgDocumentIsExact()
         "kept:<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\"\n"
         "xmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
-        "width=\"1.23457e+06px\" height=\"8px\" viewBox=\"0 -3 1.23457e+06 8\">\n"
+        "width=\"1234567px\" height=\"8px\" viewBox=\"0 -3 1234567 8\">\n"
         "<title>Export to SVG format by Brelvik project</title>\n"
         "<desc>Brelvik</desc>\n"
         "<g stroke-width=\"1\" stroke=\"#000000\" fill=\"none\" shape-rendering=\"crispEdges\">\n"
-        "<line stroke=\"#0080ff\" x1=\"0.5\" y1=\"0.25\" x2=\"0.125\" y2=\"1e-05\"/>\n"
-        "<line x1=\"1.23457e+06\" y1=\"-2\" x2=\"1.23457e+06\" y2=\"-3\"/>\n"
+        "<line stroke=\"#0080ff\" x1=\"0.5\" y1=\"0.25\" x2=\"0.125\" y2=\"0.00001\"/>\n"
+        "<line x1=\"1234567\" y1=\"-2\" x2=\"1234567\" y2=\"-3\"/>\n"
         "<polyline stroke=\"#ff0000\" points=\"0,0 10,0 10,5\"/>\n"
         "</g>\n</svg>";
     QCOMPARE(out, expected);

@@ -128,8 +128,8 @@ void TestRobustness::scriptFailuresLeaveTheDocument_data()
                                                       << QStringLiteral("половина суррогатной пары U+DC00");
     QTest::newRow("text with U+FFFF") << QStringLiteral("text('a\\uFFFFb',5,0,0,0,'t')")
                                       << QStringLiteral("U+FFFF (знак 2) не символ текста");
-    QTest::newRow("texture file that is no text") << QStringLiteral("SetMaterial('B',1,2,3,0,{})")
-                                                  << QStringLiteral("Имя файла должно быть текстом в кавычках: параметр 6 - не текст");
+    QTest::newRow("library material of SetMaterial that does not exist") << QStringLiteral("SetMaterial('B',777,0)")
+                                                                        << QStringLiteral("Библиотечного материала с номером 777 не существует.");
     QTest::newRow("error of a callback after the build")
         << QStringLiteral("box(0,0,0,2,2,2,{toString: function() { box(5,5,5,6,6,6,'inner'); throw new Error('no name'); }})")
         << QStringLiteral("no name");

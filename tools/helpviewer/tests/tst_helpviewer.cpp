@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QToolBar>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using brvtest::TestEnv;
@@ -111,9 +112,12 @@ void TestHelpViewer::contentsTitlesAreWholeAtTheDefaultSize()
     helpviewer::MyHelpDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QHelpContentModel *contents = dialog.engine()->contentModel();
-    QTRY_VERIFY(!contents->isCreatingContents() && contents->rowCount() == 1);
-    QHelpContentWidget *tree = dialog.engine()->contentWidget();
+    QHelpContentModel *read = dialog.engine()->contentModel();
+    QTRY_VERIFY(!read->isCreatingContents() && read->rowCount() == 1);
+    // The tree shows the engine's contents through the window's own model.
+    QTreeView *tree = dialog.contentsTree();
+    QAbstractItemModel *contents = dialog.contents();
+    QCOMPARE(tree->model(), contents);
     QCoreApplication::processEvents();
     QCOMPARE(tree->textElideMode(), Qt::ElideNone);
     const QModelIndex root = contents->index(0, 0);
@@ -127,7 +131,7 @@ void TestHelpViewer::contentsTitlesAreWholeAtTheDefaultSize()
         widest = qMax(widest, right);
         QVERIFY2(right <= tree->columnWidth(0), qPrintable(index.data().toString()));
     }
-    auto *tabs = qobject_cast<QTabWidget *>(tree->parentWidget()->parentWidget());
+    auto *tabs = dialog.findChild<QTabWidget *>();
     QVERIFY(tabs);
     if (widest + tabs->width() - tree->viewport()->width() <= tabs->maximumWidth())
         QVERIFY2(widest <= tree->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(tree->viewport()->width())));

@@ -1,8 +1,11 @@
 // The start window: the list of yearly databases beside the program folder, what each tile
-// and button starts with which arguments, the warning for a program that does not start,
-// the hover highlight, and the real database program started from it on its orders list.
+// and button starts with which arguments, the warning for a program that does not start or
+// ends in failure at once, the hover highlight, and the real database program started from it
+// on its orders list.
 
 #include "tools/launcher/launcherwindow.h"
+
+#include "common/childprograms.h"
 
 #include "database/app/tests/startupfixture.h"
 #include "tests/support/dialoganswerer.h"
@@ -92,6 +95,8 @@ private slots:
     void startsTheDatabaseProgram();
     void startsCuttingAndHelp();
     void missingProgramWarns();
+    void programEndingAtOnceIsSaid_data();
+    void programEndingAtOnceIsSaid();
     void hoverHighlightsTile();
     void realDatabaseProgramOpensItsOrdersList();
 };
@@ -183,10 +188,90 @@ void TestLauncher::missingProgramWarns()
     QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labcut")), Qt::LeftButton);
     QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labbase")), Qt::LeftButton);
     QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Ошибка"}));
+    // The starter's own reason stands between the launcher's two lines.
     QCOMPARE(answers.texts(),
-             (QStringList{"Не удалось запустить компонент.\nОбратитесь к разработчику системы для решения этой проблемы.",
-                          "Не удалось запустить Базу данных проекта Ворпель.\nОбратитесь к разработчику системы для "
-                          "решения этой проблемы."}));
+             (QStringList{QStringLiteral("Не удалось запустить компонент.\nНе найдена программа: %1.\n"
+                                         "Обратитесь к разработчику системы для решения этой проблемы.")
+                              .arg(env.path(QStringLiteral("BrvCutting"))),
+                          QStringLiteral("Не удалось запустить Базу данных проекта Ворпель.\nНе найдена программа: %1.\n"
+                                         "Обратитесь к разработчику системы для решения этой проблемы.")
+                              .arg(env.path(QStringLiteral("BrvBase")))}));
+}
+
+void TestLauncher::programEndingAtOnceIsSaid_data()
+{
+    QTest::addColumn<QString>("tile");     // the tile pressed
+    QTest::addColumn<QString>("program");  // the program it starts
+    QTest::addColumn<QByteArray>("script"); // the program: a stub, or "real" for the built program
+    QTest::addColumn<QString>("said");     // the message, "" for none; %1 the program's path
+    QTest::newRow("the database program ends with its message")
+        << "labbase" << "BrvBase" << QByteArray("#!/bin/sh\necho 'Нет доступа к базе данных' >&2\necho 'Проверьте права' >&2\nexit 3\n")
+        << QStringLiteral("Программа %1 завершилась с ошибкой сразу после запуска (код завершения 3).\n\n"
+                          "Сообщение программы:\nНет доступа к базе данных\nПроверьте права");
+    QTest::newRow("the cutting program crashes, saying nothing")
+        << "labcut" << "BrvCutting" << QByteArray("#!/bin/sh\nkill -SEGV $$\n")
+        << QStringLiteral("Программа %1 аварийно завершилась сразу после запуска (сигнал 11).");
+    QTest::newRow("the help ends at once, in success")
+        << "labhelp" << "BrvHelp" << QByteArray("#!/bin/sh\nexit 0\n") << QString();
+    // The real cutting program where it finds no display: Qt's own words and its abort.
+    QTest::newRow("the real cutting program without a display")
+        << "labcut" << "BrvCutting" << QByteArray("real")
+        << QStringLiteral("Программа %1 аварийно завершилась сразу после запуска (сигнал 6).\n\nСообщение программы:\n");
+}
+
+// A program that ends in failure at once is said with how it ended and the end of what it
+// wrote to its error output; one that ends well is not. The launcher stays as it was.
+void TestLauncher::programEndingAtOnceIsSaid()
+{
+    QFETCH(QString, tile);
+    QFETCH(QString, program);
+    QFETCH(QByteArray, script);
+    QFETCH(QString, said);
+    TestEnv env;
+    const QString path = env.path(program);
+    if (script == "real") {
+        QVERIFY(QFile::copy(TestEnv::builtProgram(program), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    } else {
+        QVERIFY(env.writeProgram(program, script));
+    }
+    // The programs it starts inherit the launcher's surroundings; the real one is given a
+    // display that is not there.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray display = qgetenv("DISPLAY");
+    if (script == "real") {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qunsetenv("DISPLAY");
+    }
+    launcher::MainWindow window;
+    window.show();
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QTest::mousePress(window.findChild<QLabel *>(tile), Qt::LeftButton);
+    qputenv("QT_QPA_PLATFORM", platform);
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
+    // What the program writes to its error output is read through a file nobody else sees:
+    // none is left in the temporary folder, however the launcher ends.
+    QCOMPARE(QDir(env.tempDir()).entryList({QStringLiteral("brv-start-*")}, QDir::Files), QStringList());
+    if (said.isEmpty()) {
+        // Said after the next program that fails, if at all: the end of this one is met first.
+        QVERIFY(env.writeProgram(QStringLiteral("BrvBase"), "#!/bin/sh\nexit 4\n"));
+        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("baseOpen")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, 10000);
+        QCOMPARE(answers.texts().value(0), brv::endedAtOnceText(env.path(QStringLiteral("BrvBase")), false, 4, QString()));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, 10000);
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка")});
+    const QString text = answers.texts().value(0);
+    if (script == "real") {
+        QVERIFY2(text.startsWith(said.arg(path)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("could not connect to display")), qPrintable(text));
+    } else {
+        QCOMPARE(text, said.arg(path));
+    }
+    QVERIFY(window.isVisible());
 }
 
 void TestLauncher::hoverHighlightsTile()

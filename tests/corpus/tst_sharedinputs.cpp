@@ -1,0 +1,644 @@
+// Two BrvBase on one installation: this program is the one window, and a second process of
+// it (run with the argument "shared-child") is the other, each starting as BrvBase starts
+// and editing through the forms the program registers. The databases are compared after
+// every close: no edit is undone by a window that did not make it, what both changed is
+// asked, and an order deleted in one window gets no rows from the other.
+
+#include "database/app/mainwindow.h"
+#include "database/app/programforms.h"
+#include "database/app/formregistry.h"
+#include "database/data/connections.h"
+#include "database/data/globals.h"
+#include "database/data/ordersaccess.h"
+#include <QDateEdit>
+#include "common/appfolder.h"
+#include "database/orders/fcustom.h"
+#include "database/orders/fcustomslist.h"
+#include "tablekit/mymodel.h"
+#include "tests/corpus/corpuschecks.h"
+#include "tests/support/dialoganswerer.h"
+#include "tests/support/sqlitefixture.h"
+#include "tests/support/tablesteps.h"
+#include "tests/support/testenv.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <cstdio>
+#include <cstdlib>
+
+using brvtest::DialogAnswerer;
+using brvtest::SqliteFixture;
+
+namespace {
+
+const char *const kChild = "shared-child";
+const char *const kHotWriter = "hot-writer";
+
+// A writer that dies in the middle of its transaction: the database's pages it changed are
+// on the disk (its cache holds one page), its journal beside it is hot.
+int hotWriter(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() != 4)
+        return 3;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dying"));
+    db.setDatabaseName(a.at(2));
+    if (!db.open())
+        return 4;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) || !query.exec(QStringLiteral("PRAGMA cache_size = 1"))
+        || !query.exec(QStringLiteral("BEGIN")) || !query.exec(a.at(3)))
+        return 5;
+    std::_Exit(0); // no commit, no rollback: as a program killed there
+}
+
+QString year()
+{
+    return QString::number(QDate::currentDate().year());
+}
+
+// The installation's databases as BrvBase finds them from the application folder.
+QString ordersFile(const QString &appDir)
+{
+    return QFileInfo(appDir).absolutePath() + QStringLiteral("/Проекты%1/customers.db").arg(year());
+}
+
+QString guideFile(const QString &appDir)
+{
+    return QFileInfo(appDir).absolutePath() + QStringLiteral("/Прототипы/prototypes.db");
+}
+
+// A form of the program, made through its registration and shown as a window.
+QDialog *openForm(const QString &id, const brv::FormArguments &arguments = {})
+{
+    for (const brv::FormEntry &entry : brv::registeredForms()) {
+        if (entry.id == id) {
+            QDialog *form = entry.factory(arguments);
+            form->show();
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+// The catalogue's modifications show under the catalogue that is current.
+void showFirstCatalogue(QDialog *form)
+{
+    if (auto *catalogs = form->findChild<QTableView *>(QStringLiteral("Catalogs")))
+        catalogs->setCurrentIndex(catalogs->model()->index(0, 2));
+}
+
+// The order form of order 1, as the orders list opens it.
+QDialog *openOrder(const QString &id = QStringLiteral("1"))
+{
+    brv::FormArguments arguments;
+    arguments.id = id;
+    return openForm(brv::formCustom(), arguments);
+}
+
+int rowOfKey(QTableView *view, const QString &key)
+{
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        if (view->model()->data(view->model()->index(row, 0), Qt::EditRole).toString() == key)
+            return row;
+    }
+    return -1;
+}
+
+// One step of the other window: "order:<id>:<field>:<text>" types into the order form's
+// field and closes it; "price:<id>:<column>:<text>" and "modification:<id>:<column>:<text>"
+// type into the price list's or the catalogue's modifications' cell and close the form,
+// saving; "remove:<id>" deletes the order in the orders list.
+bool runStep(const QString &step)
+{
+    const QStringList part = step.split(QLatin1Char(':'));
+    DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Save, QMessageBox::Yes, QMessageBox::Ok});
+    if (part.value(0) == QLatin1String("order") && part.size() == 4) {
+        QDialog *form = openOrder(part.at(1));
+        auto *field = form ? form->findChild<QLineEdit *>(part.at(2)) : nullptr;
+        if (!field)
+            return false;
+        field->setText(part.at(3));
+        form->close();
+        delete form;
+        return true;
+    }
+    if ((part.value(0) == QLatin1String("price") || part.value(0) == QLatin1String("modification")) && part.size() == 4) {
+        const bool price = part.at(0) == QLatin1String("price");
+        QDialog *form = openForm(price ? QStringLiteral("FPrice") : QStringLiteral("FCatalogsGuide"));
+        if (form && !price)
+            showFirstCatalogue(form);
+        auto *view = form ? form->findChild<QTableView *>(price ? QStringLiteral("Price") : QStringLiteral("CatalogModVar")) : nullptr;
+        const int row = view ? rowOfKey(view, part.at(1)) : -1;
+        if (row < 0)
+            return false;
+        brvtest::typeInto(view, row, part.at(2).toInt(), part.at(3));
+        form->close();
+        delete form;
+        return true;
+    }
+    if (part.value(0) == QLatin1String("remove") && part.size() == 2) {
+        auto *list = qobject_cast<FCustomsList *>(openForm(brv::formCustomsList()));
+        if (!list)
+            return false;
+        const int row = rowOfKey(list->tableView, part.at(1));
+        if (row < 0)
+            return false;
+        list->tableView->setCurrentIndex(list->model()->index(row, 2));
+        answers.buttonText(QStringLiteral("Да"));
+        QTest::mouseClick(list->Remove, Qt::LeftButton);
+        list->close();
+        delete list;
+        return true;
+    }
+    return false;
+}
+
+// The other window: BrvBase started on the application folder given, the steps, the end.
+int childWindow(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 3)
+        return 3;
+    brv::setApplicationDir(a.at(2));
+    brv::registerProgramForms();
+    int failed = 0;
+    {
+        std::unique_ptr<DialogAnswerer> start = std::make_unique<DialogAnswerer>();
+        start->alwaysFirstOf({QMessageBox::Ok});
+        MainWindow window(QString(), false, false);
+        if (!window.isEnabled())
+            return 4;
+        start.reset(); // each step answers its own questions
+        for (int i = 3; i < a.size(); ++i) {
+            if (!runStep(a.at(i))) {
+                std::fprintf(stderr, "step failed: %s\n", qPrintable(a.at(i)));
+                ++failed;
+            }
+        }
+        window.close();
+    }
+    brv::removeAllConnections();
+    return failed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+class TestSharedInputs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void openedAndClosedOrderKeepsAnothersChange();
+    void changesToOtherFieldsAreMerged();
+    void sameFieldIsAsked_data();
+    void sameFieldIsAsked();
+    void orderDeletedElsewhereGetsNoRows_data();
+    void orderDeletedElsewhereGetsNoRows();
+    void ordersListWritesNoRowItReadAgain();
+    void guideKeepsBothColumns_data();
+    void guideKeepsBothColumns();
+    void journalOfAnotherDatabaseIsNotRolledIn_data();
+    void journalOfAnotherDatabaseIsNotRolledIn();
+    void orderAfterMidnightGoesToItsYear_data();
+    void orderAfterMidnightGoesToItsYear();
+
+private:
+    // Runs the other window's steps to their end.
+    void other(const QStringList &steps);
+    QStringList orderRow() const;
+
+    std::unique_ptr<brvtest::TestEnv> m_env;
+    std::unique_ptr<MainWindow> m_window;
+    QString m_orders;
+};
+
+void TestSharedInputs::init()
+{
+    m_env = std::make_unique<brvtest::TestEnv>();
+    QVERIFY(m_env->installShipped());
+    m_orders = ordersFile(m_env->appDir());
+    QVERIFY(SqliteFixture::create(m_orders, {"INSERT INTO Customers (CustomID, CustNum, CustDate, Customer, Telephone, CatalogID) "
+                                           "VALUES (1, '7', '01.12.2026', 'Иванов', '', 1)"}));
+    brv::registerProgramForms();
+    DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Ok});
+    m_window = std::make_unique<MainWindow>(QString(), false, false);
+    QVERIFY(m_window->isEnabled());
+    QCOMPARE(answers.count(), 0);
+}
+
+void TestSharedInputs::cleanup()
+{
+    if (m_window)
+        m_window->close();
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString &c : brv::openedConnections())
+        brv::detachAllDatabases(c, false);
+    brv::removeAllConnections();
+    m_env.reset();
+}
+
+void TestSharedInputs::other(const QStringList &steps)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), QStringList{QLatin1String(kChild), m_env->appDir()} + steps);
+    QVERIFY(process.waitForFinished(120000));
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+             qPrintable(QString::fromUtf8(process.readAllStandardError())));
+}
+
+QStringList TestSharedInputs::orderRow() const
+{
+    return SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT * FROM Customers WHERE CustomID = 1"));
+}
+
+// An order form only opened and closed writes nothing: the other window's customer stays.
+void TestSharedInputs::openedAndClosedOrderKeepsAnothersChange()
+{
+    std::unique_ptr<QDialog> form(openOrder());
+    QVERIFY(form);
+    other({QStringLiteral("order:1:Customer:Петров")});
+    const QStringList stored = orderRow();
+    QVERIFY2(stored.value(0).contains(QStringLiteral("Петров")), qPrintable(stored.value(0)));
+    const QMap<QString, QByteArray> before = corpus::folderHashes(QFileInfo(m_orders).absolutePath());
+    DialogAnswerer answers;
+    form->close();
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(orderRow(), stored);
+    QCOMPARE(corpus::folderHashes(QFileInfo(m_orders).absolutePath()), before);
+}
+
+// Two windows change different fields of one order: both changes stay, and the form shows
+// the other's before its own save.
+void TestSharedInputs::changesToOtherFieldsAreMerged()
+{
+    std::unique_ptr<QDialog> form(openOrder());
+    QVERIFY(form);
+    form->findChild<QLineEdit *>(QStringLiteral("Telephone"))->setText(QStringLiteral("+7 900 111"));
+    other({QStringLiteral("order:1:Customer:Петров")});
+    DialogAnswerer answers;
+    form->close();
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT Customer, Telephone FROM Customers WHERE CustomID = 1")),
+             QStringList{QStringLiteral("Петров|+7 900 111")});
+}
+
+void TestSharedInputs::sameFieldIsAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("keep mine") << int(QMessageBox::Save) << "Сидоров" << false;
+    QTest::newRow("take the other's") << int(QMessageBox::Discard) << "Петров" << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << "Петров" << true;
+}
+
+// Both windows change the customer: the second save says so, with both values, and does
+// what the user chooses.
+void TestSharedInputs::sameFieldIsAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    QFETCH(bool, stillOpen);
+    std::unique_ptr<QDialog> form(openOrder());
+    QVERIFY(form);
+    form->findChild<QLineEdit *>(QStringLiteral("Customer"))->setText(QStringLiteral("Сидоров"));
+    other({QStringLiteral("order:1:Customer:Петров")});
+    DialogAnswerer answers;
+    answers.button(QMessageBox::StandardButton(answer));
+    if (stillOpen)
+        answers.button(QMessageBox::No); // "Проект сохранен не полностью. Закрыть без сохранения?"
+    form->close();
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Данные изменены в другом окне"));
+    const QString text = answers.texts().value(0);
+    QVERIFY2(text.contains(QStringLiteral("«Покупатель»: было «Иванов», в другом окне сохранили «Петров», у вас «Сидоров»")),
+             qPrintable(text));
+    QCOMPARE(form->isVisible(), stillOpen);
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT Customer FROM Customers WHERE CustomID = 1")).toString(),
+             stored);
+    if (!stillOpen)
+        return;
+    // The edit is still in the form for another try.
+    QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("Customer"))->text(), QStringLiteral("Сидоров"));
+    answers.button(QMessageBox::Discard);
+    form->close();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT Customer FROM Customers WHERE CustomID = 1")).toString(),
+             QStringLiteral("Петров"));
+}
+
+void TestSharedInputs::orderDeletedElsewhereGetsNoRows_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("let it go") << false;
+    QTest::newRow("make it anew") << true;
+}
+
+// The other window deletes the order while this one types an accessory: the save says so;
+// let go, nothing of the order is written (and the next new order shows no accessory of
+// it); kept, the order is made anew with what this window shows.
+void TestSharedInputs::orderDeletedElsewhereGetsNoRows()
+{
+    QFETCH(bool, keep);
+    std::unique_ptr<FCustom> form(static_cast<FCustom *>(openOrder()));
+    QVERIFY(form);
+    QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton); // the accessories
+    QCOMPARE(form->itemPage, 4);
+    brvtest::typeInto(form->tableSf1, 0, 2, QStringLiteral("Ручка-скоба"));
+    other({QStringLiteral("remove:1")});
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt(), 0);
+    DialogAnswerer answers;
+    answers.button(keep ? QMessageBox::Save : QMessageBox::Discard).alwaysFirstOf({QMessageBox::Ok});
+    form->close();
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Данные изменены в другом окне"));
+    QVERIFY2(answers.texts().value(0).contains(QStringLiteral("проект №7: удалена в другом окне")),
+             qPrintable(answers.texts().value(0)));
+    QVERIFY(!form->isVisible());
+    if (keep) {
+        QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomID, CustNum, Customer FROM Customers")),
+                 QStringList{QStringLiteral("1|7|Иванов")});
+        QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomID, MName FROM CustomerAccess")),
+                 QStringList{QStringLiteral("1|Ручка-скоба")});
+        return;
+    }
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt(), 0);
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT COUNT(*) FROM CustomerAccess")).toInt(), 0);
+    const QString next = brv::createOrder();
+    QVERIFY(!next.isEmpty());
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT COUNT(*) FROM CustomerAccess WHERE CustomID = %1").arg(next)).toInt(),
+             0);
+}
+
+// The orders list reads the order again after its form closes; a change the other window
+// saves afterwards is not undone when the list closes.
+void TestSharedInputs::ordersListWritesNoRowItReadAgain()
+{
+    std::unique_ptr<FCustomsList> list(static_cast<FCustomsList *>(openForm(brv::formCustomsList())));
+    QVERIFY(list);
+    const int row = rowOfKey(list->tableView, QStringLiteral("1"));
+    QVERIFY(row >= 0);
+    list->tableView->setCurrentIndex(list->model()->index(row, 2));
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(50);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto *form = qobject_cast<FCustom *>(QApplication::activeModalWidget());
+        if (!form || seen)
+            return;
+        seen = true;
+        timer.stop();
+        form->findChild<QLineEdit *>(QStringLiteral("Telephone"))->setText(QStringLiteral("+7 900 222"));
+        form->close();
+    });
+    timer.start();
+    QTest::mouseClick(list->Open, Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(list->model()->data(list->model()->index(row, 4), Qt::EditRole).toString(), QStringLiteral("Иванов"));
+    other({QStringLiteral("order:1:Customer:Петров")});
+    const QStringList stored = orderRow();
+    DialogAnswerer answers;
+    list->close();
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(orderRow(), stored);
+    QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT Customer, Telephone FROM Customers WHERE CustomID = 1")),
+             QStringList{QStringLiteral("Петров|+7 900 222")});
+}
+
+void TestSharedInputs::guideKeepsBothColumns_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("otherStep");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a price's article here, its name elsewhere")
+        << "FPrice" << "Price" << "2" << 5 << "L16-OAK" << "price:2:3:ЛДСП 16 мм Дуб сонома"
+        << "SELECT MName, Articul FROM Price WHERE PriceID = 2" << "ЛДСП 16 мм Дуб сонома|L16-OAK";
+    QTest::newRow("a modification's name here, its price elsewhere")
+        << "FCatalogsGuide" << "CatalogModVar" << "1" << 4 << "ЛДСП премиум" << "modification:1:5:10"
+        << "SELECT Name, Coeff FROM CatalogModifications WHERE CatalogModificationsID = 1" << "ЛДСП премиум|10";
+}
+
+// Two users change different columns of one row of a guide: both changes stay.
+void TestSharedInputs::guideKeepsBothColumns()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, otherStep);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    std::unique_ptr<QDialog> dialog(openForm(form));
+    QVERIFY(dialog);
+    showFirstCatalogue(dialog.get());
+    auto *view = dialog->findChild<QTableView *>(table);
+    const int row = rowOfKey(view, key);
+    QVERIFY(row >= 0);
+    brvtest::typeInto(view, row, column, typed);
+    other({otherStep});
+    DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Save, QMessageBox::Ok});
+    dialog->close();
+    QCOMPARE(answers.count(), 1); // the question whether to save
+    QCOMPARE(SqliteFixture::rowTexts(guideFile(m_env->appDir()), stored), QStringList{expected});
+}
+
+void TestSharedInputs::journalOfAnotherDatabaseIsNotRolledIn_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("its own journal: rolled back unasked") << true << 0 << true;
+    QTest::newRow("another's, not opened") << false << int(QMessageBox::Cancel) << false;
+    QTest::newRow("another's, put aside") << false << int(QMessageBox::Discard) << true;
+}
+
+// A dead writer's journal of another database placed beside the orders database: the start
+// says so before anything rolls it in, and the orders are whole whatever the user chooses
+// but a rollback. The orders database's own journal is rolled back as SQLite does.
+void TestSharedInputs::journalOfAnotherDatabaseIsNotRolledIn()
+{
+    QFETCH(bool, own);
+    QFETCH(int, answer);
+    QFETCH(bool, opens);
+    m_window.reset();
+    for (const QString &c : brv::openedConnections())
+        brv::detachAllDatabases(c, false);
+    brv::removeAllConnections();
+    QVERIFY(SqliteFixture::create(m_orders, {"INSERT INTO Customers (CustomID, CustNum) VALUES (2, '8')"}));
+    const QStringList orders = SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT * FROM Customers ORDER BY CustomID"));
+    QString journalOf = m_orders;
+    if (!own) {
+        // Another database of the same page size, its writer killed in the middle.
+        journalOf = QDir(m_env->tempDir()).filePath(QStringLiteral("other.db"));
+        QVERIFY(SqliteFixture::create(journalOf, {"CREATE TABLE Jobs (id INTEGER PRIMARY KEY, name TEXT)",
+                                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                                  "2000) INSERT INTO Jobs SELECT i, 'job ' || i FROM n"}));
+    }
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QLatin1String(kHotWriter), journalOf,
+                  own ? QStringLiteral("UPDATE Customers SET Customer = 'half written'")
+                      : QStringLiteral("UPDATE Jobs SET name = name || ' changed'")});
+    QVERIFY(writer.waitForFinished(30000));
+    QCOMPARE(writer.exitCode(), 0);
+    QVERIFY(QFileInfo(journalOf + QStringLiteral("-journal")).size() > 0);
+    // Nothing opens the orders database from here on but the program: any connection would
+    // roll the journal in at its first read.
+    const QByteArray ordersBefore = corpus::fileHash(m_orders);
+    if (!own)
+        QVERIFY(QFile::copy(journalOf + QStringLiteral("-journal"), m_orders + QStringLiteral("-journal")));
+
+    DialogAnswerer answers;
+    if (!own)
+        answers.button(QMessageBox::StandardButton(answer));
+    // Not opened: the start offers other folders or the end.
+    answers.buttonText(QStringLiteral("Завершить работу")).alwaysFirstOf({QMessageBox::Ok});
+    {
+        MainWindow window(QString(), false, false);
+        QCOMPARE(window.isEnabled(), opens);
+    }
+    for (const QString &c : brv::openedConnections())
+        brv::detachAllDatabases(c, false);
+    brv::removeAllConnections();
+    if (own) {
+        QVERIFY2(answers.titles().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('\n'))));
+    } else {
+        QVERIFY2(answers.titles().value(0) == QStringLiteral("Журнал прерванной записи"),
+                 qPrintable(answers.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(answers.texts().value(0).contains(QStringLiteral("не видно, что он от этой базы")),
+                 qPrintable(answers.texts().value(0)));
+        QVERIFY2(corpus::speaksRussian(answers.texts().value(0), {m_orders + QStringLiteral("-journal"), m_orders}),
+                 qPrintable(answers.texts().value(0)));
+        if (!opens) {
+            QCOMPARE(corpus::fileHash(m_orders), ordersBefore);
+            QVERIFY(QFileInfo::exists(m_orders + QStringLiteral("-journal")));
+        } else {
+            QCOMPARE(QDir(QFileInfo(m_orders).absolutePath()).entryList({QStringLiteral("customers.db-journal.*")}).size(), 1);
+        }
+    }
+    if (!opens)
+        QFile::remove(m_orders + QStringLiteral("-journal")); // the user took it away
+    QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT * FROM Customers ORDER BY CustomID")), orders);
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+void TestSharedInputs::orderAfterMidnightGoesToItsYear_data()
+{
+    QTest::addColumn<bool>("goOver");
+    QTest::newRow("over to the new year's databases") << true;
+    QTest::newRow("staying: no order") << false;
+}
+
+// BrvBase started on the last day of a year makes an order after midnight: the order is of
+// the new year, and goes into that year's databases, made as a first start in the year makes
+// them; kept on the old year's, the program makes none.
+void TestSharedInputs::orderAfterMidnightGoesToItsYear()
+{
+    QFETCH(bool, goOver);
+    const int year = QDate::currentDate().year();
+    m_window.reset();
+    for (const QString &c : brv::openedConnections())
+        brv::detachAllDatabases(c, false);
+    brv::removeAllConnections();
+    QDate now(year, 12, 31);
+    brv::setTodayClock([&now] { return now; });
+    const QString oldOrders = SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomID FROM Customers")).join(',');
+    {
+        DialogAnswerer start;
+        start.alwaysFirstOf({QMessageBox::Ok});
+        m_window = std::make_unique<MainWindow>(QString(), false, false);
+        QVERIFY(m_window->isEnabled());
+        QCOMPARE(start.count(), 0);
+    }
+    now = QDate(year + 1, 1, 1);
+    const QString root = QFileInfo(m_env->appDir()).absolutePath();
+    const QString newOrders = root + QStringLiteral("/Проекты%1/customers.db").arg(year + 1);
+    QString made;
+    QTimer timer;
+    timer.setInterval(50);
+    QString asked;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box && !made.isEmpty() && asked.isEmpty()) {
+            asked = box->text(); // "Сохранить проект?": the new order is kept
+            box->button(QMessageBox::Save)->click();
+            return;
+        }
+        auto *form = qobject_cast<FCustom *>(modal);
+        if (!form || !made.isEmpty())
+            return;
+        made = form->customId + QLatin1Char('|') + form->CustDate->text();
+        form->findChild<QLineEdit *>(QStringLiteral("Customer"))->setText(QStringLiteral("Новогодний"));
+        QTimer::singleShot(0, form, &QWidget::close);
+    });
+    timer.start();
+    DialogAnswerer answers;
+    if (goOver) {
+        answers.buttonText(QStringLiteral("Перейти на базы %1 года").arg(year + 1))
+            .button(QMessageBox::Yes)                     // the settings file of the year is made
+            .button(QMessageBox::Ok)                      // and said to be
+            .reject()                                     // its folders as they are
+            .buttonText(QStringLiteral("Создать новую базу")) // the orders database of the year
+            .button(QMessageBox::Ok);
+    } else {
+        answers.buttonText(QStringLiteral("Отмена"));
+    }
+    auto *link = m_window->findChild<QLabel *>(QStringLiteral("label_act1"));
+    QVERIFY(link);
+    QMetaObject::invokeMethod(m_window.get(), "newCustom");
+    timer.stop();
+    brv::setTodayClock({});
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Новый год"));
+    QVERIFY2(answers.texts().value(0).contains(QStringLiteral("Наступил %1 год").arg(year + 1)), qPrintable(answers.texts().value(0)));
+    // The old year's orders are as they were.
+    QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomID FROM Customers")).join(','), oldOrders);
+    if (!goOver) {
+        QVERIFY(made.isEmpty());
+        QVERIFY(!QFileInfo::exists(root + QStringLiteral("/База%1.db").arg(year + 1)));
+        return;
+    }
+    QVERIFY2(answers.pending() == 0, qPrintable(answers.titles().join(QLatin1Char('/')) + QLatin1Char('\n') + answers.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(made, QStringLiteral("1|01.01.%1").arg(year + 1));
+    QCOMPARE(asked, QStringLiteral("Сохранить проект?"));
+    QCOMPARE(brv::ordersDbPath(), newOrders);
+    QCOMPARE(SqliteFixture::rowTexts(newOrders, QStringLiteral("SELECT CustomID, CustDate, Customer FROM Customers")),
+             QStringList{QStringLiteral("1|01.01.%1|Новогодний").arg(year + 1)});
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], kChild) == 0)
+        return childWindow(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kHotWriter) == 0)
+        return hotWriter(argc, argv);
+    QApplication app(argc, argv);
+    TestSharedInputs test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sharedinputs.moc"
