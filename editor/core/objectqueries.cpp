@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <BRep_Builder.hxx>
@@ -346,9 +347,10 @@ QVector<int> entriesNamed(const TDF_Label &root, const QVector<int> &tags, const
     QVector<int> found;
     ObjectNameIndex *index = ObjectNameIndex::of(root);
     if (!index) {
+        const QSet<QString> wanted(names.cbegin(), names.cend());
         for (int i = tags.size() - 1; i >= 0 && found.size() < most; --i) {
             const TDF_Label object = objectLabel(root, tags[i]);
-            if (isObjectLabel(object) && names.contains(objectName(object)))
+            if (isObjectLabel(object) && wanted.contains(objectName(object)))
                 found.append(i);
         }
         return found;
@@ -385,15 +387,18 @@ QVector<int> objectTagsNamed(const TDF_Label &root, const QString &name)
 
 QHash<QString, TDF_Label> findObjectsInTags(const TDF_Label &root, const QVector<int> &tags, const QStringList &names)
 {
-    const QSet<QString> wanted(names.cbegin(), names.cend());
+    const QSet<QString> set(names.cbegin(), names.cend());
+    const QStringList wanted(set.cbegin(), set.cend());
     QHash<QString, TDF_Label> found;
-    for (int i = tags.size() - 1; i >= 0 && found.size() < wanted.size(); --i) {
+    // Every entry bearing one of the names, the last first: the first met of each name is
+    // the one findObjectInTags gives.
+    for (const int i : entriesNamed(root, tags, wanted, std::numeric_limits<int>::max())) {
         const TDF_Label object = objectLabel(root, tags[i]);
-        if (!isObjectLabel(object))
-            continue;
         const QString name = objectName(object);
-        if (wanted.contains(name) && !found.contains(name))
+        if (!found.contains(name))
             found.insert(name, object);
+        if (found.size() == wanted.size())
+            break;
     }
     return found;
 }
