@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
@@ -73,8 +74,11 @@ void ListBox::startDrag(Qt::DropActions)
 
 AddObjects::AddObjects(const QString &folder, QWidget *parent)
     : QWidget(parent), folderCombo(new QComboBox), modelList(new ListBox), backButton(new QToolButton),
-      forwardButton(new QToolButton), folderPath(folder)
+      forwardButton(new QToolButton), folderPath(folder), m_thumbnailTimer(new QTimer(this))
 {
+    m_thumbnailTimer->setSingleShot(true);
+    m_thumbnailTimer->setInterval(0);
+    connect(m_thumbnailTimer, &QTimer::timeout, this, &AddObjects::makeNextThumbnails);
     const QIcon standard = style()->standardIcon(QStyle::SP_DirIcon);
     folderIcon.addPixmap(standard.pixmap(16, 16));
     folderIcon.addPixmap(standard.pixmap(32, 32));
@@ -199,24 +203,49 @@ void AddObjects::showFolder()
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name);
     const QStringList files = dir.entryList();
-    QMap<QString, QPixmap> thumbnails;
-    if (!files.isEmpty()) {
-        QVector<ThumbnailRequest> requests;
-        for (const QString &file : files) {
-            const QString path = folderPath + QLatin1Char('/') + file;
-            requests.append({path, thumbnailEditTime(path), 128, 128});
-        }
-        openSettingsConnection(ConnectionKinds::CacheImage);
-        thumbnails = cachedThumbnails(thumbnailCacheFile(), requests);
-        closeSettingsConnection(ConnectionKinds::CacheImage);
-    }
+    m_pendingThumbnails.clear();
     for (const QString &file : files) {
         const QString path = folderPath + QLatin1Char('/') + file;
-        auto *item = new QListWidgetItem(QIcon(thumbnails.value(path, QPixmap())), modelName(path));
+        auto *item = new QListWidgetItem(modelName(path));
         item->setSizeHint(QSize(128, 178));
         item->setData(PathRole, path);
+        m_pendingThumbnails.append(modelList->count());
         modelList->addItem(item);
     }
+    if (!m_pendingThumbnails.isEmpty())
+        m_thumbnailTimer->start();
+}
+
+void AddObjects::makeNextThumbnails()
+{
+    // A model whose thumbnail is made costs about 15 ms, one read from the cache well under
+    // one: eight at a time keep the panel answering between them.
+    constexpr int AtOnce = 8;
+    QVector<ThumbnailRequest> requests;
+    QVector<QListWidgetItem *> items;
+    while (!m_pendingThumbnails.isEmpty() && requests.size() < AtOnce) {
+        QListWidgetItem *item = modelList->item(m_pendingThumbnails.takeFirst());
+        if (!item)
+            continue;
+        const QString path = item->data(PathRole).toString();
+        requests.append({path, thumbnailEditTime(path), 128, 128});
+        items.append(item);
+    }
+    if (requests.isEmpty())
+        return;
+    openSettingsConnection(ConnectionKinds::CacheImage);
+    const QMap<QString, QPixmap> thumbnails = cachedThumbnails(thumbnailCacheFile(), requests);
+    closeSettingsConnection(ConnectionKinds::CacheImage);
+    // A cache that cannot be opened answers nothing (and has said why once): the models
+    // stay listed without thumbnails.
+    if (thumbnails.isEmpty()) {
+        m_pendingThumbnails.clear();
+        return;
+    }
+    for (QListWidgetItem *item : qAsConst(items))
+        item->setIcon(QIcon(thumbnails.value(item->data(PathRole).toString())));
+    if (!m_pendingThumbnails.isEmpty())
+        m_thumbnailTimer->start();
 }
 
 void AddObjects::goTo(const QString &folder)
