@@ -5,8 +5,9 @@
 //    prints the cost of the n-th piece (the mean of the twenty around it, five of each
 //    kind) against the 10th, the cost of each twenty, and the whole;
 //  - changing calls: SetMaterial, move, group, CreateAttrib, ContactLine, FindFreeName and
-//    box, each timed on 200 objects of a document of 10 objects and of one of 10,000 (the
-//    same run, the second grown from the first), and their ratio;
+//    box, each timed on 200 objects (FindFreeName, which is quick, 5000 times) of a
+//    document of 10 objects and of one of 10,000 (the same run, the second grown from the
+//    first), and their ratio;
 //  - appending: 500 catalogue models of the installation appended one after another, the
 //    cost of each hundred.
 // Each step is one run of the editor, timed by its macro. Figures, not a test: it never fails.
@@ -124,10 +125,11 @@ int main(int argc, char **argv)
     // Before each timed loop one call of each kind: the first change after many objects were
     // added commits what they wrote, which is no cost of the call timed.
     const QString timed = QStringLiteral(
-        "function timed(label, name, call) {\n"
+        "function timed(label, name, call, times) {\n"
+        "    times = times || 200;\n"
         "    var t = new Date().getTime();\n"
-        "    for (var i = 0; i < 200; i++) call(i);\n"
-        "    history(label + ' ' + name + ' ' + ((new Date().getTime() - t) * 5) + ' us');\n"
+        "    for (var i = 0; i < times; i++) call(i);\n"
+        "    history(label + ' ' + name + ' ' + ((new Date().getTime() - t) * 1000 / times) + ' us');\n"
         "}\n"
         "function calls(label) {\n"
         "    for (var i = 0; i < 200; i++) { box(i * 10, 100, 0, i * 10 + 5, 105, 5, 'p' + label + i);\n"
@@ -139,7 +141,7 @@ int main(int argc, char **argv)
         "    timed(label, 'CreateAttrib', function (i) { CreateAttrib('g' + label + i, 'A', 0, i); });\n"
         "    timed(label, 'ContactLine', function (i) { ContactLine('g' + label + i, 0, 0, 0, 5, 0, 0, 0); });\n"
         "    volume('f0');\n"
-        "    timed(label, 'FindFreeName', function (i) { FindFreeName('p' + label); });\n"
+        "    timed(label, 'FindFreeName', function (i) { FindFreeName('p' + label); }, 5000);\n"
         "    volume('f0');\n"
         "    timed(label, 'box', function (i) { box(i * 10, 300, 0, i * 10 + 5, 305, 5, 'r' + label + i); });\n"
         "    volume('f0');\n"

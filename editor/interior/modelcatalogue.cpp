@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -23,6 +24,8 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -218,12 +221,15 @@ void AddObjects::showFolder()
 
 void AddObjects::makeNextThumbnails()
 {
-    // A model whose thumbnail is made costs about 15 ms, one read from the cache well under
-    // one: eight at a time keep the panel answering between them.
-    constexpr int AtOnce = 8;
+    // A thumbnail made costs a few to 15 ms, one read from the cache well under one, and each
+    // round stores what it made in a transaction of its own (some 25 ms): a round takes as
+    // many as last took about 40 to 80 ms, so that the panel answers between rounds and
+    // cached thumbnails come in few of them.
+    QElapsedTimer clock;
+    clock.start();
     QVector<ThumbnailRequest> requests;
     QVector<QListWidgetItem *> items;
-    while (!m_pendingThumbnails.isEmpty() && requests.size() < AtOnce) {
+    while (!m_pendingThumbnails.isEmpty() && requests.size() < m_thumbnailRound) {
         QListWidgetItem *item = modelList->item(m_pendingThumbnails.takeFirst());
         if (!item)
             continue;
@@ -244,6 +250,11 @@ void AddObjects::makeNextThumbnails()
     }
     for (QListWidgetItem *item : qAsConst(items))
         item->setIcon(QIcon(thumbnails.value(item->data(PathRole).toString())));
+    const qint64 took = clock.elapsed();
+    if (took < 40 && requests.size() == m_thumbnailRound)
+        m_thumbnailRound = std::min(m_thumbnailRound * 2, 1024);
+    else if (took > 80)
+        m_thumbnailRound = std::max(m_thumbnailRound / 2, 1);
     if (!m_pendingThumbnails.isEmpty())
         m_thumbnailTimer->start();
 }

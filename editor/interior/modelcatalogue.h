@@ -78,4 +78,6 @@ private:
     // Rows of modelList whose thumbnails are still to come, first shown first.
     QVector<int> m_pendingThumbnails;
     QTimer *m_thumbnailTimer;
+    // How many thumbnails the next round reads or makes.
+    int m_thumbnailRound = 8;
 };
