@@ -41,6 +41,15 @@ FFirms::FFirms(const int &page) : QDialog(nullptr)
         auto *item = new QListWidgetItem(QIcon(QLatin1String(category[1])), QString::fromUtf8(category[0]), selectCategory);
         item->setTextAlignment(Qt::AlignCenter);
     }
+    // The designed width leaves a longer word of a caption cut under a larger
+    // font: the list is widened until its widest word fits beside the margins.
+    int widestWord = 0;
+    for (const auto &category : categories) {
+        for (const QString &word : QString::fromUtf8(category[0]).split(QLatin1Char(' ')))
+            widestWord = qMax(widestWord, selectCategory->fontMetrics().horizontalAdvance(word));
+    }
+    const int margins = 2 * selectCategory->spacing() + 2 * selectCategory->frameWidth() + 8;
+    selectCategory->setFixedWidth(qMax(75, widestWord + margins));
     categorys = new QStackedWidget(this);
     categorys->setObjectName(QStringLiteral("categorys"));
     static const char *const containers[][2] = {

@@ -27,8 +27,8 @@ constexpr int kMostContourPoints = 10000;
 // time the cube of their count: 1,600 points (a grid of 40 x 40) about 3 s.
 constexpr int kMostSurfacePoints = 1600;
 // The lettering of a drawing's text: every stroke of every letter is an edge of its own in
-// the shape, its mesh and its presentation (a blank or a character the font lacks costs
-// nothing): 60,000 strokes (4,000 eights, some 12,800 characters of Russian prose) about
+// the shape, its mesh and its presentation (a blank costs nothing, a character the font
+// lacks the four strokes of the box drawn in its place): 60,000 strokes (4,000 eights, some 12,800 characters of Russian prose) about
 // 2 s and 310 MB with the save.
 constexpr int kMostTextStrokes = 60000;
 // The motifs of a hatch, three strokes each: 20,000 motifs about 2 s and 300 MB with the

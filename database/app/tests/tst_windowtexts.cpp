@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -71,6 +72,18 @@ QStringList cutTexts(QWidget *window)
                            .arg(describe(view))
                            .arg(view->horizontalHeader()->length())
                            .arg(view->viewport()->width());
+        } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+            // An item's caption wraps between its words, so each word must fit the item.
+            for (int row = 0; row < list->count(); ++row) {
+                const QListWidgetItem *item = list->item(row);
+                const int room = list->visualItemRect(item).intersected(list->viewport()->rect()).width();
+                for (const QString &word : item->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    const int needed = QFontMetrics(list->font()).horizontalAdvance(word) + 4;
+                    if (room < needed)
+                        cut << QStringLiteral("%1, пункт «%2»: слово «%3» %4 из %5")
+                                   .arg(describe(list), item->text(), word).arg(room).arg(needed);
+                }
+            }
         }
     }
     return cut;
