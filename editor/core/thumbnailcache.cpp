@@ -7,9 +7,7 @@
 #include "editor/core/documentpreview.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/settingsstore.h"
-#include "editor/core/viewcursors.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -83,7 +81,6 @@ QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<
         }
     }
 
-    QApplication::setOverrideCursor(*cursorForMode(Cursor::Wait));
     db.transaction();
     bool ok = true;
     {
@@ -140,7 +137,6 @@ QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<
     } else {
         db.rollback();
     }
-    QApplication::restoreOverrideCursor();
     db.close();
     return result;
 }

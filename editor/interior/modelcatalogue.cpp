@@ -242,14 +242,15 @@ void AddObjects::makeNextThumbnails()
     openSettingsConnection(ConnectionKinds::CacheImage);
     const QMap<QString, QPixmap> thumbnails = cachedThumbnails(thumbnailCacheFile(), requests);
     closeSettingsConnection(ConnectionKinds::CacheImage);
-    // A cache that cannot be opened answers nothing (and has said why once): the models
-    // stay listed without thumbnails.
-    if (thumbnails.isEmpty()) {
+    for (QListWidgetItem *item : qAsConst(items))
+        if (thumbnails.contains(item->data(PathRole).toString()))
+            item->setIcon(QIcon(thumbnails.value(item->data(PathRole).toString())));
+    // A cache that cannot be opened or written answers short, having said why: it is not
+    // asked again for every round, the models left stay listed without thumbnails.
+    if (thumbnails.size() < requests.size()) {
         m_pendingThumbnails.clear();
         return;
     }
-    for (QListWidgetItem *item : qAsConst(items))
-        item->setIcon(QIcon(thumbnails.value(item->data(PathRole).toString())));
     const qint64 took = clock.elapsed();
     if (took < 40 && requests.size() == m_thumbnailRound)
         m_thumbnailRound = std::min(m_thumbnailRound * 2, 1024);

@@ -1,5 +1,6 @@
 // The model catalogue panel on a real models folder: its folder tree, the listing with
-// thumbnails, navigation with its history, the drag data and the insert by double click.
+// thumbnails (which come after it), navigation with its history, the drag data and the
+// insert by double click.
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentpreview.h"
 #include "editor/core/macroanalizer.h"
@@ -10,11 +11,13 @@
 #include "editor/interior/modelcatalogue.h"
 #include "editor/modeling/modelcommon.h"
 #include "editor/modeling/modelingregistry.h"
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/editorfixture.h"
 #include "tests/support/testenv.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -284,8 +287,34 @@ void TestCatalogue::thumbnailsFollowTheListing()
     QCOMPARE(panel.thumbnailsPending(), 4);
     QTRY_COMPARE(panel.thumbnailsPending(), 0);
     QCOMPARE(texts(list(panel)), QStringList({"B", "D", "a", "c"}));
+
+    // A cache that refuses to store says so once, and the models stay listed without
+    // thumbnails.
+    const QString other = models() + QStringLiteral("/Кухни/низ");
     for (int i = 0; i < count; ++i)
+        QVERIFY(QFile::copy(withPreview, other + QStringLiteral("/н%1.xml").arg(i, 2, 10, QLatin1Char('0'))));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("catalogueTrigger"));
+        db.setDatabaseName(thumbnailCacheFile());
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER NoNewRows BEFORE INSERT ON FileCache BEGIN SELECT RAISE(ABORT, 'full'); END")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("catalogueTrigger"));
+    {
+        brvtest::DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        AddObjects refused(other);
+        refused.show();
+        QCOMPARE(list(refused)->count(), count);
+        QTRY_COMPARE(refused.thumbnailsPending(), 0);
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Не смогли создать кэш изображения.")});
+        QCOMPARE(list(refused)->count(), count);
+    }
+    for (int i = 0; i < count; ++i) {
         QFile::remove(folder + QStringLiteral("/м%1.xml").arg(i, 2, 10, QLatin1Char('0')));
+        QFile::remove(other + QStringLiteral("/н%1.xml").arg(i, 2, 10, QLatin1Char('0')));
+    }
 }
 
 QTEST_MAIN(TestCatalogue)
