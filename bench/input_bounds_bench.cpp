@@ -8,19 +8,28 @@
 // megabytes on a 2-core machine; the figures behind the bounds of editor/core/inputbounds.h
 // and editor/script/scriptsupport.h stand in bench/input_bounds.md.
 //
+// The spline's points are made here and written into the macro, so that the figures of its
+// bound are printed beside each run: the knots the approximation ended with (or the most it
+// was let try when refused), the fewest the points show it needs, the most allowed for
+// their count, and the work of its tries (points times poles) against its bound.
+//
 // Usage: bench_input_bounds [kind ...] [--sizes n,n,...] [--limit seconds]
 // Without a kind every kind runs over its own sizes (a few minutes); --sizes replaces them,
 // --limit ends a run that lasts longer (60 s by default) and says so.
 
 #include "bench/editorrun.h"
+#include "editor/core/inputbounds.h"
+#include "editor/modeling/splinefit.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -35,6 +44,86 @@ const char *const NamedPoints = "var names = [];\n"
                                 "for (var i = 0; i < n; ++i) { var q = at(i); point(q[0], q[1], q[2], 'p' + i); "
                                 "names.push('p' + i); }\nvar list = names.join(' ');\n";
 
+// The points of the spline kinds, n of them.
+using Points = QVector<gp_Pnt> (*)(qint64 n);
+
+// A gentle outline: one sweep of an arc, whatever the number of points.
+QVector<gp_Pnt> arc(qint64 n)
+{
+    QVector<gp_Pnt> p;
+    for (qint64 i = 0; i < n; ++i)
+        p << gp_Pnt(1000 * std::cos(M_PI * i / n), 600 * std::sin(M_PI * i / n), 0);
+    return p;
+}
+
+// A wavy one: a new bend every few tens of points (a bend every 15 points).
+QVector<gp_Pnt> wavy(qint64 n)
+{
+    QVector<gp_Pnt> p;
+    for (qint64 i = 0; i < n; ++i)
+        p << gp_Pnt(i * 10, 300 * std::sin(i / 15.0), 100 * std::cos(i / 40.0));
+    return p;
+}
+
+// A traced outline: a closed contour with five lobes and three dents, its coordinates given
+// to a thousandth (as a digitiser writes them), or to a hundredth, which is coarser than the
+// spline's tolerance and makes the curve follow every rounding.
+QVector<gp_Pnt> outline(qint64 n, double step)
+{
+    QVector<gp_Pnt> p;
+    for (qint64 i = 0; i < n; ++i) {
+        const double t = 2 * M_PI * i / (n - 1);
+        const double r = 400 + 40 * std::sin(5 * t) + 15 * std::cos(3 * t);
+        p << gp_Pnt(std::round(r * std::cos(t) / step) * step, std::round(r * std::sin(t) / step) * step, 0);
+    }
+    return p;
+}
+QVector<gp_Pnt> traced(qint64 n) { return outline(n, 0.001); }
+QVector<gp_Pnt> tracedCoarse(qint64 n) { return outline(n, 0.01); }
+
+QVector<gp_Pnt> scattered(qint64 n)
+{
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> unit(0, 1000);
+    QVector<gp_Pnt> p;
+    for (qint64 i = 0; i < n; ++i) {
+        const double x = unit(random), y = unit(random), z = unit(random);
+        p << gp_Pnt(x, y, z);
+    }
+    return p;
+}
+
+// The macro's array of the points, every number as it is.
+QByteArray pointsArray(const QVector<gp_Pnt> &points)
+{
+    QByteArray text = "var p = [";
+    for (int i = 0; i < points.size(); ++i) {
+        if (i)
+            text += ',';
+        text += QByteArray::number(points[i].X(), 'g', 17) + ',' + QByteArray::number(points[i].Y(), 'g', 17) + ','
+                + QByteArray::number(points[i].Z(), 'g', 17);
+    }
+    return text + "];\n";
+}
+
+// The figures of the spline's bound for the points: the approximation's knots (or the most
+// tried when refused), the fewest the points show, the most allowed, the work of the tries.
+QByteArray splineMeasure(const QVector<gp_Pnt> &points)
+{
+    const int n = points.size();
+    if (n > inputbounds::kMostSplinePoints)
+        return "past the points' bound";
+    const splinefit::Approximation fit = splinefit::approximate(points);
+    const int most = splinefit::mostKnots(n);
+    return QStringLiteral("knots %1%2, least %3, most %4, work %5")
+        .arg(fit.knots)
+        .arg(fit.curve.IsNull() ? QStringLiteral(" (refused)") : QString())
+        .arg(splinefit::leastKnots(points))
+        .arg(most == 0 ? QStringLiteral("any") : QString::number(most))
+        .arg(splinefit::workUpTo(n, fit.knots), 0, 'g', 3)
+        .toUtf8();
+}
+
 struct Kind
 {
     const char *name;
@@ -44,24 +133,21 @@ struct Kind
     const char *shown; // a query that shows what the call made (held back while a macro runs)
     bool save;        // what it made is saved and the save timed
     QList<qint64> sizes;
+    Points points = nullptr; // the spline's points, made here (make is then empty)
 };
 
 const QList<Kind> &kinds()
 {
     static const QList<Kind> all = {
-        // A gentle outline: one sweep of an arc, whatever the number of points.
-        {"spline-arc", "points",
-         "var p = [];\nfor (var i = 0; i < n; ++i) { var a = Math.PI * i / n; p.push(1000 * Math.cos(a), 600 * Math.sin(a), 0); }\n",
-         "spline(p, 'c');", "length('c')", true, {100, 500, 800, 801}},
-        // A wavy one: a new bend every few tens of points.
-        {"spline-smooth", "points",
-         "var p = [];\nfor (var i = 0; i < n; ++i) p.push(i * 10, 300 * Math.sin(i / 15), 100 * Math.cos(i / 40));\n",
-         "spline(p, 'c');", "length('c')", true, {100, 500, 800, 801}},
-        {"spline-scattered", "points", "var p = [];\nfor (var i = 0; i < n; ++i) p.push(rnd() * 1000, rnd() * 1000, rnd() * 1000);\n",
-         "spline(p, 'c');", "length('c')", true, {500, 600, 700, 800, 801}},
+        {"spline-arc", "points", "", "spline(p, 'c');", "length('c')", true, {1000, 5000, 8000, 10000, 10001}, arc},
+        {"spline-smooth", "points", "", "spline(p, 'c');", "length('c')", true, {1000, 2000, 2200, 3000, 5000}, wavy},
+        {"spline-traced", "points", "", "spline(p, 'c');", "length('c')", true, {2000, 5000, 10000}, traced},
+        {"spline-traced-coarse", "points", "", "spline(p, 'c');", "length('c')", true, {1000, 1500, 2000}, tracedCoarse},
+        {"spline-scattered", "points", "", "spline(p, 'c');", "length('c')", true, {1000, 1500, 1600, 2000, 2500, 5000},
+         scattered},
         {"spline-names", "points",
          "function at(i) { return [i * 10, 300 * Math.sin(i / 15), 0]; }\n", "spline(list, 'c');", "length('c')", true,
-         {200, 800, 801}},
+         {200, 800, 2000}},
         {"bezier", "poles", "var p = [];\nfor (var i = 0; i < n; ++i) p.push(i * 10, 300 * Math.sin(i / 3), 0);\n",
          "bezier(p, 'c');", "length('c')", true, {10, 26, 27}},
         {"polygon", "points",
@@ -146,6 +232,8 @@ bench::EditorRun run(const QString &appFolder, const QString &work, const QByteA
 QByteArray program(const Kind &kind, qint64 n, const QString &work)
 {
     QByteArray text = "\xEF\xBB\xBFnewdoc();\nvar n = " + QByteArray::number(n) + ";\n" + Random + kind.make;
+    if (kind.points)
+        text += pointsArray(kind.points(n));
     if (QByteArray(kind.call).contains("list"))
         text += NamedPoints;
     const QByteArray call = QByteArray(kind.call).replace("@WORK", QFile::encodeName(work));
@@ -193,7 +281,7 @@ int main(int argc, char **argv)
     run(appFolder, work.path(), idle, limit);
     const bench::EditorRun empty = run(appFolder, work.path(), idle, limit);
     std::printf("start-up: %.2f s (cpu %.2f s), peak %ld MB\n", empty.seconds, empty.cpuSeconds, empty.peakKilobytes / 1024);
-    std::printf("%-18s %10s %10s %9s %9s %9s %9s  %s\n", "kind", "size", "unit", "call s", "save s", "run cpu s",
+    std::printf("%-20s %10s %10s %9s %9s %9s %9s  %s\n", "kind", "size", "unit", "call s", "save s", "run cpu s",
                 "peak MB", "outcome");
     const QRegularExpression figuresLine(QStringLiteral("#figures (\\d+) (\\d+) ([^\\n]*)"));
     for (const Kind &kind : kinds()) {
@@ -203,14 +291,16 @@ int main(int argc, char **argv)
             const bench::EditorRun f = run(appFolder, work.path(), program(kind, n, work.path()), limit);
             const QRegularExpressionMatch m = figuresLine.match(f.history);
             if (!f.finished || !m.hasMatch()) {
-                std::printf("%-18s %10lld %10s  %s\n", kind.name, n, kind.what,
+                std::printf("%-20s %10lld %10s  %s\n", kind.name, n, kind.what,
                             f.finished ? qPrintable(QStringLiteral("failed: ") + f.history.right(300).simplified())
                                        : qPrintable(QStringLiteral("over %1 s").arg(limit)));
             } else {
-                std::printf("%-18s %10lld %10s %9.2f %9.2f %9.2f %9ld  %s\n", kind.name, n, kind.what,
+                std::printf("%-20s %10lld %10s %9.2f %9.2f %9.2f %9ld  %s\n", kind.name, n, kind.what,
                             m.captured(1).toDouble() / 1e3, m.captured(2).toDouble() / 1e3, f.cpuSeconds,
                             f.peakKilobytes / 1024, qPrintable(m.captured(3).left(110)));
             }
+            if (kind.points)
+                std::printf("%-20s %10lld %10s  %s\n", "", n, "", splineMeasure(kind.points(n)).constData());
             std::fflush(stdout);
         }
     }

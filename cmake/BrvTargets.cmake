@@ -37,14 +37,16 @@ function(brv_program name)
   add_dependencies(${name} brv_stage_app)
 endfunction()
 
-# brv_test(<name> LABEL unit|gui|gl SOURCES ... [LIBS ...] [TIMEOUT s])
+# brv_test(<name> LABEL unit|gui|gl SOURCES ... [LIBS ...] [TIMEOUT s] [LOCALES])
 #  unit and gui tests run on the offscreen platform; gl tests run on an Xvfb display of
 #  their own (tests/support/run-on-own-display), since tests run in parallel on one display
-#  take each other's focus and pointer and cover each other's windows.
+#  take each other's focus and pointer and cover each other's windows. A test with LOCALES
+#  runs twice, under a Russian locale and under C (<name>_ru, <name>_c): a workshop's
+#  machine writes numbers with a decimal comma.
 set(BRV_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor applied to every test's time limit")
 
 function(brv_test name)
-  cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "LOCALES" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
@@ -57,16 +59,25 @@ function(brv_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE brv_deps Qt5::Test brv_test_support brv_test_prompts ${A_LIBS})
   brv_use_pch(${name})
-  if(A_LABEL STREQUAL "gl")
-    add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display $<TARGET_FILE:${name}>)
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-  endif()
   set(env "BRV_APP_DIR=${BRV_APP_DIR}" "BRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(A_LABEL STREQUAL "gl")
+    set(command bash ${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display $<TARGET_FILE:${name}>)
     list(APPEND env "QT_QPA_PLATFORM=xcb" "LIBGL_ALWAYS_SOFTWARE=1")
   else()
+    set(command ${name})
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
+  if(A_LOCALES)
+    foreach(variant "ru;ru_RU.UTF-8" "c;C")
+      list(GET variant 0 suffix)
+      list(GET variant 1 locale)
+      add_test(NAME ${name}_${suffix} COMMAND ${command})
+      set_tests_properties(${name}_${suffix} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
+                           ENVIRONMENT "${env};LANG=${locale};LC_ALL=${locale}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${command})
+    set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
+  endif()
 endfunction()
+

@@ -5,6 +5,7 @@
 #include <QSqlError>
 
 #include <cerrno>
+#include <cstring>
 
 namespace brv {
 
@@ -133,6 +134,12 @@ QString outOfMemoryText()
 QString russianErrorText(const QString &text)
 {
     const QString trimmed = text.trimmed();
+    // A system text in the words of a Russian locale (strerror under ru_RU) is said in the
+    // program's words, as under any other locale.
+    for (const SystemWording &w : kSystemWordings) {
+        if (trimmed.compare(QString::fromLocal8Bit(std::strerror(w.code)), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(w.russian);
+    }
     if (!hasEnglish(trimmed))
         return trimmed;
     if (trimmed.contains(QLatin1String("bad_alloc")) || trimmed.contains(QLatin1String("bad_array_new_length")))

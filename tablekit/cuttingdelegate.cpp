@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
-#include <QValidator>
 #include <QStyle>
 
 #include <limits>
@@ -25,31 +23,6 @@ QIcon iconOf(const QVariant &value)
         return QIcon(qvariant_cast<QPixmap>(value));
     return QIcon();
 }
-
-// A signed number, however long (a sign and digits only).
-bool plainNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
-    return number.match(text).hasMatch();
-}
-
-// The editor of a bounded number column refuses a keystroke that would go above the bound.
-class BoundValidator : public QValidator
-{
-public:
-    BoundValidator(int maximum, QObject *parent) : QValidator(parent), m_maximum(maximum) {}
-    State validate(QString &input, int &) const override
-    {
-        if (!plainNumber(input))
-            return Acceptable; // stored as 0, as before
-        bool ok = false;
-        const qlonglong value = input.toLongLong(&ok);
-        return ok && qAbs(value) <= m_maximum ? Acceptable : Invalid;
-    }
-
-private:
-    int m_maximum;
-};
 
 } // namespace
 
@@ -77,25 +50,15 @@ void CuttingDelegate::setColumnModel(const int &column, QAbstractItemModel *mode
     columnModels.insert(column, model);
 }
 
-bool CuttingDelegate::cuttingNumberText(int column, const QString &text, QString *stored) const
+brv::NumberRange CuttingDelegate::columnNumberRange(int column) const
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        *stored = QString();
-        return true;
-    }
-    const auto maximum = columnMaximum.constFind(column);
-    if (plainNumber(trimmed)) {
-        bool ok = false;
-        const qlonglong value = qAbs(trimmed.toLongLong(&ok));
-        const qlonglong bound = maximum != columnMaximum.constEnd() ? maximum.value() : std::numeric_limits<int>::max();
-        if (!ok || value > bound)
-            return false;
-        *stored = QString::number(value);
-        return true;
-    }
-    *stored = QStringLiteral("0");
-    return true;
+    return brv::NumberRange::whole(0, columnMaximum.value(column, std::numeric_limits<int>::max())).orEmpty();
+}
+
+bool CuttingDelegate::cuttingNumberText(const QModelIndex &cell, const QString &text, QString *stored,
+                                        QString *problem) const
+{
+    return cellNumberText(cell, text, columnNumberRange(cell.column()), 0, stored, problem, false);
 }
 
 QWidget *CuttingDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -107,9 +70,9 @@ QWidget *CuttingDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
         edit->setText(index.data(Qt::EditRole).toString());
         const auto maximum = columnMaximum.constFind(index.column());
         if (kind == IntegerCell && maximum != columnMaximum.constEnd()) {
-            edit->setValidator(new BoundValidator(maximum.value(), edit));
-            const QString bound = QStringLiteral("Не больше %1").arg(maximum.value());
-            edit->setToolTip(bound);
+            // The bound is said, never kept by dropping keys: a larger number is refused with
+            // a word when the edit ends.
+            edit->setToolTip(QStringLiteral("Не больше %1").arg(maximum.value()));
             edit->setPlaceholderText(QStringLiteral("0…%1").arg(maximum.value()));
         }
         connect(edit, &QLineEdit::textChanged, this, &CuttingDelegate::valueChanged);
@@ -137,7 +100,7 @@ void CuttingDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, c
     case IntegerCell:
         if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
             QString stored;
-            if (cuttingNumberText(index.column(), edit->text(), &stored))
+            if (storedCellNumber(editor, index, edit->text(), columnNumberRange(index.column()), 0, &stored))
                 model->setData(index, stored, Qt::EditRole);
         }
         return;

@@ -29,16 +29,25 @@ public:
     // swatch, and never less than the given least width.
     static int listColumnWidth(const QAbstractItemModel *items, const QFontMetrics &metrics, int least = 80);
     // What a number column stores for a typed or pasted text, the one check of the cell
-    // editor and of a paste. Empty stays empty; a number is stored without its sign; other
-    // text is stored as 0. False (and nothing to store) when the number is above the
-    // column's maximum.
-    bool cuttingNumberText(int column, const QString &text, QString *stored) const;
+    // editor and of a paste, through the reader of typed numbers: empty stays empty, a whole
+    // number from 0 to the column's maximum is stored as its digits. False, and why in
+    // `problem` (naming the column and its range), for anything else: a negative number,
+    // one above the maximum, a fraction, a text that is no number.
+    bool cuttingNumberText(const QModelIndex &cell, const QString &text, QString *stored, QString *problem = nullptr) const;
+    // The range a number column takes.
+    brv::NumberRange columnNumberRange(int column) const;
+    // A column of numbers: its cells edit whole numbers, or it has a bound (the trims, set
+    // through their dialog).
+    bool isNumberColumn(int column) const
+    {
+        return columnKinds.value(column, TextCell) == IntegerCell || columnMaximum.contains(column);
+    }
 
     // A column without a kind is text.
     QHash<int, CellKind> columnKinds;
     QHash<int, QPointer<QAbstractItemModel>> columnModels;
     // The largest number a column takes (sizes, trims, counts); the cell editor refuses more
-    // and says so.
+    // and says so (a column without one takes what an int holds).
     QHash<int, int> columnMaximum;
 
 protected:

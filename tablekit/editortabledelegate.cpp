@@ -1,7 +1,5 @@
 #include "tablekit/editortabledelegate.h"
 
-#include "common/finitenumber.h"
-
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -15,13 +13,18 @@
 
 namespace {
 
-// Typed numbers are read with a point as decimal separator; text that is no finite number
-// ("inf" and "nan" included) is 0.
-double typedReal(const QString &text)
+// What the number cells of the settings tables take: sizes, scales and counts, none below
+// zero, a fraction from 0 to 1.
+brv::NumberRange cellRange(EditorTableDelegate::EditorCell kind)
 {
-    double value = 0.0;
-    brv::parseFiniteNumber(text, &value);
-    return value;
+    switch (kind) {
+    case EditorTableDelegate::EditorInteger:
+        return brv::NumberRange::whole(0, 999999999).orEmpty();
+    case EditorTableDelegate::EditorFraction:
+        return brv::NumberRange::real(0, 1, brv::kAnyDecimals).orEmpty();
+    default:
+        return brv::NumberRange::real(0, brv::kMostTypedValue, brv::kAnyDecimals).orEmpty();
+    }
 }
 
 } // namespace
@@ -47,7 +50,7 @@ QWidget *EditorTableDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     case EditorFraction: {
         auto *edit = new QLineEdit(parent);
         edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
-        edit->setText(index.data(Qt::EditRole).toString());
+        edit->setText(kind == EditorText ? index.data(Qt::EditRole).toString() : shownCellNumber(index.data(Qt::EditRole)));
         connect(edit, &QLineEdit::textChanged, this, &EditorTableDelegate::valueChanged);
         return kind == EditorText ? edit : numberEditor(edit);
     }
@@ -84,19 +87,15 @@ void EditorTableDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         model->setData(index, text, Qt::EditRole);
         return;
     case EditorReal:
-        model->setData(index, text.isEmpty() ? QString() : QString::number(std::fabs(typedReal(text)), 'g', 6),
-                       Qt::EditRole);
-        return;
     case EditorInteger:
-        model->setData(index, text.isEmpty() ? QString() : QString::number(qAbs(text.toInt(nullptr, 10))),
-                       Qt::EditRole);
+    case EditorFraction: {
+        // A negative value or a fraction past 1 is refused, never turned into another number.
+        QString stored;
+        if (storedCellNumber(editor, index, text, rangeOf(index, cellRange(kind)).orEmpty(),
+                             kind == EditorInteger ? 0 : -1, &stored))
+            model->setData(index, stored, Qt::EditRole);
         return;
-    case EditorFraction:
-        model->setData(index,
-                       text.isEmpty() ? QString()
-                                      : QString::number(qMin(1.0, std::fabs(typedReal(text))), 'g', 6),
-                       Qt::EditRole);
-        return;
+    }
     default:
         return;
     }
@@ -122,7 +121,7 @@ void EditorTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
             return;
         fillSelection(painter, option);
         if (!value.isNull())
-            drawCellText(painter, r, alignment, value.toString());
+            drawCellText(painter, r, alignment, kind == EditorText ? value.toString() : shownCellNumber(value));
         return;
     case EditorCheck:
         paintCheckBox(painter, option, index);

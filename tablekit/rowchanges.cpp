@@ -6,6 +6,33 @@
 
 namespace brv {
 
+QVariant modelRowKey(const MyModel *model, int row, const QString &table, const QString &keyField)
+{
+    // The key column by its name, else the first (the model's own keys are there).
+    const QSqlRecord now = model->record(row);
+    const QString key = now.indexOf(keyField) >= 0 ? now.value(keyField).toString()
+                                                   : model->data(model->index(row, 0), Qt::EditRole).toString();
+    if (model->isReadRow(row))
+        return key;
+    NewKey taken;
+    taken.table = table;
+    taken.keyField = keyField;
+    taken.key = key.toLongLong();
+    return newKeyValue(taken);
+}
+
+SqlStatement modelRowInsert(const MyModel *model, int row, const QString &table, const QString &keyField)
+{
+    return SqlStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES (?);").arg(table, keyField),
+                        {modelRowKey(model, row, table, keyField)});
+}
+
+SqlStatement modelRowDelete(const MyModel *model, int row, const QString &table, const QString &keyField)
+{
+    return SqlStatement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?;").arg(table, keyField),
+                        {modelRowKey(model, row, table, keyField)});
+}
+
 RowChange modelRowChange(const MyModel *model, int row, const QString &table, const QString &keyField,
                          const QStringList &fields, const QString &rowName, const QHash<QString, QString> &captions)
 {
@@ -15,7 +42,7 @@ RowChange modelRowChange(const MyModel *model, int row, const QString &table, co
     change.keyFields = QStringList{keyField};
     const QSqlRecord now = model->record(row);
     const QSqlRecord read = model->readRecord(row);
-    change.keyValues = QVariantList{now.value(keyField).toString()};
+    change.keyValues = QVariantList{modelRowKey(model, row, table, keyField)};
     change.rowName = rowName;
     const bool added = !model->isReadRow(row);
     for (const QString &field : fields) {

@@ -1,6 +1,8 @@
 #include "tablekit/tabledelegate.h"
 
 #include "common/picturefile.h"
+#include "common/storednumber.h"
+#include "tablekit/numberfields.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+
+#include <limits>
 
 namespace {
 
@@ -113,6 +117,64 @@ QWidget *TableDelegate::numberEditor(QWidget *editor)
     return editor;
 }
 
+brv::NumberRange TableDelegate::rangeOf(const QModelIndex &index, const brv::NumberRange &byKind) const
+{
+    const auto column = columnRanges.constFind(index.column());
+    if (column != columnRanges.constEnd())
+        return column.value();
+    return cellRanges.value(index, byKind);
+}
+
+QString TableDelegate::fieldNameOf(const QModelIndex &index) const
+{
+    const auto own = cellFieldNames.constFind(index);
+    if (own != cellFieldNames.constEnd())
+        return own.value();
+    const QString header = index.model() ? index.model()->headerData(index.column(), Qt::Horizontal).toString() : QString();
+    return header.isEmpty() ? QStringLiteral("столбец %1").arg(index.column() + 1) : header;
+}
+
+bool TableDelegate::cellNumberText(const QModelIndex &index, const QString &typed, const brv::NumberRange &range,
+                                   int decimals, QString *stored, QString *problem, bool namingKept) const
+{
+    const brv::TypedNumber number = brv::readTypedNumber(typed, range);
+    if (number.outcome == brv::TypedOutcome::Empty) {
+        *stored = QString();
+        return true;
+    }
+    if (number.read()) {
+        *stored = decimals >= 0 ? QString::number(number.value, 'f', decimals) : brv::storedNumberText(number.value);
+        return true;
+    }
+    if (problem) {
+        const QString kept = shownCellNumber(index.data(Qt::EditRole), decimals);
+        *problem = brv::typedNumberRefusal(fieldNameOf(index), typed, range, number.outcome, namingKept ? &kept : nullptr);
+    }
+    return false;
+}
+
+bool TableDelegate::storedCellNumber(QWidget *editor, const QModelIndex &index, const QString &typed,
+                                     const brv::NumberRange &range, int decimals, QString *stored) const
+{
+    QString problem;
+    if (cellNumberText(index, typed, range, decimals, stored, &problem))
+        return true;
+    brv::sayNumberRefusal(editor, problem);
+    // The editor's text goes back to the cell's value, and its owner hears so as of any edit
+    // (a refused first entry of a trailing row leaves no empty row behind).
+    emit const_cast<TableDelegate *>(this)->valueChanged(shownCellNumber(index.data(Qt::EditRole), decimals));
+    return false;
+}
+
+QString TableDelegate::shownCellNumber(const QVariant &stored, int decimals)
+{
+    double value = 0;
+    if (brv::storedReal(stored, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), &value)
+        != brv::StoredNumber::Read)
+        return stored.toString();
+    return brv::typedNumberText(value, decimals);
+}
+
 int TableDelegate::alignmentOf(const QModelIndex &index)
 {
     return index.data(Qt::TextAlignmentRole).toInt();
@@ -172,6 +234,9 @@ QList<IdName> TableDelegate::cellValueList(const QModelIndex &index) const
 
 void TableDelegate::clearSettings()
 {
+    columnRanges.clear();
+    cellRanges.clear();
+    cellFieldNames.clear();
     cellCaptions.clear();
     columnCaptions.clear();
     cellValueLists.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/idname.h"
+#include "common/typednumber.h"
 
 #include <QHash>
 #include <QImage>
@@ -54,6 +55,15 @@ public:
     // The price guides name the column captions so.
     QHash<int, QString> &columnTexts = columnCaptions;
 
+    // What a number cell takes where its kind's default does not say it (a coordinate that
+    // may be negative, a parameter between its limits), by column or by cell; the column's
+    // entry wins.
+    QHash<int, brv::NumberRange> columnRanges;
+    QHash<QModelIndex, brv::NumberRange> cellRanges;
+    // The name a refusal gives a cell that its column's header does not name (the value of
+    // a parameter is named by the parameter).
+    QHash<QModelIndex, QString> cellFieldNames;
+
 signals:
     void valueChanged(const QString &text);
 
@@ -83,6 +93,24 @@ protected:
     static void widenDropDown(QWidget *editor, int width);
     // Makes a double click in the editor of a number select all of it; returns the editor.
     static QWidget *numberEditor(QWidget *editor);
+
+    // The range of a number cell: its column's or its own, else the kind's default.
+    brv::NumberRange rangeOf(const QModelIndex &index, const brv::NumberRange &byKind) const;
+    // The name of the field a cell is: its own name, else its column's header.
+    QString fieldNameOf(const QModelIndex &index) const;
+    // The text typed into a number cell, through the one reader of typed numbers: true with
+    // the text to store (a point, as the tables have always held numbers; `decimals` digits
+    // after it, or as many as the number needs when negative; empty for a cleared cell),
+    // false after the refusal was said, the cell keeping its value.
+    bool storedCellNumber(QWidget *editor, const QModelIndex &index, const QString &typed,
+                          const brv::NumberRange &range, int decimals, QString *stored) const;
+    // The same without a word: why it was refused goes to `problem` (the value the cell keeps
+    // named), for a paste that says all its refusals at once.
+    bool cellNumberText(const QModelIndex &index, const QString &typed, const brv::NumberRange &range, int decimals,
+                        QString *stored, QString *problem, bool namingKept = true) const;
+    // The stored value of a number cell as its user writes it (a decimal comma), for its
+    // editor and its painting; a text that is no number as it stands.
+    static QString shownCellNumber(const QVariant &stored, int decimals = -1);
 
 private:
     static int measureNames(const QList<IdName> &items);

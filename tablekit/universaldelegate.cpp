@@ -1,5 +1,7 @@
 #include "tablekit/universaldelegate.h"
 
+#include "tablekit/numberfields.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +24,42 @@ void fillCombo(QComboBox *combo, const QList<IdName> &items)
 QString emptyListText()
 {
     return QStringLiteral("Список пуст: сначала заполните справочник");
+}
+
+// What a number cell of each kind takes unless its form says otherwise: counts, sizes,
+// prices and percentages, none of them below zero.
+brv::NumberRange kindRange(EditorKind kind)
+{
+    switch (kind) {
+    case EditorKind::Percent:
+        return brv::NumberRange::whole(0, 100);
+    case EditorKind::Money:
+    case EditorKind::ReadOnlyMoney:
+        return brv::NumberRange::real(0, brv::kMostTypedValue, 2);
+    case EditorKind::Decimal4:
+        return brv::NumberRange::real(0, brv::kMostTypedValue, 4);
+    case EditorKind::Integer:
+        return brv::NumberRange::whole(0, 999999999).orEmpty();
+    default:
+        return brv::NumberRange::real(0, brv::kMostTypedValue, brv::kAnyDecimals).orEmpty();
+    }
+}
+
+// Digits a kind stores and shows after the comma; -1: as many as the number has.
+int kindDecimals(EditorKind kind)
+{
+    switch (kind) {
+    case EditorKind::Money:
+    case EditorKind::ReadOnlyMoney:
+        return 2;
+    case EditorKind::Decimal4:
+        return 4;
+    case EditorKind::Percent:
+    case EditorKind::Integer:
+        return 0;
+    default:
+        return -1;
+    }
 }
 
 QString nameForId(const QList<IdName> &items, int id, bool *found)
@@ -96,7 +134,7 @@ void UniversalDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             return;
         fillSelection(painter, option);
         if (!value.isNull())
-            drawCellText(painter, option.rect, alignment, QString::number(value.toDouble(), 'f', 2));
+            drawCellText(painter, option.rect, alignment, shownCellNumber(value, 2));
         return;
     case EditorKind::Blank:
         fillSelection(painter, option);
@@ -105,10 +143,16 @@ void UniversalDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         fillSelection(painter, option);
         drawCellText(painter, option.rect, alignment, captionOf(index));
         return;
-    case EditorKind::Text:
-    case EditorKind::Percent:
     case EditorKind::Real:
     case EditorKind::Integer:
+        if (editing)
+            return;
+        fillSelection(painter, option);
+        if (!value.isNull())
+            drawCellText(painter, option.rect, alignment, shownCellNumber(value));
+        return;
+    case EditorKind::Text:
+    case EditorKind::Percent:
     case EditorKind::ReadOnlyText:
     case EditorKind::Date:
         if (editing)
@@ -137,7 +181,10 @@ QString UniversalDelegate::cellText(const QModelIndex &index) const
     case EditorKind::Money:
     case EditorKind::Decimal4:
     case EditorKind::ReadOnlyMoney:
-        return QString::number(value.toDouble(), 'f', 2);
+        return shownCellNumber(value, 2);
+    case EditorKind::Real:
+    case EditorKind::Integer:
+        return shownCellNumber(value);
     case EditorKind::Caption:
         return captionOf(index);
     default:
@@ -158,16 +205,18 @@ QWidget *UniversalDelegate::createEditor(QWidget *parent, const QStyleOptionView
     case EditorKind::ReadOnlyText: {
         auto *edit = new QLineEdit(parent);
         edit->setAlignment(alignment);
-        edit->setText(value.toString());
+        edit->setText(kind == EditorKind::Real || kind == EditorKind::Integer ? shownCellNumber(value) : value.toString());
         edit->setReadOnly(kind == EditorKind::Blank || kind == EditorKind::ReadOnlyText);
         connect(edit, &QLineEdit::textChanged, this, &UniversalDelegate::valueChanged);
         return kind == EditorKind::Real || kind == EditorKind::Integer ? numberEditor(edit) : edit;
     }
     case EditorKind::Percent: {
-        auto *spin = new QSpinBox(parent);
+        const brv::NumberRange range = rangeOf(index, kindRange(kind));
+        auto *spin = new brv::WholeNumberBox(fieldNameOf(index), int(range.minimum), int(range.maximum), parent);
+        spin->setCellEditor(true);
         spin->setAlignment(alignment);
-        spin->setRange(0, 100);
         spin->setValue(value.toInt());
+        connect(spin, &QSpinBox::textChanged, this, &UniversalDelegate::valueChanged);
         return numberEditor(spin);
     }
     case EditorKind::Choice:
@@ -200,12 +249,10 @@ QWidget *UniversalDelegate::createEditor(QWidget *parent, const QStyleOptionView
     case EditorKind::Money:
     case EditorKind::Decimal4:
     case EditorKind::ReadOnlyMoney: {
-        auto *spin = new QDoubleSpinBox(parent);
+        auto *spin = new brv::NumberBox(fieldNameOf(index), rangeOf(index, kindRange(kind)), parent);
+        spin->setCellEditor(true);
         spin->setAlignment(alignment);
-        spin->setLocale(QLocale::c());
-        spin->setRange(0, 999999999);
         spin->setSingleStep(0.1);
-        spin->setDecimals(kind == EditorKind::Decimal4 ? 4 : 2);
         spin->setReadOnly(kind == EditorKind::ReadOnlyMoney);
         spin->setValue(value.toDouble());
         connect(spin, &QDoubleSpinBox::textChanged, this, &UniversalDelegate::valueChanged);
@@ -247,8 +294,11 @@ void UniversalDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         return;
     case EditorKind::Percent:
         if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
-            spin->interpretText();
-            model->setData(index, spin->value(), Qt::EditRole);
+            QString stored;
+            brv::NumberRange range = rangeOf(index, kindRange(EditorKind::Percent));
+            range.emptyAllowed = false;
+            if (storedCellNumber(editor, index, spin->text(), range, 0, &stored))
+                model->setData(index, stored.toInt(), Qt::EditRole);
         }
         return;
     case EditorKind::Choice:
@@ -263,22 +313,25 @@ void UniversalDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         return;
     case EditorKind::Money:
     case EditorKind::Decimal4:
+        // Stored as the tables have always held them: "12.50", "12.5000".
         if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
-            spin->interpretText();
-            model->setData(index, spin->text(), Qt::EditRole);
+            const EditorKind kind = kindOf(index);
+            QString stored;
+            brv::NumberRange range = rangeOf(index, kindRange(kind));
+            range.emptyAllowed = false;
+            if (storedCellNumber(editor, index, spin->text(), range, kindDecimals(kind), &stored))
+                model->setData(index, stored, Qt::EditRole);
         }
         return;
     case EditorKind::Real:
-        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-            const QString text = edit->text();
-            model->setData(index, text.isEmpty() ? QString() : QString::number(QLocale::c().toDouble(text), 'g', 6),
-                           Qt::EditRole);
-        }
-        return;
     case EditorKind::Integer:
         if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-            const QString text = edit->text();
-            model->setData(index, text.isEmpty() ? QString() : QString::number(text.toInt(nullptr, 10)), Qt::EditRole);
+            const EditorKind kind = kindOf(index);
+            QString stored;
+            // A number cell may be cleared.
+            if (storedCellNumber(editor, index, edit->text(), rangeOf(index, kindRange(kind)).orEmpty(),
+                                 kind == EditorKind::Integer ? 0 : -1, &stored))
+                model->setData(index, stored, Qt::EditRole);
         }
         return;
     case EditorKind::ChoiceOrText:

@@ -1,5 +1,7 @@
 #include "tablekit/widgetprompts.h"
 
+#include "tablekit/numberfields.h"
+
 #include <QFileDialog>
 #include <QIcon>
 #include <QInputDialog>
@@ -63,11 +65,12 @@ int WidgetPrompter::ask(const Message &message)
 bool WidgetPrompter::askNumber(QWidget *parent, const QString &title, const QString &label, double *value,
                                double minimum, double maximum, int decimals)
 {
-    bool ok = false;
-    const double chosen = QInputDialog::getDouble(parent, title, label, *value, minimum, maximum, decimals, &ok);
-    if (ok)
-        *value = chosen;
-    return ok;
+    // The text as a person writes it ("12,5"), read through the one reader of typed numbers.
+    NumberInputDialog dialog(parent, title, label, *value, NumberRange::real(minimum, maximum, decimals));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *value = dialog.number();
+    return true;
 }
 
 bool WidgetPrompter::askText(QWidget *parent, const QString &title, const QString &label, QString *text)

@@ -1,5 +1,7 @@
 #include "cutting/core/cuttingsettings.h"
 
+#include "database/data/rowsave.h"
+
 #include "common/picturefile.h"
 #include "common/storednumber.h"
 #include "cutting/core/cuttingrecords.h"
@@ -138,16 +140,20 @@ bool plainBatch(const QStringList &statements, const QString &connection)
         state().lastBatchError = QStringLiteral("%1\n%2").arg(connection, db.lastError().text());
         return false;
     }
-    db.transaction();
+    // The close runs its batch inside the save that guards it (database/data/rowsave.h).
+    const bool own = !brv::saveHolds(connection);
+    if (own)
+        db.transaction();
     for (const QString &statement : statements) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
             state().lastBatchError = statement + QLatin1Char('\n') + query.lastError().text();
-            db.rollback();
+            if (own)
+                db.rollback();
             return false;
         }
     }
-    if (!db.commit()) {
+    if (own && !db.commit()) {
         state().lastBatchError = db.lastError().text();
         db.rollback();
         return false;

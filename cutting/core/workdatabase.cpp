@@ -7,7 +7,6 @@
 
 #include "common/ownerlock.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
@@ -15,6 +14,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace cutting {
 
@@ -32,12 +33,12 @@ bool &memoryStandIn()
     return standIn;
 }
 
-// The working database as this program read it.
+// The working database as this program read it: each part of the job as one value.
 struct JobRead
 {
     QByteArray lists;
     QByteArray parts;
-    QHash<int, QString> storedSettings;
+    QHash<int, QByteArray> storedSettings;
     QHash<int, QVariant> takenSettings;
 };
 
@@ -47,21 +48,60 @@ JobRead &jobRead()
     return read;
 }
 
-// The rows of a table in their order, for telling whether they changed.
-QByteArray tableDigest(const QString &table)
+brv::SqlStatement tableRows(const QString &table)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    QSqlQuery query(QSqlDatabase::database(workDatabaseName(), false));
-    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY Nmb;").arg(table)))
-        return QByteArray("?");
-    while (query.next()) {
-        for (int column = 0; column < query.record().count(); ++column) {
-            const QByteArray value = query.value(column).toString().toUtf8();
-            hash.addData(QByteArray::number(value.size()) + ':' + value);
-        }
-        hash.addData("\n", 1);
-    }
-    return hash.result();
+    return brv::SqlStatement(QStringLiteral("SELECT * FROM %1 ORDER BY Nmb;").arg(table));
+}
+
+brv::SqlStatement settingRow(int key)
+{
+    return brv::SqlStatement(QStringLiteral("SELECT Value FROM Settings WHERE Nmb = ?;"), {key});
+}
+
+QByteArray digestOf(const brv::SqlStatement &rows)
+{
+    return brv::rowsDigest(QSqlDatabase::database(workDatabaseName(), false), rows);
+}
+
+// The settings this program changed since they were read.
+QList<int> changedSettings()
+{
+    const QHash<int, QVariant> now = settingsHash();
+    QList<int> keys;
+    for (int key = CalculationLevelKey; key <= MacTextureFolderKey; ++key)
+        if (now.value(key).toString() != jobRead().takenSettings.value(key).toString())
+            keys << key;
+    return keys;
+}
+
+// A part of the close written whole: guarded by what was read of it when it has a select.
+brv::WholeRows part(const QString &name, const brv::SqlStatement &select, const QByteArray &read,
+                    const QStringList &statements)
+{
+    brv::WholeRows rows;
+    rows.name = name;
+    rows.select = select;
+    rows.read = read;
+    for (const QString &statement : statements)
+        rows.write << brv::SqlStatement(statement);
+    return rows;
+}
+
+// The cutting program's question about what another program wrote in its working database.
+brv::ConflictQuestion closeQuestion()
+{
+    return brv::otherProgramsQuestion(
+        brv::PromptKind::Warning, QStringLiteral("Рабочая база данных"),
+        [](QStringList names) {
+            // The job first, then the settings.
+            std::stable_partition(names.begin(), names.end(), [](const QString &name) {
+                return name == QLatin1String("листы") || name == QLatin1String("детали");
+            });
+            return QStringLiteral("Пока программа раскроя была открыта, другая программа изменила в рабочей базе "
+                                  "данных %1: %2.\nЗаписать ваши изменения поверх?")
+                .arg(workDatabaseName(), names.join(QStringLiteral(", ")));
+        },
+        true);
 }
 
 // Closes and forgets a connection that openConnection set up but could not finish.
@@ -185,52 +225,18 @@ QString WorkDatabase::inUseText(const QString &path, const brv::LockHolder &hold
 void WorkDatabase::noteTablesRead()
 {
     JobRead &read = jobRead();
-    read.lists = tableDigest(QStringLiteral("Lists"));
-    read.parts = tableDigest(QStringLiteral("Parts"));
+    read.lists = digestOf(tableRows(QStringLiteral("Lists")));
+    read.parts = digestOf(tableRows(QStringLiteral("Parts")));
 }
 
 void WorkDatabase::noteRead()
 {
     noteTablesRead();
     JobRead &read = jobRead();
-    read.storedSettings = storedSettingTexts(workDatabaseName());
-    read.takenSettings = settingsHash();
-}
-
-QStringList WorkDatabase::ChangedElsewhere::names() const
-{
-    QStringList list;
-    if (lists)
-        list << QStringLiteral("листы");
-    if (parts)
-        list << QStringLiteral("детали");
-    for (int key : settings)
-        list << QStringLiteral("настройку «%1»").arg(settingTitle(key));
-    return list;
-}
-
-WorkDatabase::ChangedElsewhere WorkDatabase::changedElsewhere()
-{
-    const JobRead &read = jobRead();
-    ChangedElsewhere changed;
-    changed.lists = tableDigest(QStringLiteral("Lists")) != read.lists;
-    changed.parts = tableDigest(QStringLiteral("Parts")) != read.parts;
-    const QHash<int, QString> stored = storedSettingTexts(workDatabaseName());
-    for (int key : changedSettings()) {
-        if (stored.value(key) != read.storedSettings.value(key) || stored.contains(key) != read.storedSettings.contains(key))
-            changed.settings << key;
-    }
-    return changed;
-}
-
-QList<int> WorkDatabase::changedSettings()
-{
-    const QHash<int, QVariant> now = settingsHash();
-    QList<int> keys;
+    read.storedSettings.clear();
     for (int key = CalculationLevelKey; key <= MacTextureFolderKey; ++key)
-        if (now.value(key).toString() != jobRead().takenSettings.value(key).toString())
-            keys << key;
-    return keys;
+        read.storedSettings.insert(key, digestOf(settingRow(key)));
+    read.takenSettings = settingsHash();
 }
 
 bool WorkDatabase::inMemory()
@@ -243,33 +249,45 @@ bool WorkDatabase::readOnly()
     return !memoryStandIn() && !brv::sqliteFileWritable(workDatabaseName());
 }
 
-QStringList WorkDatabase::closeStatements(const QStringList &tableStatements,
-                                          const QStringList &stockStatements, bool settingsOpened,
-                                          const QStringList &materialStatements, const QList<int> &keptSettings)
+brv::RowSave WorkDatabase::closeSave(const Close &close)
 {
+    const JobRead &read = jobRead();
+    brv::RowSave save;
+    save.question = closeQuestion();
     // Only the settings this program changed, each alone: a folder the configuration tool
-    // wrote meanwhile stays. The library goes first: its removals renumber the stored rows,
-    // and the sheet, part and stock rows written after it already carry the new numbers.
-    QStringList statements;
+    // wrote meanwhile stays.
     for (int key : changedSettings())
-        if (!keptSettings.contains(key))
-            statements << settingStatements(key);
-    if (settingsOpened)
-        statements << materialStatements;
-    return statements + tableStatements + stockStatements;
+        save.wholes << part(QStringLiteral("настройку «%1»").arg(settingTitle(key)), settingRow(key),
+                            read.storedSettings.value(key), settingStatements(key));
+    if (close.settingsOpened)
+        save.wholes << part(QString(), brv::SqlStatement(), QByteArray(), close.materials);
+    save.wholes << part(QStringLiteral("листы"), tableRows(QStringLiteral("Lists")), read.lists, close.lists)
+                << part(QStringLiteral("детали"), tableRows(QStringLiteral("Parts")), read.parts, close.parts)
+                << part(QString(), brv::SqlStatement(), QByteArray(), close.stock);
+    // A part the window did not change is neither written nor asked about.
+    for (int i = save.wholes.size() - 1; i >= 0; --i) {
+        if (save.wholes.at(i).write.isEmpty())
+            save.wholes.removeAt(i);
+    }
+    const QString connection = workDatabaseName();
+    save.runWholes = [connection](const QSqlDatabase &, const brv::SqlBatch &batch) {
+        QStringList statements;
+        for (const brv::SqlStatement &statement : batch)
+            statements << statement.sql;
+        return runBatch(statements, connection);
+    };
+    return save;
 }
 
-bool WorkDatabase::finish(const QStringList &tableStatements, const QStringList &stockStatements,
-                          bool settingsOpened, const QStringList &materialStatements, const QList<int> &keptSettings)
+brv::SaveOutcome WorkDatabase::finish(const Close &close, QWidget *parent)
 {
-    const QStringList statements =
-        closeStatements(tableStatements, stockStatements, settingsOpened, materialStatements, keptSettings);
-    if (!runBatch(statements, workDatabaseName()))
-        return false;
-    if (settingsOpened && !materialStatements.isEmpty())
+    const brv::SaveOutcome outcome = brv::saveRows(workDatabaseName(), closeSave(close), parent);
+    if (!brv::stored(outcome))
+        return outcome;
+    if (close.settingsOpened && !close.materials.isEmpty())
         rebuildTextureCache();
     removeConnection(workDatabaseName());
-    return true;
+    return outcome;
 }
 
 QStringList WorkDatabase::materialRemovalStatements(int removed)

@@ -1,7 +1,11 @@
 #pragma once
+#include "database/data/rowsave.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 namespace brv {
 struct LockHolder;
@@ -50,40 +54,37 @@ public:
     static QString inUseText(const QString &path, const brv::LockHolder &holder);
 
     // What this program read of the working database (its sheets, its parts, its settings
-    // as stored and as taken), so that its close writes only what it changed and learns
-    // first what somebody else wrote since. Taken at start and again after the program
-    // empties its job itself.
+    // as stored, each as one value, brv::rowsDigest, and the settings as taken), so that its
+    // close writes only what it changed and learns first what somebody else wrote since.
+    // Taken at start and again after the program empties its job itself.
     static void noteRead();
     // The sheets and parts alone, after the program wrote them itself (a material removed
     // from the library renumbers their rows).
     static void noteTablesRead();
-    // The parts of the job another program wrote since they were read.
-    struct ChangedElsewhere
-    {
-        bool lists = false;
-        bool parts = false;
-        QList<int> settings; // keys this program changed too
-        bool any() const { return lists || parts || !settings.isEmpty(); }
-        QStringList names() const; // "листы", "детали", "настройка «уровень расчета»"
-    };
-    static ChangedElsewhere changedElsewhere();
-    // The settings this program changed since they were read, but those of `kept`.
-    static QList<int> changedSettings();
 
-    // The statements of one close: the settings this program changed (but `keptSettings`),
-    // when the settings tab was opened its materials queue, then the rewritten sheet and part
-    // tables and the stock queue.
-    static QStringList closeStatements(const QStringList &tableStatements,
-                                       const QStringList &stockStatements, bool settingsOpened,
-                                       const QStringList &materialStatements,
-                                       const QList<int> &keptSettings = {});
-    // Runs them as one batch on the working database. On success the texture cache is
-    // rebuilt when materials were edited and the connection is removed. On failure nothing
-    // of the batch is stored and the connection stays open, so that the window can stay
-    // open with its edits.
-    static bool finish(const QStringList &tableStatements, const QStringList &stockStatements,
-                       bool settingsOpened, const QStringList &materialStatements,
-                       const QList<int> &keptSettings = {});
+    // What a close writes: the statements of the sheets and of the parts where the window
+    // changed them (empty: it did not), of the stock, and, when the settings tab was opened,
+    // the materials queue.
+    struct Close
+    {
+        QStringList lists;
+        QStringList parts;
+        QStringList stock;
+        bool settingsOpened = false;
+        QStringList materials;
+    };
+    // The close as one save of the programs' gate (brv::saveRows): the settings this program
+    // changed, each alone, then the materials queue (its removals renumber the stored rows,
+    // and the rows written after it already carry the new numbers), the sheets, the parts and
+    // the stock, all through the program's batch runner in one transaction. A setting, the
+    // sheets or the parts that another program wrote since this one read them are asked
+    // about first: "Записать мои", "Оставить записанные" (theirs stay) or "Отмена".
+    static brv::RowSave closeSave(const Close &close);
+    // Runs it on the working database, asking over the parent. Saved or TookOthers: the
+    // texture cache is rebuilt when materials were edited and the connection is removed.
+    // Cancelled or Failed (said): nothing of the batch is stored and the connection stays
+    // open, so that the window can stay open with its edits.
+    static brv::SaveOutcome finish(const Close &close, QWidget *parent = nullptr);
 
     // Materials are referred to by their position in the library. When the material at
     // `removed` leaves the library, these statements keep every sheet, part and stock row

@@ -15,6 +15,7 @@
 #include "cutting/ui/summarydialogs.h"
 #include "database/data/connections.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/smallwidgets.h"
 #include "tablekit/cuttingdelegate.h"
 #include "tablekit/windowfit.h"
@@ -404,9 +405,8 @@ QWidget *MainWindow::buildCuttingTab()
     scaleSlider->setMaximumWidth(120);
     scaleSlider->setToolTip(QStringLiteral("Перемещайте бегунок для задания масштаба"));
     top->addWidget(scaleSlider);
-    scaleSpin = new QSpinBox(page);
+    scaleSpin = new brv::WholeNumberBox(QStringLiteral("Масштаб, %"), 15, 400, page);
     scaleSpin->setObjectName(QStringLiteral("scaleSpin"));
-    scaleSpin->setRange(15, 400);
     scaleSpin->setSingleStep(15);
     scaleSpin->setValue(100);
     scaleSpin->setSuffix(QStringLiteral("%"));
@@ -842,49 +842,36 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    const QStringList stock = stockTabCreated ? stockTab->pendingStatements() : QStringList();
-    const QStringList materials = settingsTabCreated ? settingsTab->pendingStatements() : QStringList();
     // Only what this window changed: a table whose rows are still those it read is not
     // written, and what another program wrote since it was read is not undone unasked.
+    cutting::WorkDatabase::Close job;
+    job.stock = stockTabCreated ? stockTab->pendingStatements() : QStringList();
+    job.settingsOpened = settingsTabCreated;
+    job.materials = settingsTabCreated ? settingsTab->pendingStatements() : QStringList();
     const QStringList lists = saveLists();
     const QStringList parts = saveParts();
-    const bool listsChanged = jobDigest(lists) != shownLists;
-    const bool partsChanged = jobDigest(parts) != shownParts;
-    cutting::WorkDatabase::ChangedElsewhere elsewhere = cutting::WorkDatabase::changedElsewhere();
-    elsewhere.lists = elsewhere.lists && listsChanged;
-    elsewhere.parts = elsewhere.parts && partsChanged;
-    bool keepTheirs = false;
-    if (elsewhere.any()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Рабочая база данных"),
-                        QStringLiteral("Пока программа раскроя была открыта, другая программа изменила в рабочей "
-                                       "базе данных %1: %2.\nЗаписать ваши изменения поверх?")
-                            .arg(cutting::workDatabaseName(), elsewhere.names().join(QStringLiteral(", "))),
-                        QMessageBox::NoButton, this);
-        box.addButton(QMessageBox::Yes)->setText(QStringLiteral("Записать мои"));
-        box.addButton(QMessageBox::No)->setText(QStringLiteral("Оставить записанные"));
-        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
-        const int answer = box.exec();
-        if (answer != QMessageBox::Yes && answer != QMessageBox::No) {
-            event->ignore();
-            return;
-        }
-        keepTheirs = answer == QMessageBox::No;
-    }
-    QStringList tables;
-    if (listsChanged && !(keepTheirs && elsewhere.lists))
-        tables << lists;
-    if (partsChanged && !(keepTheirs && elsewhere.parts))
-        tables << parts;
-    const QList<int> kept = keepTheirs ? elsewhere.settings : QList<int>();
-    // A failed batch stores nothing (its box has said which statement failed and why). The
-    // user chooses: stay with every edit and try again, or leave without saving; a working
-    // database that cannot be written (a read-only file) must not keep the program open.
-    if (!cutting::WorkDatabase::finish(tables, stock, settingsTabCreated, materials, kept)) {
+    if (jobDigest(lists) != shownLists)
+        job.lists = lists;
+    if (jobDigest(parts) != shownParts)
+        job.parts = parts;
+    // "Отмена" keeps the window open with every edit. A failed batch stores nothing (its box
+    // has said which statement failed and why): the user chooses to stay with every edit and
+    // try again, or to leave without saving; a working database that cannot be written (a
+    // read-only file) must not keep the program open.
+    switch (cutting::WorkDatabase::finish(job, this)) {
+    case brv::SaveOutcome::Cancelled:
+        event->ignore();
+        return;
+    case brv::SaveOutcome::Failed:
         if (!askLeaveUnsaved()) {
             event->ignore();
             return;
         }
         cutting::WorkDatabase::removeConnection(cutting::workDatabaseName());
+        break;
+    case brv::SaveOutcome::Saved:
+    case brv::SaveOutcome::TookOthers:
+        break;
     }
     if (!specFile.isNull())
         brv::removeConnection(specFile);

@@ -1,5 +1,7 @@
 #include "cutting/ui/margindialog.h"
 
+#include "tablekit/numberfields.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -11,11 +13,10 @@
 
 namespace {
 
-QSpinBox *trimBox(const QString &name, QWidget *parent)
+QSpinBox *trimBox(const QString &name, const QString &field, QWidget *parent)
 {
-    auto *box = new QSpinBox(parent);
+    auto *box = new brv::WholeNumberBox(field, 0, 99999, parent);
     box->setObjectName(name);
-    box->setRange(0, 99999);
     box->setSingleStep(1);
     box->setMaximumWidth(50);
     return box;
@@ -34,10 +35,10 @@ MarginDialog::MarginDialog(int *left, int *right, int *top, int *bottom)
     auto *group = new QGroupBox(QStringLiteral("Подрез листа"), this);
     group->setObjectName(QStringLiteral("groupBox"));
     auto *grid = new QGridLayout(group);
-    leftM = trimBox(QStringLiteral("leftM"), group);
-    rightM = trimBox(QStringLiteral("rightM"), group);
-    topM = trimBox(QStringLiteral("topM"), group);
-    bottomM = trimBox(QStringLiteral("bottomM"), group);
+    leftM = trimBox(QStringLiteral("leftM"), QStringLiteral("Подрез слева"), group);
+    rightM = trimBox(QStringLiteral("rightM"), QStringLiteral("Подрез справа"), group);
+    topM = trimBox(QStringLiteral("topM"), QStringLiteral("Подрез сверху"), group);
+    bottomM = trimBox(QStringLiteral("bottomM"), QStringLiteral("Подрез снизу"), group);
     const struct { const char *name; QString text; QSpinBox *box; } rows[] = {
         {"l1", QStringLiteral("Слева"), leftM},
         {"l2", QStringLiteral("Справа"), rightM},
@@ -59,7 +60,7 @@ MarginDialog::MarginDialog(int *left, int *right, int *top, int *bottom)
     grid->addWidget(line, row++, 0, 1, 2);
     checkFull = new QCheckBox(QStringLiteral("Подрез со всех сторон"), group);
     checkFull->setObjectName(QStringLiteral("checkFull"));
-    fullM = trimBox(QStringLiteral("fullM"), group);
+    fullM = trimBox(QStringLiteral("fullM"), QStringLiteral("Подрез со всех сторон"), group);
     fullM->setFixedWidth(50);
     grid->addWidget(checkFull, row, 0);
     grid->addWidget(fullM, row, 1);

@@ -115,8 +115,8 @@ void deleteRows(QWidget *parent, QTableView *view, MyModel *model, const QString
     }
 }
 
-// Pasted numbers go through the check of the cell editors: a value above its column's bound
-// is not stored, and the user is told which.
+// Pasted numbers go through the check of the cell editors: a value the column does not take
+// (above its bound, negative, no whole number) is not stored, and the user is told which.
 void pasteRows(QWidget *parent, MyModel *model, const CuttingDelegate *delegate,
                const std::function<void()> &append, const RowCallback &added)
 {
@@ -131,11 +131,10 @@ void pasteRows(QWidget *parent, MyModel *model, const CuttingDelegate *delegate,
             if (i >= model->columnCount())
                 continue;
             QString value = fields.at(i);
-            if (delegate->columnMaximum.contains(i) && !delegate->cuttingNumberText(i, fields.at(i), &value)) {
-                refused << QStringLiteral("строка %1: %2 (не больше %3)")
-                               .arg(trailing + 1)
-                               .arg(fields.at(i).trimmed())
-                               .arg(delegate->columnMaximum.value(i));
+            QString problem;
+            if (delegate->isNumberColumn(i)
+                && !delegate->cuttingNumberText(model->index(trailing, i), fields.at(i), &value, &problem)) {
+                refused << QStringLiteral("строка %1: %2").arg(trailing + 1).arg(problem);
                 continue;
             }
             model->setData(model->index(trailing, i), value, Qt::EditRole);
@@ -145,7 +144,8 @@ void pasteRows(QWidget *parent, MyModel *model, const CuttingDelegate *delegate,
             added(trailing);
     }
     if (!refused.isEmpty())
-        information(parent, QStringLiteral("Значения больше допустимых не вставлены:\n") + refused.join(QLatin1Char('\n')));
+        information(parent, QStringLiteral("Значения, которых столбцы не принимают, не вставлены:\n")
+                                + refused.join(QLatin1Char('\n')));
 }
 
 void setColumnOfSelected(QWidget *parent, QTableView *view, MyModel *model, int column, const QVariant &value,

@@ -1,5 +1,7 @@
 #include "cutting/ui/smalldialogs.h"
 
+#include "tablekit/numberfields.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -86,9 +88,8 @@ CutDialog::CutDialog()
     dataSelect->setObjectName(QStringLiteral("dataSelect"));
     dataSelect->addItems({QStringLiteral("RAW1"), QStringLiteral("RAW2"), QStringLiteral("RAW3"), QStringLiteral("RAW4")});
     row(QStringLiteral("hl1"), QStringLiteral("l1"), QStringLiteral("Формат данных"), dataSelect);
-    portSelect = new QSpinBox(this);
+    portSelect = new brv::WholeNumberBox(QStringLiteral("№ порта"), 0, 4096, this);
     portSelect->setObjectName(QStringLiteral("portSelect"));
-    portSelect->setRange(0, 4096);
     portSelect->setValue(4096);
     row(QStringLiteral("hl2"), QStringLiteral("l2"), QStringLiteral("№ порта:"), portSelect);
     state = new QLabel(QStringLiteral("Текущий статус:"), this);

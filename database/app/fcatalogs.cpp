@@ -113,6 +113,8 @@ FCatalogsGuide::FCatalogsGuide()
                             {4, QStringLiteral("Конкретно")}, {5, QStringLiteral("% к базовой цене")}};
     variantsSpec.editableColumns = {2, 3, 4, 5};
     variantsSpec.editorKinds = {{2, EditorKind::Integer}, {3, EditorKind::Choice}, {5, EditorKind::Real}};
+    // A variant may cost less than the base price.
+    variantsSpec.numberRanges = {{5, brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals)}};
     variantsSpec.hiddenColumns = {1};
     variantsSpec.emptySkipColumns = {1};
     variantsSpec.keyVisible = true;

@@ -13,6 +13,7 @@
 #include "database/data/settingsaccess.h"
 #include "database/data/textutils.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/universaldelegate.h"
 
 #include <QAction>
@@ -493,11 +494,8 @@ DeliveryWidget::DeliveryWidget()
     auto *rateCaption = new QLabel(QStringLiteral("Стоимость доставки по области: "), region);
     rateCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rateCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    oblPrice = new QDoubleSpinBox(region);
+    oblPrice = new NumberBox(QStringLiteral("Стоимость доставки по области"), NumberRange::real(0, 99.99, 2), region);
     oblPrice->setObjectName(QStringLiteral("oblPrice"));
-    oblPrice->setLocale(QLocale::c());
-    oblPrice->setRange(0, 99.99);
-    oblPrice->setDecimals(2);
     oblPrice->setSingleStep(1);
     regionLayout->addWidget(rateCaption);
     regionLayout->addWidget(oblPrice);
@@ -530,10 +528,10 @@ void DeliveryWidget::ApplyChanges(const bool &exit)
         return;
     commitOpenEditor(cityView);
     RowSave save = m_table->changes(QStringLiteral("0"));
-    // The rate as the spin box shows it; the stored text where that is the same number.
+    // The rate as the spin box holds it, with a point; the stored text where that is the same number.
     const QVariant readRate = m_rate.value(QStringLiteral("CalcCustom"));
     const QVariant rate = readRate.toString().toDouble() == oblPrice->value() && m_rate.isThere() ? readRate
-                                                                                                   : QVariant(oblPrice->text());
+                                                                                                   : QVariant(oblPrice->storedText());
     save.rows << m_rate.change({{QStringLiteral("CalcCustom"), rate}},
                                {{QStringLiteral("CalcCustom"), QStringLiteral("Стоимость доставки по области")}},
                                QStringLiteral("Доставка по области"));

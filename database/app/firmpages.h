@@ -12,6 +12,7 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace brv {
+class NumberBox;
 
 class ReferenceTable;
 
@@ -92,7 +93,7 @@ public:
     void ApplyChanges(const bool &exit) override;
 
     QTableView *cityView = nullptr;
-    QDoubleSpinBox *oblPrice = nullptr;
+    NumberBox *oblPrice = nullptr;
     QAction *deleteRowAction = nullptr;
     ReferenceTable *table() const { return m_table; }
 

@@ -54,6 +54,9 @@ FViews::FViews()
     views.editableColumns = {1, 2, 3, 4, 5, 6, 7, 8};
     views.editorKinds = {{1, EditorKind::Integer}, {2, EditorKind::Text}, {3, EditorKind::Check}, {4, EditorKind::Real}, {5, EditorKind::Real}, {6, EditorKind::Real}, {7, EditorKind::Check}, {8, EditorKind::Check}};
     views.alignment = {{3, 2}, {7, 2}, {8, 2}};
+    // The three numbers of a view's direction take either sign.
+    for (int column : {4, 5, 6})
+        views.numberRanges.insert(column, brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals));
     // Ticked boxes are no text: they neither make a view nor keep an emptied one.
     views.growColumns = {1, 2, 4, 5, 6};
     views.emptySkipColumns = {3, 7, 8};

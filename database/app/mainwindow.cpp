@@ -19,6 +19,7 @@
 #include "database/data/schemas.h"
 #include "database/data/settingsaccess.h"
 #include "database/data/textutils.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/smallwidgets.h"
 
 #include <QApplication>
@@ -527,12 +528,9 @@ void MainWindow::buildWindow()
     m_date->setMaximumWidth(120);
     auto *rateLabel = new QLabel(QStringLiteral("Текущий курс:"), central);
     rateLabel->setObjectName(QStringLiteral("label_4"));
-    m_curs = new QDoubleSpinBox(central);
+    m_curs = new brv::NumberBox(QStringLiteral("Текущий курс"), brv::NumberRange::real(0, 1000000000, 2), central);
     m_curs->setObjectName(QStringLiteral("Curs"));
     m_curs->setMaximumWidth(120);
-    m_curs->setLocale(QLocale::c());
-    m_curs->setDecimals(2);
-    m_curs->setMaximum(1000000000);
     m_curs->setSingleStep(0.01);
     dateGrid->addWidget(todayLabel, 1, 0);
     dateGrid->addWidget(m_date, 1, 1);

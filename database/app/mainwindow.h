@@ -1,4 +1,5 @@
 #pragma once
+#include "tablekit/numberfields.h"
 #include "common/sqlitecheck.h"
 #include "database/app/formregistry.h"
 #include "database/data/globals.h"
@@ -113,7 +114,7 @@ private:
     QStandardItemModel *operatorModel = nullptr;
     QLabel *m_firmName = nullptr;
     QLineEdit *m_date = nullptr;
-    QDoubleSpinBox *m_curs = nullptr;
+    brv::NumberBox *m_curs = nullptr;
     QHBoxLayout *m_selectLayout = nullptr;
     // What this program read of the shared settings at start: its close writes only what
     // changed since.

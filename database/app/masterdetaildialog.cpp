@@ -115,7 +115,7 @@ void MasterDetailDialog::forgetMaster(const QString &masterKey)
     // The details go with their master row, in the same save.
     m_master->enqueue(SqlStatement(
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?;").arg(m_detailSpec.table, m_detailSpec.linkField),
-        {detailLinkKey(masterKey)}));
+        {detailLink(masterKey)}));
     m_removedMasters.insert(masterKey);
     dropDetail(masterKey);
 }
@@ -156,6 +156,11 @@ void MasterDetailDialog::deleteDetailRow()
         table->deleteSelected(m_detailView);
 }
 
+QVariant MasterDetailDialog::detailLink(const QString &masterKey) const
+{
+    return m_master->keyValue(masterKey, detailLinkKey(QStringLiteral("%1")));
+}
+
 QString MasterDetailDialog::savedWhat() const
 {
     return QStringLiteral("«%1»").arg(windowTitle());
@@ -171,7 +176,7 @@ void MasterDetailDialog::collectDetailStatements(RowSave &save) const
         const int row = m_master->rowOfKey(it.key());
         if (row < 0 || row >= masterRows)
             continue;
-        save += it.value()->changes(detailLinkKey(it.key()));
+        save += it.value()->changes(detailLinkKey(it.key()), detailLink(it.key()));
     }
 }
 
@@ -194,13 +199,16 @@ bool MasterDetailDialog::save()
     RowSave save = m_master->changes();
     collectDetailStatements(save);
     addExtras(save);
-    if (!stored(saveRows(settingsDbPath(), save, this, savedWhat())))
+    SaveReport report;
+    if (!stored(saveRows(settingsDbPath(), save, this, savedWhat(), &report)))
         return false;
     m_master->clearEdits();
     for (ReferenceTable *table : qAsConst(m_details))
         table->clearEdits();
     m_removedMasters.clear();
-    showStoredRows(currentKey, current.column());
+    // A new row another window's took the key of is stored under another one.
+    const auto moved = report.moved.constFind({m_master->spec().table, currentKey.toLongLong()});
+    showStoredRows(moved == report.moved.cend() ? currentKey : QString::number(*moved), current.column());
     saved();
     return true;
 }

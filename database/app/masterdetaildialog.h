@@ -72,6 +72,9 @@ private:
     void dropDetail(const QString &masterKey);
     void forgetMaster(const QString &masterKey);
     void collectDetailStatements(RowSave &save) const;
+    // What the link column of the master row's details holds in a save: a master row added in
+    // this dialog names the key the save stores it under.
+    QVariant detailLink(const QString &masterKey) const;
     // What the question of a conflicting save names: the window's title.
     QString savedWhat() const;
     // Both tables read again after a save, the row of the key current.

@@ -29,6 +29,8 @@ ReferenceTable::ReferenceTable(const ReferenceTableSpec &spec, const QString &co
         m_model->columnAlignment.insert(it.key(), it.value());
     for (auto it = spec.editorKinds.constBegin(); it != spec.editorKinds.constEnd(); ++it)
         m_delegate->columnKinds.insert(it.key(), it.value());
+    for (auto it = spec.numberRanges.constBegin(); it != spec.numberRanges.constEnd(); ++it)
+        m_delegate->columnRanges.insert(it.key(), it.value());
 }
 
 ReferenceTable::~ReferenceTable()
@@ -205,9 +207,23 @@ int ReferenceTable::rowOfKey(const QString &key) const
     return -1;
 }
 
+QVariant ReferenceTable::keyValue(const QString &key, const QString &form) const
+{
+    if (!m_takenKeys.contains(key))
+        return form.isEmpty() ? QVariant(key) : QVariant(form.arg(key));
+    NewKey taken;
+    taken.table = m_spec.table;
+    taken.keyField = m_spec.keyField;
+    taken.key = key.toLongLong();
+    taken.form = form == QLatin1String("%1") ? QString() : form;
+    // A key the table shows is one the user may have noted: it moves only when asked.
+    taken.shown = m_spec.keyVisible;
+    return newKeyValue(taken);
+}
+
 SqlStatement ReferenceTable::deleteStatement(const QString &key) const
 {
-    return SqlStatement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?;").arg(m_spec.table, m_spec.keyField), {key});
+    return SqlStatement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?;").arg(m_spec.table, m_spec.keyField), {keyValue(key)});
 }
 
 ReferenceTable::EditEffect ReferenceTable::edited(const QModelIndex &current, const QString &text, QString *key)
@@ -222,8 +238,9 @@ ReferenceTable::EditEffect ReferenceTable::edited(const QModelIndex &current, co
             return Unchanged;
         m_model->appendRow();
         const QString newKey = keyOfRow(r);
+        m_takenKeys.insert(newKey);
         m_queue.append(SqlStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES (?);").arg(m_spec.table, m_spec.keyField),
-                                    {newKey}));
+                                    {keyValue(newKey)}));
         m_unsavedKeys.insert(newKey);
         if (key)
             *key = newKey;
@@ -313,7 +330,7 @@ bool ReferenceTable::hasChanges() const
     return !m_queue.isEmpty() || m_model->hasChanges(false);
 }
 
-RowSave ReferenceTable::changes(const QString &masterKey) const
+RowSave ReferenceTable::changes(const QString &masterKey, const QVariant &link) const
 {
     RowSave save;
     save.before = m_queue;
@@ -341,8 +358,10 @@ RowSave ReferenceTable::changes(const QString &masterKey) const
         const QString name = m_delegate->cellText(m_model->index(row, m_spec.nameColumn));
         RowChange change = modelRowChange(m_model, row, m_spec.table, m_spec.keyField, m_spec.updateFields,
                                           name.isEmpty() ? QString() : QStringLiteral("«%1»").arg(name));
+        if (!m_model->isReadRow(row))
+            change.keyValues = QVariantList{keyValue(keyOfRow(row))};
         if (linked && !m_model->isReadRow(row))
-            change.cells << ownCell(m_spec.linkField, masterKey);
+            change.cells << ownCell(m_spec.linkField, link.isValid() ? link : QVariant(masterKey));
         if (!change.cells.isEmpty())
             save.rows << change;
     }
@@ -355,6 +374,7 @@ void ReferenceTable::clearEdits()
     m_model->changed = false;
     m_queue.clear();
     m_unsavedKeys.clear();
+    m_takenKeys.clear();
 }
 
 void restoreCurrentCell(QTableView *view, const QModelIndex &index)

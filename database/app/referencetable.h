@@ -1,4 +1,5 @@
 #pragma once
+#include "common/typednumber.h"
 #include "database/data/connections.h"
 #include "database/data/rowsave.h"
 #include "tablekit/editorkind.h"
@@ -44,6 +45,7 @@ struct ReferenceTableSpec
     QHash<int, QString> headers;     // header text per shown column
     QSet<int> editableColumns;
     QHash<int, EditorKind> editorKinds; // column to the delegate's editor kind
+    QHash<int, NumberRange> numberRanges; // what a number column takes beyond its kind's default (signs)
     QHash<int, int> alignment;       // column to 1 (right) or 2 (centred)
     QSet<int> hiddenColumns;         // hidden besides the key column
     QSet<int> growColumns;           // typing here grows the table; empty: every column
@@ -109,11 +111,16 @@ public:
     bool hasChanges() const;
     // True while the key's row was added in this dialog and its INSERT is not yet saved.
     bool isUnsaved(const QString &key) const { return m_unsavedKeys.contains(key); }
+    // The key as a statement of the next save names it: a key this table took for a row it
+    // added since the last save follows the key the save stores the row under (newKeyValue),
+    // written in `form` ("-%1") by a value that refers to it; any other key as it stands.
+    QVariant keyValue(const QString &key, const QString &form = QString()) const;
 
     // What a save writes (database/data/rowsave.h): the queue first, then each changed row,
     // only its changed cells, each where the row still holds what the table read; a new row
-    // writes every field and, in a detail table, the link column (the master key).
-    RowSave changes(const QString &masterKey = QString()) const;
+    // writes every field and, in a detail table, the link column: `link`, or the master key
+    // when it is not given.
+    RowSave changes(const QString &masterKey = QString(), const QVariant &link = QVariant()) const;
     // After a successful save: the edits, the changed flag and the queue are dropped.
     void clearEdits();
 
@@ -130,6 +137,7 @@ private:
     UniversalDelegate *m_delegate;
     SqlBatch m_queue;
     QSet<QString> m_unsavedKeys;
+    QSet<QString> m_takenKeys; // every key taken for a new row since the last save
     QString m_masterKey; // the master key of the last load
 };
 

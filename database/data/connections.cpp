@@ -1,4 +1,5 @@
 #include "database/data/connections.h"
+#include "database/data/rowsave.h"
 
 #include "common/errortext.h"
 #include "common/prompts.h"
@@ -317,7 +318,10 @@ bool execSqlBatch(const SqlBatch &statements, const QString &connection)
     if (statements.isEmpty())
         return true;
     QSqlDatabase db = QSqlDatabase::database(connection, false);
-    db.transaction();
+    // Inside a save of the gate (rowsave.h) the statements are part of its transaction.
+    const bool own = !saveHolds(connection);
+    if (own)
+        db.transaction();
     // A statement text that comes again (the same insert for every row) is prepared once
     // and bound anew each time.
     QHash<QString, QSqlQuery> prepared;
@@ -351,7 +355,8 @@ bool execSqlBatch(const SqlBatch &statements, const QString &connection)
             single.clear();
             prepared.clear();
             showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), statement.sql, error);
-            db.rollback();
+            if (own)
+                db.rollback();
             return false;
         }
     }
@@ -359,7 +364,7 @@ bool execSqlBatch(const SqlBatch &statements, const QString &connection)
     prepared.clear();
     // A COMMIT can fail too (another connection still reading the file holds its lock):
     // then nothing was written, and the caller must hear so.
-    if (!db.commit()) {
+    if (own && !db.commit()) {
         const QString error = db.lastError().text();
         db.rollback();
         showSqlErrorBox(QStringLiteral("Не смогли сохранить изменения в базе данных:"), QStringLiteral("COMMIT"), error);

@@ -112,23 +112,21 @@ QString createOrder()
 {
     // Past every key that rows of an order still name: rows an order left behind when it was
     // deleted (by another window, while a form wrote to it) never pass to a new order. A
-    // table the database lacks names none.
-    bool found = false;
-    const QVariant max = firstValue(conn(), QStringLiteral("SELECT MAX(CustomID) FROM Customers;"), {}, &found);
-    if (!found)
-        return QString();
-    qint64 largest = max.isNull() ? 0 : max.toLongLong();
+    // table the database lacks names none. The key is found and stored in one statement, so
+    // two windows making an order at once never take the same one.
+    QStringList largest{QStringLiteral("COALESCE((SELECT MAX(CustomID) FROM Customers), 0)")};
     for (const char *table : kOrderDetailTables) {
-        QSqlQuery detail = query(conn());
-        if (detail.exec(QStringLiteral("SELECT MAX(CAST(CustomID AS INTEGER)) FROM %1;").arg(QLatin1String(table)))
-            && detail.next())
-            largest = qMax(largest, detail.value(0).toLongLong());
+        QSqlQuery probe = query(conn());
+        if (probe.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 0;").arg(QLatin1String(table))))
+            largest << QStringLiteral("COALESCE((SELECT MAX(CAST(CustomID AS INTEGER)) FROM %1), 0)")
+                           .arg(QLatin1String(table));
     }
-    const qint64 key = largest + 1;
+    // max() of one argument is the aggregate, which takes one row as well.
     QSqlQuery q = query(conn());
-    if (!run(q, QStringLiteral("INSERT INTO Customers (CustomID) VALUES(%1);").arg(key)))
+    if (!run(q, QStringLiteral("INSERT INTO Customers (CustomID) SELECT max(%1) + 1;").arg(largest.join(QStringLiteral(", ")))))
         return QString();
-    return QString::number(key);
+    const QVariant key = q.lastInsertId();
+    return key.isValid() ? QString::number(key.toLongLong()) : QString();
 }
 
 QString operatorListSql()

@@ -5,6 +5,7 @@
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
 #include "database/data/queryhelpers.h"
+#include "database/data/rowsave.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,15 +72,25 @@ bool copyPrototype(const int &protoId, const QString &targetLib)
     const QVariant maxKey = firstValue(conn, QStringLiteral("SELECT MAX(ProtoID)+1 FROM Proto;"), {}, &found);
     if (!found)
         return false;
-    const qint64 newId = maxKey.toLongLong();
+    // The keys of the copy are taken here and settled in the save's transaction: a prototype,
+    // parameter or value another window stores meanwhile under one of them moves the copy's
+    // row to the next free key, with every row that names it.
+    const auto newKey = [](const char *table, const char *field, qint64 key) {
+        NewKey taken;
+        taken.table = QLatin1String(table);
+        taken.keyField = QLatin1String(field);
+        taken.key = key;
+        return newKeyValue(taken);
+    };
+    const QVariant newId = newKey("Proto", "ProtoID", maxKey.toLongLong());
 
     SqlBatch batch;
     batch.append(SqlStatement(
-        QStringLiteral("INSERT INTO Proto (ProtoLibName,ProtoSort,ProtoName,ProtoPic,ProtoDMacro,ProtoOMacro) SELECT ? AS "
-                       "ProtoLibName, (case when IfNull((SELECT MAX(ProtoSort)+1 FROM Proto WHERE ProtoLibName = ?),'') = '' "
+        QStringLiteral("INSERT INTO Proto (ProtoID,ProtoLibName,ProtoSort,ProtoName,ProtoPic,ProtoDMacro,ProtoOMacro) SELECT "
+                       "? AS ProtoID, ? AS ProtoLibName, (case when IfNull((SELECT MAX(ProtoSort)+1 FROM Proto WHERE ProtoLibName = ?),'') = '' "
                        "then '1' else (SELECT MAX(ProtoSort)+1 FROM Proto WHERE ProtoLibName = ?) end) AS "
                        "ProtoSort,ProtoName,ProtoPic,ProtoDMacro,ProtoOMacro FROM Proto WHERE ProtoID = ?;"),
-        {targetLib, targetLib, targetLib, protoId}));
+        {newId, targetLib, targetLib, targetLib, protoId}));
 
     // Parameters with their allowed values under new keys.
     qint64 nextParId = firstValue(conn, QStringLiteral("SELECT MAX(ParID)+1 FROM ProtoPar;")).toLongLong();
@@ -114,7 +125,8 @@ bool copyPrototype(const int &protoId, const QString &targetLib)
     }
     for (auto p = parameters.constBegin(); p != parameters.constEnd(); ++p) {
         const QVariantList &src = p.value();
-        QVariantList bound{QString::number(p.key()), QString::number(newId)};
+        const QVariant parameter = newKey("ProtoPar", "ParID", p.key());
+        QVariantList bound{parameter, newId};
         for (int c = 2; c < 9; ++c)
             bound << textOrEmpty(src.at(c));
         batch.append(SqlStatement(
@@ -126,7 +138,7 @@ bool copyPrototype(const int &protoId, const QString &targetLib)
                 continue;
             batch.append(SqlStatement(QStringLiteral("INSERT INTO ProtoParSubst (ProtoParSubstID,ParID,SubstSort,TValue,Value) "
                                                      "VALUES(?,?,?,?,?)"),
-                                      {QString::number(v.key()), QString::number(p.key()), textOrEmpty(v.value().at(2)),
+                                      {newKey("ProtoParSubst", "ProtoParSubstID", v.key()), parameter, textOrEmpty(v.value().at(2)),
                                        textOrEmpty(v.value().at(3)), textOrEmpty(v.value().at(4))}));
         }
     }
@@ -175,7 +187,9 @@ bool copyPrototype(const int &protoId, const QString &targetLib)
                                              "WHERE ProtoID = ?"),
                               {targetLib, textOrEmpty(picture), textOrEmpty(calcMacro), textOrEmpty(objectMacro), newId});
     }
-    return execSqlBatch(batch, conn);
+    RowSave save;
+    save.before = batch;
+    return stored(saveRows(conn, save, nullptr, QStringLiteral("справочник прототипов")));
 }
 
 QString deletePrototype(const int &protoId)

@@ -1,10 +1,14 @@
 #include "database/data/rowsave.h"
 
 #include "common/prompts.h"
+#include "database/data/keyreferences.h"
 
+#include <QCryptographicHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSet>
 
 #include <algorithm>
 
@@ -33,28 +37,93 @@ bool isNumberType(const QVariant &value)
     }
 }
 
-QString keyCondition(const RowChange &row, QVariantList &values)
+// ---- the keys of new rows ------------------------------------------------------------------
+
+bool isNewKey(const QVariant &value)
 {
-    if (row.keyFields.isEmpty())
-        return QStringLiteral("1"); // the table's one row
-    QStringList parts;
-    for (int i = 0; i < row.keyFields.size(); ++i) {
-        parts << row.keyFields.at(i) + QStringLiteral(" = ?");
-        values << row.keyValues.value(i);
-    }
-    return parts.join(QStringLiteral(" AND "));
+    return value.userType() == qMetaTypeId<NewKey>();
 }
 
-QString guardCondition(const QList<ChangedCell> &cells, QVariantList &values)
+// The value as the statement binds it: a new row's key as the key it is stored under.
+QVariant boundValue(const QVariant &value, const KeyMoves &moves)
 {
-    QString text;
-    for (const ChangedCell &cell : cells) {
-        if (!cell.guarded)
-            continue;
-        text += QStringLiteral(" AND ") + cell.field + QStringLiteral(" IS ?");
-        values << cell.read;
+    if (!isNewKey(value))
+        return value;
+    const NewKey key = value.value<NewKey>();
+    const qint64 stored = moves.value({key.table, key.key}, key.key);
+    return key.form.isEmpty() ? QVariant(stored) : QVariant(key.form.arg(stored));
+}
+
+void bindKeys(QVariantList &values, const KeyMoves &moves)
+{
+    for (QVariant &value : values)
+        value = boundValue(value, moves);
+}
+
+void bindKeys(SqlBatch &batch, const KeyMoves &moves)
+{
+    for (SqlStatement &statement : batch)
+        bindKeys(statement.values, moves);
+}
+
+void bindKeys(QList<ChangedCell> &cells, const KeyMoves &moves)
+{
+    for (ChangedCell &cell : cells)
+        cell.written = boundValue(cell.written, moves);
+}
+
+// The save with every new row's key as it is stored.
+RowSave withStoredKeys(RowSave save, const KeyMoves &moves)
+{
+    bindKeys(save.before, moves);
+    bindKeys(save.after, moves);
+    for (RowChange &row : save.rows) {
+        bindKeys(row.keyValues, moves);
+        bindKeys(row.cells, moves);
+        bindKeys(row.wholeRow, moves);
     }
-    return text;
+    for (WholeRows &whole : save.wholes) {
+        bindKeys(whole.select.values, moves);
+        bindKeys(whole.write, moves);
+    }
+    return save;
+}
+
+void noteNewKeys(const QVariantList &values, QList<NewKey> *keys)
+{
+    for (const QVariant &value : values) {
+        if (!isNewKey(value))
+            continue;
+        const NewKey key = value.value<NewKey>();
+        auto known = std::find_if(keys->begin(), keys->end(), [&key](const NewKey &other) {
+            return other.table == key.table && other.key == key.key;
+        });
+        if (known == keys->end())
+            keys->append(key);
+        else
+            known->shown = known->shown || key.shown;
+    }
+}
+
+// Every new row's key a save names, each once.
+QList<NewKey> newKeysOf(const RowSave &save)
+{
+    QList<NewKey> keys;
+    for (const SqlBatch *batch : {&save.before, &save.after})
+        for (const SqlStatement &statement : *batch)
+            noteNewKeys(statement.values, &keys);
+    for (const RowChange &row : save.rows) {
+        noteNewKeys(row.keyValues, &keys);
+        for (const QList<ChangedCell> *cells : {&row.cells, &row.wholeRow})
+            for (const ChangedCell &cell : *cells)
+                noteNewKeys({cell.written}, &keys);
+    }
+    for (const WholeRows &whole : save.wholes) {
+        noteNewKeys(whole.select.values, &keys);
+        for (const SqlStatement &statement : whole.write)
+            noteNewKeys(statement.values, &keys);
+    }
+    return keys;
 }
 
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *failed)
@@ -70,6 +139,108 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QStri
         return false;
     }
     return true;
+}
+
+// Where each new row goes, under the write lock: under the key its window took while the table
+// has no row of it, else under the next free key (past the table's keys, the keys other tables
+// still name and the window's own new keys). A key the user sees is not moved unless
+// `moveShown`: those another window took go to *shownTaken instead. False on a failed look-up.
+bool settleKeys(const QSqlDatabase &db, QSqlQuery &query, const QList<NewKey> &keys, bool moveShown, KeyMoves *moves,
+                QList<NewKey> *shownTaken, QString *failed)
+{
+    QList<QPair<QString, QString>> tables;
+    for (const NewKey &key : keys) {
+        if (!tables.contains({key.table, key.keyField}))
+            tables << qMakePair(key.table, key.keyField);
+    }
+    for (const auto &table : qAsConst(tables)) {
+        qint64 largest = 0;
+        QList<NewKey> taken;
+        for (const NewKey &key : keys) {
+            if (key.table != table.first || key.keyField != table.second)
+                continue;
+            largest = qMax(largest, key.key);
+            if (!run(query, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1;").arg(table.first, table.second),
+                     {key.key}, failed))
+                return false;
+            if (query.next())
+                taken << key;
+            query.finish();
+        }
+        if (taken.isEmpty())
+            continue;
+        bool asked = false;
+        for (const NewKey &key : qAsConst(taken)) {
+            if (key.shown && !moveShown) {
+                shownTaken->append(key);
+                asked = true;
+            }
+        }
+        if (asked)
+            continue;
+        std::sort(taken.begin(), taken.end(), [](const NewKey &a, const NewKey &b) { return a.key < b.key; });
+        qint64 next = qMax(largest + 1, nextFreeKey(db.connectionName(), table.first, table.second));
+        for (const NewKey &key : qAsConst(taken))
+            moves->insert({key.table, key.key}, next++);
+    }
+    return true;
+}
+
+// The user sees the keys of these new rows, and another window stored rows under them
+// meanwhile: true when the user lets them take other ones.
+bool askToMoveKeys(const QList<NewKey> &taken, QWidget *parent, const QString &what)
+{
+    QStringList keys;
+    for (const NewKey &key : taken)
+        keys << QString::number(key.key);
+    Message message;
+    message.kind = PromptKind::Warning;
+    message.title = QStringLiteral("Номера новых строк заняты");
+    message.text = QStringLiteral("Пока вы правили %1, в другом окне программы или на другом рабочем месте добавили "
+                                  "строки под номерами, которые это окно показало у ваших новых строк: %2.")
+                       .arg(what.isEmpty() ? QStringLiteral("данные") : what, keys.join(QStringLiteral(", ")));
+    message.informative = QStringLiteral("«Сохранить под другими номерами» — записать ваши строки под следующими "
+                                         "свободными номерами.\n«Отмена» — ничего не записывать и вернуться к правке.");
+    message.buttons = AnswerSave | AnswerCancel;
+    message.buttonTexts = {{AnswerSave, QStringLiteral("Сохранить под другими номерами")},
+                           {AnswerCancel, QStringLiteral("Отмена")}};
+    message.defaultButton = AnswerCancel;
+    message.parent = parent;
+    return ask(message) == AnswerSave;
+}
+
+// ---- the guarded rows ------------------------------------------------------------------------
+
+QString keyCondition(const RowChange &row, QVariantList &values)
+{
+    if (row.keyFields.isEmpty())
+        return QStringLiteral("1"); // the table's one row
+    QStringList parts;
+    for (int i = 0; i < row.keyFields.size(); ++i) {
+        parts << row.keyFields.at(i) + QStringLiteral(" = ?");
+        values << row.keyValues.value(i);
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// Each guarded cell as it was read: in the row itself, or, where the key names several rows,
+// in the last of them (the one every reader takes).
+QString guardCondition(const RowChange &row, QVariantList &values)
+{
+    QString text;
+    for (const ChangedCell &cell : row.cells) {
+        if (!cell.guarded)
+            continue;
+        if (row.everyRowOfKey) {
+            const QString where = keyCondition(row, values);
+            text += QStringLiteral(" AND (SELECT %1 FROM %2 WHERE %3 ORDER BY rowid DESC LIMIT 1) IS ?")
+                        .arg(cell.field, row.table, where);
+        } else {
+            text += QStringLiteral(" AND ") + cell.field + QStringLiteral(" IS ?");
+        }
+        values << cell.read;
+    }
+    return text;
 }
 
 bool rowExists(QSqlQuery &query, const RowChange &row, QString *failed, bool *exists)
@@ -115,7 +286,7 @@ bool writeGuarded(QSqlQuery &query, const RowChange &row, const QString &stateme
                   QString *failed, Met *met)
 {
     QString where = keyCondition(row, values);
-    where += guardCondition(row.cells, values); // the values in the order of the marks
+    where += guardCondition(row, values); // the values in the order of the marks
     if (!run(query, statement + where + QLatin1Char(';'), values, failed))
         return false;
     if (query.numRowsAffected() > 0)
@@ -176,7 +347,10 @@ bool currentValues(const QSqlDatabase &db, const RowChange &row, QList<QVariant>
     const QString where = keyCondition(row, bound);
     QSqlQuery query(db);
     QString failed;
-    if (!run(query, QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1;").arg(fields.join(QLatin1Char(',')), row.table, where),
+    if (!run(query,
+             QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 LIMIT 1;")
+                 .arg(fields.join(QLatin1Char(',')), row.table, where,
+                      row.everyRowOfKey ? QStringLiteral(" ORDER BY rowid DESC") : QString()),
              bound, &failed)
         || !query.next())
         return false;
@@ -200,77 +374,164 @@ QString captionOf(const ChangedCell &cell)
     return cell.caption.isEmpty() ? cell.field : cell.caption;
 }
 
-// One row that met another window's work, with what the user is asked about it.
+// One row, or rows written whole, that met another window's work, with what the user is
+// asked about it.
 struct Conflict
 {
-    int row = -1;
+    int row = -1;   // in the save's rows
+    int whole = -1; // or in its rows written whole
     Met met = Met::Written;
     QList<QVariant> others; // the row's cells as stored now (Changed)
+    QByteArray digest;      // the rows written whole as stored now
     QList<int> cells;       // the cells both windows changed, to other values
+    QString name;           // what the user calls the row
     QStringList lines;
 };
 
-SaveOutcome failedStatement(QSqlQuery &rollback, const QString &statement, const QString &error)
+QSet<QString> &connectionsSaving()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+// The connection held by a save's transaction for as long as the object lives.
+class Holding
+{
+public:
+    explicit Holding(const QString &connection) : m_connection(connection) { connectionsSaving().insert(connection); }
+    ~Holding() { connectionsSaving().remove(m_connection); }
+    Holding(const Holding &) = delete;
+    Holding &operator=(const Holding &) = delete;
+
+private:
+    QString m_connection;
+};
+
+// One round of a save, under the write lock.
+struct Round
+{
+    KeyMoves moves;
+    QList<NewKey> shownTaken; // keys the user sees that another window took: asked first
+    QList<Conflict> conflicts;
+    RowSave written;          // the save as it was run, every new row's key as stored
+};
+
+SaveOutcome failedStatement(QSqlQuery &rollback, const QString &text, const QString &statement, const QString &error,
+                            SaveReport *report)
 {
     rollback.exec(QStringLiteral("ROLLBACK"));
-    showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), statement, error);
+    if (report) {
+        report->failed = statement;
+        report->error = error;
+    }
+    showSqlErrorBox(text, statement, error);
     return SaveOutcome::Failed;
 }
 
 // One round in one transaction: committed when nothing met another window's work.
-SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, QList<Conflict> *conflicts)
+SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveShown, Round *round, SaveReport *report)
 {
     QSqlQuery control(db);
     if (!control.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (report) {
+            report->failed = QStringLiteral("BEGIN IMMEDIATE");
+            report->error = control.lastError().text();
+        }
         showSqlErrorBox(QStringLiteral("Не смогли начать запись в базу данных:"), QStringLiteral("BEGIN IMMEDIATE"),
                         control.lastError().text());
         return SaveOutcome::Failed;
     }
+    const Holding holding(db.connectionName());
     QSqlQuery query(db);
-    auto runAll = [&](const SqlBatch &batch, QString *failed) {
+    QString failed;
+    if (!settleKeys(db, query, newKeysOf(save), moveShown, &round->moves, &round->shownTaken, &failed))
+        return failedStatement(control, save.failure, failed, query.lastError().text(), report);
+    if (!round->shownTaken.isEmpty()) {
+        control.exec(QStringLiteral("ROLLBACK"));
+        return SaveOutcome::Cancelled; // not yet: the caller asks
+    }
+    round->written = withStoredKeys(save, round->moves);
+    const RowSave &now = round->written; // the save as it runs: every new key as stored
+    QList<Conflict> &conflicts = round->conflicts;
+    // What is written whole is looked at before anything of the save changes it.
+    for (int i = 0; i < now.wholes.size(); ++i) {
+        if (now.wholes.at(i).select.sql.isEmpty())
+            continue; // written as it stands
+        const QByteArray stored = rowsDigest(db, now.wholes.at(i).select);
+        if (stored == now.wholes.at(i).read)
+            continue;
+        Conflict conflict;
+        conflict.whole = i;
+        conflict.met = Met::Changed;
+        conflict.digest = stored;
+        conflicts.append(conflict);
+    }
+    auto runAll = [&](const SqlBatch &batch) {
         for (const SqlStatement &statement : batch) {
-            if (!run(query, statement.sql, statement.values, failed))
+            if (!run(query, statement.sql, statement.values, &failed))
                 return false;
             query.finish();
         }
         return true;
     };
-    QString failed;
-    auto runSteps = [&](const QList<SaveStep> &steps, QString *reason) {
+    auto runSteps = [&](const QList<SaveStep> &steps, QString *text, QString *reason) {
         for (const SaveStep &step : steps) {
-            if (!step(db, &failed, reason))
+            if (!step.run(db, &failed, reason)) {
+                if (!step.failure.isEmpty())
+                    *text = step.failure;
                 return false;
+            }
         }
         return true;
     };
+    QString text = save.failure;
     QString reason;
-    if (!runSteps(save.firstSteps, &reason))
-        return failedStatement(control, failed, reason.isEmpty() ? query.lastError().text() : reason);
-    if (!runAll(save.before, &failed))
-        return failedStatement(control, failed, query.lastError().text());
-    for (int i = 0; i < save.rows.size(); ++i) {
+    if (!runSteps(now.firstSteps, &text, &reason))
+        return failedStatement(control, text, failed, reason.isEmpty() ? query.lastError().text() : reason, report);
+    if (!runAll(now.before))
+        return failedStatement(control, text, failed, query.lastError().text(), report);
+    for (int i = 0; i < now.rows.size(); ++i) {
+        const RowChange &row = now.rows.at(i);
         Met met = Met::Written;
-        if (!writeRow(query, save.rows.at(i), &failed, &met))
-            return failedStatement(control, failed, query.lastError().text());
+        if (!writeRow(query, row, &failed, &met))
+            return failedStatement(control, row.failure.isEmpty() ? text : row.failure, failed, query.lastError().text(),
+                                   report);
         query.finish();
         if (met != Met::Written) {
             Conflict conflict;
             conflict.row = i;
             conflict.met = met;
-            conflicts->append(conflict);
+            conflicts.append(conflict);
         }
     }
-    if (!runAll(save.after, &failed))
-        return failedStatement(control, failed, query.lastError().text());
-    if (!runSteps(save.lastSteps, &reason))
-        return failedStatement(control, failed, reason);
-    if (!conflicts->isEmpty()) {
+    SqlBatch wholes;
+    for (int i = 0; i < now.wholes.size(); ++i) {
+        if (std::none_of(conflicts.cbegin(), conflicts.cend(), [i](const Conflict &c) { return c.whole == i; }))
+            wholes += now.wholes.at(i).write;
+    }
+    if (now.runWholes && !wholes.isEmpty()) {
+        if (!now.runWholes(db, wholes)) {
+            control.exec(QStringLiteral("ROLLBACK")); // the runner has said why
+            return SaveOutcome::Failed;
+        }
+    } else if (!runAll(wholes)) {
+        return failedStatement(control, text, failed, query.lastError().text(), report);
+    }
+    if (!runAll(now.after))
+        return failedStatement(control, text, failed, query.lastError().text(), report);
+    if (!runSteps(now.lastSteps, &text, &reason))
+        return failedStatement(control, text, failed, reason.isEmpty() ? query.lastError().text() : reason, report);
+    if (!conflicts.isEmpty()) {
         control.exec(QStringLiteral("ROLLBACK"));
         return SaveOutcome::Cancelled; // not yet: the caller asks
     }
     if (!control.exec(QStringLiteral("COMMIT"))) {
         const QString error = control.lastError().text();
         control.exec(QStringLiteral("ROLLBACK"));
+        if (report) {
+            report->failed = QStringLiteral("COMMIT");
+            report->error = error;
+        }
         showSqlErrorBox(QStringLiteral("Не смогли сохранить изменения в базе данных:"), QStringLiteral("COMMIT"), error);
         return SaveOutcome::Failed;
     }
@@ -283,8 +544,14 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, QList<Confli
 void describe(const QSqlDatabase &db, const RowSave &save, QList<Conflict> &conflicts)
 {
     for (Conflict &conflict : conflicts) {
+        if (conflict.whole >= 0) {
+            conflict.name = save.wholes.at(conflict.whole).name;
+            conflict.lines << QStringLiteral("%1: изменены в другом окне").arg(conflict.name);
+            continue;
+        }
         const RowChange &row = save.rows.at(conflict.row);
         const QString title = rowTitle(row);
+        conflict.name = title;
         if (row.optional)
             continue; // dropped without a question
         if (conflict.met == Met::Changed && !currentValues(db, row, &conflict.others))
@@ -320,29 +587,35 @@ void describe(const QSqlDatabase &db, const RowSave &save, QList<Conflict> &conf
     }
 }
 
-int askUser(const QList<Conflict> &conflicts, QWidget *parent, const QString &what)
+int askUser(const QList<Conflict> &conflicts, QWidget *parent, const QString &what, const ConflictQuestion &question)
 {
-    QStringList lines;
-    for (const Conflict &conflict : conflicts)
-        lines += conflict.lines;
-    const int all = lines.size();
+    QStringList items;
+    for (const Conflict &conflict : conflicts) {
+        if (!question.byRow)
+            items += conflict.lines;
+        else if (!conflict.lines.isEmpty() && !items.contains(conflict.name))
+            items << conflict.name;
+    }
+    const int all = items.size();
     if (all > kShownLines) {
-        lines = lines.mid(0, kShownLines);
-        lines << QStringLiteral("… и ещё %1").arg(all - kShownLines);
+        items = items.mid(0, kShownLines);
+        items << QStringLiteral("… и ещё %1").arg(all - kShownLines);
     }
     Message message;
-    message.kind = PromptKind::Warning;
-    message.title = QStringLiteral("Данные изменены в другом окне");
-    message.text = QStringLiteral("Пока вы правили %1, эти данные изменили и сохранили в другом окне программы или на "
-                                  "другом рабочем месте:\n\n%2")
-                       .arg(what.isEmpty() ? QStringLiteral("данные") : what, lines.join(QLatin1Char('\n')));
-    message.informative = QStringLiteral("«Сохранить мои» — записать ваши значения поверх сохранённых там.\n"
-                                         "«Взять сохранённые» — оставить то, что сохранили в другом окне; ваши правки "
-                                         "этих значений отбросить.\n«Отмена» — ничего не записывать и вернуться к правке.");
-    message.buttons = AnswerSave | AnswerDiscard | AnswerCancel;
-    message.buttonTexts = {{AnswerSave, QStringLiteral("Сохранить мои")},
-                           {AnswerDiscard, QStringLiteral("Взять сохранённые")},
-                           {AnswerCancel, QStringLiteral("Отмена")}};
+    message.kind = question.kind;
+    message.title = question.title;
+    message.text = question.text ? question.text(items)
+                                 : QStringLiteral("Пока вы правили %1, эти данные изменили и сохранили в другом окне "
+                                                  "программы или на другом рабочем месте:\n\n%2")
+                                       .arg(what.isEmpty() ? QStringLiteral("данные") : what, items.join(QLatin1Char('\n')));
+    message.informative = question.informative;
+    message.buttons = question.keepMine | question.takeTheirs;
+    message.buttonTexts = {{question.keepMine, question.keepText}, {question.takeTheirs, question.takeText}};
+    if (question.cancel != NoAnswer) {
+        message.buttons |= question.cancel;
+        message.buttonTexts.insert(question.cancel, question.cancelText);
+    }
+    message.defaultButton = question.defaultAnswer;
     message.parent = parent;
     return ask(message);
 }
@@ -357,7 +630,17 @@ RowSave nextRound(const RowSave &save, const QList<Conflict> &conflicts, bool ke
 {
     RowSave next = save;
     QList<int> dropped;
+    QList<int> droppedWholes;
     for (const Conflict &conflict : conflicts) {
+        if (conflict.whole >= 0) {
+            if (keepMine) {
+                next.wholes[conflict.whole].read = conflict.digest;
+            } else {
+                droppedWholes << conflict.whole;
+                *tookOthers = true;
+            }
+            continue;
+        }
         RowChange &row = next.rows[conflict.row];
         if (row.optional) {
             dropped << conflict.row;
@@ -390,6 +673,11 @@ RowSave nextRound(const RowSave &save, const QList<Conflict> &conflicts, bool ke
             }
             continue;
         }
+        if ((row.kind == RowChange::Delete || row.oneValue) && !keepMine && !conflict.cells.isEmpty()) {
+            dropped << conflict.row;
+            *tookOthers = true;
+            continue;
+        }
         QList<ChangedCell> cells;
         for (int c = 0; c < row.cells.size(); ++c) {
             ChangedCell cell = row.cells.at(c);
@@ -401,10 +689,6 @@ RowSave nextRound(const RowSave &save, const QList<Conflict> &conflicts, bool ke
             cell.read = conflict.others.at(c);
             cells << cell;
         }
-        if (row.kind == RowChange::Delete && !keepMine && !conflict.cells.isEmpty()) {
-            dropped << conflict.row;
-            continue;
-        }
         row.cells = cells;
         if (row.kind == RowChange::Update && cells.isEmpty())
             dropped << conflict.row;
@@ -412,10 +696,59 @@ RowSave nextRound(const RowSave &save, const QList<Conflict> &conflicts, bool ke
     std::sort(dropped.begin(), dropped.end());
     for (int i = dropped.size() - 1; i >= 0; --i)
         next.rows.removeAt(dropped.at(i));
+    std::sort(droppedWholes.begin(), droppedWholes.end());
+    for (int i = droppedWholes.size() - 1; i >= 0; --i)
+        next.wholes.removeAt(droppedWholes.at(i));
     return next;
 }
 
 } // namespace
+
+ConflictQuestion otherProgramsQuestion(PromptKind kind, const QString &title,
+                                       const std::function<QString(const QStringList &names)> &text, bool cancel)
+{
+    ConflictQuestion question;
+    question.kind = kind;
+    question.title = title;
+    question.byRow = true;
+    question.text = text;
+    question.informative.clear();
+    question.keepMine = AnswerYes;
+    question.keepText = QStringLiteral("Записать мои");
+    question.takeTheirs = AnswerNo;
+    question.takeText = QStringLiteral("Оставить записанные");
+    question.cancel = cancel ? int(AnswerCancel) : int(NoAnswer);
+    question.defaultAnswer = cancel ? AnswerCancel : AnswerNo;
+    return question;
+}
+
+bool saveHolds(const QString &connection)
+{
+    return connectionsSaving().contains(connection);
+}
+
+QVariant newKeyValue(const NewKey &key)
+{
+    return QVariant::fromValue(key);
+}
+
+QByteArray rowsDigest(const QSqlDatabase &db, const SqlStatement &select)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QSqlQuery query(db);
+    QString failed;
+    if (!run(query, select.sql, select.values, &failed))
+        return QByteArray();
+    while (query.next()) {
+        const int columns = query.record().count();
+        for (int column = 0; column < columns; ++column) {
+            const QByteArray value = query.value(column).toString().toUtf8();
+            hash.addData(QByteArray::number(value.size()) + ':' + value);
+        }
+        hash.addData("\n", 1);
+    }
+    return hash.result();
+}
 
 bool sameStoredValue(const QVariant &a, const QVariant &b)
 {
@@ -469,31 +802,48 @@ bool addChangedCell(QList<ChangedCell> &cells, const QString &field, const QStri
     return true;
 }
 
-SaveOutcome saveRows(const QString &connection, const RowSave &save, QWidget *parent, const QString &what)
+SaveOutcome saveRows(const QString &connection, const RowSave &save, QWidget *parent, const QString &what,
+                     SaveReport *report)
 {
     if (save.isEmpty())
         return SaveOutcome::Saved;
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
     RowSave round = save;
     bool tookOthers = false;
+    bool moveShown = false;
     for (int i = 0; i < kRounds; ++i) {
-        QList<Conflict> conflicts;
-        const SaveOutcome outcome = writeRound(db, round, &conflicts);
-        if (conflicts.isEmpty())
+        Round result;
+        const SaveOutcome outcome = writeRound(db, round, moveShown, &result, report);
+        if (outcome == SaveOutcome::Failed)
+            return outcome;
+        if (!result.shownTaken.isEmpty()) {
+            if (!askToMoveKeys(result.shownTaken, parent, what))
+                return SaveOutcome::Cancelled;
+            moveShown = true;
+            continue;
+        }
+        if (result.conflicts.isEmpty()) {
+            if (outcome == SaveOutcome::Saved && report)
+                report->moved = result.moves;
             return outcome == SaveOutcome::Saved && tookOthers ? SaveOutcome::TookOthers : outcome;
-        describe(db, round, conflicts);
+        }
+        describe(db, result.written, result.conflicts);
         bool asked = false;
-        for (const Conflict &conflict : qAsConst(conflicts))
+        for (const Conflict &conflict : qAsConst(result.conflicts))
             asked = asked || !conflict.lines.isEmpty();
         bool keepMine = true;
         if (asked) {
-            const int answer = askUser(conflicts, parent, what);
-            if (answer != AnswerSave && answer != AnswerDiscard)
+            const ConflictQuestion &question = save.question;
+            const int answer = askUser(result.conflicts, parent, what, question);
+            if (answer == question.keepMine)
+                keepMine = true;
+            else if (answer == question.takeTheirs || question.cancel == NoAnswer)
+                keepMine = false;
+            else
                 return SaveOutcome::Cancelled;
-            keepMine = answer == AnswerSave;
         }
         bool abandoned = false;
-        round = nextRound(round, conflicts, keepMine, &tookOthers, &abandoned);
+        round = nextRound(round, result.conflicts, keepMine, &tookOthers, &abandoned);
         if (abandoned)
             return SaveOutcome::TookOthers;
     }

@@ -16,6 +16,7 @@
 #include "database/data/settingsaccess.h"
 #include "database/prototypes/formplacement.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/smallwidgets.h"
 #include "tablekit/universaldelegate.h"
 
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -38,24 +38,6 @@
 #include <QTableView>
 
 namespace {
-
-// The item tables' delegate: an integer cell (counts, numbers, lengths in millimetres) takes
-// digits only, so that a count typed as 2.5 cannot turn into 0 unseen.
-class ItemTableDelegate : public UniversalDelegate
-{
-public:
-    using UniversalDelegate::UniversalDelegate;
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QWidget *editor = UniversalDelegate::createEditor(parent, option, index);
-        if (kindOf(index) == EditorKind::Integer) {
-            if (auto *edit = qobject_cast<QLineEdit *>(editor))
-                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
-        }
-        return editor;
-    }
-};
 
 QScriptValue retres(QScriptContext *context, QScriptEngine *engine)
 {
@@ -146,6 +128,7 @@ void FCustom::buildServiceCombos()
     floorCombo->setObjectName(QStringLiteral("floorCombo"));
     floorCombo->setModel(floorModel);
     floorCombo->setEditable(true);
+    brv::guardNumberEdit(floorCombo->lineEdit(), QStringLiteral("Этаж"), brv::NumberRange::whole(0, 999).orEmpty());
     serviceGrid->addWidget(floorCombo, 0, 3);
     liftingFormulaText = brv::liftingFormula();
 
@@ -251,7 +234,7 @@ void FCustom::loadHeader()
         itemModel->editableColumns.insert(c);
     tableSf1->setModel(itemModel);
     tableSf2->setModel(paramModel);
-    itemDelegate = new ItemTableDelegate(itemModel);
+    itemDelegate = new UniversalDelegate(itemModel);
     paramDelegate = new UniversalDelegate(paramModel);
     tableSf1->setItemDelegate(itemDelegate);
     tableSf2->setItemDelegate(paramDelegate);
@@ -280,6 +263,12 @@ void FCustom::makeConnections()
     connect(assemblyCombo, QOverload<int>::of(&QComboBox::activated), this, &FCustom::recalcRigging);
     for (QDoubleSpinBox *box : {Curs, Discount})
         connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &FCustom::Pereshet);
+    // Asked once the edit has ended, so that no question interrupts the focus passing on.
+    for (brv::NumberBox *box : {Discount, PredSum})
+        connect(box, &brv::NumberBox::committed, this, [this, box](double, double previous) {
+            QMetaObject::invokeMethod(this, [this, box, previous]() { askAboutPrepayment(box, previous); },
+                                      Qt::QueuedConnection);
+        });
     connect(CatalogID, QOverload<int>::of(&QComboBox::activated), this, &FCustom::catalogUpdate);
     connect(runButton, &QPushButton::clicked, this, &FCustom::runBrelvik);
     connect(printButton, &QPushButton::clicked, this, &FCustom::printReports);
@@ -336,16 +325,16 @@ QList<QPair<QString, QVariant>> FCustom::headerValues() const
         {QStringLiteral("CustDate"), CustDate->text()},
         {QStringLiteral("Customer"), Customer->text()},
         {QStringLiteral("CustName"), CustName->text()},
-        {QStringLiteral("Discount"), Discount->text()},
+        {QStringLiteral("Discount"), Discount->storedText()},
         {QStringLiteral("PredDate"), PredDate->text()},
-        {QStringLiteral("PredSum"), PredSum->text()},
+        {QStringLiteral("PredSum"), PredSum->storedText()},
         {QStringLiteral("Saloon"), SalID->currentText()},
         {QStringLiteral("Operator"), Operator->currentText()},
         {QStringLiteral("Adress"), Adress->text()},
         {QStringLiteral("Telephone"), Telephone->text()},
         {QStringLiteral("FinalDate"), FinalDate->text()},
         {QStringLiteral("Floor"), floorCombo->currentText()},
-        {QStringLiteral("Curs"), Curs->text()},
+        {QStringLiteral("Curs"), Curs->storedText()},
         {QStringLiteral("Sborka"), QString::number(assemblyCombo->currentIndex())},
         {QStringLiteral("Kod"), Kod->text()},
         {QStringLiteral("Dost"), QString::number(deliveryCombo->currentIndex())},
@@ -505,6 +494,8 @@ bool FCustom::saveOrder(bool beforeExit)
 {
     if (!m_tablesReady || m_orderGone)
         return true; // the header could not be read, or the order was let go: nothing to save
+    // A number still being typed (the focus has not left its box) counts as the user sees it.
+    brv::commitTypedNumbers(this);
     saveParamTable(paramMode);
     const bool itemsSaved = saveItemTable(itemPage);
     if (m_orderGone)

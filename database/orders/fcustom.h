@@ -1,4 +1,6 @@
 #pragma once
+#include "database/data/connections.h"
+#include "tablekit/numberfields.h"
 #include "database/data/rowsave.h"
 #include "database/reports/orderform.h"
 
@@ -45,7 +47,7 @@ public:
     QList<int> catalogIds;
     UniversalDelegate *paramDelegate = nullptr;
     UniversalDelegate *itemDelegate = nullptr;
-    QStringList pendingRowStatements;
+    brv::SqlBatch pendingRowStatements; // the INSERT and DELETE of rows added and dropped
 
     // Money in conventional units, each rounded to kopecks when it is calculated.
     double sumItems = 0;
@@ -76,15 +78,15 @@ public:
     QDateEdit *CustDate = nullptr;
     CComboBox *SalID = nullptr;
     CComboBox *Operator = nullptr;
-    QDoubleSpinBox *Curs = nullptr;
+    brv::NumberBox *Curs = nullptr;
     QLineEdit *CustName = nullptr;
-    QDoubleSpinBox *Discount = nullptr;
+    brv::NumberBox *Discount = nullptr;
     QLineEdit *Customer = nullptr;
     QLineEdit *Adress = nullptr;
     QLineEdit *Telephone = nullptr;
     QLineEdit *Kod = nullptr;
     QLabel *dummy = nullptr;
-    QSpinBox *Obl = nullptr;
+    brv::WholeNumberBox *Obl = nullptr;
     QGridLayout *serviceGrid = nullptr;
     QPushButton *Swp1 = nullptr;
     QPushButton *Swp2 = nullptr;
@@ -92,7 +94,7 @@ public:
     CComboBox *CatalogID = nullptr;
     QLineEdit *FinalDate = nullptr;
     QDateEdit *PredDate = nullptr;
-    QDoubleSpinBox *PredSum = nullptr;
+    brv::NumberBox *PredSum = nullptr;
     QPushButton *runButton = nullptr;
     QPushButton *cutButton = nullptr;
     QPushButton *printButton = nullptr;
@@ -205,6 +207,9 @@ private:
     // Asks whether to open the firm settings after a failed formula.
     bool askOpenSettings(const QString &text);
     int floorNumber() const;
+    // A prepayment above what the order comes to (after a new prepayment or discount) is
+    // asked about; No puts the box's previous value back.
+    void askAboutPrepayment(brv::NumberBox *changed, double previous);
     // The sum a statement gives, rounded to kopecks; 0 without one.
     double sumQuery(const QString &sql) const;
 

@@ -2,19 +2,17 @@
 #include "database/orders/fcustom.h"
 
 #include "database/app/formwidgets.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/smallwidgets.h"
 
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -40,12 +38,10 @@ QDateEdit *dateEdit(const char *name)
     return edit;
 }
 
-QDoubleSpinBox *spin(const char *name, int decimals, double maximum, double step)
+// A number of the header, named in a refusal as its caption names it.
+brv::NumberBox *spin(const char *name, const QString &field, int decimals, double maximum, double step)
 {
-    QDoubleSpinBox *box = named(new QDoubleSpinBox, name);
-    box->setLocale(QLocale::c());
-    box->setDecimals(decimals);
-    box->setMaximum(maximum);
+    brv::NumberBox *box = named(new brv::NumberBox(field, brv::NumberRange::real(0, maximum, decimals)), name);
     box->setSingleStep(step);
     box->setMaximumWidth(80);
     return box;
@@ -102,7 +98,7 @@ void FCustom::setupForm()
     SalID->setEditable(true);
     Operator = named(new CComboBox, "Operator");
     Operator->setEditable(true);
-    Curs = spin("Curs", 2, 1000000000.0, 0.01);
+    Curs = spin("Curs", QStringLiteral("Курс"), 2, 1000000000.0, 0.01);
     hl1->addWidget(label("lab8", QStringLiteral("Салон:")));
     hl1->addWidget(SalID);
     hl1->addWidget(label("lab9", QStringLiteral("Приемщик:")));
@@ -114,7 +110,7 @@ void FCustom::setupForm()
     grid->addWidget(label("lab13", QStringLiteral("Изделие:")), 3, 0);
     auto *hl2 = named(new QHBoxLayout, "hl2");
     CustName = named(new QLineEdit, "CustName");
-    Discount = spin("Discount", 1, 100.0, 1.0);
+    Discount = spin("Discount", QStringLiteral("Скидка, %"), 1, 100.0, 1.0);
     hl2->addWidget(CustName);
     hl2->addWidget(label("lab11", QStringLiteral("Скидка, %:")));
     hl2->addWidget(Discount);
@@ -135,8 +131,7 @@ void FCustom::setupForm()
     Kod = named(new QLineEdit, "Kod");
     Kod->setMaximumWidth(40);
     dummy = label("dummy", QString());
-    Obl = named(new QSpinBox, "Obl");
-    Obl->setRange(20, 9999);
+    Obl = named(new brv::WholeNumberBox(QStringLiteral("Расстояние по области, км"), 20, 9999), "Obl");
     Obl->setMaximumWidth(80); // room for the whole caption before it
     serviceGrid->addWidget(label("lab3", QStringLiteral("Код:")), 0, 0);
     serviceGrid->addWidget(Kod, 0, 1);
@@ -174,10 +169,12 @@ void FCustom::setupForm()
     CatalogID->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FinalDate = named(new QLineEdit, "FinalDate");
     FinalDate->setMaximumWidth(80);
+    // The term is a count of working days, printed in the contract as it is written.
+    brv::guardNumberEdit(FinalDate, QStringLiteral("Срок (рабочих дней)"), brv::NumberRange::whole(0, 9999).orEmpty());
     PredDate = dateEdit("PredDate");
     // The whole date shows: the column of the catalogue and the term fields widens to it.
     PredDate->setMinimumWidth(PredDate->sizeHint().width());
-    PredSum = spin("PredSum", 2, 1000000000.0, 1.0);
+    PredSum = spin("PredSum", QStringLiteral("Сумма предоплаты"), 2, 1000000000.0, 1.0);
     // A prepayment of a whole order ("20000.00") shows whole, as the date above it does.
     PredSum->setMaximumWidth(QWIDGETSIZE_MAX);
     PredSum->setMinimumWidth(PredSum->sizeHint().width());

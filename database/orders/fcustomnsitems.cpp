@@ -386,9 +386,7 @@ void FCustomNSItemsFull::groupSwUpdate()
 
 void FCustomNSItemsFull::nowEditingOfSameTable(const QString &typed)
 {
-    const QString statement = brv::itemRowEdited(brv::ItemWindow::OrderItems, currentGroup, tableModel, SomeTable->currentIndex(), typed);
-    if (!statement.isEmpty())
-        pendingSql << statement;
+    pendingSql += brv::itemRowEdited(brv::ItemWindow::OrderItems, currentGroup, tableModel, SomeTable->currentIndex(), typed);
 }
 
 void FCustomNSItemsFull::cellChangedOfElemTable(QWidget *)

@@ -1,4 +1,5 @@
 #pragma once
+#include "database/data/connections.h"
 #include "database/prototypes/itemtables.h"
 
 #include <QDialog>
@@ -36,7 +37,7 @@ public:
     QString customId;
     int catalogId = 0;
     QVector<int> calcTypeIds;
-    QStringList pendingSql;
+    brv::SqlBatch pendingSql;
 
     // Form.
     QPushButton *selectAll = nullptr;

@@ -1,5 +1,7 @@
 #include "database/orders/fcustomspec.h"
 
+#include "common/typednumber.h"
+
 #include "common/prompts.h"
 
 #include "database/app/formplacement.h"
@@ -11,6 +13,7 @@
 #include "database/data/textutils.h"
 #include "database/reports/customspec.h"
 #include "tablekit/ffinddialog.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/rowchanges.h"
 #include "tablekit/universaldelegate.h"
@@ -179,14 +182,13 @@ void FCustomSpec::buildForm()
     bottom->setObjectName(QStringLiteral("horizontalLayout_2"));
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     bottom->addWidget(brv::namedLabel(QStringLiteral("label_3"), QStringLiteral("Итого:"), this));
-    Summ = new QDoubleSpinBox(this);
+    // A large order must show its whole total, never a clamped one.
+    Summ = new brv::NumberBox(QStringLiteral("Итого"), brv::NumberRange::real(0, 1e13, 2), this);
     Summ->setObjectName(QStringLiteral("Summ"));
     Summ->setFixedWidth(100);
     brv::makeBold(Summ);
     Summ->setReadOnly(true);
     Summ->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    // A large order must show its whole total, never a clamped one.
-    Summ->setMaximum(1e13);
     bottom->addWidget(Summ);
     top->addLayout(bottom);
 }
@@ -305,8 +307,9 @@ void FCustomSpec::cellChangedOfPriceTable()
         if (!typed.isEmpty()) {
             double count = typed.toDouble();
             brv::roundToStep(count, brv::unitsRounding(cellText(r, SpecUnits).toInt()));
-            // Six significant digits: a count reads as it was typed, without binary noise.
-            const QString shown = QString::number(count, 'g', 6);
+            // Fifteen significant digits: a count reads as it was typed, without binary noise
+            // and without digits dropped.
+            const QString shown = brv::storedNumberText(count);
             if (shown != typed)
                 m_model->setData(m_model->index(r, SpecCount), shown, Qt::EditRole);
         }
@@ -344,13 +347,11 @@ void FCustomSpec::nextEditingOfPrice(const QString &text)
     const int n = m_model->rowCount();
     if (r + 1 == n && !text.isEmpty()) {
         m_model->appendRow();
-        pendingRowStatements << QStringLiteral("INSERT INTO CustomerSpec (CustomSpecID) VALUES('%1')")
-                                    .arg(QString::number(cellText(r, SpecKey).toLongLong()));
+        pendingRowStatements << brv::modelRowInsert(m_model, r, QStringLiteral("CustomerSpec"), QStringLiteral("CustomSpecID"));
     } else if (r + 2 == n && text.isEmpty()) {
         if (m_model->rowHasData(n - 1, {SpecKey}) || m_model->rowHasData(r, {SpecKey, current.column()}))
             return;
-        pendingRowStatements << QStringLiteral("DELETE FROM CustomerSpec WHERE CustomSpecID = '%1'")
-                                    .arg(QString::number(cellText(r, SpecKey).toLongLong()));
+        pendingRowStatements << brv::modelRowDelete(m_model, r, QStringLiteral("CustomerSpec"), QStringLiteral("CustomSpecID"));
         m_model->removeLastRow();
     }
 }
@@ -385,8 +386,8 @@ void FCustomSpec::deletePriceRow()
     for (int row : qAsConst(rows)) {
         const QString key = cellText(row, SpecKey);
         if (!key.isEmpty())
-            pendingRowStatements << QStringLiteral("DELETE FROM CustomerSpec WHERE CustomSpecID = '%1';")
-                                        .arg(QString::number(key.toLongLong()));
+            pendingRowStatements << brv::modelRowDelete(m_model, row, QStringLiteral("CustomerSpec"),
+                                                        QStringLiteral("CustomSpecID"));
         m_model->removeRow(row);
         recalcTotal();
     }
@@ -396,8 +397,7 @@ brv::RowSave FCustomSpec::changes()
 {
     brv::RowSave save;
     if (m_model->hasChanges(false)) {
-        for (const QString &statement : qAsConst(pendingRowStatements))
-            save.before << brv::SqlStatement(statement);
+        save.before += pendingRowStatements;
         const QStringList fields{QStringLiteral("MName"), QStringLiteral("UnitsID"), QStringLiteral("Cnt"), QStringLiteral("Price")};
         for (int row : m_model->changedRows(false)) {
             const QString key = cellText(row, SpecKey);
@@ -438,29 +438,18 @@ void FCustomSpec::ApplyChanges()
     close();
 }
 
-QStringList FCustomSpec::storedAccessories() const
+brv::SqlStatement FCustomSpec::storedAccessories() const
 {
-    QSqlQuery query(mainConnection());
-    query.prepare(QStringLiteral("SELECT CustomAccessID, MName, UnitsID, Count, Price FROM CustomerAccess WHERE CustomID = ? "
-                                 "ORDER BY CustomAccessID;"));
-    query.addBindValue(customId);
-    QStringList rows;
-    if (query.exec()) {
-        while (query.next()) {
-            QStringList cells;
-            for (int c = 0; c < 5; ++c)
-                cells << brv::shownValue(query.value(c));
-            rows << cells.join(QLatin1Char('|'));
-        }
-    }
-    return rows;
+    return brv::SqlStatement(QStringLiteral("SELECT CustomAccessID, MName, UnitsID, Count, Price FROM CustomerAccess "
+                                            "WHERE CustomID = ? ORDER BY CustomAccessID;"),
+                             {customId});
 }
 
 void FCustomSpec::copyAccessories()
 {
     // The accessories as they are now: what goes back at the end replaces them, unless
     // another window changed them meanwhile.
-    m_accessories = storedAccessories();
+    m_accessories = brv::rowsDigest(mainConnection(), storedAccessories());
     brv::execSql(QStringLiteral("INSERT INTO CustomerSpec ( CustomID, ConstrID, PriceID, PriceTrID, MName, UnitsID, Cnt, "
                                 "Price) SELECT CustomID, '5' AS ConstrID, (SELECT Price.PriceID FROM Price WHERE PriceID = "
                                 "CustomerAccess.MName) AS PriceID, '' As PriceTrID, IfNull((SELECT Price.MName FROM Price "
@@ -473,35 +462,34 @@ void FCustomSpec::copyAccessories()
 
 void FCustomSpec::returnAccessories()
 {
-    const QString takeOut = QStringLiteral("DELETE FROM CustomerSpec WHERE CustomID = %1 AND %2;").arg(customId, QLatin1String(kAccessoryRows));
-    if (storedAccessories() != m_accessories) {
-        brv::Message message;
-        message.kind = brv::PromptKind::Warning;
-        message.title = QStringLiteral("Данные изменены в другом окне");
-        message.text = QStringLiteral("Пока была открыта общая спецификация, аксессуары этого проекта изменили и сохранили в "
-                                      "другом окне программы или на другом рабочем месте.");
-        message.informative = QStringLiteral("«Сохранить мои» — записать аксессуары так, как они в этой спецификации.\n"
-                                             "«Взять сохранённые» — оставить аксессуары, сохранённые в другом окне; "
-                                             "правки аксессуаров в этой спецификации отбросить.");
-        message.buttons = brv::AnswerSave | brv::AnswerDiscard;
-        message.buttonTexts = {{brv::AnswerSave, QStringLiteral("Сохранить мои")},
-                               {brv::AnswerDiscard, QStringLiteral("Взять сохранённые")}};
-        message.parent = this;
-        if (brv::ask(message) != brv::AnswerSave) {
-            brv::execSql(takeOut, brv::settingsDbPath());
-            return;
-        }
-    }
+    // The accessories go back whole, where they are still as the session found them; the
+    // session's copies leave the specification either way.
+    brv::RowSave save;
+    brv::WholeRows accessories;
+    accessories.name = QStringLiteral("аксессуары проекта");
+    accessories.select = storedAccessories();
+    accessories.read = m_accessories;
     // An accessory chosen from the price list goes back under its price key, as the order
     // form keeps it; a free one under its name.
-    brv::execSqlBatch(
-        QStringList{QStringLiteral("DELETE FROM CustomerAccess WHERE CustomID = %1;").arg(customId),
-                    QStringLiteral("INSERT INTO CustomerAccess(CustomID,MName,UnitsID,Count,Price) SELECT '%1', CASE WHEN "
-                                   "ifnull(PriceID, '') <> '' THEN PriceID ELSE MName END, UnitsID, Cnt, Price FROM "
-                                   "CustomerSpec WHERE CustomID = '%1' AND %2;")
-                        .arg(customId, QLatin1String(kAccessoryRows)),
-                    takeOut},
-        brv::settingsDbPath());
+    accessories.write = {
+        brv::SqlStatement(QStringLiteral("DELETE FROM CustomerAccess WHERE CustomID = %1;").arg(customId)),
+        brv::SqlStatement(QStringLiteral("INSERT INTO CustomerAccess(CustomID,MName,UnitsID,Count,Price) SELECT '%1', CASE "
+                                         "WHEN ifnull(PriceID, '') <> '' THEN PriceID ELSE MName END, UnitsID, Cnt, Price "
+                                         "FROM CustomerSpec WHERE CustomID = '%1' AND %2;")
+                              .arg(customId, QLatin1String(kAccessoryRows)))};
+    save.wholes << accessories;
+    save.after << brv::SqlStatement(
+        QStringLiteral("DELETE FROM CustomerSpec WHERE CustomID = %1 AND %2;").arg(customId, QLatin1String(kAccessoryRows)));
+    brv::ConflictQuestion &question = save.question;
+    question.text = [](const QStringList &) {
+        return QStringLiteral("Пока была открыта общая спецификация, аксессуары этого проекта изменили и сохранили в "
+                              "другом окне программы или на другом рабочем месте.");
+    };
+    question.informative = QStringLiteral("«Сохранить мои» — записать аксессуары так, как они в этой спецификации.\n"
+                                          "«Взять сохранённые» — оставить аксессуары, сохранённые в другом окне; "
+                                          "правки аксессуаров в этой спецификации отбросить.");
+    question.cancel = brv::NoAnswer; // the specification is closing
+    brv::saveRows(brv::settingsDbPath(), save, this);
 }
 
 void FCustomSpec::finishSession()

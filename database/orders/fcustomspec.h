@@ -1,4 +1,5 @@
 #pragma once
+#include "tablekit/numberfields.h"
 #include "database/data/rowsave.h"
 #include "database/data/connections.h"
 
@@ -34,7 +35,7 @@ public:
     QPushButton *Print = nullptr;
     QPushButton *Close = nullptr;
     QTableView *Price = nullptr;
-    QDoubleSpinBox *Summ = nullptr;
+    brv::NumberBox *Summ = nullptr;
     QAction *deletePriceAction = nullptr;
     QAction *findPriceAction = nullptr;
     MyModel *model() const { return m_model; }
@@ -62,8 +63,8 @@ private:
     void loadList(const QString &sql, bool save, bool resize);
     // The edits as a save (database/data/rowsave.h); the edits are given up.
     brv::RowSave changes();
-    // The order's accessories as stored, a text per row.
-    QStringList storedAccessories() const;
+    // The order's accessories as stored, in their order.
+    brv::SqlStatement storedAccessories() const;
     void saveChanges();
     void copyAccessories();
     void returnAccessories();
@@ -75,9 +76,9 @@ private:
 
     MyModel *m_model = nullptr;
     UniversalDelegate *m_delegate = nullptr;
-    QStringList pendingRowStatements;
+    brv::SqlBatch pendingRowStatements; // the INSERT and DELETE of rows added and dropped
     QVector<int> purposeIds;
     QVector<int> materialTypeIds;
     bool m_finished = false;
-    QStringList m_accessories; // the accessories as the session found them
+    QByteArray m_accessories; // the accessories as the session found them (brv::rowsDigest)
 };

@@ -2,9 +2,11 @@
 #include "database/orders/fcustom.h"
 
 #include "common/scripterror.h"
+#include "common/typednumber.h"
 #include "database/data/globals.h"
 #include "database/data/money.h"
 #include "database/data/settingsaccess.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/smallwidgets.h"
 
 #include <QDoubleSpinBox>
@@ -15,6 +17,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+
+namespace {
+// The floors a lifting is priced for.
+const brv::NumberRange kFloors = brv::NumberRange::whole(0, 999);
+} // namespace
 
 double FCustom::sumQuery(const QString &sql) const
 {
@@ -69,6 +76,8 @@ void FCustom::calcAppliancesSum()
 
 void FCustom::recalcAll()
 {
+    // A number still being typed (the focus has not left its box) counts as the user sees it.
+    brv::commitTypedNumbers(this);
     // The sums are read from the orders database: the goods typed on the page shown count too.
     saveItemTable(itemPage);
     calcItemsSum();
@@ -96,8 +105,10 @@ bool FCustom::evaluateServiceFormula(const QString &formula, double &value, QStr
         value = 0;
         return true;
     }
-    const QScriptValue result =
-        scriptEngine.evaluate(QStringLiteral("Res = ") + formula + QStringLiteral("; retres(Res);"), QString(), 1);
+    // The firm writes its formulas with decimal commas ("A*0,1", "262,5"), which the script
+    // would read as comma expressions.
+    const QScriptValue result = scriptEngine.evaluate(
+        QStringLiteral("Res = ") + brv::formulaWithDecimalPoints(formula) + QStringLiteral("; retres(Res);"), QString(), 1);
     if (result.isError() || scriptEngine.hasUncaughtException()) {
         error = brv::scriptErrorText(result.toString());
         scriptEngine.clearExceptions();
@@ -120,9 +131,32 @@ bool FCustom::askOpenSettings(const QString &text)
 
 int FCustom::floorNumber() const
 {
-    bool ok = false;
-    const int floor = floorCombo->currentText().toInt(&ok);
-    return ok ? floor : 0;
+    // A text that is no floor lifts nothing (while it is typed; its edit's end refuses it).
+    const brv::TypedNumber floor = brv::readTypedNumber(floorCombo->currentText(), kFloors);
+    return floor.read() ? int(floor.value) : 0;
+}
+
+void FCustom::askAboutPrepayment(brv::NumberBox *changed, double previous)
+{
+    if (PredSum->value() <= 0)
+        return;
+    recalcAll();
+    // An order without goods yet has no amount to compare with (its contract is not printed
+    // while the prepayment exceeds what it comes to).
+    const brv::OrderAmounts amounts = brv::OrderAmounts::of(orderFormData(), Curs->value());
+    if (amounts.goods <= 0 || brv::kopecks(PredSum->value()) <= brv::kopecks(amounts.payable))
+        return;
+    const double payable = amounts.payable;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, QStringLiteral("Вопрос"),
+        QStringLiteral("Сумма предоплаты %1 больше суммы к оплате по заказу %2: остаток к оплате был бы отрицательным.\n"
+                       "Оставить %3?")
+            .arg(brv::typedNumberText(PredSum->value(), 2), brv::typedNumberText(payable, 2),
+                 changed == PredSum ? QStringLiteral("такую предоплату")
+                                    : QStringLiteral("скидку %1 %").arg(brv::typedNumberText(Discount->value(), 1))),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        changed->setValue(previous);
 }
 
 void FCustom::calcServices(const char &which)

@@ -1,5 +1,7 @@
 // The order table (modifications and parameters) and the page switch of the item area.
 #include "database/orders/fcustom.h"
+
+#include "common/typednumber.h"
 #include "database/orders/fcustomnsitems.h"
 #include "database/orders/fcustomspec.h"
 #include "database/orders/orderimport.h"
@@ -591,8 +593,7 @@ bool FCustom::saveItemTable(const int &page)
     brv::RowSave save;
     const RowPage *rows = rowPage(page);
     if (rows && itemModel->hasChanges(false)) {
-        for (const QString &statement : qAsConst(pendingRowStatements))
-            save.before << brv::SqlStatement(statement);
+        save.before += pendingRowStatements;
         QStringList fields;
         if (page == 1)
             fields = QStringList{"CatalogItemID", "SymID", "ItemSort", "Cnt", "Price", "ToSheme"};
@@ -609,7 +610,7 @@ bool FCustom::saveItemTable(const int &page)
                 change.cells << brv::ownCell(QStringLiteral("CustomID"), customId); // a new row joins the order
             if (change.cells.isEmpty())
                 continue;
-            const QString key = change.keyValues.value(0).toString();
+            const QVariant key = change.keyValues.value(0);
             bool protoChanged = false;
             for (const brv::ChangedCell &cell : qAsConst(change.cells))
                 protoChanged = protoChanged || cell.field == QLatin1String("ProtoID");
@@ -741,8 +742,7 @@ void FCustom::nowEditing(const QString &text)
     const int n = itemModel->rowCount();
     if (r + 1 == n && !text.isEmpty()) {
         itemModel->appendRow();
-        pendingRowStatements << QStringLiteral("INSERT INTO %1 (%2) VALUES('%3');")
-                                    .arg(QLatin1String(rows->table), QLatin1String(rows->key), cellText(itemModel, n - 1, 0));
+        pendingRowStatements << brv::modelRowInsert(itemModel, n - 1, QLatin1String(rows->table), QLatin1String(rows->key));
     } else if (r + 2 == n && text.isEmpty()) {
         if (itemModel->rowHasData(n - 1, rows->ignored))
             return;
@@ -751,12 +751,11 @@ void FCustom::nowEditing(const QString &text)
         if (itemModel->rowHasData(r, skipped))
             return;
         // A dropped item takes what was stored for it along: its key may pass to the next new row.
-        const QStringList itemRows = itemPage == 2 ? brv::orderItemDeleteSql(cellText(itemModel, n - 2, 0)) : QStringList();
-        if (!itemRows.isEmpty())
-            pendingRowStatements << itemRows;
+        if (itemPage == 2)
+            pendingRowStatements << brv::orderItemDeleteSql(
+                brv::modelRowKey(itemModel, n - 2, QLatin1String(rows->table), QLatin1String(rows->key)));
         else
-            pendingRowStatements << QStringLiteral("DELETE FROM %1 WHERE %2 = '%3';")
-                                        .arg(QLatin1String(rows->table), QLatin1String(rows->key), cellText(itemModel, n - 2, 0));
+            pendingRowStatements << brv::modelRowDelete(itemModel, n - 2, QLatin1String(rows->table), QLatin1String(rows->key));
         itemModel->removeLastRow();
     }
 }
@@ -809,13 +808,13 @@ void FCustom::cellChangedOfSomeTable(QWidget *editor)
             double count = cellNumber(itemModel, r, AccessoryCount);
             brv::roundToStep(count, brv::unitsRoundingByMaterialName(name));
             if (!cellText(itemModel, r, AccessoryCount).isEmpty())
-                setCell(itemModel, r, AccessoryCount, QString::number(count, 'g', 6));
+                setCell(itemModel, r, AccessoryCount, brv::storedNumberText(count));
             recalcAccessoryRow(current);
         } else if (c == AccessoryUnits || c == AccessoryCount) {
             double count = cellNumber(itemModel, r, AccessoryCount);
             brv::roundToStep(count, brv::unitsRounding(cellText(itemModel, r, AccessoryUnits).toInt()));
             if (!cellText(itemModel, r, AccessoryCount).isEmpty())
-                setCell(itemModel, r, AccessoryCount, QString::number(count, 'g', 6));
+                setCell(itemModel, r, AccessoryCount, brv::storedNumberText(count));
             recalcAccessoryRow(current);
         } else if (c == AccessoryPrice) {
             recalcAccessoryRow(current);

@@ -13,20 +13,15 @@
 
 namespace brv {
 
-QStringList orderItemDeleteSql(const QString &customNSItemId)
+SqlBatch orderItemDeleteSql(const QVariant &customNSItemId)
 {
     static const char *const tables[] = {"CustomerNSItemCalc", "CustomerNSItemDet",  "CustomerNSItemDrw",
                                          "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",
                                          "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNSItemUserAttrib"};
-    QStringList statements;
-    bool isNumber = false;
-    const qlonglong id = customNSItemId.toLongLong(&isNumber);
-    if (!isNumber)
-        return statements;
+    SqlBatch statements;
     for (const char *table : tables) {
-        statements << QStringLiteral("DELETE FROM %1 WHERE CustomNSItemID = '%2';")
-                          .arg(QLatin1String(table))
-                          .arg(id);
+        statements << SqlStatement(QStringLiteral("DELETE FROM %1 WHERE CustomNSItemID = ?;").arg(QLatin1String(table)),
+                                   {customNSItemId});
     }
     return statements;
 }
@@ -39,7 +34,7 @@ QVariant prototypeValue(const QString &protoId)
 }
 } // namespace
 
-SqlStatement itemParametersLeaving(const QString &customNSItemId, const QString &protoId)
+SqlStatement itemParametersLeaving(const QVariant &customNSItemId, const QString &protoId)
 {
     // Runs before the update: the stored prototype is still the old one.
     return SqlStatement("DELETE FROM CustomerNSItemPars WHERE CustomNSItemID = ? AND CAST(IfNull((SELECT ProtoID FROM "
@@ -47,7 +42,7 @@ SqlStatement itemParametersLeaving(const QString &customNSItemId, const QString 
                         {customNSItemId, customNSItemId, prototypeValue(protoId)});
 }
 
-SqlStatement itemParametersArriving(const QString &customId, const QString &customNSItemId, const QString &protoId)
+SqlStatement itemParametersArriving(const QString &customId, const QVariant &customNSItemId, const QString &protoId)
 {
     return SqlStatement("INSERT INTO CustomerNSItemPars (CustomID, CustomNSItemID, ParID, ProtoID, Value) SELECT ?, ?, "
                         "ParID, ProtoID, DefValue FROM ProtoPar WHERE ProtoID = ? AND ParID NOT IN (SELECT ParID FROM "
@@ -69,8 +64,7 @@ SqlBatch orderImportBatch(const QString &customId, const QString &libraryName)
     const QStringList items = detail::texts(
         main, QStringLiteral("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID=?"), {customId});
     for (const QString &item : items) {
-        for (const QString &sql : orderItemDeleteSql(item))
-            batch << SqlStatement(sql);
+        batch << orderItemDeleteSql(item);
     }
     batch << SqlStatement(QStringLiteral("DELETE FROM CustomerSpec WHERE CustomID='%1'").arg(customId));
 

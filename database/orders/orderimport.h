@@ -6,8 +6,9 @@
 
 namespace brv {
 
-// The statements that remove one non-standard item with everything calculated for it.
-QStringList orderItemDeleteSql(const QString &customNSItemId);
+// The statements that remove one non-standard item with everything calculated for it (the
+// item's key as the save names it: see newKeyValue).
+SqlBatch orderItemDeleteSql(const QVariant &customNSItemId);
 
 // The update of an item's row (update) with what keeps its parameters those of its prototype
 // (protoId): when the update gives it another prototype the old parameters go, and each
@@ -16,8 +17,8 @@ QStringList orderItemDeleteSql(const QString &customNSItemId);
 SqlBatch itemUpdateSql(const SqlStatement &update, const QString &customId, const QString &customNSItemId,
                        const QString &protoId);
 // The same in its two halves: what runs before the item's row is written, and after.
-SqlStatement itemParametersLeaving(const QString &customNSItemId, const QString &protoId);
-SqlStatement itemParametersArriving(const QString &customId, const QString &customNSItemId, const QString &protoId);
+SqlStatement itemParametersLeaving(const QVariant &customNSItemId, const QString &protoId);
+SqlStatement itemParametersArriving(const QString &customId, const QVariant &customNSItemId, const QString &protoId);
 
 // The statements that replace the order's non-standard items by the prototype objects of
 // the result database attached to the main connection: objects of the catalogue's library

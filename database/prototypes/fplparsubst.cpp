@@ -44,7 +44,7 @@ brv::SqlBatch FPLParSubst::extraStatements() const
         if (table()->isUnsaved(key))
             batch << brv::SqlStatement(QStringLiteral("UPDATE ProtoLibParamMatConnect SET ProtoLibParamID = ? "
                                                       "WHERE ProtoLibParamMatConnectID = ?;"),
-                                       {m_parameterKey, key});
+                                       {m_parameterKey, table()->keyValue(key)});
     }
     return batch;
 }

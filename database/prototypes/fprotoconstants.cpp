@@ -30,6 +30,8 @@ FProtoConstants::FProtoConstants()
                     {4, QStringLiteral("Используется как")}};
     spec.editableColumns = {1, 2, 3, 4};
     spec.editorKinds = {{1, EditorKind::Integer}, {3, EditorKind::Real}};
+    // A constant of the formulas may be below zero.
+    spec.numberRanges = {{3, brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals)}};
     spec.nameColumn = 2;
     setupTable(spec, QStringLiteral("Были внесены изменения в константы.\nСохранить их?"));
 

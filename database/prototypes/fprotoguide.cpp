@@ -677,6 +677,21 @@ void FProtoGuide::setParamColumnEditors()
         setParamRowEditors(row);
 }
 
+namespace {
+
+// A parameter's default, least and largest value may lie below zero (an offset, a shift).
+void signedParamValues(UniversalDelegate *delegate, MyModel *model, int row)
+{
+    for (int column = ParamDefault; column <= ParamMax; ++column) {
+        const QModelIndex cell = model->index(row, column);
+        const bool whole = delegate->cellKind(cell) == EditorKind::Integer;
+        delegate->cellRanges.insert(cell, whole ? brv::NumberRange::whole(-999999999, 999999999)
+                                                : brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals));
+    }
+}
+
+} // namespace
+
 void FProtoGuide::setParamRowEditors(const int &row)
 {
     MyModel *model = m_detail->model();
@@ -686,6 +701,7 @@ void FProtoGuide::setParamRowEditors(const int &row)
         delegate->cellKinds.insert(model->index(row, ParamDefault), def);
         delegate->cellKinds.insert(model->index(row, ParamMin), limits);
         delegate->cellKinds.insert(model->index(row, ParamMax), limits);
+        signedParamValues(delegate, model, row);
     };
     if (type == 1) {
         kinds(EditorKind::Real, EditorKind::Real);
@@ -715,6 +731,7 @@ void FProtoGuide::applyParamType(const int &row, const int &type)
         delegate->cellKinds.insert(def, first);
         delegate->cellKinds.insert(model->index(row, ParamMin), limits);
         delegate->cellKinds.insert(model->index(row, ParamMax), limits);
+        signedParamValues(delegate, model, row);
     };
     if (type == 1) {
         if (kind == EditorKind::Real)
@@ -836,10 +853,11 @@ void FProtoGuide::deleteSomeRow()
     if (m_kind == Params) {
         // A list parameter takes its own value list along.
         before = [this](const QString &key) {
+            const QVariant parameter = m_detail->keyValue(key);
             m_detail->enqueue(brv::SqlStatement(
                 QStringLiteral("DELETE FROM ProtoParSubst WHERE ParID = ? AND "
                                "EXISTS (SELECT 1 FROM ProtoPar WHERE ParID = ? AND ParType = 4);"),
-                {key, key}));
+                {parameter, parameter}));
         };
     }
     const QStringList removed = m_detail->deleteSelected(SomeTable, before);

@@ -259,7 +259,8 @@ void FProtoLibGuide::deleteProtoLib()
         return;
     }
     for (int row : qAsConst(chosen)) {
-        const QString key = masterTable()->keyOfRow(row);
+        // A library added since the last save goes with the key the save would store it under.
+        const QVariant key = masterTable()->keyValue(masterTable()->keyOfRow(row));
         masterTable()->enqueue(brv::SqlStatement(QStringLiteral("DELETE FROM ProtoLib WHERE ProtoLibID = ?;"), {key}));
         masterTable()->enqueue(brv::SqlStatement(
             QStringLiteral("DELETE FROM ProtoLibParamMatConnect WHERE ProtoLibParamID IN "

@@ -231,9 +231,7 @@ void FTestProto::saveGroup(const int &group)
 
 void FTestProto::nowEdited(const QString &text)
 {
-    const QString statement = brv::itemRowEdited(brv::ItemWindow::PrototypeTest, currentGroup, tableModel, SomeTable->currentIndex(), text);
-    if (!statement.isEmpty())
-        pendingSql << statement;
+    pendingSql += brv::itemRowEdited(brv::ItemWindow::PrototypeTest, currentGroup, tableModel, SomeTable->currentIndex(), text);
 }
 
 void FTestProto::cellChangedOfSomeTable()

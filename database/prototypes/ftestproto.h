@@ -1,4 +1,5 @@
 #pragma once
+#include "database/data/connections.h"
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
@@ -58,7 +59,7 @@ private:
     int currentGroup = 1;
     int protoId;
     QVector<int> calcTypeIds;
-    QStringList pendingSql;
+    brv::SqlBatch pendingSql;
     QHBoxLayout *horizontalLayout_4 = nullptr;
     QVBoxLayout *verticalLayout_5 = nullptr;
     QWidget *picturePanel = nullptr;

@@ -4,11 +4,16 @@
 #include "database/prototypes/itemcalculator.h"
 #include "database/prototypes/calcqueries.h"
 
+#include "common/storednumber.h"
+#include "common/typednumber.h"
 #include "database/data/globals.h"
 
+#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVector>
+
+#include <limits>
 
 namespace brv {
 
@@ -52,11 +57,40 @@ QVector<QVariant> boundTexts(const QStringList &values)
 
 bool isGiven(const QString &count) { return !count.isEmpty() && count != QLatin1String("0"); }
 
+// The columns of a part's sizes in the order of PartTemplate::sizes, as the tables head them.
+// None is below 0; the length and width of a detail (of a blank) are above 0 when the part
+// has details (blanks): a panel of no area is no panel.
+enum class SizeOf { Any, Detail, Blank };
+const struct { const char *caption; SizeOf area; } kPartSizes[] = {
+    {"Xд", SizeOf::Detail}, {"Yд", SizeOf::Detail}, {"Zд", SizeOf::Any}, {"Дл.кр.", SizeOf::Any},
+    {"Дл.б.кр.", SizeOf::Any}, {"Xз", SizeOf::Blank}, {"Yз", SizeOf::Blank}, {"Zз", SizeOf::Any},
+};
+
 const char *const kPartFormulaError = "Ошибка в формуле расчета материала:\n\nФормула: %1\n\nОписание ошибки:\n%2.\n\nПродолжить расчет?";
 const char *const kSizeTypeFormulaError = "Ошибка в формуле расчета длинномера:\n\nФормула: %1\n\nОписание ошибки:\n%2.\n\nПродолжить расчет?";
 const char *const kFittingFormulaError = "Ошибка в формуле расчета фурнитуры:\n\nФормула: %1\n\nОписание ошибки:\n%2.\n\nПродолжить расчет?";
 
 } // namespace
+
+bool ItemCalculator::pieceValueTaken(const QString &itemId, const QString &piece, const char *caption,
+                                     const QString &value, bool positive) const
+{
+    double number = 0;
+    const StoredNumber read = storedReal(value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), &number);
+    if (read == StoredNumber::Empty || (read == StoredNumber::Read && (positive ? number > 0 : number >= 0)))
+        return true;
+    const QString item = itemId == QLatin1String("0") ? QStringLiteral("проверяемый прототип") : itemTitle(itemId);
+    const QString got = read == StoredNumber::Read ? QStringLiteral("%1").arg(typedNumberText(number))
+                                                   : QStringLiteral("«%1», не число").arg(value);
+    QMessageBox::warning(parentWidget, QStringLiteral("Ошибка расчета"),
+                         QStringLiteral("Расчет прерван: у %1 (%2) %3 = %4, а %5.\n\n"
+                                        "Проверьте параметры изделия и формулы прототипа.\n"
+                                        "Результаты расчета не сохранены.")
+                             .arg(piece, item, QString::fromUtf8(caption), got,
+                                  positive ? QStringLiteral("размер должен быть больше нуля")
+                                           : QStringLiteral("значение не может быть меньше нуля")));
+    return false;
+}
 
 CalcRow ItemCalculator::orderChoice(const QString &pMatId, const QString &orderId)
 {
@@ -194,6 +228,9 @@ bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderI
             return false;
         if (!isGiven(dCnt) && !isGiven(zCnt))
             continue;
+        const QString piece = QStringLiteral("детали «%1»").arg(part.name);
+        if (!pieceValueTaken(itemId, piece, "Кол.д.", dCnt, false) || !pieceValueTaken(itemId, piece, "Кол.з", zCnt, false))
+            return false;
         QString pMat, priceId;
         QStringList processings = part.processings;
         if (!resolveMaterial(part.row, orderId, question,
@@ -204,7 +241,10 @@ bool ItemCalculator::calculateParts(const QString &itemId, const QString &orderI
             continue;
         QString sizes[8];
         for (int i = 0; i < 8; ++i) {
-            if (!formulaValue(part.sizes[i], question, sizes[i]))
+            const bool positive = (kPartSizes[i].area == SizeOf::Detail && isGiven(dCnt))
+                                  || (kPartSizes[i].area == SizeOf::Blank && isGiven(zCnt));
+            if (!formulaValue(part.sizes[i], question, sizes[i])
+                || !pieceValueTaken(itemId, piece, kPartSizes[i].caption, sizes[i], positive))
                 return false;
         }
         QVector<QVariant> values{orderId, itemId, pMat, priceId, part.dch, part.sortD, part.name,
@@ -230,6 +270,9 @@ bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &or
             return false;
         if (!isGiven(count))
             continue;
+        const QString piece = QStringLiteral("длинномера «%1»").arg(text(row, "DetName"));
+        if (!pieceValueTaken(itemId, piece, "Кол.", count, false))
+            return false;
         QString pMat, priceId;
         if (!resolveMaterial(row, orderId, question,
                              QStringLiteral("Не для всех длинномеров определен материал.\n\nПродолжить расчет?"), pMat,
@@ -240,6 +283,12 @@ bool ItemCalculator::calculateSizeTypes(const QString &itemId, const QString &or
         QStringList sizes;
         if (!formulaValues(row, {"XD", "YD", "ZD"}, question, sizes))
             return false;
+        // A size type's length is above 0; a width or height it has no use for may be 0.
+        const char *const sizeCaptions[] = {"Xд", "Yд", "Zд"};
+        for (int i = 0; i < 3; ++i) {
+            if (!pieceValueTaken(itemId, piece, sizeCaptions[i], sizes.at(i), i == 0))
+                return false;
+        }
         const QVector<QVariant> values = boundTexts({orderId, itemId, pMat, priceId, text(row, "DCh"), text(row, "SortD"), text(row, "DetName"),
                                      sizes[0], sizes[1], sizes[2], count, text(row, "DCalcType")});
         keepRow(KeptSizeTypes, values);
@@ -258,6 +307,8 @@ bool ItemCalculator::calculateFittings(const QString &itemId, const QString &ord
             return false;
         if (!isGiven(count))
             continue;
+        if (!pieceValueTaken(itemId, QStringLiteral("фурнитуры (строка %1)").arg(text(row, "SortD")), "Кол.", count, false))
+            return false;
         QString pMat, priceId;
         if (!resolveMaterial(row, orderId, question,
                              QStringLiteral("Не для всей фурнитуры определен материал.\n\nПродолжить расчет?"), pMat,

@@ -1,6 +1,7 @@
 #include "database/prototypes/itemcalculator.h"
 
 #include "common/scripterror.h"
+#include "common/typednumber.h"
 #include "database/data/globals.h"
 #include "database/data/money.h"
 #include "database/data/ordersaccess.h"
@@ -190,8 +191,11 @@ ItemCalculator::Evaluation ItemCalculator::evaluateProgram(const QString &code)
     return evaluation;
 }
 
-ItemCalculator::Evaluation ItemCalculator::evaluateFormula(const QString &formula)
+ItemCalculator::Evaluation ItemCalculator::evaluateFormula(const QString &typed)
 {
+    // A formula may be written with decimal commas ("W*0,5"), which the script would read as
+    // comma expressions.
+    const QString formula = formulaWithDecimalPoints(typed);
     // Most formulas are plain arithmetic over parameters: they skip the script engine but
     // leave CalculatedValue as a run of the engine would (owed to it like the part
     // variables, so a run of plain formulas does not write it into the engine each time).
@@ -292,7 +296,7 @@ bool ItemCalculator::runPrelude(const QString &itemId, const QString &orderId)
     // Auxiliary expressions are program text of the prototype's author.
     QList<QPair<QString, QString>> expressions;
     for (const CalcRow &row : cachedRows(QStringLiteral("SELECT Code,Formula FROM ProtoExpress WHERE ProtoID = ? ORDER BY ExpSort;"), {protoId}))
-        expressions.append({row.value(0).toString(), row.value(1).toString()});
+        expressions.append({row.value(0).toString(), formulaWithDecimalPoints(row.value(1).toString())});
     for (const auto &expression : qAsConst(expressions)) {
         double value = 0;
         if (PlainFormula::isName(expression.first) && evaluatePlain(expression.second, value)) {
@@ -423,8 +427,9 @@ void showRunOutcome(QWidget *parent, bool written, qint64 elapsedMs, const QStri
     box.exec();
 }
 
-// How an item is named to the user: its name, or its number when it has none.
-QString itemTitle(const QString &itemId)
+} // namespace
+
+QString ItemCalculator::itemTitle(const QString &itemId)
 {
     const QString name =
         detail::firstValue(settingsDbPath(), QStringLiteral("SELECT ItemName FROM CustomerNSItems WHERE CustomNSItemID = ?"),
@@ -433,8 +438,6 @@ QString itemTitle(const QString &itemId)
             .trimmed();
     return name.isEmpty() ? QStringLiteral("изделие № %1").arg(itemId) : QStringLiteral("«%1»").arg(name);
 }
-
-} // namespace
 
 void ItemCalculator::calculateItems(int calcType, const QString &orderId, const QStringList &itemIds)
 {

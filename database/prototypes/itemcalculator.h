@@ -167,6 +167,14 @@ private:
     const QVector<PartTemplate> &partTemplates();
     // A formula column's value; false after "Нет". Empty formulas give an empty value.
     bool formulaValue(const QString &formula, const QString &question, QString &value);
+    // A size or count the formulas gave a part, a size type or a fitting of the item: true
+    // when it is empty or a number of its kind (above 0 where `positive`, else not below 0);
+    // otherwise the run stops, saying which piece, which value and what it got, so that no
+    // part of zero or negative size is stored as a success.
+    // How an item is named to the user: its name in quotes, or its number when it has none.
+    static QString itemTitle(const QString &itemId);
+    bool pieceValueTaken(const QString &itemId, const QString &piece, const char *caption, const QString &value,
+                         bool positive) const;
     // The values of formula columns of a row, in their order; false after "Нет".
     bool formulaValues(const CalcRow &row, std::initializer_list<const char *> columns, const QString &question,
                        QStringList &values);

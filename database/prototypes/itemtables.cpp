@@ -73,6 +73,14 @@ public:
     {
         m_delegate->cellKinds.insert(m_model->index(row, column), kind);
     }
+    // A number cell named by its row (a parameter), taking what its range says.
+    void cellNumber(int row, int column, EditorKind kind, const NumberRange &range, const QString &name)
+    {
+        const QModelIndex index = m_model->index(row, column);
+        m_delegate->cellKinds.insert(index, kind);
+        m_delegate->cellRanges.insert(index, range);
+        m_delegate->cellFieldNames.insert(index, name);
+    }
     void cellItems(int row, int column, const QList<IdName> &items)
     {
         const QModelIndex index = m_model->index(row, column);
@@ -207,10 +215,12 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
             // parameter. Any other type is plain text in an order; the test offers the list
             // stored under the type, so that its author sees what the type names.
             const int type = cell(model, row, 5).toInt();
-            if (type == 1)
-                setup.cellKind(row, 4, EditorKind::Real);
-            else if (type == 2)
-                setup.cellKind(row, 4, EditorKind::Integer);
+            // A number between the parameter's least and largest value, named by its prompt.
+            if (type == 1 || type == 2)
+                setup.cellNumber(row, 4, type == 1 ? EditorKind::Real : EditorKind::Integer,
+                                 storedBoundsRange(cell(model, row, 7), cell(model, row, 8),
+                                                   type == 1 ? kAnyDecimals : 0),
+                                 cell(model, row, 3));
             else if (type == 3)
                 setup.cellKind(row, 4, EditorKind::Check);
             else if (type == 4)
@@ -306,16 +316,14 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
     return hidden;
 }
 
-RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const QStringList &pending)
+RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const SqlBatch &pending)
 {
     const ItemTable &table = itemTable(owner.window, group);
     RowSave save;
     if (!model->hasChanges(!table.trailing))
         return save;
-    if (table.growing) {
-        for (const QString &statement : pending)
-            save.before << SqlStatement(statement);
-    }
+    if (table.growing)
+        save.before = pending;
     for (int row : model->changedRows(!table.trailing)) {
         // The cells the user changed, each where the row still holds what the table read; a
         // row of the table's own new rows joins the order's item.
@@ -337,28 +345,27 @@ RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *
     return save;
 }
 
-QString itemRowEdited(ItemWindow window, int group, MyModel *model, const QModelIndex &current, const QString &typed)
+SqlBatch itemRowEdited(ItemWindow window, int group, MyModel *model, const QModelIndex &current, const QString &typed)
 {
     const ItemTable &table = itemTable(window, group);
     if (!table.growing || !current.isValid())
-        return QString();
+        return {};
     const int row = current.row();
     const int count = model->rowCount();
-    // The keys are numbers the model gave.
     if (row + 1 == count && !typed.isEmpty()) {
         model->appendRow();
-        return QStringLiteral("INSERT INTO %1(%2) VALUES ('%3');").arg(table.table, table.key, cell(model, count - 1, 0));
+        return {modelRowInsert(model, count - 1, table.table, table.key)};
     }
     if (row + 2 == count && typed.isEmpty()) {
         QSet<int> others = table.ignored;
         others.insert(current.column());
         if (model->rowHasData(count - 1, table.ignored) || model->rowHasData(row, others))
-            return QString();
-        const QString key = cell(model, row, 0);
+            return {};
+        const SqlStatement drop = modelRowDelete(model, row, table.table, table.key);
         model->removeLastRow();
-        return QStringLiteral("DELETE FROM %1 WHERE %2 = '%3';").arg(table.table, table.key, key);
+        return {drop};
     }
-    return QString();
+    return {};
 }
 
 void pairMaterialColumns(int group, MyModel *model, const QModelIndex &current)

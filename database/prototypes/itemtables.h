@@ -54,15 +54,15 @@ struct ItemTableOwner
 // row is appended, the row sums of the item's materials list are written. Returns the columns to hide.
 QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, UniversalDelegate *delegate);
 
-// The save of the group's changed rows for the owner: the INSERT and DELETE texts queued
+// The save of the group's changed rows for the owner: the INSERT and DELETE statements queued
 // while editing first, then each changed row's changed cells, guarded by what was read.
-RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const QStringList &pending);
+RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *model, const SqlBatch &pending);
 
 // What a text typed into the current cell does to a group with a trailing row: typing into
 // the trailing row makes it a row and adds a new trailing row (its INSERT is returned);
-// emptying the last row's only content removes that row (its DELETE is returned). Empty when
-// the rows stay as they are.
-QString itemRowEdited(ItemWindow window, int group, MyModel *model, const QModelIndex &current, const QString &typed);
+// emptying the last row's only content removes that row (its DELETE is returned), each by
+// the row's key as the save names it (modelRowKey). Empty when the rows stay as they are.
+SqlBatch itemRowEdited(ItemWindow window, int group, MyModel *model, const QModelIndex &current, const QString &typed);
 
 // A part, size type or fitting names its material either through a prototype parameter
 // (column 5) or directly (column 6): choosing one empties the other.

@@ -1,5 +1,8 @@
 #include "database/reports/orderreports.h"
 
+#include "common/prompts.h"
+#include "common/typednumber.h"
+#include "database/data/money.h"
 #include "database/data/reportregistry.h"
 #include "database/reports/customspec.h"
 #include "database/reports/customwrk.h"
@@ -22,6 +25,17 @@ ReportEntry contract(const char *name, int sort, const QString &title, const QSt
 {
     return {QString::fromLatin1(name), sort, title, ReportPreparation::Recalculated,
             [templateFile](OrderForm *order, const QString &shown) {
+                // A contract whose rest to pay would be negative is no contract.
+                const OrderFormData data = order->orderFormData();
+                const double payable = OrderAmounts::of(data, data.curs).payable;
+                if (kopecks(data.predSum) > kopecks(payable)) {
+                    tell(PromptKind::Warning, QStringLiteral("Печать отчетов"),
+                         QStringLiteral("«%1» не напечатан: сумма предоплаты %2 руб. больше суммы к оплате %3 руб., "
+                                        "остаток к оплате был бы отрицательным.\n"
+                                        "Исправьте сумму предоплаты или скидку в бланке проекта.")
+                             .arg(shown, typedNumberText(data.predSum, 2), typedNumberText(payable, 2)));
+                    return;
+                }
                 RCustomDogovor50 report(order, templateFile);
                 if (report.isLoaded())
                     report.preview(shown);

@@ -2,6 +2,7 @@
 #include "common/fileopen.h"
 #include "tablekit/lineedit.h"
 #include "tablekit/simplebutton.h"
+#include "tablekit/numberfields.h"
 #include "editor/core/ocafdocument.h"
 
 #include "editor/app/splash.h"
@@ -9,6 +10,7 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
 #include "editor/core/documentview.h"
+#include "editor/core/interactionmodes.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objecttexture.h"
 #include "editor/core/settingsstore.h"
@@ -729,14 +731,14 @@ void MainWindow::sendClickedMacroExec()
         cancelCommand();
         macroAnalizer()->appendHistory(QStringLiteral("Команда прервана: не введено значение \"%1\".").arg(wanted));
     } else {
-        QString answer = QString(text).replace(QLatin1Char(','), QLatin1Char(' '));
-        static const QVector<int> pointStates = {8, ChainedPointState, 12, 13, 14, 15, 20, 49};
-        if (pointStates.contains(state)) {
-            QStringList parts = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            while (parts.size() < 3)
-                parts << QStringLiteral("0");
-            answer = parts.join(QLatin1Char(' '));
+        // The answer as a person writes numbers ("12,5", "100,5 200 0"); one the step cannot
+        // take is said, and the line stays for the user to mend.
+        const StepAnswer typed = typedStepAnswer(state, m_promptLabel->text(), text);
+        if (!typed.taken) {
+            brv::sayNumberRefusal(this, typed.problem);
+            return;
         }
+        const QString answer = typed.values;
         setLastPointText(answer);
         macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + answer);
         // The same command starts again at the point just entered.

@@ -360,14 +360,24 @@ void MacroAnalizer::runLine(QString &line)
         parsed.quoted << word.contains(QuoteMark);
     }
     parsed.line = line;
-    // A number that is not finite reaches no builder. Where the command expects a name, a
-    // word is a name: an object called "Inf" or "NaN" is named without quotes, as a view
-    // names it when it is picked.
+    // A number that is not finite reaches no builder, nor a word where a known command
+    // expects a number (it would be built as 0). Where the command expects a name, a word
+    // is a name: an object called "Inf" or "NaN" is named without quotes, as a view names it
+    // when it is picked. Numbers of the command language are written with a point (a comma
+    // separates them); the console turns a typed decimal comma into a point first.
+    const bool known = describedCommand(parsed.word) || findCoreCommand(parsed.word);
     for (int i = wordArguments(parsed); i < parsed.values.size(); ++i) {
-        if (!parsed.quoted.value(i) && !std::isfinite(parsed.values.at(i).toDouble())) {
-            history(line, QStringLiteral("По таким параметрам не строим: параметр %1 (%2) - не конечное число.")
+        if (parsed.quoted.value(i))
+            continue;
+        bool number = false;
+        const double value = parsed.values.at(i).toDouble(&number);
+        // Digits past what a double holds ("1e999") are a number, only not a finite one.
+        if (std::isinf(value))
+            number = true;
+        if (number ? !std::isfinite(value) : known) {
+            history(line, QStringLiteral("По таким параметрам не строим: параметр %1 (%2) - не %3.")
                               .arg(i + 1)
-                              .arg(parsed.values.at(i)));
+                              .arg(parsed.values.at(i), number ? QStringLiteral("конечное число") : QStringLiteral("число")));
             return;
         }
     }

@@ -10,12 +10,24 @@
 
 namespace inputbounds {
 
-// A spline is approximated through all its points at once, and every point is then found
-// on the curve: the cost grows with the points times the poles the curve needs, and a
-// curve that bends at every point (a noisy or finely scalloped outline) needs as many
-// poles as points. Such a spline of 800 points takes about 4.5 s, of 1,000 about 8 s (a
-// gentle arc of 5,000 points 0.8 s: the bound is set by the points that bend it most).
-constexpr int kMostSplinePoints = 800;
+// A spline is approximated through all its points at once, the kernel trying ever more
+// knots (and every degree from 3 to 8 at each) until a curve passes within 0.001 of every
+// point: each try costs the points times its poles, so the cost grows with the points times
+// the square of the knots the curve needs, i.e. with how often it turns back for its points,
+// not with their count. The work of the tries, the points times the poles of every fit tried,
+// is bounded: 1e9 is some 3.5 to 4.5 s on two processor cores. So an arc or a traced outline
+// of 10,000 points builds (5 and 21 knots, work 3e6 and 5e7), and so does a wavy one of
+// 2,000 points with a bend every 15 (206 knots, 4.4 s), while at 5,000 points the curve may
+// have 137 knots (that wavy outline needs more); up to 1,502 points any curve builds.
+// Points that turn back more often than the knots allowed could follow are refused before
+// the kernel runs (5,000 scattered points in 0.2 s), the others when its tries reach the
+// bound (2,000 scattered points in under 4 s, which the kernel's own loop took 51 s to build).
+constexpr double kMostSplineWork = 1e9;
+// The points of a spline, however gently it bends: every point is a vertex of the edge, and
+// the kernel's mesh of the edge, made to show it, looks each vertex up among all the others
+// (the cost grows with the square of the points: an arc of 10,000 points 2.3 s, 20,000
+// 6.7 s, 50,000 53 s).
+constexpr int kMostSplinePoints = 10000;
 // The kernel's Bezier curves take at most 25 degrees, i.e. 26 poles (its own limit; a
 // curve of 26 poles is built in milliseconds).
 constexpr int kMostBezierPoles = 26;
@@ -47,6 +59,17 @@ constexpr qint64 kLongestHistoryRun = 100000;
 inline QString tooManyText(const QString &what, qint64 count, qint64 most)
 {
     return QStringLiteral("%1: %2, допускается не больше %3.").arg(what).arg(count).arg(most);
+}
+
+// "Сплайн не построен: слишком извилистая кривая ..." for a spline whose approximation
+// would need more knot spans than the bound of its work allows for its points. The counts
+// stand in brackets, so that the words agree with any number.
+inline QString splineTooCurvedText(qint64 points, qint64 mostSpans)
+{
+    return QStringLiteral("Сплайн не построен: слишком извилистая кривая для такого числа точек (%1): её "
+                          "приближению нужно больше участков между узлами, чем допускается (не больше %2).")
+        .arg(points)
+        .arg(mostSpans);
 }
 
 } // namespace inputbounds

@@ -1,5 +1,10 @@
 #include "editor/core/interactionmodes.h"
 
+#include "common/typednumber.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <array>
 
 namespace {
@@ -91,4 +96,115 @@ const InteractionMode *interactionMode(int mode)
         return index;
     }();
     return mode >= 0 && mode < InteractionModeCount ? byMode[mode] : nullptr;
+}
+
+namespace {
+
+// The steps that wait for one number, and those that wait for a point of three coordinates.
+bool waitsForNumber(int state)
+{
+    switch (state) {
+    case Pick::CircleDiameter:
+    case Pick::AxisCircleDiameter:
+    case Pick::CylinderDiameter:
+    case Pick::SphereDiameter:
+    case Pick::TorusDiameter:
+    case Pick::ConeSecondDiameter:
+    case Pick::RotationAngle:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool waitsForPoint(int state)
+{
+    switch (state) {
+    case Pick::Point:
+    case Pick::LineEnd:
+    case Pick::FirstMarkedPoint:
+    case Pick::SecondMarkedPoint:
+    case Pick::CircleThirdPoint:
+    case Pick::ArcThirdPoint:
+    case Pick::AxisEnd:
+    case Pick::ArcCentreEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The words of an answer: split at its semicolons when it has any (a word may then have
+// blanks between thousands), else at its blanks when it has any (a comma inside a word is
+// then decimal), else at its commas.
+QStringList answerWords(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.contains(QLatin1Char(';'))) {
+        QStringList words;
+        for (const QString &word : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!word.trimmed().isEmpty())
+                words << word.trimmed();
+        return words;
+    }
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    if (text.contains(blanks))
+        return text.split(blanks, Qt::SkipEmptyParts);
+    return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals);
+
+} // namespace
+
+StepAnswer typedStepAnswer(int pickState, const QString &prompt, const QString &typed)
+{
+    QString field = prompt.trimmed();
+    if (field.endsWith(QLatin1Char(':')))
+        field.chop(1);
+    StepAnswer answer;
+    if (waitsForNumber(pickState)) {
+        const brv::TypedNumber number = brv::readTypedNumber(typed, kCoordinate);
+        if (!number.read()) {
+            answer.problem = brv::typedNumberRefusal(field, typed, kCoordinate, number.outcome);
+            return answer;
+        }
+        answer.values = brv::storedNumberText(number.value);
+        answer.taken = true;
+        return answer;
+    }
+    QStringList words = answerWords(typed);
+    if (waitsForPoint(pickState)) {
+        if (words.size() > 3) {
+            answer.problem = QStringLiteral("«%1»: «%2» не точка. Введите до трех координат через пробел (100,5 200 0) "
+                                            "или через запятую без пробелов (100,200,0).")
+                                 .arg(field, typed.trimmed());
+            return answer;
+        }
+        for (QString &word : words) {
+            const brv::TypedNumber number = brv::readTypedNumber(word, kCoordinate);
+            if (!number.read()) {
+                answer.problem = brv::typedNumberRefusal(field, word, kCoordinate, number.outcome);
+                return answer;
+            }
+            word = brv::storedNumberText(number.value);
+        }
+        while (words.size() < 3)
+            words << QStringLiteral("0");
+    } else {
+        // Names stay as they are, commas between them separating them as ever; a number written
+        // the Russian way reaches the command with a point.
+        QStringList values;
+        for (const QString &word : qAsConst(words)) {
+            double value = 0;
+            if (word.contains(QLatin1Char(',')) && brv::parseTypedNumber(word, &value))
+                values << brv::storedNumberText(value);
+            else
+                values << word.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        }
+        words = values;
+    }
+    answer.values = words.join(QLatin1Char(' '));
+    answer.taken = true;
+    return answer;
 }

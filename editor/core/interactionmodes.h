@@ -157,3 +157,19 @@ struct InteractionMode
 
 // The mode's entry; null for a number that names no mode.
 const InteractionMode *interactionMode(int mode);
+
+// The console's answer to a waiting step, as the command line takes it. A step that waits
+// for one number (a diameter, the angle of a rotation) takes the whole text as one number a
+// person writes ("12,5", "1 234,5"); a step that waits for a point takes its coordinates
+// separated by semicolons ("1 234,5; 200; 0") or blanks ("100,5 200 0"), each with a decimal
+// comma or point, or, without either, separated by commas as the command language writes
+// them ("100,200,0", so "7,5" is 7 and 5); missing coordinates are 0. Other steps take names (and numbers) as before, a number
+// written with a decimal comma between blanks reaching the command with a point. What is
+// no such answer is refused (taken false) with the reason, naming the step.
+struct StepAnswer
+{
+    bool taken = false;
+    QString values;  // the arguments appended to the pending command
+    QString problem; // why it was refused
+};
+StepAnswer typedStepAnswer(int pickState, const QString &prompt, const QString &typed);

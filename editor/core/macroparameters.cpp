@@ -1,6 +1,6 @@
 #include "editor/core/macroparameters.h"
 
-#include "common/finitenumber.h"
+#include "common/typednumber.h"
 #include "common/prompts.h"
 #include "editor/core/applicationglobals.h"
 
@@ -47,9 +47,10 @@ void markUnanswered(bool *unanswered)
 
 QVariant parameterFromText(const QString &text)
 {
-    // "inf" or "nan" answered to a number's question stays a text, as any other word.
+    // A number as a person writes it ("12,5", "1 234") is a number; "inf", "nan", "1e3" and
+    // any other word stay a text.
     double number = 0.0;
-    return brv::parseFiniteNumber(text, &number) ? QVariant(number) : QVariant(text);
+    return brv::parseTypedNumber(text, &number) ? QVariant(number) : QVariant(text);
 }
 
 void setParameterQueue(const QList<QVariant> &values) { stores().queue = values; }

@@ -1,6 +1,7 @@
 #include "editor/core/settingsstore.h"
 
 #include "common/prompts.h"
+#include "database/data/rowsave.h"
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialaspect.h"
@@ -20,6 +21,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -75,12 +77,9 @@ bool flag(const QVariant &value)
 class WriterTransaction
 {
 public:
-    // Begun: the caller has begun the transaction (BEGIN IMMEDIATE, which takes the write
-    // lock before anything is read).
-    enum Start { Begin, Begun };
-    explicit WriterTransaction(QSqlDatabase &db, Start start = Begin) : m_db(db), m_query(db)
+    explicit WriterTransaction(QSqlDatabase &db) : m_db(db), m_query(db)
     {
-        if (start == Begin && !m_db.transaction())
+        if (!m_db.transaction())
             fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(sqlFailureText(m_db.lastError())));
     }
 
@@ -262,6 +261,7 @@ QVector<OwnSetting> changedAttributeMaterials()
         setting.stored = read.stored.value(number);
         setting.value = now;
         setting.what = QStringLiteral("материал атрибута сцены %1").arg(number - FirstAttributeMaterial + 1);
+        setting.oneValue = true;
         changed << setting;
     }
     return changed;
@@ -627,25 +627,17 @@ namespace {
 
 const int RecentRows = 9;
 
-// The stored fields of the rows of one key, read inside the writer's transaction; false
-// (with the query's error) when they could not be read, which is no row gone.
-bool storedValues(QSqlQuery &query, const OwnSetting &setting, QStringList *values)
+// The stored fields of the rows of one key, in row order (none when they cannot be read).
+QStringList storedValues(QSqlQuery &query, const OwnSetting &setting)
 {
-    values->clear();
+    QStringList values;
     const bool read = query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key ORDER BY rowid")
                                         .arg(setting.fields.join(QLatin1Char(',')), setting.table, setting.keyField))
                       && (query.bindValue(QStringLiteral(":key"), setting.key), query.exec());
     while (read && query.next())
         for (int column = 0; column < setting.fields.size(); ++column)
-            *values << query.value(column).toString();
+            values << query.value(column).toString();
     query.finish();
-    return read;
-}
-
-QStringList storedValues(QSqlQuery &query, const OwnSetting &setting)
-{
-    QStringList values;
-    storedValues(query, setting, &values);
     return values;
 }
 
@@ -659,126 +651,84 @@ QVector<RecentFile> storedRecentFiles(QSqlQuery &query)
     return files;
 }
 
-// The fields over every row of the key; a row that is not there is not made.
-bool writeOwnValue(WriterTransaction &writer, const OwnSetting &setting)
+bool isAttributeMaterial(const OwnSetting &setting)
 {
-    QSqlQuery &query = writer.query();
-    const QString failure = setting.table == QLatin1String("LibraryMaterials") && setting.keyField == QLatin1String("number")
-                                ? QStringLiteral("Не смогли записать текущие атрибуты материалов.")
-                                : QStringLiteral("Не смогли записать настройки программы.");
-    QStringList sets;
-    for (int i = 0; i < setting.fields.size(); ++i)
-        sets << QStringLiteral("%1 = :v%2").arg(setting.fields.at(i)).arg(i);
-    if (!writer.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key")
-                            .arg(setting.table, sets.join(QLatin1Char(',')), setting.keyField),
-                        failure))
-        return false;
-    for (int i = 0; i < setting.fields.size(); ++i)
-        query.bindValue(QStringLiteral(":v%1").arg(i), setting.value.value(i));
-    query.bindValue(QStringLiteral(":key"), setting.key);
-    return writer.execPrepared(failure);
+    return setting.table == QLatin1String("LibraryMaterials") && setting.keyField == QLatin1String("number");
 }
 
-bool writeRecentFiles(WriterTransaction &writer, const QVector<RecentFile> &files)
+// The row as the gate writes it: its fields over every row of the key, guarded by the last of
+// them as this editor read it. A row this editor made itself, or one it found missing, is
+// written where it is and asked about nowhere: a row that is not there is not made.
+brv::RowChange ownRow(const OwnSetting &setting)
 {
-    QSqlQuery &query = writer.query();
-    const QString failure = QStringLiteral("Не смогли записать информацию о последних используемых файлах.");
-    if (!writer.exec(QStringLiteral("DELETE FROM LastFiles;"), failure)
-        || !writer.prepare(QStringLiteral("INSERT INTO LastFiles (FilePath, DateTime) VALUES (:path,:time)"), failure))
+    brv::RowChange row;
+    row.table = setting.table;
+    row.keyFields = QStringList{setting.keyField};
+    row.keyValues = QVariantList{setting.key};
+    row.rowName = setting.what;
+    row.everyRowOfKey = true;
+    row.oneValue = setting.oneValue;
+    if (isAttributeMaterial(setting))
+        row.failure = QStringLiteral("Не смогли записать текущие атрибуты материалов.");
+    const int count = setting.fields.size();
+    const bool read = !setting.stored.isEmpty();
+    const QStringList last = read ? setting.stored.mid(qMax(0, setting.stored.size() - count)) : QStringList();
+    for (int i = 0; i < count; ++i) {
+        brv::ChangedCell cell;
+        cell.field = setting.fields.at(i);
+        cell.read = read ? QVariant(last.value(i)) : QVariant();
+        cell.written = setting.value.value(i);
+        cell.guarded = setting.guarded;
+        row.cells << cell;
+    }
+    row.optional = !setting.guarded || !read;
+    return row;
+}
+
+// The recent files of the session merged with those stored now, in the save's transaction.
+bool writeRecentFiles(const QSqlDatabase &db, const RecentFilesChange &recent, QString *failed)
+{
+    QSqlQuery query(db);
+    const QVector<RecentFile> files = mergeRecentFiles(recent, storedRecentFiles(query), RecentRows);
+    const QString clear = QStringLiteral("DELETE FROM LastFiles;");
+    if (!query.exec(clear)) {
+        *failed = clear;
         return false;
+    }
+    const QString insert = QStringLiteral("INSERT INTO LastFiles (FilePath, DateTime) VALUES (:path,:time)");
+    if (!query.prepare(insert)) {
+        *failed = insert;
+        return false;
+    }
     for (int i = 0; i < RecentRows; ++i) {
         query.bindValue(QStringLiteral(":path"), i < files.size() ? files.at(i).path : QStringLiteral("0"));
         query.bindValue(QStringLiteral(":time"), i < files.size() ? files.at(i).time : QStringLiteral("0"));
-        if (!writer.execPrepared(failure))
+        if (!query.exec()) {
+            *failed = insert;
             return false;
+        }
     }
     return true;
 }
 
-// The rows another program changed since this editor read them, asked about once: true
-// when the user wants this editor's values written over them.
-bool overwriteTheirs(const QStringList &names)
-{
-    brv::Message question;
-    question.kind = brv::PromptKind::Question;
-    question.title = QStringLiteral("Настройки изменены");
-    question.text = QStringLiteral("Пока редактор работал, другая программа изменила в файле настроек то же, что и "
-                                   "вы: %1.\nЗаписать ваши значения поверх?")
-                        .arg(names.join(QStringLiteral(", ")));
-    question.buttons = brv::AnswerYes | brv::AnswerNo;
-    question.buttonTexts = {{brv::AnswerYes, QStringLiteral("Записать мои")},
-                            {brv::AnswerNo, QStringLiteral("Оставить записанные")}};
-    question.defaultButton = brv::AnswerNo;
-    return brv::ask(question) == brv::AnswerYes;
-}
-
-// One pass of writeOwnChanges: under the write lock, the rows read again, then written. On
-// the first pass (`asked` null) a row another program changed since this editor read it
-// stops the pass before anything is written: the caller asks and comes back with the rows
-// asked about and the answer. Then such a row is written only when it was asked about and
-// the user chose to overwrite; any other is kept as it is.
-enum class Pass { Written, Ask, Failed };
-Pass writePass(QSqlDatabase &db, QVector<OwnSetting> &changed, const RecentFilesChange &recent,
-               const QStringList &before, QSet<int> &theirs, const bool *overwrite)
-{
-    // The write lock first, so that what is read below stays so until the commit.
-    {
-        QSqlQuery begin(db);
-        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            warn(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(sqlFailureText(begin.lastError())));
-            return Pass::Failed;
-        }
-    }
-    QVector<QStringList> now;
-    QVector<RecentFile> stored;
-    {
-        QSqlQuery query(db);
-        QSet<int> changedElsewhere;
-        for (int i = 0; i < changed.size(); ++i) {
-            QStringList stored;
-            if (changed.at(i).guarded && !storedValues(query, changed.at(i), &stored)) {
-                const QString error = sqlFailureText(query.lastError());
-                query.exec(QStringLiteral("ROLLBACK"));
-                warn(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(error));
-                return Pass::Failed;
-            }
-            now << stored;
-            if (changed.at(i).guarded && stored != changed.at(i).stored)
-                changedElsewhere.insert(i);
-        }
-        if (!overwrite && !changedElsewhere.isEmpty()) {
-            theirs = changedElsewhere;
-            query.exec(QStringLiteral("ROLLBACK"));
-            return Pass::Ask;
-        }
-        // What changes while the question stands is kept as it is, unasked.
-        QSet<int> kept;
-        for (int i : qAsConst(changedElsewhere))
-            if (!theirs.contains(i) || !*overwrite)
-                kept.insert(i);
-        theirs = kept;
-        if (!recent.isEmpty())
-            stored = storedRecentFiles(query);
-    }
-    WriterTransaction writer(db, WriterTransaction::Begun);
-    for (const QString &statement : before)
-        if (!writer.exec(statement, QStringLiteral("Не смогли записать настройки программы.")))
-            break;
-    for (int i = 0; i < changed.size() && writer.ok(); ++i) {
-        if (theirs.contains(i)) {
-            changed[i].stored = now.at(i);
-            continue;
-        }
-        if (!writeOwnValue(writer, changed.at(i)))
-            break;
-        changed[i].stored = storedValues(writer.query(), changed.at(i));
-    }
-    if (writer.ok() && !recent.isEmpty())
-        writeRecentFiles(writer, mergeRecentFiles(recent, stored, RecentRows));
-    return writer.finish() ? Pass::Written : Pass::Failed;
-}
-
 } // namespace
+
+brv::RowSave editorSettingsSave()
+{
+    brv::RowSave save;
+    save.failure = QStringLiteral("Не смогли записать настройки программы.");
+    // The editor writes at its close, its windows closed: there is no going back to them.
+    save.question = brv::otherProgramsQuestion(
+        brv::PromptKind::Question, QStringLiteral("Настройки изменены"),
+        [](QStringList names) {
+            std::sort(names.begin(), names.end());
+            return QStringLiteral("Пока редактор работал, другая программа изменила в файле настроек то же, что и "
+                                  "вы: %1.\nЗаписать ваши значения поверх?")
+                .arg(names.join(QStringLiteral(", ")));
+        },
+        false);
+    return save;
+}
 
 bool SettingsWriter::writeOwnChanges(const QString &file, QVector<OwnSetting> &changed, const RecentFilesChange &recent)
 {
@@ -790,29 +740,36 @@ bool SettingsWriter::writeOwnChanges(const QString &file, QVector<OwnSetting> &c
     return writeOwnChanges(db, changed, recent);
 }
 
-bool SettingsWriter::writeOwnChanges(QSqlDatabase db, QVector<OwnSetting> &changed, const RecentFilesChange &recent,
-                                     const QStringList &before)
+bool SettingsWriter::writeOwnChanges(QSqlDatabase db, QVector<OwnSetting> &changed, const RecentFilesChange &recent)
 {
-    if (changed.isEmpty() && recent.isEmpty() && before.isEmpty())
+    if (changed.isEmpty() && recent.isEmpty())
         return true;
     if (!db.isOpen())
         return false;
-    QSet<int> theirs;
-    Pass pass = writePass(db, changed, recent, before, theirs, nullptr);
-    if (pass == Pass::Ask) {
-        QStringList names;
-        for (int i : qAsConst(theirs))
-            names << changed.at(i).what;
-        std::sort(names.begin(), names.end());
-        const bool overwrite = overwriteTheirs(names);
-        pass = writePass(db, changed, recent, before, theirs, &overwrite);
+    brv::RowSave save = editorSettingsSave();
+    for (const OwnSetting &setting : qAsConst(changed))
+        save.rows << ownRow(setting);
+    if (!recent.isEmpty()) {
+        save.lastSteps << brv::SaveStep(
+            [recent](const QSqlDatabase &db, QString *failed, QString *) { return writeRecentFiles(db, recent, failed); },
+            QStringLiteral("Не смогли записать информацию о последних используемых файлах."));
     }
-    if (pass != Pass::Written)
+    // What is stored at the end, written or kept, is what this editor knows of these rows.
+    auto stored = std::make_shared<QVector<QStringList>>(changed.size());
+    const QVector<OwnSetting> rows = changed;
+    save.lastSteps << [rows, stored](const QSqlDatabase &db, QString *, QString *) {
+        QSqlQuery query(db);
+        for (int i = 0; i < rows.size(); ++i)
+            (*stored)[i] = storedValues(query, rows.at(i));
+        return true;
+    };
+    if (!brv::stored(brv::saveRows(db.connectionName(), save)))
         return false;
-    // What was written or kept is what this editor knows of these rows now.
+    for (int i = 0; i < changed.size(); ++i)
+        changed[i].stored = stored->at(i);
     AttributeMaterialsRead &read = attributeMaterialsRead();
     for (const OwnSetting &setting : qAsConst(changed)) {
-        if (setting.table != QLatin1String("LibraryMaterials") || setting.keyField != QLatin1String("number"))
+        if (!isAttributeMaterial(setting))
             continue;
         const int number = setting.key.toInt();
         if (number < FirstAttributeMaterial || number > LastAttributeMaterial)
@@ -821,12 +778,6 @@ bool SettingsWriter::writeOwnChanges(QSqlDatabase db, QVector<OwnSetting> &chang
         read.held.insert(number, attributeMaterialFields(libraryMaterial(number)));
     }
     return true;
-}
-
-QStringList SettingsWriter::storedRow(QSqlDatabase db, const OwnSetting &row)
-{
-    QSqlQuery query(db);
-    return storedValues(query, row);
 }
 
 QMap<int, QStringList> SettingsWriter::storedSettings(const QString &file, const QList<int> &ids)

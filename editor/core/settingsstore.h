@@ -20,6 +20,10 @@
 
 #include <Graphic3d_MaterialAspect.hxx>
 
+namespace brv {
+struct RowSave;
+}
+
 class QSqlQuery;
 
 // Selects the fixed name of a connection; values without a name register nothing.
@@ -62,7 +66,8 @@ struct ObjectMaterial;
 // Settings.db is shared by every editor of the installation, BrvBase and BrvConfig. The
 // editor writes back only what it changed itself, and a row that somebody else changed
 // since this editor read it only after asking; the recent files are merged with the ones
-// another editor wrote meanwhile.
+// another editor wrote meanwhile. It writes through the programs' one gate of edited rows
+// (database/data/rowsave.h), asking as the editor asks (editorSettingsSave).
 
 // What this editor writes of one stored row of Settings.db: some fields of the rows of one
 // key (a Settings row by its id, a scene attribute material by its number, a row of a table
@@ -79,6 +84,8 @@ struct OwnSetting
     QStringList value;   // the fields as this editor writes them (one row's)
     bool guarded = true; // false: a row this editor made itself, written as it stands
     QString what;        // its name in a question ("несколько видов")
+    // The fields are one value (a scene attribute material): see brv::RowChange::oneValue.
+    bool oneValue = false;
 };
 
 // The recent files a session opened (newest first) and whether it cleared the list, for
@@ -101,6 +108,12 @@ QDateTime recentTime(const QString &text);
 // entries among them), one entry per file (sameFile), newest first, at most `count`; a clear
 // drops the stored entries no newer than it.
 QVector<RecentFile> mergeRecentFiles(const RecentFilesChange &session, const QVector<RecentFile> &stored, int count);
+
+// A save into Settings.db as the editor makes it: a row another program changed too is asked
+// about by its name, "Записать мои" or "Оставить записанные" (no cancel: the editor's close
+// has closed its windows when it writes, and a run nobody watches keeps theirs), and a
+// statement that fails says the settings were not written.
+brv::RowSave editorSettingsSave();
 
 // The eleven texts a scene attribute material's row stores, as the writer binds them.
 QStringList attributeMaterialFields(const ObjectMaterial *material);
@@ -166,23 +179,21 @@ class SettingsWriter
 {
 public:
     bool saveDefaultPanels(const QString &file, const QByteArray &geometry, const QByteArray &layout);
-    // The one way the editor writes back its own values: only the rows given (the caller
-    // gives those it changed), in one write transaction. A row whose stored values are no
-    // longer what this editor read (another program changed it) is written only when the
-    // user says so, in one question for all of them (a run nobody watches keeps theirs).
+    // The editor writes back its own values so: only the rows given (the caller gives those
+    // it changed), through brv::saveRows, in one write transaction. A row whose stored values
+    // are no longer what this editor read (another program changed it) is written only when
+    // the user says so, in one question for all of them (a run nobody watches keeps theirs).
     // A Settings row is updated (all rows of its id) and an attribute material where its
     // row is: a row that is not there is not made. The recent files, when the session
-    // changed them, are merged with those stored now. On success every row written or kept
-    // is noted as read again (`changed` gets the stored values), so that the next write
-    // compares with it. False after a failure (said, nothing written).
+    // changed them, are merged with those stored now, a step of the same transaction. On
+    // success every row written or kept is noted as read again (`changed` gets the stored
+    // values), so that the next write compares with it. False after a failure (said,
+    // nothing written).
     bool writeOwnChanges(const QString &file, QVector<OwnSetting> &changed,
                          const RecentFilesChange &recent = RecentFilesChange());
-    // The same on an open settings database (the library editors'), with the statements of
-    // the rows the editor added and removed itself run first in the same transaction.
+    // The same on an open settings database.
     bool writeOwnChanges(QSqlDatabase db, QVector<OwnSetting> &changed,
-                         const RecentFilesChange &recent = RecentFilesChange(), const QStringList &before = {});
-    // The fields of the rows of a key as stored now (the form OwnSetting::stored has).
-    static QStringList storedRow(QSqlDatabase db, const OwnSetting &row);
+                         const RecentFilesChange &recent = RecentFilesChange());
     // The Settings rows of these ids as stored now (their values in row order).
     static QMap<int, QStringList> storedSettings(const QString &file, const QList<int> &ids);
     // Replaces the rows of ExpProto, ExpProtoData and ExpProtoUserData. Prototype rows:

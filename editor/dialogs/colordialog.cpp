@@ -1,5 +1,6 @@
 #include "editor/dialogs/colordialog.h"
 
+#include "tablekit/numberfields.h"
 #include "editor/dialogs/colorwheel.h"
 #include "editor/dialogs/fullresult.h"
 
@@ -93,13 +94,13 @@ Color_Dialog::Color_Dialog(const bool &simple) : QDialog(nullptr), m_simple(simp
     m_hl1->addLayout(m_grid);
     vl->addLayout(m_hl1);
 
-    m_hue = spin("spin_hue", 359);
+    m_hue = spin("spin_hue", QStringLiteral("Тон"), 359);
     m_hue->setWrapping(true);
-    m_saturation = spin("spin_saturation", 255);
-    m_value = spin("spin_value", 255);
-    m_red = spin("spin_red", 255);
-    m_green = spin("spin_green", 255);
-    m_blue = spin("spin_blue", 255);
+    m_saturation = spin("spin_saturation", QStringLiteral("Насыщенность"), 255);
+    m_value = spin("spin_value", QStringLiteral("Яркость"), 255);
+    m_red = spin("spin_red", QStringLiteral("Красный"), 255);
+    m_green = spin("spin_green", QStringLiteral("Зеленый"), 255);
+    m_blue = spin("spin_blue", QStringLiteral("Синий"), 255);
     const auto label = [this](const char *name, const QString &text) {
         auto *l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
@@ -165,11 +166,10 @@ Color_Dialog::Color_Dialog(const bool &simple) : QDialog(nullptr), m_simple(simp
     m_grid->addWidget(resultPane, 6, 0, 1, 4);
 }
 
-QSpinBox *Color_Dialog::spin(const char *name, int maximum)
+QSpinBox *Color_Dialog::spin(const char *name, const QString &field, int maximum)
 {
-    auto *s = new QSpinBox(this);
+    auto *s = new brv::WholeNumberBox(field, 0, maximum, this);
     s->setObjectName(QLatin1String(name));
-    s->setRange(0, maximum);
     return s;
 }
 

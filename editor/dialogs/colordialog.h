@@ -63,7 +63,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    QSpinBox *spin(const char *name, int maximum);
+    QSpinBox *spin(const char *name, const QString &field, int maximum);
     void applyRgbSpins();
     void applyHexText();
     void pickScreenColor(int x, int y);

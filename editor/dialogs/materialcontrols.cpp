@@ -1,7 +1,8 @@
 #include "editor/dialogs/materialcontrols.h"
 #include "common/picturefile.h"
 
-#include "common/finitenumber.h"
+#include "common/typednumber.h"
+#include "tablekit/numberfields.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
 #include "tablekit/lineedit.h"
@@ -24,17 +25,22 @@
 
 namespace {
 
+// A coefficient as its field shows it: six significant digits, a decimal comma.
 QString formatted(double value)
 {
-    return QString::number(value, 'g', 6);
+    return QString::number(value, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QLineEdit *coefficientField(QWidget *owner, const char *name)
+// What a scale or a repeat of a texture takes.
+const brv::NumberRange kCoefficient = brv::NumberRange::real(0, 1000000, brv::kAnyDecimals);
+
+QLineEdit *coefficientField(QWidget *owner, const char *name, const QString &field)
 {
-    auto *field = new QLineEdit(owner);
-    field->setObjectName(QLatin1String(name));
-    field->setFixedWidth(50);
-    return field;
+    auto *edit = new QLineEdit(owner);
+    edit->setObjectName(QLatin1String(name));
+    edit->setProperty("NumberField", field);
+    edit->setFixedWidth(50);
+    return edit;
 }
 
 QLabel *namedLabel(QWidget *owner, const char *name, const QString &text)
@@ -120,13 +126,13 @@ void MaterialControls::build(QWidget *owner, QBoxLayout *outer, int margins, int
     grid->addLayout(hl3, 1, 0, 1, 4);
 
     labsx = namedLabel(owner, "labsx", QStringLiteral("Масшт:X"));
-    scalex = coefficientField(owner, "scalex");
+    scalex = coefficientField(owner, "scalex", QStringLiteral("Масштаб по X"));
     labsy = namedLabel(owner, "labsy", QStringLiteral("Масшт:Y"));
-    scaley = coefficientField(owner, "scaley");
+    scaley = coefficientField(owner, "scaley", QStringLiteral("Масштаб по Y"));
     labrx = namedLabel(owner, "labrx", QStringLiteral("Повт:X"));
-    repeatex = coefficientField(owner, "repeatex");
+    repeatex = coefficientField(owner, "repeatex", QStringLiteral("Повтор по X"));
     labry = namedLabel(owner, "labry", QStringLiteral("Повт:Y"));
-    repeatey = coefficientField(owner, "repeatey");
+    repeatey = coefficientField(owner, "repeatey", QStringLiteral("Повтор по Y"));
     const QList<QWidget *> cells = {labsx, scalex, labsy, scaley, labrx, repeatex, labry, repeatey};
     for (int i = 0; i < cells.size(); ++i)
         grid->addWidget(cells[i], 2 + i / 4, i % 4);
@@ -179,7 +185,10 @@ QString storedTextureName(const QString &fullPath)
 
 void takeCoefficient(QLineEdit *field, double &value)
 {
-    brv::parseFiniteNumber(field->text(), &value);
+    // A text that is no coefficient is refused; the field shows the value it keeps.
+    const QString kept = formatted(value);
+    if (field->text() != kept)
+        brv::takeTypedNumber(field, field->property("NumberField").toString(), field->text(), kCoefficient, &value, &kept);
     field->setText(formatted(value));
 }
 

@@ -1,5 +1,6 @@
 #include "editor/dialogs/measuredialogs.h"
 
+#include "common/typednumber.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
 #include "editor/core/macroanalizer.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QPushButton>
@@ -262,8 +264,15 @@ void BasicPropDialog::ChangeExponent()
 {
     m_exponent = !m_exponent;
     // The texts shown are re-formatted, so the chosen unit (and anything typed) stays.
-    for (QLineEdit *edit : m_edits)
-        edit->setText(formatted(edit->text().toDouble()));
+    // A value shown reads back as it was written (exponent included); one typed over it as a
+    // person writes numbers.
+    for (QLineEdit *edit : m_edits) {
+        bool shown = false;
+        double value = QLocale::c().toDouble(edit->text().trimmed(), &shown);
+        if (!shown && !brv::parseTypedNumber(edit->text(), &value))
+            continue;
+        edit->setText(formatted(value));
+    }
 }
 
 // ---- GabaritInfoDialog --------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "editor/dialogs/propertywidgets.h"
 
-#include "common/finitenumber.h"
+#include "common/typednumber.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/smallwidgets.h"
 #include "editor/core/objectlayout.h"
 #include "editor/dialogs/colordialog.h"
@@ -23,9 +24,25 @@ namespace {
 
 constexpr double ChangeTolerance = 1e-7;
 
+// A number as its field shows it: six significant digits (all of the whole part), a decimal
+// comma, never an exponent, which the field would not take back.
 QString formatted(double value)
 {
-    return QString::number(value, 'g', 6);
+    const QString six = QString::number(value, 'g', 6);
+    return six.contains(QLatin1Char('e')) ? brv::typedNumberText(value) : QString(six).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// What the fields take: coordinates of either sign, diameters not below 0, in millimetres.
+const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals);
+const brv::NumberRange kDiameter = brv::NumberRange::real(0, brv::kMostTypedValue, brv::kAnyDecimals);
+
+// The field's name in a refusal: its caption without the colon.
+QString fieldName(const QString &caption)
+{
+    QString name = caption.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name;
 }
 
 // The widget's frame: a vertical layout (margins 2, spacing 5) with one group box whose
@@ -55,11 +72,25 @@ template <class Layout> Layout *innerLayout(QGroupBox *group, const char *name)
     return layout;
 }
 
-QLineEdit *numberField(QWidget *owner, const char *name, double value)
+QLineEdit *numberField(QWidget *owner, const char *name, double value, const QString &field)
 {
     auto *edit = new QLineEdit(formatted(value), owner);
     edit->setObjectName(QLatin1String(name));
+    edit->setProperty("NumberField", field);
     return edit;
+}
+
+// The number typed into the field, through the one reader of typed numbers; a refusal is
+// said and the field shows `kept` again.
+bool typedField(QLineEdit *edit, const brv::NumberRange &range, double kept, double *value)
+{
+    const QString keptText = formatted(kept);
+    if (edit->text() == keptText)
+        return false;
+    if (brv::takeTypedNumber(edit, edit->property("NumberField").toString(), edit->text(), range, value, &keptText))
+        return true;
+    edit->setText(keptText);
+    return false;
 }
 
 } // namespace
@@ -109,7 +140,7 @@ XYZWidget::XYZWidget(const double &x, const double &y, const double &z, const QS
         auto *label = new QLabel(QLatin1String(labels[i]) + QLatin1Char(':'), group);
         label->setObjectName(QLatin1String(labels[i]));
         gl->addWidget(label, i, 0);
-        m_edits[i] = numberField(group, edits[i], m_current[i]);
+        m_edits[i] = numberField(group, edits[i], m_current[i], fieldName(title) + QLatin1Char(' ') + QLatin1String(labels[i]));
         gl->addWidget(m_edits[i], i, 1);
         connect(m_edits[i], &QLineEdit::editingFinished, this, &XYZWidget::valueChanged);
     }
@@ -136,12 +167,11 @@ void XYZWidget::valueChanged()
     if (!edit)
         return;
     const int i = edit == m_edits[0] ? 0 : edit == m_edits[1] ? 1 : 2;
-    // Text that is no finite number ("inf" and "nan" included) gives the last good value back.
+    // Text that is no number ("inf" and "nan" included) is refused and gives the last good
+    // value back.
     double value = 0.0;
-    if (brv::parseFiniteNumber(edit->text(), &value))
+    if (typedField(edit, kCoordinate, m_current[i], &value))
         m_current[i] = value;
-    else
-        edit->setText(formatted(m_current[i]));
 }
 
 // ---- DiamWidget ---------------------------------------------------------------------
@@ -151,7 +181,7 @@ DiamWidget::DiamWidget(const double &value, const QString &title)
 {
     QGroupBox *group = framedGroup(this, "DiamWidget", QSize(332, 145), "vl", "DiamGroup", title);
     auto *gl = innerLayout<QGridLayout>(group, "gl");
-    m_edit = numberField(group, "DiamEdit", value);
+    m_edit = numberField(group, "DiamEdit", value, fieldName(title));
     gl->addWidget(m_edit, 0, 0);
     connect(m_edit, &QLineEdit::editingFinished, this, &DiamWidget::valueChanged);
 }
@@ -168,11 +198,10 @@ double DiamWidget::value() const
 
 void DiamWidget::valueChanged()
 {
+    // A negative diameter is refused, never taken as its size.
     double value = 0.0;
-    if (brv::parseFiniteNumber(m_edit->text(), &value))
-        m_current = std::fabs(value);
-    else
-        m_edit->setText(formatted(m_current));
+    if (typedField(m_edit, kDiameter, m_current, &value))
+        m_current = value;
 }
 
 // ---- LineColorWidget ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "editor/dialogs/renderdialogs.h"
 
+#include "tablekit/numberfields.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
 #include "editor/core/documentview.h"
@@ -102,9 +103,8 @@ FRenderParams::FRenderParams(const Handle(V3d_View) &view, bool improvedRenderin
     m_backEnd->setParent(hardware);
     hardwareRow->addWidget(m_backEnd);
 
-    m_depth = new QSpinBox(this);
+    m_depth = new brv::WholeNumberBox(QStringLiteral("Макс число проходов"), 1, 99, this);
     m_depth->setObjectName(QStringLiteral("RaytracingDepth"));
-    m_depth->setRange(1, 99);
     auto *depthRow = new QHBoxLayout;
     auto *depthLabel = new QLabel(QStringLiteral("Макс число проходов:"), this);
     depthLabel->setObjectName(QStringLiteral("DepthLabel"));
@@ -193,9 +193,8 @@ FPerspectParams::FPerspectParams(const Handle(V3d_View) &view)
     m_slider = new QSlider(Qt::Horizontal, params);
     m_slider->setObjectName(QStringLiteral("fovSlider"));
     m_slider->setRange(1, 100);
-    m_fov = new QSpinBox(params);
+    m_fov = new brv::WholeNumberBox(QStringLiteral("Угол обзора"), 1, 100, params);
     m_fov->setObjectName(QStringLiteral("FOV"));
-    m_fov->setRange(1, 100);
     auto *row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("horizontalLayout"));
     row->addWidget(m_slider);

@@ -1,6 +1,7 @@
 #include "editor/dialogs/rotatedialog.h"
 
-#include "common/finitenumber.h"
+#include "common/typednumber.h"
+#include "tablekit/numberfields.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,10 +18,13 @@ namespace {
 
 const char *const DefValue = "DefValue";
 
+// A coordinate as its field shows it: two decimals after a comma.
 QString fixed2(double value)
 {
-    return QString::number(value, 'f', 2);
+    return brv::typedNumberText(value, 2);
 }
+
+const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals);
 
 } // namespace
 
@@ -50,6 +54,8 @@ RotateDialog::RotateDialog(QVector<double> *axis)
             row->addWidget(new QLabel(QString::fromLatin1(labels[i]), groups[g]));
             m_edits[i] = new QLineEdit(groups[g]);
             m_edits[i]->setMaximumWidth(60);
+            m_edits[i]->setProperty("NumberField", groups[g]->title().chopped(1) + QLatin1Char(' ')
+                                                       + QString::fromLatin1(labels[i]).chopped(2));
             row->addWidget(m_edits[i]);
             connect(m_edits[i], &QLineEdit::editingFinished, this, &RotateDialog::ValueManualChanged);
         }
@@ -156,16 +162,15 @@ void RotateDialog::ValueManualChanged()
     if (!edit)
         return;
     const double previous = edit->property(DefValue).toDouble();
+    const QString kept = fixed2(previous);
+    if (edit->text() == kept)
+        return;
     double value = 0.0;
-    if (brv::parseFiniteNumber(edit->text().trimmed(), &value)) {
+    if (brv::takeTypedNumber(edit, edit->property("NumberField").toString(), edit->text(), kCoordinate, &value, &kept)) {
         edit->setProperty(DefValue, value);
         return;
     }
-    // The box takes the focus: finishing the edit again must not ask twice.
-    edit->blockSignals(true);
-    edit->setText(fixed2(previous));
-    showDialogError(QStringLiteral("Необходимо ввести число."));
-    edit->blockSignals(false);
+    edit->setText(kept);
 }
 
 void RotateDialog::startRotate()

@@ -1,6 +1,7 @@
 #include "editor/interior/protoparameterwidgets.h"
 
-#include "common/finitenumber.h"
+#include "common/typednumber.h"
+#include "tablekit/numberfields.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/protoregistry.h"
 #include "editor/dialogs/attributecolorwidget.h"
@@ -20,36 +21,22 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
-#include <climits>
+#include <cmath>
 
 namespace protodialogs {
 
 namespace {
 
-// An integer field that takes digits and a sign only. The plain spin box drops the
-// locale's group separator from what it is given, so "2,5" would become 25; here such a
-// text is never acceptable, and finishing the entry brings back the value the field had
-// before it (the value does not follow the keys while they are typed).
-class IntegerSpinBox : public QSpinBox
-{
-public:
-    IntegerSpinBox() { setKeyboardTracking(false); }
-    QValidator::State validate(QString &input, int &pos) const override
-    {
-        for (int i = 0; i < input.size(); ++i) {
-            const QChar c = input.at(i);
-            if (!c.isDigit() && !(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))))
-                return QValidator::Intermediate;
-        }
-        return QSpinBox::validate(input, pos);
-    }
-    void fixup(QString &) const override {}
-};
-
+// The text of the value the field last took, as its user writes it.
 QString lastAccepted(const QLineEdit *edit)
 {
-    const QVariant previous = edit->property("DefValue");
-    return previous.type() == QVariant::Double ? QString::number(previous.toDouble(), 'g', 15) : previous.toString();
+    return brv::typedNumberText(edit->property("DefValue").toDouble());
+}
+
+// What a parameter takes: from its least to its largest value where the library gives them.
+brv::NumberRange parameterRange(const ProtoParameter &p, int decimals)
+{
+    return brv::storedBoundsRange(p.MinValue, p.MaxValue, decimals);
 }
 
 } // namespace
@@ -66,7 +53,7 @@ bool addParameterRow(ParameterGrid &grid, const ProtoParameter &p, const QVarian
                      const RowStyle &style, QObject *receiver)
 {
     if (p.ParType == 1) {
-        auto *edit = new QLineEdit(QString::number(current.toDouble(), 'g', 15));
+        auto *edit = new QLineEdit(brv::typedNumberText(current.toDouble()));
         edit->setAlignment(Qt::AlignRight);
         edit->setMaximumSize(style.realWidth, style.realHeight);
         edit->setProperty("ParPromt", p.ParPromt);
@@ -80,11 +67,10 @@ bool addParameterRow(ParameterGrid &grid, const ProtoParameter &p, const QVarian
         return true;
     }
     if (p.ParType == 2) {
-        auto *spin = new IntegerSpinBox;
-        spin->setMaximumHeight(22);
         // Without limits an integer is not held in the spin box's own 0..99.
-        spin->setRange(p.MinValue.isEmpty() ? INT_MIN : p.MinValue.toInt(),
-                       p.MaxValue.isEmpty() ? INT_MAX : p.MaxValue.toInt());
+        const brv::NumberRange range = parameterRange(p, 0);
+        auto *spin = new brv::WholeNumberBox(p.ParPromt, int(std::ceil(range.minimum)), int(std::floor(range.maximum)));
+        spin->setMaximumHeight(22);
         spin->setValue(current.toInt());
         spin->setProperty(style.keyProperty, key);
         QObject::connect(spin, SIGNAL(editingFinished()), receiver, SLOT(intChanged()));
@@ -132,28 +118,23 @@ bool addParameterRow(ParameterGrid &grid, const ProtoParameter &p, const QVarian
 bool acceptRealEntry(QLineEdit *edit, double *value)
 {
     const QString prompt = edit->property("ParPromt").toString();
-    const QString minimum = edit->property("MinValue").toString();
-    const QString maximum = edit->property("MaxValue").toString();
+    const brv::NumberRange range =
+        brv::storedBoundsRange(edit->property("MinValue").toString(), edit->property("MaxValue").toString(), brv::kAnyDecimals);
     const QString previousText = lastAccepted(edit);
     // Leaving the field unchanged (also when a message box takes the focus) records nothing.
-    if (edit->text() == previousText)
+    const QString typed = edit->text();
+    if (typed == previousText)
         return false;
-    const bool number = brv::parseFiniteNumber(edit->text(), value);
-    QString problem;
-    if (!number)
-        problem = QStringLiteral("Введено некорректное значение параметра [%1].\nДопускаются только числа.").arg(prompt);
-    else if (!minimum.isEmpty() && minimum.toDouble() > *value)
-        problem = QStringLiteral("Введено некорректное значение параметра [%1].\n[%1] не может быть меньше [%2].\n"
-                                 "Для изменения нижнего предела используйте\nБазу прототипов.")
-                      .arg(prompt, minimum);
-    else if (!maximum.isEmpty() && maximum.toDouble() < *value)
-        problem = QStringLiteral("Введено некорректное значение параметра [%1].\n[%1] не может быть больше [%2].\n"
-                                 "Для изменения верхнего предела используйте\nБазу прототипов.")
-                      .arg(prompt, maximum);
-    if (problem.isEmpty()) {
-        edit->setProperty("DefValue", edit->text());
+    const brv::TypedNumber number = brv::readTypedNumber(typed, range);
+    if (number.read()) {
+        *value = number.value;
+        edit->setProperty("DefValue", number.value);
+        edit->setText(brv::typedNumberText(number.value));
         return true;
     }
+    QString problem = brv::typedNumberRefusal(prompt, typed, range, number.outcome, &previousText);
+    if (number.outcome == brv::TypedOutcome::OutOfRange)
+        problem += QStringLiteral("\nДля изменения пределов используйте Базу прототипов.");
     QMessageBox box(QMessageBox::Information, QStringLiteral("Данные пользователя"), problem);
     box.addButton(QStringLiteral("Исправить"), QMessageBox::AcceptRole);
     // The text goes back before the box, so that losing the focus to it finds the last

@@ -3,6 +3,7 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/interior/wallcommand.h"
+#include "tablekit/numberfields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,11 +43,14 @@ void previewWidget::resizeEvent(QResizeEvent *event)
 
 namespace {
 
-QSpinBox *spinBox(const char *name, int low, int high, int step, QWidget *parent)
+// The hanging level of the furniture, a height within the room.
+const brv::NumberRange kLevels = brv::NumberRange::whole(0, MacroAnalizer::MaxRoomSize).orEmpty();
+
+// A size in millimetres, named in a refusal by its caption.
+QSpinBox *spinBox(const char *name, const QString &field, int low, int high, int step, QWidget *parent)
 {
-    auto *box = new QSpinBox(parent);
+    auto *box = new brv::WholeNumberBox(field, low, high, parent);
     box->setObjectName(QLatin1String(name));
-    box->setRange(low, high);
     box->setSingleStep(step);
     return box;
 }
@@ -86,11 +90,12 @@ RoomDialog::RoomDialog(QWidget *parent, int *width, int *height, int *depth, int
 
     auto *measureBox = named(new QGroupBox(QStringLiteral("Размеры комнаты"), this), "measureBox");
     auto *measure = named(new QGridLayout(measureBox), "measureLayout");
-    s_spin = spinBox("s_spin", 0, MacroAnalizer::MaxRoomSize, 100, measureBox);
-    h_spin = spinBox("h_spin", 0, MacroAnalizer::MaxRoomSize, 100, measureBox);
-    g_spin = spinBox("g_spin", 0, MacroAnalizer::MaxRoomSize, 100, measureBox);
+    s_spin = spinBox("s_spin", QStringLiteral("Ширина, мм"), 0, MacroAnalizer::MaxRoomSize, 100, measureBox);
+    h_spin = spinBox("h_spin", QStringLiteral("Высота, мм"), 0, MacroAnalizer::MaxRoomSize, 100, measureBox);
+    g_spin = spinBox("g_spin", QStringLiteral("Глубина, мм"), 0, MacroAnalizer::MaxRoomSize, 100, measureBox);
     levelCombo = named(new QComboBox(measureBox), "levelCombo");
     levelCombo->setEditable(true);
+    brv::guardNumberEdit(levelCombo->lineEdit(), QStringLiteral("Уровень навески, мм"), kLevels);
     const char *labels[4] = {"Ширина:", "Высота:", "Глубина:", "Уровень навески:"};
     QWidget *editors[4] = {s_spin, h_spin, g_spin, levelCombo};
     for (int row = 0; row < 4; ++row) {
@@ -106,7 +111,7 @@ RoomDialog::RoomDialog(QWidget *parent, int *width, int *height, int *depth, int
     floor_combo = named(new QComboBox(materialBox), "floor_combo");
     ceiling_combo = named(new QComboBox(materialBox), "ceiling_combo");
     walls_combo = named(new QComboBox(materialBox), "walls_combo");
-    ww_spin = spinBox("ww_spin", 1, 999, 10, materialBox);
+    ww_spin = spinBox("ww_spin", QStringLiteral("Толщина стен, мм"), 1, 999, 10, materialBox);
     ww_spin->setValue(100);
     ww_spin->setSuffix(QStringLiteral(" мм"));
     floor_combo->addItem(QStringLiteral("Нет"), 0);
@@ -177,8 +182,10 @@ RoomDialog::RoomDialog(QWidget *parent, int *width, int *height, int *depth, int
         w.joint->setModel(m_joints);
         w.joint->view()->setMinimumWidth(listWidth);
         w.joint->setCurrentIndex(n[first]);
-        w.alongX = spinBox(QByteArray("alongX" + suffix).constData(), 0, 100000, 100, this);
-        w.alongY = spinBox(QByteArray("alongY" + suffix).constData(), 0, 100000, 100, this);
+        w.alongX = spinBox(QByteArray("alongX" + suffix).constData(),
+                           QStringLiteral("Угол %1 вдоль X, мм").arg(QLatin1Char(letters[c])), 0, 100000, 100, this);
+        w.alongY = spinBox(QByteArray("alongY" + suffix).constData(),
+                           QStringLiteral("Угол %1 вдоль Y, мм").arg(QLatin1Char(letters[c])), 0, 100000, 100, this);
         w.alongX->setFixedWidth(75);
         w.alongY->setFixedWidth(75);
         w.alongX->setValue(n[first + 1]);
@@ -400,12 +407,14 @@ void RoomDialog::redrawRoom()
 
 void RoomDialog::accept()
 {
+    // A size still being typed is taken first; a refused one keeps the dialog open.
+    if (!brv::commitTypedNumbers(this))
+        return;
     *m_width = s_spin->value();
     *m_height = h_spin->value();
     *m_depth = g_spin->value();
-    bool ok = false;
-    const int level = levelCombo->currentText().toInt(&ok, 10);
-    *m_level = ok ? level : 0;
+    const brv::TypedNumber level = brv::readTypedNumber(levelCombo->currentText(), kLevels);
+    *m_level = level.read() ? int(level.value) : 0;
     const QBitArray flags = currentFlags();
     *m_flags = flags;
     if (flags.count(true) > 0) {

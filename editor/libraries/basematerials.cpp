@@ -1,13 +1,14 @@
 #include "editor/libraries/basematerials.h"
 
 #include "common/editorsettingsdb.h"
-#include "common/finitenumber.h"
+#include "common/typednumber.h"
 #include "database/data/connections.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
 #include "editor/dialogs/colordialog.h"
 #include "editor/libraries/speculardialog.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/numberfields.h"
 #include "tablekit/smallwidgets.h"
 #include "tablekit/editortabledelegate.h"
 
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,6 +55,17 @@ QString memoryName()
 QString real6(double value)
 {
     return QString::number(value, 'g', 6);
+}
+
+// What a coefficient's field takes.
+const brv::NumberRange kCoefficient = brv::NumberRange::real(0, 1, brv::kAnyDecimals);
+
+// A coefficient as its field shows it (a decimal comma) from its stored text, and back.
+QString shownCoefficient(const QString &stored)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(stored.trimmed(), &ok);
+    return ok ? brv::typedNumberText(value) : stored;
 }
 
 // The slider position of a coefficient: its integer part of hundredths. The small
@@ -109,7 +122,6 @@ FBaseMaterials::FBaseMaterials()
     auto *model = new MyModel;
     model->setQuery(QStringLiteral("SELECT * FROM BaseMaterials;"), db);
     model->loadNextId(QStringLiteral("SELECT MAX(id)+1 FROM BaseMaterials;"), db);
-    noteRowsRead();
     setHeaders(model);
     model->appendRow();
     model->columnWidths.insert(Type, m_sysModel->columnWidths.value(Type));
@@ -151,6 +163,14 @@ FBaseMaterials::FBaseMaterials()
     connect(m_someView, &QPushButton::clicked, this, &FBaseMaterials::someView);
     for (const Coefficient &c : m_coefficients) {
         connect(c.edit, &QLineEdit::textEdited, this, &FBaseMaterials::editCoef);
+        // A refused text shows the field's value again, and the slider follows it.
+        connect(c.edit->findChild<brv::NumberEditGuard *>(), &brv::NumberEditGuard::refused, this, [c]() {
+            double value = 0;
+            if (brv::parseTypedNumber(c.edit->text(), &value)) {
+                const QSignalBlocker blocker(c.slider);
+                c.slider->setValue(sliderPosition(value));
+            }
+        });
         connect(c.slider, &QSlider::valueChanged, this, [this](int value) { translChanged(value); });
     }
 }
@@ -280,6 +300,9 @@ void FBaseMaterials::buildForm()
             slider->setPageStep(5);
         auto *edit = new QLineEdit(box);
         edit->setObjectName(QLatin1String(spec.edit));
+        QString field = QString::fromUtf8(spec.title);
+        field.chop(1); // the colon
+        brv::guardNumberEdit(edit, field, kCoefficient);
         row->addWidget(label);
         row->addWidget(slider);
         row->addWidget(edit);
@@ -433,7 +456,7 @@ void FBaseMaterials::showMaterial(bool system, int row)
     for (const Coefficient &c : m_coefficients) {
         if (c.swatch)
             paintSwatch(c.swatch, valid ? cellColour(model, row, c.colourColumn) : QColor(0, 0, 0));
-        c.edit->setText(text(c.column));
+        c.edit->setText(shownCoefficient(text(c.column)));
     }
     const QString modes = text(Modes);
     for (int i = 0; i < 4; ++i)
@@ -445,7 +468,9 @@ void FBaseMaterials::showMaterial(bool system, int row)
     for (const Coefficient &c : m_coefficients) {
         // A slider that moves rewrites its field; one that stays leaves the loaded text.
         const QSignalBlocker blocker(valid ? nullptr : c.slider);
-        c.slider->setValue(sliderPosition(c.edit->text().toFloat()));
+        double value = 0;
+        brv::parseTypedNumber(c.edit->text(), &value);
+        c.slider->setValue(sliderPosition(value));
     }
     if (m_systemShown != system) {
         for (QGroupBox *box : m_panelBoxes)
@@ -471,7 +496,11 @@ void FBaseMaterials::storeMaterial(int row)
             set(c.colourColumn + 2, colour.blue());
             modes += c.box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
         }
-        set(c.column, c.edit->text());
+        // Stored with a point, as the settings have always held them; a field left refused
+        // keeps the stored value.
+        const brv::TypedNumber typed = brv::readTypedNumber(c.edit->text(), kCoefficient);
+        if (typed.read())
+            set(c.column, real6(typed.value));
     }
     set(Modes, modes);
     set(Type, m_isPhysic->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -521,11 +550,11 @@ void FBaseMaterials::editCoef(const QString &text)
     auto *edit = qobject_cast<QLineEdit *>(sender());
     if (!edit)
         return;
-    double value = 0.0;
-    if (!brv::parseFiniteNumber(text, &value) || value < 0.0 || value > 1.0) {
-        edit->undo();
+    // A text on its way to a number moves nothing; the edit's end refuses what is none.
+    const brv::TypedNumber typed = brv::readTypedNumber(text, kCoefficient);
+    if (!typed.read())
         return;
-    }
+    const double value = typed.value;
     for (const Coefficient &c : m_coefficients)
         if (c.edit == edit)
             c.slider->setValue(sliderPosition(value));
@@ -536,7 +565,7 @@ void FBaseMaterials::translChanged(const int &value)
     auto *slider = qobject_cast<QSlider *>(sender());
     for (const Coefficient &c : m_coefficients)
         if (c.slider == slider)
-            c.edit->setText(real6(value / 100.0));
+            c.edit->setText(brv::typedNumberText(value / 100.0));
 }
 
 void FBaseMaterials::someView()

@@ -1,6 +1,6 @@
 #include "editor/libraries/librarymaterials.h"
 
-#include "common/finitenumber.h"
+#include "common/storednumber.h"
 #include "database/data/textutils.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 enum Column {
@@ -41,10 +43,14 @@ bool isFullPath(const QString &name)
     return name.mid(1, 1) == QLatin1String(":") || name.startsWith(QLatin1Char('/'));
 }
 
+// A cell's number as the table stores it (the cell editors write a point); a text that is no
+// finite number is 0.
 QString realText(const QString &text)
 {
     double value = 0.0;
-    brv::parseFiniteNumber(text, &value);
+    if (brv::storedReal(text, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), &value)
+        != brv::StoredNumber::Read)
+        value = 0.0;
     return QString::number(value, 'g', 6);
 }
 
@@ -165,7 +171,6 @@ void FLibraryMaterials::loadCategoryTable()
                           .arg(m_category),
                       db);
     m_model->loadNextId(QStringLiteral("SELECT MAX(id)+1 FROM LibraryMaterials;"), db);
-    noteRowsRead();
     if (m_view->model() != m_model) {
         const char *titles[][2] = {{"1", "№"}, {"2", "Название"}, {"3", "Цвет"}, {"6", "Материал"},
                                    {"7", "Текстура"}, {"8", "Файл текстуры"}, {"9", "Масш:X"}, {"10", "Масш:Y"},
@@ -189,7 +194,7 @@ void FLibraryMaterials::dropTable()
     m_model = nullptr;
     m_delegate = nullptr;
     m_category = -1;
-    m_pending.clear();
+    dropPending();
 }
 
 void FLibraryMaterials::comboSelect(const int &index)

@@ -4,6 +4,7 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/settingsstore.h"
 #include "database/data/connections.h"
+#include "database/data/rowsave.h"
 #include "tablekit/ffinddialog.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/smallwidgets.h"
@@ -48,10 +49,7 @@ QString SettingsConnection::name()
 }
 
 SettingsTableEditor::SettingsTableEditor(const QString &table, const QString &closeQuestion, bool ownConnection)
-    : QDialog(nullptr),
-      m_deleteTemplate(QStringLiteral("DELETE FROM %1 WHERE id = '%2';").arg(table, QStringLiteral("%1"))),
-      m_insertTemplate(QStringLiteral("INSERT INTO %1 (id) VALUES('%2');").arg(table, QStringLiteral("%1"))),
-      m_connection(ownConnection ? new SettingsConnection : nullptr), m_table(table), m_closeQuestion(closeQuestion)
+    : QDialog(nullptr), m_connection(ownConnection ? new SettingsConnection : nullptr), m_table(table), m_closeQuestion(closeQuestion)
 {
 }
 
@@ -107,7 +105,6 @@ QPushButton *SettingsTableEditor::buildSingleTableForm(const QString &objectName
     auto *model = new MyModel;
     model->setQuery(QStringLiteral("SELECT * FROM %1;").arg(table), db);
     model->loadNextId(QStringLiteral("SELECT MAX(id)+1 FROM %1;").arg(table), db);
-    noteRowsRead();
     for (int column = 1; column <= titles.size(); ++column)
         model->setHeaderData(column, Qt::Horizontal, titles.at(column - 1), Qt::EditRole);
     model->appendRow();
@@ -197,9 +194,42 @@ QList<int> SettingsTableEditor::selectedRows(bool withTrailing) const
     return rows;
 }
 
-void SettingsTableEditor::record(const QString &templ, int row)
+QStringList SettingsTableEditor::pendingStatements() const
 {
-    m_pending << templ.arg(cellText(row, 0));
+    QStringList texts;
+    for (const brv::SqlStatement &statement : m_pending)
+        texts << statement.sql;
+    return texts;
+}
+
+void SettingsTableEditor::dropPending()
+{
+    m_pending.clear();
+    m_taken.clear();
+}
+
+QVariant SettingsTableEditor::keyValue(const QString &key) const
+{
+    if (!m_taken.contains(key))
+        return key;
+    brv::NewKey taken;
+    taken.table = m_table;
+    taken.keyField = QStringLiteral("id");
+    taken.key = key.toLongLong();
+    return brv::newKeyValue(taken);
+}
+
+void SettingsTableEditor::recordInsert(int row)
+{
+    const QString key = cellText(row, 0);
+    m_taken.insert(key);
+    m_pending << brv::SqlStatement(QStringLiteral("INSERT INTO %1 (id) VALUES (?);").arg(m_table), {keyValue(key)});
+}
+
+void SettingsTableEditor::recordDelete(int row)
+{
+    m_pending << brv::SqlStatement(QStringLiteral("DELETE FROM %1 WHERE id = ?;").arg(m_table),
+                                   {keyValue(cellText(row, 0))});
 }
 
 void SettingsTableEditor::copyRow()
@@ -246,7 +276,7 @@ void SettingsTableEditor::cutRow()
     }
     QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
     for (int i = rows.size() - 1; i >= 0; --i) {
-        record(m_deleteTemplate, rows.at(i));
+        recordDelete(rows.at(i));
         m_model->removeRow(rows.at(i));
     }
 }
@@ -267,7 +297,7 @@ void SettingsTableEditor::deleteRow()
         != QMessageBox::Yes)
         return;
     for (int i = rows.size() - 1; i >= 0; --i) {
-        record(m_deleteTemplate, rows.at(i));
+        recordDelete(rows.at(i));
         m_model->removeRow(rows.at(i));
     }
 }
@@ -288,7 +318,7 @@ void SettingsTableEditor::pasteRow()
             if (i < m_model->columnCount())
                 m_model->setData(m_model->index(trailing, i), fields.at(i), Qt::EditRole);
         m_model->appendRow();
-        record(m_insertTemplate, m_model->rowCount() - 2);
+        recordInsert(m_model->rowCount() - 2);
     }
 }
 
@@ -319,7 +349,7 @@ void SettingsTableEditor::nowEdited(const QString &text)
         if (text.isEmpty())
             return;
         m_model->appendRow();
-        record(m_insertTemplate, n - 1);
+        recordInsert(n - 1);
         return;
     }
     if (r != n - 2 || !text.isEmpty())
@@ -330,7 +360,7 @@ void SettingsTableEditor::nowEdited(const QString &text)
     skips << m_view->currentIndex().column();
     if (m_model->rowHasData(r, skips))
         return;
-    record(m_deleteTemplate, r);
+    recordDelete(r);
     m_model->removeLastRow();
 }
 
@@ -341,62 +371,43 @@ void SettingsTableEditor::commitOpenEditor()
         m_view->setCurrentIndex(QModelIndex());
 }
 
-void SettingsTableEditor::noteRowsRead()
-{
-    m_read.clear();
-    QSqlQuery query(settingsDatabase());
-    if (!query.exec(QStringLiteral("SELECT * FROM %1").arg(m_table)))
-        return;
-    const QSqlRecord record = query.record();
-    while (query.next()) {
-        QHash<QString, QString> fields;
-        for (int column = 0; column < record.count(); ++column)
-            fields.insert(record.fieldName(column), query.value(column).toString());
-        m_read.insert(fields.value(QStringLiteral("id")), fields);
-    }
-}
-
 bool SettingsTableEditor::saveChanges()
 {
     commitOpenEditor();
     if (!beforeSave())
         return false;
-    // The cells the user changed, each with what the editor read there; a row the editor
-    // added itself is written whole.
-    QVector<OwnSetting> changed;
+    // The cells the user changed, each with what the table's query read there; a row the
+    // editor added itself is written whole, where its INSERT put it.
+    brv::RowSave save = editorSettingsSave();
+    save.before = m_pending;
     if (m_model->hasChanges(false)) {
         QSet<QPair<int, int>> edited;
         for (auto it = m_model->editCache.cbegin(); it != m_model->editCache.cend(); ++it)
             edited.insert({it.key().row(), it.key().column()});
-        const QSet<int> rows = m_model->changedRows(false);
-        for (int row : rows) {
-            const QString key = cellText(row, 0);
-            const auto read = m_read.constFind(key);
-            OwnSetting cells;
-            cells.table = m_table;
-            cells.key = key;
-            cells.fields.clear();
-            cells.guarded = read != m_read.cend();
-            cells.what = QStringLiteral("%1 «%2»").arg(windowTitle(), rowName(row));
+        for (int row : m_model->changedRows(false)) {
+            const bool read = m_model->isReadRow(row);
+            const QSqlRecord stored = m_model->readRecord(row);
+            brv::RowChange change;
+            change.table = m_table;
+            change.keyFields = QStringList{QStringLiteral("id")};
+            change.keyValues = QVariantList{keyValue(cellText(row, 0))};
+            change.rowName = QStringLiteral("%1 «%2»").arg(windowTitle(), rowName(row));
+            change.optional = !read;
             for (const StoredField &field : storedFields(row)) {
-                if (cells.guarded
-                    && (!edited.contains({row, field.column}) || field.value == read->value(field.field)))
-                    continue;
-                cells.fields << field.field;
-                cells.value << field.value;
-                if (cells.guarded)
-                    cells.stored << read->value(field.field);
+                if (!read)
+                    change.cells << brv::ownCell(field.field, field.value);
+                else if (edited.contains({row, field.column}))
+                    brv::addChangedCell(change.cells, field.field, QString(), stored.value(field.field), field.value);
             }
-            if (!cells.fields.isEmpty())
-                changed << cells;
+            if (!change.cells.isEmpty())
+                save.rows << change;
         }
     }
-    if (changed.isEmpty() && m_pending.isEmpty())
+    if (save.isEmpty())
         return true;
-    if (!SettingsWriter().writeOwnChanges(settingsDatabase(), changed, RecentFilesChange(), m_pending))
+    if (!brv::stored(brv::saveRows(SettingsConnection::name(), save, this)))
         return false;
-    m_pending.clear();
-    noteRowsRead();
+    dropPending();
     // The caches of the program are refreshed from the rows as saved, before the model
     // forgets its edits.
     afterSave();

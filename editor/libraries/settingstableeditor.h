@@ -6,6 +6,8 @@
 // copy, paste, delete, find, select all, clear the selection) on a tool button above the
 // table and on its row header; a question before a close that would lose changes.
 
+#include "database/data/connections.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -39,7 +41,7 @@ public:
     ~SettingsTableEditor() override;
 
     // The statements recorded so far and not yet written.
-    QStringList pendingStatements() const { return m_pending; }
+    QStringList pendingStatements() const;
 
 public slots:
     void deleteRow();
@@ -85,21 +87,18 @@ protected:
     virtual QList<StoredField> storedFields(int row) const = 0;
     // What the user calls a row in a question (by default the text of its first shown column).
     virtual QString rowName(int row) const { return cellText(row, 1); }
-    // The table's rows as stored now become what the editor read (after its query was set
-    // again): a save writes only the cells the user changed, each where the row still holds
-    // this, and asks where another program changed it meanwhile.
-    void noteRowsRead();
     // Before a write: false refuses it (the editor has told the user why).
     virtual bool beforeSave() { return true; }
     // After a successful write: refresh what the program keeps of the table.
     virtual void afterSave() {}
 
     // Writes the recorded statements and the cells the user changed in one transaction
-    // (SettingsWriter::writeOwnChanges: each cell where its row still holds what the editor
-    // read, a row another program changed meanwhile asked about). On success the model's edit
-    // cache is emptied and afterSave runs; on a failure (the error box has been shown)
-    // nothing is refreshed and the edits stay, so that the user can mend them or leave
-    // without saving.
+    // (brv::saveRows, asking as the editor asks: each cell where its row still holds what the
+    // model's query read there, a row another program changed meanwhile asked about; a new
+    // row under the key it took, or the next free one when another program took that). On
+    // success the model's edit cache is emptied and afterSave runs; on a failure (the error
+    // box has been shown) nothing is refreshed and the edits stay, so that the user can mend
+    // them or leave without saving.
     bool saveChanges();
     // Ends an edit in progress: its text reaches the model.
     void commitOpenEditor();
@@ -109,21 +108,26 @@ protected:
     static QString literal(const QString &value);
     QString cellText(int row, int column) const;
 
+    // The statements recorded, and the keys of the rows added, since the last save.
+    void dropPending();
+
     MyModel *m_model = nullptr;
     EditorTableDelegate *m_delegate = nullptr;
     QTableView *m_view = nullptr;
-    QString m_deleteTemplate;
-    QString m_insertTemplate;
-    QStringList m_pending;
 
 private:
     QList<int> selectedRows(bool withTrailing) const;
-    void record(const QString &templ, int row);
+    // The row's INSERT, or its DELETE, among the statements of the next save.
+    void recordInsert(int row);
+    void recordDelete(int row);
+    // The key of the row as a save writes it: one the editor took for a row it added follows
+    // the key the row is stored under.
+    QVariant keyValue(const QString &key) const;
 
     std::unique_ptr<SettingsConnection> m_connection;
     QString m_table;
-    // Every row of the table as read, by key: field to stored text.
-    QHash<QString, QHash<QString, QString>> m_read;
+    brv::SqlBatch m_pending;
+    QSet<QString> m_taken; // keys of rows added since the last save
     QString m_closeQuestion;
     QSet<int> m_emptinessSkips{0};
 };

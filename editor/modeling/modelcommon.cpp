@@ -5,6 +5,7 @@
 #include "editor/core/objectqueries.h"
 
 #include <AIS_InteractiveContext.hxx>
+#include <algorithm>
 #include <BRep_Builder.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -50,13 +51,21 @@ TopoDS_Edge makeCurveEdge(const Handle(Geom_Curve) &curve, double first, double 
     start.Orientation(TopAbs_FORWARD);
     builder.Add(edge, start);
     builder.UpdateVertex(start, params[0], edge, EdgeTolerance);
+    // The inner vertices are placed on the curve before any of them joins the edge: the
+    // kernel looks a vertex up among the edge's own to learn how it lies on it, which would
+    // cost every vertex already there (a spline of 10,000 points 0.8 s). One not yet there
+    // lies inside the edge, as it does once added.
+    QVector<TopoDS_Vertex> inners;
+    inners.reserve(std::max(0, n - 2));
     for (int i = 1; i + 1 < n; ++i) {
         TopoDS_Vertex inner;
         builder.MakeVertex(inner, points[i], EdgeTolerance);
         inner.Orientation(TopAbs_INTERNAL);
-        builder.Add(edge, inner);
         builder.UpdateVertex(inner, params[i], edge, EdgeTolerance);
+        inners << inner;
     }
+    for (const TopoDS_Vertex &inner : inners)
+        builder.Add(edge, inner);
     TopoDS_Vertex end;
     const bool closed = n > 1 && points[n - 1].IsEqual(points[0], 0.0);
     if (closed) {

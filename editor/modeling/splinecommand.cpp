@@ -4,10 +4,9 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/modeling/modelcommon.h"
+#include "editor/modeling/splinefit.h"
 
 #include <BRep_Tool.hxx>
-#include <GeomAPI_PointsToBSpline.hxx>
-#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Standard_Failure.hxx>
@@ -26,19 +25,11 @@ QVector<gp_Pnt> pointsOf(const QVector<double> &xyz)
     return points;
 }
 
-TColgp_Array1OfPnt pointArray(const QVector<gp_Pnt> &points)
-{
-    TColgp_Array1OfPnt array(1, points.size());
-    for (int i = 0; i < points.size(); ++i)
-        array.SetValue(i + 1, points[i]);
-    return array;
-}
-
 // What differs between the two kinds of free curves.
 struct CurveKind
 {
     const char *driver;
-    TopoDS_Edge (*make)(const QVector<double> &, bool &);
+    TopoDS_Edge (*make)(const QVector<double> &, bool &, QString *);
     QString built;       // success head, the name follows
     QString failed;      // kernel failure line
     QString notPoint;    // %1: a named object that is no point
@@ -60,7 +51,8 @@ QString pointCountProblem(const CurveKind &kind, int points)
 const CurveKind &splineKind()
 {
     static const CurveKind kind{
-        "Spline", makeSplineEdge, QStringLiteral("Построили сплайн. Имя: "),
+        "Spline", [](const QVector<double> &xyz, bool &failed, QString *refusal) { return makeSplineEdge(xyz, failed, refusal); },
+        QStringLiteral("Построили сплайн. Имя: "),
         QStringLiteral("Не удалось построить сплайн. Ошибка системы построения."),
         QStringLiteral("По объекту %1 не можем строить сплайн, т.к. он не является точкой.\n"),
         QStringLiteral("По объекту %1 не может быть построен Сплайн, т.к. в нем не содержится графической информации.\n"),
@@ -72,7 +64,8 @@ const CurveKind &splineKind()
 const CurveKind &bezierKind()
 {
     static const CurveKind kind{
-        "Bezier", makeBezierEdge, QStringLiteral("Построили кривую Безье. Имя: "),
+        "Bezier", [](const QVector<double> &xyz, bool &failed, QString *) { return makeBezierEdge(xyz, failed); },
+        QStringLiteral("Построили кривую Безье. Имя: "),
         QStringLiteral("Не удалось построить кривую Безье. Ошибка системы построения."),
         QStringLiteral("По объекту %1 не можем строить кривую Безье, т.к. он не является точкой.\n"),
         QStringLiteral("По объекту %1 не может быть построена кривая Безье, т.к. в нем не содержится графической информации.\n"),
@@ -89,9 +82,10 @@ QString createFromCoordinates(const CurveKind &kind, int &tag, const TDF_Label &
     if (!tooMany.isEmpty())
         return tooMany;
     bool failed = false;
-    const TopoDS_Edge edge = kind.make(xyz, failed);
+    QString refusal;
+    const TopoDS_Edge edge = kind.make(xyz, failed, &refusal);
     if (failed)
-        return kind.failed;
+        return refusal.isEmpty() ? kind.failed : refusal;
     tag = createCurveObject(root, QLatin1String(kind.driver), name, edge, CurveLook::Curve, red,
                             green, blue, selectionMode, category)
               .Tag();
@@ -133,9 +127,10 @@ QString createFromPoints(const CurveKind &kind, QStringList &names, const TDF_La
     if (used.isEmpty())
         return message.isEmpty() ? kind.noneFound + pointNames : message;
     bool failed = false;
-    const TopoDS_Edge edge = kind.make(xyz, failed);
+    QString refusal;
+    const TopoDS_Edge edge = kind.make(xyz, failed, &refusal);
     if (failed)
-        return kind.failed;
+        return refusal.isEmpty() ? kind.failed : refusal;
     const TDF_Label curve = createCurveObject(root, QLatin1String(kind.driver), name, edge,
                                               CurveLook::Curve, red, green, blue, selectionMode,
                                               category);
@@ -155,7 +150,7 @@ QString createFromPoints(const CurveKind &kind, QStringList &names, const TDF_La
 
 } // namespace
 
-TopoDS_Edge makeSplineEdge(const QVector<double> &xyz, bool &failed)
+TopoDS_Edge makeSplineEdge(const QVector<double> &xyz, bool &failed, QString *refusal)
 {
     const QVector<gp_Pnt> points = pointsOf(xyz);
     if (points.size() < 2 || xyz.size() % 3 != 0 || points.size() > inputbounds::kMostSplinePoints) {
@@ -163,16 +158,21 @@ TopoDS_Edge makeSplineEdge(const QVector<double> &xyz, bool &failed)
         return TopoDS_Edge();
     }
     try {
-        GeomAPI_PointsToBSpline approximation(pointArray(points), 3, 8, GeomAbs_C2, 0.001);
-        if (!approximation.IsDone()) {
+        const splinefit::Approximation approximation = splinefit::approximate(points);
+        if (approximation.curve.IsNull()) {
+            if (refusal)
+                *refusal = approximation.refusal;
             failed = true;
             return TopoDS_Edge();
         }
-        const Handle(Geom_BSplineCurve) curve = approximation.Curve();
+        const Handle(Geom_BSplineCurve) &curve = approximation.curve;
+        // Each inner point is kept at the parameter of its nearest point on the curve,
+        // searched near where the approximation placed it.
         QVector<double> params;
         params << curve->FirstParameter();
-        for (int i = 1; i + 1 < points.size(); ++i)
-            params << GeomAPI_ProjectPointOnCurve(points[i], curve).LowerDistanceParameter();
+        if (points.size() > 2)
+            params << splinefit::pointParameters(curve, points.mid(1, points.size() - 2),
+                                                 approximation.parameters.mid(1, points.size() - 2));
         params << curve->LastParameter();
         return makeCurveEdge(curve, curve->FirstParameter(), curve->LastParameter(), points,
                              params);
@@ -190,7 +190,7 @@ TopoDS_Edge makeBezierEdge(const QVector<double> &xyz, bool &failed)
         return TopoDS_Edge();
     }
     try {
-        const Handle(Geom_BezierCurve) curve = new Geom_BezierCurve(pointArray(points));
+        const Handle(Geom_BezierCurve) curve = new Geom_BezierCurve(splinefit::pointArray(points));
         return makeCurveEdge(curve, curve->FirstParameter(), curve->LastParameter(),
                              {points.first(), points.last()},
                              {curve->FirstParameter(), curve->LastParameter()});

@@ -9,8 +9,10 @@
 #include <TopoDS_Edge.hxx>
 
 // xyz holds whole triples. failed is set when the kernel cannot build the curve (and
-// left untouched otherwise; callers set it to false first).
-TopoDS_Edge makeSplineEdge(const QVector<double> &xyz, bool &failed);
+// left untouched otherwise; callers set it to false first). A spline refused by the bound
+// of its approximation's work (editor/core/inputbounds.h) is failed too, the refusal given
+// in *refusal when asked for.
+TopoDS_Edge makeSplineEdge(const QVector<double> &xyz, bool &failed, QString *refusal = nullptr);
 TopoDS_Edge makeBezierEdge(const QVector<double> &xyz, bool &failed);
 
 class SplineCommand

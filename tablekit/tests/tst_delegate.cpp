@@ -1,6 +1,7 @@
 #include "tablekit/cuttingdelegate.h"
 #include "tablekit/editortabledelegate.h"
 #include "tablekit/universaldelegate.h"
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/tablesteps.h"
 
 #include <QApplication>
@@ -99,15 +100,22 @@ void TestDelegate::lineEditWriteBack_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("0 as typed") << 0 << "1,5 x" << "1,5 x";
-    QTest::newRow("6 comma") << 6 << "1,5" << "0";
-    QTest::newRow("6 big") << 6 << "1234567" << "1.23457e+06";
-    QTest::newRow("6 trailing zero") << 6 << "2.50" << "2.5";
-    QTest::newRow("6 empty") << 6 << "" << "";
-    QTest::newRow("7 decimal") << 7 << "12.5" << "0";
-    QTest::newRow("7 leading zeros") << 7 << "007" << "7";
-    QTest::newRow("7 empty") << 7 << "" << "";
+    QTest::addColumn<QString>("stored"); // what the cell holds afterwards; "old" when refused
+    QTest::addColumn<QString>("refusal"); // the start of the message, empty when none
+    QTest::newRow("0 as typed") << 0 << "1,5 x" << "1,5 x" << "";
+    QTest::newRow("6 comma") << 6 << "1,5" << "1.5" << "";
+    QTest::newRow("6 thousands") << 6 << "1 234,5" << "1234.5" << "";
+    QTest::newRow("6 big") << 6 << "1234567" << "1234567" << "";
+    QTest::newRow("6 trailing zero") << 6 << "2.50" << "2.5" << "";
+    QTest::newRow("6 empty") << 6 << "" << "" << "";
+    QTest::newRow("6 negative") << 6 << "-3" << "old" << "«Колонка»: «-3» вне допустимых пределов.";
+    QTest::newRow("6 exponent") << 6 << "1e3" << "old" << "«Колонка»: «1e3» не число";
+    QTest::newRow("6 hexadecimal") << 6 << "0x10" << "old" << "«Колонка»: «0x10» не число";
+    QTest::newRow("7 decimal") << 7 << "12.5" << "old" << "«Колонка»: «12.5» не целое число.";
+    QTest::newRow("7 leading zeros") << 7 << "007" << "7" << "";
+    QTest::newRow("7 thousands") << 7 << "12 500" << "12500" << "";
+    QTest::newRow("7 past the bound") << 7 << "1000000000" << "old" << "«Колонка»: «1000000000» вне допустимых пределов.";
+    QTest::newRow("7 empty") << 7 << "" << "" << "";
 }
 
 void TestDelegate::lineEditWriteBack()
@@ -115,16 +123,29 @@ void TestDelegate::lineEditWriteBack()
     QFETCH(int, kind);
     QFETCH(QString, typed);
     QFETCH(QString, stored);
+    QFETCH(QString, refusal);
     Table t;
+    t.model.setHorizontalHeaderLabels({QString(), QStringLiteral("Колонка")});
     t.delegate->columnKinds[1] = EditorKind(kind);
     t.set(0, 1, QStringLiteral("old"));
     QSignalSpy changed(t.delegate, &UniversalDelegate::valueChanged);
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
     t.edit<QLineEdit>(0, 1, [&](QLineEdit *e) {
         QCOMPARE(e->text(), QStringLiteral("old"));
         e->setText(typed);
     });
     QCOMPARE(t.get(0, 1).toString(), stored);
     QVERIFY(changed.count() >= 1);
+    if (refusal.isEmpty()) {
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.count(), 0);
+    } else {
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().startsWith(refusal), qPrintable(answers.texts().first()));
+        QVERIFY2(answers.texts().first().endsWith(QStringLiteral("Оставлено прежнее значение: old.")),
+                 qPrintable(answers.texts().first()));
+    }
 }
 
 void TestDelegate::comboKinds()
@@ -356,9 +377,16 @@ void TestDelegate::cuttingKinds()
     materials.setData(materials.index(1, 0), QStringLiteral("ЛДСП"));
     t.delegate->setColumnModel(1, &materials);
 
-    for (const auto &row : QList<QPair<QString, QString>>{{"-15", "15"}, {"12ab", "0"}, {"", ""}, {"40", "40"}}) {
-        t.edit<QLineEdit>(0, 2, [&](QLineEdit *e) { e->setText(row.first); });
-        QCOMPARE(t.get(0, 2).toString(), row.second);
+    // A sign or a text is refused, never dropped or read as 0; the cell keeps its value.
+    {
+        brvtest::DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        for (const auto &row : QList<QPair<QString, QString>>{{"40", "40"}, {"-15", "40"}, {"12ab", "40"}, {"1 200", "1200"},
+                                                              {"", ""}}) {
+            t.edit<QLineEdit>(0, 2, [&](QLineEdit *e) { e->setText(row.first); });
+            QCOMPARE(t.get(0, 2).toString(), row.second);
+        }
+        QTRY_COMPARE(answers.count(), 2);
     }
     t.set(0, 1, 1);
     t.edit<QComboBox>(0, 1, [](QComboBox *c) {

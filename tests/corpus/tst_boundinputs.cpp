@@ -26,6 +26,17 @@ extern char **environ;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The instrumented build runs the editor three to four times slower, and the address
+// sanitizer keeps freed blocks aside and pads each one: the figures a bound is checked
+// against grow so much there, and only there.
+constexpr int kSlower = 4;
+constexpr int kFatter = 3;
+#else
+constexpr int kSlower = 1;
+constexpr int kFatter = 1;
+#endif
+
 // The editor as a child of this test, its standard error into a file: wait4 gives the
 // child's own peak of memory, which QProcess does not.
 class EditorRun
@@ -160,6 +171,8 @@ private slots:
     void damagedSettingsAreSaid();
     void largestInputsPassQuickly_data();
     void largestInputsPassQuickly();
+    void splinesAreBoundedByHowTheyBend_data();
+    void splinesAreBoundedByHowTheyBend();
     void longHistoryLinesAreCut_data();
     void longHistoryLinesAreCut();
 
@@ -374,8 +387,12 @@ void TestBoundInputs::largestInputsPassQuickly_data()
     QTest::addColumn<QString>("refusal"); // said for one more than the bound
     const QByteArray scattered = "var p = [];\nfor (var i = 0; i < n; ++i) p.push(Math.random() * 1000, Math.random() * 1000, "
                                  "Math.random() * 1000);\n";
-    QTest::newRow("spline") << scattered << QByteArray("spline(p, 'c');\nhistory('built ' + (length('c') > 0));") << 800
-                            << QStringLiteral("Сплайн не построен: слишком много точек: 801, допускается не больше 800.");
+    // The points of a gentle spline are bounded by what showing their vertices costs; how
+    // much a spline bends for its points is bounded below.
+    QTest::newRow("spline")
+        << QByteArray("var p = [];\nfor (var i = 0; i < n; ++i) { var a = Math.PI * i / n; p.push(1000 * Math.cos(a), 600 * Math.sin(a), 0); }\n")
+        << QByteArray("spline(p, 'c');\nhistory('built ' + (length('c') > 0));") << 10000
+        << QStringLiteral("Сплайн не построен: слишком много точек: 10001, допускается не больше 10000.");
     QTest::newRow("Bezier curve") << scattered << QByteArray("bezier(p, 'c');\nhistory('built ' + (length('c') > 0));") << 26
                                   << QStringLiteral("Кривая Безье не построена: слишком много точек: 27, допускается не больше 26");
     QTest::newRow("polygon")
@@ -412,13 +429,79 @@ void TestBoundInputs::largestInputsPassQuickly()
             qInfo("%s of %d: %lld ms, %ld MB", QTest::currentDataTag(), n, run.elapsed(), run.peakMegabytes());
             QCOMPARE(run.exitCode(), 0);
             QVERIFY2(run.log().contains(QStringLiteral("built true")), qPrintable(run.log().right(2000)));
-            QVERIFY2(run.elapsed() < 15000, qPrintable(QString::number(run.elapsed())));
-            QVERIFY2(run.peakMegabytes() < 400, qPrintable(QString::number(run.peakMegabytes())));
+            QVERIFY2(run.elapsed() < 15000 * kSlower, qPrintable(QString::number(run.elapsed())));
+            QVERIFY2(run.peakMegabytes() < 400 * kFatter, qPrintable(QString::number(run.peakMegabytes())));
         } else {
             QCOMPARE(run.exitCode(), 1);
             QVERIFY2(run.log().contains(refusal), qPrintable(run.log().right(2000)));
         }
     }
+}
+
+void TestBoundInputs::splinesAreBoundedByHowTheyBend_data()
+{
+    QTest::addColumn<QByteArray>("make"); // sets up the points p
+    QTest::addColumn<QString>("refusal"); // empty where the spline builds
+    QTest::addColumn<int>("withinMs");    // the whole run, start and points included
+    // One sweep of an arc, as gentle as an outline gets.
+    const auto gentle = [](int n) {
+        return "var n = " + QByteArray::number(n)
+               + ";\nvar p = [];\nfor (var i = 0; i < n; ++i) { var a = Math.PI * i / n; "
+                 "p.push(1000 * Math.cos(a), 600 * Math.sin(a), 0); }\n";
+    };
+    QTest::newRow("gentle outline of 2,000 points") << gentle(2000) << QString() << 15000;
+    QTest::newRow("gentle outline of 5,000 points") << gentle(5000) << QString() << 15000;
+    // A closed contour of five lobes and three dents, given to a thousandth as a digitiser
+    // writes it.
+    QTest::newRow("traced outline of 5,000 points")
+        << QByteArray("var n = 5000;\nvar p = [];\nfor (var i = 0; i < n; ++i) { var t = 2 * Math.PI * i / (n - 1);\n"
+                      "  var r = 400 + 40 * Math.sin(5 * t) + 15 * Math.cos(3 * t);\n"
+                      "  p.push(Math.round(1000 * r * Math.cos(t)) / 1000, Math.round(1000 * r * Math.sin(t)) / 1000, 0); }\n")
+        << QString() << 15000;
+    QTest::newRow("wavy outline of 2,000 points, a bend every 15")
+        << QByteArray("var n = 2000;\nvar p = [];\nfor (var i = 0; i < n; ++i) p.push(i * 10, 300 * Math.sin(i / 15), "
+                      "100 * Math.cos(i / 40));\n")
+        << QString() << 20000;
+    // Scattered points turn back at nearly every point: so many more knots than the bound
+    // allows that the points alone show it, before the kernel runs.
+    QTest::newRow("5,000 scattered points, refused at once")
+        << QByteArray("var n = 5000;\nvar p = [];\nfor (var i = 0; i < n; ++i) p.push(Math.random() * 1000, "
+                      "Math.random() * 1000, Math.random() * 1000);\n")
+        << QStringLiteral("Сплайн не построен: слишком извилистая кривая для такого числа точек (5000): её "
+                          "приближению нужно больше участков между узлами, чем допускается (не больше 136).")
+        << 5000;
+    // Fewer of them: the kernel's tries are stopped where they reach the bound.
+    QTest::newRow("2,000 scattered points, refused at the bound")
+        << QByteArray("var n = 2000;\nvar p = [];\nfor (var i = 0; i < n; ++i) p.push(Math.random() * 1000, "
+                      "Math.random() * 1000, Math.random() * 1000);\n")
+        << QStringLiteral("Сплайн не построен: слишком извилистая кривая для такого числа точек (2000): её "
+                          "приближению нужно больше участков между узлами, чем допускается (не больше 216).")
+        << 20000;
+}
+
+// A spline costs what its curve needs for its points: outlines a designer traces build
+// whatever their points, scattered points that would hold the editor for minutes are refused
+// within seconds, naming the bound, and nothing is made of them.
+void TestBoundInputs::splinesAreBoundedByHowTheyBend()
+{
+    QFETCH(QByteArray, make);
+    QFETCH(QString, refusal);
+    QFETCH(int, withinMs);
+    const QByteArray program = "newdoc();\n" + make + "spline(p, 'c');\nhistory('built ' + (length('c') > 0));\nquit();\n";
+    EditorRun run(m_env->path(QStringLiteral("Brelvik")), macroFile(program), logFile());
+    QVERIFY2(run.finish(60000), qPrintable(run.log().right(2000)));
+    QVERIFY2(run.exitedNormally(), qPrintable(run.log().right(2000)));
+    qInfo("%s: %lld ms, %ld MB", QTest::currentDataTag(), run.elapsed(), run.peakMegabytes());
+    if (refusal.isEmpty()) {
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY2(run.log().contains(QStringLiteral("built true")), qPrintable(run.log().right(2000)));
+    } else {
+        QCOMPARE(run.exitCode(), 1);
+        QVERIFY2(run.log().contains(refusal), qPrintable(run.log().right(2000)));
+        QVERIFY(!run.log().contains(QStringLiteral("built")));
+    }
+    QVERIFY2(run.elapsed() < withinMs * kSlower, qPrintable(QString::number(run.elapsed())));
+    QVERIFY2(run.peakMegabytes() < 400 * kFatter, qPrintable(QString::number(run.peakMegabytes())));
 }
 
 void TestBoundInputs::longHistoryLinesAreCut_data()
@@ -473,8 +556,8 @@ void TestBoundInputs::longHistoryLinesAreCut()
     while (ofIt < shown.size() && letters.contains(shown.at(shown.size() - 1 - ofIt)))
         ++ofIt;
     QCOMPARE(ofIt, shownOfIt);
-    QVERIFY2(run.elapsed() < 15000, qPrintable(QString::number(run.elapsed())));
-    QVERIFY2(run.peakMegabytes() < 600, qPrintable(QString::number(run.peakMegabytes())));
+    QVERIFY2(run.elapsed() < 15000 * kSlower, qPrintable(QString::number(run.elapsed())));
+    QVERIFY2(run.peakMegabytes() < 600 * kFatter, qPrintable(QString::number(run.peakMegabytes())));
 }
 
 QTEST_MAIN(TestBoundInputs)

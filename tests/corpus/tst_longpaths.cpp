@@ -114,7 +114,7 @@ void TestLongPaths::cuttingProgramWorksOnItsOwnDatabase()
     QVERIFY(materials.value(0).toInt() > 0);
     materials.finish();
     // Its close writes the tables back in one transaction, the journal beside the file.
-    QVERIFY(cutting::WorkDatabase::finish({QStringLiteral("DELETE FROM Parts")}, {}, false, {}));
+    QVERIFY(brv::stored(cutting::WorkDatabase::finish({{}, {QStringLiteral("DELETE FROM Parts")}})));
 }
 
 void TestLongPaths::editorSavesAndReopensADocumentThere()

@@ -119,7 +119,9 @@ int rowOfKey(QTableView *view, const QString &key)
 // One step of the other window: "order:<id>:<field>:<text>" types into the order form's
 // field and closes it; "price:<id>:<column>:<text>" and "modification:<id>:<column>:<text>"
 // type into the price list's or the catalogue's modifications' cell and close the form,
-// saving; "remove:<id>" deletes the order in the orders list.
+// saving; "add:<form>:<table>:<column>:<text>" types a new row into the form's table and
+// closes it, saving; "accessory:<id>:<text>" types a new accessory into the order form and
+// closes it; "remove:<id>" deletes the order in the orders list.
 bool runStep(const QString &step)
 {
     const QStringList part = step.split(QLatin1Char(':'));
@@ -145,6 +147,26 @@ bool runStep(const QString &step)
         if (row < 0)
             return false;
         brvtest::typeInto(view, row, part.at(2).toInt(), part.at(3));
+        form->close();
+        delete form;
+        return true;
+    }
+    if (part.value(0) == QLatin1String("add") && part.size() == 5) {
+        QDialog *form = openForm(part.at(1));
+        auto *view = form ? form->findChild<QTableView *>(part.at(2)) : nullptr;
+        if (!view)
+            return false;
+        brvtest::typeInto(view, view->model()->rowCount() - 1, part.at(3).toInt(), part.at(4));
+        form->close();
+        delete form;
+        return true;
+    }
+    if (part.value(0) == QLatin1String("accessory") && part.size() == 3) {
+        auto *form = qobject_cast<FCustom *>(openOrder(part.at(1)));
+        if (!form)
+            return false;
+        QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton);
+        brvtest::typeInto(form->tableSf1, form->tableSf1->model()->rowCount() - 1, 2, part.at(2));
         form->close();
         delete form;
         return true;
@@ -214,6 +236,9 @@ private slots:
     void ordersListWritesNoRowItReadAgain();
     void guideKeepsBothColumns_data();
     void guideKeepsBothColumns();
+    void newRowsOfBothWindowsAreKept_data();
+    void newRowsOfBothWindowsAreKept();
+    void newAccessoriesOfTwoOrdersAreKept();
     void journalOfAnotherDatabaseIsNotRolledIn_data();
     void journalOfAnotherDatabaseIsNotRolledIn();
     void orderAfterMidnightGoesToItsYear_data();
@@ -464,6 +489,114 @@ void TestSharedInputs::guideKeepsBothColumns()
     dialog->close();
     QCOMPARE(answers.count(), 1); // the question whether to save
     QCOMPARE(SqliteFixture::rowTexts(guideFile(m_env->appDir()), stored), QStringList{expected});
+}
+
+void TestSharedInputs::newRowsOfBothWindowsAreKept_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<int>("detailColumn");
+    QTest::addColumn<QString>("answer"); // to the question about numbers the user sees; empty: none asked
+    QTest::addColumn<QString>("rows");   // the master rows of both windows, by name
+    QTest::addColumn<QString>("details"); // this window's detail rows, with their master's name
+    const QString prices = "SELECT MName FROM Price WHERE MName IN ('Моя', 'Их') ORDER BY MName";
+    const QString sizes = "SELECT Price.MName, TpX FROM PriceTr JOIN Price ON Price.PriceID = PriceTr.PriceID WHERE "
+                          "Price.MName IN ('Моя', 'Их')";
+    const QString catalogs = "SELECT Name FROM Catalogs WHERE Name IN ('Моя', 'Их') ORDER BY Name";
+    const QString variants = "SELECT Catalogs.Name, CatalogModifications.Name FROM CatalogModifications JOIN Catalogs ON "
+                             "Catalogs.CatalogID = CatalogModifications.CatalogID WHERE Catalogs.Name IN ('Моя', 'Их')";
+    QTest::newRow("a price each") << "FPrice" << "Price" << 3 << "" << 0 << "" << prices << "";
+    QTest::newRow("a price with its sizes each") << "FPrice" << "Price" << 3 << "PriceTr" << 2 << "" << prices << sizes;
+    QTest::newRow("a catalogue with its variants, numbers shown: other numbers")
+        << "FCatalogsGuide" << "Catalogs" << 2 << "CatalogModVar" << 4 << "Сохранить под другими номерами" << catalogs
+        << variants;
+    QTest::newRow("a catalogue, numbers shown: cancelled")
+        << "FCatalogsGuide" << "Catalogs" << 2 << "" << 0 << "Отмена" << catalogs << "";
+}
+
+// Both windows add a row to one guide table, each under the key it took when the row was
+// added (the same one): the second save stores its row under the next free key, and the
+// detail rows it adds under it follow. Where the user sees the keys, the save asks first.
+void TestSharedInputs::newRowsOfBothWindowsAreKept()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, table);
+    QFETCH(int, column);
+    QFETCH(QString, detail);
+    QFETCH(int, detailColumn);
+    QFETCH(QString, answer);
+    QFETCH(QString, rows);
+    QFETCH(QString, details);
+    const QString guide = guideFile(m_env->appDir());
+    std::unique_ptr<QDialog> dialog(openForm(form));
+    QVERIFY(dialog);
+    auto *view = dialog->findChild<QTableView *>(table);
+    QVERIFY(view);
+    const int row = view->model()->rowCount() - 1;
+    brvtest::typeInto(view, row, column, QStringLiteral("Моя"));
+    const QString taken = view->model()->data(view->model()->index(row, 0), Qt::EditRole).toString();
+    if (!detail.isEmpty()) {
+        view->setCurrentIndex(view->model()->index(row, column));
+        auto *details = dialog->findChild<QTableView *>(detail);
+        QVERIFY(details);
+        brvtest::typeInto(details, details->model()->rowCount() - 1, detailColumn, QStringLiteral("1200"));
+    }
+    other({QStringLiteral("add:%1:%2:%3:Их").arg(form, table).arg(column)});
+    // The other window took the same key for its row.
+    QCOMPARE(SqliteFixture::value(guide, QStringLiteral("SELECT Key FROM (SELECT PriceID AS Key, MName AS Name FROM Price "
+                                                        "UNION ALL SELECT CatalogID, Name FROM Catalogs) WHERE Name = 'Их'"))
+                 .toString(),
+             taken);
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Save);
+    if (!answer.isEmpty())
+        answers.buttonText(answer);
+    answers.alwaysFirstOf({QMessageBox::Ok}); // a box nobody expects is answered, and seen below
+    dialog->close();
+    QStringList titles{QStringLiteral("Сохранить изменения?")};
+    if (!answer.isEmpty())
+        titles << QStringLiteral("Номера новых строк заняты");
+    QCOMPARE(answers.titles(), titles);
+    if (!answer.isEmpty())
+        QVERIFY2(answers.texts().value(1).contains(taken), qPrintable(answers.texts().value(1)));
+    const bool kept = answer != QStringLiteral("Отмена");
+    QCOMPARE(dialog->isVisible(), !kept);
+    QCOMPARE(SqliteFixture::rowTexts(guide, rows),
+             kept ? QStringList({QStringLiteral("Их"), QStringLiteral("Моя")}) : QStringList{QStringLiteral("Их")});
+    if (!details.isEmpty())
+        QCOMPARE(SqliteFixture::rowTexts(guide, details), QStringList{QStringLiteral("Моя|1200")});
+    if (!kept) {
+        DialogAnswerer leave;
+        leave.button(QMessageBox::Discard);
+        dialog->close();
+        QVERIFY(!dialog->isVisible());
+    }
+}
+
+// Two windows add an accessory each, to two orders: both took the same key for it; the second
+// save stores its accessory under the next free one, in its own order.
+void TestSharedInputs::newAccessoriesOfTwoOrdersAreKept()
+{
+    QVERIFY(SqliteFixture::create(m_orders, {"INSERT INTO Customers (CustomID, CustNum, CustDate, Customer, Telephone, "
+                                             "CatalogID) VALUES (2, '8', '01.12.2026', 'Петров', '', 1)"}));
+    std::unique_ptr<FCustom> form(static_cast<FCustom *>(openOrder()));
+    QVERIFY(form);
+    QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton);
+    QCOMPARE(form->itemPage, 4);
+    brvtest::typeInto(form->tableSf1, 0, 2, QStringLiteral("Ручка-скоба"));
+    const QString taken = form->tableSf1->model()->data(form->tableSf1->model()->index(0, 0), Qt::EditRole).toString();
+    other({QStringLiteral("accessory:2:Крючок")});
+    QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomAccessID, CustomID, MName FROM CustomerAccess")),
+             QStringList{QStringLiteral("%1|2|Крючок").arg(taken)});
+    DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Ok});
+    form->close();
+    QCOMPARE(answers.texts(), QStringList());
+    QVERIFY(!form->isVisible());
+    QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomID, MName FROM CustomerAccess ORDER BY CustomID")),
+             (QStringList{QStringLiteral("1|Ручка-скоба"), QStringLiteral("2|Крючок")}));
 }
 
 void TestSharedInputs::journalOfAnotherDatabaseIsNotRolledIn_data()

@@ -71,6 +71,12 @@ DialogAnswerer &DialogAnswerer::alwaysFirstOf(const QList<QMessageBox::StandardB
     return *this;
 }
 
+DialogAnswerer &DialogAnswerer::onlyMessageBoxes()
+{
+    m_boxesOnly = true;
+    return *this;
+}
+
 QStringList DialogAnswerer::titles() const
 {
     QStringList r;
@@ -104,7 +110,7 @@ static QString dialogText(QWidget *w)
 void DialogAnswerer::poll()
 {
     QWidget *w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || w == m_lastAnswered)
+    if (!w || !w->isVisible() || w == m_lastAnswered || (m_boxesOnly && !qobject_cast<QMessageBox *>(w)))
         return;
     // A progress dialog asks nothing: it is left alone unless the next answer presses one of
     // its buttons by name ("Отмена").

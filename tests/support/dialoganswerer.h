@@ -48,6 +48,9 @@ public:
     DialogAnswerer &always(QMessageBox::StandardButton which);
     // The same, pressing the first of these buttons that the box has (Discard before Ok, say).
     DialogAnswerer &alwaysFirstOf(const QList<QMessageBox::StandardButton> &which);
+    // Message boxes only: the other dialogs are the test's own to drive (their messages are
+    // answered).
+    DialogAnswerer &onlyMessageBoxes();
 
     const QVector<Seen> &seen() const { return m_seen; }
     int count() const { return m_seen.size(); }
@@ -72,6 +75,7 @@ private:
     QMessageBox::StandardButton m_default = QMessageBox::NoButton;
     QList<QMessageBox::StandardButton> m_defaults;
     QWidget *m_lastAnswered = nullptr;
+    bool m_boxesOnly = false;
 };
 
 } // namespace brvtest

@@ -113,7 +113,7 @@ void TestWorkDatabase::newFileGetsFiveTables()
     QVERIFY(info.texture.isEmpty());
 
     // A close without the settings tab writes no settings.
-    QVERIFY(WorkDatabase::finish({}, {}, false, {}));
+    QVERIFY(brv::stored(WorkDatabase::finish({})));
     QCOMPARE(SqliteFixture::value(path, "SELECT COUNT(*) FROM Settings").toInt(), 0);
     QVERIFY(!QSqlDatabase::contains(path));
 }
@@ -134,7 +134,7 @@ void TestWorkDatabase::settingsRowsAndClose()
     // it does not know, stay as another program left them.
     setSetting(FirstCutKey, 1);
     QCOMPARE(firstCutSetting(), 1);
-    QVERIFY(WorkDatabase::finish({}, {}, true, {}));
+    QVERIFY(brv::stored(WorkDatabase::finish({{}, {}, {}, true, {}})));
     QCOMPARE(SqliteFixture::rows(path, "SELECT Nmb, Value FROM Settings ORDER BY Nmb"),
              (QList<QVariantList>{{1, "2"}, {2, "1"}, {9, "x"}}));
 }
@@ -145,7 +145,7 @@ void TestWorkDatabase::folderWithApostropheSurvives()
     QVERIFY(WorkDatabase::start(path));
     const QString folder = QStringLiteral("C:/O'Brien's/Текстуры/");
     setSetting(TextureFolderKey, folder);
-    QVERIFY(WorkDatabase::finish({}, {}, true, {}));
+    QVERIFY(brv::stored(WorkDatabase::finish({{}, {}, {}, true, {}})));
     setSetting(TextureFolderKey, QString());
     QVERIFY(WorkDatabase::start(path));
     QCOMPARE(textureFolder(), folder);
@@ -194,14 +194,14 @@ void TestWorkDatabase::failedCloseKeepsEverything()
     QVERIFY(WorkDatabase::start(path));
     const QStringList good{"DELETE FROM Lists;",
                            "INSERT INTO Lists (Material, X, Y, Cnt) VALUES ('1', '1830', '2500', '3');"};
-    QVERIFY(!WorkDatabase::finish(good + QStringList{"INSERT INTO Nowhere VALUES (1);"}, {}, true, {}));
+    QVERIFY(!brv::stored(WorkDatabase::finish({good + QStringList{"INSERT INTO Nowhere VALUES (1);"}, {}, {}, true, {}})));
     QVERIFY(lastBatchError().contains("INSERT INTO Nowhere"));
     QCOMPARE(SqliteFixture::value(path, "SELECT X FROM Lists").toInt(), 2800);
     QCOMPARE(SqliteFixture::value(path, "SELECT COUNT(*) FROM Settings").toInt(), 1);
     QVERIFY(QSqlDatabase::database(path, false).isOpen());
 
     // The window stays open; the next close writes everything.
-    QVERIFY(WorkDatabase::finish(good, {}, true, {}));
+    QVERIFY(brv::stored(WorkDatabase::finish({good, {}, {}, true, {}})));
     QCOMPARE(SqliteFixture::rows(path, "SELECT Material, X, Y, Cnt FROM Lists"),
              (QList<QVariantList>{{1, 1830, 2500, 3}}));
     QCOMPARE(SqliteFixture::column(path, "SELECT Nmb FROM Settings ORDER BY Nmb"), (QVariantList{9}));
@@ -259,7 +259,7 @@ void TestWorkDatabase::textureCache()
     QVERIFY(qAbs(materialsModel()->item(0)->icon().pixmap(16, 16).toImage().pixelColor(8, 8).red() - 200) < 10);
 
     // Material edits at close rebuild the cache after the batch.
-    QVERIFY(WorkDatabase::finish({}, {}, true, {"UPDATE Materials SET Texture = 'red.png' WHERE Nmb = 2;"}));
+    QVERIFY(brv::stored(WorkDatabase::finish({{}, {}, {}, true, {"UPDATE Materials SET Texture = 'red.png' WHERE Nmb = 2;"}})));
     QVERIFY(!SqliteFixture::value(path, "SELECT Cache FROM Materials WHERE Nmb = 2").toByteArray().isEmpty());
 }
 
@@ -297,7 +297,7 @@ void TestWorkDatabase::batchRunnerCanBeReplaced()
     // then the tables.
     setSetting(CalculationLevelKey, 2);
     const QStringList library{"DELETE FROM Materials WHERE Nmb = '7';"};
-    QVERIFY(WorkDatabase::finish({"DELETE FROM Lists;"}, {"DELETE FROM Rests;"}, true, library));
+    QVERIFY(brv::stored(WorkDatabase::finish({{"DELETE FROM Lists;"}, {}, {"DELETE FROM Rests;"}, true, library})));
     QCOMPARE(seen, (QStringList{"DELETE FROM Settings WHERE Nmb = 1;", "INSERT INTO Settings (Nmb, Value) VALUES (1, '2');",
                                 library.first(), "DELETE FROM Lists;", "DELETE FROM Rests;"}));
     QVERIFY(plainBatch({}, QStringLiteral("no such connection")));
@@ -365,7 +365,7 @@ static int runKilledClose(const QString &path)
         tables << QStringLiteral("INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,%1,400,1,0,'%2');")
                       .arg(100 + i)
                       .arg(QString(200, QLatin1Char('x')));
-    WorkDatabase::finish(tables, {}, true, {});
+    WorkDatabase::finish({tables, {}, {}, true, {}});
     return 4;
 }
 

@@ -230,18 +230,33 @@ void TestCuttingMainWindow::typingGrowsAndShrinksTrailingRow()
 void TestCuttingMainWindow::integerCells_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("negative") << "-15" << "15";
-    QTest::newRow("letters") << "12ab" << "0";
-    QTest::newRow("plain") << "2070" << "2070";
+    QTest::addColumn<QString>("stored"); // the sheet's 2070 when refused
+    QTest::addColumn<QString>("refusal"); // the start of the message, empty when taken
+    // A sign, letters or a fraction are refused with a word and the cell keeps its value.
+    QTest::newRow("negative") << "-15" << "2070" << "«-15» вне допустимых пределов.";
+    QTest::newRow("letters") << "12ab" << "2070" << "«12ab» не число";
+    QTest::newRow("fraction") << "1830,5" << "2070" << "«1830,5» не целое число.";
+    QTest::newRow("plain") << "1830" << "1830" << "";
+    QTest::newRow("thousands") << "1 830" << "1830" << "";
 }
 
 void TestCuttingMainWindow::integerCells()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
+    QFETCH(QString, refusal);
     m_window = openWindow(*m_env, {sheetRow});
-    enterValue(m_window->listsView, 0, 3, typed);
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        enterValue(m_window->listsView, 0, 3, typed);
+        if (!refusal.isEmpty()) {
+            QTRY_COMPARE(answers.count(), 1);
+            QVERIFY2(answers.texts().first().contains(refusal), qPrintable(answers.texts().first()));
+            QVERIFY2(answers.texts().first().endsWith(QStringLiteral("Оставлено прежнее значение: 2070.")),
+                     qPrintable(answers.texts().first()));
+        }
+    }
     QCOMPARE(cell(m_window->listsModel, 0, 3), stored);
     enterValue(m_window->listsView, 0, 3, QString());
     QCOMPARE(cell(m_window->listsModel, 0, 3), QString());
@@ -282,19 +297,30 @@ void TestCuttingMainWindow::pastedValuesAreChecked()
 {
     m_window = openWindow(*m_env);
     MainWindow &w = *m_window;
-    // Signs go as in a cell editor, text is 0, and a count beyond what a job holds is refused.
+    // What a cell editor refuses is not pasted either: a sign, a text, a count beyond what a
+    // job holds; all of them are named in one message.
     QApplication::clipboard()->setText(QStringLiteral("1\t0\t2800\t2070\t1\t\t-500\t10\tab\t10\tлист\n"
                                                       "2\t0\t-1000\t500\t100000000\n"));
     {
         DialogAnswerer answers;
         answers.button(QMessageBox::Ok);
         w.findChild<QAction *>("actionInsertLists")->trigger();
-        QCOMPARE(answers.texts(), QStringList({"Значения больше допустимых не вставлены:\n"
-                                               "строка 2: 100000000 (не больше 10000)"}));
+        QCOMPARE(answers.count(), 1);
+        const QStringList lines = answers.texts().first().split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), QStringLiteral("Значения, которых столбцы не принимают, не вставлены:"));
+        QVERIFY2(lines.size() == 5, qPrintable(answers.texts().first()));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("строка 1: «")) && lines.at(1).contains(QStringLiteral("«ab» не число")),
+                 qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(2).contains(QStringLiteral("«-500» вне допустимых пределов")), qPrintable(lines.at(2)));
+        QVERIFY2(lines.at(3).startsWith(QStringLiteral("строка 2: «")) && lines.at(3).contains(QStringLiteral("«100000000» вне допустимых пределов. Допустимо целое число от 0 до 10")),
+                 qPrintable(lines.at(3)));
+        QVERIFY2(lines.at(4).contains(QStringLiteral("«-1000» вне допустимых пределов")), qPrintable(lines.at(4)));
     }
-    QCOMPARE(cell(w.listsModel, 0, 6), QStringLiteral("500"));
-    QCOMPARE(cell(w.listsModel, 0, 8), QStringLiteral("0"));
-    QCOMPARE(cell(w.listsModel, 1, 2), QStringLiteral("1000"));
+    QCOMPARE(cell(w.listsModel, 0, 6), QString());
+    QCOMPARE(cell(w.listsModel, 0, 7), QStringLiteral("10"));
+    QCOMPARE(cell(w.listsModel, 0, 8), QString());
+    QCOMPARE(cell(w.listsModel, 1, 2), QString());
+    QCOMPARE(cell(w.listsModel, 1, 3), QStringLiteral("500"));
     QCOMPARE(cell(w.listsModel, 1, 4), QString());
 
     QApplication::clipboard()->setText(QStringLiteral("1\t0\t3000\t-400\t99999999999999999999\t1\tдеталь"));
@@ -304,13 +330,13 @@ void TestCuttingMainWindow::pastedValuesAreChecked()
         w.findChild<QAction *>("actionInsertParts")->trigger();
         QCOMPARE(answers.count(), 1);
     }
-    QCOMPARE(cell(w.partsModel, 0, 3), QStringLiteral("400"));
+    QCOMPARE(cell(w.partsModel, 0, 3), QString());
     QCOMPARE(cell(w.partsModel, 0, 4), QString());
 
     QVERIFY(w.close());
     QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT Left, Rigth, Top, Bottom FROM Lists ORDER BY Nmb;"),
-             QStringList({"500|10|0|10", "|||", "|||"})); // the final newline makes an empty row too
-    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT X, Y, Cnt FROM Parts;"), QStringList({"3000|400|"}));
+             QStringList({"|10||10", "|||", "|||"})); // the final newline makes an empty row too
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), "SELECT X, Y, Cnt FROM Parts;"), QStringList({"3000||"}));
 }
 
 void TestCuttingMainWindow::countsAreBounded()
@@ -320,18 +346,31 @@ void TestCuttingMainWindow::countsAreBounded()
     QLineEdit *editor = typeInto(w.listsView, 0, 4, QString());
     QVERIFY(editor);
     QCOMPARE(editor->toolTip(), QStringLiteral("Не больше 10000"));
+    const QString count = cell(w.listsModel, 0, 4);
     editor->selectAll();
+    // No key is dropped at the bound: the edit's end says it, and the count stays.
     QTest::keyClicks(editor, QStringLiteral("100000000"));
-    QCOMPARE(editor->text(), QStringLiteral("10000"));
-    commit(editor);
-    QCOMPARE(cell(w.listsModel, 0, 4), QStringLiteral("10000"));
+    QCOMPARE(editor->text(), QStringLiteral("100000000"));
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok).button(QMessageBox::Ok);
+        commit(editor);
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().contains(QStringLiteral("«100000000» вне допустимых пределов. Допустимо целое число от 0 до 10")),
+                 qPrintable(answers.texts().first()));
+        QCOMPARE(cell(w.listsModel, 0, 4), count);
+        enterValue(w.listsView, 0, 4, QStringLiteral("10 000"));
+        QCOMPARE(cell(w.listsModel, 0, 4), QStringLiteral("10000"));
 
-    QLineEdit *size = typeInto(w.partsView, 0, 2, QString());
-    QVERIFY(size);
-    QCOMPARE(size->toolTip(), QStringLiteral("Не больше 99999"));
-    QTest::keyClicks(size, QStringLiteral("1234567"));
-    QCOMPARE(size->text(), QStringLiteral("12345"));
-    commit(size);
+        QLineEdit *size = typeInto(w.partsView, 0, 2, QString());
+        QVERIFY(size);
+        QCOMPARE(size->toolTip(), QStringLiteral("Не больше 99999"));
+        QTest::keyClicks(size, QStringLiteral("1234567"));
+        QCOMPARE(size->text(), QStringLiteral("1234567"));
+        commit(size);
+        QTRY_COMPARE(answers.count(), 2);
+    }
+    QCOMPARE(cell(w.partsModel, 0, 2), QString());
 }
 
 void TestCuttingMainWindow::cutAndDelete()

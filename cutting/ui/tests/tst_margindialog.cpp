@@ -1,9 +1,11 @@
 #include "cutting/ui/margindialog.h"
+#include "tests/support/dialoganswerer.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSpinBox>
+
 #include <QtTest>
 
 namespace {
@@ -96,14 +98,41 @@ void TestMarginDialog::cancelWritesNothing()
 void TestMarginDialog::rangeOfBoxes()
 {
     int v[4] = {0, 0, 0, 0};
-    auto *d = new MarginDialog(&v[0], &v[1], &v[2], &v[3]);
+    QPointer<MarginDialog> d = new MarginDialog(&v[0], &v[1], &v[2], &v[3]);
     d->show();
     QSpinBox *left = box(d, "leftM");
-    left->selectAll();
-    QTest::keyClicks(left, "100000");
-    QCOMPARE(left->value(), 10000);   // the sixth digit is refused
     QCOMPARE(left->maximum(), 99999);
-    d->reject();
+    left->setFocus();
+    left->selectAll();
+    // No digit is dropped at the bound: the end of the edit says it and keeps the old value
+    // (the message closes the pop-up, which takes nothing).
+    QTest::keyClicks(left, "100000");
+    QCOMPARE(left->text(), QStringLiteral("100000"));
+    {
+        brvtest::DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        QTest::keyClick(left, Qt::Key_Return);
+        QTRY_COMPARE(answers.count(), 1);
+        QCOMPARE(answers.texts().first(),
+                 QString("«Подрез слева»: «100000» вне допустимых пределов. Допустимо целое число от 0 до 99" + QString(QChar(0xA0))
+                         + "999.\nОставлено прежнее значение: 0."));
+    }
+    QCOMPARE(v[0], 0);
+    if (d)
+        d->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Written with a blank between thousands, taken by Enter, which then accepts the dialog.
+    d = new MarginDialog(&v[0], &v[1], &v[2], &v[3]);
+    d->show();
+    left = box(d, "leftM");
+    left->setFocus();
+    left->selectAll();
+    QTest::keyClicks(left, "1 200");
+    QTest::keyClick(left, Qt::Key_Return);
+    QCOMPARE(v[0], 1200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(d.isNull());
 }
 
 QTEST_MAIN(TestMarginDialog)

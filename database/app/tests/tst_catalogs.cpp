@@ -201,10 +201,17 @@ void TestCatalogs::modificationGroupsGetTheNextKey()
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Группы ценовых модификаций"));
     brvtest::typeInto(dialog.tableView(), 1, 2, QStringLiteral("Корпус"));
-    brvtest::typeInto(dialog.tableView(), 1, 1, QStringLiteral("abc"));
+    {
+        // A sort number that is no number is refused, never stored as 0.
+        brvtest::DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        brvtest::typeInto(dialog.tableView(), 1, 1, QStringLiteral("abc"));
+        QTRY_COMPARE(answers.count(), 1);
+    }
+    brvtest::typeInto(dialog.tableView(), 1, 1, QStringLiteral("2"));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
     QCOMPARE(m_db->rows(QStringLiteral("SELECT * FROM CatalogItemsMode ORDER BY CatalogItemsModeID")),
-             (QStringList{"4|1|Фасад", "5|0|Корпус"}));
+             (QStringList{"4|1|Фасад", "5|2|Корпус"}));
 }
 
 void TestCatalogs::groupFolderMustBeInTheModelsFolder_data()

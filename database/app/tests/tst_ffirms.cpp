@@ -1,5 +1,6 @@
 #include "database/app/ffirms.h"
 #include "database/app/firmpages.h"
+#include "tablekit/numberfields.h"
 #include "database/app/referencetable.h"
 #include "database/reports/dogovor.h"
 #include "programdatabases.h"
@@ -329,7 +330,8 @@ void TestFFirms::deliveryFirstSaveWritesTheRate()
 {
     FFirms dialog(1);
     dialog.show();
-    QCOMPARE(dialog.delivery->oblPrice->text(), QStringLiteral("0.00"));
+    // Shown with a decimal comma, stored with a point.
+    QCOMPARE(dialog.delivery->oblPrice->text(), QStringLiteral("0,00"));
     QCOMPARE(dialog.delivery->table()->model()->rowCount(), 1);
     // A deletion answered No changes nothing.
     DialogAnswerer answers;
@@ -345,12 +347,23 @@ void TestFFirms::deliveryRateLimitAndCityRows()
                         QStringLiteral("INSERT INTO CurrentFirmService (ServiceType, ServiceName, CalcCustom) VALUES (0, 'Далеко', '200.00')")}));
     FFirms dialog(1);
     dialog.show();
-    QDoubleSpinBox *rate = dialog.delivery->oblPrice;
+    brv::NumberBox *rate = dialog.delivery->oblPrice;
+    rate->setFocus();
     rate->selectAll();
+    // No key is dropped at the bound: the edit's end says it and keeps the old rate.
     QTest::keyClicks(rate, QStringLiteral("150"));
-    QVERIFY(rate->value() <= 99.99);
+    QCOMPARE(rate->text(), QStringLiteral("150"));
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        QTest::keyClick(rate, Qt::Key_Return);
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Стоимость доставки по области»: «150» вне допустимых пределов.")),
+                 qPrintable(answers.texts().first()));
+    }
+    QCOMPARE(rate->value(), 0.0);
     rate->setValue(1000);
-    QCOMPARE(rate->text(), QStringLiteral("99.99"));
+    QCOMPARE(rate->text(), QStringLiteral("99,99"));
     // Only the rate changed: the city rows keep their keys.
     const QStringList keys = m_db->rows(QStringLiteral("SELECT ServiceID FROM CurrentFirmService WHERE ServiceType = 0"));
     dialog.Apply->click();

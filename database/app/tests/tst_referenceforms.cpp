@@ -28,7 +28,7 @@ private slots:
     void cleanup();
     void reportsAllThenCloseHidesEveryReport();
     void reportsResetWithNothingHiddenAsksNothing();
-    void reportsNumberThatIsNoNumberIsStoredAsZero();
+    void reportsNumberThatIsNoNumberIsRefused();
     void reportsCloseQuestionDiscardKeepsTheStoredValues();
     void roomCloseWithoutEditsCopiesRoomInfo();
     void roomValuesAreStoredAsNumbers_data();
@@ -94,18 +94,28 @@ void TestReferenceForms::reportsResetWithNothingHiddenAsksNothing()
     QCOMPARE(m_db->rows(QStringLiteral("SELECT * FROM CurrentReports")), before);
 }
 
-void TestReferenceForms::reportsNumberThatIsNoNumberIsStoredAsZero()
+// A number cell refuses a text that is no number with a word and keeps its value; it is
+// never stored as 0.
+void TestReferenceForms::reportsNumberThatIsNoNumberIsRefused()
 {
     FReportsPref dialog;
     dialog.show();
     const QString key = dialog.model()->data(dialog.model()->index(0, 0)).toString();
-    brvtest::typeInto(dialog.tableView(), 0, 1, QStringLiteral("abc"));
+    const QString sort = brvtest::cellText(dialog.tableView(), 0, 1);
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        brvtest::typeInto(dialog.tableView(), 0, 1, QStringLiteral("abc"));
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«№»: «abc» не число")), qPrintable(answers.texts().first()));
+    }
+    QCOMPARE(brvtest::cellText(dialog.tableView(), 0, 1), sort);
     brvtest::typeInto(dialog.tableView(), 0, 2, QStringLiteral("Счёт"));
     DialogAnswerer answers;
     click(dialog, QStringLiteral("Close")); // saves without asking
     QCOMPARE(answers.count(), 0);
     QCOMPARE(m_db->rows(QStringLiteral("SELECT Srt, RepText, RepName FROM CurrentReports WHERE RepID = %1").arg(key)),
-             QStringList{"0|Счёт|reportZakazSchet"});
+             QStringList{sort + QStringLiteral("|Счёт|reportZakazSchet")});
 }
 
 void TestReferenceForms::reportsCloseQuestionDiscardKeepsTheStoredValues()
@@ -150,20 +160,32 @@ void TestReferenceForms::roomCloseWithoutEditsCopiesRoomInfo()
 void TestReferenceForms::roomValuesAreStoredAsNumbers_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("six significant digits") << "12.3456789" << "12.3457";
-    QTest::newRow("not a number") << "abc" << "0";
-    QTest::newRow("emptied") << "" << "";
+    QTest::addColumn<QString>("stored"); // empty with a refusal: the value stays as it was
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("every digit") << "12.3456789" << "12.3456789" << false;
+    QTest::newRow("decimal comma and thousands") << "2 130,5" << "2130.5" << false;
+    QTest::newRow("not a number") << "abc" << "" << true;
+    QTest::newRow("negative") << "-5" << "" << true;
+    QTest::newRow("emptied") << "" << "" << false;
 }
 
 void TestReferenceForms::roomValuesAreStoredAsNumbers()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
+    QFETCH(bool, refused);
     QVERIFY(m_db->writeEditorSettings());
+    if (refused)
+        stored = m_db->value(QStringLiteral("SELECT Par FROM RoomInfo WHERE RoomID = 1"));
     FGeomInfo dialog;
     dialog.show();
-    brvtest::typeInto(dialog.tableView(), 0, 2, typed);
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        brvtest::typeInto(dialog.tableView(), 0, 2, typed);
+        if (refused)
+            QTRY_COMPARE(answers.count(), 1);
+    }
     click(dialog, QStringLiteral("Close"));
     QCOMPARE(m_db->value(QStringLiteral("SELECT Par FROM RoomInfo WHERE RoomID = 1")), stored);
     QCOMPARE(m_db->editorRows(QStringLiteral("SELECT Par FROM Room WHERE RoomID = 1")), QStringList{stored});

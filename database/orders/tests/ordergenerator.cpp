@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -39,6 +40,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+
+#include <cmath>
 
 namespace archivegen {
 
@@ -330,20 +333,33 @@ QString OrderMaker::text(int most)
     return result;
 }
 
-// A number as a user types one into a number cell.
-QString OrderMaker::number()
+QString OrderMaker::number(EditorKind kind, const brv::NumberRange &range)
 {
-    static const QStringList odd{QStringLiteral("0"),   QStringLiteral("-0"),      QStringLiteral("1e300"),
-                                 QStringLiteral("-7"),  QStringLiteral("0.0001"),  QStringLiteral("999999999"),
-                                 QStringLiteral("2147483648"), QStringLiteral("12.50"), QStringLiteral("4.9e-320"),
-                                 QStringLiteral("1e15"), QStringLiteral("")};
+    const bool whole = kind == EditorKind::Integer || kind == EditorKind::Percent;
+    const int decimals = kind == EditorKind::Money ? 2 : kind == EditorKind::Decimal4 ? 4 : whole ? 0 : -1;
+    const auto written = [&](double value) {
+        return decimals < 0 ? brv::storedNumberText(value) : QString::number(value, 'f', decimals);
+    };
+    const double least = whole ? std::ceil(range.minimum) : range.minimum;
+    const double most = whole ? std::floor(range.maximum) : range.maximum;
+    QStringList odd{written(least), written(most)};
+    if (least <= 0 && most >= 0)
+        odd << QStringLiteral("0") << QStringLiteral("-0");
+    if ((decimals < 0 || decimals >= 4) && least <= 0.0001 && most >= 0.0001)
+        odd << QStringLiteral("0.0001");
+    if (least <= 12.5 && most >= 12.5)
+        odd << (whole ? QStringLiteral("12") : QStringLiteral("12.50"));
+    if (range.emptyAllowed)
+        odd << QString();
     const int r = uniform(0, 9);
+    const double low = qMax(least, 1.0);
+    const auto within = [&](double top) { return qMin(most, qMax(low, top)); };
     if (r < 4)
-        return QString::number(uniform(1, 20));
+        return written(std::floor(low + uniform(0, int(within(low + 19) - low))));
     if (r < 7)
-        return QString::number(uniform(1, 3000));
-    if (r < 9)
-        return QString::number(uniform(1, 500000) / 100.0, 'f', 2);
+        return written(std::floor(low + uniform(0, int(within(low + 2999) - low))));
+    if (r < 9 && !whole)
+        return written(low + uniform(0, int((within(low + 5000) - low) * 100)) / 100.0);
     return odd.at(uniform(0, odd.size() - 1));
 }
 
@@ -386,6 +402,17 @@ bool OrderMaker::run(Context &context)
     if (m_random) {
         play(context);
         doStep(context, {QStringLiteral("close")});
+        // Now and then a number column of the order's rows holds a number no cell takes typed.
+        if (chance(0.15)) {
+            static const QList<QPair<const char *, const char *>> columns{
+                {"CustomerAccess", "Count"}, {"CustomerItems", "Price"}, {"CustomerNSItemDet", "XD"},
+                {"CustomerNSItemDet", "LKr"}, {"CustomerNSItemFurn", "FCount"}};
+            static const QStringList odd{QStringLiteral("1e300"), QStringLiteral("-1e300"), QStringLiteral("1e15"),
+                                         QStringLiteral("4.9e-320"), QStringLiteral("2147483648")};
+            const auto &column = columns.at(uniform(0, columns.size() - 1));
+            doStep(context, {QStringLiteral("stored"), QLatin1String(column.first), QLatin1String(column.second),
+                             odd.at(uniform(0, odd.size() - 1))});
+        }
         // Now and then the order's row is edited in the orders list afterwards.
         if (chance(0.25)) {
             for (int n = uniform(1, 3); n > 0; --n) {
@@ -459,15 +486,19 @@ void OrderMaker::play(Context &context)
 {
     FCustom *form = context.form;
     // The header: what the workshop writes of its customer and the order.
-    const QList<const char *> texts{"Customer", "CustName", "Adress", "Telephone", "Kod", "FinalDate", "CustNum",
-                                    "SalID", "Operator"};
+    const QList<const char *> texts{"Customer", "CustName", "Adress", "Telephone", "Kod", "CustNum", "SalID", "Operator"};
     doStep(context, {QStringLiteral("field"), QStringLiteral("Customer"), text(32767)});
     for (const char *name : texts) {
         if (chance(0.6))
             doStep(context, {QStringLiteral("field"), QLatin1String(name), text(32767)});
     }
+    // The term in working days and the floor are whole numbers, or nothing.
+    if (chance(0.6))
+        doStep(context, {QStringLiteral("field"), QStringLiteral("FinalDate"),
+                         number(EditorKind::Integer, brv::NumberRange::whole(0, 9999).orEmpty())});
     if (chance(0.3))
-        doStep(context, {QStringLiteral("field"), QStringLiteral("floorCombo"), chance(0.5) ? number() : text(40)});
+        doStep(context, {QStringLiteral("field"), QStringLiteral("floorCombo"),
+                         number(EditorKind::Integer, brv::NumberRange::whole(0, 999).orEmpty())});
     for (const char *name : {"Curs", "Discount", "PredSum", "Obl"}) {
         if (chance(0.4))
             doStep(context, {QStringLiteral("value"), QLatin1String(name), QString::number(uniform(0, 100000) / 100.0)});
@@ -552,8 +583,22 @@ void OrderMaker::playTable(Context &context, const QString &view, int rows, int 
         case EditorKind::Real:
         case EditorKind::Money:
         case EditorKind::Decimal4:
-        case EditorKind::Percent:
-            return number();
+        case EditorKind::Percent: {
+            const EditorKind kind = delegate->kindOf(model->index(row, column));
+            // The cell's own range where its form sets one, else what the kind takes.
+            brv::NumberRange range = kind == EditorKind::Percent ? brv::NumberRange::whole(0, 100)
+                                     : kind == EditorKind::Integer
+                                         ? brv::NumberRange::whole(0, 999999999).orEmpty()
+                                         : brv::NumberRange::real(0, brv::kMostTypedValue, 4);
+            if (kind == EditorKind::Real)
+                range = range.orEmpty();
+            if (delegate->columnRanges.contains(column))
+                range = delegate->columnRanges.value(column);
+            else if (delegate->cellRanges.contains(model->index(row, column)))
+                range = delegate->cellRanges.value(model->index(row, column));
+            range.emptyAllowed = range.emptyAllowed && (kind == EditorKind::Integer || kind == EditorKind::Real);
+            return number(kind, range);
+        }
         case EditorKind::Check:
             return QStringLiteral("click");
         case EditorKind::Date:
@@ -619,10 +664,11 @@ void OrderMaker::playItems(Context &context)
                     // Drawings, now and then two of one number.
                     for (int d = uniform(1, 3); d > 0; --d) {
                         const int row = context.items->tableModel->rowCount() - 1;
-                        // A number typed, now and then cleared, zero or below.
+                        // A number typed, now and then cleared, zero or the largest a drawing's
+                        // number takes (one below zero or past it is refused as it is typed).
                         const QStringList numbers{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                                   QStringLiteral("1"), QStringLiteral(""), QStringLiteral("0"),
-                                                  QStringLiteral("-4"), QStringLiteral("2147483647")};
+                                                  QStringLiteral("-0"), QStringLiteral("999 999 999")};
                         doStep(context, {QStringLiteral("cell"), QStringLiteral("some"), QString::number(row),
                                          QStringLiteral("3"), numbers.at(uniform(0, numbers.size() - 1))});
                         if (chance(0.7))
@@ -1021,6 +1067,21 @@ bool OrderMaker::doStep(Context &context, const QStringList &step)
         settle();
         if (!problem.isEmpty())
             return fail(problem);
+    } else if (verb == QLatin1String("stored")) {
+        // A number the order's rows hold without anyone typing it (another installation, an
+        // older program or a repair wrote it): written into the column of every row of the
+        // order in that table. A typed cell refuses such a number; the archive must carry it.
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z]+$"));
+        bool number = false;
+        const double value = QLocale::c().toDouble(step.value(3), &number);
+        if (!name.match(step.value(1)).hasMatch() || !name.match(step.value(2)).hasMatch() || !number)
+            return fail(QStringLiteral("no table, column or number"));
+        QSqlQuery query(mainConnection());
+        query.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE CustomID = ?").arg(step.value(1), step.value(2)));
+        query.addBindValue(value);
+        query.addBindValue(context.order.toLongLong());
+        if (!query.exec())
+            return fail(query.lastError().text());
     } else if (verb == QLatin1String("close")) {
         QTest::mouseClick(form->exitButton, Qt::LeftButton);
         settle();

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/typednumber.h"
+#include "tablekit/editorkind.h"
 // Orders made as a user makes them, at random from a seed or from the steps a run wrote down,
 // through the windows of BrvBase on an installation as it ships; and the rows and files of
 // an order, so that an order carried to another installation can be compared with the one it
@@ -90,7 +92,9 @@ private:
 
     int uniform(int from, int to);
     bool chance(double p);
-    QString number();
+    // A number as a user types one into a number cell of the kind and range given (the cell's
+    // range where its form sets one): a number the cell takes, now and then one at its bounds.
+    QString number(EditorKind kind, const brv::NumberRange &range);
 
     bool m_random = false;
     std::mt19937 m_rng;

@@ -78,15 +78,33 @@ void TestArchiveRoundTrip::foundCases_data()
         << "SELECT 1 FROM CustomerNSItemUserAttrib WHERE length(AtrValue) = 105000 AND EXISTS (SELECT 1 FROM "
            "CustomerNSItemDet WHERE length(DetName) = 22500) AND EXISTS (SELECT 1 FROM CustomerNSItemTDet WHERE "
            "length(DetName) = 32000) AND EXISTS (SELECT 1 FROM CustomerAccess WHERE length(MName) = 12600)";
-    QTest::newRow("numbers past 10^12 and below the least normal one in number cells")
+    // The cells take numbers as a person writes them, up to 999 999 999 (a count of pieces is
+    // whole) and down to a fifteenth decimal place (a larger one, an exponent or a sign is
+    // refused as it is typed).
+    QTest::newRow("numbers at the bounds of the number cells, the largest and the finest")
         << QStringList{step({"field", "Customer", "Петров"}), step({"page", "2"}), step({"cell", "sf1", "0", "3", item}),
                        step({"page", "4"}), step({"cell", "sf1", "0", "2", "Конфирмат 7x50"}),
-                       step({"cell", "sf1", "0", "4", "1e300"}),
+                       step({"cell", "sf1", "0", "4", "999 999 999"}),
                        step({"items"}), step({"item", "0"}), step({"group", "3"}),
-                       step({"cell", "some", "0", "7", "Полка"}), step({"cell", "some", "0", "8", "1e15"}),
-                       step({"cell", "some", "0", "13", "-1e300"}), step({"group", "5"}),
-                       step({"cell", "some", "0", "6", "Петля мебельная с доводчиком"}), step({"cell", "some", "0", "8", "4.9e-320"}),
-                       step({"end"}), step({"close"})}
+                       step({"cell", "some", "0", "7", "Полка"}), step({"cell", "some", "0", "8", "999999999"}),
+                       step({"cell", "some", "0", "13", "1 234,5"}), step({"group", "5"}),
+                       step({"cell", "some", "0", "6", "Петля мебельная с доводчиком"}),
+                       step({"cell", "some", "0", "8", "0,000000000000001"}), step({"end"}), step({"close"})}
+        << "SELECT 1 FROM CustomerAccess WHERE Count = 999999999 AND EXISTS (SELECT 1 FROM CustomerNSItemDet WHERE "
+           "XD = 999999999 AND LKr = 1234.5) AND EXISTS (SELECT 1 FROM CustomerNSItemFurn WHERE FCount > 0 AND FCount < 2e-15)";
+    // Numbers no cell takes typed (past 10^12, below the least normal one) that the rows hold
+    // all the same, written there by another program: the archive carries them as they are.
+    QTest::newRow("numbers past 10^12 and below the least normal one in number columns")
+        << QStringList{step({"field", "Customer", "Петров"}), step({"page", "2"}), step({"cell", "sf1", "0", "3", item}),
+                       step({"page", "4"}), step({"cell", "sf1", "0", "2", "Конфирмат 7x50"}),
+                       step({"cell", "sf1", "0", "4", "2"}),
+                       step({"items"}), step({"item", "0"}), step({"group", "3"}),
+                       step({"cell", "some", "0", "7", "Полка"}), step({"cell", "some", "0", "8", "600"}),
+                       step({"group", "5"}), step({"cell", "some", "0", "6", "Петля мебельная с доводчиком"}),
+                       step({"cell", "some", "0", "8", "2"}), step({"end"}), step({"close"}),
+                       step({"stored", "CustomerAccess", "Count", "1e300"}), step({"stored", "CustomerNSItemDet", "XD", "1e15"}),
+                       step({"stored", "CustomerNSItemDet", "LKr", "-1e300"}),
+                       step({"stored", "CustomerNSItemFurn", "FCount", "4.9e-320"})}
         << "SELECT 1 FROM CustomerAccess WHERE Count > 1e299 AND EXISTS (SELECT 1 FROM CustomerNSItemDet WHERE XD = 1e15 "
            "AND LKr < -1e299) AND EXISTS (SELECT 1 FROM CustomerNSItemFurn WHERE FCount > 0 AND FCount < 1e-300)";
     // An item of no prototype is no item of the catalogue's library, which the items window lists.

@@ -29,6 +29,8 @@ private slots:
     void cleanup();
     void openedFromOrderFormAccessoriesGoBack();
     void escapeAlsoGivesAccessoriesBack();
+    void accessoriesChangedElsewhereAreAsked_data();
+    void accessoriesChangedElsewhereAreAsked();
     void countRoundedToUnit_data();
     void countRoundedToUnit();
     void columnsFollowNamesNotTableOrder();
@@ -118,6 +120,36 @@ void TestCustomSpec::escapeAlsoGivesAccessoriesBack()
     }
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerSpec WHERE ConstrID = 5"), QStringLiteral("0"));
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerAccess WHERE CustomID = 5"), QStringLiteral("2"));
+}
+
+void TestCustomSpec::accessoriesChangedElsewhereAreAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("hinges");
+    QTest::newRow("keep the specification's") << int(QMessageBox::Save) << "4";
+    QTest::newRow("take the other window's") << int(QMessageBox::Discard) << "9";
+}
+
+// Another window changes the order's accessories while the specification is open: giving
+// them back asks, and writes the specification's only when the user keeps them.
+void TestCustomSpec::accessoriesChangedElsewhereAreAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, hinges);
+    {
+        FCustomSpec window(QStringLiteral("5"));
+        window.show();
+        QVERIFY(m_db->exec({"UPDATE CustomerAccess SET Count = 9 WHERE CustomID = 5 AND MName = '300'"}));
+        DialogAnswerer answers;
+        answers.button(QMessageBox::StandardButton(answer));
+        QTest::mouseClick(window.Close, Qt::LeftButton);
+        QCOMPARE(answers.titles(), QStringList{"Данные изменены в другом окне"});
+        QVERIFY2(answers.texts().value(0).contains(QStringLiteral("аксессуары этого проекта")),
+                 qPrintable(answers.texts().value(0)));
+    }
+    QCOMPARE(m_db->rows("SELECT MName, Count FROM CustomerAccess WHERE CustomID = 5 ORDER BY 1"),
+             (QStringList{"300|" + hinges, "Ручка О'Нил|2"}));
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerSpec WHERE ConstrID = 5"), QStringLiteral("0"));
 }
 
 void TestCustomSpec::countRoundedToUnit_data()

@@ -421,14 +421,14 @@ void TestFCustom::changedNewOrderIsAsked()
     QCOMPARE(values, expected);
 }
 
-// A prepayment of a whole order shows whole in its field, not as "20000.0(".
+// A prepayment of a whole order shows whole in its field, not as "20000,0(".
 void TestFCustom::prepaymentShowsWhole()
 {
     FCustom form(brv::createOrder(), true);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.PredSum->setValue(20000);
-    QCOMPARE(form.PredSum->text(), QStringLiteral("20000.00"));
+    QCOMPARE(form.PredSum->text(), QStringLiteral("20000,00"));
     auto *edit = form.PredSum->findChild<QLineEdit *>();
     QVERIFY(edit);
     const int needed = edit->fontMetrics().horizontalAdvance(QStringLiteral("999999.99"));

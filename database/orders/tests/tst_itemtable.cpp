@@ -63,7 +63,7 @@ private slots:
     void trailingRowStartsAndStores_data();
     void trailingRowStartsAndStores();
     void emptiedLastRowIsDropped();
-    void countTakesDigitsOnly();
+    void countTakesWholeNumbersOnly();
     void longLengthsGiveMetresAndSum();
     void accessoryChosenByName();
     void appliancePriceKeptPerOrder();
@@ -176,20 +176,30 @@ void TestItemTable::emptiedLastRowIsDropped()
              QStringList{"5|Петля|"});
 }
 
-void TestItemTable::countTakesDigitsOnly()
+void TestItemTable::countTakesWholeNumbersOnly()
 {
     FCustom form(QStringLiteral("1"), false);
     form.show();
     brvtest::typeInto(form.tableSf1, 0, 6, QStringLiteral("x"));
     brvtest::typeInto(form.tableSf1, 0, 8, QStringLiteral("10"));
-    // The point is refused while typing, so what is stored is what the editor showed.
+    // No key is dropped while typing: a count with a fraction is refused with a word when the
+    // edit ends, never stored as 25.
     QLineEdit *count = brvtest::cellEditor<QLineEdit>(form.tableSf1, 0, 7);
     QVERIFY(count);
     count->selectAll();
     QTest::keyClicks(count, QStringLiteral("2.5"));
-    QCOMPARE(count->text(), QStringLiteral("25"));
-    QTest::keyClick(count, Qt::Key_Return);
-    QTRY_VERIFY(!brvtest::openEditor<QLineEdit>(form.tableSf1));
+    QCOMPARE(count->text(), QStringLiteral("2.5"));
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        QTest::keyClick(count, Qt::Key_Return);
+        QTRY_VERIFY(!brvtest::openEditor<QLineEdit>(form.tableSf1));
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Кол.»: «2.5» не целое число.")),
+                 qPrintable(answers.texts().first()));
+    }
+    QCOMPARE(cell(form, 0, 7), QString());
+    brvtest::typeInto(form.tableSf1, 0, 7, QStringLiteral("25"));
     QCOMPARE(cell(form, 0, 7), QStringLiteral("25"));
     QCOMPARE(cell(form, 0, 9).toDouble(), 250.0);
 }

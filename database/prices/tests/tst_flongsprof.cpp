@@ -96,7 +96,14 @@ void TestLongsProf::newProfileWithItsPrices()
         dialog.show();
         brvtest::chooseInCell(dialog.LongsProf, 2, 1, QStringLiteral("Карниз"));
         brvtest::typeInto(dialog.LongsProf, 2, 2, QStringLiteral("К2"));
-        brvtest::typeInto(dialog.LongsProf, 2, 3, QStringLiteral("abc")); // no whole number: stored as 0
+        {
+            // No whole number: refused with a word, never stored as 0.
+            DialogAnswerer refusal;
+            refusal.button(QMessageBox::Ok);
+            brvtest::typeInto(dialog.LongsProf, 2, 3, QStringLiteral("abc"));
+            QTRY_COMPARE(refusal.count(), 1);
+        }
+        brvtest::typeInto(dialog.LongsProf, 2, 3, QStringLiteral("2 700"));
         brvtest::typeInto(dialog.LongsProf, 2, 9, QStringLiteral("12.5"));
         QCOMPARE(dialog.LongsProf->currentIndex().row(), 2);
         brvtest::chooseInCell(dialog.LongsPrice, 0, 2, QStringLiteral("Пластик"));
@@ -108,7 +115,7 @@ void TestLongsProf::newProfileWithItsPrices()
     }
     QCOMPARE(answers.count(), 0);
     QCOMPARE(m_db.rows(QStringLiteral("SELECT * FROM LongsProf WHERE LongsProfID = 3")),
-             QStringLiteral("3|2|К2|0|||||12.5||"));
+             QStringLiteral("3|2|К2|2700|||||12.5||"));
     // Stored under the new profile's key; a row added here has no unit.
     QCOMPARE(m_db.rows(QStringLiteral("SELECT LPriceID,LongsProfID,PriceID,quote(UnitsID),LPrice,PMCoeff FROM LongsPrice "
                                       "WHERE LPriceID = 4")),

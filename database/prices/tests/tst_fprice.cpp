@@ -145,14 +145,21 @@ void TestPrice::newPriceWithSizes()
         brvtest::typeInto(dialog.PriceTr, 0, 2, QStringLiteral("2800"));
         brvtest::typeInto(dialog.PriceTr, 0, 3, QStringLiteral("2070"));
         pricesteps::typeNumber(dialog.PriceTr, 0, 5, QStringLiteral("30"));
-        brvtest::typeInto(dialog.PriceTr, 1, 2, QStringLiteral("abc")); // no whole number: stored as 0
+        {
+            // No whole number: refused with a word, never stored as 0; the row it began is no row.
+            DialogAnswerer refusal;
+            refusal.button(QMessageBox::Ok);
+            brvtest::typeInto(dialog.PriceTr, 1, 2, QStringLiteral("abc"));
+            QTRY_COMPARE(refusal.count(), 1);
+            QVERIFY2(refusal.texts().first().contains(QStringLiteral("«abc» не число")), qPrintable(refusal.texts().first()));
+        }
         QTest::mouseClick(dialog.Close, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
     }
     QCOMPARE(answers.count(), 0);
     QCOMPARE(prices(), QStringLiteral("1|1||ДСП 18|1||12.25"));
     QCOMPARE(m_db.rows(QStringLiteral("SELECT PriceTrID,PriceID,TpX,TpY,Price FROM PriceTr ORDER BY 1")),
-             QStringLiteral("1|1|2800|2070|30;2|1|0||"));
+             QStringLiteral("1|1|2800|2070|30"));
 }
 
 void TestPrice::sizesWrittenWhenTheRowChanges()

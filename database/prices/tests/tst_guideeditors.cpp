@@ -112,9 +112,12 @@ void TestGuideEditors::roundingStepStoredAsNumber_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("decimal comma") << "2,5" << "0";
+    // A number as a person writes it is stored with a point; letters are refused with a word
+    // and the old step (1) stays.
+    QTest::newRow("decimal comma") << "2,5" << "2.5";
     QTest::newRow("decimal point") << "2.50" << "2.5";
-    QTest::newRow("letters") << "abc" << "0";
+    QTest::newRow("hundredths") << "0,01" << "0.01";
+    QTest::newRow("letters") << "abc" << "1";
     QTest::newRow("whole") << "3" << "3";
 }
 
@@ -125,7 +128,16 @@ void TestGuideEditors::roundingStepStoredAsNumber()
     QVERIFY(m_db.open({QStringLiteral("INSERT INTO Units VALUES (1, 'м2', 1, '')")}));
     brv::FUnits dialog;
     dialog.show();
-    brvtest::typeInto(dialog.tableView(), 0, 2, typed);
+    {
+        brvtest::DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        brvtest::typeInto(dialog.tableView(), 0, 2, typed);
+        if (stored == QLatin1String("1")) {
+            QTRY_COMPARE(answers.count(), 1);
+            QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Округлять до»: «abc» не число")),
+                     qPrintable(answers.texts().first()));
+        }
+    }
     clickClose(&dialog);
     QCOMPARE(m_db.rows(QStringLiteral("SELECT UnitsID,UnitsName,UnitsOkr FROM Units")),
              QStringLiteral("1|м2|") + stored);

@@ -79,7 +79,8 @@ void TestPriceFormulas::pieceWeightsStoredAsNumbers_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("decimal comma") << "2,5" << "0|real";
+    QTest::newRow("decimal comma") << "2,5" << "2.5|real";
+    QTest::newRow("thousands") << "1 234,5" << "1234.5|real";
     QTest::newRow("decimal point") << "2.50" << "2.5|real";
     QTest::newRow("cleared") << "" << "|text";
 }

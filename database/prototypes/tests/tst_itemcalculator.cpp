@@ -126,7 +126,7 @@ QStringList smallOrderRows(const SmallOrderRun &run, int &compiled)
         "INSERT INTO ProtoExpress(ProtoID,ExpSort,Code,Formula) VALUES(7,3,'Third','(Inner+1)/3')",
         "INSERT INTO ProtoExpress(ProtoID,ExpSort,Code,Formula) VALUES(7,4,'Label','\"A\"+W')",
         "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
-        "VALUES(7,2,1,'Полка',1,'','Inner-2','D-20.5','16','0','3','','','Shelves>1 ? Shelves-1 : 1','Third','D*0.001+1e-7','-Inner%7','0','Math.max(W,H)/1000')",
+        "VALUES(7,2,1,'Полка',1,'','Inner-2','D-20.5','16','0','3','','','Shelves>1 ? Shelves-1 : 1','Third','D*0.001+1e-7','1-(-Inner%7)','0','Math.max(W,H)/1000')",
         "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
         "VALUES(7,3,1,'Задняя стенка',1,'','Math.round(W*0.975)','H===400 ? H-4 : H-2','Label.length','0','0','','','W>=700 ? 0 : 1','','','','0','')",
         "INSERT INTO ProtoFurn(ProtoID,SortD,FCh,PMatID,RMatID,UnID,FCount) VALUES(7,2,1,0,'300',4,'Math.ceil(W/250)+Shelves*2')",
@@ -210,6 +210,8 @@ private slots:
     void rowsKeptInMemoryWriteTheSameRows();
     void copiedOrderValuesWriteTheSameRows();
     void waitingQuestionLeavesTheOrdersFree();
+    void pieceOfNoSizeStopsTheRun_data();
+    void pieceOfNoSizeStopsTheRun();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -760,7 +762,7 @@ void TestItemCalculator::rowsKeptInMemoryWriteTheSameRows()
             "INSERT INTO Price(PriceID,ConstrID,MName,UnitsID,Articul,Price,Formula) VALUES(400,4,'Профиль',1,'PR-1',0,'')",
             "INSERT INTO PriceTr(PriceID,TpX,TpY,TpZ,Price) VALUES(400,2700,0,0,120)",
             "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
-            "VALUES(7,2,1,'Полка',1,'','W-32','H-2*8','16','0','3','W*2','','Math.floor(H/200)','-W','0','','0','')",
+            "VALUES(7,2,1,'Полка',1,'','W-32','H-2*8','16','0','3','W*2','','Math.floor(H/200)','W*1.5','0','','0','')",
             "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,SpD,KrCode,LKr,LBk,DCnt,XZ,YZ,ZZ,SpZ,ZCnt) "
             "VALUES(7,3,1,NULL,1,'','W','100','16',NULL,'5','','H','1','','','','0','2')",
             "INSERT INTO ProtoTDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,DCnt,DCalcType) "
@@ -825,9 +827,10 @@ void TestItemCalculator::waitingQuestionLeavesTheOrdersFree()
     CalcFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(fx.exec(guideRows("4")));
+    // A part of blanks only, whose details the materials step cannot measure: it asks.
     QVERIFY(fx.exec({"INSERT INTO Proto VALUES(9,'Шкафы',2,'Без размера','','','')",
-                     "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,KrCode,DCnt) "
-                     "VALUES(9,1,1,'Пустая',1,'','0','0','16','0','1')",
+                     "INSERT INTO ProtoDet(ProtoID,SortD,DCh,DetName,PMatID,RMatID,XD,YD,ZD,KrCode,DCnt,ZCnt) "
+                     "VALUES(9,1,1,'Пустая',1,'','0','0','16','0','0','1')",
                      "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName,Cnt) VALUES(12,5,2,9,'Пустая',1)"}));
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("another user"));
@@ -867,6 +870,51 @@ void TestItemCalculator::waitingQuestionLeavesTheOrdersFree()
     QVERIFY(otherWrote);
     QCOMPARE(fx.value("SELECT Customer FROM Customers WHERE CustomID = 6"), QStringLiteral("Другой пользователь"));
     QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemDet WHERE CustomNSItemID = 12"), QStringLiteral("1"));
+}
+
+void TestItemCalculator::pieceOfNoSizeStopsTheRun_data()
+{
+    QTest::addColumn<QStringList>("rows");  // changes to the one-part prototype and its item
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a width that leaves the panel negative")
+        << QStringList{"UPDATE ProtoDet SET XD = 'W-32' WHERE ProtoID = 7",
+                       "UPDATE CustomerNSItemPars SET Value = 20 WHERE CustomNSItemID = 10 AND ParID = 1"}
+        << "Расчет прерван: у детали «Бок» («Тумба») Xд = -12, а размер должен быть больше нуля.";
+    QTest::newRow("a panel of no height") << QStringList{"UPDATE ProtoDet SET YD = 'H-400' WHERE ProtoID = 7"}
+                                          << "Расчет прерван: у детали «Бок» («Тумба») Yд = 0, а размер должен быть больше нуля.";
+    QTest::newRow("a negative count")
+        << QStringList{"UPDATE ProtoDet SET DCnt = '2-W/100' WHERE ProtoID = 7"}
+        << "Расчет прерван: у детали «Бок» («Тумба») Кол.д. = -4, а значение не может быть меньше нуля.";
+    QTest::newRow("a negative thickness") << QStringList{"UPDATE ProtoDet SET ZD = '-18' WHERE ProtoID = 7"}
+                                          << "Расчет прерван: у детали «Бок» («Тумба») Zд = -18, а значение не может быть меньше нуля.";
+    QTest::newRow("a negative count of fittings")
+        << QStringList{"UPDATE ProtoFurn SET FCount = '4-W/100' WHERE ProtoID = 7"}
+        << "Расчет прерван: у фурнитуры (строка 1) («Тумба») Кол. = -2, а значение не может быть меньше нуля.";
+    QTest::newRow("a size that is no number") << QStringList{"UPDATE ProtoDet SET XD = '\"abc\"' WHERE ProtoID = 7"}
+                                              << "Расчет прерван: у детали «Бок» («Тумба») Xд = «abc», не число, а размер должен быть больше нуля.";
+}
+
+// A calculation whose parameters give a piece of no or negative size stops with the piece
+// named, never ends as a success with such a part, its price or its materials stored.
+void TestItemCalculator::pieceOfNoSizeStopsTheRun()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, message);
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QVERIFY(fx.exec(rows));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10")});
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка расчета")});
+    QCOMPARE(answers.texts().first().section(QLatin1Char('\n'), 0, 0), message);
+    QVERIFY(answers.texts().first().endsWith(QStringLiteral("Результаты расчета не сохранены.")));
+    QVERIFY(!calculator.lastRunWritten());
+    QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemDet"), QStringLiteral("0"));
+    QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemSpec"), QStringLiteral("0"));
+    QCOMPARE(fx.value("SELECT IfNull(Price, 'none') FROM CustomerNSItems WHERE CustomNSItemID = 10"), QStringLiteral("none"));
 }
 
 QTEST_MAIN(TestItemCalculator)

@@ -154,11 +154,11 @@ void TestPrototypeGuides::unusableConstantIsNotStored()
     QVERIFY(answers.texts().value(0).endsWith(QStringLiteral("«Ширина двери» = «600»\n«H» = «»")));
     QCOMPARE(SqliteFixture::value(guide(), "SELECT COUNT(*) FROM Constants").toInt(), 0);
     brvtest::typeInto(dialog.tableView(), 0, 2, QStringLiteral("Door_W"));
-    brvtest::typeInto(dialog.tableView(), 1, 3, QStringLiteral("1,5")); // no number with a comma: 0
+    brvtest::typeInto(dialog.tableView(), 1, 3, QStringLiteral("-1,5")); // a decimal comma, a constant below zero
     clickClose(&dialog);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(SqliteFixture::rowTexts(guide(), "SELECT Name, Value FROM Constants ORDER BY ConstantsID"),
-             (QStringList{"Door_W|600", "H|0"}));
+             (QStringList{"Door_W|600", "H|-1.5"}));
 }
 
 void TestPrototypeGuides::valueListOfTheCurrentParameter()

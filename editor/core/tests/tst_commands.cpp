@@ -143,7 +143,6 @@ void TestCommands::pointLines_data()
     QTest::newRow("commas") << "точка 10,5,0" << QVector<double>{10, 5, 0} << "";
     QTest::newRow("upper case") << "ТОЧКА 1 2 3" << QVector<double>{1, 2, 3} << "";
     QTest::newRow("english") << "Point 1 2 3" << QVector<double>{1, 2, 3} << "";
-    QTest::newRow("text is zero") << "точка abc" << QVector<double>{0, 0, 0} << "";
     QTest::newRow("comment") << "point 1 2 // A" << QVector<double>{1, 2, 0} << " A";
     QTest::newRow("last comment") << "point 1 2 // A // B" << QVector<double>{1, 2, 0} << " B";
 }
@@ -190,6 +189,13 @@ void TestCommands::unknownAndEmptyLines_data()
     QTest::newRow("Linewidth") << "Linewidth" << noSuchCommand(QStringLiteral("Linewidth"));
     QTest::newRow("text has no handler") << "text" << noSuchCommand(QStringLiteral("text"));
     QTest::newRow("replaceobject with three") << "replaceobject 1 2 3" << noSuchCommand(QStringLiteral("replaceobject 1 2 3"));
+    // A word where a number goes is refused, never built as 0.
+    QTest::newRow("a word for a number") << "точка abc"
+                                        << "Команда: точка abc\nРезультат: По таким параметрам не строим: параметр 1 "
+                                           "(abc) - не число.";
+    QTest::newRow("a word among the sizes") << "box 0 0 0 100 x 100"
+                                           << "Команда: box 0 0 0 100 x 100\nРезультат: По таким параметрам не строим: "
+                                              "параметр 5 (x) - не число.";
 }
 
 void TestCommands::unknownAndEmptyLines()

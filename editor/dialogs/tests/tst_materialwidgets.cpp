@@ -239,9 +239,12 @@ void TestMaterialWidgets::coefficients_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("written");
-    QTest::newRow("number") << "2.50" << "2.5" << true;
-    QTest::newRow("letters") << "ab" << "1" << false;
-    QTest::newRow("tiny change") << "1.00000001" << "1" << false;
+    QTest::addColumn<QString>("refusal"); // the start of the message; empty when taken
+    QTest::newRow("number") << "2.50" << "2,5" << true << "";
+    QTest::newRow("decimal comma") << "2,5" << "2,5" << true << "";
+    QTest::newRow("letters") << "ab" << "1" << false << "«Масштаб по Y»: «ab» не число";
+    QTest::newRow("negative") << "-2" << "1" << false << "«Масштаб по Y»: «-2» вне допустимых пределов.";
+    QTest::newRow("tiny change") << "1.00000001" << "1" << false << "";
 }
 
 void TestMaterialWidgets::coefficients()
@@ -249,11 +252,18 @@ void TestMaterialWidgets::coefficients()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(bool, written);
+    QFETCH(QString, refusal);
     const TDF_Label object = box();
     MaterialWidget widget(object);
     auto *scaleY = child<QLineEdit>(&widget, "scaley");
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
     retype(scaleY, typed);
     QCOMPARE(scaleY->text(), shown);
+    if (!refusal.isEmpty()) {
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().startsWith(refusal), qPrintable(answers.texts().first()));
+    }
     m_document->NewCommand();
     widget.apply();
     m_document->CommitCommand();
@@ -572,9 +582,15 @@ void TestMaterialWidgets::panelEditsRecord()
     auto *scaleX = panel.findChild<QLineEdit *>(QStringLiteral("scalex"));
     retype(scaleX, QStringLiteral("2.50"));
     QCOMPARE(record.scaleX, 2.5);
-    QCOMPARE(scaleX->text(), QStringLiteral("2.5"));
-    retype(scaleX, QStringLiteral("abc"));
-    QCOMPARE(scaleX->text(), QStringLiteral("2.5"));
+    QCOMPARE(scaleX->text(), QStringLiteral("2,5"));
+    {
+        brvtest::DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        retype(scaleX, QStringLiteral("abc"));
+        QTRY_COMPARE(answers.count(), 1);
+    }
+    QCOMPARE(scaleX->text(), QStringLiteral("2,5"));
+    QCOMPARE(record.scaleX, 2.5);
 
     auto *autoRepeat = panel.findChild<QCheckBox *>(QStringLiteral("autorepeat"));
     QTest::mouseClick(autoRepeat, Qt::LeftButton, {}, QPoint(5, autoRepeat->height() / 2));

@@ -203,9 +203,12 @@ void TestMeasureDialogs::baseProperties()
         QVERIFY(exponent->isChecked());
         exponent->click();
         QCOMPARE(texts(dialog, QStringLiteral("value"), 3).last(), QStringLiteral("6000000.000000"));
+        // A number typed over a value the Russian way is read as written; a word is no number
+        // and stays as it is, never shown as 0.
         dialog->findChild<QLineEdit *>(QStringLiteral("value0"))->setText(QStringLiteral("слово"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("value1"))->setText(QStringLiteral("1 234,5"));
         exponent->click();
-        QCOMPARE(texts(dialog, QStringLiteral("value"), 3), (QStringList{"0", "220000", "6e+06"}));
+        QCOMPARE(texts(dialog, QStringLiteral("value"), 3), (QStringList{"слово", "1234.5", "6e+06"}));
     });
     run(QStringLiteral("линия 0 0 0 3 4 0"));
     inDialog(QStringLiteral("baseprop Линия"), "BasicPropDialog", [](QWidget *dialog) {

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
 
 #include "dialogsfixture.h"
@@ -55,7 +56,7 @@ private slots:
     void coordinateEntry();
     void coordinateTolerance_data();
     void coordinateTolerance();
-    void negativeDiameterStoredPositive();
+    void negativeDiameterRefused();
     void nameWritesUnderscoresInUtf8();
     void unchangedNameIsNotRewritten();
     void lineColourDefaultsToBlack();
@@ -91,10 +92,16 @@ void TestPropertyWidgets::coordinateEntry_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QVector<double>>("values");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("exponent") << "XEdit" << "1e3" << "1e3" << QVector<double>{1000, 2.5, -3} << true;
-    QTest::newRow("decimal point") << "YEdit" << "0.125" << "0.125" << QVector<double>{1, 0.125, -3} << true;
-    QTest::newRow("decimal comma") << "ZEdit" << "1,5" << "-3" << QVector<double>{1, 2.5, -3} << false;
-    QTest::newRow("letters") << "XEdit" << "abc" << "1" << QVector<double>{1, 2.5, -3} << false;
+    QTest::addColumn<QString>("refusal"); // the message's start, empty when the text is taken
+    // A number as a person writes it is taken; anything else is refused with the field's
+    // name and the old value is shown again.
+    QTest::newRow("decimal point") << "YEdit" << "0.125" << "0.125" << QVector<double>{1, 0.125, -3} << true << "";
+    QTest::newRow("decimal comma") << "ZEdit" << "1,5" << "1,5" << QVector<double>{1, 2.5, 1.5} << true << "";
+    QTest::newRow("thousands") << "XEdit" << "-1 234,5" << "-1 234,5" << QVector<double>{-1234.5, 2.5, -3} << true << "";
+    QTest::newRow("exponent") << "XEdit" << "1e3" << "1" << QVector<double>{1, 2.5, -3} << false
+                              << "«Точка X»: «1e3» не число";
+    QTest::newRow("letters") << "XEdit" << "abc" << "1" << QVector<double>{1, 2.5, -3} << false
+                             << "«Точка X»: «abc» не число";
 }
 
 void TestPropertyWidgets::coordinateEntry()
@@ -104,12 +111,19 @@ void TestPropertyWidgets::coordinateEntry()
     QFETCH(QString, shown);
     QFETCH(QVector<double>, values);
     QFETCH(bool, changed);
+    QFETCH(QString, refusal);
     XYZWidget widget(1.0, 2.5, -3.0, QStringLiteral("Точка"));
     QCOMPARE(widget.findChild<QGroupBox *>(QStringLiteral("XYZGroup"))->title(), QStringLiteral("Точка"));
-    QCOMPARE(widget.findChild<QLineEdit *>(QStringLiteral("YEdit"))->text(), QStringLiteral("2.5"));
+    QCOMPARE(widget.findChild<QLineEdit *>(QStringLiteral("YEdit"))->text(), QStringLiteral("2,5"));
     auto *edit = widget.findChild<QLineEdit *>(field);
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
     retype(edit, typed);
     QCOMPARE(edit->text(), shown);
+    if (!refusal.isEmpty()) {
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().startsWith(refusal), qPrintable(answers.texts().first()));
+    }
     double x, y, z;
     widget.values(x, y, z);
     QCOMPARE(QVector<double>({x, y, z}), values);
@@ -136,18 +150,27 @@ void TestPropertyWidgets::coordinateTolerance()
     QCOMPARE(diameter.isChanged(), changed);
 }
 
-void TestPropertyWidgets::negativeDiameterStoredPositive()
+// A negative diameter is refused with a word, never taken as its size; a decimal comma is
+// read as written.
+void TestPropertyWidgets::negativeDiameterRefused()
 {
-    DiamWidget widget(12.5, QStringLiteral("Диаметр"));
+    DiamWidget widget(12.5, QStringLiteral("Диаметр:"));
     auto *edit = widget.findChild<QLineEdit *>(QStringLiteral("DiamEdit"));
-    QCOMPARE(edit->text(), QStringLiteral("12.5"));
-    retype(edit, QStringLiteral("-20"));
-    QCOMPARE(widget.value(), 20.0);
-    QCOMPARE(edit->text(), QStringLiteral("-20"));
-    QVERIFY(widget.isChanged());
+    QCOMPARE(edit->text(), QStringLiteral("12,5"));
+    {
+        brvtest::DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        retype(edit, QStringLiteral("-20"));
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Диаметр»: «-20» вне допустимых пределов.")),
+                 qPrintable(answers.texts().first()));
+    }
+    QCOMPARE(widget.value(), 12.5);
+    QCOMPARE(edit->text(), QStringLiteral("12,5"));
+    QVERIFY(!widget.isChanged());
     retype(edit, QStringLiteral("1,5"));
-    QCOMPARE(widget.value(), 20.0);
-    QCOMPARE(edit->text(), QStringLiteral("20"));
+    QCOMPARE(widget.value(), 1.5);
+    QVERIFY(widget.isChanged());
 }
 
 void TestPropertyWidgets::nameWritesUnderscoresInUtf8()

@@ -230,31 +230,35 @@ void TestShapeEditDialogs::typedNumbers_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QVector<double>>("extent");
-    // The second corner's X of a box 10 x 20 x 30.
-    QTest::newRow("box exponent") << "бокс 0 0 0 10 20 30" << 3 << "1e3" << "1e3"
-                                  << QVector<double>{0, 0, 0, 1000, 20, 30};
-    QTest::newRow("box decimal comma") << "бокс 0 0 0 10 20 30" << 3 << "1,5" << "10"
-                                       << QVector<double>{0, 0, 0, 10, 20, 30};
+    QTest::addColumn<bool>("refused"); // said in a message, the field showing the last good value
+    // The second corner's X of a box 10 x 20 x 30: a number as a person writes it.
+    QTest::newRow("box decimal comma") << "бокс 0 0 0 10 20 30" << 3 << "1,5" << "1,5"
+                                       << QVector<double>{0, 0, 0, 1.5, 20, 30} << false;
+    QTest::newRow("box thousands") << "бокс 0 0 0 10 20 30" << 3 << "1 000" << "1 000"
+                                   << QVector<double>{0, 0, 0, 1000, 20, 30} << false;
     QTest::newRow("box negative") << "бокс 0 0 0 10 20 30" << 2 << "-20" << "-20"
-                                  << QVector<double>{0, 0, -20, 10, 20, 30};
+                                  << QVector<double>{0, 0, -20, 10, 20, 30} << false;
+    QTest::newRow("box exponent") << "бокс 0 0 0 10 20 30" << 3 << "1e3" << "10"
+                                  << QVector<double>{0, 0, 0, 10, 20, 30} << true;
     // The diameter of a cylinder of radius 5 along Z.
-    QTest::newRow("diameter exponent") << "цилиндр 0 0 0 0 0 10 10" << 6 << "1e1" << "1e1"
-                                       << QVector<double>{-5, -5, 0, 5, 5, 10};
-    QTest::newRow("diameter decimal comma") << "цилиндр 0 0 0 0 0 10 10" << 6 << "1,5" << "10"
-                                            << QVector<double>{-5, -5, 0, 5, 5, 10};
-    QTest::newRow("diameter negative") << "цилиндр 0 0 0 0 0 10 10" << 6 << "-20" << "-20"
-                                       << QVector<double>{-10, -10, 0, 10, 10, 10};
+    QTest::newRow("diameter decimal comma") << "цилиндр 0 0 0 0 0 10 10" << 6 << "1,5" << "1,5"
+                                            << QVector<double>{-0.75, -0.75, 0, 0.75, 0.75, 10} << false;
+    QTest::newRow("diameter exponent") << "цилиндр 0 0 0 0 0 10 10" << 6 << "1e1" << "10"
+                                       << QVector<double>{-5, -5, 0, 5, 5, 10} << true;
+    // A negative diameter is refused, never taken as its size.
+    QTest::newRow("diameter negative") << "цилиндр 0 0 0 0 0 10 10" << 6 << "-20" << "10"
+                                       << QVector<double>{-5, -5, 0, 5, 5, 10} << true;
     // Words that read as infinite or undefined numbers are refused as any other text: the
     // field shows the last good value, nothing reaches the mesher or the document.
     QTest::newRow("box corner inf") << "бокс 0 0 0 10 20 30" << 3 << "inf" << "10"
-                                    << QVector<double>{0, 0, 0, 10, 20, 30};
+                                    << QVector<double>{0, 0, 0, 10, 20, 30} << true;
     QTest::newRow("diameter -inf") << "цилиндр 0 0 0 0 0 10 10" << 6 << "-inf" << "10"
-                                   << QVector<double>{-5, -5, 0, 5, 5, 10};
+                                   << QVector<double>{-5, -5, 0, 5, 5, 10} << true;
     QTest::newRow("sphere diameter inf") << "сфера 5 6 7 30" << 3 << "inf" << "30"
-                                         << QVector<double>{-10, -9, -8, 20, 21, 22};
+                                         << QVector<double>{-10, -9, -8, 20, 21, 22} << true;
     QTest::newRow("sphere centre nan") << "сфера 5 6 7 30" << 0 << "nan" << "5"
-                                       << QVector<double>{-10, -9, -8, 20, 21, 22};
-    QTest::newRow("point X inf") << "точка 1 2 3" << 0 << "INF" << "1" << QVector<double>{1, 2, 3, 1, 2, 3};
+                                       << QVector<double>{-10, -9, -8, 20, 21, 22} << true;
+    QTest::newRow("point X inf") << "точка 1 2 3" << 0 << "INF" << "1" << QVector<double>{1, 2, 3, 1, 2, 3} << true;
 }
 
 void TestShapeEditDialogs::typedNumbers()
@@ -264,11 +268,22 @@ void TestShapeEditDialogs::typedNumbers()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QVector<double>, extent);
+    QFETCH(bool, refused);
     run(command);
     const TDF_Label object = last();
     QPointer<QScrollArea> dialog = open(object);
-    retype(numberField(dialog, field), typed);
-    QCOMPARE(numberField(dialog, field)->text(), shown);
+    {
+        DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        retype(numberField(dialog, field), typed);
+        QCOMPARE(numberField(dialog, field)->text(), shown);
+        if (refused) {
+            QTRY_COMPARE(answers.count(), 1);
+            QVERIFY2(answers.texts().first().contains(QStringLiteral("«%1» не число").arg(typed))
+                         || answers.texts().first().contains(QStringLiteral("вне допустимых пределов")),
+                     qPrintable(answers.texts().first()));
+        }
+    }
     pressOk(dialog);
     QTRY_VERIFY(!dialog);
     QVERIFY2(near(boxOf(object), extent), qPrintable(QString::number(boxOf(object)[3])));

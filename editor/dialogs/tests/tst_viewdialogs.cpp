@@ -124,9 +124,9 @@ void TestViewDialogs::rotateDialogAxes()
     QPointer<RotateDialog> dialog = new RotateDialog(&axis);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Ось поворота"));
     // Opens on the axis through the centre along Y.
-    QCOMPARE(editTexts(dialog), (QStringList{"10.00", "20.00", "30.00", "10.00", "21.00", "30.00"}));
+    QCOMPARE(editTexts(dialog), (QStringList{"10,00", "20,00", "30,00", "10,00", "21,00", "30,00"}));
     buttonNamed(dialog, QStringLiteral("Плоскость XY"))->click();
-    QCOMPARE(editTexts(dialog), (QStringList{"10.00", "20.00", "30.00", "10.00", "20.00", "31.00"}));
+    QCOMPARE(editTexts(dialog), (QStringList{"10,00", "20,00", "30,00", "10,00", "20,00", "31,00"}));
     buttonNamed(dialog, QStringLiteral("Вокруг OX"))->click();
     QCOMPARE(editTexts(dialog), (QStringList{"0", "0", "0", "1", "0", "0"}));
     buttonNamed(dialog, QStringLiteral("Вращать"))->click();
@@ -136,7 +136,7 @@ void TestViewDialogs::rotateDialogAxes()
     // The shown text is rounded; the axis handed back is exact.
     QVector<double> exact{1.2345, 0, 0};
     dialog = new RotateDialog(&exact);
-    QCOMPARE(editTexts(dialog).first(), QStringLiteral("1.23"));
+    QCOMPARE(editTexts(dialog).first(), QStringLiteral("1,23"));
     buttonNamed(dialog, QStringLiteral("Вращать"))->click();
     QCOMPARE(exact.mid(0, 6), (QVector<double>{1.2345, 0, 0, 1.2345, 1, 0}));
 
@@ -156,14 +156,18 @@ void TestViewDialogs::rotateDialogRefusesBadEntries()
     const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
     DialogAnswerer answerer;
     answerer.button(QMessageBox::Ok).button(QMessageBox::Ok).button(QMessageBox::Ok);
-    retype(edits[0], QStringLiteral("1,5"));
-    QTRY_COMPARE(answerer.count(), 1);
-    QCOMPARE(answerer.seen()[0].title, QStringLiteral("Ошибка"));
-    QCOMPARE(answerer.seen()[0].text, QStringLiteral("Необходимо ввести число."));
-    QCOMPARE(edits[0]->text(), QStringLiteral("10.00"));
+    // A decimal comma is read as written, as the command bar reads it.
+    retype(edits[0], QStringLiteral("12,5"));
+    QCOMPARE(edits[0]->property("DefValue").toDouble(), 12.5);
     retype(edits[0], QStringLiteral("abc"));
-    QTRY_COMPARE(answerer.count(), 2);
-    QCOMPARE(edits[0]->text(), QStringLiteral("10.00"));
+    QTRY_COMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("Неверное число"));
+    QVERIFY2(answerer.seen()[0].text.startsWith(QStringLiteral("«Начало оси X1»: «abc» не число")),
+             qPrintable(answerer.seen()[0].text));
+    QVERIFY2(answerer.seen()[0].text.endsWith(QStringLiteral("Оставлено прежнее значение: 12,50.")),
+             qPrintable(answerer.seen()[0].text));
+    QCOMPARE(edits[0]->text(), QStringLiteral("12,50"));
+    QCOMPARE(edits[0]->property("DefValue").toDouble(), 12.5);
     retype(edits[0], QStringLiteral("1.5"));
     QCOMPARE(edits[0]->property("DefValue").toDouble(), 1.5);
 
@@ -171,8 +175,8 @@ void TestViewDialogs::rotateDialogRefusesBadEntries()
     retype(edits[3], QStringLiteral("1.5"));
     retype(edits[4], QStringLiteral("20"));
     buttonNamed(dialog, QStringLiteral("Вращать"))->click();
-    QTRY_COMPARE(answerer.count(), 3);
-    QCOMPARE(answerer.seen()[2].text,
+    QTRY_COMPARE(answerer.count(), 2);
+    QCOMPARE(answerer.seen()[1].text,
              QStringLiteral("Вектор для поворота не может быть нулевой длины.\nИсправьте значения координат."));
     QVERIFY(dialog->isVisible());
     QCOMPARE(axis.size(), 3);

@@ -25,6 +25,7 @@
 #include "editor/modeling/modelingregistry.h"
 #include "editor/script/macroengine.h"
 #include "editor/script/scriptsupport.h"
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/editorfixture.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
@@ -425,32 +426,37 @@ void TestPrototypes::dialogRejectsBadEntries()
     QLineEdit *width = realEdit(dialog, 101);
     QVERIFY(width);
     QCOMPARE(width->text(), QStringLiteral("600"));
-    struct Entry { const char *text; const char *message; };
-    const Entry entries[] = {
-        {"2,5", "Введено некорректное значение параметра [Ширина].\nДопускаются только числа."},
-        {"inf", "Введено некорректное значение параметра [Ширина].\nДопускаются только числа."},
-        {"nan", "Введено некорректное значение параметра [Ширина].\nДопускаются только числа."},
-        {"200", "Введено некорректное значение параметра [Ширина].\n[Ширина] не может быть меньше [300].\n"
-                "Для изменения нижнего предела используйте\nБазу прототипов."},
-        {"1300", "Введено некорректное значение параметра [Ширина].\n[Ширина] не может быть больше [1200].\n"
-                 "Для изменения верхнего предела используйте\nБазу прототипов."}};
-    for (const Entry &entry : entries) {
+    const QString notNumber = QStringLiteral("не число (пишите цифры, дробную часть через запятую, тысячи можно "
+                                             "отделять пробелом: 1 234,5). Допустимо число от 300 до 1\u00A0200.\n"
+                                             "Оставлено прежнее значение: 600.");
+    const QString outside = QStringLiteral("вне допустимых пределов. Допустимо число от 300 до 1\u00A0200.\n"
+                                           "Оставлено прежнее значение: 600.\nДля изменения пределов используйте Базу прототипов.");
+    const struct { const char *text; QString message; } entries[] = {
+        {"1e3", QStringLiteral("«Ширина»: «1e3» ") + notNumber},
+        {"0x10", QStringLiteral("«Ширина»: «0x10» ") + notNumber},
+        {"inf", QStringLiteral("«Ширина»: «inf» ") + notNumber},
+        {"nan", QStringLiteral("«Ширина»: «nan» ") + notNumber},
+        {"2,5", QStringLiteral("«Ширина»: «2,5» ") + outside},
+        {"200", QStringLiteral("«Ширина»: «200» ") + outside},
+        {"1 300", QStringLiteral("«Ширина»: «1 300» ") + outside}};
+    for (const auto &entry : entries) {
         ModalSteps steps;
         steps.press(QStringLiteral("Исправить"));
         width->setText(QString::fromUtf8(entry.text));
         emit width->editingFinished();
         QCOMPARE(steps.pending(), 0);
         QCOMPARE(steps.titles.value(0), QStringLiteral("Данные пользователя"));
-        QCOMPARE(steps.texts.value(0), QString::fromUtf8(entry.message));
+        QCOMPARE(steps.texts.value(0), entry.message);
         QCOMPARE(width->text(), QStringLiteral("600"));
         QVERIFY(!dialog->currentValues().contains(101));
     }
-    // The limits themselves are accepted.
-    for (const char *limit : {"300", "1200"}) {
-        width->setText(QLatin1String(limit));
+    // The limits themselves are accepted, and a number as a person writes it.
+    for (const auto &taken : QList<QPair<QString, double>>{{"300", 300}, {"1 200", 1200}, {"650,5", 650.5}, {"700.25", 700.25}}) {
+        width->setText(taken.first);
         emit width->editingFinished();
-        QCOMPARE(dialog->currentValues().value(101).toDouble(), QString::fromLatin1(limit).toDouble());
+        QCOMPARE(dialog->currentValues().value(101).toDouble(), taken.second);
     }
+    QCOMPARE(width->text(), QStringLiteral("700,25"));
 }
 
 void TestPrototypes::dialogRebuildsInOneUndoStep()
@@ -825,10 +831,19 @@ void TestPrototypes::integerEntryWithComma()
             shelves = spin;
     QVERIFY(shelves);
     QCOMPARE(shelves->value(), 7);
-    for (const char *typed : {"2,5", "2.5", "2 5"}) {
+    // A fraction, an exponent or digits apart are refused with a word (no key is dropped
+    // while typing), and the field keeps its value.
+    for (const char *typed : {"2,5", "2.5", "2 5", "1e1"}) {
+        brvtest::DialogAnswerer answers;
+        answers.button(QMessageBox::Ok);
         shelves->selectAll();
         QTest::keyClicks(shelves, QLatin1String(typed));
+        QCOMPARE(shelves->text(), QLatin1String(typed));
         QTest::keyClick(shelves, Qt::Key_Return);
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().contains(QStringLiteral("»: «%1» не ").arg(QLatin1String(typed))),
+                 qPrintable(answers.texts().first()));
+        QVERIFY2(answers.texts().first().endsWith(QStringLiteral("Оставлено прежнее значение: 7.")), qPrintable(answers.texts().first()));
         QCOMPARE(shelves->value(), 7);
         QCOMPARE(shelves->text(), QStringLiteral("7"));
     }

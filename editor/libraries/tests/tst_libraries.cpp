@@ -145,6 +145,7 @@ private slots:
     void groupParamsTypedThenClearedLeavesTable();
     void groupParamsKeepAnotherProgramsEdits_data();
     void groupParamsKeepAnotherProgramsEdits();
+    void groupParamsNewRowsOfTwoEditorsAreKept();
 
     void libraryThroughCommandRebuildsCache();
     void libraryStoresScaleAndRelativeTexture();
@@ -243,21 +244,27 @@ void TestLibraries::delegateWritesNumbers_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("stored"); // "9", the old value, when the text is refused
     const int real = EditorTableDelegate::EditorReal, integer = EditorTableDelegate::EditorInteger,
               fraction = EditorTableDelegate::EditorFraction;
-    QTest::newRow("real negative") << real << "-2.5" << "2.5";
-    QTest::newRow("real text") << real << "abc" << "0";
-    QTest::newRow("real infinite") << real << "inf" << "0";
-    QTest::newRow("real undefined") << real << "nan" << "0";
+    // A number as a person writes it is stored with a point; a sign, a fraction past 1 or a
+    // text is refused with a word, never turned into another number.
+    QTest::newRow("real comma") << real << "2,5" << "2.5";
+    QTest::newRow("real thousands") << real << "1 234,5" << "1234.5";
+    QTest::newRow("real many digits") << real << "0.1234567" << "0.1234567";
     QTest::newRow("real empty") << real << "" << "";
-    QTest::newRow("real six digits") << real << "0.1234567" << "0.123457";
-    QTest::newRow("integer negative") << integer << "-7" << "7";
-    QTest::newRow("integer with point") << integer << "3.9" << "0";
-    QTest::newRow("fraction above one") << fraction << "1.5" << "1";
-    QTest::newRow("fraction negative") << fraction << "-0.25" << "0.25";
-    QTest::newRow("fraction comma") << fraction << "0,5" << "0";
-    QTest::newRow("fraction infinite") << fraction << "-inf" << "0";
+    QTest::newRow("real negative") << real << "-2.5" << "9";
+    QTest::newRow("real text") << real << "abc" << "9";
+    QTest::newRow("real exponent") << real << "1e3" << "9";
+    QTest::newRow("real infinite") << real << "inf" << "9";
+    QTest::newRow("real undefined") << real << "nan" << "9";
+    QTest::newRow("integer thousands") << integer << "1 000" << "1000";
+    QTest::newRow("integer negative") << integer << "-7" << "9";
+    QTest::newRow("integer with point") << integer << "3.9" << "9";
+    QTest::newRow("fraction comma") << fraction << "0,5" << "0.5";
+    QTest::newRow("fraction above one") << fraction << "1.5" << "9";
+    QTest::newRow("fraction negative") << fraction << "-0.25" << "9";
+    QTest::newRow("fraction infinite") << fraction << "-inf" << "9";
     QTest::newRow("fraction empty") << fraction << "" << "";
 }
 
@@ -267,6 +274,7 @@ void TestLibraries::delegateWritesNumbers()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QStandardItemModel model(1, 2);
+    model.setHorizontalHeaderLabels({QString(), QStringLiteral("Масштаб")});
     model.setData(model.index(0, 1), QStringLiteral("9"));
     EditorTableDelegate delegate;
     delegate.columnKinds.insert(1, EditorTableDelegate::EditorCell(kind));
@@ -276,8 +284,17 @@ void TestLibraries::delegateWritesNumbers()
     auto *edit = qobject_cast<QLineEdit *>(editor);
     QVERIFY(edit);
     edit->setText(typed);
+    brvtest::DialogAnswerer answers;
+    answers.button(QMessageBox::Ok);
     delegate.setModelData(editor, &model, model.index(0, 1));
     QCOMPARE(model.index(0, 1).data(Qt::EditRole).toString(), stored);
+    if (stored == QLatin1String("9")) {
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Масштаб»: «%1»").arg(typed)),
+                 qPrintable(answers.texts().first()));
+        QVERIFY2(answers.texts().first().endsWith(QStringLiteral("Оставлено прежнее значение: 9.")),
+                 qPrintable(answers.texts().first()));
+    }
 }
 
 void TestLibraries::groupParamsThroughCommand()
@@ -386,6 +403,24 @@ void TestLibraries::groupParamsKeepAnotherProgramsEdits()
                  qPrintable(answers.texts().value(0)));
     }
     QCOMPARE(rows(QStringLiteral("SELECT ParName, ParPromt FROM GroupParam")), QStringList{stored});
+}
+
+// Another editor of the installation adds a row under the key this one took for its own new
+// row: the save stores this one's under the next free key, and both stay.
+void TestLibraries::groupParamsNewRowsOfTwoEditorsAreKept()
+{
+    FGroupParams dialog;
+    dialog.show();
+    auto *view = dialog.findChild<QTableView *>(QStringLiteral("tableView"));
+    typeIntoCell(view, 0, 1, QStringLiteral("Высота"));
+    const QString taken = text(view, 0, 0);
+    exec(QStringLiteral("INSERT INTO GroupParam (id, ParName, ParPromt) VALUES (%1, 'Глубина', 'их')").arg(taken));
+    brvtest::DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Ok}); // a box nobody expects is answered, and seen below
+    dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(rows(QStringLiteral("SELECT id, ParName FROM GroupParam ORDER BY id")),
+             (QStringList{taken + QStringLiteral("|Глубина"), QString::number(taken.toInt() + 1) + QStringLiteral("|Высота")}));
 }
 
 void TestLibraries::groupParamsTypedThenClearedLeavesTable()
@@ -610,8 +645,18 @@ void TestLibraries::categoriesRenamedAndAdded()
     onCategoryEditor([](QDialog *categories, QTableView *view) {
         QCOMPARE(text(view, 0, 2), QStringLiteral("Дерево"));
         typeIntoCell(view, 0, 2, QStringLiteral("Древесина 'светлая'"));
-        // The trailing row becomes a new category; a sign typed before its number is dropped.
-        typeIntoCell(view, 2, 1, QStringLiteral("-3"));
+        // The trailing row becomes a new category; a number with a sign is refused with a word,
+        // never stored without it.
+        {
+            brvtest::DialogAnswerer answers;
+            answers.button(QMessageBox::Ok);
+            typeIntoCell(view, 2, 1, QStringLiteral("-3"));
+            QTRY_COMPARE(answers.count(), 1);
+            QVERIFY2(answers.texts().first().contains(QStringLiteral("«-3» вне допустимых пределов")),
+                     qPrintable(answers.texts().first()));
+        }
+        QCOMPARE(text(view, 2, 1), QString());
+        typeIntoCell(view, 2, 1, QStringLiteral("3"));
         typeIntoCell(view, 2, 2, QStringLiteral("Металл"));
         categories->findChild<QPushButton *>(QStringLiteral("Close"))->click();
     }, &shown);
@@ -833,32 +878,40 @@ void TestLibraries::baseCoefficientsAndSliders()
     QVERIFY(dialog.findChild<QGroupBox *>(QStringLiteral("difBox"))->isChecked());
     QVERIFY(!dialog.findChild<QGroupBox *>(QStringLiteral("ambBox"))->isChecked());
     QVERIFY(!dialog.findChild<QLineEdit *>(QStringLiteral("ambCoef"))->isEnabled());
-    QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("ambCoef"))->text(), QStringLiteral("0.5"));
-    QCOMPARE(edit->text(), QStringLiteral("0.25"));
+    QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("ambCoef"))->text(), QStringLiteral("0,5"));
+    QCOMPARE(edit->text(), QStringLiteral("0,25"));
     QCOMPARE(slider->value(), 25);
-    // Invalid keystrokes are undone.
+    // No key is dropped while typing: a text that is no coefficient of 0 to 1 is refused
+    // when the edit ends, and the field shows its value again.
     edit->setFocus();
     edit->end(false);
     QTest::keyClicks(edit, QStringLiteral("x"));
-    QCOMPARE(edit->text(), QStringLiteral("0.25"));
-    // A valid keystroke that leaves the slider where it was keeps the typed text.
-    QTest::keyClicks(edit, QStringLiteral("5"));
-    QCOMPARE(edit->text(), QStringLiteral("0.255"));
+    QCOMPARE(edit->text(), QStringLiteral("0,25x"));
     QCOMPARE(slider->value(), 25);
+    {
+        brvtest::DialogAnswerer answers;
+        answers.button(QMessageBox::Ok).button(QMessageBox::Ok);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().contains(QStringLiteral("«0,25x» не число")), qPrintable(answers.texts().first()));
+        QCOMPARE(edit->text(), QStringLiteral("0,25"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("1.5"));
+        QCOMPARE(edit->text(), QStringLiteral("1.5"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(answers.count(), 2);
+        QVERIFY2(answers.texts().last().contains(QStringLiteral("«1.5» вне допустимых пределов. Допустимо число от 0 до 1.")),
+                 qPrintable(answers.texts().last()));
+        QCOMPARE(edit->text(), QStringLiteral("0,25"));
+        QCOMPARE(slider->value(), 25);
+    }
+    // A decimal comma moves the slider as it is typed.
     edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("1.5"));
-    QCOMPARE(edit->text(), QStringLiteral("1"));
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("0.29"));
+    QTest::keyClicks(edit, QStringLiteral("0,29"));
     QCOMPARE(slider->value(), 29);
-    QCOMPARE(edit->text(), QStringLiteral("0.29"));
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QCOMPARE(edit->text(), QStringLiteral("0"));
+    QCOMPARE(edit->text(), QStringLiteral("0,29"));
     slider->setValue(37);
-    QCOMPARE(edit->text(), QStringLiteral("0.37"));
+    QCOMPARE(edit->text(), QStringLiteral("0,37"));
     // Moving to another row stores the panel into the row left; the modes cell of a user
     // row takes the modes dialog's answer.
     user->setCurrentIndex(user->model()->index(1, 23));

@@ -377,9 +377,13 @@ void TestMacroEngine::emptyQueueAsksUntilAnswered()
     answers.input("12");
     QVERIFY(f.run("var v = GetPar(); history(typeof v + ' ' + v);"));
     QVERIFY(f.frame.history.contains("number 12"));
+    // A number as a person writes it is a number; a text that only looks like one stays a text.
     answers.input("1,5");
     QVERIFY(f.run("var v = GetPar(); history(typeof v + ' ' + v);"));
-    QVERIFY(f.frame.history.contains("string 1,5"));
+    QVERIFY(f.frame.history.contains("number 1.5"));
+    answers.input("1e3");
+    QVERIFY(f.run("var v = GetPar(); history(typeof v + ' ' + v);"));
+    QVERIFY(f.frame.history.contains("string 1e3"));
 }
 
 void TestMacroEngine::batchRunFailsInsteadOfAsking_data()

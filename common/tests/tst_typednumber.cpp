@@ -1,0 +1,194 @@
+// The one reader of typed numbers: what a text is read as, against which range, what a
+// refusal says, how a number is shown and stored, and the decimal commas of formulas.
+#include "common/typednumber.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+using brv::NumberRange;
+using brv::TypedOutcome;
+
+Q_DECLARE_METATYPE(TypedOutcome)
+Q_DECLARE_METATYPE(NumberRange)
+
+class TestTypedNumber : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsAsWritten_data();
+    void readsAsWritten();
+    void refusalsNameFieldAndRange();
+    void shownAndStored_data();
+    void shownAndStored();
+    void formulas_data();
+    void formulas();
+    void storedBounds();
+};
+
+void TestTypedNumber::readsAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<NumberRange>("range");
+    QTest::addColumn<TypedOutcome>("outcome");
+    QTest::addColumn<double>("value");
+
+    const NumberRange money = NumberRange::real(0, brv::kMostTypedValue, 2);
+    const NumberRange percent = NumberRange::whole(0, 100);
+    const NumberRange signedReal = NumberRange::real(-1000, 1000, 6);
+    const NumberRange cell = NumberRange::real(0, 1000, 6).orEmpty();
+    const QString nbsp(QChar(0xA0)), narrow(QChar(0x202F));
+
+    QTest::newRow("space and comma") << "1 234,50" << money << TypedOutcome::Read << 1234.5;
+    QTest::newRow("no-break space") << QString("1" + nbsp + "234,50") << money << TypedOutcome::Read << 1234.5;
+    QTest::newRow("narrow no-break space") << QString("5" + narrow + "000,50") << money << TypedOutcome::Read << 5000.5;
+    QTest::newRow("millions") << "12 345 678,9" << money << TypedOutcome::Read << 12345678.9;
+    QTest::newRow("comma") << "1234,5" << money << TypedOutcome::Read << 1234.5;
+    QTest::newRow("point") << "1234.5" << money << TypedOutcome::Read << 1234.5;
+    QTest::newRow("blanks around") << "  4 500,00 " << money << TypedOutcome::Read << 4500.0;
+    QTest::newRow("trailing separator") << "12." << money << TypedOutcome::Read << 12.0;
+    QTest::newRow("trailing comma") << "12," << percent << TypedOutcome::Read << 12.0;
+    QTest::newRow("leading separator") << ",5" << money << TypedOutcome::Read << 0.5;
+    QTest::newRow("minus zero") << "-0" << percent << TypedOutcome::Read << 0.0;
+    QTest::newRow("minus") << "-12,5" << signedReal << TypedOutcome::Read << -12.5;
+    QTest::newRow("minus sign") << QString(QChar(0x2212)) + "3" << signedReal << TypedOutcome::Read << -3.0;
+    QTest::newRow("plus") << "+7" << percent << TypedOutcome::Read << 7.0;
+    QTest::newRow("trailing zeros past the decimals") << "2,500" << money << TypedOutcome::Read << 2.5;
+    QTest::newRow("whole with zero fraction") << "100,0" << percent << TypedOutcome::Read << 100.0;
+
+    QTest::newRow("exponent") << "1e3" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("hexadecimal") << "0x10" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("empty") << "" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("blank") << "  " << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("empty cell") << "" << cell << TypedOutcome::Empty << 0.0;
+    QTest::newRow("word") << "abc" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("inf") << "inf" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("nan") << "nan" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("both separators") << "1,234.50" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("two commas") << "1,2,3" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("group of two") << "12 34" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("first group of four") << "1234 567" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("two blanks") << "1  234" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("blank in the fraction") << "1,2 3" << money << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("sign alone") << "-" << signedReal << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("separator alone") << "," << money << TypedOutcome::NotNumber << 0.0;
+
+    QTest::newRow("past the bound") << "1000000000000000" << money << TypedOutcome::OutOfRange << 1e15;
+    QTest::newRow("percent past 100") << "150" << percent << TypedOutcome::OutOfRange << 150.0;
+    QTest::newRow("negative price") << "-3" << money << TypedOutcome::OutOfRange << -3.0;
+    QTest::newRow("digits past a double") << QString(400, QLatin1Char('9')) << money << TypedOutcome::OutOfRange << 0.0;
+    QTest::newRow("fraction of a whole") << "3500,5" << NumberRange::whole(0, 100000) << TypedOutcome::NotWhole << 3500.5;
+    QTest::newRow("three decimals of money") << "1,234" << money << TypedOutcome::TooManyDecimals << 1.234;
+}
+
+void TestTypedNumber::readsAsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(NumberRange, range);
+    QFETCH(TypedOutcome, outcome);
+    QFETCH(double, value);
+    const brv::TypedNumber read = brv::readTypedNumber(text, range);
+    QCOMPARE(read.outcome, outcome);
+    if (outcome == TypedOutcome::Read) {
+        QCOMPARE(read.value, value);
+        QVERIFY(!(read.value == 0 && std::signbit(read.value))); // -0 is read as 0
+    }
+}
+
+void TestTypedNumber::refusalsNameFieldAndRange()
+{
+    const NumberRange percent = NumberRange::real(0, 100, 1);
+    QCOMPARE(brv::typedNumberRefusal(QStringLiteral("Скидка, %"), QStringLiteral("150"), percent, TypedOutcome::OutOfRange),
+             QStringLiteral("«Скидка, %»: «150» вне допустимых пределов. Допустимо число от 0 до 100."));
+    const QString kept = QStringLiteral("15,0");
+    QCOMPARE(brv::typedNumberRefusal(QStringLiteral("Скидка, %"), QStringLiteral("abc"), percent, TypedOutcome::NotNumber, &kept),
+             QStringLiteral("«Скидка, %»: «abc» не число (пишите цифры, дробную часть через запятую, тысячи можно "
+                            "отделять пробелом: 1 234,5). Допустимо число от 0 до 100.\nОставлено прежнее значение: 15,0."));
+    const QString nbsp(QChar(0xA0));
+    QCOMPARE(brv::typedNumberRefusal(QStringLiteral("Ширина, мм"), QStringLiteral("3500,5"), NumberRange::whole(0, 100000),
+                                     TypedOutcome::NotWhole),
+             QString("«Ширина, мм»: «3500,5» не целое число. Допустимо целое число от 0 до 100" + nbsp + "000."));
+    QCOMPARE(brv::typedNumberRefusal(QStringLiteral("Цена (у.е.)"), QStringLiteral("1,234"),
+                                     NumberRange::real(0, brv::kMostTypedValue, 2), TypedOutcome::TooManyDecimals),
+             QString("«Цена (у.е.)»: в «1,234» больше 2 знаков после запятой. Допустимо число от 0 до 999" + nbsp + "999"
+                     + nbsp + "999,99."));
+    const QString empty = QStringLiteral("");
+    QCOMPARE(brv::typedNumberRefusal(QStringLiteral("Колич."), QString(), NumberRange::real(-5, 5, 6), TypedOutcome::NotNumber,
+                                     &empty),
+             QStringLiteral("«Колич.»: значение не введено. Допустимо число от -5 до 5.\nОставлено прежнее значение: пусто."));
+    QVERIFY(brv::typedNumberRefusal(QStringLiteral("x"), QStringLiteral("1"), percent, TypedOutcome::Read).isEmpty());
+}
+
+void TestTypedNumber::shownAndStored_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("money") << 1234.5 << 2 << "1234,50" << "1234.5";
+    QTest::newRow("whole") << 5000.0 << -1 << "5000" << "5000";
+    QTest::newRow("seven digits, not 1.23457e+06") << 1234567.0 << -1 << "1234567" << "1234567";
+    QTest::newRow("fraction") << 0.1 << -1 << "0,1" << "0.1";
+    QTest::newRow("small") << 0.00001 << -1 << "0,00001" << "0.00001";
+    QTest::newRow("minus zero") << -0.0 << 2 << "0,00" << "0";
+    QTest::newRow("tiny negative rounded to zero") << -0.001 << 2 << "0,00" << "-0.001";
+    QTest::newRow("negative") << -12.5 << 1 << "-12,5" << "-12.5";
+}
+
+void TestTypedNumber::shownAndStored()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    QCOMPARE(brv::typedNumberText(value, decimals), shown);
+    QCOMPARE(brv::storedNumberText(value), stored);
+    // What is shown is read back as the number (to its decimals).
+    double back = 0;
+    QVERIFY(brv::parseTypedNumber(shown, &back));
+    QCOMPARE(brv::typedNumberText(back, decimals), shown);
+}
+
+void TestTypedNumber::formulas_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("script");
+    QTest::newRow("decimal comma") << "A*0,1" << "A*0.1";
+    QTest::newRow("a number alone") << "262,5" << "262.5";
+    QTest::newRow("points stay") << "E*0.25/100" << "E*0.25/100";
+    QTest::newRow("several numbers") << "(A+B)*1,5 + 2,25" << "(A+B)*1.5 + 2.25";
+    QTest::newRow("arguments with a blank") << "Math.max(A, 2)" << "Math.max(A, 2)";
+    QTest::newRow("arguments next to a name") << "Math.max(A,2)" << "Math.max(A,2)";
+    QTest::newRow("digits of a name") << "Math.min(A1,2)" << "Math.min(A1,2)";
+    QTest::newRow("a run of commas") << "[1,2,3]" << "[1,2,3]";
+    QTest::newRow("after a point") << "f(1.5,2)" << "f(1.5,2)";
+    QTest::newRow("a quoted text") << "'1,5' + 1,5" << "'1,5' + 1.5";
+    QTest::newRow("a condition") << "W > 600 ? W/2-1,5 : W-4" << "W > 600 ? W/2-1.5 : W-4";
+    QTest::newRow("a Cyrillic name") << "Ширина1,5" << "Ширина1,5";
+}
+
+void TestTypedNumber::formulas()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, script);
+    QCOMPARE(brv::formulaWithDecimalPoints(formula), script);
+}
+
+void TestTypedNumber::storedBounds()
+{
+    const NumberRange both = brv::storedBoundsRange(QStringLiteral("300"), QStringLiteral(" 2400.5 "), 6);
+    QCOMPARE(both.minimum, 300.0);
+    QCOMPARE(both.maximum, 2400.5);
+    const NumberRange none = brv::storedBoundsRange(QString(), QStringLiteral("abc"), 0);
+    QCOMPARE(none.minimum, -brv::kMostTypedValue);
+    QCOMPARE(none.maximum, brv::kMostTypedValue);
+    QCOMPARE(none.decimals, 0);
+    const NumberRange zeros = brv::storedBoundsRange(QStringLiteral("0"), QStringLiteral("0"), 6);
+    QCOMPARE(zeros.minimum, -brv::kMostTypedValue);
+    QCOMPARE(zeros.maximum, brv::kMostTypedValue);
+    const NumberRange lower = brv::storedBoundsRange(QStringLiteral("0"), QString(), 6);
+    QCOMPARE(lower.minimum, 0.0);
+}
+
+QTEST_APPLESS_MAIN(TestTypedNumber)
+#include "tst_typednumber.moc"

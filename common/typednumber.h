@@ -1,0 +1,103 @@
+#pragma once
+// Numbers a person types: into a spin box or a line edit of a form or a dialog, a table
+// cell, the editor's command line, a prototype parameter, a service formula. A workshop
+// writes them the Russian way, "1 234,50": a decimal comma (a point is taken as well) and
+// blanks between thousands (a space, the no-break space U+00A0 or the narrow one U+202F,
+// which Qt's Russian locale writes itself). Every program reads such a text here and
+// nowhere else, whatever locale it runs under, so that a text is either the number written
+// or refused with a word naming the field and what it takes, never read as another number
+// (the comma taken for a thousands separator, "1,5" read as 0, a key dropped at a bound).
+//
+// What is a number: an optional sign ("-", "+", or the minus sign U+2212), digits, and
+// after a comma or a point the digits of the fraction. Thousands may be separated by single
+// blanks in groups of three ("12 500", not "12 50"). "12." is 12 and ",5" is 0.5; "-0" is 0.
+// Not numbers: exponents ("1e3"), hexadecimal ("0x10"), "inf", "nan", words, a text with
+// both a comma and a point ("1,234.50"), two separators, blanks inside the fraction.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace brv {
+
+// What a field takes: a number from minimum to maximum with at most `decimals` digits after
+// the comma (0: whole numbers only). A table cell may be cleared (emptyAllowed); a spin box
+// always holds a value.
+struct NumberRange
+{
+    double minimum = 0;
+    double maximum = 0;
+    int decimals = 0;
+    bool emptyAllowed = false;
+
+    static NumberRange whole(double minimum, double maximum) { return {minimum, maximum, 0, false}; }
+    static NumberRange real(double minimum, double maximum, int decimals) { return {minimum, maximum, decimals, false}; }
+    NumberRange orEmpty() const
+    {
+        NumberRange range = *this;
+        range.emptyAllowed = true;
+        return range;
+    }
+};
+
+// The bounds of what most fields mean: a count, a size in millimetres or a price is at most
+// nine digits before the comma (a price list's largest field, 999 999 999,99).
+constexpr double kMostTypedValue = 999999999.99;
+// The digits after the comma a real number keeps where the field does not round it (a size,
+// a coordinate, a coefficient): all that a double holds.
+constexpr int kAnyDecimals = 15;
+
+// A range whose bounds are stored texts, as a prototype's parameter keeps its least and
+// largest value: an empty or unreadable bound leaves that side as far as a typed number goes
+// (kMostTypedValue, either sign); bounds with no room between them (0 and 0) bound nothing.
+NumberRange storedBoundsRange(const QString &minimum, const QString &maximum, int decimals);
+
+enum class TypedOutcome {
+    Read,            // a number within the range
+    Empty,           // nothing but blanks, where the field may be cleared
+    NotNumber,       // no number as written above
+    NotWhole,        // a fraction where the field takes whole numbers
+    TooManyDecimals, // more digits after the comma than the field keeps
+    OutOfRange,      // a number outside the field's range
+};
+
+struct TypedNumber
+{
+    TypedOutcome outcome = TypedOutcome::NotNumber;
+    double value = 0; // the number when Read
+    bool read() const { return outcome == TypedOutcome::Read; }
+};
+
+// The number a text writes, without a range; false (value untouched) when it is none.
+// `decimals`, when given, gets the count of digits after the comma, trailing zeros aside.
+bool parseTypedNumber(const QString &text, double *value, int *decimals = nullptr);
+
+// The text judged against the field's range.
+TypedNumber readTypedNumber(const QString &text, const NumberRange &range);
+
+// Why the text was refused, in Russian, naming the field and what it takes; `kept` (when
+// given) is the value the field keeps, said at the end ("пусто" for an empty one). Empty for
+// Read.
+QString typedNumberRefusal(const QString &field, const QString &text, const NumberRange &range,
+                           TypedOutcome outcome, const QString *kept = nullptr);
+// The title of the message that says it.
+QString typedNumberRefusalTitle();
+
+// "число от 0 до 999 999 999,99", "целое число от 20 до 9 999": what the field takes.
+QString numberRangeText(const NumberRange &range);
+
+// A number as a field shows it, the way its user writes it: a decimal comma, no grouping,
+// `decimals` digits after the comma (-1: as many as the value needs, up to 15 significant
+// digits). -0 is shown as 0.
+QString typedNumberText(double value, int decimals = -1);
+// The same with a point, as files and databases have always held numbers ("2.5", "1234567",
+// never "1.23457e+06"): what a typed number is stored as.
+QString storedNumberText(double value);
+
+// A formula as the script engine must read it: its decimal commas become points. A comma is
+// decimal when it stands between digits with no blank on either side (0,1 is 0.1, A*1,5 is
+// A*1.5), unless the digits are part of a name (A1,2) or of a run of such commas (1,2,3);
+// function arguments are separated by a comma and a blank, "Math.max(A, 2)", or stand next
+// to a name. Quoted texts are left as they are.
+QString formulaWithDecimalPoints(const QString &formula);
+
+} // namespace brv

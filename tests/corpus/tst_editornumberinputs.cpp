@@ -1,0 +1,294 @@
+// Numbers typed the way a workshop writes them into the number fields of the real editor:
+// the command bar's answer to a step that waits for a number and to one that waits for a
+// point, the number dialog of a command, the room dialog's spin boxes and the rotation
+// dialog's coordinates. Each typed text is read back from the document or from what the
+// dialog hands to its builder, or its refusal is the message the user saw (typedcases.h).
+#include "editor/app/mainwindow.h"
+#include "editor/core/applicationglobals.h"
+#include "editor/core/documentcommon.h"
+#include "editor/core/macroanalizer.h"
+#include "editor/core/objectlayout.h"
+#include "editor/dialogs/dialogsregistry.h"
+#include "editor/dialogs/rotatedialog.h"
+#include "editor/interior/interiorregistry.h"
+#include "editor/interior/roomdialog.h"
+#include "editor/modeling/modelingregistry.h"
+#include "tablekit/lineedit.h"
+#include "tests/corpus/editorwindow.h"
+#include "typedcases.h"
+
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pnt.hxx>
+
+#include <QBitArray>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace typedcases;
+
+namespace {
+
+// The angle in degrees, within -180..180, through which the corner (10, 0, 0) of a box
+// 10 x 20 x 30 at the origin was turned about Z.
+QString turnOfCorner(const TDF_Label &box)
+{
+    for (TopExp_Explorer it(objectShape(box), TopAbs_VERTEX); it.More(); it.Next()) {
+        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(it.Current()));
+        if (std::fabs(p.Z()) < 1e-6 && std::fabs(std::hypot(p.X(), p.Y()) - 10) < 1e-6) {
+            const double degrees = std::atan2(p.Y(), p.X()) * 180 / M_PI;
+            return QString::number(std::round(degrees * 1e6) / 1e6 + 0.0, 'g', 10);
+        }
+    }
+    return QStringLiteral("(no corner)");
+}
+
+QString firstVertex(const TDF_Label &object)
+{
+    TopExp_Explorer it(objectShape(object), TopAbs_VERTEX);
+    if (!it.More())
+        return QStringLiteral("(no vertex)");
+    const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(it.Current()));
+    return QStringLiteral("%1 %2 %3").arg(p.X()).arg(p.Y()).arg(p.Z());
+}
+
+// A field given the text over its whole old text, the edit left with Tab.
+void typeOver(QWidget *field, const QString &text)
+{
+    QApplication::setActiveWindow(field->window());
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    typeText(field, text);
+}
+
+} // namespace
+
+class TestEditorNumberInputs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void angleAtTheCommandBar();
+    void pointAtTheCommandBar_data();
+    void pointAtTheCommandBar();
+    void numberDialogOfACommand();
+    void roomDialog();
+    void rotationDialog();
+
+private:
+    std::unique_ptr<brvtest::TestEnv> m_env;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestEditorNumberInputs::initTestCase()
+{
+    qInfo("locale: %s", qPrintable(systemLocale()));
+    registerModelingBuilders();
+    registerInteriorBuilders();
+}
+
+void TestEditorNumberInputs::init()
+{
+    QVERIFY(corpus::openEditorWindow(m_env, m_window));
+    registerEditDialogs();
+    m_window->newDocument(true);
+}
+
+void TestEditorNumberInputs::cleanup()
+{
+    // The document is not kept.
+    brvtest::DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Discard, QMessageBox::No, QMessageBox::Ok});
+    corpus::closeEditorWindow(m_window, m_env);
+}
+
+// "Угол поворота:" after "поворот" about Z: the angle typed at the command bar turns a new
+// box through it; a refused angle leaves the step waiting and the box as it was, an empty
+// answer ends the command.
+void TestEditorNumberInputs::angleAtTheCommandBar()
+{
+    const QString R = notNumber(), O = outside();
+    const QVector<Case> cases = fieldCases("1000000000000000", "-5",
+                                           {"=154.5", "=154.5", "=154.5", "=12", "=0", R, R, "=0", R, O, "=-5"},
+                                           {{"a half", "12,5", "=12.5"}, {"digits apart", "12 5", R}});
+    for (const Case &c : cases) {
+        macroAnalizer()->box({0, 0, 0, 10, 20, 30});
+        const QString name = macroAnalizer()->objectNames().last();
+        const TDF_Label box = macroAnalizer()->findObjectByName(name);
+        QTimer::singleShot(0, this, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Вокруг OZ"))
+                    b->click();
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Вращать"))
+                    b->click();
+        });
+        macroAnalizer()->executeLine(QStringLiteral("поворот ") + name);
+        QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Угол поворота: "));
+        check(QStringLiteral("Угол поворота"), c,
+              [&](const QString &text) {
+                  m_window->setCommandLine(text);
+                  QTest::keyClick(m_window.get(), Qt::Key_Return);
+              },
+              [&] { return turnOfCorner(box); });
+        if (c.outcome.startsWith(QLatin1Char('!'))) {
+            // The step still waits, with what was typed to mend.
+            QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Угол поворота: "));
+            QCOMPARE(m_window->consoleLine()->text(), c.text);
+            m_window->setCommandLine(QString());
+            QTest::keyClick(m_window.get(), Qt::Key_Return);
+        }
+        QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Команда: "));
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TestEditorNumberInputs::pointAtTheCommandBar_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("point"); // empty: refused
+    QTest::newRow("decimal commas between blanks") << "100,5 200 -0,25" << "100.5 200 -0.25";
+    QTest::newRow("semicolons") << "1 234,5; 2; 3" << "1234.5 2 3";
+    QTest::newRow("commas as the command language writes them") << "100,200,30" << "100 200 30";
+    QTest::newRow("one coordinate") << "7,5;" << "7.5 0 0";
+    QTest::newRow("a comma alone separates") << "7,5" << "7 5 0";
+    QTest::newRow("an exponent") << "1e3 0 0" << "";
+    QTest::newRow("four coordinates") << "1 2 3 4" << "";
+    QTest::newRow("a word") << "abc" << "";
+}
+
+// "Координаты точки:" of "точка": the coordinates typed at the command bar place the point.
+void TestEditorNumberInputs::pointAtTheCommandBar()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, point);
+    macroAnalizer()->executeLine(QStringLiteral("точка"));
+    QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Координаты точки: "));
+    const int before = macroAnalizer()->objectNames().size();
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    m_window->setCommandLine(typed);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    if (point.isEmpty()) {
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Координаты точки»: ")), qPrintable(answers.texts().first()));
+        QCOMPARE(macroAnalizer()->objectNames().size(), before);
+        QCOMPARE(m_window->consoleLine()->text(), typed);
+        return;
+    }
+    QCOMPARE(macroAnalizer()->objectNames().size(), before + 1);
+    QCOMPARE(firstVertex(macroAnalizer()->findObjectByName(macroAnalizer()->objectNames().last())), point);
+    QCoreApplication::processEvents();
+    QCOMPARE(answers.count(), 0);
+}
+
+// "Укажите толщину линий:" of "linewidth": a number from 0,1 to 10 with one decimal, typed
+// into the command's number dialog; a refused one keeps the dialog open on the old value.
+void TestEditorNumberInputs::numberDialogOfACommand()
+{
+    const QString R = notNumber(), O = outside(), N = nothing();
+    const QVector<Case> cases = fieldCases("11", "-5", {O, O, O, O, O, R, R, N, R, O, O},
+                                           {{"a half", "2,5", "=2.5"}, {"whole", "3", "=3"},
+                                            {"two decimals", "0,25", "!больше одного знака после запятой"}});
+    DocumentCommon *document = macroAnalizer()->activeDocumentWindow();
+    QVERIFY(document);
+    for (const Case &c : cases) {
+        const QString before = QString::number(document->lineWidth());
+        brvtest::DialogAnswerer answers;
+        answers.input(c.text);
+        const bool refused = c.outcome.startsWith(QLatin1Char('!'));
+        if (refused)
+            answers.button(QMessageBox::Ok).reject();
+        macroAnalizer()->executeLine(QStringLiteral("linewidth"));
+        QCOMPARE(answers.seen().first().text, QStringLiteral("Укажите толщину линий:"));
+        if (refused) {
+            QCOMPARE(answers.count(), 3);
+            QVERIFY2(answers.texts().at(1).startsWith(QStringLiteral("«Укажите толщину линий»: ")), qPrintable(answers.texts().at(1)));
+            QVERIFY2(answers.texts().at(1).contains(c.outcome.mid(1)), qPrintable(answers.texts().at(1)));
+            QCOMPARE(QString::number(document->lineWidth()), before);
+        } else {
+            QCOMPARE(answers.count(), 1);
+            QCOMPARE(QString::number(document->lineWidth()), c.outcome.mid(1));
+        }
+    }
+}
+
+// "Ширина, мм" of the room dialog: a whole number of millimetres from 0 to 100 000; what
+// the dialog hands to the room's builder, or its refusal with the dialog left open.
+void TestEditorNumberInputs::roomDialog()
+{
+    const QString R = notNumber(), O = outside(), W = notWhole(), N = nothing();
+    const QVector<Case> cases = fieldCases("100001", "-5", {W, W, W, "=12", "=0", R, R, N, R, O, O},
+                                           {{"the issue's width", "3500,5", W}, {"a width", "3 500", "=3500"}});
+    int width = 3000, height = 2700, depth = 4000, level = 2130;
+    QBitArray flags(6, true);
+    QVector<int> numbers(16, 0);
+    for (const Case &c : cases) {
+        check(QStringLiteral("Ширина, мм"), c,
+              [&](const QString &text) {
+                  RoomDialog dialog(nullptr, &width, &height, &depth, &level, &flags, &numbers);
+                  dialog.show();
+                  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                  auto *spin = dialog.findChild<QSpinBox *>(QStringLiteral("s_spin"));
+                  QVERIFY(spin);
+                  typeOver(spin, text);
+                  dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                  QCoreApplication::processEvents();
+                  if (dialog.isVisible()) // refused: the dialog waits to be mended
+                      dialog.reject();
+              },
+              [&] { return QString::number(width); });
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// "Начало оси X1" of the rotation dialog: a coordinate of either sign, taken when the edit
+// ends; "Вращать" hands the axis over.
+void TestEditorNumberInputs::rotationDialog()
+{
+    const QString R = notNumber(), O = outside(), N = nothing();
+    const QVector<Case> cases = fieldCases("1000000000000000", "-5",
+                                           {"=1234.5", "=1234.5", "=1234.5", "=12", "=0", R, R, N, R, O, "=-5"});
+    QString handed = QStringLiteral("10");
+    for (const Case &c : cases) {
+        check(QStringLiteral("Начало оси X1"), c,
+              [&](const QString &text) {
+                  QVector<double> axis{handed.toDouble(), 20, 30};
+                  auto *dialog = new RotateDialog(&axis);
+                  dialog->show();
+                  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                  QLineEdit *x1 = dialog->findChildren<QLineEdit *>().first();
+                  typeOver(x1, text);
+                  QTest::keyClick(x1, Qt::Key_Tab);
+                  QCoreApplication::processEvents();
+                  for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                      if (b->text() == QStringLiteral("Вращать"))
+                          b->click();
+                  QCOMPARE(axis.size(), 9);
+                  handed = QString::number(axis.at(0));
+              },
+              [&] { return handed; });
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+QTEST_MAIN(TestEditorNumberInputs)
+#include "tst_editornumberinputs.moc"
