@@ -103,11 +103,11 @@ TopoDS_Shape copyForWork(const TopoDS_Shape &shape)
     return shape.IsNull() ? shape : BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
 }
 
-TopoDS_Shape run(const Work &what, QString *stopped)
+TopoDS_Shape run(const Work &what, QString *stopped, Beside beside)
 {
     // The fillet's algorithm keeps state outside its objects: run beside a call left
     // behind, a second one fails or goes wrong. So no call starts before that one ended.
-    if (abandoned.load() > 0) {
+    if (beside == Beside::Refused && abandoned.load() > 0) {
         if (stopped)
             *stopped = QStringLiteral("ещё не завершилось построение, остановленное ранее; оно идёт в фоне, "
                                       "пока программа не будет перезапущена.");

@@ -28,7 +28,10 @@ using Work = std::function<TopoDS_Shape(const Message_ProgressRange &range)>;
 // here (as a Standard_Failure with its text). While a call left behind still runs, the
 // work does not start and *stopped says why. The work must touch no document and no
 // shape the program still uses: give it copies (copyForWork).
-TopoDS_Shape run(const Work &work, QString *stopped);
+// An algorithm that keeps no state outside its objects (the Booleans) may run beside a
+// call left behind.
+enum class Beside { Refused, Allowed };
+TopoDS_Shape run(const Work &work, QString *stopped, Beside beside = Beside::Refused);
 
 // A copy of the shape that shares no geometry with it, for the work of run().
 TopoDS_Shape copyForWork(const TopoDS_Shape &shape);
