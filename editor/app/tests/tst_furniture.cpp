@@ -109,6 +109,14 @@ private slots:
 
 private:
     myBrelvikView *view() const { return qobject_cast<myBrelvikView *>(macroAnalizer()->activeView()); }
+    // The filter panel's switch of dimensions and texts.
+    QAction *dimensionSwitch() const
+    {
+        for (QAction *action : m_window->panel(MainWindow::FilterPanel)->actions())
+            if (action->text() == QStringLiteral("Показать размеры"))
+                return action;
+        return nullptr;
+    }
     TDF_Label cabinet() const { return macroAnalizer()->findObjectByName(QStringLiteral("Шкаф")); }
 
     brvtest::TestEnv m_env;
@@ -257,10 +265,7 @@ void TestFurniture::rebuiltPieceKeepsItsName()
 void TestFurniture::placedDimensionIsSeen()
 {
     myBrelvikView *v = view();
-    QAction *showDimensions = nullptr;
-    for (QAction *action : m_window->panel(MainWindow::FilterPanel)->actions())
-        if (action->text() == QStringLiteral("Показать размеры"))
-            showDimensions = action;
+    QAction *showDimensions = dimensionSwitch();
     QVERIFY(showDimensions && !showDimensions->isChecked());
     m_window->action(93)->trigger();
     QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Первая точка: "));
@@ -318,10 +323,7 @@ void TestFurniture::macroAnnotationsAreSeen()
     Handle(TPrsStd_AISPresentation) presentation;
     QVERIFY(object.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation));
     QVERIFY(macroAnalizer()->activeDocumentWindow()->context()->IsDisplayed(presentation->GetAIS()));
-    QAction *showDimensions = nullptr;
-    for (QAction *action : m_window->panel(MainWindow::FilterPanel)->actions())
-        if (action->text() == QStringLiteral("Показать размеры"))
-            showDimensions = action;
+    QAction *showDimensions = dimensionSwitch();
     QVERIFY(showDimensions && showDimensions->isChecked());
 
     macroAnalizer()->executeLine(QStringLiteral("fitallcur"));
