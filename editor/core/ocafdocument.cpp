@@ -589,8 +589,13 @@ Handle(PCDM_StorageDriver) writerFor(const TDocStd_FormatTypes &format)
 {
     DriverCache &cache = drivers();
     if (format == BinaryFormatType) {
-        if (cache.binaryWriter.IsNull())
+        if (cache.binaryWriter.IsNull()) {
             cache.binaryWriter = new BinDrivers_DocumentStorageDriver();
+            // The faces keep the meshes the view made for them: a document opened again is
+            // shown without meshing every body anew (most of its opening). A reader without
+            // use for them skips them; a mesh coarser than the view asks is made again.
+            cache.binaryWriter->SetWithTriangles(applicationHandle()->MessageDriver(), Standard_True);
+        }
         return cache.binaryWriter;
     }
     if (cache.xmlWriter.IsNull())
