@@ -105,7 +105,7 @@ const char *const kOrderDetailTables[] = {
     "CustomerAccess",     "CustomerSpec",       "CustomerItems",      "CustomerLongs",      "CustomerModGr",
     "CustomerNsPars",     "CustomerTexnics",    "CustomerNSItemCalc", "CustomerNSItemDet",  "CustomerNSItemDrw",
     "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",    "CustomerNSItemSpec", "CustomerNSItemTDet",
-    "CustomerNSItemUserAttrib"};
+    "CustomerNSItemUserAttrib", "CustomerNSItemImport"};
 } // namespace
 
 QString createOrder()
@@ -159,7 +159,7 @@ const QStringList &orderTableNames()
         "CustomerAccess",     "CustomerItems",      "CustomerLongs",      "CustomerModGr",      "CustomerNSItemCalc",
         "CustomerNSItemDet",  "CustomerNSItemDrw",  "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",
         "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNsPars",     "Customers",          "CustomerTexnics",
-        "CustomerSpec",       "CustomerNSItemUserAttrib"};
+        "CustomerSpec",       "CustomerNSItemUserAttrib", "CustomerNSItemImport"};
     return tables;
 }
 

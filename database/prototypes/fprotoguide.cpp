@@ -1,4 +1,5 @@
 #include "database/prototypes/fprotoguide.h"
+#include "tablekit/windowfit.h"
 #include "common/childprograms.h"
 #include "database/prototypes/fprotoconstants.h"
 #include "database/prototypes/fprotopargroups.h"
@@ -526,7 +527,7 @@ void FProtoGuide::loadProtoList()
     } else {
         Proto->setColumnHidden(0, true);
         Proto->setColumnHidden(1, true);
-        Proto->resizeColumnsToContents();
+        brv::fitColumnsToContents(Proto);
     }
 }
 
@@ -615,7 +616,7 @@ void FProtoGuide::showDetail(brv::ReferenceTable *table)
         SomeTable->setColumnHidden(column, true);
     connect(SomeTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &FProtoGuide::nextEditingOfSameTable);
-    SomeTable->resizeColumnsToContents();
+    brv::fitColumnsToContents(SomeTable);
     if (old)
         old->deleteLater();
 }
@@ -630,7 +631,7 @@ void FProtoGuide::loadSomeTable(const int &kind)
     table->load(currentListKey());
     showDetail(table);
     setDetailItems();
-    SomeTable->resizeColumnsToContents();
+    brv::fitColumnsToContents(SomeTable);
 }
 
 void FProtoGuide::setDetailItems()
@@ -867,7 +868,7 @@ void FProtoGuide::deleteSomeRow()
         m_detail->delegate()->columnKinds.insert(2, EditorKind::Integer);
         m_detail->delegate()->columnKinds.insert(5, EditorKind::Choice);
         setParamColumnEditors();
-        SomeTable->resizeColumnsToContents();
+        brv::fitColumnsToContents(SomeTable);
     }
 }
 
