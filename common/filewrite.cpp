@@ -475,4 +475,41 @@ bool replaceWithBuiltFile(const QString &built, const QString &target, QString *
     return true;
 }
 
+bool placeBuiltFileIfMissing(const QString &built, const QString &target, bool *existed, QString *reason)
+{
+    if (existed)
+        *existed = false;
+    const QByteArray builtPath = QFile::encodeName(built);
+    const auto failed = [&](int code) {
+        ::unlink(builtPath.constData());
+        if (reason)
+            *reason = writeFailureText(code);
+        return false;
+    };
+    const int fd = ::open(builtPath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno);
+    if (const int code = syncAndClose(fd))
+        return failed(code);
+    const QByteArray path = QFile::encodeName(resolvedTarget(target));
+    if (::chmod(builtPath.constData(), newFileMode()) != 0)
+        return failed(errno);
+    // One step that fails where a file stands: whoever placed theirs first keeps it. A file
+    // system without the exclusive rename still makes hard links, which never replace.
+    int code = ::renameat2(AT_FDCWD, builtPath.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (code == EINVAL || code == ENOSYS) {
+        code = ::link(builtPath.constData(), path.constData()) == 0 ? 0 : errno;
+        ::unlink(builtPath.constData());
+    }
+    if (code == EEXIST) {
+        ::unlink(builtPath.constData());
+        if (existed)
+            *existed = true;
+        return false;
+    }
+    if (code != 0)
+        return failed(code);
+    return true;
+}
+
 } // namespace brv

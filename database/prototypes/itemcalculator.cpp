@@ -486,7 +486,7 @@ void ItemCalculator::calculateItems(int calcType, const QString &orderId, const 
     endRun();
 }
 
-QString ItemCalculator::calculateTestItem(int calcType, int prototypeId)
+QString ItemCalculator::calculateTestItem(int calcType, int prototypeId, const QString &drawingsFolder)
 {
     protoId = prototypeId;
     QElapsedTimer timer;
@@ -494,11 +494,11 @@ QString ItemCalculator::calculateTestItem(int calcType, int prototypeId)
     beginRun();
     m_oldRowsListed = false;
     if (calcType == 1)
-        runEditorTestBatch(this);
+        runEditorTestBatch(this, drawingsFolder);
     createWorkingTables(calcType);
     total = 0;
     const QString zero = QStringLiteral("0");
-    if (calculateItem(zero, zero, calcType, QDir::tempPath() + QLatin1Char('/'))) {
+    if (calculateItem(zero, zero, calcType, drawingsFolder + QLatin1Char('/'))) {
         m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
         showRunOutcome(parentWidget, m_written, timer.elapsed(),
                        roundToKopecks(total) == 0 ? QStringList{QStringLiteral("проверяемый прототип")} : QStringList());

@@ -41,7 +41,8 @@ public:
     void calculateItems(int calcType, const QString &orderId, const QStringList &itemIds);
     // Calculates the test item 0 of order 0 as an item of the prototype; returns its total
     // rounded to kopecks as text. No price is written.
-    QString calculateTestItem(int calcType, int protoId);
+    // The drawings go into drawingsFolder (the test window's own).
+    QString calculateTestItem(int calcType, int protoId, const QString &drawingsFolder);
     // One item; protoId must be set before. False means the user cancelled the run.
     bool calculateItem(const QString &itemId, const QString &orderId, int calcType, const QString &drawingsFolder);
 

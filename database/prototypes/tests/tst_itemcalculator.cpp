@@ -330,7 +330,7 @@ void TestItemCalculator::moneyKeepsKopecks()
     QCOMPARE(fx.number("SELECT Sm FROM CustomerNSItemCalc WHERE CustomNSItemID=11"), 12345.68);
 
     brv::ItemCalculator test(nullptr);
-    QCOMPARE(test.calculateTestItem(2, 8), QStringLiteral("12345.68"));
+    QCOMPARE(test.calculateTestItem(2, 8, QDir::tempPath()), QStringLiteral("12345.68"));
     QCOMPARE(fx.number("SELECT Sm FROM CustomerNSItemCalc WHERE CustomNSItemID=0 AND CustomID=0"), 12345.68);
 }
 
@@ -492,7 +492,7 @@ void TestItemCalculator::typeOneRegistersDrawnFiles()
     calculator.calculateItems(1, QStringLiteral("5"), {QStringLiteral("10")});
 
     QCOMPARE(answers.texts(), QStringList{kSuccess});
-    QCOMPARE(fx.editorArguments(), QDir::tempPath() + QStringLiteral("/tmp.smac\n"));
+    QCOMPARE(fx.editorArguments(), fx.runFolder() + QStringLiteral("/tmp.smac\n"));
     QCOMPARE(fx.rows("SELECT CustomID,CustomNSItemID,DrwNum FROM CustomerNSItemDrw ORDER BY DrwNum"),
              (QStringList{"5|10|1", "5|10|2", "5|10|3"}));
     QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), 370.5);
@@ -536,7 +536,7 @@ void TestItemCalculator::testItemCancelledReturnsZero()
     DialogAnswerer answers;
     answers.buttonText(QStringLiteral("Нет"));
     brv::ItemCalculator calculator(nullptr);
-    QCOMPARE(calculator.calculateTestItem(2, 9), QStringLiteral("0"));
+    QCOMPARE(calculator.calculateTestItem(2, 9, QDir::tempPath()), QStringLiteral("0"));
     QCOMPARE(answers.texts(), QStringList{"Для детали <b>Дверь</b> не определен материал.\n\nПродолжить расчет?"});
     QVERIFY(fx.databaseBytes() == before);
     QVERIFY(!memdbAttached(fx.settings()));
@@ -654,7 +654,7 @@ void TestItemCalculator::brokenStartScriptsAreReported()
     QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Ошибка"}));
     QVERIFY(answers.texts().value(0).startsWith(QStringLiteral("Ошибка добавления констант библиотеки:\n")));
     QVERIFY(answers.texts().value(1).startsWith(QStringLiteral("Ошибка загрузки пользовательского модуля:\n")));
-    QCOMPARE(calculator.calculateTestItem(2, 0), QStringLiteral("0")); // still usable
+    QCOMPARE(calculator.calculateTestItem(2, 0, QDir::tempPath()), QStringLiteral("0")); // still usable
 }
 
 void TestItemCalculator::formulasCompiledOncePerPrototype()
