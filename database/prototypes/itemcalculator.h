@@ -255,6 +255,13 @@ private:
     bool m_oldRowsListed = false; // this run's write-back replaces the rows listed at its start
     bool m_workingFailed = false;
     bool m_written = false;
+    // What this run read of its items and order (inputsSelect), as it read it at the start:
+    // the write-back is refused without a question where another window changed it since.
+    SqlStatement m_inputsSelect;
+    QByteArray m_inputsRead;
+    bool m_othersKept = false; // the user kept what another window saved over this run's results
+    void noteInputs(const QStringList &itemIds, const QString &orderId);
+    bool writeBack();
     // When the drawing batch of this run started: older drawings are left from earlier runs.
     QDateTime m_drawingsSince;
 };

@@ -183,6 +183,8 @@ class TestItemCalculator : public QObject
     Q_OBJECT
 
 private slots:
+    void changesElsewhereDuringTheRunAreAsked_data();
+    void changesElsewhereDuringTheRunAreAsked();
     void onePartPrototype_data();
     void onePartPrototype();
     void typeFiveCostsStoredSpecification();
@@ -470,6 +472,67 @@ void TestItemCalculator::typeThreeRepricesKeptParts()
     QCOMPARE(fx.rows("SELECT PriceID,Cnt FROM CustomerNSItemSpec WHERE CustomNSItemID=10 ORDER BY PriceID"),
              (QStringList{"101|0.48", "200|4", "300|4"}));
     QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), 434.2);
+}
+
+void TestItemCalculator::changesElsewhereDuringTheRunAreAsked_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("written");
+    const QString parameter = QStringLiteral("UPDATE CustomerNSItemPars SET Value=650 WHERE CustomNSItemID=10 AND ParID=1");
+    const QString spec = QStringLiteral("INSERT INTO CustomerNSItemSpec(CustomID,CustomNSItemID,MatName,Cnt,Price) "
+                                        "VALUES(5,10,'Ручка',2,100)");
+    QTest::newRow("a parameter, results kept") << parameter << QStringLiteral("Сохранить мои") << true;
+    QTest::newRow("a parameter, the other's kept") << parameter << QStringLiteral("Взять сохранённые") << false;
+    QTest::newRow("a table, the other's kept") << spec << QStringLiteral("Взять сохранённые") << false;
+    QTest::newRow("a table, cancelled") << spec << QStringLiteral("Отмена") << false;
+}
+
+// Another window changes what the run read, or a table it replaces, while the editor draws:
+// the write-back asks, as every save asks, and writes nothing over it unless told to.
+void TestItemCalculator::changesElsewhereDuringTheRunAreAsked()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QVERIFY(fx.exec({"UPDATE Proto SET ProtoDMacro='draw' WHERE ProtoID=7"}));
+    QVERIFY(fx.writeEditorStub(0, QStringLiteral("while [ ! -e \"$(dirname \"$0\")/finish\" ]; do sleep 0.05; done")));
+    const QStringList before = fx.rows("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10");
+    const QString finish = fx.env().path(QStringLiteral("finish"));
+    bool changed = false;
+    QTimer::singleShot(0, this, [&] {
+        changed = fx.exec({change});
+        QFile(finish).open(QIODevice::WriteOnly);
+    });
+    DialogAnswerer answers;
+    answers.buttonText(answer);
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(1, QStringLiteral("5"), {QStringLiteral("10")});
+    QVERIFY(changed);
+
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Данные изменены в другом окне"));
+    QCOMPARE(calculator.lastRunWritten(), written);
+    if (written) {
+        QCOMPARE(answers.texts().mid(1), QStringList{kSuccess});
+        // The run's costing is written (the parts are costed from the values read after the
+        // drawing), over the price that stood before.
+        QVERIFY(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10") > 0);
+        QVERIFY(fx.rows("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10") != before);
+    } else {
+        QCOMPARE(answers.texts().mid(1),
+                 QStringList{"Результаты расчета не сохранены: оставлены данные, сохранённые в другом окне."});
+        QCOMPARE(fx.rows("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), before);
+    }
+    // What the other window saved stays either way.
+    if (change.contains(QStringLiteral("Ручка")))
+        QCOMPARE(fx.rows("SELECT MatName FROM CustomerNSItemSpec WHERE CustomNSItemID=10 AND MatName='Ручка'").size(),
+                 written ? 0 : 1);
+    else
+        QCOMPARE(fx.rows("SELECT Value FROM CustomerNSItemPars WHERE CustomNSItemID=10 AND ParID=1"), QStringList{"650"});
 }
 
 void TestItemCalculator::typeOneRegistersDrawnFiles()
