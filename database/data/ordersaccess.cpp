@@ -1,4 +1,5 @@
 #include "database/data/ordersaccess.h"
+#include "database/data/globals.h"
 
 #include "database/data/queryhelpers.h"
 #include "database/data/textutils.h"
@@ -166,6 +167,11 @@ const QStringList &orderTableNames()
 QStringList testOrderPurgeSql()
 {
     return orderDeleteSql(QStringLiteral("0"));
+}
+
+QString testOrderLockPath()
+{
+    return ordersDbPath() + QStringLiteral(".test.lock");
 }
 
 QStringList orderDrawingFiles(const QString &customId)

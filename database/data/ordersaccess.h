@@ -22,6 +22,10 @@ QStringList operatorNames();
 // The statements that remove an order from every order table (the working order 0 for the
 // purge); empty when the key is not a number.
 QStringList testOrderPurgeSql();
+// The lock file beside the orders database that the prototype test holds while it works on
+// the one test order "0" (brv::OwnerLock): a second test, in another window or program,
+// waits for it to end.
+QString testOrderLockPath();
 QStringList orderDeleteSql(const QString &customId);
 // The seventeen tables an order's rows lie in, each with its CustomID: the order's own row,
 // its goods, services and order parameters, its non-standard items and what is calculated
