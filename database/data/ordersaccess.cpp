@@ -4,6 +4,9 @@
 #include "database/data/queryhelpers.h"
 #include "database/data/textutils.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace brv {
 
 using namespace detail;
@@ -172,6 +175,14 @@ QStringList testOrderPurgeSql()
 QString testOrderLockPath()
 {
     return ordersDbPath() + QStringLiteral(".test.lock");
+}
+
+QString orderSpecLockPath(const QString &customId)
+{
+    const QFileInfo orders(ordersDbPath());
+    const QString folder = orders.absolutePath() + QStringLiteral("/.") + orders.fileName() + QStringLiteral(".locks");
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/spec-") + QString::number(customId.toLongLong()) + QStringLiteral(".lock");
 }
 
 QStringList orderDrawingFiles(const QString &customId)

@@ -26,6 +26,9 @@ QStringList testOrderPurgeSql();
 // the one test order "0" (brv::OwnerLock): a second test, in another window or program,
 // waits for it to end.
 QString testOrderLockPath();
+// The lock file the general specification of an order holds while it is open, in a hidden
+// folder beside the orders database (made when missing).
+QString orderSpecLockPath(const QString &customId);
 QStringList orderDeleteSql(const QString &customId);
 // The seventeen tables an order's rows lie in, each with its CustomID: the order's own row,
 // its goods, services and order parameters, its non-standard items and what is calculated
