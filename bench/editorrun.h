@@ -29,6 +29,42 @@ inline bool copyFolder(const QString &from, const QString &to)
     return true;
 }
 
+// A fresh installation as a user gets it in root: what the build ships (shipped, laid out as
+// an installation root, its app folder configured for it) with the programs of appFolder
+// beside its databases, configured by BrvConfig as an installation is.
+inline bool installFresh(const QString &shipped, const QString &appFolder, const QString &root)
+{
+    if (!copyFolder(shipped, root))
+        return false;
+    QDir app(appFolder);
+    for (const QFileInfo &entry : app.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = root + QStringLiteral("/app/") + entry.fileName();
+        if (entry.isDir()) {
+            if (!QFileInfo(target).exists() && !copyFolder(entry.filePath(), target))
+                return false;
+            continue;
+        }
+        // The installation's own databases and paths file stay; the programs are the ones given.
+        if (entry.suffix() == QLatin1String("db") || entry.suffix() == QLatin1String("cfg"))
+            continue;
+        QFile::remove(target);
+        if (!QFile::copy(entry.filePath(), target))
+            return false;
+        QFile::setPermissions(target, entry.permissions());
+    }
+    const QByteArray config = (root + QStringLiteral("/app/BrvConfig")).toLocal8Bit();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(config.constData(), config.constData(), "silent", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 struct EditorRun
 {
     QString history;       // the history lines the run logged (its standard error)

@@ -69,7 +69,16 @@ void showInformation(const QString &title, const QString &text, const QString &i
 
 } // namespace
 
-MacroAnalizer::MacroAnalizer(QObject *parent) : QObject(parent) {}
+MacroAnalizer::MacroAnalizer(QObject *parent) : QObject(parent)
+{
+    setObjectLabelTable(&m_labels);
+}
+
+MacroAnalizer::~MacroAnalizer()
+{
+    if (objectLabelTable() == &m_labels)
+        setObjectLabelTable(nullptr);
+}
 
 void MacroAnalizer::setFrame(EditorFrame *frame) { m_frame = frame; }
 EditorFrame *MacroAnalizer::frame() const { return m_frame; }
@@ -78,10 +87,12 @@ QWidget *MacroAnalizer::frameWidget() const { return m_frame ? m_frame->frameWid
 void MacroAnalizer::setActiveDocument(const Handle(TDocStd_Document) &document, DocumentCommon *window)
 {
     if (document != m_document) {
+        m_calls.fold();
         leaveRunDocument();
-        m_names.refresh(Handle(TDocStd_Document)()); // holds no closed document
+        m_names.follow(document); // holds no closed document
     }
     m_document = document;
+    m_labels.follow(document.IsNull() ? TDF_Label() : document->Main());
     m_window = document.IsNull() ? nullptr : window;
 }
 
@@ -155,11 +166,13 @@ void MacroAnalizer::commitCommand()
         m_commandDepth = 0;
         Handle(TDocStd_Document) document = m_transactionDocument;
         m_transactionDocument.Nullify();
+        m_calls.fold();
         if (document->HasOpenCommand())
             document->CommitCommand();
         return;
     }
     // Nothing opened through the facade: commit what the active document may hold open.
+    m_calls.fold();
     if (hasActiveDocument() && m_document->HasOpenCommand())
         m_document->CommitCommand();
 }
@@ -170,6 +183,7 @@ void MacroAnalizer::abortCommand()
     m_commandDepth = 0;
     m_outerDepth = 0;
     m_transactionDocument.Nullify();
+    m_calls.abortAll();
     if (!document.IsNull() && document->HasOpenCommand())
         document->AbortCommand();
     m_names.invalidate();
@@ -194,14 +208,16 @@ bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, CallEffec
         && document->IsNestedTransactionMode())
         return guardAddingCall(call, document, issued, failure);
     // Inside an open transaction of the active document a nested one holds just this
-    // call; without one the call is a command of its own.
+    // call (kept open after it with those of the calls before it, see CallTransactions);
+    // without one the call is a command of its own.
     const bool nested = !document.IsNull() && document->HasOpenCommand() && document->IsNestedTransactionMode();
     const bool own = !document.IsNull() && !document->HasOpenCommand() && m_commandDepth == 0;
     const int commandDepth = m_commandDepth;
     const int outerDepth = m_outerDepth;
     const Handle(TDocStd_Document) transactionDocument = m_transactionDocument;
+    CallTransactions::Call level;
     if (nested)
-        document->OpenCommand();
+        level = m_calls.open(document);
     else if (own)
         openCommand();
     QString text;
@@ -211,8 +227,8 @@ bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, CallEffec
         text = currentFailureText();
     }
     if (text.isEmpty()) {
-        if (nested && document->HasOpenCommand())
-            document->CommitCommand();
+        if (nested)
+            m_calls.keep(level);
         else if (own && m_runDepth > 0 && m_commandDepth == 1 && m_transactionDocument == document)
             m_runDocument = document; // the calls after it nest in it, the run commits it
         else if (own)
@@ -220,8 +236,7 @@ bool MacroAnalizer::guardKernelCall(const std::function<void()> &call, CallEffec
         return true;
     }
     if (nested) {
-        if (document->HasOpenCommand())
-            document->AbortCommand();
+        m_calls.abort(level);
         m_commandDepth = commandDepth;
         m_outerDepth = outerDepth;
         m_transactionDocument = transactionDocument;
@@ -398,9 +413,19 @@ void MacroAnalizer::clear()
 
 int MacroAnalizer::lastObjectTag() const
 {
-    int tag = 0;
-    forEachObject(rootLabel(), [&tag](const TDF_Label &object) { tag = object.Tag(); });
-    return tag;
+    // Objects take their tags from the tag source, so the newest is found from its last one
+    // down, without a walk past every object.
+    const TDF_Label root = rootLabel();
+    const int issued = issuedObjectTag(root);
+    if (issued < 0) {
+        int tag = 0;
+        forEachObject(root, [&tag](const TDF_Label &object) { tag = object.Tag(); });
+        return tag;
+    }
+    for (int tag = issued; tag > 0; --tag)
+        if (isObjectLabel(objectLabel(root, tag)))
+            return tag;
+    return 0;
 }
 
 QStringList MacroAnalizer::objectNames() const
@@ -821,6 +846,7 @@ void MacroAnalizer::Undo()
     if (!hasActiveDocument())
         return;
     cancelCommand();
+    m_calls.fold();
     m_document->Undo();
     m_document->CommitCommand();
     restoreObjectLooks(rootLabel());
@@ -833,6 +859,7 @@ void MacroAnalizer::Redo()
     if (!hasActiveDocument())
         return;
     cancelCommand();
+    m_calls.fold();
     m_document->Redo();
     m_document->CommitCommand();
     restoreObjectLooks(rootLabel());
@@ -849,23 +876,24 @@ bool MacroAnalizer::runScriptFile(const QString &file, bool quiet, qint64 *elaps
     DialogCall call;
     call.text = file;
     call.quiet = quiet;
-    const TDF_Label root = rootLabel();
-    // Without a document the index stays empty (a null label cannot be walked).
-    TDF_ChildIterator it;
-    if (!root.IsNull())
-        it.Initialize(root, Standard_False);
-    for (; it.More(); it.Next()) {
-        const QString name = isObjectLabel(it.Value()) ? ::objectName(it.Value()) : QString();
-        if (!name.isEmpty()) {
-            call.names.append(name);
-            call.values.append(it.Value().Tag());
-        }
+    // Every named object, in the order of the main label's children, from the index of the
+    // document's names (reading every object's name made each placed piece dearer than the
+    // one before); without a document the index stays empty.
+    if (!m_document.IsNull()) {
+        m_names.refresh(m_document);
+        QVector<int> tags;
+        m_names.namedObjects(call.names, tags);
+        call.values.reserve(tags.size());
+        for (int tag : tags)
+            call.values.append(tag);
     }
     QElapsedTimer timer;
     timer.start();
     ++m_runDepth;
     const bool ok = builders::runDialog(QStringLiteral("MacroEngine::runFile"), call) == 1;
-    if (--m_runDepth == 0 && !m_runDocument.IsNull()) {
+    if (--m_runDepth == 0)
+        m_calls.fold(); // the calls' levels do not outlive the run
+    if (m_runDepth == 0 && !m_runDocument.IsNull()) {
         const Handle(TDocStd_Document) held = std::exchange(m_runDocument, Handle(TDocStd_Document)());
         if (m_commandDepth == 1 && m_transactionDocument == held)
             commitCommand();

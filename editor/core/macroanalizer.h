@@ -14,6 +14,8 @@
 #include <TDF_Label.hxx>
 #include <TDocStd_Document.hxx>
 
+#include "editor/core/calltransactions.h"
+#include "editor/core/objectlayout.h"
 #include "editor/core/objectnameindex.h"
 
 class DocumentCommon;
@@ -31,6 +33,7 @@ class MacroAnalizer : public QObject
 
 public:
     explicit MacroAnalizer(QObject *parent = nullptr);
+    ~MacroAnalizer() override;
 
     // The main window (or nothing) that shows history, prompt and status.
     void setFrame(EditorFrame *frame);
@@ -296,4 +299,8 @@ private:
     // changing call opened; null when it keeps none.
     Handle(TDocStd_Document) m_runDocument;
     ObjectNameIndex m_names;
+    // The nested levels in which the guarded calls of a run are held.
+    CallTransactions m_calls;
+    // The labels of the active document's objects by tag (see objectLabel).
+    ObjectLabelTable m_labels;
 };

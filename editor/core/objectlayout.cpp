@@ -2,10 +2,12 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/deferredpresentations.h"
 #include "editor/core/kernelfailure.h"
+#include "editor/core/objectnameindex.h"
 #include "editor/core/shapemotion.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 #include <TDataStd_AsciiString.hxx>
@@ -21,6 +23,11 @@
 
 const char *const AppendPointName = "AppendPoint";
 const char *const RoomMarkerName = "myRoom";
+
+namespace {
+// How many object labels are made at once (see newObjectLabel).
+constexpr int kObjectLabelsMadeTogether = 64;
+} // namespace
 
 namespace {
 
@@ -85,15 +92,76 @@ void prepareObjectRoot(const TDF_Label &root)
 
 TDF_Label newObjectLabel(const TDF_Label &root, const QString &driverName)
 {
+    // Committing a transaction of the framework goes through the main label's children one
+    // after another, at every changing call of a macro run. Made one by one, each object's
+    // label lay among the labels of the object before it, so that going from one to the next
+    // missed the processor's cache every time; the labels of the next objects are made
+    // together instead, so that they lie side by side. A label without attributes is
+    // neither an object nor stored.
+    const int next = issuedObjectTag(root) + 1;
+    if (next > 0 && root.FindChild(next, Standard_False).IsNull()) {
+        for (int tag = next; tag < next + kObjectLabelsMadeTogether; ++tag)
+            root.FindChild(tag, Standard_True);
+    }
     const TDF_Label object = TDF_TagSource::NewChild(root);
     setDriverName(object, driverName);
     return object;
+}
+
+namespace {
+ObjectLabelTable *labelTable = nullptr;
+} // namespace
+
+void setObjectLabelTable(ObjectLabelTable *table)
+{
+    labelTable = table;
+}
+
+ObjectLabelTable *objectLabelTable()
+{
+    return labelTable;
+}
+
+void ObjectLabelTable::follow(const TDF_Label &root)
+{
+    if (root == m_root)
+        return;
+    m_root = root;
+    m_labels.clear();
+}
+
+TDF_Label ObjectLabelTable::find(int tag)
+{
+    if (std::size_t(tag) < m_labels.size() && !m_labels[std::size_t(tag)].IsNull())
+        return m_labels[std::size_t(tag)];
+    if (m_labels.empty()) {
+        // The labels there are now, in one walk; those made later are found near the one
+        // the framework found last, the newest.
+        for (TDF_ChildIterator it(m_root, Standard_False); it.More(); it.Next()) {
+            const std::size_t at = std::size_t(it.Value().Tag());
+            if (at >= m_labels.size())
+                m_labels.resize(std::max(at + 1, m_labels.size() * 2));
+            m_labels[at] = it.Value();
+        }
+        if (std::size_t(tag) < m_labels.size() && !m_labels[std::size_t(tag)].IsNull())
+            return m_labels[std::size_t(tag)];
+    }
+    const TDF_Label label = m_root.FindChild(tag, Standard_False);
+    // A tag not handed out yet has no label: nothing is kept for it.
+    if (!label.IsNull()) {
+        if (std::size_t(tag) >= m_labels.size())
+            m_labels.resize(std::max(std::size_t(tag) + 1, m_labels.size() * 2));
+        m_labels[std::size_t(tag)] = label;
+    }
+    return label;
 }
 
 TDF_Label objectLabel(const TDF_Label &root, int tag)
 {
     if (root.IsNull() || tag <= 0)
         return TDF_Label();
+    if (labelTable && labelTable->root() == root)
+        return labelTable->find(tag);
     return root.FindChild(tag, Standard_False);
 }
 
@@ -335,6 +403,7 @@ void setDriverName(const TDF_Label &object, const QString &driver)
 void setObjectName(const TDF_Label &object, const QString &name)
 {
     setTextAt(object, {ObjectPath::Properties, ObjectPath::Name}, name);
+    ObjectNameIndex::objectNamed(object);
 }
 
 void setObjectColour(const TDF_Label &object, int red, int green, int blue)

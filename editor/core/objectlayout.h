@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <initializer_list>
+#include <vector>
 
 #include <TDF_Label.hxx>
 #include <TopoDS_Shape.hxx>
@@ -82,6 +83,29 @@ TDF_Label newObjectLabel(const TDF_Label &root, const QString &driverName);
 
 // The child of root with the tag, or a null label when there is none (never created).
 TDF_Label objectLabel(const TDF_Label &root, int tag);
+
+// The labels of one document's objects by tag. The framework keeps a label's children in a
+// list and finds one by its tag from the child it found last onwards, or else from the
+// first: looking the objects up newest first, as the script index is walked, went through
+// every object before each one. A label, once made, lives as long as its document, so the
+// table keeps each label it found; objectLabel looks there first for the document the
+// table follows (the editor's facade has its table follow the active document, whose
+// document it holds).
+class ObjectLabelTable
+{
+public:
+    // Follows the document of root (a null label: none); labels of another are forgotten.
+    void follow(const TDF_Label &root);
+    const TDF_Label &root() const { return m_root; }
+    TDF_Label find(int tag);
+
+private:
+    TDF_Label m_root;
+    std::vector<TDF_Label> m_labels;
+};
+// The table objectLabel consults; null for none. Its owner keeps the document it follows.
+void setObjectLabelTable(ObjectLabelTable *table);
+ObjectLabelTable *objectLabelTable();
 
 // The highest tag the tag source of root has handed out; -1 without a tag source.
 int issuedObjectTag(const TDF_Label &root);

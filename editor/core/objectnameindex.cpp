@@ -3,12 +3,46 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
+#include <QSet>
 #include <QVector>
+
+#include <algorithm>
+#include <utility>
 
 #include <TDF_AttributeDelta.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TDF_Data.hxx>
 #include <TDF_TagSource.hxx>
+
+namespace {
+
+QSet<ObjectNameIndex *> &indices()
+{
+    static QSet<ObjectNameIndex *> all;
+    return all;
+}
+
+} // namespace
+
+ObjectNameIndex::ObjectNameIndex()
+{
+    indices().insert(this);
+}
+
+ObjectNameIndex::~ObjectNameIndex()
+{
+    indices().remove(this);
+}
+
+void ObjectNameIndex::objectNamed(const TDF_Label &object)
+{
+    for (ObjectNameIndex *index : indices()) {
+        // An index to be rebuilt reads every name anew; a tag beyond the ones seen is read
+        // when the new tags are.
+        if (index->m_valid && !object.IsNull() && object.Father() == index->root() && object.Tag() <= index->m_scannedTag)
+            index->reindex(object.Tag(), object);
+    }
+}
 
 TDF_Label ObjectNameIndex::root() const
 {
@@ -20,25 +54,30 @@ void ObjectNameIndex::invalidate()
     m_valid = false;
 }
 
+ObjectNameIndex::Entry *ObjectNameIndex::entry(int tag)
+{
+    return tag > 0 && std::size_t(tag) < m_byTag.size() ? &m_byTag[std::size_t(tag)] : nullptr;
+}
+
+bool ObjectNameIndex::holds(const Entry &entry)
+{
+    return !entry.driver.IsNull() && !entry.driver->IsForgotten() && !entry.text.IsNull() && !entry.text->IsForgotten()
+           && qstrcmp(entry.text->Get().ToCString(), entry.stored.constData()) == 0;
+}
+
 void ObjectNameIndex::rebuild()
 {
     ++m_rebuilds;
     m_byName.clear();
     m_byTag.clear();
     m_hints.clear();
+    m_pending.clear();
     m_scannedTag = 0;
     const TDF_Label main = root();
     if (!main.IsNull()) {
         for (TDF_ChildIterator it(main, Standard_False); it.More(); it.Next()) {
-            const TDF_Label object = it.Value();
-            m_scannedTag = qMax(m_scannedTag, object.Tag());
-            if (!isObjectLabel(object))
-                continue;
-            const QString name = ::objectName(object);
-            if (!name.isEmpty()) {
-                m_byName[name].insert(object.Tag());
-                m_byTag.insert(object.Tag(), name);
-            }
+            m_scannedTag = qMax(m_scannedTag, it.Value().Tag());
+            reindex(it.Value().Tag(), it.Value());
         }
         // New objects come from the tag source; the labels seen here are indexed already.
         const int issued = issuedObjectTag(main);
@@ -63,31 +102,49 @@ void ObjectNameIndex::reindex(int tag)
 
 void ObjectNameIndex::reindex(int tag, const TDF_Label &object)
 {
-    const QString name = !object.IsNull() && isObjectLabel(object) ? ::objectName(object) : QString();
-    const auto old = m_byTag.constFind(tag);
-    if (old != m_byTag.constEnd()) {
-        if (old.value() == name)
-            return;
-        auto entry = m_byName.find(old.value());
-        if (entry != m_byName.end()) {
-            entry->remove(tag);
-            if (entry->isEmpty())
-                m_byName.erase(entry);
+    if (tag <= 0)
+        return;
+    Entry read;
+    if (!object.IsNull() && object.FindAttribute(TDataStd_AsciiString::GetID(), read.driver)) {
+        const TDF_Label nameLabel = objectChild(object, {ObjectPath::Properties, ObjectPath::Name}, false);
+        if (!nameLabel.IsNull() && nameLabel.FindAttribute(TDataStd_AsciiString::GetID(), read.text)) {
+            read.stored = QByteArray(read.text->Get().ToCString());
+            read.name = QString::fromUtf8(read.stored);
         }
-        m_byTag.remove(tag);
-        m_hints.clear(); // a name may have become free
     }
-    if (!name.isEmpty()) {
-        m_byName[name].insert(tag);
-        m_byTag.insert(tag, name);
+    if (std::size_t(tag) >= m_byTag.size())
+        m_byTag.resize(std::max(std::size_t(tag) + 1, m_byTag.size() * 2));
+    Entry &old = m_byTag[std::size_t(tag)];
+    if (old.name != read.name) {
+        if (!old.name.isEmpty()) {
+            auto named = m_byName.find(old.name);
+            if (named != m_byName.end()) {
+                named->remove(tag);
+                if (named->isEmpty())
+                    m_byName.erase(named);
+            }
+            m_hints.clear(); // a name may have become free
+        }
+        if (!read.name.isEmpty())
+            m_byName[read.name].insert(tag);
     }
+    old = read;
 }
 
 void ObjectNameIndex::scanNewTags()
 {
     const int issued = issuedObjectTag(root());
-    for (int tag = m_scannedTag + 1; tag <= issued; ++tag)
+    // A label seen before it became an object may have been filled since (a label made
+    // first and copied into): it is read once more. One still empty then is a number used up.
+    const QSet<int> pending = std::exchange(m_pending, {});
+    for (int tag : pending)
         reindex(tag);
+    for (int tag = m_scannedTag + 1; tag <= issued; ++tag) {
+        const TDF_Label object = objectLabel(root(), tag);
+        reindex(tag, object);
+        if (!isObjectLabel(object))
+            m_pending.insert(tag);
+    }
     m_scannedTag = qMax(m_scannedTag, issued);
 }
 
@@ -127,6 +184,30 @@ bool ObjectNameIndex::applyCommittedDeltas()
         reindex(it.key(), it.value());
     remember(deltas.isEmpty() ? Handle(TDF_Delta)() : deltas.last());
     return true;
+}
+
+void ObjectNameIndex::follow(const Handle(TDocStd_Document) &document)
+{
+    if (document == m_document)
+        return;
+    m_document = document;
+    m_valid = false;
+    m_byName.clear();
+    m_byTag.clear();
+    m_hints.clear();
+}
+
+ObjectNameIndex *ObjectNameIndex::of(const TDF_Label &root)
+{
+    if (root.IsNull())
+        return nullptr;
+    for (ObjectNameIndex *index : indices()) {
+        if (!index->m_document.IsNull() && index->root() == root) {
+            index->refresh(index->m_document);
+            return index;
+        }
+    }
+    return nullptr;
 }
 
 void ObjectNameIndex::refresh(const Handle(TDocStd_Document) &document)
@@ -169,19 +250,45 @@ bool ObjectNameIndex::isTaken(const QString &name)
 
 int ObjectNameIndex::newestTag(const QString &name)
 {
-    const auto entry = m_byName.constFind(name);
-    if (entry == m_byName.constEnd())
-        return 0;
-    const QList<int> tags = entry->values();
-    int newest = 0;
-    for (int tag : tags) {
-        const TDF_Label object = objectLabel(root(), tag);
-        if (!object.IsNull() && isObjectLabel(object) && ::objectName(object) == name)
-            newest = qMax(newest, tag);
-        else
-            reindex(tag); // changed inside a transaction still open
+    const QVector<int> tags = tagsBearing(name);
+    return tags.isEmpty() ? 0 : tags.last();
+}
+
+QVector<int> ObjectNameIndex::tagsBearing(const QString &name)
+{
+    QVector<int> tags;
+    const auto named = m_byName.constFind(name);
+    if (named == m_byName.constEnd())
+        return tags;
+    const QList<int> candidates = named->values();
+    for (int tag : candidates) {
+        const Entry *read = entry(tag);
+        if (read && holds(*read)) {
+            tags.append(tag);
+            continue;
+        }
+        reindex(tag); // changed inside a transaction still open
+        read = entry(tag);
+        if (read && read->name == name)
+            tags.append(tag);
     }
-    return newest;
+    std::sort(tags.begin(), tags.end());
+    return tags;
+}
+
+void ObjectNameIndex::namedObjects(QStringList &names, QVector<int> &tags)
+{
+    for (std::size_t tag = 1; tag < m_byTag.size(); ++tag) {
+        if (m_byTag[tag].name.isEmpty())
+            continue;
+        if (!holds(m_byTag[tag])) {
+            reindex(int(tag));
+            if (m_byTag[tag].name.isEmpty())
+                continue;
+        }
+        names.append(m_byTag[tag].name);
+        tags.append(int(tag));
+    }
 }
 
 QString ObjectNameIndex::freeName(const QString &base)

@@ -1,8 +1,13 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/objectlayout.h"
+#include "editor/core/objectnameindex.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 #include <BRep_Builder.hxx>
 #include <TDataStd_AsciiString.hxx>
@@ -333,25 +338,67 @@ void disbandGroup(const TDF_Label &group)
 
 TDF_Label findObjectInTags(const TDF_Label &root, const QVector<int> &tags, const QString &name)
 {
-    for (int i = tags.size() - 1; i >= 0; --i) {
-        const TDF_Label object = objectLabel(root, tags[i]);
-        if (isObjectLabel(object) && objectName(object) == name)
-            return object;
+    const QVector<int> found = entriesNamed(root, tags, {name}, 1);
+    return found.isEmpty() ? TDF_Label() : objectLabel(root, tags[found.first()]);
+}
+
+QVector<int> entriesNamed(const TDF_Label &root, const QVector<int> &tags, const QStringList &names, int most)
+{
+    QVector<int> found;
+    ObjectNameIndex *index = ObjectNameIndex::of(root);
+    if (!index) {
+        const QSet<QString> wanted(names.cbegin(), names.cend());
+        for (int i = tags.size() - 1; i >= 0 && found.size() < most; --i) {
+            const TDF_Label object = objectLabel(root, tags[i]);
+            if (isObjectLabel(object) && wanted.contains(objectName(object)))
+                found.append(i);
+        }
+        return found;
     }
-    return TDF_Label();
+    // The tags bearing the names, as a set over their range.
+    QVector<int> bearing;
+    for (const QString &name : names)
+        bearing += index->tagsBearing(name);
+    if (bearing.isEmpty() || most <= 0)
+        return found;
+    const auto [low, high] = std::minmax_element(bearing.cbegin(), bearing.cend());
+    const int first = *low, last = *high;
+    std::vector<bool> wanted(std::size_t(last - first + 1), false);
+    for (int tag : bearing)
+        wanted[std::size_t(tag - first)] = true;
+    for (int i = tags.size() - 1; i >= 0 && found.size() < most; --i) {
+        const int tag = tags[i];
+        if (tag >= first && tag <= last && wanted[std::size_t(tag - first)])
+            found.append(i);
+    }
+    return found;
+}
+
+QVector<int> objectTagsNamed(const TDF_Label &root, const QString &name)
+{
+    if (ObjectNameIndex *index = ObjectNameIndex::of(root))
+        return index->tagsBearing(name);
+    QVector<int> tags;
+    for (TDF_ChildIterator it(root, Standard_False); it.More(); it.Next())
+        if (isObjectLabel(it.Value()) && objectName(it.Value()) == name)
+            tags.append(it.Value().Tag());
+    return tags;
 }
 
 QHash<QString, TDF_Label> findObjectsInTags(const TDF_Label &root, const QVector<int> &tags, const QStringList &names)
 {
-    const QSet<QString> wanted(names.cbegin(), names.cend());
+    const QSet<QString> set(names.cbegin(), names.cend());
+    const QStringList wanted(set.cbegin(), set.cend());
     QHash<QString, TDF_Label> found;
-    for (int i = tags.size() - 1; i >= 0 && found.size() < wanted.size(); --i) {
+    // Every entry bearing one of the names, the last first: the first met of each name is
+    // the one findObjectInTags gives.
+    for (const int i : entriesNamed(root, tags, wanted, std::numeric_limits<int>::max())) {
         const TDF_Label object = objectLabel(root, tags[i]);
-        if (!isObjectLabel(object))
-            continue;
         const QString name = objectName(object);
-        if (wanted.contains(name) && !found.contains(name))
+        if (!found.contains(name))
             found.insert(name, object);
+        if (found.size() == wanted.size())
+            break;
     }
     return found;
 }

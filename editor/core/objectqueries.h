@@ -97,6 +97,18 @@ void disbandGroup(const TDF_Label &group);
 // Walks the tags from the last to the first and returns the child of root with that tag
 // whose name equals name; a null label when none.
 TDF_Label findObjectInTags(const TDF_Label &root, const QVector<int> &tags, const QString &name);
+
+// The positions in tags of the objects bearing one of the names, from the last entry to the
+// first, at most `most` of them: what walking the tags from the last one and reading the
+// name of each object finds. The names are looked up in the index that follows the
+// document of root (ObjectNameIndex), so only the tags are walked, and only as far as the
+// last match; a document no index follows has its objects' names read.
+QVector<int> entriesNamed(const TDF_Label &root, const QVector<int> &tags, const QStringList &names, int most);
+
+// The tags of the objects of the document of root bearing exactly the name, oldest first
+// (through the index that follows the document where one does).
+QVector<int> objectTagsNamed(const TDF_Label &root, const QString &name);
+
 // The same for many names in one walk of the tags (a curve or a surface through thousands
 // of named points would otherwise walk them once a name): each name found maps to the
 // object findObjectInTags gives for it; names no object bears are not keys.

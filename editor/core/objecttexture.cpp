@@ -181,13 +181,12 @@ void applyObjectMaterial(const TDF_Label &object, const ObjectMaterial &material
 
 bool applyMaterialByName(const TDF_Label &root, const QString &name, const ObjectMaterial &material)
 {
-    for (TDF_ChildIterator it(root); it.More(); it.Next()) {
-        if (objectName(it.Value()) == name) {
-            applyObjectMaterial(it.Value(), material);
-            return true;
-        }
-    }
-    return false;
+    // The first object of the document bearing the name.
+    const QVector<int> bearing = objectTagsNamed(root, name);
+    if (bearing.isEmpty())
+        return false;
+    applyObjectMaterial(objectLabel(root, bearing.first()), material);
+    return true;
 }
 
 void restoreObjectLook(const TDF_Label &object)

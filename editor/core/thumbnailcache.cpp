@@ -6,9 +6,7 @@
 
 #include "editor/core/documentpreview.h"
 #include "editor/core/settingsstore.h"
-#include "editor/core/viewcursors.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -82,7 +80,6 @@ QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<
         }
     }
 
-    QApplication::setOverrideCursor(*cursorForMode(Cursor::Wait));
     db.transaction();
     bool ok = true;
     {
@@ -139,7 +136,6 @@ QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<
     } else {
         db.rollback();
     }
-    QApplication::restoreOverrideCursor();
     db.close();
     return result;
 }

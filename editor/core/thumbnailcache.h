@@ -27,5 +27,5 @@ QString thumbnailCacheFile();
 // document, or the image scaled to fit the size keeping its aspect ratio) and stored. Runs
 // on the connection "myCacheImageConnect", which the caller registers before and removes
 // after; everything of one call is one transaction. A file named twice is made once, from
-// its first request.
+// its first request. It shows no wait cursor: a caller that holds the user shows its own.
 QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<ThumbnailRequest> &requests);

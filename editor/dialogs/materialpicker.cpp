@@ -44,9 +44,11 @@ QMap<QString, QPixmap> libraryThumbnails(const QList<const ObjectMaterial *> &re
     }
     if (requests.isEmpty())
         return {};
+    QApplication::setOverrideCursor(*cursorForMode(Cursor::Wait));
     openSettingsConnection(ConnectionKinds::CacheImage);
     const QMap<QString, QPixmap> thumbnails = cachedThumbnails(thumbnailCacheFile(), requests);
     closeSettingsConnection(ConnectionKinds::CacheImage);
+    QApplication::restoreOverrideCursor();
     return thumbnails;
 }
 

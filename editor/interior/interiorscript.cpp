@@ -52,8 +52,7 @@ QScriptValue scriptAddProto(QScriptContext *context, QScriptEngine *)
     if (last == 0)
         return QScriptValue(false);
     const TDF_Label piece = objectLabel(facade->rootLabel(), last);
-    scriptObjectNames().append(objectName(piece));
-    scriptObjectTags().append(last);
+    appendScriptObject(objectName(piece), last);
     const QVector<double> move = readNumbers(context, 1, 3);
     if (move[0] != 0.0 || move[1] != 0.0 || move[2] != 0.0) {
         gp_Trsf shift;

@@ -12,16 +12,20 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,8 +77,11 @@ void ListBox::startDrag(Qt::DropActions)
 
 AddObjects::AddObjects(const QString &folder, QWidget *parent)
     : QWidget(parent), folderCombo(new QComboBox), modelList(new ListBox), backButton(new QToolButton),
-      forwardButton(new QToolButton), folderPath(folder)
+      forwardButton(new QToolButton), folderPath(folder), m_thumbnailTimer(new QTimer(this))
 {
+    m_thumbnailTimer->setSingleShot(true);
+    m_thumbnailTimer->setInterval(0);
+    connect(m_thumbnailTimer, &QTimer::timeout, this, &AddObjects::makeNextThumbnails);
     const QIcon standard = style()->standardIcon(QStyle::SP_DirIcon);
     folderIcon.addPixmap(standard.pixmap(16, 16));
     folderIcon.addPixmap(standard.pixmap(32, 32));
@@ -199,24 +206,58 @@ void AddObjects::showFolder()
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name);
     const QStringList files = dir.entryList();
-    QMap<QString, QPixmap> thumbnails;
-    if (!files.isEmpty()) {
-        QVector<ThumbnailRequest> requests;
-        for (const QString &file : files) {
-            const QString path = folderPath + QLatin1Char('/') + file;
-            requests.append({path, thumbnailEditTime(path), 128, 128});
-        }
-        openSettingsConnection(ConnectionKinds::CacheImage);
-        thumbnails = cachedThumbnails(thumbnailCacheFile(), requests);
-        closeSettingsConnection(ConnectionKinds::CacheImage);
-    }
+    m_pendingThumbnails.clear();
     for (const QString &file : files) {
         const QString path = folderPath + QLatin1Char('/') + file;
-        auto *item = new QListWidgetItem(QIcon(thumbnails.value(path, QPixmap())), modelName(path));
+        auto *item = new QListWidgetItem(modelName(path));
         item->setSizeHint(QSize(128, 178));
         item->setData(PathRole, path);
+        m_pendingThumbnails.append(modelList->count());
         modelList->addItem(item);
     }
+    if (!m_pendingThumbnails.isEmpty())
+        m_thumbnailTimer->start();
+}
+
+void AddObjects::makeNextThumbnails()
+{
+    // A thumbnail made costs a few to 15 ms, one read from the cache well under one, and each
+    // round stores what it made in a transaction of its own (some 25 ms): a round takes as
+    // many as last took about 40 to 80 ms, so that the panel answers between rounds and
+    // cached thumbnails come in few of them.
+    QElapsedTimer clock;
+    clock.start();
+    QVector<ThumbnailRequest> requests;
+    QVector<QListWidgetItem *> items;
+    while (!m_pendingThumbnails.isEmpty() && requests.size() < m_thumbnailRound) {
+        QListWidgetItem *item = modelList->item(m_pendingThumbnails.takeFirst());
+        if (!item)
+            continue;
+        const QString path = item->data(PathRole).toString();
+        requests.append({path, thumbnailEditTime(path), 128, 128});
+        items.append(item);
+    }
+    if (requests.isEmpty())
+        return;
+    openSettingsConnection(ConnectionKinds::CacheImage);
+    const QMap<QString, QPixmap> thumbnails = cachedThumbnails(thumbnailCacheFile(), requests);
+    closeSettingsConnection(ConnectionKinds::CacheImage);
+    for (QListWidgetItem *item : qAsConst(items))
+        if (thumbnails.contains(item->data(PathRole).toString()))
+            item->setIcon(QIcon(thumbnails.value(item->data(PathRole).toString())));
+    // A cache that cannot be opened or written answers short, having said why: it is not
+    // asked again for every round, the models left stay listed without thumbnails.
+    if (thumbnails.size() < requests.size()) {
+        m_pendingThumbnails.clear();
+        return;
+    }
+    const qint64 took = clock.elapsed();
+    if (took < 40 && requests.size() == m_thumbnailRound)
+        m_thumbnailRound = std::min(m_thumbnailRound * 2, 1024);
+    else if (took > 80)
+        m_thumbnailRound = std::max(m_thumbnailRound / 2, 1);
+    if (!m_pendingThumbnails.isEmpty())
+        m_thumbnailTimer->start();
 }
 
 void AddObjects::goTo(const QString &folder)

@@ -13,7 +13,7 @@ void createGroupObject(int &tag, const TDF_Label &root, const QVector<int> &memb
     setObjectName(group, name);
     writeGroupMemberTags(group, memberTags);
     for (int member : memberTags)
-        setOwnerGroupTag(root.FindChild(member, Standard_True), group.Tag());
+        setOwnerGroupTag(objectLabel(root, member), group.Tag());
     tag = group.Tag();
 }
 
@@ -24,11 +24,9 @@ QString GroupCommand::createGroup(int &tag, const TDF_Label &root, const QVector
     QString result;
     QVector<int> members;
     int matches = 0;
-    for (int i = tags.size() - 1; i >= 0 && !wanted.isEmpty() && matches < wanted.size(); --i) {
+    for (const int i : entriesNamed(root, tags, wanted, wanted.size())) {
         const TDF_Label object = objectLabel(root, tags[i]);
         const QString objectName = ::objectName(object);
-        if (!wanted.contains(objectName))
-            continue;
         ++matches;
         if (!isTopLevelObject(object))
             result += QStringLiteral("Объект %1 не может быть включен в группу, т.к. уже состоит в другой группе.")

@@ -3,6 +3,7 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/materialtable.h"
 #include "editor/core/objectlayout.h"
+#include "editor/core/objectnameindex.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/builderregistry.h"
 #include "editor/core/shapemotion.h"
@@ -215,6 +216,10 @@ QString ObjectTransformer::freeCopyName(const char *sourceName, const TDF_Label 
         base.chop(1);
     if (base.isEmpty())
         base = QStringLiteral("undefined");
+    // The names the document bears, from the index that follows it (the copy just made bears
+    // its source's name too).
+    if (ObjectNameIndex *index = ObjectNameIndex::of(target))
+        return index->freeName(base);
     QSet<QString> taken;
     for (TDF_ChildIterator it(target, Standard_False); it.More(); it.Next())
         taken.insert(::objectName(it.Value()));
@@ -261,11 +266,8 @@ int ObjectTransformer::walk(QStringList &names, const TDF_Label &root, QVector<i
     m_doneTrees.clear();
     const int before = createdTags.size();
     int count = 0;
-    for (int i = tags.size() - 1; i >= 0 && count < wanted.size(); --i) {
-        const TDF_Label object = objectLabel(root, tags[i]);
-        if (!wanted.contains(::objectName(object)))
-            continue;
-        act(object);
+    for (const int i : entriesNamed(root, tags, wanted, wanted.size())) {
+        act(objectLabel(root, tags[i]));
         ++count;
     }
     if (copy) {

@@ -292,7 +292,7 @@ SCRIPT_FUNCTION(erase)
         for (const int tag : tree)
             modeling::removeFirstTag(copy, tag);
         for (const QString &name : treeNames)
-            modeling::removeLastName(scriptObjectNames(), name);
+            removeScriptObjectName(name);
         ++count;
     }
     const QString log = QStringLiteral("Удалили %1 объекта(ов).").arg(count);

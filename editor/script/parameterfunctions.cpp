@@ -96,32 +96,7 @@ SCRIPT_FUNCTION(Last)
 SCRIPT_FUNCTION(FindFreeName)
 {
     Q_UNUSED(engine);
-    const QString wanted = text(context, 0).trimmed();
-    const QStringList &names = scriptObjectNames();
-    QString base;
-    if (wanted.isEmpty()) {
-        base = QStringLiteral("undefined");
-        if (names.isEmpty())
-            return QScriptValue(base);
-    } else {
-        if (names.isEmpty())
-            return QScriptValue(wanted);
-        int end = wanted.size();
-        while (end > 0 && wanted.at(end - 1).isDigit())
-            --end;
-        base = end == 0 ? QStringLiteral("undefined") : wanted.left(end);
-    }
-    QSet<QString> candidates;
-    for (const QString &name : names)
-        if (name.contains(base))
-            candidates.insert(name);
-    if (!candidates.contains(base))
-        return QScriptValue(base);
-    for (int i = 1;; ++i) {
-        const QString name = base + QString::number(i);
-        if (!candidates.contains(name))
-            return QScriptValue(name);
-    }
+    return QScriptValue(freeScriptObjectName(text(context, 0)));
 }
 
 SCRIPT_FUNCTION(macro)

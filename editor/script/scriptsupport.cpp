@@ -7,6 +7,7 @@
 #include "editor/core/objectmaterial.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QScriptValueIterator>
 #include <QSet>
 
@@ -21,6 +22,30 @@ struct ScriptIndex
 {
     QStringList names;
     QVector<int> tags;
+    // How many entries bear each name, made from names when first asked after a change of
+    // the whole list; and for a base of free names, the first number after base that may be
+    // free (base1 .. below it were taken when last asked).
+    QHash<QString, int> counts;
+    QHash<QString, int> hints;
+    bool counted = false;
+
+    void forgetCounts()
+    {
+        counted = false;
+        counts.clear();
+        hints.clear();
+    }
+    const QHash<QString, int> &namesCounted()
+    {
+        if (!counted) {
+            counts.clear();
+            counts.reserve(names.size());
+            for (const QString &name : qAsConst(names))
+                ++counts[name];
+            counted = true;
+        }
+        return counts;
+    }
 };
 
 ScriptIndex &index()
@@ -33,13 +58,97 @@ const char *const NoDocumentText = "Нет ни одного активного 
 
 } // namespace
 
-QStringList &scriptObjectNames() { return index().names; }
-QVector<int> &scriptObjectTags() { return index().tags; }
+const QStringList &scriptObjectNames() { return index().names; }
+const QVector<int> &scriptObjectTags() { return index().tags; }
 
 void setScriptObjectIndex(const QStringList &names, const QVector<int> &tags)
 {
-    index().names = names;
+    replaceScriptObjectNames(names);
     index().tags = tags;
+}
+
+void appendScriptObject(const QString &name, int tag)
+{
+    ScriptIndex &s = index();
+    s.names.append(name);
+    s.tags.append(tag);
+    if (s.counted)
+        ++s.counts[name]; // a name taken frees none
+}
+
+void replaceScriptObjectNames(const QStringList &names)
+{
+    ScriptIndex &s = index();
+    if (names.isSharedWith(s.names))
+        return;
+    if (s.counted) {
+        // A new run's index is mostly the one before it (the objects of the document, those
+        // the last run made after them): only what follows the part they share is counted
+        // anew.
+        int same = 0;
+        const int shorter = std::min(names.size(), s.names.size());
+        while (same < shorter && names.at(same) == s.names.at(same))
+            ++same;
+        if (same >= shorter / 2) {
+            for (int i = same; i < s.names.size(); ++i) {
+                auto count = s.counts.find(s.names.at(i));
+                if (count != s.counts.end() && --count.value() == 0) {
+                    s.counts.erase(count);
+                    s.hints.clear(); // the name is free now
+                }
+            }
+            for (int i = same; i < names.size(); ++i)
+                ++s.counts[names.at(i)];
+            s.names = names;
+            return;
+        }
+    }
+    s.names = names;
+    s.forgetCounts();
+}
+
+void removeScriptObjectName(const QString &name)
+{
+    ScriptIndex &s = index();
+    const int at = s.names.lastIndexOf(name);
+    if (at < 0)
+        return;
+    s.names.removeAt(at);
+    if (s.counted) {
+        auto count = s.counts.find(name);
+        if (count != s.counts.end() && --count.value() == 0)
+            s.counts.erase(count);
+    }
+    s.hints.clear(); // the name may be free now
+}
+
+QString freeScriptObjectName(const QString &text)
+{
+    ScriptIndex &s = index();
+    const QString wanted = text.trimmed();
+    QString base;
+    if (wanted.isEmpty()) {
+        base = QStringLiteral("undefined");
+        if (s.names.isEmpty())
+            return base;
+    } else {
+        if (s.names.isEmpty())
+            return wanted;
+        int end = wanted.size();
+        while (end > 0 && wanted.at(end - 1).isDigit())
+            --end;
+        base = end == 0 ? QStringLiteral("undefined") : wanted.left(end);
+    }
+    // The first of base, base1, base2, ... that no entry bears: an entry equal to one of
+    // them contains base.
+    const QHash<QString, int> &counts = s.namesCounted();
+    if (!counts.contains(base))
+        return base;
+    int number = std::max(1, s.hints.value(base, 1));
+    while (counts.contains(base + QString::number(number)))
+        ++number;
+    s.hints.insert(base, number);
+    return base + QString::number(number);
 }
 
 bool replaceScriptObjectTags(const QVector<int> &tags)
@@ -339,8 +448,7 @@ void history(const QString &line) { macroAnalizer()->appendHistory(line); }
 
 QScriptValue recordAlways(const QString &name, int tag, const QString &log)
 {
-    scriptObjectNames().append(name);
-    scriptObjectTags().append(tag);
+    appendScriptObject(name, tag);
     history(log);
     return QScriptValue(false);
 }
@@ -371,7 +479,7 @@ QString runOnIndex(const char *command, BuilderCall &call)
     call.indexNames = scriptObjectNames();
     call.indexTags = scriptObjectTags();
     const QString log = runCommand(command, call);
-    scriptObjectNames() = call.indexNames;
+    replaceScriptObjectNames(call.indexNames);
     return log;
 }
 

@@ -19,11 +19,20 @@
 
 // ---- the script object index ---------------------------------------------------------
 
-QStringList &scriptObjectNames();
-QVector<int> &scriptObjectTags();
+const QStringList &scriptObjectNames();
+const QVector<int> &scriptObjectTags();
 void setScriptObjectIndex(const QStringList &names, const QVector<int> &tags);
+// Records one object as the newest entry.
+void appendScriptObject(const QString &name, int tag);
+// Puts names in place of scriptObjectNames (what a builder handed back).
+void replaceScriptObjectNames(const QStringList &names);
+// Takes the newest entry of the name out of scriptObjectNames.
+void removeScriptObjectName(const QString &name);
 // Puts tags in place of scriptObjectTags when they differ; true when it did.
 bool replaceScriptObjectTags(const QVector<int> &tags);
+// What FindFreeName answers for a wanted name: a name no entry of scriptObjectNames has
+// (the entries are counted by name, so no answer reads them all).
+QString freeScriptObjectName(const QString &wanted);
 
 // ---- appearance of solids and surfaces -------------------------------------------------
 

@@ -1,19 +1,26 @@
 // The model catalogue panel on a real models folder: its folder tree, the listing with
-// thumbnails, navigation with its history, the drag data and the insert by double click.
+// thumbnails (which come after it), navigation with its history, the drag data and the
+// insert by double click.
 #include "editor/core/applicationglobals.h"
+#include "editor/core/documentpreview.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
+#include "editor/core/thumbnailcache.h"
 #include "editor/interior/modelcatalogue.h"
 #include "editor/modeling/modelcommon.h"
 #include "editor/modeling/modelingregistry.h"
+#include "tests/support/dialoganswerer.h"
 #include "tests/support/editorfixture.h"
 #include "tests/support/testenv.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
@@ -35,6 +42,7 @@ private slots:
     void storedFolderOutsideTheCatalogue();
     void dragData();
     void doubleClickInsertsModel();
+    void thumbnailsFollowTheListing();
 
 private:
     QString models() const { return m_editor.env->path(QStringLiteral("models")); }
@@ -224,6 +232,89 @@ void TestCatalogue::doubleClickInsertsModel()
     QCOMPARE(m_editor.facade->objectTags().size(), 3);
     m_editor.facade->setActiveDocument(Handle(TDocStd_Document)());
     closeOcafDocument(document);
+}
+
+void TestCatalogue::thumbnailsFollowTheListing()
+{
+    // A folder of many models is listed at once, their thumbnails come after it from the
+    // event loop, made the first time and read from the cache the next.
+    const QString folder = models() + QStringLiteral("/Кухни/Верх");
+    const int count = 30;
+    // A model with its preview, as the editor saves one.
+    Handle(TDocStd_Document) model;
+    QVERIFY(!openOcafDocument(model, m_editor.env->path(QStringLiteral("model.xml")), XmlFormatType).IsNull());
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(storeDocumentPreview(model, picture));
+    const QString withPreview = m_editor.env->path(QStringLiteral("preview.xml"));
+    QVERIFY(saveOcafDocument(model, withPreview));
+    closeOcafDocument(model);
+    for (int i = 0; i < count; ++i)
+        QVERIFY(QFile::copy(withPreview, folder + QStringLiteral("/м%1.xml").arg(i, 2, 10, QLatin1Char('0'))));
+    const auto cachedRows = [&] {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("catalogueTest"));
+        db.setDatabaseName(thumbnailCacheFile());
+        int rows = -1;
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT COUNT(*) FROM FileCache WHERE filename LIKE ? AND Pixmap IS NOT NULL"));
+            query.addBindValue(folder + QStringLiteral("/%"));
+            if (query.exec() && query.next())
+                rows = query.value(0).toInt();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("catalogueTest"));
+        return rows;
+    };
+    for (const char *pass : {"made", "from the cache"}) {
+        AddObjects panel(folder);
+        panel.show();
+        ListBox *models = list(panel);
+        QCOMPARE(models->count(), count);
+        QCOMPARE(models->item(count - 1)->text(), QStringLiteral("м29"));
+        QVERIFY2(panel.thumbnailsPending() == count, pass);
+        QTRY_COMPARE(panel.thumbnailsPending(), 0);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(models->item(i)->icon().pixmap(128, 128).size(), QSize(128, 64));
+        QCOMPARE(cachedRows(), count);
+    }
+    // Another folder chosen while thumbnails are still coming: the old ones stop, the new
+    // folder's come.
+    AddObjects panel(folder);
+    panel.show();
+    panel.clickNonSelectable(qobject_cast<QStandardItemModel *>(panel.findChild<QTreeView *>()->model())->item(0)->child(1)->index());
+    QCOMPARE(panel.currentFolder(), models() + QStringLiteral("/Шкафы"));
+    QCOMPARE(panel.thumbnailsPending(), 4);
+    QTRY_COMPARE(panel.thumbnailsPending(), 0);
+    QCOMPARE(texts(list(panel)), QStringList({"B", "D", "a", "c"}));
+
+    // A cache that refuses to store says so once, and the models stay listed without
+    // thumbnails.
+    const QString other = models() + QStringLiteral("/Кухни/низ");
+    for (int i = 0; i < count; ++i)
+        QVERIFY(QFile::copy(withPreview, other + QStringLiteral("/н%1.xml").arg(i, 2, 10, QLatin1Char('0'))));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("catalogueTrigger"));
+        db.setDatabaseName(thumbnailCacheFile());
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER NoNewRows BEFORE INSERT ON FileCache BEGIN SELECT RAISE(ABORT, 'full'); END")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("catalogueTrigger"));
+    {
+        brvtest::DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        AddObjects refused(other);
+        refused.show();
+        QCOMPARE(list(refused)->count(), count);
+        QTRY_COMPARE(refused.thumbnailsPending(), 0);
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Не смогли создать кэш изображения.")});
+        QCOMPARE(list(refused)->count(), count);
+    }
+    for (int i = 0; i < count; ++i) {
+        QFile::remove(folder + QStringLiteral("/м%1.xml").arg(i, 2, 10, QLatin1Char('0')));
+        QFile::remove(other + QStringLiteral("/н%1.xml").arg(i, 2, 10, QLatin1Char('0')));
+    }
 }
 
 QTEST_MAIN(TestCatalogue)

@@ -60,8 +60,7 @@ QScriptValue makeProto(QScriptContext *context, QScriptEngine *)
     const TDF_Label group = objectLabel(root, tag);
     setPrototypeMarker(group, QStringLiteral("Proto"), context->argument(3).toNumber());
     setPrototypeString(group, QStringLiteral("ProtoInfo"), context->argument(2).toString());
-    scriptObjectNames().append(context->argument(1).toString());
-    scriptObjectTags().append(tag);
+    appendScriptObject(context->argument(1).toString(), tag);
     return QScriptValue(false);
 }
 

@@ -1,0 +1,186 @@
+// Furnishing a room in the real editor on a fresh installation, as batch runs: what each
+// step costs as the document grows.
+//  - placing: the shipped prototypes (Шкаф напольный, Шкаф навесной, Полка навесная,
+//    Шкаф-купе in turn), each placed and moved to its place, 500 of them in one document;
+//    prints the cost of the n-th piece (the mean of the twenty around it, five of each
+//    kind) against the 10th, the cost of each twenty, and the whole;
+//  - changing calls: SetMaterial, move, group, CreateAttrib, ContactLine, FindFreeName and
+//    box, each timed on 200 objects (FindFreeName, which is quick, 5000 times) of a
+//    document of 10 objects and of one of 10,000 (the same run, the second grown from the
+//    first), and their ratio;
+//  - appending: 500 catalogue models of the installation appended one after another, the
+//    cost of each hundred.
+// Each step is one run of the editor, timed by its macro. Figures, not a test: it never fails.
+//
+// Usage: bench_editor_furniture [application folder, default the build's] [pieces, default 500]
+
+#include "bench/editorrun.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QVector>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QVector<double> figures(const QString &log, const QString &pattern)
+{
+    QVector<double> values;
+    QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(log);
+    while (it.hasNext())
+        values << it.next().captured(1).toDouble();
+    return values;
+}
+
+double figure(const QString &log, const QString &pattern)
+{
+    const QVector<double> values = figures(log, pattern);
+    return values.isEmpty() ? -1 : values.first();
+}
+
+// A macro as the editor reads one written in UTF-8.
+QByteArray macroText(const QString &text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+void failed(const char *what, const bench::EditorRun &run)
+{
+    std::printf("%s: the run failed\n%s\n", what, qPrintable(run.history.right(1500)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QString built = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(BRV_APP_DIR);
+    const int pieces = argc > 2 ? std::max(16, QString::fromLocal8Bit(argv[2]).toInt() / 4 * 4) : 500;
+    QTemporaryDir work;
+    const QString root = work.path() + QStringLiteral("/installation");
+    if (!bench::installFresh(QStringLiteral(BRV_SHIPPED_DIR), built, root)) {
+        std::fprintf(stderr, "cannot install %s with %s\n", BRV_SHIPPED_DIR, qPrintable(built));
+        return 1;
+    }
+    const QString app = root + QStringLiteral("/app");
+    std::printf("application folder: %s\n", qPrintable(built));
+    const auto run = [&](const char *name, const QString &macro) {
+        return bench::runEditor(app, work.path() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".smac"),
+                                macroText(macro));
+    };
+
+    // ---- placing ------------------------------------------------------------------------
+    // One of each kind first, in a document of its own, so that the library and the macros
+    // are read before the pieces measured.
+    const bench::EditorRun placed = run("placing", QStringLiteral(
+        "var kinds = [1, 2, 3, 10];\n"
+        "newdoc();\nfor (var k = 0; k < 4; k++) AddProto(kinds[k], 0, 0, 0);\nclosedoc();\n"
+        "newdoc();\n"
+        "var start = new Date().getTime();\n"
+        "for (var i = 0; i < %1; i++) {\n"
+        "    var t = new Date().getTime();\n"
+        "    AddProto(kinds[i % 4], 0, 0, 0);\n"
+        "    move(Last(), (i % 25) * 1500, Math.floor(i / 25) * 1500, 0);\n"
+        "    history('piece ' + (new Date().getTime() - t) + ' ms');\n"
+        "}\n"
+        "history('pieces ' + (new Date().getTime() - start) + ' ms');\n"
+        "quit();\n").arg(pieces));
+    if (!placed.ok) {
+        failed("placing", placed);
+    } else {
+        const QVector<double> each = figures(placed.history, QStringLiteral("piece (\\d+) ms"));
+        // The n-th piece's cost: the mean of the twenty around it (five of each kind, the
+        // merges of the run's record that fall among them shared out).
+        const auto cost = [&](int n) {
+            const int first = std::max(0, std::min(n - 10, pieces - 20)), last = std::min(pieces, first + 20);
+            double sum = 0;
+            for (int i = first; i < last; ++i)
+                sum += each[i];
+            return sum / (last - first);
+        };
+        std::printf("placing %d pieces, each placed and moved: %.1f s in all\n", pieces,
+                    figure(placed.history, QStringLiteral("pieces (\\d+) ms")) / 1000);
+        if (each.size() == pieces) {
+            const double tenth = cost(10);
+            for (const int n : {10, 50, 100, 200, 300, 400, 500, 1000}) {
+                if (n <= pieces)
+                    std::printf("  piece %4d: %6.1f ms, against the 10th %.2f\n", n, cost(n), cost(n) / tenth);
+            }
+            std::printf("  each twenty:");
+            for (int first = 0; first < pieces; first += 20) {
+                double sum = 0;
+                for (int i = first; i < std::min(pieces, first + 20); ++i)
+                    sum += each[i];
+                std::printf(" %.1f", sum / 1000);
+            }
+            std::printf(" s\n");
+        }
+    }
+    std::fflush(stdout);
+
+    // ---- changing calls -------------------------------------------------------------------
+    // Before each timed loop one call of each kind: the first change after many objects were
+    // added commits what they wrote, which is no cost of the call timed.
+    const QString timed = QStringLiteral(
+        "function timed(label, name, call, times) {\n"
+        "    times = times || 200;\n"
+        "    var t = new Date().getTime();\n"
+        "    for (var i = 0; i < times; i++) call(i);\n"
+        "    history(label + ' ' + name + ' ' + ((new Date().getTime() - t) * 1000 / times) + ' us');\n"
+        "}\n"
+        "function calls(label) {\n"
+        "    for (var i = 0; i < 200; i++) { box(i * 10, 100, 0, i * 10 + 5, 105, 5, 'p' + label + i);\n"
+        "        box(i * 10, 200, 0, i * 10 + 5, 205, 5, 'q' + label + i); }\n"
+        "    volume('f0'); SetMaterial('f0', 600); move('f0', 0, 0, 1); FindFreeName('f');\n"
+        "    timed(label, 'SetMaterial', function (i) { SetMaterial('p' + label + i, 600); });\n"
+        "    timed(label, 'move', function (i) { move('p' + label + i, 0, 0, 10); });\n"
+        "    timed(label, 'group', function (i) { group('p' + label + i + ' q' + label + i, 'g' + label + i); });\n"
+        "    timed(label, 'CreateAttrib', function (i) { CreateAttrib('g' + label + i, 'A', 0, i); });\n"
+        "    timed(label, 'ContactLine', function (i) { ContactLine('g' + label + i, 0, 0, 0, 5, 0, 0, 0); });\n"
+        "    volume('f0');\n"
+        "    timed(label, 'FindFreeName', function (i) { FindFreeName('p' + label); }, 5000);\n"
+        "    volume('f0');\n"
+        "    timed(label, 'box', function (i) { box(i * 10, 300, 0, i * 10 + 5, 305, 5, 'r' + label + i); });\n"
+        "    volume('f0');\n"
+        "}\n"
+        "var made = 0;\n"
+        "function grow(to) { while (made < to) { box(made * 10, 0, 0, made * 10 + 5, 5, 5, 'f' + made); made++; } }\n"
+        "newdoc();\ngrow(10); calls('small');\ngrow(10000); calls('large');\nquit();\n");
+    const bench::EditorRun changing = run("changing", timed);
+    if (!changing.ok) {
+        failed("changing calls", changing);
+    } else {
+        std::printf("changing calls, per call:      10 objects   10,000 objects   ratio\n");
+        for (const char *name : {"SetMaterial", "move", "group", "CreateAttrib", "ContactLine", "FindFreeName", "box"}) {
+            const double small = figure(changing.history, QStringLiteral("small %1 ([0-9.]+) us").arg(QLatin1String(name)));
+            const double large = figure(changing.history, QStringLiteral("large %1 ([0-9.]+) us").arg(QLatin1String(name)));
+            std::printf("  %-14s %12.0f us %14.0f us %9.2f\n", name, small, large, small > 0 ? large / small : 0.0);
+        }
+    }
+    std::fflush(stdout);
+
+    // ---- appending models ---------------------------------------------------------------
+    const bench::EditorRun appended = run("appending", QStringLiteral(
+        "var models = ['Мебель/Стол обеденный', 'Мебель/Стул', 'Мебель/Столик журнальный', 'Декор/Торшер',\n"
+        "              'Декор/Ваза напольная', 'Декор/Растение в горшке'];\n"
+        "newdoc();\nvar last = new Date().getTime();\n"
+        "for (var i = 0; i < 500; i++) {\n"
+        "    append('%1/Модели/' + models[i % 6] + '.xml', (i % 25) * 2000, Math.floor(i / 25) * 2000, 0);\n"
+        "    if ((i + 1) % 100 == 0) { var now = new Date().getTime(); history('hundred ' + (now - last) + ' ms'); last = now; }\n"
+        "}\nquit();\n").arg(root));
+    if (!appended.ok) {
+        failed("appending", appended);
+    } else {
+        const QVector<double> hundreds = figures(appended.history, QStringLiteral("hundred (\\d+) ms"));
+        std::printf("appending 500 catalogue models, each hundred:");
+        for (double h : hundreds)
+            std::printf(" %.2f", h / 1000);
+        if (hundreds.size() == 5)
+            std::printf(" s; last/first %.2f", hundreds.last() / hundreds.first());
+        std::printf("\n");
+    }
+    return 0;
+}
