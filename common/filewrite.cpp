@@ -446,6 +446,19 @@ bool copyFileAtomically(const QString &from, const QString &to, QString *reason)
     return true;
 }
 
+namespace {
+
+// A file another writer built, flushed to the disk before it takes its place: 0, or the error.
+int flushBuiltFile(const QByteArray &builtPath)
+{
+    const int fd = ::open(builtPath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    return syncAndClose(fd);
+}
+
+} // namespace
+
 bool replaceWithBuiltFile(const QString &built, const QString &target, QString *reason)
 {
     const QByteArray builtPath = QFile::encodeName(built);
@@ -455,10 +468,7 @@ bool replaceWithBuiltFile(const QString &built, const QString &target, QString *
             *reason = words.isEmpty() ? writeFailureText(code) : words;
         return false;
     };
-    const int fd = ::open(builtPath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return failed(errno);
-    if (const int code = syncAndClose(fd))
+    if (const int code = flushBuiltFile(builtPath))
         return failed(code);
     const QString resolved = resolvedTarget(target);
     const QByteArray path = QFile::encodeName(resolved);
@@ -486,10 +496,7 @@ bool placeBuiltFileIfMissing(const QString &built, const QString &target, bool *
             *reason = writeFailureText(code);
         return false;
     };
-    const int fd = ::open(builtPath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return failed(errno);
-    if (const int code = syncAndClose(fd))
+    if (const int code = flushBuiltFile(builtPath))
         return failed(code);
     const QByteArray path = QFile::encodeName(resolvedTarget(target));
     if (::chmod(builtPath.constData(), newFileMode()) != 0)

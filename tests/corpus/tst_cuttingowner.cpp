@@ -54,6 +54,18 @@ private:
 
 namespace {
 
+// The order form's material choice shown, its first material ticked as the user ticks it.
+bool tickFirstMaterial(FCustomCut &dialog)
+{
+    if (!dialog.materialsFound)
+        return false;
+    dialog.show();
+    QTableView *view = dialog.tableView;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
+    return true;
+}
+
 const QStringList kLibrary{"INSERT INTO Materials (Nmb, Name, Cutwidth) VALUES (1, 'ЛДСП Белый', 4)"};
 
 } // namespace
@@ -162,11 +174,7 @@ void TestCuttingOwner::handOverWaitsForTheOpenProgram()
     const QByteArray before = corpus::readBytes(workDb());
 
     FCustomCut dialog(QStringLiteral("1"));
-    QVERIFY(dialog.materialsFound);
-    dialog.show();
-    QTableView *view = dialog.tableView;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      view->visualRect(view->model()->index(0, 0)).center());
+    QVERIFY(tickFirstMaterial(dialog));
     DialogAnswerer answers;
     QString shown;
     m_handedOver = waits;
@@ -215,11 +223,7 @@ void TestCuttingOwner::handOverLeavesNoGap()
                         "INSERT INTO CustomerNSItemDet (CustomID, CustomNSItemID, SortD, DCh, PriceID, DetName, XD, YD, "
                         "DCnt) VALUES (2, 71, 1, 1, 1, 'Полка', 500, 300, 1)"}));
     FCustomCut dialog(QStringLiteral("1"));
-    QVERIFY(dialog.materialsFound);
-    dialog.show();
-    QTableView *view = dialog.tableView;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      view->visualRect(view->model()->index(0, 0)).center());
+    QVERIFY(tickFirstMaterial(dialog));
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     m_handedOver = true;
