@@ -190,7 +190,10 @@ int attribute(const QString &step, qint64 length, const QString &folder)
     QString failure;
     const Step measuredStep = measured(start, [&] {
         if (step == QLatin1String("hand-over")) {
-            if (!brv::importOrderResult(QStringLiteral("1"), brv::catalogLibraryName(1), result))
+            const brv::OrderImport taken = brv::importOrderResult(
+                QStringLiteral("1"), brv::catalogLibraryName(1), result,
+                [](const QList<brv::OrderEditLost> &) { return true; });
+            if (taken != brv::OrderImport::Replaced && taken != brv::OrderImport::ReplacedPriced)
                 failure = QStringLiteral("the design was not taken");
         } else if (step == QLatin1String("export")) {
             const brv::ArchiveExport written = brv::writeOrdersArchive(archive, {QStringLiteral("1")});

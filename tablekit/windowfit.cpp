@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLayout>
@@ -37,7 +39,7 @@ int missingTableWidth(const QTableView *view)
             if (header->isSectionHidden(last))
                 continue;
             const QAbstractItemView *items = view;
-            const int wanted = std::max(header->sectionSizeHint(last), items->sizeHintForColumn(last));
+            const int wanted = std::max(header->sectionSizeHint(last), std::min(items->sizeHintForColumn(last), listColumnCap(view)));
             needed += std::max(0, wanted - header->sectionSize(last));
             break;
         }
@@ -118,6 +120,71 @@ void fitWindowWhenShown(QWidget *window)
 {
     if (window)
         window->installEventFilter(new FitOnShow(window));
+}
+
+namespace {
+
+// Gives a cell shown cut its whole text as tool tip (where the model gives none of its own).
+class CutCellTips : public QObject
+{
+public:
+    explicit CutCellTips(QTableView *view) : QObject(view), m_view(view) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip || watched != m_view->viewport())
+            return false;
+        const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+        const QModelIndex index = m_view->indexAt(at);
+        if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+            return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect cell = m_view->visualRect(index);
+        const int margins = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);
+        if (text.isEmpty()
+            || (m_view->fontMetrics().horizontalAdvance(text) + margins <= cell.width() && !text.contains(QLatin1Char('\n')))) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        // As rich text the tip goes on over lines of a readable width.
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                           QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped()), m_view, cell);
+        return true;
+    }
+
+private:
+    QTableView *m_view;
+};
+
+} // namespace
+
+int listColumnCap(const QTableView *view)
+{
+    return std::max(80, 60 * view->fontMetrics().averageCharWidth());
+}
+
+void fitColumnsToContents(QTableView *view)
+{
+    if (!view)
+        return;
+    view->resizeColumnsToContents();
+    const QHeaderView *header = view->horizontalHeader();
+    const int cap = listColumnCap(view);
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const int least = header->sectionSizeHint(column);
+        if (view->columnWidth(column) > std::max(cap, least))
+            view->setColumnWidth(column, std::max(cap, least));
+    }
+    if (!view->viewport()->findChild<QObject *>(QStringLiteral("brv-cut-cell-tips"), Qt::FindDirectChildrenOnly)) {
+        auto *tips = new CutCellTips(view);
+        tips->setObjectName(QStringLiteral("brv-cut-cell-tips"));
+        tips->setParent(view->viewport());
+        view->viewport()->installEventFilter(tips);
+    }
 }
 
 } // namespace brv

@@ -1,5 +1,6 @@
 #pragma once
 
+class QTableView;
 class QWidget;
 
 namespace brv {
@@ -14,5 +15,12 @@ void fitWindowToContents(QWidget *window);
 // Calls fitWindowToContents the first time the window is shown, after its tables are
 // filled; later sizes are the user's.
 void fitWindowWhenShown(QWidget *window);
+
+// Sizes the table's columns to their captions and cells, each at most a usable width (sixty
+// average characters of the table's font, its caption's width at least), so that one long text does not make its column as wide as itself; a cell whose
+// text its column shows cut gives the whole text as its tool tip.
+void fitColumnsToContents(QTableView *view);
+// The widest a column of the table is made to fit its cells.
+int listColumnCap(const QTableView *view);
 
 } // namespace brv

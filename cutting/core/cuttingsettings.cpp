@@ -489,25 +489,4 @@ float roundToStep(const float &value, const float &step)
     return value - c > step / 2.0f ? c + step : c;
 }
 
-int wrappedLineCount(const QString &text, const QFont &font, const int &width)
-{
-    const QFontMetrics metrics(font);
-    if (metrics.horizontalAdvance(text) <= width)
-        return 1;
-    const QStringList pieces = text.split(QLatin1Char(' '));
-    const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
-    int lines = 1;
-    int used = 0;
-    for (int i = 0; i < pieces.size(); ++i) {
-        const int w = qMin(metrics.horizontalAdvance(pieces.at(i)), width);
-        if (used + w > width) {
-            ++lines;
-            used = w;
-        } else {
-            used += w + (i > 0 ? blank : 0);
-        }
-    }
-    return lines;
-}
-
 } // namespace cutting

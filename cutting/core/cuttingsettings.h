@@ -97,7 +97,6 @@ void setLastSpecPath(const QString &path);
 // Shared helpers of the diagrams and reports.
 QTransform verticalTextTransform();
 float roundToStep(const float &value, const float &step);
-int wrappedLineCount(const QString &text, const QFont &font, const int &width);
 
 // A text as an SQL string literal: in single quotes, each inner single quote doubled.
 QString sqlLiteral(const QString &text);

@@ -4,6 +4,7 @@
 #include "cutting/core/cuttingengine.h"
 #include "cutting/core/cuttingsettings.h"
 #include "cutting/ui/diagramviews.h"
+#include "database/data/papertext.h"
 #include "database/data/textutils.h"
 #include "tablekit/mymodel.h"
 
@@ -249,7 +250,7 @@ void RReport::showPreview()
                [this](QPrinter *printer) { paintCuttingReport(printer); });
 }
 
-int RReport::paginate()
+void RReport::measureColumns()
 {
     const int w = pageRight - 2 * pageLeft + 1;
     // The sheet table's cells by column (the four trims share the trim group).
@@ -276,49 +277,121 @@ int RReport::paginate()
     layoutColumns(w, {0.05, 0.14, 0.19, 0.14, 0.14, 0.14, 0.20}, leastWidths(partCaptions, tableFont, w, partCells),
                   partWidths, partStarts);
     trimQuarter = sheetWidths.at(3) / 4;
-    pageKinds.clear();
-    pageStarts.clear();
+}
 
-    auto bandHeight = [this](const QStringList &captions, const QVector<int> &widths) {
-        int lines = 1;
-        for (int i = 0; i < captions.size(); ++i)
-            lines = qMax(lines, cutting::wrappedLineCount(captions.at(i), tableFont, widths.at(i) - 4));
-        return lines * lineHeight;
+namespace {
+
+// The rules of a cutting report's row: the columns' verticals and the lines above and below,
+// in the report's grey.
+std::function<void(QPainter &, int, int)> gridRules(const QVector<int> &xs, int left, int right)
+{
+    return [xs, left, right](QPainter &painter, int top, int height) {
+        painter.setPen(QColor(Qt::darkGray));
+        for (int x : xs)
+            painter.drawLine(x, top, x, top + height);
+        painter.drawLine(left, top, right, top);
+        painter.drawLine(left, top + height, right, top + height);
+        painter.setPen(QColor(Qt::black));
     };
-    summaryHeaderHeight = bandHeight(summaryCaptions, summaryWidths);
-    sheetsHeaderHeight = lineHeight * (cutting::wrappedLineCount(sheetCaptions.at(3), tableFont, sheetWidths.at(3) - 4)
-                                       + cutting::wrappedLineCount(trimCaptions.at(0), tableFont, trimQuarter - 4));
-    partsHeaderHeight = bandHeight(partCaptions, partWidths);
+}
 
-    int page = 1;
-    int y = contentTop + lineHeight + summaryHeaderHeight;
-    auto rows = [&](const QList<QStringList> &table, const QVector<int> &widths, bool trims, char kind) {
-        for (int i = 0; i < table.size(); ++i) {
-            const int h = rowHeight(table.at(i), widths, trims);
-            y += h;
-            if (y > contentBottom) {
-                ++page;
-                pageKinds << kind;
-                pageStarts.insert(page, {kind, i});
-                y = contentTop + h;
+} // namespace
+
+QVector<brv::PaperCell> RReport::cells(const QStringList &texts, const QVector<int> &starts, const QVector<int> &widths,
+                                       const QVector<int> &alignments) const
+{
+    QVector<brv::PaperCell> row;
+    for (int i = 0; i < starts.size(); ++i)
+        row << brv::PaperCell{pageLeft + starts.at(i) + 3, qMax(1, widths.at(i) - 6), tableFont, alignments.value(i, Qt::AlignCenter),
+                              texts.value(i)};
+    return row;
+}
+
+QVector<int> RReport::ruleXs(const QVector<int> &starts) const
+{
+    QVector<int> xs{pageLeft + 1};
+    for (int i = 1; i < starts.size(); ++i)
+        xs << pageLeft + starts.at(i);
+    xs << pageRight - pageLeft;
+    return xs;
+}
+
+void RReport::layTitle(brv::PaperFlow &flow, const QString &text)
+{
+    flow.row({brv::PaperCell{pageLeft, pageRight - 2 * pageLeft, titleFont, Qt::AlignCenter, text}}, lineHeight, 0);
+}
+
+void RReport::layTable(brv::PaperFlow &flow, const QStringList &captions, const QList<QStringList> &rows,
+                       const QVector<int> &starts, const QVector<int> &widths, const QVector<int> &alignments)
+{
+    const int left = pageLeft + 1, right = pageRight - pageLeft;
+    const QVector<int> xs = ruleXs(starts);
+    flow.row(cells(captions, starts, widths, QVector<int>(captions.size(), Qt::AlignTop | Qt::AlignHCenter)), lineHeight, 0,
+             gridRules(xs, left, right));
+    for (const QStringList &row : rows)
+        flow.row(cells(row, starts, widths, alignments), lineHeight, 0, gridRules(xs, left, right));
+}
+
+void RReport::laySheets(brv::PaperFlow &flow)
+{
+    const int left = pageLeft + 1, right = pageRight - pageLeft;
+    // The header on two levels: the trim group over its four sub-captions.
+    const int trimStart = sheetStarts.at(3), trimWidth = sheetWidths.at(3);
+    const int offsets[] = {0, trimQuarter, trimWidth / 2, 3 * trimQuarter};
+    QStringList spanning = sheetCaptions;
+    spanning[3].clear();
+    const QVector<brv::PaperCell> upper = cells(spanning, sheetStarts, sheetWidths,
+                                                QVector<int>(sheetCaptions.size(), Qt::AlignTop | Qt::AlignHCenter));
+    const brv::PaperCell group{pageLeft + trimStart + 3, qMax(1, trimWidth - 6), tableFont, Qt::AlignTop | Qt::AlignHCenter,
+                               sheetCaptions.at(3)};
+    QVector<brv::PaperCell> subs;
+    for (int k = 0; k < 4; ++k)
+        subs << brv::PaperCell{pageLeft + trimStart + offsets[k] + 3, qMax(1, trimQuarter - 6), tableFont,
+                               Qt::AlignTop | Qt::AlignHCenter, trimCaptions.at(k)};
+    const int groupHeight = flow.rowHeight({group}, lineHeight, 0), subHeight = flow.rowHeight(subs, lineHeight, 0);
+    const int height = qMax(flow.rowHeight(upper, lineHeight, 0), groupHeight + subHeight);
+    const int top = flow.keep(height);
+    const QVector<int> xs = ruleXs(sheetStarts);
+    const int subTop = top + groupHeight, trimLeft = pageLeft + trimStart, trimRight = pageLeft + sheetStarts.at(4);
+    const int pageL = pageLeft;
+    flow.draw([=](QPainter &painter) {
+        gridRules(xs, left, right)(painter, top, height);
+        painter.setPen(QColor(Qt::darkGray));
+        painter.drawLine(trimLeft, subTop, trimRight, subTop);
+        for (int k = 1; k < 4; ++k)
+            painter.drawLine(pageL + trimStart + offsets[k], subTop, pageL + trimStart + offsets[k], top + height);
+        painter.setPen(QColor(Qt::black));
+        for (const brv::PaperCell &cell : upper) {
+            if (cell.text.isEmpty())
+                continue; // the trim group's place, drawn on its two levels below
+            painter.setFont(cell.font);
+            brv::drawCellText(painter, QRect(cell.left, top, cell.width, height), cell.flags, cell.text);
+        }
+        painter.setFont(group.font);
+        brv::drawCellText(painter, QRect(group.left, top, group.width, groupHeight), group.flags, group.text);
+        for (const brv::PaperCell &cell : subs)
+            brv::drawCellText(painter, QRect(cell.left, subTop, cell.width, top + height - subTop), cell.flags, cell.text);
+    });
+    // The rows: the four trims of a sheet under their sub-captions.
+    QVector<int> rowXs = xs;
+    for (int k = 1; k < 4; ++k)
+        rowXs << pageLeft + trimStart + offsets[k];
+    const int leftAlign = Qt::AlignLeft | Qt::AlignVCenter;
+    for (const QStringList &row : qAsConst(sheetRows)) {
+        QVector<brv::PaperCell> line;
+        int cell = 0;
+        for (int column = 0; column < sheetStarts.size(); ++column) {
+            if (column == 3) {
+                for (int k = 0; k < 4; ++k)
+                    line << brv::PaperCell{pageLeft + trimStart + offsets[k] + 3, qMax(1, trimQuarter - 6), tableFont,
+                                           Qt::AlignCenter, row.value(cell++)};
+                continue;
             }
+            line << brv::PaperCell{pageLeft + sheetStarts.at(column) + 3, qMax(1, sheetWidths.at(column) - 6), tableFont,
+                                   column == 1 ? leftAlign : int(Qt::AlignCenter), row.value(cell++)};
         }
-    };
-    auto section = [&](int bandHeight, char kind) {
-        y += gap;
-        if (y + lineHeight + bandHeight > contentBottom) {
-            ++page;
-            pageKinds << kind;
-            y = contentTop;
-        }
-        y += lineHeight + bandHeight;
-    };
-    rows(summaryRows, summaryWidths, false, 1);
-    section(sheetsHeaderHeight, 2);
-    rows(sheetRows, sheetWidths, true, 3);
-    section(partsHeaderHeight, 4);
-    rows(partRows, partWidths, false, 5);
-    return page;
+        flow.row(line, lineHeight, 0, gridRules(rowXs, left, right));
+    }
 }
 
 void RReport::paintCuttingReport(QPrinter *printer)
@@ -328,212 +401,41 @@ void RReport::paintCuttingReport(QPrinter *printer)
     pageTop = page.top();
     pageRight = page.right();
     pageBottom = page.bottom();
-    contentTop = lineHeight + pageTop + gap;
-    contentBottom = pageBottom - pageTop + 1 - lineHeight - gap;
+    const int contentTop = lineHeight + pageTop + gap;
+    const int contentBottom = pageBottom - pageTop + 1 - lineHeight - gap;
     // Widths are measured as the printer draws the text, whose resolution need not be the
     // screen's: measured on the screen, a word that seemed to fit was cut on paper.
     tableFont = QFont(tableFont, printer);
     titleFont = QFont(titleFont, printer);
-    pageCount = paginate();
-    const int first = printer->fromPage() == 0 ? 1 : printer->fromPage();
-    const int last = printer->toPage() == 0 ? pageCount : qMin(printer->toPage(), pageCount);
-    QPainter painter(printer);
-    for (int p = first; p <= last; ++p) {
-        paintPage(&painter, p);
-        painter.setPen(QColor(Qt::darkGray));
-        painter.drawLines(gridLines);
-        painter.setPen(QColor(Qt::black));
-        gridLines.clear();
-        if (p < last)
-            printer->newPage();
-    }
-    painter.end();
-}
+    measureColumns();
 
-void RReport::paintHeader(QPainter *painter)
-{
-    painter->drawText(QRect(QPoint(pageLeft, pageTop), QPoint(pageRight - pageLeft, pageTop + 15)), Qt::AlignCenter,
-                      QStringLiteral("Отчет по раскрою. Проект Ворпель версия 3.6. Составлен: ") + createdText);
-}
-
-void RReport::paintFooter(QPainter *painter, const int &page)
-{
-    painter->drawText(QRect(QPoint(pageLeft, pageBottom - pageTop - 15), QPoint(pageRight - pageLeft, pageBottom - pageTop)),
-                      Qt::AlignCenter, QStringLiteral("Стр. %1 из %2").arg(page).arg(pageCount));
-}
-
-void RReport::title(QPainter *painter, const QString &text, int y)
-{
-    painter->setFont(titleFont);
-    painter->drawText(QRect(QPoint(pageLeft, y), QPoint(pageRight - pageLeft, y + lineHeight - 1)), Qt::AlignCenter, text);
-    painter->setFont(tableFont);
-}
-
-void RReport::cellText(QPainter *painter, int start, int width, int y, int height, const QString &text, int alignment)
-{
-    painter->drawText(QRect(QPoint(pageLeft + start + 2, y), QPoint(pageLeft + start + width - 3, y + height - 1)),
-                      alignment, text);
-}
-
-void RReport::paintBand(QPainter *painter, int y, int height, const QStringList &captions, const QVector<int> &starts,
-                        const QVector<int> &widths)
-{
-    const int x0 = pageLeft + 1, x1 = pageRight - pageLeft;
-    for (int i = 0; i < captions.size(); ++i) {
-        int lines = 0;
-        const QString wrapped = brv::wrapToWidth(captions.at(i), tableFont, widths.at(i) - 4, lines);
-        cellText(painter, starts.at(i), widths.at(i), y, qMax(1, lines) * lineHeight, wrapped,
-                 Qt::AlignTop | Qt::AlignHCenter);
-        if (i > 0)
-            gridLines << QLine(pageLeft + starts.at(i), y, pageLeft + starts.at(i), y + height);
-    }
-    gridLines << QLine(x0, y, x1, y) << QLine(x0, y + height, x1, y + height) << QLine(x0, y, x0, y + height)
-              << QLine(x1, y, x1, y + height);
-}
-
-void RReport::paintSheetsHeader(QPainter *painter, const int &y)
-{
-    QStringList spanning = sheetCaptions;
-    spanning[3].clear();   // the trim group is drawn on two levels below
-    paintBand(painter, y, sheetsHeaderHeight, spanning, sheetStarts, sheetWidths);
-    int lines = 0;
-    const int trimStart = sheetStarts.at(3), trimWidth = sheetWidths.at(3);
-    const QString group = brv::wrapToWidth(sheetCaptions.at(3), tableFont, trimWidth - 4, lines);
-    cellText(painter, trimStart, trimWidth, y, qMax(1, lines) * lineHeight, group, Qt::AlignTop | Qt::AlignHCenter);
-    const int y2 = y + lineHeight * qMax(1, lines);
-    const int offsets[] = {0, trimQuarter, trimWidth / 2, 3 * trimQuarter};
-    for (int k = 0; k < 4; ++k) {
-        int subLines = 0;
-        const QString sub = brv::wrapToWidth(trimCaptions.at(k), tableFont, trimQuarter - 4, subLines);
-        cellText(painter, trimStart + offsets[k], trimQuarter, y2, qMax(1, subLines) * lineHeight, sub,
-                 Qt::AlignTop | Qt::AlignHCenter);
-        if (k > 0)
-            gridLines << QLine(pageLeft + trimStart + offsets[k], y2, pageLeft + trimStart + offsets[k], y + sheetsHeaderHeight);
-    }
-    gridLines << QLine(pageLeft + trimStart, y2, pageLeft + sheetStarts.at(4), y2);
-}
-
-int RReport::rowHeight(const QStringList &cells, const QVector<int> &widths, bool trims) const
-{
-    int lines = 1, cell = 0;
-    for (int column = 0; column < widths.size(); ++column) {
-        if (trims && column == 3) {
-            cell += 4;   // figures of a few digits under their sub-captions
-            continue;
-        }
-        int n = 1;
-        brv::wrapToWidth(cells.value(cell++), tableFont, widths.at(column) - 4, n);
-        lines = qMax(lines, n);
-    }
-    return lines * lineHeight;
-}
-
-void RReport::paintRow(QPainter *painter, const QStringList &cells, const int &y, int height, const QVector<int> &starts,
-                       const QVector<int> &widths, const QVector<int> &alignments, bool trims)
-{
-    const int x0 = pageLeft + 1, x1 = pageRight - pageLeft;
-    int cell = 0;
-    for (int column = 0; column < starts.size(); ++column) {
-        if (column > 0)
-            gridLines << QLine(pageLeft + starts.at(column), y, pageLeft + starts.at(column), y + height);
-        if (trims && column == 3) {
-            const int offsets[] = {0, trimQuarter, widths.at(3) / 2, 3 * trimQuarter};
-            for (int k = 0; k < 4; ++k) {
-                cellText(painter, starts.at(3) + offsets[k], trimQuarter, y, height,
-                         brv::elideToWidth(cells.value(cell++), tableFont, trimQuarter - 4), Qt::AlignCenter);
-                if (k > 0)
-                    gridLines << QLine(pageLeft + starts.at(3) + offsets[k], y, pageLeft + starts.at(3) + offsets[k],
-                                       y + height);
-            }
-            continue;
-        }
-        int lines = 1;
-        const QString wrapped = brv::wrapToWidth(cells.value(cell++), tableFont, widths.at(column) - 4, lines);
-        cellText(painter, starts.at(column), widths.at(column), y, height, wrapped, alignments.at(column));
-    }
-    gridLines << QLine(x0, y + height, x1, y + height) << QLine(x0, y, x0, y + height) << QLine(x1, y, x1, y + height);
-}
-
-// The rows of one table that this page holds, from its continuation entry on. False when
-// the page is full.
-bool RReport::rowsOnPage(QPainter *painter, int page, char kind, const QList<QStringList> &rows, int &y,
-                        const std::function<int(const QStringList &)> &height,
-                        const std::function<void(const QStringList &, int, int)> &paint)
-{
-    int first = 0;
-    const auto starts = pageStarts.values(page);
-    for (const PageStart &start : starts)
-        if (start.kind == kind)
-            first = start.row;
-    if (first > 0)
-        gridLines << QLine(pageLeft + 1, y, pageRight - pageLeft, y);
-    Q_UNUSED(painter)
-    for (int i = first; i < rows.size(); ++i) {
-        const int h = height(rows.at(i));
-        if (y + h > contentBottom)
-            return false;
-        paint(rows.at(i), y, h);
-        y += h;
-    }
-    y += gap;
-    return true;
-}
-
-void RReport::paintPage(QPainter *painter, const int &page)
-{
-    paintHeader(painter);
-    paintFooter(painter, page);
-    int y = contentTop;
-    int step = 3;
-    if (page == 1) {
-        title(painter, QStringLiteral("Отчет по раскрою"), y);
-        y += lineHeight;
-        paintBand(painter, y, summaryHeaderHeight, summaryCaptions, summaryStarts, summaryWidths);
-        y += summaryHeaderHeight;
-    } else {
-        const int index = page - 2;
-        if (index < 0 || index >= pageKinds.size())
-            return;   // beyond the report: header and footer only
-        step = 2 + pageKinds.at(index);
-    }
-    const QVector<int> summaryAlign{Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter,
-                                    Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter};
-    QVector<int> sheetAlign(8, Qt::AlignCenter);
-    sheetAlign[1] = Qt::AlignLeft | Qt::AlignVCenter;
+    brv::PaperFlow flow(printer, contentTop, contentBottom);
+    layTitle(flow, QStringLiteral("Отчет по раскрою"));
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    const QVector<int> partAlign{Qt::AlignCenter, left, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter, left, left};
-    const auto heightIn = [this](const QVector<int> &widths, bool trims) {
-        return [this, &widths, trims](const QStringList &cells) { return rowHeight(cells, widths, trims); };
-    };
-    if (step <= 3 && !rowsOnPage(painter, page, 1, summaryRows, y, heightIn(summaryWidths, false),
-                                 [&](const QStringList &cells, int at, int h) {
-            paintRow(painter, cells, at, h, summaryStarts, summaryWidths, summaryAlign, false);
-        }))
-        return;
-    if (step <= 4) {
-        if (y + lineHeight + sheetsHeaderHeight > contentBottom)
-            return;
-        title(painter, QStringLiteral("Листы"), y);
-        y += lineHeight;
-        paintSheetsHeader(painter, y);
-        y += sheetsHeaderHeight;
-    }
-    if (step <= 5 && !rowsOnPage(painter, page, 3, sheetRows, y, heightIn(sheetWidths, true),
-                                 [&](const QStringList &cells, int at, int h) {
-            paintRow(painter, cells, at, h, sheetStarts, sheetWidths, sheetAlign, true);
-        }))
-        return;
-    if (step <= 6) {
-        if (y + lineHeight + partsHeaderHeight > contentBottom)
-            return;
-        title(painter, QStringLiteral("Детали"), y);
-        y += lineHeight;
-        paintBand(painter, y, partsHeaderHeight, partCaptions, partStarts, partWidths);
-        y += partsHeaderHeight;
-    }
-    rowsOnPage(painter, page, 5, partRows, y, heightIn(partWidths, false), [&](const QStringList &cells, int at, int h) {
-        paintRow(painter, cells, at, h, partStarts, partWidths, partAlign, false);
+    layTable(flow, summaryCaptions, summaryRows, summaryStarts, summaryWidths,
+             {left, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter,
+              Qt::AlignCenter, Qt::AlignCenter});
+    flow.skip(gap);
+    flow.needRoom(3 * lineHeight);
+    layTitle(flow, QStringLiteral("Листы"));
+    laySheets(flow);
+    flow.skip(gap);
+    flow.needRoom(3 * lineHeight);
+    layTitle(flow, QStringLiteral("Детали"));
+    layTable(flow, partCaptions, partRows, partStarts, partWidths,
+             {Qt::AlignCenter, left, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter, left, left});
+    pageCount = flow.pageCount();
+    const QFont font = tableFont;
+    const QString created = createdText;
+    const int L = pageLeft, T = pageTop, R = pageRight, B = pageBottom;
+    flow.setPageDecoration([=](QPainter &painter, int number, int count) {
+        painter.setFont(font);
+        brv::drawCellText(painter, QRect(QPoint(L, T), QPoint(R - L, T + 15)), Qt::AlignCenter,
+                          QStringLiteral("Отчет по раскрою. Проект Ворпель версия 3.6. Составлен: ") + created);
+        brv::drawCellText(painter, QRect(QPoint(L, B - T - 15), QPoint(R - L, B - T)), Qt::AlignCenter,
+                          QStringLiteral("Стр. %1 из %2").arg(number).arg(count));
     });
+    flow.paint();
 }
 
 // ================================================================ ReportCutOne
@@ -608,18 +510,115 @@ void ReportCutOne::paintCuttingReport(QPrinter *printer)
     textFont = QFont(textFont, printer);
     labelFont = QFont(labelFont, printer);
     smallFont = QFont(smallFont, printer);
+    paginate();
     const int first = printer->fromPage() == 0 ? 1 : printer->fromPage();
     const int last = qMin(printer->toPage() == 0 ? pageCount : printer->toPage(), pageCount);
-    sheetCursor = (first - 1) * perPage;
     sheetCopies.clear();
     captions.clear();
+    // The copies of a sheet are counted from the first sheet on, also in a print range.
+    for (int p = 0; p < first - 1 && p < pages.size(); ++p) {
+        if (pages.at(p).sheet >= 0)
+            for (int k = 0; k < perPage && pages.at(p).sheet + k < sheets.size(); ++k)
+                ++sheetCopies[sheets.at(pages.at(p).sheet + k)->record.row];
+    }
     QPainter painter(printer);
     for (int p = first; p <= last; ++p) {
         if (p > first)
             printer->newPage();
+        brv::setPrintedPage(p);
         paintPage(&painter, p);
     }
     painter.end();
+    brv::setPrintedPage(1);
+}
+
+QList<QString> ReportCutOne::partLines(int sheetIndex) const
+{
+    // The parts on the sheet by number, with their size and count.
+    const SheetItem *sheet = sheets.at(sheetIndex);
+    QMap<int, int> counts;
+    QHash<int, QString> sizes;
+    for (const PieceItem *piece : qAsConst(pieces)) {
+        if (!sheet->sheetRect.contains(piece->position))
+            continue;
+        const cutting::PieceRecord &r = piece->record;
+        ++counts[r.number];
+        if (!sizes.contains(r.number))
+            sizes.insert(r.number, QStringLiteral("%1x%2").arg(r.X).arg(r.Y));
+    }
+    QList<QString> lines;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        lines << QStringLiteral("№ %1 %2 - %3 шт %4")
+                     .arg(it.key())
+                     .arg(sizes.value(it.key()))
+                     .arg(it.value())
+                     .arg(partDescriptions.value(it.key()));
+    return lines;
+}
+
+void ReportCutOne::paginate()
+{
+    pages.clear();
+    const int L = pageLeft, T = pageTop, R = pageRight, B = pageBottom;
+    const int c0 = T + lineHeight + captionGap;
+    if (perPage != 1) {
+        for (int i = 0; i < sheets.size(); i += perPage)
+            pages << Page{i, {}, QRect(), false};
+        pageCount = pages.size();
+        return;
+    }
+    // The box of a sheet's parts beside or below its drawing, and the box of a page that
+    // carries on a list too long for it.
+    QRect listBox;
+    bool twoColumns = false;
+    if (orientation == 1) {
+        const int W = R + 1 - 2 * L, a = W - W / 3, b = W - 2 * (W / 3);
+        listBox = QRect(QPoint(L + a + 10, c0 + 10), QPoint(L + a + b - 16, B - T - 10));
+    } else {
+        const int hh = B - T + 1 - 20, a = B + 1 - 2 * T - hh / 3;
+        listBox = QRect(QPoint(L + 10, c0 + a + 10), QPoint(R - L - 10, B - T - 12));
+        twoColumns = true;
+    }
+    const QRect onwards(QPoint(L + 10, c0 + 10), QPoint(R - L - 10, B - T - 10));
+    const QFontMetrics metrics(textFont);
+    // Entries go on at their blanks within their column; what no longer fits a box goes on
+    // to a page of its own.
+    auto fill = [&](QList<QStringList> &entries, const QRect &box, bool columns) {
+        const int rows = qMax(1, (box.height() - 20) / metrics.lineSpacing());
+        QList<QStringList> taken;
+        int used = 0, column = 0;
+        while (!entries.isEmpty()) {
+            const int n = int(entries.first().size());
+            if (used + n > rows && used > 0) {
+                if (!columns || column == 1)
+                    break;
+                column = 1;
+                used = 0;
+                continue;
+            }
+            if (n > rows) {
+                // An entry taller than a column goes on in the next one, line by line.
+                taken << entries.first().mid(0, rows);
+                entries.first() = entries.first().mid(rows);
+                used = rows;
+                continue;
+            }
+            taken << entries.takeFirst();
+            used += n;
+        }
+        return taken;
+    };
+    for (int i = 0; i < sheets.size(); ++i) {
+        QList<QStringList> entries;
+        const int width = twoColumns ? listBox.width() / 2 : listBox.width();
+        for (const QString &line : partLines(i))
+            entries << brv::cellLines(metrics, line, width - 4).lines;
+        pages << Page{i, fill(entries, listBox, twoColumns), listBox, twoColumns};
+        // The continuation's entries keep the width of the sheet's list.
+        while (!entries.isEmpty())
+            pages << Page{-1, fill(entries, onwards, true), onwards, true};
+    }
+    pageCount = pages.size();
 }
 
 void ReportCutOne::paintHeader(QPainter *painter, const int &page)
@@ -646,53 +645,53 @@ void ReportCutOne::paintPage(QPainter *painter, const int &page)
     const int L = pageLeft, T = pageTop, R = pageRight, B = pageBottom;
     const int c0 = T + lineHeight + captionGap;
     paintHeader(painter, page);
-    auto sheetIn = [&](const QRect &frameRect, const QRect &box, bool collect) {
-        if (sheetCursor >= sheets.size())
-            return false;
+    if (page < 1 || page > pages.size())
+        return;
+    const Page &content = pages.at(page - 1);
+    auto sheetIn = [&](int index, const QRect &frameRect, const QRect &box) {
+        if (index >= sheets.size())
+            return;
         frame(painter, frameRect);
-        paintSheet(painter, box, collect);
-        return true;
+        paintSheet(painter, box, index);
     };
-    if (perPage == 1 && orientation == 1) {
+    if (content.sheet < 0) {
+        // A list carried on from the sheet before.
+        frame(painter, QRect(QPoint(L + 1, c0), QPoint(R - L, B - T - 1)));
+        paintPartsList(painter, content, QStringLiteral("Детали (продолжение)"));
+    } else if (perPage == 1 && orientation == 1) {
         const int W = R + 1 - 2 * L, a = W - W / 3, b = W - 2 * (W / 3);
-        if (sheetIn(QRect(QPoint(L + 1, c0), QPoint(L + a - 5, B - T - 1)),
-                    QRect(QPoint(L + 10, c0 + 10), QPoint(L + a - 16, B - T - 10)), true)) {
-            frame(painter, QRect(QPoint(L + a, c0), QPoint(L + a + b - 6, B - T - 1)));
-            paintPartsList(painter, QRect(QPoint(L + a + 10, c0 + 10), QPoint(L + a + b - 16, B - T - 10)), false);
-        }
+        sheetIn(content.sheet, QRect(QPoint(L + 1, c0), QPoint(L + a - 5, B - T - 1)),
+                QRect(QPoint(L + 10, c0 + 10), QPoint(L + a - 16, B - T - 10)));
+        frame(painter, QRect(QPoint(L + a, c0), QPoint(L + a + b - 6, B - T - 1)));
+        paintPartsList(painter, content, QStringLiteral("Детали"));
     } else if (perPage == 1) {
         const int hh = B - T + 1 - 20, a = B + 1 - 2 * T - hh / 3, b = B - T + 1 - c0 - a;
-        if (sheetIn(QRect(QPoint(L + 1, c0), QPoint(R - L, c0 + a - 6)),
-                    QRect(QPoint(L + 10, c0 + 10), QPoint(R - L - 10, c0 + a - 16)), true)) {
-            frame(painter, QRect(QPoint(L + 1, c0 + a), QPoint(R - L, B - T - 2)));
-            painter->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-            painter->drawLine((R - L + 1) / 2, c0 + a, (R - L + 1) / 2, c0 + a + b - 2);
-            painter->setPen(Qt::black);
-            paintPartsList(painter, QRect(QPoint(L + 10, c0 + a + 10), QPoint(R - L - 10, B - T - 12)), true);
-        }
+        sheetIn(content.sheet, QRect(QPoint(L + 1, c0), QPoint(R - L, c0 + a - 6)),
+                QRect(QPoint(L + 10, c0 + 10), QPoint(R - L - 10, c0 + a - 16)));
+        frame(painter, QRect(QPoint(L + 1, c0 + a), QPoint(R - L, B - T - 2)));
+        painter->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+        painter->drawLine((R - L + 1) / 2, c0 + a, (R - L + 1) / 2, c0 + a + b - 2);
+        painter->setPen(Qt::black);
+        paintPartsList(painter, content, QStringLiteral("Детали"));
     } else if (orientation == 1) {
         const int W = R + 1 - 2 * L, e = W - W / 2;
-        sheetIn(QRect(QPoint(L + 1, c0), QPoint(L + e - 5, B - T - 1)),
-                QRect(QPoint(L + 10, c0 + 10), QPoint(L + e - 16, B - T - 10)), false);
-        sheetIn(QRect(QPoint(L + e, c0), QPoint(L + 2 * e - 6, B - T - 1)),
-                QRect(QPoint(L + e + 10, c0 + 10), QPoint(L + 2 * e - 16, B - T - 10)), false);
+        sheetIn(content.sheet, QRect(QPoint(L + 1, c0), QPoint(L + e - 5, B - T - 1)),
+                QRect(QPoint(L + 10, c0 + 10), QPoint(L + e - 16, B - T - 10)));
+        sheetIn(content.sheet + 1, QRect(QPoint(L + e, c0), QPoint(L + 2 * e - 6, B - T - 1)),
+                QRect(QPoint(L + e + 10, c0 + 10), QPoint(L + 2 * e - 16, B - T - 10)));
     } else {
         const int hh = B + 1 - 2 * T - 20, e = hh - hh / 2;
-        sheetIn(QRect(QPoint(L + 1, c0), QPoint(R - L, c0 + e - 6)),
-                QRect(QPoint(L + 10, c0 + 10), QPoint(R - L - 10, c0 + e - 16)), false);
-        sheetIn(QRect(QPoint(L + 1, c0 + e), QPoint(R - L, c0 + 2 * e - 6)),
-                QRect(QPoint(L + 10, c0 + e + 10), QPoint(R - L - 10, c0 + 2 * e - 16)), false);
+        sheetIn(content.sheet, QRect(QPoint(L + 1, c0), QPoint(R - L, c0 + e - 6)),
+                QRect(QPoint(L + 10, c0 + 10), QPoint(R - L - 10, c0 + e - 16)));
+        sheetIn(content.sheet + 1, QRect(QPoint(L + 1, c0 + e), QPoint(R - L, c0 + 2 * e - 6)),
+                QRect(QPoint(L + 10, c0 + e + 10), QPoint(R - L - 10, c0 + 2 * e - 16)));
     }
 }
 
-void ReportCutOne::paintSheet(QPainter *painter, const QRect &box, const bool &collectParts)
+void ReportCutOne::paintSheet(QPainter *painter, const QRect &box, int index)
 {
-    const SheetItem *sheet = sheets.at(sheetCursor);
+    const SheetItem *sheet = sheets.at(index);
     const cutting::SheetRecord &record = sheet->record;
-    if (collectParts) {
-        partCounts.clear();
-        sizeLabels.clear();
-    }
     // The caption first: its lines go on at their blanks where the box is narrower than a
     // line (a long material name), and the sheet is drawn to the scale that leaves them room.
     int count = 0;
@@ -718,12 +717,13 @@ void ReportCutOne::paintSheet(QPainter *painter, const QRect &box, const bool &c
             .arg(decimal(cutting::roundToStep(waste, 0.01f)))
             .arg(decimal(cutting::roundToStep(sheetArea > 0 ? waste / sheetArea * 100.0f : 0.0f, 0.01f)))
             .arg(decimal(partsPerimeter))};
-    QStringList printedLines;
+    QList<brv::CellLines> printedLines;
+    int captionHeight = 0;
     for (const QString &line : lines) {
-        int n = 1;
-        printedLines += brv::wrapToWidth(line, textFont, box.width(), n).split(QLatin1Char('\n'));
+        printedLines << brv::cellLines(QFontMetrics(textFont), line, box.width());
+        captionHeight += printedLines.last().height();
     }
-    const float s = qMin(float(box.height() - qMax(3, int(printedLines.size())) * lineHeight - captionGap)
+    const float s = qMin(float(box.height() - qMax(3 * lineHeight, captionHeight) - captionGap)
                              / float(qMax(1, record.Y)),
                          float(box.width()) / float(qMax(1, record.X)));
     const int x1 = box.left(), y1 = box.top();
@@ -736,11 +736,6 @@ void ReportCutOne::paintSheet(QPainter *painter, const QRect &box, const bool &c
         if (!sheet->sheetRect.contains(piece->position))
             continue;
         const cutting::PieceRecord &r = piece->record;
-        if (collectParts) {
-            ++partCounts[r.number];
-            if (!sizeLabels.contains(r.number))
-                sizeLabels.insert(r.number, QStringLiteral("%1x%2").arg(r.X).arg(r.Y));
-        }
         const QSize shown = cutting::placedSize(r, r.rotated);
         const int left = int((piece->position.x() - corner.x()) * s + x1);
         const int top = int((piece->position.y() - corner.y()) * s + y1);
@@ -804,36 +799,38 @@ void ReportCutOne::paintSheet(QPainter *painter, const QRect &box, const bool &c
         }
     }
     painter->setFont(textFont);
-    const int y0 = int(y1 + record.Y * s + captionGap);
-    for (int i = 0; i < printedLines.size(); ++i)
-        painter->drawText(QRect(QPoint(x1, y0 + 16 * i), QPoint(box.right(), y0 + 16 * i + 15)), Qt::AlignLeft,
-                          printedLines.at(i));
+    int y0 = int(y1 + record.Y * s + captionGap);
+    for (const brv::CellLines &line : qAsConst(printedLines)) {
+        brv::drawCellLines(*painter, QRect(x1, y0, box.right() - x1 + 1, line.height()), Qt::AlignLeft | Qt::AlignTop, line);
+        y0 += line.height();
+    }
     captions += lines;
-    ++sheetCursor;
 }
 
-void ReportCutOne::paintPartsList(QPainter *painter, const QRect &box, const bool &twoColumns)
+void ReportCutOne::paintPartsList(QPainter *painter, const Page &page, const QString &title)
 {
+    const QRect &box = page.listBox;
     painter->setPen(Qt::black);
     painter->setFont(boldFont);
-    painter->drawText(QRect(QPoint(box.left(), box.top()), QPoint(box.right(), box.top() + 15)), Qt::AlignLeft,
-                      QStringLiteral("Детали"));
+    brv::drawCellText(*painter, QRect(QPoint(box.left(), box.top()), QPoint(box.right(), box.top() + 15)), Qt::AlignLeft, title);
     painter->setFont(textFont);
-    const int columnWidth = twoColumns ? box.width() / 2 : box.width();
-    const int perColumn = twoColumns ? (partCounts.size() + 1) / 2 : partCounts.size();
+    const QFontMetrics metrics(textFont);
+    const int columnWidth = page.twoColumns ? box.width() / 2 : box.width();
+    const int rows = qMax(1, (box.height() - 20) / metrics.lineSpacing());
     const int top = box.top() + 16 + 4;
-    int i = 0;
-    for (auto it = partCounts.cbegin(); it != partCounts.cend(); ++it, ++i) {
-        const int column = perColumn > 0 ? i / perColumn : 0;
+    int used = 0, column = 0;
+    for (const QStringList &entry : page.entries) {
+        if (used + entry.size() > rows && used > 0 && page.twoColumns && column == 0) {
+            column = 1;
+            used = 0;
+        }
+        brv::CellLines lines;
+        lines.lines = entry;
+        lines.lineHeight = metrics.lineSpacing();
         const int x = box.left() + column * (box.width() / 2);
-        const int y = top + 16 * (i - column * perColumn);
-        const QString line = QStringLiteral("№ %1 %2 - %3 шт %4")
-                                 .arg(it.key())
-                                 .arg(sizeLabels.value(it.key()))
-                                 .arg(it.value())
-                                 .arg(partDescriptions.value(it.key()));
-        painter->drawText(QRect(QPoint(x, y), QPoint(x + columnWidth - 1, y + 15)), Qt::AlignLeft,
-                          brv::elideToWidth(line, textFont, columnWidth));
-        captions << line;
+        brv::drawCellLines(*painter, QRect(x, top + used * lines.lineHeight, columnWidth - 4, lines.height()),
+                           Qt::AlignLeft | Qt::AlignTop, lines);
+        captions << entry.join(QLatin1Char(' '));
+        used += entry.size();
     }
 }

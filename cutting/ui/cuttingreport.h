@@ -2,12 +2,15 @@
 #include <QDialog>
 #include <QFont>
 #include <QLine>
+#include <QRect>
 #include <QHash>
 #include <QMap>
 #include <QMultiHash>
 #include <QStringList>
 #include <QVector>
 #include <functional>
+
+#include "database/data/papertext.h"
 
 class MyModel;
 class PiecesView;
@@ -30,7 +33,6 @@ public:
     ~RReport() override;
 
     void showPreview();
-    int paginate();
     // Every caption the report's tables print, the trim sub-captions included.
     static QStringList captions();
 
@@ -38,42 +40,33 @@ public:
     QList<QStringList> sheetRows;
     QList<QStringList> partRows;
     QString createdText;
-    int pageCount = 0;
+    int pageCount = 0; // of the last painting
 
 public slots:
     void paintCuttingReport(QPrinter *printer);
 
 private:
-    struct PageStart { char kind; int row; };
-    void paintPage(QPainter *painter, const int &page);
-    void paintHeader(QPainter *painter);
-    void paintFooter(QPainter *painter, const int &page);
-    void paintBand(QPainter *painter, int y, int height, const QStringList &captions, const QVector<int> &starts,
-                   const QVector<int> &widths);
-    void paintSheetsHeader(QPainter *painter, const int &y);
-    void paintRow(QPainter *painter, const QStringList &cells, const int &y, int height, const QVector<int> &starts,
-                  const QVector<int> &widths, const QVector<int> &alignments, bool trims);
-    // A row is as high as its most wrapped cell: a text wider than its column goes on at its
-    // blanks on further lines, so that a name or a figure is printed whole.
-    int rowHeight(const QStringList &cells, const QVector<int> &widths, bool trims) const;
-    void cellText(QPainter *painter, int start, int width, int y, int height, const QString &text, int alignment);
-    void title(QPainter *painter, const QString &text, int y);
-    bool rowsOnPage(QPainter *painter, int page, char kind, const QList<QStringList> &rows, int &y,
-                   const std::function<int(const QStringList &)> &height,
-                   const std::function<void(const QStringList &, int, int)> &paint);
+    // The columns of the three tables on the page: no column narrower than the longest word
+    // of its caption and, as far as the page allows, its widest cell.
+    void measureColumns();
+    QVector<brv::PaperCell> cells(const QStringList &texts, const QVector<int> &starts, const QVector<int> &widths,
+                                  const QVector<int> &alignments) const;
+    QVector<int> ruleXs(const QVector<int> &starts) const;
+    void layTitle(brv::PaperFlow &flow, const QString &text);
+    // A table's caption band and rows: each row as high as its most wrapped cell, so that a
+    // name or a figure is printed whole; a row taller than a page goes on over the next.
+    void layTable(brv::PaperFlow &flow, const QStringList &captions, const QList<QStringList> &rows,
+                  const QVector<int> &starts, const QVector<int> &widths, const QVector<int> &alignments);
+    // The sheet table: its caption band on two levels (the trim group over its sub-captions).
+    void laySheets(brv::PaperFlow &flow);
 
     int gap = 4;
     int lineHeight = 16;
     QFont titleFont;
     QFont tableFont;
-    QVector<QLine> gridLines;
     int pageLeft = 0, pageTop = 0, pageRight = 0, pageBottom = 0;
-    int contentTop = 0, contentBottom = 0;
     QVector<int> summaryWidths, summaryStarts, sheetWidths, sheetStarts, partWidths, partStarts;
     int trimQuarter = 0;
-    int summaryHeaderHeight = 0, sheetsHeaderHeight = 0, partsHeaderHeight = 0;
-    QVector<char> pageKinds;
-    QMultiHash<int, PageStart> pageStarts;
 };
 
 class SheetItem;
@@ -105,19 +98,31 @@ public slots:
     void paintCuttingReport(QPrinter *printer);
 
 private:
+    // What a page holds: sheets from an index on (or none, where the page carries on the
+    // list of the sheet before), and the lines of the part entries its list box shows.
+    struct Page
+    {
+        int sheet = -1;
+        QList<QStringList> entries;
+        QRect listBox;
+        bool twoColumns = false;
+    };
+    // The pages on the printer: a sheet's list that does not fit its box goes on over pages
+    // of its own, each entry on further lines of its column where it is wider than that.
+    void paginate();
+    // The entries of the parts on a sheet: number, size, count and description.
+    QList<QString> partLines(int sheetIndex) const;
     void paintPage(QPainter *painter, const int &page);
     void paintHeader(QPainter *painter, const int &page);
-    void paintSheet(QPainter *painter, const QRect &box, const bool &collectParts);
-    void paintPartsList(QPainter *painter, const QRect &box, const bool &twoColumns);
+    void paintSheet(QPainter *painter, const QRect &box, int index);
+    void paintPartsList(QPainter *painter, const Page &page, const QString &title);
     void frame(QPainter *painter, const QRect &rect);
 
     int captionGap = 4;
     int lineHeight = 16;
     QFont boldFont, textFont, labelFont, smallFont;
-    QMap<int, int> partCounts;
-    QHash<int, QString> sizeLabels;
     QHash<int, int> sheetCopies;
-    int sheetCursor = 0;
+    QList<Page> pages;
     int pageLeft = 0, pageTop = 0, pageRight = 0, pageBottom = 0;
     int orientation = 0;
 };

@@ -1,4 +1,5 @@
 #include "cutting/ui/cuttingtabs.h"
+#include "tablekit/windowfit.h"
 
 #include "common/picturefile.h"
 
@@ -235,7 +236,7 @@ TabRests::TabRests(QWidget *parent) : QWidget(parent)
     listsView->setModel(restsModel);
     for (int column = LeftColumn; column < LeftColumn + 4; ++column)
         listsView->hideColumn(column);
-    listsView->resizeColumnsToContents();
+    brv::fitColumnsToContents(listsView);
 
     buildTableMenu(this, listsView, listsBaseFunc,
                    {QStringLiteral("&Выделить все"), QStringLiteral("&Снять выделение"),
@@ -460,7 +461,7 @@ TabSettings::TabSettings(QWidget *parent) : QWidget(parent)
     appendRow();
     materialsTable->setModel(materialsTableModel);
     materialsTable->hideColumn(0);
-    materialsTable->resizeColumnsToContents();
+    brv::fitColumnsToContents(materialsTable);
 
     for (QRadioButton *button : {type0, type1, type2, first0, first1, first2})
         connect(button, &QRadioButton::clicked, this, &TabSettings::changeType);

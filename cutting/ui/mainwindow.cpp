@@ -586,7 +586,7 @@ void MainWindow::setupTables(const QString &connection)
     listsView->setModel(listsModel);
     for (int column : {0, 6, 7, 8, 9})
         listsView->hideColumn(column);
-    listsView->resizeColumnsToContents();
+    brv::fitColumnsToContents(listsView);
 
     build(partsModel, partsDelegate, partsView, partsQuery, QStringLiteral("SELECT MAX(Nmb)+1 FROM Parts;"),
           {{MaterialColumn, QStringLiteral("Материал")}, {XColumn, QStringLiteral("X")}, {YColumn, QStringLiteral("Y")},
@@ -596,7 +596,7 @@ void MainWindow::setupTables(const QString &connection)
     appendPartRow();
     partsView->setModel(partsModel);
     partsView->hideColumn(0);
-    partsView->resizeColumnsToContents();
+    brv::fitColumnsToContents(partsView);
 }
 
 void MainWindow::appendListRow()

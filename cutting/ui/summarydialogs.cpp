@@ -98,7 +98,7 @@ MyModel *showTable(QTableView *view, const QString &table, const QStringList &he
     delegate->setColumnModel(0, cutting::materialsModel());
     view->setItemDelegate(delegate);
     view->setModel(model);
-    view->resizeColumnsToContents();
+    brv::fitColumnsToContents(view);
     return model;
 }
 

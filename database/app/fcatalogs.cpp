@@ -1,4 +1,5 @@
 #include "database/app/fcatalogs.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/editorsettings.h"
 #include "database/app/formwidgets.h"
@@ -125,7 +126,7 @@ FCatalogsGuide::FCatalogsGuide()
     model->columnWidths.insert(6, masterTable()->delegate()->setColumnItems(6, brv::protoLibraryItems()));
     Catalogs->horizontalHeader()->setStretchLastSection(false);
     CatalogModVar->horizontalHeader()->setStretchLastSection(false);
-    Catalogs->resizeColumnsToContents();
+    brv::fitColumnsToContents(Catalogs);
 
     connect(masterTable()->delegate(), &UniversalDelegate::valueChanged, this, &FCatalogsGuide::markSharedLibrary);
     connect(BGroup, &QPushButton::clicked, this, &FCatalogsGuide::showGroupDialog);
@@ -173,7 +174,7 @@ void FCatalogsGuide::showGroupDialog()
     // table are there now.
     const int column = current.column();
     masterTable()->load();
-    Catalogs->resizeColumnsToContents();
+    brv::fitColumnsToContents(Catalogs);
     const int row = masterTable()->rowOfKey(key);
     if (row >= 0)
         Catalogs->setCurrentIndex(masterTable()->model()->index(row, column));
@@ -243,7 +244,7 @@ FCatalogGroups::FCatalogGroups(const QString &catalogId, const QString &catalogN
     model->columnTexts.insert(4, QStringLiteral("..."));
     table()->delegate()->columnKinds.insert(4, EditorKind::Caption);
     table()->delegate()->columnTexts.insert(4, QStringLiteral("..."));
-    view->resizeColumnsToContents();
+    brv::fitColumnsToContents(view);
 
     connect(Close, &QPushButton::clicked, this, &FCatalogGroups::ApplyChanges);
     connect(view, &QTableView::clicked, this, &FCatalogGroups::clickedAct);

@@ -1,4 +1,5 @@
 #include "database/app/fixedrowsdialog.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/appresources.h"
 #include "database/app/referencedialog.h"
@@ -54,7 +55,7 @@ void FixedRowsDialog::setupTable(const Spec &spec, const QString &saveQuestion)
     m_view->setItemDelegate(m_delegate);
     m_view->setModel(m_model);
     m_view->setColumnHidden(0, true);
-    m_view->resizeColumnsToContents();
+    brv::fitColumnsToContents(m_view);
     m_view->horizontalHeader()->setStretchLastSection(true);
     connect(m_close, &QPushButton::clicked, this, &FixedRowsDialog::ApplyChanges);
 }

@@ -1,4 +1,5 @@
 #include "database/app/fpreferens.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
@@ -71,7 +72,7 @@ FPreferens::FPreferens() : QDialog(nullptr), m_model(new MyModel(nullptr))
     m_view->setModel(m_model);
     m_view->setColumnHidden(0, true);
     m_view->setColumnHidden(1, true);
-    m_view->resizeColumnsToContents();
+    brv::fitColumnsToContents(m_view);
 
     connect(m_view, &QTableView::clicked, this, &FPreferens::clickedAct);
     connect(m_close, &QPushButton::clicked, this, &FPreferens::close);
@@ -139,7 +140,7 @@ void FPreferens::ApplyChanges(const bool &exit)
         loadTable();
         m_view->setColumnHidden(0, true);
         m_view->setColumnHidden(1, true);
-        m_view->resizeColumnsToContents();
+        brv::fitColumnsToContents(m_view);
     }
 }
 

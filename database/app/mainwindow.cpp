@@ -402,6 +402,8 @@ void MainWindow::checkDatabases()
         || !usableDatabase(brv::ordersDbPath(), QStringLiteral("База заказов"), ordersTables()))
         return;
     brv::attachDatabase(connection, brv::ordersDbPath());
+    // An orders database made by an earlier build gains the tables added since.
+    brv::completeOrdersDatabase(connection, brv::ordersDbPath());
     brv::setOrdersConnection(connection);
     // An archive import that was cut short leaves no order without its files behind it.
     brv::removeEndedImports();

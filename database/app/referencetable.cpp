@@ -1,4 +1,5 @@
 #include "database/app/referencetable.h"
+#include "tablekit/windowfit.h"
 
 #include "database/data/keyreferences.h"
 #include "tablekit/mymodel.h"
@@ -190,7 +191,7 @@ void ReferenceTable::showIn(QTableView *view) const
     view->setColumnHidden(0, !m_spec.keyVisible);
     for (int column : m_spec.hiddenColumns)
         view->setColumnHidden(column, true);
-    view->resizeColumnsToContents();
+    brv::fitColumnsToContents(view);
 }
 
 QString ReferenceTable::keyOfRow(int row) const

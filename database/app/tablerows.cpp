@@ -1,4 +1,5 @@
 #include "database/app/tablerows.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/referencetable.h"
 #include "database/data/globals.h"
@@ -76,7 +77,7 @@ void listRows(ReferenceTable *table, QTableView *view, const QString &select)
         model->setHeaderData(it.key(), Qt::Horizontal, it.value(), Qt::EditRole);
     table->loadNextKey();
     model->appendRow();
-    view->resizeColumnsToContents();
+    brv::fitColumnsToContents(view);
 }
 
 } // namespace brv

@@ -315,13 +315,19 @@ bool execSqlBatch(const QStringList &statements, const QString &connection)
 
 bool execSqlBatch(const SqlBatch &statements, const QString &connection)
 {
-    if (statements.isEmpty())
+    return execSqlBatch(statements, connection, nullptr);
+}
+
+bool execSqlBatch(const SqlBatch &first, const QString &connection, const std::function<SqlBatch()> &then)
+{
+    if (first.isEmpty() && !then)
         return true;
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     // Inside a save of the gate (rowsave.h) the statements are part of its transaction.
     const bool own = !saveHolds(connection);
     if (own)
         db.transaction();
+    SqlBatch statements = first;
     // A statement text that comes again (the same insert for every row) is prepared once
     // and bound anew each time.
     QHash<QString, QSqlQuery> prepared;
@@ -329,7 +335,16 @@ bool execSqlBatch(const SqlBatch &statements, const QString &connection)
         for (QSqlQuery &q : prepared)
             q.finish();
     };
-    for (const SqlStatement &statement : statements) {
+    for (int at = 0; at <= statements.size(); ++at) {
+        if (at == statements.size()) {
+            // What the first statements wrote is read within the transaction.
+            if (!then || at != first.size())
+                break;
+            statements += then();
+            if (at == statements.size())
+                break;
+        }
+        const SqlStatement &statement = statements.at(at);
         QSqlQuery single(db);
         QSqlQuery *query = &single;
         bool ok = false;

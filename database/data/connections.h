@@ -53,6 +53,9 @@ void unregisterPendingReader(const void *owner);
 bool execSql(const QString &sql, const QString &connection);
 bool execSqlBatch(const QStringList &statements, const QString &connection);
 bool execSqlBatch(const SqlBatch &statements, const QString &connection);
+// The same, where then makes further statements inside the transaction once the first have
+// run, from what they wrote (read on the same connection); all commit or none.
+bool execSqlBatch(const SqlBatch &first, const QString &connection, const std::function<SqlBatch()> &then);
 
 void vacuumDatabase(const QString &connection);
 

@@ -109,7 +109,7 @@ const char *const kOrderDetailTables[] = {
     "CustomerAccess",     "CustomerSpec",       "CustomerItems",      "CustomerLongs",      "CustomerModGr",
     "CustomerNsPars",     "CustomerTexnics",    "CustomerNSItemCalc", "CustomerNSItemDet",  "CustomerNSItemDrw",
     "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",    "CustomerNSItemSpec", "CustomerNSItemTDet",
-    "CustomerNSItemUserAttrib"};
+    "CustomerNSItemUserAttrib", "CustomerNSItemImport"};
 } // namespace
 
 QString createOrder()
@@ -163,7 +163,7 @@ const QStringList &orderTableNames()
         "CustomerAccess",     "CustomerItems",      "CustomerLongs",      "CustomerModGr",      "CustomerNSItemCalc",
         "CustomerNSItemDet",  "CustomerNSItemDrw",  "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",
         "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNsPars",     "Customers",          "CustomerTexnics",
-        "CustomerSpec",       "CustomerNSItemUserAttrib"};
+        "CustomerSpec",       "CustomerNSItemUserAttrib", "CustomerNSItemImport"};
     return tables;
 }
 

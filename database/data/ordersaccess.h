@@ -30,9 +30,10 @@ QString testOrderLockPath();
 // folder beside the orders database (made when missing).
 QString orderSpecLockPath(const QString &customId);
 QStringList orderDeleteSql(const QString &customId);
-// The seventeen tables an order's rows lie in, each with its CustomID: the order's own row,
-// its goods, services and order parameters, its non-standard items and what is calculated
-// for them; in the order the export copies them.
+// The eighteen tables an order's rows lie in, each with its CustomID: the order's own row,
+// its goods, services and order parameters, its non-standard items, what is calculated for
+// them and what the last import of the design wrote of them; in the order the export copies
+// them.
 const QStringList &orderTableNames();
 QStringList orderDrawingFiles(const QString &customId);
 

@@ -208,7 +208,62 @@ SqlBatch ordersSchema()
     SqlBatch batch;
     for (const QString &s : creates)
         batch.append(SqlStatement(s));
+    for (const QString &s : ordersSchemaAdditions(QString()))
+        batch.append(SqlStatement(s));
     return batch;
+}
+
+namespace {
+struct AddedTable
+{
+    const char *name;
+    const char *columns;
+};
+// What the last import of the design wrote of each item: its object in the design and a
+// digest of its values, so that the next import knows what the order changed since.
+const AddedTable kAddedOrderTables[] = {
+    {"CustomerNSItemImport",
+     "CustomNSItemImportID INTEGER PRIMARY KEY,CustomID INTEGER,CustomNSItemID INTEGER,ObjID INTEGER,Digest TEXT"},
+};
+} // namespace
+
+QStringList ordersSchemaAdditions(const QString &alias)
+{
+    const QString in = alias.isEmpty() ? QString() : QStringLiteral("\"%1\".").arg(alias);
+    QStringList statements;
+    for (const AddedTable &table : kAddedOrderTables)
+        statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2(%3);")
+                          .arg(in, QLatin1String(table.name), QLatin1String(table.columns));
+    return statements;
+}
+
+QStringList addedOrderTables()
+{
+    QStringList names;
+    for (const AddedTable &table : kAddedOrderTables)
+        names << QLatin1String(table.name);
+    return names;
+}
+
+bool completeOrdersDatabase(const QString &connection, const QString &file)
+{
+    // A file that has them all is not written (it may be read-only, or another program's now).
+    const QString alias = attachAlias(file);
+    QSqlQuery present(QSqlDatabase::database(connection, false));
+    QStringList tables;
+    if (present.exec(QStringLiteral("SELECT lower(name) FROM \"%1\".sqlite_master WHERE type = 'table'").arg(alias))) {
+        while (present.next())
+            tables << present.value(0).toString();
+    }
+    present.finish();
+    const QStringList statements = ordersSchemaAdditions(alias);
+    const QStringList names = addedOrderTables();
+    SqlBatch batch;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!tables.contains(names.at(i).toLower()))
+            batch.append(SqlStatement(statements.at(i)));
+    }
+    return execSqlBatch(batch, connection);
 }
 
 bool createOrdersDatabase(const QString &file, const bool &closeAfter, DatabasePlacing placing, bool *madeElsewhere)

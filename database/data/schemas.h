@@ -30,6 +30,15 @@ bool createOrdersDatabase(const QString &file, const bool &closeAfter, DatabaseP
 SqlBatch settingsSchema(const QString &folder, int year);
 SqlBatch guideSchema();
 SqlBatch ordersSchema();
+// The tables this program added to the orders schema after its first files were made (in the
+// attached database of the alias given; empty: the main one). Each is created only where it
+// is missing, so an orders database made before it gains it and keeps everything else.
+QStringList ordersSchemaAdditions(const QString &alias);
+// The names of those tables: an orders archive made before them does not hold them.
+QStringList addedOrderTables();
+// Creates what ordersSchemaAdditions lists in the orders database file attached to the
+// connection; false (said) when the file cannot take them.
+bool completeOrdersDatabase(const QString &connection, const QString &file);
 
 // Builds a database from the statements in a file beside the target and places it as
 // `placing` says; refuses a file this program has open or attached.

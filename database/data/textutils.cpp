@@ -23,18 +23,6 @@ T roundedToStep(T value, T step)
     return (value - c > step * T(0.5)) ? c + step : c;
 }
 
-int textWidth(const QFontMetrics &fm, const QString &text)
-{
-    return fm.horizontalAdvance(text);
-}
-
-QString cutToWidth(const QFontMetrics &fm, QString text, int width)
-{
-    while (!text.isEmpty() && textWidth(fm, text) > width)
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 double &roundToStep(double &value, const double &step)
@@ -59,53 +47,6 @@ QString pluralForm(const int &n, const QStringList &forms)
     else if (r % 10 >= 2 && r % 10 <= 4)
         which = 1;
     return forms.value(which);
-}
-
-QString elideToWidth(const QString &text, const QFont &font, int width)
-{
-    const QFontMetrics fm(font);
-    if (textWidth(fm, text) <= width)
-        return text;
-    return cutToWidth(fm, text, width);
-}
-
-QString wrapToWidth(const QString &text, const QFont &font, int width, int &lineCount)
-{
-    lineCount = 1;
-    const QFontMetrics fm(font);
-    if (textWidth(fm, text) <= width)
-        return text;
-
-    const QStringList words = text.split(QLatin1Char(' '), Qt::KeepEmptyParts);
-    const int blank = textWidth(fm, QStringLiteral(" "));
-    QString result;
-    int running = 0;
-    bool first = true;
-    for (const QString &word : words) {
-        const int w = textWidth(fm, word);
-        if (w > width) {
-            const QString cut = cutToWidth(fm, word, width);
-            if (first) {
-                result = cut;
-            } else {
-                result += QLatin1Char('\n') + cut;
-                ++lineCount;
-            }
-            running = textWidth(fm, cut);
-        } else if (running + w > width) {
-            ++lineCount;
-            result += QLatin1Char('\n') + word;
-            running = w;
-        } else if (first) {
-            result = word;
-            running = w;
-        } else {
-            result += QLatin1Char(' ') + word;
-            running += w + blank;
-        }
-        first = false;
-    }
-    return result;
 }
 
 QString folderPath(const QString &folder)

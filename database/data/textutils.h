@@ -13,10 +13,6 @@ float roundToStep(const float &value, const float &step);
 // One of three Russian word forms for the number (1 файл, 2 файла, 5 файлов).
 QString pluralForm(const int &n, const QStringList &forms);
 
-// Cuts characters from the end until the text fits the pixel width (no ellipsis).
-QString elideToWidth(const QString &text, const QFont &font, int width);
-// Breaks the text at blanks into lines of the pixel width; lineCount gets the line count.
-QString wrapToWidth(const QString &text, const QFont &font, int width, int &lineCount);
 
 // A folder as a user typed or stored it ("Кухни", "Кухни/" or nothing), ready to have a
 // file or folder name appended: it ends with "/" unless it is empty.

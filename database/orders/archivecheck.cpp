@@ -276,9 +276,11 @@ QString archiveDatabaseProblem(const QString &file, qint64 *order)
         for (const Table &table : orderTables()) {
             if (!problem.isEmpty())
                 break;
-            if (!present.contains(table.name.toLower()))
-                problem = QStringLiteral("в базе нет таблицы «%1»").arg(table.name);
-            else
+            if (!present.contains(table.name.toLower())) {
+                // An archive made before a table was added to the schema has none of its rows.
+                if (!addedOrderTables().contains(table.name))
+                    problem = QStringLiteral("в базе нет таблицы «%1»").arg(table.name);
+            } else
                 problem = tableProblem(db, table, &at);
         }
         if (problem.isEmpty())

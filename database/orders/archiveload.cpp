@@ -339,11 +339,12 @@ ArchiveLoad loadOrdersArchive(const QString &path)
         // archive of many orders loads in seconds rather than hours. The file is this run's.
         QSqlQuery index(db);
         for (const char *table : {"Customers", "CustomerAccess", "CustomerItems", "CustomerLongs", "CustomerModGr",
-                                  "CustomerNsPars", "CustomerTexnics", "CustomerSpec", "CustomerNSItems"})
+                                  "CustomerNsPars", "CustomerTexnics", "CustomerSpec", "CustomerNSItems",
+                                  "CustomerNSItemImport"})
             index.exec(QStringLiteral("CREATE INDEX ExpImp.ByOrder%1 ON %1(CustomID)").arg(QLatin1String(table)));
         for (const char *table : {"CustomerNSItemCalc", "CustomerNSItemUserAttrib", "CustomerNSItemDet",
                                   "CustomerNSItemDrw", "CustomerNSItemFurn", "CustomerNSItemPars",
-                                  "CustomerNSItemSpec", "CustomerNSItemTDet"})
+                                  "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNSItemImport"})
             index.exec(QStringLiteral("CREATE INDEX ExpImp.ByItem%1 ON %1(CustomNSItemID)").arg(QLatin1String(table)));
     }
 

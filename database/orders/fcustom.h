@@ -1,4 +1,5 @@
 #pragma once
+#include "database/orders/orderimport.h"
 #include "database/data/connections.h"
 #include "tablekit/numberfields.h"
 #include "database/data/rowsave.h"
@@ -199,6 +200,10 @@ private:
     // The caption of the detail button on a page; empty where the page has none.
     static QString functionElemCaption(int page);
     bool refuseCloseWhileEditing();
+    // Takes the design the editor saved into the order, asking first where the order's own
+    // edits would be replaced, and says when the items must be priced again.
+    void importDesign(const QString &resultFile);
+    bool askReplaceOrderEdits(const QList<brv::OrderEditLost> &lost);
     void runFirms(int page);
     // Evaluates "Res = formula; retres(Res);" after the environment; false on a script
     // error, with the error text.

@@ -305,8 +305,28 @@ private:
 
 } // namespace
 
+QString cuttingQueueNote(const QStringList &materials)
+{
+    if (materials.size() < 2)
+        return {};
+    return QStringLiteral("Материалы раскраиваются по очереди, каждый в своём окне программы раскроя: сначала «%1», "
+                          "затем «%2».\nОкно раскроя следующего материала откроется, когда вы закроете окно "
+                          "предыдущего.")
+        .arg(materials.first(), materials.mid(1).join(QStringLiteral("», «")));
+}
+
 void startCuttingQueue(const QString &customId, const QStringList &materials)
 {
+    // Said before the first run opens and left open beside it: the runs that follow open
+    // only as each window closes, which nobody would guess.
+    const QString note = cuttingQueueNote(materials);
+    if (!note.isEmpty()) {
+        auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Раскрой"), note, QMessageBox::Ok);
+        box->setObjectName(QStringLiteral("cuttingQueueNote"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    }
     (new CuttingQueue(customId, materials))->next();
 }
 

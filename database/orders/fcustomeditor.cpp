@@ -11,8 +11,52 @@
 #include "database/prototypes/protolibexport.h"
 #include "tablekit/smallwidgets.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
 #include <QMessageBox>
+
+namespace {
+
+// Runs what it is given once, from the event loop, after the window it watches is hidden
+// (closed, answered or destroyed); it lives as long as the owner at most.
+class AfterHidden : public QObject
+{
+public:
+    AfterHidden(QWidget *window, QObject *owner, std::function<void()> then) : QObject(owner), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, &AfterHidden::fire);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            fire();
+        }
+        return false;
+    }
+
+private:
+    void fire()
+    {
+        if (m_fired)
+            return;
+        m_fired = true;
+        QTimer::singleShot(0, parent(), m_then);
+        deleteLater();
+    }
+
+    std::function<void()> m_then;
+    bool m_fired = false;
+};
+
+} // namespace
 
 void FCustom::runBrelvik()
 {
@@ -59,9 +103,7 @@ void FCustom::afterRunBrelvik(int exitCode, QProcess::ExitStatus exitStatus)
     }
     const QString resultFile = brv::custPrjPath() + customId + QStringLiteral(".db");
     if (QFile::exists(resultFile)) {
-        int catalog = 0;
-        const QString library = currentCatalog(catalog) ? brv::catalogLibraryName(catalog) : QString();
-        brv::importOrderResult(customId, library, resultFile);
+        importDesign(resultFile);
     } else if (!crashed) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Проект не изменился"),
                         QStringLiteral("Отсутствует файл базы данных проекта:"), QMessageBox::Ok, this);
@@ -80,3 +122,73 @@ void FCustom::afterRunBrelvik(int exitCode, QProcess::ExitStatus exitStatus)
         process->deleteLater();
     }
 }
+
+void FCustom::importDesign(const QString &resultFile)
+{
+    // A window of the order open over the form (the items in detail, the print choice) writes
+    // what it shows when it closes: the design comes in after it, not under it.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        new AfterHidden(modal, this, [this, resultFile]() {
+            if (QFile::exists(resultFile))
+                importDesign(resultFile);
+        });
+        return;
+    }
+    // The edits of the page shown count as the order's: they are stored first.
+    if (!saveItemTable(itemPage))
+        return;
+    int catalog = 0;
+    const QString library = currentCatalog(catalog) ? brv::catalogLibraryName(catalog) : QString();
+    const brv::OrderImport imported =
+        brv::importOrderResult(customId, library, resultFile, [this](const QList<brv::OrderEditLost> &lost) {
+            return askReplaceOrderEdits(lost);
+        });
+    // The page shows the items as they are stored now, and the sums follow them.
+    loadItemTable(0);
+    if (imported == brv::OrderImport::Failed || imported == brv::OrderImport::Kept)
+        return;
+    recalcAll();
+    if (imported == brv::OrderImport::ReplacedPriced) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Изделия нужно рассчитать заново"),
+                        QStringLiteral("Проект из графического редактора заменил нестандартные изделия заказа: "
+                                       "их цены, расчёты и чертежи удалены."),
+                        QMessageBox::Ok, this);
+        box.setInformativeText(QStringLiteral("Рассчитайте изделия заново: страница «Нест.элем», кнопка «Состав "
+                                              "подробно», затем «Запуск расчета»."));
+        box.exec();
+    }
+}
+
+bool FCustom::askReplaceOrderEdits(const QList<brv::OrderEditLost> &lost)
+{
+    QStringList lines;
+    for (const brv::OrderEditLost &item : lost) {
+        lines << item.item + QLatin1Char(':');
+        for (const QString &value : item.values)
+            lines << QStringLiteral("    %1").arg(value);
+    }
+    // The box shows what fits on a screen; the details hold all of it.
+    const int shown = 24;
+    QStringList head = lines.mid(0, shown);
+    if (lines.size() > shown)
+        head << QStringLiteral("… и ещё %1 строк (см. подробности)").arg(lines.size() - shown);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Изменения заказа"),
+                    QStringLiteral("После последней загрузки проекта изделия заказа изменены в заказе. Проект из "
+                                   "графического редактора заменит их:\n\n%1")
+                        .arg(head.join(QLatin1Char('\n'))),
+                    QMessageBox::NoButton, this);
+    QPushButton *design = box.addButton(QStringLiteral("Взять из проекта"), QMessageBox::AcceptRole);
+    QPushButton *keep = box.addButton(QStringLiteral("Оставить заказ"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.setInformativeText(QStringLiteral("«Взять из проекта»: изделия заказа заменяются изделиями проекта, их цены, "
+                                          "расчёты и чертежи удаляются.\n«Оставить заказ»: заказ остаётся как есть, "
+                                          "проект не загружается; чтобы загрузить его позже, сохраните проект в "
+                                          "графическом редакторе ещё раз."));
+    if (lines.size() > shown)
+        box.setDetailedText(lines.join(QLatin1Char('\n')));
+    box.exec();
+    return box.clickedButton() == design;
+}
+

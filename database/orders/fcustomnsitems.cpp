@@ -1,6 +1,7 @@
 // The non-standard items window: the item list, the eight detail groups with their loading
 // and storing, the calculation of the checked items and the editor run on one item.
 #include "database/orders/fcustomnsitems.h"
+#include "tablekit/windowfit.h"
 #include "common/escapeclose.h"
 
 #include "common/appfolder.h"
@@ -285,7 +286,7 @@ void FCustomNSItemsFull::listItems()
         itemModel->setHeaderData(header.first, Qt::Horizontal, QString::fromUtf8(header.second));
     itemModel->columnAlignment = {{4, 2}, {7, 2}};
     itemDelegate->columnKinds = {{3, EditorKind::Integer}, {4, EditorKind::Check}, {7, EditorKind::Check}, {9, EditorKind::Integer}, {10, EditorKind::Money}, {11, EditorKind::ReadOnlyMoney}};
-    ElemTable->resizeColumnsToContents();
+    brv::fitColumnsToContents(ElemTable);
 }
 
 void FCustomNSItemsFull::saveItemList()
@@ -353,7 +354,7 @@ void FCustomNSItemsFull::setupGroup(int number)
         SomeTable->setCurrentIndex(tableModel->index(0, 4));
         nextEditingOfSomeTable(SomeTable->currentIndex(), QModelIndex());
     }
-    SomeTable->resizeColumnsToContents();
+    brv::fitColumnsToContents(SomeTable);
 }
 
 void FCustomNSItemsFull::saveGroup(const int &number, const int &row)

@@ -1,4 +1,5 @@
 #include "database/orders/fcustomslist.h"
+#include "tablekit/windowfit.h"
 #include "common/fileopen.h"
 #include "common/escapeclose.h"
 #include "database/orders/fcustom.h"
@@ -164,7 +165,7 @@ FCustomsList::FCustomsList() : QDialog(nullptr)
     tableView->setItemDelegate(m_delegate);
     m_delegate->columnKinds = {{1, EditorKind::Check}, {3, EditorKind::Date}, {10, EditorKind::Date}, {6, EditorKind::ReadOnlyMoney}, {7, EditorKind::ReadOnlyMoney}, {9, EditorKind::ReadOnlyMoney}, {11, EditorKind::ReadOnlyMoney}};
     tableView->hideColumn(0);
-    tableView->resizeColumnsToContents();
+    brv::fitColumnsToContents(tableView);
     tableView->verticalHeader()->addAction(deleteAct);
     tableView->verticalHeader()->addAction(findAct);
     tableView->verticalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -256,7 +257,11 @@ void FCustomsList::buildForm()
 
     tableView = new QTableView(this);
     tableView->setObjectName(QStringLiteral("tableView"));
+    const QAbstractItemView::EditTriggers ownTriggers = tableView->editTriggers();
     applyTableLook(tableView);
+    // A click picks the order (and shows its pictures); a cell opens for editing on a double
+    // click, a typed key or the edit key, as a table view's own triggers have it.
+    tableView->setEditTriggers(ownTriggers);
     tableView->setAlternatingRowColors(true);
     QPalette rows = tableView->palette();
     rows.setColor(QPalette::AlternateBase, QColor(232, 232, 232));

@@ -1,4 +1,5 @@
 #include "database/orders/fcustomspec.h"
+#include "tablekit/windowfit.h"
 
 #include "common/typednumber.h"
 
@@ -123,7 +124,7 @@ FCustomSpec::FCustomSpec(const QString &customId)
         m_model->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(headers[c - SpecName]), Qt::EditRole);
     for (int c = SpecKey; c < SpecName; ++c)
         Price->hideColumn(c);
-    Price->resizeColumnsToContents();
+    brv::fitColumnsToContents(Price);
 
     connect(m_delegate, &UniversalDelegate::valueChanged, this, &FCustomSpec::nextEditingOfPrice);
     connect(ShowAll, &QPushButton::clicked, this, &FCustomSpec::ShowAllPrice);
@@ -261,7 +262,7 @@ void FCustomSpec::loadList(const QString &sql, bool save, bool resize)
     m_model->loadNextId(QStringLiteral("SELECT MAX(CustomSpecID)+1 FROM CustomerSpec;"), mainConnection());
     m_model->appendRow();
     if (resize)
-        Price->resizeColumnsToContents();
+        brv::fitColumnsToContents(Price);
 }
 
 void FCustomSpec::ShowAllPrice()

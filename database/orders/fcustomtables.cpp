@@ -1,5 +1,6 @@
 // The order table (modifications and parameters) and the page switch of the item area.
 #include "database/orders/fcustom.h"
+#include "tablekit/windowfit.h"
 
 #include "common/typednumber.h"
 #include "database/orders/fcustomnsitems.h"
@@ -157,7 +158,7 @@ void FCustom::loadParamTable(const int &previousMode)
     m_paramStored.clear();
     for (int row = 0; row < paramModel->rowCount(); ++row)
         m_paramStored << storedParamRow(paramMode, row);
-    tableSf2->resizeColumnsToContents();
+    brv::fitColumnsToContents(tableSf2);
 }
 
 namespace {
@@ -565,7 +566,7 @@ void FCustom::loadItemTable(const int &previousPage)
         }
         if (rowPage(page))
             itemModel->appendRow();
-        tableSf1->resizeColumnsToContents();
+        brv::fitColumnsToContents(tableSf1);
         if (kept.isValid()) {
             while (kept.row() >= itemModel->rowCount() && itemModel->canFetchMore(QModelIndex()))
                 itemModel->fetchMore(QModelIndex());

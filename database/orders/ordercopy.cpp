@@ -45,6 +45,11 @@ const char *const kOrderTables[] = {
     "ConstrID,PriceID,PriceTrID,MName,UnitsID,Cnt,Price FROM %4CustomerSpec WHERE CustomID = '%2';",
 };
 
+// What the last import of the design wrote of the item.
+const char kImportStateCopy[] =
+    "INSERT INTO CustomerNSItemImport(CustomID,CustomNSItemID,ObjID,Digest) SELECT '%1' AS CustomID,'%2' AS "
+    "CustomNSItemID,ObjID,Digest FROM %4CustomerNSItemImport WHERE CustomNSItemID = '%3';";
+
 // The rows of one item read from source with its key %3, written under the order %1 and item %2.
 const char *const kItemTables[] = {
     "INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID,ItemName, Top,ToSheme,Cnt,Price) SELECT '%2' "
@@ -71,6 +76,7 @@ const char *const kItemTables[] = {
     "INSERT INTO CustomerNSItemTDet(CustomID,CustomNSItemID,SortD,DCh,PMatID,PriceID,DetName,XD,YD,ZD,DCnt,DCalcType) "
     "SELECT '%1' AS CustomID,'%2' AS CustomNSItemID,SortD,DCh,PMatID,PriceID,DetName,XD,YD,ZD,DCnt,DCalcType FROM "
     "%4CustomerNSItemTDet WHERE CustomNSItemID = '%3';",
+    kImportStateCopy,
 };
 
 QList<qint64> integers(const QString &sql, qint64 key)
@@ -125,19 +131,24 @@ void planOrderCopy(OrderCopyPlan &plan, const QString &source, qint64 old, qint6
     // the items window that listed none): the order's still, they come along as they stand.
     for (const char *sql : kItemTables) {
         QString orphans = QString::fromLatin1(sql);
-        if (orphans.startsWith(QLatin1String("INSERT INTO CustomerNSItems(")))
+        if (orphans.startsWith(QLatin1String("INSERT INTO CustomerNSItems(")) || sql == kImportStateCopy)
             continue;
         orphans.replace(QLatin1String("'%2' AS CustomNSItemID"), QLatin1String("NULL AS CustomNSItemID"))
             .replace(QLatin1String("WHERE CustomNSItemID = '%3'"), QLatin1String("WHERE CustomID = '%3' AND CustomNSItemID IS NULL"));
         plan.statements << brv::fillTemplate(orphans, {QString::number(order), QString(), QString::number(old), source});
     }
 
+    // An archive made before the import's record of the items was kept has none.
+    const bool importState = QSqlQuery(mainConnection())
+                                 .exec(QStringLiteral("SELECT 1 FROM %1CustomerNSItemImport LIMIT 0;").arg(source));
     const QList<qint64> items =
         integers(QStringLiteral("SELECT CustomNSItemID FROM %1CustomerNSItems WHERE CustomID = ?;").arg(source), old);
     for (const qint64 oldItem : items) {
         const qint64 item = ++itemKey;
-        for (const char *sql : kItemTables)
-            plan.statements << fill(sql, source, order, item, oldItem);
+        for (const char *sql : kItemTables) {
+            if (importState || sql != kImportStateCopy)
+                plan.statements << fill(sql, source, order, item, oldItem);
+        }
         // Two drawings of the item may carry one number: they name one file, placed once.
         const QList<qint64> drawings = integers(QStringLiteral("SELECT DISTINCT DrwNum FROM %1CustomerNSItemDrw WHERE "
                                                                "CustomNSItemID = ? AND DrwNum IS NOT NULL;")
@@ -149,4 +160,13 @@ void planOrderCopy(OrderCopyPlan &plan, const QString &source, qint64 old, qint6
                 plan.files << qMakePair(drawing, QStringLiteral("P%1_%2.svg").arg(item).arg(number));
         }
     }
+    if (!importState)
+        return;
+    // Items the last import wrote that the order has deleted since: the copy knows them as
+    // deleted too, under no item (a key of theirs could be a new item's).
+    plan.statements << fill("INSERT INTO CustomerNSItemImport(CustomID,CustomNSItemID,ObjID,Digest) SELECT '%1' AS "
+                            "CustomID,NULL,ObjID,Digest FROM %4CustomerNSItemImport WHERE CustomID = '%2' AND "
+                            "(CustomNSItemID IS NULL OR CustomNSItemID NOT IN (SELECT CustomNSItemID FROM "
+                            "%4CustomerNSItems WHERE CustomID = '%2' AND CustomNSItemID IS NOT NULL));",
+                            source, order, old);
 }

@@ -1,4 +1,5 @@
 #include "database/orders/ticklistdialog.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/formwidgets.h"
 #include "tablekit/mymodel.h"
@@ -62,7 +63,7 @@ void TickListDialog::showRows(const QString &sql, const QSqlDatabase &database, 
     tableView->setModel(m_model);
     for (int column : hiddenColumns)
         tableView->hideColumn(column);
-    tableView->resizeColumnsToContents();
+    brv::fitColumnsToContents(tableView);
     tableView->horizontalHeader()->setStretchLastSection(true);
 
     connect(m_selectAll, &QPushButton::clicked, this, &TickListDialog::SelectAll);

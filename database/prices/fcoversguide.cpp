@@ -1,4 +1,5 @@
 #include "database/prices/fcoversguide.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
@@ -75,7 +76,7 @@ FCoversGuide::FCoversGuide()
     setupTables(base, add, QStringLiteral("Были внесены изменения в информации об обработке деталей.\nСохранить их?"),
                 CoverBase, CoverAdd, Close, deleteBaseItemAction, deleteAddItemAction);
     fillProcessingTypes();
-    CoverBase->resizeColumnsToContents();
+    brv::fitColumnsToContents(CoverBase);
 
     connect(BCoverTypes, &QPushButton::clicked, this, &FCoversGuide::SetCoverTypes);
     connect(RunVar, &QPushButton::clicked, this, &FCoversGuide::ShowVariable);

@@ -1,4 +1,5 @@
 #include "database/prices/flongsprof.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/formplacement.h"
 #include "database/app/formwidgets.h"
@@ -84,7 +85,7 @@ FLongsProf::FLongsProf()
     delegate->columnTexts.insert(kSecondMarker, kMarker);
     fillLongsTypes();
     LongsProf->horizontalHeader()->setStretchLastSection(true);
-    LongsProf->resizeColumnsToContents();
+    brv::fitColumnsToContents(LongsProf);
 
     // Emptying a profile whose prices orders use, and deleting it, are refused here first.
     disconnect(delegate, &UniversalDelegate::valueChanged, this, &MasterDetailDialog::nowEditedMaster);

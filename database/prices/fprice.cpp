@@ -1,4 +1,5 @@
 #include "database/prices/fprice.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/appresources.h"
 #include "database/app/formplacement.h"
@@ -104,7 +105,7 @@ FPrice::FPrice()
     fillMatTypes();
     fillUnits();
     m_select = prices.selectSql;
-    Price->resizeColumnsToContents();
+    brv::fitColumnsToContents(Price);
     ShowOrHideAddInfo();
     showColumns();
 

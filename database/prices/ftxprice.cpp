@@ -1,4 +1,5 @@
 #include "database/prices/ftxprice.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/formplacement.h"
 #include "database/app/formwidgets.h"
@@ -59,7 +60,7 @@ FTxPrice::FTxPrice()
                deletePriceAction);
     table()->model()->columnWidths.insert(4, 80);
     fillTypes();
-    TxPrice->resizeColumnsToContents();
+    brv::fitColumnsToContents(TxPrice);
 
     for (QAction *action : {copyPriceAction, pastePriceAction})
         TxPrice->verticalHeader()->addAction(action);

@@ -1,4 +1,5 @@
 #include "database/prices/priceformulas.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
@@ -81,7 +82,7 @@ void PriceColumnsDialog::setupColumns(const QString &select, const QStringList &
     m_view->setModel(m_model);
     m_view->setColumnHidden(0, true);
     m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->resizeColumnsToContents();
+    brv::fitColumnsToContents(m_view);
 }
 
 bool PriceColumnsDialog::save()
@@ -194,7 +195,7 @@ FVariables::FVariables() : QDialog(nullptr), m_view(new QTableView(this)), m_mod
     m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("Смысл"), Qt::EditRole);
     m_view->setModel(m_model);
     m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->resizeColumnsToContents();
+    brv::fitColumnsToContents(m_view);
 }
 
 FVariables::~FVariables()

@@ -1,4 +1,5 @@
 #include "database/prototypes/fprotoguide.h"
+#include "tablekit/windowfit.h"
 #include "common/childprograms.h"
 #include "common/ownerlock.h"
 #include "database/prototypes/fprotoconstants.h"
@@ -538,7 +539,7 @@ void FProtoGuide::loadProtoList()
     } else {
         Proto->setColumnHidden(0, true);
         Proto->setColumnHidden(1, true);
-        Proto->resizeColumnsToContents();
+        brv::fitColumnsToContents(Proto);
     }
 }
 
@@ -627,7 +628,7 @@ void FProtoGuide::showDetail(brv::ReferenceTable *table)
         SomeTable->setColumnHidden(column, true);
     connect(SomeTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &FProtoGuide::nextEditingOfSameTable);
-    SomeTable->resizeColumnsToContents();
+    brv::fitColumnsToContents(SomeTable);
     if (old)
         old->deleteLater();
 }
@@ -642,7 +643,7 @@ void FProtoGuide::loadSomeTable(const int &kind)
     table->load(currentListKey());
     showDetail(table);
     setDetailItems();
-    SomeTable->resizeColumnsToContents();
+    brv::fitColumnsToContents(SomeTable);
 }
 
 void FProtoGuide::setDetailItems()
@@ -879,7 +880,7 @@ void FProtoGuide::deleteSomeRow()
         m_detail->delegate()->columnKinds.insert(2, EditorKind::Integer);
         m_detail->delegate()->columnKinds.insert(5, EditorKind::Choice);
         setParamColumnEditors();
-        SomeTable->resizeColumnsToContents();
+        brv::fitColumnsToContents(SomeTable);
     }
 }
 

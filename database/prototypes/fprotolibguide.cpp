@@ -1,4 +1,5 @@
 #include "database/prototypes/fprotolibguide.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
@@ -135,7 +136,7 @@ void FProtoLibGuide::insertFolderColumn()
     model->setHeaderData(5, Qt::Horizontal, QString(), Qt::EditRole);
     model->setHeaderData(6, Qt::Horizontal, QStringLiteral("Разделяемая"), Qt::EditRole);
     ProtoLib->setColumnHidden(0, true);
-    ProtoLib->resizeColumnsToContents();
+    brv::fitColumnsToContents(ProtoLib);
 }
 
 void FProtoLibGuide::reloadLibraries()

@@ -1,4 +1,5 @@
 #include "database/prototypes/fprotopargroups.h"
+#include "tablekit/windowfit.h"
 
 #include "database/app/formwidgets.h"
 #include "database/app/referencedialog.h"
@@ -42,7 +43,7 @@ FProtoParGroups::FProtoParGroups()
     for (QAction *action : {copyParamValueAction, pasteParamValueAction})
         ParamValues->verticalHeader()->addAction(action);
     Param->horizontalHeader()->setStretchLastSection(true);
-    Param->resizeColumnsToContents();
+    brv::fitColumnsToContents(Param);
 
     connect(AddFromPrice, &QPushButton::clicked, this, &FProtoParGroups::showAddFromPriceDialog);
     connect(NewNumber, &QPushButton::clicked, this, &FProtoParGroups::CreateNumber);
@@ -242,7 +243,7 @@ void FParFromPrice::listPrices(const QString &where, int id)
     m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("Выб."), Qt::EditRole);
     m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("ID"), Qt::EditRole);
     m_model->setHeaderData(2, Qt::Horizontal, QStringLiteral("Материал"), Qt::EditRole);
-    Price->resizeColumnsToContents();
+    brv::fitColumnsToContents(Price);
 }
 
 void FParFromPrice::ShowAllPrice()

@@ -1,4 +1,5 @@
 #include "database/prototypes/ftestproto.h"
+#include "tablekit/windowfit.h"
 #include "common/escapeclose.h"
 
 #include "database/app/formwidgets.h"
@@ -215,7 +216,7 @@ void FTestProto::loadGroup(const int &previousGroup)
         SomeTable->setColumnHidden(column, hidden.contains(column) || column >= tableModel->columnCount());
     if (currentGroup == 6 && tableModel->rowCount() > 0)
         SomeTable->setCurrentIndex(tableModel->index(0, 4));
-    SomeTable->resizeColumnsToContents();
+    brv::fitColumnsToContents(SomeTable);
 }
 
 void FTestProto::saveGroup(const int &group)

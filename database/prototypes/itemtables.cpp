@@ -252,7 +252,8 @@ QSet<int> loadItemTable(int group, const ItemTableOwner &owner, MyModel *model, 
         break;
     case 4:
         rowsOf(QStringLiteral("SortD"));
-        // A column of its own for the size type's name: DetName and the fields after it move on.
+        // A column of its own for a note on the size type, never stored (the name is DetName,
+        // "..."): DetName and the fields after it move on.
         model->insertColumns(7, 1);
         setup.columns({{3, "№", EditorKind::Integer},          {4, "Oтобр.", EditorKind::Check},
                        {5, "Пар.материал", EditorKind::Choice}, {6, "Материал(ID)", EditorKind::ChoiceOrText},
@@ -328,14 +329,6 @@ RowSave itemTableUpdates(int group, const ItemTableOwner &owner, const MyModel *
         // The cells the user changed, each where the row still holds what the table read; a
         // row of the table's own new rows joins the order's item.
         RowChange change = modelRowChange(model, row, table.table, table.key, table.fields);
-        // Size types: a name typed into "Наименование" is the size type's name.
-        if (group == 4 && model->editCache.contains(model->index(row, 7))) {
-            const QString typed = cell(model, row, 7);
-            for (ChangedCell &changed : change.cells) {
-                if (changed.field == QLatin1String("DetName"))
-                    changed.written = typed;
-            }
-        }
         if (table.trailing && !model->isReadRow(row))
             change.cells << ownCell(QStringLiteral("CustomID"), owner.customId)
                          << ownCell(QStringLiteral("CustomNSItemID"), owner.itemId);

@@ -95,84 +95,24 @@ void RCustomSpec::preview(const QString &title)
 void RCustomSpec::paintCustomSpec(QPrinter *printer)
 {
     const QVector<double> fractions = withMoneyRoom(kFractions, {4, 5}, 1, printer, m_bodyFont);
-    m_table = TableLayout::of(printer, fractions, m_rows.size(), m_rowHeight, m_gap, 6 * m_rowHeight + m_gap);
-    paintPages(printer, m_table.pages.pageCount, [this](QPainter &painter, int page) { drawPage(painter, page); });
-}
-
-void RCustomSpec::drawPage(QPainter &painter, int page)
-{
-    const PageRect &p = m_table.page;
+    const PageRect p = PageRect::of(printer);
     const int h = m_rowHeight;
-    m_y = p.T;
-    if (page == 1) {
-        painter.setFont(m_titleFont);
-        painter.drawText(p.line(m_y, h), Qt::AlignHCenter | Qt::AlignVCenter,
-                         QStringLiteral("Спецификация на расходные материалы"));
-        m_y += h + m_gap;
-        drawOrderHeader(painter);
-    }
-    painter.setFont(m_boldFont);
-    drawColumnHeader(painter, p, m_y, h, m_table.columns,
-                     {QStringLiteral("№"), QStringLiteral("Материал"), QStringLiteral("Ед.изм."), QStringLiteral("Колич."),
-                      QStringLiteral("Цена ед."), QStringLiteral("Сумма")});
-    painter.setFont(m_bodyFont);
-    m_y += h;
-    drawPageFooter(painter, p, h, page, m_table.pages.pageCount);
-
-    m_y = m_table.drawRows(painter, page, m_rows.size(), m_y, [&](int i, int y) {
-        const QStringList &row = m_rows.at(i);
-        for (int k = 0; k < m_table.columns.size(); ++k) {
-            const TableColumn &c = m_table.columns.at(k);
-            painter.drawText(QRect(p.L + c.start + 2, y, c.width - 2, h), k < 3 ? Qt::AlignLeft : Qt::AlignRight,
-                             k == 0 ? QString::number(i + 1) : row.at(k - 1));
-        }
-    });
-}
-
-void RCustomSpec::drawOrderHeader(QPainter &painter)
-{
-    const PageRect &p = m_table.page;
-    const int h = m_rowHeight;
-    const int W = p.usableWidth();
-    const int a = int(0.096 * W), b = int(0.74 * W), c = int(0.059 * W), d = int(0.105 * W);
-    const int e = int(0.5 * W), f = int(0.308 * W), g = int(0.1 * W);
-    const int L = p.L, right = p.R - p.L, y = m_y;
-
-    for (int r = 0; r <= 3; ++r)
-        painter.drawLine(L + 1, y + r * h, right, y + r * h);
-    for (int x : {L + 1, L + a, right})
-        painter.drawLine(x, y, x, y + 3 * h);
-    for (int x : {L + a + b, L + a + b + c})
-        painter.drawLine(x, y, x, y + h);
-    for (int x : {L + a + e - g, L + a + e})
-        painter.drawLine(x, y + 2 * h, x, y + 3 * h);
-    painter.setPen(QPen(Qt::black, 2.0, Qt::SolidLine));
-    for (int x : {L + a + e, L + 2 * a + e, right})
-        painter.drawLine(x, y + h, x, y + 2 * h);
-    painter.drawLine(L + a + e, y + h, right, y + h);
-    painter.drawLine(L + a + e, y + 2 * h, right, y + 2 * h);
-    painter.setPen(QPen(Qt::black));
-
-    painter.setFont(m_bodyFont);
-    // A cell from x1 to x2: the text starts 2 units right of x1 and ends at x2 + 1.
-    auto cell = [&](int row, int x1, int x2, const QString &text, Qt::Alignment align = Qt::AlignLeft) {
-        painter.drawText(QRect(QPoint(x1 + 2, y + row * h), QPoint(x2 + 1, y + row * h + h - 1)), align, text);
-    };
-    cell(0, L, L + a, QStringLiteral("Заказ"));
-    cell(0, L + a, L + a + b, m_description);
-    cell(0, L + a + b, L + a + b + c, QStringLiteral("Дата"));
-    cell(0, L + a + b + c, L + a + b + c + d, m_date, Qt::AlignHCenter);
-    cell(1, L, L + a, QStringLiteral("Заказчик"));
-    cell(1, L + a, L + a + b, m_customer);
-    cell(1, L + a + e, L + 2 * a + e, QStringLiteral("Сумма"));
-    painter.setFont(m_boldFont);
-    cell(1, L + 2 * a + e, L + 2 * a + e + f, totalText(), Qt::AlignHCenter);
-    painter.setFont(m_bodyFont);
-    cell(2, L, L + a, QStringLiteral("Адрес"));
-    cell(2, L + a, L + a + b, m_adress);
-    cell(2, L + a + e - g, L + a + e, QStringLiteral("Телефон"));
-    cell(2, L + a + e, L + 2 * a + e + f, m_telephone);
-    m_y += 4 * h;
+    const QFont title(m_titleFont, printer), bold(m_boldFont, printer), body(m_bodyFont, printer);
+    PaperFlow flow(printer, p.T, (p.B - p.T + 1) - h - m_gap);
+    flow.setPageDecoration(pageNumberFooter(p, body, h));
+    flow.text(p.L, p.usableWidth(), title, Qt::AlignHCenter | Qt::AlignVCenter,
+              QStringLiteral("Спецификация на расходные материалы"), h);
+    flow.skip(m_gap);
+    flowOrderBox(flow, p, body, bold, {m_description, m_date, m_customer, m_adress, m_telephone, totalText()}, h);
+    flow.skip(h);
+    QList<QStringList> rows;
+    for (int i = 0; i < m_rows.size(); ++i)
+        rows << (QStringList{QString::number(i + 1)} + m_rows.at(i));
+    flowTable(flow, p, tableColumns(p.usableWidth(), fractions), bold,
+              {QStringLiteral("№"), QStringLiteral("Материал"), QStringLiteral("Ед.изм."), QStringLiteral("Колич."),
+               QStringLiteral("Цена ед."), QStringLiteral("Сумма")},
+              body, rows, {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight}, h);
+    flow.paint();
 }
 
 } // namespace brv

@@ -23,9 +23,6 @@ public slots:
     void paintCustomSpec(QPrinter *printer);
 
 private:
-    void drawPage(QPainter &painter, int page);
-    void drawOrderHeader(QPainter &painter);
-
     QList<QStringList> m_rows;
     QFont m_titleFont;
     QFont m_boldFont;
@@ -37,8 +34,6 @@ private:
     QString m_telephone;
     int m_gap = 4;
     int m_rowHeight = 20;
-    TableLayout m_table;
-    int m_y = 0;
 };
 
 } // namespace brv

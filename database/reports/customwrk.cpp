@@ -4,6 +4,7 @@
 #include "database/data/globals.h"
 #include "database/data/money.h"
 #include "database/data/queryhelpers.h"
+#include "database/data/papertext.h"
 #include "database/data/textutils.h"
 #include "database/reports/pictures.h"
 
@@ -11,6 +12,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace brv {
 
@@ -98,9 +101,12 @@ void RCustomWrk::preview(const QString &title)
 
 void RCustomWrk::paintCustomWrk(QPrinter *printer)
 {
-    m_y = 1;
     m_partNumbers.clear();
     m_page = PageRect::of(printer);
+    m_printer = printer;
+    m_base = QFont(m_baseFont, printer);
+    m_title = QFont(m_titleFont, printer);
+    m_table = QFont(m_tableFont, printer);
     const int hw = m_page.usableWidth() / 2 - 5;
     m_b1 = int(0.08 * hw);
     m_b2 = int(0.55 * hw);
@@ -108,13 +114,6 @@ void RCustomWrk::paintCustomWrk(QPrinter *printer)
     m_b4 = int(0.12 * hw);
     m_e1 = int(0.82 * hw);
     m_e2 = int(0.18 * hw);
-
-    QPainter painter(printer);
-    m_printer = printer;
-    m_painter = &painter;
-    m_pageNumber = 1;
-    m_firstPage = printer->fromPage() == 0 ? 1 : printer->fromPage();
-    m_lastPage = printer->toPage();
 
     QList<Item> items;
     QSqlQuery query = detail::query(settingsDbPath());
@@ -126,230 +125,131 @@ void RCustomWrk::paintCustomWrk(QPrinter *printer)
             items.append({query.value(0).toString(), query.value(1).toString(), storedQuantityText(query.value(2))});
     }
 
-    if (m_firstPage == 1) {
-        drawHeader(painter);
-        drawPageNumber(painter);
-    }
-    m_y += m_gap + 3 * m_rowH;
-    for (const Item &item : qAsConst(items)) {
-        if (!drawItem(painter, item))
-            break;
-    }
-    painter.end();
-    m_painter = nullptr;
+    // The drawings down the left half, the tables down the right half beside them; each item
+    // starts where the longer column of the one before ended.
+    const int H = m_page.B - m_page.T + 1;
+    const int bottom = H - m_rowH - 1; // above the page number
+    PaperFlow pictures(printer, 1, bottom), tables(printer, 1, bottom);
+    flowOrderBox(pictures, m_page, m_base, m_base, {m_description, m_custDate, m_customer, m_adress, m_telephone, QString()},
+                 m_rowH);
+    pictures.skip(m_gap);
+    tables.moveTo(pictures.page(), pictures.y());
+    for (const Item &item : qAsConst(items))
+        layItem(pictures, tables, item);
+
+    const int pages = std::max(pictures.pageCount(), tables.pageCount());
+    const QFont base = m_base;
+    const int rowH = m_rowH, pageRight = m_page.R - m_page.L;
+    paintPages(printer, pages, [&](QPainter &painter, int page) {
+        pictures.paintPage(painter, page);
+        tables.paintPage(painter, page);
+        painter.setFont(base);
+        drawCellText(painter, QRect(QPoint(pageRight - 499, H - rowH), QPoint(pageRight, H - 1)), Qt::AlignRight,
+                     QStringLiteral("Стр %1").arg(page));
+    });
     m_printer = nullptr;
 }
 
-bool RCustomWrk::pageBreak()
-{
-    if (m_lastPage != 0 && m_pageNumber >= m_lastPage)
-        return false;
-    if (printed())
-        m_printer->newPage();
-    ++m_pageNumber;
-    m_y = 1;
-    if (printed())
-        drawPageNumber(*m_painter);
-    return true;
-}
-
-void RCustomWrk::drawHeader(QPainter &painter)
-{
-    const int L = m_page.L, W = m_page.usableWidth(), right = m_page.R - m_page.L, h = m_rowH;
-    const int a1 = int(0.096 * W), a2 = int(0.74 * W), a3 = int(0.059 * W), a4 = int(0.105 * W), a5 = int(0.5 * W),
-              a6 = int(0.308 * W), a7 = int(0.1 * W);
-    const int y0 = 1;
-    painter.setFont(m_baseFont);
-    for (int r = 0; r <= 3; ++r)
-        painter.drawLine(L + 1, y0 + r * h, right, y0 + r * h);
-    for (int x : {L + 1, L + a1, right})
-        painter.drawLine(x, y0, x, y0 + 3 * h);
-    for (int x : {L + a1 + a2, L + a1 + a2 + a3})
-        painter.drawLine(x, y0, x, y0 + h);
-    for (int x : {L + a1 + a5 - a7, L + a1 + a5})
-        painter.drawLine(x, y0 + 2 * h, x, y0 + 3 * h);
-
-    auto text = [&](int row, int from, int to, const QString &s, Qt::Alignment align = Qt::AlignLeft) {
-        const int top = y0 + row * h;
-        painter.drawText(QRect(QPoint(from, top), QPoint(to, top + h - 1)), align, s);
-    };
-    text(0, L + 2, L + a1 + 1, QStringLiteral("Заказ"));
-    text(0, L + a1 + 2, L + a1 + a2 + 1, m_description);
-    text(0, L + a1 + a2 + 2, L + a1 + a2 + a3 + 1, QStringLiteral("Дата"));
-    text(0, L + a1 + a2 + a3 + 2, L + a1 + a2 + a3 + a4 + 1, m_custDate, Qt::AlignHCenter);
-    text(1, L + 2, L + a1 + 1, QStringLiteral("Заказчик"));
-    text(1, L + a1 + 2, L + a1 + a2 + 1, m_customer);
-    text(2, L + 2, L + a1 + 1, QStringLiteral("Адрес"));
-    text(2, L + a1 + 2, L + a1 + a2 + 1, m_adress);
-    text(2, L + a1 + a5 - a7 + 2, L + a1 + a5 + 1, QStringLiteral("Телефон"));
-    text(2, L + a1 + a5 + 2, L + 2 * a1 + a5 + a6 + 1, m_telephone);
-}
-
-void RCustomWrk::drawPageNumber(QPainter &painter)
-{
-    const int right = m_page.R - m_page.L, H = m_page.B - m_page.T + 1;
-    painter.setFont(m_baseFont);
-    painter.drawText(QRect(QPoint(right - 499, H - m_rowH), QPoint(right, H - 1)), Qt::AlignRight,
-                     QStringLiteral("Стр %1").arg(m_pageNumber));
-}
-
-int RCustomWrk::tablesHeight(const QString &itemId) const
-{
-    const QString main = settingsDbPath();
-    int height = 0;
-    const QStringList groups = detail::texts(
-        main, QStringLiteral("SELECT DISTINCT CoverText FROM CustomerNSItemDet WHERE CustomNSItemID = ?"), {itemId});
-    for (const QString &cover : groups) {
-        const int n = detail::texts(main,
-                                    QStringLiteral("SELECT CustomNSItemDetID FROM CustomerNSItemDet WHERE CustomNSItemID "
-                                                   "= ? AND CoverText = ? AND DCh = '1' AND DCnt > 0"),
-                                    {itemId, cover})
-                          .size();
-        if (n > 0)
-            height += 2 * m_gap + (n + 1) * m_rowH;
-    }
-    const int m = detail::texts(main,
-                                QStringLiteral("SELECT CustomNSItemTDetID AS ID FROM CustomerNSItemTDet WHERE "
-                                               "CustomNSItemID = ? AND DCh = '1' AND DCnt > '0' UNION ALL SELECT "
-                                               "CustomNSItemFurnID AS ID FROM CustomerNSItemFurn WHERE CustomNSItemID = ? "
-                                               "AND FCh = '1' AND FCount > '0'"),
-                                {itemId, itemId})
-                      .size();
-    if (m > 0)
-        height += (m + 1) * m_rowH;
-    return height;
-}
-
-bool RCustomWrk::drawItem(QPainter &painter, const Item &item)
+void RCustomWrk::layItem(PaperFlow &pictures, PaperFlow &tables, const Item &item)
 {
     if (!QFile::exists(drawingFile(item.id, 1)))
-        return true; // an item without drawings is not for the workshop's lists
+        return; // an item without drawings is not for the workshop's lists
 
+    // Both columns go on from where the longer one ended.
+    if (tables.page() > pictures.page() || (tables.page() == pictures.page() && tables.y() > pictures.y()))
+        pictures.moveTo(tables.page(), tables.y());
     const int H = m_page.B - m_page.T + 1;
-    const int Q = (H - 2 * m_titleH - 3 * m_rowH - 3 * m_gap) / 2;
-    if (freeHeight() < Q) {
-        if (!pageBreak())
-            return false;
-    } else if (tablesHeight(item.id) + 2 * m_rowH > freeHeight()) {
-        if (!pageBreak())
-            return false;
-    }
+    const int pictureHeight = (H - 2 * m_titleH - 3 * m_gap) / 2;
+    // An item starts on a new page where its first drawing and a few rows do not fit.
+    pictures.needRoom(std::max(pictureHeight, m_titleH + 3 * m_rowH));
+    pictures.row({PaperCell{m_page.L, m_page.usableWidth(), m_title, Qt::AlignLeft | Qt::AlignVCenter,
+                            item.name + QStringLiteral(" - ") + item.count + QStringLiteral(" шт")}},
+                 m_titleH, 0);
+    tables.moveTo(pictures.page(), pictures.y());
+    const int top = pictures.y();
+    layPartGroups(tables, item.id);
+    layOtherParts(tables, item.id);
 
-    if (printed()) {
-        painter.setFont(m_titleFont);
-        painter.drawText(QRect(QPoint(m_page.L, m_y), QPoint(m_page.L + m_page.usableWidth() - 1, m_y + m_titleH - 1)),
-                         Qt::AlignLeft, item.name + QStringLiteral(" - ") + item.count + QStringLiteral(" шт"));
-    }
-    m_y += m_titleH;
-    const int top = m_y;
-    int tables = drawPartGroups(painter, item.id);
-    tables += drawOtherParts(painter, item.id);
-
-    // The drawings down the left half, beside the tables.
-    m_y = top;
-    int pictures = 0;
-    bool broken = false;
+    // The drawings down the left half, beside the tables; one that does not fit below the
+    // last one goes on to the next page whole.
+    pictures.moveTo(pictures.page(), top);
     const int hw = m_page.usableWidth() / 2 - 5;
     for (int n = 1;; ++n) {
         const QString file = drawingFile(item.id, n);
         if (!QFile::exists(file))
             break;
-        auto pictureHeight = [&] {
-            return m_pageNumber == 1 ? (H - 4 * m_rowH - 2 * m_titleH - 3 * m_gap) / 2
-                                     : (H - 2 * m_titleH - 3 * m_gap) / 2;
-        };
-        // A drawing that does not fit below the last one goes on to the next page whole.
-        if (freeHeight() < pictureHeight()) {
-            if (!pageBreak())
-                return false;
-            broken = true;
-        }
-        const int h = pictureHeight();
-        if (printed())
-            drawPictureInRect(file, QRect(QPoint(m_page.L + 1, m_y + 1), QPoint(m_page.L + hw, m_y + h)), painter);
-        m_y += h;
-        pictures += h;
+        const int height = std::min(pictureHeight, pictures.bottom() - pictures.top());
+        const int at = pictures.keep(height);
+        const int L = m_page.L;
+        pictures.draw([file, L, at, hw, height](QPainter &painter) {
+            drawPictureInRect(file, QRect(QPoint(L + 1, at + 1), QPoint(L + hw, at + height)), painter);
+        });
     }
-    if (!broken && pictures < tables)
-        m_y = top + tables;
-    return true;
 }
 
-int RCustomWrk::drawPartGroups(QPainter &painter, const QString &itemId)
+void RCustomWrk::layPartGroups(PaperFlow &flow, const QString &itemId)
 {
     const int X0 = m_page.L + m_page.usableWidth() / 2 + 5, hw = m_page.usableWidth() / 2 - 5;
     const int right = m_page.R - m_page.L, h = m_rowH;
-    painter.setFont(m_tableFont);
-    int height = 0;
+    const int x2 = X0 + m_b1, x3 = x2 + m_b2, x4 = x3 + m_b3, x5 = x4 + m_b4;
+    const int mark = QFontMetrics(m_table, m_printer).ascent() / 2;
     for (const QString &cover : coverTexts(itemId)) {
         QSqlQuery parts = detail::query(settingsDbPath());
         if (!detail::run(parts, kPartsSql, {itemId, cover}) || !parts.next())
             continue;
-        const int groupTop = m_y;
         int k = m_partNumbers.value(cover, 0);
-        if (printed())
-            painter.drawText(QRect(QPoint(X0, m_y), QPoint(X0 + hw - 1, m_y + h - 1)), Qt::AlignLeft, cover);
-        m_y += h + m_gap;
-        height += h + m_gap;
+        flow.needRoom(3 * h);
+        flow.row({PaperCell{X0, hw, m_table, Qt::AlignLeft | Qt::AlignVCenter, cover}}, h, 0);
+        flow.skip(m_gap);
         do {
             ++k;
-            if (printed()) {
-                auto cell = [&](int from, int to, int dy, Qt::Alignment align, const QString &text) {
-                    painter.drawText(QRect(QPoint(from, m_y + dy), QPoint(to, m_y + h + dy - 1)), align, text);
-                };
-                const int x2 = X0 + m_b1, x3 = x2 + m_b2, x4 = x3 + m_b3, x5 = x4 + m_b4;
-                cell(X0, x2 - 2, 3, Qt::AlignHCenter, QString::number(k));
-                cell(x2 + 1, x3 - 2, 3, Qt::AlignLeft, elideToWidth(parts.value(0).toString(), m_tableFont, m_b2 - 2));
-                cell(x3 + 1, x4 - 2, 3, Qt::AlignHCenter,
-                     storedQuantityText(parts.value(1)) + QStringLiteral(" x ") + storedQuantityText(parts.value(2)));
-                cell(x4 + 1, x5 - 2, 3, Qt::AlignHCenter, storedQuantityText(parts.value(3)));
-                cell(x3 + 1, x4 - 2, -1, Qt::AlignHCenter, edgeMark(parts.value(4).toInt()));
-                painter.drawLine(X0, m_y, right, m_y);
-            }
-            m_y += h;
-            height += h;
+            const QString edges = edgeMark(parts.value(4).toInt());
+            const QFont font = m_table;
+            auto cell = [&](int from, int to, int flags, const QString &text) {
+                return PaperCell{from, std::max(1, to - from), m_table, flags | int(Qt::AlignVCenter), text};
+            };
+            // The edge-banding marks stand over the sizes, in the band the row leaves above them.
+            flow.row({cell(X0 + 1, x2 - 2, Qt::AlignHCenter, QString::number(k)),
+                      cell(x2 + 2, x3 - 2, Qt::AlignLeft, parts.value(0).toString()),
+                      cell(x3 + 1, x4 - 2, Qt::AlignHCenter,
+                           storedQuantityText(parts.value(1)) + QStringLiteral(" x ") + storedQuantityText(parts.value(2))),
+                      cell(x4 + 1, x5 - 2, Qt::AlignHCenter, storedQuantityText(parts.value(3)))},
+                     h, 3, [X0, x2, x3, x4, right, edges, font, mark](QPainter &painter, int top, int height) {
+                         painter.drawLine(X0, top, right, top);
+                         painter.drawLine(X0, top + height, right, top + height);
+                         for (int x : {X0, x2, x3, x4, right})
+                             painter.drawLine(x, top, x, top + height);
+                         painter.setFont(font);
+                         painter.drawText(QRect(QPoint(x3 + 1, top - mark), QPoint(x4 - 2, top + height / 2 - mark)),
+                                          Qt::AlignHCenter | Qt::AlignVCenter, edges);
+                     });
         } while (parts.next());
         m_partNumbers.insert(cover, k);
-        if (printed()) {
-            painter.drawLine(X0, m_y, right, m_y);
-            for (int x : {X0, X0 + m_b1, X0 + m_b1 + m_b2, X0 + m_b1 + m_b2 + m_b3, right})
-                painter.drawLine(x, groupTop + h + m_gap, x, m_y);
-        }
-        m_y += m_gap;
-        height += m_gap;
+        flow.skip(m_gap);
     }
-    return height;
 }
 
-int RCustomWrk::drawOtherParts(QPainter &painter, const QString &itemId)
+void RCustomWrk::layOtherParts(PaperFlow &flow, const QString &itemId)
 {
     const int X0 = m_page.L + m_page.usableWidth() / 2 + 5, right = m_page.R - m_page.L, h = m_rowH;
     QSqlQuery rows = detail::query(settingsDbPath());
     if (!detail::run(rows, kOtherPartsSql, {itemId, itemId}) || !rows.next())
-        return 0;
-    painter.setFont(m_tableFont);
-    const int top = m_y;
-    m_y += h;
-    int height = h;
+        return;
+    flow.skip(h);
     do {
-        if (printed()) {
-            const QString name =
-                rows.value(0).toString() + QLatin1Char(' ') + pieceSizeText(rows.value(1), rows.value(2), rows.value(3));
-            painter.drawText(QRect(QPoint(X0 + 1, m_y), QPoint(X0 + m_e1 - 2, m_y + h - 1)), Qt::AlignLeft,
-                             elideToWidth(name, m_tableFont, m_e1 - 2));
-            painter.drawText(QRect(QPoint(X0 + m_e1 + 1, m_y), QPoint(X0 + m_e1 + m_e2 - 2, m_y + h - 1)), Qt::AlignLeft,
-                             storedQuantityText(rows.value(4)) + QLatin1Char(' ') + rows.value(5).toString());
-            painter.drawLine(X0, m_y, right, m_y);
-        }
-        m_y += h;
-        height += h;
+        const QString name =
+            rows.value(0).toString() + QLatin1Char(' ') + pieceSizeText(rows.value(1), rows.value(2), rows.value(3));
+        const QString count = storedQuantityText(rows.value(4)) + QLatin1Char(' ') + rows.value(5).toString();
+        const int x1 = X0 + m_e1;
+        flow.row({PaperCell{X0 + 2, m_e1 - 4, m_table, Qt::AlignLeft | Qt::AlignVCenter, name},
+                  PaperCell{x1 + 2, m_e2 - 4, m_table, Qt::AlignLeft | Qt::AlignVCenter, count}},
+                 h, 0, [X0, x1, right](QPainter &painter, int top, int height) {
+                     painter.drawLine(X0, top, right, top);
+                     painter.drawLine(X0, top + height, right, top + height);
+                     for (int x : {X0, x1, right})
+                         painter.drawLine(x, top, x, top + height);
+                 });
     } while (rows.next());
-    if (printed()) {
-        painter.drawLine(X0, m_y, right, m_y);
-        for (int x : {X0, X0 + m_e1, right})
-            painter.drawLine(x, top + h, x, m_y);
-    }
-    return height;
 }
 
 } // namespace brv

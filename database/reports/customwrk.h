@@ -38,17 +38,9 @@ private:
         QString name;
         QString count;
     };
-    bool printed() const { return m_pageNumber >= m_firstPage && (m_lastPage == 0 || m_pageNumber <= m_lastPage); }
-    int freeHeight() const { return (m_page.B - m_page.T + 1) - m_y; }
-    // Moves to the top of the next page; false when the print range ends here.
-    bool pageBreak();
-    void drawHeader(QPainter &painter);
-    void drawPageNumber(QPainter &painter);
-    // False when the print range ended inside the item.
-    bool drawItem(QPainter &painter, const Item &item);
-    int tablesHeight(const QString &itemId) const;
-    int drawPartGroups(QPainter &painter, const QString &itemId);
-    int drawOtherParts(QPainter &painter, const QString &itemId);
+    void layItem(PaperFlow &pictures, PaperFlow &tables, const Item &item);
+    void layPartGroups(PaperFlow &flow, const QString &itemId);
+    void layOtherParts(PaperFlow &flow, const QString &itemId);
 
     QString m_description;
     QString m_customer;
@@ -56,23 +48,17 @@ private:
     QString m_custDate;
     QString m_telephone;
     QString m_customId;
-    int m_y = 1;
     QFont m_baseFont;
     QFont m_titleFont;
     QFont m_tableFont;
+    QFont m_base, m_title, m_table; // as the printer of the paper measures them
     int m_gap = 4;
     int m_rowH = 0;
     int m_titleH = 0;
     PageRect m_page;
     int m_b1 = 0, m_b2 = 0, m_b3 = 0, m_b4 = 0, m_e1 = 0, m_e2 = 0;
     QHash<QString, int> m_partNumbers;
-
-    // While a paint call runs.
-    QPrinter *m_printer = nullptr;
-    QPainter *m_painter = nullptr;
-    int m_pageNumber = 1;
-    int m_firstPage = 1;
-    int m_lastPage = 0; // 0: no limit
+    QPrinter *m_printer = nullptr; // while a paint call runs
 };
 
 } // namespace brv

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTextOption>
 
 namespace brv {
 
@@ -158,6 +159,11 @@ RCustomDogovor50::RCustomDogovor50(OrderForm *order, const QString &templateFile
                              QMessageBox::Ok);
         return;
     }
+    // A word wider than the page or a table cell goes on between its letters rather than
+    // past the edge.
+    QTextOption option = m_document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_document.setDefaultTextOption(option);
     m_document.setHtml(filled);
     // The contract is printed without the pictures refused, and says which and why.
     const QStringList refused = m_document.loadPictures();

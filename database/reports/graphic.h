@@ -27,8 +27,8 @@ public slots:
     void paintCustomGraphic(QPrinter *printer);
 
 private:
-    void drawSheet(QPainter &painter, const OrderFormData &order, const QPixmap &logo, int sheet);
-    void drawCaptions(QPainter &painter, int catalogId);
+    // The captions of the materials in the column right of the first sheet's frame.
+    void flowCaptions(PaperFlow &flow, int catalogId, int left, int width, int bottom);
 
     OrderForm *m_order;
     int m_rowHeight = 20;
@@ -38,7 +38,6 @@ private:
     int m_sheetCount = 0;
     QStringList m_pictures;
     QStringList m_viewNames;
-    int m_y = 0;
     PageRect m_page;
     QImage m_logo; // read once, through the picture check
 };

@@ -21,19 +21,18 @@ public slots:
     void paintPKO(QPrinter *printer);
 
 private:
-    void drawOrder(QPainter &painter, const OrderFormData &order);
-    void drawReceipt(QPainter &painter, const OrderFormData &order);
-    // A signature row: the line from lineStart to the director's name, which ends at nameRight.
-    // Where the name leaves the line less than 20 mm, the line runs on to nameRight and the
-    // name goes under it, so that a long name never covers the line.
-    void signature(QPainter &painter, int lineStart, int nameRight, const QRect &nameCell);
+    void layOrder(PaperFlow &flow, const OrderFormData &order);
+    void layReceipt(PaperFlow &flow, const OrderFormData &order);
+    // A signature row from a to b millimetres: the role, the line, the director's name at the
+    // line's end. Where the name leaves the line less than 20 mm, the line runs on to b and
+    // the name goes under it, so that a long name never covers the line.
+    void signature(PaperFlow &flow, const QString &role, double a, double b);
     // x of the position m millimetres right of L.
     int X(double m) const { return m_page.L + int(m * m_g); }
-    // The cell between a and b millimetres at the current y, rows rows high.
-    QRect cell(double a, double b, int rows = 1) const { return QRect(X(a), m_y, int((b - a) * m_g), rows * m_h); }
+    // The cell between a and b millimetres.
+    PaperCell cellAt(double a, double b, const QFont &font, int flags, const QString &text) const;
 
     OrderForm *m_order;
-    int m_y = 0;
     QFont m_titleFont;
     QFont m_normalFont;
     QFont m_smallFont;
@@ -41,8 +40,6 @@ private:
     double m_g = 1.0;
     double m_v = 1.0;
     PageRect m_page;
-    int m_directorWidth = 0;
-    int m_sumLabelWidth = 0;
     QString m_firmName;
     QString m_director;
 };

@@ -62,43 +62,25 @@ void RPriceList::preview()
 void RPriceList::paintPriceList(QPrinter *printer)
 {
     const QVector<double> fractions = withMoneyRoom(kFractions, {4}, 1, printer, m_bodyFont);
-    m_table = TableLayout::of(printer, fractions, m_rows.size(), m_rowHeight, m_gap, 3 * m_rowHeight + 2 * m_gap);
-    paintPages(printer, m_table.pages.pageCount, [this](QPainter &painter, int page) { drawPage(painter, page); });
-}
-
-void RPriceList::drawPage(QPainter &painter, int page)
-{
-    const PageRect &p = m_table.page;
+    const PageRect p = PageRect::of(printer);
     const int h = m_rowHeight;
-    m_y = p.T;
-    if (page == 1) {
-        painter.setFont(m_titleFont);
-        painter.drawText(p.line(m_y, h), Qt::AlignHCenter | Qt::AlignVCenter,
-                         QStringLiteral("Прайс-лист на расходные материалы"));
-        m_y += h + m_gap;
-        painter.setFont(m_headerFont);
-        painter.drawText(p.line(m_y, h), Qt::AlignLeft,
-                         QStringLiteral("Дата составления: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-        m_y += h + m_gap;
-    }
-    painter.setFont(m_headerFont);
-    drawColumnHeader(painter, p, m_y, h, m_table.columns,
-                     {QStringLiteral("№"), QStringLiteral("Наименование"), QStringLiteral("Артикул"),
-                      QStringLiteral("Ед.изм."), QStringLiteral("Цена")});
-    painter.setFont(m_bodyFont);
-    m_y += h;
-    drawPageFooter(painter, p, h, page, m_table.pages.pageCount);
-
-    m_y = m_table.drawRows(painter, page, m_rows.size(), m_y, [&](int i, int y) {
-        const QStringList &row = m_rows.at(i);
-        for (int k = 0; k < 4; ++k) {
-            const TableColumn &c = m_table.columns.at(k);
-            painter.drawText(QRect(p.L + c.start + 2, y, c.width, h), Qt::AlignLeft,
-                             k == 0 ? QString::number(i + 1) : row.at(k - 1));
-        }
-        const TableColumn &price = m_table.columns.at(4);
-        painter.drawText(QRect(p.L + price.start + 2, y, price.width - 2, h), Qt::AlignRight, row.at(3));
-    });
+    const QFont title(m_titleFont, printer), header(m_headerFont, printer), body(m_bodyFont, printer);
+    PaperFlow flow(printer, p.T, (p.B - p.T + 1) - h - m_gap);
+    flow.setPageDecoration(pageNumberFooter(p, body, h));
+    flow.text(p.L, p.usableWidth(), title, Qt::AlignHCenter | Qt::AlignVCenter,
+              QStringLiteral("Прайс-лист на расходные материалы"), h);
+    flow.skip(m_gap);
+    flow.text(p.L, p.usableWidth(), header, Qt::AlignLeft | Qt::AlignVCenter,
+              QStringLiteral("Дата составления: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), h);
+    flow.skip(m_gap);
+    QList<QStringList> rows;
+    for (int i = 0; i < m_rows.size(); ++i)
+        rows << (QStringList{QString::number(i + 1)} + m_rows.at(i));
+    flowTable(flow, p, tableColumns(p.usableWidth(), fractions), header,
+              {QStringLiteral("№"), QStringLiteral("Наименование"), QStringLiteral("Артикул"), QStringLiteral("Ед.изм."),
+               QStringLiteral("Цена")},
+              body, rows, {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight}, h);
+    flow.paint();
 }
 
 } // namespace brv

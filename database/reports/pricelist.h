@@ -21,16 +21,12 @@ public slots:
     void paintPriceList(QPrinter *printer);
 
 private:
-    void drawPage(QPainter &painter, int page);
-
     QFont m_titleFont;
     QFont m_headerFont;
     QFont m_bodyFont;
     int m_gap = 4;
     int m_rowHeight = 20;
     QList<QStringList> m_rows;
-    TableLayout m_table;
-    int m_y = 0;
 };
 
 } // namespace brv

@@ -2,6 +2,7 @@
 
 #include "common/picturefile.h"
 #include "common/printedfile.h"
+#include "database/data/papertext.h"
 #include "database/data/globals.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+
+#include <algorithm>
 
 namespace brv {
 
@@ -180,17 +183,105 @@ int TableLayout::drawRows(QPainter &painter, int pageNumber, int rowCount, int y
     return y;
 }
 
-void paintPages(QPrinter *printer, int pageCount, const std::function<void(QPainter &, int)> &drawPage)
+
+void flowTable(PaperFlow &flow, const PageRect &page, const QVector<TableColumn> &columns, const QFont &headerFont,
+               const QStringList &captions, const QFont &bodyFont, const QList<QStringList> &rows,
+               const QVector<int> &flags, int rowHeight)
 {
-    const int first = printer->fromPage() == 0 ? 1 : printer->fromPage();
-    const int last = printer->toPage() == 0 ? pageCount : printer->toPage();
-    QPainter painter(printer);
-    for (int page = first; page <= last; ++page) {
-        if (page != first)
-            printer->newPage();
-        drawPage(painter, page);
+    auto cells = [&](const QStringList &texts, const QFont &font, bool header) {
+        QVector<PaperCell> row;
+        for (int k = 0; k < columns.size(); ++k) {
+            const TableColumn &c = columns.at(k);
+            const int flag = header ? int(Qt::AlignHCenter | Qt::AlignVCenter) : flags.value(k, Qt::AlignLeft) | Qt::AlignVCenter;
+            row << PaperCell{page.L + c.start + 3, std::max(1, c.width - 5), font, flag, texts.value(k)};
+        }
+        return row;
+    };
+    const QVector<int> xs = ruleXs(page, columns);
+    const int left = page.L + 1, right = page.R - page.L;
+    auto header = [&, xs, left, right](PaperFlow &f) {
+        f.row(cells(captions, headerFont, true), rowHeight, 2, [xs, left, right](QPainter &painter, int top, int height) {
+            painter.setPen(QPen(Qt::black, 2.0, Qt::SolidLine));
+            for (int x : xs)
+                painter.drawLine(x, top, x, top + height);
+            painter.drawLine(left, top, right, top);
+            painter.drawLine(left, top + height, right, top + height);
+        });
+    };
+    // The header stays with the first row (or its first lines).
+    flow.needRoom(flow.rowHeight(cells(captions, headerFont, true), rowHeight, 2)
+                  + (rows.isEmpty() ? 0 : std::min(flow.rowHeight(cells(rows.first(), bodyFont, false), rowHeight, 2), 3 * rowHeight)));
+    header(flow);
+    flow.setContinuation(header);
+    for (const QStringList &row : rows) {
+        flow.row(cells(row, bodyFont, false), rowHeight, 2, [xs, left, right](QPainter &painter, int top, int height) {
+            for (int x : xs)
+                painter.drawLine(x, top, x, top + height);
+            painter.drawLine(left, top + height, right, top + height);
+        });
     }
-    painter.end();
+    flow.setContinuation(nullptr);
+}
+
+void flowOrderBox(PaperFlow &flow, const PageRect &page, const QFont &font, const QFont &totalFont, const OrderBox &box,
+                  int rowHeight)
+{
+    const int W = page.usableWidth();
+    const int L = page.L, right = page.R - page.L;
+    const QFontMetrics metrics(font, flow.printer());
+    // The labels' column as wide as the widest label.
+    int labels = 0;
+    for (const char *label : {"Заказ", "Заказчик", "Адрес", "Дата", "Сумма", "Телефон"})
+        labels = std::max(labels, metrics.horizontalAdvance(QString::fromUtf8(label)) + 8);
+    const int a = std::max(int(0.096 * W), labels), g = std::max(int(0.1 * W), labels);
+    // The right-hand values hold a date and the largest amount on one line.
+    const int v = std::max({int(0.2 * W), QFontMetrics(totalFont, flow.printer()).horizontalAdvance(moneyText(kLargestAmount)) + 10,
+                            metrics.horizontalAdvance(QStringLiteral("00.00.0000")) + 10});
+    const int valueEnd = L + W - g - v; // where the right-hand label of a row begins
+    auto cell = [&](int from, int to, const QString &text, int flags = Qt::AlignLeft, const QFont *f = nullptr) {
+        return PaperCell{from + 3, std::max(1, to - from - 5), f ? *f : font, flags | Qt::AlignVCenter, text};
+    };
+    auto rules = [L, right](const QVector<int> &xs, const QVector<int> &thick) {
+        return [L, right, xs, thick](QPainter &painter, int top, int height) {
+            painter.drawLine(L + 1, top, right, top);
+            painter.drawLine(L + 1, top + height, right, top + height);
+            for (int x : xs)
+                painter.drawLine(x, top, x, top + height);
+            painter.setPen(QPen(Qt::black, 2.0, Qt::SolidLine));
+            for (int x : thick)
+                painter.drawLine(x, top, x, top + height);
+            if (thick.size() > 1) {
+                painter.drawLine(thick.first(), top, thick.last(), top);
+                painter.drawLine(thick.first(), top + height, thick.last(), top + height);
+            }
+            painter.setPen(QPen(Qt::black));
+        };
+    };
+    const int labelEnd = L + a, secondLabel = valueEnd, secondValue = valueEnd + g;
+    Q_UNUSED(v)
+    flow.row({cell(L, labelEnd, QStringLiteral("Заказ")), cell(labelEnd, secondLabel, box.description),
+              cell(secondLabel, secondValue, QStringLiteral("Дата")), cell(secondValue, right, box.date, Qt::AlignHCenter)},
+             rowHeight, 1, rules({L + 1, labelEnd, secondLabel, secondValue, right}, {}));
+    if (box.total.isEmpty()) {
+        flow.row({cell(L, labelEnd, QStringLiteral("Заказчик")), cell(labelEnd, right, box.customer)}, rowHeight, 1,
+                 rules({L + 1, labelEnd, right}, {}));
+    } else {
+        flow.row({cell(L, labelEnd, QStringLiteral("Заказчик")), cell(labelEnd, secondLabel, box.customer),
+                  cell(secondLabel, secondValue, QStringLiteral("Сумма")),
+                  cell(secondValue, right, box.total, Qt::AlignHCenter, &totalFont)},
+                 rowHeight, 1, rules({L + 1, labelEnd}, {secondLabel, secondValue, right}));
+    }
+    flow.row({cell(L, labelEnd, QStringLiteral("Адрес")), cell(labelEnd, secondLabel, box.address),
+              cell(secondLabel, secondValue, QStringLiteral("Телефон")), cell(secondValue, right, box.telephone)},
+             rowHeight, 1, rules({L + 1, labelEnd, secondLabel, secondValue, right}, {}));
+}
+
+std::function<void(QPainter &, int, int)> pageNumberFooter(const PageRect &page, const QFont &font, int rowHeight)
+{
+    return [page, font, rowHeight](QPainter &painter, int number, int count) {
+        painter.setFont(font);
+        drawPageFooter(painter, page, rowHeight, number, count);
+    };
 }
 
 ReportDialog::ReportDialog() : QDialog(nullptr) {}

@@ -1,7 +1,9 @@
 #pragma once
 #include "database/data/money.h"
+#include "database/data/papertext.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPrinter>
@@ -113,9 +115,28 @@ void drawBodyRules(QPainter &painter, const PageRect &page, int top, int bottom,
 // "Стр. n из m" centred at the bottom of the page.
 void drawPageFooter(QPainter &painter, const PageRect &page, int rowHeight, int pageNumber, int pageCount);
 
-// Paints the pages the printer asks for (its print range, or all pages), one
-// drawPage(painter, page) each, a new page between them.
-void paintPages(QPrinter *printer, int pageCount, const std::function<void(QPainter &, int)> &drawPage);
+
+// A table on a paper from the flow's y on: its column header (bold captions between thick
+// rules), again at the top of every further page, then its rows, each as high as its most
+// wrapped cell, between the column rules. flags gives each column's alignment.
+void flowTable(PaperFlow &flow, const PageRect &page, const QVector<TableColumn> &columns, const QFont &headerFont,
+               const QStringList &captions, const QFont &bodyFont, const QList<QStringList> &rows,
+               const QVector<int> &flags, int rowHeight);
+
+// The order's box at the head of the specification and the edge cards: "Заказ" with the
+// order's description and date, "Заказчик" with the customer (and, where a total is given,
+// "Сумма" with it), "Адрес" with the address and "Телефон" with the telephone; each row as
+// high as its most wrapped text.
+struct OrderBox
+{
+    QString description, date, customer, address, telephone;
+    QString total; // empty: no "Сумма"
+};
+void flowOrderBox(PaperFlow &flow, const PageRect &page, const QFont &font, const QFont &totalFont, const OrderBox &box,
+                  int rowHeight);
+
+// The footer of a paper's pages: "Стр. n из m" centred at the page's foot.
+std::function<void(QPainter &, int, int)> pageNumberFooter(const PageRect &page, const QFont &font, int rowHeight);
 
 // Base of the report classes: a dialog that is never shown itself; it carries the data,
 // the fonts and the paint slot, and is the parent of its preview.

@@ -23,14 +23,17 @@ public slots:
     void paintWrk(QPrinter *printer);
 
 private:
-    void drawManufacturing(QPainter &painter, const OrderFormData &order, int gap);
-    void drawInstallation(QPainter &painter, const OrderFormData &order, int gap);
-    void drawTitleLines(QPainter &painter, const QString &title, const OrderFormData &order);
+    void layManufacturing(PaperFlow &flow, const OrderFormData &order, int gap);
+    void layInstallation(PaperFlow &flow, const OrderFormData &order, int gap);
+    // The title with the brigade leader's box, the buyer with the issue box (and on the
+    // manufacturing order the term's box).
+    void layTitleLines(PaperFlow &flow, const QString &title, const OrderFormData &order, bool withTerm);
+    PaperCell cell(int from, int to, int flags, const QString &text, bool bold = false) const;
 
     OrderForm *m_order;
-    int m_y = 1;
     QFont m_boldFont;
     QFont m_normalFont;
+    QFont m_bold, m_normal; // as the printer of the sheet measures them
     int m_rowHeight = 20;
     PageRect m_page;
     QPrinter *m_printer = nullptr; // while a sheet is painted

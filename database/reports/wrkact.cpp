@@ -4,6 +4,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <limits>
+
 namespace brv {
 
 namespace {
@@ -33,80 +36,85 @@ void RWrkAct::preview(const QString &title)
 void RWrkAct::paintWrkAct(QPrinter *printer)
 {
     m_page = PageRect::of(printer);
+    m_title = QFont(m_titleFont, printer);
+    m_body = QFont(m_bodyFont, printer);
     const OrderFormData order = m_order->orderFormData();
     const int half = (m_page.B - m_page.T + 1) / 2;
-    // Paper too short for the act gets no gaps rather than absurd ones.
-    const int gap = qMax(0, (half - 200) / 10);
+    // The gaps share what the copy leaves of its half, the copy laid out without them first;
+    // paper too short for the act, or texts that fill it, get no gaps.
+    PaperFlow measure(printer, 0, std::numeric_limits<int>::max() / 2);
+    layCopy(measure, order, 0);
+    const int gap = qMax(0, (half - 20 - measure.y()) / 10);
 
-    QPainter painter(printer);
-    drawCopy(painter, order, 10, gap);
-    drawCopy(painter, order, half + 10, gap);
-    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    painter.drawLine(m_page.L + 1, half, m_page.R - m_page.L, half);
-    painter.end();
+    PaperFlow flow(printer, 0, m_page.B - m_page.T);
+    flow.skip(10);
+    layCopy(flow, order, gap);
+    // The second copy below the cut line, in the lower half where the first leaves it.
+    flow.cutLine(half, 4 * kLine, m_page.L + 1, m_page.R - m_page.L);
+    layCopy(flow, order, gap);
+    flow.paint();
 }
 
-void RWrkAct::drawCopy(QPainter &painter, const OrderFormData &order, int y, int gap)
+void RWrkAct::layCopy(PaperFlow &flow, const OrderFormData &order, int gap)
 {
     const int L = m_page.L, W = m_page.usableWidth(), right = m_page.R - m_page.L;
     const QString number = orBlank(order.custNum, 9);
     // The contract's date goes with its number: without a number both are left to be written in.
     const QString date = order.custNum.isEmpty() ? QString(15, QLatin1Char('_')) : order.custDate;
-
-    painter.setFont(m_titleFont);
-    painter.drawText(QRect(QPoint(L + 2, y), QPoint(right + 2, y + kLine - 1)), Qt::AlignHCenter,
-                     QStringLiteral("Акт приемки-сдачи № %1").arg(number));
-    painter.setFont(m_bodyFont);
-
-    // A running text wrapped to the page; returns the top of the next block.
-    auto paragraph = [&](int top, const QString &text) {
-        int lines = 1;
-        const QString wrapped = wrapToWidth(text, m_bodyFont, W - 10, lines);
-        painter.drawText(QRect(QPoint(L + 1, top), QPoint(right - 1, top + kLine * lines - 1)), Qt::AlignLeft, wrapped);
-        return top + kLine * lines;
+    auto cell = [&](int from, int to, const QFont &font, int flags, const QString &text) {
+        return PaperCell{from, std::max(1, to - from), font, flags | int(Qt::AlignVCenter), text};
     };
-
-    y = paragraph(y + kLine + gap,
-                  QStringLiteral("       Настоящий акт составлен в том, что в соответствии с договором № %1 от %2 г. "
-                                 "Продавец доставил, установил и передал, а Покупатель принял следующие изделия:")
-                      .arg(number, date));
+    flow.row({cell(L + 2, right, m_title, Qt::AlignHCenter, QStringLiteral("Акт приемки-сдачи № %1").arg(number))}, kLine, 0);
+    flow.skip(gap);
+    flow.row({cell(L + 1, right - 1, m_body, Qt::AlignLeft,
+                   QStringLiteral("       Настоящий акт составлен в том, что в соответствии с договором № %1 от %2 г. "
+                                  "Продавец доставил, установил и передал, а Покупатель принял следующие изделия:")
+                       .arg(number, date))},
+             kLine, 0);
 
     // The table: one row that stands for the whole order, and the quantity total.
-    y += gap;
+    flow.skip(gap);
     const QVector<TableColumn> columns = tableColumns(W, {0.05, 0.67, 0.14, 0.14});
     auto x = [&](int k) { return L + columns.at(k - 1).start; };
-    auto cell = [&](int k, int top, Qt::Alignment align, const QString &text) {
-        const int left = k == 2 ? x(2) + 2 : x(k);
-        const int end = k == 2 ? x(3) + 1 : x(k) + columns.at(k - 1).width - 1;
-        painter.drawText(QRect(QPoint(left, top), QPoint(end, top + kLine - 1)), align, text);
+    auto column = [&](int k, int flags, const QString &text) {
+        const int left = k == 2 ? x(2) + 3 : x(k) + 1;
+        const int end = k == 4 ? right - 2 : x(k + 1) - (k == 2 ? 3 : 1);
+        return cell(left, end, m_body, flags, text);
     };
-    cell(1, y, Qt::AlignHCenter, QStringLiteral("№"));
-    cell(2, y, Qt::AlignLeft, QStringLiteral("Наименование"));
-    cell(3, y, Qt::AlignHCenter, QStringLiteral("Ед.изм."));
-    cell(4, y, Qt::AlignHCenter, QStringLiteral("Кол."));
-    cell(1, y + kLine, Qt::AlignHCenter, QStringLiteral("1"));
-    cell(2, y + kLine, Qt::AlignLeft, order.custName);
-    cell(3, y + kLine, Qt::AlignHCenter, QStringLiteral("шт."));
-    cell(4, y + kLine, Qt::AlignHCenter, QStringLiteral("1"));
-    cell(4, y + 2 * kLine, Qt::AlignHCenter, QStringLiteral("1"));
-    for (int r = 0; r < 3; ++r)
-        painter.drawLine(L + 1, y + r * kLine, right - 1, y + r * kLine);
-    painter.drawLine(x(4), y + 3 * kLine, right - 1, y + 3 * kLine);
-    for (int vx : {L + 1, x(2), x(3)})
-        painter.drawLine(vx, y, vx, y + 2 * kLine);
-    for (int vx : {x(4), right - 1})
-        painter.drawLine(vx, y, vx, y + 3 * kLine);
+    const QVector<int> rules{L + 1, x(2), x(3), x(4), right - 1};
+    auto grid = [rules, L, right](QPainter &painter, int top, int height) {
+        for (int vx : rules)
+            painter.drawLine(vx, top, vx, top + height);
+        painter.drawLine(L + 1, top, right - 1, top);
+        painter.drawLine(L + 1, top + height, right - 1, top + height);
+    };
+    flow.needRoom(3 * kLine);
+    flow.row({column(1, Qt::AlignHCenter, QStringLiteral("№")), column(2, Qt::AlignLeft, QStringLiteral("Наименование")),
+              column(3, Qt::AlignHCenter, QStringLiteral("Ед.изм.")), column(4, Qt::AlignHCenter, QStringLiteral("Кол."))},
+             kLine, 0, grid);
+    flow.row({column(1, Qt::AlignHCenter, QStringLiteral("1")), column(2, Qt::AlignLeft, order.custName),
+              column(3, Qt::AlignHCenter, QStringLiteral("шт.")), column(4, Qt::AlignHCenter, QStringLiteral("1"))},
+             kLine, 0, grid);
+    const int x4 = x(4);
+    flow.row({column(4, Qt::AlignHCenter, QStringLiteral("1"))}, kLine, 0, [x4, right](QPainter &painter, int top, int height) {
+        painter.drawLine(x4, top, x4, top + height);
+        painter.drawLine(right - 1, top, right - 1, top + height);
+        painter.drawLine(x4, top + height, right - 1, top + height);
+    });
 
-    y = paragraph(y + 3 * kLine + 2 * gap,
-                  QStringLiteral("Потребительские свойства изделия соответствуют условиям заказа. Срок поставки товара "
-                                 "Продавцом соблюден. К качеству изделий Покупатель претензий не имеет. Гарантийный срок "
-                                 "эксплуатации изделий - 12 месяцев со дня подписания настоящего акта."));
-
-    y += 2 * gap;
-    painter.drawText(QRect(QPoint(L + 2, y), QPoint(right + 2, y + kLine - 1)), Qt::AlignLeft,
-                     QStringLiteral("Покупатель __________________ /%1/").arg(orBlank(order.customer, 18)));
-    painter.drawText(QRect(QPoint(L + 2, y), QPoint(right, y + kLine - 1)), Qt::AlignRight,
-                     QStringLiteral("Продавец __________________ /__________________/"));
+    flow.skip(2 * gap);
+    flow.row({cell(L + 1, right - 1, m_body, Qt::AlignLeft,
+                   QStringLiteral("Потребительские свойства изделия соответствуют условиям заказа. Срок поставки товара "
+                                  "Продавцом соблюден. К качеству изделий Покупатель претензий не имеет. Гарантийный срок "
+                                  "эксплуатации изделий - 12 месяцев со дня подписания настоящего акта."))},
+             kLine, 0);
+    flow.skip(2 * gap);
+    // The two signatures side by side, each in its half.
+    const int middle = L + W / 2;
+    flow.row({cell(L + 2, middle - 4, m_body, Qt::AlignLeft,
+                   QStringLiteral("Покупатель __________________ /%1/").arg(orBlank(order.customer, 18))),
+              cell(middle + 4, right, m_body, Qt::AlignRight, QStringLiteral("Продавец __________________ /__________________/"))},
+             kLine, 0);
 }
 
 } // namespace brv

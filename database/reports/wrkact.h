@@ -20,10 +20,11 @@ public slots:
     void paintWrkAct(QPrinter *printer);
 
 private:
-    void drawCopy(QPainter &painter, const OrderFormData &order, int y, int gap);
+    void layCopy(PaperFlow &flow, const OrderFormData &order, int gap);
 
     QFont m_titleFont;
     QFont m_bodyFont;
+    QFont m_title, m_body; // as the printer of the sheet measures them
     OrderForm *m_order;
     PageRect m_page;
 };

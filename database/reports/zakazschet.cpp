@@ -4,6 +4,8 @@
 #include "database/data/textutils.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
 #include <QPainter>
 #include <QPixmap>
 #include <QSqlDatabase>
@@ -40,125 +42,147 @@ void RCustomZakazSchet::paintZakazSchet(QPrinter *printer)
     const int L = m_page.L, right = m_page.R - m_page.L;
     const int W = m_page.usableWidth();
     const int h = m_rowHeight;
+    const QFont title(m_titleFont, printer), label(m_labelFont, printer), body(m_bodyFont, printer);
 
-    QPainter painter(printer);
-    // The line cell at y, or a cell from x of width w.
-    auto line = [&](int y, Qt::Alignment align, const QString &text) {
-        painter.drawText(QRect(L + 2, y, W, h), align, text);
+    PaperFlow flow(printer, 0, m_page.B - m_page.T + 1);
+    // A text across the page, or from x, w wide; each line at least a row high.
+    auto line = [&](Qt::Alignment align, const QString &text, const QFont &font) {
+        flow.text(L + 2, W - 4, font, align | Qt::AlignVCenter, text, h);
     };
-    auto cell = [&](int x, int y, int w, Qt::Alignment align, const QString &text) {
-        painter.drawText(QRect(x, y, w, h), align, text);
+    auto cell = [&](int x, int w, Qt::Alignment align, const QString &text) {
+        return PaperCell{x, std::max(1, w), body, int(align | Qt::AlignVCenter), text};
     };
 
-    painter.setFont(m_bodyFont);
-    m_y = 0;
-    line(m_y, Qt::AlignRight, QStringLiteral("Приложение №1"));
-    m_y = h;
-    line(m_y, Qt::AlignRight,
-         QStringLiteral("к договору купли-продажи мебели № %1 от %2").arg(order.custNum, order.custDate));
-
-    m_y = 3 * h;
+    line(Qt::AlignRight, QStringLiteral("Приложение №1"), body);
+    line(Qt::AlignRight, QStringLiteral("к договору купли-продажи мебели № %1 от %2").arg(order.custNum, order.custDate),
+         body);
+    flow.skip(h);
     if (!m_logo.isNull()) {
         const QPixmap scaled = QPixmap::fromImage(m_logo).scaled(W, 8 * h, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        painter.drawPixmap(L + (W - scaled.width()) / 2, m_y, scaled);
+        const int top = flow.keep(8 * h);
+        flow.draw([scaled, top, L, W](QPainter &painter) { painter.drawPixmap(L + (W - scaled.width()) / 2, top, scaled); });
+    } else {
+        flow.skip(8 * h);
     }
+    flow.skip(3 * h);
+    line(Qt::AlignLeft, m_firm.at(0), body);
+    line(Qt::AlignLeft, QStringLiteral("%1 %2 ИНН ").arg(m_firm.at(1), m_firm.at(2)) + m_firm.at(3), body);
+    line(Qt::AlignLeft, QStringLiteral("Свидетельство о регистрации № %1 от ").arg(m_firm.at(4)) + m_firm.at(6), body);
+    line(Qt::AlignLeft, QStringLiteral("Выдано ") + m_firm.at(5), body);
+    flow.skip(h);
+    line(Qt::AlignHCenter, QStringLiteral("Спецификация № %1 от %2").arg(order.custNum, order.custDate), title);
+    flow.skip(2 * h);
 
-    m_y = 14 * h;
-    line(m_y, Qt::AlignLeft, m_firm.at(0));
-    m_y = 15 * h;
-    line(m_y, Qt::AlignLeft, QStringLiteral("%1 %2 ИНН ").arg(m_firm.at(1), m_firm.at(2)) + m_firm.at(3));
-    m_y = 16 * h;
-    line(m_y, Qt::AlignLeft, QStringLiteral("Свидетельство о регистрации № %1 от ").arg(m_firm.at(4)) + m_firm.at(6));
-    m_y = 17 * h;
-    line(m_y, Qt::AlignLeft, QStringLiteral("Выдано ") + m_firm.at(5));
-
-    m_y = 19 * h;
-    painter.setFont(m_titleFont);
-    line(m_y, Qt::AlignHCenter, QStringLiteral("Спецификация № %1 от %2").arg(order.custNum, order.custDate));
-    painter.setFont(m_bodyFont);
-
-    // Order header: labels right-aligned in a column as wide as the widest label.
-    const int wl = QFontMetrics(m_labelFont).horizontalAdvance(QStringLiteral("Место приема: "));
-    auto headerRow = [&](int y, const QString &label, const QString &value) {
-        cell(L + 2, y, wl, Qt::AlignRight, label);
-        cell(L + wl + 2, y, W - wl, Qt::AlignLeft, value);
+    // Order header: labels right-aligned in a column as wide as the widest label; the side
+    // column holds the code and the floor, the right part of the first row who took the order.
+    const int wl = QFontMetrics(label, printer).horizontalAdvance(QStringLiteral("Место приема: ")) + 4;
+    // The side values as wide as they need, between a tenth and a quarter of the page.
+    const QFontMetrics bodyMetrics(body, printer);
+    const int sideLabel = int(0.1 * W);
+    const int sideValue = std::clamp(std::max(bodyMetrics.horizontalAdvance(order.kod), bodyMetrics.horizontalAdvance(order.floor)) + 8,
+                                     int(0.1 * W), int(0.25 * W));
+    const int sideStart = L + W - sideLabel - sideValue;
+    const int takenStart = L + int(0.55 * W);
+    // A label ends a blank before its value, so that the two stay two words.
+    auto label2 = [&](const QString &text) { return cell(L + 2, wl - 4, Qt::AlignRight, text); };
+    flow.row({label2(QStringLiteral("Место приема: ")), cell(L + wl + 2, takenStart - L - wl - 6, Qt::AlignLeft, order.salon),
+              cell(takenStart, right - takenStart, Qt::AlignRight, QStringLiteral("Заказ принял: ") + order.operatorName)},
+             h, 0);
+    flow.row({label2(QStringLiteral("Заказчик: ")), cell(L + wl + 2, right - L - wl - 2, Qt::AlignLeft, order.customer)}, h, 0);
+    auto sideRow = [&](const QString &name, const QString &value, const QString &sideName, const QString &sideText) {
+        flow.row({label2(name), cell(L + wl + 2, sideStart - L - wl - 6, Qt::AlignLeft, value),
+                  cell(sideStart + 2, sideLabel - 6, Qt::AlignRight, sideName),
+                  cell(sideStart + sideLabel, right - sideStart - sideLabel, Qt::AlignLeft, sideText)},
+                 h, 0);
     };
-    auto sideRow = [&](int y, const QString &label, const QString &value) {
-        cell(int(L + W - 0.2 * W + 2), y, int(0.1 * W), Qt::AlignRight, label);
-        cell(int(L + W - 0.1 * W), y, W, Qt::AlignLeft, value);
-    };
-    headerRow(22 * h, QStringLiteral("Место приема: "), order.salon);
-    line(22 * h, Qt::AlignRight, QStringLiteral("Заказ принял: ") + order.operatorName);
-    headerRow(23 * h, QStringLiteral("Заказчик: "), order.customer);
-    headerRow(24 * h, QStringLiteral("Адрес: "), order.adress);
-    sideRow(24 * h, QStringLiteral("код: "), order.kod);
-    headerRow(25 * h, QStringLiteral("Телефон: "), order.telephone);
-    sideRow(25 * h, QStringLiteral("этаж: "), order.floor);
+    sideRow(QStringLiteral("Адрес: "), order.adress, QStringLiteral("код: "), order.kod);
+    sideRow(QStringLiteral("Телефон: "), order.telephone, QStringLiteral("этаж: "), order.floor);
+    flow.skip(2 * h);
 
     // Goods table: one line standing for the whole order.
     // Price and sum wide enough for the largest amount; the name gives the room.
     const QVector<double> fractions =
         withMoneyRoom({0.044, 0.6, 0.075, 0.07, 0.1, 0.111}, {4, 5}, 1, printer, m_bodyFont);
     const QVector<TableColumn> columns = tableColumns(W, fractions);
-    int start[6];
-    int c[6];
-    for (int k = 0; k < 6; ++k) {
-        start[k] = columns.at(k).start;
-        c[k] = columns.at(k).width;
-    }
-    auto column = [&](int k, int y, Qt::Alignment align, const QString &text) {
-        cell(L + 2 + start[k], y, k < 4 ? c[k] : c[k] - 4, align, text);
+    auto column = [&](int k, Qt::Alignment align, const QString &text) {
+        return cell(L + 3 + columns.at(k).start, columns.at(k).width - 5, align, text);
     };
+    const QVector<int> xs = [&] {
+        QVector<int> x{L + 1};
+        for (int k = 1; k < columns.size(); ++k)
+            x << L + columns.at(k).start + 1;
+        x << right;
+        return x;
+    }();
+    auto gridRow = [&](const QVector<PaperCell> &cells) {
+        flow.row(cells, h, 0, [xs, L, right](QPainter &painter, int top, int height) {
+            for (int x : xs)
+                painter.drawLine(x, top, x, top + height);
+            painter.drawLine(L + 1, top, right, top);
+            painter.drawLine(L + 1, top + height, right, top + height);
+        });
+    };
+    const Qt::Alignment aligns[6] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
+                                     Qt::AlignRight, Qt::AlignRight};
     const QStringList headers{QStringLiteral("№"), QStringLiteral("Наименование"), QStringLiteral("Ед."),
                               QStringLiteral("Кол."), QStringLiteral("Цена"), QStringLiteral("Сумма")};
     const QStringList goodsLine{QStringLiteral("1"), order.custName, QStringLiteral("шт"), QStringLiteral("1"),
                                 moneyText(money.goods), moneyText(money.goods)};
-    const Qt::Alignment aligns[6] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
-                                     Qt::AlignRight, Qt::AlignRight};
+    QVector<PaperCell> head, goods;
     for (int k = 0; k < 6; ++k) {
-        column(k, 28 * h, aligns[k], headers.at(k));
-        column(k, 29 * h, aligns[k], goodsLine.at(k));
+        head << column(k, aligns[k], headers.at(k));
+        goods << column(k, aligns[k], goodsLine.at(k));
     }
-    for (int x : {L + 1, right})
-        painter.drawLine(x, 28 * h, x, 30 * h);
-    for (int k = 1; k < 6; ++k)
-        painter.drawLine(L + start[k] + 1, 28 * h, L + start[k] + 1, 30 * h);
-    for (int r = 28; r <= 30; ++r)
-        painter.drawLine(L + 1, r * h, right, r * h);
+    flow.needRoom(2 * h);
+    gridRow(head);
+    gridRow(goods);
+    flow.skip(h);
 
-    // Totals box.
-    line(31 * h, Qt::AlignLeft, QStringLiteral("Итого по мебели"));
-    column(5, 31 * h, Qt::AlignRight, moneyText(money.goods));
-    line(32 * h, Qt::AlignLeft, QStringLiteral("Дополнительные услуги:"));
-    line(33 * h, Qt::AlignLeft, QStringLiteral("Доставка: ") + order.delivery);
-    column(5, 33 * h, Qt::AlignRight, moneyText(money.delivery));
-    line(34 * h, Qt::AlignLeft, QStringLiteral("Подъём на этаж"));
-    column(5, 34 * h, Qt::AlignRight, moneyText(money.lifting));
-    line(35 * h, Qt::AlignLeft, QStringLiteral("Сборка и установка: ") + order.installation);
-    column(5, 35 * h, Qt::AlignRight, moneyText(money.installation));
-    line(36 * h, Qt::AlignLeft, QStringLiteral("Итого"));
-    column(5, 36 * h, Qt::AlignRight, moneyText(money.total));
-    line(37 * h, Qt::AlignLeft, QStringLiteral("Скидка, %"));
-    column(4, 37 * h, Qt::AlignRight, quantityText(money.discountPercent) + QStringLiteral(" %"));
-    column(5, 37 * h, Qt::AlignRight, moneyText(money.discount));
-    line(38 * h, Qt::AlignLeft, QStringLiteral("Сумма к оплате"));
-    column(5, 38 * h, Qt::AlignRight, moneyText(money.payable));
+    // Totals box: a label across to the sum column (to the price column where it holds a
+    // figure too), the sum in its column.
+    const int sumStart = L + columns.at(5).start + 1, priceStart = L + columns.at(4).start + 1;
+    auto total = [&](const QString &text, const QString &sum, const QString &price = QString(), bool hasPrice = false) {
+        const int labelEnd = hasPrice ? priceStart : sumStart;
+        QVector<PaperCell> cells{cell(L + 3, labelEnd - L - 6, Qt::AlignLeft, text)};
+        QVector<int> rules{L + 1, right};
+        if (!sum.isNull()) {
+            cells << column(5, Qt::AlignRight, sum);
+            rules << sumStart;
+        }
+        if (hasPrice) {
+            cells << column(4, Qt::AlignRight, price);
+            rules << priceStart;
+        }
+        flow.row(cells, h, 0, [rules, L, right](QPainter &painter, int top, int height) {
+            for (int x : rules)
+                painter.drawLine(x, top, x, top + height);
+            painter.drawLine(L + 1, top, right, top);
+            painter.drawLine(L + 1, top + height, right, top + height);
+        });
+    };
+    flow.needRoom(8 * h);
+    total(QStringLiteral("Итого по мебели"), moneyText(money.goods));
+    total(QStringLiteral("Дополнительные услуги:"), QString());
+    total(QStringLiteral("Доставка: ") + order.delivery, moneyText(money.delivery));
+    total(QStringLiteral("Подъём на этаж"), moneyText(money.lifting));
+    total(QStringLiteral("Сборка и установка: ") + order.installation, moneyText(money.installation));
+    total(QStringLiteral("Итого"), moneyText(money.total));
+    total(QStringLiteral("Скидка, %"), moneyText(money.discount), quantityText(money.discountPercent) + QStringLiteral(" %"),
+          true);
+    total(QStringLiteral("Сумма к оплате"), moneyText(money.payable));
 
-    for (int x : {L + 1, right})
-        painter.drawLine(x, 31 * h, x, 39 * h);
-    for (int r = 31; r <= 39; ++r)
-        painter.drawLine(L + 1, r * h, right, r * h);
-    const int rule6 = L + start[5] + 1, rule5 = L + start[4] + 1;
-    painter.drawLine(rule6, 31 * h, rule6, 32 * h);
-    painter.drawLine(rule6, 33 * h, rule6, 39 * h);
-    painter.drawLine(rule5, 37 * h, rule5, 38 * h);
-
-    line(42 * h, Qt::AlignLeft, amountInWords(money.payable));
-    line(43 * h, Qt::AlignLeft, QStringLiteral("НДС не облагается"));
-    line(47 * h, Qt::AlignLeft, QStringLiteral("Продавец ______________________ ") + order.operatorName);
-    line(47 * h, Qt::AlignRight, QStringLiteral("Покупатель ______________________ ") + order.customer);
-    cell(L + 2, 48 * h, W / 4, Qt::AlignRight, QStringLiteral("м.п."));
-    painter.end();
+    flow.skip(3 * h);
+    line(Qt::AlignLeft, amountInWords(money.payable), body);
+    line(Qt::AlignLeft, QStringLiteral("НДС не облагается"), body);
+    flow.skip(3 * h);
+    // The two signatures side by side, each in its half.
+    const int half = W / 2;
+    flow.row({cell(L + 2, half - 6, Qt::AlignLeft, QStringLiteral("Продавец ______________________ ") + order.operatorName),
+              cell(L + half + 2, W - half - 4, Qt::AlignRight,
+                   QStringLiteral("Покупатель ______________________ ") + order.customer)},
+             h, 0);
+    flow.row({cell(L + 2, W / 4, Qt::AlignRight, QStringLiteral("м.п."))}, h, 0);
+    flow.paint();
 }
 
 } // namespace brv

@@ -2,6 +2,7 @@
 #include "common/fileopen.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -671,6 +672,11 @@ QString tooMany(const QString &what, qint64 count)
     return QStringLiteral("%1 объявляет %2 элементов, больше, чем вмещает файл").arg(what).arg(count);
 }
 
+QString declaredTooMany(const QString &kind, qint64 count)
+{
+    return QStringLiteral("объявлено %1 элементов, больше, чем вмещает файл%2").arg(count).arg(attributeNote(kind));
+}
+
 // The words of a text, between blanks (spaces, tabs, line ends, form feeds), as the
 // kernel's readers part the numbers of a text. Parted by hand: a text of every attribute
 // is parted, and a pattern for it made each time took most of the check of a large file.
@@ -713,7 +719,7 @@ QString nonFiniteWord(const QString &text)
 
 QString nonFiniteText(const QString &element, const QString &word)
 {
-    return QStringLiteral("нечисловое значение «%1» в атрибуте «%2»").arg(word, element);
+    return QStringLiteral("нечисловое значение «%1»%2").arg(word, attributeNote(element));
 }
 
 // A mesh attribute's text: its numbers of nodes and triangles, a flag of surface
@@ -727,7 +733,7 @@ QString checkMesh(const QString &text)
     const qint64 nodes = numbers.at(0).toLongLong(), triangles = numbers.at(1).toLongLong();
     const qint64 perNode = numbers.at(2).toInt() ? 5 : 3;
     if (nodes < 0 || triangles < 0 || nodes * perNode + triangles * 3 > numbers.size() - 4)
-        return tooMany(QStringLiteral("атрибут %1").arg(TriangulationElement), nodes + triangles);
+        return declaredTooMany(TriangulationElement, nodes + triangles);
     const QString word = nonFiniteWord(text);
     if (!word.isEmpty())
         return nonFiniteText(TriangulationElement, word);
@@ -927,7 +933,7 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                 const QStringRef id = attributes.value(QStringLiteral("id"));
                 qint64 number = 0;
                 if (!wholeNumber(id, 1, most, &number))
-                    return QStringLiteral("у атрибута %1 нет номера или он не число").arg(element.name);
+                    return QStringLiteral("нет номера или он не число%1").arg(attributeNote(element.name));
                 if (attributeIds.contains(number))
                     return QStringLiteral("два атрибута с одним номером %1").arg(number);
                 attributeIds.insert(number);
@@ -939,15 +945,15 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                 qint64 first = 1, last = 0;
                 if (attributes.hasAttribute(QStringLiteral("first"))
                     && !wholeNumber(attributes.value(QStringLiteral("first")), -most - 1, most, &first))
-                    return QStringLiteral("неверные границы массива в атрибуте %1").arg(element.name);
+                    return QStringLiteral("неверные границы массива%1").arg(attributeNote(element.name));
                 if (!wholeNumber(attributes.value(QStringLiteral("last")), -most - 1, most, &last))
-                    return QStringLiteral("неверные границы массива в атрибуте %1").arg(element.name);
+                    return QStringLiteral("неверные границы массива%1").arg(attributeNote(element.name));
                 element.declared = qMax<qint64>(0, last - first + 1);
             }
             if (attributes.hasAttribute(QStringLiteral("mapsize"))) {
                 qint64 size = 0;
                 if (!wholeNumber(attributes.value(QStringLiteral("mapsize")), 0, most, &size))
-                    return QStringLiteral("неверный размер в атрибуте %1").arg(element.name);
+                    return QStringLiteral("неверный размер%1").arg(attributeNote(element.name));
                 element.declared = size;
             }
             // A shape named by a named shape: "+12" is the twelfth of the table.
@@ -976,8 +982,8 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                     const QStringRef name = attribute.name();
                     if ((name.endsWith(QLatin1String("guid")) || name == QLatin1String("treeid"))
                         && !guid.match(attribute.value().toString()).hasMatch())
-                        return QStringLiteral("неверный идентификатор «%1» в атрибуте %2")
-                            .arg(attribute.value().left(40).toString(), element.name);
+                        return QStringLiteral("неверный идентификатор «%1»%2")
+                            .arg(attribute.value().left(40).toString(), attributeNote(element.name));
                 }
             }
             // Real numbers: finite, as every number a macro gives.
@@ -1026,9 +1032,7 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
                 if (!word.isEmpty())
                     return nonFiniteText(element.name, word);
                 if (element.declared > (xml.characterOffset() - element.start) * 8 + 8)
-                    return QStringLiteral("атрибут %1 объявляет %2 элементов, больше, чем вмещает файл")
-                        .arg(element.name)
-                        .arg(element.declared);
+                    return declaredTooMany(element.name, element.declared);
                 continue; // the element has ended
             }
             // Sizes written in the text: a mesh's nodes and triangles, the length of an
@@ -1066,9 +1070,7 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
             // character for the arrays of truth values).
             const qint64 room = (xml.characterOffset() - element.start) * 8 + 8;
             if (element.declared > room)
-                return QStringLiteral("атрибут %1 объявляет %2 элементов, больше, чем вмещает файл")
-                    .arg(element.name)
-                    .arg(element.declared);
+                return declaredTooMany(element.name, element.declared);
         }
     }
     if (xml.hasError()) {
@@ -1088,6 +1090,61 @@ QString checkXmlDocument(const QString &fileName, Contents *contents)
     if (contents)
         *contents = counted;
     return QString();
+}
+
+QString attributeKindText(const QString &kind)
+{
+    static const QHash<QString, QString> kinds = {
+        {QStringLiteral("TDataStd_Real"), QStringLiteral("вещественное число (размер, параметр прототипа)")},
+        {QStringLiteral("TDataStd_RealArray"), QStringLiteral("массив вещественных чисел (размеры, параметры прототипа)")},
+        {QStringLiteral("TDataStd_RealList"), QStringLiteral("список вещественных чисел (размеры)")},
+        {QStringLiteral("TDataStd_Integer"), QStringLiteral("целое число (вид, номер или признак объекта)")},
+        {QStringLiteral("TDataStd_IntegerArray"),
+         QStringLiteral("массив целых чисел (параметры комнаты, номера объектов группы)")},
+        {QStringLiteral("TDataStd_IntegerList"), QStringLiteral("список целых чисел (номера объектов)")},
+        {QStringLiteral("TDataStd_IntPackedMap"), QStringLiteral("набор целых чисел (номера объектов)")},
+        {QStringLiteral("TDataStd_BooleanArray"), QStringLiteral("массив признаков «да/нет»")},
+        {QStringLiteral("TDataStd_BooleanList"), QStringLiteral("список признаков «да/нет»")},
+        {QStringLiteral("TDataStd_ByteArray"), QStringLiteral("массив байтов (служебные данные объекта)")},
+        {QStringLiteral("TDataStd_Name"), QStringLiteral("имя объекта")},
+        {QStringLiteral("TDataStd_Comment"), QStringLiteral("комментарий объекта")},
+        {QStringLiteral("TDataStd_AsciiString"), QStringLiteral("текст (имя материала, текстуры, свойство объекта)")},
+        {QStringLiteral("TDataStd_ExtStringArray"), QStringLiteral("массив текстов (надписи, атрибуты пользователя)")},
+        {QStringLiteral("TDataStd_ExtStringList"), QStringLiteral("список текстов (надписи, атрибуты пользователя)")},
+        {QStringLiteral("TDataStd_NamedData"), QStringLiteral("именованные значения (атрибуты пользователя, параметры прототипа)")},
+        {QStringLiteral("TDataStd_ReferenceArray"), QStringLiteral("массив ссылок на объекты")},
+        {QStringLiteral("TDataStd_ReferenceList"), QStringLiteral("список ссылок на объекты")},
+        {QStringLiteral("TDataStd_TreeNode"), QStringLiteral("место объекта в дереве групп")},
+        {QStringLiteral("TDataStd_UAttribute"), QStringLiteral("метка объекта")},
+        {QStringLiteral("TDataStd_Directory"), QStringLiteral("раздел данных документа")},
+        {QStringLiteral("TDataStd_Variable"), QStringLiteral("переменная документа")},
+        {QStringLiteral("TDataStd_Expression"), QStringLiteral("выражение документа")},
+        {QStringLiteral("TDataStd_Relation"), QStringLiteral("связь величин документа")},
+        {QStringLiteral("TDataStd_Tick"), QStringLiteral("отметка объекта")},
+        {QStringLiteral("TDF_Reference"), QStringLiteral("ссылка на объект")},
+        {QStringLiteral("TDF_TagSource"), QStringLiteral("счётчик номеров объектов")},
+        {QStringLiteral("TNaming_NamedShape"), QStringLiteral("геометрия объекта")},
+        {QStringLiteral("TNaming_UsedShapes"), QStringLiteral("таблица геометрии документа")},
+        {QStringLiteral("TPrsStd_AISPresentation"), QStringLiteral("показ объекта (цвет, прозрачность, толщина линий)")},
+        {QStringLiteral("TDataXtd_Presentation"), QStringLiteral("показ объекта (цвет, прозрачность, толщина линий)")},
+        {QStringLiteral("TDataXtd_Triangulation"), QStringLiteral("сетка треугольников (поверхность модели)")},
+        {QStringLiteral("TDataXtd_Point"), QStringLiteral("точка построения")},
+        {QStringLiteral("TDataXtd_Axis"), QStringLiteral("ось построения")},
+        {QStringLiteral("TDataXtd_Plane"), QStringLiteral("плоскость построения")},
+        {QStringLiteral("TDataXtd_Geometry"), QStringLiteral("вид геометрии объекта")},
+        {QStringLiteral("TDataXtd_Constraint"), QStringLiteral("ограничение построения")},
+        {QStringLiteral("TDataXtd_Placement"), QStringLiteral("положение объекта")},
+        {QStringLiteral("TDocStd_Owner"), QStringLiteral("служебные данные документа")},
+        {QStringLiteral("TDocStd_XLink"), QStringLiteral("ссылка на другой документ")},
+        {QStringLiteral("TDocStd_XLinkRoot"), QStringLiteral("ссылки на другие документы")},
+        {QStringLiteral("TFunction_Function"), QStringLiteral("служебные данные построения")},
+    };
+    return kinds.value(kind, QStringLiteral("данные неизвестного вида"));
+}
+
+QString attributeNote(const QString &kind)
+{
+    return QStringLiteral("; данные: %1").arg(attributeKindText(kind));
 }
 
 } // namespace documentcheck

@@ -126,4 +126,11 @@ QString checkShapeText(const QByteArray &text, qint64 *shapes = nullptr, qint64 
 // what the file holds.
 QString checkXmlDocument(const QString &fileName, Contents *contents);
 
+// What a kind of the framework's attributes holds for the suite, in Russian, for the
+// messages that refuse a damaged document: a user is told what the damaged value is for,
+// never the kernel's class name. A kind the table does not know is "данные неизвестного вида".
+QString attributeKindText(const QString &kind);
+// "; данные: <what the kind holds>", as the refusals end.
+QString attributeNote(const QString &kind);
+
 } // namespace documentcheck

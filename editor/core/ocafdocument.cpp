@@ -148,14 +148,15 @@ void checkAttributeTarget(const BinMDF_ADriver &driver, const BinObjMgt_Persiste
     const QString type = QString::fromLatin1(driver.TypeName().ToCString());
     QString problem;
     if (id <= 0 || id > ids.bound)
-        problem = QStringLiteral("файл поврежден: неверный номер %1 атрибута «%2»").arg(id).arg(type);
+        problem = QStringLiteral("файл поврежден: неверный номер %1%2").arg(id).arg(documentcheck::attributeNote(type));
     else if (ids.read.contains(id))
-        problem = QStringLiteral("файл поврежден: номер %1 атрибута «%2» повторяется").arg(id).arg(type);
+        problem = QStringLiteral("файл поврежден: номер %1 повторяется%2").arg(id).arg(documentcheck::attributeNote(type));
     else if (target.IsNull() || !target->IsKind(driver.SourceType()))
-        problem = QStringLiteral("файл поврежден: номер %1 атрибута «%2» принадлежит атрибуту «%3»")
+        problem = QStringLiteral("файл поврежден: номер %1 принадлежит другим данным (%3)%2")
                       .arg(id)
-                      .arg(type)
-                      .arg(target.IsNull() ? QStringLiteral("без вида") : QString::fromLatin1(target->DynamicType()->Name()));
+                      .arg(documentcheck::attributeNote(type))
+                      .arg(target.IsNull() ? QStringLiteral("данные без вида")
+                                           : documentcheck::attributeKindText(QString::fromLatin1(target->DynamicType()->Name())));
     if (!problem.isEmpty()) {
         if (ids.problem.isEmpty())
             ids.problem = problem;
@@ -252,11 +253,11 @@ public:
                                       : double(first) * (flag ? 40 : 24) + double(second) * 12;
             if (needed > source.Length()) {
                 if (oversizedAttribute().isEmpty())
-                    oversizedAttribute() = QStringLiteral("атрибут %1 объявляет %2 элементов, больше, чем вмещает файл")
-                                               .arg(QString::fromLatin1(TypeName().ToCString()))
+                    oversizedAttribute() = QStringLiteral("объявлено %1 элементов, больше, чем вмещает файл%2")
                                                .arg(m_form == Form::Range ? double(second) - double(first) + 1
                                                                           : double(first) + double(second),
-                                                    0, 'f', 0);
+                                                    0, 'f', 0)
+                                               .arg(documentcheck::attributeNote(QString::fromLatin1(TypeName().ToCString())));
                 return Standard_False;
             }
         }
@@ -829,7 +830,7 @@ QString lossWhileReading(const ReadingReport &report, const documentcheck::Conte
 QString nonFiniteReal(const Handle(TDocStd_Document) &document)
 {
     const auto bad = [](const char *attribute, double value) {
-        return QStringLiteral("нечисловое значение «%1» в атрибуте «%2»").arg(value).arg(QLatin1String(attribute));
+        return QStringLiteral("нечисловое значение «%1»%2").arg(value).arg(documentcheck::attributeNote(QLatin1String(attribute)));
     };
     for (TDF_ChildIterator it(document->GetData()->Root(), Standard_True); it.More(); it.Next()) {
         for (TDF_AttributeIterator attributes(it.Value()); attributes.More(); attributes.Next()) {

@@ -1,4 +1,5 @@
 #include "editor/libraries/basematerials.h"
+#include "tablekit/windowfit.h"
 
 #include "common/editorsettingsdb.h"
 #include "common/typednumber.h"
@@ -141,8 +142,8 @@ FBaseMaterials::FBaseMaterials()
     m_sysView->hideColumn(Key);
     view->hideColumn(Key);
     model->columnSet.insert(Modes);
-    m_sysView->resizeColumnsToContents();
-    view->resizeColumnsToContents();
+    brv::fitColumnsToContents(m_sysView);
+    brv::fitColumnsToContents(view);
 
     buildRowActions(view, findChild<QToolButton *>(QStringLiteral("userTableFunc")));
     buildSystemActions(findChild<QToolButton *>(QStringLiteral("sysTableFunc")));

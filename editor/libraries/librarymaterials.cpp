@@ -1,4 +1,5 @@
 #include "editor/libraries/librarymaterials.h"
+#include "tablekit/windowfit.h"
 
 #include "common/storednumber.h"
 #include "database/data/textutils.h"
@@ -183,7 +184,7 @@ void FLibraryMaterials::loadCategoryTable()
             m_view->hideColumn(column);
     }
     m_model->appendRow();
-    m_view->resizeColumnsToContents();
+    brv::fitColumnsToContents(m_view);
 }
 
 void FLibraryMaterials::dropTable()

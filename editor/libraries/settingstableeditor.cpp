@@ -1,4 +1,5 @@
 #include "editor/libraries/settingstableeditor.h"
+#include "tablekit/windowfit.h"
 #include "common/fileopen.h"
 
 #include "editor/core/applicationglobals.h"
@@ -113,7 +114,7 @@ QPushButton *SettingsTableEditor::buildSingleTableForm(const QString &objectName
     view->setItemDelegate(delegate);
     view->setModel(model);
     view->hideColumn(0);
-    view->resizeColumnsToContents();
+    brv::fitColumnsToContents(view);
     setTable(model, delegate, view);
     buildRowActions(view, tableFunc);
     return closeButton;

@@ -1,5 +1,6 @@
 #include "editor/modeling/booleancommand.h"
 
+#include "editor/core/kernelstop.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/modeling/modelcommon.h"
@@ -8,6 +9,7 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Section.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 
@@ -70,29 +72,40 @@ QString BooleanCommand::apply(const QVector<int> &tags, const uchar &operation,
     const TopoDS_Shape a = objectShape(first), b = objectShape(second);
     QString text;
     TopoDS_Shape result;
+    QString stopped;
+    switch (operation) {
+    case 1: text = QStringLiteral("Объединили два тела: "); break;
+    case 2: text = QStringLiteral("Вычли из первого тела второе: "); break;
+    case 3: text = QStringLiteral("Получили тело из пересечения объектов: "); break;
+    default: return QStringLiteral("Неизвестная булева операция с номером %1.").arg(operation);
+    }
     try {
-        std::unique_ptr<BRepAlgoAPI_BooleanOperation> algorithm;
-        switch (operation) {
-        case 1:
-            algorithm.reset(new BRepAlgoAPI_Fuse(a, b));
-            text = QStringLiteral("Объединили два тела: ");
-            break;
-        case 2:
-            algorithm.reset(new BRepAlgoAPI_Cut(a, b));
-            text = QStringLiteral("Вычли из первого тела второе: ");
-            break;
-        case 3:
-            algorithm.reset(new BRepAlgoAPI_Common(a, b));
-            text = QStringLiteral("Получили тело из пересечения объектов: ");
-            break;
-        default:
-            return QStringLiteral("Неизвестная булева операция с номером %1.").arg(operation);
-        }
-        if (algorithm->IsDone() && !algorithm->HasErrors())
-            result = algorithm->Shape();
+        // On the kernel's worker thread, on copies: Escape stops it (the algorithm looks
+        // at the indicator).
+        const TopoDS_Shape ca = kernelstop::copyForWork(a), cb = kernelstop::copyForWork(b);
+        result = kernelstop::run(
+            [operation, ca, cb](const Message_ProgressRange &range) {
+                std::unique_ptr<BRepAlgoAPI_BooleanOperation> algorithm;
+                if (operation == 1)
+                    algorithm.reset(new BRepAlgoAPI_Fuse);
+                else if (operation == 2)
+                    algorithm.reset(new BRepAlgoAPI_Cut);
+                else
+                    algorithm.reset(new BRepAlgoAPI_Common);
+                TopTools_ListOfShape arguments, tools;
+                arguments.Append(ca);
+                tools.Append(cb);
+                algorithm->SetArguments(arguments);
+                algorithm->SetTools(tools);
+                algorithm->Build(range);
+                return algorithm->IsDone() && !algorithm->HasErrors() ? algorithm->Shape() : TopoDS_Shape();
+            },
+            &stopped, kernelstop::Beside::Allowed);
     } catch (const Standard_Failure &) {
         return kernelFailure();
     }
+    if (!stopped.isEmpty())
+        return QStringLiteral("Булева операция остановлена: %1").arg(stopped);
     if (result.IsNull())
         return kernelFailure();
     // Bodies that do not meet have no common part, and a body cut by one that encloses it

@@ -1,5 +1,6 @@
 #include "editor/modeling/solidedgecommands.h"
 
+#include "editor/core/kernelstop.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
@@ -31,10 +32,12 @@ struct Lines
     const char *notDone;
     const char *kernelFailure;
     const char *success;
+    const char *stopped; // %1: why
 };
 
-// Makes the new shape from the source's; a null shape when the algorithm is not done.
-using Rework = std::function<TopoDS_Shape(const TopoDS_Shape &source)>;
+// Makes the new shape from (a copy of) the source's; a null shape when the algorithm is
+// not done. Runs on the kernel's worker thread: it captures nothing by reference.
+using Rework = std::function<TopoDS_Shape(const TopoDS_Shape &source, const Message_ProgressRange &range)>;
 
 QString consumingBuild(const Lines &lines, QStringList &names, const TDF_Label &root, QVector<int> &tags,
                        const QString &objectName, double value, const QString &newName,
@@ -47,11 +50,16 @@ QString consumingBuild(const Lines &lines, QStringList &names, const TDF_Label &
     if (shape.IsNull())
         return QString::fromUtf8(lines.noShape).arg(objectName);
     TopoDS_Shape result;
+    QString stopped;
     try {
-        result = rework(shape);
+        const TopoDS_Shape copy = kernelstop::copyForWork(shape);
+        result = kernelstop::run([rework, copy](const Message_ProgressRange &range) { return rework(copy, range); },
+                                 &stopped);
     } catch (const Standard_Failure &) {
         return QString::fromUtf8(lines.kernelFailure);
     }
+    if (!stopped.isEmpty())
+        return QString::fromUtf8(lines.stopped).arg(stopped);
     // The kernel reports some impossible roundings (a radius larger than the body) as
     // done; their result is no valid solid.
     if (result.IsNull() || !BRepCheck_Analyzer(result).IsValid()) {
@@ -95,13 +103,13 @@ QString FilletCommand::createFillet(QStringList &names, const TDF_Label &root, Q
                              "Объект %1 не может быть скруглен, т.к. в нем не содержится графической информации.",
                              "Не удалось скруглить %1. Неверные параметры.",
                              "Не смогли скруглить объект. Ошибка системы построения.",
-                             "Скруглили объект %1 радиусом %2."};
+                             "Скруглили объект %1 радиусом %2.", "Скругление остановлено: %1"};
     return consumingBuild(lines, names, root, tags, objectName, radius, newName, MODELING_APPEARANCE_ARGS,
-                          [radius](const TopoDS_Shape &shape) {
+                          [radius](const TopoDS_Shape &shape, const Message_ProgressRange &range) {
                               BRepFilletAPI_MakeFillet fillet(shape, ChFi3d_Rational);
                               for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next())
                                   fillet.Add(radius, TopoDS::Edge(it.Current()));
-                              fillet.Build();
+                              fillet.Build(range);
                               return fillet.IsDone() ? fillet.Shape() : TopoDS_Shape();
                           });
 }
@@ -114,9 +122,9 @@ QString ChamferCommand::createChamfer(QStringList &names, const TDF_Label &root,
                              "Объект %1 не может быть срезан, т.к. в нем не содержится графической информации.",
                              "Не удалось срезать %1. Неверные параметры.",
                              "Не смогли срезать объект. Ошибка системы построения.",
-                             "Срезали объект %1. Глубина среза %2."};
+                             "Срезали объект %1. Глубина среза %2.", "Срез остановлен: %1"};
     return consumingBuild(lines, names, root, tags, objectName, depth, newName, MODELING_APPEARANCE_ARGS,
-                          [depth](const TopoDS_Shape &shape) {
+                          [depth](const TopoDS_Shape &shape, const Message_ProgressRange &range) {
                               BRepFilletAPI_MakeChamfer chamfer(shape);
                               TopTools_IndexedDataMapOfShapeListOfShape faces;
                               TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
@@ -129,7 +137,7 @@ QString ChamferCommand::createChamfer(QStringList &names, const TDF_Label &root,
                                   if (!BRepTools::IsReallyClosed(edge, face) && !BRep_Tool::Degenerated(edge))
                                       chamfer.Add(depth, depth, edge, face);
                               }
-                              chamfer.Build();
+                              chamfer.Build(range);
                               return chamfer.IsDone() ? chamfer.Shape() : TopoDS_Shape();
                           });
 }
@@ -143,9 +151,10 @@ QString HollowedCommand::createHollowed(QStringList &names, const TDF_Label &roo
                              "Для объекта %1 не может быть создано впалое тело, т.к. в нем не содержится графической информации.",
                              "Не смогли построить впалое тело. Ошибка системы построения.",
                              "Не смогли построить впалое тело. Ошибка системы построения.",
-                             "Построили впалое тело по объекту %1 с толщиной стенок %2."};
+                             "Построили впалое тело по объекту %1 с толщиной стенок %2.",
+                             "Построение впалого тела остановлено: %1"};
     return consumingBuild(lines, names, root, tags, objectName, thickness, newName, MODELING_APPEARANCE_ARGS,
-                          [thickness](const TopoDS_Shape &shape) {
+                          [thickness](const TopoDS_Shape &shape, const Message_ProgressRange &range) {
                               const TopoDS_Face top = topPlanarFace(shape);
                               if (top.IsNull())
                                   return TopoDS_Shape();
@@ -153,7 +162,8 @@ QString HollowedCommand::createHollowed(QStringList &names, const TDF_Label &roo
                               removed.Append(top);
                               BRepOffsetAPI_MakeThickSolid solid;
                               solid.MakeThickSolidByJoin(shape, removed, -thickness, 0.001, BRepOffset_Skin,
-                                                         Standard_False, Standard_False, GeomAbs_Arc);
+                                                         Standard_False, Standard_False, GeomAbs_Arc, Standard_False,
+                                                         range);
                               return solid.Shape();
                           });
 }

@@ -1,6 +1,7 @@
 #include "editor/script/macrostop.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/kernelstop.h"
 #include "editor/core/macroanalizer.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@ struct State
     bool programEnds = false;
     QPointer<QTimer> hint;
     bool hintShown = false;
+    // The events are looked at while the geometry kernel works (see kernelstop.h).
+    bool kernelCall = false;
+    bool kernelEscape = false;
 };
 
 State &state()
@@ -69,13 +73,16 @@ class InputHolder : public QObject
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const State &s = state();
-        if (s.runs == 0 || !s.inScript)
+        State &s = state();
+        if (!s.kernelCall && (s.runs == 0 || !s.inScript))
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+                if (s.kernelCall)
+                    s.kernelEscape = true;
                 requestStop(userStopText());
+            }
             return true;
         case QEvent::ShortcutOverride:
             // Taken here, the key comes as a key press instead of running a menu's action.
@@ -144,6 +151,32 @@ void showHint()
     macroAnalizer()->showStatusMessage(QStringLiteral("Выполняется макрос. Чтобы прервать его, нажмите Esc."));
 }
 
+// While the kernel works on its thread: the events go as while a macro's code runs (the
+// input held back, Escape stops the call and the macro); says why the call is to stop.
+QString lookDuringKernelCall()
+{
+    State &s = state();
+    if (!terminationSignal && qApp) {
+        s.kernelCall = true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        s.kernelCall = false;
+    }
+    if (terminationSignal)
+        return QStringLiteral("программе велели завершить работу.");
+    if (s.kernelEscape)
+        return QStringLiteral("нажата клавиша Esc.");
+    return s.runs > 0 ? s.reason : QString();
+}
+
+void kernelCallEnded()
+{
+    State &s = state();
+    s.kernelEscape = false;
+    // A stop asked outside a macro (a command line) ends with the call.
+    if (s.runs == 0)
+        endOfRun();
+}
+
 } // namespace
 
 void install(QScriptEngine *engine)
@@ -153,6 +186,7 @@ void install(QScriptEngine *engine)
     engine->setProcessEventsInterval(kEventsEveryMs);
     if (qApp)
         qApp->installEventFilter(new InputHolder);
+    kernelstop::setEventLook({lookDuringKernelCall, kernelCallEnded});
 }
 
 Run::Run()

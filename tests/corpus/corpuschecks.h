@@ -250,6 +250,19 @@ inline bool makePipe(const QString &path)
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
+// The folders and the databases of the other programs an installation holds beside its
+// program folder, which the configuration tool does not write but expects (the models, the
+// textures, the guide, the year's projects); the tests make the databases it writes.
+inline bool addInstallationParts(const QString &root, int year)
+{
+    const QString projects = QStringLiteral("/Проекты%1").arg(year);
+    for (const QString &folder : {QStringLiteral("/Модели"), QStringLiteral("/Текстуры"), QStringLiteral("/Прототипы"), projects})
+        if (!QDir().mkpath(root + folder))
+            return false;
+    return writeBytes(root + QStringLiteral("/Прототипы/prototypes.db"), QByteArray())
+           && writeBytes(root + projects + QStringLiteral("/customers.db"), QByteArray());
+}
+
 // The largest resident size any finished child process reached, in megabytes.
 inline long largestChildMegabytes()
 {

@@ -254,6 +254,14 @@ void TestBoundInputs::stopsWithinASecondOfSigterm_data()
                + "history('reading');\nwhile (true) { try { polygon(a, 'p'); } catch (e) {} }\n"
         << QStringLiteral("reading");
     QTest::newRow("a Boolean operation of thousands of faces") << longCut(6000) << QStringLiteral("cutting");
+    // The kernel's fillet of this body walks on for more than half an hour.
+    QTest::newRow("a fillet of a cylinder crossed by a cylinder")
+        << QByteArray("newdoc();\ncylinder(588.6, 1742, 1917, 741.3, 1742, 1917, 142.659, 'C');\n"
+                      "var g = getgabarit('C');\n"
+                      "cylinder((g[0] + g[3]) / 2, (g[1] + g[4]) / 2, g[2] - 5, (g[0] + g[3]) / 2, (g[1] + g[4]) / 2, "
+                      "g[5] + 5, 22.646, 'T');\ncommon('C', 'T');\nhistory('filleting');\n"
+                      "fillet('C', 4.3, 'F');\nhistory('cut');\n")
+        << QStringLiteral("filleting");
 }
 
 // A batch run told to end ends within a second, whether its macro's code runs or the

@@ -29,8 +29,16 @@ void TestConfigInputs::silentRunSaysFailures_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("said");  // the lines of standard error
     const QString year = QString::number(QDate::currentDate().year());
+    // What an installation lacks is said first, on one line; the writes then say their own.
+    const QString incomplete = QStringLiteral("BrvConfig: Установка неполная: в папке установки %1 нет: %2 Программы "
+                                              "ищут базы данных и папки рядом с папкой программ. Скопируйте установку "
+                                              "целиком (папку, в которой лежит папка программ, со всем её содержимым) "
+                                              "и снова запустите BrvConfig.");
     QTest::newRow("fresh folder") << QStringList{} << 1
-                                  << QStringList{"BrvConfig: Не смогли записать настройки в Settings.db.",
+                                  << QStringList{incomplete.arg("%1", "- база данных «База" + year + ".db»; - база данных "
+                                                                      "«Settings.db» в папке программ; - база данных "
+                                                                      "«Cutting.db» в папке программ."),
+                                                 "BrvConfig: Не смогли записать настройки в Settings.db.",
                                                  "BrvConfig: Не смогли записать настройки в Cutting.db.",
                                                  "BrvConfig: Не смогли записать настройки в База" + year + ".db."};
     QTest::newRow("spoilt working database") << QStringList{"Settings.db", "База", "spoilt Cutting.db"} << 1
@@ -46,6 +54,8 @@ void TestConfigInputs::silentRunSaysFailures()
     QFETCH(QStringList, said);
     TestEnv env;
     const QString root = QFileInfo(env.appDir()).absolutePath();
+    QVERIFY(corpus::addInstallationParts(root, QDate::currentDate().year()));
+    said.replaceInStrings(QStringLiteral("%1 нет:"), root + QStringLiteral(" нет:"));
     const QString program = env.path(QStringLiteral("BrvConfig"));
     QVERIFY(QFile::copy(TestEnv::builtProgram(QStringLiteral("BrvConfig")), program));
     QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -72,7 +82,7 @@ void TestConfigInputs::silentRunSaysFailures()
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts), said);
     for (const QString &line : said)
-        QVERIFY2(corpus::speaksRussian(line, {QStringLiteral("BrvConfig"), QStringLiteral("Settings.db"),
+        QVERIFY2(corpus::speaksRussian(line, {root, QStringLiteral("BrvConfig"), QStringLiteral("Settings.db"),
                                               QStringLiteral("Cutting.db")}),
                  qPrintable(line));
     QVERIFY(process.readAllStandardOutput().isEmpty());

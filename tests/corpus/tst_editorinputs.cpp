@@ -474,7 +474,7 @@ void TestEditorInputs::badDocumentIsRefused_data()
     qToLittleEndian<qint32>(2000000000, hugeArray.data() + array + 4);
     QTest::newRow("binary array of two billion")
         << "bin" << hugeArray
-        << QStringLiteral("атрибут TDataStd_IntegerArray объявляет 2000000000 элементов, больше, чем вмещает файл");
+        << QStringLiteral("объявлено 2000000000 элементов, больше, чем вмещает файл; данные: массив целых чисел (параметры комнаты, номера объектов группы)");
     // A curve of the spline kind, not rational, not periodic, of degree 3: 4 poles, 2 knots.
     QByteArray spline = goodDocumentBytes("spline.bin");
     const int poles = spline.indexOf(QByteArray::fromHex("07000003000400000002000000"));
@@ -528,14 +528,14 @@ void TestEditorInputs::badDocumentIsRefused_data()
     // A presentation's identifier it cannot be read by: the reader would take it for none.
     QTest::newRow("xml presentation identifier malformed")
         << "xml" << replaced(xml, "guid=\"c4ef4200-568f-11d1-8940-080009dc3333\"", "guid=\"c4ef4200-568f-11d1-8940-080009dc-1\"")
-        << QStringLiteral("неверный идентификатор «c4ef4200-568f-11d1-8940-080009dc-1» в атрибуте TDataXtd_Presentation");
+        << QStringLiteral("неверный идентификатор «c4ef4200-568f-11d1-8940-080009dc-1»; данные: показ объекта (цвет, прозрачность, толщина линий)");
     QTest::newRow("xml attribute value unreadable")
         << "xml" << replaced(xml, "<TDataStd_Integer id=\"(\\d+)\">0<", "<TDataStd_Integer id=\"\\1\">zz<")
         << QStringLiteral("при чтении потеряна часть данных объектов");
     // Sizes declared far beyond what the file holds: refused before anything is allocated.
     QTest::newRow("xml array of two billion")
         << "xml" << replaced(xml, "last=\"3\"", "last=\"2000000000\"")
-        << QStringLiteral("атрибут TDataStd_IntegerArray объявляет 2000000000 элементов, больше, чем вмещает файл");
+        << QStringLiteral("объявлено 2000000000 элементов, больше, чем вмещает файл; данные: массив целых чисел (параметры комнаты, номера объектов группы)");
     QTest::newRow("xml two billion curves")
         << "xml" << replaced(xml, "\nCurves \\d+", "\nCurves 2000000000")
         << geometry + QStringLiteral("раздел «Curves» объявляет 2000000000 элементов, больше, чем вмещает файл");
@@ -567,13 +567,13 @@ void TestEditorInputs::badDocumentIsRefused_data()
     QTest::newRow("xml sound mesh, named data and set of numbers") << "xml" << withAttributes(3, 3, 2) << QString();
     QTest::newRow("xml mesh of 300 million nodes")
         << "xml" << withAttributes(300000000, 3, 2)
-        << QStringLiteral("атрибут TDataXtd_Triangulation объявляет 300000001 элементов, больше, чем вмещает файл");
+        << QStringLiteral("объявлено 300000001 элементов, больше, чем вмещает файл; данные: сетка треугольников (поверхность модели)");
     QTest::newRow("xml named array of two billion")
         << "xml" << withAttributes(3, 2000000000, 2)
         << QStringLiteral("массив «c» объявляет 2000000000 элементов, больше, чем вмещает файл");
     QTest::newRow("xml set of two billion numbers")
         << "xml" << withAttributes(3, 3, 2000000000)
-        << QStringLiteral("атрибут TDataStd_IntPackedMap объявляет 2000000000 элементов, больше, чем вмещает файл");
+        << QStringLiteral("объявлено 2000000000 элементов, больше, чем вмещает файл; данные: набор целых чисел (номера объектов)");
     QTest::newRow("xml named data of two billion numbers")
         << "xml" << replacedOnce(withAttributes(3, 3, 2), "lastI=\"1\"", "lastI=\"2000000000\"")
         << QStringLiteral("при чтении потеряна часть данных объектов");

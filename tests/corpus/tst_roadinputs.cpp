@@ -9,6 +9,7 @@
 #include "tests/support/testenv.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -49,6 +50,8 @@ struct Road
             || !SqliteFixture::create(app + QStringLiteral("/Settings.db"),
                                       {QStringLiteral("CREATE TABLE Settings(id INTEGER,value TEXT)"),
                                        QStringLiteral("INSERT INTO Settings VALUES (1, ''), (11, '~'), (21, '~'), (34, '')")}))
+            return false;
+        if (!corpus::addInstallationParts(root, *std::max_element(years.begin(), years.end())))
             return false;
         for (const int year : years) {
             if (!SqliteFixture::create(yearly(year),

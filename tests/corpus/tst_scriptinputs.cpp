@@ -483,12 +483,12 @@ void TestScriptInputs::badDocumentIsRefused_data()
     QTest::newRow("xml powers at the bound") << "xml" << withLocations(xml, most) << QString();
     QTest::newRow("xml texture scale nan")
         << "xml" << QByteArray(xml).replace("<TDataStd_Real id=\"10\">1<", "<TDataStd_Real id=\"10\">nan<")
-        << QStringLiteral("нечисловое значение «nan» в атрибуте «TDataStd_Real»");
+        << QStringLiteral("нечисловое значение «nan»; данные: вещественное число (размер, параметр прототипа)");
     QTest::newRow("xml texture scale -inf")
         << "xml" << QByteArray(xml).replace("<TDataStd_Real id=\"10\">1<", "<TDataStd_Real id=\"10\">-inf<")
-        << QStringLiteral("нечисловое значение «-inf» в атрибуте «TDataStd_Real»");
+        << QStringLiteral("нечисловое значение «-inf»; данные: вещественное число (размер, параметр прототипа)");
     QTest::newRow("xml transparency nan") << "xml" << QByteArray(xml).replace("transparency=\"0\"", "transparency=\"nan\"")
-                                          << QStringLiteral("нечисловое значение «nan» в атрибуте «TDataXtd_Presentation»");
+                                          << QStringLiteral("нечисловое значение «nan»; данные: показ объекта (цвет, прозрачность, толщина линий)");
     QTest::newRow("xml name with U+0001") << "xml" << QByteArray(xml).replace(">b<", ">b\x01<")
                                           << QStringLiteral("в тексте файла символ, недопустимый в XML (строка ");
     QTest::newRow("xml name with a reference to U+001F") << "xml" << QByteArray(xml).replace(">b<", ">b&#x1f;<")
@@ -500,7 +500,7 @@ void TestScriptInputs::badDocumentIsRefused_data()
         << madeDocument(bin, [nan](const TDF_Label &object) {
                TDataStd_Real::Set(objectChild(object, {ObjectPath::Properties, ObjectPath::TextureScaleX}, true), nan);
            })
-        << QStringLiteral("нечисловое значение «nan» в атрибуте «TDataStd_Real»");
+        << QStringLiteral("нечисловое значение «nan»; данные: вещественное число (размер, параметр прототипа)");
     const QString earlier = temp(QStringLiteral("earlier.bin"));
     QTest::newRow("bin of the earlier form, location to the 30000th")
         << "bin" << earlierFormWithPower(earlier, 30000) << power.arg(3).arg(30000);
@@ -544,11 +544,11 @@ void TestScriptInputs::badDocumentIsRefused_data()
     // A record under a number that is not its own: refused before the kernel's driver
     // writes into what the number names.
     const QString numbered = temp(QStringLiteral("numbered.bin"));
-    const QString wrongNumber = QStringLiteral("файл поврежден: неверный номер %1 атрибута «TDataStd_Real»");
+    const QString wrongNumber = QStringLiteral("файл поврежден: неверный номер %1; данные: вещественное число (размер, параметр прототипа)");
     // The kernel reads -1 as 1, the first record's number; it stops at 0 itself.
     QTest::newRow("bin attribute number -1")
         << "bin" << withRealNumbered(numbered, [](qint32, qint64) { return -1; })
-        << QStringLiteral("файл поврежден: номер 1 атрибута «TDataStd_Real» повторяется");
+        << QStringLiteral("файл поврежден: номер 1 повторяется; данные: вещественное число (размер, параметр прототипа)");
     QTest::newRow("bin attribute number 0")
         << "bin" << withRealNumbered(numbered, [](qint32, qint64) { return 0; }) << QStringLiteral("неизвестный формат файла");
     QTest::newRow("bin attribute number beyond the file")
@@ -560,7 +560,7 @@ void TestScriptInputs::badDocumentIsRefused_data()
     qint32 previous = 0;
     const QByteArray repeated = withRealNumbered(numbered, [&previous](qint32 own, qint64) { return previous = own - 1; });
     QTest::newRow("bin attribute number of the one before")
-        << "bin" << repeated << QStringLiteral("файл поврежден: номер %1 атрибута «TDataStd_Real» повторяется").arg(previous);
+        << "bin" << repeated << QStringLiteral("файл поврежден: номер %1 повторяется; данные: вещественное число (размер, параметр прототипа)").arg(previous);
     QTest::newRow("bin attribute number no other has")
         << "bin" << withRealNumbered(numbered, [](qint32 own, qint64) { return own + 1000; }) << QString();
     for (const char *suffix : {"xml", "bin"}) {

@@ -211,6 +211,7 @@ void TestWriteInputs::configurationOnFullDisk()
     QVERIFY(SqliteFixture::create(root + QStringLiteral("/База%1.db").arg(QDate::currentDate().year()),
                                   {"CREATE TABLE CurrentPath(Sort INTEGER PRIMARY KEY,Name TEXT,Description TEXT,Path TEXT)",
                                    "INSERT INTO CurrentPath VALUES (1, 'ModelsPath', '', '')"}));
+    QVERIFY(corpus::addInstallationParts(root, QDate::currentDate().year()));
     const QString config = app + QStringLiteral("/Brelvik.cfg");
     const QByteArray old = "/old/Модели/\n/old/kupe.db\n";
     QVERIFY(corpus::writeBytes(config, old));

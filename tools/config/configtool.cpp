@@ -240,6 +240,45 @@ QList<int> baseYears(const QString &root)
     return years;
 }
 
+QStringList missingParts(const QString &root, const QString &programFolder)
+{
+    const int year = baseYears(root).constLast();
+    const QString projects = QStringLiteral("Проекты%1").arg(year);
+    struct Part
+    {
+        QString path;
+        QString shown;
+        bool folder;
+    };
+    const QList<Part> parts = {
+        {root + QLatin1Char('/') + yearFile(year), QStringLiteral("база данных «%1»").arg(yearFile(year)), false},
+        {root + QStringLiteral("/Прототипы/prototypes.db"), QStringLiteral("база данных «Прототипы/prototypes.db»"), false},
+        {root + QLatin1Char('/') + projects + QStringLiteral("/customers.db"),
+         QStringLiteral("база данных «%1/customers.db»").arg(projects), false},
+        {programFolder + QStringLiteral("/Settings.db"), QStringLiteral("база данных «Settings.db» в папке программ"), false},
+        {programFolder + QStringLiteral("/Cutting.db"), QStringLiteral("база данных «Cutting.db» в папке программ"), false},
+        {root + QStringLiteral("/Модели"), QStringLiteral("папка «Модели»"), true},
+        {root + QStringLiteral("/Прототипы"), QStringLiteral("папка «Прототипы»"), true},
+        {root + QLatin1Char('/') + projects, QStringLiteral("папка «%1»").arg(projects), true},
+        {root + QStringLiteral("/Текстуры"), QStringLiteral("папка «Текстуры»"), true},
+    };
+    QStringList missing;
+    for (const Part &part : parts) {
+        const QFileInfo info(part.path);
+        if (part.folder ? !info.isDir() : !info.isFile())
+            missing << part.shown;
+    }
+    return missing;
+}
+
+QString incompleteInstallationText(const QString &root, const QStringList &missing)
+{
+    return QStringLiteral("Установка неполная: в папке установки %1 нет:\n%2\n\nПрограммы ищут базы данных и папки "
+                          "рядом с папкой программ. Скопируйте установку целиком (папку, в которой лежит папка "
+                          "программ, со всем её содержимым) и снова запустите BrvConfig.")
+        .arg(QDir::toNativeSeparators(root), QStringLiteral("- ") + missing.join(QStringLiteral(";\n- ")) + QLatin1Char('.'));
+}
+
 int run(const QStringList &arguments)
 {
     const QString programFolder = QDir(brv::applicationDir()).absolutePath();
@@ -252,6 +291,16 @@ int run(const QStringList &arguments)
     if (!refused.isEmpty()) {
         warn(refused);
         return 1;
+    }
+
+    // An installation copied in part (the program folder alone, say) is said whole, in one
+    // message, before the writes: a write of a missing database says only that it could not
+    // write, not why nor what else is missing. What is there is still written.
+    const QStringList missing = missingParts(root, programFolder);
+    if (!missing.isEmpty()) {
+        const QString text = incompleteInstallationText(root, missing);
+        warn(silent ? QString(text).replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                    : text);
     }
 
     if (writeConfigFile(root, programFolder))

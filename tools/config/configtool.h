@@ -38,8 +38,16 @@ QList<int> baseYears(const QString &root);
 // what UTF-8 cannot carry), or an empty text.
 QString unwritablePathText(const QString &root);
 
+// What an installation lacks of the databases and folders the programs expect beside and
+// in the program folder (the newest year's database and project folder), in words for the
+// user; empty when it is whole.
+QStringList missingParts(const QString &root, const QString &programFolder);
+QString incompleteInstallationText(const QString &root, const QStringList &missing);
+
 // The whole run: an installation root that the paths file cannot hold is refused before
-// anything is written (the message, 1). Otherwise every write in order, then, unless the first argument is "silent", the
+// anything is written (the message, 1). An incomplete installation is said in one message
+// naming what is missing (a failure of the run; one line on standard error in a silent
+// run), and the writes go on as ever. Otherwise every write in order, then, unless the first argument is "silent", the
 // closing message listing what was written; 0. A silent run shows no box at all: its
 // failures go to standard error and it returns 1 when any write failed, else 0.
 int run(const QStringList &arguments);

@@ -325,14 +325,6 @@ void TestWorkDatabase::roundToStep()
 
 void TestWorkDatabase::textHelpers()
 {
-    const QFont font = QGuiApplication::font();
-    const QFontMetrics fm(font);
-    const QString text = QStringLiteral("Плита ЛДСП дуб");
-    QCOMPARE(wrappedLineCount(text, font, fm.horizontalAdvance(text)), 1);
-    QCOMPARE(wrappedLineCount(text, font, fm.horizontalAdvance(QStringLiteral("Плита ЛДСП"))), 2);
-    // One word wider than the width alone does not open a second line.
-    QCOMPARE(wrappedLineCount(QStringLiteral("Древесностружечная"), font, 10), 1);
-
     const QPointF up = verticalTextTransform().map(QPointF(1, 0));
     QVERIFY(qAbs(up.x()) < 1e-9);
     QCOMPARE(up.y(), -1.0);

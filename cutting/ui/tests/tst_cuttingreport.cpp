@@ -4,6 +4,7 @@
 #include "cutting/ui/cuttingreport.h"
 #include "cutting/ui/diagramviews.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/printedcells.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -32,13 +33,24 @@ private slots:
     void diagramsTwoPerPage();
     void diagramsOnePerPageListParts();
     void shippedNamesAndFiguresArePrintedWhole();
+    void typedTextsPrintedWholeInTheirCells();
 
 private:
     template<class Report>
     QString pdfText(Report &report, const QString &name, int *pages = nullptr, bool landscape = false);
 
+    // The cells of the last printing that are not whole in their place.
+    QStringList misplaced(const brvtest::PrintedCells &printed) const
+    {
+        return brvtest::misplacedCells(m_pdf, m_origin, m_pageSize, m_pointsPerUnit, printed.cells);
+    }
+
     std::unique_ptr<brvtest::TestEnv> m_env;
     std::unique_ptr<MainWindow> m_window;
+    QString m_pdf;
+    QPointF m_origin;
+    QSizeF m_pageSize;
+    double m_pointsPerUnit = 1.0;
 };
 
 void TestCuttingReport::init()
@@ -64,6 +76,10 @@ QString TestCuttingReport::pdfText(Report &report, const QString &name, int *pag
     printer.setOutputFileName(pdf);
     if (landscape)
         printer.setOrientation(QPrinter::Landscape);
+    m_origin = printer.pageRect(QPrinter::Point).topLeft();
+    m_pageSize = printer.pageRect().size();
+    m_pointsPerUnit = 72.0 / printer.resolution();
+    m_pdf = pdf;
     report.paintCuttingReport(&printer);
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
@@ -132,7 +148,14 @@ void TestCuttingReport::headerWordsAreWhole()
     MainWindow &w = *m_window;
     w.startCut->click();
     RReport report(w.sheetsView, w.piecesView, w.listsModel, w.partsModel, w.runSheetKeys, w.runPartKeys);
+    brvtest::PrintedCells cells;
     const QString text = pdfText(report, "words.pdf");
+    // Each caption's words inside its own cell, in order: a word found elsewhere in the PDF
+    // does not make a clipped cell whole.
+    const QStringList problems = misplaced(cells);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+    for (const QString &caption : RReport::captions())
+        QVERIFY2(brvtest::printsWhole(cells.cells, caption), qPrintable(caption));
     QStringList words;
     for (const QString &caption : RReport::captions())
         for (const QString &word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
@@ -334,6 +357,64 @@ void TestCuttingReport::shippedNamesAndFiguresArePrintedWhole()
             QVERIFY(lines.filter(QStringLiteral("Материал: МДФ 16 мм крашеный Белый Описание: Лист МДФ крашеный 2800x2070")).size() > 0);
             const QString cut = missingWords(lines, text).join(QLatin1Char(' '));
             QVERIFY2(cut.isEmpty(), qPrintable(cut + QStringLiteral(" not printed whole:\n") + text));
+        }
+    }
+}
+
+// What a user types (material names, sheet and part descriptions) is printed whole within
+// its cell on the summary report and in both layouts of the diagrams: the parts list keeps
+// "вырезом под розетку (левая)" with its shelf, a list longer than its box goes on over a
+// page of its own, a description longer than a page goes on over the next pages.
+void TestCuttingReport::typedTextsPrintedWholeInTheirCells()
+{
+    const QString shelf = QStringLiteral("Полка съёмная с подсветкой и вырезом под розетку (левая)");
+    const QString material = QStringLiteral("ЛДСП Egger H1145 ST10 Дуб Бардолино натуральный 16 мм двусторонний");
+    const QString sheet = brvtest::manyWords(400, QStringLiteral("Лист"));
+    const QString huge = brvtest::manyWords(10000, QStringLiteral("Деталь"));
+    const QString word = brvtest::oneLongWord(300);
+    QStringList statements{QStringLiteral("INSERT INTO Materials VALUES(1,'%1',4,'#e8e4dc','',NULL);").arg(material),
+                           QStringLiteral("INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom,Description) VALUES"
+                                          "(0,2800,2070,2,10,10,10,10,'%1');")
+                               .arg(sheet),
+                           QStringLiteral("INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,716,296,2,1,'%1'),"
+                                          "(0,500,300,1,1,'%2'),(0,400,300,1,1,'%3');")
+                               .arg(shelf, huge, word)};
+    // Parts enough that the list of a sheet fills its box.
+    for (int i = 0; i < 60; ++i)
+        statements << QStringLiteral("INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,%1,100,1,1,'%2');")
+                          .arg(150 + i)
+                          .arg(shelf + QStringLiteral(" %1").arg(i + 1));
+    m_window = openWindow(*m_env, statements);
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    {
+        RReport report(w.sheetsView, w.piecesView, w.listsModel, w.partsModel, w.runSheetKeys, w.runPartKeys);
+        brvtest::PrintedCells printed;
+        int pages = 0;
+        pdfText(report, "summary.pdf", &pages);
+        const QStringList problems = misplaced(printed);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+        for (const QString &text : {shelf, material, sheet, huge, word})
+            QVERIFY2(brvtest::printsWhole(printed.cells, text), qPrintable(text.left(80)));
+        QVERIFY(pages > 2);
+    }
+    for (int perPage : {1, 2}) {
+        for (bool landscape : {true, false}) {
+            ReportCutOne diagrams(w.sheetsView, w.listsModel, w.partsModel, char(perPage), w.runSheetKeys, w.runPartKeys);
+            brvtest::PrintedCells printed;
+            int pages = 0;
+            pdfText(diagrams, QStringLiteral("diagrams%1%2.pdf").arg(perPage).arg(landscape), &pages, landscape);
+            const QString layout = QStringLiteral("%1 a page, %2: ").arg(perPage).arg(landscape ? "landscape" : "portrait");
+            const QStringList problems = misplaced(printed);
+            QVERIFY2(problems.isEmpty(), qPrintable(layout + problems.mid(0, 10).join(QLatin1Char('\n'))));
+            QVERIFY2(brvtest::printsWhole(printed.cells, QStringLiteral("Материал: %1 Описание: %2").arg(material, sheet)),
+                     qPrintable(layout));
+            if (perPage == 1) {
+                for (const QString &text : {shelf + QStringLiteral(" 60"), huge, word})
+                    QVERIFY2(brvtest::printsWhole(printed.cells, text), qPrintable(layout + text.left(80)));
+                QCOMPARE(diagrams.pageCount, pages);
+                QVERIFY2(pages > w.sheetsView->sheetsScene()->sheets.size(), qPrintable(layout));
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "startupfixture.h"
 
+#include "database/data/schemas.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
@@ -44,7 +45,7 @@ bool StartupFixture::write(const brvtest::TestEnv &env, bool withGuide, bool wit
         && !SqliteFixture::create(orders, QStringList{
                QStringLiteral("CREATE TABLE Operators (OperatorID INTEGER PRIMARY KEY, Nmb INTEGER, Operator TEXT)"),
                QStringLiteral("CREATE TABLE Customers (CustomID INTEGER PRIMARY KEY)"),
-           } + ordersExtra))
+           } + (ordersOfEarlierBuild ? QStringList() : brv::ordersSchemaAdditions(QString())) + ordersExtra))
         return false;
     return true;
 }

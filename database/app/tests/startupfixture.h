@@ -11,6 +11,9 @@ struct StartupFixture
     QString settings;   // <app>/settings.db
     QString guide;      // <app>/protos/prototypes.db
     QString orders;     // <app>/orders/customers.db
+    // The orders database as an earlier build left it, without the tables added since (as
+    // the program leaves it at its start, else).
+    bool ordersOfEarlierBuild = false;
     QString models;     // <app>/models/
 
     // Writes the settings database with its folders; the guide and orders databases only

@@ -162,7 +162,7 @@ void TestFFirms::requisitesReachTheContract()
     SampleOrder order;
     brv::RCustomDogovor50 contract(&order, QStringLiteral("contract1.html"));
     const QString text = contract.document().toPlainText().simplified();
-    QVERIFY2(text.contains(QStringLiteral("ООО «Кедр», в лице Петров П. П., действующего на основании Устава,")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Продавец: ООО «Кедр»; интересы Продавца представляет Петров П. П. на основании Устава.")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("ИНН 7701234567, КПП 770101001")));
 }
 

@@ -92,6 +92,7 @@ private slots:
     void hiddenModes();
     void programEndsAfterOrdersList();
     void reportsAddedLaterReachAnOldSettingsFile();
+    void ordersFileOfAnEarlierBuildGainsTheNewTables();
 
 private:
     QScopedPointer<brvtest::TestEnv> m_env;
@@ -734,6 +735,32 @@ void TestMainWindow::reportsAddedLaterReachAnOldSettingsFile()
     QCOMPARE(rows.mid(0, 2), (QStringList{QStringLiteral("2|Заказ-счет|reportZakazSchet|1|0"),
                                           QStringLiteral("1|Квитанция|reportPKO|0|1")}));
     QVERIFY(rows.contains(QStringLiteral("13|Акты выполненных работ|reportAct|0|0")));
+    QCOMPARE(answers.count(), 0);
+}
+
+// An orders database made before the import's record of the items was kept gets its table at
+// the start, keeping its rows; a file that has it is not written again.
+void TestMainWindow::ordersFileOfAnEarlierBuildGainsTheNewTables()
+{
+    m_db.ordersOfEarlierBuild = true;
+    QVERIFY(m_db.write(*m_env, true, true, {}, {"INSERT INTO Customers (CustomID) VALUES (7)"}));
+    QVERIFY(!SqliteFixture::tables(m_db.orders).contains(QStringLiteral("CustomerNSItemImport")));
+    DialogAnswerer answers;
+    auto start = [this]() {
+        MainWindow window(m_db.settings, false, false);
+        QVERIFY(window.isEnabled());
+        window.close();
+    };
+    start();
+    QVERIFY(SqliteFixture::tables(m_db.orders).contains(QStringLiteral("CustomerNSItemImport")));
+    QCOMPARE(SqliteFixture::rowTexts(m_db.orders, QStringLiteral("SELECT CustomID FROM Customers")), QStringList{"7"});
+    QFile file(m_db.orders);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    start();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
     QCOMPARE(answers.count(), 0);
 }
 

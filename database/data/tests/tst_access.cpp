@@ -323,7 +323,7 @@ void TestAccess::createOrderKeys()
 void TestAccess::orderStatements()
 {
     const QStringList statements = brv::orderDeleteSql(QStringLiteral("5"));
-    QCOMPARE(statements.size(), 17);
+    QCOMPARE(statements.size(), 18);
     QCOMPARE(statements.first(), QStringLiteral("DELETE FROM CustomerAccess WHERE CustomID='5';"));
     QCOMPARE(statements.at(12), QStringLiteral("DELETE FROM CustomerNSItems WHERE CustomID='5';"));
     QCOMPARE(statements.last(), QStringLiteral("DELETE FROM Customers WHERE CustomID='5';"));

@@ -179,7 +179,7 @@ void TestSchemas::ordersDatabase()
     brvtest::TestEnv env;
     const QString file = env.path(QStringLiteral("ExpImp.db"));
     QVERIFY(brv::createOrdersDatabase(file, true));
-    QCOMPARE(SqliteFixture::tables(file).size(), 18);
+    QCOMPARE(SqliteFixture::tables(file).size(), 19);
     QCOMPARE(SqliteFixture::createText(file, "Customers"),
              QStringLiteral("CREATE TABLE Customers(CustomID INTEGER PRIMARY KEY,CustNum TEXT,CustDate TEXT,Customer TEXT,"
                             "CustName TEXT,PServis REAL,Discount REAL,PredDate TEXT,PredSum REAL,Saloon TEXT,Operator TEXT,"

@@ -1,6 +1,7 @@
 #include "database/data/globals.h"
 #include "database/data/money.h"
 #include "database/data/textutils.h"
+#include "database/data/papertext.h"
 
 #include <QFontMetrics>
 #include <QImageReader>
@@ -28,8 +29,9 @@ private slots:
     void roundToStep();
     void fillTemplate_data();
     void fillTemplate();
-    void elideToWidth();
-    void wrapToWidth();
+    void cellLinesKeepEveryLetter_data();
+    void cellLinesKeepEveryLetter();
+    void cellLinesKeepLettersWhole();
     void imageFileFilter();
     void windowStates();
 };
@@ -254,51 +256,57 @@ void TestTextUtils::fillTemplate()
     QCOMPARE(brv::fillTemplate(text, values), result);
 }
 
-void TestTextUtils::elideToWidth()
+// The papers' one layout of a text in a cell: lines within the width, every letter kept.
+void TestTextUtils::cellLinesKeepEveryLetter_data()
 {
-    const QFont font;
-    const QFontMetrics fm(font);
-    const QString text = QStringLiteral("Столешница угловая");
-    QCOMPARE(brv::elideToWidth(text, font, fm.horizontalAdvance(text)), text);
-    const int w = fm.horizontalAdvance(QStringLiteral("Столешница"));
-    const QString cut = brv::elideToWidth(text, font, w);
-    QVERIFY(text.startsWith(cut));
-    QVERIFY(fm.horizontalAdvance(cut) <= w);
-    QVERIFY(fm.horizontalAdvance(text.left(cut.size() + 1)) > w);
-    QCOMPARE(brv::elideToWidth(text, font, 0), QString());
-    QCOMPARE(brv::elideToWidth(text, font, -5), QString());
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("widthOf"); // the cell is as wide as this text
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("fits") << "два слова" << "два слова" << QStringList{"два слова"};
+    QTest::newRow("at the blanks") << "aaaa bbbb cccc" << "aaaa bbbb" << QStringList{"aaaa bbbb", "cccc"};
+    QTest::newRow("runs of blanks are one") << "aaaa   bbbb" << "aaaa bbbb" << QStringList{"aaaa bbbb"};
+    QTest::newRow("a word wider than the cell, between its letters")
+        << "Длинноеслово" << "Длинн" << QStringList(); // where it breaks is the font's
+    QTest::newRow("its own line breaks") << "первая\nвторая" << "первая вторая" << QStringList{"первая", "вторая"};
+    QTest::newRow("empty") << "" << "x" << QStringList{""};
 }
 
-void TestTextUtils::wrapToWidth()
+void TestTextUtils::cellLinesKeepEveryLetter()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, widthOf);
+    QFETCH(QStringList, lines);
+    const QFont font;
+    const QFontMetrics fm(font);
+    const int width = fm.horizontalAdvance(widthOf);
+    const brv::CellLines laid = brv::cellLines(fm, text, width);
+    if (!lines.isEmpty())
+        QCOMPARE(laid.lines, lines);
+    QCOMPARE(laid.lineHeight, fm.lineSpacing());
+    QCOMPARE(laid.height(), int(laid.lines.size()) * fm.lineSpacing());
+    QString joined;
+    for (const QString &line : laid.lines) {
+        QVERIFY2(fm.horizontalAdvance(line) <= width || line.size() == 1, qPrintable(line));
+        joined += line;
+    }
+    QCOMPARE(joined.remove(' '), QString(text).remove(' ').remove('\n'));
+}
+
+// A letter with its combining mark, or a character outside the BMP, stays whole on its line.
+void TestTextUtils::cellLinesKeepLettersWhole()
 {
     const QFont font;
     const QFontMetrics fm(font);
-    int lines = 0;
-    // Fits: unchanged, one line.
-    QCOMPARE(brv::wrapToWidth(QStringLiteral("два слова"), font, 1000, lines), QStringLiteral("два слова"));
-    QCOMPARE(lines, 1);
-
-    // One word wider than the width: cut at its end, still one line.
-    const QString word = QStringLiteral("Длинноеслово");
-    const int w5 = fm.horizontalAdvance(word.left(5));
-    QCOMPARE(brv::wrapToWidth(word, font, w5, lines), word.left(5));
-    QCOMPARE(lines, 1);
-
-    // Words flow onto lines; the join test counts the blanks after the first word.
-    const QString a = QStringLiteral("aaaa"), b = QStringLiteral("bbbb"), c = QStringLiteral("cccc");
-    const int wa = fm.horizontalAdvance(a), blank = fm.horizontalAdvance(QStringLiteral(" "));
-    const int width = 2 * wa + blank;
-    QCOMPARE(brv::wrapToWidth(a + " " + b + " " + c, font, width, lines), a + " " + b + "\n" + c);
-    QCOMPARE(lines, 2);
-
-    // Two blanks in a row keep an empty piece: the blank is doubled on one line.
-    QCOMPARE(brv::wrapToWidth(a + "  " + b + " " + c + " " + c + c + c, font, 3 * wa + 3 * blank, lines),
-             a + "  " + b + " " + c + "\n" + c + c + c);
-    QCOMPARE(lines, 2);
-
-    // A too-wide word after the first starts a line of its own.
-    QCOMPARE(brv::wrapToWidth(a + " " + word, font, w5, lines), a + "\n" + word.left(5));
-    QCOMPARE(lines, 2);
+    const QString marked = QString::fromUtf8("е\u0301").repeated(20) + QString::fromUtf8("\U0001F600").repeated(10);
+    const brv::CellLines laid = brv::cellLines(fm, marked, fm.horizontalAdvance(QStringLiteral("ее")));
+    QVERIFY(laid.lines.size() > 2);
+    for (const QString &line : laid.lines) {
+        QVERIFY(!line.isEmpty());
+        QVERIFY(!line.at(0).isMark());
+        QVERIFY(!line.at(0).isLowSurrogate());
+        QVERIFY(!line.at(line.size() - 1).isHighSurrogate());
+    }
+    QCOMPARE(laid.lines.join(QString()), marked);
 }
 
 void TestTextUtils::imageFileFilter()

@@ -73,7 +73,7 @@ void TestArchiveRoundTrip::foundCases_data()
                        step({"cell", "sf1", "0", "4", "2"}),
                        step({"items"}), step({"item", "1"}), step({"group", "3"}),
                        step({"cell", "some", "0", "7", QStringLiteral("Боковина левая ").repeated(1500)}),
-                       step({"group", "4"}), step({"cell", "some", "0", "7", QStringLiteral("Профиль ").repeated(4000)}),
+                       step({"group", "4"}), step({"cell", "some", "0", "8", QStringLiteral("Профиль ").repeated(4000)}),
                        step({"end"}), step({"close"})}
         << "SELECT 1 FROM CustomerNSItemUserAttrib WHERE length(AtrValue) = 105000 AND EXISTS (SELECT 1 FROM "
            "CustomerNSItemDet WHERE length(DetName) = 22500) AND EXISTS (SELECT 1 FROM CustomerNSItemTDet WHERE "

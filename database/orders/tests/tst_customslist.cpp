@@ -7,9 +7,11 @@
 #include "database/orders/fcustomslist.h"
 #include "database/orders/orderforms.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/windowfit.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
+#include "tests/support/tablesteps.h"
 
 #include "../../app/tests/startupfixture.h"
 
@@ -20,6 +22,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QToolTip>
 #include <QtTest>
 
 using brvtest::DialogAnswerer;
@@ -67,6 +74,8 @@ private slots:
     void removeDeletesRowsAndFiles();
     void removeAnsweredNoChangesNothing();
     void brvBaseListOpensList();
+    void longTextsLeaveTheColumnsUsable();
+    void cellsOpenOnADoubleClick();
 
 private:
     QString project(const QString &name) const { return brv::custPrjPath() + name; }
@@ -326,6 +335,60 @@ void TestCustomsList::brvBaseListOpensList()
         QVERIFY(!window.isVisible());
     }
     QCOMPARE(answers.titles(), QStringList{"Список проектов"});
+}
+
+// A long product name or customer does not make its column as wide as itself: the column
+// stops at a usable width and the cell gives its whole text as a tool tip.
+void TestCustomsList::longTextsLeaveTheColumnsUsable()
+{
+    const QString name = QStringLiteral("Шкаф-купе ").repeated(1000);
+    QSqlQuery insert(QSqlDatabase::database(brv::settingsDbPath(), false));
+    QVERIFY(insert.prepare(QStringLiteral("INSERT INTO Customers (CustomID, CustNum, CustDate, Customer, CustName) VALUES "
+                                          "(1, '1', '17.12.2026', ?, ?)")));
+    insert.addBindValue(QStringLiteral("Иванов"));
+    insert.addBindValue(name);
+    QVERIFY(insert.exec());
+    FCustomsList list;
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const int width = list.tableView->columnWidth(5);
+    QVERIFY2(width <= brv::listColumnCap(list.tableView), qPrintable(QString::number(width)));
+    QVERIFY(width >= list.tableView->horizontalHeader()->sectionSizeHint(5));
+    // The tip of the cut cell is the whole name.
+    const QRect cell = list.tableView->visualRect(list.model()->index(0, 5));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), list.tableView->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(list.tableView->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().contains(name.trimmed().toHtmlEscaped()));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    // A short cell needs no tip.
+    const QRect shortCell = list.tableView->visualRect(list.model()->index(0, 4));
+    QHelpEvent shortHelp(QEvent::ToolTip, shortCell.center(), list.tableView->viewport()->mapToGlobal(shortCell.center()));
+    QApplication::sendEvent(list.tableView->viewport(), &shortHelp);
+    QVERIFY(!shortHelp.isAccepted());
+    QVERIFY(!QToolTip::isVisible());
+    list.close();
+}
+
+// One click picks an order; a double click opens the cell for editing.
+void TestCustomsList::cellsOpenOnADoubleClick()
+{
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum, CustDate, Customer) VALUES (1, '1', '17.12.2026', "
+                        "'Иванов'), (2, '2', '16.12.2026', 'Петров')"}));
+    FCustomsList list;
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QTableView *view = list.tableView;
+    const QPoint second = view->visualRect(list.model()->index(1, 4)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QCOMPARE(view->currentIndex().row(), 1);
+    QVERIFY(!brvtest::openEditor<QLineEdit>(view));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QVERIFY(!brvtest::openEditor<QLineEdit>(view));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QTRY_VERIFY(brvtest::openEditor<QLineEdit>(view));
+    list.close();
 }
 
 QTEST_MAIN(TestCustomsList)

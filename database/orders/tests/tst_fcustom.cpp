@@ -169,7 +169,7 @@ void TestFCustom::fillAllOrderTables(const QString &id)
     const QStringList tables = {"CustomerAccess", "CustomerSpec", "CustomerItems", "CustomerLongs", "CustomerModGr",
                                 "CustomerNsPars", "CustomerTexnics", "CustomerNSItemCalc", "CustomerNSItemDet",
                                 "CustomerNSItemDrw", "CustomerNSItemFurn", "CustomerNSItemPars", "CustomerNSItems",
-                                "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNSItemUserAttrib"};
+                                "CustomerNSItemSpec", "CustomerNSItemTDet", "CustomerNSItemUserAttrib", "CustomerNSItemImport"};
     QStringList statements;
     for (const QString &table : tables)
         statements << QStringLiteral("INSERT INTO %1 (CustomID) VALUES (%2)").arg(table, id);
@@ -196,7 +196,7 @@ void TestFCustom::discardRemovesNewOrder()
     QCOMPARE(answers.titles(), QStringList{"Сохранить?"});
     QCOMPARE(answers.texts(), QStringList{"Сохранить проект?"});
     const QStringList tables = m_db->rows("SELECT name FROM customers.sqlite_master WHERE type = 'table' AND name <> 'Operators'");
-    QCOMPARE(tables.size(), 17);
+    QCOMPARE(tables.size(), 18);
     for (const QString &table : tables) {
         QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomID = %2").arg(table, id)), "0");
         QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomID = 1").arg(table)), "1");

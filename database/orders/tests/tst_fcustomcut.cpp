@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <sys/prctl.h>
@@ -172,6 +173,17 @@ void TestFCustomCut::everyTickedMaterialReachesCutting()
     QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(),
                               (QStringList{"1|2|500|300|1|0|Полка\n", "1|1|600|400|6|0|Бок\n", "1|0|700|396|3|0|Дверь\n"}),
                               15000);
+    // The user was told at the start which materials follow and when each opens.
+    QMessageBox *note = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("cuttingQueueNote"))
+            note = qobject_cast<QMessageBox *>(window);
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Материалы раскраиваются по очереди, каждый в своём окне программы раскроя: "
+                                          "сначала «ЛДСП белый», затем «ЛДСП Белый», «МДФ О'Нил».\nОкно раскроя "
+                                          "следующего материала откроется, когда вы закроете окно предыдущего."));
+    note->close();
+    QVERIFY(brv::cuttingQueueNote({QStringLiteral("ЛДСП")}).isEmpty());
 }
 
 void TestFCustomCut::endedButUnreapedProgramLetsTheNextStart()

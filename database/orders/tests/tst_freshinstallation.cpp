@@ -41,6 +41,8 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QImage>
+#include <QColor>
 #include <QtTest>
 
 #include <functional>
@@ -232,16 +234,46 @@ void TestFreshInstallation::designInEditor(FCustom *form, const OwnDisplay &disp
     const QString save = display.window(pid, QStringLiteral("Сохранить проект"));
     QVERIFY2(!save.isEmpty(), "the project save dialog did not appear");
     display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), save});
-    display.xdotool({QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")});
+    // Every view the installation ships is ticked: each is a picture of the order.
+    display.xdotool({QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Tab"), QStringLiteral("space"),
+                     QStringLiteral("Return")});
     QTRY_VERIFY_WITH_TIMEOUT(!form->editorRunning(), 120000);
+}
+
+// How much of a view's picture is drawn in dark lines (the edges of the furniture and of the
+// room's outline; the grids are light grey), in per mille of its pixels.
+int darkPerMille(const QImage &picture)
+{
+    if (picture.isNull())
+        return 0;
+    qint64 dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            dark += c.red() + c.green() + c.blue() < 250;
+        }
+    return int(dark * 1000 / (qint64(picture.width()) * picture.height()));
 }
 
 // The cabinet and the door designed in the editor come back as the order's two items.
 void TestFreshInstallation::designCabinetAndDoor(FCustom *form, const OwnDisplay &display, const QString &orders)
 {
     designInEditor(form, display);
-    if (!QTest::currentTestFailed())
-        QCOMPARE(itemsOf(orders), QStringLiteral("1|Шкаф напольный|1;4|Дверь межкомнатная|1"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(itemsOf(orders), QStringLiteral("1|Шкаф напольный|1;4|Дверь межкомнатная|1"));
+    // Each shipped view's picture shows the room's furniture, not a blank page.
+    const QString folder = QFileInfo(orders).absolutePath();
+    const QStringList views = SqliteFixture::rowTexts(folder + QStringLiteral("/../Прототипы/prototypes.db"),
+                                                      QStringLiteral("SELECT ViewID FROM Views ORDER BY Srt"));
+    QVERIFY(views.size() >= 2);
+    for (const QString &view : views) {
+        const QStringList pictures = QDir(folder).entryList({view + QStringLiteral("_*.jpg")}, QDir::Files);
+        QCOMPARE(pictures.size(), 1);
+        const QImage picture(folder + QLatin1Char('/') + pictures.first());
+        const int drawn = darkPerMille(picture);
+        QVERIFY2(drawn >= 10, qPrintable(pictures.first() + QStringLiteral(": ") + QString::number(drawn)));
+    }
 }
 
 // The same, and on a failure the road is given up: a screenshot, the editor ended, the form
@@ -506,11 +538,12 @@ void TestFreshInstallation::papersOfTheShippedItems()
     // Edge cards: the cabinet's parts numbered per material, size with its edge marks (one
     // stroke over the length of a side, KrCode 3; two over each size of a door, 8), count;
     // its fittings; the door has no panel parts, only its size-type leaf (width x height x
-    // thickness, as a user writes them) and fittings.
+    // thickness, as a user writes them) and fittings. The strokes stand over the size, just
+    // above the row's line of text, so the text reads each before its row.
     const QString cards = rawPdfText(pdfs.files.at(2));
     const QString cabinet = QStringLiteral(
-        "Шкаф напольный - 1 шт\nЛДСП 16 мм Белый\n1 Боковина 820 x 556 2\n'\n2 Дно 568 x 556 1\n'\n"
-        "3 Крышка 568 x 556 1\n'\n4 Цоколь 568 x 100 1\n5 Полка 566 x 536 1\n'\n6 Дверь 716 x 596 1\n'' ''\n"
+        "Шкаф напольный - 1 шт\nЛДСП 16 мм Белый\n'\n1 Боковина 820 x 556 2\n'\n2 Дно 568 x 556 1\n'\n"
+        "3 Крышка 568 x 556 1\n4 Цоколь 568 x 100 1\n'\n5 Полка 566 x 536 1\n'' ''\n6 Дверь 716 x 596 1\n"
         "ДВП 3,2 мм Белый\n1 Задняя стенка 716 x 596 1\nПетля мебельная с доводчиком 2 шт\nРучка-скоба 128 мм 1 шт\n"
         "Опора регулируемая 4 шт\nПолкодержатель 4 шт\nКонфирмат 7x50 12 шт\n");
     QVERIFY2(cards.contains(cabinet), qPrintable(cards));
@@ -545,7 +578,7 @@ void TestFreshInstallation::papersOfTheShippedItems()
     const QString contract = rawPdfText(pdfs.files.at(0)).simplified();
     QVERIFY2(contract.contains(QStringLiteral("Общая стоимость договора составляет %1 руб.").arg(brv::moneyText(a + 1500 + 1250))),
              qPrintable(contract));
-    QVERIFY2(contract.contains(QStringLiteral("в лице Иванов И. И., действующего на основании Устава,")), qPrintable(contract));
+    QVERIFY2(contract.contains(QStringLiteral("интересы Продавца представляет Иванов И. И. на основании Устава.")), qPrintable(contract));
 
     // One warranty in the contract and in the act.
     const QString act = rawPdfText(pdfs.files.at(4)).simplified();

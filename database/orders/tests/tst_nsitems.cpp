@@ -34,7 +34,7 @@ private slots:
     void itemChangeStoresUnderPreviousItem();
     void escapeStoresTheShownGroup();
     void specificationSums();
-    void sizeTypeNameIsStored();
+    void sizeTypeNameIsNotStored();
     void calculationReachesCutting();
     void handAddedItemIsCalculated_data();
     void handAddedItemIsCalculated();
@@ -203,14 +203,18 @@ void TestNSItems::specificationSums()
     QVERIFY(caption(2).isEmpty()); // the empty row shows none
 }
 
-void TestNSItems::sizeTypeNameIsStored()
+// The size types' "Наименование" is a column of the window alone, never stored; the name
+// a size type keeps is the one typed under "...".
+void TestNSItems::sizeTypeNameIsNotStored()
 {
     FCustomNSItemsFull window(QStringLiteral("5"), 3);
     window.show();
     showGroup(window, 4);
     brvtest::typeInto(window.SomeTable, 0, 7, QStringLiteral("Цоколь"));
+    brvtest::typeInto(window.SomeTable, 0, 8, QStringLiteral("Планка"));
     showGroup(window, 3);
-    QCOMPARE(m_db->rows("SELECT CustomNSItemID, DetName FROM CustomerNSItemTDet"), QStringList{"10|Цоколь"});
+    QCOMPARE(m_db->rows("SELECT CustomNSItemID, DetName FROM CustomerNSItemTDet"), QStringList{"10|Планка"});
+    QCOMPARE(m_db->rows("SELECT count(*) FROM CustomerNSItemTDet WHERE DetName = 'Цоколь'"), QStringList{"0"});
 }
 
 void TestNSItems::calculationReachesCutting()

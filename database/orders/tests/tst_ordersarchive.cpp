@@ -93,6 +93,7 @@ private slots:
     void exportNamesAndWords_data();
     void exportNamesAndWords();
     void importIntoAnotherInstallation();
+    void importRecordTravels();
     void importsArchivesOfZipTool_data();
     void importsArchivesOfZipTool();
     void refusedArchives_data();
@@ -330,6 +331,42 @@ void TestOrdersArchive::importIntoAnotherInstallation()
     QCOMPARE(m_db->rows("SELECT CustomID FROM Customers ORDER BY 1"), (QStringList{"40", "41", "42", "43", "44"}));
     QCOMPARE(orderRows(*m_db, {"43", "44"}), source);
     QCOMPARE(contentsOf(project("P104_2.svg")), QByteArray("<svg n='P7_2'/>"));
+}
+
+// What the last import of the design wrote of an order's items travels with the order under
+// the items' new keys, also for an item the order deleted since; an archive made before that
+// record was kept loads without it.
+void TestOrdersArchive::importRecordTravels()
+{
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (4, '15', '17.12.2026')",
+                        "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemName, Cnt) VALUES (7, 4, 'Шкаф', 1)",
+                        "INSERT INTO CustomerNSItemImport (CustomID, CustomNSItemID, ObjID, Digest) VALUES "
+                        "(4, 7, 0, 'abc'), (4, 5, 1, 'def')"}));
+    exportChecked(QStringLiteral("orders.zip"));
+    const QString archive = m_out->filePath(QStringLiteral("orders.zip"));
+
+    newInstallation();
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID) VALUES (40)",
+                        "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID) VALUES (100, 40)"}));
+    QCOMPARE(importArchive(archive).last(),
+             QStringLiteral("Успешно загрузили 1 проект.\n\nЗагруженный заказ получил номер №15."));
+    QCOMPARE(m_db->rows("SELECT CustomID, CustomNSItemID, ObjID, Digest FROM CustomerNSItemImport ORDER BY ObjID"),
+             (QStringList{"41|101|0|abc", "41||1|def"}));
+    QCOMPARE(m_db->rows("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = 41"), QStringList{"101"});
+
+    // The same archive as an earlier build wrote it: its database has no such table.
+    QDir(m_out->path()).mkdir(QStringLiteral("files"));
+    const QString files = m_out->filePath(QStringLiteral("files"));
+    QVERIFY(!run(QStringLiteral("unzip"), {archive}, files).isNull());
+    QVERIFY(!run(QStringLiteral("sqlite3"),
+                 {QDir(files).filePath(QStringLiteral("ExpImp.db")), QStringLiteral("DROP TABLE CustomerNSItemImport")})
+                 .isNull());
+    const QString older = m_out->filePath(QStringLiteral("older.zip"));
+    QVERIFY(!run(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), older} + QDir(files).entryList(QDir::Files), files)
+                 .isNull());
+    QVERIFY(importArchive(older).last().startsWith(QStringLiteral("Успешно загрузили 1 проект.")));
+    QCOMPARE(m_db->rows("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID = 42"), QStringList{"102"});
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItemImport WHERE CustomID = 42"), QStringLiteral("0"));
 }
 
 void TestOrdersArchive::importsArchivesOfZipTool_data()

@@ -129,8 +129,9 @@ void TestRealEditor::savedProjectComesBackAsItems()
 
     const OwnDisplay display;
     QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
+    // The order's item was typed into it by hand: the design replaces it after a question.
     DialogAnswerer answers;
-    answers.always(QMessageBox::Ok);
+    answers.buttonText(QStringLiteral("Взять из проекта")).always(QMessageBox::Ok);
     FCustom form(QStringLiteral("1"), false);
     form.show();
     {
@@ -164,7 +165,7 @@ void TestRealEditor::savedProjectComesBackAsItems()
     display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), saveDialog});
     display.xdotool({QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")});
     QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), 120000);
-    QCOMPARE(answers.count(), 0);
+    QCOMPARE(answers.titles(), QStringList{"Изменения заказа"});
 
     // The cabinets came back as the order's items: two alike counted as one item.
     QCOMPARE(db.rows("SELECT ItemSort, ProtoID, ItemName, Top, ToSheme, Cnt FROM CustomerNSItems WHERE CustomID = 1 "

@@ -26,6 +26,9 @@ PdfOutput::PdfOutput(const QString &folder) : m_folder(folder)
 PdfOutput::~PdfOutput()
 {
     brv::setReportOutput(nullptr);
+    const QString keep = qEnvironmentVariable("KEEPPDF_TMP");
+    for (int i = 0; i < files.size() && !keep.isEmpty(); ++i)
+        QFile::copy(files.at(i), QStringLiteral("%1/%4-%2-%3.pdf").arg(keep, QTest::currentDataTag() ? QString::fromUtf8(QTest::currentDataTag()).replace(' ', '_') : QStringLiteral("x")).arg(i).arg(QString::fromUtf8(QTest::currentTestFunction())));
 }
 
 void PdfOutput::show(QWidget *, QPrinter::Orientation orientation, const QString &title,
@@ -42,6 +45,8 @@ void PdfOutput::show(QWidget *, QPrinter::Orientation orientation, const QString
     printer.setOrientation(forceLandscape ? QPrinter::Landscape : orientation);
     if (fromPage > 0)
         printer.setFromTo(fromPage, toPage);
+    origin = printer.pageRect(QPrinter::Point).topLeft();
+    pageSize = printer.pageRect().size();
     paint(&printer);
     titles.append(title);
     files.append(file);
@@ -141,6 +146,13 @@ QImage renderPdfPage(const QString &pdfFile, int page)
                   QString::number(page), QStringLiteral("-l"), QString::number(page), pdfFile, stem});
     render.waitForFinished(30000);
     return QImage(stem + QStringLiteral(".ppm"));
+}
+
+QStringList misplacedCells(const PdfOutput &out, const QList<brv::PrintedCell> &cells)
+{
+    if (out.files.isEmpty())
+        return {QStringLiteral("no file")};
+    return brvtest::misplacedCells(out.files.last(), out.origin, out.pageSize, pointsPerUnit(), cells);
 }
 
 double pointsPerUnit()

@@ -1,6 +1,7 @@
 #pragma once
 #include "database/reports/orderform.h"
 #include "database/reports/reportframe.h"
+#include "tests/support/printedcells.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -28,6 +29,10 @@ public:
 
     QStringList titles;
     QStringList files;
+    // Of the last file: where the printable page lies on the paper (points) and its size in
+    // the printer's units.
+    QPointF origin;
+    QSizeF pageSize;
     QList<QPrinter::Orientation> orientations;
 
     // Text of the last file, pages separated by form feeds.
@@ -68,6 +73,16 @@ double pointsPerUnit();
 // the two rules around them (cut by a column too narrow), as "text at x" each. counted gets
 // the number of figures looked at.
 QStringList moneyOutsideColumns(const QString &pdfFile, int *counted = nullptr);
+
+using brvtest::manyWords;
+using brvtest::oneLongWord;
+using brvtest::PrintedCells;
+using brvtest::printsWhole;
+using brvtest::realAddress;
+using brvtest::realItemName;
+
+// The cells of the last file out wrote that are not whole in their place (brvtest::misplacedCells).
+QStringList misplacedCells(const PdfOutput &out, const QList<brv::PrintedCell> &cells);
 
 // Pins the reports' font so that text widths, and hence pagination and eliding, are the
 // same on every machine.

@@ -25,6 +25,7 @@ private slots:
     void unknownOrder();
     void laterPagesStartWithHeader();
     void specificationBuiltFromItems();
+    void typedTextsPrintedWhole();
 
 private:
     void open(const QStringList &orders)
@@ -87,7 +88,7 @@ void TestCustomSpec::firstPageHeader()
     QCOMPARE(pages.size(), 1);
     const QString text = squeezed(pages.first());
     QVERIFY2(text.contains(QStringLiteral("Спецификация на расходные материалы")), qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("Заказ № 12 Кухня Дата 17.12.2026")));
+    QVERIFY2(text.contains(QStringLiteral("Заказ № 12 Кухня Дата 17.12.2026")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Заказчик Иванов И.И. Сумма 83.72")));
     QVERIFY(text.contains(QStringLiteral("Адрес ул. Мира, 5 Телефон 555-12-34")));
     QVERIFY(text.contains(QStringLiteral("№ Материал Ед.изм. Колич. Цена ед. Сумма")));
@@ -155,6 +156,30 @@ void TestCustomSpec::specificationBuiltFromItems()
     brv::RCustomSpec kept(QStringLiteral("5"));
     QCOMPARE(kept.rows().size(), 3);
     QCOMPARE(brvtest::SqliteFixture::value(ordersFile, "SELECT COUNT(*) FROM CustomerSpec WHERE CustomID = 5").toInt(), 2);
+}
+
+// Every text a user types is printed whole within its cell: the rows grow, a text taller than
+// a page goes on over the next ones, and nothing is printed over another cell or off the page.
+void TestCustomSpec::typedTextsPrintedWhole()
+{
+    const QString customer = manyWords(300, QStringLiteral("Иванов")), name = realItemName();
+    const QString telephone = QStringLiteral("8-800-555-35-35,").repeated(8);
+    const QString material = manyWords(10000), word = oneLongWord(400);
+    open({QStringLiteral("INSERT INTO Customers (CustomID,CustNum,CustDate,Customer,CustName,Adress,Telephone,Curs) "
+                         "VALUES (5,'2026-12-17/1','17.12.2026','%1','%2','%3','%4',1)")
+              .arg(customer, name, realAddress(), telephone),
+          QStringLiteral("INSERT INTO CustomerSpec (CustomID,ConstrID,MName,UnitsID,Cnt,Price) VALUES (5,1,'%1',2,3,10.25),"
+                         "(5,1,'%2',1,1,1),(5,1,'%3',1,2,99999999.99)")
+              .arg(material, word, realItemName())});
+    brv::RCustomSpec report(QStringLiteral("5"));
+    PdfOutput out(m_env->tempDir());
+    PrintedCells printed;
+    report.preview(QStringLiteral("Спецификация"));
+    const QStringList problems = misplacedCells(out, printed.cells);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+    for (const QString &text : {customer, QStringLiteral("№ 2026-12-17/1 ") + name, realAddress(), telephone, material, word})
+        QVERIFY2(printsWhole(printed.cells, text), qPrintable(text.left(80)));
+    QVERIFY(out.lastPages().size() > 2);
 }
 
 QTEST_MAIN(TestCustomSpec)

@@ -6,6 +6,7 @@
 #include "tests/support/testenv.h"
 
 #include <QDir>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -64,6 +65,7 @@ private slots:
     void printRange();
     void sizesAndCountsAsWritten_data();
     void sizesAndCountsAsWritten();
+    void typedTextsPrintedWhole();
 
 private:
     void saveDrawing(const QString &item, int n);
@@ -227,6 +229,42 @@ void TestCustomWrk::sizesAndCountsAsWritten()
     const QString item = text.mid(at);
     QVERIFY2(item.contains(expected), qPrintable(expected + "\n" + item));
     QVERIFY2(!item.contains(absent), qPrintable(absent + "\n" + item));
+}
+
+// The order's, the items', the parts' and the materials' names are printed whole in their
+// cells ("Полка съёмная с подсветкой и вырезом под розетку (левая)" with its last words), the
+// rows growing, a table going on over the next page.
+void TestCustomWrk::typedTextsPrintedWhole()
+{
+    const QString part = QStringLiteral("Полка съёмная с подсветкой и вырезом под розетку (левая)");
+    const QString material = QStringLiteral("ЛДСП Egger H1145 ST10 Дуб Бардолино натуральный 16 мм, двусторонний");
+    const QString item = manyWords(300, QStringLiteral("Изделие")), customer = manyWords(200, QStringLiteral("Покупатель"));
+    QSqlQuery q(QSqlDatabase::database(brv::settingsDbPath(), false));
+    QVERIFY(q.prepare(QStringLiteral("UPDATE Customers SET Customer = ?, Adress = ? WHERE CustomID = 8")));
+    q.addBindValue(customer);
+    q.addBindValue(realAddress());
+    QVERIFY(q.exec());
+    QVERIFY(q.prepare(QStringLiteral("UPDATE CustomerNSItems SET ItemName = ? WHERE CustomNSItemID = 82")));
+    q.addBindValue(item);
+    QVERIFY(q.exec());
+    QVERIFY(q.prepare(QStringLiteral("UPDATE CustomerNSItemDet SET DetName = ? WHERE CustomNSItemDetID = 8")));
+    q.addBindValue(part);
+    QVERIFY(q.exec());
+    QVERIFY(q.prepare(QStringLiteral("UPDATE Price SET MName = ? WHERE PriceID = 2")));
+    q.addBindValue(material);
+    QVERIFY(q.exec());
+    QVERIFY(q.prepare(QStringLiteral("UPDATE CustomerNSItemDet SET DetName = ? WHERE CustomNSItemDetID = 7")));
+    const QString many = manyWords(3000, QStringLiteral("Деталь"));
+    q.addBindValue(many);
+    QVERIFY(q.exec());
+    brv::RCustomWrk report(QStringLiteral("8"));
+    PdfOutput out(m_env->tempDir());
+    PrintedCells printed;
+    report.preview(QStringLiteral("Кромочные карты"));
+    const QStringList problems = misplacedCells(out, printed.cells);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+    for (const QString &text : {part, material, item + QStringLiteral(" - 2 шт"), customer, realAddress(), many})
+        QVERIFY2(printsWhole(printed.cells, text), qPrintable(text.left(80)));
 }
 
 QTEST_MAIN(TestCustomWrk)

@@ -1,12 +1,16 @@
 #include "reportsupport.h"
 
 #include "database/reports/dogovor.h"
+#include "database/data/globals.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/plainpicture.h"
 #include "tests/support/testenv.h"
 
 #include <QRegularExpression>
 #include <QElapsedTimer>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 #include <QAbstractTextDocumentLayout>
 
@@ -98,6 +102,8 @@ private slots:
     void templateIsJudgedAsItIs();
     void shippedTemplates_data();
     void shippedTemplates();
+    void longTextsAndTheRequisitesHeading_data();
+    void longTextsAndTheRequisitesHeading();
 
 private:
     void openFirm(const QString &adressUr = QStringLiteral("г. Самара, ул. Мира, 5"), bool withRow = true);
@@ -484,6 +490,78 @@ void TestDogovor::shippedTemplates()
     const QString text = squeezed(out.lastText());
     QVERIFY2(text.contains(QStringLiteral("Иванов & сыновья")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("900.00")));
+    // Worded so that the firm's data reads right in any case: the responsible person named as
+    // typed, the city as a place whether written with "г." or without.
+    QVERIFY2(plain.contains(QStringLiteral("представляет Петрова А.А. на основании Устава")), qPrintable(plain));
+    for (const char *wrong : {"в лице", "в городе", "выдан ИФНС", "в ПАО Банк"})
+        QVERIFY2(!plain.contains(QString::fromUtf8(wrong)), wrong);
+}
+
+// Long texts of the order and the firm are printed whole within the page, a word longer than
+// a line going on between its letters; the requisites table keeps its heading on every page
+// it takes.
+void TestDogovor::longTextsAndTheRequisitesHeading_data()
+{
+    shippedTemplates_data();
+}
+
+void TestDogovor::longTextsAndTheRequisitesHeading()
+{
+    QFETCH(QString, file);
+    QVERIFY(m_env->copyFromSource(QStringLiteral("resources/app/Reports/") + file, QStringLiteral("Reports/") + file));
+    openFirm();
+    const QString firmAddress = manyWords(2500, QStringLiteral("Улица"));
+    {
+        QSqlQuery update(QSqlDatabase::database(brv::settingsDbPath(), false));
+        QVERIFY(update.prepare(QStringLiteral("UPDATE CurrentFirm SET AdressFis = ?")));
+        update.addBindValue(firmAddress);
+        QVERIFY(update.exec());
+    }
+    OrderFormDouble form = sampleForm();
+    const QString word = oneLongWord(500);
+    form.data.adress = manyWords(2500, QStringLiteral("Квартира"));
+    form.data.custName = word;
+    brv::RCustomDogovor50 report(&form, file);
+    QVERIFY(report.isLoaded());
+    PdfOutput out(m_env->tempDir());
+    report.preview(QStringLiteral("Договор"));
+    const QList<PdfWord> words = pdfWordBoxes(out.files.last());
+    const QSizeF page = QSizeF(out.pageSize) * pointsPerUnit();
+    QString all;
+    QSet<int> headed;
+    int lastPage = 1;
+    for (const PdfWord &w : words) {
+        QVERIFY2(w.box.left() >= 0 && w.box.right() <= out.origin.x() * 2 + page.width() + 1
+                     && w.box.bottom() <= out.origin.y() * 2 + page.height() + 1,
+                 qPrintable(w.text));
+        all += w.text;
+        lastPage = std::max(lastPage, w.page);
+        if (w.text == QStringLiteral("(Исполнитель)"))
+            headed.insert(w.page);
+    }
+    QVERIFY2(all.contains(word), qPrintable(word.left(60)));
+    // The two addresses stand side by side in the table: each is read back by its own words,
+    // in their order.
+    for (const QString &text : {firmAddress, form.data.adress}) {
+        // Its words, with the template's punctuation after the last one left off.
+        const QRegularExpression own(QStringLiteral("^(%1\\d*)[.,;:]?$").arg(text.section(QLatin1Char(' '), 0, 0).remove(QRegularExpression(QStringLiteral("\\d+$")))));
+        QString read;
+        for (const PdfWord &w : words) {
+            const QRegularExpressionMatch match = own.match(w.text);
+            if (match.hasMatch())
+                read += match.captured(1);
+        }
+        // Whole wherever the template puts it, once or more.
+        const QString whole = QString(text).remove(QLatin1Char(' '));
+        QVERIFY(!read.isEmpty());
+        const QString expected = whole.repeated(read.size() / whole.size());
+        QVERIFY2(read == expected, qPrintable(QStringLiteral("%1: %2 of %3").arg(text.left(10)).arg(read.size()).arg(whole.size())));
+    }
+    // The table starts on a page of its own rows and goes on to the last: a heading on each.
+    const int first = *std::min_element(headed.cbegin(), headed.cend());
+    QVERIFY2(lastPage > first, qPrintable(QString::number(lastPage)));
+    for (int p = first; p <= lastPage; ++p)
+        QVERIFY2(headed.contains(p), qPrintable(QStringLiteral("page %1 of %2").arg(p).arg(lastPage)));
 }
 
 QTEST_MAIN(TestDogovor)

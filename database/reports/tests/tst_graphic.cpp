@@ -4,7 +4,10 @@
 #include "database/reports/graphic.h"
 #include "tests/support/testenv.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace reporttest;
@@ -39,6 +42,8 @@ private slots:
     void withoutPictures();
     void captionsOfTheCatalogue_data();
     void captionsOfTheCatalogue();
+    void typedTextsPrintedWhole_data();
+    void typedTextsPrintedWhole();
 
 private:
     void savePicture(const QString &name, const QColor &colour);
@@ -221,6 +226,55 @@ void TestGraphic::captionsOfTheCatalogue()
     for (int i = 0; i < steps.size(); ++i)
         QVERIFY2(qAbs(tops.at(i + 1) - tops.at(i) - steps.at(i) * pointsPerUnit()) < 1.0,
                  qPrintable(QStringLiteral("%1: %2").arg(i).arg(tops.at(i + 1) - tops.at(i))));
+}
+
+// The order's texts and the views' names are printed whole, each in its cell, clear of the
+// sheet number, the logo and each other; the frame takes what they leave of the sheet.
+void TestGraphic::typedTextsPrintedWhole_data()
+{
+    QTest::addColumn<int>("length"); // of the texts that are not real ones
+    QTest::newRow("real texts") << 0;
+    QTest::newRow("long texts") << 600;
+}
+
+void TestGraphic::typedTextsPrintedWhole()
+{
+    QFETCH(int, length);
+    auto typed = [length](const QString &real, const QString &stem) { return length == 0 ? real : manyWords(length, stem); };
+    const QString view = typed(QStringLiteral("Вид от входной двери на угол с мойкой и колонной"), QStringLiteral("Вид"));
+    {
+        QSqlQuery update(QSqlDatabase::database(brv::settingsDbPath(), false));
+        QVERIFY(update.prepare(QStringLiteral("UPDATE Views SET Name = ? WHERE ViewID = 2")));
+        update.addBindValue(view);
+        QVERIFY(update.exec());
+    }
+    savePicture("2_8.jpg", Qt::red);
+    savePicture("3_8.jpg", Qt::blue);
+    QImage logo(300, 100, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    brv::setFirmLogo(bytes);
+    OrderFormDouble form = sampleForm();
+    form.data.custName = typed(realItemName() + QStringLiteral(" и тумба под телевизор с нишей для колонок"),
+                               QStringLiteral("Изделие"));
+    form.data.custNum = typed(QStringLiteral("2026-12-19/145-К"), QStringLiteral("номер"));
+    form.data.customer = typed(QStringLiteral("Константинопольский-Задунайский Вольдемар Аполлинариевич"),
+                               QStringLiteral("Покупатель"));
+    form.data.operatorName = typed(QStringLiteral("Сидорова-Петровская Анастасия Викторовна"), QStringLiteral("Продавец"));
+    brv::RCustomGraphic report(&form);
+    PdfOutput out(m_env->tempDir());
+    PrintedCells printed;
+    report.preview(QStringLiteral("Графика"));
+    brv::setFirmLogo(QByteArray());
+    const QStringList problems = misplacedCells(out, printed.cells);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+    for (const QString &text : {form.data.custName, form.data.custNum, form.data.customer, form.data.operatorName, view})
+        QVERIFY2(printsWhole(printed.cells, text), qPrintable(text.left(80)));
+    if (length == 0)
+        QCOMPARE(out.lastPages().size(), 2);
 }
 
 QTEST_MAIN(TestGraphic)

@@ -35,6 +35,8 @@ private slots:
     void bothPartsAndTheCutLines();
     void millimetresOnAnyPaper();
     void longDirectorNameLeavesTheLineFree();
+    void typedTextsPrintedWhole_data();
+    void typedTextsPrintedWhole();
 
 private:
     static OrderFormDouble sampleForm(double predSum)
@@ -192,6 +194,49 @@ void TestPko::longDirectorNameLeavesTheLineFree()
                 QVERIFY2(qAbs(name.top() - role.top()) < 2, qPrintable(QStringLiteral("%1 / %2").arg(name.top()).arg(role.top())));
         }
     }
+}
+
+// The order's and the firm's texts are printed whole on both parts, the contract's date
+// with them ("… от 19.12.2026", never "… от 19.12.20"), each within its cell; a part that
+// grows pushes the cut line down.
+void TestPko::typedTextsPrintedWhole_data()
+{
+    QTest::addColumn<int>("length"); // of the texts that are not real ones
+    QTest::newRow("real texts") << 0;
+    QTest::newRow("long texts") << 400;
+}
+
+void TestPko::typedTextsPrintedWhole()
+{
+    QFETCH(int, length);
+    auto typed = [length](const QString &real, const QString &stem) { return length == 0 ? real : manyWords(length, stem); };
+    const QString firm = typed(QStringLiteral("Общество с ограниченной ответственностью «Мебельная мастерская Ёлка»"),
+                               QStringLiteral("Фирма"));
+    const QString director = typed(QStringLiteral("Константинопольский-Преображенский А. В."), QStringLiteral("Директор"));
+    {
+        QSqlQuery update(QSqlDatabase::database(brv::settingsDbPath(), false));
+        QVERIFY(update.prepare(QStringLiteral("UPDATE CurrentFirm SET FName = ?, Director = ?")));
+        update.addBindValue(firm);
+        update.addBindValue(director);
+        QVERIFY(update.exec());
+    }
+    OrderFormDouble form = sampleForm(15000);
+    form.data.custNum = typed(QStringLiteral("2026-12-19/145-К"), QStringLiteral("номер"));
+    form.data.custDate = QStringLiteral("19.12.2026");
+    form.data.customer = typed(QStringLiteral("Константинопольский-Задунайский Вольдемар Аполлинариевич"),
+                               QStringLiteral("Покупатель"));
+    PdfOutput out(m_env->tempDir());
+    PrintedCells printed;
+    const QString words = paint(form, out);
+    const QStringList problems = misplacedCells(out, printed.cells);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+    for (const QString &text : {firm, director, form.data.customer,
+                                QStringLiteral("Основание: договор купли-продажи мебели №%1 от 19.12.2026").arg(form.data.custNum)})
+        QVERIFY2(printsWhole(printed.cells, text), qPrintable(text.left(80)));
+    // Read back with poppler: the date whole on both parts.
+    QCOMPARE(words.count(QStringLiteral(" 19.12.2026")), 2);
+    if (length == 0)
+        QCOMPARE(out.lastPages().size(), 1);
 }
 
 QTEST_MAIN(TestPko)

@@ -218,15 +218,16 @@ void TestPriceList::longListContinuesWithHeader()
 void TestPriceList::printRange_data()
 {
     QTest::addColumn<int>("page");
-    QTest::addColumn<bool>("startsAtFirstRow");
-    QTest::newRow("second page") << 2 << false;
-    QTest::newRow("beyond the last page") << 9 << true;
+    QTest::addColumn<int>("printed"); // 0: the last page
+    QTest::newRow("second page") << 2 << 2;
+    // A range past the last page ends at the last page.
+    QTest::newRow("beyond the last page") << 9 << 0;
 }
 
 void TestPriceList::printRange()
 {
     QFETCH(int, page);
-    QFETCH(bool, startsAtFirstRow);
+    QFETCH(int, printed);
     openWith(bigList(130));
     brv::RPriceList report;
     PdfOutput all(m_env->tempDir());
@@ -240,14 +241,13 @@ void TestPriceList::printRange()
     report.preview();
     const QStringList pages = out.lastPages();
     QCOMPARE(pages.size(), 1);
-    QVERIFY(squeezed(pages.first()).contains(QStringLiteral("Стр. %1 из %2").arg(page).arg(count)));
+    if (printed == 0)
+        printed = count;
+    QVERIFY(squeezed(pages.first()).contains(QStringLiteral("Стр. %1 из %2").arg(printed).arg(count)));
     QCOMPARE(firstLine(pages.first()), QStringLiteral("№ Наименование Артикул Ед.изм. Цена"));
     const QList<int> numbers = rowNumbers(pages.first());
     QVERIFY(!numbers.isEmpty());
-    if (startsAtFirstRow)
-        QCOMPARE(numbers.first(), 1);
-    else
-        QCOMPARE(numbers, rowNumbers(allPages.at(1)));
+    QCOMPARE(numbers, rowNumbers(allPages.at(printed - 1)));
 }
 
 void TestPriceList::landscapeRepaginates()

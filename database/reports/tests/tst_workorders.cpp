@@ -46,7 +46,8 @@ private slots:
     void oneSheetWhateverTheRange();
     void costsOnceFormEveryPaint();
     void emptyTexts();
-    void longNameElided();
+    void typedTextsPrintedWhole_data();
+    void typedTextsPrintedWhole();
     void zeroCosts();
 
 private:
@@ -154,21 +155,38 @@ void TestWorkOrders::emptyTexts()
     QVERIFY(lines.contains("тел.: " + underscores(28)));
 }
 
-void TestWorkOrders::longNameElided()
+// Every text of the order is printed whole in its cell: a long product name on further lines
+// of its column (the row grows), the address, code and floor each in their part of the line.
+void TestWorkOrders::typedTextsPrintedWhole_data()
 {
+    QTest::addColumn<int>("length"); // of the texts that are not real ones
+    QTest::newRow("real texts") << 0;
+    QTest::newRow("long texts") << 500;
+}
+
+void TestWorkOrders::typedTextsPrintedWhole()
+{
+    QFETCH(int, length);
+    auto typed = [length](const QString &real, const QString &stem) { return length == 0 ? real : manyWords(length, stem); };
     OrderFormDouble form = sampleForm();
-    const QString name = QStringLiteral("Шкаф-купе трёхстворчатый с зеркалами, подсветкой, антресолью и выдвижными ящиками");
-    form.data.custName = name;
-    const QStringList lines = paint(form);
-    QString printed;
-    for (const QString &line : lines) {
-        if (line.startsWith("1 Шкаф") && line.endsWith("1000.00"))
-            printed = line.mid(2, line.indexOf(" шт ") - 2);
-    }
-    QVERIFY2(!printed.isEmpty(), qPrintable(lines.join('\n')));
-    QVERIFY(printed.size() < name.size());
-    QVERIFY(name.startsWith(printed));
-    QVERIFY(!printed.endsWith(QStringLiteral("…")));
+    brv::OrderFormData &d = form.data;
+    d.custName = typed(QStringLiteral("Шкаф-купе трёхстворчатый с зеркалами, подсветкой, антресолью и выдвижными ящиками"),
+                       QStringLiteral("Изделие"));
+    d.custNum = typed(QStringLiteral("2026-12-19/145-К"), QStringLiteral("номер"));
+    d.customer = typed(QStringLiteral("Константинопольский-Задунайский Вольдемар Аполлинариевич"), QStringLiteral("Покупатель"));
+    d.adress = realAddress();
+    d.kod = typed(QStringLiteral("145К#2580"), QStringLiteral("код"));
+    d.telephone = typed(QStringLiteral("+7 (495) 123-45-67, +7 (916) 765-43-21 (жена)"), QStringLiteral("тел"));
+    brv::RWrk report(&form);
+    PdfOutput out(m_env->tempDir());
+    PrintedCells printed;
+    report.preview(QStringLiteral("Наряды"));
+    const QStringList problems = misplacedCells(out, printed.cells);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+    for (const QString &text : {d.custName, d.custNum, d.customer, d.adress, d.kod, d.telephone})
+        QVERIFY2(printsWhole(printed.cells, text), qPrintable(text.left(80)));
+    if (length == 0)
+        QCOMPARE(out.lastPages().size(), 1);
 }
 
 void TestWorkOrders::zeroCosts()

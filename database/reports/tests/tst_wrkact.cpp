@@ -53,6 +53,8 @@ private slots:
     void blanks_data();
     void blanks();
     void shortPaperKeepsTheActOnThePage();
+    void typedTextsPrintedWhole_data();
+    void typedTextsPrintedWhole();
 
 private:
     brvtest::TestEnv *m_env = nullptr;
@@ -143,6 +145,36 @@ void TestWrkAct::shortPaperKeepsTheActOnThePage()
             ++signatures;
     }
     QCOMPARE(signatures, 2);
+}
+
+// The order's texts are printed whole in both copies, each in its cell; a copy that grows
+// pushes the second one and the cut line down.
+void TestWrkAct::typedTextsPrintedWhole_data()
+{
+    QTest::addColumn<int>("length"); // of the texts that are not real ones
+    QTest::newRow("real texts") << 0;
+    QTest::newRow("long texts") << 800;
+}
+
+void TestWrkAct::typedTextsPrintedWhole()
+{
+    QFETCH(int, length);
+    auto typed = [length](const QString &real, const QString &stem) { return length == 0 ? real : manyWords(length, stem); };
+    OrderFormDouble form = sampleForm();
+    brv::OrderFormData &d = form.data;
+    d.custName = typed(realItemName() + QStringLiteral(", антресоль с тремя дверцами"), QStringLiteral("Изделие"));
+    d.custNum = typed(QStringLiteral("2026-12-19/145-К"), QStringLiteral("номер"));
+    d.customer = typed(QStringLiteral("Константинопольский-Задунайский Вольдемар Аполлинариевич"), QStringLiteral("Покупатель"));
+    brv::RWrkAct report(&form);
+    PdfOutput out(m_env->tempDir());
+    PrintedCells printed;
+    report.preview(QStringLiteral("Акты выполненных работ"));
+    const QStringList problems = misplacedCells(out, printed.cells);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+    for (const QString &text : {d.custName, d.custNum, d.customer})
+        QVERIFY2(printsWhole(printed.cells, text), qPrintable(text.left(80)));
+    if (length == 0)
+        QCOMPARE(out.lastPages().size(), 1);
 }
 
 QTEST_MAIN(TestWrkAct)

@@ -6,6 +6,8 @@
 #include "tests/support/testenv.h"
 
 #include <QBuffer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QFile>
 #include <QImage>
 #include <QtTest>
@@ -58,6 +60,8 @@ private slots:
     void cleanup();
 
     void pageTexts();
+    void typedTextsPrintedWhole_data();
+    void typedTextsPrintedWhole();
     void amounts_data();
     void amounts();
     void readsTheFormWhenPainting();
@@ -281,6 +285,65 @@ void TestZakazSchet::logo()
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().contains("/Subtype /Image"), valid);
+}
+
+// Every text of the order and of the firm is printed whole within its cell, never over
+// another label ("код:" over the flat's number) nor off the page; a paper too long for one
+// page goes on over the next.
+void TestZakazSchet::typedTextsPrintedWhole_data()
+{
+    QTest::addColumn<int>("length"); // of the texts that are not real ones
+    QTest::newRow("real texts") << 0;
+    QTest::newRow("long texts") << 600;
+}
+
+void TestZakazSchet::typedTextsPrintedWhole()
+{
+    QFETCH(int, length);
+    auto typed = [length](const QString &real, const QString &stem) { return length == 0 ? real : manyWords(length, stem); };
+    QStringList settings{QStringLiteral("INSERT INTO CurrentFirm (FName,IndexF,AdressUr,INN,OGRN,Vidano,DataVid) VALUES "
+                                        "(?,?,?,?,?,?,?)")};
+    const QStringList firm{typed(QStringLiteral("Общество с ограниченной ответственностью «Мебельная мастерская Ёлка»"),
+                                 QStringLiteral("Фирма")),
+                           QStringLiteral("443001"), typed(realAddress(), QStringLiteral("Юрадрес")),
+                           QStringLiteral("631200000000"), oneLongWord(length == 0 ? 13 : 200),
+                           typed(QStringLiteral("Межрайонная инспекция Федеральной налоговой службы № 46 по г. Москве"),
+                                 QStringLiteral("Выдано")),
+                           QStringLiteral("01.02.2003")};
+    QVERIFY(!openProgramDatabases(m_env->tempDir(), {}, {}, {}).isEmpty());
+    {
+        QSqlQuery insert(QSqlDatabase::database(brv::settingsDbPath(), false));
+        QVERIFY(insert.exec(QStringLiteral("DELETE FROM CurrentFirm")));
+        QVERIFY(insert.prepare(settings.first()));
+        for (const QString &value : firm)
+            insert.addBindValue(value);
+        QVERIFY(insert.exec());
+    }
+    OrderFormDouble form = sampleForm();
+    brv::OrderFormData &d = form.data;
+    d.custNum = typed(QStringLiteral("2026-12-17/145"), QStringLiteral("номер"));
+    d.customer = typed(QStringLiteral("Константинопольский-Задунайский Вольдемар Аполлинариевич"), QStringLiteral("Иванов"));
+    d.adress = realAddress();
+    d.telephone = typed(QStringLiteral("+7 (495) 123-45-67, +7 (916) 765-43-21 (жена)"), QStringLiteral("тел"));
+    d.kod = typed(QStringLiteral("145К#2580"), QStringLiteral("код"));
+    d.custName = typed(realItemName(), QStringLiteral("Шкаф"));
+    d.salon = typed(QStringLiteral("Салон на Большой Садовой (второй этаж торгового центра)"), QStringLiteral("Салон"));
+    d.operatorName = typed(QStringLiteral("Сидорова-Петровская Анастасия Викторовна"), QStringLiteral("Сидорова"));
+    d.floor = QStringLiteral("5");
+    d.delivery = typed(QStringLiteral("По городу в пределах МКАД с подъёмом на грузовом лифте"), QStringLiteral("Доставка"));
+    d.installation = typed(QStringLiteral("Стандарт с навеской фасадов и регулировкой"), QStringLiteral("Сборка"));
+    brv::RCustomZakazSchet report(&form);
+    PdfOutput out(m_env->tempDir());
+    PrintedCells printed;
+    report.preview(QStringLiteral("Приложение к договору"));
+    const QStringList problems = misplacedCells(out, printed.cells);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+    for (const QString &text : QStringList{d.custNum, d.customer, d.adress, d.telephone, d.kod, d.custName, d.salon,
+                                           d.operatorName, d.delivery, d.installation}
+                                   + firm)
+        QVERIFY2(printsWhole(printed.cells, text), qPrintable(text.left(80)));
+    if (length == 0)
+        QCOMPARE(out.lastPages().size(), 1);
 }
 
 QTEST_MAIN(TestZakazSchet)

@@ -1,5 +1,8 @@
 // Documents saved as XML and binary files and reopened keep every object attribute.
 
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 #include <gp_Pnt2d.hxx>
 
@@ -106,6 +109,7 @@ class TestDocuments : public QObject
     Q_OBJECT
 
 private slots:
+    void everyShippedAttributeKindIsDescribed();
     void roundTrip_data();
     void roundTrip();
     void xmlFileNamesItsFormat();
@@ -278,6 +282,39 @@ TopoDS_Shape shapesOfEveryKind()
 }
 
 } // namespace
+
+// A refusal says what the damaged value is for, never the kernel's class: every kind of
+// attribute the shipped models and examples hold has its Russian description.
+void TestDocuments::everyShippedAttributeKindIsDescribed()
+{
+    brvtest::TestEnv env;
+    QVERIFY(env.installShipped());
+    QStringList files;
+    for (const QString &folder : {env.rootDir() + QStringLiteral("/Модели"), env.appDir() + QStringLiteral("/Examples")}) {
+        QDirIterator it(folder, {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+    }
+    QVERIFY(files.size() > 5);
+    QSet<QString> kinds;
+    for (const QString &file : qAsConst(files)) {
+        Handle(TDocStd_Document) document;
+        openOcafDocument(document, file, XmlFormatType);
+        QVERIFY2(!document.IsNull(), qPrintable(file));
+        for (TDF_ChildIterator it(document->GetData()->Root(), Standard_True); it.More(); it.Next())
+            for (TDF_AttributeIterator attributes(it.Value()); attributes.More(); attributes.Next())
+                kinds << QString::fromLatin1(attributes.Value()->DynamicType()->Name());
+        closeOcafDocument(document);
+    }
+    QVERIFY(kinds.contains(QStringLiteral("TNaming_NamedShape")));
+    QStringList undescribed;
+    for (const QString &kind : qAsConst(kinds)) {
+        const QString text = documentcheck::attributeKindText(kind);
+        if (text == QLatin1String("данные неизвестного вида") || text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            undescribed << kind;
+    }
+    QVERIFY2(undescribed.isEmpty(), qPrintable(undescribed.join(QLatin1Char(' '))));
+}
 
 void TestDocuments::roundTrip_data()
 {
@@ -738,7 +775,7 @@ void TestDocuments::sizedAttributesOfEveryKindAreRead()
     file.close();
     openOcafDocument(reopened, path, format, &error);
     QVERIFY(reopened.IsNull());
-    QCOMPARE(error, QStringLiteral("атрибут TDataXtd_Triangulation объявляет 200000998 элементов, больше, чем вмещает файл"));
+    QCOMPARE(error, QStringLiteral("объявлено 200000998 элементов, больше, чем вмещает файл; данные: сетка треугольников (поверхность модели)"));
 }
 
 namespace {
@@ -1458,7 +1495,8 @@ void TestDocuments::nonFiniteRealsAreRefused()
     closeOcafDocument(document);
     const QString error = reopenError(path);
     QVERIFY2(error.startsWith(QStringLiteral("нечисловое значение «"))
-                 && error.endsWith(QStringLiteral("» в атрибуте «") + attribute + QStringLiteral("»")),
+                 && error.endsWith(QStringLiteral("»") + documentcheck::attributeNote(attribute))
+                 && !error.contains(attribute),
              qPrintable(error));
 }
 
@@ -1669,15 +1707,15 @@ void TestDocuments::binaryAttributeNumbersAreChecked_data()
 {
     QTest::addColumn<QString>("change"); // how the real's number is changed
     QTest::addColumn<QString>("reason"); // empty: opens
-    const QString wrong = QStringLiteral("файл поврежден: неверный номер %1 атрибута «TDataStd_Real»");
+    const QString wrong = QStringLiteral("файл поврежден: неверный номер %1; данные: вещественное число (размер, параметр прототипа)");
     // The kernel takes a negative number for its size, the first record's; it stops at
     // zero and at the smallest number itself.
-    QTest::newRow("minus one") << "-1" << QStringLiteral("файл поврежден: номер 1 атрибута «TDataStd_Real» повторяется");
+    QTest::newRow("minus one") << "-1" << QStringLiteral("файл поврежден: номер 1 повторяется; данные: вещественное число (размер, параметр прототипа)");
     QTest::newRow("zero") << "0" << QStringLiteral("неизвестный формат файла");
     QTest::newRow("smallest") << "min" << QStringLiteral("неизвестный формат файла");
     QTest::newRow("largest") << "max" << wrong.arg(std::numeric_limits<qint32>::max());
     QTest::newRow("beyond the file") << "beyond" << QStringLiteral("файл поврежден: неверный номер");
-    QTest::newRow("the first record's") << "1" << QStringLiteral("файл поврежден: номер 1 атрибута «TDataStd_Real» повторяется");
+    QTest::newRow("the first record's") << "1" << QStringLiteral("файл поврежден: номер 1 повторяется; данные: вещественное число (размер, параметр прототипа)");
     QTest::newRow("the number before it") << "previous" << QStringLiteral("файл поврежден: номер ");
     QTest::newRow("a number no other attribute has") << "unused" << QString();
 }

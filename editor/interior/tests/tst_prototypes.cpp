@@ -32,6 +32,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QComboBox>
 #include <QLineEdit>
@@ -111,6 +112,8 @@ private slots:
     void dialogRejectsBadEntries();
     void dialogRebuildsInOneUndoStep();
     void dialogWidgets();
+    void shippedPrototypesShowTheirSizes_data();
+    void shippedPrototypesShowTheirSizes();
     void dialogRefusals_data();
     void dialogRefusals();
     void rebuildThatBuildsNothingKeepsOldPiece();
@@ -545,6 +548,57 @@ void TestPrototypes::dialogWidgets()
         if (b->text() == QStringLiteral("Отмена"))
             b->click();
     QCOMPARE(m_editor.facade->objectTags(), before);
+}
+
+void TestPrototypes::shippedPrototypesShowTheirSizes_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<int>("protoId");
+    QTest::addColumn<QStringList>("sizes");
+    const QString shared = QStringLiteral("Общие элементы/share.db");
+    QTest::newRow("floor cabinet") << shared << 1 << QStringList{"Ширина, мм", "Высота, мм", "Глубина, мм"};
+    QTest::newRow("wall cabinet") << shared << 2 << QStringList{"Ширина, мм", "Высота, мм", "Глубина, мм"};
+    QTest::newRow("shelf") << shared << 3 << QStringList{"Длина, мм", "Глубина, мм"};
+    QTest::newRow("window") << shared << 5 << QStringList{"Ширина, мм", "Высота, мм"};
+    QTest::newRow("wardrobe") << QStringLiteral("Шкафы-купе/kupe.db") << 10
+                              << QStringList{"Ширина, мм", "Высота, мм", "Глубина, мм"};
+}
+
+// The prototypes a new installation ships name their overall sizes so that the parameter
+// dialog puts every one of them on its "Габарит" tab, and their macros build with the names.
+void TestPrototypes::shippedPrototypesShowTheirSizes()
+{
+    QFETCH(QString, library);
+    QFETCH(int, protoId);
+    QFETCH(QStringList, sizes);
+    brvtest::TestEnv shipped;
+    QVERIFY(shipped.installShipped());
+    const QString file = shipped.rootDir() + QStringLiteral("/Прототипы/") + library;
+    // The library materials the shipped macros give their panels, as the editor reads them.
+    openSettingsConnection(ConnectionKinds::Settings);
+    SettingsStore().loadLibraryMaterials(shipped.appDir() + QStringLiteral("/Settings.db"));
+    closeSettingsConnection(ConnectionKinds::Settings);
+    clearProtoRegistry();
+    protoInfos().clear();
+    openSettingsConnection(ConnectionKinds::Proto);
+    loadPrototypeLibrary(file);
+    closeSettingsConnection(ConnectionKinds::Proto);
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(run(QStringLiteral("AddProto(%1, 0, 0, 0);").arg(protoId)));
+    QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('\n'))));
+    EditProtoDialog *dialog = openDialog(placed());
+    QVERIFY(dialog);
+    auto *tabs = dialog->findChild<QTabWidget *>();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Габарит"));
+    QStringList shown;
+    for (QLabel *label : tabs->widget(0)->findChildren<QLabel *>())
+        shown << label->text();
+    for (const QString &size : sizes)
+        QVERIFY2(shown.contains(size), qPrintable(shown.join(QStringLiteral(" | "))));
+    QCOMPARE(shown.size(), sizes.size());
+    delete dialog;
 }
 
 void TestPrototypes::dialogRefusals_data()

@@ -112,7 +112,9 @@ private:
         bool gone = false; // used up by a Boolean or a rework
         // Cut by a cylinder across it: the kernel's fillet of the edges that leaves ran for
         // more than half an hour (seed 40145 of the long run: a cylinder whose common with a
-        // crossing one is filleted), so such a body is not filleted or chamfered.
+        // crossing one is filleted). Escape stops such a call (longKernelCallStopsOnEscape),
+        // but a generated run has no one to press it, so such a body is not filleted or
+        // chamfered.
         bool crossed = false;
     };
 

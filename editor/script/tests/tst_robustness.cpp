@@ -11,6 +11,7 @@
 #include "tests/support/testenv.h"
 
 #include "editor/core/documentcommon.h"
+#include "editor/core/kernelstop.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
@@ -64,6 +65,8 @@ private slots:
     void prismProfileFollowsItsPrism_data();
     void prismProfileFollowsItsPrism();
     void polygonRecordsMatchItsWire();
+    // Last: the call it stops goes on in the background.
+    void longKernelCallStopsOnEscape();
 
 private:
     QByteArray saved(const QString &name);
@@ -391,6 +394,58 @@ void TestRobustness::polygonRecordsMatchItsWire()
     QCOMPARE(edges, 3);
     QCOMPARE(records.size(), 3);
     QCOMPARE(records.keys(), (QList<QString>{"Line", "Line", "Line"}));
+}
+
+// A cylinder whose common with a thin one across it is filleted: the kernel's approximation
+// of the blend walks on for more than half an hour and looks at no progress indicator (a
+// case the generated round trips found). Escape stops the call within a moment and the
+// document is as before, saves and reopens; the stopped call goes on in the background,
+// and later calls of its kind are refused until it ended.
+void TestRobustness::longKernelCallStopsOnEscape()
+{
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run(QStringLiteral("cylinder(588.6, 1742, 1917, 741.3, 1742, 1917, 142.659, 'C');\n"
+                                 "var g = getgabarit('C');\n"
+                                 "cylinder((g[0] + g[3]) / 2, (g[1] + g[4]) / 2, g[2] - 5, (g[0] + g[3]) / 2, "
+                                 "(g[1] + g[4]) / 2, g[5] + 5, 22.646, 'T');\n"
+                                 "common('C', 'T'); erase('T'); savedoc('%1');\n")
+                      .arg(path("crossed before.xml"))));
+    QCOMPARE(kernelstop::abandonedCalls(), 0);
+    QTimer::singleShot(700, window, [this] { QTest::keyClick(window, Qt::Key_Escape); });
+    QElapsedTimer clock;
+    clock.start();
+    f.facade->executeLine(QStringLiteral("fillet C 4.3"));
+    const qint64 stopped = clock.elapsed();
+    qInfo("stopped after %lld ms", stopped);
+    QVERIFY2(stopped < 5000, qPrintable(QString::number(stopped)));
+    QVERIFY2(f.lastHistory().contains(QStringLiteral("Скругление остановлено: нажата клавиша Esc.")),
+             qPrintable(f.lastHistory()));
+    QCOMPARE(kernelstop::abandonedCalls(), 1);
+    QCOMPARE(f.facade->commandDepth(), 0);
+    QCOMPARE(objectsOf(window->document()).size(), 1);
+    QVERIFY(!window->document()->HasOpenCommand());
+    // The stop is forgotten: the next macro runs to its end; the fillet and the chamfer are
+    // refused while the stopped one goes on.
+    QVERIFY(f.run(QStringLiteral("var caught = [];\n"
+                                 "try { fillet('C', 4.3, 'F'); } catch (e) { caught.push(e.message); }\n"
+                                 "try { chamfer('C', 2, 'F'); } catch (e) { caught.push(e.message); }\n"
+                                 "history('caught: ' + caught.join(' | '));\n"
+                                 "savedoc('%1');\n")
+                      .arg(path("crossed after.xml"))));
+    const QStringList caught = f.frame.history.filter(QStringLiteral("caught: "));
+    QCOMPARE(caught.size(), 1);
+    QVERIFY2(caught.first().contains(QStringLiteral("Скругление остановлено: ещё не завершилось построение, "
+                                                    "остановленное ранее"))
+                 && caught.first().contains(QStringLiteral("Срез остановлен: ещё не завершилось")),
+             qPrintable(caught.first()));
+    QCOMPARE(saved("crossed after.xml"), saved("crossed before.xml"));
+    cleanup();
+    QVERIFY(f.run(QStringLiteral("loaddoc('%1'); history('volume ' + Math.round(volume('C')));")
+                      .arg(path("crossed after.xml"))));
+    const QStringList volume = f.frame.history.filter(QRegularExpression(QStringLiteral("^volume [1-9]")));
+    QVERIFY2(volume.size() == 1, qPrintable(f.frame.history.join('\n')));
+    QVERIFY2(answers.count() == 0, qPrintable(answers.texts().join('\n')));
 }
 
 QTEST_MAIN(TestRobustness)

@@ -34,6 +34,14 @@ struct Installation
         bin = root + QStringLiteral("/bin");
         QDir().mkpath(bin);
         brv::setApplicationDir(bin);
+        // The folders and the databases of the other programs an installation holds beside
+        // the program folder; the tests make the databases this tool writes themselves.
+        for (const QString &folder : {QStringLiteral("Модели"), QStringLiteral("Текстуры"), QStringLiteral("Прототипы"),
+                                      QStringLiteral("Проекты%1").arg(QDate::currentDate().year())})
+            QDir().mkpath(root + QLatin1Char('/') + folder);
+        for (const QString &file : {QStringLiteral("/Прототипы/prototypes.db"),
+                                    QStringLiteral("/Проекты%1/customers.db").arg(QDate::currentDate().year())})
+            SqliteFixture::create(root + file, {QStringLiteral("CREATE TABLE t(a INTEGER)")});
     }
     ~Installation() { brv::setApplicationDir(env.appDir()); }
 
@@ -86,6 +94,8 @@ private slots:
     void closingMessage_data();
     void closingMessage();
     void missingFilesAreReportedNotCreated();
+    void incompleteInstallationIsSaid_data();
+    void incompleteInstallationIsSaid();
     void unwritableRootIsRefused_data();
     void unwritableRootIsRefused();
     void failedUpdateRollsBack();
@@ -162,10 +172,19 @@ void TestConfigTool::missingFilesAreReportedNotCreated()
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     QCOMPARE(configtool::run({}), 0);
+    // What is missing is said in one message: the editor's settings and, 2018 being the
+    // newest year, that year's projects.
     QCOMPARE(answers.texts(),
-             (QStringList{"Не смогли записать настройки в Settings.db.",
+             (QStringList{QStringLiteral("Установка неполная: в папке установки %1 нет:\n"
+                                         "- база данных «Проекты2018/customers.db»;\n"
+                                         "- база данных «Settings.db» в папке программ;\n"
+                                         "- папка «Проекты2018».\n\n"
+                                         "Программы ищут базы данных и папки рядом с папкой программ. Скопируйте "
+                                         "установку целиком (папку, в которой лежит папка программ, со всем её "
+                                         "содержимым) и снова запустите BrvConfig.").arg(inst.root),
+                          "Не смогли записать настройки в Settings.db.",
                           "Завершена базовая настройка путей проекта ВОРПЕЛЬ.\n\nЗаписаны пути в:\nBrelvik.cfg\nCutting.db\nБаза2018.db"}));
-    QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Информация"}));
+    QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Ошибка", "Информация"}));
     QVERIFY(!QFile::exists(inst.bin + QStringLiteral("/Settings.db")));
     QVERIFY(!QFile::exists(inst.yearly(ThisYear)));
     QCOMPARE(SqliteFixture::rowTexts(inst.bin + QStringLiteral("/Cutting.db"), QStringLiteral("SELECT * FROM Settings")),
@@ -175,6 +194,55 @@ void TestConfigTool::missingFilesAreReportedNotCreated()
     QFile::remove(inst.yearly(2018));
     QCOMPARE(configtool::run({QStringLiteral("silent")}), 1);
     QVERIFY(!QFile::exists(inst.yearly(ThisYear)));
+}
+
+void TestConfigTool::incompleteInstallationIsSaid_data()
+{
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QStringList>("said");
+    const QString projects = QStringLiteral("Проекты%1").arg(ThisYear);
+    QTest::newRow("models") << QStringList{"Модели"} << QStringList{"папка «Модели»"};
+    QTest::newRow("textures") << QStringList{"Текстуры"} << QStringList{"папка «Текстуры»"};
+    QTest::newRow("guide") << QStringList{"Прототипы/prototypes.db"} << QStringList{"база данных «Прототипы/prototypes.db»"};
+    QTest::newRow("projects") << QStringList{projects}
+                              << QStringList{"база данных «" + projects + "/customers.db»", "папка «" + projects + "»"};
+    QTest::newRow("cutting") << QStringList{"bin/Cutting.db"} << QStringList{"база данных «Cutting.db» в папке программ"};
+    // The program folder copied alone: its own databases are there, nothing beside it.
+    QTest::newRow("program folder alone")
+        << QStringList{"Модели", "Текстуры", "Прототипы", projects, QStringLiteral("База%1.db").arg(ThisYear)}
+        << QStringList{QStringLiteral("база данных «База%1.db»").arg(ThisYear), "база данных «Прототипы/prototypes.db»",
+                       "база данных «" + projects + "/customers.db»", "папка «Модели»", "папка «Прототипы»",
+                       "папка «" + projects + "»", "папка «Текстуры»"};
+}
+
+// An installation that lacks a database or a folder the programs expect is said, naming
+// each, in the window and by a silent run's status and its line on standard error; what is
+// there is still written.
+void TestConfigTool::incompleteInstallationIsSaid()
+{
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, said);
+    Installation inst;
+    QVERIFY(inst.editorSettings());
+    QVERIFY(inst.cuttingSettings());
+    QVERIFY(inst.yearlySettings(ThisYear));
+    for (const QString &part : removed) {
+        const QString path = inst.root + QLatin1Char('/') + part;
+        QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+    }
+    QCOMPARE(configtool::missingParts(inst.root, inst.bin), said);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QCOMPARE(configtool::run({}), 0);
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Ошибка"));
+    QCOMPARE(answers.texts().value(0), configtool::incompleteInstallationText(inst.root, said));
+    for (const QString &part : said)
+        QVERIFY(answers.texts().value(0).contains(part));
+    QCOMPARE(SqliteFixture::value(inst.bin + QStringLiteral("/Settings.db"), QStringLiteral("SELECT value FROM Settings WHERE id = 1")).toString(),
+             inst.root + "/Текстуры/");
+    const int shown = answers.count();
+    QCOMPARE(configtool::run({QStringLiteral("silent")}), 1);
+    QCOMPARE(answers.count(), shown);
 }
 
 // A root that the paths file cannot hold: refused at once, with the reason; nothing of the
@@ -235,6 +303,8 @@ void TestConfigTool::unwritablePathsFile()
 {
     Installation inst;
     QVERIFY(inst.editorSettings());
+    QVERIFY(inst.cuttingSettings());
+    QVERIFY(inst.yearlySettings(ThisYear));
     QVERIFY(QDir().mkpath(inst.bin + QStringLiteral("/Brelvik.cfg"))); // a folder cannot be written as a file
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);

@@ -1,0 +1,159 @@
+#include "editor/core/kernelstop.h"
+
+#include <BRepBuilderAPI_Copy.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <Standard_Failure.hxx>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace kernelstop {
+
+namespace {
+
+// How often the main thread looks at the events while the kernel works.
+const auto kLookEvery = std::chrono::milliseconds(100);
+// How long an algorithm that looks at the indicator has to end once asked to.
+const auto kEndWithin = std::chrono::milliseconds(300);
+
+// Asks the algorithms that look at it to end.
+class StopIndicator : public Message_ProgressIndicator
+{
+public:
+    std::atomic<bool> stop{false};
+    Standard_Boolean UserBreak() override { return stop.load(); }
+    void Show(const Message_ProgressScope &, const Standard_Boolean) override {}
+};
+
+// What the worker and the caller share; the worker keeps it alive when it is left behind.
+struct Call
+{
+    std::mutex mutex;
+    std::condition_variable doneSignal;
+    bool done = false;
+    bool failed = false;
+    std::string failure;
+    TopoDS_Shape result;
+    Work work;
+    Handle(StopIndicator) indicator = new StopIndicator;
+};
+
+EventLook &eventLook()
+{
+    static EventLook look;
+    return look;
+}
+
+std::atomic<int> abandoned{0};
+
+// The program's end does not wait for a call left behind: the static objects the kernel
+// uses are not destroyed under it, the process ends with its status.
+void endWithoutWaiting(int status, void *)
+{
+    if (abandoned.load() > 0) {
+        std::fflush(nullptr);
+        ::_exit(status);
+    }
+}
+
+void work(const std::shared_ptr<Call> &call)
+{
+    TopoDS_Shape result;
+    bool failed = false;
+    std::string failure;
+    try {
+        result = call->work(call->indicator->Start());
+    } catch (const Standard_Failure &error) {
+        failed = true;
+        failure = error.GetMessageString() ? error.GetMessageString() : "";
+    } catch (...) {
+        failed = true;
+    }
+    std::lock_guard<std::mutex> lock(call->mutex);
+    call->result = result;
+    call->failed = failed;
+    call->failure = failure;
+    call->done = true;
+    call->doneSignal.notify_all();
+}
+
+} // namespace
+
+void setEventLook(const EventLook &look)
+{
+    eventLook() = look;
+}
+
+int abandonedCalls()
+{
+    return abandoned.load();
+}
+
+TopoDS_Shape copyForWork(const TopoDS_Shape &shape)
+{
+    return shape.IsNull() ? shape : BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
+}
+
+TopoDS_Shape run(const Work &what, QString *stopped, Beside beside)
+{
+    // The fillet's algorithm keeps state outside its objects: run beside a call left
+    // behind, a second one fails or goes wrong. So no call starts before that one ended.
+    if (beside == Beside::Refused && abandoned.load() > 0) {
+        if (stopped)
+            *stopped = QStringLiteral("ещё не завершилось построение, остановленное ранее; оно идёт в фоне, "
+                                      "пока программа не будет перезапущена.");
+        return TopoDS_Shape();
+    }
+    auto call = std::make_shared<Call>();
+    call->work = what;
+    std::thread worker([call] { work(call); });
+    const EventLook look = eventLook();
+    QString reason;
+    std::unique_lock<std::mutex> lock(call->mutex);
+    while (!call->doneSignal.wait_for(lock, kLookEvery, [&] { return call->done; })) {
+        lock.unlock();
+        reason = look.look ? look.look() : QString();
+        lock.lock();
+        if (!reason.isEmpty()) {
+            call->indicator->stop = true;
+            call->doneSignal.wait_for(lock, kEndWithin, [&] { return call->done; });
+            break;
+        }
+    }
+    const bool done = call->done;
+    lock.unlock();
+    if (done) {
+        worker.join();
+    } else {
+        static const bool registered = ::on_exit(endWithoutWaiting, nullptr) == 0;
+        Q_UNUSED(registered);
+        ++abandoned;
+        // What the work holds (its copies, its result) goes when it ends.
+        std::thread([call, worker = std::move(worker)]() mutable {
+            worker.join();
+            call.reset();
+            --abandoned;
+        }).detach();
+    }
+    if (look.ended)
+        look.ended();
+    if (!reason.isEmpty()) {
+        if (stopped)
+            *stopped = reason;
+        return TopoDS_Shape();
+    }
+    if (call->failed)
+        throw Standard_Failure(call->failure.c_str());
+    return call->result;
+}
+
+} // namespace kernelstop

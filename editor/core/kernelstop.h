@@ -1,0 +1,52 @@
+#pragma once
+// Long calls of the geometry kernel that the user can stop. Some of the kernel's
+// algorithms look at a progress indicator and end when it asks them to (the Booleans);
+// others never do in the loops where they can spend hours (the fillet's and the chamfer's
+// approximation of a blend surface, which walks on for more than half an hour on some
+// bodies a cylinder crosses). So the call runs on a worker thread, on its own copy of the
+// shapes, while the main thread looks at the program's events every tenth of a second:
+// Escape (or a termination signal of a batch run) stops it. An algorithm that looks at the
+// indicator ends at once; one that does not is left to finish on its own thread, touching
+// nothing but its copies, and its result is dropped. The program ends without waiting for
+// such a thread. The kernel's fillet keeps state outside its objects (two run side by side
+// go wrong), so while such a thread runs, no other call starts: it is refused as stopped.
+
+#include <QString>
+
+#include <Message_ProgressRange.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <functional>
+
+namespace kernelstop {
+
+// Makes a shape from the copies it was given; the range is the stop indicator's.
+using Work = std::function<TopoDS_Shape(const Message_ProgressRange &range)>;
+
+// Runs the work and hands back its shape. When the user stopped it, hands back a null
+// shape and sets *stopped to the reason; an exception the work raised is raised again
+// here (as a Standard_Failure with its text). While a call left behind still runs, the
+// work does not start and *stopped says why. The work must touch no document and no
+// shape the program still uses: give it copies (copyForWork).
+// An algorithm that keeps no state outside its objects (the Booleans) may run beside a
+// call left behind.
+enum class Beside { Refused, Allowed };
+TopoDS_Shape run(const Work &work, QString *stopped, Beside beside = Beside::Refused);
+
+// A copy of the shape that shares no geometry with it, for the work of run().
+TopoDS_Shape copyForWork(const TopoDS_Shape &shape);
+
+// What looks at the events while a call runs (set by the script engine, which holds the
+// user's input back and takes Escape as a stop): returns why the call is to stop, or an
+// empty text. ended() is told when the call ended, stopped or not.
+struct EventLook
+{
+    std::function<QString()> look;
+    std::function<void()> ended;
+};
+void setEventLook(const EventLook &look);
+
+// Calls left to end on their own, still running (for tests and the program's end).
+int abandonedCalls();
+
+} // namespace kernelstop
