@@ -446,6 +446,19 @@ bool copyFileAtomically(const QString &from, const QString &to, QString *reason)
     return true;
 }
 
+namespace {
+
+// A file another writer built, flushed to the disk before it takes its place: 0, or the error.
+int flushBuiltFile(const QByteArray &builtPath)
+{
+    const int fd = ::open(builtPath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    return syncAndClose(fd);
+}
+
+} // namespace
+
 bool replaceWithBuiltFile(const QString &built, const QString &target, QString *reason)
 {
     const QByteArray builtPath = QFile::encodeName(built);
@@ -455,10 +468,7 @@ bool replaceWithBuiltFile(const QString &built, const QString &target, QString *
             *reason = words.isEmpty() ? writeFailureText(code) : words;
         return false;
     };
-    const int fd = ::open(builtPath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return failed(errno);
-    if (const int code = syncAndClose(fd))
+    if (const int code = flushBuiltFile(builtPath))
         return failed(code);
     const QString resolved = resolvedTarget(target);
     const QByteArray path = QFile::encodeName(resolved);
@@ -472,6 +482,40 @@ bool replaceWithBuiltFile(const QString &built, const QString &target, QString *
         return failed(errno);
     if (::rename(builtPath.constData(), path.constData()) != 0)
         return failed(errno);
+    return true;
+}
+
+bool placeBuiltFileIfMissing(const QString &built, const QString &target, bool *existed, QString *reason)
+{
+    if (existed)
+        *existed = false;
+    const QByteArray builtPath = QFile::encodeName(built);
+    const auto failed = [&](int code) {
+        ::unlink(builtPath.constData());
+        if (reason)
+            *reason = writeFailureText(code);
+        return false;
+    };
+    if (const int code = flushBuiltFile(builtPath))
+        return failed(code);
+    const QByteArray path = QFile::encodeName(resolvedTarget(target));
+    if (::chmod(builtPath.constData(), newFileMode()) != 0)
+        return failed(errno);
+    // One step that fails where a file stands: whoever placed theirs first keeps it. A file
+    // system without the exclusive rename still makes hard links, which never replace.
+    int code = ::renameat2(AT_FDCWD, builtPath.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (code == EINVAL || code == ENOSYS) {
+        code = ::link(builtPath.constData(), path.constData()) == 0 ? 0 : errno;
+        ::unlink(builtPath.constData());
+    }
+    if (code == EEXIST) {
+        ::unlink(builtPath.constData());
+        if (existed)
+            *existed = true;
+        return false;
+    }
+    if (code != 0)
+        return failed(code);
     return true;
 }
 

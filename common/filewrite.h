@@ -109,6 +109,12 @@ bool copyFileAtomically(const QString &from, const QString &to, QString *reason 
 // replaces. The built file is removed on failure.
 bool replaceWithBuiltFile(const QString &built, const QString &target, QString *reason = nullptr);
 
+// The same for a file meant to be new (a database made at a first start): placed only while
+// nothing stands at target, in one step, with the mode of any new file. When another
+// program placed a file there first, that file stays, the built one is removed, *existed is
+// set and the result is false.
+bool placeBuiltFileIfMissing(const QString &built, const QString &target, bool *existed, QString *reason = nullptr);
+
 // The words for a system error number met while writing a file ("на диске нет места",
 // "папка не найдена", ...); `otherwise` for a number without words of its own.
 QString writeFailureText(int code, const QString &otherwise = QString());

@@ -93,7 +93,62 @@ void writeRecord(int fd, const QString &program)
 
 } // namespace
 
+const char *const OwnerLock::kHandedLockVariable = "BRV_HANDED_LOCK_FD";
+
 OwnerLock::OwnerLock(const QString &lockFile) : m_path(lockFile) {}
+
+bool OwnerLock::handOverEnvironment(QStringList *environment)
+{
+    if (m_fd < 0 || !environment)
+        return false;
+    if (m_handedFd < 0) {
+        // A copy without close-on-exec: the one open file, and its lock, go with the start.
+        m_handedFd = ::fcntl(m_fd, F_DUPFD, 3);
+        if (m_handedFd < 0)
+            return false;
+    }
+    ::ftruncate(m_fd, 0); // the started program writes who holds it now
+    const QString name = QString::fromLatin1(kHandedLockVariable);
+    for (int i = environment->size() - 1; i >= 0; --i) {
+        if (environment->at(i).startsWith(name + QLatin1Char('=')))
+            environment->removeAt(i);
+    }
+    environment->append(name + QLatin1Char('=') + QString::number(m_handedFd));
+    return true;
+}
+
+void OwnerLock::leave()
+{
+    if (m_handedFd >= 0)
+        ::close(m_handedFd);
+    m_handedFd = -1;
+    if (m_fd >= 0)
+        ::close(m_fd); // the started program's copy keeps the lock
+    m_fd = -1;
+}
+
+OwnerLock::Result OwnerLock::takeHandedOver(const QString &program)
+{
+    const QByteArray value = qgetenv(kHandedLockVariable);
+    ::unsetenv(kHandedLockVariable);
+    bool isNumber = false;
+    const int fd = value.toInt(&isNumber);
+    if (m_fd < 0 && isNumber && fd > 2) {
+        // Only a copy of this very lock file is taken, and only while it carries the lock.
+        struct stat handed {};
+        struct stat own {};
+        const QByteArray name = QFile::encodeName(m_path);
+        if (::fstat(fd, &handed) == 0 && ::lstat(name.constData(), &own) == 0 && S_ISREG(handed.st_mode)
+            && handed.st_dev == own.st_dev && handed.st_ino == own.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+            if (!program.isNull())
+                writeRecord(fd, program);
+            m_fd = fd;
+            return Taken;
+        }
+    }
+    return take(program);
+}
 
 OwnerLock::~OwnerLock()
 {
@@ -141,6 +196,9 @@ OwnerLock::Result OwnerLock::take(const QString &program)
 
 void OwnerLock::release()
 {
+    if (m_handedFd >= 0)
+        ::close(m_handedFd);
+    m_handedFd = -1;
     if (m_fd < 0)
         return;
     // The record goes first: the next holder writes its own, and nobody reads a free one

@@ -39,6 +39,22 @@ public:
     Result take(const QString &program);
     void release();
     bool holds() const { return m_fd >= 0; }
+
+    // Handing the lock to a program this one starts, with no moment in which the lock is
+    // free (another program would take the file in it): the environment the program is
+    // started with names a copy of the lock's open file that the program inherits
+    // (kHandedLockVariable), and the program takes it with takeHandedOver(). The record is
+    // cleared until the program writes its own. After the start, leave() lets this process
+    // go of the lock without freeing it; a program that never started frees it with the copy.
+    // False when this object holds no lock or no copy can be made.
+    static const char *const kHandedLockVariable;
+    bool handOverEnvironment(QStringList *environment);
+    // Closes this process's copies of a lock handed over.
+    void leave();
+    // In the started program: takes the lock handed over by the starter (its inherited copy,
+    // checked to be of this lock file), else takes it as take() does. The variable is removed
+    // from the environment so that no program this one starts takes the lock too.
+    Result takeHandedOver(const QString &program);
     // After Held: who holds it; after Unavailable: why not (Russian).
     LockHolder holder() const { return m_holder; }
     QString problem() const { return m_problem; }
@@ -55,6 +71,7 @@ private:
     int m_fd = -1;
     LockHolder m_holder;
     QString m_problem;
+    int m_handedFd = -1;
 };
 
 } // namespace brv

@@ -24,10 +24,11 @@ int main(int argc, char *argv[])
     brv::installTranslations(app);
     // One cutting program at a time on the working database: a second one (started from
     // BrvBase, from the start window or by hand) would show a job the first one writes over
-    // at its close. The lock goes with this process, however it ends.
+    // at its close. The lock goes with this process, however it ends; BrvBase's hand-over of
+    // an order passes its own lock on to this process, so nobody writes in between.
     const QString workDatabase = cutting::WorkDatabase::defaultPath();
     brv::OwnerLock owner(cutting::WorkDatabase::lockPath(workDatabase));
-    if (owner.take(QStringLiteral("BrvCutting")) == brv::OwnerLock::Held) {
+    if (owner.takeHandedOver(QStringLiteral("BrvCutting")) == brv::OwnerLock::Held) {
         QMessageBox::warning(nullptr, QStringLiteral("Раскрой"),
                              cutting::WorkDatabase::inUseText(workDatabase, owner.holder())
                                  + QStringLiteral("\nВторую программу раскроя на той же базе открыть нельзя: "

@@ -48,6 +48,12 @@
 
 namespace {
 
+// Said when another program (a BrvBase started at the same time) made the database first.
+QString madeElsewhereText(const QString &file)
+{
+    return QStringLiteral("Базу данных тем временем создала другая программа:\n\n%1\n\nРабота продолжается с ней.").arg(file);
+}
+
 // The product's web site; the reserved .example domain stands until the site's address is known.
 const char *const kProjectSite = "https://vorpel.example/";
 
@@ -256,11 +262,19 @@ void MainWindow::checkSettingsDatabase()
                        "произойдет выход из программы.")
             .arg(path));
     box.setDefaultButton(QMessageBox::Yes);
-    if (box.exec() != QMessageBox::Yes || !brv::createSettingsDatabase(path, false)) {
+    bool madeElsewhere = false;
+    if (box.exec() != QMessageBox::Yes
+        || !brv::createSettingsDatabase(path, false, brv::DatabasePlacing::IfMissing, &madeElsewhere)) {
         setEnabled(false);
         return;
     }
     brv::setSettingsConnection(path);
+    if (madeElsewhere) {
+        // Another BrvBase started at the same time made it first: both work in that one.
+        QMessageBox::information(this, QStringLiteral("База уже создана"), madeElsewhereText(path));
+        checkDatabases();
+        return;
+    }
     QMessageBox::information(this, QStringLiteral("Создали новую базу"),
                              QStringLiteral("Успешно создали новую базу данных:\n\n%1").arg(path));
     showPathSettingDialog();
@@ -305,18 +319,22 @@ bool MainWindow::usableDatabase(const QString &file, const QString &name, const 
 }
 
 bool MainWindow::ensureDatabase(const QString &file, const QString &folder, const QString &question,
-                                const std::function<bool(const QString &)> &create, const QString &createdText)
+                                const std::function<bool(const QString &, bool *)> &create, const QString &createdText)
 {
     if (QFileInfo::exists(file))
         return true;
+    bool madeElsewhere = false;
     switch (askMissingDatabase(question)) {
     case 0:
         makePath(folder);
-        if (!create(file)) {
+        if (!create(file, &madeElsewhere)) {
             setEnabled(false);
             return false;
         }
-        QMessageBox::information(this, QStringLiteral("Создали новую базу"), createdText.arg(file));
+        if (madeElsewhere)
+            QMessageBox::information(this, QStringLiteral("База уже создана"), madeElsewhereText(file));
+        else
+            QMessageBox::information(this, QStringLiteral("Создали новую базу"), createdText.arg(file));
         return true;
     case 1:
         showPathSettingDialog(); // runs the whole check again
@@ -363,7 +381,9 @@ void MainWindow::checkDatabases()
     if (!ensureDatabase(brv::guideDbPath(), brv::protoPath(),
                         QStringLiteral("Некорректные настройки программы.\nВ указанном каталоге прототипов "
                                        "отсутствует База справочников."),
-                        [](const QString &file) { return brv::createGuideDatabase(file, true); },
+                        [](const QString &file, bool *elsewhere) {
+                            return brv::createGuideDatabase(file, true, brv::DatabasePlacing::IfMissing, elsewhere);
+                        },
                         QStringLiteral("Успешно создали новую базу справочников:\n\n%1"))
         || !usableDatabase(brv::guideDbPath(), QStringLiteral("База справочников"), guideTables()))
         return;
@@ -375,7 +395,9 @@ void MainWindow::checkDatabases()
     if (!ensureDatabase(brv::ordersDbPath(), brv::custPrjPath(),
                         QStringLiteral("Некорректные настройки программы.\nВ указанной папке проектов "
                                        "отсутствует База заказов."),
-                        [](const QString &file) { return brv::createOrdersDatabase(file, true); },
+                        [](const QString &file, bool *elsewhere) {
+                            return brv::createOrdersDatabase(file, true, brv::DatabasePlacing::IfMissing, elsewhere);
+                        },
                         QStringLiteral("Успешно создали новую базу заказов:\n\n%1"))
         || !usableDatabase(brv::ordersDbPath(), QStringLiteral("База заказов"), ordersTables()))
         return;

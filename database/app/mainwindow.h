@@ -84,8 +84,9 @@ private:
     // is damaged or lacks what the start reads.
     bool usableDatabase(const QString &file, const QString &name, const QList<brv::RequiredTable> &tables);
     // Creates a missing guide or orders database after asking; false when the check ends.
+    // `create` tells through its flag that another program made the file meanwhile.
     bool ensureDatabase(const QString &file, const QString &folder, const QString &question,
-                        const std::function<bool(const QString &)> &create, const QString &createdText);
+                        const std::function<bool(const QString &, bool *)> &create, const QString &createdText);
     // One link of the page: its number, caption, group and what a click on it does.
     struct WindowLink
     {

@@ -1,7 +1,11 @@
 #include "database/data/ordersaccess.h"
+#include "database/data/globals.h"
 
 #include "database/data/queryhelpers.h"
 #include "database/data/textutils.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace brv {
 
@@ -166,6 +170,19 @@ const QStringList &orderTableNames()
 QStringList testOrderPurgeSql()
 {
     return orderDeleteSql(QStringLiteral("0"));
+}
+
+QString testOrderLockPath()
+{
+    return ordersDbPath() + QStringLiteral(".test.lock");
+}
+
+QString orderSpecLockPath(const QString &customId)
+{
+    const QFileInfo orders(ordersDbPath());
+    const QString folder = orders.absolutePath() + QStringLiteral("/.") + orders.fileName() + QStringLiteral(".locks");
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/spec-") + QString::number(customId.toLongLong()) + QStringLiteral(".lock");
 }
 
 QStringList orderDrawingFiles(const QString &customId)

@@ -22,6 +22,13 @@ QStringList operatorNames();
 // The statements that remove an order from every order table (the working order 0 for the
 // purge); empty when the key is not a number.
 QStringList testOrderPurgeSql();
+// The lock file beside the orders database that the prototype test holds while it works on
+// the one test order "0" (brv::OwnerLock): a second test, in another window or program,
+// waits for it to end.
+QString testOrderLockPath();
+// The lock file the general specification of an order holds while it is open, in a hidden
+// folder beside the orders database (made when missing).
+QString orderSpecLockPath(const QString &customId);
 QStringList orderDeleteSql(const QString &customId);
 // The eighteen tables an order's rows lie in, each with its CustomID: the order's own row,
 // its goods, services and order parameters, its non-standard items, what is calculated for

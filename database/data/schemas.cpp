@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
@@ -89,12 +90,46 @@ bool replaceByBuiltFile(const QString &building, const QString &target, QString 
     return replaceWithBuiltFile(building, QFileInfo(target).absoluteFilePath(), reason);
 }
 
-bool createDatabaseFile(const QString &file, const SqlBatch &statements, const bool &closeAfter)
+bool databaseLockedElsewhere(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    static int probes = 0;
+    const QString name = QStringLiteral("brv-lock-probe-%1").arg(++probes);
+    bool locked = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+                query.exec(QStringLiteral("ROLLBACK"));
+            } else {
+                const QString code = query.lastError().nativeErrorCode();
+                locked = code == QLatin1String("5") || code == QLatin1String("6"); // SQLITE_BUSY, SQLITE_LOCKED
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return locked;
+}
+
+bool createDatabaseFile(const QString &file, const SqlBatch &statements, const bool &closeAfter, DatabasePlacing placing,
+                        bool *madeElsewhere)
 {
     const QFileInfo info(file);
+    if (madeElsewhere)
+        *madeElsewhere = false;
     if (databaseInUse(file)) {
         brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
                   QStringLiteral("База данных открыта программой и не может быть создана заново:\n%1.").arg(file));
+        return false;
+    }
+    if (placing == DatabasePlacing::Replace && databaseLockedElsewhere(file)) {
+        brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
+                  QStringLiteral("База данных занята другой программой и не может быть создана заново:\n%1.").arg(file));
         return false;
     }
     const QString folder = info.absolutePath();
@@ -127,7 +162,17 @@ bool createDatabaseFile(const QString &file, const SqlBatch &statements, const b
         return false;
     }
     QString reason;
-    if (!replaceByBuiltFile(building, info.absoluteFilePath(), &reason)) {
+    bool existed = false;
+    const bool placed = placing == DatabasePlacing::IfMissing
+                            ? placeBuiltFileIfMissing(building, info.absoluteFilePath(), &existed, &reason)
+                            : replaceByBuiltFile(building, info.absoluteFilePath(), &reason);
+    if (existed) {
+        // Another program made it first and works in it: this one uses it as it is.
+        if (madeElsewhere)
+            *madeElsewhere = true;
+        return closeAfter || openDatabase(file);
+    }
+    if (!placed) {
         QFile::remove(building);
         brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
                   QStringLiteral("Не удалось записать файл базы данных:\n%1.\n%2").arg(file, reasonSentence(reason)));
@@ -221,9 +266,9 @@ bool completeOrdersDatabase(const QString &connection, const QString &file)
     return execSqlBatch(batch, connection);
 }
 
-bool createOrdersDatabase(const QString &file, const bool &closeAfter)
+bool createOrdersDatabase(const QString &file, const bool &closeAfter, DatabasePlacing placing, bool *madeElsewhere)
 {
-    return createDatabaseFile(file, ordersSchema(), closeAfter);
+    return createDatabaseFile(file, ordersSchema(), closeAfter, placing, madeElsewhere);
 }
 
 SqlBatch settingsSchema(const QString &folder, int year)
@@ -328,10 +373,10 @@ SqlBatch settingsSchema(const QString &folder, int year)
     return batch;
 }
 
-bool createSettingsDatabase(const QString &file, const bool &closeAfter)
+bool createSettingsDatabase(const QString &file, const bool &closeAfter, DatabasePlacing placing, bool *madeElsewhere)
 {
     const QString folder = QFileInfo(file).absolutePath();
-    return createDatabaseFile(file, settingsSchema(folder, today().year()), closeAfter);
+    return createDatabaseFile(file, settingsSchema(folder, today().year()), closeAfter, placing, madeElsewhere);
 }
 
 SqlBatch guideSchema()
@@ -389,9 +434,9 @@ SqlBatch guideSchema()
     return batch;
 }
 
-bool createGuideDatabase(const QString &file, const bool &closeAfter)
+bool createGuideDatabase(const QString &file, const bool &closeAfter, DatabasePlacing placing, bool *madeElsewhere)
 {
-    return createDatabaseFile(file, guideSchema(), closeAfter);
+    return createDatabaseFile(file, guideSchema(), closeAfter, placing, madeElsewhere);
 }
 
 } // namespace brv

@@ -3,13 +3,28 @@
 
 namespace brv {
 
-// The database program's three databases. Each creator replaces whatever lies at file by a
-// new database with its schema and default rows; the new file is built beside the old one
-// and takes its place only when complete. With closeAfter false the new file stays open
-// under the connection named by its path.
-bool createSettingsDatabase(const QString &file, const bool &closeAfter);
-bool createGuideDatabase(const QString &file, const bool &closeAfter);
-bool createOrdersDatabase(const QString &file, const bool &closeAfter);
+// How a new database takes its place.
+enum class DatabasePlacing {
+    // The user asked for a new database over whatever lies there: refused while another
+    // program holds the old file's lock.
+    Replace,
+    // The file is meant to be missing (a first start, a new year): when another program made
+    // it meanwhile (two started at once), theirs is kept and used, never renamed over, since
+    // that program goes on writing into the file it made.
+    IfMissing,
+};
+
+// The database program's three databases. Each creator puts a new database with its schema
+// and default rows at file; the new file is built beside the target and takes its place
+// only when complete. With closeAfter false the new file stays open under the connection
+// named by its path. *madeElsewhere (IfMissing) tells that another program's file was found
+// and is used instead (true is returned).
+bool createSettingsDatabase(const QString &file, const bool &closeAfter, DatabasePlacing placing = DatabasePlacing::Replace,
+                            bool *madeElsewhere = nullptr);
+bool createGuideDatabase(const QString &file, const bool &closeAfter, DatabasePlacing placing = DatabasePlacing::Replace,
+                         bool *madeElsewhere = nullptr);
+bool createOrdersDatabase(const QString &file, const bool &closeAfter, DatabasePlacing placing = DatabasePlacing::Replace,
+                          bool *madeElsewhere = nullptr);
 
 // The statements of each schema, in the order they run.
 SqlBatch settingsSchema(const QString &folder, int year);
@@ -25,9 +40,14 @@ QStringList addedOrderTables();
 // connection; false (said) when the file cannot take them.
 bool completeOrdersDatabase(const QString &connection, const QString &file);
 
-// Builds a database from the statements in a file beside the target and renames it over
-// the target; refuses a file this program has open or attached.
-bool createDatabaseFile(const QString &file, const SqlBatch &statements, const bool &closeAfter);
+// Builds a database from the statements in a file beside the target and places it as
+// `placing` says; refuses a file this program has open or attached.
+bool createDatabaseFile(const QString &file, const SqlBatch &statements, const bool &closeAfter,
+                        DatabasePlacing placing = DatabasePlacing::Replace, bool *madeElsewhere = nullptr);
+
+// Whether another connection holds a lock on the database file now (its exclusive lock
+// cannot be had at once). An idle connection of another program holds none and is not seen.
+bool databaseLockedElsewhere(const QString &file);
 
 // Renames a file built beside target over it in one step. The result keeps the mode of the
 // file it replaces, or gets the mode a file created there normally gets (the umask's), so

@@ -49,7 +49,7 @@ int cuttingMaterialIndex(const QString &cuttingDb, const QString &material)
     return names.indexOf(material);
 }
 
-bool exportCuttingParts(const QString &customId, const QString &material)
+bool exportCuttingParts(const QString &customId, const QString &material, OwnerLock *keep)
 {
     SqlBatch batch;
     for (const QString &sql : cutting::specTableStatements())
@@ -58,8 +58,10 @@ bool exportCuttingParts(const QString &customId, const QString &material)
 
     const QString file = applicationDir() + QStringLiteral("/Cutting.db");
     // Never under a cutting program that has the file open: it shows the job it read and
-    // writes it back at its close. The lock is held while the parts are written.
-    OwnerLock owner(cutting::WorkDatabase::lockPath(file));
+    // writes it back at its close. The lock is held while the parts are written (and after,
+    // in `keep`, for the cutting program that is to take the job).
+    OwnerLock local(cutting::WorkDatabase::lockPath(file));
+    OwnerLock &owner = keep ? *keep : local;
     if (owner.take(QStringLiteral("BrvBase")) == OwnerLock::Held) {
         cuttingRefused(cutting::WorkDatabase::inUseText(file, owner.holder())
                        + QStringLiteral("\nДетали материала «%1» не переданы на раскрой: закройте программу раскроя "
@@ -191,11 +193,22 @@ public:
                 m_materials.clear();
                 break;
             }
-            if (!exportCuttingParts(m_customId, material))
+            // The lock taken for writing the parts goes on to the cutting program started on
+            // them: no other BrvBase writes its parts in between.
+            OwnerLock owner(cutting::WorkDatabase::lockPath(applicationDir() + QStringLiteral("/Cutting.db")));
+            if (!exportCuttingParts(m_customId, material, &owner))
                 continue; // the failure was shown; nothing is started on a half-written table
             m_pid = 0;
-            const QString program = siblingProgram(QStringLiteral("BrvCutting"));
-            if (!QProcess::startDetached(program, {}, applicationDir(), &m_pid)) {
+            QProcess start;
+            start.setProgram(siblingProgram(QStringLiteral("BrvCutting")));
+            start.setWorkingDirectory(applicationDir());
+            QStringList environment = QProcess::systemEnvironment();
+            const bool handed = owner.handOverEnvironment(&environment);
+            start.setEnvironment(environment);
+            const bool started = start.startDetached(&m_pid);
+            if (started && handed)
+                owner.leave();
+            if (!started) {
                 QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
                                      QStringLiteral("Не удалось запустить модуль раскроя.\nОбратитесь к разработчику "
                                                     "системы для решения этой проблемы."));

@@ -22,6 +22,8 @@ public slots:
 
 namespace brv {
 
+class OwnerLock;
+
 // The position of a material in the cutting program's library (its Materials table read in
 // ascending Nmb order, as the cutting program numbers them) whose name is `material`
 // exactly; -1 when the library holds none of that name. `cuttingDb` is an open connection's
@@ -34,8 +36,9 @@ int cuttingMaterialIndex(const QString &cuttingDb, const QString &material);
 // transaction; false, with a message, when the library has no material of that name, when a
 // size or count is out of what a row of the cutting program holds (sizes 1 to
 // cutting::kMaxCellSize, part count times item count up to cutting::kMaxRowCount; nothing
-// is written then), or when a statement failed.
-bool exportCuttingParts(const QString &customId, const QString &material);
+// is written then), or when a statement failed. With `keep`, the working database's lock is
+// taken into it and stays held after the return (for a hand-over to the cutting program).
+bool exportCuttingParts(const QString &customId, const QString &material, OwnerLock *keep = nullptr);
 
 // Hands the materials to the cutting program one after the other: each program started
 // takes its job from Cutting.db, so the parts of the next material are written only after

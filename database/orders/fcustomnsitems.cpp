@@ -485,9 +485,11 @@ void FCustomNSItemsFull::makeSomeWork()
     saveItemList();
     loadGroup(currentGroup, -1);
 
-    const QString macroFile = QDir::tempPath() + QStringLiteral("/tmp.smac");
-    const QString constants = QDir::tempPath() + QStringLiteral("/tmp.db");
-    QFile::remove(constants);
+    // The run's files stand in a folder of its own, which goes with the editor's process.
+    auto *editor = new QProcess(this);
+    const auto *run = new brv::EditorRunFolder(editor);
+    const QString macroFile = run->macroPath();
+    const QString constants = run->constantsPath();
     brv::SqlBatch batch{brv::SqlStatement("CREATE TABLE tmp.TempConstants(VARSETID INTEGER,VARNAME TEXT,VARVALUE REAL);")};
     const QString line = QStringLiteral("newdoc(); LoadConstants(%1,%2); macro(%3); ")
                              .arg(brv::scriptStringLiteral(constants), item, brv::scriptStringLiteral(macro));
@@ -504,12 +506,8 @@ void FCustomNSItemsFull::makeSomeWork()
     batch << brv::SqlStatement(insert, {item, QStringLiteral("SVGPath"), brv::custPrjPath() + QStringLiteral("P") + item + QLatin1Char('_')})
           << brv::SqlStatement(insert, {item, QStringLiteral("ProtoPath"), brv::protoPath() + brv::protoSubPath(library)})
           << brv::SqlStatement(insert, {item, QStringLiteral("DrwEdit"), 1});
-    QString reason;
-    if (!brv::writeFileAtomically(macroFile, QByteArray("\xEF\xBB\xBF") + line.toUtf8(), &reason)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет "
-                                            "объекта.\n%2")
-                                 .arg(macroFile, brv::reasonSentence(reason)));
+    if (!brv::writeEditorMacro(*run, line)) {
+        delete editor;
         return;
     }
 
@@ -517,12 +515,12 @@ void FCustomNSItemsFull::makeSomeWork()
     brv::execSqlBatch(batch, brv::settingsDbPath());
     brv::detachDatabase(brv::settingsDbPath(), constants);
 
-    auto *editor = new QProcess(this);
     // The editor's output goes where ours goes: a pipe nobody reads would stop it once full.
     editor->setProcessChannelMode(QProcess::ForwardedChannels);
     if (brv::startSibling(*editor, QStringLiteral("Brelvik"), {macroFile})) {
         connect(editor, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
                 &FCustomNSItemsFull::afterRunSomeWork);
+        connect(editor, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), editor, &QObject::deleteLater);
         return;
     }
     editor->deleteLater();

@@ -3,6 +3,7 @@
 
 #include "common/typednumber.h"
 
+#include "common/ownerlock.h"
 #include "common/prompts.h"
 
 #include "database/app/formplacement.h"
@@ -101,9 +102,22 @@ FCustomSpec::FCustomSpec(const QString &customId)
     Price->verticalHeader()->addAction(findPriceAction);
     Price->verticalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    brv::buildOrderSpec(this->customId);
-    copyAccessories();
-    loadCustomSpec();
+    m_session = std::make_unique<brv::OwnerLock>(brv::orderSpecLockPath(this->customId));
+    if (m_session->take(QStringLiteral("BrvBase")) == brv::OwnerLock::Held) {
+        // A second window would copy the accessories a second time, and the first to close
+        // would give both copies back.
+        const QString who = brv::OwnerLock::holderText(m_session->holder());
+        QMessageBox::warning(this, QStringLiteral("Спецификация по проекту"),
+                             QStringLiteral("Спецификация этого проекта уже открыта в другом окне%1.\nЗакройте её там и "
+                                            "откройте снова.")
+                                 .arg(who.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(who)));
+        m_session.reset();
+        m_finished = true; // nothing was copied, nothing goes back
+    } else {
+        brv::buildOrderSpec(this->customId);
+        copyAccessories();
+        loadCustomSpec();
+    }
 
     const char *const headers[] = {"Материал", "Ед.изм.", "Кол.", "Цена (у.е.)", "Сумма (у.е.)"};
     for (int c = SpecName; c <= SpecSum; ++c)
@@ -122,6 +136,11 @@ FCustomSpec::FCustomSpec(const QString &customId)
     connect(Print, &QPushButton::clicked, this, &FCustomSpec::previewCustomSpec);
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, &FCustomSpec::cellChangedOfPriceTable);
     connect(findPriceAction, &QAction::triggered, this, &FCustomSpec::findPrice);
+}
+
+bool FCustomSpec::sessionOpen() const
+{
+    return m_session != nullptr;
 }
 
 FCustomSpec::~FCustomSpec()
@@ -506,6 +525,7 @@ void FCustomSpec::finishSession()
             saveChanges();
     }
     returnAccessories();
+    m_session.reset(); // the next window may open it
 }
 
 void FCustomSpec::closeEvent(QCloseEvent *event)

@@ -7,6 +7,12 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
+namespace brv {
+class OwnerLock;
+}
+
 class MyModel;
 class QAction;
 class QComboBox;
@@ -25,6 +31,9 @@ class FCustomSpec : public QDialog
 public:
     explicit FCustomSpec(const QString &customId);
     ~FCustomSpec() override;
+    // False when another window has this order's specification open (said already): this
+    // one is not to be shown.
+    bool sessionOpen() const;
 
     QString customId;
     bool allPricesMode = false;
@@ -80,5 +89,8 @@ private:
     QVector<int> purposeIds;
     QVector<int> materialTypeIds;
     bool m_finished = false;
+    // One general specification at a time works on an order (its opening copies the order's
+    // accessories into it and its close gives them back): held while this window is open.
+    std::unique_ptr<brv::OwnerLock> m_session;
     QByteArray m_accessories; // the accessories as the session found them (brv::rowsDigest)
 };

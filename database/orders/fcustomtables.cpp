@@ -725,7 +725,8 @@ void FCustom::FunctionElemClicked()
         if (!saveItemTable(4) || m_orderGone)
             return;
         auto *window = new FCustomSpec(customId);
-        window->exec();
+        if (window->sessionOpen())
+            window->exec();
         window->deleteLater();
     } else {
         return;

@@ -188,6 +188,18 @@ QString digestOf(const ItemValues &item)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+// The parameters a query gives as (item key, parameter, value), added to their items.
+void addParameters(QSqlQuery &query, QMap<qint64, ItemValues> &items)
+{
+    if (!query.exec())
+        return;
+    while (query.next()) {
+        const auto it = items.find(query.value(0).toLongLong());
+        if (it != items.end())
+            it->parameters.insert(query.value(1).toLongLong(), query.value(2));
+    }
+}
+
 // The non-standard items of the order as stored, by key, in the order of their keys.
 QMap<qint64, ItemValues> orderItems(const QString &customId)
 {
@@ -212,13 +224,7 @@ QMap<qint64, ItemValues> orderItems(const QString &customId)
     }
     query.prepare(QStringLiteral("SELECT CustomNSItemID, ParID, Value FROM CustomerNSItemPars WHERE CustomID = ?;"));
     query.addBindValue(customId);
-    if (query.exec()) {
-        while (query.next()) {
-            const auto it = items.find(query.value(0).toLongLong());
-            if (it != items.end())
-                it->parameters.insert(query.value(1).toLongLong(), query.value(2));
-        }
-    }
+    addParameters(query, items);
     return items;
 }
 
@@ -252,13 +258,7 @@ QMap<qint64, ItemValues> designItems(const QString &libraryName)
                       .arg(designedItems(), libraryTest("ProtoLibName"), designedValue(QStringLiteral("d.ObjID"))));
     query.addBindValue(libraryName);
     query.addBindValue(libraryName);
-    if (query.exec()) {
-        while (query.next()) {
-            const auto it = items.find(query.value(0).toLongLong());
-            if (it != items.end())
-                it->parameters.insert(query.value(1).toLongLong(), query.value(2));
-        }
-    }
+    addParameters(query, items);
     return items;
 }
 

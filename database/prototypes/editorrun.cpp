@@ -12,6 +12,7 @@
 #include "database/prototypes/protolibexport.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -33,39 +34,18 @@ const char *const kEditorFailed = "Не удалось запустить Гра
 
 void warn(const QString &text) { QMessageBox::warning(nullptr, QStringLiteral("Ошибка"), text, QMessageBox::Ok); }
 
-QString tempFolder() { return QDir::tempPath(); }
-QString macroPath() { return tempFolder() + QStringLiteral("/tmp.smac"); }
-QString constantsPath() { return tempFolder() + QStringLiteral("/tmp.db"); }
-
-// The macro is one UTF-8 line behind a byte-order mark, written beside the old file and
-// renamed over it.
-bool writeMacro(const QString &text)
+// Builds tmp.db from the statements in the run's folder, under the alias "tmp".
+void writeConstants(const EditorRunFolder &run, const SqlBatch &statements)
 {
-    QString reason;
-    const bool ok = writeFileAtomically(macroPath(), QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason);
-    if (!ok)
-        warn(QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет объекта.\n%2")
-                 .arg(macroPath(), reasonSentence(reason)));
-    return ok;
-}
-
-// Builds tmp.db from the statements: the new database is filled beside the old one under
-// the same alias "tmp" and then takes its place.
-void writeConstants(const SqlBatch &statements)
-{
-    const QString target = constantsPath();
-    const QString building = target + QStringLiteral(".new");
-    QFile::remove(building);
+    const QString target = run.constantsPath();
     const QString connection = settingsDbPath();
-    attachDatabase(connection, building, MissingFile::Create);
-    // A failure is shown; the editor then reports the missing table, since the constants of
-    // an earlier run never stand in for these.
+    attachDatabase(connection, target, MissingFile::Create);
+    // A failure is shown; the editor then reports the missing table, since no constants of
+    // another run ever stand in for these.
     const bool written = execSqlBatch(statements, connection);
-    detachDatabase(connection, building);
-    if (!written || !replaceByBuiltFile(building, target)) {
-        QFile::remove(building);
+    detachDatabase(connection, target);
+    if (!written)
         QFile::remove(target);
-    }
 }
 
 SqlStatement constantRow(qlonglong setId, const QString &name, const QString &value)
@@ -100,10 +80,9 @@ protected:
 
 // Runs the editor on the macro and waits for its end, however long it takes, with this
 // program's event loop running; the note shows after a moment, so short runs do not flash it.
-void runEditorAndWait()
+void runEditorAndWait(QProcess *editor, const EditorRunFolder &run)
 {
-    auto *editor = new QProcess;
-    if (!startSibling(*editor, QString::fromLatin1(kEditor), {macroPath()})) {
+    if (!startSibling(*editor, QString::fromLatin1(kEditor), {run.macroPath()})) {
         delete editor;
         warn(QString::fromUtf8(kEditorFailed));
         return;
@@ -135,6 +114,32 @@ const char *const kBatchOpening = "var isPerspectiva = IsPerspective(); if (isPe
 
 } // namespace
 
+EditorRunFolder::EditorRunFolder(QProcess *editor)
+    : QObject(editor), m_dir(QDir::tempPath() + QStringLiteral("/brv-editor-XXXXXX"))
+{
+    m_error = m_dir.isValid() ? 0 : errno;
+}
+
+QString EditorRunFolder::problem() const
+{
+    return QStringLiteral("Не удалось создать временную папку в %1.\n%2")
+        .arg(QDir::tempPath(), reasonSentence(writeFailureText(m_error, QStringLiteral("папку создать нельзя"))));
+}
+
+bool writeEditorMacro(const EditorRunFolder &run, const QString &text)
+{
+    if (!run.isValid()) {
+        warn(run.problem() + QStringLiteral("\n\nНе удалось запустить расчет объекта."));
+        return false;
+    }
+    QString reason;
+    const bool ok = writeFileAtomically(run.macroPath(), QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason);
+    if (!ok)
+        warn(QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет объекта.\n%2")
+                 .arg(run.macroPath(), reasonSentence(reason)));
+    return ok;
+}
+
 QString scriptStringLiteral(const QString &text)
 {
     QString escaped;
@@ -152,8 +157,10 @@ QString scriptStringLiteral(const QString &text)
 void runEditorDrawingBatch(const QStringList &itemIds)
 {
     SqlBatch statements{SqlStatement(QStringLiteral("CREATE TABLE tmp.TempConstants(VARSETID INTEGER,VARNAME TEXT,VARVALUE REAL);"))};
+    auto *editor = new QProcess;
+    const auto *run = new EditorRunFolder(editor);
     QString macro = QString::fromLatin1(kBatchOpening);
-    const QString constantsLiteral = scriptStringLiteral(constantsPath());
+    const QString constantsLiteral = scriptStringLiteral(run->constantsPath());
     QStringList drawnItems;
 
     for (const QString &itemText : itemIds) {
@@ -183,8 +190,10 @@ void runEditorDrawingBatch(const QStringList &itemIds)
         drawnItems << id;
     }
     macro += QStringLiteral("SetPerspective(isPerspectiva); quit(); ");
-    if (!writeMacro(macro))
+    if (!writeEditorMacro(*run, macro)) {
+        delete editor;
         return;
+    }
     // The items' drawings are exactly those their macros write in this run; nothing is
     // deleted when the editor cannot be given its macro.
     for (const QString &id : qAsConst(drawnItems)) {
@@ -195,11 +204,11 @@ void runEditorDrawingBatch(const QStringList &itemIds)
             QFile::remove(drawing);
         }
     }
-    writeConstants(statements);
-    runEditorAndWait();
+    writeConstants(*run, statements);
+    runEditorAndWait(editor, *run);
 }
 
-void runEditorTestBatch(ItemCalculator *calculator)
+void runEditorTestBatch(ItemCalculator *calculator, const QString &drawingsFolder)
 {
     const int protoId = calculator->protoId;
     const QString macroFile = protoMacroFile(protoId, protoPath());
@@ -211,32 +220,48 @@ void runEditorTestBatch(ItemCalculator *calculator)
         warn(QStringLiteral("Файл макроса, указанный для расчетов не существует:\n%1.\n\nНе удалось запустить расчет объекта.").arg(macroFile));
         return;
     }
-    const QString macro = QString::fromLatin1(kBatchOpening) + QStringLiteral("newdoc(); LoadConstants(") + scriptStringLiteral(constantsPath())
+    auto *editor = new QProcess;
+    const auto *run = new EditorRunFolder(editor);
+    const QString macro = QString::fromLatin1(kBatchOpening) + QStringLiteral("newdoc(); LoadConstants(") + scriptStringLiteral(run->constantsPath())
                           + QStringLiteral(",0); macro(") + scriptStringLiteral(macroFile)
                           + QStringLiteral("); closedoc(); SetPerspective(isPerspectiva); quit()");
-    if (!writeMacro(macro))
+    if (!writeEditorMacro(*run, macro)) {
+        delete editor;
         return;
+    }
     const SqlBatch statements{
         SqlStatement(QStringLiteral("CREATE TABLE tmp.TempConstants(VARSETID INTEGER,VARNAME TEXT,VARVALUE TEXT);")),
         SqlStatement(QStringLiteral("INSERT INTO tmp.TempConstants SELECT '0' AS VARSETID,ProtoPar.ParName,CustomerNSItemPars.Value FROM "
                                     "CustomerNSItemPars INNER JOIN ProtoPar ON CustomerNSItemPars.ParID = ProtoPar.ParID WHERE "
                                     "CustomNSItemID = '0'")),
-        constantRow(0, QStringLiteral("SVGPath"), tempFolder() + QStringLiteral("/P0_")),
+        constantRow(0, QStringLiteral("SVGPath"), QDir(drawingsFolder).filePath(QStringLiteral("P0_"))),
         constantRow(0, QStringLiteral("ProtoPath"), libraryFolder(protoId)),
         constantRow(0, QStringLiteral("DrwEdit"), QStringLiteral("0")),
     };
-    writeConstants(statements);
-    runEditorAndWait();
+    writeConstants(*run, statements);
+    runEditorAndWait(editor, *run);
 }
 
 void runEditorPrototypeTest(const int &protoId)
 {
     writeEditorConfig(protoLibraryFiles(protoId));
     exportPrototypeLibrary(protoLibraryName(protoId), protoPath() + protoLibraryFileName(protoId));
-    if (!writeMacro(QStringLiteral("newdoc(); AddProto(%1,0,0,0); fitall(); EditProto(Last());").arg(protoId)))
+    // The editor runs on by itself; its process object, and with it the run's folder, goes
+    // when it ends.
+    auto *editor = new QProcess;
+    // Nobody reads its output: a pipe left full would stop it.
+    editor->setProcessChannelMode(QProcess::ForwardedChannels);
+    const auto *run = new EditorRunFolder(editor);
+    if (!writeEditorMacro(*run, QStringLiteral("newdoc(); AddProto(%1,0,0,0); fitall(); EditProto(Last());").arg(protoId))) {
+        delete editor;
         return;
-    if (!startSibling(QString::fromLatin1(kEditor), {macroPath()}))
+    }
+    if (!startSibling(*editor, QString::fromLatin1(kEditor), {run->macroPath()})) {
+        delete editor;
         warn(QString::fromUtf8(kEditorFailed));
+        return;
+    }
+    releaseChildProgram(editor);
 }
 
 } // namespace brv

@@ -1,6 +1,7 @@
 #include "database/prototypes/fprotoguide.h"
 #include "tablekit/windowfit.h"
 #include "common/childprograms.h"
+#include "common/ownerlock.h"
 #include "database/prototypes/fprotoconstants.h"
 #include "database/prototypes/fprotopargroups.h"
 
@@ -358,6 +359,17 @@ void FProtoGuide::testProto()
     if (m_fileMode == 3) {
         brv::runEditorPrototypeTest(protoId.toInt());
     } else if (m_fileMode == 2) {
+        // Every window tests on the one test order "0": while one test runs, in this program or
+        // another, a second one would delete its rows.
+        brv::OwnerLock testing(brv::testOrderLockPath());
+        if (testing.take(QStringLiteral("BrvBase")) == brv::OwnerLock::Held) {
+            const QString who = brv::OwnerLock::holderText(testing.holder());
+            QMessageBox::warning(this, QStringLiteral("Тест прототипа"),
+                                 QStringLiteral("Тест прототипа уже выполняется в другом окне%1.\nДождитесь его окончания "
+                                                "и повторите тест.")
+                                     .arg(who.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(who)));
+            return;
+        }
         // The test item: the library's parameters and the prototype's parameters at their defaults.
         brv::SqlBatch batch;
         for (const QString &sql : brv::testOrderPurgeSql())

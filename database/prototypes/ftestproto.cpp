@@ -246,7 +246,7 @@ void FTestProto::startCalc()
     const int index = selectCalcType->currentIndex();
     const int calcType = index >= 0 && index < calcTypeIds.size() ? calcTypeIds.at(index) : 0;
     auto *calculator = new brv::ItemCalculator(this);
-    Price->setText(calculator->calculateTestItem(calcType, protoId));
+    Price->setText(calculator->calculateTestItem(calcType, protoId, m_drawings.path()));
     delete calculator;
     if (currentGroup != 1 && currentGroup != 2)
         loadGroup(currentGroup);
@@ -260,7 +260,7 @@ void FTestProto::nextEdited(const QModelIndex &current, const QModelIndex &)
     const QString number = current.isValid()
                                ? tableModel->data(tableModel->index(current.row(), 3), Qt::EditRole).toString()
                                : QString();
-    brv::showPictureInLabel(labPIC, QDir::tempPath() + QStringLiteral("/P0_") + number + QStringLiteral(".svg"));
+    brv::showPictureInLabel(labPIC, m_drawings.filePath(QStringLiteral("P0_") + number) + QStringLiteral(".svg"));
 }
 
 void FTestProto::resizeEvent(QResizeEvent *)

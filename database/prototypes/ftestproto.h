@@ -1,6 +1,8 @@
 #pragma once
 #include "database/data/connections.h"
 #include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QVector>
 
@@ -58,6 +60,9 @@ private:
     UniversalDelegate *tableDelegate;
     int currentGroup = 1;
     int protoId;
+    // The test item's drawings: a folder of this window's own, so two windows testing at
+    // once never show each other's pictures; removed with the window.
+    QTemporaryDir m_drawings{QDir::tempPath() + QStringLiteral("/brv-test-XXXXXX")};
     QVector<int> calcTypeIds;
     brv::SqlBatch pendingSql;
     QHBoxLayout *horizontalLayout_4 = nullptr;

@@ -7,6 +7,7 @@
 #include "database/data/ordersaccess.h"
 #include "database/data/queryhelpers.h"
 #include "database/data/textutils.h"
+#include "database/data/rowsave.h"
 #include "database/prototypes/editorrun.h"
 
 #include <QDir>
@@ -374,6 +375,74 @@ bool ItemCalculator::calculateItem(const QString &itemId, const QString &orderId
 
 // --- entry points ----------------------------------------------------------------------
 
+namespace {
+
+// One statement giving what a run reads of its items and their order and what its
+// write-back replaces: for each table a row of its rows' values in their order, each value
+// quoted (so a change of a value's kind counts too).
+SqlStatement inputsSelect(const QSqlDatabase &db, const QStringList &itemIds, const QString &orderId)
+{
+    QStringList marks;
+    QVariantList ids;
+    for (const QString &id : itemIds) {
+        marks << QStringLiteral("?");
+        ids << id;
+    }
+    const QString in = marks.join(QLatin1Char(','));
+    const auto quotedRow = [&db](const QString &table) {
+        QStringList values;
+        QSqlQuery columns(db);
+        if (columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
+            while (columns.next())
+                values << QStringLiteral("quote(\"%1\")").arg(columns.value(1).toString());
+        }
+        return values.isEmpty() ? QStringLiteral("''") : values.join(QStringLiteral("||','||"));
+    };
+    QStringList arms;
+    QVariantList values;
+    arms << QStringLiteral("SELECT 'CustomerNSItems',(SELECT group_concat(r,';') FROM (SELECT quote(CustomNSItemID)||','||"
+                           "quote(ProtoID) AS r FROM CustomerNSItems WHERE CustomNSItemID IN (%1) ORDER BY CustomNSItemID))")
+                .arg(in);
+    values << ids;
+    for (const char *table : {"CustomerNSItemPars", "CustomerNSItemUserAttrib", "CustomerNSItemDet", "CustomerNSItemTDet",
+                              "CustomerNSItemFurn", "CustomerNSItemSpec", "CustomerNSItemCalc", "CustomerNSItemDrw"}) {
+        const QString name = QLatin1String(table);
+        arms << QStringLiteral("SELECT '%1',(SELECT group_concat(r,';') FROM (SELECT %2 AS r FROM %1 WHERE CustomNSItemID IN (%3) "
+                               "ORDER BY rowid))")
+                    .arg(name, quotedRow(name), in);
+        values << ids;
+    }
+    arms << QStringLiteral("SELECT 'CustomerNsPars',(SELECT group_concat(r,';') FROM (SELECT %1 AS r FROM CustomerNsPars WHERE "
+                           "CustomID = ? ORDER BY rowid))")
+                .arg(quotedRow(QStringLiteral("CustomerNsPars")));
+    values << orderId;
+    return SqlStatement(arms.join(QStringLiteral(" UNION ALL ")), values);
+}
+
+} // namespace
+
+void ItemCalculator::noteInputs(const QStringList &itemIds, const QString &orderId)
+{
+    const QSqlDatabase db = QSqlDatabase::database(settingsDbPath(), false);
+    m_inputsSelect = inputsSelect(db, itemIds, orderId);
+    m_inputsRead = rowsDigest(db, m_inputsSelect);
+}
+
+// The results replace the items' tables and prices (a recalculation is that), in one save
+// that first learns whether another window changed the parameters or tables the run read,
+// or the tables it replaces, while it ran; the user is asked then.
+bool ItemCalculator::writeBack()
+{
+    m_othersKept = false;
+    if (m_workingFailed)
+        return false;
+    RowSave save;
+    save.wholes << WholeRows{QStringLiteral("параметры и таблицы изделий"), m_inputsSelect, m_inputsRead, writeBackBatch};
+    const SaveOutcome outcome = saveRows(settingsDbPath(), save, parentWidget, QStringLiteral("расчет изделий"));
+    m_othersKept = outcome == SaveOutcome::TookOthers || outcome == SaveOutcome::Cancelled;
+    return outcome == SaveOutcome::Saved;
+}
+
 void ItemCalculator::beginRun()
 {
     m_workingFailed = false;
@@ -400,8 +469,16 @@ void ItemCalculator::endRun()
 namespace {
 
 // unpriced: the items (by name) whose calculation gave them no price.
-void showRunOutcome(QWidget *parent, bool written, qint64 elapsedMs, const QStringList &unpriced = {})
+// othersKept: the user kept what another window saved meanwhile.
+void showRunOutcome(QWidget *parent, bool written, bool othersKept, qint64 elapsedMs, const QStringList &unpriced = {})
 {
+    if (!written && othersKept) {
+        QMessageBox::information(parent, QStringLiteral("Информация"),
+                                 QStringLiteral("Результаты расчета не сохранены: оставлены данные, сохранённые в "
+                                                "другом окне."),
+                                 QMessageBox::Ok);
+        return;
+    }
     if (!written) {
         // The failing statement has been shown by the database layer; the user must not
         // take the run for a success.
@@ -445,6 +522,7 @@ void ItemCalculator::calculateItems(int calcType, const QString &orderId, const 
     timer.start();
     beginRun();
     m_drawingsSince = QDateTime();
+    noteInputs(itemIds, orderId);
     if (calcType == 1) {
         // The file system stamps files by a coarse clock that may lag ours by some
         // milliseconds; a drawing of an earlier run is older by far more than this margin.
@@ -474,33 +552,34 @@ void ItemCalculator::calculateItems(int calcType, const QString &orderId, const 
             dropOldRowsList();
         {
             PhaseTimer phase(m_profile.writeBack);
-            m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
+            m_written = writeBack();
         }
         QStringList unpriced;
         for (int i = 0; i < itemIds.size(); ++i) {
             if (prices.at(i) == 0)
                 unpriced << itemTitle(itemIds.at(i));
         }
-        showRunOutcome(parentWidget, m_written, timer.elapsed(), unpriced);
+        showRunOutcome(parentWidget, m_written, m_othersKept, timer.elapsed(), unpriced);
     }
     endRun();
 }
 
-QString ItemCalculator::calculateTestItem(int calcType, int prototypeId)
+QString ItemCalculator::calculateTestItem(int calcType, int prototypeId, const QString &drawingsFolder)
 {
     protoId = prototypeId;
     QElapsedTimer timer;
     timer.start();
     beginRun();
     m_oldRowsListed = false;
+    noteInputs({QStringLiteral("0")}, QStringLiteral("0"));
     if (calcType == 1)
-        runEditorTestBatch(this);
+        runEditorTestBatch(this, drawingsFolder);
     createWorkingTables(calcType);
     total = 0;
     const QString zero = QStringLiteral("0");
-    if (calculateItem(zero, zero, calcType, QDir::tempPath() + QLatin1Char('/'))) {
-        m_written = !m_workingFailed && execSqlBatch(writeBackBatch, settingsDbPath());
-        showRunOutcome(parentWidget, m_written, timer.elapsed(),
+    if (calculateItem(zero, zero, calcType, drawingsFolder + QLatin1Char('/'))) {
+        m_written = writeBack();
+        showRunOutcome(parentWidget, m_written, m_othersKept, timer.elapsed(),
                        roundToKopecks(total) == 0 ? QStringList{QStringLiteral("проверяемый прототип")} : QStringList());
     } else {
         total = 0; // a cancelled calculation has no price, not the sum of the lines before the cancel

@@ -41,7 +41,8 @@ public:
     void calculateItems(int calcType, const QString &orderId, const QStringList &itemIds);
     // Calculates the test item 0 of order 0 as an item of the prototype; returns its total
     // rounded to kopecks as text. No price is written.
-    QString calculateTestItem(int calcType, int protoId);
+    // The drawings go into drawingsFolder (the test window's own).
+    QString calculateTestItem(int calcType, int protoId, const QString &drawingsFolder);
     // One item; protoId must be set before. False means the user cancelled the run.
     bool calculateItem(const QString &itemId, const QString &orderId, int calcType, const QString &drawingsFolder);
 
@@ -254,6 +255,13 @@ private:
     bool m_oldRowsListed = false; // this run's write-back replaces the rows listed at its start
     bool m_workingFailed = false;
     bool m_written = false;
+    // What this run read of its items and order (inputsSelect), as it read it at the start:
+    // the write-back is refused without a question where another window changed it since.
+    SqlStatement m_inputsSelect;
+    QByteArray m_inputsRead;
+    bool m_othersKept = false; // the user kept what another window saved over this run's results
+    void noteInputs(const QStringList &itemIds, const QString &orderId);
+    bool writeBack();
     // When the drawing batch of this run started: older drawings are left from earlier runs.
     QDateTime m_drawingsSince;
 };

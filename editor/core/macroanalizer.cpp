@@ -726,7 +726,8 @@ DocumentCommon *MacroAnalizer::openDocumentWindow(const QString &file, const boo
     adoptWindow(window);
     if (m_frame)
         m_frame->updateRecentFiles(file);
-    restoreObjectLooks(window->document()->Main());
+    // The viewer showed every object of the file as the window was made.
+    restoreObjectLooks(window->document()->Main(), true);
     redisplay();
     window->fitAllViews();
     history(QStringLiteral("открыть"), QStringLiteral("открыт документ с указанием пути: ") + file);

@@ -104,7 +104,7 @@ Graphic3d_MaterialAspect MaterialTable::objectAspect(const int &number, const uc
 }
 
 void MaterialTable::applyMaterial(const int &number, const uchar &red, const uchar &green, const uchar &blue,
-                                  Handle(TPrsStd_AISPresentation) &presentation)
+                                  Handle(TPrsStd_AISPresentation) &presentation, bool update)
 {
     if (presentation.IsNull())
         return;
@@ -117,7 +117,11 @@ void MaterialTable::applyMaterial(const int &number, const uchar &red, const uch
     if (!object.IsNull())
         object->SetMaterial(aspect);
     presentation->SetTransparency(aspect.Transparency());
-    presentation->Update();
+    // Both change in place the aspects the shown object draws with: an object shown from its
+    // current shape just now is not computed and made pickable once more (a document opened
+    // paid it for every body).
+    if (update)
+        presentation->Update();
 }
 
 int MaterialTable::materialIndex(const int &number) const

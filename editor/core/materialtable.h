@@ -36,8 +36,10 @@ public:
     // Puts the material of the number on the presentation. A material that takes its
     // colour from the object is painted in (red, green, blue) with white highlights; a
     // material of its own colours ignores them. Unknown numbers use the default aspect.
+    // Without update the presentation attribute is not updated afterwards: for an object
+    // just shown from its current shape.
     void applyMaterial(const int &number, const uchar &red, const uchar &green, const uchar &blue,
-                       Handle(TPrsStd_AISPresentation) &presentation);
+                       Handle(TPrsStd_AISPresentation) &presentation, bool update = true);
 
     // The aspect that applyMaterial puts on an object of that material and colour.
     Graphic3d_MaterialAspect objectAspect(const int &number, const uchar &red, const uchar &green,

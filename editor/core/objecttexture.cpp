@@ -189,7 +189,7 @@ bool applyMaterialByName(const TDF_Label &root, const QString &name, const Objec
     return true;
 }
 
-void restoreObjectLook(const TDF_Label &object)
+void restoreObjectLook(const TDF_Label &object, bool justShown)
 {
     Handle(TPrsStd_AISPresentation) presentation = presentationOf(object);
     if (presentation.IsNull())
@@ -218,7 +218,7 @@ void restoreObjectLook(const TDF_Label &object)
         shown->SetColor(Quantity_Color(edgeRed / 255.0, edgeGreen / 255.0,
                                                         edgeBlue / 255.0, Quantity_TOC_RGB));
         if (MaterialTable *table = materialTable())
-            table->applyMaterial(number, uchar(red), uchar(green), uchar(blue), presentation);
+            table->applyMaterial(number, uchar(red), uchar(green), uchar(blue), presentation, !justShown);
     } else {
         // The attribute's update puts its named colour back when it is not the one nearest
         // to the colour shown: it follows the stored colour first.
@@ -230,8 +230,8 @@ void restoreObjectLook(const TDF_Label &object)
     }
 }
 
-void restoreObjectLooks(const TDF_Label &root)
+void restoreObjectLooks(const TDF_Label &root, bool justShown)
 {
     for (TDF_ChildIterator it(root); it.More(); it.Next())
-        restoreObjectLook(it.Value());
+        restoreObjectLook(it.Value(), justShown);
 }

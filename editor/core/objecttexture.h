@@ -33,7 +33,9 @@ QString textureKey(const QString &file, bool modulate, int red, int green, int b
 // The presentation of the object made from its stored attributes, as after opening a
 // document or undoing a change (the presentation attribute itself keeps only named
 // presets): selection mode, display, default transparency for objects without one, and
-// colour and material from 0/1, 0/2 and 0/3. Does nothing without presentation.
-void restoreObjectLook(const TDF_Label &object);
+// colour and material from 0/1, 0/2 and 0/3. Does nothing without presentation. An
+// object justShown (from its current shape, as a document just opened) is not computed
+// again for its material.
+void restoreObjectLook(const TDF_Label &object, bool justShown = false);
 // restoreObjectLook on every direct child of root.
-void restoreObjectLooks(const TDF_Label &root);
+void restoreObjectLooks(const TDF_Label &root, bool justShown = false);

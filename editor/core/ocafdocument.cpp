@@ -63,6 +63,7 @@
 #include <TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape.hxx>
 #include <TNaming_NamedShape.hxx>
 #include <TNaming_UsedShapes.hxx>
+#include <OSD_Parallel.hxx>
 #include <XmlDrivers.hxx>
 #include <XmlDrivers_DocumentRetrievalDriver.hxx>
 #include <XmlDrivers_DocumentStorageDriver.hxx>
@@ -590,8 +591,13 @@ Handle(PCDM_StorageDriver) writerFor(const TDocStd_FormatTypes &format)
 {
     DriverCache &cache = drivers();
     if (format == BinaryFormatType) {
-        if (cache.binaryWriter.IsNull())
+        if (cache.binaryWriter.IsNull()) {
             cache.binaryWriter = new BinDrivers_DocumentStorageDriver();
+            // The faces keep the meshes the view made for them: a document opened again is
+            // shown without meshing every body anew (most of its opening). A reader without
+            // use for them skips them; a mesh coarser than the view asks is made again.
+            cache.binaryWriter->SetWithTriangles(applicationHandle()->MessageDriver(), Standard_True);
+        }
         return cache.binaryWriter;
     }
     if (cache.xmlWriter.IsNull())
@@ -931,12 +937,25 @@ QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
     Handle(TNaming_UsedShapes) used;
     if (!document->GetData()->Root().FindAttribute(TNaming_UsedShapes::GetID(), used))
         return QString();
-    documentcheck::ShapeValues values;
-    for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next()) {
-        const QString problem = values.check(it.Key());
+    std::vector<TopoDS_Shape> shapes;
+    shapes.reserve(size_t(used->Map().Extent()));
+    for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next())
+        shapes.push_back(it.Key());
+    // The shapes are only read: they are looked through in parts on every processor, each
+    // part once within its share, and the first problem in the map's order is told.
+    const size_t share = 512;
+    std::vector<QString> problems((shapes.size() + share - 1) / share);
+    OSD_Parallel::For(0, int(problems.size()), [&](int part) {
+        documentcheck::ShapeValues values;
+        for (size_t i = size_t(part) * share; i < std::min(shapes.size(), size_t(part + 1) * share); ++i) {
+            problems[size_t(part)] = values.check(shapes[i]);
+            if (!problems[size_t(part)].isEmpty())
+                return;
+        }
+    });
+    for (const QString &problem : problems)
         if (!problem.isEmpty())
             return problem;
-    }
     return QString();
 }
 

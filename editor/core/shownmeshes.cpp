@@ -16,6 +16,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <numeric>
 
 std::vector<TopoDS_Shape> shownShapes(const TDF_Label &root)
@@ -73,24 +74,45 @@ std::vector<std::vector<int>> sharingGroups(const std::vector<TopoDS_Shape> &sha
 
 void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer)
 {
-    std::vector<TopoDS_Shape> unmeshed;
-    for (const TopoDS_Shape &shape : shapes)
-        if (!shape.IsNull() && TopExp_Explorer(shape, TopAbs_FACE).More()
-            && !BRepTools::Triangulation(shape, Precision::Infinite(), Standard_True))
-            unmeshed.push_back(shape);
-    if (unmeshed.size() < 2 || drawer.IsNull())
+    if (shapes.size() < 2 || drawer.IsNull())
         return; // the viewer meshes a single one as quickly
-    const std::vector<std::vector<int>> groups = sharingGroups(unmeshed);
-    OSD_Parallel::For(0, int(groups.size()), [&](int group) {
+    // A body read with its meshes is meshed again only where its mesh is coarser than the
+    // viewer's deflection for it (the viewer would then mesh it again for its shading).
+    std::vector<double> deflections(shapes.size(), -1);
+    const int chunk = 256;
+    OSD_Parallel::For(0, int((shapes.size() + chunk - 1) / chunk), [&](int part) {
         // The deflection as the viewer works it out for the object, on a drawer of the task's
         // own (working it out records it in the drawer).
         Handle(Prs3d_Drawer) own = new Prs3d_Drawer();
         own->Link(drawer);
-        for (const int index : groups[size_t(group)]) {
-            const TopoDS_Shape &shape = unmeshed[size_t(index)];
+        for (size_t i = size_t(part) * chunk; i < std::min(shapes.size(), size_t(part + 1) * chunk); ++i) {
+            const TopoDS_Shape &shape = shapes[i];
+            if (shape.IsNull() || !TopExp_Explorer(shape, TopAbs_FACE).More())
+                continue;
             try {
                 const double deflection = StdPrs_ToolTriangulatedShape::GetDeflection(shape, own);
-                BRepMesh_IncrementalMesh(shape, deflection, Standard_False, own->DeviationAngle());
+                if (!BRepTools::Triangulation(shape, deflection, Standard_True))
+                    deflections[i] = deflection;
+            } catch (const Standard_Failure &) {
+                // The viewer meets the same failure and answers it as it does for any body.
+            }
+        }
+    });
+    std::vector<TopoDS_Shape> unmeshed;
+    std::vector<double> unmeshedDeflections;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (deflections[i] > 0) {
+            unmeshed.push_back(shapes[i]);
+            unmeshedDeflections.push_back(deflections[i]);
+        }
+    if (unmeshed.size() < 2)
+        return;
+    const std::vector<std::vector<int>> groups = sharingGroups(unmeshed);
+    OSD_Parallel::For(0, int(groups.size()), [&](int group) {
+        for (const int index : groups[size_t(group)]) {
+            try {
+                BRepMesh_IncrementalMesh(unmeshed[size_t(index)], unmeshedDeflections[size_t(index)], Standard_False,
+                                         drawer->DeviationAngle());
             } catch (const Standard_Failure &) {
                 // The viewer meets the same failure and answers it as it does for any body.
             }

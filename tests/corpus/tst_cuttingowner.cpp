@@ -39,6 +39,7 @@ private slots:
     void secondStartIsRefused();
     void handOverWaitsForTheOpenProgram_data();
     void handOverWaitsForTheOpenProgram();
+    void handOverLeavesNoGap();
 
 private:
     QString workDb() const { return m_db->env().path(QStringLiteral("Cutting.db")); }
@@ -52,6 +53,18 @@ private:
 };
 
 namespace {
+
+// The order form's material choice shown, its first material ticked as the user ticks it.
+bool tickFirstMaterial(FCustomCut &dialog)
+{
+    if (!dialog.materialsFound)
+        return false;
+    dialog.show();
+    QTableView *view = dialog.tableView;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
+    return true;
+}
 
 const QStringList kLibrary{"INSERT INTO Materials (Nmb, Name, Cutwidth) VALUES (1, 'ЛДСП Белый', 4)"};
 
@@ -161,11 +174,7 @@ void TestCuttingOwner::handOverWaitsForTheOpenProgram()
     const QByteArray before = corpus::readBytes(workDb());
 
     FCustomCut dialog(QStringLiteral("1"));
-    QVERIFY(dialog.materialsFound);
-    dialog.show();
-    QTableView *view = dialog.tableView;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      view->visualRect(view->model()->index(0, 0)).center());
+    QVERIFY(tickFirstMaterial(dialog));
     DialogAnswerer answers;
     QString shown;
     m_handedOver = waits;
@@ -199,6 +208,39 @@ void TestCuttingOwner::handOverWaitsForTheOpenProgram()
         open.waitForFinished();
         QCOMPARE(SqliteFixture::value(workDb(), "SELECT COUNT(*) FROM Parts").toInt(), 10000);
     }
+}
+
+// The order's parts are written and the cutting program started on them: from then on the
+// working database is that program's, even before it has come up. Another BrvBase handing
+// its own order over at that moment (a second window, another workstation) finds it held
+// and writes nothing over the first order's parts.
+void TestCuttingOwner::handOverLeavesNoGap()
+{
+    if (!OwnDisplay::available())
+        QSKIP("xdotool or Xvfb is not installed");
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID) VALUES (2)",
+                        "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemSort, Cnt) VALUES (71, 2, 1, 1)",
+                        "INSERT INTO CustomerNSItemDet (CustomID, CustomNSItemID, SortD, DCh, PriceID, DetName, XD, YD, "
+                        "DCnt) VALUES (2, 71, 1, 1, 1, 'Полка', 500, 300, 1)"}));
+    FCustomCut dialog(QStringLiteral("1"));
+    QVERIFY(tickFirstMaterial(dialog));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    m_handedOver = true;
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
+    QCOMPARE(answers.count(), 0);
+    // At once, before the started program has shown anything.
+    QVERIFY(!brv::exportCuttingParts(QStringLiteral("2"), QStringLiteral("ЛДСП Белый")));
+    QCOMPARE(answers.titles(), QStringList{QStringLiteral("Раскрой")});
+    QVERIFY2(answers.texts().value(0).contains(QStringLiteral("Программа раскроя уже открыта")),
+             qPrintable(answers.texts().value(0)));
+    QCOMPARE(SqliteFixture::rowTexts(workDb(), "SELECT Material, X, Y, Cnt, Description FROM Parts"),
+             QStringList{"0|600|400|4|Бок"});
+    // The started program holds the file under its own name.
+    QTRY_VERIFY_WITH_TIMEOUT(holderPid() > 0, 30000);
+    QVERIFY(holderPid() != QCoreApplication::applicationPid());
+    QCOMPARE(SqliteFixture::rowTexts(workDb(), "SELECT Material, X, Y, Cnt, Description FROM Parts"),
+             QStringList{"0|600|400|4|Бок"});
 }
 
 QTEST_MAIN(TestCuttingOwner)

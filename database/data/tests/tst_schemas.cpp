@@ -7,6 +7,7 @@
 #include "tests/support/testenv.h"
 
 #include <QDate>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -28,6 +29,9 @@ private slots:
     void recreateReplacesData_data();
     void recreateReplacesData();
     void failedBatchKeepsOldFile();
+    void fileMadeMeanwhileIsKept_data();
+    void fileMadeMeanwhileIsKept();
+    void replaceRefusedWhileAnotherProgramWrites();
     void refusesOpenOrAttachedFile();
     void folderErrors();
     void readOnlyFolderNamesTheFile();
@@ -204,15 +208,16 @@ void TestSchemas::recreateReplacesData_data()
     QTest::newRow("orders") << 2;
 }
 
-static bool createKind(int kind, const QString &file, bool closeAfter)
+static bool createKind(int kind, const QString &file, bool closeAfter,
+                       brv::DatabasePlacing placing = brv::DatabasePlacing::Replace, bool *madeElsewhere = nullptr)
 {
     switch (kind) {
     case 0:
-        return brv::createSettingsDatabase(file, closeAfter);
+        return brv::createSettingsDatabase(file, closeAfter, placing, madeElsewhere);
     case 1:
-        return brv::createGuideDatabase(file, closeAfter);
+        return brv::createGuideDatabase(file, closeAfter, placing, madeElsewhere);
     default:
-        return brv::createOrdersDatabase(file, closeAfter);
+        return brv::createOrdersDatabase(file, closeAfter, placing, madeElsewhere);
     }
 }
 
@@ -241,6 +246,84 @@ void TestSchemas::failedBatchKeepsOldFile()
     QCOMPARE(SqliteFixture::value(file, QStringLiteral("SELECT x FROM Old")).toInt(), 42);
     QVERIFY(brv::openedConnections().isEmpty()); // no connection left on a removed file
     QCOMPARE(QDir(env.path(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.db"});
+}
+
+void TestSchemas::fileMadeMeanwhileIsKept_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("closeAfter");
+    QTest::newRow("settings, kept open") << 0 << false;
+    QTest::newRow("guides") << 1 << true;
+    QTest::newRow("orders") << 2 << true;
+    QTest::newRow("orders, kept open") << 2 << false;
+}
+
+// Two programs starting at once both find the database missing; the one that makes it first
+// goes on writing into it, and the other must use that file rather than rename its own over
+// it (the first one's orders would go into a file nobody sees).
+void TestSchemas::fileMadeMeanwhileIsKept()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, closeAfter);
+    brvtest::TestEnv env;
+    const QString file = env.path(QStringLiteral("new.db"));
+    QVERIFY(SqliteFixture::create(file, {QStringLiteral("CREATE TABLE Made(x)")}));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        BoxCatcher boxes;
+        bool madeElsewhere = false;
+        QVERIFY(createKind(kind, file, closeAfter, brv::DatabasePlacing::IfMissing, &madeElsewhere));
+        QVERIFY(madeElsewhere);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(brv::openedConnections().contains(file), !closeAfter);
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("INSERT INTO Made VALUES(1)")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    brv::removeConnection(file);
+    QCOMPARE(SqliteFixture::value(file, QStringLiteral("SELECT x FROM Made")).toInt(), 1);
+    QCOMPARE(QDir(env.path(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"new.db"});
+    // Where nothing stands yet, the new database is placed.
+    const QString fresh = env.path(QStringLiteral("fresh.db"));
+    bool madeElsewhere = true;
+    QVERIFY(createKind(kind, fresh, true, brv::DatabasePlacing::IfMissing, &madeElsewhere));
+    QVERIFY(!madeElsewhere);
+    QVERIFY(!SqliteFixture::tables(fresh).isEmpty());
+}
+
+// "Создать новую базу" over a file: refused while another program is writing in it; an idle
+// connection holds no lock and cannot be seen, so the file is then replaced as asked.
+void TestSchemas::replaceRefusedWhileAnotherProgramWrites()
+{
+    brvtest::TestEnv env;
+    const QString file = env.path(QStringLiteral("held.db"));
+    QVERIFY(SqliteFixture::create(file, {QStringLiteral("CREATE TABLE Held(x)")}));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO Held VALUES(7)")));
+        {
+            BoxCatcher boxes;
+            QVERIFY(!brv::createOrdersDatabase(file, true));
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.boxes[0].text,
+                     QStringLiteral("База данных занята другой программой и не может быть создана заново:\n%1.").arg(file));
+        }
+        QVERIFY(query.exec(QStringLiteral("COMMIT")));
+        QCOMPARE(SqliteFixture::value(file, QStringLiteral("SELECT x FROM Held")).toInt(), 7);
+        query.finish();
+        BoxCatcher boxes;
+        QVERIFY(brv::createOrdersDatabase(file, true));
+        QCOMPARE(boxes.count(), 0);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    QVERIFY(SqliteFixture::tables(file).contains(QStringLiteral("Customers")));
 }
 
 void TestSchemas::refusesOpenOrAttachedFile()

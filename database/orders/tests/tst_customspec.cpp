@@ -31,6 +31,7 @@ private slots:
     void escapeAlsoGivesAccessoriesBack();
     void accessoriesChangedElsewhereAreAsked_data();
     void accessoriesChangedElsewhereAreAsked();
+    void secondWindowOnTheOrderIsRefused();
     void countRoundedToUnit_data();
     void countRoundedToUnit();
     void columnsFollowNamesNotTableOrder();
@@ -150,6 +151,42 @@ void TestCustomSpec::accessoriesChangedElsewhereAreAsked()
     QCOMPARE(m_db->rows("SELECT MName, Count FROM CustomerAccess WHERE CustomID = 5 ORDER BY 1"),
              (QStringList{"300|" + hinges, "Ручка О'Нил|2"}));
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerSpec WHERE ConstrID = 5"), QStringLiteral("0"));
+}
+
+// Two general specifications on one order: the second is refused with the reason, so the
+// accessories are copied once and given back once.
+void TestCustomSpec::secondWindowOnTheOrderIsRefused()
+{
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    {
+        FCustomSpec first(QStringLiteral("5"));
+        first.show();
+        QVERIFY(first.sessionOpen());
+        {
+            FCustomSpec second(QStringLiteral("5"));
+            QVERIFY(!second.sessionOpen());
+            QCOMPARE(answers.titles(), QStringList{"Спецификация по проекту"});
+            QVERIFY2(answers.texts().value(0).startsWith(QStringLiteral("Спецификация этого проекта уже открыта в другом окне (")),
+                     qPrintable(answers.texts().value(0)));
+            second.close();
+        }
+        QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerSpec WHERE CustomID = 5 AND ConstrID = 5"), QStringLiteral("2"));
+        // Another order's specification opens beside it.
+        QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum, CatalogID) VALUES (6, '13', 3)"}));
+        FCustomSpec other(QStringLiteral("6"));
+        QVERIFY(other.sessionOpen());
+        other.close();
+        QTest::mouseClick(first.Close, Qt::LeftButton);
+    }
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(m_db->rows("SELECT MName, Count FROM CustomerAccess WHERE CustomID = 5 ORDER BY 1"),
+             (QStringList{"300|4", "Ручка О'Нил|2"}));
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerSpec WHERE ConstrID = 5"), QStringLiteral("0"));
+    // Once closed, the order's specification opens again.
+    FCustomSpec again(QStringLiteral("5"));
+    QVERIFY(again.sessionOpen());
+    again.close();
 }
 
 void TestCustomSpec::countRoundedToUnit_data()

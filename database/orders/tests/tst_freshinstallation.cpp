@@ -621,9 +621,7 @@ void TestFreshInstallation::prototypeTestDrawsEveryShippedPrototype()
     ModalRoad road;
     road.tolerate("EditorBusyNote");
     MainWindow window(QString(), false, false);
-    const QString drawing = QDir::tempPath() + QStringLiteral("/P0_%1.svg");
-    QFile::remove(drawing.arg(1));
-    QFile::remove(drawing.arg(2));
+    QList<qint64> drawingSizes;
     QString price;
     {
         FProtoGuide guide(library);
@@ -649,6 +647,11 @@ void TestFreshInstallation::prototypeTestDrawsEveryShippedPrototype()
                 QTest::mouseClick(test->runCalc, Qt::LeftButton);
             }
             price = test->Price->text();
+            // The test's drawings stand in the window's own folder while it is open.
+            const QStringList folders = QDir(QDir::tempPath()).entryList({QStringLiteral("brv-test-*")}, QDir::Dirs);
+            QCOMPARE(folders.size(), 1);
+            for (int n : {1, 2})
+                drawingSizes << QFileInfo(QDir::tempPath() + QStringLiteral("/%1/P0_%2.svg").arg(folders.first()).arg(n)).size();
             test->close();
         });
         QTest::mouseClick(guide.BTest, Qt::LeftButton);
@@ -657,8 +660,9 @@ void TestFreshInstallation::prototypeTestDrawsEveryShippedPrototype()
         guide.close();
     }
     QVERIFY2(price.toDouble() > 100, qPrintable(price));
-    for (int n : {1, 2})
-        QVERIFY2(QFileInfo(drawing.arg(n)).size() > 500, qPrintable(drawing.arg(n)));
+    QCOMPARE(drawingSizes.size(), 2);
+    for (qint64 size : qAsConst(drawingSizes))
+        QVERIFY2(size > 500, qPrintable(QString::number(size)));
     window.close();
 }
 

@@ -335,43 +335,67 @@ void TestNSItems::noDrawingMacro()
     QTest::mouseClick(window.someWork, Qt::LeftButton);
     QCOMPARE(answers.titles(), QStringList{"Нет макроса расчета"});
     QCOMPARE(answers.texts(), QStringList{"Для выбранного элемента отсутствует макрос расчета."});
-    QVERIFY(!QFile::exists(QDir::tempPath() + "/tmp.smac"));
+    QVERIFY(QDir(QDir::tempPath()).entryList({"brv-editor-*"}).isEmpty());
 }
 
 void TestNSItems::editorRunHandOver()
 {
     QVERIFY(m_db->exec({"UPDATE Proto SET ProtoDMacro = 'draw' WHERE ProtoID = 7",
                         "INSERT INTO CustomerNSItemUserAttrib (CustomID, CustomNSItemID, AtrName, AtrValue) VALUES "
-                        "(5, 10, 'Ручка', 2)"}));
-    // An editor that records its argument and ends.
-    QVERIFY(m_db->env().writeProgram(QStringLiteral("Brelvik"), "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/editor-args.txt\"\n"));
-    FCustomNSItemsFull window(QStringLiteral("5"), 3);
-    window.show();
-    showGroup(window, 6);
+                        "(5, 10, 'Ручка', 2)",
+                        "INSERT INTO CustomerNSItemPars(CustomID,CustomNSItemID,ParID,ProtoID,Value) VALUES(5,11,1,7,900)"}));
+    // An editor that records its argument, waits until the test lets it end, and then keeps
+    // what it finds in its run's folder: two windows' editors run at the same time.
+    QVERIFY(m_db->env().writeProgram(
+        QStringLiteral("Brelvik"),
+        "#!/bin/sh\nhere=\"$(dirname \"$0\")\"\nrun=\"$(dirname \"$1\")\"\nid=$(basename \"$run\")\n"
+        "stat -c %a \"$run\" > \"$here/$id.mode\"\necho \"$1\" > \"$here/$id.args\"\n"
+        "while [ ! -e \"$here/finish\" ]; do sleep 0.05; done\ncp -R \"$run\" \"$here/$id.seen\"\n"));
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    QTest::mouseClick(window.someWork, Qt::LeftButton);
-    const QString tmpDb = QDir::tempPath() + "/tmp.db";
-    QCOMPARE(brvtest::SqliteFixture::rowTexts(tmpDb, "SELECT DISTINCT VARSETID FROM TempConstants"), QStringList{"10"});
-    QCOMPARE(brvtest::SqliteFixture::rowTexts(tmpDb, "SELECT VARNAME, VARVALUE FROM TempConstants ORDER BY VARNAME"),
-             (QStringList{"DrwEdit|1", "H|400", "ProtoPath|" + brv::protoPath() + "lib1/",
-                          "SVGPath|" + brv::custPrjPath() + "P10_", "W|600", "Ручка|2"}));
-    QFile macro(QDir::tempPath() + "/tmp.smac");
-    QVERIFY(macro.open(QIODevice::ReadOnly));
-    const QByteArray bytes = macro.readAll();
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-    QCOMPARE(QString::fromUtf8(bytes.mid(3)),
-             QStringLiteral("newdoc(); LoadConstants('%1',10); macro('%2'); ")
-                 .arg(tmpDb, brv::protoPath() + "lib1/draw.smac"));
-    // The stand-in records its argument and ends; a loaded machine may take its time starting it.
-    const QList<QProcess *> editors = window.findChildren<QProcess *>();
-    QCOMPARE(editors.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(editors.first()->state(), QProcess::NotRunning, 30000);
-    QCOMPARE(editors.first()->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(editors.first()->exitCode(), 0);
-    QFile arguments(m_db->env().path("editor-args.txt"));
-    QVERIFY(arguments.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(arguments.readAll()).trimmed(), QDir::tempPath() + "/tmp.smac");
+    FCustomNSItemsFull first(QStringLiteral("5"), 3);
+    FCustomNSItemsFull second(QStringLiteral("5"), 3);
+    const QMap<QString, FCustomNSItemsFull *> windows{{QStringLiteral("10"), &first}, {QStringLiteral("11"), &second}};
+    for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
+        FCustomNSItemsFull &window = *it.value();
+        window.show();
+        window.ElemTable->setCurrentIndex(window.itemModel->index(itemRow(window, it.key()), 1));
+        showGroup(window, 6);
+        QTest::mouseClick(window.someWork, Qt::LeftButton);
+    }
+    const QDir here(m_db->env().path(QString()));
+    QTRY_COMPARE_WITH_TIMEOUT(here.entryList({"brv-editor-*.args"}).size(), 2, 30000);
+    QVERIFY(QFile(m_db->env().path("finish")).open(QIODevice::WriteOnly));
+    // An editor's process object goes once its editor has ended.
+    for (FCustomNSItemsFull *window : {&first, &second})
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChildren<QProcess *>().isEmpty(), 30000);
+    const QMap<QString, QStringList> expected{
+        {QStringLiteral("10"), {"DrwEdit|1", "H|400", "ProtoPath|" + brv::protoPath() + "lib1/", "SVGPath|" + brv::custPrjPath() + "P10_",
+                                "W|600", "Ручка|2"}},
+        {QStringLiteral("11"), {"DrwEdit|1", "ProtoPath|" + brv::protoPath() + "lib1/", "SVGPath|" + brv::custPrjPath() + "P11_", "W|900"}}};
+    // Each editor found its own item's macro and constants, in a private folder of its own.
+    QMap<QString, QStringList> seen;
+    for (const QString &args : here.entryList({"brv-editor-*.args"})) {
+        const QString id = args.chopped(5);
+        QFile argument(here.filePath(args));
+        QVERIFY(argument.open(QIODevice::ReadOnly));
+        const QString run = QDir::tempPath() + "/" + id;
+        QCOMPARE(QString::fromUtf8(argument.readAll()).trimmed(), run + "/tmp.smac");
+        QFile mode(here.filePath(id + ".mode"));
+        QVERIFY(mode.open(QIODevice::ReadOnly));
+        QCOMPARE(mode.readAll().trimmed(), QByteArray("700"));
+        const QString db = here.filePath(id + ".seen/tmp.db");
+        const QString item = brvtest::SqliteFixture::rowTexts(db, "SELECT DISTINCT VARSETID FROM TempConstants").value(0);
+        seen[item] = brvtest::SqliteFixture::rowTexts(db, "SELECT VARNAME, VARVALUE FROM TempConstants ORDER BY VARNAME");
+        QFile macro(here.filePath(id + ".seen/tmp.smac"));
+        QVERIFY(macro.open(QIODevice::ReadOnly));
+        QCOMPARE(macro.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("newdoc(); LoadConstants('%1',%2); macro('%3'); ")
+                                                          .arg(run + "/tmp.db", item, brv::protoPath() + "lib1/draw.smac")
+                                                          .toUtf8());
+        // The run's folder went with its editor.
+        QTRY_VERIFY(!QFileInfo::exists(run));
+    }
+    QCOMPARE(seen, expected);
     QCOMPARE(answers.count(), 0);
 }
 
@@ -398,9 +422,9 @@ void TestNSItems::itemEditsKeptAcrossEditorRun()
         QCOMPARE(window.itemKey(), QStringLiteral("10"));
         QCOMPARE(brvtest::cellText(window.ElemTable, 1, 9), QStringLiteral("2"));
         QCOMPARE(brvtest::columnTexts(window.ElemTable, 4), (QStringList{"0", "1"}));
-        const QList<QProcess *> editors = window.findChildren<QProcess *>();
-        QCOMPARE(editors.size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(editors.first()->state(), QProcess::NotRunning, 30000);
+        QCOMPARE(window.findChildren<QProcess *>().size(), 1);
+        // The editor's process object (and its run's folder) goes once the editor has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<QProcess *>().isEmpty(), 30000);
         brvtest::typeInto(window.ElemTable, 1, 10, QStringLiteral("150"));
         window.close();
     }

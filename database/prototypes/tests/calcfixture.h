@@ -17,7 +17,14 @@ public:
     QMap<QString, QByteArray> databaseBytes() const;
 
     // Writes the stand-in editor: a shell script that records its arguments in
-    // "editor-args.txt", runs the extra commands and exits with the code.
+    // "editor-args.txt", copies the folder of the macro it was given (the run's own) to
+    // "editor-run" with its mode in "editor-run-mode.txt", runs the extra commands and exits
+    // with the code.
     bool writeEditorStub(int exitCode, const QString &extraCommands = QString()) const;
     QString editorArguments() const;
+    // The run's folder named by the editor's argument, a file of it as the editor found it,
+    // and the folder's mode as the editor found it ("700").
+    QString runFolder() const;
+    QString runCopy(const QString &name) const;
+    QString runMode() const;
 };

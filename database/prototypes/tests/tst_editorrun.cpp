@@ -47,8 +47,19 @@ QStringList constants(const QString &db)
     return SqliteFixture::rowTexts(db, QStringLiteral("SELECT VARSETID,VARNAME,VARVALUE FROM TempConstants ORDER BY rowid"));
 }
 
-QString macroFile() { return QDir::tempPath() + QStringLiteral("/tmp.smac"); }
-QString constantsFile() { return QDir::tempPath() + QStringLiteral("/tmp.db"); }
+// The editor's runs that are left in the temporary folder.
+QStringList runFolders()
+{
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("brv-editor-*")}, QDir::AllEntries | QDir::Hidden);
+}
+
+// A run's folder is private, its own and gone once the editor has ended.
+#define CHECK_RUN_FOLDER(fx)                                                                       \
+    do {                                                                                           \
+        QVERIFY((fx).runFolder().startsWith(QDir::tempPath() + QStringLiteral("/brv-editor-")));   \
+        QCOMPARE((fx).runMode(), QStringLiteral("700"));                                           \
+        QTRY_VERIFY(runFolders().isEmpty());                                                       \
+    } while (false)
 
 } // namespace
 
@@ -80,8 +91,9 @@ void TestEditorRun::prototypeTestStartsEditorOnItsMacro()
 
     brv::runEditorPrototypeTest(7);
 
-    QCOMPARE(fileBytes(macroFile()), kBom + QByteArray("newdoc(); AddProto(7,0,0,0); fitall(); EditProto(Last());"));
-    QTRY_COMPARE(fx.editorArguments(), macroFile() + QLatin1Char('\n'));
+    QTRY_COMPARE(fileBytes(fx.runCopy("tmp.smac")), kBom + QByteArray("newdoc(); AddProto(7,0,0,0); fitall(); EditProto(Last());"));
+    QCOMPARE(fx.editorArguments(), fx.runFolder() + QStringLiteral("/tmp.smac\n"));
+    CHECK_RUN_FOLDER(fx);
     // The editor reads only the prototype's own library, rebuilt from the guide.
     const QString library = fx.protoFolder() + QStringLiteral("lib1/Шкафы.db");
     QCOMPARE(fileBytes(fx.env().path(QStringLiteral("Brelvik.cfg"))),
@@ -127,29 +139,27 @@ void TestEditorRun::testBatch()
                      "INSERT INTO CustomerNSItemUserAttrib(CustomID,CustomNSItemID,AtrName,AtrValue) VALUES(0,0,'Цвет','белый')"}));
     QVERIFY(fx.env().writeFile(QStringLiteral("Прототипы/lib1/draw.smac"), "newdoc();"));
     QVERIFY(fx.writeEditorStub(exitCode));
-    // A stale constants file of an earlier run is replaced.
-    // It keeps the mode of the file it replaces.
-    QVERIFY(SqliteFixture::create(constantsFile(), {"CREATE TABLE Old(X INTEGER)"}));
-    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
-    QVERIFY(QFile::setPermissions(constantsFile(), mode));
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
 
     brv::ItemCalculator calculator(nullptr);
     calculator.protoId = 7;
-    brv::runEditorTestBatch(&calculator);
-    QCOMPARE(brvtest::modeBits(constantsFile()), mode);
+    const QString drawings = fx.env().path(QStringLiteral("drawings"));
+    brv::runEditorTestBatch(&calculator, drawings);
 
     QCOMPARE(answers.texts(), messages);
-    QCOMPARE(fx.editorArguments(), macroFile() + QLatin1Char('\n'));
-    QCOMPARE(QString::fromUtf8(fileBytes(macroFile())),
-             QString::fromUtf8(kBom) + kOpening + "newdoc(); LoadConstants('" + QDir::tempPath() + "/tmp.db',0); macro('"
+    CHECK_RUN_FOLDER(fx);
+    const QString macroFile = fx.runCopy("tmp.smac");
+    const QString constantsFile = fx.runCopy("tmp.db");
+    QCOMPARE(fx.editorArguments(), fx.runFolder() + QStringLiteral("/tmp.smac\n"));
+    QCOMPARE(QString::fromUtf8(fileBytes(macroFile)),
+             QString::fromUtf8(kBom) + kOpening + "newdoc(); LoadConstants('" + fx.runFolder() + "/tmp.db',0); macro('"
                  + fx.protoFolder() + "lib1/draw.smac'); closedoc(); SetPerspective(isPerspectiva); quit()");
-    QCOMPARE(SqliteFixture::tables(constantsFile()), QStringList{"TempConstants"});
-    QCOMPARE(SqliteFixture::createText(constantsFile(), "TempConstants"),
+    QCOMPARE(SqliteFixture::tables(constantsFile), QStringList{"TempConstants"});
+    QCOMPARE(SqliteFixture::createText(constantsFile, "TempConstants"),
              QStringLiteral("CREATE TABLE TempConstants(VARSETID INTEGER,VARNAME TEXT,VARVALUE TEXT)"));
     // Parameter values are reals turned into text by the TEXT column; no user attributes.
-    QCOMPARE(constants(constantsFile()), (QStringList{"0|W|600.0", "0|H|400.0", "0|SVGPath|" + QDir::tempPath() + "/P0_",
+    QCOMPARE(constants(constantsFile), (QStringList{"0|W|600.0", "0|H|400.0", "0|SVGPath|" + drawings + "/P0_",
                                                       "0|ProtoPath|" + fx.protoFolder() + "lib1/", "0|DrwEdit|0"}));
 }
 
@@ -207,7 +217,7 @@ void TestEditorRun::batchWaitKeepsTheProgramAlive()
 
     brv::ItemCalculator calculator(nullptr);
     calculator.protoId = 7;
-    brv::runEditorTestBatch(&calculator);
+    brv::runEditorTestBatch(&calculator, QDir::tempPath());
     probe.stop();
 
     QVERIFY(paintsWhileWaiting > 0);
@@ -241,13 +251,12 @@ void TestEditorRun::testBatchNeedsDrawingMacro()
 
     brv::ItemCalculator calculator(nullptr);
     calculator.protoId = protoId;
-    brv::runEditorTestBatch(&calculator);
+    brv::runEditorTestBatch(&calculator, QDir::tempPath());
 
     if (message.contains(QLatin1String("%1")))
         message = message.arg(fx.protoFolder() + QStringLiteral("lib1/draw.smac"));
     QCOMPARE(answers.texts(), QStringList{message});
-    QVERIFY(!QFile::exists(macroFile()));
-    QVERIFY(!QFile::exists(constantsFile()));
+    QVERIFY(runFolders().isEmpty());
     QVERIFY(fx.editorArguments().isEmpty());
 }
 
@@ -280,14 +289,16 @@ void TestEditorRun::drawingBatchOfOrderItems()
     brv::runEditorDrawingBatch({QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")});
 
     QCOMPARE(answers.texts(), QStringList{kEditorFailed});
-    QCOMPARE(fx.editorArguments(), temp + QStringLiteral("/tmp.smac\n"));
-    const QString db = QStringLiteral("'") + fx.env().tempDir() + QStringLiteral("/it\\'s/tmp.db'");
+    QVERIFY(fx.runFolder().startsWith(temp + QStringLiteral("/brv-editor-")));
+    QCOMPARE(fx.editorArguments(), fx.runFolder() + QStringLiteral("/tmp.smac\n"));
+    const QString db = QStringLiteral("'") + fx.env().tempDir() + QStringLiteral("/it\\'s/") + QFileInfo(fx.runFolder()).fileName()
+                       + QStringLiteral("/tmp.db'");
     const QString drawMacro = QStringLiteral("'") + fx.protoFolder() + QStringLiteral("lib1/draw.smac'");
-    QCOMPARE(QString::fromUtf8(fileBytes(temp + QStringLiteral("/tmp.smac"))),
+    QCOMPARE(QString::fromUtf8(fileBytes(fx.runCopy("tmp.smac"))),
              QString::fromUtf8(kBom) + kOpening + "newdoc(); LoadConstants(" + db + ",10); macro(" + drawMacro + "); closedoc(); "
                  + "newdoc(); LoadConstants(" + db + ",12); macro(" + drawMacro + "); closedoc(); "
                  + "SetPerspective(isPerspectiva); quit(); ");
-    const QString tmpDb = temp + QStringLiteral("/tmp.db");
+    const QString tmpDb = fx.runCopy("tmp.db");
     QCOMPARE(SqliteFixture::createText(tmpDb, "TempConstants"),
              QStringLiteral("CREATE TABLE TempConstants(VARSETID INTEGER,VARNAME TEXT,VARVALUE REAL)"));
     // Item 11 has no drawing macro and gets no set; item 12 has only the three fixed rows.
@@ -311,10 +322,11 @@ void TestEditorRun::drawingBatchWithoutItems()
     brv::runEditorDrawingBatch({});
 
     QCOMPARE(answers.count(), 0);
-    QCOMPARE(fileBytes(macroFile()), kBom + (kOpening + QStringLiteral("SetPerspective(isPerspectiva); quit(); ")).toUtf8());
-    QCOMPARE(SqliteFixture::tables(constantsFile()), QStringList{"TempConstants"});
-    QVERIFY(constants(constantsFile()).isEmpty());
-    QCOMPARE(fx.editorArguments(), macroFile() + QLatin1Char('\n'));
+    QCOMPARE(fileBytes(fx.runCopy("tmp.smac")), kBom + (kOpening + QStringLiteral("SetPerspective(isPerspectiva); quit(); ")).toUtf8());
+    QCOMPARE(SqliteFixture::tables(fx.runCopy("tmp.db")), QStringList{"TempConstants"});
+    QVERIFY(constants(fx.runCopy("tmp.db")).isEmpty());
+    QCOMPARE(fx.editorArguments(), fx.runFolder() + QStringLiteral("/tmp.smac\n"));
+    CHECK_RUN_FOLDER(fx);
 }
 
 void TestEditorRun::macroThatCannotBeWritten()
@@ -324,7 +336,10 @@ void TestEditorRun::macroThatCannotBeWritten()
     QVERIFY(fx.exec(libraryRows()));
     QVERIFY(fx.exec({"INSERT INTO CustomerNSItems(CustomNSItemID,CustomID,ItemSort,ProtoID) VALUES(10,5,1,7)"}));
     QVERIFY(fx.env().writeFile(QStringLiteral("Проекты/P10_1.svg"), "<svg/>"));
-    QVERIFY(QDir().mkpath(macroFile())); // a folder where the macro should go
+    // A temporary folder that is no folder: the run gets no folder of its own.
+    const QString notAFolder = fx.env().path(QStringLiteral("not-a-folder"));
+    QVERIFY(fx.env().writeFile(QStringLiteral("not-a-folder"), "x"));
+    qputenv("TMPDIR", notAFolder.toLocal8Bit());
     QVERIFY(fx.writeEditorStub(0));
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
@@ -332,9 +347,12 @@ void TestEditorRun::macroThatCannotBeWritten()
     brv::runEditorDrawingBatch({QStringLiteral("10")});
     brv::runEditorPrototypeTest(7);
 
-    const QString message = QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n\nНе удалось запустить расчет объекта."
-                                          "\nНа месте файла стоит папка.").arg(macroFile());
-    QCOMPARE(answers.texts(), (QStringList{message, message}));
+    const QString message = QStringLiteral("Не удалось создать временную папку в %1.\n").arg(notAFolder);
+    QCOMPARE(answers.count(), 2);
+    for (const QString &text : answers.texts()) {
+        QVERIFY2(text.startsWith(message), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\n\nНе удалось запустить расчет объекта.")), qPrintable(text));
+    }
     QVERIFY(QFile::exists(fx.projectsFolder() + QStringLiteral("P10_1.svg")));
     QVERIFY(fx.editorArguments().isEmpty());
 }

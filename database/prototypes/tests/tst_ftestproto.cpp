@@ -148,12 +148,37 @@ void TestFTestProto::calculationFromTheEditor()
         // The two lines of the calculation and the empty last line the test shows (never stored).
         QCOMPARE(dialog->SomeTable->model()->rowCount(), 3);
         QCOMPARE(brvtest::cellText(dialog->SomeTable, 2, 4), QString());
+        // A second guide window's test meanwhile is refused with the reason and touches
+        // nothing of the running test's order.
+        const int rowsOfTheTest = testRows(fx);
+        const int said = answers.count();
+        {
+            FProtoGuide second(QStringLiteral("Шкафы"));
+            second.show();
+            second.Proto->setCurrentIndex(second.Proto->model()->index(0, 3));
+            QTest::mouseClick(second.FSw2, Qt::LeftButton);
+            QTest::mouseClick(second.BTest, Qt::LeftButton);
+        }
+        QCOMPARE(answers.titles().mid(said), QStringList{"Тест прототипа"});
+        QVERIFY2(answers.texts().value(said).startsWith(QStringLiteral("Тест прототипа уже выполняется в другом окне (")),
+                 qPrintable(answers.texts().value(said)));
+        QCOMPARE(testRows(fx), rowsOfTheTest);
+        QCOMPARE(fx.rows("SELECT Value FROM CustomerNSItemPars WHERE CustomID = 0 AND CustomNSItemID = 0 AND ParID = 5"),
+                 QStringList{"800"});
         ran = true;
         dialog->close();
     });
     QTest::mouseClick(editor.BTest, Qt::LeftButton);
     QVERIFY(ran);
     QCOMPARE(testRows(fx), 0);
+    // Once the test has ended, the next one runs.
+    bool again = false;
+    runWhenOpened(this, [&](FTestProto *dialog) {
+        again = true;
+        dialog->close();
+    });
+    QTest::mouseClick(editor.BTest, Qt::LeftButton);
+    QVERIFY(again);
 }
 
 void TestFTestProto::materialColumnsExcludeEachOther()

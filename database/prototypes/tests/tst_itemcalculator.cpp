@@ -183,6 +183,8 @@ class TestItemCalculator : public QObject
     Q_OBJECT
 
 private slots:
+    void changesElsewhereDuringTheRunAreAsked_data();
+    void changesElsewhereDuringTheRunAreAsked();
     void onePartPrototype_data();
     void onePartPrototype();
     void typeFiveCostsStoredSpecification();
@@ -330,7 +332,7 @@ void TestItemCalculator::moneyKeepsKopecks()
     QCOMPARE(fx.number("SELECT Sm FROM CustomerNSItemCalc WHERE CustomNSItemID=11"), 12345.68);
 
     brv::ItemCalculator test(nullptr);
-    QCOMPARE(test.calculateTestItem(2, 8), QStringLiteral("12345.68"));
+    QCOMPARE(test.calculateTestItem(2, 8, QDir::tempPath()), QStringLiteral("12345.68"));
     QCOMPARE(fx.number("SELECT Sm FROM CustomerNSItemCalc WHERE CustomNSItemID=0 AND CustomID=0"), 12345.68);
 }
 
@@ -472,6 +474,67 @@ void TestItemCalculator::typeThreeRepricesKeptParts()
     QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), 434.2);
 }
 
+void TestItemCalculator::changesElsewhereDuringTheRunAreAsked_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("written");
+    const QString parameter = QStringLiteral("UPDATE CustomerNSItemPars SET Value=650 WHERE CustomNSItemID=10 AND ParID=1");
+    const QString spec = QStringLiteral("INSERT INTO CustomerNSItemSpec(CustomID,CustomNSItemID,MatName,Cnt,Price) "
+                                        "VALUES(5,10,'Ручка',2,100)");
+    QTest::newRow("a parameter, results kept") << parameter << QStringLiteral("Сохранить мои") << true;
+    QTest::newRow("a parameter, the other's kept") << parameter << QStringLiteral("Взять сохранённые") << false;
+    QTest::newRow("a table, the other's kept") << spec << QStringLiteral("Взять сохранённые") << false;
+    QTest::newRow("a table, cancelled") << spec << QStringLiteral("Отмена") << false;
+}
+
+// Another window changes what the run read, or a table it replaces, while the editor draws:
+// the write-back asks, as every save asks, and writes nothing over it unless told to.
+void TestItemCalculator::changesElsewhereDuringTheRunAreAsked()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("4")));
+    QVERIFY(fx.exec({"UPDATE Proto SET ProtoDMacro='draw' WHERE ProtoID=7"}));
+    QVERIFY(fx.writeEditorStub(0, QStringLiteral("while [ ! -e \"$(dirname \"$0\")/finish\" ]; do sleep 0.05; done")));
+    const QStringList before = fx.rows("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10");
+    const QString finish = fx.env().path(QStringLiteral("finish"));
+    bool changed = false;
+    QTimer::singleShot(0, this, [&] {
+        changed = fx.exec({change});
+        QFile(finish).open(QIODevice::WriteOnly);
+    });
+    DialogAnswerer answers;
+    answers.buttonText(answer);
+    answers.always(QMessageBox::Ok);
+    brv::ItemCalculator calculator(nullptr);
+    calculator.calculateItems(1, QStringLiteral("5"), {QStringLiteral("10")});
+    QVERIFY(changed);
+
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Данные изменены в другом окне"));
+    QCOMPARE(calculator.lastRunWritten(), written);
+    if (written) {
+        QCOMPARE(answers.texts().mid(1), QStringList{kSuccess});
+        // The run's costing is written (the parts are costed from the values read after the
+        // drawing), over the price that stood before.
+        QVERIFY(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10") > 0);
+        QVERIFY(fx.rows("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10") != before);
+    } else {
+        QCOMPARE(answers.texts().mid(1),
+                 QStringList{"Результаты расчета не сохранены: оставлены данные, сохранённые в другом окне."});
+        QCOMPARE(fx.rows("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), before);
+    }
+    // What the other window saved stays either way.
+    if (change.contains(QStringLiteral("Ручка")))
+        QCOMPARE(fx.rows("SELECT MatName FROM CustomerNSItemSpec WHERE CustomNSItemID=10 AND MatName='Ручка'").size(),
+                 written ? 0 : 1);
+    else
+        QCOMPARE(fx.rows("SELECT Value FROM CustomerNSItemPars WHERE CustomNSItemID=10 AND ParID=1"), QStringList{"650"});
+}
+
 void TestItemCalculator::typeOneRegistersDrawnFiles()
 {
     CalcFixture fx;
@@ -492,7 +555,7 @@ void TestItemCalculator::typeOneRegistersDrawnFiles()
     calculator.calculateItems(1, QStringLiteral("5"), {QStringLiteral("10")});
 
     QCOMPARE(answers.texts(), QStringList{kSuccess});
-    QCOMPARE(fx.editorArguments(), QDir::tempPath() + QStringLiteral("/tmp.smac\n"));
+    QCOMPARE(fx.editorArguments(), fx.runFolder() + QStringLiteral("/tmp.smac\n"));
     QCOMPARE(fx.rows("SELECT CustomID,CustomNSItemID,DrwNum FROM CustomerNSItemDrw ORDER BY DrwNum"),
              (QStringList{"5|10|1", "5|10|2", "5|10|3"}));
     QCOMPARE(fx.number("SELECT Price FROM CustomerNSItems WHERE CustomNSItemID=10"), 370.5);
@@ -536,7 +599,7 @@ void TestItemCalculator::testItemCancelledReturnsZero()
     DialogAnswerer answers;
     answers.buttonText(QStringLiteral("Нет"));
     brv::ItemCalculator calculator(nullptr);
-    QCOMPARE(calculator.calculateTestItem(2, 9), QStringLiteral("0"));
+    QCOMPARE(calculator.calculateTestItem(2, 9, QDir::tempPath()), QStringLiteral("0"));
     QCOMPARE(answers.texts(), QStringList{"Для детали <b>Дверь</b> не определен материал.\n\nПродолжить расчет?"});
     QVERIFY(fx.databaseBytes() == before);
     QVERIFY(!memdbAttached(fx.settings()));
@@ -654,7 +717,7 @@ void TestItemCalculator::brokenStartScriptsAreReported()
     QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Ошибка"}));
     QVERIFY(answers.texts().value(0).startsWith(QStringLiteral("Ошибка добавления констант библиотеки:\n")));
     QVERIFY(answers.texts().value(1).startsWith(QStringLiteral("Ошибка загрузки пользовательского модуля:\n")));
-    QCOMPARE(calculator.calculateTestItem(2, 0), QStringLiteral("0")); // still usable
+    QCOMPARE(calculator.calculateTestItem(2, 0, QDir::tempPath()), QStringLiteral("0")); // still usable
 }
 
 void TestItemCalculator::formulasCompiledOncePerPrototype()

@@ -22,7 +22,9 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepGProp.hxx>
 #include <BRepLib.hxx>
+#include <GProp_GProps.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <StdPrs_ToolTriangulatedShape.hxx>
@@ -281,6 +283,30 @@ TopoDS_Shape shapesOfEveryKind()
     return compound;
 }
 
+// The meshes of the faces: their deflection and numbers of nodes and triangles, and the
+// nodes of the edges on them.
+QString meshText(const TopoDS_Shape &shape)
+{
+    QStringList faces;
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+        const TopoDS_Face &face = TopoDS::Face(it.Current());
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+        if (mesh.IsNull()) {
+            faces << QStringLiteral("none");
+            continue;
+        }
+        QString text = QStringLiteral("%1 %2 %3").arg(mesh->Deflection()).arg(mesh->NbNodes()).arg(mesh->NbTriangles());
+        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+            const Handle(Poly_PolygonOnTriangulation) polygon =
+                BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(edges.Current()), mesh, location);
+            text += polygon.IsNull() ? QStringLiteral(" -") : QStringLiteral(" %1").arg(polygon->NbNodes());
+        }
+        faces << text;
+    }
+    return faces.join(QLatin1Char(';'));
+}
+
 } // namespace
 
 // A refusal says what the damaged value is for, never the kernel's class: every kind of
@@ -332,6 +358,14 @@ void TestDocuments::roundTrip()
     Handle(TDocStd_Document) document;
     newOcafDocument(document, createdAs);
     const layoutfixture::Tags tags = layoutfixture::fill(document);
+    // The box carries the mesh the view made for it.
+    const TopoDS_Shape meshed = objectShape(objectLabel(document->Main(), tags.box));
+    BRepMesh_IncrementalMesh(meshed, 0.5, Standard_False, 0.5);
+    const QString meshes = meshText(meshed);
+    GProp_GProps mass;
+    BRepGProp::VolumeProperties(meshed, mass);
+    const double volume = mass.Mass();
+    QVERIFY(volume > 0);
     const QStringList before = layoutfixture::dump(document->Main());
     QVERIFY(before.size() > 40);
     QCOMPARE(before.filter(" presentation ").size(), 1);
@@ -352,6 +386,11 @@ void TestDocuments::roundTrip()
     const TDF_Label root = reopened->Main();
     const TDF_Label box = objectLabel(root, tags.box);
     QCOMPARE(::objectName(box), QStringLiteral("Шкаф нижний"));
+    BRepGProp::VolumeProperties(objectShape(box), mass);
+    QCOMPARE(mass.Mass(), volume);
+    // The binary file keeps the meshes, so that the view need not make them again.
+    if (formatTypeForFile(path) == BinaryFormatType)
+        QCOMPARE(meshText(objectShape(box)), meshes);
     QCOMPARE(driverName(box), QStringLiteral("Box"));
     int r = 0, g = 0, b = 0, material = -1;
     QVERIFY(objectColour(box, &r, &g, &b));
@@ -1418,7 +1457,7 @@ void TestDocuments::earlierChainsAreComposed()
 
 // The bodies of an opened document are meshed together before the viewer shows them, each
 // as the viewer would mesh it for picking (its deflection from its size), copies that share
-// their faces too.
+// their faces too; a body read with a mesh as fine as that keeps it.
 void TestDocuments::shownBodiesAreMeshedAsTheViewerMeshesThem()
 {
     std::vector<TopoDS_Shape> shapes;
@@ -1431,9 +1470,28 @@ void TestDocuments::shownBodiesAreMeshedAsTheViewerMeshesThem()
         shapes.push_back(transformedShape(shapes.back(), placement)); // a copy: the same faces
     }
     const Handle(Prs3d_Drawer) drawer = new Prs3d_Drawer();
+    // Bodies read with meshes: coarser than the viewer's (made again), or as fine (kept).
+    std::vector<Handle(Poly_Triangulation)> kept;
+    for (size_t i = 0; i < shapes.size(); i += 8) {
+        Handle(Prs3d_Drawer) own = new Prs3d_Drawer();
+        own->Link(drawer);
+        const double deflection = StdPrs_ToolTriangulatedShape::GetDeflection(shapes[i], own);
+        BRepMesh_IncrementalMesh(shapes[i], deflection * 20, Standard_False, 1.5);
+        BRepMesh_IncrementalMesh(shapes[i + 2], deflection / 2, Standard_False, own->DeviationAngle());
+        TopLoc_Location location;
+        kept.push_back(BRep_Tool::Triangulation(TopoDS::Face(TopExp_Explorer(shapes[i + 2], TopAbs_FACE).Current()), location));
+    }
     meshForPicking(shapes, drawer);
-    for (const TopoDS_Shape &shape : shapes) {
+    for (size_t i = 0; i < shapes.size(); i += 8) {
+        TopLoc_Location location;
+        QCOMPARE(BRep_Tool::Triangulation(TopoDS::Face(TopExp_Explorer(shapes[i + 2], TopAbs_FACE).Current()), location),
+                 kept[i / 8]);
+    }
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const TopoDS_Shape &shape = shapes[i];
         QVERIFY(BRepTools::Triangulation(shape, Precision::Infinite(), Standard_True));
+        if (i % 8 == 2 || i % 8 == 3)
+            continue; // finer than the viewer's
         // The same body meshed alone, as the viewer meshes it.
         const TopoDS_Shape alone = BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
         Handle(Prs3d_Drawer) own = new Prs3d_Drawer();

@@ -23,6 +23,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <GProp_GProps.hxx>
 #include <AIS_Shape.hxx>
+#include <Prs3d_ShadingAspect.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TPrsStd_AISPresentation.hxx>
 
@@ -62,6 +63,8 @@ private slots:
     void viewsOfADocumentWindow();
     void viewsWithoutDocument();
     void newSaveCloseLoad();
+    void reopenedDocumentShowsItsLooks_data();
+    void reopenedDocumentShowsItsLooks();
     void modellingShowsItsResultWhenTheRunLooks();
     void gabaritOfTheExactShape();
 
@@ -498,6 +501,74 @@ void TestObjectFunctions::newSaveCloseLoad()
     QVERIFY2(answers.count() == 0, qPrintable(answers.texts().join("#")));
     QVERIFY(f.frame.history.contains("loaded Box []"));
     QCOMPARE(formatTypeForFile(path), BinaryFormatType);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+// What the viewer shows of the object: its faces' colour and transparency and its lines'
+// colour; empty when the object is not shown.
+QString shownLook(const TDF_Label &object)
+{
+    Handle(TPrsStd_AISPresentation) presentation;
+    if (object.IsNull() || !object.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation))
+        return QString();
+    const Handle(AIS_Shape) shown = Handle(AIS_Shape)::DownCast(presentation->GetAIS());
+    if (shown.IsNull() || shown->GetContext().IsNull() || !shown->GetContext()->IsDisplayed(shown))
+        return QString();
+    const Graphic3d_MaterialAspect faces = shown->Attributes()->ShadingAspect()->Material(Aspect_TOFM_FRONT_SIDE);
+    Quantity_Color lines;
+    shown->Color(lines);
+    return QStringLiteral("faces %1 %2 lines %3")
+        .arg(QString::fromLatin1(Quantity_Color::ColorToHex(faces.DiffuseColor()).ToCString()))
+        .arg(shown->Transparency(), 0, 'f', 3)
+        .arg(QString::fromLatin1(Quantity_Color::ColorToHex(lines).ToCString()));
+}
+
+} // namespace
+
+void TestObjectFunctions::reopenedDocumentShowsItsLooks_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("xml") << "xml";
+    QTest::newRow("bin") << "bin";
+}
+
+// A document opened shows every body as it was shown when it was saved, computed for its
+// current shape.
+void TestObjectFunctions::reopenedDocumentShowsItsLooks()
+{
+    QFETCH(QString, suffix);
+    f.closeDocument();
+    const QString path = f.env->path("looks." + suffix);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY2(f.run(QStringLiteral("newdoc(); box(0,0,0,10,20,30,'plain'); box(40,0,0,50,20,30,'gold');"
+                                  "SetMaterial('gold', 200, 40, 30, 14); box(80,0,0,90,20,30,'red');"
+                                  "SetMaterial('red', 220, 10, 10, 3); volume('red'); savedoc('%1');")
+                       .arg(path)),
+             qPrintable(f.frame.history.join('#') + answers.texts().join('#')));
+    f.document = f.facade->activeDocument();
+    const QStringList names = {QStringLiteral("plain"), QStringLiteral("gold"), QStringLiteral("red")};
+    QStringList before;
+    for (const QString &name : names)
+        before << shownLook(f.object(name));
+    QVERIFY2(!before.contains(QString()) && before.removeDuplicates() == 0, qPrintable(before.join('#')));
+    QVERIFY(f.run("closedoc();"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f.run(QStringLiteral("loaddoc('%1');").arg(path)));
+    QVERIFY2(answers.count() == 0, qPrintable(answers.texts().join("#")));
+    f.document = f.facade->activeDocument();
+    QStringList after;
+    for (const QString &name : names) {
+        const TDF_Label object = f.object(name);
+        after << shownLook(object);
+        Handle(TPrsStd_AISPresentation) presentation;
+        QVERIFY(object.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation));
+        QVERIFY(!presentation->GetAIS()->ToBeUpdated());
+    }
+    QCOMPARE(after, before);
+    QVERIFY(f.run("closedoc();"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
