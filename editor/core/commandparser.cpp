@@ -881,7 +881,7 @@ bool MacroAnalizer::pointCommand(Parsed &p, const CoreCommand &entry)
             const int before = lastObjectTag();
             dimension(p.nums(0, 9));
             if (lastObjectTag() != before)
-                showDimensionCategories();
+                showPlacedAnnotation(lastObjectTag());
             redisplay();
             commitCommand();
             cancelCommand();

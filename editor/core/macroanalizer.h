@@ -170,9 +170,11 @@ public:
     int rectangle(const QVector<double> &corners);
     void box(const QVector<double> &corners);
     void dimension(const QVector<double> &points);
-    // The active window's view filter shows dimensions and texts again when it hid them, so
-    // that a dimension the user has just placed is seen.
-    void showDimensionCategories();
+    // An annotation just placed (the object of the tag) is seen: when the active window's
+    // view filter hides its category, dimensions and texts are shown again together, as the
+    // "Показать размеры" switch shows them. Every command and script function that places a
+    // text or a dimension ends here.
+    void showPlacedAnnotation(int tag);
     void fillet2d(const QString &line1, const QString &line2, const double &radius);
     void spline(const QString &names);
     void bezier(const QString &names);

@@ -90,12 +90,18 @@ void MacroAnalizer::dimension(const QVector<double> &points)
     buildCommand("dim", points);
 }
 
-void MacroAnalizer::showDimensionCategories()
+void MacroAnalizer::showPlacedAnnotation(int tag)
 {
-    if (!m_window)
+    if (!m_window || tag <= 0)
+        return;
+    const TDF_Label object = objectLabel(rootLabel(), tag);
+    if (object.IsNull())
+        return;
+    const int category = viewFilterCategory(object);
+    if (category != ViewFilterCategory::Dimensions && category != ViewFilterCategory::Texts)
         return;
     QBitArray filter = m_window->viewFilter();
-    if (filter.testBit(ViewFilterCategory::Dimensions - 1))
+    if (filter.testBit(category - 1))
         return;
     filter.setBit(ViewFilterCategory::Dimensions - 1);
     filter.setBit(ViewFilterCategory::Texts - 1);

@@ -3,6 +3,9 @@
 #include "editor/script/scriptfunctions.h"
 #include "editor/script/scriptsupport.h"
 
+#include "editor/core/applicationglobals.h"
+#include "editor/core/macroanalizer.h"
+
 using namespace script;
 
 namespace {
@@ -18,6 +21,8 @@ QScriptValue annotation(QScriptContext *context, const char *function, const cha
     if (!requireDocument(context, function))
         return QScriptValue(false);
     const QString log = runCommand(builder, call);
+    if (call.tag != 0)
+        macroAnalizer()->showPlacedAnnotation(call.tag);
     return recordByTag(context, call.name, call.tag, log);
 }
 

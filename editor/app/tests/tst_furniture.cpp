@@ -31,6 +31,7 @@
 #include "tests/support/testenv.h"
 
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QBitArray>
 #include <QLabel>
 #include <QScreen>
@@ -43,6 +44,7 @@
 
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
+#include <Image_PixMap.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TPrsStd_AISPresentation.hxx>
 
@@ -100,11 +102,21 @@ private slots:
     void addedPrototypeIsPutDownWithTheMouse();
     void rebuiltPieceKeepsItsName();
     void placedDimensionIsSeen();
+    void macroAnnotationsAreSeen_data();
+    void macroAnnotationsAreSeen();
     void shippedWardrobeStandsInTheRoom_data();
     void shippedWardrobeStandsInTheRoom();
 
 private:
     myBrelvikView *view() const { return qobject_cast<myBrelvikView *>(macroAnalizer()->activeView()); }
+    // The filter panel's switch of dimensions and texts.
+    QAction *dimensionSwitch() const
+    {
+        for (QAction *action : m_window->panel(MainWindow::FilterPanel)->actions())
+            if (action->text() == QStringLiteral("Показать размеры"))
+                return action;
+        return nullptr;
+    }
     TDF_Label cabinet() const { return macroAnalizer()->findObjectByName(QStringLiteral("Шкаф")); }
 
     brvtest::TestEnv m_env;
@@ -253,10 +265,7 @@ void TestFurniture::rebuiltPieceKeepsItsName()
 void TestFurniture::placedDimensionIsSeen()
 {
     myBrelvikView *v = view();
-    QAction *showDimensions = nullptr;
-    for (QAction *action : m_window->panel(MainWindow::FilterPanel)->actions())
-        if (action->text() == QStringLiteral("Показать размеры"))
-            showDimensions = action;
+    QAction *showDimensions = dimensionSwitch();
     QVERIFY(showDimensions && !showDimensions->isChecked());
     m_window->action(93)->trigger();
     QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Первая точка: "));
@@ -281,6 +290,85 @@ void TestFurniture::placedDimensionIsSeen()
     QVERIFY2(qAbs(box.CornerMax().Y() + 300) < 1 && box.CornerMin().Y() < -600,
              qPrintable(QStringLiteral("%1 %2").arg(box.CornerMin().Y()).arg(box.CornerMax().Y())));
     QTRY_VERIFY(m_window->historyText()->toPlainText().contains(QStringLiteral("Проставили размер Размер. Длина ")));
+}
+
+// A text or dimension a macro puts in a new document is seen at once, over the cabinet it
+// annotates: a new window hides the two categories, and the one placed shows them (the
+// switch "Показать размеры" checked). Hidden again with the switch, the picture of the
+// view loses the annotation's dark strokes where it lies.
+void TestFurniture::macroAnnotationsAreSeen_data()
+{
+    QTest::addColumn<QString>("annotation");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("text") << QStringLiteral("text('Прихожая Ёлка, стол: 2 шт.', 60, -300, -200, 900, 'Надпись');")
+                          << QStringLiteral("Надпись");
+    QTest::newRow("dimension") << QStringLiteral("dim(0,0,700, 600,0,700, 300,-150,700, 'Ширина');")
+                               << QStringLiteral("Ширина");
+    QTest::newRow("radial dimension") << QStringLiteral("rdim(300,200,700, 600,200,700, 'Радиус');")
+                                      << QStringLiteral("Радиус");
+}
+
+void TestFurniture::macroAnnotationsAreSeen()
+{
+    QFETCH(QString, annotation);
+    QFETCH(QString, name);
+    QVERIFY(m_env.writeFile(QStringLiteral("annotation.smac"),
+                            "\xEF\xBB\xBF" + QStringLiteral("newdoc();\nbox(0,0,0, 600,400,700, 'Шкаф');\n%1\n")
+                                                 .arg(annotation)
+                                                 .toUtf8()));
+    QVERIFY(m_window->runMacroFile(m_env.path(QStringLiteral("annotation.smac")), true, false));
+    QTRY_VERIFY(view() && !view()->occtView().IsNull());
+    const TDF_Label object = macroAnalizer()->findObjectByName(name);
+    QVERIFY(!object.IsNull());
+    Handle(TPrsStd_AISPresentation) presentation;
+    QVERIFY(object.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation));
+    QVERIFY(macroAnalizer()->activeDocumentWindow()->context()->IsDisplayed(presentation->GetAIS()));
+    QAction *showDimensions = dimensionSwitch();
+    QVERIFY(showDimensions && showDimensions->isChecked());
+
+    macroAnalizer()->executeLine(QStringLiteral("fitallcur"));
+    myBrelvikView *v = view();
+    const auto picture = [v]() {
+        v->occtView()->Redraw();
+        Image_PixMap pixmap;
+        const int w = v->width(), h = v->height();
+        if (!v->occtView()->ToPixMap(pixmap, w, h))
+            return QImage();
+        QImage image(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Quantity_Color c = pixmap.PixelColor(x, y).GetRGB();
+                image.setPixel(x, y, qRgb(int(c.Red() * 255), int(c.Green() * 255), int(c.Blue() * 255)));
+            }
+        return image;
+    };
+    const QImage shown = picture();
+    showDimensions->trigger();
+    QVERIFY(!showDimensions->isChecked());
+    QVERIFY(!macroAnalizer()->activeDocumentWindow()->context()->IsDisplayed(presentation->GetAIS()));
+    const QImage hidden = picture();
+    QVERIFY(!shown.isNull() && shown.size() == hidden.size());
+    // Where the annotation lies on the screen, with room for a value turned to the reader.
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(objectShape(object), box, false, false);
+    QRect place;
+    for (int corner = 0; corner < 8; ++corner) {
+        const gp_Pnt p((corner & 1) ? box.CornerMax().X() : box.CornerMin().X(),
+                       (corner & 2) ? box.CornerMax().Y() : box.CornerMin().Y(),
+                       (corner & 4) ? box.CornerMax().Z() : box.CornerMin().Z());
+        place |= QRect(pixelOf(v, p), QSize(1, 1));
+    }
+    place.adjust(-40, -40, 40, 40);
+    int darkened = 0, inside = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qGray(shown.pixel(x, y)) < 100 && qGray(hidden.pixel(x, y)) > 200) {
+                ++darkened;
+                inside += place.contains(x, y) ? 1 : 0;
+            }
+    QVERIFY2(darkened > 100 && inside * 10 >= darkened * 9,
+             qPrintable(QStringLiteral("%1 darkened, %2 where it lies").arg(darkened).arg(inside)));
+    macroAnalizer()->activeDocumentWindow()->setModified(false);
 }
 
 // The wardrobe of the shipped library "Шкафы-купе", moved about a room with four walls in
