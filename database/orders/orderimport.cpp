@@ -188,6 +188,19 @@ QString digestOf(const ItemValues &item)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+// The values both the order's and the design's statements give in columns 1 to 6.
+ItemValues itemOfRow(const QSqlQuery &query)
+{
+    ItemValues item;
+    item.sort = query.value(1);
+    item.proto = query.value(2);
+    item.name = query.value(3);
+    item.top = query.value(4);
+    item.label = query.value(5);
+    item.count = query.value(6);
+    return item;
+}
+
 // The parameters a query gives as (item key, parameter, value), added to their items.
 void addParameters(QSqlQuery &query, QMap<qint64, ItemValues> &items)
 {
@@ -210,14 +223,8 @@ QMap<qint64, ItemValues> orderItems(const QString &customId)
     query.addBindValue(customId);
     if (query.exec()) {
         while (query.next()) {
-            ItemValues item;
+            ItemValues item = itemOfRow(query);
             item.key = query.value(0).toLongLong();
-            item.sort = query.value(1);
-            item.proto = query.value(2);
-            item.name = query.value(3);
-            item.top = query.value(4);
-            item.label = query.value(5);
-            item.count = query.value(6);
             item.price = query.value(7);
             items.insert(item.key, item);
         }
@@ -242,14 +249,8 @@ QMap<qint64, ItemValues> designItems(const QString &libraryName)
             const qint64 object = query.value(0).toLongLong();
             if (items.contains(object))
                 continue; // one object is one item; the first of its kind, as the list shows it
-            ItemValues item;
+            ItemValues item = itemOfRow(query);
             item.object = object;
-            item.sort = query.value(1);
-            item.proto = query.value(2);
-            item.name = query.value(3);
-            item.top = query.value(4);
-            item.label = query.value(5);
-            item.count = query.value(6);
             items.insert(object, item);
         }
     }
