@@ -55,6 +55,19 @@ void ObjectNameIndex::invalidate()
     forgetListing();
 }
 
+// The name may have become free: a hint of free names says base, base1 .. base(k-1) are
+// taken, so only the hints of the bases the name is made of (the name itself, or it with
+// some of its last digits taken for the number) can be wrong now. Forgetting every hint
+// made each copy of many same-named objects look through all their numbers again.
+void ObjectNameIndex::forgetHintsFreedBy(const QString &name)
+{
+    if (m_hints.isEmpty())
+        return;
+    m_hints.remove(name);
+    for (int end = name.size(); end > 0 && name.at(end - 1).isDigit(); --end)
+        m_hints.remove(name.left(end - 1));
+}
+
 void ObjectNameIndex::forgetListing()
 {
     m_listedNames.clear();
@@ -137,7 +150,7 @@ void ObjectNameIndex::reindex(int tag, const TDF_Label &object)
                 if (named->isEmpty())
                     m_byName.erase(named);
             }
-            m_hints.clear(); // a name may have become free
+            forgetHintsFreedBy(old.name);
         }
         if (!read.name.isEmpty())
             m_byName[read.name].insert(tag);

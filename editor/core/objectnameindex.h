@@ -82,6 +82,7 @@ private:
     bool applyCommittedDeltas();
     void remember(const Handle(TDF_Delta) &last);
     void forgetListing();
+    void forgetHintsFreedBy(const QString &name);
     TDF_Label root() const;
 
     Handle(TDocStd_Document) m_document;
