@@ -5,9 +5,9 @@
 //    prints the cost of the n-th piece (the mean of the twenty around it, five of each
 //    kind) against the 10th, the cost of each twenty, and the whole;
 //  - changing calls: SetMaterial, move, group, CreateAttrib, ContactLine, FindFreeName and
-//    box, each timed on 200 objects (FindFreeName, which is quick, 5000 times) of a
-//    document of 10 objects and of one of 10,000 (the same run, the second grown from the
-//    first), and their ratio;
+//    box, each timed in five rounds of 200 calls on 200 objects (FindFreeName, which is
+//    quick, 5000 times; group 40 pairs) of a document of 10 objects and of one of 10,000
+//    (the same run, the second grown from the first), the median round, and their ratio;
 //  - appending: 500 catalogue models of the installation appended one after another, the
 //    cost of each hundred.
 // Each step is one run of the editor, timed by its macro. Figures, not a test: it never fails.
@@ -45,6 +45,20 @@ double figure(const QString &log, const QString &pattern)
 QByteArray macroText(const QString &text)
 {
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+// The median of the rounds a timed line gives ("<label> <call> r1 r2 ... us").
+double medianRound(const QString &log, const QString &label, const QString &call)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(label + QLatin1Char(' ') + call + QStringLiteral(" ([0-9. ]+) us")).match(log);
+    if (!match.hasMatch())
+        return -1;
+    QVector<double> rounds;
+    for (const QString &round : match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        rounds << round.toDouble();
+    std::sort(rounds.begin(), rounds.end());
+    return rounds.isEmpty() ? -1 : rounds[rounds.size() / 2];
 }
 
 void failed(const char *what, const bench::EditorRun &run)
@@ -124,12 +138,19 @@ int main(int argc, char **argv)
     // ---- changing calls -------------------------------------------------------------------
     // Before each timed loop one call of each kind: the first change after many objects were
     // added commits what they wrote, which is no cost of the call timed.
+    // Each call is timed in five rounds (of 200 calls, FindFreeName 5000, group 40: it takes
+    // pairs not grouped yet), and the median round is the figure: on a shared machine one
+    // round may meet the others' load, and one may hold a merge of the run's record.
     const QString timed = QStringLiteral(
         "function timed(label, name, call, times) {\n"
         "    times = times || 200;\n"
-        "    var t = new Date().getTime();\n"
-        "    for (var i = 0; i < times; i++) call(i);\n"
-        "    history(label + ' ' + name + ' ' + ((new Date().getTime() - t) * 1000 / times) + ' us');\n"
+        "    var rounds = [];\n"
+        "    for (var r = 0; r < 5; r++) {\n"
+        "        var t = new Date().getTime();\n"
+        "        for (var i = 0; i < times; i++) call(i, r * times + i);\n"
+        "        rounds.push((new Date().getTime() - t) * 1000 / times);\n"
+        "    }\n"
+        "    history(label + ' ' + name + ' ' + rounds.join(' ') + ' us');\n"
         "}\n"
         "function calls(label) {\n"
         "    for (var i = 0; i < 200; i++) { box(i * 10, 100, 0, i * 10 + 5, 105, 5, 'p' + label + i);\n"
@@ -137,13 +158,13 @@ int main(int argc, char **argv)
         "    volume('f0'); SetMaterial('f0', 600); move('f0', 0, 0, 1); FindFreeName('f');\n"
         "    timed(label, 'SetMaterial', function (i) { SetMaterial('p' + label + i, 600); });\n"
         "    timed(label, 'move', function (i) { move('p' + label + i, 0, 0, 10); });\n"
-        "    timed(label, 'group', function (i) { group('p' + label + i + ' q' + label + i, 'g' + label + i); });\n"
+        "    timed(label, 'group', function (i, n) { group('p' + label + n + ' q' + label + n, 'g' + label + n); }, 40);\n"
         "    timed(label, 'CreateAttrib', function (i) { CreateAttrib('g' + label + i, 'A', 0, i); });\n"
         "    timed(label, 'ContactLine', function (i) { ContactLine('g' + label + i, 0, 0, 0, 5, 0, 0, 0); });\n"
         "    volume('f0');\n"
         "    timed(label, 'FindFreeName', function (i) { FindFreeName('p' + label); }, 5000);\n"
         "    volume('f0');\n"
-        "    timed(label, 'box', function (i) { box(i * 10, 300, 0, i * 10 + 5, 305, 5, 'r' + label + i); });\n"
+        "    timed(label, 'box', function (i, n) { box(i * 10, 300, 0, i * 10 + 5, 305, 5, 'r' + label + n); });\n"
         "    volume('f0');\n"
         "}\n"
         "var made = 0;\n"
@@ -155,8 +176,8 @@ int main(int argc, char **argv)
     } else {
         std::printf("changing calls, per call:      10 objects   10,000 objects   ratio\n");
         for (const char *name : {"SetMaterial", "move", "group", "CreateAttrib", "ContactLine", "FindFreeName", "box"}) {
-            const double small = figure(changing.history, QStringLiteral("small %1 ([0-9.]+) us").arg(QLatin1String(name)));
-            const double large = figure(changing.history, QStringLiteral("large %1 ([0-9.]+) us").arg(QLatin1String(name)));
+            const double small = medianRound(changing.history, QStringLiteral("small"), QLatin1String(name));
+            const double large = medianRound(changing.history, QStringLiteral("large"), QLatin1String(name));
             std::printf("  %-14s %12.0f us %14.0f us %9.2f\n", name, small, large, small > 0 ? large / small : 0.0);
         }
     }

@@ -11,6 +11,7 @@
 
 int main(int argc, char *argv[])
 {
+    brv::preferRussianDates();
     brv::SafeApplication app(argc, argv);
     brv::setCurrentProgram(brv::Program::Cutting);
     brv::installWidgetPrompts();

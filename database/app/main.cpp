@@ -10,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    brv::preferRussianDates();
     // Asked for before anything starts: no display, no database, no folder is touched.
     if (brv::asksForHelp(argc, argv)) {
         std::fputs(brv::usageText().toUtf8().constData(), stdout);

@@ -15,6 +15,7 @@
 
 int brelvikMain(int argc, char **argv)
 {
+    brv::preferRussianDates();
     // Every body shown is meshed with a scratch allocator of large blocks, made and freed
     // again for each face: with the allocator's defaults each of them went back to the
     // system and was asked for again, and this, with the gaps it left, made a macro

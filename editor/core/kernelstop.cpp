@@ -109,8 +109,9 @@ TopoDS_Shape run(const Work &what, QString *stopped, Beside beside)
     // behind, a second one fails or goes wrong. So no call starts before that one ended.
     if (beside == Beside::Refused && abandoned.load() > 0) {
         if (stopped)
-            *stopped = QStringLiteral("ещё не завершилось построение, остановленное ранее; оно идёт в фоне, "
-                                      "пока программа не будет перезапущена.");
+            *stopped = QStringLiteral("ещё не завершилось построение, остановленное ранее: оно идёт в фоне. "
+                                      "Новое построение будет возможно, когда оно закончится "
+                                      "(или после перезапуска программы).");
         return TopoDS_Shape();
     }
     auto call = std::make_shared<Call>();

@@ -52,6 +52,28 @@ TDF_Label ObjectNameIndex::root() const
 void ObjectNameIndex::invalidate()
 {
     m_valid = false;
+    forgetListing();
+}
+
+// The name may have become free: a hint of free names says base, base1 .. base(k-1) are
+// taken, so only the hints of the bases the name is made of (the name itself, or it with
+// some of its last digits taken for the number) can be wrong now. Forgetting every hint
+// made each copy of many same-named objects look through all their numbers again.
+void ObjectNameIndex::forgetHintsFreedBy(const QString &name)
+{
+    if (m_hints.isEmpty())
+        return;
+    m_hints.remove(name);
+    for (int end = name.size(); end > 0 && name.at(end - 1).isDigit(); --end)
+        m_hints.remove(name.left(end - 1));
+}
+
+void ObjectNameIndex::forgetListing()
+{
+    m_listedNames.clear();
+    m_listedTags.clear();
+    m_listedUpTo = 0;
+    m_listingStale = true;
 }
 
 ObjectNameIndex::Entry *ObjectNameIndex::entry(int tag)
@@ -68,6 +90,7 @@ bool ObjectNameIndex::holds(const Entry &entry)
 void ObjectNameIndex::rebuild()
 {
     ++m_rebuilds;
+    forgetListing();
     m_byName.clear();
     m_byTag.clear();
     m_hints.clear();
@@ -116,6 +139,10 @@ void ObjectNameIndex::reindex(int tag, const TDF_Label &object)
         m_byTag.resize(std::max(std::size_t(tag) + 1, m_byTag.size() * 2));
     Entry &old = m_byTag[std::size_t(tag)];
     if (old.name != read.name) {
+        // A listed object that lost or changed its name, or one named among the listed
+        // ones, is not an addition at the end.
+        if (std::size_t(tag) < m_listedUpTo || (std::size_t(tag) == m_listedUpTo && !old.name.isEmpty()))
+            m_listingStale = true;
         if (!old.name.isEmpty()) {
             auto named = m_byName.find(old.name);
             if (named != m_byName.end()) {
@@ -123,7 +150,7 @@ void ObjectNameIndex::reindex(int tag, const TDF_Label &object)
                 if (named->isEmpty())
                     m_byName.erase(named);
             }
-            m_hints.clear(); // a name may have become free
+            forgetHintsFreedBy(old.name);
         }
         if (!read.name.isEmpty())
             m_byName[read.name].insert(tag);
@@ -192,6 +219,7 @@ void ObjectNameIndex::follow(const Handle(TDocStd_Document) &document)
         return;
     m_document = document;
     m_valid = false;
+    forgetListing();
     m_byName.clear();
     m_byTag.clear();
     m_hints.clear();
@@ -217,6 +245,7 @@ void ObjectNameIndex::refresh(const Handle(TDocStd_Document) &document)
         m_valid = false;
     }
     if (m_document.IsNull()) {
+        forgetListing();
         m_byName.clear();
         m_byTag.clear();
         m_hints.clear();
@@ -278,16 +307,31 @@ QVector<int> ObjectNameIndex::tagsBearing(const QString &name)
 
 void ObjectNameIndex::namedObjects(QStringList &names, QVector<int> &tags)
 {
+    // Every entry is checked first: one changed inside the open transaction is read again
+    // (which marks the listing stale when it was listed).
     for (std::size_t tag = 1; tag < m_byTag.size(); ++tag) {
+        if (!m_byTag[tag].name.isEmpty() && !holds(m_byTag[tag]))
+            reindex(int(tag));
+    }
+    if (m_listingStale) {
+        m_listedNames.clear();
+        m_listedTags.clear();
+        m_listedUpTo = 0;
+    }
+    for (std::size_t tag = m_listedUpTo + 1; tag < m_byTag.size(); ++tag) {
         if (m_byTag[tag].name.isEmpty())
             continue;
-        if (!holds(m_byTag[tag])) {
-            reindex(int(tag));
-            if (m_byTag[tag].name.isEmpty())
-                continue;
-        }
-        names.append(m_byTag[tag].name);
-        tags.append(int(tag));
+        m_listedNames.append(m_byTag[tag].name);
+        m_listedTags.append(int(tag));
+        m_listedUpTo = tag;
+    }
+    m_listingStale = false;
+    if (names.isEmpty() && tags.isEmpty()) {
+        names = m_listedNames;
+        tags = m_listedTags;
+    } else {
+        names += m_listedNames;
+        tags += m_listedTags;
     }
 }
 

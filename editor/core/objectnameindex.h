@@ -51,7 +51,9 @@ public:
     // Tags of the objects bearing exactly the name, oldest first.
     QVector<int> tagsBearing(const QString &name);
     // Every object that bears a name, in the order of the tags (the order of the main
-    // label's children).
+    // label's children). The lists share the ones given last when the objects listed then
+    // still bear their names and only new ones follow: each macro run is handed them, and
+    // copying every name of a large document made each placed piece dearer.
     void namedObjects(QStringList &names, QVector<int> &tags);
     // base when no object bears it, otherwise base followed by the first of 1, 2, ...
     // that no object bears.
@@ -79,6 +81,8 @@ private:
     void scanNewTags();
     bool applyCommittedDeltas();
     void remember(const Handle(TDF_Delta) &last);
+    void forgetListing();
+    void forgetHintsFreedBy(const QString &name);
     TDF_Label root() const;
 
     Handle(TDocStd_Document) m_document;
@@ -95,4 +99,10 @@ private:
     int m_dataTime = 0;
     int m_rebuilds = 0;
     bool m_valid = false;
+    // What namedObjects gave last, and the highest tag it listed: an entry below it (or
+    // that one) changing its name makes the listing stale; names above it are additions.
+    QStringList m_listedNames;
+    QVector<int> m_listedTags;
+    std::size_t m_listedUpTo = 0;
+    bool m_listingStale = true;
 };

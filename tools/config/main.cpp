@@ -7,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    brv::preferRussianDates();
     // A silent run shows nothing, so it needs no display: an installer or a build runs it
     // on a machine without one. It has nobody to click a box away either: its failure goes
     // to standard error alone.

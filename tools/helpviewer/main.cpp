@@ -4,6 +4,7 @@
 
 int main(int argc, char *argv[])
 {
+    brv::preferRussianDates();
     brv::SafeApplication app(argc, argv);
     brv::installTranslations(app);
     app.setStyleSheet(helpviewer::splitterStyleSheet());

@@ -5,6 +5,7 @@
 
 int main(int argc, char *argv[])
 {
+    brv::preferRussianDates();
     QApplication app(argc, argv);
     brv::installTranslations(app);
     launcher::MainWindow window;

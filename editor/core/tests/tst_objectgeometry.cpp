@@ -17,6 +17,8 @@
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
 #include <Geom_Line.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TDataStd_AsciiString.hxx>
 #include <TopExp_Explorer.hxx>
 
 namespace {
@@ -70,6 +72,7 @@ private slots:
     void removeInnerVerticesLeavesTheStoredShape();
     void pathRecords();
     void nameIndexFollowsTransactions();
+    void nameListingFollowsEveryChange();
 
 private:
     TDF_Label make(const QString &name, const TopoDS_Shape &shape = TopoDS_Shape());
@@ -313,6 +316,69 @@ void TestObjectGeometry::nameIndexFollowsTransactions()
     index.refresh(m_document);
     QVERIFY(!index.isTaken(QStringLiteral("Временный")));
     QCOMPARE(index.freeName(QStringLiteral("Точка")), QStringLiteral("Точка50"));
+}
+
+// The listing of named objects a macro run is handed is the document's own, whatever
+// changed since the last one, and the same lists when nothing did.
+void TestObjectGeometry::nameListingFollowsEveryChange()
+{
+    ObjectNameIndex index;
+    const auto walked = [&] {
+        QStringList names;
+        for (TDF_ChildIterator it(m_root, Standard_False); it.More(); it.Next())
+            if (isObjectLabel(it.Value()) && !::objectName(it.Value()).isEmpty())
+                names << ::objectName(it.Value()) + QLatin1Char('@') + QString::number(it.Value().Tag());
+        return names;
+    };
+    QStringList names;
+    QVector<int> tags;
+    const auto listed = [&] {
+        names.clear();
+        tags.clear();
+        index.refresh(m_document);
+        index.namedObjects(names, tags);
+        QStringList both;
+        for (int i = 0; i < names.size(); ++i)
+            both << names.at(i) + QLatin1Char('@') + QString::number(tags.at(i));
+        return both;
+    };
+    m_document->NewCommand();
+    for (int i = 0; i < 5; ++i)
+        make(QStringLiteral("Бок%1").arg(i));
+    m_document->CommitCommand();
+    QCOMPARE(listed(), walked());
+    const QStringList before = names;
+    QCOMPARE(listed(), walked());
+    QVERIFY(names.isSharedWith(before)); // nothing changed: the same lists
+
+    m_document->NewCommand();
+    make(QStringLiteral("Дно"));
+    QCOMPARE(listed(), walked()); // an addition at the end
+    ::setObjectName(objectLabel(m_root, tags[1]), QStringLiteral("Крышка"));
+    QCOMPARE(listed(), walked()); // renamed through the name setter
+    Handle(TDataStd_AsciiString) text;
+    objectChild(objectLabel(m_root, tags[2]), {ObjectPath::Properties, ObjectPath::Name}, false)
+        .FindAttribute(TDataStd_AsciiString::GetID(), text);
+    text->Set(TCollection_AsciiString("Полка"));
+    QCOMPARE(listed(), walked()); // renamed on the label, nobody told
+    objectLabel(m_root, tags[0]).ForgetAllAttributes(Standard_True);
+    QCOMPARE(listed(), walked()); // erased
+    const int issued = issuedObjectTag(m_root);
+    make(QStringLiteral("Задняя стенка"));
+    make(QStringLiteral("Дно"));
+    QCOMPARE(listed(), walked());
+    takeBackObjectsAfter(m_root, issued);
+    QCOMPARE(listed(), walked()); // taken back
+    m_document->AbortCommand();
+    QCOMPARE(listed(), walked()); // the aborted command restores the names
+    m_document->NewCommand();
+    make(QStringLiteral("Фасад"));
+    m_document->CommitCommand();
+    QCOMPARE(listed(), walked());
+    m_document->Undo();
+    QCOMPARE(listed(), walked());
+    m_document->Redo();
+    QCOMPARE(listed(), walked());
 }
 
 QTEST_MAIN(TestObjectGeometry)
