@@ -74,6 +74,7 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,53 @@ public:
     using BinMNaming_NamedShapeDriver::Paste;
 };
 
+// The reader's table of the shapes it read (each shape, curve, surface and mesh by its place
+// in the file) is of no use once the document holds them, and freeing it took an eighth of a
+// binary document's opening. The driver holding the table is replaced by a fresh one and set
+// aside when the reading ends; once the document is checked, the table is freed on a thread
+// of its own while the document is shown. Freeing only drops the table's references: the
+// shapes stay the document's. The checks run first because they allocate on the reading
+// thread whose blocks the freeing hands back, and the allocator would sort every block handed
+// back into their allocations. A document refused is freed only once the table is: the table
+// must not hold the last references to shapes nested deeper than the freeing thread's stack
+// could follow.
+class ShapeTableRelease
+{
+public:
+    ~ShapeTableRelease() { wait(); }
+
+    void setAside(Handle(BinMNaming_NamedShapeDriver) driver) { m_setAside = std::move(driver); }
+
+    // Frees the table set aside, if any, on its own thread.
+    void start()
+    {
+        if (m_setAside.IsNull())
+            return;
+        wait();
+        m_worker = std::thread([driver = std::move(m_setAside)]() mutable {
+            driver->Clear();
+            driver.Nullify();
+        });
+        m_setAside.Nullify();
+    }
+
+    void wait()
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+
+private:
+    Handle(BinMNaming_NamedShapeDriver) m_setAside;
+    std::thread m_worker;
+};
+
+ShapeTableRelease &shapeTableRelease()
+{
+    static ShapeTableRelease release;
+    return release;
+}
+
 // The binary reader with every attribute whose size the kernel trusts checked first.
 class SizeCheckingBinaryReader : public BinDrivers_DocumentRetrievalDriver
 {
@@ -495,6 +543,25 @@ public:
             throw Standard_Failure("refused location table");
         }
         BinDrivers_DocumentRetrievalDriver::ReadShapeSection(section, stream, messages, range);
+    }
+
+    // Called by the kernel's reader once it has read the document (see ShapeTableRelease).
+    void Clear() override
+    {
+        Handle(BinMDF_ADriver) shapes;
+        if (!myDrivers.IsNull())
+            myDrivers->GetDriver(STANDARD_TYPE(TNaming_NamedShape), shapes);
+        Handle(RecordCheckingShapeDriver) used = Handle(RecordCheckingShapeDriver)::DownCast(shapes);
+        if (!used.IsNull()) {
+            Handle(RecordCheckingShapeDriver) fresh = new RecordCheckingShapeDriver(used->MessageDriver());
+            fresh->SetWithTriangles(used->IsWithTriangles());
+            fresh->SetWithNormals(used->IsWithNormals());
+            fresh->EnableQuickPart(used->IsQuickPart());
+            myDrivers->AddDriver(fresh);
+            shapes.Nullify();
+            shapeTableRelease().setAside(std::move(used));
+        }
+        BinDrivers_DocumentRetrievalDriver::Clear();
     }
 
     // The drivers of the attribute kinds the file names are known once its header is read,
@@ -883,7 +950,8 @@ std::uint64_t address(const void *part)
 // Whether a shape of the document holds shapes more than limit levels deep. The kernel
 // walks and frees shapes within shapes recursively, so a binary file nesting compounds a
 // hundred thousand deep would end the program on the next walk (the XML check counts the
-// levels in the file's table). Walked here with a stack of its own, each shape once.
+// levels in the file's table). Walked here with a stack of its own, each shape once; a shape
+// without parts (a vertex, most of the shapes met) is one level and noted nowhere.
 bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
 {
     Handle(TNaming_UsedShapes) used;
@@ -897,23 +965,32 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
         TopoDS_Iterator parts;
         int deepest = 0;
     };
+    std::vector<Open> path;
     for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next()) {
-        if (it.Key().IsNull() || depths.contains(address(it.Key().TShape().get())))
+        if (it.Key().IsNull() || it.Key().TShape()->NbChildren() == 0 || depths.contains(address(it.Key().TShape().get())))
             continue;
-        std::vector<Open> path;
+        path.clear();
         path.push_back({it.Key(), TopoDS_Iterator(it.Key(), Standard_False, Standard_False), 0});
         while (!path.empty()) {
             Open &top = path.back();
             if (top.parts.More()) {
-                const TopoDS_Shape part = top.parts.Value();
-                top.parts.Next();
-                if (const int *known = depths.find(address(part.TShape().get()))) {
+                const TopoDS_Shape &part = top.parts.Value();
+                const TopoDS_TShape *inner = part.TShape().get();
+                if (inner == nullptr || inner->NbChildren() == 0) {
+                    top.deepest = std::max(top.deepest, 1);
+                    top.parts.Next();
+                    continue;
+                }
+                if (const int *known = depths.find(address(inner))) {
                     top.deepest = std::max(top.deepest, *known + 1);
+                    top.parts.Next();
                     continue;
                 }
                 if (int(path.size()) >= limit)
                     return true;
-                path.push_back({part, TopoDS_Iterator(part, Standard_False, Standard_False), 0});
+                const TopoDS_Shape next = part;
+                top.parts.Next();
+                path.push_back({next, TopoDS_Iterator(next, Standard_False, Standard_False), 0});
                 continue;
             }
             const int depth = top.deepest;
@@ -1211,6 +1288,18 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
     // on the reading thread too: freeing follows the labels as recursively as reading.
     onStackForFile(QFileInfo(fileName).size(), [&] {
         Handle(TDocStd_Document) document = new TDocStd_Document(storageFormatName(format));
+        // The reader's table of the shapes is freed once the document is checked; a document
+        // refused is freed after it (see ShapeTableRelease).
+        struct FreedAfterTable
+        {
+            const Handle(TDocStd_Document) &kept;
+            ~FreedAfterTable()
+            {
+                shapeTableRelease().start();
+                if (kept.IsNull())
+                    shapeTableRelease().wait();
+            }
+        } freedAfterTable {read};
         Handle(PCDM_RetrievalDriver) reader = readerFor(format);
         ReportWhileReading listening(application);
         oversizedAttribute().clear();
