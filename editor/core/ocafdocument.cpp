@@ -1019,8 +1019,10 @@ QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
     for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next())
         shapes.push_back(it.Key());
     // The shapes are only read: they are looked through in parts on every processor, each
-    // part once within its share, and the first problem in the map's order is told.
-    const size_t share = 512;
+    // part once within its share, and the first problem in the map's order is told. Shares
+    // of a few each processor, so that a document of a thousand bodies is not left to two.
+    const size_t processors = size_t(std::max(1, OSD_Parallel::NbLogicalProcessors()));
+    const size_t share = std::max<size_t>(32, std::min<size_t>(512, shapes.size() / (4 * processors) + 1));
     std::vector<QString> problems((shapes.size() + share - 1) / share);
     OSD_Parallel::For(0, int(problems.size()), [&](int part) {
         documentcheck::ShapeValues values;
