@@ -947,16 +947,13 @@ std::uint64_t address(const void *part)
     return std::uint64_t(reinterpret_cast<std::uintptr_t>(part));
 }
 
-// Whether a shape of the document holds shapes more than limit levels deep. The kernel
-// walks and frees shapes within shapes recursively, so a binary file nesting compounds a
-// hundred thousand deep would end the program on the next walk (the XML check counts the
-// levels in the file's table). Walked here with a stack of its own, each shape once; a shape
-// without parts (a vertex, most of the shapes met) is one level and noted nowhere.
-bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
+// Whether one of the shapes holds shapes more than limit levels deep. The kernel walks and
+// frees shapes within shapes recursively, so a binary file nesting compounds a hundred
+// thousand deep would end the program on the next walk (the XML check counts the levels in
+// the file's table). Walked here with a stack of its own, each shape once; a shape without
+// parts (a vertex, most of the shapes met) is one level and noted nowhere.
+bool shapesNestedDeeperThan(const TopoDS_Shape *begin, const TopoDS_Shape *end, int limit)
 {
-    Handle(TNaming_UsedShapes) used;
-    if (!document->GetData()->Root().FindAttribute(TNaming_UsedShapes::GetID(), used))
-        return false;
     // The depth below each shape met, by its topology (the part shared by every placement).
     FlatMap<int> depths;
     struct Open
@@ -966,11 +963,11 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
         int deepest = 0;
     };
     std::vector<Open> path;
-    for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next()) {
-        if (it.Key().IsNull() || it.Key().TShape()->NbChildren() == 0 || depths.contains(address(it.Key().TShape().get())))
+    for (const TopoDS_Shape *shape = begin; shape != end; ++shape) {
+        if (shape->IsNull() || shape->TShape()->NbChildren() == 0 || depths.contains(address(shape->TShape().get())))
             continue;
         path.clear();
-        path.push_back({it.Key(), TopoDS_Iterator(it.Key(), Standard_False, Standard_False), 0});
+        path.push_back({*shape, TopoDS_Iterator(*shape, Standard_False, Standard_False), 0});
         while (!path.empty()) {
             Open &top = path.back();
             if (top.parts.More()) {
@@ -1005,10 +1002,12 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
     return false;
 }
 
-// The binary format keeps a shape's numbers as the machine holds them, a vertex at NaN or at
-// infinity too, which the kernel reads without a word and the XML format then refuses. The
-// shapes read are looked through as an XML file's table is (documentcheck::ShapeValues), so
-// that a save never writes what cannot be read again. Empty when sound.
+// The shapes of a binary document as the program can take them: nested no deeper than it
+// walks (shapesNestedDeeperThan), and with numbers it can write again. The binary format
+// keeps a shape's numbers as the machine holds them, a vertex at NaN or at infinity too,
+// which the kernel reads without a word and the XML format then refuses; the shapes read
+// are looked through as an XML file's table is (documentcheck::ShapeValues), so that a save
+// never writes what cannot be read again. Empty when sound.
 QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
 {
     Handle(TNaming_UsedShapes) used;
@@ -1019,19 +1018,29 @@ QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
     for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next())
         shapes.push_back(it.Key());
     // The shapes are only read: they are looked through in parts on every processor, each
-    // part once within its share, and the first problem in the map's order is told. Shares
-    // of a few each processor, so that a document of a thousand bodies is not left to two.
+    // part once within its share (its nesting first, which the walk of its values then need
+    // not fear), and the first problem in the map's order is told, too deep a nesting before
+    // any. Shares of a few each processor, so that a document of a thousand bodies is not
+    // left to two.
     const size_t processors = size_t(std::max(1, OSD_Parallel::NbLogicalProcessors()));
     const size_t share = std::max<size_t>(32, std::min<size_t>(512, shapes.size() / (4 * processors) + 1));
     std::vector<QString> problems((shapes.size() + share - 1) / share);
+    std::vector<char> tooDeep(problems.size(), 0);
     OSD_Parallel::For(0, int(problems.size()), [&](int part) {
+        const size_t first = size_t(part) * share, last = std::min(shapes.size(), size_t(part + 1) * share);
+        if (shapesNestedDeeperThan(shapes.data() + first, shapes.data() + last, documentcheck::ShapeNestingBound)) {
+            tooDeep[size_t(part)] = 1;
+            return;
+        }
         documentcheck::ShapeValues values;
-        for (size_t i = size_t(part) * share; i < std::min(shapes.size(), size_t(part + 1) * share); ++i) {
+        for (size_t i = first; i < last; ++i) {
             problems[size_t(part)] = values.check(shapes[i]);
             if (!problems[size_t(part)].isEmpty())
                 return;
         }
     });
+    if (std::find(tooDeep.begin(), tooDeep.end(), 1) != tooDeep.end())
+        return QStringLiteral("геометрия объектов повреждена: фигуры вложены глубже %1 уровней").arg(documentcheck::ShapeNestingBound);
     for (const QString &problem : problems)
         if (!problem.isEmpty())
             return problem;
@@ -1366,10 +1375,6 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         problem = lossWhileReading(listening.report(), contents, document, format != BinaryFormatType);
         if (problem.isEmpty() && format == BinaryFormatType)
             problem = nonFiniteReal(document);
-        if (problem.isEmpty() && format == BinaryFormatType
-            && shapesNestedDeeperThan(document, documentcheck::ShapeNestingBound))
-            problem = QStringLiteral("геометрия объектов повреждена: фигуры вложены глубже %1 уровней")
-                          .arg(documentcheck::ShapeNestingBound);
         if (problem.isEmpty() && format == BinaryFormatType)
             problem = binaryShapesProblem(document);
         if (!problem.isEmpty())

@@ -332,9 +332,18 @@ private:
         }
         if (kind != full)
             throw Unknown();
-        const std::streampos body = m_stream.tellg();
-        nesting(full);
-        m_stream.seekg(body);
+        // Lines and planes, most of the geometry of furniture, are of a fixed size: passed
+        // without building them.
+        if (const int size = fixedSize(full, peek())) {
+            skip(size);
+            places.insert(place);
+            return;
+        }
+        if (full == Curve || full == Curve2d || full == Surface) {
+            const std::streampos body = m_stream.tellg();
+            nesting(full);
+            m_stream.seekg(body);
+        }
         try {
             read();
         } catch (const Standard_Failure &) {
@@ -343,6 +352,16 @@ private:
         if (!m_stream)
             throw Unknown();
         places.insert(place);
+    }
+
+    // The bytes of a geometry record of that kind and type (its first byte) where they are
+    // always as many, else 0: a line in space (its type, a point and a direction), in a plane,
+    // a plane (its type, its point and three directions).
+    static int fixedSize(int kind, int type)
+    {
+        if (type != 1)
+            return 0;
+        return kind == Curve ? 1 + 6 * 8 : kind == Curve2d ? 1 + 4 * 8 : kind == Surface ? 1 + 12 * 8 : 0;
     }
 
     // Curves and surfaces within curves and surfaces (trimmed and offset ones, extrusions
