@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSet>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -125,7 +124,7 @@ QString &oversizedAttribute()
 struct AttributeIds
 {
     QString problem;
-    QSet<Standard_Integer> read;
+    FlatSet read;
     qint64 bound = 0;
     bool driversWrapped = false;
 };
@@ -147,11 +146,15 @@ void checkAttributeTarget(const BinMDF_ADriver &driver, const BinObjMgt_Persiste
 {
     AttributeIds &ids = attributeIds();
     const Standard_Integer id = source.Id();
+    // Every attribute passes here: the sound one costs a look-up and no allocation.
+    if (id > 0 && id <= ids.bound && !target.IsNull() && target->IsKind(driver.SourceType())
+        && ids.read.insert(std::uint64_t(id)))
+        return;
     const QString type = QString::fromLatin1(driver.TypeName().ToCString());
     QString problem;
     if (id <= 0 || id > ids.bound)
         problem = QStringLiteral("файл поврежден: неверный номер %1%2").arg(id).arg(documentcheck::attributeNote(type));
-    else if (ids.read.contains(id))
+    else if (ids.read.contains(std::uint64_t(id)))
         problem = QStringLiteral("файл поврежден: номер %1 повторяется%2").arg(id).arg(documentcheck::attributeNote(type));
     else if (target.IsNull() || !target->IsKind(driver.SourceType()))
         problem = QStringLiteral("файл поврежден: номер %1 принадлежит другим данным (%3)%2")
@@ -164,7 +167,6 @@ void checkAttributeTarget(const BinMDF_ADriver &driver, const BinObjMgt_Persiste
             ids.problem = problem;
         throw Standard_Failure("refused attribute number");
     }
-    ids.read.insert(id);
 }
 
 // A kernel's driver in front of which a check of ours stands: it creates and writes the
