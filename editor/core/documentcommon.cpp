@@ -27,6 +27,7 @@
 #include <gp.hxx>
 
 #include <future>
+#include <system_error>
 
 namespace {
 DocumentHost *&hostSlot()
@@ -142,9 +143,12 @@ void DocumentCommon::openOrCreateDocument(const QString &fileName)
         // else wrote it meanwhile; a file that changed while it was read keeps no digest,
         // and its next save asks. The digest is taken on a thread of its own while the
         // document is read (a sixth of a large binary document's reading).
-        std::future<brv::FileStamp> stamping = std::async(std::launch::async, [name = m_fileName] {
-            return brv::stampFile(name);
-        });
+        std::future<brv::FileStamp> stamping;
+        try {
+            stamping = std::async(std::launch::async, [name = m_fileName] { return brv::stampFile(name); });
+        } catch (const std::system_error &) {
+            stamping = std::async(std::launch::deferred, [stamp = brv::stampFile(m_fileName)] { return stamp; });
+        }
         const DocumentFileForm form = documentFileForm(fileName, &error);
         if (form == DocumentFileForm::Xml || form == DocumentFileForm::Binary) {
             try {

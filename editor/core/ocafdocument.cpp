@@ -73,6 +73,7 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <string>
 #include <vector>
@@ -502,11 +503,16 @@ public:
         if (m_setAside.IsNull())
             return;
         wait();
-        m_worker = std::thread([driver = std::move(m_setAside)]() mutable {
-            driver->Clear();
-            driver.Nullify();
-        });
+        Handle(BinMNaming_NamedShapeDriver) driver = m_setAside;
         m_setAside.Nullify();
+        try {
+            m_worker = std::thread([driver]() mutable {
+                driver->Clear();
+                driver.Nullify();
+            });
+        } catch (const std::system_error &) {
+            driver->Clear(); // no thread to be had: freed here
+        }
     }
 
     void wait()
