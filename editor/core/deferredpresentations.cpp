@@ -105,8 +105,10 @@ void flush()
         contexts.insert(context.get(), context);
         shapes[context.get()].push_back(named->Get());
     }
+    KnownDeflections deflections;
     for (auto it = shapes.cbegin(); it != shapes.cend(); ++it)
-        meshForPicking(it.value(), contexts.value(it.key())->DefaultDrawer());
+        meshForPicking(it.value(), contexts.value(it.key())->DefaultDrawer(), &deflections);
+    const KnownDeflections::Use shownWith(deflections);
     for (const Held &entry : pending) {
         Handle(TPrsStd_AISPresentation) presentation;
         if (entry.label.IsNull() || !entry.label.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation))

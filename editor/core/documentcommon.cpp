@@ -26,6 +26,9 @@
 #include <TopoDS_Vertex.hxx>
 #include <gp.hxx>
 
+#include <future>
+#include <system_error>
+
 namespace {
 DocumentHost *&hostSlot()
 {
@@ -92,8 +95,10 @@ DocumentCommon::DocumentCommon(QWidget *parent, const QString &fileName, const b
 
     // A document read from a file shows all its objects at once, when the viewer is made.
     const Handle(AIS_InteractiveContext) context = new AIS_InteractiveContext(m_viewer);
+    KnownDeflections deflections;
     if (!m_fileName.isEmpty())
-        meshForPicking(shownShapes(m_document->Main()), context->DefaultDrawer());
+        meshForPicking(shownShapes(m_document->Main()), context->DefaultDrawer(), &deflections);
+    const KnownDeflections::Use shownWith(deflections);
     TPrsStd_AISViewer::New(m_document->Main(), context);
     TPrsStd_AISViewer::Find(m_document->Main(), m_context);
     m_context->SetDisplayMode(AIS_WireFrame, Standard_False);
@@ -136,8 +141,14 @@ void DocumentCommon::openOrCreateDocument(const QString &fileName)
         QString error;
         // What the file was when it was read, so that a later save learns whether somebody
         // else wrote it meanwhile; a file that changed while it was read keeps no digest,
-        // and its next save asks.
-        m_diskStamp = brv::stampFile(m_fileName);
+        // and its next save asks. The digest is taken on a thread of its own while the
+        // document is read (a sixth of a large binary document's reading).
+        std::future<brv::FileStamp> stamping;
+        try {
+            stamping = std::async(std::launch::async, [name = m_fileName] { return brv::stampFile(name); });
+        } catch (const std::system_error &) {
+            stamping = std::async(std::launch::deferred, [stamp = brv::stampFile(m_fileName)] { return stamp; });
+        }
         const DocumentFileForm form = documentFileForm(fileName, &error);
         if (form == DocumentFileForm::Xml || form == DocumentFileForm::Binary) {
             try {
@@ -152,6 +163,7 @@ void DocumentCommon::openOrCreateDocument(const QString &fileName)
             error = QStringLiteral("файл пуст, а его имя не кончается на .xml или .bin");
         }
         m_modified = false;
+        m_diskStamp = stamping.get();
         if (!brv::statFile(m_fileName).sameState(m_diskStamp))
             m_diskStamp.digest.clear();
         if (!m_document.IsNull())

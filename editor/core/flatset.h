@@ -44,6 +44,13 @@ public:
         }
     }
 
+    // Puts the value under the key, in place of the one there.
+    void set(std::uint64_t key, const Value &value)
+    {
+        if (!insert(key, value))
+            const_cast<Value &>(*find(key)) = value;
+    }
+
     void clear()
     {
         m_keys.clear();

@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSet>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -74,6 +73,8 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,7 @@ QString &oversizedAttribute()
 struct AttributeIds
 {
     QString problem;
-    QSet<Standard_Integer> read;
+    FlatSet read;
     qint64 bound = 0;
     bool driversWrapped = false;
 };
@@ -146,11 +147,15 @@ void checkAttributeTarget(const BinMDF_ADriver &driver, const BinObjMgt_Persiste
 {
     AttributeIds &ids = attributeIds();
     const Standard_Integer id = source.Id();
+    // Every attribute passes here: the sound one costs a look-up and no allocation.
+    if (id > 0 && id <= ids.bound && !target.IsNull() && target->IsKind(driver.SourceType())
+        && ids.read.insert(std::uint64_t(id)))
+        return;
     const QString type = QString::fromLatin1(driver.TypeName().ToCString());
     QString problem;
     if (id <= 0 || id > ids.bound)
         problem = QStringLiteral("файл поврежден: неверный номер %1%2").arg(id).arg(documentcheck::attributeNote(type));
-    else if (ids.read.contains(id))
+    else if (ids.read.contains(std::uint64_t(id)))
         problem = QStringLiteral("файл поврежден: номер %1 повторяется%2").arg(id).arg(documentcheck::attributeNote(type));
     else if (target.IsNull() || !target->IsKind(driver.SourceType()))
         problem = QStringLiteral("файл поврежден: номер %1 принадлежит другим данным (%3)%2")
@@ -163,7 +168,6 @@ void checkAttributeTarget(const BinMDF_ADriver &driver, const BinObjMgt_Persiste
             ids.problem = problem;
         throw Standard_Failure("refused attribute number");
     }
-    ids.read.insert(id);
 }
 
 // A kernel's driver in front of which a check of ours stands: it creates and writes the
@@ -476,6 +480,58 @@ public:
     using BinMNaming_NamedShapeDriver::Paste;
 };
 
+// The reader's table of the shapes it read (each shape, curve, surface and mesh by its place
+// in the file) is of no use once the document holds them, and freeing it took an eighth of a
+// binary document's opening. The driver holding the table is replaced by a fresh one and set
+// aside when the reading ends; once the document is checked, the table is freed on a thread
+// of its own while the document is shown. Freeing only drops the table's references: the
+// shapes stay the document's. The checks run first because they allocate on the reading
+// thread whose blocks the freeing hands back, and the allocator would sort every block handed
+// back into their allocations. A document refused is freed only once the table is: the table
+// must not hold the last references to shapes nested deeper than the freeing thread's stack
+// could follow.
+class ShapeTableRelease
+{
+public:
+    ~ShapeTableRelease() { wait(); }
+
+    void setAside(Handle(BinMNaming_NamedShapeDriver) driver) { m_setAside = std::move(driver); }
+
+    // Frees the table set aside, if any, on its own thread.
+    void start()
+    {
+        if (m_setAside.IsNull())
+            return;
+        wait();
+        Handle(BinMNaming_NamedShapeDriver) driver = m_setAside;
+        m_setAside.Nullify();
+        try {
+            m_worker = std::thread([driver]() mutable {
+                driver->Clear();
+                driver.Nullify();
+            });
+        } catch (const std::system_error &) {
+            driver->Clear(); // no thread to be had: freed here
+        }
+    }
+
+    void wait()
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+
+private:
+    Handle(BinMNaming_NamedShapeDriver) m_setAside;
+    std::thread m_worker;
+};
+
+ShapeTableRelease &shapeTableRelease()
+{
+    static ShapeTableRelease release;
+    return release;
+}
+
 // The binary reader with every attribute whose size the kernel trusts checked first.
 class SizeCheckingBinaryReader : public BinDrivers_DocumentRetrievalDriver
 {
@@ -495,6 +551,25 @@ public:
             throw Standard_Failure("refused location table");
         }
         BinDrivers_DocumentRetrievalDriver::ReadShapeSection(section, stream, messages, range);
+    }
+
+    // Called by the kernel's reader once it has read the document (see ShapeTableRelease).
+    void Clear() override
+    {
+        Handle(BinMDF_ADriver) shapes;
+        if (!myDrivers.IsNull())
+            myDrivers->GetDriver(STANDARD_TYPE(TNaming_NamedShape), shapes);
+        Handle(RecordCheckingShapeDriver) used = Handle(RecordCheckingShapeDriver)::DownCast(shapes);
+        if (!used.IsNull()) {
+            Handle(RecordCheckingShapeDriver) fresh = new RecordCheckingShapeDriver(used->MessageDriver());
+            fresh->SetWithTriangles(used->IsWithTriangles());
+            fresh->SetWithNormals(used->IsWithNormals());
+            fresh->EnableQuickPart(used->IsQuickPart());
+            myDrivers->AddDriver(fresh);
+            shapes.Nullify();
+            shapeTableRelease().setAside(std::move(used));
+        }
+        BinDrivers_DocumentRetrievalDriver::Clear();
     }
 
     // The drivers of the attribute kinds the file names are known once its header is read,
@@ -880,15 +955,13 @@ std::uint64_t address(const void *part)
     return std::uint64_t(reinterpret_cast<std::uintptr_t>(part));
 }
 
-// Whether a shape of the document holds shapes more than limit levels deep. The kernel
-// walks and frees shapes within shapes recursively, so a binary file nesting compounds a
-// hundred thousand deep would end the program on the next walk (the XML check counts the
-// levels in the file's table). Walked here with a stack of its own, each shape once.
-bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
+// Whether one of the shapes holds shapes more than limit levels deep. The kernel walks and
+// frees shapes within shapes recursively, so a binary file nesting compounds a hundred
+// thousand deep would end the program on the next walk (the XML check counts the levels in
+// the file's table). Walked here with a stack of its own, each shape once; a shape without
+// parts (a vertex, most of the shapes met) is one level and noted nowhere.
+bool shapesNestedDeeperThan(const TopoDS_Shape *begin, const TopoDS_Shape *end, int limit)
 {
-    Handle(TNaming_UsedShapes) used;
-    if (!document->GetData()->Root().FindAttribute(TNaming_UsedShapes::GetID(), used))
-        return false;
     // The depth below each shape met, by its topology (the part shared by every placement).
     FlatMap<int> depths;
     struct Open
@@ -897,23 +970,32 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
         TopoDS_Iterator parts;
         int deepest = 0;
     };
-    for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next()) {
-        if (it.Key().IsNull() || depths.contains(address(it.Key().TShape().get())))
+    std::vector<Open> path;
+    for (const TopoDS_Shape *shape = begin; shape != end; ++shape) {
+        if (shape->IsNull() || shape->TShape()->NbChildren() == 0 || depths.contains(address(shape->TShape().get())))
             continue;
-        std::vector<Open> path;
-        path.push_back({it.Key(), TopoDS_Iterator(it.Key(), Standard_False, Standard_False), 0});
+        path.clear();
+        path.push_back({*shape, TopoDS_Iterator(*shape, Standard_False, Standard_False), 0});
         while (!path.empty()) {
             Open &top = path.back();
             if (top.parts.More()) {
-                const TopoDS_Shape part = top.parts.Value();
-                top.parts.Next();
-                if (const int *known = depths.find(address(part.TShape().get()))) {
+                const TopoDS_Shape &part = top.parts.Value();
+                const TopoDS_TShape *inner = part.TShape().get();
+                if (inner == nullptr || inner->NbChildren() == 0) {
+                    top.deepest = std::max(top.deepest, 1);
+                    top.parts.Next();
+                    continue;
+                }
+                if (const int *known = depths.find(address(inner))) {
                     top.deepest = std::max(top.deepest, *known + 1);
+                    top.parts.Next();
                     continue;
                 }
                 if (int(path.size()) >= limit)
                     return true;
-                path.push_back({part, TopoDS_Iterator(part, Standard_False, Standard_False), 0});
+                const TopoDS_Shape next = part;
+                top.parts.Next();
+                path.push_back({next, TopoDS_Iterator(next, Standard_False, Standard_False), 0});
                 continue;
             }
             const int depth = top.deepest;
@@ -928,10 +1010,12 @@ bool shapesNestedDeeperThan(const Handle(TDocStd_Document) &document, int limit)
     return false;
 }
 
-// The binary format keeps a shape's numbers as the machine holds them, a vertex at NaN or at
-// infinity too, which the kernel reads without a word and the XML format then refuses. The
-// shapes read are looked through as an XML file's table is (documentcheck::ShapeValues), so
-// that a save never writes what cannot be read again. Empty when sound.
+// The shapes of a binary document as the program can take them: nested no deeper than it
+// walks (shapesNestedDeeperThan), and with numbers it can write again. The binary format
+// keeps a shape's numbers as the machine holds them, a vertex at NaN or at infinity too,
+// which the kernel reads without a word and the XML format then refuses; the shapes read
+// are looked through as an XML file's table is (documentcheck::ShapeValues), so that a save
+// never writes what cannot be read again. Empty when sound.
 QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
 {
     Handle(TNaming_UsedShapes) used;
@@ -942,17 +1026,29 @@ QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
     for (TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape it(used->Map()); it.More(); it.Next())
         shapes.push_back(it.Key());
     // The shapes are only read: they are looked through in parts on every processor, each
-    // part once within its share, and the first problem in the map's order is told.
-    const size_t share = 512;
+    // part once within its share (its nesting first, which the walk of its values then need
+    // not fear), and the first problem in the map's order is told, too deep a nesting before
+    // any. Shares of a few each processor, so that a document of a thousand bodies is not
+    // left to two.
+    const size_t processors = size_t(std::max(1, OSD_Parallel::NbLogicalProcessors()));
+    const size_t share = std::max<size_t>(32, std::min<size_t>(512, shapes.size() / (4 * processors) + 1));
     std::vector<QString> problems((shapes.size() + share - 1) / share);
+    std::vector<char> tooDeep(problems.size(), 0);
     OSD_Parallel::For(0, int(problems.size()), [&](int part) {
+        const size_t first = size_t(part) * share, last = std::min(shapes.size(), size_t(part + 1) * share);
+        if (shapesNestedDeeperThan(shapes.data() + first, shapes.data() + last, documentcheck::ShapeNestingBound)) {
+            tooDeep[size_t(part)] = 1;
+            return;
+        }
         documentcheck::ShapeValues values;
-        for (size_t i = size_t(part) * share; i < std::min(shapes.size(), size_t(part + 1) * share); ++i) {
+        for (size_t i = first; i < last; ++i) {
             problems[size_t(part)] = values.check(shapes[i]);
             if (!problems[size_t(part)].isEmpty())
                 return;
         }
     });
+    if (std::find(tooDeep.begin(), tooDeep.end(), 1) != tooDeep.end())
+        return QStringLiteral("геометрия объектов повреждена: фигуры вложены глубже %1 уровней").arg(documentcheck::ShapeNestingBound);
     for (const QString &problem : problems)
         if (!problem.isEmpty())
             return problem;
@@ -1211,6 +1307,18 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
     // on the reading thread too: freeing follows the labels as recursively as reading.
     onStackForFile(QFileInfo(fileName).size(), [&] {
         Handle(TDocStd_Document) document = new TDocStd_Document(storageFormatName(format));
+        // The reader's table of the shapes is freed once the document is checked; a document
+        // refused is freed after it (see ShapeTableRelease).
+        struct FreedAfterTable
+        {
+            const Handle(TDocStd_Document) &kept;
+            ~FreedAfterTable()
+            {
+                shapeTableRelease().start();
+                if (kept.IsNull())
+                    shapeTableRelease().wait();
+            }
+        } freedAfterTable {read};
         Handle(PCDM_RetrievalDriver) reader = readerFor(format);
         ReportWhileReading listening(application);
         oversizedAttribute().clear();
@@ -1275,10 +1383,6 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         problem = lossWhileReading(listening.report(), contents, document, format != BinaryFormatType);
         if (problem.isEmpty() && format == BinaryFormatType)
             problem = nonFiniteReal(document);
-        if (problem.isEmpty() && format == BinaryFormatType
-            && shapesNestedDeeperThan(document, documentcheck::ShapeNestingBound))
-            problem = QStringLiteral("геометрия объектов повреждена: фигуры вложены глубже %1 уровней")
-                          .arg(documentcheck::ShapeNestingBound);
         if (problem.isEmpty() && format == BinaryFormatType)
             problem = binaryShapesProblem(document);
         if (!problem.isEmpty())

@@ -59,7 +59,7 @@ struct Refused
 class RecordReader
 {
 public:
-    RecordReader(std::istream &stream, ShapeRecords &records) : m_stream(stream), m_records(records) {}
+    RecordReader(std::istream &stream, ShapeRecords &records) : m_stream(stream), m_buffer(stream.rdbuf()), m_records(records) {}
 
     void shape(int depth)
     {
@@ -228,9 +228,13 @@ public:
 private:
     static bool isReference(int kind) { return kind >= Reference8 && kind <= Reference64; }
 
+    // The records are read from the stream's buffer itself: a document's shapes are some
+    // thousand steps of a byte or a number each for every body, and each step through the
+    // stream took a guard object of its own. Only the kernel's readers of curves and surfaces
+    // read through the stream.
     quint64 position()
     {
-        const std::streamoff place = m_stream.tellg();
+        const std::streamoff place = m_buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
         if (place < 0)
             throw Unknown();
         return quint64(place);
@@ -238,7 +242,7 @@ private:
 
     int peek()
     {
-        const int value = m_stream.peek();
+        const int value = m_buffer->sgetc();
         if (value == std::char_traits<char>::eof())
             throw Unknown();
         return value;
@@ -246,7 +250,7 @@ private:
 
     int byte()
     {
-        const int value = m_stream.get();
+        const int value = m_buffer->sbumpc();
         if (value == std::char_traits<char>::eof())
             throw Unknown();
         return value;
@@ -254,7 +258,7 @@ private:
 
     void bytes(char *to, int count)
     {
-        if (!m_stream.read(to, count))
+        if (m_buffer->sgetn(to, count) != count)
             throw Unknown();
     }
 
@@ -332,9 +336,18 @@ private:
         }
         if (kind != full)
             throw Unknown();
-        const std::streampos body = m_stream.tellg();
-        nesting(full);
-        m_stream.seekg(body);
+        // Lines and planes, most of the geometry of furniture, are of a fixed size: passed
+        // without building them.
+        if (const int size = fixedSize(full, peek())) {
+            skip(size);
+            places.insert(place);
+            return;
+        }
+        if (full == Curve || full == Curve2d || full == Surface) {
+            const std::streampos body = m_stream.tellg();
+            nesting(full);
+            m_stream.seekg(body);
+        }
         try {
             read();
         } catch (const Standard_Failure &) {
@@ -343,6 +356,16 @@ private:
         if (!m_stream)
             throw Unknown();
         places.insert(place);
+    }
+
+    // The bytes of a geometry record of that kind and type (its first byte) where they are
+    // always as many, else 0: a line in space (its type, a point and a direction), in a plane,
+    // a plane (its type, its point and three directions).
+    static int fixedSize(int kind, int type)
+    {
+        if (type != 1)
+            return 0;
+        return kind == Curve ? 1 + 6 * 8 : kind == Curve2d ? 1 + 4 * 8 : kind == Surface ? 1 + 12 * 8 : 0;
     }
 
     // Curves and surfaces within curves and surfaces (trimmed and offset ones, extrusions
@@ -439,14 +462,17 @@ private:
     }
 
     std::istream &m_stream;
+    std::streambuf *m_buffer;
     ShapeRecords &m_records;
     quint64 m_lastReferred = 0;
 };
 
 QString ShapeRecords::checkShape(std::istream &stream)
 {
-    RecordReader reader(stream, *this);
     m_followed = false;
+    if (!stream || stream.rdbuf() == nullptr)
+        return QString(); // the kernel judges it
+    RecordReader reader(stream, *this);
     try {
         reader.shape(0);
         m_followed = true;

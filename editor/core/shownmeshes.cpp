@@ -72,17 +72,63 @@ std::vector<std::vector<int>> sharingGroups(const std::vector<TopoDS_Shape> &sha
 
 } // namespace
 
-void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer)
+namespace {
+const KnownDeflections *knownInUse = nullptr;
+
+std::uint64_t topologyAddress(const TopoDS_Shape &shape)
+{
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(shape.TShape().get()));
+}
+} // namespace
+
+void KnownDeflections::add(const TopoDS_Shape &shape, double coefficient, double deflection)
+{
+    const std::uint64_t key = topologyAddress(shape);
+    const int *first = m_first.find(key);
+    m_entries.push_back({shape, coefficient, deflection, first ? *first : -1});
+    if (first)
+        m_first.set(key, int(m_entries.size()) - 1);
+    else
+        m_first.insert(key, int(m_entries.size()) - 1);
+}
+
+bool KnownDeflections::find(const TopoDS_Shape &shape, double coefficient, double *deflection) const
+{
+    if (shape.IsNull())
+        return false;
+    const int *first = m_first.find(topologyAddress(shape));
+    for (int at = first ? *first : -1; at >= 0; at = m_entries[size_t(at)].next) {
+        const Entry &entry = m_entries[size_t(at)];
+        if (entry.shape.IsSame(shape) && entry.coefficient == coefficient) {
+            *deflection = entry.deflection;
+            return true;
+        }
+    }
+    return false;
+}
+
+KnownDeflections::Use::Use(const KnownDeflections &known) : m_before(knownInUse) { knownInUse = &known; }
+
+KnownDeflections::Use::~Use() { knownInUse = m_before; }
+
+const KnownDeflections *KnownDeflections::inUse() { return knownInUse; }
+
+void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer, KnownDeflections *known)
 {
     if (shapes.size() < 2 || drawer.IsNull())
         return; // the viewer meshes a single one as quickly
     // A body read with its meshes is meshed again only where its mesh is coarser than the
     // viewer's deflection for it (the viewer would then mesh it again for its shading).
     std::vector<double> deflections(shapes.size(), -1);
-    const int chunk = 256;
+    // The deflection of each body where the viewer works it out from the body's size (and
+    // records it in the object's drawer), else -1.
+    std::vector<double> sized(shapes.size(), -1);
+    // Chunks of a few each processor, so that a thousand bodies are not left to four.
+    const size_t processors = size_t(std::max(1, OSD_Parallel::NbLogicalProcessors()));
+    const size_t chunk = std::max<size_t>(16, std::min<size_t>(256, shapes.size() / (4 * processors) + 1));
     OSD_Parallel::For(0, int((shapes.size() + chunk - 1) / chunk), [&](int part) {
         // The deflection as the viewer works it out for the object, on a drawer of the task's
-        // own (working it out records it in the drawer).
+        // own (working it out records it in the drawer, which is undone for the next body).
         Handle(Prs3d_Drawer) own = new Prs3d_Drawer();
         own->Link(drawer);
         for (size_t i = size_t(part) * chunk; i < std::min(shapes.size(), size_t(part + 1) * chunk); ++i) {
@@ -90,7 +136,10 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
             if (shape.IsNull() || !TopExp_Explorer(shape, TopAbs_FACE).More())
                 continue;
             try {
+                own->UnsetOwnMaximalChordialDeviation();
                 const double deflection = StdPrs_ToolTriangulatedShape::GetDeflection(shape, own);
+                if (own->TypeOfDeflection() == Aspect_TOD_RELATIVE && own->HasOwnMaximalChordialDeviation())
+                    sized[i] = deflection;
                 if (!BRepTools::Triangulation(shape, deflection, Standard_True))
                     deflections[i] = deflection;
             } catch (const Standard_Failure &) {
@@ -98,6 +147,10 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
             }
         }
     });
+    const double coefficient = drawer->DeviationCoefficient();
+    for (size_t i = 0; known != nullptr && i < shapes.size(); ++i)
+        if (sized[i] > 0)
+            known->add(shapes[i], coefficient, sized[i]);
     std::vector<TopoDS_Shape> unmeshed;
     std::vector<double> unmeshedDeflections;
     for (size_t i = 0; i < shapes.size(); ++i)

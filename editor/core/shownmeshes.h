@@ -7,6 +7,8 @@
 // meshed and goes on), the bodies that share faces or edges in one task so that no two tasks
 // write into one edge.
 
+#include "editor/core/flatset.h"
+
 #include <Prs3d_Drawer.hxx>
 #include <TDF_Label.hxx>
 #include <TopoDS_Shape.hxx>
@@ -16,6 +18,48 @@
 // The shapes of the objects under root that are shown (their presentation says so).
 std::vector<TopoDS_Shape> shownShapes(const TDF_Label &root);
 
+// The deflections the viewer works out for bodies from their size (their exact bounding box),
+// by body and deviation coefficient, as meshForPicking worked them out (a body's deflection
+// depends on nothing else, whichever viewer shows it). While a set is in use
+// (KnownDeflections::Use), the bodies' presentations take their deflection from it instead of
+// working it out again for their lines and for their picking.
+class KnownDeflections
+{
+public:
+    void add(const TopoDS_Shape &shape, double coefficient, double deflection);
+    // The deflection of the shape (the same shape in the same place) under that coefficient.
+    bool find(const TopoDS_Shape &shape, double coefficient, double *deflection) const;
+    bool empty() const { return m_entries.empty(); }
+
+    // The set in use while it lives (one at a time, on the main thread).
+    class Use
+    {
+    public:
+        explicit Use(const KnownDeflections &known);
+        ~Use();
+        Use(const Use &) = delete;
+        Use &operator=(const Use &) = delete;
+
+    private:
+        const KnownDeflections *m_before;
+    };
+    // The set in use, or null.
+    static const KnownDeflections *inUse();
+
+private:
+    struct Entry
+    {
+        TopoDS_Shape shape;
+        double coefficient;
+        double deflection;
+        int next; // the next entry of the same topology, -1 for none
+    };
+    std::vector<Entry> m_entries;
+    FlatMap<int> m_first; // by the address of the topology
+};
+
 // Meshes every shape not meshed yet as the viewer would for picking it under the drawer (the
-// viewer's default one, to which each shown object's own drawer is linked).
-void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer);
+// viewer's default one, to which each shown object's own drawer is linked). The deflections
+// worked out are added to known when given.
+void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer,
+                    KnownDeflections *known = nullptr);

@@ -1,4 +1,5 @@
 #include "editor/core/texturedshape.h"
+#include "editor/core/shownmeshes.h"
 
 #include "editor/core/objectqueries.h"
 #include "editor/core/shapemotion.h"
@@ -88,6 +89,53 @@ void TexturedShape::syncTexturedAspect()
     m_texturedAspect->SetTextureMapOn();
 }
 
+namespace {
+
+// A body whose deflection the viewer's opening of its document worked out already
+// (KnownDeflections) is drawn and picked with it: working it out again measured the body's
+// exact bounding box for its lines and again for its picking. The drawer records it as
+// working it out records it, and keeps working it out from the size for later changes.
+class KnownDeflection
+{
+public:
+    KnownDeflection(const TopoDS_Shape &shape, const Handle(Prs3d_Drawer) &drawer) : m_drawer(drawer)
+    {
+        const KnownDeflections *known = KnownDeflections::inUse();
+        double deflection = 0;
+        if (known == nullptr || drawer.IsNull() || drawer->TypeOfDeflection() != Aspect_TOD_RELATIVE
+            || !known->find(shape, drawer->DeviationCoefficient(), &deflection))
+            return;
+        m_applied = true;
+        m_ownType = drawer->HasOwnTypeOfDeflection();
+        drawer->SetMaximalChordialDeviation(deflection);
+        drawer->SetTypeOfDeflection(Aspect_TOD_ABSOLUTE);
+    }
+    ~KnownDeflection()
+    {
+        if (!m_applied)
+            return;
+        if (m_ownType)
+            m_drawer->SetTypeOfDeflection(Aspect_TOD_RELATIVE);
+        else
+            m_drawer->UnsetOwnTypeOfDeflection();
+    }
+    KnownDeflection(const KnownDeflection &) = delete;
+    KnownDeflection &operator=(const KnownDeflection &) = delete;
+
+private:
+    Handle(Prs3d_Drawer) m_drawer;
+    bool m_applied = false;
+    bool m_ownType = false;
+};
+
+} // namespace
+
+void TexturedShape::ComputeSelection(const Handle(SelectMgr_Selection) &selection, const Standard_Integer mode)
+{
+    const KnownDeflection known(myshape, myDrawer);
+    AIS_Shape::ComputeSelection(selection, mode);
+}
+
 void TexturedShape::Compute(const Handle(PrsMgr_PresentationManager) &manager,
                             const Handle(Prs3d_Presentation) &presentation,
                             const Standard_Integer mode)
@@ -121,6 +169,7 @@ void TexturedShape::computeShape(const Handle(PrsMgr_PresentationManager) &manag
                                  const Handle(Prs3d_Presentation) &presentation,
                                  const Standard_Integer mode)
 {
+    const KnownDeflection known(myshape, myDrawer);
     if (mode != AIS_Shaded) {
         // Lines are drawn from the edges' curves: meshing every face for them cost a body
         // most of its building time and memory, and a macro building thousands of bodies

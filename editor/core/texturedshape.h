@@ -56,6 +56,7 @@ public:
 protected:
     void Compute(const Handle(PrsMgr_PresentationManager) &manager,
                  const Handle(Prs3d_Presentation) &presentation, const Standard_Integer mode) override;
+    void ComputeSelection(const Handle(SelectMgr_Selection) &selection, const Standard_Integer mode) override;
 
 private:
     void computeShape(const Handle(PrsMgr_PresentationManager) &manager,

@@ -16,6 +16,12 @@
 #include <QtTest>
 
 #include <AIS_InteractiveContext.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <StdPrs_ToolTriangulatedShape.hxx>
+#include <TDF_ChildIterator.hxx>
+#include "editor/core/shapemotion.h"
 
 using brvtest::DialogAnswerer;
 using brvtest::TestEnv;
@@ -238,6 +244,72 @@ private slots:
         AIS_ListOfInteractive shown;
         window.context()->DisplayedObjects(shown);
         QCOMPARE(shown.Size(), 2); // the transient point is gone
+        window.setModified(false);
+    }
+
+    // The bodies of a document opened are drawn and picked with the deflection the viewer
+    // works out from each one's size, as a body shown anew is, and keep working it out when
+    // they change; copies in other places, bodies of every size and both forms.
+    void openedBodiesAreShownAsBodiesShownAnew_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("xml") << int(XmlFormatType);
+        QTest::newRow("bin") << int(BinaryFormatType);
+    }
+
+    void openedBodiesAreShownAsBodiesShownAnew()
+    {
+        QFETCH(int, format);
+        TestEnv env;
+        const QString file = env.path(format == BinaryFormatType ? "bodies.bin" : "bodies.xml");
+        {
+            DocumentCommon window(nullptr, QString(), false);
+            for (int i = 0; i < 12; ++i) {
+                gp_Trsf placement;
+                placement.SetTranslation(gp_Vec(i * 300, 0, 0));
+                const TopoDS_Shape body = i % 3 == 0   ? BRepPrimAPI_MakeBox(1 + i * 20, 5, 2 + i).Shape()
+                                          : i % 3 == 1 ? BRepPrimAPI_MakeCylinder(1 + i, 3 + i * 10).Shape()
+                                                       : BRepPrimAPI_MakeSphere(0.5 + i * 7).Shape();
+                const TopoDS_Shape placed = transformedShape(body, placement);
+                setObjectShape(addShownBox(window.document()), placed);
+                placement.SetTranslation(gp_Vec(0, 500, 0));
+                setObjectShape(addShownBox(window.document()), transformedShape(placed, placement)); // a copy
+            }
+            QVERIFY(saveOcafDocument(window.document(), file));
+            window.setModified(false);
+        }
+        DocumentCommon window(nullptr, file, false);
+        QVERIFY2(window.openError().isEmpty(), qPrintable(window.openError()));
+        const Handle(AIS_InteractiveContext) &context = window.context();
+        int bodies = 0;
+        for (TDF_ChildIterator it(window.document()->Main()); it.More(); it.Next()) {
+            if (!isObjectLabel(it.Value()))
+                continue;
+            ++bodies;
+            const Handle(AIS_Shape) opened = Handle(AIS_Shape)::DownCast(presentationOf(it.Value())->GetAIS());
+            QVERIFY(!opened.IsNull() && context->IsDisplayed(opened));
+            const Handle(AIS_Shape) anew = new TexturedShape(opened->Shape());
+            context->Display(anew, AIS_WireFrame, 0, Standard_False);
+            for (const Handle(AIS_Shape) &shown : {opened, anew}) {
+                QVERIFY(!shown->Attributes()->HasOwnTypeOfDeflection());
+                QCOMPARE(shown->Attributes()->TypeOfDeflection(), Aspect_TOD_RELATIVE);
+            }
+            QCOMPARE(opened->Attributes()->HasOwnMaximalChordialDeviation(), anew->Attributes()->HasOwnMaximalChordialDeviation());
+            QCOMPARE(opened->Attributes()->MaximalChordialDeviation(), anew->Attributes()->MaximalChordialDeviation());
+            QVERIFY(opened->HasSelection(0) && anew->HasSelection(0));
+            QCOMPARE(opened->Selection(0)->Entities().Size(), anew->Selection(0)->Entities().Size());
+            context->Remove(anew, Standard_False);
+        }
+        QCOMPARE(bodies, 24);
+        // A body changed afterwards works its deflection out from its new size.
+        const TDF_Label first = TDF_ChildIterator(window.document()->Main()).Value();
+        const TopoDS_Shape larger = BRepPrimAPI_MakeBox(4000, 10, 10).Shape();
+        setObjectShape(first, larger);
+        presentationOf(first)->Update();
+        Handle(Prs3d_Drawer) expected = new Prs3d_Drawer();
+        expected->Link(context->DefaultDrawer());
+        QCOMPARE(Handle(AIS_Shape)::DownCast(presentationOf(first)->GetAIS())->Attributes()->MaximalChordialDeviation(),
+                 StdPrs_ToolTriangulatedShape::GetDeflection(larger, expected));
         window.setModified(false);
     }
 
