@@ -10,9 +10,13 @@
 //    (the same run, the second grown from the first), the median round, and their ratio;
 //  - appending: 500 catalogue models of the installation appended one after another, the
 //    cost of each hundred.
-// Each step is one run of the editor, timed by its macro. Figures, not a test: it never fails.
+// Each step is one run of the editor, timed by its macro; placing and the changing calls are
+// run three times and the median of the runs' ratios is the figure (each run's ratio
+// printed beside it): on a shared machine one run may meet the others' load. Figures, not
+// a test: it never fails.
 //
 // Usage: bench_editor_furniture [application folder, default the build's] [pieces, default 500]
+//                               [runs, default 3]
 
 #include "bench/editorrun.h"
 
@@ -47,6 +51,22 @@ QByteArray macroText(const QString &text)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
+double median(QVector<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString joined(const QVector<double> &values, int decimals)
+{
+    QStringList texts;
+    for (double value : values)
+        texts << QString::number(value, 'f', decimals);
+    return texts.join(QLatin1String(" / "));
+}
+
 // The median of the rounds a timed line gives ("<label> <call> r1 r2 ... us").
 double medianRound(const QString &log, const QString &label, const QString &call)
 {
@@ -57,8 +77,7 @@ double medianRound(const QString &log, const QString &label, const QString &call
     QVector<double> rounds;
     for (const QString &round : match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         rounds << round.toDouble();
-    std::sort(rounds.begin(), rounds.end());
-    return rounds.isEmpty() ? -1 : rounds[rounds.size() / 2];
+    return median(rounds);
 }
 
 void failed(const char *what, const bench::EditorRun &run)
@@ -73,6 +92,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     const QString built = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(BRV_APP_DIR);
     const int pieces = argc > 2 ? std::max(16, QString::fromLocal8Bit(argv[2]).toInt() / 4 * 4) : 500;
+    const int runs = argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 3;
     QTemporaryDir work;
     const QString root = work.path() + QStringLiteral("/installation");
     if (!bench::installFresh(QStringLiteral(BRV_SHIPPED_DIR), built, root)) {
@@ -89,7 +109,7 @@ int main(int argc, char **argv)
     // ---- placing ------------------------------------------------------------------------
     // One of each kind first, in a document of its own, so that the library and the macros
     // are read before the pieces measured.
-    const bench::EditorRun placed = run("placing", QStringLiteral(
+    const QString placing = QStringLiteral(
         "var kinds = [1, 2, 3, 10];\n"
         "newdoc();\nfor (var k = 0; k < 4; k++) AddProto(kinds[k], 0, 0, 0);\nclosedoc();\n"
         "newdoc();\n"
@@ -101,11 +121,18 @@ int main(int argc, char **argv)
         "    history('piece ' + (new Date().getTime() - t) + ' ms');\n"
         "}\n"
         "history('pieces ' + (new Date().getTime() - start) + ' ms');\n"
-        "quit();\n").arg(pieces));
-    if (!placed.ok) {
-        failed("placing", placed);
-    } else {
+        "quit();\n").arg(pieces);
+    const QVector<int> marks = {10, 50, 100, 200, 300, 400, 500, 1000};
+    QVector<QVector<double>> placedCost(marks.size()), placedRatio(marks.size());
+    QVector<double> totals;
+    QString twenties;
+    for (int attempt = 0; attempt < runs; ++attempt) {
+        const bench::EditorRun placed = run("placing", placing);
         const QVector<double> each = figures(placed.history, QStringLiteral("piece (\\d+) ms"));
+        if (!placed.ok || each.size() != pieces) {
+            failed("placing", placed);
+            break;
+        }
         // The n-th piece's cost: the mean of the twenty around it (five of each kind, the
         // merges of the run's record that fall among them shared out).
         const auto cost = [&](int n) {
@@ -115,23 +142,31 @@ int main(int argc, char **argv)
                 sum += each[i];
             return sum / (last - first);
         };
-        std::printf("placing %d pieces, each placed and moved: %.1f s in all\n", pieces,
-                    figure(placed.history, QStringLiteral("pieces (\\d+) ms")) / 1000);
-        if (each.size() == pieces) {
-            const double tenth = cost(10);
-            for (const int n : {10, 50, 100, 200, 300, 400, 500, 1000}) {
-                if (n <= pieces)
-                    std::printf("  piece %4d: %6.1f ms, against the 10th %.2f\n", n, cost(n), cost(n) / tenth);
+        totals << figure(placed.history, QStringLiteral("pieces (\\d+) ms")) / 1000;
+        for (int m = 0; m < marks.size(); ++m) {
+            if (marks[m] <= pieces) {
+                placedCost[m] << cost(marks[m]);
+                placedRatio[m] << cost(marks[m]) / cost(10);
             }
-            std::printf("  each twenty:");
-            for (int first = 0; first < pieces; first += 20) {
-                double sum = 0;
-                for (int i = first; i < std::min(pieces, first + 20); ++i)
-                    sum += each[i];
-                std::printf(" %.1f", sum / 1000);
-            }
-            std::printf(" s\n");
         }
+        twenties += QStringLiteral("  each twenty, run %1:").arg(attempt + 1);
+        for (int first = 0; first < pieces; first += 20) {
+            double sum = 0;
+            for (int i = first; i < std::min(pieces, first + 20); ++i)
+                sum += each[i];
+            twenties += QStringLiteral(" %1").arg(sum / 1000, 0, 'f', 2);
+        }
+        twenties += QStringLiteral(" s\n");
+    }
+    if (!totals.isEmpty()) {
+        std::printf("placing %d pieces, each placed and moved, in %s s (the median of %d runs below)\n", pieces,
+                    qPrintable(joined(totals, 1)), int(totals.size()));
+        for (int m = 0; m < marks.size(); ++m) {
+            if (!placedRatio[m].isEmpty())
+                std::printf("  piece %4d: %6.1f ms, against the 10th %.2f (runs %s)\n", marks[m], median(placedCost[m]),
+                            median(placedRatio[m]), qPrintable(joined(placedRatio[m], 2)));
+        }
+        std::printf("%s", qPrintable(twenties));
     }
     std::fflush(stdout);
 
@@ -170,16 +205,30 @@ int main(int argc, char **argv)
         "var made = 0;\n"
         "function grow(to) { while (made < to) { box(made * 10, 0, 0, made * 10 + 5, 5, 5, 'f' + made); made++; } }\n"
         "newdoc();\ngrow(10); calls('small');\ngrow(10000); calls('large');\nquit();\n");
-    const bench::EditorRun changing = run("changing", timed);
-    if (!changing.ok) {
-        failed("changing calls", changing);
-    } else {
-        std::printf("changing calls, per call:      10 objects   10,000 objects   ratio\n");
-        for (const char *name : {"SetMaterial", "move", "group", "CreateAttrib", "ContactLine", "FindFreeName", "box"}) {
-            const double small = medianRound(changing.history, QStringLiteral("small"), QLatin1String(name));
-            const double large = medianRound(changing.history, QStringLiteral("large"), QLatin1String(name));
-            std::printf("  %-14s %12.0f us %14.0f us %9.2f\n", name, small, large, small > 0 ? large / small : 0.0);
+    const QStringList callNames = {QStringLiteral("SetMaterial"), QStringLiteral("move"), QStringLiteral("group"),
+                                   QStringLiteral("CreateAttrib"), QStringLiteral("ContactLine"),
+                                   QStringLiteral("FindFreeName"), QStringLiteral("box")};
+    QVector<QVector<double>> smalls(callNames.size()), larges(callNames.size()), callRatios(callNames.size());
+    for (int attempt = 0; attempt < runs; ++attempt) {
+        const bench::EditorRun changing = run("changing", timed);
+        if (!changing.ok) {
+            failed("changing calls", changing);
+            break;
         }
+        for (int c = 0; c < callNames.size(); ++c) {
+            const double small = medianRound(changing.history, QStringLiteral("small"), callNames[c]);
+            const double large = medianRound(changing.history, QStringLiteral("large"), callNames[c]);
+            smalls[c] << small;
+            larges[c] << large;
+            callRatios[c] << (small > 0 ? large / small : 0.0);
+        }
+    }
+    if (!callRatios.first().isEmpty()) {
+        std::printf("changing calls, per call:      10 objects   10,000 objects   ratio (median of %d runs)\n",
+                    int(callRatios.first().size()));
+        for (int c = 0; c < callNames.size(); ++c)
+            std::printf("  %-14s %12.0f us %14.0f us %9.2f (runs %s)\n", qPrintable(callNames[c]), median(smalls[c]),
+                        median(larges[c]), median(callRatios[c]), qPrintable(joined(callRatios[c], 2)));
     }
     std::fflush(stdout);
 
