@@ -4,10 +4,12 @@
 //    Шкаф-купе in turn), each placed and moved to its place, 500 of them in one document;
 //    prints the cost of the n-th piece (the mean of the twenty around it, five of each
 //    kind) against the 10th, the cost of each twenty, and the whole;
-//  - changing calls: SetMaterial, move, group, CreateAttrib, ContactLine, FindFreeName and
-//    box, each timed in five rounds of 200 calls on 200 objects (FindFreeName, which is
-//    quick, 5000 times; group 40 pairs) of a document of 10 objects and of one of 10,000
-//    (the same run, the second grown from the first), the median round, and their ratio;
+//  - changing calls and queries: SetMaterial, move, group, CreateAttrib, ContactLine,
+//    FindFreeName, box, rotate, mirror, scale, copy (a move that copies), text, erase,
+//    getgabarit, volume and GroupNames, each timed in five rounds of 200 calls on 200
+//    objects (FindFreeName, which is quick, 5000 times; group 40 pairs) of a document of 10
+//    objects and of one of 10,000 (each in a run of its own, after the same calls), the
+//    median round, and their ratio;
 //  - appending: 500 catalogue models of the installation appended one after another, the
 //    cost of each hundred.
 // Each step is one run of the editor, timed by its macro; placing and the changing calls are
@@ -200,27 +202,45 @@ int main(int argc, char **argv)
         "    timed(label, 'FindFreeName', function (i) { FindFreeName('p' + label); }, 5000);\n"
         "    volume('f0');\n"
         "    timed(label, 'box', function (i, n) { box(i * 10, 300, 0, i * 10 + 5, 305, 5, 'r' + label + n); });\n"
+        "    timed(label, 'rotate', function (i) { rotate('p' + label + i, 0, 0, 1, 5); });\n"
+        "    timed(label, 'mirror', function (i) { mirror('p' + label + i, 0, 0, 100); });\n"
+        "    timed(label, 'scale', function (i) { scale('p' + label + i, 0, 0, 0, 1.01); });\n"
+        "    timed(label, 'copy', function (i) { move('p' + label + i, 0, 0, 1, 1); });\n"
+        "    timed(label, 'text', function (i, n) { text('Т' + n, 20, n, 0, 0, 't' + label + n); });\n"
+        "    timed(label, 'erase', function (i, n) { erase('t' + label + n); });\n"
         "    volume('f0');\n"
+        "    timed(label, 'getgabarit', function (i) { getgabarit('p' + label + i); });\n"
+        "    timed(label, 'volume', function (i) { volume('p' + label + i); });\n"
+        "    timed(label, 'GroupNames', function (i) { GroupNames('g' + label + i); });\n"
         "}\n"
         "var made = 0;\n"
         "function grow(to) { while (made < to) { box(made * 10, 0, 0, made * 10 + 5, 5, 5, 'f' + made); made++; } }\n"
-        "newdoc();\ngrow(10); calls('small');\ngrow(10000); calls('large');\nquit();\n");
+        "newdoc();\n");
+    // The two documents in runs of their own, one after the other: each call is measured
+    // after the same calls before it, so that only the document's size differs (a run's
+    // record of many calls costs each later one a little more, whatever the document).
+    const QString small = timed + QStringLiteral("grow(10); calls('small');\nquit();\n");
+    const QString large = timed + QStringLiteral("grow(10000); calls('large');\nquit();\n");
     const QStringList callNames = {QStringLiteral("SetMaterial"), QStringLiteral("move"), QStringLiteral("group"),
                                    QStringLiteral("CreateAttrib"), QStringLiteral("ContactLine"),
-                                   QStringLiteral("FindFreeName"), QStringLiteral("box")};
+                                   QStringLiteral("FindFreeName"), QStringLiteral("box"), QStringLiteral("rotate"),
+                                   QStringLiteral("mirror"), QStringLiteral("scale"), QStringLiteral("copy"),
+                                   QStringLiteral("text"), QStringLiteral("erase"), QStringLiteral("getgabarit"),
+                                   QStringLiteral("volume"), QStringLiteral("GroupNames")};
     QVector<QVector<double>> smalls(callNames.size()), larges(callNames.size()), callRatios(callNames.size());
     for (int attempt = 0; attempt < runs; ++attempt) {
-        const bench::EditorRun changing = run("changing", timed);
-        if (!changing.ok) {
-            failed("changing calls", changing);
+        const bench::EditorRun inSmall = run("changing10", small);
+        const bench::EditorRun inLarge = run("changing10000", large);
+        if (!inSmall.ok || !inLarge.ok) {
+            failed("changing calls", inSmall.ok ? inLarge : inSmall);
             break;
         }
         for (int c = 0; c < callNames.size(); ++c) {
-            const double small = medianRound(changing.history, QStringLiteral("small"), callNames[c]);
-            const double large = medianRound(changing.history, QStringLiteral("large"), callNames[c]);
-            smalls[c] << small;
-            larges[c] << large;
-            callRatios[c] << (small > 0 ? large / small : 0.0);
+            const double atSmall = medianRound(inSmall.history, QStringLiteral("small"), callNames[c]);
+            const double atLarge = medianRound(inLarge.history, QStringLiteral("large"), callNames[c]);
+            smalls[c] << atSmall;
+            larges[c] << atLarge;
+            callRatios[c] << (atSmall > 0 ? atLarge / atSmall : 0.0);
         }
     }
     if (!callRatios.first().isEmpty()) {

@@ -10,7 +10,6 @@
 #include <BRep_Tool.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Standard_TypeMismatch.hxx>
-#include <TDF_ChildIterator.hxx>
 #include <TDataStd_AsciiString.hxx>
 #include <TDataStd_RealArray.hxx>
 #include <TPrsStd_AISPresentation.hxx>
@@ -300,9 +299,6 @@ QHash<QString, QVector<double>> dumpPath(const TDF_Label &root, const QString &n
 {
     if (root.IsNull())
         return {};
-    for (TDF_ChildIterator it(root, Standard_False); it.More(); it.Next()) {
-        if (::objectName(it.Value()) == name)
-            return pathPoints(it.Value());
-    }
-    return {};
+    const TDF_Label object = oldestObjectNamed(root, name);
+    return object.IsNull() ? QHash<QString, QVector<double>>() : pathPoints(object);
 }

@@ -144,13 +144,24 @@ void ObjectNameIndex::reindex(int tag, const TDF_Label &object)
         if (std::size_t(tag) < m_listedUpTo || (std::size_t(tag) == m_listedUpTo && !old.name.isEmpty()))
             m_listingStale = true;
         if (!old.name.isEmpty()) {
+            // While another object bears the name (as read, and still so), every hint of
+            // free names stays true: a copy first bears its source's name, then its own.
+            bool stillBorne = false;
             auto named = m_byName.find(old.name);
             if (named != m_byName.end()) {
                 named->remove(tag);
+                for (const int other : qAsConst(*named)) {
+                    const Entry *bearer = entry(other);
+                    if (bearer && bearer->name == old.name && holds(*bearer)) {
+                        stillBorne = true;
+                        break;
+                    }
+                }
                 if (named->isEmpty())
                     m_byName.erase(named);
             }
-            forgetHintsFreedBy(old.name);
+            if (!stillBorne)
+                forgetHintsFreedBy(old.name);
         }
         if (!read.name.isEmpty())
             m_byName[read.name].insert(tag);

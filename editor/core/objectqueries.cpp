@@ -142,11 +142,8 @@ QString objectKindTitle(const QString &driver)
 
 QString driverOfObject(const TDF_Label &root, const QString &name)
 {
-    for (TDF_ChildIterator it(root, Standard_False); it.More(); it.Next()) {
-        if (isObjectLabel(it.Value()) && objectName(it.Value()) == name)
-            return driverName(it.Value());
-    }
-    return QString();
+    const TDF_Label object = oldestObjectNamed(root, name);
+    return object.IsNull() ? QString() : driverName(object);
 }
 
 bool isGroupObject(const TDF_Label &object)
@@ -230,15 +227,13 @@ void collectGroupTree(const TDF_Label &object, QVector<int> &tags, const bool &w
 void groupMemberNames(QStringList &names, const TDF_Label &root, const QString &groupName,
                       const bool &withGroups)
 {
-    for (TDF_ChildIterator it(root, Standard_False); it.More(); it.Next()) {
-        if (!isObjectLabel(it.Value()) || objectName(it.Value()) != groupName)
-            continue;
-        QVector<int> tags;
-        collectGroupTree(it.Value(), tags, withGroups);
-        for (int tag : tags)
-            names.append(objectName(objectLabel(root, tag)));
+    const TDF_Label group = oldestObjectNamed(root, groupName);
+    if (group.IsNull())
         return;
-    }
+    QVector<int> tags;
+    collectGroupTree(group, tags, withGroups);
+    for (int tag : tags)
+        names.append(objectName(objectLabel(root, tag)));
 }
 
 gp_Trsf groupTransformation(const TDF_Label &group)
@@ -382,6 +377,22 @@ QVector<int> objectTagsNamed(const TDF_Label &root, const QString &name)
     for (TDF_ChildIterator it(root, Standard_False); it.More(); it.Next())
         if (isObjectLabel(it.Value()) && objectName(it.Value()) == name)
             tags.append(it.Value().Tag());
+    return tags;
+}
+
+TDF_Label oldestObjectNamed(const TDF_Label &root, const QString &name)
+{
+    const QVector<int> tags = objectTagsNamed(root, name);
+    return tags.isEmpty() ? TDF_Label() : objectLabel(root, tags.first());
+}
+
+QVector<int> objectTagsBearingAny(const TDF_Label &root, const QStringList &names)
+{
+    QVector<int> tags;
+    const QSet<QString> distinct(names.cbegin(), names.cend());
+    for (const QString &name : distinct)
+        tags += objectTagsNamed(root, name);
+    std::sort(tags.begin(), tags.end());
     return tags;
 }
 

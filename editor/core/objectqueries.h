@@ -27,7 +27,7 @@ QString driverName(const TDF_Label &object);
 // otherwise, so that no program word reaches a title or a message.
 QString objectKindTitle(const QString &driver);
 
-// The driver name of the first direct child of root named name; empty when none.
+// The driver name of the oldest object of root named name; empty when none.
 QString driverOfObject(const TDF_Label &root, const QString &name);
 
 // The driver name is exactly "Group".
@@ -108,6 +108,11 @@ QVector<int> entriesNamed(const TDF_Label &root, const QVector<int> &tags, const
 // The tags of the objects of the document of root bearing exactly the name, oldest first
 // (through the index that follows the document where one does).
 QVector<int> objectTagsNamed(const TDF_Label &root, const QString &name);
+// The oldest of them (the first of root's children bearing the name); null when none.
+TDF_Label oldestObjectNamed(const TDF_Label &root, const QString &name);
+// The tags of the objects bearing any of the names, oldest first: the children of root a
+// walk from the first one finds by their names, without reading every name.
+QVector<int> objectTagsBearingAny(const TDF_Label &root, const QStringList &names);
 
 // The same for many names in one walk of the tags (a curve or a surface through thousands
 // of named points would otherwise walk them once a name): each name found maps to the

@@ -31,21 +31,15 @@ const QString &kernelFailure()
 QString findBodies(const QVector<int> &tags, const TDF_Label &root, const QString &name1,
                    const QString &name2, TDF_Label &first, TDF_Label &second)
 {
-    int secondAt = 0;
-    for (int i = tags.size() - 1; i >= 0; --i) {
-        const TDF_Label object = objectLabel(root, tags[i]);
-        if (::objectName(object) == name2) {
-            second = object;
-            secondAt = i;
-            break;
-        }
-    }
-    for (int i = tags.size() - 1; i >= 0; --i) {
-        if (i == secondAt)
-            continue;
-        const TDF_Label object = objectLabel(root, tags[i]);
-        if (::objectName(object) == name1) {
-            first = object;
+    // The newest entries bearing the names, through the document's name index; the first
+    // body is another entry than the second.
+    const QVector<int> seconds = entriesNamed(root, tags, {name2}, 1);
+    const int secondAt = seconds.isEmpty() ? 0 : seconds.first();
+    if (!seconds.isEmpty())
+        second = objectLabel(root, tags[secondAt]);
+    for (const int i : entriesNamed(root, tags, {name1}, 2)) {
+        if (i != secondAt) {
+            first = objectLabel(root, tags[i]);
             break;
         }
     }

@@ -15,8 +15,11 @@ QString EraseCommand::eraseObjects(const TDF_Label &root, QString objectNames)
     if (wanted.isEmpty())
         return QStringLiteral("Нет имен для удаления. Ничего не удалили.");
     int count = 0;
-    for (TDF_ChildIterator it(root, Standard_False); it.More() && count < wanted.size(); it.Next()) {
-        const TDF_Label object = it.Value();
+    for (const int tag : objectTagsBearingAny(root, wanted)) {
+        if (count >= wanted.size())
+            break;
+        // An object of a tree erased before it has lost its name.
+        const TDF_Label object = objectLabel(root, tag);
         if (!wanted.contains(::objectName(object)))
             continue;
         if (!isGroupObject(object) && isTopLevelObject(object))

@@ -407,13 +407,11 @@ QString ObjectTransformer::scaleDocumentObjects(const TDF_Label &root, QString o
     trsf.SetScale(gp_Pnt(x, y, z), factor);
     m_doneTrees.clear();
     int count = 0;
-    QVector<TDF_Label> children;
-    for (TDF_ChildIterator it(root, Standard_False); it.More(); it.Next())
-        children << it.Value();
     // Copies made during the walk are new children and are not visited.
-    for (const TDF_Label &child : children) {
+    for (const int tag : objectTagsBearingAny(root, wanted)) {
         if (count >= wanted.size())
             break;
+        const TDF_Label child = objectLabel(root, tag);
         if (!wanted.contains(::objectName(child)))
             continue;
         transformOnce(child, trsf, copy);

@@ -11,7 +11,9 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
-#include <TDF_ChildIterator.hxx>
+#include <QSet>
+
+#include <algorithm>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -61,10 +63,7 @@ void appendPoint(QScriptValue &array, const gp_Pnt &point)
 
 TDF_Label firstNamedObject(const TDF_Label &root, const QString &name)
 {
-    for (TDF_ChildIterator it(root); it.More(); it.Next())
-        if (isObjectLabel(it.Value()) && objectName(it.Value()) == name)
-            return it.Value();
-    return TDF_Label();
+    return oldestObjectNamed(root, name);
 }
 
 double shapeLength(const TopoDS_Shape &shape)
@@ -241,10 +240,12 @@ bool centreOfNamedObjects(const QStringList &names, QVector<double> &centre, con
 {
     Bnd_Box box;
     int taken = 0;
-    for (TDF_ChildIterator it(root); it.More() && taken < names.size(); it.Next()) {
-        const TDF_Label child = it.Value();
-        if (!isObjectLabel(child) || !names.contains(objectName(child)))
-            continue;
+    // The objects bearing the names in the order of the main label's children, from the
+    // document's name index.
+    for (const int tag : objectTagsBearingAny(root, names)) {
+        if (taken >= names.size())
+            break;
+        const TDF_Label child = objectLabel(root, tag);
         if (!isGroupObject(child) && isTopLevelObject(child)) {
             const TopoDS_Shape shape = objectShape(child);
             if (shape.IsNull())

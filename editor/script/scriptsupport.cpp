@@ -14,6 +14,8 @@
 #include <QRegExp>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -476,10 +478,37 @@ QString runCommand(const char *command, BuilderCall &call)
 
 QString runOnIndex(const char *command, BuilderCall &call)
 {
-    call.indexNames = scriptObjectNames();
+    // The names are handed to the command and taken back rather than shared with it: a
+    // command that makes objects appends to them, and a list shared was copied whole (and
+    // the old one freed) for every such call, each name of the document touched twice.
+    ScriptIndex &s = index();
+    static_assert(sizeof(QString) == sizeof(const void *), "a name is held by one pointer");
+    const auto held = [](const QStringList &names, int i) {
+        return *reinterpret_cast<const void *const *>(&names.at(i));
+    };
+    // What the counts of names were made from, as the strings held (no name is read).
+    std::vector<const void *> before;
+    if (s.counted) {
+        before.reserve(std::size_t(s.names.size()));
+        for (int i = 0; i < s.names.size(); ++i)
+            before.push_back(held(s.names, i));
+    }
+    call.indexNames = std::exchange(s.names, QStringList());
     call.indexTags = scriptObjectTags();
     const QString log = runCommand(command, call);
-    replaceScriptObjectNames(call.indexNames);
+    if (s.counted) {
+        bool appended = call.indexNames.size() >= int(before.size());
+        for (std::size_t i = 0; appended && i < before.size(); ++i)
+            appended = held(call.indexNames, int(i)) == before[i];
+        if (appended) {
+            for (int i = int(before.size()); i < call.indexNames.size(); ++i)
+                ++s.counts[call.indexNames.at(i)]; // a name taken frees none
+        } else {
+            s.forgetCounts(); // counted anew when next asked
+        }
+    }
+    s.names = std::move(call.indexNames);
+    call.indexNames = s.names;
     return log;
 }
 

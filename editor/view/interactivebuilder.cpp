@@ -632,10 +632,11 @@ TopoDS_Shape InteractiveBuilder::gatherNamedObjects(bool withDimensions) const
     BRep_Builder builder;
     builder.MakeCompound(compound);
     int contributed = 0;
-    for (TDF_ChildIterator it(macroAnalizer()->rootLabel()); it.More() && contributed < names.size(); it.Next()) {
-        const TDF_Label object = it.Value();
-        if (!names.contains(::objectName(object)))
-            continue;
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    for (const int tag : objectTagsBearingAny(root, names)) {
+        if (contributed >= names.size())
+            break;
+        const TDF_Label object = objectLabel(root, tag);
         if (isGroupObject(object) || !isTopLevelObject(object)) {
             const TDF_Label group = topLevelObjectLabel(object);
             builder.Add(compound, withDimensions ? groupCompound(group) : groupCompoundWithoutDimensions(group));

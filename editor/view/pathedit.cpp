@@ -32,7 +32,6 @@
 #include <Prs3d_PointAspect.hxx>
 #include <SelectMgr_EntityOwner.hxx>
 #include <StdSelect_ViewerSelector3d.hxx>
-#include <TDF_ChildIterator.hxx>
 #include <TPrsStd_AISPresentation.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Wire.hxx>
@@ -103,11 +102,7 @@ void PreviewView2::startPathEdit()
     clearHighlights();
     const QString name = pendingCommandArgument();
     MacroAnalizer *facade = macroAnalizer();
-    TDF_Label object;
-    for (TDF_ChildIterator it(facade->rootLabel()); it.More() && object.IsNull(); it.Next()) {
-        if (::objectName(it.Value()) == name)
-            object = it.Value();
-    }
+    const TDF_Label object = oldestObjectNamed(facade->rootLabel(), name);
     if (object.IsNull()) {
         facade->cancelCommand();
         warn(QStringLiteral("Объект для редактирования контура с именем %1 не найден").arg(name));

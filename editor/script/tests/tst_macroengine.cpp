@@ -53,6 +53,7 @@ private slots:
     void languageWorksUnderTheStringBound();
     void findFreeName_data();
     void findFreeName();
+    void freeNamesFollowTheCommands();
     void lastNames();
     void nestedMacroReceivesParameters();
     void nestedFailureStopsTheCaller();
@@ -291,6 +292,20 @@ void TestMacroEngine::findFreeName()
     setScriptObjectIndex(index, tags);
     QScriptEngine &engine = macroEngine()->scriptEngine();
     QCOMPARE(engine.evaluate(QStringLiteral("FindFreeName(\"%1\")").arg(asked)).toString(), answer);
+}
+
+// The free names follow what the commands of a run do to the objects: a copy takes a name,
+// a prism takes its face's (the face is gone, its name free again).
+void TestMacroEngine::freeNamesFollowTheCommands()
+{
+    QVERIFY(f.run("var free = [];\n"
+                  "box(0, 0, 0, 5, 5, 5, 'b'); free.push(FindFreeName('b'));\n"
+                  "move('b', 10, 0, 0, 1); free.push(FindFreeName('b'));\n"
+                  "rectangle(0, 0, 0, 50, 40, 0, 'r'); path('r', 'c'); face('c', 'F'); free.push(FindFreeName('F'));\n"
+                  "prism('F', 0, 0, 20, 'P'); free.push(FindFreeName('F')); free.push(FindFreeName('P'));\n"
+                  "move('P', 100, 0, 0, 1); free.push(FindFreeName('P'));\n"
+                  "history('free ' + free.join(' '));"));
+    QVERIFY2(f.frame.history.contains(QStringLiteral("free b1 b2 F1 F P1 P2")), qPrintable(f.frame.history.join(QLatin1Char('\n'))));
 }
 
 void TestMacroEngine::lastNames()
