@@ -320,13 +320,21 @@ void TestLauncher::realDatabaseProgramOpensItsOrdersList()
 
     qint64 pid = 0;
     QTRY_VERIFY_WITH_TIMEOUT((pid = runningProgram(program)) > 0, 30000);
+    // The program is ended however the test ends: one left running would hold the test's
+    // output open until its time limit.
+    struct Ended
+    {
+        qint64 pid;
+        ~Ended() { ::kill(pid_t(pid), SIGKILL); }
+    } ended{pid};
     const QString canonical = QFileInfo(yearly).canonicalFilePath();
     const QStringList arguments = commandLine(pid);
     QCOMPARE(arguments.size(), 3);
     QCOMPARE(QFileInfo(arguments.at(1)).canonicalFilePath(), canonical);
     QCOMPARE(arguments.at(2), QStringLiteral("-l"));
-    QTRY_VERIFY_WITH_TIMEOUT(openFiles(pid).contains(canonical), 30000);
-    ::kill(pid_t(pid), SIGKILL);
+    QTRY_VERIFY2_WITH_TIMEOUT(openFiles(pid).contains(canonical),
+                              qPrintable(QStringLiteral("open: %1").arg(openFiles(pid).join(QLatin1String(", ")))),
+                              30000);
 }
 
 QTEST_MAIN(TestLauncher)
