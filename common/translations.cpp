@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <clocale>
 #include <locale.h>
 
 namespace brv {

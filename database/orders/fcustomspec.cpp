@@ -483,7 +483,7 @@ void FCustomSpec::copyAccessories()
 void FCustomSpec::returnAccessories()
 {
     // The accessories go back whole, where they are still as the session found them; the
-    // session's copies leave the specification either way.
+    // session's copies leave the Спецификация window either way.
     brv::RowSave save;
     brv::WholeRows accessories;
     accessories.name = QStringLiteral("аксессуары проекта");
@@ -508,7 +508,7 @@ void FCustomSpec::returnAccessories()
     question.informative = QStringLiteral("«Сохранить мои» — записать аксессуары так, как они в этой спецификации.\n"
                                           "«Взять сохранённые» — оставить аксессуары, сохранённые в другом окне; "
                                           "правки аксессуаров в этой спецификации отбросить.");
-    question.cancel = brv::NoAnswer; // the specification is closing
+    question.cancel = brv::NoAnswer; // the Спецификация window is closing
     brv::saveRows(brv::settingsDbPath(), save, this);
 }
 

@@ -105,13 +105,10 @@ void RCustomSpec::paintCustomSpec(QPrinter *printer)
     flow.skip(m_gap);
     flowOrderBox(flow, p, body, bold, {m_description, m_date, m_customer, m_adress, m_telephone, totalText()}, h);
     flow.skip(h);
-    QList<QStringList> rows;
-    for (int i = 0; i < m_rows.size(); ++i)
-        rows << (QStringList{QString::number(i + 1)} + m_rows.at(i));
     flowTable(flow, p, tableColumns(p.usableWidth(), fractions), bold,
               {QStringLiteral("№"), QStringLiteral("Материал"), QStringLiteral("Ед.изм."), QStringLiteral("Колич."),
                QStringLiteral("Цена ед."), QStringLiteral("Сумма")},
-              body, rows, {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight}, h);
+              body, numberedRows(m_rows), {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight}, h);
     flow.paint();
 }
 

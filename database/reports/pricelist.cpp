@@ -73,13 +73,10 @@ void RPriceList::paintPriceList(QPrinter *printer)
     flow.text(p.L, p.usableWidth(), header, Qt::AlignLeft | Qt::AlignVCenter,
               QStringLiteral("Дата составления: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), h);
     flow.skip(m_gap);
-    QList<QStringList> rows;
-    for (int i = 0; i < m_rows.size(); ++i)
-        rows << (QStringList{QString::number(i + 1)} + m_rows.at(i));
     flowTable(flow, p, tableColumns(p.usableWidth(), fractions), header,
               {QStringLiteral("№"), QStringLiteral("Наименование"), QStringLiteral("Артикул"), QStringLiteral("Ед.изм."),
                QStringLiteral("Цена")},
-              body, rows, {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight}, h);
+              body, numberedRows(m_rows), {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight}, h);
     flow.paint();
 }
 

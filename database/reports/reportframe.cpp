@@ -184,6 +184,15 @@ int TableLayout::drawRows(QPainter &painter, int pageNumber, int rowCount, int y
 }
 
 
+QList<QStringList> numberedRows(const QList<QStringList> &rows)
+{
+    QList<QStringList> numbered;
+    numbered.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        numbered << (QStringList{QString::number(i + 1)} + rows.at(i));
+    return numbered;
+}
+
 void flowTable(PaperFlow &flow, const PageRect &page, const QVector<TableColumn> &columns, const QFont &headerFont,
                const QStringList &captions, const QFont &bodyFont, const QList<QStringList> &rows,
                const QVector<int> &flags, int rowHeight)

@@ -123,7 +123,10 @@ void flowTable(PaperFlow &flow, const PageRect &page, const QVector<TableColumn>
                const QStringList &captions, const QFont &bodyFont, const QList<QStringList> &rows,
                const QVector<int> &flags, int rowHeight);
 
-// The order's box at the head of the specification and the edge cards: "Заказ" with the
+// The rows with their number ("1", "2", ...) put before each.
+QList<QStringList> numberedRows(const QList<QStringList> &rows);
+
+// The order's box at the head of the Спецификация paper and the edge cards: "Заказ" with the
 // order's description and date, "Заказчик" with the customer (and, where a total is given,
 // "Сумма" with it), "Адрес" with the address and "Телефон" with the telephone; each row as
 // high as its most wrapped text.

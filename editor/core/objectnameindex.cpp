@@ -68,6 +68,14 @@ void ObjectNameIndex::forgetHintsFreedBy(const QString &name)
         m_hints.remove(name.left(end - 1));
 }
 
+void ObjectNameIndex::forgetEntries()
+{
+    forgetListing();
+    m_byName.clear();
+    m_byTag.clear();
+    m_hints.clear();
+}
+
 void ObjectNameIndex::forgetListing()
 {
     m_listedNames.clear();
@@ -90,10 +98,7 @@ bool ObjectNameIndex::holds(const Entry &entry)
 void ObjectNameIndex::rebuild()
 {
     ++m_rebuilds;
-    forgetListing();
-    m_byName.clear();
-    m_byTag.clear();
-    m_hints.clear();
+    forgetEntries();
     m_pending.clear();
     m_scannedTag = 0;
     const TDF_Label main = root();
@@ -230,10 +235,7 @@ void ObjectNameIndex::follow(const Handle(TDocStd_Document) &document)
         return;
     m_document = document;
     m_valid = false;
-    forgetListing();
-    m_byName.clear();
-    m_byTag.clear();
-    m_hints.clear();
+    forgetEntries();
 }
 
 ObjectNameIndex *ObjectNameIndex::of(const TDF_Label &root)
@@ -256,10 +258,7 @@ void ObjectNameIndex::refresh(const Handle(TDocStd_Document) &document)
         m_valid = false;
     }
     if (m_document.IsNull()) {
-        forgetListing();
-        m_byName.clear();
-        m_byTag.clear();
-        m_hints.clear();
+        forgetEntries();
         return;
     }
     if (!m_valid) {
@@ -324,11 +323,8 @@ void ObjectNameIndex::namedObjects(QStringList &names, QVector<int> &tags)
         if (!m_byTag[tag].name.isEmpty() && !holds(m_byTag[tag]))
             reindex(int(tag));
     }
-    if (m_listingStale) {
-        m_listedNames.clear();
-        m_listedTags.clear();
-        m_listedUpTo = 0;
-    }
+    if (m_listingStale)
+        forgetListing();
     for (std::size_t tag = m_listedUpTo + 1; tag < m_byTag.size(); ++tag) {
         if (m_byTag[tag].name.isEmpty())
             continue;

@@ -82,6 +82,8 @@ private:
     bool applyCommittedDeltas();
     void remember(const Handle(TDF_Delta) &last);
     void forgetListing();
+    // Forgets every entry, hint and the listing.
+    void forgetEntries();
     void forgetHintsFreedBy(const QString &name);
     TDF_Label root() const;
 

@@ -4,6 +4,7 @@
 
 #include "editor/core/documentcheck.h"
 #include "editor/core/flatset.h"
+#include "editor/core/parallelshares.h"
 #include "editor/core/shaperecordcheck.h"
 #include "editor/core/shapemotion.h"
 #include "editor/core/shapevaluecheck.h"
@@ -1028,10 +1029,8 @@ QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
     // The shapes are only read: they are looked through in parts on every processor, each
     // part once within its share (its nesting first, which the walk of its values then need
     // not fear), and the first problem in the map's order is told, too deep a nesting before
-    // any. Shares of a few each processor, so that a document of a thousand bodies is not
-    // left to two.
-    const size_t processors = size_t(std::max(1, OSD_Parallel::NbLogicalProcessors()));
-    const size_t share = std::max<size_t>(32, std::min<size_t>(512, shapes.size() / (4 * processors) + 1));
+    // any.
+    const size_t share = itemsPerTask(shapes.size(), 32, 512);
     std::vector<QString> problems((shapes.size() + share - 1) / share);
     std::vector<char> tooDeep(problems.size(), 0);
     OSD_Parallel::For(0, int(problems.size()), [&](int part) {

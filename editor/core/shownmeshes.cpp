@@ -1,6 +1,7 @@
 #include "editor/core/shownmeshes.h"
 
 #include "editor/core/flatset.h"
+#include "editor/core/parallelshares.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
@@ -123,9 +124,7 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
     // The deflection of each body where the viewer works it out from the body's size (and
     // records it in the object's drawer), else -1.
     std::vector<double> sized(shapes.size(), -1);
-    // Chunks of a few each processor, so that a thousand bodies are not left to four.
-    const size_t processors = size_t(std::max(1, OSD_Parallel::NbLogicalProcessors()));
-    const size_t chunk = std::max<size_t>(16, std::min<size_t>(256, shapes.size() / (4 * processors) + 1));
+    const size_t chunk = itemsPerTask(shapes.size(), 16, 256);
     OSD_Parallel::For(0, int((shapes.size() + chunk - 1) / chunk), [&](int part) {
         // The deflection as the viewer works it out for the object, on a drawer of the task's
         // own (working it out records it in the drawer, which is undone for the next body).

@@ -1,8 +1,8 @@
 #include "editor/core/texturedshape.h"
-#include "editor/core/shownmeshes.h"
 
 #include "editor/core/objectqueries.h"
 #include "editor/core/shapemotion.h"
+#include "editor/core/shownmeshes.h"
 #include "editor/core/uprightlettering.h"
 
 #include <Graphic3d_ArrayOfPrimitives.hxx>

@@ -47,7 +47,7 @@ void setUpWindow(QDialog *dialog, const QString &title, const QString &icon)
 // that name or it carries no shape (a group).
 TopoDS_Shape measuredShape(const QString &name, const TDF_Label &root, bool *ok, TDF_Label *found = nullptr)
 {
-    const TDF_Label object = firstNamedObject(root, name);
+    const TDF_Label object = oldestObjectNamed(root, name);
     if (found)
         *found = object;
     QString error;

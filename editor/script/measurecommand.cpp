@@ -11,9 +11,6 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
-#include <QSet>
-
-#include <algorithm>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -24,7 +21,7 @@ namespace {
 TopoDS_Shape namedShape(const QString &name, const TDF_Label &root, bool &failed, QString &error,
                         TDF_Label *found = nullptr)
 {
-    const TDF_Label object = firstNamedObject(root, name);
+    const TDF_Label object = oldestObjectNamed(root, name);
     if (found)
         *found = object;
     if (object.IsNull()) {
@@ -60,11 +57,6 @@ void appendPoint(QScriptValue &array, const gp_Pnt &point)
 }
 
 } // namespace
-
-TDF_Label firstNamedObject(const TDF_Label &root, const QString &name)
-{
-    return oldestObjectNamed(root, name);
-}
 
 double shapeLength(const TopoDS_Shape &shape)
 {
@@ -116,7 +108,7 @@ TopoDS_Shape measuredShape(const TDF_Label &object)
 
 QString MeasureCommand::measureProblem(const QString &name, const TDF_Label &root)
 {
-    const TDF_Label object = firstNamedObject(root, name);
+    const TDF_Label object = oldestObjectNamed(root, name);
     if (object.IsNull())
         return QStringLiteral("Объект с именем %1 не найден.").arg(name);
     if (measuredShape(object).IsNull())
@@ -126,23 +118,23 @@ QString MeasureCommand::measureProblem(const QString &name, const TDF_Label &roo
 
 double MeasureCommand::length(const QString &name, const TDF_Label &root)
 {
-    return shapeLength(measuredShape(firstNamedObject(root, name)));
+    return shapeLength(measuredShape(oldestObjectNamed(root, name)));
 }
 
 double MeasureCommand::area(const QString &name, const TDF_Label &root)
 {
-    return shapeArea(measuredShape(firstNamedObject(root, name)));
+    return shapeArea(measuredShape(oldestObjectNamed(root, name)));
 }
 
 double MeasureCommand::volume(const QString &name, const TDF_Label &root)
 {
-    return shapeVolume(measuredShape(firstNamedObject(root, name)));
+    return shapeVolume(measuredShape(oldestObjectNamed(root, name)));
 }
 
 QString MeasureCommand::boundingBox(const QString &name, const TDF_Label &root, double &xmin, double &ymin,
                                     double &zmin, double &xmax, double &ymax, double &zmax, bool &failed)
 {
-    const TDF_Label object = firstNamedObject(root, name);
+    const TDF_Label object = oldestObjectNamed(root, name);
     if (object.IsNull()) {
         failed = true;
         return QStringLiteral("Объект с именем %1 не найден.").arg(name);
@@ -212,8 +204,8 @@ QString MeasureCommand::intersectionPoints(const QString &name1, const QString &
                                            QScriptValue &points, bool &failed)
 {
     // Both names are looked up before either shape is read.
-    const bool firstMissing = firstNamedObject(root, name1).IsNull();
-    if (firstMissing || firstNamedObject(root, name2).IsNull()) {
+    const bool firstMissing = oldestObjectNamed(root, name1).IsNull();
+    if (firstMissing || oldestObjectNamed(root, name2).IsNull()) {
         failed = true;
         return QStringLiteral("Объект с именем %1 не найден.").arg(firstMissing ? name1 : name2);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Measuring of named objects: lengths, areas, volumes, extents, end points, vertices,
-// circle centres and the points where two objects meet. An object is the first child of
-// the document's main label, in tag order, that bears the name.
+// circle centres and the points where two objects meet. An object is the oldest one bearing
+// the name (oldestObjectNamed, editor/core/objectqueries.h).
 
 #include <QScriptValue>
 #include <QString>
@@ -14,8 +14,6 @@
 
 #include <TopoDS_Shape.hxx>
 
-// The first child of root, in tag order, whose name is name exactly; null when none.
-TDF_Label firstNamedObject(const TDF_Label &root, const QString &name);
 // The measures of one shape: the summed length of its edges, the summed area of its faces,
 // and the volume of its solids (0 unless its top type is a compound, compsolid or solid).
 double shapeLength(const TopoDS_Shape &shape);

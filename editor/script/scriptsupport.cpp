@@ -508,7 +508,6 @@ QString runOnIndex(const char *command, BuilderCall &call)
         }
     }
     s.names = std::move(call.indexNames);
-    call.indexNames = s.names;
     return log;
 }
 

@@ -447,7 +447,7 @@ bool OrderMaker::run(Context &context)
     return true;
 }
 
-// Opens the non-standard items window ("items") or the specification window ("spec") by its
+// Opens the non-standard items window ("items") or the Спецификация window ("spec") by its
 // button on the order form's page, runs the steps inside it while it is open (it opens
 // modally) and closes it, as its user does.
 bool OrderMaker::openWindow(Context &context, const QString &verb, const std::function<void()> &body)

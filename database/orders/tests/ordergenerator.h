@@ -55,7 +55,7 @@ QString readable(const QString &step);
 
 // Makes new orders through the windows: the order form ("Бланк проекта") of a new order, its
 // header, order table and item pages, the non-standard items window ("Состав подробно") with
-// its groups and its calculation, the specification window, the hand-over of a design from
+// its groups and its calculation, the Спецификация window, the hand-over of a design from
 // the editor (the result database the editor writes, read by the form's own code after the
 // editor's run) and the files the editor writes beside the order. With a seed, each decision
 // is random and written down as a step; given steps, it does those.

@@ -127,12 +127,12 @@ void TestCustomSpec::accessoriesChangedElsewhereAreAsked_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("hinges");
-    QTest::newRow("keep the specification's") << int(QMessageBox::Save) << "4";
+    QTest::newRow("keep this window's") << int(QMessageBox::Save) << "4";
     QTest::newRow("take the other window's") << int(QMessageBox::Discard) << "9";
 }
 
-// Another window changes the order's accessories while the specification is open: giving
-// them back asks, and writes the specification's only when the user keeps them.
+// Another window changes the order's accessories while the Спецификация window is open:
+// giving them back asks, and writes this window's only when the user keeps them.
 void TestCustomSpec::accessoriesChangedElsewhereAreAsked()
 {
     QFETCH(int, answer);

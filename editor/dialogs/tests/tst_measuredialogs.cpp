@@ -151,7 +151,7 @@ void TestMeasureDialogs::centreOfMassMakesPoints()
         buttonNamed(dialog, QStringLiteral("Закрыть"))->click();
     });
     for (const QString &name : {QStringLiteral("Точка"), QStringLiteral("Точка1")}) {
-        const TDF_Label point = firstNamedObject(root, name);
+        const TDF_Label point = oldestObjectNamed(root, name);
         QVERIFY2(!point.IsNull(), qPrintable(name));
         QCOMPARE(driverName(point), QStringLiteral("Point"));
         const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(objectShape(point)));

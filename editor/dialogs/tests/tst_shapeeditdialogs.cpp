@@ -408,7 +408,7 @@ void TestShapeEditDialogs::groupListsMembersAndDrivers()
     const TDF_Label group = last();
     QCOMPARE(driverName(group), QStringLiteral("Group"));
     // The member's properties open the group's dialog.
-    QScrollArea *dialog = open(firstNamedObject(m_editor.facade->rootLabel(), QStringLiteral("Линия")));
+    QScrollArea *dialog = open(oldestObjectNamed(m_editor.facade->rootLabel(), QStringLiteral("Линия")));
     QVERIFY(qobject_cast<GroupEditDialog *>(dialog));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Группа (Group)"));
     QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("groupName"))->text(), QStringLiteral("Группа"));
@@ -458,8 +458,8 @@ void TestShapeEditDialogs::groupExtractAndRemoval()
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), second);
     QVERIFY(dialog->isVisible());
-    QVERIFY(isTopLevelObject(firstNamedObject(root, first)));
-    QVERIFY(!isTopLevelObject(firstNamedObject(root, second)));
+    QVERIFY(isTopLevelObject(oldestObjectNamed(root, first)));
+    QVERIFY(!isTopLevelObject(oldestObjectNamed(root, second)));
     QCOMPARE(document->GetAvailableUndos(), undos + 1);
 
     // The last member out: the group goes and the dialog closes.
@@ -467,7 +467,7 @@ void TestShapeEditDialogs::groupExtractAndRemoval()
     extract->click();
     QTRY_VERIFY(!dialog);
     QVERIFY(!isObjectLabel(group));
-    QVERIFY(isTopLevelObject(firstNamedObject(root, second)));
+    QVERIFY(isTopLevelObject(oldestObjectNamed(root, second)));
     QCOMPARE(m_editor.facade->commandDepth(), 0);
 }
 
@@ -496,13 +496,13 @@ void TestShapeEditDialogs::groupRenameAndDisband()
     QTRY_VERIFY(!dialog);
     QVERIFY(!isObjectLabel(group));
     for (const QString &name : {"Бокс", "Бокс1", "Бокс2", "Бокс3", "Бокс4"}) {
-        const TDF_Label box = firstNamedObject(root, name);
+        const TDF_Label box = oldestObjectNamed(root, name);
         QVERIFY(isTopLevelObject(box));
         QCOMPARE(ownerGroupTag(box), 0);
     }
     QVERIFY(m_editor.facade->activeDocument()->Undo());
     QVERIFY(isObjectLabel(group));
-    QVERIFY(!isTopLevelObject(firstNamedObject(root, QStringLiteral("Бокс2"))));
+    QVERIFY(!isTopLevelObject(oldestObjectNamed(root, QStringLiteral("Бокс2"))));
 }
 
 QTEST_MAIN(TestShapeEditDialogs)

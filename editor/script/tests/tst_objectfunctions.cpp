@@ -625,7 +625,7 @@ void TestObjectFunctions::gabaritOfTheExactShape()
     // group's is its members'.
     QCOMPARE(result("cylinder(0,0,0,0,0,10,40,'c'); history(getgabarit('c').join(','));"),
              QStringLiteral("-20,-20,0,20,20,10"));
-    BRepMesh_IncrementalMesh(objectShape(firstNamedObject(macroAnalizer()->rootLabel(), QStringLiteral("c"))), 2.0);
+    BRepMesh_IncrementalMesh(objectShape(oldestObjectNamed(macroAnalizer()->rootLabel(), QStringLiteral("c"))), 2.0);
     QCOMPARE(result("history(getgabarit('c').join(','));"), QStringLiteral("-20,-20,0,20,20,10"));
     QCOMPARE(result("box(100,0,0,110,5,5,'b'); group('c b', 'g'); history(getgabarit('g').join(','));"),
              QStringLiteral("-20,-20,0,110,20,10"));
