@@ -99,7 +99,12 @@ DocumentCommon::DocumentCommon(QWidget *parent, const QString &fileName, const b
     if (!m_fileName.isEmpty())
         meshForPicking(shownShapes(m_document->Main()), context->DefaultDrawer(), &deflections);
     const KnownDeflections::Use shownWith(deflections);
-    TPrsStd_AISViewer::New(m_document->Main(), context);
+    {
+        // Before the viewer has a view (see ShowingBatch).
+        ShowingBatch batch(context);
+        TPrsStd_AISViewer::New(m_document->Main(), context);
+        batch.finish();
+    }
     TPrsStd_AISViewer::Find(m_document->Main(), m_context);
     m_context->SetDisplayMode(AIS_WireFrame, Standard_False);
 

@@ -180,11 +180,14 @@ public:
     explicit WrappingDriver(const Handle(BinMDF_ADriver) &inner)
         : BinMDF_ADriver(inner->MessageDriver(), inner->TypeName().ToCString())
         , m_inner(inner)
+        , m_sourceType(inner->SourceType())
     {
     }
 
     Handle(TDF_Attribute) NewEmpty() const override { return m_inner->NewEmpty(); }
-    const Handle(Standard_Type) &SourceType() const override { return m_inner->SourceType(); }
+    // The kernel's drivers learn their kind by making an empty attribute each time they are
+    // asked, and every record read asks (checkAttributeTarget): the kind is learnt once.
+    const Handle(Standard_Type) &SourceType() const override { return m_sourceType; }
 
     void Paste(const Handle(TDF_Attribute) &source, BinObjMgt_Persistent &target,
                BinObjMgt_SRelocationTable &relocations) const override
@@ -201,6 +204,7 @@ protected:
 
 private:
     Handle(BinMDF_ADriver) m_inner;
+    Handle(Standard_Type) m_sourceType;
 };
 
 // A kernel's driver with each record's number and target checked first (see
@@ -441,6 +445,9 @@ class RecordCheckingShapeDriver : public BinMNaming_NamedShapeDriver
     DEFINE_STANDARD_RTTI_INLINE(RecordCheckingShapeDriver, BinMNaming_NamedShapeDriver)
 public:
     explicit RecordCheckingShapeDriver(const Handle(Message_Messenger) &messages) : BinMNaming_NamedShapeDriver(messages) {}
+
+    // Known without making an empty attribute for every record (see WrappingDriver).
+    const Handle(Standard_Type) &SourceType() const override { return STANDARD_TYPE(TNaming_NamedShape); }
 
     Standard_Boolean Paste(const BinObjMgt_Persistent &source, const Handle(TDF_Attribute) &target,
                            BinObjMgt_RRelocationTable &relocations) const override

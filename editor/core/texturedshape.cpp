@@ -1,16 +1,19 @@
 #include "editor/core/texturedshape.h"
 
 #include "editor/core/objectqueries.h"
+#include "editor/core/parallelshares.h"
 #include "editor/core/shapemotion.h"
 #include "editor/core/shownmeshes.h"
 #include "editor/core/uprightlettering.h"
 
+#include <BRepTools.hxx>
 #include <Graphic3d_ArrayOfPrimitives.hxx>
 #include <Graphic3d_Group.hxx>
 #include <Graphic3d_TextureParams.hxx>
 #include <Graphic3d_TransformPers.hxx>
 #include <Prs3d_LineAspect.hxx>
 #include <StdPrs_WFShape.hxx>
+#include <TColStd_ListOfInteger.hxx>
 #include <TopLoc_Location.hxx>
 #include <Prs3d_ShadingAspect.hxx>
 #include <TNaming_NamedShape.hxx>
@@ -144,7 +147,9 @@ void TexturedShape::Compute(const Handle(PrsMgr_PresentationManager) &manager,
                                          ? DimensionLettering()
                                          : splitDimensionLettering(myshape, m_lettering == Lettering::Radial);
     if (!split.found) {
-        computeShape(manager, presentation, mode);
+        ShowingBatch *batch = mode != AIS_Shaded ? ShowingBatch::current() : nullptr;
+        if (batch == nullptr || !batch->note(this, manager, presentation, mode))
+            computeShape(manager, presentation, mode);
         return;
     }
     // The lines as they lie; the value in its own frame, which the view keeps square to the
@@ -308,4 +313,87 @@ void installTexturedShapeDriver()
     table->RemoveDriver(TNaming_NamedShape::GetID());
     table->AddDriver(TNaming_NamedShape::GetID(), new TexturedShapeDriver());
     installed = true;
+}
+
+namespace {
+ShowingBatch *&currentShowingBatch()
+{
+    static ShowingBatch *batch = nullptr;
+    return batch;
+}
+} // namespace
+
+ShowingBatch::ShowingBatch(const Handle(AIS_InteractiveContext) &context)
+    : m_context(context)
+    , m_before(currentShowingBatch())
+{
+    m_autoPickable = context->GetAutoActivateSelection();
+    context->SetAutoActivateSelection(false);
+    currentShowingBatch() = this;
+}
+
+ShowingBatch::~ShowingBatch()
+{
+    // Left by an exception: the showing is given up with the window.
+    try {
+        finish();
+    } catch (...) {
+    }
+}
+
+ShowingBatch *ShowingBatch::current()
+{
+    return currentShowingBatch();
+}
+
+bool ShowingBatch::note(TexturedShape *object, const Handle(PrsMgr_PresentationManager) &manager,
+                        const Handle(Prs3d_Presentation) &presentation, Standard_Integer mode)
+{
+    if (m_finished || !m_objects.insert(std::uint64_t(reinterpret_cast<std::uintptr_t>(object))))
+        return false;
+    m_noted.push_back({object, manager, presentation, mode});
+    return true;
+}
+
+void ShowingBatch::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    currentShowingBatch() = m_before;
+    m_context->SetAutoActivateSelection(m_autoPickable);
+    // What the context would have made pickable when it showed each object.
+    AIS_ListOfInteractive shown;
+    m_context->DisplayedObjects(shown);
+    std::vector<std::pair<Handle(AIS_InteractiveObject), Standard_Integer>> pickable;
+    if (m_autoPickable) {
+        for (const Handle(AIS_InteractiveObject) &object : shown) {
+            TColStd_ListOfInteger modes;
+            m_context->ActivatedModes(object, modes);
+            if (modes.IsEmpty() && object->GlobalSelectionMode() != -1)
+                pickable.emplace_back(object, object->GlobalSelectionMode());
+        }
+    }
+    FlatMap<Standard_Integer> pickedBy; // the noted objects to be made pickable, by mode
+    for (const auto &entry : pickable)
+        pickedBy.insert(std::uint64_t(reinterpret_cast<std::uintptr_t>(entry.first.get())), entry.second);
+    const int count = int(m_noted.size());
+    const int each = int(itemsPerTask(m_noted.size(), 8, 256));
+    OSD_Parallel::For(0, (count + each - 1) / each, [&](int task) {
+        for (int i = task * each; i < std::min(count, (task + 1) * each); ++i) {
+            Noted &noted = m_noted[i];
+            noted.object->computeShape(noted.manager, noted.presentation, noted.mode);
+            const Standard_Integer *mode = pickedBy.find(std::uint64_t(reinterpret_cast<std::uintptr_t>(noted.object.get())));
+            // A body that is not meshed all through is meshed by its picking: the context
+            // does it, one body after another (bodies may share faces).
+            if (mode != nullptr && !noted.object->HasSelection(*mode)
+                && (!noted.object->Attributes()->IsAutoTriangulation()
+                    || BRepTools::Triangulation(noted.object->Shape(), Precision::Infinite(), Standard_True)))
+                noted.object->RecomputePrimitives(*mode);
+        }
+    });
+    m_noted.clear();
+    m_objects.clear();
+    for (const auto &entry : pickable)
+        m_context->SetSelectionModeActive(entry.first, entry.second, Standard_True, AIS_SelectionModesConcurrency_Multiple);
 }

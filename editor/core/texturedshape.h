@@ -6,10 +6,15 @@
 // Display modes: 0 lines (hidden lines when the view computes them), 1 shaded, with the
 // texture when one is set, 2 wireframe.
 
+#include "editor/core/flatset.h"
+
+#include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
 #include <Graphic3d_AspectFillArea3d.hxx>
 #include <Graphic3d_TextureMap.hxx>
 #include <TPrsStd_Driver.hxx>
+
+#include <vector>
 
 class TexturedShape : public AIS_Shape
 {
@@ -59,6 +64,7 @@ protected:
     void ComputeSelection(const Handle(SelectMgr_Selection) &selection, const Standard_Integer mode) override;
 
 private:
+    friend class ShowingBatch;
     void computeShape(const Handle(PrsMgr_PresentationManager) &manager,
                       const Handle(Prs3d_Presentation) &presentation, const Standard_Integer mode);
     void syncTexturedAspect();
@@ -73,6 +79,87 @@ private:
 };
 
 DEFINE_STANDARD_HANDLE(TexturedShape, AIS_Shape)
+
+// The objects a document shows when it is opened, made ready together on every processor
+// instead of one after another as the viewer shows each (their lines and what picks them
+// were two thirds of the showing of a thousand bodies). While a batch lives, on the main
+// thread and before the viewer has a view, showing an object in lines only notes its
+// presentation, and the context shows objects without making them pickable; the batch's end
+// fills every noted presentation and works out each body's picking, as each would have done
+// itself, then makes the objects pickable in the context's default way. The bodies' shapes
+// are only read (a body whose faces the picking would mesh is left to the context), and each
+// object is made ready by one task.
+class ShowingBatch
+{
+public:
+    explicit ShowingBatch(const Handle(AIS_InteractiveContext) &context);
+    ~ShowingBatch(); // finishes
+    ShowingBatch(const ShowingBatch &) = delete;
+    ShowingBatch &operator=(const ShowingBatch &) = delete;
+
+    void finish();
+
+private:
+    friend class TexturedShape;
+    struct Noted
+    {
+        Handle(TexturedShape) object;
+        Handle(PrsMgr_PresentationManager) manager;
+        Handle(Prs3d_Presentation) presentation;
+        Standard_Integer mode;
+    };
+    // Notes the presentation; false when the object has one noted already (it is filled at
+    // once, as without a batch).
+    bool note(TexturedShape *object, const Handle(PrsMgr_PresentationManager) &manager,
+              const Handle(Prs3d_Presentation) &presentation, Standard_Integer mode);
+    static ShowingBatch *current();
+
+    Handle(AIS_InteractiveContext) m_context;
+    bool m_autoPickable = true;
+    bool m_finished = false;
+    std::vector<Noted> m_noted;
+    FlatSet m_objects;
+    ShowingBatch *m_before;
+};
+
+DEFINE_STANDARD_HANDLE(TexturedShape, AIS_Shape)
+
+// The lines of the objects a document shows when it is opened, worked out together on every
+// processor instead of one object after another as the viewer shows each (a third of the
+// showing of a thousand bodies). While a batch lives, on the main thread and before the
+// viewer has a view, showing an object in lines only notes its presentation; the batch's end
+// fills every noted one, as the object would have filled it itself. The objects' shapes are
+// only read, and each object's own drawer is used by one task.
+class ShownLinesBatch
+{
+public:
+    ShownLinesBatch();
+    ~ShownLinesBatch(); // fills what is left
+    ShownLinesBatch(const ShownLinesBatch &) = delete;
+    ShownLinesBatch &operator=(const ShownLinesBatch &) = delete;
+
+    // Fills every presentation noted so far.
+    void fill();
+
+private:
+    friend class TexturedShape;
+    struct Noted
+    {
+        Handle(TexturedShape) object;
+        Handle(PrsMgr_PresentationManager) manager;
+        Handle(Prs3d_Presentation) presentation;
+        Standard_Integer mode;
+    };
+    // Notes the presentation; false when the object has one noted already (it is filled at
+    // once, as without a batch).
+    bool note(TexturedShape *object, const Handle(PrsMgr_PresentationManager) &manager,
+              const Handle(Prs3d_Presentation) &presentation, Standard_Integer mode);
+    static ShownLinesBatch *current();
+
+    std::vector<Noted> m_noted;
+    FlatSet m_objects;
+    ShownLinesBatch *m_before;
+};
 
 // Makes (or updates) a TexturedShape for a label with a named shape.
 class TexturedShapeDriver : public TPrsStd_Driver

@@ -19,7 +19,10 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <PrsMgr_PresentationManager.hxx>
+#include <SelectMgr_ViewerSelector.hxx>
 #include <StdPrs_ToolTriangulatedShape.hxx>
+#include <TColStd_ListOfInteger.hxx>
 #include <TDF_ChildIterator.hxx>
 #include "editor/core/shapemotion.h"
 
@@ -298,6 +301,23 @@ private slots:
             QCOMPARE(opened->Attributes()->MaximalChordialDeviation(), anew->Attributes()->MaximalChordialDeviation());
             QVERIFY(opened->HasSelection(0) && anew->HasSelection(0));
             QCOMPARE(opened->Selection(0)->Entities().Size(), anew->Selection(0)->Entities().Size());
+            // Shown with the same lines, pickable in the same way, known to the picking.
+            TColStd_ListOfInteger openedModes, anewModes;
+            context->ActivatedModes(opened, openedModes);
+            context->ActivatedModes(anew, anewModes);
+            QCOMPARE(openedModes.Size(), 1);
+            QCOMPARE(openedModes.First(), anewModes.First());
+            QVERIFY(context->MainSelector()->Contains(opened));
+            const Handle(PrsMgr_Presentation) openedLines = context->MainPrsMgr()->Presentation(opened, AIS_WireFrame);
+            const Handle(PrsMgr_Presentation) anewLines = context->MainPrsMgr()->Presentation(anew, AIS_WireFrame);
+            QVERIFY(!openedLines.IsNull() && !anewLines.IsNull() && openedLines->IsDisplayed());
+            QCOMPARE(openedLines->Groups().Size(), anewLines->Groups().Size());
+            QVERIFY(openedLines->Groups().Size() > 0);
+            const Bnd_Box openedBox = openedLines->MinMaxValues(), anewBox = anewLines->MinMaxValues();
+            QVERIFY(!openedBox.IsVoid());
+            QVERIFY2(openedBox.CornerMin().Distance(anewBox.CornerMin()) < 1e-9
+                         && openedBox.CornerMax().Distance(anewBox.CornerMax()) < 1e-9,
+                     qPrintable(QStringLiteral("body %1").arg(bodies)));
             context->Remove(anew, Standard_False);
         }
         QCOMPARE(bodies, 24);
