@@ -53,21 +53,8 @@ QByteArray macroText(const QString &text)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-double median(QVector<double> values)
-{
-    if (values.isEmpty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-QString joined(const QVector<double> &values, int decimals)
-{
-    QStringList texts;
-    for (double value : values)
-        texts << QString::number(value, 'f', decimals);
-    return texts.join(QLatin1String(" / "));
-}
+using bench::joined;
+using bench::median;
 
 // The median of the rounds a timed line gives ("<label> <call> r1 r2 ... us").
 double medianRound(const QString &log, const QString &label, const QString &call)

@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <algorithm>
 
 #include <csignal>
 #include <fcntl.h>
@@ -130,6 +134,24 @@ inline EditorRun runEditor(const QString &appFolder, const QString &macroPath, c
     if (written.open(QIODevice::ReadOnly))
         run.history = QString::fromUtf8(written.readAll());
     return run;
+}
+
+// The middle of the values (the upper one of an even count), -1 for none.
+inline double median(QVector<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The values as "a / b / c".
+inline QString joined(const QVector<double> &values, int decimals)
+{
+    QStringList texts;
+    for (double value : values)
+        texts << QString::number(value, 'f', decimals);
+    return texts.join(QLatin1String(" / "));
 }
 
 } // namespace bench

@@ -27,6 +27,7 @@
 #include <BinLDrivers_DocumentSection.hxx>
 #include <BinMNaming_NamedShapeDriver.hxx>
 #include <BinObjMgt_Persistent.hxx>
+#include <BinTools_ShapeReader.hxx>
 #include <FSD_BinaryFile.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
@@ -61,6 +62,7 @@
 #include <TDocStd_Document.hxx>
 #include <TDocStd_Owner.hxx>
 #include <TNaming_DataMapIteratorOfDataMapOfShapePtrRefShape.hxx>
+#include <TNaming_Builder.hxx>
 #include <TNaming_NamedShape.hxx>
 #include <TNaming_UsedShapes.hxx>
 #include <OSD_Parallel.hxx>
@@ -69,6 +71,7 @@
 #include <XmlDrivers_DocumentStorageDriver.hxx>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <memory>
@@ -437,6 +440,130 @@ documentcheck::ShapeRecords &shapeRecords()
     return records;
 }
 
+// Reading the shapes of a binary document was most of its opening, and the kernel reads them
+// one named shape after another. A named shape of a primitive whose records refer to no
+// record before its own (a body made in the document, not a copy sharing another's parts) is
+// read apart instead: its records are checked and passed over while the document is read,
+// and once it is read, all of them are read on every processor, each task with a shape reader
+// of its own over the same file, and put into their attributes in the order of the file, as
+// the kernel's driver puts them. A record referring back to a shape read apart, or one not
+// followed, makes the ones set apart so far be read at once by the kernel's reader (which
+// must know them to resolve the reference) and ends the reading apart for the file. Shapes
+// nested deeper than ApartDepth are left to the kernel's reader, on the reading thread's
+// large stack.
+struct ShapesReadApart
+{
+    static constexpr int ApartDepth = 64;
+
+    struct Entry
+    {
+        Handle(TNaming_NamedShape) target;
+        std::streamoff start;
+        Standard_Integer count;
+        Standard_Integer version;
+        std::vector<TopoDS_Shape> shapes;
+    };
+
+    // Reads the ones set apart now, through the kernel's reader of the stream.
+    void readHere(BinTools_ShapeSetBase &reader, Standard_IStream &stream)
+    {
+        for (Entry &entry : entries) {
+            stream.clear();
+            stream.seekg(entry.start);
+            entry.shapes.resize(size_t(entry.count));
+            for (TopoDS_Shape &shape : entry.shapes)
+                reader.Read(stream, shape);
+        }
+        put();
+        enabled = false;
+    }
+
+    // Reads the ones set apart from the file on every processor; false when one could not
+    // be read (outOfMemory tells why).
+    bool readAll(const char *path)
+    {
+        const int count = int(entries.size());
+        if (count == 0)
+            return true;
+        const int each = int(itemsPerTask(entries.size(), 16, 1024));
+        std::atomic<bool> failed {false}, memory {false};
+        OSD_Parallel::For(0, (count + each - 1) / each, [&](int task) {
+            try {
+                FileWindow window(path);
+                std::istream stream(&window);
+                if (!window.isOpen()) {
+                    failed = true;
+                    return;
+                }
+                BinTools_ShapeReader reader;
+                reader.SetFormatNb(formatNb);
+                reader.SetWithTriangles(withTriangles);
+                reader.SetWithNormals(withNormals);
+                for (int i = task * each; i < std::min(count, (task + 1) * each) && !failed; ++i) {
+                    Entry &entry = entries[size_t(i)];
+                    stream.clear();
+                    stream.seekg(entry.start);
+                    entry.shapes.resize(size_t(entry.count));
+                    for (TopoDS_Shape &shape : entry.shapes) {
+                        reader.Read(stream, shape);
+                        if (!stream || shape.IsNull())
+                            failed = true;
+                    }
+                }
+            } catch (const std::bad_alloc &) {
+                memory = true;
+                failed = true;
+            } catch (...) {
+                failed = true;
+            }
+        });
+        outOfMemory = memory;
+        return !failed;
+    }
+
+    // Puts the shapes read into their attributes, as the kernel's driver does.
+    void put()
+    {
+        for (Entry &entry : entries) {
+            TNaming_Builder builder(entry.target->Label());
+            for (const TopoDS_Shape &shape : entry.shapes)
+                builder.Generated(shape);
+            entry.target->SetVersion(entry.version);
+        }
+        entries.clear();
+    }
+
+    // After a reading that failed half-way: the attributes may be bound to no label, and
+    // freeing such an attribute ends the program (see setAsideReader); they are never freed.
+    void abandon()
+    {
+        static auto *kept = new std::vector<Handle(TNaming_NamedShape)>;
+        for (Entry &entry : entries)
+            kept->push_back(std::move(entry.target));
+        entries.clear();
+    }
+
+    void clear()
+    {
+        abandon();
+        enabled = true;
+        outOfMemory = false;
+    }
+
+    std::vector<Entry> entries;
+    bool enabled = true;
+    bool outOfMemory = false;
+    // As the kernel's reader of the file has them.
+    Standard_Integer formatNb = 0;
+    bool withTriangles = false, withNormals = false;
+};
+
+ShapesReadApart &shapesReadApart()
+{
+    static ShapesReadApart apart;
+    return apart;
+}
+
 // The kernel's driver of named shapes with the shape records of each attribute of the current
 // form followed first (see ShapeRecords): a location beyond the bounds ends the reading
 // before the kernel computes it.
@@ -469,17 +596,42 @@ public:
                 // Handing the stream over passes eight bytes before the shapes, which the
                 // kernel's driver passes again when it takes the stream.
                 const std::streamoff handed = 8;
-                const std::streampos place = stream->tellg() - handed;
+                const std::streampos first = stream->tellg();
+                const std::streampos place = first - handed;
                 const int each = evolution == 'P' || evolution == 'D' ? 1 : 2;
                 QString problem;
-                for (qint64 i = 0; i < qint64(shapes) * each && problem.isEmpty() && *stream; ++i)
-                    problem = shapeRecords().checkShape(*stream);
+                documentcheck::ShapeRecords &records = shapeRecords();
+                bool followed = true, ownRecords = true, apart = evolution == 'P';
+                for (qint64 i = 0; i < qint64(shapes) * each && problem.isEmpty() && *stream; ++i) {
+                    problem = records.checkShape(*stream);
+                    followed = followed && records.followed();
+                    ownRecords = ownRecords && records.earliestReferred() >= quint64(std::streamoff(first));
+                    apart = apart && !records.noShape() && records.deepest() <= ShapesReadApart::ApartDepth;
+                }
+                const std::streampos end = *stream ? stream->tellg() : std::streampos(-1);
                 stream->clear();
-                stream->seekg(place);
                 if (!problem.isEmpty()) {
+                    stream->seekg(place);
                     shapeSectionProblem() = problem;
                     throw Standard_Failure("refused shape records");
                 }
+                ShapesReadApart &readApart = shapesReadApart();
+                const Handle(TNaming_NamedShape) named = Handle(TNaming_NamedShape)::DownCast(target);
+                if (readApart.enabled && apart && shapes == 1 && followed && ownRecords && end != std::streampos(-1) && !named.IsNull()
+                    && !named->Label().IsNull()) {
+                    if (readApart.entries.empty()) {
+                        const BinTools_ShapeSetBase *kernel = self->ShapeSet(Standard_True);
+                        readApart.formatNb = kernel->FormatNb();
+                        readApart.withTriangles = kernel->IsWithTriangles();
+                        readApart.withNormals = kernel->IsWithNormals();
+                    }
+                    readApart.entries.push_back({named, std::streamoff(first), shapes, version, {}});
+                    stream->seekg(end);
+                    return Standard_True;
+                }
+                if ((!followed || !ownRecords) && !readApart.entries.empty())
+                    readApart.readHere(*self->ShapeSet(Standard_True), *stream);
+                stream->seekg(place);
             }
         }
         return BinMNaming_NamedShapeDriver::Paste(source, target, relocations);
@@ -659,6 +811,7 @@ Handle(PCDM_RetrievalDriver) readerFor(const TDocStd_FormatTypes &format)
 // crashes). Such a reader is set aside, never freed, and the next read takes a fresh one.
 void setAsideReader(const TDocStd_FormatTypes &format)
 {
+    shapesReadApart().abandon();
     static auto *failed = new std::vector<Handle(PCDM_RetrievalDriver)>;
     DriverCache &cache = drivers();
     if (format == BinaryFormatType) {
@@ -1330,6 +1483,7 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         oversizedAttribute().clear();
         shapeSectionProblem().clear();
         shapeRecords().clear();
+        shapesReadApart().clear();
         attributeIds() = AttributeIds();
         attributeIds().bound = QFileInfo(fileName).size();
         std::unique_ptr<AddressSpaceBound> bound;
@@ -1346,6 +1500,18 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
                 Handle(Storage_Data) header;
                 PCDM_ReadWriter::FileFormat(stream, header);
                 reader->Read(stream, header, document, application);
+                ShapesReadApart &apart = shapesReadApart();
+                if (reader->GetStatus() == PCDM_RS_OK && shapeSectionProblem().isEmpty() && attributeIds().problem.isEmpty()
+                    && oversizedAttribute().isEmpty()) {
+                    if (!apart.readAll(path)) {
+                        apart.entries.clear();
+                        problem = apart.outOfMemory ? QStringLiteral("недостаточно памяти, чтобы прочитать документ")
+                                                    : damagedFileText();
+                        return;
+                    }
+                    apart.put();
+                }
+                apart.abandon();
             } else {
                 reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
             }

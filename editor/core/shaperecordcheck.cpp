@@ -65,8 +65,10 @@ public:
     {
         const quint64 place = position();
         const int kind = byte();
-        if (kind == EmptyShape || kind == EndShape)
+        if (kind == EmptyShape || kind == EndShape) {
+            m_records.m_noShape = m_records.m_noShape || depth == 0;
             return;
+        }
         if (isReference(kind)) {
             referred(kind, m_records.m_shapes, "фигуру");
             location();
@@ -77,6 +79,7 @@ public:
             throw Unknown();
         if (depth > ShapeNestingBound)
             throw Refused{QStringLiteral("фигуры вложены глубже %1 уровней").arg(ShapeNestingBound)};
+        m_records.m_deepest = qMax(m_records.m_deepest, depth);
         const int type = (kind - FirstShape) / 4;
         location();
         switch (type) {
@@ -302,6 +305,7 @@ private:
         if (distance == 0 || distance > start)
             throw Unknown(); // the kernel refuses it
         m_lastReferred = start - distance;
+        m_records.m_earliestReferred = qMin(m_records.m_earliestReferred, m_lastReferred);
         // The kernel reads whatever lies at the place named; the writer names only records
         // it wrote before, whole.
         if (!places.contains(m_lastReferred))
@@ -470,6 +474,9 @@ private:
 QString ShapeRecords::checkShape(std::istream &stream)
 {
     m_followed = false;
+    m_earliestReferred = ~quint64(0);
+    m_deepest = 0;
+    m_noShape = false;
     if (!stream || stream.rdbuf() == nullptr)
         return QString(); // the kernel judges it
     RecordReader reader(stream, *this);

@@ -29,6 +29,12 @@ public:
     QString checkShape(std::istream &stream);
     // Whether the last records checked were followed to their end.
     bool followed() const { return m_followed; }
+    // Of the last records checked: the earliest place they refer to (the largest number when
+    // they refer to none) and how deep their shapes nest (0 for one without sub-shapes).
+    quint64 earliestReferred() const { return m_earliestReferred; }
+    int deepest() const { return m_deepest; }
+    // Whether the last records checked stand for no shape at all.
+    bool noShape() const { return m_noShape; }
 
     // Forgets the records: at the start of each file.
     void clear();
@@ -41,6 +47,9 @@ private:
     FlatSet m_shapes, m_curves, m_curves2d, m_surfaces, m_polygons3d, m_polygons, m_triangulations;
     qint64 m_counted = 0;
     bool m_followed = false;
+    quint64 m_earliestReferred = ~quint64(0);
+    int m_deepest = 0;
+    bool m_noShape = false;
 };
 
 } // namespace documentcheck

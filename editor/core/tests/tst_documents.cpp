@@ -66,6 +66,7 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TDF_AttributeIterator.hxx>
 #include <TDF_ChildIterator.hxx>
+#include <TDF_TagSource.hxx>
 #include <TDataStd_BooleanArray.hxx>
 #include <TDataStd_BooleanList.hxx>
 #include <TDataStd_ByteArray.hxx>
@@ -89,6 +90,7 @@
 #include <TopLoc_Datum3D.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Circ.hxx>
 
 #include "editor/core/kernelfailure.h"
@@ -152,6 +154,8 @@ private slots:
     void shownBodiesAreMeshedAsTheViewerMeshesThem();
     void nonFiniteRealsAreRefused_data();
     void nonFiniteRealsAreRefused();
+    void namedShapesReadBackAsWritten_data();
+    void namedShapesReadBackAsWritten();
     void deeplyNestedShapesAreRefused_data();
     void deeplyNestedShapesAreRefused();
     void shapeRangesAndTolerancesAreChecked_data();
@@ -1556,6 +1560,141 @@ void TestDocuments::nonFiniteRealsAreRefused()
                  && error.endsWith(QStringLiteral("»") + documentcheck::attributeNote(attribute))
                  && !error.contains(attribute),
              qPrintable(error));
+}
+
+namespace {
+
+// The shape whole as the kernel's text form writes it: its topology, geometry, locations
+// and, when asked, meshes (the XML form keeps none).
+QString shapeText(const TopoDS_Shape &shape, bool meshes)
+{
+    std::ostringstream stream;
+    BRepTools::Write(shape, stream, meshes, Standard_False, TopTools_FormatVersion_CURRENT);
+    return QString::fromStdString(stream.str());
+}
+
+// Each named shape under root: its evolution, version and the text of its shapes.
+QStringList namedShapesText(const TDF_Label &root, bool meshes)
+{
+    QStringList lines;
+    for (TDF_ChildIterator it(root, Standard_True); it.More(); it.Next()) {
+        Handle(TNaming_NamedShape) named;
+        if (!it.Value().FindAttribute(TNaming_NamedShape::GetID(), named))
+            continue;
+        // The kernel's reader numbers the version of a modification anew.
+        QString line = QStringLiteral("%1: evolution %2, version %3")
+                           .arg(it.Value().Tag())
+                           .arg(int(named->Evolution()))
+                           .arg(named->Evolution() == TNaming_PRIMITIVE ? named->Version() : -1);
+        for (TNaming_Iterator shapes(named); shapes.More(); shapes.Next())
+            line += QStringLiteral("\nold ") + shapeText(shapes.OldShape(), meshes) + QStringLiteral("\nnew ")
+                    + shapeText(shapes.NewShape(), meshes);
+        lines << line;
+    }
+    return lines;
+}
+
+TopoDS_Shape nestedCompound(const TopoDS_Shape &inner, int depth)
+{
+    BRep_Builder builder;
+    TopoDS_Shape shape = inner;
+    for (int i = 0; i < depth; ++i) {
+        TopoDS_Compound compound;
+        builder.MakeCompound(compound);
+        builder.Add(compound, shape);
+        shape = compound;
+    }
+    return shape;
+}
+
+} // namespace
+
+void TestDocuments::namedShapesReadBackAsWritten_data()
+{
+    QTest::addColumn<TDocStd_FormatTypes>("format");
+    QTest::newRow("xml") << TDocStd_FormatTypes(XmlFormatType);
+    QTest::newRow("bin") << TDocStd_FormatTypes(BinaryFormatType);
+}
+
+// Bodies of their own, bodies sharing parts with earlier ones (a copy, a shape within a
+// deeply nested compound), several shapes in one attribute, a modification and a version of
+// their own read back as they were written, the shared parts shared again.
+void TestDocuments::namedShapesReadBackAsWritten()
+{
+    QFETCH(TDocStd_FormatTypes, format);
+    brvtest::TestEnv env;
+    Handle(TDocStd_Document) document;
+    newOcafDocument(document, format);
+    const TDF_Label root = document->Main();
+    const auto body = [](int i) {
+        gp_Trsf place;
+        place.SetTranslation(gp_Vec(i * 100, i % 7, 0));
+        const TopoDS_Shape shape = i % 3 == 0   ? BRepPrimAPI_MakeBox(5 + i, 6, 7).Shape()
+                                   : i % 3 == 1 ? BRepPrimAPI_MakeCylinder(2 + i * 0.5, 9).Shape()
+                                                : BRepPrimAPI_MakeSphere(1 + i).Shape();
+        BRepMesh_IncrementalMesh(shape, 0.5, Standard_False, 0.5);
+        return shape.Moved(TopLoc_Location(place));
+    };
+    const auto add = [&](const TopoDS_Shape &shape) {
+        const TDF_Label label = TDF_TagSource::NewChild(root);
+        TNaming_Builder(label).Generated(shape);
+        return label;
+    };
+    int made = 0;
+    for (; made < 40; ++made)
+        add(body(made));
+    const TopoDS_Shape deep = nestedCompound(body(made++), 80);
+    const int deepTag = add(deep).Tag();
+    for (; made < 80; ++made)
+        add(body(made));
+    {
+        const TDF_Label two = TDF_TagSource::NewChild(root);
+        TNaming_Builder builder(two);
+        builder.Generated(body(made++));
+        builder.Generated(body(made++));
+        const TDF_Label modified = TDF_TagSource::NewChild(root);
+        TNaming_Builder(modified).Modify(body(made++), body(made++));
+        const TDF_Label versioned = add(body(made++));
+        Handle(TNaming_NamedShape) named;
+        versioned.FindAttribute(TNaming_NamedShape::GetID(), named);
+        named->SetVersion(7);
+    }
+    const TopoDS_Shape original = body(made++);
+    const int originalTag = add(original).Tag();
+    for (; made < 130; ++made)
+        add(body(made));
+    gp_Trsf aside;
+    aside.SetTranslation(gp_Vec(0, 0, 500));
+    // One location, as opening composes them.
+    const int copyTag = add(original.Located(TopLoc_Location(aside * original.Location().Transformation()))).Tag();
+    TopoDS_Iterator inside(deep);
+    for (int i = 0; i < 79; ++i)
+        inside.Initialize(inside.Value());
+    const int innerTag = add(inside.Value()).Tag();
+    for (; made < 170; ++made)
+        add(body(made));
+    const bool meshes = format == BinaryFormatType;
+    const QStringList written = namedShapesText(root, meshes);
+    QVERIFY(written.size() > 150);
+
+    const QString path = env.path(format == BinaryFormatType ? "named.bin" : "named.xml");
+    QString error;
+    QVERIFY2(saveOcafDocument(document, path, &error), qPrintable(error));
+    Handle(TDocStd_Document) reopened;
+    openOcafDocument(reopened, path, format, &error);
+    QVERIFY2(!reopened.IsNull(), qPrintable(error));
+    const QStringList read = namedShapesText(reopened->Main(), meshes);
+    QCOMPARE(read.size(), written.size());
+    for (int i = 0; i < read.size(); ++i)
+        QVERIFY2(read[i] == written[i], qPrintable(written[i].left(200)));
+    const auto shapeAt = [&](int tag) { return objectShape(reopened->Main().FindChild(tag, Standard_False)); };
+    QVERIFY(shapeAt(copyTag).TShape() == shapeAt(originalTag).TShape());
+    TopoDS_Shape readDeep = shapeAt(deepTag);
+    for (int i = 0; i < 80; ++i)
+        readDeep = TopoDS_Iterator(readDeep).Value();
+    QVERIFY(readDeep.TShape() == shapeAt(innerTag).TShape());
+    closeOcafDocument(reopened);
+    closeOcafDocument(document);
 }
 
 void TestDocuments::deeplyNestedShapesAreRefused_data()
