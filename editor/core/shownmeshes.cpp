@@ -3,7 +3,17 @@
 #include "editor/core/flatset.h"
 #include "editor/core/parallelshares.h"
 
+#include <BRepBndLib.hxx>
+#include <BRepMeshData_Edge.hxx>
+#include <BRepMeshData_Face.hxx>
+#include <BRepMesh_Context.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepMesh_ShapeTool.hxx>
+#include <BRepMesh_ShapeVisitor.hxx>
+#include <IMeshData_Model.hxx>
+#include <IMeshTools_ModelBuilder.hxx>
+#include <IMeshTools_ShapeExplorer.hxx>
+#include <NCollection_IncAllocator.hxx>
 #include <BRepTools.hxx>
 #include <OSD_Parallel.hxx>
 #include <Precision.hxx>
@@ -19,6 +29,99 @@
 
 #include <algorithm>
 #include <numeric>
+
+namespace {
+
+// The kernel's model of a body being meshed takes every part of it from an allocator that
+// locks for each part (the kernel may mesh one body's faces side by side), and each lock
+// registers with a table that every thread shares: bodies meshed on every processor queued
+// there, and twenty thousand bodies took as long on four processors as on fifteen. A body
+// meshed by one task alone needs no lock: this is the kernel's model with an allocator of
+// its own that does not lock.
+class OneTaskModel : public IMeshData_Model
+{
+    DEFINE_STANDARD_RTTI_INLINE(OneTaskModel, IMeshData_Model)
+public:
+    explicit OneTaskModel(const TopoDS_Shape &shape)
+        : IMeshData_Model(shape)
+        , m_allocator(new NCollection_IncAllocator(IMeshData::MEMORY_BLOCK_SIZE_HUGE))
+        , m_faces(256, m_allocator)
+        , m_edges(256, m_allocator)
+    {
+    }
+
+    Standard_Real GetMaxSize() const override { return m_maxSize; }
+    void setMaxSize(double size) { m_maxSize = size; }
+
+    Standard_Integer FacesNb() const override { return m_faces.Size(); }
+    const IMeshData::IFaceHandle &AddFace(const TopoDS_Face &face) override
+    {
+        m_faces.Append(IMeshData::IFaceHandle(new (m_allocator) BRepMeshData_Face(face, m_allocator)));
+        return m_faces(m_faces.Size() - 1);
+    }
+    const IMeshData::IFaceHandle &GetFace(const Standard_Integer index) const override { return m_faces(index); }
+
+    Standard_Integer EdgesNb() const override { return m_edges.Size(); }
+    const IMeshData::IEdgeHandle &AddEdge(const TopoDS_Edge &edge) override
+    {
+        m_edges.Append(IMeshData::IEdgeHandle(new (m_allocator) BRepMeshData_Edge(edge, m_allocator)));
+        return m_edges(m_edges.Size() - 1);
+    }
+    const IMeshData::IEdgeHandle &GetEdge(const Standard_Integer index) const override { return m_edges(index); }
+
+private:
+    double m_maxSize = 0;
+    Handle(NCollection_IncAllocator) m_allocator;
+    NCollection_Vector<IMeshData::IFaceHandle> m_faces;
+    NCollection_Vector<IMeshData::IEdgeHandle> m_edges;
+};
+
+// Builds the model as the kernel's builder does, with the model above.
+class OneTaskModelBuilder : public IMeshTools_ModelBuilder
+{
+    DEFINE_STANDARD_RTTI_INLINE(OneTaskModelBuilder, IMeshTools_ModelBuilder)
+protected:
+    Handle(IMeshData_Model) performInternal(const TopoDS_Shape &shape, const IMeshTools_Parameters &parameters) override
+    {
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box, Standard_False);
+        if (box.IsVoid()) {
+            SetStatus(Message_Fail1);
+            return Handle(IMeshData_Model)();
+        }
+        const Handle(OneTaskModel) model = new OneTaskModel(shape);
+        if (parameters.Relative) {
+            Standard_Real size = 0;
+            BRepMesh_ShapeTool::BoxMaxDimension(box, size);
+            model->setMaxSize(size);
+        } else {
+            model->setMaxSize(std::max(parameters.Deflection, parameters.DeflectionInterior));
+        }
+        const Handle(IMeshTools_ShapeVisitor) visitor = new BRepMesh_ShapeVisitor(model);
+        IMeshTools_ShapeExplorer explorer(shape);
+        explorer.Accept(visitor);
+        SetStatus(Message_Done1);
+        return Handle(IMeshData_Model)(model.get());
+    }
+};
+
+// Meshes the shape as BRepMesh_IncrementalMesh(shape, deflection, false, angle) does, on the
+// calling thread alone.
+void meshOnThisTask(const TopoDS_Shape &shape, double deflection, double angle)
+{
+    BRepMesh_IncrementalMesh mesher;
+    mesher.SetShape(shape);
+    IMeshTools_Parameters &parameters = mesher.ChangeParameters();
+    parameters.Deflection = deflection;
+    parameters.Angle = angle;
+    parameters.Relative = Standard_False;
+    parameters.InParallel = Standard_False;
+    const Handle(BRepMesh_Context) context = new BRepMesh_Context(parameters.MeshAlgo);
+    context->SetModelBuilder(new OneTaskModelBuilder());
+    mesher.Perform(context);
+}
+
+} // namespace
 
 std::vector<TopoDS_Shape> shownShapes(const TDF_Label &root)
 {
@@ -163,8 +266,7 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
     OSD_Parallel::For(0, int(groups.size()), [&](int group) {
         for (const int index : groups[size_t(group)]) {
             try {
-                BRepMesh_IncrementalMesh(unmeshed[size_t(index)], unmeshedDeflections[size_t(index)], Standard_False,
-                                         drawer->DeviationAngle());
+                meshOnThisTask(unmeshed[size_t(index)], unmeshedDeflections[size_t(index)], drawer->DeviationAngle());
             } catch (const Standard_Failure &) {
                 // The viewer meets the same failure and answers it as it does for any body.
             }

@@ -1512,6 +1512,11 @@ void TestDocuments::shownBodiesAreMeshedAsTheViewerMeshesThem()
             expected += BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location)->NbTriangles();
         }
         QCOMPARE(triangles, expected);
+        // Face by face the same meshes, the edges' nodes on them too (the deflection a mesh
+        // records differs in its last digits between a body and its copy).
+        static const QRegularExpression deflection(QStringLiteral("(^|;)[^ ;]+ "));
+        QCOMPARE(meshText(shape).replace(deflection, QStringLiteral("\\1")),
+                 meshText(alone).replace(deflection, QStringLiteral("\\1")));
     }
 }
 
