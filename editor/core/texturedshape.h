@@ -122,45 +122,6 @@ private:
     ShowingBatch *m_before;
 };
 
-DEFINE_STANDARD_HANDLE(TexturedShape, AIS_Shape)
-
-// The lines of the objects a document shows when it is opened, worked out together on every
-// processor instead of one object after another as the viewer shows each (a third of the
-// showing of a thousand bodies). While a batch lives, on the main thread and before the
-// viewer has a view, showing an object in lines only notes its presentation; the batch's end
-// fills every noted one, as the object would have filled it itself. The objects' shapes are
-// only read, and each object's own drawer is used by one task.
-class ShownLinesBatch
-{
-public:
-    ShownLinesBatch();
-    ~ShownLinesBatch(); // fills what is left
-    ShownLinesBatch(const ShownLinesBatch &) = delete;
-    ShownLinesBatch &operator=(const ShownLinesBatch &) = delete;
-
-    // Fills every presentation noted so far.
-    void fill();
-
-private:
-    friend class TexturedShape;
-    struct Noted
-    {
-        Handle(TexturedShape) object;
-        Handle(PrsMgr_PresentationManager) manager;
-        Handle(Prs3d_Presentation) presentation;
-        Standard_Integer mode;
-    };
-    // Notes the presentation; false when the object has one noted already (it is filled at
-    // once, as without a batch).
-    bool note(TexturedShape *object, const Handle(PrsMgr_PresentationManager) &manager,
-              const Handle(Prs3d_Presentation) &presentation, Standard_Integer mode);
-    static ShownLinesBatch *current();
-
-    std::vector<Noted> m_noted;
-    FlatSet m_objects;
-    ShownLinesBatch *m_before;
-};
-
 // Makes (or updates) a TexturedShape for a label with a named shape.
 class TexturedShapeDriver : public TPrsStd_Driver
 {
