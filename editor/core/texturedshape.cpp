@@ -394,6 +394,11 @@ void ShowingBatch::finish()
     });
     m_noted.clear();
     m_objects.clear();
-    for (const auto &entry : pickable)
+    // As the context does when it shows an object pickable: known to the selection first.
+    const Handle(SelectMgr_SelectionManager) &selection = m_context->SelectionManager();
+    for (const auto &entry : pickable) {
+        if (!selection->Contains(entry.first))
+            selection->Load(entry.first);
         m_context->SetSelectionModeActive(entry.first, entry.second, Standard_True, AIS_SelectionModesConcurrency_Multiple);
+    }
 }
