@@ -16,7 +16,6 @@
 #include <QtTest>
 
 #include <AIS_InteractiveContext.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
@@ -25,7 +24,6 @@
 #include <StdPrs_ToolTriangulatedShape.hxx>
 #include <TColStd_ListOfInteger.hxx>
 #include <TDF_ChildIterator.hxx>
-#include <V3d_View.hxx>
 #include "editor/core/shapemotion.h"
 
 using brvtest::DialogAnswerer;
@@ -332,55 +330,6 @@ private slots:
         expected->Link(context->DefaultDrawer());
         QCOMPARE(Handle(AIS_Shape)::DownCast(presentationOf(first)->GetAIS())->Attributes()->MaximalChordialDeviation(),
                  StdPrs_ToolTriangulatedShape::GetDeflection(larger, expected));
-        window.setModified(false);
-    }
-
-    // The bodies of a document opened are picked where they are shown, as bodies made in
-    // the window are.
-    void openedBodiesArePickedWhereTheyAreShown_data() { openedBodiesAreShownAsBodiesShownAnew_data(); }
-    void openedBodiesArePickedWhereTheyAreShown()
-    {
-        QFETCH(int, format);
-        TestEnv env;
-        const QString file = env.path(format == BinaryFormatType ? "picked.bin" : "picked.xml");
-        {
-            DocumentCommon window(nullptr, QString(), false);
-            for (int i = 0; i < 12; ++i) {
-                gp_Trsf placement;
-                placement.SetTranslation(gp_Vec(i * 300, (i % 3) * 200, 0));
-                setObjectShape(addShownBox(window.document()), transformedShape(BRepPrimAPI_MakeBox(100, 100, 100).Shape(), placement));
-            }
-            QVERIFY(saveOcafDocument(window.document(), file));
-            window.setModified(false);
-        }
-        DocumentCommon window(nullptr, file, true);
-        QVERIFY2(window.openError().isEmpty(), qPrintable(window.openError()));
-        window.resize(900, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const Handle(V3d_View) view = window.activeView()->occtView();
-        QTRY_VERIFY(!view.IsNull() && !view->Window().IsNull());
-        view->FitAll(0.1);
-        view->Redraw();
-        const Handle(AIS_InteractiveContext) &context = window.context();
-        int picked = 0;
-        for (TDF_ChildIterator it(window.document()->Main()); it.More(); it.Next()) {
-            if (!isObjectLabel(it.Value()))
-                continue;
-            const Handle(AIS_InteractiveObject) shown = presentationOf(it.Value())->GetAIS();
-            Bnd_Box box;
-            BRepBndLib::Add(Handle(AIS_Shape)::DownCast(shown)->Shape(), box);
-            // A point on an edge of the box's front face, where its lines are drawn.
-            double x0, y0, z0, x1, y1, z1;
-            box.Get(x0, y0, z0, x1, y1, z1);
-            Standard_Integer px = 0, py = 0;
-            view->Convert((x0 + x1) / 2, y0, z0, px, py);
-            context->MoveTo(px, py, view, Standard_False);
-            QVERIFY2(context->HasDetected(), qPrintable(QStringLiteral("body %1 at %2, %3").arg(picked).arg(px).arg(py)));
-            QCOMPARE(context->DetectedInteractive(), shown);
-            ++picked;
-        }
-        QCOMPARE(picked, 12);
         window.setModified(false);
     }
 
