@@ -359,6 +359,13 @@ class FileWindow : public std::streambuf
 {
 public:
     explicit FileWindow(const char *path) : m_file(::open(path, O_RDONLY | O_CLOEXEC)), m_window(WindowBytes) {}
+    // A window of its own on the file another window has open: the same file whatever
+    // happens to its name meanwhile.
+    explicit FileWindow(const FileWindow &other, int)
+        : m_file(other.m_file >= 0 ? ::fcntl(other.m_file, F_DUPFD_CLOEXEC, 0) : -1)
+        , m_window(WindowBytes)
+    {
+    }
     ~FileWindow() override
     {
         if (m_file >= 0)
@@ -478,9 +485,10 @@ struct ShapesReadApart
         enabled = false;
     }
 
-    // Reads the ones set apart from the file on every processor; false when one could not
-    // be read (outOfMemory tells why).
-    bool readAll(const char *path)
+    // Reads the ones set apart from the file on every processor, each task through a window
+    // of its own on the file the document was read from; false when one could not be read
+    // (outOfMemory tells why).
+    bool readAll(const FileWindow &file)
     {
         const int count = int(entries.size());
         if (count == 0)
@@ -489,7 +497,7 @@ struct ShapesReadApart
         std::atomic<bool> failed {false}, memory {false};
         OSD_Parallel::For(0, (count + each - 1) / each, [&](int task) {
             try {
-                FileWindow window(path);
+                FileWindow window(file, 0);
                 std::istream stream(&window);
                 if (!window.isOpen()) {
                     failed = true;
@@ -1503,7 +1511,7 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
                 ShapesReadApart &apart = shapesReadApart();
                 if (reader->GetStatus() == PCDM_RS_OK && shapeSectionProblem().isEmpty() && attributeIds().problem.isEmpty()
                     && oversizedAttribute().isEmpty()) {
-                    if (!apart.readAll(path)) {
+                    if (!apart.readAll(window)) {
                         apart.entries.clear();
                         problem = apart.outOfMemory ? QStringLiteral("недостаточно памяти, чтобы прочитать документ")
                                                     : damagedFileText();
