@@ -448,7 +448,7 @@ documentcheck::ShapeRecords &shapeRecords()
 }
 
 // Reading the shapes of a binary document was most of its opening, and the kernel reads them
-// one named shape after another. A named shape of a primitive whose records refer to no
+// one named shape after another. A named shape of one primitive whose records refer to no
 // record before its own (a body made in the document, not a copy sharing another's parts) is
 // read apart instead: its records are checked and passed over while the document is read,
 // and once it is read, all of them are read on every processor, each task with a shape reader
