@@ -87,3 +87,9 @@ private:
 
 using FlatSet = FlatMap<char>;
 
+// The key of an object by its address (a shape's topology, a curve, an object shown).
+inline std::uint64_t addressKey(const void *item)
+{
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(item));
+}
+

@@ -465,22 +465,24 @@ struct ShapesReadApart
     struct Entry
     {
         Handle(TNaming_NamedShape) target;
-        std::streamoff start;
-        Standard_Integer count;
+        std::streamoff start; // of the shape's records
         Standard_Integer version;
-        std::vector<TopoDS_Shape> shapes;
+        TopoDS_Shape shape;
     };
+
+    // Reads the entry's shape through the reader from the stream.
+    static void read(Entry &entry, BinTools_ShapeSetBase &reader, Standard_IStream &stream)
+    {
+        stream.clear();
+        stream.seekg(entry.start);
+        reader.Read(stream, entry.shape);
+    }
 
     // Reads the ones set apart now, through the kernel's reader of the stream.
     void readHere(BinTools_ShapeSetBase &reader, Standard_IStream &stream)
     {
-        for (Entry &entry : entries) {
-            stream.clear();
-            stream.seekg(entry.start);
-            entry.shapes.resize(size_t(entry.count));
-            for (TopoDS_Shape &shape : entry.shapes)
-                reader.Read(stream, shape);
-        }
+        for (Entry &entry : entries)
+            read(entry, reader, stream);
         put();
         enabled = false;
     }
@@ -490,12 +492,10 @@ struct ShapesReadApart
     // (outOfMemory tells why).
     bool readAll(const FileWindow &file)
     {
-        const int count = int(entries.size());
-        if (count == 0)
+        if (entries.empty())
             return true;
-        const int each = int(itemsPerTask(entries.size(), 16, 1024));
         std::atomic<bool> failed {false}, memory {false};
-        OSD_Parallel::For(0, (count + each - 1) / each, [&](int task) {
+        Shares(entries.size(), 16, 1024).run([&](std::size_t, std::size_t first, std::size_t last) {
             try {
                 FileWindow window(file, 0);
                 std::istream stream(&window);
@@ -507,16 +507,10 @@ struct ShapesReadApart
                 reader.SetFormatNb(formatNb);
                 reader.SetWithTriangles(withTriangles);
                 reader.SetWithNormals(withNormals);
-                for (int i = task * each; i < std::min(count, (task + 1) * each) && !failed; ++i) {
-                    Entry &entry = entries[size_t(i)];
-                    stream.clear();
-                    stream.seekg(entry.start);
-                    entry.shapes.resize(size_t(entry.count));
-                    for (TopoDS_Shape &shape : entry.shapes) {
-                        reader.Read(stream, shape);
-                        if (!stream || shape.IsNull())
-                            failed = true;
-                    }
+                for (std::size_t i = first; i < last && !failed; ++i) {
+                    read(entries[i], reader, stream);
+                    if (!stream || entries[i].shape.IsNull())
+                        failed = true;
                 }
             } catch (const std::bad_alloc &) {
                 memory = true;
@@ -533,9 +527,7 @@ struct ShapesReadApart
     void put()
     {
         for (Entry &entry : entries) {
-            TNaming_Builder builder(entry.target->Label());
-            for (const TopoDS_Shape &shape : entry.shapes)
-                builder.Generated(shape);
+            TNaming_Builder(entry.target->Label()).Generated(entry.shape);
             entry.target->SetVersion(entry.version);
         }
         entries.clear();
@@ -633,7 +625,7 @@ public:
                         readApart.withTriangles = kernel->IsWithTriangles();
                         readApart.withNormals = kernel->IsWithNormals();
                     }
-                    readApart.entries.push_back({named, std::streamoff(first), shapes, version, {}});
+                    readApart.entries.push_back({named, std::streamoff(first), version, TopoDS_Shape()});
                     stream->seekg(end);
                     return Standard_True;
                 }
@@ -1119,11 +1111,6 @@ QString nonFiniteReal(const Handle(TDocStd_Document) &document)
     return QString();
 }
 
-std::uint64_t address(const void *part)
-{
-    return std::uint64_t(reinterpret_cast<std::uintptr_t>(part));
-}
-
 // Whether one of the shapes holds shapes more than limit levels deep. The kernel walks and
 // frees shapes within shapes recursively, so a binary file nesting compounds a hundred
 // thousand deep would end the program on the next walk (the XML check counts the levels in
@@ -1141,7 +1128,7 @@ bool shapesNestedDeeperThan(const TopoDS_Shape *begin, const TopoDS_Shape *end, 
     };
     std::vector<Open> path;
     for (const TopoDS_Shape *shape = begin; shape != end; ++shape) {
-        if (shape->IsNull() || shape->TShape()->NbChildren() == 0 || depths.contains(address(shape->TShape().get())))
+        if (shape->IsNull() || shape->TShape()->NbChildren() == 0 || depths.contains(addressKey(shape->TShape().get())))
             continue;
         path.clear();
         path.push_back({*shape, TopoDS_Iterator(*shape, Standard_False, Standard_False), 0});
@@ -1155,7 +1142,7 @@ bool shapesNestedDeeperThan(const TopoDS_Shape *begin, const TopoDS_Shape *end, 
                     top.parts.Next();
                     continue;
                 }
-                if (const int *known = depths.find(address(inner))) {
+                if (const int *known = depths.find(addressKey(inner))) {
                     top.deepest = std::max(top.deepest, *known + 1);
                     top.parts.Next();
                     continue;
@@ -1168,7 +1155,7 @@ bool shapesNestedDeeperThan(const TopoDS_Shape *begin, const TopoDS_Shape *end, 
                 continue;
             }
             const int depth = top.deepest;
-            depths.insert(address(top.shape.TShape().get()), depth);
+            depths.insert(addressKey(top.shape.TShape().get()), depth);
             path.pop_back();
             if (!path.empty())
                 path.back().deepest = std::max(path.back().deepest, depth + 1);
@@ -1198,19 +1185,18 @@ QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
     // part once within its share (its nesting first, which the walk of its values then need
     // not fear), and the first problem in the map's order is told, too deep a nesting before
     // any.
-    const size_t share = itemsPerTask(shapes.size(), 32, 512);
-    std::vector<QString> problems((shapes.size() + share - 1) / share);
+    const Shares shares(shapes.size(), 32, 512);
+    std::vector<QString> problems(shares.size());
     std::vector<char> tooDeep(problems.size(), 0);
-    OSD_Parallel::For(0, int(problems.size()), [&](int part) {
-        const size_t first = size_t(part) * share, last = std::min(shapes.size(), size_t(part + 1) * share);
+    shares.run([&](std::size_t part, std::size_t first, std::size_t last) {
         if (shapesNestedDeeperThan(shapes.data() + first, shapes.data() + last, documentcheck::ShapeNestingBound)) {
-            tooDeep[size_t(part)] = 1;
+            tooDeep[part] = 1;
             return;
         }
         documentcheck::ShapeValues values;
-        for (size_t i = first; i < last; ++i) {
-            problems[size_t(part)] = values.check(shapes[i]);
-            if (!problems[size_t(part)].isEmpty())
+        for (std::size_t i = first; i < last; ++i) {
+            problems[part] = values.check(shapes[i]);
+            if (!problems[part].isEmpty())
                 return;
         }
     });

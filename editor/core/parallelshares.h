@@ -13,3 +13,27 @@ inline std::size_t itemsPerTask(std::size_t count, std::size_t least, std::size_
     const std::size_t processors = std::size_t(std::max(1, OSD_Parallel::NbLogicalProcessors()));
     return std::max(least, std::min(most, count / (4 * processors) + 1));
 }
+
+// Count items in shares of itemsPerTask(count, least, most) each, a task on every processor for
+// each share.
+class Shares
+{
+public:
+    Shares(std::size_t count, std::size_t least, std::size_t most) : m_count(count), m_each(itemsPerTask(count, least, most)) {}
+
+    std::size_t size() const { return (m_count + m_each - 1) / m_each; }
+
+    // Runs work(share, first, last) for every share, its items first .. last - 1.
+    template<typename Work>
+    void run(const Work &work) const
+    {
+        OSD_Parallel::For(0, int(size()), [&](int share) {
+            const std::size_t first = std::size_t(share) * m_each;
+            work(std::size_t(share), first, std::min(m_count, first + m_each));
+        });
+    }
+
+private:
+    std::size_t m_count;
+    std::size_t m_each;
+};

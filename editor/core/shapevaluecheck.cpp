@@ -173,7 +173,7 @@ public:
         while (!open.empty()) {
             const TopoDS_Shape current = open.back();
             open.pop_back();
-            if (current.IsNull() || !m_seen.m_shapes.insert(address(current.TShape().get())))
+            if (current.IsNull() || !m_seen.m_shapes.insert(addressKey(current.TShape().get())))
                 continue;
             switch (current.ShapeType()) {
             case TopAbs_VERTEX: vertex(Handle(BRep_TVertex)::DownCast(current.TShape())); break;
@@ -189,11 +189,10 @@ public:
     }
 
 private:
-    static std::uint64_t address(const void *item) { return std::uint64_t(reinterpret_cast<std::uintptr_t>(item)); }
 
     bool firstTime(const Handle(Standard_Transient) &item)
     {
-        return !item.IsNull() && m_seen.m_geometry.insert(address(item.get()));
+        return !item.IsNull() && m_seen.m_geometry.insert(addressKey(item.get()));
     }
 
     // Every elementary location as written: its twelve numbers.
@@ -220,7 +219,7 @@ private:
     {
         if (curve.IsNull())
             return 0;
-        if (const double *known = m_seen.m_periods.find(address(curve.get())))
+        if (const double *known = m_seen.m_periods.find(addressKey(curve.get())))
             return *known;
         double period = 0;
         if (const auto line = Handle(typename Kinds::Line)::DownCast(curve)) {
@@ -264,7 +263,7 @@ private:
             nested(nesting);
             period = anyCurve<Kinds>(offset->BasisCurve(), nesting + 1);
         }
-        m_seen.m_periods.insert(address(curve.get()), period);
+        m_seen.m_periods.insert(addressKey(curve.get()), period);
         return period;
     }
 

@@ -152,7 +152,7 @@ std::vector<std::vector<int>> sharingGroups(const std::vector<TopoDS_Shape> &sha
     for (int i = 0; i < int(shapes.size()); ++i) {
         for (const TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
             for (TopExp_Explorer it(shapes[size_t(i)], kind); it.More(); it.Next()) {
-                const std::uint64_t part = std::uint64_t(reinterpret_cast<std::uintptr_t>(it.Current().TShape().get()));
+                const std::uint64_t part = addressKey(it.Current().TShape().get());
                 if (const int *known = owner.find(part))
                     parent[size_t(find(i))] = find(*known);
                 else
@@ -178,29 +178,21 @@ std::vector<std::vector<int>> sharingGroups(const std::vector<TopoDS_Shape> &sha
 
 namespace {
 const KnownDeflections *knownInUse = nullptr;
-
-std::uint64_t topologyAddress(const TopoDS_Shape &shape)
-{
-    return std::uint64_t(reinterpret_cast<std::uintptr_t>(shape.TShape().get()));
-}
 } // namespace
 
 void KnownDeflections::add(const TopoDS_Shape &shape, double coefficient, double deflection)
 {
-    const std::uint64_t key = topologyAddress(shape);
+    const std::uint64_t key = addressKey(shape.TShape().get());
     const int *first = m_first.find(key);
     m_entries.push_back({shape, coefficient, deflection, first ? *first : -1});
-    if (first)
-        m_first.set(key, int(m_entries.size()) - 1);
-    else
-        m_first.insert(key, int(m_entries.size()) - 1);
+    m_first.set(key, int(m_entries.size()) - 1);
 }
 
 bool KnownDeflections::find(const TopoDS_Shape &shape, double coefficient, double *deflection) const
 {
     if (shape.IsNull())
         return false;
-    const int *first = m_first.find(topologyAddress(shape));
+    const int *first = m_first.find(addressKey(shape.TShape().get()));
     for (int at = first ? *first : -1; at >= 0; at = m_entries[size_t(at)].next) {
         const Entry &entry = m_entries[size_t(at)];
         if (entry.shape.IsSame(shape) && entry.coefficient == coefficient) {
@@ -227,13 +219,12 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
     // The deflection of each body where the viewer works it out from the body's size (and
     // records it in the object's drawer), else -1.
     std::vector<double> sized(shapes.size(), -1);
-    const size_t chunk = itemsPerTask(shapes.size(), 16, 256);
-    OSD_Parallel::For(0, int((shapes.size() + chunk - 1) / chunk), [&](int part) {
+    Shares(shapes.size(), 16, 256).run([&](std::size_t, std::size_t first, std::size_t last) {
         // The deflection as the viewer works it out for the object, on a drawer of the task's
         // own (working it out records it in the drawer, which is undone for the next body).
         Handle(Prs3d_Drawer) own = new Prs3d_Drawer();
         own->Link(drawer);
-        for (size_t i = size_t(part) * chunk; i < std::min(shapes.size(), size_t(part + 1) * chunk); ++i) {
+        for (std::size_t i = first; i < last; ++i) {
             const TopoDS_Shape &shape = shapes[i];
             if (shape.IsNull() || !TopExp_Explorer(shape, TopAbs_FACE).More())
                 continue;

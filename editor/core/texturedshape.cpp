@@ -349,7 +349,7 @@ ShowingBatch *ShowingBatch::current()
 bool ShowingBatch::note(TexturedShape *object, const Handle(PrsMgr_PresentationManager) &manager,
                         const Handle(Prs3d_Presentation) &presentation, Standard_Integer mode)
 {
-    if (m_finished || !m_objects.insert(std::uint64_t(reinterpret_cast<std::uintptr_t>(object))))
+    if (m_finished || !m_objects.insert(addressKey(object)))
         return false;
     m_noted.push_back({object, manager, presentation, mode});
     return true;
@@ -376,14 +376,12 @@ void ShowingBatch::finish()
     }
     FlatMap<Standard_Integer> pickedBy; // the noted objects to be made pickable, by mode
     for (const auto &entry : pickable)
-        pickedBy.insert(std::uint64_t(reinterpret_cast<std::uintptr_t>(entry.first.get())), entry.second);
-    const int count = int(m_noted.size());
-    const int each = int(itemsPerTask(m_noted.size(), 8, 256));
-    OSD_Parallel::For(0, (count + each - 1) / each, [&](int task) {
-        for (int i = task * each; i < std::min(count, (task + 1) * each); ++i) {
+        pickedBy.insert(addressKey(entry.first.get()), entry.second);
+    Shares(m_noted.size(), 8, 256).run([&](std::size_t, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
             Noted &noted = m_noted[i];
             noted.object->computeShape(noted.manager, noted.presentation, noted.mode);
-            const Standard_Integer *mode = pickedBy.find(std::uint64_t(reinterpret_cast<std::uintptr_t>(noted.object.get())));
+            const Standard_Integer *mode = pickedBy.find(addressKey(noted.object.get()));
             // A body that is not meshed all through is meshed by its picking: the context
             // does it, one body after another (bodies may share faces).
             if (mode != nullptr && !noted.object->HasSelection(*mode)
