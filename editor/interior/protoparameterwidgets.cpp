@@ -118,8 +118,10 @@ bool addParameterRow(ParameterGrid &grid, const ProtoParameter &p, const QVarian
 bool acceptRealEntry(QLineEdit *edit, double *value)
 {
     const QString prompt = edit->property("ParPromt").toString();
+    // A real parameter has always been read with the C library's form, exponent included.
     const brv::NumberRange range =
-        brv::storedBoundsRange(edit->property("MinValue").toString(), edit->property("MaxValue").toString(), brv::kAnyDecimals);
+        brv::storedBoundsRange(edit->property("MinValue").toString(), edit->property("MaxValue").toString(), brv::kAnyDecimals)
+            .withExponent();
     const QString previousText = lastAccepted(edit);
     // Leaving the field unchanged (also when a message box takes the focus) records nothing.
     const QString typed = edit->text();
