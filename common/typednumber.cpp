@@ -370,9 +370,20 @@ QString formulaPlace(const QString &formula, int at)
     return QStringLiteral("на %1-м знаке («%2»)").arg(at + 1).arg(around);
 }
 
-QString twofoldComma(const QString &formula, int at, const QString &why, const QString &advice)
+// The refusal of a comma between digits that reads either way, with the two ways of writing
+// what it may mean, in the formula's own digits.
+QString twofoldComma(const QString &formula, int at, const QString &why)
 {
-    return QStringLiteral("Запятая %1 читается двояко: %2. %3").arg(formulaPlace(formula, at), why, advice);
+    int from = at;
+    while (from > 0 && isDigit(formula.at(from - 1)))
+        --from;
+    int to = at + 1;
+    while (to < formula.size() && isDigit(formula.at(to)))
+        ++to;
+    const QString whole = formula.mid(from, at - from), fraction = formula.mid(at + 1, to - at - 1);
+    return QStringLiteral("Запятая %1 читается двояко: %2. Дробную часть пишите через точку (%3.%4), а аргументы "
+                          "разделяйте запятой с пробелом (%3, %4)")
+        .arg(formulaPlace(formula, at), why, whole, fraction);
 }
 
 } // namespace
@@ -384,8 +395,6 @@ FormulaScript formulaScript(const QString &formula)
     // Most formulas hold no comma at all: they are read as they stand, without a scan.
     if (!formula.contains(QLatin1Char(',')))
         return result;
-    const QString pointAdvice =
-        QStringLiteral("Дробную часть пишите через точку (1.5), а аргументы разделяйте запятой с пробелом (1, 5)");
     QVarLengthArray<FormulaBracket, 8> open;
     const int n = formula.size();
     const QChar *s = formula.constData();
@@ -425,8 +434,7 @@ FormulaScript formulaScript(const QString &formula)
                     result.problem = twofoldComma(
                         formula, bracket.digitComma,
                         QStringLiteral("«%1» берет %2, а с этой запятой их больше")
-                            .arg(name, bracket.arity == 1 ? QStringLiteral("один аргумент") : QStringLiteral("два аргумента")),
-                        pointAdvice);
+                            .arg(name, bracket.arity == 1 ? QStringLiteral("один аргумент") : QStringLiteral("два аргумента")));
                     return result;
                 }
             }
@@ -453,18 +461,14 @@ FormulaScript formulaScript(const QString &formula)
                                  || (after == QLatin1Char(',') && e + 1 < n && isDigit(s[e + 1]));
                 if (run) {
                     result.problem = twofoldComma(
-                        formula, i, QStringLiteral("в числах через запятую подряд не видно, какая запятая десятичная"),
-                        pointAdvice);
+                        formula, i, QStringLiteral("в числах через запятую подряд не видно, какая запятая десятичная"));
                     return result;
                 }
                 result.script[i] = QLatin1Char('.');
             } else if (i - b == 1 && s[b] == QLatin1Char('0')) {
-                const QString fraction = formula.mid(i + 1, e - i - 1);
                 result.problem = twofoldComma(formula, i,
-                                              QStringLiteral("«0,%1» может быть и дробью, и двумя аргументами").arg(fraction),
-                                              QStringLiteral("Дробную часть пишите через точку (0.%1), а аргументы "
-                                                             "разделяйте запятой с пробелом (0, %1)")
-                                                  .arg(fraction));
+                                              QStringLiteral("«0,%1» может быть и дробью, и двумя аргументами")
+                                                  .arg(formula.mid(i + 1, e - i - 1)));
                 return result;
             } else if (open.last().digitComma < 0) {
                 open.last().digitComma = i;

@@ -241,8 +241,8 @@ void TestTypedNumber::formulaRefusalNamesThePlace()
     const QString ellipsis(QChar(0x2026));
     QCOMPARE(brv::formulaScript(QStringLiteral("(W-32)/2 + Math.round(H*2,5) + 100500")).problem,
              QString("Запятая на 26-м знаке («" + ellipsis + "th.round(H*2,5) + 100500») читается двояко: «Math.round» "
-                     "берет один аргумент, а с этой запятой их больше. Дробную часть пишите через точку (1.5), а "
-                     "аргументы разделяйте запятой с пробелом (1, 5)"));
+                     "берет один аргумент, а с этой запятой их больше. Дробную часть пишите через точку (2.5), а "
+                     "аргументы разделяйте запятой с пробелом (2, 5)"));
 }
 
 void TestTypedNumber::storedBounds()
