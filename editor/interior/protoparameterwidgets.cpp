@@ -21,7 +21,6 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
-#include <cmath>
 
 namespace protodialogs {
 
@@ -68,8 +67,7 @@ bool addParameterRow(ParameterGrid &grid, const ProtoParameter &p, const QVarian
     }
     if (p.ParType == 2) {
         // Without limits an integer is not held in the spin box's own 0..99.
-        const brv::NumberRange range = parameterRange(p, 0);
-        auto *spin = new brv::WholeNumberBox(p.ParPromt, int(std::ceil(range.minimum)), int(std::floor(range.maximum)));
+        auto *spin = new brv::WholeNumberBox(p.ParPromt, parameterRange(p, 0));
         spin->setMaximumHeight(22);
         spin->setValue(current.toInt());
         spin->setProperty(style.keyProperty, key);

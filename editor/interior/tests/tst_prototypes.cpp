@@ -518,6 +518,20 @@ void TestPrototypes::dialogWidgets()
     QCOMPARE(shelves->value(), 150);
     QVERIFY(shelves->maximum() > 100000 && shelves->minimum() < 0);
     QCOMPARE(mode->maximum(), 5);
+    // Past the cap of a typed number, the refusal says that the parameter sets no limit.
+    {
+        brvtest::DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        shelves->setFocus();
+        shelves->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(shelves, QStringLiteral("1000000000"));
+        QTest::keyClick(shelves, Qt::Key_Return);
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().contains(QStringLiteral("Верхний предел не задан, и число ограничено наибольшим "
+                                                                 "вводимым: 999\u00A0999\u00A0999,99.")),
+                 qPrintable(answers.texts().first()));
+        QCOMPARE(shelves->value(), 150);
+    }
     auto *glass = dialog->findChild<QCheckBox *>();
     QVERIFY(!glass->isChecked());
     glass->click();
