@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -21,7 +22,7 @@ bool isDigit(QChar c)
 }
 
 // The text split into sign, whole digits and fraction digits; false when it is no number.
-bool splitNumber(const QString &typed, bool *negative, QString *whole, QString *fraction)
+bool splitNumber(const QString &typed, bool *negative, QString *whole, QString *fraction, QString *exponent = nullptr)
 {
     const QString text = typed.trimmed();
     int i = 0;
@@ -61,6 +62,20 @@ bool splitNumber(const QString &typed, bool *negative, QString *whole, QString *
         while (i < n && isDigit(text.at(i)))
             fraction->append(text.at(i++));
     }
+    // An exponent only after a number without group blanks: "1 000e3" is no number.
+    if (exponent && !grouped && i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))
+        && (!whole->isEmpty() || !fraction->isEmpty())) {
+        ++i;
+        if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+') || text.at(i) == QChar(0x2212))) {
+            exponent->append(text.at(i) == QLatin1Char('+') ? QLatin1Char('+') : QLatin1Char('-'));
+            ++i;
+        }
+        const int digits = i;
+        while (i < n && isDigit(text.at(i)))
+            exponent->append(text.at(i++));
+        if (i == digits)
+            return false;
+    }
     return i == n && (!whole->isEmpty() || !fraction->isEmpty());
 }
 
@@ -81,15 +96,20 @@ QString groupedText(double value)
 
 } // namespace
 
-bool parseTypedNumber(const QString &text, double *value, int *decimals)
+bool parseTypedNumber(const QString &text, double *value, int *decimals, bool exponent)
 {
     bool negative = false;
-    QString whole, fraction;
-    if (!splitNumber(text, &negative, &whole, &fraction))
+    QString whole, fraction, power;
+    if (!splitNumber(text, &negative, &whole, &fraction, exponent ? &power : nullptr))
         return false;
     bool ok = false;
-    const QString c = (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.')
-                      + (fraction.isEmpty() ? QStringLiteral("0") : fraction);
+    QString c = (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.')
+                + (fraction.isEmpty() ? QStringLiteral("0") : fraction);
+    int shift = 0; // the exponent, as far as it moves the digits after the comma
+    if (!power.isEmpty()) {
+        c += QLatin1Char('e') + power;
+        shift = qBound(-400, power.toInt(), 400);
+    }
     double parsed = QLocale::c().toDouble(c, &ok);
     if (!ok || !std::isfinite(parsed))
         return false;
@@ -100,7 +120,7 @@ bool parseTypedNumber(const QString &text, double *value, int *decimals)
     if (decimals) {
         while (fraction.endsWith(QLatin1Char('0')))
             fraction.chop(1);
-        *decimals = fraction.size();
+        *decimals = qMax(0, int(fraction.size()) - shift);
     }
     return true;
 }
@@ -114,10 +134,15 @@ TypedNumber readTypedNumber(const QString &text, const NumberRange &range)
     }
     double value = 0;
     int decimals = 0;
-    if (!parseTypedNumber(text, &value, &decimals)) {
-        // Digits past what a double holds are a number all the same, only far out of range.
+    if (!parseTypedNumber(text, &value, &decimals, range.exponent)) {
+        // Digits past what a double holds are a number all the same, only far out of range; so
+        // is an exponent past it ("1e400").
         static const QRegularExpression digits(QStringLiteral("^\\s*[-+\\x{2212}]?[0-9]+\\s*$"));
-        result.outcome = digits.match(text).hasMatch() ? TypedOutcome::OutOfRange : TypedOutcome::NotNumber;
+        bool negative = false;
+        QString whole, fraction, power;
+        const bool beyond = digits.match(text).hasMatch()
+                            || (range.exponent && splitNumber(text, &negative, &whole, &fraction, &power));
+        result.outcome = beyond ? TypedOutcome::OutOfRange : TypedOutcome::NotNumber;
         return result;
     }
     if (value < range.minimum || value > range.maximum)
@@ -133,18 +158,46 @@ TypedNumber readTypedNumber(const QString &text, const NumberRange &range)
 NumberRange storedBoundsRange(const QString &minimum, const QString &maximum, int decimals)
 {
     NumberRange range = NumberRange::real(-kMostTypedValue, kMostTypedValue, decimals);
-    bool ok = false;
-    const double least = QLocale::c().toDouble(minimum.trimmed(), &ok);
-    if (ok && std::isfinite(least))
+    range.lowerCapped = range.upperCapped = true;
+    bool leastRead = false, mostRead = false;
+    const double least = QLocale::c().toDouble(minimum.trimmed(), &leastRead);
+    const double most = QLocale::c().toDouble(maximum.trimmed(), &mostRead);
+    leastRead = leastRead && std::isfinite(least);
+    mostRead = mostRead && std::isfinite(most);
+    // Both limits 0, as guides written without limits hold them, limit nothing.
+    if (leastRead && mostRead && least == 0 && most == 0)
+        return range;
+    if (leastRead) {
         range.minimum = least;
-    const double most = QLocale::c().toDouble(maximum.trimmed(), &ok);
-    if (ok && std::isfinite(most))
+        range.lowerCapped = false;
+    }
+    if (mostRead) {
         range.maximum = most;
-    // Limits that leave no room between them (both 0, as guides written without limits hold
-    // them) limit nothing.
-    if (range.maximum <= range.minimum)
-        return NumberRange::real(-kMostTypedValue, kMostTypedValue, decimals);
+        range.upperCapped = false;
+    }
     return range;
+}
+
+QString typedNumberCapNote(const QString &text, const NumberRange &range)
+{
+    if (!range.lowerCapped && !range.upperCapped)
+        return QString();
+    double value = 0;
+    if (!parseTypedNumber(text, &value, nullptr, range.exponent)) {
+        // Digits past what a double holds: beyond the cap on the side of their sign.
+        const QString digits = text.trimmed();
+        if (digits.isEmpty())
+            return QString();
+        const bool negative = digits.at(0) == QLatin1Char('-') || digits.at(0) == QChar(0x2212);
+        value = negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (value > range.maximum && range.upperCapped)
+        return QStringLiteral("Верхний предел не задан, и число ограничено наибольшим вводимым: %1.")
+            .arg(groupedText(kMostTypedValue));
+    if (value < range.minimum && range.lowerCapped)
+        return QStringLiteral("Нижний предел не задан, и число ограничено наименьшим вводимым: %1.")
+            .arg(groupedText(-kMostTypedValue));
+    return QString();
 }
 
 QString numberRangeText(const NumberRange &range)
@@ -189,6 +242,11 @@ QString typedNumberRefusal(const QString &field, const QString &text, const Numb
         break;
     }
     QString message = QStringLiteral("«%1»: %2. Допустимо %3.").arg(field, why, numberRangeText(range));
+    if (outcome == TypedOutcome::OutOfRange) {
+        const QString cap = typedNumberCapNote(text, range);
+        if (!cap.isEmpty())
+            message += QLatin1Char(' ') + cap;
+    }
     if (kept)
         message += QStringLiteral("\nОставлено прежнее значение: %1.").arg(kept->isEmpty() ? QStringLiteral("пусто") : *kept);
     return message;
@@ -230,37 +288,198 @@ QString storedNumberText(double value)
     return text;
 }
 
-QString formulaWithDecimalPoints(const QString &formula)
+namespace {
+
+bool isNameChar(QChar c)
 {
-    // Digits, a comma, digits: not inside a name or after a point (1.5,2), not part of a run
-    // of such commas (1,2,3).
-    static const QRegularExpression decimal(QStringLiteral("(?<![\\w.])(?<!\\d,)(\\d+),(\\d+)(?![\\w.]|,\\d)"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    QString out;
-    QString plain;
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// What an opening bracket of a formula holds: commas that separate (a call's arguments, an
+// array's elements) or commas of an expression (grouping parentheses).
+struct FormulaBracket
+{
+    bool separates = false;
+    int arity = -1;      // the arguments a Math function takes; -1 when it is no such call
+    int nameStart = 0;   // the function's name, for the refusal
+    int nameLength = 0;
+    int commas = 0;      // the commas directly inside
+    int digitComma = -1; // the first comma between digits directly inside
+};
+
+int mathArity(const QStringRef &name)
+{
+    static const struct
+    {
+        const char *name;
+        int arity;
+    } functions[] = {{"abs", 1},  {"acos", 1}, {"asin", 1}, {"atan", 1},  {"ceil", 1}, {"cos", 1},
+                     {"exp", 1},  {"floor", 1}, {"log", 1}, {"round", 1}, {"sin", 1},  {"sqrt", 1},
+                     {"tan", 1},  {"atan2", 2}, {"pow", 2}};
+    for (const auto &f : functions)
+        if (name == QLatin1String(f.name))
+            return f.arity;
+    return -1;
+}
+
+FormulaBracket openingParenthesis(const QString &formula, int at)
+{
+    FormulaBracket bracket;
+    int end = at;
+    while (end > 0 && formula.at(end - 1).isSpace())
+        --end;
+    if (end == 0)
+        return bracket;
+    const QChar before = formula.at(end - 1);
+    if (before == QLatin1Char(')') || before == QLatin1Char(']')) {
+        bracket.separates = true; // f(a)(b), list[i](b)
+        return bracket;
+    }
+    if (!isNameChar(before))
+        return bracket;
+    int start = end;
+    while (start > 0 && isNameChar(formula.at(start - 1)))
+        --start;
+    if (formula.at(start).isDigit())
+        return bracket;
+    const QStringRef word = formula.midRef(start, end - start);
+    static const char *const keywords[] = {"if",   "while", "switch", "return", "typeof", "void", "case",
+                                           "in",   "instanceof", "delete", "do", "else", "throw"};
+    for (const char *keyword : keywords)
+        if (word == QLatin1String(keyword))
+            return bracket;
+    bracket.separates = true;
+    if (start >= 5 && formula.midRef(start - 5, 5) == QLatin1String("Math.")) {
+        bracket.arity = mathArity(word);
+        bracket.nameStart = start - 5;
+        bracket.nameLength = end - start + 5;
+    }
+    return bracket;
+}
+
+// "на 12-м знаке («…A*0,1,500)»)": where a comma of a formula stands.
+QString formulaPlace(const QString &formula, int at)
+{
+    const int from = qMax(0, at - 12);
+    const int to = qMin(formula.size(), at + 13);
+    QString around = formula.mid(from, to - from);
+    if (from > 0)
+        around.prepend(QChar(0x2026));
+    if (to < formula.size())
+        around.append(QChar(0x2026));
+    return QStringLiteral("на %1-м знаке («%2»)").arg(at + 1).arg(around);
+}
+
+// The refusal of a comma between digits that reads either way, with the two ways of writing
+// what it may mean, in the formula's own digits.
+QString twofoldComma(const QString &formula, int at, const QString &why)
+{
+    int from = at;
+    while (from > 0 && isDigit(formula.at(from - 1)))
+        --from;
+    int to = at + 1;
+    while (to < formula.size() && isDigit(formula.at(to)))
+        ++to;
+    const QString whole = formula.mid(from, at - from), fraction = formula.mid(at + 1, to - at - 1);
+    return QStringLiteral("Запятая %1 читается двояко: %2. Дробную часть пишите через точку (%3.%4), а аргументы "
+                          "разделяйте запятой с пробелом (%3, %4)")
+        .arg(formulaPlace(formula, at), why, whole, fraction);
+}
+
+} // namespace
+
+FormulaScript formulaScript(const QString &formula)
+{
+    FormulaScript result;
+    result.script = formula;
+    // Most formulas hold no comma at all: they are read as they stand, without a scan.
+    if (!formula.contains(QLatin1Char(',')))
+        return result;
+    QVarLengthArray<FormulaBracket, 8> open;
+    const int n = formula.size();
+    const QChar *s = formula.constData();
     QChar quote;
-    const auto flush = [&]() {
-        out += QString(plain).replace(decimal, QStringLiteral("\\1.\\2"));
-        plain.clear();
-    };
-    for (int i = 0; i < formula.size(); ++i) {
-        const QChar c = formula.at(i);
+    for (int i = 0; i < n; ++i) {
+        const QChar c = s[i];
         if (!quote.isNull()) {
-            out += c;
-            if (c == QLatin1Char('\\') && i + 1 < formula.size())
-                out += formula.at(++i);
+            if (c == QLatin1Char('\\'))
+                ++i;
             else if (c == quote)
                 quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            flush();
+            continue;
+        }
+        switch (c.unicode()) {
+        case '\'':
+        case '"':
             quote = c;
-            out += c;
-        } else {
-            plain += c;
+            break;
+        case '(':
+            open.append(openingParenthesis(formula, i));
+            break;
+        case '[':
+        case '{': {
+            FormulaBracket bracket;
+            bracket.separates = true;
+            open.append(bracket);
+            break;
+        }
+        case ')':
+        case ']':
+        case '}':
+            if (!open.isEmpty()) {
+                const FormulaBracket bracket = open.last();
+                open.removeLast();
+                if (bracket.arity >= 0 && bracket.digitComma >= 0 && bracket.commas >= bracket.arity) {
+                    const QString name = formula.mid(bracket.nameStart, bracket.nameLength);
+                    result.problem = twofoldComma(
+                        formula, bracket.digitComma,
+                        QStringLiteral("«%1» берет %2, а с этой запятой их больше")
+                            .arg(name, bracket.arity == 1 ? QStringLiteral("один аргумент") : QStringLiteral("два аргумента")));
+                    return result;
+                }
+            }
+            break;
+        case ',': {
+            if (!open.isEmpty())
+                ++open.last().commas;
+            if (i == 0 || i + 1 >= n || !isDigit(s[i - 1]) || !isDigit(s[i + 1]))
+                break;
+            int b = i - 1; // the digits before: s[b] .. s[i - 1]
+            while (b > 0 && isDigit(s[b - 1]))
+                --b;
+            int e = i + 1; // the digits after: s[i + 1] .. s[e - 1]
+            while (e < n && isDigit(s[e]))
+                ++e;
+            const QChar before = b > 0 ? s[b - 1] : QChar();
+            const QChar after = e < n ? s[e] : QChar();
+            // Digits of a name (A1,2), a number with a point (1.5,2), digits running on into a
+            // name or a point: no number of digits and a comma, left as the script reads them.
+            if (isNameChar(before) || before == QLatin1Char('.') || isNameChar(after) || after == QLatin1Char('.'))
+                break;
+            if (open.isEmpty() || !open.last().separates) {
+                const bool run = (before == QLatin1Char(',') && b >= 2 && isDigit(s[b - 2]))
+                                 || (after == QLatin1Char(',') && e + 1 < n && isDigit(s[e + 1]));
+                if (run) {
+                    result.problem = twofoldComma(
+                        formula, i, QStringLiteral("в числах через запятую подряд не видно, какая запятая десятичная"));
+                    return result;
+                }
+                result.script[i] = QLatin1Char('.');
+            } else if (i - b == 1 && s[b] == QLatin1Char('0')) {
+                result.problem = twofoldComma(formula, i,
+                                              QStringLiteral("«0,%1» может быть и дробью, и двумя аргументами")
+                                                  .arg(formula.mid(i + 1, e - i - 1)));
+                return result;
+            } else if (open.last().digitComma < 0) {
+                open.last().digitComma = i;
+            }
+            break;
+        }
+        default:
+            break;
         }
     }
-    flush();
-    return out;
+    return result;
 }
 
 } // namespace brv

@@ -12,7 +12,10 @@
 // after a comma or a point the digits of the fraction. Thousands may be separated by single
 // blanks in groups of three ("12 500", not "12 50"). "12." is 12 and ",5" is 0.5; "-0" is 0.
 // Not numbers: exponents ("1e3"), hexadecimal ("0x10"), "inf", "nan", words, a text with
-// both a comma and a point ("1,234.50"), two separators, blanks inside the fraction.
+// both a comma and a point ("1,234.50"), two separators, blanks inside the fraction. Where a
+// field has always taken the C library's form (a coordinate of the property dialogs, the
+// console's answers, a macro's GetPar), an exponent is read after a number without group
+// blanks: "1e3", "2,5E-2", "-1.5e+3".
 
 #include <QString>
 #include <QtGlobal>
@@ -28,6 +31,9 @@ struct NumberRange
     double maximum = 0;
     int decimals = 0;
     bool emptyAllowed = false;
+    bool exponent = false;     // "1e3" is read as 1000
+    bool lowerCapped = false;  // the minimum is no limit of the field's own, only the cap of a
+    bool upperCapped = false;  // typed number (-kMostTypedValue, kMostTypedValue)
 
     static NumberRange whole(double minimum, double maximum) { return {minimum, maximum, 0, false}; }
     static NumberRange real(double minimum, double maximum, int decimals) { return {minimum, maximum, decimals, false}; }
@@ -35,6 +41,12 @@ struct NumberRange
     {
         NumberRange range = *this;
         range.emptyAllowed = true;
+        return range;
+    }
+    NumberRange withExponent() const
+    {
+        NumberRange range = *this;
+        range.exponent = true;
         return range;
     }
 };
@@ -48,7 +60,8 @@ constexpr int kAnyDecimals = 15;
 
 // A range whose bounds are stored texts, as a prototype's parameter keeps its least and
 // largest value: an empty or unreadable bound leaves that side as far as a typed number goes
-// (kMostTypedValue, either sign); bounds with no room between them (0 and 0) bound nothing.
+// (kMostTypedValue, either sign, said as the cap when it refuses); 0 and 0, as guides written
+// without limits hold them, bound nothing. Equal bounds (300 and 300) take that one value.
 NumberRange storedBoundsRange(const QString &minimum, const QString &maximum, int decimals);
 
 enum class TypedOutcome {
@@ -69,7 +82,8 @@ struct TypedNumber
 
 // The number a text writes, without a range; false (value untouched) when it is none.
 // `decimals`, when given, gets the count of digits after the comma, trailing zeros aside.
-bool parseTypedNumber(const QString &text, double *value, int *decimals = nullptr);
+// `exponent`: an exponent is read as well.
+bool parseTypedNumber(const QString &text, double *value, int *decimals = nullptr, bool exponent = false);
 
 // The text judged against the field's range.
 TypedNumber readTypedNumber(const QString &text, const NumberRange &range);
@@ -79,6 +93,10 @@ TypedNumber readTypedNumber(const QString &text, const NumberRange &range);
 // Read.
 QString typedNumberRefusal(const QString &field, const QString &text, const NumberRange &range,
                            TypedOutcome outcome, const QString *kept = nullptr);
+// Where the number is refused only by the cap of a side without a limit of its own, the
+// sentence that says so ("Верхний предел не задан, ..."); empty otherwise. typedNumberRefusal ends
+// with it; a refusal in words of its own adds it.
+QString typedNumberCapNote(const QString &text, const NumberRange &range);
 // The title of the message that says it.
 QString typedNumberRefusalTitle();
 
@@ -93,11 +111,29 @@ QString typedNumberText(double value, int decimals = -1);
 // never "1.23457e+06"): what a typed number is stored as.
 QString storedNumberText(double value);
 
-// A formula as the script engine must read it: its decimal commas become points. A comma is
-// decimal when it stands between digits with no blank on either side (0,1 is 0.1, A*1,5 is
-// A*1.5), unless the digits are part of a name (A1,2) or of a run of such commas (1,2,3);
-// function arguments are separated by a comma and a blank, "Math.max(A, 2)", or stand next
-// to a name. Quoted texts are left as they are.
-QString formulaWithDecimalPoints(const QString &formula);
+// A formula as the script engine reads it. A formula is program text, so a comma in it is
+// an argument separator wherever one can stand, and a decimal comma ("A*0,1", "262,5") only
+// where none can: the script is the formula with those commas made points, the formula itself
+// is never changed. A comma is read by where it stands:
+// - outside any brackets, and inside parentheses that group (not a call's: "(A+B*1,5)",
+//   "if (W > 1,5)"), a comma between digits with no blank on either side is decimal;
+// - inside a call's parentheses ("Math.max(1000,2000)"), an array's or an index's brackets
+//   ("[600,800]") and braces, a comma separates;
+// - a comma between a name's digits and digits ("A1,2"), after a number with a point
+//   ("1.5,2"), before digits running into a name or a point, a comma with a blank beside it
+//   and anything in quotes are left to the script.
+// A comma that could be read either way refuses the formula, naming where it stands: a run of
+// digits and commas where a decimal comma is read ("1,2,3": 1.2, 3 or 1, 2.3?), a comma after
+// a lone 0 where a comma separates ("Math.max(A*0,1,500)": 0.1 or 0 and 1?), and a comma
+// between digits in a call of a Math function given more arguments than it takes
+// ("Math.round(A*1,5)").
+struct FormulaScript
+{
+    QString script;  // what the engine evaluates
+    QString problem; // why the formula is refused, in Russian, without a closing point; empty
+                     // when it is read
+    bool read() const { return problem.isEmpty(); }
+};
+FormulaScript formulaScript(const QString &formula);
 
 } // namespace brv

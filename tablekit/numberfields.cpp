@@ -176,6 +176,13 @@ WholeNumberBox::WholeNumberBox(const QString &field, int minimum, int maximum, Q
     setField(field, minimum, maximum);
 }
 
+WholeNumberBox::WholeNumberBox(const QString &field, const NumberRange &range, QWidget *parent) : TypedSpinBox(parent)
+{
+    setField(field, int(std::ceil(range.minimum)), int(std::floor(range.maximum)));
+    m_range.lowerCapped = range.lowerCapped;
+    m_range.upperCapped = range.upperCapped;
+}
+
 void WholeNumberBox::setField(const QString &field, int minimum, int maximum)
 {
     m_field = field;

@@ -97,6 +97,9 @@ class WholeNumberBox : public detail::TypedSpinBox<QSpinBox, int>
     Q_OBJECT
 public:
     WholeNumberBox(const QString &field, int minimum, int maximum, QWidget *parent = nullptr);
+    // The whole numbers within the range (its bounds rounded inwards); a refusal by a cap of
+    // the range says so, as the range's own refusal does.
+    WholeNumberBox(const QString &field, const NumberRange &range, QWidget *parent = nullptr);
     void setField(const QString &field, int minimum, int maximum);
 
 signals:

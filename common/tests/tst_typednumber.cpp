@@ -23,7 +23,9 @@ private slots:
     void shownAndStored();
     void formulas_data();
     void formulas();
+    void formulaRefusalNamesThePlace();
     void storedBounds();
+    void capIsSaid();
 };
 
 void TestTypedNumber::readsAsWritten_data()
@@ -57,6 +59,26 @@ void TestTypedNumber::readsAsWritten_data()
     QTest::newRow("whole with zero fraction") << "100,0" << percent << TypedOutcome::Read << 100.0;
 
     QTest::newRow("exponent") << "1e3" << money << TypedOutcome::NotNumber << 0.0;
+    // Where a field takes an exponent: after a number without group blanks.
+    const NumberRange coordinate = NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals).withExponent();
+    QTest::newRow("exponent taken") << "1e3" << coordinate << TypedOutcome::Read << 1000.0;
+    QTest::newRow("exponent after a comma") << "2,5E-2" << coordinate << TypedOutcome::Read << 0.025;
+    QTest::newRow("exponent with signs") << "-1.5e+3" << coordinate << TypedOutcome::Read << -1500.0;
+    QTest::newRow("exponent with a minus sign") << QString("1e" + QString(QChar(0x2212)) + "3") << coordinate
+                                                << TypedOutcome::Read << 0.001;
+    QTest::newRow("exponent of a whole") << "1,5e3" << NumberRange::whole(0, 10000).withExponent() << TypedOutcome::Read
+                                         << 1500.0;
+    QTest::newRow("exponent moves the decimals") << "1,25e1" << NumberRange::real(0, 100, 1).withExponent()
+                                                 << TypedOutcome::Read << 12.5;
+    QTest::newRow("exponent makes decimals") << "1e-3" << NumberRange::real(0, 100, 2).withExponent()
+                                             << TypedOutcome::TooManyDecimals << 0.001;
+    QTest::newRow("exponent after groups") << "1 000e3" << coordinate << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("exponent without digits") << "1e" << coordinate << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("exponent alone") << "e3" << coordinate << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("two exponents") << "1e3e3" << coordinate << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("exponent inf") << "inf" << coordinate << TypedOutcome::NotNumber << 0.0;
+    QTest::newRow("exponent past the bound") << "1e12" << coordinate << TypedOutcome::OutOfRange << 1e12;
+    QTest::newRow("exponent past a double") << "1e400" << coordinate << TypedOutcome::OutOfRange << 0.0;
     QTest::newRow("hexadecimal") << "0x10" << money << TypedOutcome::NotNumber << 0.0;
     QTest::newRow("empty") << "" << money << TypedOutcome::NotNumber << 0.0;
     QTest::newRow("blank") << "  " << money << TypedOutcome::NotNumber << 0.0;
@@ -152,26 +174,75 @@ void TestTypedNumber::shownAndStored()
 void TestTypedNumber::formulas_data()
 {
     QTest::addColumn<QString>("formula");
-    QTest::addColumn<QString>("script");
-    QTest::newRow("decimal comma") << "A*0,1" << "A*0.1";
-    QTest::newRow("a number alone") << "262,5" << "262.5";
-    QTest::newRow("points stay") << "E*0.25/100" << "E*0.25/100";
-    QTest::newRow("several numbers") << "(A+B)*1,5 + 2,25" << "(A+B)*1.5 + 2.25";
-    QTest::newRow("arguments with a blank") << "Math.max(A, 2)" << "Math.max(A, 2)";
-    QTest::newRow("arguments next to a name") << "Math.max(A,2)" << "Math.max(A,2)";
-    QTest::newRow("digits of a name") << "Math.min(A1,2)" << "Math.min(A1,2)";
-    QTest::newRow("a run of commas") << "[1,2,3]" << "[1,2,3]";
-    QTest::newRow("after a point") << "f(1.5,2)" << "f(1.5,2)";
-    QTest::newRow("a quoted text") << "'1,5' + 1,5" << "'1,5' + 1.5";
-    QTest::newRow("a condition") << "W > 600 ? W/2-1,5 : W-4" << "W > 600 ? W/2-1.5 : W-4";
-    QTest::newRow("a Cyrillic name") << "Ширина1,5" << "Ширина1,5";
+    QTest::addColumn<QString>("script");  // what the engine reads; empty when refused
+    QTest::addColumn<QString>("refusal"); // the start of the refusal
+    const QString twofold = QStringLiteral("Запятая на ");
+    // A decimal comma where no comma separates.
+    QTest::newRow("decimal comma") << "A*0,1" << "A*0.1" << "";
+    QTest::newRow("a number alone") << "262,5" << "262.5" << "";
+    QTest::newRow("points stay") << "E*0.25/100" << "E*0.25/100" << "";
+    QTest::newRow("several numbers") << "(A+B)*1,5 + 2,25" << "(A+B)*1.5 + 2.25" << "";
+    QTest::newRow("grouping parentheses") << "(A*1,5+2)/2" << "(A*1.5+2)/2" << "";
+    QTest::newRow("grouping inside a call") << "Math.max((A*0,1), 500)" << "Math.max((A*0.1), 500)" << "";
+    QTest::newRow("a condition") << "W > 600 ? W/2-1,5 : W-4" << "W > 600 ? W/2-1.5 : W-4" << "";
+    QTest::newRow("a condition's parentheses") << "if (W > 1,5) 2" << "if (W > 1.5) 2" << "";
+    // A comma that separates: a call's arguments, an array's elements.
+    QTest::newRow("arguments") << "Math.max(1000,2000)" << "Math.max(1000,2000)" << "";
+    QTest::newRow("arguments with a blank") << "Math.max(A, 2)" << "Math.max(A, 2)" << "";
+    QTest::newRow("arguments next to a name") << "Math.max(A,2)" << "Math.max(A,2)" << "";
+    QTest::newRow("a quotient and a bound") << "Math.min(S/2,600)" << "Math.min(S/2,600)" << "";
+    QTest::newRow("a clamp") << "Math.max(S-32,0)" << "Math.max(S-32,0)" << "";
+    QTest::newRow("a power") << "Math.pow(S/1000,2)" << "Math.pow(S/1000,2)" << "";
+    QTest::newRow("nested calls") << "Math.max(Math.min(S,600),100)*1,5" << "Math.max(Math.min(S,600),100)*1.5" << "";
+    QTest::newRow("an array") << "[600,800]" << "[600,800]" << "";
+    QTest::newRow("an array's element") << "[600,800][1]*0,5" << "[600,800][1]*0.5" << "";
+    QTest::newRow("a run in an array") << "[1,2,3]" << "[1,2,3]" << "";
+    QTest::newRow("a call of a call") << "f(1)(2,5)" << "f(1)(2,5)" << "";
+    // Left to the script.
+    QTest::newRow("digits of a name") << "Math.min(A1,2)" << "Math.min(A1,2)" << "";
+    QTest::newRow("after a point") << "f(1.5,2)" << "f(1.5,2)" << "";
+    QTest::newRow("a Cyrillic name") << "Ширина1,5" << "Ширина1,5" << "";
+    QTest::newRow("a blank after the comma") << "A*0, 1" << "A*0, 1" << "";
+    QTest::newRow("quoted texts") << "'1,5' + \"2,5\" + 1,5" << "'1,5' + \"2,5\" + 1.5" << "";
+    QTest::newRow("an escaped quote") << "'a\\'1,5' + 1,5" << "'a\\'1,5' + 1.5" << "";
+    QTest::newRow("a comma in a quoted call") << "'Math.max(0,1)' + 0,5" << "'Math.max(0,1)' + 0.5" << "";
+    // Read either way: refused.
+    QTest::newRow("a lone 0 before a separating comma") << "Math.max(A*0,1,500)" << "" << twofold;
+    QTest::newRow("a lone 0 with blanks around") << "Math.max( A*0,1 , 500 )" << "" << twofold;
+    QTest::newRow("a lone 0 in an array") << "[0,5]" << "" << twofold;
+    QTest::newRow("a run of commas") << "1,2,3" << "" << twofold;
+    QTest::newRow("a run in parentheses") << "A*(1,2,3)" << "" << twofold;
+    QTest::newRow("one argument taken, two given") << "Math.round(A*1,5)" << "" << twofold;
+    QTest::newRow("two arguments taken, three given") << "Math.pow(S,2,5)" << "" << twofold;
 }
 
 void TestTypedNumber::formulas()
 {
     QFETCH(QString, formula);
     QFETCH(QString, script);
-    QCOMPARE(brv::formulaWithDecimalPoints(formula), script);
+    QFETCH(QString, refusal);
+    const brv::FormulaScript read = brv::formulaScript(formula);
+    if (refusal.isEmpty()) {
+        QVERIFY2(read.read(), qPrintable(read.problem));
+        QCOMPARE(read.script, script);
+    } else {
+        QVERIFY(!read.read());
+        QVERIFY2(read.problem.startsWith(refusal), qPrintable(read.problem));
+    }
+}
+
+// The refusal names the comma's place by its character and the text around it.
+void TestTypedNumber::formulaRefusalNamesThePlace()
+{
+    QCOMPARE(brv::formulaScript(QStringLiteral("Math.max(A*0,1,500)")).problem,
+             QStringLiteral("Запятая на 13-м знаке («Math.max(A*0,1,500)») читается двояко: «0,1» может быть и дробью, и "
+                            "двумя аргументами. Дробную часть пишите через точку (0.1), а аргументы разделяйте запятой с "
+                            "пробелом (0, 1)"));
+    const QString ellipsis(QChar(0x2026));
+    QCOMPARE(brv::formulaScript(QStringLiteral("(W-32)/2 + Math.round(H*2,5) + 100500")).problem,
+             QString("Запятая на 26-м знаке («" + ellipsis + "th.round(H*2,5) + 100500») читается двояко: «Math.round» "
+                     "берет один аргумент, а с этой запятой их больше. Дробную часть пишите через точку (2.5), а "
+                     "аргументы разделяйте запятой с пробелом (2, 5)"));
 }
 
 void TestTypedNumber::storedBounds()
@@ -188,6 +259,32 @@ void TestTypedNumber::storedBounds()
     QCOMPARE(zeros.maximum, brv::kMostTypedValue);
     const NumberRange lower = brv::storedBoundsRange(QStringLiteral("0"), QString(), 6);
     QCOMPARE(lower.minimum, 0.0);
+    // Equal limits take that one value.
+    const NumberRange one = brv::storedBoundsRange(QStringLiteral("300"), QStringLiteral("300"), 6);
+    QCOMPARE(brv::readTypedNumber(QStringLiteral("300"), one).outcome, TypedOutcome::Read);
+    QCOMPARE(brv::readTypedNumber(QStringLiteral("301"), one).outcome, TypedOutcome::OutOfRange);
+    QCOMPARE(brv::readTypedNumber(QStringLiteral("299,5"), one).outcome, TypedOutcome::OutOfRange);
+}
+
+// A side without a limit is capped at what a typed number goes to, and a refusal by the cap
+// says so; a refusal by a limit of the field's own does not.
+void TestTypedNumber::capIsSaid()
+{
+    const QString nbsp(QChar(0xA0));
+    const QString most = QString("999" + nbsp + "999" + nbsp + "999,99");
+    const NumberRange none = brv::storedBoundsRange(QString(), QString(), 2);
+    QCOMPARE(brv::typedNumberRefusal(QStringLiteral("Ширина"), QStringLiteral("1 000 000 000"), none, TypedOutcome::OutOfRange),
+             QString("«Ширина»: «1 000 000 000» вне допустимых пределов. Допустимо число от -" + most + " до " + most
+                     + ". Верхний предел не задан, и число ограничено наибольшим вводимым: " + most + "."));
+    const NumberRange fromZero = brv::storedBoundsRange(QStringLiteral("0"), QString(), 2);
+    QVERIFY(brv::typedNumberCapNote(QStringLiteral("-5"), fromZero).isEmpty());
+    QVERIFY(brv::typedNumberCapNote(QStringLiteral("1e12"), fromZero.withExponent()).startsWith(QStringLiteral("Верхний предел")));
+    QVERIFY(brv::typedNumberCapNote(QString(400, QLatin1Char('9')), fromZero).startsWith(QStringLiteral("Верхний предел")));
+    const NumberRange toFive = brv::storedBoundsRange(QString(), QStringLiteral("500"), 2);
+    QVERIFY(brv::typedNumberCapNote(QStringLiteral("600"), toFive).isEmpty());
+    QCOMPARE(brv::typedNumberCapNote(QStringLiteral("-1 000 000 000"), toFive),
+             QString("Нижний предел не задан, и число ограничено наименьшим вводимым: -" + most + "."));
+    QVERIFY(brv::typedNumberCapNote(QStringLiteral("1 000 000 000"), NumberRange::real(0, brv::kMostTypedValue, 2)).isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestTypedNumber)

@@ -107,8 +107,13 @@ bool FCustom::evaluateServiceFormula(const QString &formula, double &value, QStr
     }
     // The firm writes its formulas with decimal commas ("A*0,1", "262,5"), which the script
     // would read as comma expressions.
-    const QScriptValue result = scriptEngine.evaluate(
-        QStringLiteral("Res = ") + brv::formulaWithDecimalPoints(formula) + QStringLiteral("; retres(Res);"), QString(), 1);
+    const brv::FormulaScript script = brv::formulaScript(formula);
+    if (!script.read()) {
+        error = script.problem;
+        return false;
+    }
+    const QScriptValue result =
+        scriptEngine.evaluate(QStringLiteral("Res = ") + script.script + QStringLiteral("; retres(Res);"), QString(), 1);
     if (result.isError() || scriptEngine.hasUncaughtException()) {
         error = brv::scriptErrorText(result.toString());
         scriptEngine.clearExceptions();

@@ -196,7 +196,13 @@ ItemCalculator::Evaluation ItemCalculator::evaluateFormula(const QString &typed)
 {
     // A formula may be written with decimal commas ("W*0,5"), which the script would read as
     // comma expressions.
-    const QString formula = formulaWithDecimalPoints(typed);
+    const FormulaScript script = formulaScript(typed);
+    if (!script.read()) {
+        Evaluation refused;
+        refused.error = script.problem;
+        return refused;
+    }
+    const QString &formula = script.script;
     // Most formulas are plain arithmetic over parameters: they skip the script engine but
     // leave CalculatedValue as a run of the engine would (owed to it like the part
     // variables, so a run of plain formulas does not write it into the engine each time).
@@ -295,23 +301,26 @@ bool ItemCalculator::runPrelude(const QString &itemId, const QString &orderId)
         engine->globalObject().setProperty(row.value(0).toString(), QScriptValue(row.value(1).toString()));
 
     // Auxiliary expressions are program text of the prototype's author.
-    QList<QPair<QString, QString>> expressions;
-    for (const CalcRow &row : cachedRows(QStringLiteral("SELECT Code,Formula FROM ProtoExpress WHERE ProtoID = ? ORDER BY ExpSort;"), {protoId}))
-        expressions.append({row.value(0).toString(), formulaWithDecimalPoints(row.value(1).toString())});
-    for (const auto &expression : qAsConst(expressions)) {
+    for (const CalcRow &row : cachedRows(QStringLiteral("SELECT Code,Formula FROM ProtoExpress WHERE ProtoID = ? ORDER BY ExpSort;"), {protoId})) {
+        const QString name = row.value(0).toString();
+        const QString typed = row.value(1).toString();
+        const FormulaScript script = formulaScript(typed);
         double value = 0;
-        if (PlainFormula::isName(expression.first) && evaluatePlain(expression.second, value)) {
-            engine->globalObject().setProperty(expression.first, QScriptValue(value));
+        if (script.read() && PlainFormula::isName(name) && evaluatePlain(script.script, value)) {
+            engine->globalObject().setProperty(name, QScriptValue(value));
             continue;
         }
-        const Evaluation evaluation = evaluateProgram(QStringLiteral("var ") + expression.first + QStringLiteral(" = ") + expression.second);
+        Evaluation evaluation;
+        evaluation.error = script.problem;
+        if (script.read())
+            evaluation = evaluateProgram(QStringLiteral("var ") + name + QStringLiteral(" = ") + script.script);
         if (evaluation.ok)
             continue;
         if (!askContinue(QStringLiteral("Ошибка в формуле вспомогательных выражений:\n\nИмя переменной: %1\nФормула: %2\n\n"
                                         "Описание ошибки:\n%3.\n\nПродолжить расчет?")
-                             .arg(expression.first, expression.second, evaluation.error)))
+                             .arg(name, typed, evaluation.error)))
             return false;
-        engine->globalObject().setProperty(expression.first, QScriptValue(0));
+        engine->globalObject().setProperty(name, QScriptValue(0));
     }
 
     evaluateProgram(QString::fromLatin1(kFormulaVariablesPrelude));

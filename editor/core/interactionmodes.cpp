@@ -153,7 +153,9 @@ QStringList answerWords(const QString &typed)
     return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
-const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals);
+// A command line has always read an exponent ("1e3").
+const brv::NumberRange kCoordinate =
+    brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals).withExponent();
 
 } // namespace
 
@@ -197,7 +199,7 @@ StepAnswer typedStepAnswer(int pickState, const QString &prompt, const QString &
         QStringList values;
         for (const QString &word : qAsConst(words)) {
             double value = 0;
-            if (word.contains(QLatin1Char(',')) && brv::parseTypedNumber(word, &value))
+            if (word.contains(QLatin1Char(',')) && brv::parseTypedNumber(word, &value, nullptr, kCoordinate.exponent))
                 values << brv::storedNumberText(value);
             else
                 values << word.split(QLatin1Char(','), Qt::SkipEmptyParts);

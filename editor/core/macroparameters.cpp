@@ -47,10 +47,10 @@ void markUnanswered(bool *unanswered)
 
 QVariant parameterFromText(const QString &text)
 {
-    // A number as a person writes it ("12,5", "1 234") is a number; "inf", "nan", "1e3" and
+    // A number as a person writes it ("12,5", "1 234", "1e3") is a number; "inf", "nan" and
     // any other word stay a text.
     double number = 0.0;
-    return brv::parseTypedNumber(text, &number) ? QVariant(number) : QVariant(text);
+    return brv::parseTypedNumber(text, &number, nullptr, true) ? QVariant(number) : QVariant(text);
 }
 
 void setParameterQueue(const QList<QVariant> &values) { stores().queue = values; }

@@ -32,9 +32,11 @@ QString formatted(double value)
     return six.contains(QLatin1Char('e')) ? brv::typedNumberText(value) : QString(six).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// What the fields take: coordinates of either sign, diameters not below 0, in millimetres.
-const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals);
-const brv::NumberRange kDiameter = brv::NumberRange::real(0, brv::kMostTypedValue, brv::kAnyDecimals);
+// What the fields take: coordinates of either sign, diameters not below 0, in millimetres,
+// with an exponent as these fields have always read one ("1e3").
+const brv::NumberRange kCoordinate =
+    brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals).withExponent();
+const brv::NumberRange kDiameter = brv::NumberRange::real(0, brv::kMostTypedValue, brv::kAnyDecimals).withExponent();
 
 // The field's name in a refusal: its caption without the colon.
 QString fieldName(const QString &caption)

@@ -21,7 +21,6 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
-#include <cmath>
 
 namespace protodialogs {
 
@@ -68,8 +67,7 @@ bool addParameterRow(ParameterGrid &grid, const ProtoParameter &p, const QVarian
     }
     if (p.ParType == 2) {
         // Without limits an integer is not held in the spin box's own 0..99.
-        const brv::NumberRange range = parameterRange(p, 0);
-        auto *spin = new brv::WholeNumberBox(p.ParPromt, int(std::ceil(range.minimum)), int(std::floor(range.maximum)));
+        auto *spin = new brv::WholeNumberBox(p.ParPromt, parameterRange(p, 0));
         spin->setMaximumHeight(22);
         spin->setValue(current.toInt());
         spin->setProperty(style.keyProperty, key);
@@ -118,8 +116,10 @@ bool addParameterRow(ParameterGrid &grid, const ProtoParameter &p, const QVarian
 bool acceptRealEntry(QLineEdit *edit, double *value)
 {
     const QString prompt = edit->property("ParPromt").toString();
+    // A real parameter has always been read with the C library's form, exponent included.
     const brv::NumberRange range =
-        brv::storedBoundsRange(edit->property("MinValue").toString(), edit->property("MaxValue").toString(), brv::kAnyDecimals);
+        brv::storedBoundsRange(edit->property("MinValue").toString(), edit->property("MaxValue").toString(), brv::kAnyDecimals)
+            .withExponent();
     const QString previousText = lastAccepted(edit);
     // Leaving the field unchanged (also when a message box takes the focus) records nothing.
     const QString typed = edit->text();

@@ -122,7 +122,7 @@ void TestEditorNumberInputs::angleAtTheCommandBar()
 {
     const QString R = notNumber(), O = outside();
     const QVector<Case> cases = fieldCases("1000000000000000", "-5",
-                                           {"=154.5", "=154.5", "=154.5", "=12", "=0", R, R, "=0", R, O, "=-5"},
+                                           {"=154.5", "=154.5", "=154.5", "=12", "=0", "=-80", R, "=0", R, O, "=-5"},
                                            {{"a half", "12,5", "=12.5"}, {"digits apart", "12 5", R}});
     for (const Case &c : cases) {
         macroAnalizer()->box({0, 0, 0, 10, 20, 30});
@@ -168,7 +168,8 @@ void TestEditorNumberInputs::pointAtTheCommandBar_data()
     QTest::newRow("commas as the command language writes them") << "100,200,30" << "100 200 30";
     QTest::newRow("one coordinate") << "7,5;" << "7.5 0 0";
     QTest::newRow("a comma alone separates") << "7,5" << "7 5 0";
-    QTest::newRow("an exponent") << "1e3 0 0" << "";
+    QTest::newRow("an exponent") << "1e3 0 -2,5e-1" << "1000 0 -0.25";
+    QTest::newRow("an exponent after group blanks") << "1 000e3 0 0" << "";
     QTest::newRow("four coordinates") << "1 2 3 4" << "";
     QTest::newRow("a word") << "abc" << "";
 }

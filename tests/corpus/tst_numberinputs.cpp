@@ -107,10 +107,14 @@ private slots:
     void orderTables();
     void priceList();
     void prototypeParameter();
+    void prototypeParameterLimits();
     void regionalDeliveryRate();
     void orderSumsAndPapersToTheKopeck();
+    void serviceFormulasAsTyped_data();
+    void serviceFormulasAsTyped();
 
 private:
+    void parameterCases(int row, int parId, const QString &field, const QVector<typedcases::Case> &cases);
     brvtest::TestEnv m_env;
     QScopedPointer<MainWindow> m_window;
     QString m_order;
@@ -287,16 +291,47 @@ void TestNumberInputs::prototypeParameter()
     const QVector<Case> cases = fieldCases("1300", "-5", {O, O, O, O, O, R, R, "=", R, O, O},
                                            {{"a half", "650,5", "=650.5"}, {"thousands", "1 000", "=1000"},
                                             {"the least", "300", "=300"}});
+    parameterCases(0, 101, QStringLiteral("Ширина, мм"), cases);
+}
+
+// Limits of a parameter's own: equal ones take that one value; without any, a value goes up
+// to the cap of a typed number, and a refusal by the cap says so.
+void TestNumberInputs::prototypeParameterLimits()
+{
+    const auto limits = [](int parId, const char *least, const char *most) {
+        return brv::execSqlBatch({brv::SqlStatement(QStringLiteral("UPDATE ProtoPar SET MinValue = %1, MaxValue = %2 WHERE ParID = ?")
+                                                        .arg(QLatin1String(least), QLatin1String(most)),
+                                                    {parId})},
+                                 brv::settingsDbPath());
+    };
+    QVERIFY(limits(102, "600", "600"));
+    QVERIFY(limits(103, "NULL", "NULL"));
+    parameterCases(1, 102, QStringLiteral("Высота, мм"),
+                   {{"the one value", "600", "=600"},
+                    {"above it", "601", outside()},
+                    {"below it", "599,5", outside()}});
+    parameterCases(2, 103, QStringLiteral("Глубина, мм"),
+                   {{"below the cap", "999 999 999", "=999999999"},
+                    {"past the cap", "1 000 000 000", "!Верхний предел не задан, и число ограничено наибольшим вводимым: 999"},
+                    {"past the cap below", "-1 000 000 000", "!Нижний предел не задан, и число ограничено наименьшим вводимым: -999"}});
+    QVERIFY(limits(102, "600", "900"));
+    QVERIFY(limits(103, "300", "600"));
+}
+
+// The cases typed into a parameter of the shipped "Шкаф напольный" in its prototype test
+// window, row `row` of its parameters, and read back as the window stored them.
+void TestNumberInputs::parameterCases(int row, int parId, const QString &field, const QVector<Case> &cases)
+{
     FProtoGuide guide(QStringLiteral("share"));
     guide.show();
     QAbstractItemModel *list = guide.Proto->model();
-    int row = -1;
-    for (int r = 0; r < list->rowCount() && row < 0; ++r)
-        for (int c = 0; c < list->columnCount() && row < 0; ++c)
+    int found = -1;
+    for (int r = 0; r < list->rowCount() && found < 0; ++r)
+        for (int c = 0; c < list->columnCount() && found < 0; ++c)
             if (list->index(r, c).data().toString() == QStringLiteral("Шкаф напольный"))
-                row = r;
-    QVERIFY(row >= 0);
-    guide.Proto->setCurrentIndex(list->index(row, 3));
+                found = r;
+    QVERIFY(found >= 0);
+    guide.Proto->setCurrentIndex(list->index(found, 3));
     QTest::mouseClick(guide.FSw2, Qt::LeftButton);
     bool ran = false;
     // The test window is modal: the cases run from its own event loop once it shows.
@@ -308,16 +343,17 @@ void TestNumberInputs::prototypeParameter()
             return;
         poll.stop();
         QTest::mouseClick(test->Sw2, Qt::LeftButton);
-        QCOMPARE(brvtest::cellText(test->SomeTable, 0, 3), QStringLiteral("Ширина, мм"));
-        const auto stored = [] {
+        QCOMPARE(brvtest::cellText(test->SomeTable, row, 3), field);
+        const auto stored = [parId] {
             return storedValue(QStringLiteral("SELECT Value FROM CustomerNSItemPars WHERE CustomID = 0 AND CustomNSItemID = 0 "
-                                              "AND ParID = 101"));
+                                              "AND ParID = ?"),
+                               {parId});
         };
         for (const Case &c : cases) {
-            check(QStringLiteral("Ширина, мм"), c,
+            check(field, c,
                   [&](const QString &text) {
                       QTest::mouseClick(test->Sw2, Qt::LeftButton);
-                      typeIntoCell(test->SomeTable, 0, 4, text);
+                      typeIntoCell(test->SomeTable, row, 4, text);
                       QTest::mouseClick(test->Sw3, Qt::LeftButton);
                   },
                   stored);
@@ -475,6 +511,80 @@ void TestNumberInputs::orderSumsAndPapersToTheKopeck()
                                         "WHERE CustomID = ?"),
                          {order}),
              QStringLiteral("5000.5|10.0|9000.0|3712.5"));
+}
+
+void TestNumberInputs::serviceFormulasAsTyped_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("cost"); // the installation on the sums page; empty: refused
+    // A, the goods of the order, is 10500.
+    QTest::newRow("two arguments") << "Math.max(1000,2000)" << "2000.00";
+    QTest::newRow("two arguments with blanks") << "Math.max( 1000 , 2000 )" << "2000.00";
+    QTest::newRow("a quotient and a bound") << "Math.min(A/2,600)" << "600.00";
+    QTest::newRow("a clamp") << "Math.max(A-32,0)" << "10468.00";
+    QTest::newRow("a power") << "Math.pow(A/10500,2)*100" << "100.00";
+    QTest::newRow("an array") << "[600,800][1]" << "800.00";
+    QTest::newRow("an array with a blank") << "[600, 800][0]*1,5" << "900.00";
+    QTest::newRow("a decimal comma") << "A*0,1" << "1050.00";
+    QTest::newRow("a decimal comma with blanks") << " A * 0,1 " << "1050.00";
+    QTest::newRow("a decimal comma in grouping parentheses") << "Math.max((A*0,1), 500)" << "1050.00";
+    QTest::newRow("nested calls") << "Math.max(Math.min(A,600),100)*1,5" << "900.00";
+    QTest::newRow("a quoted text") << "'1,5'.length*100 + 0,5" << "300.50";
+    QTest::newRow("a lone 0 and a comma") << "Math.max(A*0,1,500)" << "";
+    QTest::newRow("one argument, two given") << "Math.round(A*1,5)" << "";
+    QTest::newRow("a run of commas") << "1,2,3" << "";
+}
+
+// A formula typed into the firm's installation service is stored as typed, and the order's
+// installation is what the formula says, its commas read where they stand; a comma that
+// reads either way is refused, the refusal naming where it stands.
+void TestNumberInputs::serviceFormulasAsTyped()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, cost);
+    {
+        FFirms firms(3);
+        firms.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&firms));
+        QVERIFY(firms.rigging);
+        QCOMPARE(brvtest::cellText(firms.rigging->rigingView, 0, 1), QStringLiteral("Сборка и установка"));
+        brvtest::typeInto(firms.rigging->rigingView, 0, 2, formula);
+        firms.Apply->click();
+    }
+    QCOMPARE(storedValue(QStringLiteral("SELECT CalcCustom FROM CurrentFirmService WHERE ServiceType = 3 AND "
+                                        "ServiceName = 'Сборка и установка'")),
+             formula);
+    const QString order = brv::createOrder();
+    QVERIFY(brv::execSqlBatch({brv::SqlStatement(QStringLiteral("INSERT INTO CustomerItems (CustomID, Cnt, Price) VALUES (?, 1, 10500)"),
+                                                 {order})},
+                              brv::settingsDbPath()));
+    brvtest::DialogAnswerer answers;
+    for (int i = 0; i < 4; ++i)
+        answers.buttonText(QStringLiteral("Нет"));
+    FCustom form(order, false);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const int assembly = form.assemblyCombo->findText(QStringLiteral("Сборка и установка"));
+    QVERIFY(assembly >= 0);
+    form.assemblyCombo->setCurrentIndex(assembly);
+    emit form.assemblyCombo->activated(assembly);
+    showPage(form, 6);
+    auto *installation = form.findChild<QLineEdit *>(QStringLiteral("D"));
+    QVERIFY(installation);
+    if (!cost.isEmpty()) {
+        QCOMPARE(installation->text(), cost);
+        QCOMPARE(answers.texts(), QStringList());
+    } else {
+        QTRY_VERIFY(answers.count() >= 1);
+        QVERIFY2(answers.texts().first().startsWith(QStringLiteral("Ошибка при расчете стоимости сборки:\nЗапятая на ")),
+                 qPrintable(answers.texts().first()));
+        QVERIFY2(answers.texts().first().contains(QStringLiteral("читается двояко")), qPrintable(answers.texts().first()));
+        QCOMPARE(installation->text(), QStringLiteral("0.00"));
+    }
+    form.close();
+    QCOMPARE(storedValue(QStringLiteral("SELECT CalcCustom FROM CurrentFirmService WHERE ServiceType = 3 AND "
+                                        "ServiceName = 'Сборка и установка'")),
+             formula);
 }
 
 QTEST_MAIN(TestNumberInputs)

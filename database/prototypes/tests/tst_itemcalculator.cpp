@@ -214,6 +214,8 @@ private slots:
     void waitingQuestionLeavesTheOrdersFree();
     void pieceOfNoSizeStopsTheRun_data();
     void pieceOfNoSizeStopsTheRun();
+    void formulasAsTyped_data();
+    void formulasAsTyped();
 };
 
 void TestItemCalculator::onePartPrototype_data()
@@ -978,6 +980,68 @@ void TestItemCalculator::pieceOfNoSizeStopsTheRun()
     QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemDet"), QStringLiteral("0"));
     QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemSpec"), QStringLiteral("0"));
     QCOMPARE(fx.value("SELECT IfNull(Price, 'none') FROM CustomerNSItems WHERE CustomNSItemID = 10"), QStringLiteral("none"));
+}
+
+void TestItemCalculator::formulasAsTyped_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("value"); // the side panel's length; empty: refused
+    // W 600: the auxiliary expressions S = W+400 = 1000, A = W*17.5 = 10500.
+    QTest::newRow("two arguments") << "Math.max(1000,2000)" << "2000";
+    QTest::newRow("two arguments with blanks") << "Math.max( 1000 , 2000 )" << "2000";
+    QTest::newRow("a quotient and a bound") << "Math.min(S/2,600)" << "500";
+    QTest::newRow("a clamp") << "Math.max(S-32,0)" << "968";
+    QTest::newRow("a power") << "Math.pow(S/1000,2)*100" << "100";
+    QTest::newRow("an array") << "[600,800][1]" << "800";
+    QTest::newRow("an array with a blank, a decimal comma") << "[600, 800][0]*1,5" << "900";
+    QTest::newRow("a decimal comma") << "A*0,1" << "1050";
+    QTest::newRow("a decimal comma with blanks") << " A * 0,1 " << "1050";
+    QTest::newRow("a decimal comma in grouping parentheses") << "Math.max((A*0,1), 500)" << "1050";
+    QTest::newRow("a decimal point") << "Math.max(A*0.1,500)" << "1050";
+    QTest::newRow("nested calls") << "Math.max(Math.min(S,600),100)*1,5" << "900";
+    QTest::newRow("a quoted text") << "'1,5'.length*100" << "300";
+    QTest::newRow("a condition") << "W > 500 ? W/2-1,5 : W" << "298.5";
+    QTest::newRow("a lone 0 and a comma") << "Math.max(A*0,1,500)" << "";
+    QTest::newRow("one argument, two given") << "Math.round(A*1,5)" << "";
+    QTest::newRow("a run of commas") << "1,2,3" << "";
+}
+
+// A prototype's formula, as a part's size and as an auxiliary expression the part reads, is
+// calculated with its commas read where they stand, and stays stored as typed; a comma that
+// reads either way stops the run with a question naming where it stands.
+void TestItemCalculator::formulasAsTyped()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, value);
+    CalcFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(fx.exec(guideRows("0")));
+    const QString quoted = QString(formula).replace(QLatin1Char('\''), QLatin1String("''"));
+    QVERIFY(fx.exec({"INSERT INTO ProtoExpress(ProtoID,ExpSort,Code,Formula) VALUES(7,1,'S','W+400')",
+                     "INSERT INTO ProtoExpress(ProtoID,ExpSort,Code,Formula) VALUES(7,2,'A','W*17.5')",
+                     "INSERT INTO ProtoExpress(ProtoID,ExpSort,Code,Formula) VALUES(7,3,'Typed','" + quoted + "')",
+                     "UPDATE ProtoDet SET XD='" + quoted + "', YD='Typed' WHERE ProtoID=7 AND SortD=1"}));
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Нет"));
+    answers.always(QMessageBox::Ok);
+    {
+        brv::ItemCalculator calculator(nullptr);
+        calculator.calculateItems(2, QStringLiteral("5"), {QStringLiteral("10")});
+    }
+    if (!value.isEmpty()) {
+        QCOMPARE(answers.texts(), QStringList{kSuccess});
+        QCOMPARE(fx.rows("SELECT XD,YD FROM CustomerNSItemDet WHERE CustomNSItemID=10"), QStringList{value + "|" + value});
+    } else {
+        QVERIFY(answers.count() >= 1);
+        const QString asked = answers.texts().first();
+        QVERIFY2(asked.startsWith("Ошибка в формуле вспомогательных выражений:\n\nИмя переменной: Typed\nФормула: " + formula
+                                  + "\n\nОписание ошибки:\nЗапятая на "),
+                 qPrintable(asked));
+        QVERIFY2(asked.contains(QStringLiteral("читается двояко")), qPrintable(asked));
+        QCOMPARE(fx.value("SELECT count(*) FROM CustomerNSItemDet WHERE CustomNSItemID=10"), QStringLiteral("0"));
+    }
+    QCOMPARE(fx.rows("SELECT XD,YD FROM ProtoDet WHERE ProtoID=7 AND SortD=1"), QStringList{formula + "|Typed"});
+    QCOMPARE(fx.value("SELECT Formula FROM ProtoExpress WHERE Code='Typed'"), formula);
 }
 
 QTEST_MAIN(TestItemCalculator)

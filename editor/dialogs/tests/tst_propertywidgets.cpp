@@ -98,8 +98,10 @@ void TestPropertyWidgets::coordinateEntry_data()
     QTest::newRow("decimal point") << "YEdit" << "0.125" << "0.125" << QVector<double>{1, 0.125, -3} << true << "";
     QTest::newRow("decimal comma") << "ZEdit" << "1,5" << "1,5" << QVector<double>{1, 2.5, 1.5} << true << "";
     QTest::newRow("thousands") << "XEdit" << "-1 234,5" << "-1 234,5" << QVector<double>{-1234.5, 2.5, -3} << true << "";
-    QTest::newRow("exponent") << "XEdit" << "1e3" << "1" << QVector<double>{1, 2.5, -3} << false
-                              << "«Точка X»: «1e3» не число";
+    QTest::newRow("exponent") << "XEdit" << "1e3" << "1e3" << QVector<double>{1000, 2.5, -3} << true << "";
+    QTest::newRow("exponent with a comma") << "ZEdit" << "-2,5E-1" << "-2,5E-1" << QVector<double>{1, 2.5, -0.25} << true << "";
+    QTest::newRow("exponent after group blanks") << "XEdit" << "1 000e3" << "1" << QVector<double>{1, 2.5, -3} << false
+                                                 << "«Точка X»: «1 000e3» не число";
     QTest::newRow("letters") << "XEdit" << "abc" << "1" << QVector<double>{1, 2.5, -3} << false
                              << "«Точка X»: «abc» не число";
 }

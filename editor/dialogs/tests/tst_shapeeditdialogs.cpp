@@ -238,13 +238,13 @@ void TestShapeEditDialogs::typedNumbers_data()
                                    << QVector<double>{0, 0, 0, 1000, 20, 30} << false;
     QTest::newRow("box negative") << "бокс 0 0 0 10 20 30" << 2 << "-20" << "-20"
                                   << QVector<double>{0, 0, -20, 10, 20, 30} << false;
-    QTest::newRow("box exponent") << "бокс 0 0 0 10 20 30" << 3 << "1e3" << "10"
-                                  << QVector<double>{0, 0, 0, 10, 20, 30} << true;
+    QTest::newRow("box exponent") << "бокс 0 0 0 10 20 30" << 3 << "1e3" << "1e3"
+                                  << QVector<double>{0, 0, 0, 1000, 20, 30} << false;
     // The diameter of a cylinder of radius 5 along Z.
     QTest::newRow("diameter decimal comma") << "цилиндр 0 0 0 0 0 10 10" << 6 << "1,5" << "1,5"
                                             << QVector<double>{-0.75, -0.75, 0, 0.75, 0.75, 10} << false;
-    QTest::newRow("diameter exponent") << "цилиндр 0 0 0 0 0 10 10" << 6 << "1e1" << "10"
-                                       << QVector<double>{-5, -5, 0, 5, 5, 10} << true;
+    QTest::newRow("diameter exponent") << "цилиндр 0 0 0 0 0 10 10" << 6 << "2e1" << "2e1"
+                                       << QVector<double>{-10, -10, 0, 10, 10, 10} << false;
     // A negative diameter is refused, never taken as its size.
     QTest::newRow("diameter negative") << "цилиндр 0 0 0 0 0 10 10" << 6 << "-20" << "10"
                                        << QVector<double>{-5, -5, 0, 5, 5, 10} << true;

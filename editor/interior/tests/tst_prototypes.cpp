@@ -435,7 +435,7 @@ void TestPrototypes::dialogRejectsBadEntries()
     const QString outside = QStringLiteral("вне допустимых пределов. Допустимо число от 300 до 1\u00A0200.\n"
                                            "Оставлено прежнее значение: 600.\nДля изменения пределов используйте Базу прототипов.");
     const struct { const char *text; QString message; } entries[] = {
-        {"1e3", QStringLiteral("«Ширина»: «1e3» ") + notNumber},
+        {"1 000e0", QStringLiteral("«Ширина»: «1 000e0» ") + notNumber},
         {"0x10", QStringLiteral("«Ширина»: «0x10» ") + notNumber},
         {"inf", QStringLiteral("«Ширина»: «inf» ") + notNumber},
         {"nan", QStringLiteral("«Ширина»: «nan» ") + notNumber},
@@ -454,7 +454,8 @@ void TestPrototypes::dialogRejectsBadEntries()
         QVERIFY(!dialog->currentValues().contains(101));
     }
     // The limits themselves are accepted, and a number as a person writes it.
-    for (const auto &taken : QList<QPair<QString, double>>{{"300", 300}, {"1 200", 1200}, {"650,5", 650.5}, {"700.25", 700.25}}) {
+    for (const auto &taken :
+         QList<QPair<QString, double>>{{"300", 300}, {"1 200", 1200}, {"1e3", 1000}, {"650,5", 650.5}, {"700.25", 700.25}}) {
         width->setText(taken.first);
         emit width->editingFinished();
         QCOMPARE(dialog->currentValues().value(101).toDouble(), taken.second);
@@ -517,6 +518,20 @@ void TestPrototypes::dialogWidgets()
     QCOMPARE(shelves->value(), 150);
     QVERIFY(shelves->maximum() > 100000 && shelves->minimum() < 0);
     QCOMPARE(mode->maximum(), 5);
+    // Past the cap of a typed number, the refusal says that the parameter sets no limit.
+    {
+        brvtest::DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        shelves->setFocus();
+        shelves->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(shelves, QStringLiteral("1000000000"));
+        QTest::keyClick(shelves, Qt::Key_Return);
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().contains(QStringLiteral("Верхний предел не задан, и число ограничено наибольшим "
+                                                                 "вводимым: 999\u00A0999\u00A0999,99.")),
+                 qPrintable(answers.texts().first()));
+        QCOMPARE(shelves->value(), 150);
+    }
     auto *glass = dialog->findChild<QCheckBox *>();
     QVERIFY(!glass->isChecked());
     glass->click();

@@ -398,7 +398,10 @@ void TestMacroEngine::emptyQueueAsksUntilAnswered()
     QVERIFY(f.frame.history.contains("number 1.5"));
     answers.input("1e3");
     QVERIFY(f.run("var v = GetPar(); history(typeof v + ' ' + v);"));
-    QVERIFY(f.frame.history.contains("string 1e3"));
+    QVERIFY(f.frame.history.contains("number 1000"));
+    answers.input("1 000e3");
+    QVERIFY(f.run("var v = GetPar(); history(typeof v + ' ' + v);"));
+    QVERIFY(f.frame.history.contains("string 1 000e3"));
 }
 
 void TestMacroEngine::batchRunFailsInsteadOfAsking_data()
