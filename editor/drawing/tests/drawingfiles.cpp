@@ -574,6 +574,9 @@ QImage renderedByOtherPrograms(const QString &file, double pixelsPerUnit, QStrin
                   QStringLiteral("-o"), picture, file}}};
     } else if (suffix == QLatin1String("pdf")) {
         runs = {{QStringLiteral("qpdf"), {QStringLiteral("--check"), file}},
+                {QStringLiteral("pdfinfo"), {file}},
+                {QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                                        QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=nullpage"), file}},
                 {QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), resolution, QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("picture"))}}};
     } else if (suffix == QLatin1String("eps") || suffix == QLatin1String("ps")) {
@@ -594,10 +597,12 @@ QImage renderedByOtherPrograms(const QString &file, double pixelsPerUnit, QStrin
             fail(error, QString::fromUtf8(output));
             return QImage();
         }
-        // qpdf says that it found nothing; the others say nothing at all.
+        // qpdf says that it found nothing, pdfinfo tells the document's properties and
+        // nothing on its error channel; the others say nothing at all.
         const bool quiet = run.program == QLatin1String("qpdf")
                                ? output.contains("No syntax or stream encoding errors found") && errors.isEmpty()
-                               : output.isEmpty() && errors.isEmpty();
+                           : run.program == QLatin1String("pdfinfo") ? output.contains("Page size:") && errors.isEmpty()
+                                                                      : output.isEmpty() && errors.isEmpty();
         if (!quiet) {
             fail(error, QStringLiteral("%1 on %2: %3").arg(run.program, file, QString::fromUtf8(output + errors)));
             return QImage();
