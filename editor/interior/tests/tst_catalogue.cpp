@@ -43,6 +43,7 @@ private slots:
     void dragData();
     void doubleClickInsertsModel();
     void thumbnailsFollowTheListing();
+    void shippedModelsShowTheirPictures();
 
 private:
     QString models() const { return m_editor.env->path(QStringLiteral("models")); }
@@ -83,6 +84,43 @@ void TestCatalogue::initTestCase()
 void TestCatalogue::cleanupTestCase()
 {
     m_editor.stop();
+}
+
+// The catalogue of a fresh installation: every model it ships has a thumbnail that shows the
+// model, not a blank square.
+void TestCatalogue::shippedModelsShowTheirPictures()
+{
+    brvtest::TestEnv shipped;
+    QVERIFY(shipped.installShipped());
+    const QString root = shipped.rootDir() + QStringLiteral("/Модели");
+    setModelsFolder(root);
+    int listed = 0;
+    QStringList blank;
+    const QStringList folders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(!folders.isEmpty());
+    for (const QString &name : folders) {
+        AddObjects panel(root + QLatin1Char('/') + name);
+        panel.show();
+        QTRY_COMPARE(panel.thumbnailsPending(), 0);
+        ListBox *models = list(panel);
+        for (int i = 0; i < models->count(); ++i) {
+            ++listed;
+            // Something is drawn: a good share of the points differ from the background.
+            const QImage picture = models->item(i)->icon().pixmap(128, 128).toImage();
+            int drawn = 0;
+            if (!picture.isNull()) {
+                const QRgb background = picture.pixel(0, 0);
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        drawn += qGray(picture.pixel(x, y)) + 24 < qGray(background) ? 1 : 0;
+            }
+            if (drawn < picture.width() * picture.height() / 50)
+                blank << name + QLatin1Char('/') + models->item(i)->text();
+        }
+    }
+    setModelsFolder(models());
+    QVERIFY(listed >= 5);
+    QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QStringLiteral(", "))));
 }
 
 QStringList TestCatalogue::texts(const ListBox *list)
