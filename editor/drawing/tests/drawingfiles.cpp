@@ -478,6 +478,18 @@ EmfFile readEmf(const QByteArray &bytes, QString *error)
     return file;
 }
 
+bool readDrawing(const QString &format, const QByteArray &bytes, Drawing *drawing, QString *error)
+{
+    const QString suffix = format.toLower();
+    if (suffix == QLatin1String("svg"))
+        return readSvg(bytes, drawing, error);
+    if (suffix == QLatin1String("pdf"))
+        return readPdf(bytes, drawing, error);
+    if (suffix == QLatin1String("eps") || suffix == QLatin1String("ps"))
+        return readPostScript(bytes, drawing, error);
+    return readEmfDrawing(bytes, drawing, error);
+}
+
 bool readEmfDrawing(const QByteArray &bytes, Drawing *drawing, QString *error)
 {
     *drawing = Drawing();

@@ -36,6 +36,8 @@ struct Drawing
     QVector<Path> paths;
 };
 
+// The reader of the format named by a file's suffix ("svg", "pdf", "eps" or "ps", "emf").
+bool readDrawing(const QString &format, const QByteArray &bytes, Drawing *drawing, QString *error);
 bool readSvg(const QByteArray &bytes, Drawing *drawing, QString *error);
 bool readPdf(const QByteArray &bytes, Drawing *drawing, QString *error);
 bool readPostScript(const QByteArray &bytes, Drawing *drawing, QString *error);

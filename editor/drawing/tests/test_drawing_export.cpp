@@ -435,10 +435,7 @@ void TestDrawingExport::dimensionOverTheModelInEveryFormat()
         const QString path = file(QStringLiteral("d.") + format);
         const QByteArray bytes = readFile(path);
         drawingfiles::Drawing drawing;
-        const bool read = format == QLatin1String("svg")   ? drawingfiles::readSvg(bytes, &drawing, &error)
-                          : format == QLatin1String("pdf") ? drawingfiles::readPdf(bytes, &drawing, &error)
-                          : format == QLatin1String("eps") ? drawingfiles::readPostScript(bytes, &drawing, &error)
-                                                           : drawingfiles::readEmfDrawing(bytes, &drawing, &error);
+        const bool read = drawingfiles::readDrawing(format, bytes, &drawing, &error);
         QVERIFY2(read, qPrintable(format + QLatin1String(": ") + error));
         // A point of the file on the drawing, y downwards as in SVG.
         const auto onDrawing = [&](const QPointF &p) {
@@ -595,8 +592,7 @@ void TestDrawingExport::frameHoldsEveryAnnotationWhole()
         drawingfiles::Drawing drawing;
         QString error;
         const QByteArray bytes = readFile(file(name));
-        QVERIFY2(name.endsWith(QLatin1String("svg")) ? drawingfiles::readSvg(bytes, &drawing, &error)
-                                                     : drawingfiles::readPdf(bytes, &drawing, &error),
+        QVERIFY2(drawingfiles::readDrawing(QFileInfo(name).suffix(), bytes, &drawing, &error),
                  qPrintable(name + QLatin1String(": ") + error));
         int red = 0, blue = 0;
         for (const drawingfiles::Path &path : drawing.paths) {
@@ -642,10 +638,7 @@ void TestDrawingExport::drawingPastTheReadersBoundIsScaled()
         const QByteArray bytes = readFile(path);
         drawingfiles::Drawing drawing;
         QString error;
-        const bool read = format == QLatin1String("svg")   ? drawingfiles::readSvg(bytes, &drawing, &error)
-                          : format == QLatin1String("pdf") ? drawingfiles::readPdf(bytes, &drawing, &error)
-                          : format == QLatin1String("eps") ? drawingfiles::readPostScript(bytes, &drawing, &error)
-                                                           : drawingfiles::readEmfDrawing(bytes, &drawing, &error);
+        const bool read = drawingfiles::readDrawing(format, bytes, &drawing, &error);
         QVERIFY2(read, qPrintable(format + QLatin1String(": ") + error));
         // The page in its units and those units to a millimetre.
         const double perMillimetre = format == QLatin1String("svg") ? 96.0 / 25.4
