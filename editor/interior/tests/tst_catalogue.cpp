@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSqlDatabase>
@@ -87,12 +88,22 @@ void TestCatalogue::cleanupTestCase()
 }
 
 // The catalogue of a fresh installation: every model it ships has a thumbnail that shows the
-// model, not a blank square.
+// model, not a blank square. The models folder as a new installation has it (the shipped
+// image's), copied alone: the rest of an installation plays no part in the thumbnails.
 void TestCatalogue::shippedModelsShowTheirPictures()
 {
-    brvtest::TestEnv shipped;
-    QVERIFY(shipped.installShipped());
-    const QString root = shipped.rootDir() + QStringLiteral("/Модели");
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QFile::remove(thumbnailCacheFile()); // a fresh installation has made none yet
+    const QString shipped = QFileInfo(brvtest::TestEnv::builtAppDir()).absolutePath() + QStringLiteral("/shipped/Модели");
+    const QString root = m_editor.env->path(QStringLiteral("shipped models"));
+    QDirIterator files(shipped, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = root + source.mid(shipped.size());
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        QVERIFY(QFile::copy(source, target));
+    }
     setModelsFolder(root);
     int listed = 0;
     QStringList blank;
@@ -119,6 +130,7 @@ void TestCatalogue::shippedModelsShowTheirPictures()
         }
     }
     setModelsFolder(models());
+    QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('\n'))));
     QVERIFY(listed >= 5);
     QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QStringLiteral(", "))));
 }
