@@ -1,4 +1,5 @@
 #include "editor/core/documentview.h"
+#include "editor/core/viewframe.h"
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/ocafdocument.h"
@@ -142,8 +143,7 @@ void DocumentView::paintEvent(QPaintEvent *)
     }
     if (m_fitPending) {
         m_fitPending = false;
-        m_view->FitAll(0.01, Standard_False);
-        m_view->ZFitAll();
+        fitViewFrame(m_view, m_context);
     }
     m_view->Redraw();
 }
@@ -195,8 +195,7 @@ void DocumentView::fitAll()
         m_fitPending = true;
         return;
     }
-    m_view->FitAll(0.01, Standard_False);
-    m_view->ZFitAll();
+    fitViewFrame(m_view, m_context);
     m_view->Update();
 }
 

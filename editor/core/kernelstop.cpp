@@ -54,6 +54,14 @@ EventLook &eventLook()
 }
 
 std::atomic<int> abandoned{0};
+std::atomic<int> underWay{0};
+
+// Counts a call while its caller waits for it.
+struct UnderWay
+{
+    UnderWay() { ++underWay; }
+    ~UnderWay() { --underWay; }
+};
 
 // The program's end does not wait for a call left behind: the static objects the kernel
 // uses are not destroyed under it, the process ends with its status.
@@ -98,6 +106,11 @@ int abandonedCalls()
     return abandoned.load();
 }
 
+int callsUnderWay()
+{
+    return underWay.load();
+}
+
 TopoDS_Shape copyForWork(const TopoDS_Shape &shape)
 {
     return shape.IsNull() ? shape : BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
@@ -114,6 +127,7 @@ TopoDS_Shape run(const Work &what, QString *stopped, Beside beside)
                                       "(или после перезапуска программы).");
         return TopoDS_Shape();
     }
+    const UnderWay counted;
     auto call = std::make_shared<Call>();
     call->work = what;
     std::thread worker([call] { work(call); });

@@ -48,5 +48,8 @@ void setEventLook(const EventLook &look);
 
 // Calls left to end on their own, still running (for tests and the program's end).
 int abandonedCalls();
+// Calls whose end the main thread waits for now, looking at the events (for tests, which
+// press Escape while one runs).
+int callsUnderWay();
 
 } // namespace kernelstop

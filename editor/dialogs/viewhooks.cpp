@@ -3,6 +3,7 @@
 
 #include "editor/core/documentcommon.h"
 #include "editor/core/framehooks.h"
+#include "editor/core/viewframe.h"
 #include "editor/dialogs/imagedialogs.h"
 #include "editor/drawing/vectorexporter.h"
 #include "editor/view/mybrelvikview.h"
@@ -76,7 +77,7 @@ QImage previewPictureOf(DocumentCommon *window, bool fit, bool selected)
     if (selected)
         window->context()->FitSelected(occt, 0.01, Standard_False);
     else
-        occt->FitAll(0.01, Standard_False);
+        fitViewFrame(occt, window->context());
     const QImage picture = view->renderImage(width, height, false);
     occt->Camera()->Copy(kept);
     occt->Redraw();

@@ -92,6 +92,24 @@ bool writeVectorDrawing(const QString &fileName, int format, const DrawingCamera
                             .arg(QDir::toNativeSeparators(fileName)));
         return false;
     }
+    // A page larger than its readers show (poppler and Ghostscript refuse a PDF or EPS page
+    // past 200 inches, 14,400 points; rsvg an SVG picture wider than its surfaces) is drawn
+    // at a scale that fits, stated on the page. A PostScript page is fitted to A4 anyway.
+    struct PageBound
+    {
+        int format;
+        double longest;       // in the format's units
+        double perMillimetre; // of those units
+    };
+    static const PageBound bounds[] = {
+        { ExportSvg, 14400.0, 96.0 / 25.4 },  // CSS pixels
+        { ExportPdf, 14400.0, 72.0 / 25.4 },  // points
+        { ExportEps, 14400.0, 72.0 / 25.4 },
+        { ExportEmf, 25400.0, 5.0 },          // model units of 0.2 mm: the same 5,080 mm
+    };
+    for (const PageBound &bound : bounds)
+        if (bound.format == format)
+            exporter.fitPage(bound.longest, bound.perMillimetre);
     QByteArray out;
     switch (format) {
     case ExportSvg:

@@ -1,5 +1,6 @@
 #include "editor/drawing/vectorexporter.h"
 #include "editor/drawing/planarhiddenlines.h"
+#include "editor/drawing/textcommand.h"
 
 #include "editor/core/shapemotion.h"
 #include "editor/core/uprightlettering.h"
@@ -494,6 +495,72 @@ void VectorExporter::finishDrawingBox()
     m_drawYMax = std::ceil(m_drawYMax + w / 2);
 }
 
+double VectorExporter::nextScale(double scale)
+{
+    // The reductions of the drafting standard, then on by 1, 2 and 5 in every decade.
+    static const double row[] = { 2, 2.5, 4, 5, 10, 15, 20, 25, 40, 50, 75, 100, 200, 400, 500, 800, 1000,
+                                  2000, 5000, 10000, 20000, 25000, 50000 };
+    for (double n : row)
+        if (n > scale)
+            return n;
+    double decade = 100000;
+    while (true) {
+        for (double step : { 1.0, 2.0, 5.0 })
+            if (step * decade > scale)
+                return step * decade;
+        decade *= 10;
+    }
+}
+
+double VectorExporter::fitPage(double longest, double perMillimetre)
+{
+    const double width = m_drawXMax - m_drawXMin, height = m_drawYMax - m_drawYMin;
+    if (m_boxEmpty || std::max(width, height) <= longest)
+        return 1.0;
+    // The lettering under the drawing, half its height below it: at least 5 mm high on the
+    // paper, and twenty times the lines' width (a thousandth of the drawing's longer side)
+    // so that its strokes stay apart.
+    double scale = 1.0, factor = 1.0, letters = 0.0;
+    do {
+        scale = nextScale(scale);
+        factor = perMillimetre / scale;
+        letters = std::max(5.0 * perMillimetre, std::max(width, height) * factor / 50);
+    } while (std::max(width * factor, height * factor + 2 * letters) > longest && scale < 1e300);
+    const double gap = letters / 2;
+
+    for (Chain &chain : m_chains)
+        chain.points.scale(factor);
+    m_ends.reset(new PolylineEndIndex);
+    for (size_t i = 0; i < m_chains.size(); ++i)
+        if (m_chains[i].alive)
+            indexEnds(int(i));
+    m_dirty = true;
+    m_drawXMin *= factor;
+    m_drawXMax *= factor;
+    m_drawYMin *= factor;
+    m_drawYMax *= factor;
+    m_lineWidth *= factor;
+    const double xMin = m_drawXMin, yMin = m_drawYMin, yMax = m_drawYMax, w = m_lineWidth;
+
+    // The lettering lies in the plane X = 0 (along Y, upright along Z): seen along X it lies
+    // on the page with its Y along the page's x and its Z up the page.
+    const QString caption = QStringLiteral("Масштаб 1:") + QString::number(scale, 'f', scale == std::floor(scale) ? 0 : 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    const double bottom = m_flipY ? -(yMax + gap + letters) : yMin - gap - letters;
+    TopoDS_Shape lettering;
+    TextCommand().buildStrokeText(caption, letters, 0.0, xMin + gap, bottom, 0.0, 0.0, 0.0, lettering);
+    gp_Trsf along;
+    along.SetTransformation(gp_Ax3(gp::Origin(), gp::DX(), gp::DY()));
+    setClipBox(-DBL_MAX, DBL_MAX, -DBL_MAX, DBL_MAX);
+    m_addingOverlay = true;
+    addProjectedEdges(HLRAlgo_Projector(along, Standard_False, 0.0), lettering, QColor(0, 0, 0));
+    m_addingOverlay = false;
+    m_drawXMin = std::floor(m_drawXMin - w / 2);
+    m_drawXMax = std::ceil(m_drawXMax + w / 2);
+    m_drawYMin = std::floor(m_drawYMin - w / 2);
+    m_drawYMax = std::ceil(m_drawYMax + w / 2);
+    return scale;
+}
+
 void VectorExporter::exportSvg(QByteArray &out, const DrawingCamera &camera, const QVector<DrawingShape> &shapes,
                                bool hideHidden)
 {
@@ -882,6 +949,12 @@ void VectorExporter::PointChain::swap(PointChain &other)
     std::swap(m_begin, other.m_begin);
     std::swap(m_end, other.m_end);
     std::swap(m_reversed, other.m_reversed);
+}
+
+void VectorExporter::PointChain::scale(double factor)
+{
+    for (size_t i = m_begin; i < m_end; ++i)
+        m_buf[i] *= factor;
 }
 
 void VectorExporter::PointChain::clear()

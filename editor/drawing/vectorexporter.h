@@ -87,6 +87,14 @@ public:
     // Merges polylines of one colour whose ends meet.
     void joinPolylines();
 
+    // A page no longer on either side than longest units of its format (perMillimetre of
+    // them to a millimetre of paper) is written as it is and 1 returned. A larger drawing is
+    // drawn at the first scale 1:N of the standard row that brings it within the bound,
+    // with the lettering «Масштаб 1:N» under it, and N is returned.
+    double fitPage(double longest, double perMillimetre);
+    // The scales fitPage chooses from, in turn.
+    static double nextScale(double scale);
+
     const QVector<QVector<QPointF>> &polylines() const;
     const QVector<QColor> &colours() const;
     // Whether each polyline is an annotation's, drawn over the model. The annotations' come
@@ -136,6 +144,7 @@ private:
         void reverse() { m_reversed = !m_reversed; }
         void swap(PointChain &other);
         void clear();
+        void scale(double factor);
 
     private:
         void pushLow(const QPointF &p);

@@ -1,6 +1,8 @@
 #include "editor/interior/wallcommand.h"
 
 #include "editor/core/applicationglobals.h"
+#include "editor/core/kernelfailure.h"
+#include "editor/core/kernelstop.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectmaterial.h"
 #include "editor/core/objectqueries.h"
@@ -18,6 +20,7 @@
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
 #include <Geom_BezierCurve.hxx>
+#include <Message_ProgressScope.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -376,23 +379,47 @@ void WallCommand::cutWallOpenings(const TDF_Label &root, bool prefilter)
             if (!prefilter || !wallBox.IsOut(body.box))
                 tools.Append(body.shape);
         if (!tools.IsEmpty()) {
-            if (prefilter) {
-                // One Boolean with all the bodies that reach the wall.
-                TopTools_ListOfShape arguments;
-                arguments.Append(shape);
-                BRepAlgoAPI_Cut cut;
-                cut.SetArguments(arguments);
-                cut.SetTools(tools);
-                cut.Build();
-                if (cut.IsDone())
-                    shape = cut.Shape();
-            } else {
-                for (TopTools_ListIteratorOfListOfShape it(tools); it.More(); it.Next()) {
-                    BRepAlgoAPI_Cut cut(shape, it.Value());
-                    if (cut.IsDone())
-                        shape = cut.Shape();
-                }
-            }
+            // On the kernel's worker thread, on copies, as every Boolean: Escape stops the
+            // cuts, and the command that called for them is taken back.
+            const TopoDS_Shape wallCopy = kernelstop::copyForWork(shape);
+            TopTools_ListOfShape toolCopies;
+            for (TopTools_ListIteratorOfListOfShape it(tools); it.More(); it.Next())
+                toolCopies.Append(kernelstop::copyForWork(it.Value()));
+            QString stopped;
+            const TopoDS_Shape cutShape = kernelstop::run(
+                [wallCopy, toolCopies, prefilter](const Message_ProgressRange &range) {
+                    TopoDS_Shape result = wallCopy;
+                    if (prefilter) {
+                        // One Boolean with all the bodies that reach the wall.
+                        TopTools_ListOfShape arguments;
+                        arguments.Append(result);
+                        BRepAlgoAPI_Cut cut;
+                        cut.SetArguments(arguments);
+                        cut.SetTools(toolCopies);
+                        cut.Build(range);
+                        if (cut.IsDone())
+                            result = cut.Shape();
+                        return result;
+                    }
+                    Message_ProgressScope scope(range, nullptr, toolCopies.Extent());
+                    for (TopTools_ListIteratorOfListOfShape it(toolCopies); it.More() && scope.More(); it.Next()) {
+                        TopTools_ListOfShape arguments, one;
+                        arguments.Append(result);
+                        one.Append(it.Value());
+                        BRepAlgoAPI_Cut cut;
+                        cut.SetArguments(arguments);
+                        cut.SetTools(one);
+                        cut.Build(scope.Next());
+                        if (cut.IsDone())
+                            result = cut.Shape();
+                    }
+                    return result;
+                },
+                &stopped, kernelstop::Beside::Allowed);
+            if (!stopped.isEmpty())
+                throw RefusedCall(QStringLiteral("Вырезы проёмов в стенах остановлены: %1").arg(stopped));
+            if (!cutShape.IsNull())
+                shape = cutShape;
         }
         setObjectShape(wall, shape);
         modeling::displayPresentation(modeling::setShapePresentation(wall));

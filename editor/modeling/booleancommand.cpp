@@ -129,14 +129,25 @@ QString BooleanCommand::createSection(QStringList &names, QVector<int> &tags,
     if (!refusal.isEmpty())
         return refusal;
     TopoDS_Shape result;
+    QString stopped;
     try {
-        BRepAlgoAPI_Section section(objectShape(first), objectShape(second), Standard_True);
-        if (!section.IsDone() || section.HasErrors())
-            return kernelFailure();
-        result = section.Shape();
+        // As the other Booleans: on the kernel's worker thread, on copies, stopped by Escape.
+        const TopoDS_Shape ca = kernelstop::copyForWork(objectShape(first));
+        const TopoDS_Shape cb = kernelstop::copyForWork(objectShape(second));
+        result = kernelstop::run(
+            [ca, cb](const Message_ProgressRange &range) {
+                BRepAlgoAPI_Section section(ca, cb, Standard_False);
+                section.Build(range);
+                return section.IsDone() && !section.HasErrors() ? section.Shape() : TopoDS_Shape();
+            },
+            &stopped, kernelstop::Beside::Allowed);
     } catch (const Standard_Failure &) {
         return kernelFailure();
     }
+    if (!stopped.isEmpty())
+        return QStringLiteral("Сечение остановлено: %1").arg(stopped);
+    if (result.IsNull())
+        return kernelFailure();
     const TDF_Label object = createCurveObject(root, QStringLiteral("Bool"), newName, result,
                                                CurveLook::Contour, red, green, blue);
     names << newName;

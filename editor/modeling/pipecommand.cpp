@@ -1,5 +1,6 @@
 #include "editor/modeling/pipecommand.h"
 
+#include "editor/core/kernelstop.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
@@ -47,12 +48,23 @@ QString PipeCommand::createPipe(QStringList &names, const TDF_Label &root, QVect
     if (path.IsNull())
         return pathMissing;
     TopoDS_Shape shape;
+    QString stopped;
     try {
-        BRepOffsetAPI_MakePipe pipe(TopoDS::Wire(objectShape(path)), objectShape(profile));
-        shape = pipe.Shape();
+        // On the kernel's worker thread, on copies: Escape stops the call (the sweep looks at
+        // no indicator and is left to end on its own).
+        const TopoDS_Shape spine = kernelstop::copyForWork(objectShape(path));
+        const TopoDS_Shape section = kernelstop::copyForWork(objectShape(profile));
+        shape = kernelstop::run(
+            [spine, section](const Message_ProgressRange &) {
+                BRepOffsetAPI_MakePipe pipe(TopoDS::Wire(spine), section);
+                return pipe.Shape();
+            },
+            &stopped);
     } catch (const Standard_Failure &) {
         return QStringLiteral("Не смогли построить трубу. Ошибка системы построения.");
     }
+    if (!stopped.isEmpty())
+        return QStringLiteral("Построение трубы остановлено: %1").arg(stopped);
     const TDF_Label object = createSolidObject(root, QStringLiteral("Pipe"), name, shape, MODELING_APPEARANCE_ARGS);
     removeFirstTag(tags, path.Tag());
     removeFirstTag(tags, profile.Tag());
@@ -80,7 +92,7 @@ Handle(Geom2d_TrimmedCurve) halfEllipse(const gp_Ax2d &axis, double along, doubl
 }
 
 // The ridge of a thread of length length on the cylinders of radii r1 and r2 about axis.
-TopoDS_Shape threadBody(const gp_Ax2 &axis, double length, double r1, double r2)
+TopoDS_Shape threadBody(const gp_Ax2 &axis, double length, double r1, double r2, const Message_ProgressRange &range)
 {
     const Handle(Geom_CylindricalSurface) first = new Geom_CylindricalSurface(gp_Ax3(axis), r1);
     const Handle(Geom_CylindricalSurface) second = new Geom_CylindricalSurface(gp_Ax3(axis), r2);
@@ -104,6 +116,7 @@ TopoDS_Shape threadBody(const gp_Ax2 &axis, double length, double r1, double r2)
     loft.AddWire(wire1);
     loft.AddWire(wire2);
     loft.CheckCompatibility(Standard_False);
+    loft.Build(range);
     return loft.Shape();
 }
 
@@ -120,11 +133,17 @@ QString CarvingCommand::createCarving(int &tag, const TDF_Label &root, double x1
     if (length == 0.0)
         return QStringLiteral("По таким координатам резьбу не строим:") + parameters;
     TopoDS_Shape shape;
+    QString stopped;
     try {
-        shape = threadBody(gp_Ax2(p1, gp_Dir(gp_Vec(p1, p2))), length, r1, r2);
+        const gp_Ax2 axis(p1, gp_Dir(gp_Vec(p1, p2)));
+        shape = kernelstop::run([axis, length, r1, r2](const Message_ProgressRange &range) {
+            return threadBody(axis, length, r1, r2, range);
+        }, &stopped);
     } catch (const Standard_Failure &) {
         return QStringLiteral("Не смогли построить резьбу. Ошибка системы построения.");
     }
+    if (!stopped.isEmpty())
+        return QStringLiteral("Построение резьбы остановлено: %1").arg(stopped);
     tag = createSolidObject(root, QStringLiteral("Carving"), name, shape, MODELING_APPEARANCE_ARGS).Tag();
     return QStringLiteral("Построили резьбу по координатам:") + parameters;
 }

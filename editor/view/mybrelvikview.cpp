@@ -10,6 +10,7 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/viewcursors.h"
+#include "editor/core/viewframe.h"
 
 #include <QCursor>
 #include <QHash>
@@ -116,8 +117,7 @@ bool myBrelvikView::createOcctView()
     lookAlong(m_view, m_proj[0], m_proj[1], m_proj[2]);
     if (m_fitPending) {
         m_fitPending = false;
-        m_view->FitAll(0.01, Standard_False);
-        m_view->ZFitAll();
+        fitViewFrame(m_view, m_context);
     }
     m_view->TriedronDisplay();
     // A view activated before its window was first painted is white as well.

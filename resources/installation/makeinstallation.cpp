@@ -29,7 +29,10 @@
 #include "database/data/schemas.h"
 #include "database/data/settingsaccess.h"
 #include "database/prototypes/protolibexport.h"
+#include "editor/core/documentpreview.h"
+#include "editor/core/ocafdocument.h"
 #include "editor/core/settingsstore.h"
+#include "editor/drawing/drawingpicture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -391,6 +394,35 @@ void makeModels(const QString &root, const QString &sources, const QString &app)
     QFile::remove(macro);
 }
 
+// Every model carries its preview, the picture the catalogue shows for it: the line drawing
+// of its bodies in the axonometric view (the batch run that drew them has no viewer to take
+// a picture with).
+void drawModelPreviews(const QString &root)
+{
+    QDirIterator it(root + QStringLiteral("/Модели"), {QStringLiteral("*.xml"), QStringLiteral("*.bin")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int drawn = 0;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QString reason;
+        Handle(TDocStd_Document) model;
+        if (openDocumentFile(model, file, &reason).IsNull()) {
+            fail(QStringLiteral("не прочитана модель %1: %2").arg(file, reason));
+            continue;
+        }
+        const QImage picture = documentLinePicture(model, 300);
+        if (picture.isNull() || !storeDocumentPreview(model, picture))
+            fail(QStringLiteral("не построено изображение модели %1").arg(file));
+        else if (!saveOcafDocument(model, file, &reason))
+            fail(QStringLiteral("не записана модель %1: %2").arg(file, reason));
+        else
+            ++drawn;
+        closeOcafDocument(model);
+    }
+    if (drawn == 0)
+        fail(QStringLiteral("в папке моделей нет ни одной модели"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -429,6 +461,7 @@ int main(int argc, char *argv[])
     // editor drawing the models starts on the shipped settings.
     copyTree(image + QStringLiteral("/app"), app, true);
     makeModels(image, sources, app);
+    drawModelPreviews(image);
     QDirIterator top(image, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     while (top.hasNext()) {
         const QString entry = top.next();

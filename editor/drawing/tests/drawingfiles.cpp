@@ -478,6 +478,18 @@ EmfFile readEmf(const QByteArray &bytes, QString *error)
     return file;
 }
 
+bool readDrawing(const QString &format, const QByteArray &bytes, Drawing *drawing, QString *error)
+{
+    const QString suffix = format.toLower();
+    if (suffix == QLatin1String("svg"))
+        return readSvg(bytes, drawing, error);
+    if (suffix == QLatin1String("pdf"))
+        return readPdf(bytes, drawing, error);
+    if (suffix == QLatin1String("eps") || suffix == QLatin1String("ps"))
+        return readPostScript(bytes, drawing, error);
+    return readEmfDrawing(bytes, drawing, error);
+}
+
 bool readEmfDrawing(const QByteArray &bytes, Drawing *drawing, QString *error)
 {
     *drawing = Drawing();
@@ -574,6 +586,9 @@ QImage renderedByOtherPrograms(const QString &file, double pixelsPerUnit, QStrin
                   QStringLiteral("-o"), picture, file}}};
     } else if (suffix == QLatin1String("pdf")) {
         runs = {{QStringLiteral("qpdf"), {QStringLiteral("--check"), file}},
+                {QStringLiteral("pdfinfo"), {file}},
+                {QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                                        QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=nullpage"), file}},
                 {QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), resolution, QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("picture"))}}};
     } else if (suffix == QLatin1String("eps") || suffix == QLatin1String("ps")) {
@@ -594,10 +609,12 @@ QImage renderedByOtherPrograms(const QString &file, double pixelsPerUnit, QStrin
             fail(error, QString::fromUtf8(output));
             return QImage();
         }
-        // qpdf says that it found nothing; the others say nothing at all.
+        // qpdf says that it found nothing, pdfinfo tells the document's properties and
+        // nothing on its error channel; the others say nothing at all.
         const bool quiet = run.program == QLatin1String("qpdf")
                                ? output.contains("No syntax or stream encoding errors found") && errors.isEmpty()
-                               : output.isEmpty() && errors.isEmpty();
+                           : run.program == QLatin1String("pdfinfo") ? output.contains("Page size:") && errors.isEmpty()
+                                                                      : output.isEmpty() && errors.isEmpty();
         if (!quiet) {
             fail(error, QStringLiteral("%1 on %2: %3").arg(run.program, file, QString::fromUtf8(output + errors)));
             return QImage();

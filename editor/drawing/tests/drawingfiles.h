@@ -36,6 +36,8 @@ struct Drawing
     QVector<Path> paths;
 };
 
+// The reader of the format named by a file's suffix ("svg", "pdf", "eps" or "ps", "emf").
+bool readDrawing(const QString &format, const QByteArray &bytes, Drawing *drawing, QString *error);
 bool readSvg(const QByteArray &bytes, Drawing *drawing, QString *error);
 bool readPdf(const QByteArray &bytes, Drawing *drawing, QString *error);
 bool readPostScript(const QByteArray &bytes, Drawing *drawing, QString *error);
@@ -80,7 +82,7 @@ bool readEmfDrawing(const QByteArray &bytes, Drawing *drawing, QString *error);
 QByteArray runTool(const QString &program, const QStringList &args, bool *ok, QByteArray *errors = nullptr);
 
 // The file read by the other programs of its format and drawn at `pixelsPerUnit` (SVG by
-// xmllint and rsvg-convert, PDF by qpdf and poppler's pdftoppm, PostScript and EPS by
+// xmllint and rsvg-convert, PDF by qpdf, poppler's pdfinfo and pdftoppm and Ghostscript, PostScript and EPS by
 // Ghostscript), each of which must say nothing of a fault; null with the reason otherwise.
 // The SVG asks for its lines to be snapped to the pixels, so draw it with them at least two
 // pixels wide: a thinner line may fall between the rows and vanish.

@@ -148,6 +148,10 @@ private slots:
     void annotationsInTheDrawing();
     void dimensionOverTheModelInEveryFormat_data();
     void dimensionOverTheModelInEveryFormat();
+    void frameHoldsEveryAnnotationWhole_data();
+    void frameHoldsEveryAnnotationWhole();
+    void drawingPastTheReadersBoundIsScaled_data();
+    void drawingPastTheReadersBoundIsScaled();
     void hiddenEdgesByDisplayMode_data();
     void hiddenEdgesByDisplayMode();
     void drawingOutlineIsTheViewsProjection_data();
@@ -180,6 +184,10 @@ private:
     // Where the view shows a point of the model, in pixels.
     QPointF pixelOfModel(const gp_Pnt &p) const;
     QString file(const QString &name) const { return m_env.path(name); }
+    // The strokes of the named annotations as the view shows them, in the window's pixels:
+    // lines as they lie, a dimension's value square to the screen at its middle; strokes
+    // seen end-on are left out.
+    QVector<QLineF> annotationStrokes(const QStringList &names) const;
 
     brvtest::TestEnv m_env;
     HistoryFrame m_frame;
@@ -427,10 +435,7 @@ void TestDrawingExport::dimensionOverTheModelInEveryFormat()
         const QString path = file(QStringLiteral("d.") + format);
         const QByteArray bytes = readFile(path);
         drawingfiles::Drawing drawing;
-        const bool read = format == QLatin1String("svg")   ? drawingfiles::readSvg(bytes, &drawing, &error)
-                          : format == QLatin1String("pdf") ? drawingfiles::readPdf(bytes, &drawing, &error)
-                          : format == QLatin1String("eps") ? drawingfiles::readPostScript(bytes, &drawing, &error)
-                                                           : drawingfiles::readEmfDrawing(bytes, &drawing, &error);
+        const bool read = drawingfiles::readDrawing(format, bytes, &drawing, &error);
         QVERIFY2(read, qPrintable(format + QLatin1String(": ") + error));
         // A point of the file on the drawing, y downwards as in SVG.
         const auto onDrawing = [&](const QPointF &p) {
@@ -497,6 +502,167 @@ void TestDrawingExport::dimensionOverTheModelInEveryFormat()
         const QPointF onSvg((s.middle.x() - low.x()) / unit.x(), (s.middle.y() - low.y()) / unit.y());
         QVERIFY2(drawingfiles::darkNear(page, (onSvg - sheet.box.topLeft()) * pixels, 3),
                  qPrintable(QStringLiteral("print: nothing drawn at (%1, %2)").arg(s.middle.x()).arg(s.middle.y())));
+    }
+}
+
+QVector<QLineF> TestDrawingExport::annotationStrokes(const QStringList &names) const
+{
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    const Handle(Graphic3d_Camera) camera = view()->occtView()->Camera();
+    const gp_Dir right = camera->Direction().Crossed(camera->Up()), up = right.Crossed(camera->Direction());
+    QVector<QLineF> strokes;
+    for (const QString &name : names) {
+        const TDF_Label object = findObjectInTags(root, macroAnalizer()->objectTags(), name);
+        const TopoDS_Shape shape = objectShape(object);
+        const QString kind = driverName(object);
+        DimensionLettering split;
+        if (kind == QLatin1String("Dimension") || kind == QLatin1String("RDimension"))
+            split = splitDimensionLettering(shape, kind == QLatin1String("RDimension"));
+        gp_Trsf toFrame;
+        if (split.found)
+            toFrame.SetTransformation(split.frame);
+        for (const TopoDS_Shape &part : split.found ? QVector<TopoDS_Shape>{split.rest, split.lettering} : QVector<TopoDS_Shape>{shape})
+            for (TopExp_Explorer it(part, TopAbs_EDGE); it.More(); it.Next()) {
+                TopoDS_Vertex v1, v2;
+                TopExp::Vertices(TopoDS::Edge(it.Current()), v1, v2);
+                gp_Pnt a = BRep_Tool::Pnt(v1), b = BRep_Tool::Pnt(v2);
+                if (split.found && part.IsSame(split.lettering)) {
+                    const auto facing = [&](const gp_Pnt &q) {
+                        const gp_Pnt local = q.Transformed(toFrame);
+                        return split.frame.Location().Translated(gp_Vec(right) * local.X() + gp_Vec(up) * local.Y());
+                    };
+                    a = facing(a);
+                    b = facing(b);
+                }
+                const QLineF stroke(pixelOfModel(a), pixelOfModel(b));
+                if (stroke.length() > 1)
+                    strokes.append(stroke);
+            }
+    }
+    return strokes;
+}
+
+void TestDrawingExport::frameHoldsEveryAnnotationWhole_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("direction");
+    // A box with its two dimensions and a text; a dimension placed below the model; a hall of
+    // 20 m with a dimension and a text 3 m off it. Dimensions red, texts blue.
+    const QString box = QStringLiteral("box(0, 0, 0, 1000, 700, 500, 'b');\n"
+                                       "dim(0, 0, 500, 1000, 0, 500, 0, -120, 500, 'd1', 0, 40, 255, 0, 0);\n"
+                                       "dim(1000, 0, 500, 1000, 700, 500, 1120, 0, 500, 'd2', 0, 40, 255, 0, 0);\n"
+                                       "text('Шкаф 1', 60, 0, 200, 600, 't', 0, 0, 0, 0, 0, 255);\n");
+    for (const char *direction : {"viewtop()", "viewfront()", "viewright()", "viewaxo()"})
+        QTest::newRow(qPrintable(QStringLiteral("box, ") + QLatin1String(direction))) << box << QString::fromLatin1(direction);
+    const QString below = QStringLiteral("box(0, 0, 0, 1000, 700, 500, 'b');\n"
+                                         "dim(0, 0, 0, 1000, 0, 0, 0, 0, -150, 'd1', 0, 40, 255, 0, 0);\n"
+                                         "text('Низ', 60, 0, 0, -400, 't', 0, 0, 0, 0, 0, 255);\n");
+    QTest::newRow("dimension below the model, front") << below << QStringLiteral("viewfront()");
+    const QString hall = QStringLiteral("box(0, 0, 0, 20000, 11000, 10, 'b');\n"
+                                        "dim(0, -3000, 10, 1500, -3000, 10, 0, -3200, 10, 'd1', 0, 120, 255, 0, 0);\n"
+                                        "text('Зал', 300, 0, 14000, 0, 't', 0, 0, 0, 0, 0, 255);\n");
+    QTest::newRow("20 m hall, top") << hall << QStringLiteral("viewtop()");
+    QTest::newRow("20 m hall, front") << hall << QStringLiteral("viewfront()");
+}
+
+void TestDrawingExport::frameHoldsEveryAnnotationWhole()
+{
+    // "Показать все" frames the annotations whole, values and texts included, and the
+    // drawings of the view (SVG, PDF) hold every one of their strokes.
+    QFETCH(QString, scene);
+    QFETCH(QString, direction);
+    QVERIFY(run(scene + direction + QStringLiteral(";\nfitall();\nExpImage('%1');\nExpImage('%2');")
+                                        .arg(file("frame.svg"), file("frame.pdf"))));
+    QVERIFY2(caught().isEmpty(), qPrintable(caught()));
+    const QStringList annotations = {QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("t")};
+    QStringList present;
+    for (const QString &name : annotations)
+        if (!findObjectInTags(macroAnalizer()->rootLabel(), macroAnalizer()->objectTags(), name).IsNull())
+            present << name;
+    const QVector<QLineF> strokes = annotationStrokes(present);
+    QVERIFY(strokes.size() > 10);
+    const QRectF window(0, 0, view()->width(), view()->height());
+    for (const QLineF &stroke : strokes)
+        QVERIFY2(window.contains(stroke.p1()) && window.contains(stroke.p2()),
+                 qPrintable(QStringLiteral("stroke (%1, %2) - (%3, %4) outside the window")
+                                .arg(stroke.p1().x()).arg(stroke.p1().y()).arg(stroke.p2().x()).arg(stroke.p2().y())));
+
+    // Both drawings, read strictly, draw the annotations in their colours, none left out.
+    for (const QString &name : {QStringLiteral("frame.svg"), QStringLiteral("frame.pdf")}) {
+        drawingfiles::Drawing drawing;
+        QString error;
+        const QByteArray bytes = readFile(file(name));
+        QVERIFY2(drawingfiles::readDrawing(QFileInfo(name).suffix(), bytes, &drawing, &error),
+                 qPrintable(name + QLatin1String(": ") + error));
+        int red = 0, blue = 0;
+        for (const drawingfiles::Path &path : drawing.paths) {
+            if (path.colour == QColor(255, 0, 0))
+                red += path.points.size() - 1;
+            if (path.colour == QColor(0, 0, 255))
+                blue += path.points.size() - 1;
+        }
+        QVERIFY2(red >= 10 && blue >= 10, qPrintable(QStringLiteral("%1: %2 red, %3 blue").arg(name).arg(red).arg(blue)));
+        QVERIFY2(!drawingfiles::renderedByOtherPrograms(file(name), 1000.0 / std::max(drawing.box.width(), drawing.box.height()), &error).isNull(),
+                 qPrintable(error));
+    }
+}
+
+void TestDrawingExport::drawingPastTheReadersBoundIsScaled_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<double>("extent"); // of the model's lines, along the page's longer side
+    QTest::newRow("two boxes 10 km apart") << QStringLiteral("box(0, 0, 0, 1000, 1000, 1000, 'a');\n"
+                                                             "box(10000000, 0, 0, 10001000, 1000, 1000, 'b');\n")
+                                           << 10001000.0;
+    QTest::newRow("20 m hall") << QStringLiteral("box(0, 0, 0, 20020, 11000, 10, 'b');\n") << 20020.0;
+    QTest::newRow("800 km") << QStringLiteral("box(0, 0, 0, 800000000, 1000, 1000, 'b');\n") << 800000000.0;
+}
+
+void TestDrawingExport::drawingPastTheReadersBoundIsScaled()
+{
+    // A drawing larger than its readers show is written at a scale 1:N of the drafting row
+    // that brings it within them (a page side of 14,400 points or pixels, 5,080 mm of a
+    // metafile), with «Масштаб 1:N» lettered under it; the strict readers draw every page.
+    QFETCH(QString, scene);
+    QFETCH(double, extent);
+    const QStringList formats = {QStringLiteral("svg"), QStringLiteral("pdf"), QStringLiteral("eps"), QStringLiteral("emf")};
+    QString exports;
+    for (const QString &format : formats)
+        exports += QStringLiteral("ExpImage('%1');\n").arg(file(QStringLiteral("large.") + format));
+    QVERIFY(run(scene + QStringLiteral("viewtop();\nfitall();\n") + exports));
+    QVERIFY2(caught().isEmpty(), qPrintable(caught()));
+    static const QVector<double> row = {2, 2.5, 4, 5, 10, 15, 20, 25, 40, 50, 75, 100, 200, 400, 500, 800, 1000, 2000,
+                                        5000, 10000, 20000, 25000, 50000, 100000, 200000, 500000, 1000000};
+    for (const QString &format : formats) {
+        const QString path = file(QStringLiteral("large.") + format);
+        const QByteArray bytes = readFile(path);
+        drawingfiles::Drawing drawing;
+        QString error;
+        const bool read = drawingfiles::readDrawing(format, bytes, &drawing, &error);
+        QVERIFY2(read, qPrintable(format + QLatin1String(": ") + error));
+        // The page in its units and those units to a millimetre.
+        const double perMillimetre = format == QLatin1String("svg") ? 96.0 / 25.4
+                                     : format == QLatin1String("emf") ? 100.0 : 72.0 / 25.4;
+        const double bound = format == QLatin1String("emf") ? 508000.0 : 14400.0;
+        QVERIFY2(std::max(drawing.box.width(), drawing.box.height()) <= bound,
+                 qPrintable(QStringLiteral("%1: %2 x %3").arg(format).arg(drawing.box.width()).arg(drawing.box.height())));
+        // The model's lines (the first paths' colour, black) span the model at the scale; the
+        // lettering lies under them.
+        QRectF lines;
+        for (const drawingfiles::Path &p : drawing.paths)
+            for (const QPointF &q : p.points)
+                lines |= QRectF(q, QSizeF(1e-9, 1e-9));
+        const double scale = extent * perMillimetre / lines.width();
+        bool standard = false;
+        for (double n : row)
+            standard = standard || std::abs(scale / n - 1) < 0.03;
+        QVERIFY2(standard, qPrintable(QStringLiteral("%1: 1:%2").arg(format).arg(scale)));
+        if (format == QLatin1String("emf"))
+            continue; // no other program of this system reads a metafile
+        const QImage picture =
+            drawingfiles::renderedByOtherPrograms(path, 1200.0 / std::max(drawing.box.width(), drawing.box.height()), &error);
+        QVERIFY2(!picture.isNull(), qPrintable(format + QLatin1String(": ") + error));
+        picture.save(file(QStringLiteral("large-") + format + QStringLiteral(".png")));
     }
 }
 

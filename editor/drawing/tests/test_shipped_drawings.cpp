@@ -104,10 +104,7 @@ void TestShippedDrawings::everyDrawingReadsWhole()
     QVERIFY2(!bytes.isEmpty(), qPrintable(file));
     drawingfiles::Drawing drawing;
     QString error;
-    const bool read = format == QLatin1String("svg")   ? drawingfiles::readSvg(bytes, &drawing, &error)
-                      : format == QLatin1String("pdf") ? drawingfiles::readPdf(bytes, &drawing, &error)
-                      : format == QLatin1String("eps") ? drawingfiles::readPostScript(bytes, &drawing, &error)
-                                                       : drawingfiles::readEmfDrawing(bytes, &drawing, &error);
+    const bool read = drawingfiles::readDrawing(format, bytes, &drawing, &error);
     QVERIFY2(read, qPrintable(error));
     QVERIFY(!drawing.paths.isEmpty());
     if (format == QLatin1String("emf"))

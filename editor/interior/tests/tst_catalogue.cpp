@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSqlDatabase>
@@ -43,6 +44,7 @@ private slots:
     void dragData();
     void doubleClickInsertsModel();
     void thumbnailsFollowTheListing();
+    void shippedModelsShowTheirPictures();
 
 private:
     QString models() const { return m_editor.env->path(QStringLiteral("models")); }
@@ -83,6 +85,54 @@ void TestCatalogue::initTestCase()
 void TestCatalogue::cleanupTestCase()
 {
     m_editor.stop();
+}
+
+// The catalogue of a fresh installation: every model it ships has a thumbnail that shows the
+// model, not a blank square. The models folder as a new installation has it (the shipped
+// image's), copied alone: the rest of an installation plays no part in the thumbnails.
+void TestCatalogue::shippedModelsShowTheirPictures()
+{
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QFile::remove(thumbnailCacheFile()); // a fresh installation has made none yet
+    const QString shipped = QFileInfo(brvtest::TestEnv::builtAppDir()).absolutePath() + QStringLiteral("/shipped/Модели");
+    const QString root = m_editor.env->path(QStringLiteral("shipped models"));
+    QDirIterator files(shipped, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = root + source.mid(shipped.size());
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        QVERIFY(QFile::copy(source, target));
+    }
+    setModelsFolder(root);
+    int listed = 0;
+    QStringList blank;
+    const QStringList folders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(!folders.isEmpty());
+    for (const QString &name : folders) {
+        AddObjects panel(root + QLatin1Char('/') + name);
+        panel.show();
+        QTRY_COMPARE(panel.thumbnailsPending(), 0);
+        ListBox *models = list(panel);
+        for (int i = 0; i < models->count(); ++i) {
+            ++listed;
+            // Something is drawn: a good share of the points differ from the background.
+            const QImage picture = models->item(i)->icon().pixmap(128, 128).toImage();
+            int drawn = 0;
+            if (!picture.isNull()) {
+                const QRgb background = picture.pixel(0, 0);
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        drawn += qGray(picture.pixel(x, y)) + 24 < qGray(background) ? 1 : 0;
+            }
+            if (drawn < picture.width() * picture.height() / 50)
+                blank << name + QLatin1Char('/') + models->item(i)->text();
+        }
+    }
+    setModelsFolder(models());
+    QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('\n'))));
+    QVERIFY(listed >= 5);
+    QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QStringLiteral(", "))));
 }
 
 QStringList TestCatalogue::texts(const ListBox *list)

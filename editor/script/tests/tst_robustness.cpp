@@ -16,6 +16,9 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
+#include "editor/core/objectmaterial.h"
+#include "editor/interior/interiorregistry.h"
+#include "editor/interior/wallcommand.h"
 
 #include "editor/modeling/modelcommon.h"
 #include "editor/modeling/segmentcodes.h"
@@ -65,6 +68,8 @@ private slots:
     void prismProfileFollowsItsPrism_data();
     void prismProfileFollowsItsPrism();
     void polygonRecordsMatchItsWire();
+    void longCommandsStopOnEscape_data();
+    void longCommandsStopOnEscape();
     // Last: the call it stops goes on in the background.
     void longKernelCallStopsOnEscape();
 
@@ -78,6 +83,7 @@ private:
 void TestRobustness::initTestCase()
 {
     f.start();
+    registerInteriorBuilders(); // the walls cut again when a group with a cutting body moves
     // A document whose base point for appending is a line, not a point.
     init();
     QVERIFY(f.run(QStringLiteral("box(0,0,0,5,5,5,'part'); line(0,0,0,5,0,0,'AppendPoint'); savedoc('%1');")
@@ -394,6 +400,95 @@ void TestRobustness::polygonRecordsMatchItsWire()
     QCOMPARE(edges, 3);
     QCOMPARE(records.size(), 3);
     QCOMPARE(records.keys(), (QList<QString>{"Line", "Line", "Line"}));
+}
+
+void TestRobustness::longCommandsStopOnEscape_data()
+{
+    QTest::addColumn<QString>("setup");   // the macro that builds what the command works on
+    QTest::addColumn<bool>("walls");      // a wall stands across the group "G" to be moved
+    QTest::addColumn<QString>("line");    // typed in the window, or
+    QTest::addColumn<QString>("macro");   // run as a macro
+    QTest::addColumn<QString>("stopped"); // what the history says
+    // Seconds of work each (on one processor): polygons of many sides.
+    const QString gon = QStringLiteral("function gon(n, r, cx, cy, z, turn) { var a = []; for (var i = 0; i <= n; i++) {"
+                                       " var t = turn + 2 * Math.PI * (i % n) / n; a.push(cx + r * Math.cos(t), cy + r * Math.sin(t), z); }"
+                                       " return a; }\n");
+    QTest::newRow("section") << gon + QStringLiteral("polygon(gon(1500, 500, 0, 0, 0, 0), 'c1'); prism('c1', 0, 0, 300, 'P1');\n"
+                                                     "polygon(gon(1500, 500, 0, 0, 100, Math.PI / 1500), 'c2'); prism('c2', 0, 0, 300, 'P2');")
+                             << false << QStringLiteral("section P1 P2") << QString()
+                             << QStringLiteral("Сечение остановлено: нажата клавиша Esc.");
+    QTest::newRow("pipe") << gon + QStringLiteral("arc(0, 0, 0, 2000, 0, 2000, 1000, 0, 1500, 'a1'); path('a1', 'K');\n"
+                                                  "polygon(gon(6000, 20, 0, 0, 0, 0), 'O');")
+                          << false << QStringLiteral("pipe K O") << QString()
+                          << QStringLiteral("Построение трубы остановлено: нажата клавиша Esc.");
+    QTest::newRow("wall cut") << gon + QStringLiteral("polygon(gon(4000, 300, 2000, -50, 200, 0), 'c'); prism('c', 0, 0, 1500, 'W');\n"
+                                                      "box(1900, 100, 0, 2100, 300, 800, 'B'); group('B', 'G'); CuttingShape('G', 'W');")
+                              << true << QStringLiteral("movewithvec G 0 10 0") << QString()
+                              << QStringLiteral("Вырезы проёмов в стенах остановлены: нажата клавиша Esc.");
+    QTest::newRow("thread") << QString() << false << QString()
+                            << QStringLiteral("carving(0, 0, 0, 0, 0, 40000, 9.9, 10.5, 'T');")
+                            << QStringLiteral("Выполнение макроса прервано пользователем (клавиша Esc).");
+}
+
+// Sections, wall cuts, pipes and threads run on the kernel's worker thread as cuts and fillets
+// do: Escape pressed while one works stops it, the window's events go on, and the document
+// is as before.
+void TestRobustness::longCommandsStopOnEscape()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, walls);
+    QFETCH(QString, line);
+    QFETCH(QString, macro);
+    QFETCH(QString, stopped);
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    if (walls) {
+        window->document()->NewCommand();
+        uchar code = 0;
+        WallCommand().createWallObject(BRepPrimAPI_MakeBox(gp_Pnt(0, -100, 0), gp_Pnt(4000, 0, 2500)).Shape(), code,
+                                       ObjectMaterial(), window->document()->Main(), "Wall", "Стена1");
+        window->document()->CommitCommand();
+    }
+    QVERIFY(f.run(setup + QStringLiteral("\nsavedoc('%1');").arg(path("long before.xml"))));
+    QCOMPARE(kernelstop::abandonedCalls(), 0);
+    // Escape is pressed only while the kernel works: the key the user presses then.
+    int pressed = 0;
+    QTimer escape;
+    escape.setInterval(20);
+    connect(&escape, &QTimer::timeout, window, [this, &pressed] {
+        if (kernelstop::callsUnderWay() > 0) {
+            QTest::keyClick(window, Qt::Key_Escape);
+            ++pressed;
+        }
+    });
+    escape.start();
+    f.frame.history.clear();
+    if (!line.isEmpty())
+        f.facade->executeLine(line);
+    else
+        QVERIFY(!f.run(macro));
+    escape.stop();
+    QVERIFY(pressed > 0);
+    const QString said = (f.frame.history + answers.texts()).join(QLatin1Char('\n'));
+    QVERIFY2(said.contains(stopped), qPrintable(said));
+    QCOMPARE(f.facade->commandDepth(), 0);
+    QVERIFY(!window->document()->HasOpenCommand());
+    // A call that looks at no indicator ends on its own thread; the next one waits for it.
+    QTRY_COMPARE_WITH_TIMEOUT(kernelstop::abandonedCalls(), 0, 300000);
+    QVERIFY(f.run(QStringLiteral("savedoc('%1');").arg(path("long after.xml"))));
+    // As before but for the counters of the framework and the display: the tags handed out
+    // (a command that names its new object takes one), the versions of the shapes a
+    // taken-back command had put in place, the display mode of an object the command's
+    // steps showed.
+    const auto content = [this](const QString &name) {
+        QString text = QString::fromUtf8(saved(name));
+        text.replace(QRegularExpression(QStringLiteral("<TDF_TagSource id=\"(\\d+)\">\\d+<")),
+                     QStringLiteral("<TDF_TagSource id=\"\\1\">*<"));
+        text.replace(QRegularExpression(QStringLiteral(" (version|mode)=\"\\d+\"")), QString());
+        return text;
+    };
+    QVERIFY(!content(QStringLiteral("long before.xml")).isEmpty());
+    QVERIFY(content(QStringLiteral("long after.xml")) == content(QStringLiteral("long before.xml")));
 }
 
 // A cylinder whose common with a thin one across it is filleted: the kernel's approximation
