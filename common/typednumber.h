@@ -28,6 +28,9 @@ struct NumberRange
     double maximum = 0;
     int decimals = 0;
     bool emptyAllowed = false;
+    // The minimum itself is refused: a rate or a sheet side of 0 would make every result
+    // empty or zero, as a negative one would.
+    bool aboveMinimum = false;
 
     static NumberRange whole(double minimum, double maximum) { return {minimum, maximum, 0, false}; }
     static NumberRange real(double minimum, double maximum, int decimals) { return {minimum, maximum, decimals, false}; }
@@ -36,6 +39,16 @@ struct NumberRange
         NumberRange range = *this;
         range.emptyAllowed = true;
         return range;
+    }
+    NumberRange butMinimum() const
+    {
+        NumberRange range = *this;
+        range.aboveMinimum = true;
+        return range;
+    }
+    bool holds(double value) const
+    {
+        return value >= minimum && value <= maximum && !(aboveMinimum && value <= minimum);
     }
 };
 
