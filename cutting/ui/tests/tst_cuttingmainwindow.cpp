@@ -433,6 +433,12 @@ void TestCuttingMainWindow::editsAfterARefusalAreKept()
     keys(QStringLiteral("3"), Qt::Key_Tab);
     QCOMPARE(cell(w.partsModel, 0, 4), QStringLiteral("3"));
     QCOMPARE(answers.count(), 1);
+    // What the table shows is what its close stores.
+    QStringList shown;
+    for (int row = 0; row < w.partsModel->rowCount() - 1; ++row)
+        shown << QStringLiteral("%1|%2|%3").arg(cell(w.partsModel, row, 2), cell(w.partsModel, row, 3), cell(w.partsModel, row, 4));
+    QVERIFY(w.close());
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), QStringLiteral("SELECT X, Y, Cnt FROM Parts ORDER BY Nmb")), shown);
 }
 
 void TestCuttingMainWindow::cutAndDelete()
