@@ -167,6 +167,18 @@ namespace {
 const char *const kModificationFields[] = {"ModVarID"};
 const char *const kParameterFields[] = {"PriceID", "CB1", "CB2", "CB3", "CB4", "CB5", "CB6", "CB7", "CB8", "CB9", "CB10"};
 
+// A stored key of a choice cell as a question shows it: by the name its list gives it.
+std::function<QString(const QVariant &)> choiceShown(const QList<IdName> &items)
+{
+    return [items](const QVariant &value) {
+        for (const IdName &item : items) {
+            if (QString::number(item.id) == value.toString())
+                return item.name;
+        }
+        return value.toString();
+    };
+}
+
 } // namespace
 
 brv::RowChange FCustom::paramRowChange(int mode, int row) const
@@ -196,6 +208,11 @@ brv::RowChange FCustom::paramRowChange(int mode, int row) const
         cell.read = stored.value(i);
         cell.written = storedCell(paramModel, row, column);
         const QModelIndex index = paramModel->index(row, column);
+        QList<IdName> choices = paramDelegate->cellValueList(index);
+        if (choices.isEmpty())
+            choices = paramDelegate->columnItems.value(column);
+        if (!choices.isEmpty())
+            cell.shown = choiceShown(choices);
         const bool typed = column < paramModel->columnCount()
                            && m_paramLoaded.value(index) != paramModel->data(index, Qt::EditRole).toString();
         rowTyped = rowTyped || typed;
@@ -614,13 +631,7 @@ bool FCustom::saveItemTable(const int &page)
                 const int column = itemModel->record(row).indexOf(cell.field);
                 const QList<IdName> items = itemDelegate->columnItems.value(column);
                 if (cell.field.endsWith(QLatin1String("ID")) && !items.isEmpty())
-                    cell.shown = [items](const QVariant &value) {
-                        for (const IdName &item : items) {
-                            if (QString::number(item.id) == value.toString())
-                                return item.name;
-                        }
-                        return value.toString();
-                    };
+                    cell.shown = choiceShown(items);
                 else if (cell.field == QLatin1String("Cnt") || cell.field == QLatin1String("Count")
                          || cell.field == QLatin1String("Price"))
                     cell.shown = [](const QVariant &value) {

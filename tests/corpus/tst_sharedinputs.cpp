@@ -127,7 +127,8 @@ int rowOfKey(QTableView *view, const QString &key)
 // type into the price list's or the catalogue's modifications' cell and close the form,
 // saving; "add:<form>:<table>:<column>:<text>" types a new row into the form's table and
 // closes it, saving; "accessory:<id>:<text>" types a new accessory into the order form and
-// closes it; "remove:<id>" deletes the order in the orders list.
+// closes it; "accessorycount:<id>:<row>:<text>" types an accessory's count; "remove:<id>"
+// deletes the order in the orders list.
 bool runStep(const QString &step)
 {
     const QStringList part = step.split(QLatin1Char(':'));
@@ -177,6 +178,16 @@ bool runStep(const QString &step)
             return false;
         QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton);
         brvtest::typeInto(form->tableSf1, form->tableSf1->model()->rowCount() - 1, 2, part.at(2));
+        form->close();
+        delete form;
+        return true;
+    }
+    if (part.value(0) == QLatin1String("accessorycount") && part.size() == 4) {
+        auto *form = qobject_cast<FCustom *>(openOrder(part.at(1)));
+        if (!form)
+            return false;
+        QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton);
+        brvtest::typeInto(form->tableSf1, part.at(2).toInt(), 4, part.at(3));
         form->close();
         delete form;
         return true;
@@ -243,6 +254,7 @@ private slots:
     void sameFieldIsAsked();
     void valuesAreAskedAsTheFormShowsThem_data();
     void valuesAreAskedAsTheFormShowsThem();
+    void goodsAreAskedAsTheTableShowsThem();
     void orderDeletedElsewhereGetsNoRows_data();
     void orderDeletedElsewhereGetsNoRows();
     void operatorAndSalonChosenReachTheOrder();
@@ -422,6 +434,29 @@ void TestSharedInputs::valuesAreAskedAsTheFormShowsThem()
     form->close();
     QCOMPARE(answers.titles().value(0), QStringLiteral("Данные изменены в другом окне"));
     QVERIFY2(answers.texts().value(0).contains(line), qPrintable(answers.texts().value(0)));
+}
+
+// Both windows change an accessory's count: the question names the row and the column as
+// the table does, and its values as the table shows them.
+void TestSharedInputs::goodsAreAskedAsTheTableShowsThem()
+{
+    QVERIFY(SqliteFixture::create(m_orders, {"INSERT INTO CustomerAccess (CustomAccessID, CustomID, MName, UnitsID, Count, Price) "
+                                             "VALUES (1, 1, 'Ручка-скоба 128 мм', 4, 1, 150)"}));
+    std::unique_ptr<FCustom> form(static_cast<FCustom *>(openOrder()));
+    QVERIFY(form);
+    QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton);
+    brvtest::typeInto(form->tableSf1, 0, 4, QStringLiteral("2"));
+    other({QStringLiteral("accessorycount:1:0:3")});
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Save).alwaysFirstOf({QMessageBox::Ok});
+    const QString header = form->itemModel->headerData(4, Qt::Horizontal).toString();
+    form->close();
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Данные изменены в другом окне"));
+    QVERIFY2(answers.texts().value(0).contains(
+                 QStringLiteral("«Ручка-скоба 128 мм», «%1»: было «1», в другом окне сохранили «3», у вас «2»").arg(header)),
+             qPrintable(answers.texts().value(0)));
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT Count FROM CustomerAccess WHERE CustomAccessID = 1")).toDouble(),
+             2.0);
 }
 
 void TestSharedInputs::orderDeletedElsewhereGetsNoRows_data()
