@@ -145,7 +145,7 @@ TypedNumber readTypedNumber(const QString &text, const NumberRange &range)
         result.outcome = beyond ? TypedOutcome::OutOfRange : TypedOutcome::NotNumber;
         return result;
     }
-    if (value < range.minimum || value > range.maximum)
+    if (!range.holds(value))
         result.outcome = TypedOutcome::OutOfRange;
     else if (decimals > range.decimals)
         result.outcome = range.decimals == 0 ? TypedOutcome::NotWhole : TypedOutcome::TooManyDecimals;
@@ -202,7 +202,7 @@ QString typedNumberCapNote(const QString &text, const NumberRange &range)
 
 QString numberRangeText(const NumberRange &range)
 {
-    return QStringLiteral("%1 от %2 до %3")
+    return (range.aboveMinimum ? QStringLiteral("%1 больше %2 и не больше %3") : QStringLiteral("%1 от %2 до %3"))
         .arg(range.decimals == 0 ? QStringLiteral("целое число") : QStringLiteral("число"), groupedText(range.minimum),
              groupedText(range.maximum));
 }

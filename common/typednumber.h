@@ -34,6 +34,9 @@ struct NumberRange
     bool exponent = false;     // "1e3" is read as 1000
     bool lowerCapped = false;  // the minimum is no limit of the field's own, only the cap of a
     bool upperCapped = false;  // typed number (-kMostTypedValue, kMostTypedValue)
+    // The minimum itself is refused: a rate or a sheet side of 0 would make every result
+    // empty or zero, as a negative one would.
+    bool aboveMinimum = false;
 
     static NumberRange whole(double minimum, double maximum) { return {minimum, maximum, 0, false}; }
     static NumberRange real(double minimum, double maximum, int decimals) { return {minimum, maximum, decimals, false}; }
@@ -48,6 +51,16 @@ struct NumberRange
         NumberRange range = *this;
         range.exponent = true;
         return range;
+    }
+    NumberRange butMinimum() const
+    {
+        NumberRange range = *this;
+        range.aboveMinimum = true;
+        return range;
+    }
+    bool holds(double value) const
+    {
+        return value >= minimum && value <= maximum && !(aboveMinimum && value <= minimum);
     }
 };
 

@@ -52,7 +52,8 @@ void CuttingDelegate::setColumnModel(const int &column, QAbstractItemModel *mode
 
 brv::NumberRange CuttingDelegate::columnNumberRange(int column) const
 {
-    return brv::NumberRange::whole(0, columnMaximum.value(column, std::numeric_limits<int>::max())).orEmpty();
+    const brv::NumberRange range = brv::NumberRange::whole(0, columnMaximum.value(column, std::numeric_limits<int>::max())).orEmpty();
+    return columnsAboveZero.contains(column) ? range.butMinimum() : range;
 }
 
 bool CuttingDelegate::cuttingNumberText(const QModelIndex &cell, const QString &text, QString *stored,
@@ -73,7 +74,7 @@ QWidget *CuttingDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
             // The bound is said, never kept by dropping keys: a larger number is refused with
             // a word when the edit ends.
             edit->setToolTip(QStringLiteral("Не больше %1").arg(maximum.value()));
-            edit->setPlaceholderText(QStringLiteral("0…%1").arg(maximum.value()));
+            edit->setPlaceholderText(QStringLiteral("%1…%2").arg(columnsAboveZero.contains(index.column()) ? 1 : 0).arg(maximum.value()));
         }
         connect(edit, &QLineEdit::textChanged, this, &CuttingDelegate::valueChanged);
         return kind == IntegerCell ? numberEditor(edit) : edit;

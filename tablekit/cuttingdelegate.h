@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QPointer>
+#include <QSet>
 
 // Item delegate of the cutting program's tables (sheets, parts, stock, materials, summaries):
 // the column's CellKind chooses its editor, its write-back and its painting.
@@ -49,6 +50,9 @@ public:
     // The largest number a column takes (sizes, trims, counts); the cell editor refuses more
     // and says so (a column without one takes what an int holds).
     QHash<int, int> columnMaximum;
+    // The columns that refuse a typed 0 (the sizes: nothing is cut from a sheet of 0, nor is
+    // a part of 0 anything); an empty cell stays empty.
+    QSet<int> columnsAboveZero;
 
 protected:
     bool hasColumnKind(int column) const override { return columnKinds.contains(column); }

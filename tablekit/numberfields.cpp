@@ -117,6 +117,14 @@ bool TypedSpinBox<Spin, Value>::commitTyped()
 }
 
 template <class Spin, class Value>
+void TypedSpinBox<Spin, Value>::stepBy(int steps)
+{
+    if (m_range.aboveMinimum && double(this->value()) + double(steps) * double(this->singleStep()) <= m_range.minimum)
+        return;
+    Spin::stepBy(steps);
+}
+
+template <class Spin, class Value>
 void TypedSpinBox<Spin, Value>::keyPressEvent(QKeyEvent *event)
 {
     // A table commits its cell after the key (its delegate reads the text and says a

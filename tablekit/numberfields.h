@@ -57,6 +57,8 @@ class TypedSpinBox : public Spin, public TypedNumberField
 {
 public:
     bool commitTyped() override;
+    // The arrows never step onto a minimum the field refuses.
+    void stepBy(int steps) override;
 
 protected:
     explicit TypedSpinBox(QWidget *parent);

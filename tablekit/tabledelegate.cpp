@@ -342,9 +342,20 @@ void TableDelegate::widenDropDown(QWidget *editor, int width)
         combo->view()->setFixedWidth(width);
 }
 
-void TableDelegate::setEditorData(QWidget *, const QModelIndex &) const
+namespace {
+const char kEditedCell[] = "brvEditedCell";
+}
+
+void TableDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    // An editor gets its value once, when it is created.
+    // An editor gets its value once, when it is created; the view gives it its cell here.
+    if (editor)
+        editor->setProperty(kEditedCell, QVariant::fromValue(QPersistentModelIndex(index)));
+}
+
+QModelIndex TableDelegate::editedCell(QWidget *editor)
+{
+    return editor ? QModelIndex(editor->property(kEditedCell).value<QPersistentModelIndex>()) : QModelIndex();
 }
 
 bool TableDelegate::eventFilter(QObject *object, QEvent *event)

@@ -26,6 +26,10 @@ public:
 
     bool eventFilter(QObject *object, QEvent *event) override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    // The cell an editor of these delegates edits. A handler of closeEditor works on it, never
+    // on the view's current cell: Tab, Enter and the arrow keys have moved that on by then
+    // (the view takes the signal first), and a click elsewhere has made another cell current.
+    static QModelIndex editedCell(QWidget *editor);
 
     int setColumnItems(const int &column, const QList<IdName> &items);
     int setCellValueList(const QModelIndex &index, const QList<IdName> &items);

@@ -73,6 +73,28 @@ int regionSize(int size, int trimA, int trimB, int cutWidth)
     return int(qBound<qint64>(0, room, std::numeric_limits<int>::max()));
 }
 
+// A sheet whose trims take a whole side leaves nothing to cut on: its parts would all land
+// among those not placed with no word about the sheet. (A row without a side or a count is
+// no sheet, and is passed over; a side of 0 is refused where it is typed.)
+QString sheetRowMeaningless(const SheetRow &row)
+{
+    if (!rowUsable(row.X, row.Y, row.count))
+        return QString();
+    auto eaten = [](const char *first, const char *second, int a, int b, const char *side, int size) {
+        return QStringLiteral("столбцы «%1» и «%2»: %3 + %4, а %5 листа %6, места для деталей не остается")
+            .arg(QString::fromUtf8(first), QString::fromUtf8(second))
+            .arg(a)
+            .arg(b)
+            .arg(QString::fromUtf8(side))
+            .arg(size);
+    };
+    if (qint64(row.left) + row.right >= row.X)
+        return eaten("Подрез слева", "Подрез справа", row.left, row.right, "X", row.X);
+    if (qint64(row.top) + row.bottom >= row.Y)
+        return eaten("Подрез сверху", "Подрез снизу", row.top, row.bottom, "Y", row.Y);
+    return QString();
+}
+
 } // namespace
 
 bool PassScore::betterThan(const PassScore &other) const
@@ -258,11 +280,13 @@ QString CuttingEngine::rowsProblem(const QVector<SheetRow> &sheetRows, const QVe
     };
     for (int i = 0; i < sheetRows.size(); ++i) {
         const SheetRow &row = sheetRows.at(i);
-        note(QStringLiteral("листов"), i + 1,
-             !row.wrong.isEmpty() ? row.wrong
-                                  : rowOutOfRange(row.count, {{"X", row.X}, {"Y", row.Y}, {"Подрез слева", row.left},
-                                                              {"Подрез справа", row.right}, {"Подрез сверху", row.top},
-                                                              {"Подрез снизу", row.bottom}}));
+        QString wrong = !row.wrong.isEmpty() ? row.wrong
+                                             : rowOutOfRange(row.count, {{"X", row.X}, {"Y", row.Y}, {"Подрез слева", row.left},
+                                                                         {"Подрез справа", row.right}, {"Подрез сверху", row.top},
+                                                                         {"Подрез снизу", row.bottom}});
+        if (wrong.isEmpty())
+            wrong = sheetRowMeaningless(row);
+        note(QStringLiteral("листов"), i + 1, wrong);
     }
     for (int i = 0; i < partRows.size(); ++i) {
         const PartRow &row = partRows.at(i);

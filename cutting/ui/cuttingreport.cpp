@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTime>
 
+#include <cmath>
+
 namespace {
 
 // The captions of the three tables.
@@ -95,7 +97,7 @@ int longestWord(const QString &caption, const QFont &font)
 // Columns share the width by their fractions, but none is narrower than its least width: what
 // the narrow ones need is taken from the others in proportion to their shares.
 void layoutColumns(int width, const QVector<double> &fractions, const QVector<int> &least, QVector<int> &widths,
-                   QVector<int> &starts)
+                   QVector<int> &starts, const QVector<int> &floors = {})
 {
     const int n = fractions.size();
     QVector<bool> pinned(n, false);
@@ -123,6 +125,28 @@ void layoutColumns(int width, const QVector<double> &fractions, const QVector<in
         }
         if (!changed)
             break;
+    }
+    // Least widths that pass the page together (long caption words in many columns) give up
+    // what they need above their floors (the widest letter of the column), each by its share:
+    // a word then goes on between its letters, never past the page's edge.
+    int total = 0, reducible = 0;
+    for (int i = 0; i < n; ++i) {
+        total += widths.at(i);
+        reducible += qMax(0, widths.at(i) - floors.value(i));
+    }
+    if (total > width && n > 0) {
+        const int excess = total - width;
+        int used = 0;
+        for (int i = 0; i < n; ++i) {
+            if (reducible >= excess) {
+                const int room = qMax(0, widths.at(i) - floors.value(i));
+                widths[i] -= int(std::ceil(double(excess) * room / reducible));
+            } else {
+                widths[i] = int(double(widths.at(i)) * double(width) / double(total));
+            }
+            used += widths.at(i);
+        }
+        widths[n - 1] += width - used;
     }
     starts.clear();
     int start = 0;
@@ -162,6 +186,24 @@ QVector<int> leastWidths(const QStringList &captions, const QFont &font, int wid
     for (int i = 0; i < least.size(); ++i)
         least[i] += int((withCells.at(i) - least.at(i)) * room);
     return least;
+}
+
+// The least width of each column that still holds a letter of its caption and cells, with
+// the cell's margins.
+QVector<int> letterFloors(const QStringList &captions, const QFont &font, const QList<QVector<QString>> &cells = {})
+{
+    const QFontMetrics metrics(font);
+    QVector<int> floors;
+    for (int i = 0; i < captions.size(); ++i) {
+        int widest = 0;
+        QString texts = captions.at(i);
+        for (const QVector<QString> &row : cells)
+            texts += row.value(i);
+        for (const QChar c : qAsConst(texts))
+            widest = qMax(widest, metrics.horizontalAdvance(c));
+        floors << widest + 8;
+    }
+    return floors;
 }
 
 } // namespace
@@ -272,10 +314,15 @@ void RReport::measureColumns()
     for (const QStringList &row : qAsConst(summaryRows))
         summaryCells << row.toVector();
     layoutColumns(w, {0.15, 0.11, 0.13, 0.09, 0.13, 0.13, 0.09, 0.09, 0.08},
-                  leastWidths(summaryCaptions, tableFont, w, summaryCells), summaryWidths, summaryStarts);
-    layoutColumns(w, {0.05, 0.12, 0.16, 0.24, 0.10, 0.10, 0.10, 0.13}, sheetLeast, sheetWidths, sheetStarts);
+                  leastWidths(summaryCaptions, tableFont, w, summaryCells), summaryWidths, summaryStarts,
+                  letterFloors(summaryCaptions, tableFont, summaryCells));
+    QVector<int> sheetFloors = letterFloors(sheetCaptions, tableFont, sheetCells);
+    sheetFloors[3] = 4 * letterFloors(trimCaptions, tableFont).value(0); // four sub-captions side by side
+    for (const int floor : letterFloors(trimCaptions, tableFont))
+        sheetFloors[3] = qMax(sheetFloors.at(3), 4 * floor);
+    layoutColumns(w, {0.05, 0.12, 0.16, 0.24, 0.10, 0.10, 0.10, 0.13}, sheetLeast, sheetWidths, sheetStarts, sheetFloors);
     layoutColumns(w, {0.05, 0.14, 0.19, 0.14, 0.14, 0.14, 0.20}, leastWidths(partCaptions, tableFont, w, partCells),
-                  partWidths, partStarts);
+                  partWidths, partStarts, letterFloors(partCaptions, tableFont, partCells));
     trimQuarter = sheetWidths.at(3) / 4;
 }
 

@@ -228,6 +228,7 @@ TabRests::TabRests(QWidget *parent) : QWidget(parent)
     restsDelegate->columnKinds.insert(TrimColumn, CuttingDelegate::TrimCell);
     restsDelegate->columnMaximum = {{XColumn, cutting::kMaxCellSize}, {YColumn, cutting::kMaxCellSize},
                                     {CountColumn, cutting::kMaxRowCount}};
+    restsDelegate->columnsAboveZero = {XColumn, YColumn};
     for (int i = 0; i < 4; ++i)
         restsDelegate->columnMaximum.insert(LeftColumn + i, cutting::kMaxCellSize);
     restsDelegate->setColumnModel(MaterialColumn, cutting::materialsModel());

@@ -571,6 +571,7 @@ void MainWindow::setupTables(const QString &connection)
         delegate->columnMaximum.insert(XColumn, cutting::kMaxCellSize);
         delegate->columnMaximum.insert(YColumn, cutting::kMaxCellSize);
         delegate->columnMaximum.insert(CountColumn, cutting::kMaxRowCount);
+        delegate->columnsAboveZero = {XColumn, YColumn};
         delegate->columnKinds.insert(5, lastKind);
         delegate->setColumnModel(MaterialColumn, cutting::materialsModel());
         view->setItemDelegate(delegate);

@@ -444,11 +444,26 @@ void MainWindow::saveState(const bool &withWindowStates)
                 texts << value.second.toString();
             save.before += brv::saveCurrentStatus(texts);
         } else {
-            const brv::RowChange change = m_status.changeSince(
+            brv::RowChange change = m_status.changeSince(
                 m_statusShown, values,
-                {{QStringLiteral("Operator"), QStringLiteral("Оператор")}, {QStringLiteral("Curs"), QStringLiteral("Курс")},
+                {{QStringLiteral("Operator"), QStringLiteral("Работает")}, {QStringLiteral("Curs"), QStringLiteral("Текущий курс")},
                  {QStringLiteral("SaloonID"), QStringLiteral("Салон")}, {QStringLiteral("Saloon"), QStringLiteral("Салон")}},
                 QStringLiteral("Текущие настройки"));
+            // A question shows the operator and the salon by name, the rate as its box does.
+            for (brv::ChangedCell &cell : change.cells) {
+                if (cell.field == QLatin1String("Operator"))
+                    cell.shown = [this](const QVariant &value) {
+                        const int place = value.toInt();
+                        return place >= 0 && place < operatorIds.size() ? operatorCombo->itemText(place) : value.toString();
+                    };
+                else if (cell.field == QLatin1String("SaloonID"))
+                    cell.shown = [this](const QVariant &value) {
+                        const int place = saloonIds.indexOf(value.toInt());
+                        return place >= 0 ? saloonCombo->itemText(place) : value.toString();
+                    };
+                else if (cell.field == QLatin1String("Curs"))
+                    cell.shown = [](const QVariant &value) { return brv::typedNumberText(value.toDouble(), 2); };
+            }
             if (!change.cells.isEmpty())
                 save.rows << change;
         }
@@ -552,7 +567,7 @@ void MainWindow::buildWindow()
     m_date->setMaximumWidth(120);
     auto *rateLabel = new QLabel(QStringLiteral("Текущий курс:"), central);
     rateLabel->setObjectName(QStringLiteral("label_4"));
-    m_curs = new brv::NumberBox(QStringLiteral("Текущий курс"), brv::NumberRange::real(0, 1000000000, 2), central);
+    m_curs = new brv::NumberBox(QStringLiteral("Текущий курс"), brv::NumberRange::real(0, 1000000000, 2).butMinimum(), central);
     m_curs->setObjectName(QStringLiteral("Curs"));
     m_curs->setMaximumWidth(120);
     m_curs->setSingleStep(0.01);
@@ -697,21 +712,51 @@ void MainWindow::restoreStatus()
 
 void MainWindow::fillOperators()
 {
+    // The choice stays with its operator, wherever the list puts it now; the status's place
+    // of the operator at work moved with its row when the list was saved, and what the
+    // window showed at start moves with it, so that a choice is told from what is stored.
+    const int chosen = operatorCombo ? operatorCombo->currentIndex() : -1;
+    const int chosenKey = chosen >= 0 && chosen < operatorIds.size() ? operatorIds.at(chosen) : -1;
+    const QVector<int> before = operatorIds;
     removeNamedRows(operatorModel);
-    for (const QString &name : brv::operatorNames())
-        insertNamedRow(operatorModel, name);
+    operatorIds.clear();
+    for (const auto &item : brv::operatorItems()) {
+        insertNamedRow(operatorModel, item.second);
+        operatorIds.append(item.first);
+    }
+    if (!operatorCombo)
+        return;
+    const int place = operatorIds.indexOf(chosenKey);
+    operatorCombo->setCurrentIndex(place >= 0 ? place : namedIndex(-1, operatorModel->rowCount()));
+    if (before.isEmpty() || !m_status.isThere())
+        return;
+    m_status.read(brv::settingsDbPath(), kStatusFields);
+    for (auto &value : m_statusShown) {
+        if (value.first != QLatin1String("Operator"))
+            continue;
+        const int shown = value.second.toInt();
+        const int moved = shown >= 0 && shown < before.size() ? operatorIds.indexOf(before.at(shown)) : -1;
+        value.second = QString::number(moved >= 0 ? moved : namedIndex(-1, operatorModel->rowCount()));
+    }
 }
 
 void MainWindow::updateFirmInfo()
 {
     m_firmName->setText(brv::firmName());
 
+    // The salon chosen stays chosen by its key when the firm's salons change.
+    const int chosen = saloonCombo ? saloonCombo->currentIndex() : -1;
+    const int chosenKey = chosen >= 0 && chosen < saloonIds.size() ? saloonIds.at(chosen) : -1;
     removeNamedRows(saloonModel);
     saloonIds.clear();
     const QMap<int, QString> salons = brv::salonItems();
     for (auto it = salons.constBegin(); it != salons.constEnd(); ++it) {
         insertNamedRow(saloonModel, it.value());
         saloonIds.append(it.key());
+    }
+    if (saloonCombo && chosenKey >= 0) {
+        const int place = saloonIds.indexOf(chosenKey);
+        saloonCombo->setCurrentIndex(place >= 0 ? place : namedIndex(-1, saloonModel->rowCount()));
     }
 
     const QImage picture = brv::readPictureData(brv::firmLogo());
@@ -817,8 +862,8 @@ void MainWindow::comboSelect(const int &index)
     auto *combo = qobject_cast<CComboBox *>(sender());
     if (!combo || index != combo->count() - 1)
         return;
-    // The list may change in the dialog: the choice before it stays with its name.
-    const QString chosen = combo->previousIndex >= 0 ? combo->itemText(combo->previousIndex) : QString();
+    // The list may change in the dialog: the choice before it stays with its row, by key.
+    combo->setCurrentIndex(namedIndex(combo->previousIndex, combo->count()));
     if (combo == operatorCombo) {
         auto *dialog = new FOperators();
         dialog->exec();
@@ -827,8 +872,6 @@ void MainWindow::comboSelect(const int &index)
     } else {
         showFirmsDialog();
     }
-    const int named = chosen.isEmpty() ? -1 : combo->findText(chosen);
-    combo->setCurrentIndex(named >= 0 && named < combo->count() - 2 ? named : namedIndex(combo->previousIndex, combo->count()));
 }
 
 void MainWindow::showFirmsDialog()

@@ -99,6 +99,7 @@ private:
     QList<WindowLink> windowLinks();
 
     QVector<int> saloonIds;
+    QVector<int> operatorIds;
     QHash<int, std::function<void()>> m_linkActions; // link number to its action
     QList<QLabel *> m_designerLinks;
     QList<QLabel *> m_programmerLinks;

@@ -138,6 +138,17 @@ QString operatorListSql()
     return QStringLiteral("SELECT OperatorID FROM Operators ORDER BY Nmb, OperatorID;");
 }
 
+QList<QPair<int, QString>> operatorItems()
+{
+    QList<QPair<int, QString>> items;
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("SELECT OperatorID, Operator FROM Operators ORDER BY Nmb, OperatorID;")))
+        return items;
+    while (q.next())
+        items.append({q.value(0).toInt(), q.value(1).toString()});
+    return items;
+}
+
 QStringList operatorNames()
 {
     return texts(conn(), QStringLiteral("SELECT Operator FROM Operators ORDER BY Nmb, OperatorID;"));

@@ -18,6 +18,8 @@ QString createOrder();
 // whose keys in that order the first statement gives.
 QString operatorListSql();
 QStringList operatorNames();
+// The operators by key and name, in the list's order (operatorListSql).
+QList<QPair<int, QString>> operatorItems();
 
 // The statements that remove an order from every order table (the working order 0 for the
 // purge); empty when the key is not a number.

@@ -374,6 +374,14 @@ QString captionOf(const ChangedCell &cell)
     return cell.caption.isEmpty() ? cell.field : cell.caption;
 }
 
+// A value of the cell as the window shows it.
+QString shownCell(const ChangedCell &cell, const QVariant &value)
+{
+    if (!cell.shown || value.isNull() || value.toString().isEmpty())
+        return shownValue(value);
+    return cell.shown(value);
+}
+
 // One row, or rows written whole, that met another window's work, with what the user is
 // asked about it.
 struct Conflict
@@ -386,6 +394,9 @@ struct Conflict
     QList<int> cells;       // the cells both windows changed, to other values
     QString name;           // what the user calls the row
     QStringList lines;
+    // A row the others need was deleted and cannot be made anew: nothing of the save can
+    // be kept.
+    bool lost = false;
 };
 
 QSet<QString> &connectionsSaving()
@@ -559,9 +570,11 @@ void describe(const QSqlDatabase &db, const RowSave &save, QList<Conflict> &conf
         if (conflict.met == Met::Vanished) {
             if (row.kind == RowChange::Delete)
                 continue;
+            // Said without a gender: the rows are projects, records, materials and the like.
+            conflict.lost = row.kind == RowChange::Exists && row.wholeRow.isEmpty();
             conflict.lines << (row.wholeRow.isEmpty()
-                                   ? QStringLiteral("%1: удалена в другом окне, ваши изменения в ней не сохранить").arg(title)
-                                   : QStringLiteral("%1: удалена в другом окне").arg(title));
+                                   ? QStringLiteral("%1: удалили в другом окне, ваши изменения не сохранить").arg(title)
+                                   : QStringLiteral("%1: удалили в другом окне").arg(title));
             continue;
         }
         for (int c = 0; c < row.cells.size(); ++c) {
@@ -569,19 +582,19 @@ void describe(const QSqlDatabase &db, const RowSave &save, QList<Conflict> &conf
             const QVariant &other = conflict.others.at(c);
             if (row.kind == RowChange::Insert) {
                 conflict.cells << c;
-                conflict.lines << QStringLiteral("%1: добавлена в другом окне, «%2»: там «%3», у вас «%4»")
-                                      .arg(title, captionOf(cell), shownValue(other), shownValue(cell.written));
+                conflict.lines << QStringLiteral("%1: добавили в другом окне, «%2»: там «%3», у вас «%4»")
+                                      .arg(title, captionOf(cell), shownCell(cell, other), shownCell(cell, cell.written));
             } else if (row.kind == RowChange::Delete) {
                 if (cell.guarded && !sameStoredValue(other, cell.read)) {
                     conflict.cells << c;
-                    conflict.lines << QStringLiteral("%1: вы её удалили, а в другом окне изменили «%2»: было «%3», стало «%4»")
-                                          .arg(title, captionOf(cell), shownValue(cell.read), shownValue(other));
+                    conflict.lines << QStringLiteral("%1: вы удалили, а в другом окне изменили «%2»: было «%3», стало «%4»")
+                                          .arg(title, captionOf(cell), shownCell(cell, cell.read), shownCell(cell, other));
                 }
             } else if (cell.guarded && !sameStoredValue(other, cell.read) && !sameStoredValue(other, cell.written)) {
                 conflict.cells << c;
                 conflict.lines << QStringLiteral("%1, «%2»: было «%3», в другом окне сохранили «%4», у вас «%5»")
-                                      .arg(title, captionOf(cell), shownValue(cell.read), shownValue(other),
-                                           shownValue(cell.written));
+                                      .arg(title, captionOf(cell), shownCell(cell, cell.read), shownCell(cell, other),
+                                           shownCell(cell, cell.written));
             }
         }
     }
@@ -591,9 +604,12 @@ int askUser(const QList<Conflict> &conflicts, QWidget *parent, const QString &wh
 {
     QStringList items;
     for (const Conflict &conflict : conflicts) {
-        if (!question.byRow)
-            items += conflict.lines;
-        else if (!conflict.lines.isEmpty() && !items.contains(conflict.name))
+        if (!question.byRow) {
+            for (const QString &line : conflict.lines) {
+                if (!items.contains(line)) // an order's guard and its header name it alike
+                    items << line;
+            }
+        } else if (!conflict.lines.isEmpty() && !items.contains(conflict.name))
             items << conflict.name;
     }
     const int all = items.size();
@@ -608,9 +624,25 @@ int askUser(const QList<Conflict> &conflicts, QWidget *parent, const QString &wh
                                  : QStringLiteral("Пока вы правили %1, эти данные изменили и сохранили в другом окне "
                                                   "программы или на другом рабочем месте:\n\n%2")
                                        .arg(what.isEmpty() ? QStringLiteral("данные") : what, items.join(QLatin1Char('\n')));
+    // Where a row the save needs is gone for good (an order deleted with its goods), keeping
+    // one's own would write a part of it: the choice is not offered.
+    const bool keepable = std::none_of(conflicts.cbegin(), conflicts.cend(), [](const Conflict &c) { return c.lost; });
     message.informative = question.informative;
-    message.buttons = question.keepMine | question.takeTheirs;
-    message.buttonTexts = {{question.keepMine, question.keepText}, {question.takeTheirs, question.takeText}};
+    if (!keepable) {
+        QStringList lines = question.informative.split(QLatin1Char('\n'));
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const QString &line) {
+                                       return line.startsWith(QStringLiteral("«%1»").arg(question.keepText));
+                                   }),
+                    lines.end());
+        message.informative = lines.join(QLatin1Char('\n'));
+    }
+    message.buttons = question.takeTheirs;
+    message.buttonTexts = {{question.takeTheirs, question.takeText}};
+    if (keepable) {
+        message.buttons |= question.keepMine;
+        message.buttonTexts.insert(question.keepMine, question.keepText);
+    }
     if (question.cancel != NoAnswer) {
         message.buttons |= question.cancel;
         message.buttonTexts.insert(question.cancel, question.cancelText);

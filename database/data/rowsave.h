@@ -60,6 +60,9 @@ struct ChangedCell
     // A value the window works out from other stored rows (a sum of the goods) rather than
     // one the user typed: written as it stands, never asked about.
     bool guarded = true;
+    // How the window shows a value of the cell (a number as its box shows it, a choice by its
+    // name); empty: as stored (shownValue).
+    std::function<QString(const QVariant &)> shown;
 };
 
 // One stored row a window writes.

@@ -292,13 +292,13 @@ const struct HeaderColumn
     const char *field;
     const char *caption;
 } kHeaderColumns[] = {
-    {"CatalogID", "Каталог"},        {"CustNum", "№ проекта"},        {"CustDate", "Дата"},
-    {"Customer", "Покупатель"},      {"CustName", "Проект"},          {"Discount", "Скидка"},
-    {"PredDate", "Дата предоплаты"}, {"PredSum", "Предоплата"},       {"Saloon", "Место приема"},
-    {"Operator", "Принимал"},        {"Adress", "Адрес"},             {"Telephone", "Телефон"},
-    {"FinalDate", "Дата сдачи"},     {"Floor", "Этаж"},               {"Curs", "Курс"},
-    {"Sborka", "Сборка"},            {"Kod", "Код"},                  {"Dost", "Доставка"},
-    {"Obl", "Расстояние"},
+    {"CatalogID", "Каталог"},         {"CustNum", "Заказ №"},           {"CustDate", "Дата"},
+    {"Customer", "Покупатель"},       {"CustName", "Изделие"},          {"Discount", "Скидка, %"},
+    {"PredDate", "Дата предоплаты"},  {"PredSum", "Сумма предоплаты"},  {"Saloon", "Салон"},
+    {"Operator", "Приемщик"},         {"Adress", "Адрес"},              {"Telephone", "Телефон"},
+    {"FinalDate", "Срок(рабочих дней)"}, {"Floor", "Этаж"},             {"Curs", "Курс"},
+    {"Sborka", "Тип сборки"},         {"Kod", "Код"},                   {"Dost", "Доставка"},
+    {"Obl", "Расстояние по области, км"},
 };
 // The sums the form works out from the stored goods and the services.
 const char *const kSumColumns[] = {"PServis", "PDidid", "PLongs", "PAccess", "PTexnics"};
@@ -384,13 +384,37 @@ void FCustom::showHeaderValue(const QString &field, const QVariant &value)
     }
 }
 
+std::function<QString(const QVariant &)> FCustom::headerValueShown(const QString &field) const
+{
+    // A value as the form's field shows it: a number as its box writes it, a choice by its text.
+    for (brv::NumberBox *box : {Curs, Discount, PredSum}) {
+        if (field == box->objectName())
+            return [box](const QVariant &value) { return brv::typedNumberText(value.toDouble(), box->decimals()); };
+    }
+    QComboBox *combo = field == QLatin1String("Sborka") ? assemblyCombo : field == QLatin1String("Dost") ? deliveryCombo : nullptr;
+    if (combo)
+        return [combo](const QVariant &value) {
+            bool ok = false;
+            const int row = value.toInt(&ok);
+            return ok && row >= 0 && row < combo->count() ? combo->itemText(row) : value.toString();
+        };
+    if (field == QLatin1String("CatalogID"))
+        return [this](const QVariant &value) {
+            const int row = catalogIds.indexOf(value.toInt());
+            return row >= 0 ? CatalogID->itemText(row) : value.toString();
+        };
+    return {};
+}
+
 brv::RowChange FCustom::orderGuard() const
 {
-    // A save of the goods needs the order's row: one deleted in another window is made anew
-    // only when the user keeps theirs.
+    // A save of the goods needs the order's row. One deleted in another window took its goods,
+    // designs and drawings along, which no window holds whole: it is not made anew, and the
+    // save offers no keeping of the user's own.
     brv::RowChange guard = m_header.change(headerValues() + sumValues(), {}, orderName());
     guard.kind = brv::RowChange::Exists;
     guard.cells.clear();
+    guard.wholeRow.clear();
     return guard;
 }
 
@@ -468,10 +492,17 @@ bool FCustom::saveHeader()
         if (mine || filled || !m_header.isThere())
             cells << cell;
     }
+    for (brv::ChangedCell &cell : cells)
+        cell.shown = headerValueShown(cell.field);
     change.cells = cells;
     brv::RowSave save;
+    if (m_header.isThere()) {
+        change.wholeRow.clear();
+        save.rows << orderGuard();
+    }
     save.rows << change;
     const brv::SaveOutcome outcome = brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("бланк проекта"));
+    m_saveCancelled = m_saveCancelled || outcome == brv::SaveOutcome::Cancelled;
     if (!brv::stored(outcome))
         return false;
     if (orderIsGone(outcome))
@@ -496,13 +527,16 @@ bool FCustom::saveOrder(bool beforeExit)
         return true; // the header could not be read, or the order was let go: nothing to save
     // A number still being typed (the focus has not left its box) counts as the user sees it.
     brv::commitTypedNumbers(this);
+    // «Отмена» to a question of one part of the save (the goods' save of recalcAll before it
+    // too) goes back to editing with nothing more written: the parts after it are not asked
+    // about again.
     saveParamTable(paramMode);
-    const bool itemsSaved = saveItemTable(itemPage);
+    const bool itemsSaved = !m_saveCancelled && saveItemTable(itemPage);
     if (m_orderGone)
         return true;
 
     // A new order that has been saved is kept: discarding at close must not remove it.
-    const bool headerSaved = saveHeader();
+    const bool headerSaved = !m_saveCancelled && saveHeader();
     if (headerSaved)
         isNew = false;
     if (m_orderGone)
@@ -514,6 +548,7 @@ bool FCustom::saveOrder(bool beforeExit)
         loadParamTable(0);
     if (!beforeExit && itemsSaved)
         loadItemTable(0);
+    m_saveCancelled = false;
     return itemsSaved && headerSaved;
 }
 

@@ -189,6 +189,7 @@ private:
     QString orderName() const;
     // The guard a save of the order's goods carries: the order's row must still be there.
     brv::RowChange orderGuard() const;
+    std::function<QString(const QVariant &)> headerValueShown(const QString &field) const;
     // After a save that took another window's work: whether that was the order's deletion
     // (then the form writes nothing more and closes).
     bool orderIsGone(brv::SaveOutcome outcome);
@@ -228,5 +229,7 @@ private:
     brv::FormRow m_header{QStringLiteral("Customers")}; // the stored header as the form read it
     QList<QPair<QString, QVariant>> m_headerShown;      // headerValues() as the form showed it then
     bool m_orderGone = false; // deleted in another window, and the user let it go
+    // The user answered a question of this save with «Отмена»: nothing more of it is written.
+    bool m_saveCancelled = false;
     QList<QProcess *> m_editors;
 };

@@ -315,17 +315,26 @@ QString cuttingQueueNote(const QStringList &materials)
         .arg(materials.first(), materials.mid(1).join(QStringLiteral("», «")));
 }
 
-void startCuttingQueue(const QString &customId, const QStringList &materials)
+void startCuttingQueue(const QString &customId, const QStringList &materials, QWidget *over)
 {
     // Said before the first run opens and left open beside it: the runs that follow open
-    // only as each window closes, which nobody would guess.
+    // only as each window closes, which nobody would guess. The box belongs to the choice
+    // dialog: a window of its own would lie behind that modal dialog, out of the user's
+    // reach, and would keep the program running after its main window closed. A further
+    // hand-over from the same dialog says its materials in the same box.
     const QString note = cuttingQueueNote(materials);
     if (!note.isEmpty()) {
-        auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Раскрой"), note, QMessageBox::Ok);
-        box->setObjectName(QStringLiteral("cuttingQueueNote"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
+        const QString name = QStringLiteral("cuttingQueueNote");
+        QMessageBox *box = over ? over->findChild<QMessageBox *>(name, Qt::FindDirectChildrenOnly) : nullptr;
+        if (!box) {
+            box = new QMessageBox(QMessageBox::Information, QStringLiteral("Раскрой"), note, QMessageBox::Ok, over);
+            box->setObjectName(name); // its OK hides it; it goes with the dialog
+            box->setWindowModality(Qt::NonModal);
+        }
+        box->setText(note);
         box->show();
+        box->raise();
+        box->activateWindow();
     }
     (new CuttingQueue(customId, materials))->next();
 }
@@ -394,5 +403,5 @@ void FCustomCut::startCutting()
                                  QStringLiteral("Для составления раскроя поставьте галочку напротив хотя бы одного материала."));
         return;
     }
-    brv::startCuttingQueue(customId, ticked);
+    brv::startCuttingQueue(customId, ticked, this);
 }

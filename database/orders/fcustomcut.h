@@ -43,9 +43,10 @@ bool exportCuttingParts(const QString &customId, const QString &material, OwnerL
 // Hands the materials to the cutting program one after the other: each program started
 // takes its job from Cutting.db, so the parts of the next material are written only after
 // the program started for the previous one has ended. Runs on after the dialog is gone.
-// With several materials it first says, in a box left open beside the first run, which
-// follow and that each opens when the previous window closes.
-void startCuttingQueue(const QString &customId, const QStringList &materials);
+// With several materials it first says, in a box over the choice dialog `over` (one box,
+// closed by its OK or with the dialog), which follow and that each opens when the previous
+// window closes.
+void startCuttingQueue(const QString &customId, const QStringList &materials, QWidget *over = nullptr);
 // That note (empty for one material).
 QString cuttingQueueNote(const QStringList &materials);
 

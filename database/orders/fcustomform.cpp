@@ -39,9 +39,13 @@ QDateEdit *dateEdit(const char *name)
 }
 
 // A number of the header, named in a refusal as its caption names it.
-brv::NumberBox *spin(const char *name, const QString &field, int decimals, double maximum, double step)
+brv::NumberBox *spin(const char *name, const QString &field, int decimals, double maximum, double step,
+                     bool zeroRefused = false)
 {
-    brv::NumberBox *box = named(new brv::NumberBox(field, brv::NumberRange::real(0, maximum, decimals)), name);
+    brv::NumberRange range = brv::NumberRange::real(0, maximum, decimals);
+    if (zeroRefused)
+        range = range.butMinimum(); // a rate of 0 would make every sum of the papers 0
+    brv::NumberBox *box = named(new brv::NumberBox(field, range), name);
     box->setSingleStep(step);
     box->setMaximumWidth(80);
     return box;
@@ -98,7 +102,7 @@ void FCustom::setupForm()
     SalID->setEditable(true);
     Operator = named(new CComboBox, "Operator");
     Operator->setEditable(true);
-    Curs = spin("Curs", QStringLiteral("Курс"), 2, 1000000000.0, 0.01);
+    Curs = spin("Curs", QStringLiteral("Курс"), 2, 1000000000.0, 0.01, true);
     hl1->addWidget(label("lab8", QStringLiteral("Салон:")));
     hl1->addWidget(SalID);
     hl1->addWidget(label("lab9", QStringLiteral("Приемщик:")));

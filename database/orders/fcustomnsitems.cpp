@@ -390,9 +390,9 @@ void FCustomNSItemsFull::nowEditingOfSameTable(const QString &typed)
     pendingSql += brv::itemRowEdited(brv::ItemWindow::OrderItems, currentGroup, tableModel, SomeTable->currentIndex(), typed);
 }
 
-void FCustomNSItemsFull::cellChangedOfElemTable(QWidget *)
+void FCustomNSItemsFull::cellChangedOfElemTable(QWidget *editor)
 {
-    const QModelIndex current = ElemTable->currentIndex();
+    const QModelIndex current = TableDelegate::editedCell(editor);
     if (current.column() == 9 || current.column() == 10) {
         const int r = current.row();
         itemModel->setData(itemModel->index(r, 11),
@@ -401,9 +401,9 @@ void FCustomNSItemsFull::cellChangedOfElemTable(QWidget *)
     }
 }
 
-void FCustomNSItemsFull::cellChangedOfSomeTable(QWidget *)
+void FCustomNSItemsFull::cellChangedOfSomeTable(QWidget *editor)
 {
-    brv::pairMaterialColumns(currentGroup, tableModel, SomeTable->currentIndex());
+    brv::pairMaterialColumns(currentGroup, tableModel, TableDelegate::editedCell(editor));
     SomeTable->viewport()->update();
 }
 

@@ -315,9 +315,9 @@ void FCustomSpec::updateFilterWithGrName(int index)
     recalcTotal();
 }
 
-void FCustomSpec::cellChangedOfPriceTable()
+void FCustomSpec::cellChangedOfPriceTable(QWidget *editor)
 {
-    const QModelIndex current = Price->currentIndex();
+    const QModelIndex current = TableDelegate::editedCell(editor);
     if (!current.isValid())
         return;
     const int r = current.row();

@@ -59,7 +59,7 @@ public slots:
     void updateFilterWithGrName(int index);
     void loadCustomSpec();
     void ShowAllPrice();
-    void cellChangedOfPriceTable();
+    void cellChangedOfPriceTable(QWidget *editor);
     void previewCustomSpec();
     void findPrice();
     void reject() override;

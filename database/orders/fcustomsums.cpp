@@ -79,6 +79,7 @@ void FCustom::recalcAll()
     // A number still being typed (the focus has not left its box) counts as the user sees it.
     brv::commitTypedNumbers(this);
     // The sums are read from the orders database: the goods typed on the page shown count too.
+    m_saveCancelled = false;
     saveItemTable(itemPage);
     calcItemsSum();
     calcLongsSum();

@@ -167,6 +167,18 @@ namespace {
 const char *const kModificationFields[] = {"ModVarID"};
 const char *const kParameterFields[] = {"PriceID", "CB1", "CB2", "CB3", "CB4", "CB5", "CB6", "CB7", "CB8", "CB9", "CB10"};
 
+// A stored key of a choice cell as a question shows it: by the name its list gives it.
+std::function<QString(const QVariant &)> choiceShown(const QList<IdName> &items)
+{
+    return [items](const QVariant &value) {
+        for (const IdName &item : items) {
+            if (QString::number(item.id) == value.toString())
+                return item.name;
+        }
+        return value.toString();
+    };
+}
+
 } // namespace
 
 brv::RowChange FCustom::paramRowChange(int mode, int row) const
@@ -196,6 +208,11 @@ brv::RowChange FCustom::paramRowChange(int mode, int row) const
         cell.read = stored.value(i);
         cell.written = storedCell(paramModel, row, column);
         const QModelIndex index = paramModel->index(row, column);
+        QList<IdName> choices = paramDelegate->cellValueList(index);
+        if (choices.isEmpty())
+            choices = paramDelegate->columnItems.value(column);
+        if (!choices.isEmpty())
+            cell.shown = choiceShown(choices);
         const bool typed = column < paramModel->columnCount()
                            && m_paramLoaded.value(index) != paramModel->data(index, Qt::EditRole).toString();
         rowTyped = rowTyped || typed;
@@ -247,7 +264,9 @@ void FCustom::saveParamTable(const int &mode)
         }
         if (!save.rows.isEmpty()) {
             save.rows.prepend(orderGuard());
-            orderIsGone(brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("бланк проекта")));
+            const brv::SaveOutcome outcome = brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("бланк проекта"));
+            m_saveCancelled = m_saveCancelled || outcome == brv::SaveOutcome::Cancelled;
+            orderIsGone(outcome);
         }
     }
     paramModel->editCache.clear();
@@ -607,6 +626,20 @@ bool FCustom::saveItemTable(const int &page)
             const QString name = itemDelegate->cellText(itemModel->index(row, nameColumn));
             brv::RowChange change = brv::modelRowChange(itemModel, row, QLatin1String(rows->table), QLatin1String(rows->key),
                                                         fields, name.isEmpty() ? QString() : QStringLiteral("«%1»").arg(name));
+            // A question shows a choice by its name and a number as the table does.
+            for (brv::ChangedCell &cell : change.cells) {
+                const int column = itemModel->record(row).indexOf(cell.field);
+                const QList<IdName> items = itemDelegate->columnItems.value(column);
+                if (cell.field.endsWith(QLatin1String("ID")) && !items.isEmpty())
+                    cell.shown = choiceShown(items);
+                else if (cell.field == QLatin1String("Cnt") || cell.field == QLatin1String("Count")
+                         || cell.field == QLatin1String("Price"))
+                    cell.shown = [](const QVariant &value) {
+                        bool number = false;
+                        const double v = value.toDouble(&number);
+                        return number ? brv::typedNumberText(v) : value.toString();
+                    };
+            }
             if (!itemModel->isReadRow(row))
                 change.cells << brv::ownCell(QStringLiteral("CustomID"), customId); // a new row joins the order
             if (change.cells.isEmpty())
@@ -631,6 +664,7 @@ bool FCustom::saveItemTable(const int &page)
     if (!save.isEmpty()) {
         save.rows.prepend(orderGuard());
         const brv::SaveOutcome outcome = brv::saveRows(brv::settingsDbPath(), save, this, QStringLiteral("бланк проекта"));
+        m_saveCancelled = m_saveCancelled || outcome == brv::SaveOutcome::Cancelled;
         if (!brv::stored(outcome))
             return false; // reported or cancelled; the edits and the queued rows stay in the form
         if (orderIsGone(outcome))
@@ -764,7 +798,7 @@ void FCustom::nowEditing(const QString &text)
 
 void FCustom::cellChangedOfSomeTable(QWidget *editor)
 {
-    const QModelIndex current = tableSf1->currentIndex();
+    const QModelIndex current = TableDelegate::editedCell(editor);
     if (!current.isValid())
         return;
     const int r = current.row();

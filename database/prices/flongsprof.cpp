@@ -71,6 +71,8 @@ FLongsProf::FLongsProf()
                       {5, QStringLiteral("Перевод из п.м.")}};
     prices.editableColumns = {2, 4, 5};
     prices.editorKinds = {{2, EditorKind::Choice}, {4, EditorKind::Money}, {5, EditorKind::Real}};
+    // A conversion of 0 would make every length of the material, and its sum, 0.
+    prices.numberRanges = {{5, brv::NumberRange::real(0, brv::kMostTypedValue, brv::kAnyDecimals).orEmpty().butMinimum()}};
     prices.alignment = {{4, 1}, {5, 1}};
     prices.keyVisible = true;
     prices.hiddenColumns = {1};

@@ -613,11 +613,7 @@ void FProtoGuide::showDetail(brv::ReferenceTable *table)
 {
     brv::ReferenceTable *old = m_detail;
     m_detail = table;
-    // The cell whose editor closes is taken before the view moves its current cell.
-    connect(table->delegate(), &QAbstractItemDelegate::closeEditor, this, [this](QWidget *editor) {
-        m_closingCell = SomeTable->indexAt(editor->geometry().center());
-        cellChangedOfSomeTable();
-    });
+    connect(table->delegate(), &QAbstractItemDelegate::closeEditor, this, &FProtoGuide::cellChangedOfSomeTable);
     connect(table->delegate(), &UniversalDelegate::valueChanged, this, &FProtoGuide::nowEditedList);
     SomeTable->setItemDelegate(table->delegate());
     SomeTable->setModel(table->model());
@@ -812,10 +808,9 @@ void FProtoGuide::nextEditingOfSameTable(const QModelIndex &current, const QMode
     BParSubst->setEnabled(type == 4);
 }
 
-void FProtoGuide::cellChangedOfSomeTable()
+void FProtoGuide::cellChangedOfSomeTable(QWidget *editor)
 {
-    const QModelIndex cell = m_closingCell.isValid() ? m_closingCell : SomeTable->currentIndex();
-    m_closingCell = QModelIndex();
+    const QModelIndex cell = TableDelegate::editedCell(editor);
     if (!m_detail || !cell.isValid())
         return;
     MyModel *model = m_detail->model();

@@ -40,7 +40,7 @@ public slots:
     void nextEditingOfSameTable(const QModelIndex &current, const QModelIndex &previous);
     void nowEditedBase(const QString &text);
     void nowEditedList(const QString &text);
-    void cellChangedOfSomeTable();
+    void cellChangedOfSomeTable(QWidget *editor);
     void closeEvent(QCloseEvent *event) override;
     void ApplyChanges();
     void deleteProto();
@@ -85,5 +85,4 @@ private:
     int m_kind = Params;
     int m_fileMode = 1;
     int m_protoId = 0;
-    QModelIndex m_closingCell; // the cell whose editor closes, for cellChangedOfSomeTable
 };

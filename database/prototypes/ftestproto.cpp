@@ -235,9 +235,9 @@ void FTestProto::nowEdited(const QString &text)
     pendingSql += brv::itemRowEdited(brv::ItemWindow::PrototypeTest, currentGroup, tableModel, SomeTable->currentIndex(), text);
 }
 
-void FTestProto::cellChangedOfSomeTable()
+void FTestProto::cellChangedOfSomeTable(QWidget *editor)
 {
-    brv::pairMaterialColumns(currentGroup, tableModel, SomeTable->currentIndex());
+    brv::pairMaterialColumns(currentGroup, tableModel, TableDelegate::editedCell(editor));
 }
 
 void FTestProto::startCalc()

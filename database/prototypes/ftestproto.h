@@ -41,7 +41,7 @@ public:
 
 public slots:
     void groupSwUpdate();
-    void cellChangedOfSomeTable();
+    void cellChangedOfSomeTable(QWidget *editor);
     void startCalc();
     void nowEdited(const QString &text);
     void nextEdited(const QModelIndex &current, const QModelIndex &previous);

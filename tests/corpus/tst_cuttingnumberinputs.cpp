@@ -101,9 +101,10 @@ void TestCuttingNumberInputs::partCells_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QVector<Case>>("cases");
     const QString R = notNumber(), O = outside(), W = notWhole();
+    // A part of no length is nothing to cut: 0 is refused as a negative size is.
     QTest::newRow("length") << 2 << "X" << "X"
-                            << fieldCases("100000", "-5", {W, W, W, "=12", "=0", R, R, "=", R, O, O},
-                                          {{"thousands", "1 234", "=1234"}, {"a size", "600", "=600"}});
+                            << fieldCases("100000", "-5", {W, W, W, "=12", O, R, R, "=", R, O, O},
+                                          {{"thousands", "1 234", "=1234"}, {"zero", "0", O}, {"a size", "600", "=600"}});
     QTest::newRow("count") << 4 << "Кол-во" << "Cnt"
                            << fieldCases("10001", "-5", {W, W, W, "=12", "=0", R, R, "=", R, O, O},
                                          {{"thousands", "1 000", "=1000"}});

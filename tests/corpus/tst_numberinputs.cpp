@@ -103,6 +103,7 @@ private slots:
     void cleanupTestCase();
     void orderHeader_data();
     void orderHeader();
+    void currentRate();
     void orderTables_data();
     void orderTables();
     void priceList();
@@ -159,6 +160,12 @@ void TestNumberInputs::orderHeader_data()
     QTest::newRow("floor") << "floorCombo" << "Этаж" << "Floor"
                            << fieldCases("1000", "-5", {O, O, O, "=12", "=0", R, R, "=", R, O, O},
                                          {{"a fraction", "12,5", W}, {"whole", "9", "=9"}});
+    // A rate of 0 would make every sum of the papers 0: refused as a negative one is.
+    QTest::newRow("rate") << "Curs" << "Курс" << "Curs"
+                          << fieldCases("10000000000", "-5", {"=1234.5", "=1234.5", "=1234.5", "=12", O, R, R, N, R, O, O},
+                                        {{"zero", "0", "!Допустимо число больше 0 и не больше 1"},
+                                         {"zero with kopecks", "0,00", O},
+                                         {"a rate", "92,5", "=92.5"}});
     QTest::newRow("term") << "FinalDate" << "Срок (рабочих дней)" << "FinalDate"
                           << fieldCases("10000", "-5", {W, W, W, "=12", "=0", R, R, "=", R, O, O},
                                         {{"thousands", "1 000", "=1000"}});
@@ -194,6 +201,29 @@ void TestNumberInputs::orderHeader()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// The main window's rate, which a new order takes: 0 is refused, typed or stepped down to.
+void TestNumberInputs::currentRate()
+{
+    auto *box = m_window->findChild<QDoubleSpinBox *>(QStringLiteral("Curs"));
+    QVERIFY(box);
+    m_window->show();
+    const auto shown = [box]() { return QString::number(box->value(), 'g', 15); };
+    const QString O = outside();
+    for (const Case &c : QVector<Case>{{"a rate", "92,5", "=92.5"},
+                                       {"zero", "0", "!Допустимо число больше 0 и не больше 1"},
+                                       {"zero with kopecks", "0,00", O},
+                                       {"negative", "-1", O},
+                                       {"a kopeck", "0,01", "=0.01"}}) {
+        check(QStringLiteral("Текущий курс"), c, [&](const QString &text) { typeIntoHeader(box, text); }, shown);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    box->stepDown();
+    QCOMPARE(box->value(), 0.01);
+    box->stepUp();
+    QCOMPARE(box->value(), 0.02);
 }
 
 void TestNumberInputs::orderTables_data()

@@ -12,9 +12,11 @@
 #include "database/data/ordersaccess.h"
 #include <QDateEdit>
 #include "common/appfolder.h"
+#include "common/typednumber.h"
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomslist.h"
 #include "tablekit/mymodel.h"
+#include "tablekit/smallwidgets.h"
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
@@ -23,6 +25,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QComboBox>
+#include <QTimer>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -34,6 +39,7 @@
 #include <QSqlQuery>
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 
 using brvtest::DialogAnswerer;
@@ -121,7 +127,8 @@ int rowOfKey(QTableView *view, const QString &key)
 // type into the price list's or the catalogue's modifications' cell and close the form,
 // saving; "add:<form>:<table>:<column>:<text>" types a new row into the form's table and
 // closes it, saving; "accessory:<id>:<text>" types a new accessory into the order form and
-// closes it; "remove:<id>" deletes the order in the orders list.
+// closes it; "accessorycount:<id>:<row>:<text>" types an accessory's count; "remove:<id>"
+// deletes the order in the orders list.
 bool runStep(const QString &step)
 {
     const QStringList part = step.split(QLatin1Char(':'));
@@ -130,9 +137,13 @@ bool runStep(const QString &step)
     if (part.value(0) == QLatin1String("order") && part.size() == 4) {
         QDialog *form = openOrder(part.at(1));
         auto *field = form ? form->findChild<QLineEdit *>(part.at(2)) : nullptr;
-        if (!field)
+        auto *number = form ? form->findChild<QDoubleSpinBox *>(part.at(2)) : nullptr;
+        if (number)
+            number->setValue(part.at(3).toDouble());
+        else if (field)
+            field->setText(part.at(3));
+        else
             return false;
-        field->setText(part.at(3));
         form->close();
         delete form;
         return true;
@@ -167,6 +178,16 @@ bool runStep(const QString &step)
             return false;
         QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton);
         brvtest::typeInto(form->tableSf1, form->tableSf1->model()->rowCount() - 1, 2, part.at(2));
+        form->close();
+        delete form;
+        return true;
+    }
+    if (part.value(0) == QLatin1String("accessorycount") && part.size() == 4) {
+        auto *form = qobject_cast<FCustom *>(openOrder(part.at(1)));
+        if (!form)
+            return false;
+        QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton);
+        brvtest::typeInto(form->tableSf1, part.at(2).toInt(), 4, part.at(3));
         form->close();
         delete form;
         return true;
@@ -231,8 +252,12 @@ private slots:
     void changesToOtherFieldsAreMerged();
     void sameFieldIsAsked_data();
     void sameFieldIsAsked();
+    void valuesAreAskedAsTheFormShowsThem_data();
+    void valuesAreAskedAsTheFormShowsThem();
+    void goodsAreAskedAsTheTableShowsThem();
     void orderDeletedElsewhereGetsNoRows_data();
     void orderDeletedElsewhereGetsNoRows();
+    void operatorAndSalonChosenReachTheOrder();
     void ordersListWritesNoRowItReadAgain();
     void guideKeepsBothColumns_data();
     void guideKeepsBothColumns();
@@ -370,46 +395,226 @@ void TestSharedInputs::sameFieldIsAsked()
              QStringLiteral("Петров"));
 }
 
-void TestSharedInputs::orderDeletedElsewhereGetsNoRows_data()
+void TestSharedInputs::valuesAreAskedAsTheFormShowsThem_data()
 {
-    QTest::addColumn<bool>("keep");
-    QTest::newRow("let it go") << false;
-    QTest::newRow("make it anew") << true;
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("term") << "FinalDate" << "10" << "900"
+                          << "проект №7, «Срок(рабочих дней)»: было «пусто», в другом окне сохранили «10», у вас «900»";
+    QTest::newRow("rate") << "Curs" << "1.5" << "900"
+                          << QStringLiteral("проект №7, «Курс»: было «пусто», в другом окне сохранили «%1», у вас «%2»")
+                                 .arg(brv::typedNumberText(1.5, 2), brv::typedNumberText(900, 2));
+    QTest::newRow("discount") << "Discount" << "5" << "7,5"
+                              << QStringLiteral("проект №7, «Скидка, %»: было «пусто», в другом окне сохранили «%1», у вас «%2»")
+                                     .arg(brv::typedNumberText(5, 1), brv::typedNumberText(7.5, 1));
 }
 
-// The other window deletes the order while this one types an accessory: the save says so;
-// let go, nothing of the order is written (and the next new order shows no accessory of
-// it); kept, the order is made anew with what this window shows.
-void TestSharedInputs::orderDeletedElsewhereGetsNoRows()
+// Both windows change one field: the question names it as the form does and shows each value
+// as the form's field shows it.
+void TestSharedInputs::valuesAreAskedAsTheFormShowsThem()
 {
-    QFETCH(bool, keep);
+    QFETCH(QString, field);
+    QFETCH(QString, theirs);
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    std::unique_ptr<QDialog> form(openOrder());
+    QVERIFY(form);
+    QLineEdit *edit = form->findChild<QLineEdit *>(field);
+    if (auto *box = form->findChild<QDoubleSpinBox *>(field))
+        edit = box->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    other({QStringLiteral("order:1:%1:%2").arg(field, theirs)});
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Save).alwaysFirstOf({QMessageBox::Ok});
+    form->close();
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Данные изменены в другом окне"));
+    QVERIFY2(answers.texts().value(0).contains(line), qPrintable(answers.texts().value(0)));
+}
+
+// Both windows change an accessory's count: the question names the row and the column as
+// the table does, and its values as the table shows them.
+void TestSharedInputs::goodsAreAskedAsTheTableShowsThem()
+{
+    QVERIFY(SqliteFixture::create(m_orders, {"INSERT INTO CustomerAccess (CustomAccessID, CustomID, MName, UnitsID, Count, Price) "
+                                             "VALUES (1, 1, 'Ручка-скоба 128 мм', 4, 1, 150)"}));
     std::unique_ptr<FCustom> form(static_cast<FCustom *>(openOrder()));
     QVERIFY(form);
-    QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton); // the accessories
-    QCOMPARE(form->itemPage, 4);
-    brvtest::typeInto(form->tableSf1, 0, 2, QStringLiteral("Ручка-скоба"));
+    QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton);
+    brvtest::typeInto(form->tableSf1, 0, 4, QStringLiteral("2"));
+    other({QStringLiteral("accessorycount:1:0:3")});
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Save).alwaysFirstOf({QMessageBox::Ok});
+    const QString header = form->itemModel->headerData(4, Qt::Horizontal).toString();
+    form->close();
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Данные изменены в другом окне"));
+    QVERIFY2(answers.texts().value(0).contains(
+                 QStringLiteral("«Ручка-скоба 128 мм», «%1»: было «1», в другом окне сохранили «3», у вас «2»").arg(header)),
+             qPrintable(answers.texts().value(0)));
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT Count FROM CustomerAccess WHERE CustomAccessID = 1")).toDouble(),
+             2.0);
+}
+
+void TestSharedInputs::orderDeletedElsewhereGetsNoRows_data()
+{
+    QTest::addColumn<bool>("accessory");
+    QTest::addColumn<bool>("backToEditing");
+    QTest::newRow("customer, let it go") << false << false;
+    QTest::newRow("customer, back to editing") << false << true;
+    QTest::newRow("customer and accessory, let it go") << true << false;
+    QTest::newRow("customer and accessory, back to editing") << true << true;
+}
+
+// The other window deletes the order, with its goods and files, while this one changes the
+// customer and types an accessory: the save says so and offers no keeping of this window's
+// own, which would make a part of the order anew. Let go, nothing of the order is written
+// (and the next new order shows no accessory of it); back to editing, the form keeps its
+// edits and nothing is written.
+void TestSharedInputs::orderDeletedElsewhereGetsNoRows()
+{
+    QFETCH(bool, accessory);
+    QFETCH(bool, backToEditing);
+    std::unique_ptr<FCustom> form(static_cast<FCustom *>(openOrder()));
+    QVERIFY(form);
+    form->findChild<QLineEdit *>(QStringLiteral("Customer"))->setText(QStringLiteral("Сидоров"));
+    if (accessory) {
+        QTest::mouseClick(form->pageButtons.at(3), Qt::LeftButton); // the accessories
+        QCOMPARE(form->itemPage, 4);
+        brvtest::typeInto(form->tableSf1, 0, 2, QStringLiteral("Ручка-скоба"));
+    }
     other({QStringLiteral("remove:1")});
     QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt(), 0);
     DialogAnswerer answers;
-    answers.button(keep ? QMessageBox::Save : QMessageBox::Discard).alwaysFirstOf({QMessageBox::Ok});
+    if (backToEditing) // asked once, whatever parts the save has; then "Закрыть без сохранения?"
+        answers.button(QMessageBox::Cancel).button(QMessageBox::No);
+    answers.button(QMessageBox::Discard).alwaysFirstOf({QMessageBox::Ok});
     form->close();
     QCOMPARE(answers.titles().value(0), QStringLiteral("Данные изменены в другом окне"));
-    QVERIFY2(answers.texts().value(0).contains(QStringLiteral("проект №7: удалена в другом окне")),
-             qPrintable(answers.texts().value(0)));
-    QVERIFY(!form->isVisible());
-    if (keep) {
-        QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomID, CustNum, Customer FROM Customers")),
-                 QStringList{QStringLiteral("1|7|Иванов")});
-        QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT CustomID, MName FROM CustomerAccess")),
-                 QStringList{QStringLiteral("1|Ручка-скоба")});
-        return;
+    const QString text = answers.texts().value(0);
+    QVERIFY2(text.contains(QStringLiteral("проект №7: удалили в другом окне, ваши изменения не сохранить")), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("проект №7")), 1);
+    QCOMPARE(answers.seen().value(0).buttons.contains(QStringLiteral("Сохранить мои")), false);
+    QVERIFY(!answers.seen().value(0).informative.contains(QStringLiteral("Сохранить мои")));
+    QCOMPARE(answers.titles().count(QStringLiteral("Данные изменены в другом окне")), 1);
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt(), 0);
+    QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT COUNT(*) FROM CustomerAccess")).toInt(), 0);
+    if (backToEditing) {
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("Customer"))->text(), QStringLiteral("Сидоров"));
+        form->close(); // let go now
     }
+    QVERIFY(!form->isVisible());
     QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt(), 0);
     QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT COUNT(*) FROM CustomerAccess")).toInt(), 0);
     const QString next = brv::createOrder();
     QVERIFY(!next.isEmpty());
     QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("SELECT COUNT(*) FROM CustomerAccess WHERE CustomID = %1").arg(next)).toInt(),
              0);
+}
+
+namespace {
+
+// Runs `act` on the modal window of the class once it opens (the code under test runs it
+// with exec).
+void onModal(const char *className, const std::function<void(QWidget *)> &act)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, className, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->inherits(className))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(modal);
+    });
+    poll->start(20);
+}
+
+QLabel *windowLink(MainWindow &window, int number)
+{
+    return window.findChild<QLabel *>(QStringLiteral("label_act%1").arg(number));
+}
+
+} // namespace
+
+// The operator chosen in the main window after the operators' list was saved (the new one
+// put first, the status's place moving with its row) is the new order's «Приемщик» and the
+// choice at the next start; the salon chosen stays chosen after «Информация о фирме».
+void TestSharedInputs::operatorAndSalonChosenReachTheOrder()
+{
+    const QString settings = QFileInfo(m_env->appDir()).absolutePath() + QStringLiteral("/База%1.db").arg(year());
+    auto *operators = m_window->findChild<CComboBox *>(QStringLiteral("operatorCombo"));
+    auto *salons = m_window->findChild<CComboBox *>(QStringLiteral("saloonCombo"));
+    QVERIFY(operators && salons);
+    m_window->show();
+    QCOMPARE(operators->currentText(), QStringLiteral("Администратор"));
+    const QString salon = salons->currentText();
+    QVERIFY(!salon.isEmpty());
+    {
+        DialogAnswerer answers;
+        answers.onlyMessageBoxes().alwaysFirstOf({QMessageBox::Yes, QMessageBox::Save, QMessageBox::Ok});
+        onModal("FOperators", [](QWidget *dialog) {
+            auto *view = dialog->findChild<QTableView *>(QStringLiteral("tableView"));
+            QString error;
+            for (const QString &step : {QStringLiteral("type:1:2:Иванов"), QStringLiteral("type:1:1:0"),
+                                        QStringLiteral("button:Close")}) {
+                if (!brvtest::runStep(static_cast<QDialog *>(dialog), view, step, &error))
+                    qWarning("%s", qPrintable(error));
+            }
+        });
+        operators->previousIndex = operators->currentIndex();
+        operators->setCurrentIndex(operators->count() - 1);
+        emit operators->activated(operators->count() - 1);
+    }
+    QCOMPARE(operators->itemText(0), QStringLiteral("Иванов"));
+    QCOMPARE(operators->currentText(), QStringLiteral("Администратор")); // the choice stays with its operator
+    QCOMPARE(SqliteFixture::value(settings, QStringLiteral("SELECT Operator FROM CurrentStatus")).toString(), QStringLiteral("1"));
+    operators->setCurrentIndex(0);
+    emit operators->activated(0);
+
+    // «Информация о фирме» closed leaves the salon chosen.
+    {
+        DialogAnswerer answers;
+        answers.reject().alwaysFirstOf({QMessageBox::Discard, QMessageBox::No, QMessageBox::Ok});
+        if (!windowLink(*m_window, 10)->isVisible())
+            QTest::mouseClick(windowLink(*m_window, 4), Qt::LeftButton);
+        QTest::mouseClick(windowLink(*m_window, 10), Qt::LeftButton);
+        QCOMPARE(answers.seen().value(0).title, QStringLiteral("Информация о фирме"));
+    }
+    QCOMPARE(salons->currentText(), salon);
+
+    // «Новый проект»: the order is taken by the operator shown, in the salon shown.
+    QString receiver, orderSalon;
+    onModal("FCustom", [&](QWidget *form) {
+        receiver = form->findChild<QComboBox *>(QStringLiteral("Operator"))->currentText();
+        orderSalon = form->findChild<QComboBox *>(QStringLiteral("SalID"))->currentText();
+        form->close();
+    });
+    {
+        DialogAnswerer answers;
+        answers.onlyMessageBoxes().alwaysFirstOf({QMessageBox::Discard, QMessageBox::Ok});
+        QTest::mouseClick(windowLink(*m_window, 1), Qt::LeftButton);
+    }
+    QCOMPARE(receiver, QStringLiteral("Иванов"));
+    QCOMPARE(orderSalon, salon);
+    QCOMPARE(SqliteFixture::value(settings, QStringLiteral("SELECT Operator FROM CurrentStatus")).toString(), QStringLiteral("0"));
+
+    // The next start shows the same choice.
+    m_window->close();
+    m_window.reset();
+    for (const QString &c : brv::openedConnections())
+        brv::detachAllDatabases(c, false);
+    brv::removeAllConnections();
+    DialogAnswerer answers;
+    answers.alwaysFirstOf({QMessageBox::Ok});
+    m_window = std::make_unique<MainWindow>(QString(), false, false);
+    QCOMPARE(m_window->findChild<CComboBox *>(QStringLiteral("operatorCombo"))->currentText(), QStringLiteral("Иванов"));
+    QCOMPARE(m_window->findChild<CComboBox *>(QStringLiteral("saloonCombo"))->currentText(), salon);
+    QCOMPARE(SqliteFixture::value(settings, QStringLiteral("SELECT Saloon FROM CurrentStatus")).toString(), salon);
 }
 
 // The orders list reads the order again after its form closes; a change the other window

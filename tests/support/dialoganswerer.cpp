@@ -132,8 +132,13 @@ void DialogAnswerer::poll()
         return; // nothing to say: leave the dialog to the test
     }
     auto *box = qobject_cast<QMessageBox *>(w);
+    QStringList buttons;
+    if (box) {
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text().remove(QLatin1Char('&'));
+    }
     m_seen.push_back({QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), dialogText(w),
-                      box ? box->informativeText() : QString(), box ? box->detailedText() : QString()});
+                      box ? box->informativeText() : QString(), box ? box->detailedText() : QString(), buttons});
     m_lastAnswered = w;
     // A dialog that was answered is destroyed soon after; forget it then so that the same
     // address can be answered again if a new dialog gets it.

@@ -24,6 +24,7 @@ public:
         QString text;
         QString informative; // a message box's informative text
         QString details;     // and its detailed text
+        QStringList buttons; // a message box's buttons, by their texts
     };
 
     explicit DialogAnswerer(QObject *parent = nullptr);

@@ -544,6 +544,20 @@ void TestCuttingEngine::refusesNegativeTrimsAndHugeCounts()
          "деталей, строка 1, столбец «X»: значение «-600» вне допустимых пределов (от 0 до 99999)"},
         {{sheet(2800, 2070, 1)}, {part(600, 100000)},
          "деталей, строка 1, столбец «Y»: значение «100000» вне допустимых пределов (от 0 до 99999)"},
+        // A sheet whose trims leave nothing to cut on: every part would go unplaced without
+        // a word about the sheet.
+        {{sheet(2800, 2070, 1, 1400)}, {part(600, 400)},
+         "листов, строка 1, столбцы «Подрез слева» и «Подрез справа»: 1400 + 1400, а X листа 2800, места для деталей не "
+         "остается"},
+        {{[] {
+             SheetRow row = sheet(2800, 2070, 1);
+             row.top = 2000;
+             row.bottom = 2000;
+             return row;
+         }()},
+         {part(600, 400)},
+         "листов, строка 1, столбцы «Подрез сверху» и «Подрез снизу»: 2000 + 2000, а Y листа 2070, места для деталей не "
+         "остается"},
     };
     for (const auto &c : cases) {
         CuttingEngine e = engine(0, 0, 3);
@@ -551,6 +565,14 @@ void TestCuttingEngine::refusesNegativeTrimsAndHugeCounts()
         QVERIFY(!e.run(c.sheets, c.parts, result));
         QVERIFY2(e.problem().startsWith(QStringLiteral("Раскрой невозможен: в таблице ") + c.named), qPrintable(e.problem()));
         QVERIFY(result.sheets.isEmpty() && result.pieces.isEmpty());
+    }
+
+    // Rows without a side or a count are no sheets, and say nothing.
+    for (const SheetRow &row : {sheet(0, 0, 1), sheet(0, 2070, 1, 1400), sheet(2800, 2070, 0, 1400)}) {
+        CuttingEngine e = engine(0, 0, 3);
+        CuttingResult result;
+        QVERIFY(e.run({sheet(2800, 2070, 1), row}, {part(600, 400)}, result));
+        QCOMPARE(e.problem(), QString());
     }
 
     // The limit itself is accepted.

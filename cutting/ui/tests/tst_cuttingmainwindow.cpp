@@ -5,6 +5,7 @@
 #include "database/data/connections.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/permissions.h"
+#include "tests/support/tablesteps.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,6 +57,8 @@ private slots:
     void pasteAddsRows();
     void pastedValuesAreChecked();
     void countsAreBounded();
+    void editsAfterARefusalAreKept_data();
+    void editsAfterARefusalAreKept();
     void cutAndDelete();
     void nothingSelectedMessages_data();
     void nothingSelectedMessages();
@@ -236,6 +239,8 @@ void TestCuttingMainWindow::integerCells_data()
     QTest::newRow("negative") << "-15" << "2070" << "«-15» вне допустимых пределов.";
     QTest::newRow("letters") << "12ab" << "2070" << "«12ab» не число";
     QTest::newRow("fraction") << "1830,5" << "2070" << "«1830,5» не целое число.";
+    // Nothing is cut from a sheet of 0.
+    QTest::newRow("zero") << "0" << "2070" << "«0» вне допустимых пределов. Допустимо целое число больше 0 и не больше 99";
     QTest::newRow("plain") << "1830" << "1830" << "";
     QTest::newRow("thousands") << "1 830" << "1830" << "";
 }
@@ -371,6 +376,69 @@ void TestCuttingMainWindow::countsAreBounded()
         QTRY_COMPARE(answers.count(), 2);
     }
     QCOMPARE(cell(w.partsModel, 0, 2), QString());
+}
+
+void TestCuttingMainWindow::editsAfterARefusalAreKept_data()
+{
+    QTest::addColumn<bool>("tab"); // the refused text left with Tab, else with Enter
+    QTest::addColumn<bool>("trailing"); // typed into the empty row, else into a stored one
+    QTest::newRow("Enter, empty row") << false << true;
+    QTest::newRow("Tab, empty row") << true << true;
+    QTest::newRow("Enter, stored row") << false << false;
+    QTest::newRow("Tab, stored row") << true << false;
+}
+
+// Keys as a user types them into the parts table: a refused size, then the next sizes typed
+// (in the same cell after Enter, in the next one that Tab reached) are each kept.
+void TestCuttingMainWindow::editsAfterARefusalAreKept()
+{
+    QFETCH(bool, tab);
+    QFETCH(bool, trailing);
+    m_window = openWindow(*m_env, trailing ? QStringList{sheetRow}
+                                           : QStringList{sheetRow, "INSERT INTO Parts VALUES(7,0,100,200,2,0,'дверь');"});
+    MainWindow &w = *m_window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableView *view = w.partsView;
+    view->setFocus();
+    view->setCurrentIndex(w.partsModel->index(0, 2));
+    // The keys go where the keyboard sends them: to the cell's editor once a key opened it,
+    // the window active again after a message.
+    auto keys = [view, &w](const QString &text, Qt::Key end) {
+        QApplication::setActiveWindow(&w);
+        if (!brvtest::openEditor<QLineEdit>(view))
+            view->setFocus();
+        auto target = [view]() -> QWidget * {
+            QLineEdit *editor = brvtest::openEditor<QLineEdit>(view);
+            return editor ? static_cast<QWidget *>(editor) : view;
+        };
+        for (const QChar c : text)
+            QTest::keyClicks(target(), QString(c));
+        QTest::keyClick(target(), end);
+        QCoreApplication::processEvents();
+    };
+    DialogAnswerer answers;
+    answers.button(QMessageBox::Ok);
+    keys(QStringLiteral("600,5"), tab ? Qt::Key_Tab : Qt::Key_Return);
+    QTRY_COMPARE(answers.count(), 1);
+    QVERIFY2(answers.texts().first().contains(QStringLiteral("«600,5» не целое число")), qPrintable(answers.texts().first()));
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCoreApplication::processEvents();
+    const int column = tab ? 3 : 2;
+    QCOMPARE(view->currentIndex(), w.partsModel->index(0, column));
+    keys(QStringLiteral("600"), Qt::Key_Return);
+    QCOMPARE(cell(w.partsModel, 0, column), QStringLiteral("600"));
+    QCOMPARE(cell(w.partsModel, 0, 2), tab ? (trailing ? QString() : QStringLiteral("100")) : QStringLiteral("600"));
+    view->setCurrentIndex(w.partsModel->index(0, 4));
+    keys(QStringLiteral("3"), Qt::Key_Tab);
+    QCOMPARE(cell(w.partsModel, 0, 4), QStringLiteral("3"));
+    QCOMPARE(answers.count(), 1);
+    // What the table shows is what its close stores.
+    QStringList shown;
+    for (int row = 0; row < w.partsModel->rowCount() - 1; ++row)
+        shown << QStringLiteral("%1|%2|%3").arg(cell(w.partsModel, row, 2), cell(w.partsModel, row, 3), cell(w.partsModel, row, 4));
+    QVERIFY(w.close());
+    QCOMPARE(SqliteFixture::rowTexts(workDb(*m_env), QStringLiteral("SELECT X, Y, Cnt FROM Parts ORDER BY Nmb")), shown);
 }
 
 void TestCuttingMainWindow::cutAndDelete()

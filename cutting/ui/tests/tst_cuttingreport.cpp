@@ -27,6 +27,8 @@ private slots:
 
     void figuresAndPdf();
     void headerWordsAreWhole();
+    void tablesStayWithinThePage_data();
+    void tablesStayWithinThePage();
     void countsStayWithTheirRows();
     void longTablesRunOverPages();
     void refusals();
@@ -37,7 +39,8 @@ private slots:
 
 private:
     template<class Report>
-    QString pdfText(Report &report, const QString &name, int *pages = nullptr, bool landscape = false);
+    QString pdfText(Report &report, const QString &name, int *pages = nullptr, bool landscape = false,
+                    QPageSize::PageSizeId paper = QPageSize::Custom);
 
     // The cells of the last printing that are not whole in their place.
     QStringList misplaced(const brvtest::PrintedCells &printed) const
@@ -68,12 +71,15 @@ void TestCuttingReport::cleanup()
 
 // The report printed to a PDF file and read back as text.
 template<class Report>
-QString TestCuttingReport::pdfText(Report &report, const QString &name, int *pages, bool landscape)
+QString TestCuttingReport::pdfText(Report &report, const QString &name, int *pages, bool landscape,
+                                   QPageSize::PageSizeId paper)
 {
     const QString pdf = m_env->path(name);
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
+    if (paper != QPageSize::Custom)
+        printer.setPageSize(QPageSize(paper));
     if (landscape)
         printer.setOrientation(QPrinter::Landscape);
     m_origin = printer.pageRect(QPrinter::Point).topLeft();
@@ -165,6 +171,35 @@ void TestCuttingReport::headerWordsAreWhole()
     QStringList printed = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     for (const QString &word : qAsConst(words))
         QVERIFY2(printed.contains(word), qPrintable(word + QStringLiteral(" is not printed whole:\n") + text));
+}
+
+void TestCuttingReport::tablesStayWithinThePage_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("A4") << int(QPageSize::A4) << false;
+    QTest::newRow("A5") << int(QPageSize::A5) << false;
+    QTest::newRow("A5 landscape") << int(QPageSize::A5) << true;
+}
+
+// On any page the report's tables lie within it, their last columns whole inside: where the
+// longest words of the captions pass the page together, they go on between their letters.
+void TestCuttingReport::tablesStayWithinThePage()
+{
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    m_window = openWindow(*m_env, {"INSERT INTO Materials VALUES(1,'ЛДСП Бук светлый',4,'#c08040','',NULL);",
+                                   "INSERT INTO Lists(Material,X,Y,Cnt,Left,Rigth,Top,Bottom,Description) VALUES(0,2800,2070,3,5,6,7,8,'склад');",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,600,400,2,1,'Дверь');",
+                                   "INSERT INTO Parts(Material,X,Y,Cnt,Rotate,Description) VALUES(0,1000,500,1,0,'Полка');"});
+    MainWindow &w = *m_window;
+    w.startCut->click();
+    RReport report(w.sheetsView, w.piecesView, w.listsModel, w.partsModel, w.runSheetKeys, w.runPartKeys);
+    brvtest::PrintedCells cells;
+    pdfText(report, "page.pdf", nullptr, landscape, QPageSize::PageSizeId(paper));
+    QVERIFY(!cells.cells.isEmpty());
+    const QStringList problems = misplaced(cells);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
 }
 
 void TestCuttingReport::countsStayWithTheirRows()

@@ -8,6 +8,7 @@
 #include "tests/support/sqlitefixture.h"
 
 #include <QFile>
+#include <memory>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -162,27 +163,48 @@ void TestFCustomCut::oneMaterialExported()
     QVERIFY(brvtest::SqliteFixture::tables(m_db->env().path(QStringLiteral("Cutting.db"))).contains(QStringLiteral("Lists")));
 }
 
-// Each material reaches its own run as that material of the library.
+// Each material reaches its own run as that material of the library. The user is told at
+// the start which materials follow and when each opens, in one box over the choice dialog
+// (within reach while that dialog is modal), which OK closes and which goes with the dialog.
 void TestFCustomCut::everyTickedMaterialReachesCutting()
 {
     QVERIFY(makeLibrary());
-    FCustomCut dialog(QStringLiteral("1"));
-    dialog.show();
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
-    startCutting(dialog);
-    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(),
-                              (QStringList{"1|2|500|300|1|0|Полка\n", "1|1|600|400|6|0|Бок\n", "1|0|700|396|3|0|Дверь\n"}),
-                              15000);
-    // The user was told at the start which materials follow and when each opens.
-    QMessageBox *note = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("cuttingQueueNote"))
-            note = qobject_cast<QMessageBox *>(window);
-    QVERIFY(note && note->isVisible());
+    auto notes = [] {
+        QList<QMessageBox *> found;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("cuttingQueueNote") && window->isVisible())
+                found << qobject_cast<QMessageBox *>(window);
+        }
+        return found;
+    };
+    const QStringList runs{"1|2|500|300|1|0|Полка\n", "1|1|600|400|6|0|Бок\n", "1|0|700|396|3|0|Дверь\n"};
+    auto dialog = std::make_unique<FCustomCut>(QStringLiteral("1"));
+    dialog->show();
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
+    startCutting(*dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(), runs, 15000);
+    QCOMPARE(notes().size(), 1);
+    QMessageBox *note = notes().value(0);
+    QCOMPARE(note->parentWidget(), dialog.get());
+    QCOMPARE(note->windowModality(), Qt::NonModal);
     QCOMPARE(note->text(), QStringLiteral("Материалы раскраиваются по очереди, каждый в своём окне программы раскроя: "
                                           "сначала «ЛДСП белый», затем «ЛДСП Белый», «МДФ О'Нил».\nОкно раскроя "
                                           "следующего материала откроется, когда вы закроете окно предыдущего."));
-    note->close();
+    // The next hand-over says it in the same box.
+    startCutting(*dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(), runs + runs, 15000);
+    QCOMPARE(notes().size(), 1);
+    QTest::mouseClick(notes().value(0)->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_COMPARE(notes().size(), 0);
+    // Left open, it goes with its dialog: nothing of the hand-over outlives the form.
+    startCutting(*dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), 9, 15000);
+    QCOMPARE(notes().size(), 1);
+    dialog.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(notes().size(), 0);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(window->objectName() != QLatin1String("cuttingQueueNote"), "a note outlived its dialog");
     QVERIFY(brv::cuttingQueueNote({QStringLiteral("ЛДСП")}).isEmpty());
 }
 

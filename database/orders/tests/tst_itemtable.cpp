@@ -66,6 +66,8 @@ private slots:
     void countTakesWholeNumbersOnly();
     void longLengthsGiveMetresAndSum();
     void accessoryChosenByName();
+    void cellLeftAnyWayIsWorkedOut_data();
+    void cellLeftAnyWayIsWorkedOut();
     void appliancePriceKeptPerOrder();
     void rowWithoutArticleShown();
     void pageButtonsAndDetailButton();
@@ -245,6 +247,50 @@ void TestItemTable::accessoryChosenByName()
     brvtest::chooseInCell(form.tableSf1, 0, 3, QStringLiteral("кг"));
     brvtest::typeInto(form.tableSf1, 0, 4, QStringLiteral("1.3"));
     QCOMPARE(cell(form, 0, 4), QStringLiteral("1.3"));
+}
+
+void TestItemTable::cellLeftAnyWayIsWorkedOut_data()
+{
+    QTest::addColumn<QString>("leaving");
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Tab") << "tab";
+    QTest::newRow("Shift+Tab") << "backtab";
+    QTest::newRow("focus elsewhere") << "focus";
+}
+
+// However an accessory's cell is left, its count is rounded to the unit's step and its sum
+// worked out, on the cell that was edited (Tab has made the next one current by then).
+void TestItemTable::cellLeftAnyWayIsWorkedOut()
+{
+    QFETCH(QString, leaving);
+    FCustom form(QStringLiteral("1"), false);
+    form.show();
+    showPage(form, 4);
+    brvtest::chooseInCell(form.tableSf1, 0, 2, QStringLiteral("Ручка")); // in м, rounded to 0,5
+    auto type = [&](int column, const QString &text, const QString &stored) {
+        QLineEdit *editor = brvtest::cellEditor<QLineEdit>(form.tableSf1, 0, column);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        if (leaving == QLatin1String("enter"))
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (leaving == QLatin1String("tab"))
+            QTest::keyClick(editor, Qt::Key_Tab);
+        else if (leaving == QLatin1String("backtab"))
+            QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            form.findChild<QLineEdit *>(QStringLiteral("Customer"))->setFocus();
+        QTRY_COMPARE(brvtest::cellText(form.tableSf1, 0, column), stored);
+        QCoreApplication::processEvents();
+        if (QLineEdit *next = brvtest::openEditor<QLineEdit>(form.tableSf1))
+            QTest::keyClick(next, Qt::Key_Escape);
+    };
+    type(4, QStringLiteral("2,3"), QStringLiteral("2.5"));
+    QCOMPARE(cell(form, 0, 4), QStringLiteral("2.5"));
+    QCOMPARE(cell(form, 0, 6).toDouble(), 31.25);
+    type(5, QStringLiteral("150"), QStringLiteral("150.00"));
+    QCOMPARE(cell(form, 0, 6).toDouble(), 375.0);
+    QCOMPARE(cell(form, 0, 4), QStringLiteral("2.5"));
 }
 
 void TestItemTable::appliancePriceKeptPerOrder()

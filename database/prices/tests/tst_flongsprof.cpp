@@ -108,6 +108,16 @@ void TestLongsProf::newProfileWithItsPrices()
         QCOMPARE(dialog.LongsProf->currentIndex().row(), 2);
         brvtest::chooseInCell(dialog.LongsPrice, 0, 2, QStringLiteral("Пластик"));
         pricesteps::typeNumber(dialog.LongsPrice, 0, 4, QStringLiteral("7.25"));
+        {
+            // A conversion of 0 would make every length 0: refused, naming the column.
+            DialogAnswerer refusal;
+            refusal.button(QMessageBox::Ok);
+            brvtest::typeInto(dialog.LongsPrice, 0, 5, QStringLiteral("0"));
+            QTRY_COMPARE(refusal.count(), 1);
+            QVERIFY2(refusal.texts().first().startsWith(QStringLiteral("«Перевод из п.м.»: «0» вне допустимых пределов. "
+                                                                       "Допустимо число больше 0")),
+                     qPrintable(refusal.texts().first()));
+        }
         brvtest::typeInto(dialog.LongsPrice, 0, 5, QStringLiteral("1.5"));
         QCOMPARE(dialog.LongsPrice->model()->rowCount(), 2);
         QTest::mouseClick(dialog.Close, Qt::LeftButton);
