@@ -54,7 +54,12 @@ struct Instance
 struct Draw
 {
     uint64_t state;
-    explicit Draw(uint64_t seed) : state(seed * 0x9e3779b97f4a7c15ull + 0x632be59bd9b4e019ull) {}
+    // The seed mixed first, so that near seeds give unrelated sequences.
+    explicit Draw(uint64_t seed) : state(seed)
+    {
+        state = next();
+        state = (uint64_t(next()) << 32) | next();
+    }
     uint32_t next()
     {
         uint64_t z = (state += 0x9e3779b97f4a7c15ull);

@@ -69,8 +69,9 @@ bool alongXFirst(int rule, const PackRect &r, int w, int h)
 
 } // namespace
 
-void SheetSearch::intoOffcuts(std::vector<int> &counts, const std::vector<int> &targets,
-                              std::vector<std::pair<int, SheetLayout>> &changed, const PackVariant &v, int rule)
+void SheetSearch::intoOffcuts(std::vector<int> &counts, std::vector<int> targets,
+                              std::vector<std::pair<int, SheetLayout>> &changed, const PackVariant &v, int rule,
+                              bool openSheets)
 {
     // The parts, largest first (as the variant weighs them), each into the offcut that
     // leaves the least over along its shorter side; the offcut is split as the filler splits.
@@ -78,7 +79,7 @@ void SheetSearch::intoOffcuts(std::vector<int> &counts, const std::vector<int> &
     for (size_t k = 0; k < counts.size(); ++k)
         if (counts[k] > 0)
             m_order.push_back(int(k));
-    if (m_order.empty() || targets.empty())
+    if (m_order.empty() || (targets.empty() && !openSheets))
         return;
     auto weighed = [&](int k) {
         const double a = double(m_shapes[size_t(k)].w) * m_shapes[size_t(k)].h;
@@ -127,6 +128,29 @@ void SheetSearch::intoOffcuts(std::vector<int> &counts, const std::vector<int> &
                     }
                 }
             }
+            if (bestAt < 0 && openSheets) {
+                // The next sheet not yet used that takes the part, laid in its corner.
+                for (int at = 0; at < int(m_sheets.size()) && bestAt < 0; ++at) {
+                    const SearchSheet &s = m_sheets[size_t(at)];
+                    if (std::find(targets.begin(), targets.end(), at) != targets.end())
+                        continue;
+                    for (int t = 0; t < 2 && bestAt < 0; ++t) {
+                        if (t == 1 && (!sh.rotatable || sh.w == sh.h))
+                            break;
+                        if ((t ? sh.h : sh.w) <= s.w && (t ? sh.w : sh.h) <= s.h) {
+                            bestAt = at;
+                            bestTurned = t == 1;
+                        }
+                    }
+                }
+                if (bestAt >= 0) {
+                    targets.push_back(bestAt);
+                    SheetLayout &fresh = layoutOf(bestAt);
+                    fresh = SheetLayout();
+                    fresh.offcuts.push_back({0, 0, m_sheets[size_t(bestAt)].w, m_sheets[size_t(bestAt)].h});
+                    bestRect = 0;
+                }
+            }
             if (bestAt < 0)
                 break;   // no offcut takes this shape
             SheetLayout &l = layoutOf(bestAt);
@@ -152,6 +176,53 @@ void SheetSearch::intoOffcuts(std::vector<int> &counts, const std::vector<int> &
             if (right.w > 0 && right.h > 0)
                 l.offcuts.push_back(right);
         }
+    }
+}
+
+void SheetSearch::buildAnew(std::vector<int> &open, int64_t &spent)
+{
+    // A start of another kind beside the passes': the parts one by one, largest first, each
+    // into the offcut of any sheet so far that leaves the least over, a new sheet when none
+    // takes it; with every split rule, and with the parts' order shaken. Kept when better.
+    constexpr int kLargest = 1000;   // beyond, a part looks at too many offcuts
+    int parts = 0;
+    for (int c : m_total)
+        parts += c;
+    if (parts > kLargest)
+        return;
+    std::vector<std::pair<int, SheetLayout>> changed;
+    std::vector<int> left;
+    for (int round = 0; round < 2 * SplitRuleCount; ++round) {
+        PackVariant v;
+        if (round >= SplitRuleCount) {
+            v.weight.assign(m_shapes.size(), 1.0f);
+            for (float &w : v.weight)
+                w = 0.8f + 0.4f * float(draw() % 1000u) / 1000.0f;
+        }
+        left = m_total;
+        changed.clear();
+        m_scanned = 0;
+        intoOffcuts(left, {}, changed, v, round % SplitRuleCount, true);
+        spent += m_scanned;
+        SearchScore built;
+        built.leastArea = INT64_MAX;
+        for (int c : left)
+            built.unplaced += c;
+        for (const auto &c : changed)
+            if (!c.second.parts.empty()) {
+                ++built.sheets;
+                built.leastArea = std::min(built.leastArea, c.second.area);
+            }
+        if (!built.betterThan(score()))
+            continue;
+        m_layouts.assign(m_sheets.size(), SheetLayout());
+        open.clear();
+        for (auto &c : changed) {
+            open.push_back(c.first);
+            m_layouts[size_t(c.first)] = std::move(c.second);
+        }
+        std::sort(open.begin(), open.end());
+        m_unplaced = left;
     }
 }
 
@@ -219,18 +290,50 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
             }
         return cost;
     };
+    int64_t spent = 0;
+    buildAnew(open, spent);
     SearchScore best = score();
-    std::vector<std::pair<int, SheetLayout>> bestLayouts;
-    std::vector<int> bestUnplaced = m_unplaced;
-    for (int at : open)
-        bestLayouts.emplace_back(m_sheets[size_t(at)].index, m_layouts[size_t(at)]);
+    std::vector<std::pair<int, SheetLayout>> bestLayouts;   // position, layout
+    std::vector<int> bestUnplaced;
+    auto keepBest = [&] {
+        best = score();
+        bestLayouts.clear();
+        for (int at : open)
+            if (!m_layouts[size_t(at)].parts.empty())
+                bestLayouts.emplace_back(at, m_layouts[size_t(at)]);
+        bestUnplaced = m_unplaced;
+    };
+    keepBest();
 
     constexpr size_t kOffcutSheets = 24;   // the other sheets whose offcuts a step looks at
     constexpr int kHistory = 40;   // late acceptance: a step may end no worse than this many steps ago
+    constexpr int kPatience = 1000;   // steps without getting nearer before another sheet is closed
     std::vector<double> history;
     double cost = costOf(m_unplaced);
     history.assign(kHistory, cost);
 
+    // Closing a sheet: the rank-th least filled of the open ones (ranks beyond wrap around).
+    int closing = 0;
+    int lastGain = 0;
+    double phaseLeast = 0;
+    int step = 0;
+    auto closeSheet = [&](int rank) {
+        if (open.size() <= 1)
+            return false;
+        std::vector<int> byArea = open;
+        std::stable_sort(byArea.begin(), byArea.end(),
+                         [&](int a, int b) { return m_layouts[size_t(a)].area < m_layouts[size_t(b)].area; });
+        const int shut = byArea[size_t(rank) % byArea.size()];
+        for (const PackPart &p : m_layouts[size_t(shut)].parts)
+            ++m_unplaced[size_t(p.shape)];
+        m_layouts[size_t(shut)] = SheetLayout();
+        open.erase(std::find(open.begin(), open.end(), shut));
+        cost = costOf(m_unplaced);
+        history.assign(kHistory, cost);
+        phaseLeast = cost;
+        lastGain = step;
+        return true;
+    };
     const auto start = std::chrono::steady_clock::now();
     auto stopped = [&] { return stop && stop->load(std::memory_order_relaxed); };
     std::vector<int> chosen;
@@ -238,9 +341,8 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
     std::vector<SheetLayout> refilled;
     std::vector<int> others;
     std::vector<std::pair<int, SheetLayout>> changed;
-    int64_t spent = 0;
     int shown = -1;
-    for (int step = 0; spent < effort; ++step) {
+    for (; spent < effort; ++step) {
         if (stopped())
             break;
         if ((step & 7) == 0 && msCap >= 0
@@ -255,28 +357,25 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
 
         if (cost == 0) {
             // Every part placed: as good as the best, or better; then one sheet fewer.
-            const SearchScore now = score();
-            if (now.betterThan(best)) {
-                best = now;
-                bestLayouts.clear();
-                for (int at : open)
-                    if (!m_layouts[size_t(at)].parts.empty())
-                        bestLayouts.emplace_back(m_sheets[size_t(at)].index, m_layouts[size_t(at)]);
-                bestUnplaced = m_unplaced;
+            if (score().betterThan(best)) {
+                keepBest();
+                closing = 0;
             }
             if (best.sheets <= std::max(1, bound))
                 break;   // no layout can do with fewer sheets
-            int least = -1;
-            for (int at : open)
-                if (least < 0 || m_layouts[size_t(at)].area < m_layouts[size_t(least)].area)
-                    least = at;
-            for (const PackPart &p : m_layouts[size_t(least)].parts)
-                ++m_unplaced[size_t(p.shape)];
-            m_layouts[size_t(least)] = SheetLayout();
-            open.erase(std::find(open.begin(), open.end(), least));
-            cost = costOf(m_unplaced);
-            history.assign(kHistory, cost);
-            if (open.empty())
+            if (!closeSheet(closing))
+                break;
+        } else if (step - lastGain > kPatience) {
+            // Long without getting nearer: back to the best layout, closing another of its
+            // less filled sheets this time.
+            m_layouts.assign(m_sheets.size(), SheetLayout());
+            open.clear();
+            for (const auto &b : bestLayouts) {
+                open.push_back(b.first);
+                m_layouts[size_t(b.first)] = b.second;
+            }
+            m_unplaced = bestUnplaced;
+            if (!closeSheet(++closing))
                 break;
         }
         ++m_stepsRun;
@@ -366,19 +465,20 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
                 std::swap(m_layouts[size_t(c.first)], c.second);
             m_unplaced = counts;
             cost = next;
+            if (cost < phaseLeast) {
+                phaseLeast = cost;
+                lastGain = step;
+            }
         }
         late = cost;
     }
-    if (cost == 0 && score().betterThan(best)) {
-        bestLayouts.clear();
-        for (int at : open)
-            if (!m_layouts[size_t(at)].parts.empty())
-                bestLayouts.emplace_back(m_sheets[size_t(at)].index, m_layouts[size_t(at)]);
-        bestUnplaced = m_unplaced;
-    }
+    if (cost == 0 && score().betterThan(best))
+        keepBest();
 
     m_spent = spent;
     layouts = std::move(bestLayouts);
+    for (auto &entry : layouts)
+        entry.first = m_sheets[size_t(entry.first)].index;
     std::sort(layouts.begin(), layouts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     unplaced = bestUnplaced;
     m_layouts.assign(m_sheets.size(), SheetLayout());

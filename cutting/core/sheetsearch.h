@@ -58,10 +58,14 @@ private:
     uint32_t draw();
     // No layout of the parts can use fewer sheets than this.
     int sheetsBound() const;
-    // Lays what it can of `counts` into the offcuts of the sheets at `targets`, their changed
-    // layouts kept in `changed` (position, layout), and takes it off the counts.
-    void intoOffcuts(std::vector<int> &counts, const std::vector<int> &targets,
-                     std::vector<std::pair<int, SheetLayout>> &changed, const PackVariant &v, int rule);
+    // Lays what it can of `counts` into the offcuts of the sheets at `targets` (and of sheets
+    // not used yet, with openSheets), their changed layouts kept in `changed` (position,
+    // layout), and takes it off the counts.
+    void intoOffcuts(std::vector<int> &counts, std::vector<int> targets,
+                     std::vector<std::pair<int, SheetLayout>> &changed, const PackVariant &v, int rule,
+                     bool openSheets = false);
+    // Replaces the layout with one built part by part where that one is better.
+    void buildAnew(std::vector<int> &open, int64_t &spent);
 
     const std::vector<PackShape> &m_shapes;
     std::vector<SearchSheet> m_sheets;
