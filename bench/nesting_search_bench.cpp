@@ -11,7 +11,8 @@
 // Times are wall-clock per job (the search of a job runs on one core; jobs run side by side
 // on the threads given), so they grow with the machine's load.
 //
-//   bench_nesting_search [JOB_FOLDER [THREADS]]   (default: bench/nesting-jobs, 4 threads)
+//   bench_nesting_search [JOB_FOLDER [THREADS [jobs]]]   (default: bench/nesting-jobs, 4 threads;
+//                                                       "jobs": the furniture jobs only)
 
 #include "cutting/core/cuttingengine.h"
 
@@ -323,6 +324,7 @@ int main(int argc, char *argv[])
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/nesting-jobs");
     const int threads = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 4;
+    const bool classes = !(argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("jobs"));
     static const char *const names[10] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
 
     std::vector<Instance> instances;
@@ -333,7 +335,7 @@ int main(int argc, char *argv[])
 
     out << "Ten classes, " << instances.size() << " instances each way, " << threads
         << " jobs side by side; sheets summed per class\n";
-    for (int rotate = 1; rotate >= 0; --rotate) {
+    for (int rotate = 1; rotate >= 0 && classes; --rotate) {
         std::vector<Outcome> outcomes(instances.size());
         std::vector<int> packer(instances.size()), bound(instances.size());
         parallel(int(instances.size()), threads, [&](int k) {

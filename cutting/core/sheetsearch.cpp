@@ -307,7 +307,9 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
 
     constexpr size_t kOffcutSheets = 24;   // the other sheets whose offcuts a step looks at
     constexpr int kHistory = 40;   // late acceptance: a step may end no worse than this many steps ago
-    constexpr int kPatience = 1000;   // steps without getting nearer before another sheet is closed
+    // Steps without getting nearer before another sheet is closed: the more sheets, the
+    // longer a step takes to reach the one that matters.
+    const int patience = std::max(1000, 200 * int(open.size()));
     std::vector<double> history;
     double cost = costOf(m_unplaced);
     history.assign(kHistory, cost);
@@ -365,7 +367,7 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
                 break;   // no layout can do with fewer sheets
             if (!closeSheet(closing))
                 break;
-        } else if (step - lastGain > kPatience) {
+        } else if (step - lastGain > patience) {
             // Long without getting nearer: back to the best layout, closing another of its
             // less filled sheets this time.
             m_layouts.assign(m_sheets.size(), SheetLayout());
@@ -468,6 +470,9 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
             if (cost < phaseLeast) {
                 phaseLeast = cost;
                 lastGain = step;
+                // Too few sheets for every part: each part more placed is a better layout.
+                if (best.unplaced > 0 && score().betterThan(best))
+                    keepBest();
             }
         }
         late = cost;

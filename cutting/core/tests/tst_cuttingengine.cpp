@@ -829,8 +829,12 @@ void TestCuttingEngine::sameResultOnAnyNumberOfThreads()
 void TestCuttingEngine::searchKeepsTheRules_data()
 {
     QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("sheets");
     for (quint32 seed = 1; seed <= 6; ++seed)
-        QTest::newRow(qPrintable(QString::number(seed))) << seed;
+        QTest::newRow(qPrintable(QString::number(seed))) << seed << 200;
+    // Too few sheets for every part: the search places no fewer than the passes.
+    for (quint32 seed = 7; seed <= 8; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("%1, too few sheets").arg(seed))) << seed << 4;
 }
 
 // The complex level's search on generated jobs: every part is laid once, by guillotine cuts
@@ -839,39 +843,45 @@ void TestCuttingEngine::searchKeepsTheRules_data()
 void TestCuttingEngine::searchKeepsTheRules()
 {
     QFETCH(quint32, seed);
+    QFETCH(int, sheets);
     QRandomGenerator rnd(seed);
     const int kerf = rnd.bounded(0, 6);
     const int firstCut = rnd.bounded(3);
-    QVector<SheetRow> sheets;
-    sheets.append(sheet(2800, 2070, 200, rnd.bounded(0, 20)));
+    QVector<SheetRow> sheetRows;
+    sheetRows.append(sheet(2800, 2070, sheets, rnd.bounded(0, 20)));
     if (seed % 2 == 0) {
-        SheetRow other = sheet(2500, 1830, 20);
+        SheetRow other = sheet(2500, 1830, qMin(sheets, 20));
         other.left = rnd.bounded(0, 20);
         other.top = rnd.bounded(0, 20);
-        sheets.prepend(other);   // a smaller sheet row first: sheets of two sizes
+        sheetRows.prepend(other);   // a smaller sheet row first: sheets of two sizes
     }
     const QVector<PartRow> parts = mixedParts(rnd, 40);
 
     CuttingEngine before = engine(2, firstCut, kerf, seed);
     before.setSearchEffort(0);
     CuttingResult passes;
-    QVERIFY(before.run(sheets, parts, passes));
+    QVERIFY(before.run(sheetRows, parts, passes));
     QCOMPARE(before.searchStepsRun(0), 0);
 
     CuttingEngine e = engine(2, firstCut, kerf, seed);
     CuttingResult result;
-    QVERIFY(e.run(sheets, parts, result));
+    QVERIFY(e.run(sheetRows, parts, result));
     QVERIFY(!e.cancelled());
     QVERIFY(e.searchStepsRun(0) > 0);
-    QCOMPARE(result.placements.size(), result.pieces.size());
     const QString problem = layoutProblem(result, kerf);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QVERIFY(sheetsUsed(result) <= sheetsUsed(passes));
+    if (sheets == 200) {
+        QCOMPARE(result.placements.size(), result.pieces.size());
+        QVERIFY(sheetsUsed(result) <= sheetsUsed(passes));
+    } else {
+        QVERIFY(passes.placements.size() < passes.pieces.size());
+        QVERIFY(result.placements.size() >= passes.placements.size());
+    }
 
     CuttingResult again;
     CuttingEngine e2 = engine(2, firstCut, kerf, seed);
     e2.setThreadCount(1);
-    QVERIFY(e2.run(sheets, parts, again));
+    QVERIFY(e2.run(sheetRows, parts, again));
     QCOMPARE(again.placements, result.placements);
     QCOMPARE(again.rotatedPieces, result.rotatedPieces);
     QCOMPARE(again.freeRects, result.freeRects);
