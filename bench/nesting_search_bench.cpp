@@ -14,6 +14,7 @@
 //   bench_nesting_search [JOB_FOLDER [THREADS [jobs]]]   (default: bench/nesting-jobs, 4 threads;
 //                                                       "jobs": the furniture jobs only)
 
+#include "bench/nestingjob.h"
 #include "cutting/core/cuttingengine.h"
 
 #include <QCoreApplication>
@@ -271,50 +272,6 @@ void parallel(int count, int threads, const std::function<void(int)> &work)
         t.join();
 }
 
-struct FurnitureJob
-{
-    QString name;
-    QVector<SheetRow> sheets;
-    QVector<PartRow> rows;
-    int kerf = 0;
-    int parts = 0;
-    int bound = 0;
-};
-
-bool readFurnitureJob(const QString &path, FurnitureJob &job)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    SheetRow sheet;
-    qint64 area = 0;
-    while (!file.atEnd()) {
-        const QStringList f = QString::fromUtf8(file.readLine()).simplified().split(QLatin1Char(' '));
-        if (f.size() == 5 && f.at(0) == QLatin1String("sheet")) {
-            sheet.X = f.at(1).toInt();
-            sheet.Y = f.at(2).toInt();
-            job.kerf = f.at(3).toInt();
-            sheet.left = sheet.right = sheet.top = sheet.bottom = f.at(4).toInt();
-        } else if (f.size() == 5 && f.at(0) == QLatin1String("part")) {
-            PartRow row;
-            row.X = f.at(1).toInt();
-            row.Y = f.at(2).toInt();
-            row.count = f.at(3).toInt();
-            row.rotate = f.at(4).toInt();
-            job.rows.append(row);
-            area += qint64(row.X) * row.Y * row.count;
-            job.parts += row.count;
-        }
-    }
-    if (sheet.X <= 0 || job.rows.isEmpty())
-        return false;
-    const qint64 usable = qint64(sheet.X - sheet.left - sheet.right) * (sheet.Y - sheet.top - sheet.bottom);
-    job.bound = int((area + usable - 1) / usable);
-    sheet.count = job.parts;   // as good as unlimited
-    job.sheets.append(sheet);
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -407,14 +364,14 @@ int main(int argc, char *argv[])
     }
 
     QStringList files = QDir(folder).entryList({QStringLiteral("job-*-*.txt")}, QDir::Files);
-    std::vector<FurnitureJob> jobs;
+    std::vector<nestingbench::Job> jobs;
     for (const QString &name : files) {
-        FurnitureJob job;
+        nestingbench::Job job;
         job.name = QFileInfo(name).completeBaseName();
-        if (readFurnitureJob(folder + QLatin1Char('/') + name, job))
+        if (nestingbench::readJob(folder + QLatin1Char('/') + name, job))
             jobs.push_back(job);
     }
-    std::sort(jobs.begin(), jobs.end(), [](const FurnitureJob &a, const FurnitureJob &b) {
+    std::sort(jobs.begin(), jobs.end(), [](const nestingbench::Job &a, const nestingbench::Job &b) {
         return a.parts != b.parts ? a.parts < b.parts : a.name < b.name;
     });
     if (jobs.empty()) {
@@ -423,7 +380,7 @@ int main(int argc, char *argv[])
     }
     std::vector<Outcome> outcomes(jobs.size());
     parallel(int(jobs.size()), threads, [&](int k) {
-        const FurnitureJob &job = jobs[size_t(k)];
+        const nestingbench::Job &job = jobs[size_t(k)];
         outcomes[size_t(k)] = nest(job.sheets, job.rows, job.kerf, job.parts);
     });
     out << "\nFurniture jobs\n";
@@ -432,14 +389,14 @@ int main(int argc, char *argv[])
         << "\n";
     int tb = 0, tbefore = 0, tafter = 0, more = 0;
     for (size_t k = 0; k < jobs.size(); ++k) {
-        const FurnitureJob &job = jobs[k];
+        const nestingbench::Job &job = jobs[k];
         const Outcome &o = outcomes[k];
-        out << qSetFieldWidth(12) << Qt::left << job.name << qSetFieldWidth(7) << Qt::right << job.parts << job.bound
+        out << qSetFieldWidth(12) << Qt::left << job.name << qSetFieldWidth(7) << Qt::right << job.parts << job.lowerBound
             << o.before << o.after << qSetFieldWidth(9) << QString::number(o.ms, 'f', 0)
             << CuttingEngine::searchMsCap(job.parts) << o.steps << qSetFieldWidth(12) << o.spent << o.budget
             << qSetFieldWidth(0)
             << (o.capped ? "  capped" : "") << "\n";
-        tb += job.bound;
+        tb += job.lowerBound;
         tbefore += o.before;
         tafter += o.after;
         more += o.after > o.before ? 1 : 0;

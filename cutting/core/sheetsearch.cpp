@@ -49,25 +49,6 @@ SearchScore SheetSearch::score() const
     return s;
 }
 
-namespace {
-
-// Whether the cut along X (below a part laid in the corner of r, through r's whole width)
-// comes first, by a split rule.
-bool alongXFirst(int rule, const PackRect &r, int w, int h)
-{
-    const int64_t lw = r.w - w;
-    const int64_t lh = r.h - h;
-    switch (rule) {
-    case ShorterLeftover: return lw <= lh;
-    case LongerLeftover: return lw > lh;
-    case SmallerPiece: return int64_t(w) * lh > lw * int64_t(h);
-    case LargerPiece: return int64_t(w) * lh <= lw * int64_t(h);
-    case ShorterSide: return r.w <= r.h;
-    default: return r.w > r.h;
-    }
-}
-
-} // namespace
 
 void SheetSearch::intoOffcuts(std::vector<int> &counts, std::vector<int> targets,
                               std::vector<std::pair<int, SheetLayout>> &changed, const PackVariant &v, int rule,
@@ -158,23 +139,10 @@ void SheetSearch::intoOffcuts(std::vector<int> &counts, std::vector<int> targets
             l.offcuts[bestRect] = l.offcuts.back();
             l.offcuts.pop_back();
             const int w = bestTurned ? sh.h : sh.w, h = bestTurned ? sh.w : sh.h;
-            l.parts.push_back({k, r.x, r.y, bestTurned});
-            l.area += int64_t(w) * h;
             --counts[size_t(k)];
             const SearchSheet &s = m_sheets[size_t(bestAt)];
-            bool alongX;
-            if (m_firstCut == 1 && r.x == 0 && r.w == s.w)
-                alongX = true;
-            else if (m_firstCut == 2 && r.y == 0 && r.h == s.h)
-                alongX = false;
-            else
-                alongX = alongXFirst(rule, r, w, h);
-            const PackRect right{r.x + w, r.y, r.w - w, alongX ? h : r.h};
-            const PackRect below{r.x, r.y + h, alongX ? r.w : w, r.h - h};
-            if (below.w > 0 && below.h > 0)
-                l.offcuts.push_back(below);
-            if (right.w > 0 && right.h > 0)
-                l.offcuts.push_back(right);
+            layInCorner(l, l.offcuts, r, {k, r.x, r.y, bestTurned}, w, h,
+                        cutAlongXFirst(m_firstCut, rule, r, w, h, s.w, s.h));
         }
     }
 }
