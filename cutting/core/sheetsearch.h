@@ -29,14 +29,19 @@ struct SearchScore
     bool betterThan(const SearchScore &o) const;
 };
 
-// Ruin and recreate over the sheets of a finished layout: a step empties the least-filled
-// sheet (now and then another one) together with a few others, most of them among the less
-// filled, pools their parts with the unplaced ones and fills the same sheets again from the
-// pool, the least-filled one last, with a variant of the filler drawn from the seed. A step
-// is kept when the layout does not get worse, so the layout only ever improves and equal
-// ones let the search walk on. The steps depend on the seed only, and so does the effort they
-// are counted in (about the filler's work), so a budget of effort gives the same layout on
-// any machine.
+// Ruin and recreate over the sheets of a finished layout. It may first take a layout built
+// part by part instead, where that one is better. Whenever every part lies on the open
+// sheets, the layout is kept as the best so far and the least-filled open sheet is closed:
+// its parts join the unplaced ones. A step then draws a few open sheets (the emptier ones
+// likelier), pools their parts with the unplaced ones, fills the drawn sheets anew from the
+// pool with a variant of the filler drawn from the seed and lays what is left into the
+// offcuts of the other sheets (or the other way round). A step is kept when the unplaced
+// area (the larger parts weighing more) is no larger than now or than some steps ago (late
+// acceptance); long without getting nearer, the search goes back to the best layout and
+// closes another of its less filled sheets. The best layout is judged by unplaced parts,
+// sheets, then the area on its least-filled sheet. The steps depend on the seed only, and so
+// does the effort they are counted in (about the filler's work), so a budget of effort gives
+// the same layout on any machine.
 class SheetSearch
 {
 public:
