@@ -7,6 +7,7 @@
 //
 //   bench_nesting [JOB_FOLDER]   (default: bench/nesting-jobs beside the program)
 
+#include "bench/nestingjob.h"
 #include "cutting/core/cuttingengine.h"
 
 #include <QCoreApplication>
@@ -24,56 +25,10 @@
 #include <vector>
 
 using namespace cutting;
+using nestingbench::Job;
+using nestingbench::readJob;
 
 namespace {
-
-struct Job
-{
-    QString name;
-    int parts = 0;
-    int seed = 0;
-    QVector<SheetRow> sheets;
-    QVector<PartRow> rows;
-    int kerf = 0;
-    qint64 partArea = 0;
-    qint64 usableArea = 0;   // sheet area inside the trims
-    int lowerBound = 0;
-};
-
-bool readJob(const QString &path, Job &job)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    SheetRow sheet;
-    int instances = 0;
-    while (!file.atEnd()) {
-        const QStringList f = QString::fromUtf8(file.readLine()).simplified().split(QLatin1Char(' '));
-        if (f.size() == 5 && f.at(0) == QLatin1String("sheet")) {
-            sheet.X = f.at(1).toInt();
-            sheet.Y = f.at(2).toInt();
-            job.kerf = f.at(3).toInt();
-            sheet.left = sheet.right = sheet.top = sheet.bottom = f.at(4).toInt();
-        } else if (f.size() == 5 && f.at(0) == QLatin1String("part")) {
-            PartRow row;
-            row.X = f.at(1).toInt();
-            row.Y = f.at(2).toInt();
-            row.count = f.at(3).toInt();
-            row.rotate = f.at(4).toInt();
-            job.rows.append(row);
-            job.partArea += qint64(row.X) * row.Y * row.count;
-            instances += row.count;
-        }
-    }
-    if (sheet.X <= 0 || job.rows.isEmpty())
-        return false;
-    job.usableArea = qint64(sheet.X - sheet.left - sheet.right) * (sheet.Y - sheet.top - sheet.bottom);
-    job.lowerBound = int((job.partArea + job.usableArea - 1) / job.usableArea);
-    sheet.count = instances;   // as good as unlimited
-    job.sheets.append(sheet);
-    job.parts = instances;
-    return true;
-}
 
 // The plain guillotine packer of the reference figures: parts one by one in a sort order,
 // each into the best free rectangle of all sheets opened so far (a new sheet when none

@@ -2,6 +2,7 @@
 
 #include "common/storednumber.h"
 #include "cutting/core/cuttingsettings.h"
+#include "cutting/core/sheetsearch.h"
 
 #include <QAbstractItemModel>
 #include <QMap>
@@ -30,6 +31,9 @@ struct CuttingEngine::MaterialWork
     std::vector<int> counts;             // instances per shape
     std::vector<QVector<int>> instances; // part indices per shape, ascending
     int parts = 0;
+    // The kept layout: used sheets in sheet order, and the parts per shape left unplaced.
+    std::vector<std::pair<int, SheetLayout>> layouts;
+    std::vector<int> unplaced;
 };
 
 // Progress while the passes of one round run: parts laid so far by all of them, turned into
@@ -149,9 +153,26 @@ void CuttingEngine::setCancelFlag(const std::atomic<bool> *cancel)
     m_cancel = cancel;
 }
 
-bool CuttingEngine::cancelled() const
+bool CuttingEngine::stopAsked() const
 {
     return m_cancel && m_cancel->load(std::memory_order_relaxed);
+}
+
+// The passes of the complex level end at this share of the bar, the search takes the rest.
+constexpr float kPassesBarShare = 0.4f;
+
+qint64 CuttingEngine::searchEffort(int parts)
+{
+    // About 10 ns a unit on a desktop processor: a second for a hundred parts, a few seconds
+    // for a few hundred, ten at most.
+    return qint64(qBound(0, parts, 1000)) * 1000000;
+}
+
+qint64 CuttingEngine::searchMsCap(int parts)
+{
+    // Two and a half times what the effort takes on a desktop processor, and more for the
+    // smallest jobs.
+    return qBound<qint64>(2000, 2000 + qint64(parts) * 25, 30000);
 }
 
 void CuttingEngine::setThreadCount(int threads)
@@ -341,6 +362,9 @@ bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRo
                         CuttingResult &result)
 {
     m_passesRun.clear();
+    m_searchStepsRun.clear();
+    m_searchEffortSpent.clear();
+    m_cancelled = false;
     {
         std::lock_guard<std::mutex> lock(*m_progressMutex);
         m_progress = 0;
@@ -392,9 +416,11 @@ bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRo
     if (partsOf.isEmpty())
         return false;
     setProgress(2);
-    m_progressStep = float(result.pieces.size()) / 98.0f;
+    const bool search = m_level == 2 && m_searchEffort != 0;
+    m_progressStep = float(result.pieces.size()) / (search ? 98.0f * kPassesBarShare : 98.0f);
 
     m_sheets = &result.sheets;
+    std::vector<MaterialWork> works;
     for (auto it = partsOf.cbegin(); it != partsOf.cend(); ++it) {
         if (!sheetsOf.contains(it.key()))
             continue;   // no sheet of this material: its parts stay unplaced
@@ -421,12 +447,34 @@ bool CuttingEngine::run(const QVector<SheetRow> &sheetRows, const QVector<PartRo
             work.instances[size_t(found->second)].append(p);
             ++work.parts;
         }
-        cutMaterial(work, result);
-        if (cancelled())
-            break;
+        cutMaterial(work);
+        if (stopAsked()) {
+            // The passes stopped half-way: nothing of them is kept.
+            m_cancelled = true;
+            m_sheets = nullptr;
+            return false;
+        }
+        works.push_back(std::move(work));
     }
+    // Every material has a whole layout now: a cancel from here on ends the search with the
+    // best layout found.
+    if (search) {
+        int parts = 0;
+        for (const MaterialWork &work : works)
+            parts += work.parts;
+        const int base = m_progress;
+        const float span = float(qMax(0, 95 - base));
+        for (MaterialWork &work : works) {
+            const float share = parts > 0 ? span * float(work.parts) / float(parts) : 0.0f;
+            const int start = m_progress;
+            searchMaterial(work, start, share);
+            setProgress(qMin(95, int(float(start) + share)));
+        }
+    }
+    for (const MaterialWork &work : works)
+        handOut(work, result);
     m_sheets = nullptr;
-    return !cancelled();
+    return true;
 }
 
 PackVariant CuttingEngine::variant(int pass, const PackVariant &best, int shapes) const
@@ -471,7 +519,7 @@ PackVariant CuttingEngine::variant(int pass, const PackVariant &best, int shapes
     return v;
 }
 
-void CuttingEngine::cutMaterial(MaterialWork &work, CuttingResult &result)
+void CuttingEngine::cutMaterial(MaterialWork &work)
 {
     const int planned = m_extraPasses + 1;
     const float share = float(work.parts) / m_progressStep;
@@ -511,7 +559,7 @@ void CuttingEngine::cutMaterial(MaterialWork &work, CuttingResult &result)
         worker();
         for (std::thread &t : pool)
             t.join();
-        if (cancelled())
+        if (stopAsked())
             return;   // the passes stopped half-way: nothing of them is kept
 
         for (int k = 0; k < n && !stop; ++k) {
@@ -532,11 +580,60 @@ void CuttingEngine::cutMaterial(MaterialWork &work, CuttingResult &result)
         }
     }
     m_passesRun.insert(work.material, passes);
+    work.layouts = std::move(best.layouts);
+    work.unplaced = work.counts;
+    for (const auto &entry : work.layouts)
+        for (const PackPart &part : entry.second.parts)
+            --work.unplaced[size_t(part.shape)];
+}
 
+void CuttingEngine::searchMaterial(MaterialWork &work, int base, float share)
+{
+    if (work.layouts.empty() || stopAsked())
+        return;
+    const QList<SheetRecord> &sheets = *m_sheets;
+    std::vector<SearchSheet> places;
+    for (int sheetIndex : qAsConst(work.sheets)) {
+        const SheetRecord &sheet = sheets.at(sheetIndex);
+        places.push_back({sheetIndex, regionSize(sheet.X, sheet.left, sheet.right, work.cutWidth),
+                          regionSize(sheet.Y, sheet.top, sheet.bottom, work.cutWidth)});
+    }
+    SheetSearch search(work.shapes, places, m_firstCut, m_seed ^ (0x85ebca6bu * quint32(work.material + 1)));
+    const qint64 effort = m_searchEffort < 0 ? searchEffort(work.parts) : m_searchEffort;
+    search.run(work.layouts, work.unplaced, effort, searchMsCap(work.parts), m_cancel,
+               [this, base, share](float done) { setProgress(qMin(95, int(float(base) + share * done))); });
+    m_searchStepsRun.insert(work.material, search.stepsRun());
+    m_searchEffortSpent.insert(work.material, search.effortSpent());
+
+    // Copies of one sheet row are alike: the used ones are the first copies, fullest first,
+    // as the passes lay them.
+    QHash<int, std::vector<int>> copiesOf;   // row -> sheet indices, ascending
+    for (int sheetIndex : qAsConst(work.sheets))
+        copiesOf[sheets.at(sheetIndex).row].push_back(sheetIndex);
+    QHash<int, std::vector<size_t>> usedOf;   // row -> positions in work.layouts
+    for (size_t i = 0; i < work.layouts.size(); ++i)
+        usedOf[sheets.at(work.layouts[i].first).row].push_back(i);
+    for (auto it = usedOf.begin(); it != usedOf.end(); ++it) {
+        std::vector<size_t> &used = it.value();
+        std::stable_sort(used.begin(), used.end(), [&work](size_t a, size_t b) {
+            const SheetLayout &la = work.layouts[a].second;
+            const SheetLayout &lb = work.layouts[b].second;
+            return la.area != lb.area ? la.area > lb.area : work.layouts[a].first < work.layouts[b].first;
+        });
+        const std::vector<int> &copies = copiesOf.value(it.key());
+        for (size_t k = 0; k < used.size(); ++k)
+            work.layouts[used[k]].first = copies[k];
+    }
+    std::sort(work.layouts.begin(), work.layouts.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+}
+
+void CuttingEngine::handOut(const MaterialWork &work, CuttingResult &result) const
+{
     // Hand the part instances out: per shape in ascending part index.
     const QList<SheetRecord> &sheets = *m_sheets;
     std::vector<int> next(work.shapes.size(), 0);
-    for (const auto &entry : best.layouts) {
+    for (const auto &entry : work.layouts) {
         const int sheetIndex = entry.first;
         const SheetRecord &sheet = sheets.at(sheetIndex);
         const int x0 = sheet.left + work.cutWidth;
@@ -570,7 +667,7 @@ void CuttingEngine::runPass(const MaterialWork &work, const PackVariant &variant
     filler.setStopFlag(m_cancel);
     QVector<double> freeOnSheet;
     for (int sheetIndex : work.sheets) {
-        if (left == 0 || cancelled())
+        if (left == 0 || stopAsked())
             break;
         const SheetRecord &sheet = sheets.at(sheetIndex);
         // The region for footprints: the trims and one kerf along the left and top edges

@@ -65,6 +65,11 @@ struct PassScore
 // which is judged by unplaced parts, sheets, then the offcuts on the full sheets (the
 // emptier the last sheet, the better). Passes run on several cores in rounds of fixed size,
 // so the result depends on the seed only.
+//
+// After its passes the complex level searches on from the best one (SheetSearch): it empties
+// the least-filled sheets into the others, step by step. Its effort is counted out from the
+// material's part count, so that the result depends on the seed and not on the machine's
+// speed; a time bound (searchMsCap) only ends a search a slow machine would take too long for.
 class CuttingEngine
 {
 public:
@@ -80,14 +85,27 @@ public:
     // Called with each new progress value (1, 2, then up to 95), rising only; from the
     // calling thread or, while a pass runs, from the thread of that pass (one call at a time).
     void setProgressCallback(std::function<void(int)> callback);
-    // A flag another thread raises to stop the run: the passes stop soon, and run() returns
-    // false with cancelled() true and nothing in the result worth showing.
+    // A flag another thread raises to stop the run. Raised during the passes: they stop soon,
+    // and run() returns false with cancelled() true and nothing in the result worth showing.
+    // Raised during the complex level's search: the search ends soon and run() returns the
+    // best layout found so far, cancelled() false.
     void setCancelFlag(const std::atomic<bool> *cancel);
-    bool cancelled() const;
+    bool cancelled() const { return m_cancelled; }
     // Why the last run refused the job (too many part or sheet instances), or empty.
     QString problem() const { return m_problem; }
     // Threads the passes may use; 0 (the default) takes the processor's cores.
     void setThreadCount(int threads);
+    // The effort of the complex level's search per material (about the work of its sheet
+    // fills, see SheetSearch): -1 (the default) counts it out from the material's part count
+    // (searchEffort), 0 searches not at all.
+    void setSearchEffort(qint64 effort) { m_searchEffort = effort; }
+    static qint64 searchEffort(int parts);
+    // The longest a material's search may take however much effort is left (ms): a bound for
+    // a machine far slower than expected, where the result would then depend on its speed.
+    static qint64 searchMsCap(int parts);
+    // Steps the search ran for a material in the last run, and the effort they spent.
+    int searchStepsRun(int material) const { return m_searchStepsRun.value(material); }
+    qint64 searchEffortSpent(int material) const { return m_searchEffortSpent.value(material); }
 
     // The whole nesting. False only when the parts yield no part instance; the result
     // then holds only the sheets. `result` is expected empty on entry.
@@ -138,7 +156,10 @@ private:
     struct MaterialWork;
     struct Pass;
     struct BatchProgress;
-    void cutMaterial(MaterialWork &work, CuttingResult &result);
+    void cutMaterial(MaterialWork &work);
+    void searchMaterial(MaterialWork &work, int base, float share);
+    void handOut(const MaterialWork &work, CuttingResult &result) const;
+    bool stopAsked() const;
     void runPass(const MaterialWork &work, const PackVariant &variant, Pass &pass, BatchProgress *progress);
     void setProgress(int value);
 
@@ -154,7 +175,11 @@ private:
     std::unique_ptr<std::mutex> m_progressMutex = std::make_unique<std::mutex>();
     const std::atomic<bool> *m_cancel = nullptr;
     QString m_problem;
+    qint64 m_searchEffort = -1;
+    bool m_cancelled = false;
     QHash<int, int> m_passesRun;
+    QHash<int, int> m_searchStepsRun;
+    QHash<int, qint64> m_searchEffortSpent;
     const QList<SheetRecord> *m_sheets = nullptr;
 };
 

@@ -5,10 +5,12 @@
 
 namespace cutting {
 
-namespace {
-
-bool cutAlongXFirst(int rule, const PackRect &r, int w, int h)
+bool cutAlongXFirst(int firstCut, int rule, const PackRect &r, int w, int h, int W, int H)
 {
+    if (firstCut == 1 && r.x == 0 && r.w == W)
+        return true;
+    if (firstCut == 2 && r.y == 0 && r.h == H)
+        return false;
     const int64_t lw = r.w - w;
     const int64_t lh = r.h - h;
     switch (rule) {
@@ -20,8 +22,6 @@ bool cutAlongXFirst(int rule, const PackRect &r, int w, int h)
     default: return r.w > r.h;
     }
 }
-
-} // namespace
 
 bool PackVariant::operator==(const PackVariant &o) const
 {
@@ -164,23 +164,23 @@ void SheetFiller::fillWith(const std::vector<int> &remaining, std::vector<int> &
         const PackShape &sh = m_shapes[size_t(pick.shape)];
         const int w = pick.turned ? sh.h : sh.w;
         const int h = pick.turned ? sh.w : sh.h;
-        out.parts.push_back({pick.shape, r.x, r.y, pick.turned});
-        out.area += int64_t(w) * h;
         --counts[size_t(pick.shape)];
-        bool alongX;
-        if (m_variant.firstCut == 1 && r.x == 0 && r.w == W)
-            alongX = true;
-        else if (m_variant.firstCut == 2 && r.y == 0 && r.h == H)
-            alongX = false;
-        else
-            alongX = cutAlongXFirst(rule, r, w, h);
-        const PackRect right{r.x + w, r.y, r.w - w, alongX ? h : r.h};
-        const PackRect below{r.x, r.y + h, alongX ? r.w : w, r.h - h};
-        if (below.w > 0 && below.h > 0)
-            m_stack.push_back(below);
-        if (right.w > 0 && right.h > 0)
-            m_stack.push_back(right);
+        layInCorner(out, m_stack, r, {pick.shape, r.x, r.y, pick.turned}, w, h,
+                    cutAlongXFirst(m_variant.firstCut, rule, r, w, h, W, H));
     }
+}
+
+void layInCorner(SheetLayout &out, std::vector<PackRect> &free, const PackRect &r, const PackPart &part, int w, int h,
+                 bool alongX)
+{
+    out.parts.push_back(part);
+    out.area += int64_t(w) * h;
+    const PackRect right{r.x + w, r.y, r.w - w, alongX ? h : r.h};
+    const PackRect below{r.x, r.y + h, alongX ? r.w : w, r.h - h};
+    if (below.w > 0 && below.h > 0)
+        free.push_back(below);
+    if (right.w > 0 && right.h > 0)
+        free.push_back(right);
 }
 
 } // namespace cutting

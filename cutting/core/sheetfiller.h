@@ -51,6 +51,11 @@ enum SplitRule : uint8_t {
     SplitRuleCount
 };
 
+// Whether the cut along X (below a part of w x h laid in the top-left corner of r, through
+// r's whole width) comes first, by a split rule; on a region of W x H first cut into strips
+// (firstCut 1 along X, 2 along Y) a rectangle spanning the region keeps to the strips.
+bool cutAlongXFirst(int firstCut, int rule, const PackRect &r, int w, int h, int W, int H);
+
 struct PackVariant
 {
     RectPick rects = RectPick::Latest;
@@ -69,6 +74,11 @@ struct SheetLayout
     std::vector<PackRect> offcuts;   // free rectangles where no part fitted
     int64_t area = 0;                // footprint area of the parts
 };
+
+// Lays a part of w x h (its footprint as it lies) in the top-left corner of the free
+// rectangle r and adds the two pieces the cuts leave to `free`, the lower one first.
+void layInCorner(SheetLayout &out, std::vector<PackRect> &free, const PackRect &r, const PackPart &part, int w, int h,
+                 bool alongX);
 
 // Fills sheets one after the other for one variant. It remembers, per free-rectangle size,
 // the best part among those still free, so one filler serves one variant and one job.

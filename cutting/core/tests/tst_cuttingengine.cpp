@@ -34,10 +34,15 @@ PartRow part(int X, int Y, int count = 1, bool rotate = false, int material = 0)
     return row;
 }
 
+// The complex level's search with a tenth of a second or so of effort: a search that the
+// time bound ended would depend on the machine's speed, and these tests compare results.
+constexpr qint64 kTestEffort = 20000000;
+
 CuttingEngine engine(int level, int firstCut, int kerf, quint32 seed = 1)
 {
     CuttingEngine e(level, firstCut, seed);
     e.setCutWidthLookup([kerf](int) { return kerf; });
+    e.setSearchEffort(kTestEffort);
     return e;
 }
 
@@ -78,6 +83,70 @@ bool guillotine(const QList<QRect> &rects, int kerf)
     return false;
 }
 
+// What breaks the rules of a layout, or empty: a part on a sheet of another material, turned
+// without leave, outside the sheet's trims and kerf, closer than a kerf to another, an offcut
+// over a part, or a sheet that guillotine cuts do not take apart.
+QString layoutProblem(const CuttingResult &result, int kerf)
+{
+    QHash<int, QList<QRect>> onSheet;
+    for (auto it = result.placements.cbegin(); it != result.placements.cend(); ++it) {
+        const PieceRecord &p = result.pieces.at(it.key());
+        const SheetRecord &s = result.sheets.at(it.value().sheet);
+        if (p.material != s.material)
+            return QStringLiteral("part %1 on a sheet of another material").arg(it.key());
+        if (result.rotatedPieces.contains(it.key()) && !p.rotatable)
+            return QStringLiteral("part %1 lies turned without leave").arg(it.key());
+        const QRect r = partRect(result, it.key());
+        const QRect usable(QPoint(s.left + kerf, s.top + kerf), QPoint(s.X - s.right - 1 - kerf, s.Y - s.bottom - 1 - kerf));
+        if (!usable.contains(r))
+            return QStringLiteral("part %1 outside the usable area").arg(it.key());
+        onSheet[it.value().sheet].append(r);
+    }
+    for (int p : result.rotatedPieces)
+        if (!result.placements.contains(p))
+            return QStringLiteral("unplaced part %1 counted as turned").arg(p);
+    for (auto it = onSheet.cbegin(); it != onSheet.cend(); ++it) {
+        const QList<QRect> &rects = it.value();
+        for (int a = 0; a < rects.size(); ++a)
+            for (int b = a + 1; b < rects.size(); ++b)
+                if (rects.at(a).adjusted(0, 0, kerf, kerf).intersects(rects.at(b)))
+                    return QStringLiteral("parts closer than a kerf on sheet %1").arg(it.key());
+        if (!guillotine(rects, kerf))
+            return QStringLiteral("sheet %1 is not cut by guillotine cuts").arg(it.key());
+        for (const QRect &free : result.freeRects.value(it.key()))
+            for (const QRect &r : rects)
+                if (free.intersects(r))
+                    return QStringLiteral("an offcut covers a part on sheet %1").arg(it.key());
+    }
+    return QString();
+}
+
+int sheetsUsed(const CuttingResult &r)
+{
+    QSet<int> used;
+    for (const PiecePlacement &p : r.placements)
+        used.insert(p.sheet);
+    return used.size();
+}
+
+// A job of few large parts among many small and long thin ones, the kind where the passes
+// leave sheets half empty: sizes drawn from the seed, some of the parts turnable.
+QVector<PartRow> mixedParts(QRandomGenerator &rnd, int rows)
+{
+    QVector<PartRow> parts;
+    for (int i = 0; i < rows; ++i) {
+        int x, y;
+        switch (rnd.bounded(4)) {
+        case 0: x = rnd.bounded(1400, 2700); y = rnd.bounded(60, 1000); break;
+        case 1: x = rnd.bounded(60, 1400); y = rnd.bounded(1300, 2000); break;
+        case 2: x = rnd.bounded(1400, 2700); y = rnd.bounded(1000, 2000); break;
+        default: x = rnd.bounded(60, 1400); y = rnd.bounded(60, 1000); break;
+        }
+        parts.append(part(x, y, rnd.bounded(1, 4), rnd.bounded(3) != 0));
+    }
+    return parts;
+}
+
 } // namespace
 
 class TestCuttingEngine : public QObject
@@ -113,6 +182,10 @@ private slots:
     void everyVariantKeepsTheRules();
     void passesOfALevelAreDistinct();
     void sameResultOnAnyNumberOfThreads();
+    void searchKeepsTheRules_data();
+    void searchKeepsTheRules();
+    void cancelDuringTheSearchKeepsTheBestLayout_data();
+    void cancelDuringTheSearchKeepsTheBestLayout();
 };
 
 void TestCuttingEngine::firstPartAtKerfOffset_data()
@@ -486,33 +559,8 @@ void TestCuttingEngine::randomJobsKeepTheRules()
         QVERIFY(progress.at(i) >= progress.at(i - 1));
     QVERIFY(!progress.isEmpty() && progress.last() <= 95);
 
-    QHash<int, QList<QRect>> onSheet;
-    for (auto it = result.placements.cbegin(); it != result.placements.cend(); ++it) {
-        const PieceRecord &p = result.pieces.at(it.key());
-        const SheetRecord &s = result.sheets.at(it.value().sheet);
-        QCOMPARE(p.material, s.material);
-        if (result.rotatedPieces.contains(it.key()))
-            QVERIFY2(p.rotatable, "only rotatable parts lie turned");
-        const QRect r = partRect(result, it.key());
-        const QRect usable(QPoint(s.left + kerf, s.top + kerf),
-                           QPoint(s.X - s.right - 1 - kerf, s.Y - s.bottom - 1 - kerf));
-        QVERIFY2(usable.contains(r), "every part lies inside the usable area");
-        onSheet[it.value().sheet].append(r);
-    }
-    for (int p : result.rotatedPieces)
-        QVERIFY(result.placements.contains(p));
-
-    for (auto it = onSheet.cbegin(); it != onSheet.cend(); ++it) {
-        const QList<QRect> &rects = it.value();
-        for (int a = 0; a < rects.size(); ++a)
-            for (int b = a + 1; b < rects.size(); ++b)
-                QVERIFY2(!rects.at(a).adjusted(0, 0, kerf, kerf).intersects(rects.at(b)),
-                         "parts keep a kerf apart");
-        QVERIFY2(guillotine(rects, kerf), "the layout is cut by guillotine cuts");
-        for (const QRect &free : result.freeRects.value(it.key()))
-            for (const QRect &r : rects)
-                QVERIFY2(!free.intersects(r), "offcuts do not cover parts");
-    }
+    const QString problem = layoutProblem(result, kerf);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     // The same seed gives the same result.
     CuttingResult again;
@@ -797,13 +845,114 @@ void TestCuttingEngine::sameResultOnAnyNumberOfThreads()
 
     // The complex level keeps its best pass, which is never worse than the simple one.
     QVERIFY(engine(0, 0, 4, 17).run({sheet(2800, 2070, 400, 10)}, parts, simple));
-    auto sheetsUsed = [](const CuttingResult &r) {
-        QSet<int> used;
-        for (const PiecePlacement &p : r.placements)
-            used.insert(p.sheet);
-        return used.size();
-    };
     QVERIFY(sheetsUsed(one) <= sheetsUsed(simple));
+}
+
+void TestCuttingEngine::searchKeepsTheRules_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("sheets");
+    for (quint32 seed = 1; seed <= 6; ++seed)
+        QTest::newRow(qPrintable(QString::number(seed))) << seed << 200;
+    // Too few sheets for every part: the search places no fewer than the passes.
+    for (quint32 seed = 7; seed <= 8; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("%1, too few sheets").arg(seed))) << seed << 4;
+}
+
+// The complex level's search on generated jobs: every part is laid once, by guillotine cuts
+// within the trims and a kerf apart, on no more sheets than its passes used; the same seed
+// gives the same layout.
+void TestCuttingEngine::searchKeepsTheRules()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, sheets);
+    QRandomGenerator rnd(seed);
+    const int kerf = rnd.bounded(0, 6);
+    const int firstCut = rnd.bounded(3);
+    QVector<SheetRow> sheetRows;
+    sheetRows.append(sheet(2800, 2070, sheets, rnd.bounded(0, 20)));
+    if (seed % 2 == 0) {
+        SheetRow other = sheet(2500, 1830, qMin(sheets, 20));
+        other.left = rnd.bounded(0, 20);
+        other.top = rnd.bounded(0, 20);
+        sheetRows.prepend(other);   // a smaller sheet row first: sheets of two sizes
+    }
+    const QVector<PartRow> parts = mixedParts(rnd, 40);
+
+    CuttingEngine before = engine(2, firstCut, kerf, seed);
+    before.setSearchEffort(0);
+    CuttingResult passes;
+    QVERIFY(before.run(sheetRows, parts, passes));
+    QCOMPARE(before.searchStepsRun(0), 0);
+
+    CuttingEngine e = engine(2, firstCut, kerf, seed);
+    CuttingResult result;
+    QVERIFY(e.run(sheetRows, parts, result));
+    QVERIFY(!e.cancelled());
+    QVERIFY(e.searchStepsRun(0) > 0);
+    const QString problem = layoutProblem(result, kerf);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    if (sheets == 200) {
+        QCOMPARE(result.placements.size(), result.pieces.size());
+        QVERIFY(sheetsUsed(result) <= sheetsUsed(passes));
+    } else {
+        QVERIFY(passes.placements.size() < passes.pieces.size());
+        QVERIFY(result.placements.size() >= passes.placements.size());
+    }
+
+    CuttingResult again;
+    CuttingEngine e2 = engine(2, firstCut, kerf, seed);
+    e2.setThreadCount(1);
+    QVERIFY(e2.run(sheetRows, parts, again));
+    QCOMPARE(again.placements, result.placements);
+    QCOMPARE(again.rotatedPieces, result.rotatedPieces);
+    QCOMPARE(again.freeRects, result.freeRects);
+}
+
+void TestCuttingEngine::cancelDuringTheSearchKeepsTheBestLayout_data()
+{
+    QTest::addColumn<int>("raiseAt");
+    QTest::addColumn<bool>("layoutKept");
+    // The passes of the complex level fill the bar to about 40, the search the rest.
+    QTest::newRow("during the passes") << 3 << false;
+    QTest::newRow("during the search") << 60 << true;
+}
+
+// The cancel flag raised while the search runs ends it with the best layout found, whole and
+// valid; raised during the passes, it still leaves nothing to show.
+void TestCuttingEngine::cancelDuringTheSearchKeepsTheBestLayout()
+{
+    QFETCH(int, raiseAt);
+    QFETCH(bool, layoutKept);
+    QRandomGenerator rnd(11);
+    const QVector<PartRow> parts = mixedParts(rnd, 60);
+    const QVector<SheetRow> sheets{sheet(2800, 2070, 300, 10)};
+    CuttingEngine e = engine(2, 0, 4, 3);
+    std::atomic<bool> cancel(false);
+    e.setCancelFlag(&cancel);
+    e.setProgressCallback([&cancel, raiseAt](int v) {
+        if (v >= raiseAt)
+            cancel = true;
+    });
+    CuttingResult result;
+    QCOMPARE(e.run(sheets, parts, result), layoutKept);
+    QVERIFY(cancel);
+    QCOMPARE(e.cancelled(), !layoutKept);
+    if (!layoutKept) {
+        QVERIFY(result.placements.isEmpty());
+        return;
+    }
+    QVERIFY(e.searchStepsRun(0) > 0);
+    QVERIFY(e.searchEffortSpent(0) < kTestEffort);
+    QCOMPARE(result.placements.size(), result.pieces.size());
+    const QString problem = layoutProblem(result, 4);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    CuttingEngine before = engine(2, 0, 4, 3);
+    before.setSearchEffort(0);
+    CuttingResult passes;
+    QVERIFY(before.run(sheets, parts, passes));
+    QVERIFY(sheetsUsed(result) <= sheetsUsed(passes));
 }
 
 QTEST_GUILESS_MAIN(TestCuttingEngine)

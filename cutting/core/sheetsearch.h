@@ -1,0 +1,88 @@
+#pragma once
+#include "cutting/core/sheetfiller.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace cutting {
+
+// A sheet the search may lay parts on: its position among the job's sheets and the region
+// its footprints take (the trims and one kerf off, as SheetFiller expects).
+struct SearchSheet
+{
+    int index = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// How good a layout of one material is: fewer unplaced parts, then fewer sheets, then the
+// smaller footprint area on the least-filled sheet (the closer it is to being emptied).
+struct SearchScore
+{
+    int unplaced = 0;
+    int sheets = 0;
+    int64_t leastArea = 0;
+
+    bool betterThan(const SearchScore &o) const;
+};
+
+// Ruin and recreate over the sheets of a finished layout. It may first take a layout built
+// part by part instead, where that one is better. Whenever every part lies on the open
+// sheets, the layout is kept as the best so far and the least-filled open sheet is closed:
+// its parts join the unplaced ones. A step then draws a few open sheets (the emptier ones
+// likelier), pools their parts with the unplaced ones, fills the drawn sheets anew from the
+// pool with a variant of the filler drawn from the seed and lays what is left into the
+// offcuts of the other sheets (or the other way round). A step is kept when the unplaced
+// area (the larger parts weighing more) is no larger than now or than some steps ago (late
+// acceptance); long without getting nearer, the search goes back to the best layout and
+// closes another of its less filled sheets. The best layout is judged by unplaced parts,
+// sheets, then the area on its least-filled sheet. The steps depend on the seed only, and so
+// does the effort they are counted in (about the filler's work), so a budget of effort gives
+// the same layout on any machine.
+class SheetSearch
+{
+public:
+    SheetSearch(const std::vector<PackShape> &shapes, std::vector<SearchSheet> sheets, int firstCut,
+                uint32_t seed);
+
+    // The layouts to improve (sheet index and layout, used sheets only, any order) and the
+    // parts per shape still unplaced; both are replaced by the best layout found. At most
+    // Steps until `effort` is spent, ended sooner when `stop` is raised or after `msCap`
+    // milliseconds. `progress` is told the share of the effort spent, in hundredths.
+    void run(std::vector<std::pair<int, SheetLayout>> &layouts, std::vector<int> &unplaced, int64_t effort,
+             int64_t msCap, const std::atomic<bool> *stop, const std::function<void(float)> &progress);
+
+    int stepsRun() const { return m_stepsRun; }
+    int64_t effortSpent() const { return m_spent; }
+    SearchScore score() const;
+
+private:
+    uint32_t draw();
+    // No layout of the parts can use fewer sheets than this.
+    int sheetsBound() const;
+    // Lays what it can of `counts` into the offcuts of the sheets at `targets` (and of sheets
+    // not used yet, with openSheets), their changed layouts kept in `changed` (position,
+    // layout), and takes it off the counts.
+    void intoOffcuts(std::vector<int> &counts, std::vector<int> targets,
+                     std::vector<std::pair<int, SheetLayout>> &changed, const PackVariant &v, int rule,
+                     bool openSheets = false);
+    // Replaces the layout with one built part by part where that one is better.
+    void buildAnew(std::vector<int> &open, int64_t &spent);
+
+    const std::vector<PackShape> &m_shapes;
+    std::vector<SearchSheet> m_sheets;
+    std::vector<SheetLayout> m_layouts;   // per position in m_sheets; empty = unused
+    std::vector<int> m_unplaced;
+    std::vector<int> m_total;             // parts per shape, placed or not
+    std::vector<int> m_order;
+    int64_t m_scanned = 0;                // offcuts looked at in a step
+    int m_firstCut = 0;
+    uint64_t m_state = 0;
+    int m_stepsRun = 0;
+    int64_t m_spent = 0;
+};
+
+} // namespace cutting
