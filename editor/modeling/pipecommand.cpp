@@ -54,6 +54,19 @@ QString PipeCommand::createPipe(QStringList &names, const TDF_Label &root, QVect
     try {
         BRepOffsetAPI_MakePipe pipe(TopoDS::Wire(objectShape(path)), objectShape(profile));
         shape = pipe.Shape();
+        // A face swept against its normal makes the solid inside out: it is turned the right
+        // way round; a pipe that is still no valid solid with a volume is refused.
+        if (shape.ShapeType() == TopAbs_SOLID) {
+            if (!BRepCheck_Analyzer(shape).IsValid())
+                return QStringLiteral("Трубу не построили: тело получилось неправильным (не прошло проверку).");
+            GProp_GProps properties;
+            BRepGProp::VolumeProperties(shape, properties);
+            if (properties.Mass() < 0)
+                shape.Reverse();
+            else if (!(properties.Mass() > 0))
+                return QStringLiteral("Трубу не построили: тело получилось с объёмом %1.")
+                    .arg(QString::number(properties.Mass(), 'g', 6));
+        }
     } catch (const Standard_Failure &) {
         return QStringLiteral("Не смогли построить трубу. Ошибка системы построения.");
     }

@@ -184,6 +184,17 @@ void TestReworks::pipeWantsAContour()
     QCOMPARE(driverName(object(QStringLiteral("Труба"))), QStringLiteral("Pipe"));
     run(QStringLiteral("труба Нет Труба"));
     QCOMPARE(last(), result("труба", QStringLiteral("Трубу не построили. Контура с таким именем не существует: Нет")));
+    // A disk swept along its normal and against it: either is a solid with a positive volume.
+    for (const QString &line : {QStringLiteral("линия 100 0 0 100 0 100"), QStringLiteral("линия 200 0 100 200 0 0")}) {
+        run(line);
+        run(QStringLiteral("контур Линия"));
+        run(QStringLiteral("диск xy %1 0 0 20").arg(line.section(QLatin1Char(' '), 1, 1)));
+        run(QStringLiteral("труба Контур ") + m_editor.facade->objectNames().last());
+        QVERIFY2(last().contains(QStringLiteral("Построили трубу")), qPrintable(last()));
+        const TopoDS_Shape pipe = objectShape(object(m_editor.facade->objectNames().last()));
+        QVERIFY(BRepCheck_Analyzer(pipe).IsValid());
+        QVERIFY2(qAbs(volume(pipe) - M_PI * 10 * 10 * 100) < 1.0, qPrintable(QString::number(volume(pipe))));
+    }
 }
 
 void TestReworks::blockOfBodiesNotOfGroups()
