@@ -2,6 +2,7 @@
 // panels where a user sees them, the two rendering actions switching the view to ray
 // tracing and back, and the object move commands reaching the view.
 #include "editor/app/mainwindow.h"
+#include "editor/app/tests/plasteredroom.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/interactionmodes.h"
@@ -14,7 +15,6 @@
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/dialogs/viewhooks.h"
 #include "editor/interior/interiorregistry.h"
-#include "editor/interior/wallcommand.h"
 #include "editor/libraries/librariesregistry.h"
 #include "editor/core/documentpreview.h"
 #include "editor/modeling/modelingregistry.h"
@@ -283,22 +283,7 @@ private slots:
         m_window->newDocument(true);
         QTRY_VERIFY(view() && !view()->occtView().IsNull());
         myBrelvikView *v = view();
-        macroAnalizer()->room(3000, 2500, 2000, 2130, true);
-        auto *plaster = new ObjectMaterial;
-        plaster->name = QStringLiteral("Штукатурка");
-        plaster->category = 80;
-        plaster->materialNumber = 8;
-        plaster->red = plaster->green = plaster->blue = 230;
-        plaster->scaleX = plaster->scaleY = plaster->repeatX = plaster->repeatY = 1.0;
-        setLibraryMaterial(plaster, 501);
-        QBitArray flags(6);
-        for (int bit = 2; bit < 6; ++bit)
-            flags.setBit(bit);
-        QVector<int> numbers(16, 0);
-        numbers[2] = 501;
-        numbers[15] = 100;
-        int w = 3000, h = 2500, d = 2000;
-        WallCommand().createWalls(w, h, d, flags, numbers, macroAnalizer()->rootLabel());
+        buildPlasteredRoom(3000, 2500, 2000);
         macroAnalizer()->viewaxo();
         macroAnalizer()->fitall();
         // The share of the picture that is not the background: the room's outside fills most
