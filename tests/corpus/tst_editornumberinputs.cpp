@@ -344,20 +344,20 @@ void TestEditorNumberInputs::everyPromptOfTheCommandTable()
     if (prompt.isEmpty())
         return; // the wall is picked in a view; the prompt stays
     QCOMPARE(m_window->promptLabel()->text(), prompt);
-    if (takes != QLatin1String("точка") && takes != QLatin1String("число") && takes != QLatin1String("диаметр")) {
+    if (takes != QStringLiteral("точка") && takes != QStringLiteral("число") && takes != QStringLiteral("диаметр")) {
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         return;
     }
     QString field = prompt.trimmed();
     field.chop(1);
-    const bool point = takes == QLatin1String("точка");
+    const bool point = takes == QStringLiteral("точка");
     QStringList refused{QStringLiteral("123456789012345678901234567890"), QStringLiteral("1.234,5")};
     if (point)
         refused = QStringList{QStringLiteral("123456789012345678901234567890 0 0"), QStringLiteral("0 -1000000000 0"),
                               QStringLiteral("1.234,5 0 0"), QStringLiteral("1 234,5 0 0"), QStringLiteral("1 2 3 4")};
     else
         refused << QStringLiteral("1 2") << QStringLiteral("-1000000000");
-    if (takes == QLatin1String("диаметр"))
+    if (takes == QStringLiteral("диаметр"))
         refused << QStringLiteral("-5");
     const int before = macroAnalizer()->objectNames().size();
     for (const QString &typed : qAsConst(refused)) {
