@@ -438,7 +438,7 @@ void TestEditorNumberInputs::inputDialogsShowTheirTitles()
     QVERIFY(!brv::askItem(m_window.get(), title, QStringLiteral("Материал:"), {QStringLiteral("ЛДСП")}, &index));
     QCOMPARE(room.size(), 3);
     for (int left : qAsConst(room))
-        QVERIFY2(left >= 100, qPrintable(QString::number(left))); // the frame's buttons beside it
+        QVERIFY2(left >= 110, qPrintable(QString::number(left))); // the frame's icon and buttons beside it
 }
 
 // "Ширина, мм" of the room dialog: a whole number of millimetres from 0 to 100 000; what
