@@ -1,6 +1,7 @@
 #include "tablekit/numberfields.h"
 
 #include "common/prompts.h"
+#include "tablekit/windowfit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -310,6 +311,8 @@ NumberInputDialog::NumberInputDialog(QWidget *parent, const QString &title, cons
     setTextValue(typedNumberText(value, -1));
     setOkButtonText(QStringLiteral("ОК"));
     setCancelButtonText(QStringLiteral("Отмена"));
+    // As wide as its title asks ("Введите число" is wider than its field).
+    fitWindowWhenShown(this);
 }
 
 void NumberInputDialog::done(int result)

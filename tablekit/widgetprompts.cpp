@@ -1,6 +1,7 @@
 #include "tablekit/widgetprompts.h"
 
 #include "tablekit/numberfields.h"
+#include "tablekit/windowfit.h"
 
 #include <QFileDialog>
 #include <QIcon>
@@ -75,21 +76,32 @@ bool WidgetPrompter::askNumber(QWidget *parent, const QString &title, const QStr
 
 bool WidgetPrompter::askText(QWidget *parent, const QString &title, const QString &label, QString *text)
 {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, *text, &ok);
-    if (ok)
-        *text = typed;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(*text);
+    fitWindowWhenShown(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *text = dialog.textValue();
+    return true;
 }
 
 bool WidgetPrompter::askItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
                              int *index)
 {
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent, title, label, items, *index, false, &ok);
-    if (ok)
-        *index = items.indexOf(chosen);
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    if (*index >= 0 && *index < items.size())
+        dialog.setTextValue(items.at(*index));
+    fitWindowWhenShown(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *index = items.indexOf(dialog.textValue());
+    return true;
 }
 
 QString WidgetPrompter::askFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter)

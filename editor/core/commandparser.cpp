@@ -13,6 +13,7 @@
 #include "editor/core/documentcommon.h"
 #include "editor/core/documentview.h"
 #include "editor/core/editorframe.h"
+#include "editor/core/inputbounds.h"
 #include "editor/core/interactionmodes.h"
 
 #include <QBitArray>
@@ -378,6 +379,15 @@ void MacroAnalizer::runLine(QString &line)
             history(line, QStringLiteral("По таким параметрам не строим: параметр %1 (%2) - не %3.")
                               .arg(i + 1)
                               .arg(parsed.values.at(i), number ? QStringLiteral("конечное число") : QStringLiteral("число")));
+            return;
+        }
+        // Past the coordinates' bound a double no longer holds the millimetres of what is
+        // built there; no size, angle or count of a command comes near it.
+        if (number && known && std::fabs(value) > inputbounds::kMostCoordinate) {
+            history(line, QStringLiteral("По таким параметрам не строим: параметр %1 (%2) - больше 999 999 999,99 по "
+                                         "модулю.")
+                              .arg(i + 1)
+                              .arg(parsed.values.at(i)));
             return;
         }
     }

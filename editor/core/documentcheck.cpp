@@ -226,7 +226,7 @@ private:
             if (!integer(kind, 1, 2, "вид положения"))
                 return false;
             if (kind == 1) {
-                if (!reals(12) || !counted(m_locationCount.end(i, true)))
+                if (!reals(12) || !located(m_locationCount.end(i, true)))
                     return false;
                 continue;
             }
@@ -239,10 +239,10 @@ private:
                     break;
                 if (!integer(power, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), "степень"))
                     return false;
-                if (!counted(m_locationCount.factor(location, power)))
+                if (!located(m_locationCount.factor(location, power)))
                     return false;
             }
-            if (!counted(m_locationCount.end(i, false)))
+            if (!located(m_locationCount.end(i, false)))
                 return false;
         }
         m_locations = count;
@@ -250,6 +250,14 @@ private:
     }
 
     bool counted(const QString &problem) { return problem.isEmpty() || fail(problem); }
+    bool located(const QString &problem)
+    {
+        if (problem.isEmpty())
+            return true;
+        if (m_error.isEmpty())
+            m_error = m_locationCount.refusal(problem);
+        return false;
+    }
 
     bool poles(qint64 count, qint64 dimension, bool rational, qint64 knots)
     {
@@ -807,23 +815,38 @@ QString LocationCount::factor(qint64 location, qint64 power)
     m_chainWork += m_chain + m_current;
     // One factor raised to a power stays one; a product of several is repeated.
     const qint64 raised = power == 0 ? 0 : factors == 1 ? 1 : factors * magnitude;
-    if (factors == 1) {
+    if (factors == 1)
         m_chain += raised;
-        if (m_chain > LocationChainBound)
-            return QStringLiteral("положение составлено из более чем %1 множителей").arg(LocationChainBound);
-    } else {
+    else
         m_current += raised;
-        if (m_current > LocationFactorBound)
-            return QStringLiteral("положение составлено из более чем %1 множителей").arg(LocationFactorBound);
+    // One bound on the elementary factors, however the location nests them.
+    if (m_chain + m_current > LocationChainBound) {
+        m_tooLong = true;
+        return chainTooLongText();
     }
     // The kernel's work: the power's square times the factors for a product, then the
     // product with what came before.
     m_work += (factors > 1 ? factors * magnitude * magnitude : 1) + raised;
     if (m_work > MostWork)
         return QStringLiteral("положения таблицы составлены из слишком многих степеней произведений");
-    if (m_chainWork > MostChainWork)
-        return QStringLiteral("положения таблицы составлены из слишком длинных цепочек множителей");
+    if (m_chainWork > MostChainWork) {
+        m_tooLong = true;
+        return QStringLiteral("положения объектов составлены из слишком длинных цепочек множителей: документ "
+                              "читался бы слишком долго");
+    }
     return QString();
+}
+
+QString chainTooLongText()
+{
+    return QStringLiteral("положение объекта составлено из слишком длинной цепочки: больше %1 множителей "
+                          "(сдвигов, поворотов и копий), допускается не больше %1")
+        .arg(LocationChainBound);
+}
+
+QString LocationCount::refusal(const QString &problem) const
+{
+    return m_tooLong ? problem : damagedShapes(problem);
 }
 
 QString LocationCount::end(qint64 location, bool elementary)
@@ -834,8 +857,11 @@ QString LocationCount::end(qint64 location, bool elementary)
     if (!elementary)
         m_current = m_chain = 0;
     m_all += factors;
-    if (m_all > MostFactors)
-        return QStringLiteral("положения таблицы составлены из более чем %1 множителей").arg(MostFactors);
+    if (m_all > MostFactors) {
+        m_tooLong = true;
+        return QStringLiteral("положения объектов составлены из слишком длинных цепочек: вместе больше %1 множителей")
+            .arg(MostFactors);
+    }
     if (location >= 1 && location <= std::numeric_limits<int>::max()) {
         if (m_factors.size() < location)
             m_factors.resize(int(location));

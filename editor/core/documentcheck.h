@@ -21,20 +21,27 @@ constexpr int MaximumLabelDepth = 256;
 // It raises a location of several factors to a power by multiplying it that many times,
 // recursively, at a cost growing with the square of the power: a power of thousands takes
 // seconds and overflows the stack. So powers are at most LocationPowerBound (by absolute
-// value), and the factors that powers and products of products expand to are at most
-// LocationFactorBound in a location (the kernel's own files write powers of 1).
+// value), and the work of the table's powers is bounded (the kernel's own files write
+// powers of 1).
 constexpr int LocationPowerBound = 1000;
-constexpr int LocationFactorBound = 1000;
 // Earlier builds added an elementary factor to an object's location for every move, turn,
 // mirror or copy, so their files hold chains as long as an object was moved (a thousand
 // for a cabinet dragged about a room for an afternoon). The kernel reads a chain putting
 // each factor before the product read so far, by recursion over it: reading costs the
 // square of the length (bench/location_chain_bench.cpp: 1,000 factors 0.08 s, 2,000 0.3 s,
 // 4,000 1.2-1.4 s, 8,000 5.4-6.2 s, 16,000 31 s; the stack about 200 bytes a factor, the
-// memory a few MB). A location is a chain of at most LocationChainBound elementary factors
-// (about 2 s), and the chains of a table together cost the kernel at most as much as a few
-// chains of that length.
+// memory a few MB). A product that names an earlier product is walked over all the factors
+// that product holds, so a location, flat or nested (products of products, powers), expands
+// to at most LocationChainBound elementary factors (about 2 s), and the chains of a table
+// together cost the kernel at most as much as a few chains of that length. A nested chain
+// keeps a copy of every shorter one it was made of: each location the product of the one
+// before and one more factor costs 154 ms and 84 MB at 1,000 deep, 1.6 s and 485 MB at 2,500,
+// 9.9 s and 1.9 GB at 5,000 (the kernel's reader alone), so the factors of the table's
+// locations together are bounded too (MostFactors, some 150 MB). Neither is damage: the
+// refusal says the chains are too long.
 constexpr int LocationChainBound = 5000;
+// "положение объекта составлено из слишком длинной цепочки: ..."
+QString chainTooLongText();
 // A location table is counted as it is read, in the text and the binary format alike:
 // powers, the factors of each location, the factors of the whole table, which all take
 // memory, and the kernel's work on powers of products (about a second) and on chains.
@@ -47,6 +54,9 @@ public:
     // The end of the location of that number: an elementary one, or the product of the
     // factors given since the last end.
     QString end(qint64 location, bool elementary);
+    // A refusal of factor() or end() as a reader says it: a chain too long as it is, any
+    // other as damage of the objects' geometry.
+    QString refusal(const QString &problem) const;
 
 private:
     static constexpr qint64 MostFactors = 1000000;
@@ -58,6 +68,7 @@ private:
     qint64 m_current = 0;      // factors of the location being read that powers and products expand to
     qint64 m_chain = 0;        // elementary factors of the location being read
     qint64 m_all = 0;
+    bool m_tooLong = false;    // the last refusal was of chains too long
     qint64 m_work = 0;
     qint64 m_chainWork = 0;
 };

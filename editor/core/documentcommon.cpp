@@ -457,7 +457,10 @@ bool DocumentCommon::saveTo(const QString &target, QString *error)
 {
     if (error)
         error->clear();
-    if (!m_fileName.isEmpty() && brv::sameFile(target, m_fileName)) {
+    // Saved under the name it was read from (or last saved under), a document keeps the form
+    // it was read in, whatever that name's suffix says: a binary "Кухня" stays binary.
+    const bool itsOwnFile = !m_fileName.isEmpty() && brv::sameFile(target, m_fileName);
+    if (itsOwnFile) {
         switch (askOverChangedFile(this, target, m_diskStamp, error)) {
         case OverDisk::Write:
             break;
@@ -474,7 +477,8 @@ bool DocumentCommon::saveTo(const QString &target, QString *error)
         }
     }
     brv::FileStamp placed;
-    if (!saveOcafDocument(m_document, target, error, &placed))
+    if (!(itsOwnFile ? storageDriverFor(m_document, target, error, &placed)
+                     : saveOcafDocument(m_document, target, error, &placed)))
         return false;
     m_diskStamp = placed.known ? placed : brv::stampFile(target);
     setFileName(target);

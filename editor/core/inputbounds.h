@@ -10,6 +10,13 @@
 
 namespace inputbounds {
 
+// A coordinate, a vector or a diameter typed at a step or into a dialog: at most
+// 999 999 999,99 mm (1,000 km, the typed numbers' own bound), where a double still holds a
+// step of 1.2e-7 mm, about the kernel's confusion tolerance, so a box of a millimetre keeps its
+// size wherever it stands. At 1e29 mm a double's step is 1.6e13 mm and a box of 1,000 mm
+// there has no width left.
+constexpr double kMostCoordinate = 999999999.99;
+
 // A spline is approximated through all its points at once, the kernel trying ever more
 // knots (and every degree from 3 to 8 at each) until a curve passes within 0.001 of every
 // point: each try costs the points times its poles, so the cost grows with the points times

@@ -1,6 +1,7 @@
 #include "editor/core/interactionmodes.h"
 
 #include "common/typednumber.h"
+#include "editor/core/inputbounds.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -100,37 +101,43 @@ const InteractionMode *interactionMode(int mode)
 
 namespace {
 
-// The steps that wait for one number, and those that wait for a point of three coordinates.
-bool waitsForNumber(int state)
+// What a waiting step takes from the console: one number (a diameter from 0, an angle of
+// either sign), a point or a vector of up to three coordinates, or names (objects, groups,
+// points of a curve, walls) with numbers among them as before. Every step the views wait in
+// is listed; a step not listed takes names.
+enum class Takes { Number, Diameter, Point, Names };
+
+Takes stepTakes(int state)
 {
     switch (state) {
+    case Pick::RotationAngle:
+        return Takes::Number;
     case Pick::CircleDiameter:
     case Pick::AxisCircleDiameter:
     case Pick::CylinderDiameter:
     case Pick::SphereDiameter:
     case Pick::TorusDiameter:
     case Pick::ConeSecondDiameter:
-    case Pick::RotationAngle:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool waitsForPoint(int state)
-{
-    switch (state) {
+        return Takes::Diameter;
     case Pick::Point:
     case Pick::LineEnd:
     case Pick::FirstMarkedPoint:
     case Pick::SecondMarkedPoint:
     case Pick::CircleThirdPoint:
     case Pick::ArcThirdPoint:
+    case Pick::RectangleCorner:
+    case Pick::BoxCorner:
     case Pick::AxisEnd:
+    case Pick::PrismVector:
+    case Pick::MoveVector:
+    case Pick::InsertionPoint:
+    case Pick::AngleSide:
+    case Pick::MirrorPoint:
+    case Pick::MirrorAxisEnd:
     case Pick::ArcCentreEnd:
-        return true;
+        return Takes::Point;
     default:
-        return false;
+        return Takes::Names;
     }
 }
 
@@ -155,7 +162,10 @@ QStringList answerWords(const QString &typed)
 
 // A command line has always read an exponent ("1e3").
 const brv::NumberRange kCoordinate =
-    brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals).withExponent();
+    brv::NumberRange::real(-inputbounds::kMostCoordinate, inputbounds::kMostCoordinate, brv::kAnyDecimals)
+        .withExponent();
+const brv::NumberRange kDiameter =
+    brv::NumberRange::real(0, inputbounds::kMostCoordinate, brv::kAnyDecimals).withExponent();
 
 } // namespace
 
@@ -165,10 +175,12 @@ StepAnswer typedStepAnswer(int pickState, const QString &prompt, const QString &
     if (field.endsWith(QLatin1Char(':')))
         field.chop(1);
     StepAnswer answer;
-    if (waitsForNumber(pickState)) {
-        const brv::TypedNumber number = brv::readTypedNumber(typed, kCoordinate);
+    const Takes takes = stepTakes(pickState);
+    if (takes == Takes::Number || takes == Takes::Diameter) {
+        const brv::NumberRange &range = takes == Takes::Diameter ? kDiameter : kCoordinate;
+        const brv::TypedNumber number = brv::readTypedNumber(typed, range);
         if (!number.read()) {
-            answer.problem = brv::typedNumberRefusal(field, typed, kCoordinate, number.outcome);
+            answer.problem = brv::typedNumberRefusal(field, typed, range, number.outcome);
             return answer;
         }
         answer.values = brv::storedNumberText(number.value);
@@ -176,7 +188,7 @@ StepAnswer typedStepAnswer(int pickState, const QString &prompt, const QString &
         return answer;
     }
     QStringList words = answerWords(typed);
-    if (waitsForPoint(pickState)) {
+    if (takes == Takes::Point) {
         if (words.size() > 3) {
             answer.problem = QStringLiteral("«%1»: «%2» не точка. Введите до трех координат через пробел (100,5 200 0) "
                                             "или через запятую без пробелов (100,200,0).")

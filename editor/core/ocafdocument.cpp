@@ -345,7 +345,7 @@ QString binaryLocationProblem(std::istream &stream)
             return QString();
         }
         if (!problem.isEmpty())
-            return QStringLiteral("геометрия объектов повреждена: ") + problem;
+            return locations.refusal(problem);
     }
     return QString();
 }

@@ -90,7 +90,8 @@ bool storageDriverFor(const Handle(CDM_Document) &document, const QString &path,
 
 // Saving a document under a target name: the document's storage format follows the
 // target's suffix (file suffix rule) before it is written, so that the saved file
-// reopens in the format it was written in.
+// reopens in the format it was written in. A save under the name a document was read from
+// keeps the form it was read in (DocumentCommon::saveTo writes it by storageDriverFor).
 bool saveOcafDocument(const Handle(TDocStd_Document) &document, const QString &target,
                       QString *error = nullptr, brv::FileStamp *placed = nullptr);
 

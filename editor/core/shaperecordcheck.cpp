@@ -51,6 +51,7 @@ struct Unknown
 struct Refused
 {
     QString reason;
+    bool whole = false; // said as it is, not as damage
 };
 
 } // namespace
@@ -218,7 +219,7 @@ public:
             const qint32 power = integer();
             const QString problem = m_records.m_locations.factor(number, power);
             if (!problem.isEmpty())
-                throw Refused{problem};
+                throw Refused{m_records.m_locations.refusal(problem), true};
             // The kernel's writer names only elementary locations as factors; a product
             // raised to a power is a product the kernel builds by recursion without a
             // bound, and one that cancels to nothing would end the factors early.
@@ -319,7 +320,7 @@ private:
         const qint64 number = ++m_records.m_counted;
         const QString problem = m_records.m_locations.end(number, elementary);
         if (!problem.isEmpty())
-            throw Refused{problem};
+            throw Refused{m_records.m_locations.refusal(problem), true};
         m_records.m_locationNumbers.insert(place, number);
         if (elementary)
             m_records.m_elementary.insert(place);
@@ -486,7 +487,7 @@ QString ShapeRecords::checkShape(std::istream &stream)
     } catch (const Unknown &) {
         return QString();
     } catch (const Refused &refused) {
-        return QStringLiteral("геометрия объектов повреждена: ") + refused.reason;
+        return refused.whole ? refused.reason : QStringLiteral("геометрия объектов повреждена: ") + refused.reason;
     }
     return QString();
 }

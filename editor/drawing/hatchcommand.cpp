@@ -91,7 +91,10 @@ int buildHatchPattern(const double &angle, const double &spacing, const double &
         {gp_XY(60 * s, 20 * s + 30), gp_XY(60 * s, 100 * s)},
     };
     const gp_XY middle(70 * s, 70 * s);
-    const double c = std::cos(angle * DegreesToRadians), sn = std::sin(angle * DegreesToRadians);
+    // Any finite angle turns the motif as its remainder of whole turns does (1e9 degrees as
+    // 280), whose sine and cosine keep their digits.
+    const double turn = std::fmod(angle, 360.0) * DegreesToRadians;
+    const double c = std::cos(turn), sn = std::sin(turn);
     gp_XY turned[3][2];
     for (int k = 0; k < 3; ++k) {
         if ((motif[k][1] - motif[k][0]).Modulus() == 0.0)
@@ -173,6 +176,12 @@ QString HatchCommand::createHatch(const TDF_Label &root, int &tag, const double 
         height = std::fabs(x2 - x1);
     }
 
+    // The motif is repeated every step: a step of no length or a negative one repeats nothing
+    // over the rectangle, and an angle that is no number turns it nowhere.
+    if (!(spacing > 0.0))
+        return QStringLiteral("Штриховка не нанесена: шаг узора %1, а он должен быть больше 0.").arg(n(spacing));
+    if (!std::isfinite(angle))
+        return QStringLiteral("Штриховка не нанесена: угол узора %1 не число.").arg(n(angle));
     // Every motif is strokes of its own: the refusal of too many names the bound.
     const double motifs = hatchMotifCount(width, height, spacing, scale);
     if (kind == 1 && motifs > inputbounds::kMostHatchMotifs)

@@ -348,16 +348,20 @@ struct Letter
     enum Kind { Glyph, Dot, Blank, Nothing, Placeholder } kind;
     QChar glyph;   // the glyph drawn, for Glyph
     char32_t code; // the character itself
-    int at, units; // where its code units stand in the text, and how many
+    int at, units; // where its code units stand in the composed text, and how many
+    const QString *composed;
 };
 
-// Calls f(letter) for each character of the text, in order.
+// Calls f(letter) for each character of the text, in order. The text is laid out composed
+// (Unicode NFC): a letter pasted as its base and a combining mark ("Е" + U+0308, "И" + U+0306)
+// is the one character the font draws (Ё, Й); the stored text stays as it was typed.
 template<typename F>
-void forEachLetter(const QString &text, F f)
+void forEachLetter(const QString &typed, F f)
 {
+    const QString text = typed.normalized(QString::NormalizationForm_C);
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        Letter letter{Letter::Placeholder, QChar(), c.unicode(), i, 1};
+        Letter letter{Letter::Placeholder, QChar(), c.unicode(), i, 1, &text};
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             letter.code = QChar::surrogateToUcs4(c, text.at(i + 1));
             letter.units = 2;
@@ -395,8 +399,9 @@ double letterAdvance(const Letter &letter)
 
 // How a character the font cannot draw is named to the user: itself in quotes when it can
 // be shown, and its code.
-QString characterName(const QString &text, const Letter &letter)
+QString characterName(const Letter &letter)
 {
+    const QString &text = *letter.composed;
     const QString code = QStringLiteral("U+%1").arg(uint(letter.code), 4, 16, QLatin1Char('0')).toUpper();
     const QChar first = text.at(letter.at);
     const bool shown = letter.units == 2 || (first.isPrint() && first.category() != QChar::Other_PrivateUse);
@@ -558,7 +563,7 @@ double TextCommand::strokeTextWidth(const QString &text, const double &h) const
 {
     double width = 0.0;
     forEachLetter(text, [&](const Letter &letter) {
-        const auto listed = letter.units == 1 ? widths().constFind(text.at(letter.at)) : widths().constEnd();
+        const auto listed = letter.units == 1 ? widths().constFind(letter.composed->at(letter.at)) : widths().constEnd();
         width += (listed != widths().constEnd() ? *listed : letterAdvance(letter)) * h / 7.0;
     });
     return width;
@@ -573,7 +578,7 @@ QString TextCommand::missingGlyphs(const QString &text)
         if (letter.kind == Letter::Placeholder && !seen.contains(letter.code)) {
             seen.insert(letter.code);
             if (named.size() < kMostNamed)
-                named << characterName(text, letter);
+                named << characterName(letter);
         }
     });
     if (named.isEmpty())

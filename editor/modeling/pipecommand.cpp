@@ -4,7 +4,11 @@
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
+#include <BOPAlgo_ArgumentAnalyzer.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
@@ -60,6 +64,21 @@ QString PipeCommand::createPipe(QStringList &names, const TDF_Label &root, QVect
                 return pipe.Shape();
             },
             &stopped);
+        if (stopped.isEmpty()) {
+            // A face swept against its normal makes the solid inside out: it is turned the right
+            // way round; a pipe that is still no valid solid with a volume is refused.
+            if (shape.ShapeType() == TopAbs_SOLID) {
+                if (!BRepCheck_Analyzer(shape).IsValid())
+                    return QStringLiteral("Трубу не построили: тело получилось неправильным (не прошло проверку).");
+                GProp_GProps properties;
+                BRepGProp::VolumeProperties(shape, properties);
+                if (properties.Mass() < 0)
+                    shape.Reverse();
+                else if (!(properties.Mass() > 0))
+                    return QStringLiteral("Трубу не построили: тело получилось с объёмом %1.")
+                        .arg(QString::number(properties.Mass(), 'g', 6));
+            }
+        }
     } catch (const Standard_Failure &) {
         return QStringLiteral("Не смогли построить трубу. Ошибка системы построения.");
     }
@@ -120,6 +139,25 @@ TopoDS_Shape threadBody(const gp_Ax2 &axis, double length, double r1, double r2,
     return loft.Shape();
 }
 
+// The thread's ridge is the loft between two half ellipses on the cylinders, with a long
+// radius of 2 pi along the axis (2 pi, L / 4) and a short one of L / 10 across it: the wider
+// the short radius, the farther the profile winds about the cylinder. Once the chord of the
+// wide profile along the angle is a whole turn (2 pi), the profile lies over itself and the
+// ridge cuts through its own turns, whatever the radii: past this length no thread is a solid.
+double longestUnwoundThread()
+{
+    // The chord 2ab / sqrt(a^2 dy^2 + b^2 dx^2) of the axis' direction (dx, dy) equal to a.
+    const double a2 = 4 * M_PI * M_PI;
+    return std::sqrt(16 * a2 * ((1.0 / 16 + 1.0 / 100) / 0.04 - 1));
+}
+
+QString windingRefusal(double length)
+{
+    return QStringLiteral("Резьбу не построили: при длине %1 её витки накладываются друг на друга, и тело "
+                          "пересекает само себя.")
+        .arg(QString::number(length, 'g', 6));
+}
+
 } // namespace
 
 QString CarvingCommand::createCarving(int &tag, const TDF_Label &root, double x1, double y1, double z1, double x2,
@@ -132,6 +170,10 @@ QString CarvingCommand::createCarving(int &tag, const TDF_Label &root, double x1
     const double length = p1.Distance(p2);
     if (length == 0.0)
         return QStringLiteral("По таким координатам резьбу не строим:") + parameters;
+    if (length > longestUnwoundThread())
+        return windingRefusal(length);
+    // What is built is a solid: valid, its faces not crossing each other (the loft's turns
+    // cross already within that length, for some lengths and radii), with a volume.
     TopoDS_Shape shape;
     QString stopped;
     try {
@@ -139,6 +181,21 @@ QString CarvingCommand::createCarving(int &tag, const TDF_Label &root, double x1
         shape = kernelstop::run([axis, length, r1, r2](const Message_ProgressRange &range) {
             return threadBody(axis, length, r1, r2, range);
         }, &stopped);
+        if (stopped.isEmpty()) {
+            if (!BRepCheck_Analyzer(shape).IsValid())
+                return QStringLiteral("Резьбу не построили: тело получилось неправильным (не прошло проверку).");
+            BOPAlgo_ArgumentAnalyzer crossing;
+            crossing.SetShape1(shape);
+            crossing.SelfInterMode() = Standard_True;
+            crossing.Perform();
+            if (crossing.HasFaulty())
+                return windingRefusal(length);
+            GProp_GProps properties;
+            BRepGProp::VolumeProperties(shape, properties);
+            if (!(properties.Mass() > 0))
+                return QStringLiteral("Резьбу не построили: тело получилось с объёмом %1.")
+                    .arg(QString::number(properties.Mass(), 'g', 6));
+        }
     } catch (const Standard_Failure &) {
         return QStringLiteral("Не смогли построить резьбу. Ошибка системы построения.");
     }

@@ -3,13 +3,17 @@
 // point, the number dialog of a command, the room dialog's spin boxes and the rotation
 // dialog's coordinates. Each typed text is read back from the document or from what the
 // dialog hands to its builder, or its refusal is the message the user saw (typedcases.h).
+#include "common/prompts.h"
 #include "editor/app/mainwindow.h"
 #include "editor/core/applicationglobals.h"
+#include "editor/core/commandregistry.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/dialogs/rotatedialog.h"
+#include "editor/drawing/drawingregistry.h"
+#include "editor/core/interactionmodes.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/roomdialog.h"
 #include "editor/modeling/modelingregistry.h"
@@ -84,7 +88,10 @@ private slots:
     void angleAtTheCommandBar();
     void pointAtTheCommandBar_data();
     void pointAtTheCommandBar();
+    void everyPromptOfTheCommandTable_data();
+    void everyPromptOfTheCommandTable();
     void numberDialogOfACommand();
+    void inputDialogsShowTheirTitles();
     void roomDialog();
     void rotationDialog();
 
@@ -98,6 +105,7 @@ void TestEditorNumberInputs::initTestCase()
     qInfo("locale: %s", qPrintable(systemLocale()));
     registerModelingBuilders();
     registerInteriorBuilders();
+    registerDrawingBuilders();
 }
 
 void TestEditorNumberInputs::init()
@@ -199,6 +207,183 @@ void TestEditorNumberInputs::pointAtTheCommandBar()
     QCOMPARE(answers.count(), 0);
 }
 
+void TestEditorNumberInputs::everyPromptOfTheCommandTable_data()
+{
+    // Every step a command waits in, with what its console answer takes and a command line
+    // that leaves the editor waiting there ("" where only a dialog or a view leads to it; the
+    // step is then set as that dialog sets it). "точка": up to three coordinates or a
+    // vector, each within ±999 999 999,99; "диаметр": one number from 0; "число": one number
+    // of either sign; "имена": objects' names; "Enter": the contour edit, ended by Enter.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("takes");
+    QTest::addColumn<QString>("reach");
+    const struct
+    {
+        Mode::Id mode;
+        const char *takes;
+        const char *reach;
+    } rows[] = {
+        {Mode::PointCoordinates, "точка", "точка"},
+        {Mode::LineStart, "точка", "линия"},
+        {Mode::LineEnd, "точка", "линия 0 0 0"},
+        {Mode::CircleCentre, "точка", "сфера"},
+        {Mode::CircleDiameter, "диаметр", "окружность xy 0 0 0"},
+        {Mode::CircleFirstPoint, "точка", "окружность3"},
+        {Mode::CircleSecondPoint, "точка", "окружность3 0 0 0"},
+        {Mode::CircleThirdPoint, "точка", "окружность3 0 0 0 100 0 0"},
+        {Mode::ArcStart, "точка", "дуга"},
+        {Mode::ArcEnd, "точка", "дуга 0 0 0"},
+        {Mode::ArcMiddle, "точка", "дуга 0 0 0 100 0 0"},
+        {Mode::RectangleFirst, "точка", "прямоугольник xy"},
+        {Mode::RectangleSecond, "точка", "прямоугольник xy 0 0 0"},
+        {Mode::BoxFirst, "точка", "бокс"},
+        {Mode::BoxSecond, "точка", "бокс 0 0 0"},
+        {Mode::CylinderStart, "точка", "цилиндр"},
+        {Mode::CylinderEnd, "точка", "цилиндр 0 0 0"},
+        {Mode::CylinderDiameter, "диаметр", "цилиндр 0 0 0 0 0 100"},
+        {Mode::AxisStart, "точка", "конус"},
+        {Mode::AxisEnd, "точка", "конус 0 0 0"},
+        {Mode::ConeFirstDiameter, "диаметр", "конус 0 0 0 0 0 100"},
+        {Mode::ConeSecondDiameter, "диаметр", "конус 0 0 0 0 0 100 50"},
+        {Mode::AxisPoint, "точка", "тор 0 0 0"},
+        {Mode::AxisCircleDiameter, "диаметр", "тор 0 0 0 0 0 100"},
+        {Mode::SphereDiameter, "диаметр", "сфера 0 0 0"},
+        {Mode::TorusTubeDiameter, "диаметр", "тор 0 0 0 0 0 100 200"},
+        {Mode::PathObjects, "имена", "контур"},
+        {Mode::ContourToCover, "имена", "покрытие"},
+        {Mode::PrismObject, "имена", "призма"},
+        {Mode::PrismVector, "точка", "призма Поверхность_по_контуру"},
+        {Mode::MirrorAxisEnd, "точка", "mirrorwithax Бокс 0 0 0"},
+        {Mode::GroupObjects, "имена", "группа"},
+        {Mode::FacesOfSolid, "имена", "извлповерхн"},
+        {Mode::ExtractFromGroup, "имена", "извлизгруппы"},
+        {Mode::EraseObjects, "имена", "удалить"},
+        {Mode::GroupToEdit, "имена", "editgroup"},
+        {Mode::GroupToBreak, "имена", "remgroup"},
+        {Mode::GroupToExtend, "имена", "добгруппу Бокс"},
+        {Mode::FirstObject, "имена", "секция"},
+        {Mode::SecondObject, "имена", "секция Бокс"},
+        {Mode::OneObject, "имена", "скруглить"},
+        {Mode::ObjectToEdit, "имена", "editProto"},
+        {Mode::ObjectNames, "имена", "сдвиг"},
+        {Mode::MoveVector, "точка", "сдвиг Бокс"},
+        {Mode::FirstPoint, "точка", "размер"},
+        {Mode::SecondPoint, "точка", "размер 0 0 0"},
+        {Mode::AngleVertex, "точка", "угол"},
+        {Mode::AngleFirstSide, "точка", "угол 0 0 0"},
+        {Mode::AngleSecondSide, "точка", "угол 0 0 0 100 0 0"},
+        {Mode::InsertionPoint, "точка", "добавить %1"},
+        {Mode::RotationAngle, "число", "rotatewithvec Бокс 0 0 0 0 0 1"},
+        {Mode::MirrorPoint, "точка", "симметрия Бокс"},
+        {Mode::ActiveWall, "имена", "activewall"},
+        {Mode::ObjectToPlace, "имена", ""},
+        {Mode::ObjectToReplace, "имена", "replaceobject"},
+        {Mode::ReplacingObject, "имена", "replaceobject 1"},
+        {Mode::FirstSegment, "имена", "скруглить2"},
+        {Mode::SecondSegment, "имена", "скруглить2 Линия"},
+        {Mode::MaterialObjects, "имена", ""},
+        {Mode::SplinePoints, "имена", "сплайн"},
+        {Mode::ArcCentre, "точка", "дуга2"},
+        {Mode::ArcCentreStart, "точка", "дуга2 0 0 0"},
+        {Mode::ArcCentreEnd, "точка", "дуга2 0 0 0 100 0 0"},
+        {Mode::PathToEdit, "имена", "редактконтур"},
+        {Mode::PathMarkers, "Enter", ""},
+        {Mode::ControlPoints, "имена", "полигон"},
+        {Mode::SurfaceSplines, "имена", "покрытиепоспл"},
+        {Mode::SurfaceBeziers, "имена", "покрытиебезье"},
+        {Mode::BezierPoints, "имена", "безье"},
+        {Mode::SurfacesToSew, "имена", "сшить"},
+        {Mode::DimensionLine, "точка", "размер 0 0 0 100 0 0"},
+    };
+    // The table holds every mode of the modes table, so every step of the registered commands
+    // and of the parser's own is tried.
+    QSet<int> listed;
+    for (const auto &row : rows)
+        listed.insert(row.mode);
+    for (int mode = 0; mode < InteractionModeCount; ++mode)
+        QVERIFY2(listed.contains(mode) || !interactionMode(mode), qPrintable(QString::number(mode)));
+    for (const CommandDescription *command : commands::all()) {
+        QVERIFY(listed.contains(command->startMode));
+        if (command->form == CommandForm::TwoNames || command->form == CommandForm::NameVector)
+            QVERIFY(listed.contains(command->nextMode));
+        for (const CommandStep &step : command->steps)
+            QVERIFY(listed.contains(step.mode));
+    }
+    for (const auto &row : rows) {
+        const char *prompt = interactionMode(row.mode)->prompt;
+        QTest::newRow(prompt ? prompt : "активная стена") << int(row.mode) << QString::fromUtf8(row.takes)
+                                                         << QString::fromUtf8(row.reach);
+    }
+}
+
+// Each step waits at its prompt; a point or a number typed there passes the number gate
+// with the field's range and the words the step takes: a number past the coordinates' bound
+// (where a box of a metre would lose its width in the double), both decimal signs, a fourth
+// coordinate (the blank of "1 234,5" splits the number) are refused, naming the field, the
+// step still waiting with the text to mend and the document unchanged; an answer of the
+// step's kind is taken.
+void TestEditorNumberInputs::everyPromptOfTheCommandTable()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, takes);
+    QFETCH(QString, reach);
+    const QString prompt = QString::fromUtf8(interactionMode(mode)->prompt ? interactionMode(mode)->prompt : "");
+    const QString appended = m_env->path(QStringLiteral("вставка.xml"));
+    macroAnalizer()->box({0, 0, 0, 10, 20, 30});
+    if (reach.contains(QLatin1String("%1"))) {
+        macroAnalizer()->saveDocument(appended);
+        reach = reach.arg(MacroAnalizer::fileArgument(appended));
+    }
+    macroAnalizer()->executeLine(QStringLiteral("плоскость xy 0 0 0 100 100 0"));
+    macroAnalizer()->executeLine(QStringLiteral("линия 0 0 0 100 0 0"));
+    QVERIFY2(macroAnalizer()->objectNames().contains(QStringLiteral("Поверхность_по_контуру")),
+             qPrintable(macroAnalizer()->objectNames().join(QLatin1Char(' '))));
+    if (reach.isEmpty())
+        macroAnalizer()->setInteractionMode(mode);
+    else
+        macroAnalizer()->executeLine(reach);
+    if (prompt.isEmpty())
+        return; // the wall is picked in a view; the prompt stays
+    QCOMPARE(m_window->promptLabel()->text(), prompt);
+    if (takes != QStringLiteral("точка") && takes != QStringLiteral("число") && takes != QStringLiteral("диаметр")) {
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        return;
+    }
+    QString field = prompt.trimmed();
+    field.chop(1);
+    const bool point = takes == QStringLiteral("точка");
+    QStringList refused{QStringLiteral("123456789012345678901234567890"), QStringLiteral("1.234,5")};
+    if (point)
+        refused = QStringList{QStringLiteral("123456789012345678901234567890 0 0"), QStringLiteral("0 -1000000000 0"),
+                              QStringLiteral("1.234,5 0 0"), QStringLiteral("1 234,5 0 0"), QStringLiteral("1 2 3 4")};
+    else
+        refused << QStringLiteral("1 2") << QStringLiteral("-1000000000");
+    if (takes == QStringLiteral("диаметр"))
+        refused << QStringLiteral("-5");
+    const int before = macroAnalizer()->objectNames().size();
+    for (const QString &typed : qAsConst(refused)) {
+        brvtest::DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        m_window->setCommandLine(typed);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«%1»: ").arg(field)),
+                 qPrintable(typed + QStringLiteral(" → ") + answers.texts().first()));
+        QCOMPARE(m_window->promptLabel()->text(), prompt);
+        QCOMPARE(m_window->consoleLine()->text(), typed);
+        QCOMPARE(macroAnalizer()->objectNames().size(), before);
+    }
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    m_window->setCommandLine(point ? QStringLiteral("10 20 30") : QStringLiteral("50"));
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->consoleLine()->text(), QString());
+    for (const QString &text : answers.texts())
+        QVERIFY2(!text.startsWith(QStringLiteral("«%1»").arg(field)), qPrintable(text));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+}
+
 // "Укажите толщину линий:" of "linewidth": a number from 0,1 to 10 with one decimal, typed
 // into the command's number dialog; a refused one keeps the dialog open on the old value.
 void TestEditorNumberInputs::numberDialogOfACommand()
@@ -228,6 +413,33 @@ void TestEditorNumberInputs::numberDialogOfACommand()
             QCOMPARE(QString::number(document->lineWidth()), c.outcome.mid(1));
         }
     }
+}
+
+// The input dialogs of the prompter open as wide as their titles: "Введите число" of
+// "linewidth" whole, not "Введи...число", and so a text's and a choice's.
+void TestEditorNumberInputs::inputDialogsShowTheirTitles()
+{
+    QVector<int> room; // what each dialog's width leaves beside its title
+    const auto measure = [this, &room] {
+        QTimer::singleShot(0, this, [&room] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            room << dialog->width() - QFontMetrics(dialog->font()).horizontalAdvance(dialog->windowTitle());
+            static_cast<QDialog *>(dialog)->reject();
+        });
+    };
+    measure();
+    macroAnalizer()->executeLine(QStringLiteral("linewidth"));
+    const QString title = QStringLiteral("Выберите материал для всех выделенных объектов");
+    measure();
+    QString text;
+    QVERIFY(!brv::askText(m_window.get(), title, QStringLiteral("Имя:"), &text));
+    measure();
+    int index = 0;
+    QVERIFY(!brv::askItem(m_window.get(), title, QStringLiteral("Материал:"), {QStringLiteral("ЛДСП")}, &index));
+    QCOMPARE(room.size(), 3);
+    for (int left : qAsConst(room))
+        QVERIFY2(left >= 110, qPrintable(QString::number(left))); // the frame's icon and buttons beside it
 }
 
 // "Ширина, мм" of the room dialog: a whole number of millimetres from 0 to 100 000; what

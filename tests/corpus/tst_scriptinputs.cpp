@@ -331,7 +331,7 @@ void TestScriptInputs::texturesAreReadAsText_data()
     QTest::newRow("sphere") << QByteArray() << "sphere(0,0,0,10,#," + look + ");";
     QTest::newRow("torus") << QByteArray() << "torus(0,0,0,0,0,1,20,4,#," + look + ");";
     QTest::newRow("cone") << QByteArray() << "cone(0,0,0,0,0,10,6,2,#," + look + ");";
-    QTest::newRow("carving") << QByteArray() << "carving(0,0,0,0,0,100,9.9,10.5,#," + look + ");";
+    QTest::newRow("carving") << QByteArray() << "carving(0,0,0,0,0,10,9.9,10.5,#," + look + ");";
     QTest::newRow("prism") << contour << "prism('k',0,0,5,#," + look + ");";
     QTest::newRow("face") << contour << "face('k',#," + look + ");";
     QTest::newRow("fillet") << QByteArray("box(0,0,0,100,100,100,'b');\n") << "fillet('b',5,#," + look + ");";
@@ -469,8 +469,9 @@ void TestScriptInputs::badDocumentIsRefused_data()
         << "xml" << withLocations(xml, "2  3 -2147483648 0\n") << power.arg(3).arg(-2147483648LL);
     QTest::newRow("xml products of products")
         << "xml" << withLocations(xml, "2  3 1 3 1 0\n2  4 1 4 1 0\n2  5 1 5 1 0\n2  6 1 6 1 0\n2  7 1 7 1 0\n"
-                                       "2  8 1 8 1 0\n2  9 1 9 1 0\n2  10 1 10 1 0\n2  11 1 11 1 0\n")
-        << geometry + QStringLiteral("положение составлено из более чем 1000 множителей");
+                                       "2  8 1 8 1 0\n2  9 1 9 1 0\n2  10 1 10 1 0\n2  11 1 11 1 0\n"
+                                       "2  12 1 12 1 0\n2  13 1 13 1 0\n2  14 1 14 1 0\n")
+        << QStringLiteral("положение объекта составлено из слишком длинной цепочки: больше 5000 множителей (сдвигов, поворотов и копий), допускается не больше 5000");
     QByteArray many;
     for (int i = 0; i < 100; ++i)
         many += "2  3 450 0\n";
@@ -537,10 +538,10 @@ void TestScriptInputs::badDocumentIsRefused_data()
         << "bin" << currentFormWithPower(current, 1001, 0, false, &unused) << QString();
     QTest::newRow("bin of the current form, a chain of 5001 factors")
         << "bin" << currentFormWithPower(current, 5001, 0, false, &unused)
-        << geometry + QStringLiteral("положение составлено из более чем 5000 множителей");
+        << QStringLiteral("положение объекта составлено из слишком длинной цепочки: больше 5000 множителей (сдвигов, поворотов и копий), допускается не больше 5000");
     QTest::newRow("bin of the current form, a chain of 200000 factors")
         << "bin" << currentFormWithPower(current, 200000, 0, false, &unused)
-        << geometry + QStringLiteral("положение составлено из более чем 5000 множителей");
+        << QStringLiteral("положение объекта составлено из слишком длинной цепочки: больше 5000 множителей (сдвигов, поворотов и копий), допускается не больше 5000");
     // A record under a number that is not its own: refused before the kernel's driver
     // writes into what the number names.
     const QString numbered = temp(QStringLiteral("numbered.bin"));

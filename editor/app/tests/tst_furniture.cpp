@@ -4,6 +4,7 @@
 // menu. The library is written in the editor's own library format and its macro uses the
 // real script functions.
 #include "editor/app/mainwindow.h"
+#include "editor/app/tests/plasteredroom.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
@@ -391,22 +392,7 @@ void TestFurniture::shippedWardrobeStandsInTheRoom()
     myBrelvikView *v = view();
     v->applyPerspectiveSetting();
     const double sizeX = 3000, sizeY = 2000;
-    macroAnalizer()->room(sizeX, 2500, sizeY, 2130, true);
-    auto *plaster = new ObjectMaterial;
-    plaster->name = QStringLiteral("Штукатурка");
-    plaster->category = 80;
-    plaster->materialNumber = 8;
-    plaster->red = plaster->green = plaster->blue = 230;
-    plaster->scaleX = plaster->scaleY = plaster->repeatX = plaster->repeatY = 1.0;
-    setLibraryMaterial(plaster, 501);
-    QBitArray flags(6);
-    for (int bit = 2; bit < 6; ++bit)
-        flags.setBit(bit);
-    QVector<int> numbers(16, 0);
-    numbers[2] = 501;
-    numbers[15] = 100;
-    int w = int(sizeX), h = 2500, d = int(sizeY);
-    WallCommand().createWalls(w, h, d, flags, numbers, macroAnalizer()->rootLabel());
+    buildPlasteredRoom(int(sizeX), 2500, int(sizeY));
     QVERIFY(namesOf(QStringLiteral("Wall")).size() >= 4);
     const QString macro = brvtest::TestEnv::sourceDir()
                           + QStringLiteral("/resources/installation/Прототипы/Шкафы-купе/Шкаф-купе.smac");

@@ -2,6 +2,7 @@
 // panels where a user sees them, the two rendering actions switching the view to ray
 // tracing and back, and the object move commands reaching the view.
 #include "editor/app/mainwindow.h"
+#include "editor/app/tests/plasteredroom.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/interactionmodes.h"
@@ -13,6 +14,7 @@
 #include "editor/dialogs/colordialog.h"
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/dialogs/viewhooks.h"
+#include "editor/interior/interiorregistry.h"
 #include "editor/libraries/librariesregistry.h"
 #include "editor/core/documentpreview.h"
 #include "editor/modeling/modelingregistry.h"
@@ -271,6 +273,50 @@ private slots:
         QCOMPARE(viewtoolkit::renderingMethod(v->occtView()), 0);
         QVERIFY(!m_window->action(MainWindow::FastRenderAction)->isChecked());
         QVERIFY(differingShare(raster, v->grabImage(false)) < 0.01);
+    }
+
+    // "Быстрая отрисовка сцены" over a room: its walls and floor are drawn by the ray tracer
+    // as the rasterised picture draws them, and again after "Отобразить ребрами".
+    void fastRenderingDrawsTheRoom()
+    {
+        registerInteriorBuilders();
+        m_window->newDocument(true);
+        QTRY_VERIFY(view() && !view()->occtView().IsNull());
+        myBrelvikView *v = view();
+        buildPlasteredRoom(3000, 2500, 2000);
+        macroAnalizer()->viewaxo();
+        macroAnalizer()->fitall();
+        // The share of the picture that is not the background: the room's outside fills most
+        // of it, its lines alone a tenth.
+        const auto drawn = [](const QImage &picture) {
+            const QColor background = picture.pixelColor(0, 0);
+            int shown = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor p = picture.pixelColor(x, y);
+                    if (qAbs(p.red() - background.red()) + qAbs(p.green() - background.green())
+                            + qAbs(p.blue() - background.blue()) > 24)
+                        ++shown;
+                }
+            return double(shown) / (picture.width() * picture.height());
+        };
+        QVERIFY(drawn(v->grabImage(false)) < 0.3);
+        m_window->action(MainWindow::FastRenderAction)->trigger();
+        const double fast = drawn(v->grabImage(false));
+        QVERIFY2(fast > 0.5, qPrintable(QString::number(fast)));
+        m_window->action(MainWindow::EdgesAction)->trigger();
+        m_window->action(MainWindow::FastRenderAction)->trigger();
+        QVERIFY(drawn(v->grabImage(false)) > 0.5);
+        m_window->action(MainWindow::LinesAction)->trigger();
+        // Saved and opened again, the fast mode asked at once draws it as well.
+        const QString saved = m_env.path(QStringLiteral("комната.bin"));
+        macroAnalizer()->saveDocument(saved);
+        macroAnalizer()->executeLine(QStringLiteral("closedoc"));
+        macroAnalizer()->executeLine(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(saved));
+        QTRY_VERIFY(view() && !view()->occtView().IsNull());
+        m_window->action(MainWindow::FastRenderAction)->trigger();
+        QVERIFY(drawn(view()->grabImage(false)) > 0.5);
+        m_window->action(MainWindow::LinesAction)->trigger();
     }
 
     // "Сохранить изображение": a name in capitals is a drawing of its format, written

@@ -1041,8 +1041,7 @@ void TestDocuments::locationPowersAreBounded_data()
     QTest::newRow("powers of one and two") << QByteArray("2  1 2 2 -1 0\n2  3 1 4 2 0\n") << QString();
     QTest::newRow("a product to the 500th") << QByteArray("2  3 500 0\n") << QString();
     QTest::newRow("one factor to the 1000th") << QByteArray("2  1 -1000 0\n") << QString();
-    QTest::newRow("a product to the 501st") << QByteArray("2  3 501 0\n")
-                                            << QStringLiteral("положение составлено из более чем 1000 множителей");
+    QTest::newRow("a product to the 501st") << QByteArray("2  3 501 0\n") << QString();
     QTest::newRow("power 30000") << QByteArray("2  3 30000 0\n")
                                  << QStringLiteral("положение 3 возведено в степень 30000, допустимо не больше 1000 по модулю");
     QTest::newRow("power -5000") << QByteArray("2  3 -5000 0\n")
@@ -1051,8 +1050,13 @@ void TestDocuments::locationPowersAreBounded_data()
                                            << QStringLiteral("положение 1 возведено в степень -2147483648");
     QTest::newRow("products of products")
         << QByteArray("2  3 1 3 1 0\n2  4 1 4 1 0\n2  5 1 5 1 0\n2  6 1 6 1 0\n2  7 1 7 1 0\n"
-                      "2  8 1 8 1 0\n2  9 1 9 1 0\n2  10 1 10 1 0\n2  11 1 11 1 0\n")
-        << QStringLiteral("положение составлено из более чем 1000 множителей");
+                      "2  8 1 8 1 0\n2  9 1 9 1 0\n2  10 1 10 1 0\n2  11 1 11 1 0\n2  12 1 12 1 0\n2  13 1 13 1 0\n")
+        << QString();
+    QTest::newRow("products of products past 5000 factors")
+        << QByteArray("2  3 1 3 1 0\n2  4 1 4 1 0\n2  5 1 5 1 0\n2  6 1 6 1 0\n2  7 1 7 1 0\n"
+                      "2  8 1 8 1 0\n2  9 1 9 1 0\n2  10 1 10 1 0\n2  11 1 11 1 0\n2  12 1 12 1 0\n2  13 1 13 1 0\n"
+                      "2  14 1 14 1 0\n")
+        << QStringLiteral("положение объекта составлено из слишком длинной цепочки: больше 5000 множителей (сдвигов, поворотов и копий), допускается не больше 5000");
     QByteArray many;
     for (int i = 0; i < 100; ++i)
         many += "2  3 450 0\n";
@@ -1066,9 +1070,21 @@ void TestDocuments::locationPowersAreBounded_data()
         return line + " 0\n";
     };
     QTest::newRow("a chain of 1001 factors") << chain(1001) << QString();
-    QTest::newRow("a chain of 5001 factors") << chain(5001) << QStringLiteral("положение составлено из более чем 5000 множителей");
+    QTest::newRow("a chain of 5001 factors") << chain(5001) << QStringLiteral("положение объекта составлено из слишком длинной цепочки: больше 5000 множителей (сдвигов, поворотов и копий), допускается не больше 5000");
     QTest::newRow("many long chains") << chain(4500) + chain(4500) + chain(4500)
-                                      << QStringLiteral("положения таблицы составлены из слишком длинных цепочек множителей");
+                                      << QStringLiteral("положения объектов составлены из слишком длинных цепочек множителей");
+    // A chain nested as each location the product of the one before and one more factor,
+    // the two factors taking turns (so that no powers merge): each keeps a copy of the one
+    // before, the table's factors together bound it.
+    const auto nested = [](int factors) {
+        QByteArray lines;
+        for (int i = 3; i < factors; ++i)
+            lines += "2  " + QByteArray::number(i) + " 1 " + QByteArray::number(i % 2 + 1) + " 1 0\n";
+        return lines;
+    };
+    QTest::newRow("a nested chain of 1000 factors") << nested(1001) << QString();
+    QTest::newRow("a nested chain of 2500 factors")
+        << nested(2501) << QStringLiteral("положения объектов составлены из слишком длинных цепочек: вместе больше 1000000 множителей");
 }
 
 // The kernel raises a product of locations to a power by recursion, at a cost of the
@@ -1106,7 +1122,7 @@ void TestDocuments::binaryLocationPowersAreBounded_data()
         << qint32(30000) << QStringLiteral("положение 3 возведено в степень 30000, допустимо не больше 1000 по модулю");
     QTest::newRow("a product to the -5000th")
         << qint32(-5000) << QStringLiteral("положение 3 возведено в степень -5000, допустимо не больше 1000 по модулю");
-    QTest::newRow("a product to the 600th") << qint32(600) << QStringLiteral("положение составлено из более чем 1000 множителей");
+    QTest::newRow("a product to the 600th") << qint32(600) << QString();
 }
 
 // A binary file of the form that keeps its shapes in a section of their own (files written
@@ -1289,10 +1305,8 @@ void TestDocuments::currentFormLocationsAreBounded_data()
     // reading of it (the square of its length) takes seconds.
     QTest::newRow("a chain of 1000 factors") << 1000 << qint32(0) << false << QString();
     QTest::newRow("a chain of 1001 factors") << 1001 << qint32(0) << false << QString();
-    QTest::newRow("a chain of 5001 factors") << 5001 << qint32(0) << false
-                                             << QStringLiteral("положение составлено из более чем 5000 множителей");
-    QTest::newRow("a chain of 100000 factors") << 100000 << qint32(0) << false
-                                               << QStringLiteral("положение составлено из более чем 5000 множителей");
+    QTest::newRow("a chain of 5001 factors") << 5001 << qint32(0) << false << QStringLiteral("положение объекта составлено из слишком длинной цепочки: больше 5000 множителей (сдвигов, поворотов и копий), допускается не больше 5000");
+    QTest::newRow("a chain of 100000 factors") << 100000 << qint32(0) << false << QStringLiteral("положение объекта составлено из слишком длинной цепочки: больше 5000 множителей (сдвигов, поворотов и копий), допускается не больше 5000");
 }
 
 // A binary file of the current form keeps its shapes with their attributes, each location
@@ -1357,6 +1371,8 @@ void TestDocuments::currentFormLocationsAreBounded()
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     if (reason.isEmpty())
         QVERIFY2(error.isEmpty(), qPrintable(error));
+    else if (reason == documentcheck::chainTooLongText()) // a chain too long is no damage
+        QCOMPARE(error, reason);
     else
         QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: ") + reason);
 }

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 #include "editor/modeling/tests/modelingfixture.h"
 #include "tests/support/editorfixture.h"
 #include "tests/support/testenv.h"
@@ -139,6 +141,8 @@ private slots:
     void linesOfTheWorkshop_data();
     void linesOfTheWorkshop();
     void charactersWithoutAGlyphAreBoxesAndNamed();
+    void lettersTypedAsTwoCharacters_data();
+    void lettersTypedAsTwoCharacters();
     void zeroHeightRaisesAndKeepsTheCursor();
     void theDot();
     void widthTableAgreesWithTheAdvances();
@@ -156,6 +160,8 @@ private slots:
     void radialDimensionShortTurnedAndVertical();
     void hatchOfARectangle();
     void hatchPlanesAndRefusals();
+    void hatchStepsAndAngles_data();
+    void hatchStepsAndAngles();
     void dimensionCommandTyped();
     void valueFacesTheViewer_data();
     void valueFacesTheViewer();
@@ -487,6 +493,43 @@ void TestAnnotations::charactersWithoutAGlyphAreBoxesAndNamed()
     QString stored;
     QVERIFY(textAt(objectLabel(root(), tag), {ObjectPath::KindData, 3}, &stored));
     QCOMPARE(stored, line);
+}
+
+void TestAnnotations::lettersTypedAsTwoCharacters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("drawnAs");
+    QTest::newRow("Ё as Е and its diaeresis") << QStringLiteral("\u0415\u0308лка") << QStringLiteral("Ёлка");
+    QTest::newRow("й as и and its breve") << QStringLiteral("лаки\u0306") << QStringLiteral("лакй");
+    QTest::newRow("capital Й, small ё") << QStringLiteral("И\u0306е\u0308") << QStringLiteral("Йё");
+    QTest::newRow("composed already") << QStringLiteral("Ёж Йод") << QStringLiteral("Ёж Йод");
+}
+
+// A letter pasted as its base and a combining mark is the letter the font draws, as wide
+// and with as many strokes as the composed one, and nothing is said missing; the text is
+// stored as it was typed.
+void TestAnnotations::lettersTypedAsTwoCharacters()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, drawnAs);
+    const TextCommand font;
+    TopoDS_Shape typedLettering, composedLettering;
+    font.buildStrokeText(typed, 7, 0, 0, 0, 0, 0, 0, typedLettering);
+    font.buildStrokeText(drawnAs, 7, 0, 0, 0, 0, 0, 0, composedLettering);
+    QCOMPARE(edgeCount(typedLettering), edgeCount(composedLettering));
+    QVERIFY(modelingtest::near(modelingtest::vertices(typedLettering), modelingtest::vertices(composedLettering)));
+    QCOMPARE(font.strokeTextWidth(typed, 7), font.strokeTextWidth(drawnAs, 7));
+    QCOMPARE(TextCommand::strokeCount(typed), TextCommand::strokeCount(drawnAs));
+    QCOMPARE(TextCommand::missingGlyphs(typed), QString());
+    int tag = 0;
+    const QString log = TextCommand().createText(tag, root(), typed, 7, 0, 0, 0, QStringLiteral("t"), 0, 0, 0, 0, 0, 0, 0);
+    QCOMPARE(log, QStringLiteral("Создана надпись согласно ГОСТ 2.304-68."));
+    QString stored;
+    QVERIFY(textAt(objectLabel(root(), tag), {ObjectPath::KindData, 3}, &stored));
+    QCOMPARE(stored, typed);
+    // A mark with no composed letter of its base is still a box, named by its own code.
+    QCOMPARE(TextCommand::missingGlyphs(QStringLiteral("Д\u0308")),
+             QStringLiteral("В шрифте нет начертания для знака «\u0308» (U+0308): на месте каждого нарисована рамка."));
 }
 
 void TestAnnotations::zeroHeightRaisesAndKeepsTheCursor()
@@ -985,6 +1028,52 @@ void TestAnnotations::hatchPlanesAndRefusals()
     TopoDS_Shape untouched;
     QCOMPARE(buildHatchPattern(30, 100, 1, 2, 300, 200, untouched), 1);
     QVERIFY(untouched.IsNull());
+}
+
+void TestAnnotations::hatchStepsAndAngles_data()
+{
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("sameAs"); // the angle drawing the same strokes; NaN: refused
+    QTest::addColumn<QString>("refusal");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("step 0") << 30.0 << 0.0 << nan
+                            << QStringLiteral("Штриховка не нанесена: шаг узора 0, а он должен быть больше 0.");
+    QTest::newRow("step -5") << 30.0 << -5.0 << nan
+                             << QStringLiteral("Штриховка не нанесена: шаг узора -5, а он должен быть больше 0.");
+    QTest::newRow("1e9 degrees") << 1e9 << 500.0 << 280.0 << QString();
+    QTest::newRow("-30 degrees") << -30.0 << 500.0 << 330.0 << QString();
+    QTest::newRow("750 degrees") << 750.0 << 500.0 << 30.0 << QString();
+    QTest::newRow("infinite angle") << std::numeric_limits<double>::infinity() << 500.0 << nan
+                                    << QStringLiteral("Штриховка не нанесена: угол узора inf не число.");
+}
+
+// A hatch over 10 m x 10 m: a step that is no length is refused naming it, an angle of any
+// size turns the motif by its remainder of whole turns.
+void TestAnnotations::hatchStepsAndAngles()
+{
+    QFETCH(double, angle);
+    QFETCH(double, step);
+    QFETCH(double, sameAs);
+    QFETCH(QString, refusal);
+    const int before = modelingtest::objectTags(root()).size();
+    int tag = 0;
+    const QString log = HatchCommand().createHatch(root(), tag, 0, 0, 0, 10000, 10000, 0, QStringLiteral("h"), angle,
+                                                   step, 1, 1, 0, 0, 0);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(log, refusal);
+        QCOMPARE(tag, 0);
+        QCOMPARE(modelingtest::objectTags(root()).size(), before);
+        return;
+    }
+    QVERIFY2(log.startsWith(QStringLiteral("Построили штриховку")), qPrintable(log));
+    int same = 0;
+    HatchCommand().createHatch(root(), same, 0, 0, 0, 10000, 10000, 0, QStringLiteral("g"), sameAs, step, 1, 1, 0, 0, 0);
+    const TopoDS_Shape drawn = objectShape(objectLabel(root(), tag));
+    const TopoDS_Shape expected = objectShape(objectLabel(root(), same));
+    QCOMPARE(edgeCount(drawn), edgeCount(expected));
+    QVERIFY(edgeCount(drawn) > 100);
+    QVERIFY(modelingtest::near(modelingtest::vertices(drawn), modelingtest::vertices(expected)));
 }
 
 void TestAnnotations::dimensionCommandTyped()

@@ -18,6 +18,8 @@
 #include "editor/core/objectqueries.h"
 
 #include <BRepCheck_Analyzer.hxx>
+#include <Bnd_Box.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <TopAbs_ShapeEnum.hxx>
@@ -182,6 +184,17 @@ void TestReworks::pipeWantsAContour()
     QCOMPARE(driverName(object(QStringLiteral("Труба"))), QStringLiteral("Pipe"));
     run(QStringLiteral("труба Нет Труба"));
     QCOMPARE(last(), result("труба", QStringLiteral("Трубу не построили. Контура с таким именем не существует: Нет")));
+    // A disk swept along its normal and against it: either is a solid with a positive volume.
+    for (const QString &line : {QStringLiteral("линия 100 0 0 100 0 100"), QStringLiteral("линия 200 0 100 200 0 0")}) {
+        run(line);
+        run(QStringLiteral("контур Линия"));
+        run(QStringLiteral("диск xy %1 0 0 20").arg(line.section(QLatin1Char(' '), 1, 1)));
+        run(QStringLiteral("труба Контур ") + m_editor.facade->objectNames().last());
+        QVERIFY2(last().contains(QStringLiteral("Построили трубу")), qPrintable(last()));
+        const TopoDS_Shape pipe = objectShape(object(m_editor.facade->objectNames().last()));
+        QVERIFY(BRepCheck_Analyzer(pipe).IsValid());
+        QVERIFY2(qAbs(volume(pipe) - M_PI * 10 * 10 * 100) < 1.0, qPrintable(QString::number(volume(pipe))));
+    }
 }
 
 void TestReworks::blockOfBodiesNotOfGroups()
@@ -227,13 +240,29 @@ void TestReworks::pickedStepsWaitForTheNextValue()
 void TestReworks::threadsLongAndShort_data()
 {
     QTest::addColumn<double>("length");
-    QTest::newRow("short: the ellipse's long radius along the axis") << 10.0;
-    QTest::newRow("long: the ellipse turned") << 100.0;
+    QTest::addColumn<QString>("refusal"); // empty: built
+    const auto crossing = [](const char *length) {
+        return QStringLiteral("Резьбу не построили: при длине %1 её витки накладываются друг на друга, и тело "
+                              "пересекает само себя.")
+            .arg(QString::fromLatin1(length));
+    };
+    QTest::newRow("short") << 10.0 << QString();
+    QTest::newRow("a millimetre") << 1.0 << QString();
+    // The loft's turns cross although the profile does not yet wind over itself.
+    QTest::newRow("turns crossing, negative volume") << 15.0 << crossing("15");
+    QTest::newRow("turns crossing, positive volume") << 20.0 << crossing("20");
+    // The profile winds over itself: refused before the kernel builds anything.
+    QTest::newRow("a profile over itself") << 100.0 << crossing("100");
+    QTest::newRow("300 mm") << 300.0 << crossing("300");
+    QTest::newRow("200 m") << 200000.0 << crossing("200000");
 }
 
+// A thread is built as a solid, valid, whose faces do not cross and whose volume is
+// positive, within its bounds; otherwise it is refused saying why and nothing is made.
 void TestReworks::threadsLongAndShort()
 {
     QFETCH(double, length);
+    QFETCH(QString, refusal);
     int tag = -1;
     const TDF_Label root = m_editor.facade->rootLabel();
     QCOMPARE(CarvingCommand().createCarving(tag, root, 1, 2, 3, 1, 2, 3, 9.9, 10.5, "T", 190, 190, 190, 0, QString(),
@@ -242,11 +271,21 @@ void TestReworks::threadsLongAndShort()
     QCOMPARE(tag, -1);
     const QString log = CarvingCommand().createCarving(tag, root, 0, 0, 0, 0, 0, length, 9.9, 10.5, "T", 190, 190,
                                                        190, 0, QString(), 1, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(log, refusal);
+        QCOMPARE(tag, -1);
+        return;
+    }
     QVERIFY2(log.startsWith(QStringLiteral("Построили резьбу по координатам: X1 0 Y1 0 Z1 0; X2 0 Y2 0 Z2 ")),
              qPrintable(log));
     const TopoDS_Shape thread = objectShape(objectLabel(root, tag));
     QVERIFY(BRepCheck_Analyzer(thread).IsValid());
-    QVERIFY2(qAbs(volume(thread)) > 1.0, qPrintable(QString::number(volume(thread))));
+    QVERIFY2(volume(thread) > 1.0, qPrintable(QString::number(volume(thread))));
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(thread, box, Standard_False, Standard_False);
+    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY(x0 > -10.6 && x1 < 10.6 && y0 > -10.6 && y1 < 10.6 && z0 > -0.1 && z1 < length + 0.1);
 }
 
 QTEST_MAIN(TestReworks)

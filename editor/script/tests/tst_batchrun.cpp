@@ -117,7 +117,7 @@ void TestBatchRun::quitEndsTheProgram()
 
 // "Кухня", "К4.txt" and "Кухня.xml.bak" are saved as XML, a copy of a .bin file named
 // "план.bak" holds the binary form: each opens by its own name, its form judged from what it
-// holds, and a save back to the name reads back. A file that holds no document is refused by loaddoc and
+// holds, and a save back to the name keeps that form and reads back. A file that holds no document is refused by loaddoc and
 // left as it was, and no empty document stands in for it under its name.
 void TestBatchRun::documentsOpenByTheNameTheyWereSavedUnder()
 {
@@ -141,6 +141,7 @@ void TestBatchRun::documentsOpenByTheNameTheyWereSavedUnder()
                                   "box(0,0,0,1,1,1,'c'); savedoc('%1/%2'); closedoc();\n"
                                   "loaddoc('%1/%2'); history('%2 снова: ' + driver('c')); closedoc();\n")
                        .arg(folder, name);
+    program += QStringLiteral("loaddoc('%1/план.bak'); savedoc('%1/план-копия'); closedoc();\n").arg(folder);
     for (const QString &name : {QStringLiteral("заметки.txt"), QStringLiteral("пустой.txt")})
         program += QStringLiteral("try { loaddoc('%1'); history('открыт %2'); } catch (e) { history('отказ %2: ' + e.message); }\n")
                        .arg(m_env->path(name), name);
@@ -162,11 +163,18 @@ void TestBatchRun::documentsOpenByTheNameTheyWereSavedUnder()
     // Nothing was read under another name.
     QVERIFY(!QFile::exists(folder + QStringLiteral("/Кухня.xml")));
     QVERIFY(!QFile::exists(folder + QStringLiteral("/К4.txt.xml")));
-    // Saved back under a name that names no form, the copy is written as XML (the suffix
-    // rule of writing), and read again as such.
+    // Saved back under the name it was read from, the binary copy keeps its form whatever
+    // the name says, and reads again as such.
     QFile copy(folder + QStringLiteral("/план.bak"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
-    QVERIFY(copy.read(5) == "<?xml");
+    QFile binary(folder + QStringLiteral("/план.bin"));
+    QVERIFY(binary.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.read(16), binary.read(16));
+    // Saved under another name that names no form, it is written as XML (the suffix rule of
+    // writing).
+    QFile other(folder + QStringLiteral("/план-копия"));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QVERIFY(other.read(5) == "<?xml");
     QVERIFY2(log.contains(QStringLiteral("отказ заметки.txt: Не удалось открыть документ.\nне удалось открыть документ %1: "
                                          "неизвестный формат файла")
                               .arg(m_env->path(QStringLiteral("заметки.txt")))),

@@ -199,8 +199,11 @@ void TestObjectFunctions::reworksUseUpTheirBodies_data()
     QTest::newRow("pipe") << "line(0,0,0,0,0,100,'L1'); path('L1','K'); circle('xy',0,0,0,20,'O'); pipe('K','O','P');"
                              "history(Last() + ' ' + driver('P') + ' ' + (driver('K') + driver('O') == ''));"
                           << "P Pipe true" << "Построили трубу по направляющей K. Имя: P.";
-    QTest::newRow("thread") << "carving(0,0,0,0,0,100,9.9,10.5,'T'); history(Last() + ' ' + driver('T'));"
-                            << "T Carving" << "Построили резьбу по координатам: X1 0 Y1 0 Z1 0; X2 0 Y2 0 Z2 100";
+    QTest::newRow("thread") << "carving(0,0,0,0,0,10,9.9,10.5,'T'); history(Last() + ' ' + driver('T'));"
+                            << "T Carving" << "Построили резьбу по координатам: X1 0 Y1 0 Z1 0; X2 0 Y2 0 Z2 10";
+    QTest::newRow("thread whose turns cross") << "try { carving(0,0,0,0,0,300,9.9,10.5,'T'); } catch (e) { history(e.message); }"
+                                              << "Резьбу не построили: при длине 300 её витки накладываются друг на друга, "
+                                                 "и тело пересекает само себя." << "";
     QTest::newRow("thread P1 = P2") << "try { carving(1,2,3,1,2,3,1,2,'T'); } catch (e) { history(e.message); }"
                                     << "По таким координатам резьбу не строим: X1 1 Y1 2 Z1 3; X2 1 Y2 2 Z2 3" << "";
     QTest::newRow("block of a group") << "point(0,0,0,'p'); group('p','G1');"

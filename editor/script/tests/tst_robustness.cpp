@@ -174,6 +174,10 @@ void TestRobustness::consoleFailuresLeaveTheDocument_data()
     QTest::newRow("box NaN") << QStringLiteral("box 0 0 0 nan 10 10") << QStringLiteral("не конечное число");
     QTest::newRow("sphere infinite") << QStringLiteral("sphere 0 0 0 inf") << QStringLiteral("не конечное число");
     QTest::newRow("line huge") << QStringLiteral("line 0 0 0 1e999 0 0") << QStringLiteral("не конечное число");
+    QTest::newRow("moved past the coordinates") << QStringLiteral("movewithvec B 123456789012345678901234567890 0 0")
+                                                << QStringLiteral("больше 999 999 999,99 по модулю");
+    QTest::newRow("box past the coordinates") << QStringLiteral("box 0 0 0 -1000000000 10 10")
+                                              << QStringLiteral("больше 999 999 999,99 по модулю");
 }
 
 void TestRobustness::consoleFailuresLeaveTheDocument()
