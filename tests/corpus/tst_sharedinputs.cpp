@@ -692,7 +692,7 @@ void TestSharedInputs::journalOfAnotherDatabaseIsNotRolledIn()
 
 namespace {
 
-enum JournalKind { CopysJournal, OwnKilledWrite, NothingWrittenYet };
+enum JournalKind { CopysJournal, OwnKilledWrite, NothingWrittenYet, JournalOfTheSamePages };
 
 // A shipped database as two installations have it: both start from the same file, and each
 // commits once since; "mine" is the one the test opens.
@@ -743,13 +743,15 @@ void TestSharedInputs::journalOfACopyIsAsked_data()
         QTest::newRow(name + ": a copy's journal") << database << int(CopysJournal);
         QTest::newRow(name + ": its own killed write") << database << int(OwnKilledWrite);
         QTest::newRow(name + ": killed before a page was written") << database << int(NothingWrittenYet);
+        QTest::newRow(name + ": a journal of the pages as the file holds them") << database << int(JournalOfTheSamePages);
     }
 }
 
 // Every database of an installation, with the hot journal of a copy of it from another
 // installation (both went one commit on since they parted: the change counters agree), with
-// its own write killed after pages reached it, and with one killed before any did. Only the
-// last is provably no loss and is rolled back unasked; the others are asked, the copy's is
+// its own write killed after pages reached it, and with one killed before any did (its
+// journal not yet synced, or on the disk with every page still as the file holds it). Only
+// the last two are provably no loss and are rolled back unasked; the others are asked, the copy's is
 // not rolled in when the user says so, and the file's own is rolled back when asked to.
 void TestSharedInputs::journalOfACopyIsAsked()
 {
@@ -765,6 +767,12 @@ void TestSharedInputs::journalOfACopyIsAsked()
     if (kind == CopysJournal) {
         QVERIFY(killedWrite(theirs, false));
         QVERIFY(QFile::copy(theirs + QStringLiteral("-journal"), mine + QStringLiteral("-journal")));
+    } else if (kind == JournalOfTheSamePages) {
+        // Killed after its journal was on the disk, before any page of the write reached the
+        // file: every page the journal holds is the file's own as it is.
+        const QByteArray unwritten = corpus::readBytes(mine);
+        QVERIFY(killedWrite(mine, false));
+        QVERIFY(corpus::writeBytes(mine, unwritten));
     } else {
         QVERIFY(killedWrite(mine, kind == NothingWrittenYet));
     }
@@ -776,7 +784,7 @@ void TestSharedInputs::journalOfACopyIsAsked()
     else
         answers.buttonText(QStringLiteral("Откатить по журналу"));
     const QString problem = brv::hotJournalProblem(mine);
-    if (kind == NothingWrittenYet) {
+    if (kind == NothingWrittenYet || kind == JournalOfTheSamePages) {
         QCOMPARE(answers.count(), 0);
         QCOMPARE(problem, QString());
     } else {
@@ -787,7 +795,9 @@ void TestSharedInputs::journalOfACopyIsAsked()
                  qPrintable(answers.texts().value(0)));
     }
     if (kind == CopysJournal) {
-        QVERIFY2(problem.contains(QStringLiteral("файл не открыт")), qPrintable(problem));
+        // The copy's journal holds its header, with the change counter the file has too.
+        QVERIFY2(problem.contains(QStringLiteral("файл не открыт")) && problem.contains(QStringLiteral("по счетчику изменений")),
+                 qPrintable(problem));
         QCOMPARE(corpus::readBytes(mine), before);
         QVERIFY(QFile::remove(mine + QStringLiteral("-journal")));
     } else {
