@@ -248,16 +248,10 @@ void TestArchiveInputs::linkedOrderFilesAreRefused()
     if (onExport) {
         QFile::remove(brv::custPrjPath() + linked);
         QVERIFY(QFile::link(outside, brv::custPrjPath() + linked));
-        FCustomsList list;
-        list.show();
-        QTest::mouseClick(list.BAll, Qt::LeftButton);
-        DialogAnswerer answers;
-        answers.file(archive).always(QMessageBox::Ok);
-        QTest::mouseClick(list.RunExp, Qt::LeftButton);
-        QCOMPARE(answers.titles(), (QStringList{"Выгрузить проекты...", "Ошибка выгрузки"}));
-        QVERIFY2(answers.texts().value(1).contains(QStringLiteral("это ссылка, а не сам файл"))
-                     && answers.texts().value(1).contains(linked),
-                 qPrintable(answers.texts().value(1)));
+        QStringList texts;
+        QCOMPARE(corpus::exportAllThroughOrdersList(archive, &texts), (QStringList{"Выгрузить проекты...", "Ошибка выгрузки"}));
+        QVERIFY2(texts.value(1).contains(QStringLiteral("это ссылка, а не сам файл")) && texts.value(1).contains(linked),
+                 qPrintable(texts.value(1)));
         QVERIFY(!QFileInfo::exists(archive));
         return;
     }

@@ -55,6 +55,9 @@ private:
     // The cutting program started as a user starts it, on a display of its own; true once its
     // window is shown and it holds the working database.
     bool startCutting(QProcess &program);
+    // A cutting program started that is to refuse to run: its box "Раскрой" closed with Enter,
+    // its exit status; -1 when it showed no such box.
+    int refusedStart(const QString &program);
     qint64 holderPid() const;
     std::unique_ptr<brvtest::DatabaseFixture> m_db;
     std::unique_ptr<OwnDisplay> m_display;
@@ -117,6 +120,24 @@ bool TestCuttingOwner::startCutting(QProcess &program)
            && holderPid() == program.processId();
 }
 
+int TestCuttingOwner::refusedStart(const QString &path)
+{
+    if (!m_display)
+        m_display = std::make_unique<OwnDisplay>();
+    QProcess program;
+    if (!m_display->start(program, path))
+        return -1;
+    const QString refusal = m_display->window(program.processId(), QStringLiteral("^Раскрой$"));
+    if (refusal.isEmpty()) {
+        program.kill();
+        program.waitForFinished();
+        return -1;
+    }
+    m_display->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), refusal});
+    m_display->xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    return program.waitForFinished(30000) ? program.exitCode() : -1;
+}
+
 qint64 TestCuttingOwner::holderPid() const
 {
     brv::LockHolder holder;
@@ -135,14 +156,7 @@ void TestCuttingOwner::secondStartIsRefused()
     QVERIFY2(startCutting(first), "the cutting program did not start");
     const QByteArray before = corpus::readBytes(workDb());
 
-    QProcess second;
-    QVERIFY(m_display->start(second, m_db->env().path(QStringLiteral("BrvCutting"))));
-    const QString refusal = m_display->window(second.processId(), QStringLiteral("^Раскрой$"));
-    QVERIFY2(!refusal.isEmpty(), "the second cutting program did not say why it does not start");
-    m_display->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), refusal});
-    m_display->xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    QVERIFY(second.waitForFinished(30000));
-    QCOMPARE(second.exitCode(), 1);
+    QCOMPARE(refusedStart(m_db->env().path(QStringLiteral("BrvCutting"))), 1);
     QCOMPARE(holderPid(), first.processId());
     QCOMPARE(corpus::readBytes(workDb()), before);
 
@@ -303,18 +317,8 @@ void TestCuttingOwner::plantedLockStopsTheWork()
     QVERIFY(plant(Planted(kind), cuttingLock, elsewhere));
     const QByteArray elsewhereBefore = corpus::readBytes(elsewhere);
 
-    if (asProgram && OwnDisplay::available()) {
-        QProcess program;
-        if (!m_display)
-            m_display = std::make_unique<OwnDisplay>();
-        QVERIFY(m_display->start(program, m_db->env().path(QStringLiteral("BrvCutting"))));
-        const QString refusal = m_display->window(program.processId(), QStringLiteral("^Раскрой$"));
-        QVERIFY2(!refusal.isEmpty(), "the cutting program did not say why it does not start");
-        m_display->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), refusal});
-        m_display->xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitCode(), 1);
-    }
+    if (asProgram && OwnDisplay::available())
+        QCOMPARE(refusedStart(m_db->env().path(QStringLiteral("BrvCutting"))), 1);
 
     {
         brvtest::PermissionsHonoured honoured;
@@ -381,14 +385,7 @@ void TestCuttingOwner::secondInstallationMeetsTheLockOfTheFile()
     QCOMPARE(cutting::WorkDatabase::lockPath(second + QStringLiteral("/Cutting.db")),
              cutting::WorkDatabase::lockPath(workDb()));
 
-    QProcess other;
-    QVERIFY(m_display->start(other, second + QStringLiteral("/BrvCutting")));
-    const QString refusal = m_display->window(other.processId(), QStringLiteral("^Раскрой$"));
-    QVERIFY2(!refusal.isEmpty(), "the second installation's cutting program did not say why it does not start");
-    m_display->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), refusal});
-    m_display->xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    QVERIFY(other.waitForFinished(30000));
-    QCOMPARE(other.exitCode(), 1);
+    QCOMPARE(refusedStart(second + QStringLiteral("/BrvCutting")), 1);
     QCOMPARE(holderPid(), first.processId());
     QCOMPARE(corpus::readBytes(workDb()), before);
     first.kill();
