@@ -716,7 +716,7 @@ bool twoCopies(const QString &shipped, const QString &mine, const QString &their
 bool killedWrite(const QString &file, bool cached)
 {
     QProcess writer;
-    QStringList arguments{QLatin1String(kHotWriter), file, QStringLiteral("UPDATE Probe SET v = 'half written';;CREATE TABLE Spilled (a)")};
+    QStringList arguments{QLatin1String(kHotWriter), file, QStringLiteral("CREATE TABLE Spilled (a);;UPDATE Probe SET v = 'half written'")};
     if (cached)
         arguments << QStringLiteral("cached");
     writer.start(QCoreApplication::applicationFilePath(), arguments);
