@@ -19,6 +19,7 @@
 #include "database/data/settingsaccess.h"
 #include "common/prompts.h"
 #include "database/orders/archiveload.h"
+#include "database/orders/fcustom.h"
 #include "database/orders/fcustomslist.h"
 #include "tests/corpus/archivebuilding.h"
 #include "tests/corpus/corpuschecks.h"
@@ -221,11 +222,13 @@ void TestArchiveInputs::cleanup()
 void TestArchiveInputs::linkedOrderFilesAreRefused_data()
 {
     QTest::addColumn<QString>("linked"); // the order's file that is a link to a file outside
-    QTest::addColumn<bool>("onExport");
-    QTest::newRow("design, export") << QStringLiteral("1.xml") << true;
-    QTest::newRow("drawing, export") << QStringLiteral("P1_1.svg") << true;
-    QTest::newRow("design's place, import") << QStringLiteral("2.xml") << false;
-    QTest::newRow("drawing's place, import") << QStringLiteral("P2_1.svg") << false;
+    QTest::addColumn<int>("step"); // 0 export, 1 import, 2 the design in the editor, 3 the editor's result
+    QTest::newRow("design, export") << QStringLiteral("1.xml") << 0;
+    QTest::newRow("drawing, export") << QStringLiteral("P1_1.svg") << 0;
+    QTest::newRow("design's place, import") << QStringLiteral("2.xml") << 1;
+    QTest::newRow("drawing's place, import") << QStringLiteral("P2_1.svg") << 1;
+    QTest::newRow("design, editor") << QStringLiteral("1.xml") << 2;
+    QTest::newRow("editor's result") << QStringLiteral("1.db") << 3;
 }
 
 // An order's design or drawing that is a link to a file outside the orders folder is refused
@@ -234,7 +237,7 @@ void TestArchiveInputs::linkedOrderFilesAreRefused_data()
 void TestArchiveInputs::linkedOrderFilesAreRefused()
 {
     QFETCH(QString, linked);
-    QFETCH(bool, onExport);
+    QFETCH(int, step);
     ProgramDatabases db;
     QVERIFY(db.isValid());
     QVERIFY(db.exec({"INSERT INTO Customers (CustomID, CustNum, CustDate, Customer) VALUES (1, '7', '17.12.2026', 'Иванов')",
@@ -245,7 +248,29 @@ void TestArchiveInputs::linkedOrderFilesAreRefused()
     const QString archive = QDir(db.env().tempDir()).filePath(QStringLiteral("one.zip"));
     for (const QString &name : {QStringLiteral("1.xml"), QStringLiteral("P1_1.svg")})
         QVERIFY(corpus::writeBytes(brv::custPrjPath() + name, "<project/>"));
-    if (onExport) {
+    if (step >= 2) {
+        // The order's form hands its design to the editor and takes the editor's result in.
+        QFile::remove(brv::custPrjPath() + linked);
+        QVERIFY(QFile::link(outside, brv::custPrjPath() + linked));
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        FCustom form(QStringLiteral("1"), false);
+        form.show();
+        if (step == 2) {
+            QTest::mouseClick(form.runButton, Qt::LeftButton);
+            QVERIFY(!form.editorRunning());
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(&form, "afterRunBrelvik", Q_ARG(int, 0),
+                                              Q_ARG(QProcess::ExitStatus, QProcess::NormalExit)));
+        }
+        QCOMPARE(answers.titles(), QStringList{"Ошибка"});
+        QVERIFY2(answers.texts().value(0).contains(QStringLiteral("Это ссылка, а не сам файл")),
+                 qPrintable(answers.texts().value(0)));
+        form.close();
+        QCOMPARE(corpus::readBytes(outside), QByteArray("secret of another user"));
+        return;
+    }
+    if (step == 0) {
         QFile::remove(brv::custPrjPath() + linked);
         QVERIFY(QFile::link(outside, brv::custPrjPath() + linked));
         QStringList texts;
