@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -35,6 +37,7 @@
 #include <QSqlQuery>
 
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 
 using brvtest::DialogAnswerer;
@@ -778,22 +781,43 @@ void TestSharedInputs::journalOfACopyIsAsked()
     }
     const QByteArray before = corpus::readBytes(mine);
 
-    DialogAnswerer answers;
-    if (kind == CopysJournal)
-        answers.buttonText(QStringLiteral("Не открывать"));
-    else
-        answers.buttonText(QStringLiteral("Откатить по журналу"));
+    std::unique_ptr<DialogAnswerer> answerer;
+    QStringList titles, texts;
+    QString enterPresses;
+    QTimer enter;
+    if (kind == OwnKilledWrite) {
+        // The user presses Enter on the question: its default answer.
+        enter.setInterval(20);
+        connect(&enter, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            titles << box->windowTitle();
+            texts << box->text();
+            enterPresses = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        enter.start();
+    } else {
+        answerer = std::make_unique<DialogAnswerer>();
+        answerer->buttonText(QStringLiteral("Не открывать"));
+    }
     const QString problem = brv::hotJournalProblem(mine);
+    enter.stop();
+    if (answerer) {
+        titles = answerer->titles();
+        texts = answerer->texts();
+    }
     if (kind == NothingWrittenYet || kind == JournalOfTheSamePages) {
-        QCOMPARE(answers.count(), 0);
+        QCOMPARE(titles.size(), 0);
         QCOMPARE(problem, QString());
     } else {
-        QCOMPARE(answers.titles(), QStringList{QStringLiteral("Журнал прерванной записи")});
-        QVERIFY2(answers.texts().value(0).contains(QStringLiteral("не видно, что он от этой базы")),
-                 qPrintable(answers.texts().value(0)));
-        QVERIFY2(corpus::speaksRussian(answers.texts().value(0), {mine + QStringLiteral("-journal"), mine}),
-                 qPrintable(answers.texts().value(0)));
+        QCOMPARE(titles, QStringList{QStringLiteral("Журнал прерванной записи")});
+        QVERIFY2(texts.value(0).contains(QStringLiteral("не видно, что он от этой базы")), qPrintable(texts.value(0)));
+        QVERIFY2(corpus::speaksRussian(texts.value(0), {mine + QStringLiteral("-journal"), mine}), qPrintable(texts.value(0)));
     }
+    if (kind == OwnKilledWrite)
+        QCOMPARE(enterPresses, QStringLiteral("Откатить по журналу"));
     if (kind == CopysJournal) {
         // The copy's journal holds its header, with the change counter the file has too.
         QVERIFY2(problem.contains(QStringLiteral("файл не открыт")) && problem.contains(QStringLiteral("по счетчику изменений")),
