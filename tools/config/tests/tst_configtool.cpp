@@ -6,6 +6,7 @@
 #include "common/filewrite.h"
 
 #include "common/appfolder.h"
+#include "tests/corpus/corpuschecks.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/permissions.h"
@@ -103,6 +104,7 @@ private slots:
     void failedUpdateRollsBack();
     void unwritablePathsFile();
     void readOnlyYearlyDatabaseMovesNothing();
+    void doubtfulJournalIsAsked();
     void realProgramRunsSilently();
 };
 
@@ -355,6 +357,36 @@ void TestConfigTool::readOnlyYearlyDatabaseMovesNothing()
     QCOMPARE(answers.texts().value(2), QStringLiteral("Настройки путей проекта ВОРПЕЛЬ не записаны."));
     for (int i = 0; i < files.size(); ++i)
         QVERIFY2(readAll(files.at(i)) == before.at(i), qPrintable(files.at(i)));
+}
+
+// A hot journal beside Settings.db that nothing shows to be the file's own: the run asks,
+// and told not to open the file, writes it as little as any other file of the installation.
+void TestConfigTool::doubtfulJournalIsAsked()
+{
+    Installation inst;
+    QVERIFY(inst.editorSettings());
+    QVERIFY(inst.cuttingSettings());
+    QVERIFY(inst.yearlySettings(ThisYear));
+    const QString settings = inst.bin + QStringLiteral("/Settings.db");
+    QVERIFY(SqliteFixture::create(settings, {QStringLiteral("CREATE TABLE Padding (a TEXT)"),
+                                             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                            "WHERE i < 300) INSERT INTO Padding SELECT printf('%.200c', 'x') FROM n")}));
+    QVERIFY(corpus::killedWhileWriting(settings, QStringLiteral("Padding")));
+    const QStringList files{settings, settings + QStringLiteral("-journal"), inst.bin + QStringLiteral("/Cutting.db"),
+                            inst.yearly(ThisYear)};
+    QList<QByteArray> before;
+    for (const QString &file : files)
+        before << readAll(file);
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Не открывать")).always(QMessageBox::Ok);
+    QCOMPARE(configtool::run({}), 0);
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Журнал прерванной записи"));
+    QVERIFY2(answers.texts().value(1).startsWith(QStringLiteral("Не смогли записать настройки в Settings.db: файл не открыт")),
+             qPrintable(answers.texts().value(1)));
+    QCOMPARE(answers.texts().value(2), QStringLiteral("Установка не перенесена: ни одна настройка путей не записана."));
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(readAll(files.at(i)) == before.at(i), qPrintable(files.at(i)));
+    QVERIFY(!QFile::exists(inst.bin + QStringLiteral("/Brelvik.cfg")));
 }
 
 void TestConfigTool::realProgramRunsSilently()
