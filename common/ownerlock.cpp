@@ -24,27 +24,25 @@ namespace {
 // The record is a few short lines; anything longer is no record of ours.
 constexpr int kMaxRecordBytes = 4096;
 
-QString currentUser()
+QString userName(uid_t user)
 {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd *found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
         return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(::getuid());
+    return QString::number(user);
 }
 
-// The owner of a file in words ("пользователь ivan"), empty when it is this user.
+QString currentUser()
+{
+    return userName(::getuid());
+}
+
+// The owner of a file by name, empty when it is this user.
 QString ownerText(const struct stat &info)
 {
-    if (info.st_uid == ::getuid())
-        return QString();
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd *found = nullptr;
-    if (::getpwuid_r(info.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(info.st_uid);
+    return info.st_uid == ::getuid() ? QString() : userName(info.st_uid);
 }
 
 // Opens (making it when missing) without following a link someone left in its place or in
