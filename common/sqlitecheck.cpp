@@ -187,9 +187,11 @@ JournalVerdict judgeJournal(const QString &file, const QString &journal)
 {
     static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
     JournalVerdict verdict;
-    auto foreign = [&verdict](const QString &reason) {
+    qint64 records = 0; // all a foreign journal holds would be written
+    auto foreign = [&verdict, &records](const QString &reason) {
         verdict.kind = JournalVerdict::Foreign;
         verdict.reason = reason;
+        verdict.pages = records;
         return verdict;
     };
     const QByteArray database = fileStart(file, 100);
@@ -202,6 +204,7 @@ JournalVerdict judgeJournal(const QString &file, const QString &journal)
     if (pageSize < 512 || pageSize > 65536 || sector < 28 || sector > 65536)
         return foreign(QStringLiteral("заголовок журнала поврежден"));
     const qint64 journalSize = QFileInfo(journal).size();
+    records = journalSize > qint64(sector) ? (journalSize - sector) / (pageSize + 8) : 0;
     if (database.size() < 100)
         return verdict; // an empty database: nothing of its own to lose
     const auto *d = reinterpret_cast<const uchar *>(database.constData());
@@ -232,7 +235,7 @@ JournalVerdict judgeJournal(const QString &file, const QString &journal)
         if (segment.size() < 28 || !segment.startsWith(magic))
             break;
         const auto *g = reinterpret_cast<const uchar *>(segment.constData());
-        qint64 records = qFromBigEndian<quint32>(g + 8);
+        qint64 count = qFromBigEndian<quint32>(g + 8);
         const quint32 nonce = qFromBigEndian<quint32>(g + 12);
         const qint64 segmentPages = qFromBigEndian<quint32>(g + 16);
         if (initialPages < 0)
@@ -240,10 +243,10 @@ JournalVerdict judgeJournal(const QString &file, const QString &journal)
         const qint64 first = offset + sector;
         // A count not yet written (0 in the last segment, all ones) is read from the size;
         // counting a record more only makes the journal look less harmless.
-        if (records == 0 || records == 0xffffffffLL)
-            records = qMax<qint64>(0, (journalSize - first) / (pageSize + 8));
+        if (count == 0 || count == 0xffffffffLL)
+            count = qMax<qint64>(0, (journalSize - first) / (pageSize + 8));
         qint64 i = 0;
-        for (; i < records; ++i) {
+        for (; i < count; ++i) {
             if (!in.seek(first + i * (pageSize + 8)))
                 break;
             const QByteArray record = in.read(8 + pageSize);
