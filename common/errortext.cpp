@@ -126,6 +126,59 @@ QString systemErrorText(int code)
     return QString();
 }
 
+namespace {
+
+struct StorageCause
+{
+    const char *russian;  // as russianErrorText words it
+    const char *sentence; // what the message leads with
+    bool permission;      // the guess of a missing permission to write holds
+};
+
+const StorageCause kStorageCauses[] = {
+    {"на диске нет места", "На диске нет места: изменения не записаны.", false},
+    {"превышена квота диска", "Превышена квота диска: изменения не записаны.", false},
+    {"база данных доступна только для чтения", "База данных доступна только для чтения: изменения не записаны.", true},
+    {"файловая система доступна только для чтения", "Диск доступен только для чтения: изменения не записаны.", true},
+    {"ошибка чтения или записи на диске", "Ошибка чтения или записи на диске: изменения не записаны.", false},
+};
+
+const StorageCause *storageCause(const QString &errorText)
+{
+    const QString russian = russianErrorText(errorText);
+    for (const StorageCause &cause : kStorageCauses) {
+        if (russian.contains(QString::fromUtf8(cause.russian), Qt::CaseInsensitive))
+            return &cause;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString storageFailureText(const QString &errorText)
+{
+    const StorageCause *cause = storageCause(errorText);
+    return cause ? QString::fromUtf8(cause->sentence) : QString();
+}
+
+QString sqlFailureText(const QString &text, const QString &errorText)
+{
+    const QString cause = storageFailureText(errorText);
+    return cause.isEmpty() ? text : cause + QStringLiteral("\n\n") + text;
+}
+
+QString sqlFailureDetails(const QString &errorText)
+{
+    const StorageCause *cause = storageCause(errorText);
+    QString details = QStringLiteral("Описание ошибки:\n\n %1 \n\n").arg(russianErrorText(errorText));
+    if (!cause || cause->permission)
+        details += QStringLiteral("Вероятнее всего у Вас нет разрешения на запись. Обратитесь к администратору системы для "
+                                  "решения этой проблемы.");
+    else
+        details += QStringLiteral("Обратитесь к администратору системы для решения этой проблемы.");
+    return details;
+}
+
 QString outOfMemoryText()
 {
     return QStringLiteral("недостаточно памяти");

@@ -15,6 +15,20 @@ QString russianErrorText(const QSqlError &error);
 // The words for a system error number (errno) of a file; empty for a number without words.
 QString systemErrorText(int code);
 
+// The failure of a statement that lies with the disk or the file rather than the statement
+// (no room on the disk or over the quota, a read-only database or disk, a disk error), as a
+// sentence to lead the message with ("На диске нет
+// места."); empty for any other failure. `errorText` is the library's text, in English or
+// already in Russian.
+QString storageFailureText(const QString &errorText);
+// The message of a failed statement: `text` (the program's own words, "Не смогли выполнить
+// SQL запрос:"), led by the storage failure when it is one.
+QString sqlFailureText(const QString &text, const QString &errorText);
+// Its details: "Описание ошибки:\n\n %1 \n\n" with the error in Russian, then the usual
+// guess that writing is not allowed, unless the failure is known to be another one (a full
+// disk, a disk error).
+QString sqlFailureDetails(const QString &errorText);
+
 // "недостаточно памяти": the words for a failed allocation.
 QString outOfMemoryText();
 

@@ -44,7 +44,22 @@ QString readFileProblem(const QString &file, qint64 most)
     return judged(info, most);
 }
 
-bool openForReading(QFile &file, qint64 most, QString *problem)
+QString linkText()
+{
+    return QStringLiteral("это ссылка, а не сам файл");
+}
+
+QString linkProblem(const QString &file)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(file).constData(), &info) == 0 && S_ISLNK(info.st_mode))
+        return linkText();
+    return QString();
+}
+
+namespace {
+
+bool openReading(QFile &file, qint64 most, QString *problem, bool followLink)
 {
     const QString name = file.fileName();
     const auto refuse = [problem](const QString &reason) {
@@ -55,9 +70,13 @@ bool openForReading(QFile &file, qint64 most, QString *problem)
     // Resources compiled into the program are no outside input.
     if (name.startsWith(QLatin1Char(':')))
         return file.open(QIODevice::ReadOnly) || refuse(russianErrorText(file.errorString()));
-    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const int fd = ::open(QFile::encodeName(name).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        if (!followLink && errno == ELOOP && !linkProblem(name).isEmpty())
+            return refuse(linkText());
         return refuse(russianErrorText(QString::fromLocal8Bit(std::strerror(errno))));
+    }
     struct stat info = {};
     QString reason = ::fstat(fd, &info) == 0 ? judged(info, most) : russianErrorText(QString::fromLocal8Bit(std::strerror(errno)));
     if (reason.isEmpty()) {
@@ -70,6 +89,18 @@ bool openForReading(QFile &file, qint64 most, QString *problem)
     }
     ::close(fd);
     return refuse(reason);
+}
+
+} // namespace
+
+bool openForReading(QFile &file, qint64 most, QString *problem)
+{
+    return openReading(file, most, problem, true);
+}
+
+bool openFileItselfForReading(QFile &file, qint64 most, QString *problem)
+{
+    return openReading(file, most, problem, false);
 }
 
 QString readRefusal(const QString &file, const QString &problem)

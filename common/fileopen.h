@@ -28,6 +28,15 @@ QString readFileProblem(const QString &file, qint64 most);
 // (a missing file included) when it cannot be read.
 bool openForReading(QFile &file, qint64 most, QString *problem = nullptr);
 
+// "это ссылка, а не сам файл": a name that is a symbolic link where only a file itself may be
+// (an order's design and drawings: a link would carry a file from outside the orders folder
+// into an archive or a copy, or have a copy write over one).
+QString linkText();
+// That text when the name (its last part) is a link, else empty.
+QString linkProblem(const QString &file);
+// openForReading that refuses a link in the file's place with linkText(), as it refuses a pipe.
+bool openFileItselfForReading(QFile &file, qint64 most, QString *problem = nullptr);
+
 // The refusal of a file: "Файл <name> не прочитан: <reason>."
 QString readRefusal(const QString &file, const QString &problem);
 

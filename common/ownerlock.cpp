@@ -3,7 +3,9 @@
 #include "common/errortext.h"
 #include "common/filewrite.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cerrno>
@@ -22,36 +24,75 @@ namespace {
 // The record is a few short lines; anything longer is no record of ours.
 constexpr int kMaxRecordBytes = 4096;
 
-QString currentUser()
+QString userName(uid_t user)
 {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd *found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
         return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(::getuid());
+    return QString::number(user);
 }
 
-// Opens (making it when missing) without following a link someone left in its place, and
-// never blocking on what is no regular file.
-int openLockFile(const QString &path, int *code)
+QString currentUser()
 {
-    const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    return userName(::getuid());
+}
+
+// The owner of a file by name, empty when it is this user.
+QString ownerText(const struct stat &info)
+{
+    return info.st_uid == ::getuid() ? QString() : userName(info.st_uid);
+}
+
+// Opens (making it when missing) without following a link someone left in its place or in
+// the place of its folder, and never blocking on what is no regular file. On failure `why`
+// says what stands in the way.
+int openLockFile(const QString &path, QString *why)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.path());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) {
+        const int code = errno;
+        struct stat seen {};
+        if (::lstat(folder.constData(), &seen) == 0 && S_ISLNK(seen.st_mode))
+            *why = QStringLiteral("на месте папки «%1» лежит ссылка").arg(info.path());
+        else if (code == ENOENT)
+            *why = QStringLiteral("папки «%1» нет").arg(info.path());
+        else if (code == ENOTDIR)
+            *why = QStringLiteral("«%1» — не папка").arg(info.path());
+        else
+            *why = QStringLiteral("папку «%1» нельзя открыть: %2").arg(info.path(), writeFailureText(code, systemErrorText(code)));
+        return -1;
+    }
+    int fd = ::openat(dir, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     // A lock file another user made, which this one may only read, still carries the lock.
     if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *code = errno;
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        *code = EINVAL;
+        fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int code = errno;
+    struct stat seen {};
+    const bool known = ::fstatat(dir, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(dir);
+    if (fd >= 0 && ::fstat(fd, &seen) == 0 && S_ISREG(seen.st_mode))
+        return fd;
+    if (fd >= 0)
         ::close(fd);
-        return -1;
-    }
-    return fd;
+    if (known && S_ISLNK(seen.st_mode))
+        *why = QStringLiteral("на месте файла блокировки «%1» лежит ссылка").arg(path);
+    else if (known && S_ISDIR(seen.st_mode))
+        *why = QStringLiteral("на месте файла блокировки «%1» лежит папка").arg(path);
+    else if (known && !S_ISREG(seen.st_mode))
+        *why = QStringLiteral("«%1» — не обычный файл").arg(path);
+    else if (known && (code == EACCES || code == EPERM) && !ownerText(seen).isEmpty())
+        *why = QStringLiteral("файл блокировки «%1» принадлежит пользователю %2 и закрыт для этого пользователя")
+                   .arg(path, ownerText(seen));
+    else if (known)
+        *why = QStringLiteral("файл блокировки «%1» нельзя открыть: %2").arg(path, writeFailureText(code, systemErrorText(code)));
+    else
+        *why = QStringLiteral("файл блокировки «%1» нельзя создать: %2").arg(path, writeFailureText(code, systemErrorText(code)));
+    return -1;
 }
 
 LockHolder readRecord(int fd)
@@ -91,7 +132,35 @@ void writeRecord(int fd, const QString &program)
     }
 }
 
+QString unavailableText(const QString &why)
+{
+    return QStringLiteral("Файл нельзя занять для одной программы: %1. Без этого две программы писали бы в него "
+                          "одновременно, поэтому работа не начата; уберите помеху и повторите.")
+        .arg(why);
+}
+
 } // namespace
+
+QString realFilePath(const QString &file)
+{
+    // Links are followed by hand, so that a link to a file not made yet still leads to the
+    // place the file will have (a canonical path is only known for what exists).
+    QString path = QFileInfo(file).absoluteFilePath();
+    for (int depth = 0; depth < 40; ++depth) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            break;
+        path = QFileInfo(info.symLinkTarget()).absoluteFilePath();
+    }
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.path()).canonicalFilePath();
+    return QDir::cleanPath((folder.isEmpty() ? info.path() : folder) + QLatin1Char('/') + info.fileName());
+}
+
+QString ownerLockPath(const QString &file, const QString &suffix)
+{
+    return realFilePath(file) + suffix;
+}
 
 const char *const OwnerLock::kHandedLockVariable = "BRV_HANDED_LOCK_FD";
 
@@ -161,10 +230,10 @@ OwnerLock::Result OwnerLock::take(const QString &program)
         return Taken;
     m_holder = LockHolder();
     m_problem.clear();
-    int code = 0;
-    const int fd = openLockFile(m_path, &code);
+    QString why;
+    const int fd = openLockFile(m_path, &why);
     if (fd < 0) {
-        m_problem = writeFailureText(code, systemErrorText(code));
+        m_problem = unavailableText(why);
         return Unavailable;
     }
     // A holder without a record is one that looks whether the file is free (it lets go at
@@ -183,7 +252,8 @@ OwnerLock::Result OwnerLock::take(const QString &program)
                 continue;
             }
         } else {
-            m_problem = systemErrorText(failure);
+            m_problem = unavailableText(QStringLiteral("файл блокировки «%1» не блокируется: %2")
+                                            .arg(m_path, writeFailureText(failure, systemErrorText(failure))));
         }
         ::close(fd);
         return failure == EWOULDBLOCK ? Held : Unavailable;

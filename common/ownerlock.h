@@ -5,6 +5,12 @@
 // outlives its writer. The lock file also says who holds it (program, user, process, since),
 // for the message of whoever finds it held; that record is only read while the lock is held
 // by somebody, so a record left by a process that ended tells nothing.
+//
+// A lock belongs to the file it guards, not to the name it was reached by: its lock file lies
+// beside the file's real path (ownerLockPath), so two installations whose files are links to
+// one file find one lock. A lock that cannot be taken (its lock file a link, a folder, another
+// user's file this one may not open, a folder where none can be made) is never taken as no
+// lock: take() answers Unavailable, problem() says why, and the caller stops what it was to do.
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +26,12 @@ struct LockHolder
     QDateTime since;
 };
 
+// The lock file of `file`: `suffix` added to the file's real path (every link on the way and
+// the file itself, when it is a link, resolved, even one that leads to no file yet).
+QString ownerLockPath(const QString &file, const QString &suffix = QStringLiteral(".lock"));
+// The real path of a file, links resolved as ownerLockPath resolves them.
+QString realFilePath(const QString &file);
+
 class OwnerLock
 {
 public:
@@ -32,7 +44,7 @@ public:
     enum Result {
         Taken,       // this object holds the lock now
         Held,        // another process holds it (holder() says who, when it could be read)
-        Unavailable, // the lock file can be neither made nor opened (a read-only folder)
+        Unavailable, // the lock file can be neither made nor opened (problem() says why)
     };
     // Takes the lock without waiting; `program` is written into the record (a null one
     // writes none: a look).
@@ -55,7 +67,8 @@ public:
     // checked to be of this lock file), else takes it as take() does. The variable is removed
     // from the environment so that no program this one starts takes the lock too.
     Result takeHandedOver(const QString &program);
-    // After Held: who holds it; after Unavailable: why not (Russian).
+    // After Held: who holds it; after Unavailable: why not, a Russian sentence naming the
+    // lock file and what is wrong with it, and that nothing was done without it.
     LockHolder holder() const { return m_holder; }
     QString problem() const { return m_problem; }
 

@@ -167,64 +167,139 @@ quint32 headerPageSize(const uchar *at, bool twoBytes)
     return twoBytes && size == 1 ? 65536 : size;
 }
 
-// What the journal beside a database would do to it: empty when it is the database's own,
-// else why it is not; *pages the pages a rollback would write.
-QString foreignJournalReason(const QString &file, const QString &journal, qint64 *pages)
+// What a rollback by the journal beside a database would do to it, read as SQLite plays a
+// journal back: each segment's header (magic, record count, nonce, the database's size in
+// pages before the write, sector and page size), then its records (page number, the page as
+// it was, a checksum of the nonce and the page), a record whose checksum fails ending it all.
+struct JournalVerdict
+{
+    enum Kind {
+        Harmless, // no page would change: whoever's the journal is, rolling it in loses nothing
+        Foreign,  // it cannot be this database's (reason)
+        Doubtful, // it would change pages, and nothing tells this database's own from a copy's
+    };
+    Kind kind = Harmless;
+    QString reason;
+    qint64 pages = 0; // the pages a rollback would change or drop
+};
+
+JournalVerdict judgeJournal(const QString &file, const QString &journal)
 {
     static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    JournalVerdict verdict;
+    qint64 records = 0; // all a foreign journal holds would be written
+    auto foreign = [&verdict, &records](const QString &reason) {
+        verdict.kind = JournalVerdict::Foreign;
+        verdict.reason = reason;
+        verdict.pages = records;
+        return verdict;
+    };
     const QByteArray database = fileStart(file, 100);
     const QByteArray head = fileStart(journal, 28);
-    *pages = 0;
     if (head.size() < 28 || !head.startsWith(magic))
-        return QStringLiteral("у журнала нет заголовка журнала SQLite");
+        return foreign(QStringLiteral("у журнала нет заголовка журнала SQLite"));
     const auto *h = reinterpret_cast<const uchar *>(head.constData());
     const quint32 sector = qFromBigEndian<quint32>(h + 20);
     const quint32 pageSize = headerPageSize(h + 24, false);
     if (pageSize < 512 || pageSize > 65536 || sector < 28 || sector > 65536)
-        return QStringLiteral("заголовок журнала поврежден");
-    const qint64 size = QFileInfo(journal).size();
-    *pages = size > qint64(sector) ? (size - sector) / (pageSize + 8) : 0;
+        return foreign(QStringLiteral("заголовок журнала поврежден"));
+    const qint64 journalSize = QFileInfo(journal).size();
+    records = journalSize > qint64(sector) ? (journalSize - sector) / (pageSize + 8) : 0;
     if (database.size() < 100)
-        return QString(); // an empty database: nothing of its own to lose
+        return verdict; // an empty database: nothing of its own to lose
     const auto *d = reinterpret_cast<const uchar *>(database.constData());
     const quint32 ownPageSize = headerPageSize(d + 16, true);
     if (pageSize != ownPageSize)
-        return QStringLiteral("размер страницы в журнале %1 байт, а в базе %2").arg(pageSize).arg(ownPageSize);
-    // The journal holds the pages as they were before the write. Its copy of the first page
-    // (taken once the write changes the database's header) has the change counter the
-    // database had then, one below the database's own once the write got that far. Without
-    // that copy nothing tells the journal's database apart but its pages: one whose every
-    // page is the same in the database would change nothing.
+        return foreign(QStringLiteral("размер страницы в журнале %1 байт, а в базе %2").arg(pageSize).arg(ownPageSize));
     QFile in(journal);
     QFile own(file);
     if (!openForReading(in, std::numeric_limits<qint64>::max()) || !openForReading(own, std::numeric_limits<qint64>::max()))
-        return QStringLiteral("журнал не удалось прочитать");
-    bool differs = false;
-    for (qint64 i = 0; i < *pages; ++i) {
-        if (!in.seek(qint64(sector) + i * (pageSize + 8)))
+        return foreign(QStringLiteral("журнал не удалось прочитать"));
+    const qint64 ownPages = own.size() / pageSize;
+    // The size the database's header gives (when its copy of the change counter says it is
+    // kept), else the file's.
+    const quint32 nowCounter = qFromBigEndian<quint32>(d + 24);
+    const qint64 ownLength = qFromBigEndian<quint32>(d + 92) == nowCounter && qFromBigEndian<quint32>(d + 28) > 0
+                                 ? qint64(qFromBigEndian<quint32>(d + 28))
+                                 : ownPages;
+    qint64 changed = 0;
+    bool firstPageSeen = false;
+    quint32 beforeCounter = 0;
+    qint64 initialPages = -1;
+    qint64 offset = 0;
+    bool ended = false;
+    while (!ended && offset + 28 <= journalSize) {
+        if (!in.seek(offset))
             break;
-        const QByteArray record = in.read(4 + pageSize);
-        if (record.size() < 4 + int(pageSize))
+        const QByteArray segment = in.read(28);
+        if (segment.size() < 28 || !segment.startsWith(magic))
             break;
-        const quint32 number = qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(record.constData()));
-        const QByteArray copy = record.mid(4);
-        if (number == 1) {
-            const auto *c = reinterpret_cast<const uchar *>(copy.constData());
-            if (!copy.startsWith(QByteArray("SQLite format 3\0", 16)) || headerPageSize(c + 16, true) != ownPageSize)
-                return QStringLiteral("копия первой страницы в журнале — не заголовок этой базы");
-            const quint32 before = qFromBigEndian<quint32>(c + 24);
-            const quint32 now = qFromBigEndian<quint32>(d + 24);
-            if (now != before && now != before + 1)
-                return QStringLiteral("счетчик изменений базы (%1) не следует за счетчиком в журнале (%2)").arg(now).arg(before);
-            return QString();
+        const auto *g = reinterpret_cast<const uchar *>(segment.constData());
+        qint64 count = qFromBigEndian<quint32>(g + 8);
+        const quint32 nonce = qFromBigEndian<quint32>(g + 12);
+        const qint64 segmentPages = qFromBigEndian<quint32>(g + 16);
+        if (initialPages < 0)
+            initialPages = segmentPages;
+        const qint64 first = offset + sector;
+        // A count not yet written (0 in the last segment, all ones) is read from the size;
+        // counting a record more only makes the journal look less harmless.
+        if (count == 0 || count == 0xffffffffLL)
+            count = qMax<qint64>(0, (journalSize - first) / (pageSize + 8));
+        qint64 i = 0;
+        for (; i < count; ++i) {
+            if (!in.seek(first + i * (pageSize + 8)))
+                break;
+            const QByteArray record = in.read(8 + pageSize);
+            if (record.size() < 8 + int(pageSize)) {
+                ended = true;
+                break;
+            }
+            const auto *r = reinterpret_cast<const uchar *>(record.constData());
+            const quint32 number = qFromBigEndian<quint32>(r);
+            const uchar *page = r + 4;
+            quint32 sum = nonce;
+            for (int at = int(pageSize) - 200; at > 0; at -= 200)
+                sum += page[at];
+            if (number == 0 || sum != qFromBigEndian<quint32>(r + 4 + pageSize)) {
+                ended = true; // SQLite plays nothing from here on
+                break;
+            }
+            if (qint64(number) > segmentPages)
+                continue; // cut off by the rollback anyway
+            const QByteArray copy = record.mid(4, int(pageSize));
+            if (number == 1 && !firstPageSeen) {
+                firstPageSeen = true;
+                const auto *c = reinterpret_cast<const uchar *>(copy.constData());
+                if (!copy.startsWith(QByteArray("SQLite format 3\0", 16)) || headerPageSize(c + 16, true) != ownPageSize)
+                    return foreign(QStringLiteral("копия первой страницы в журнале — не заголовок этой базы"));
+                beforeCounter = qFromBigEndian<quint32>(c + 24);
+                if (nowCounter != beforeCounter && nowCounter != beforeCounter + 1)
+                    return foreign(QStringLiteral("счетчик изменений базы (%1) не следует за счетчиком в журнале (%2)")
+                                       .arg(nowCounter)
+                                       .arg(beforeCounter));
+            }
+            if (qint64(number) > ownPages || !own.seek(qint64(number - 1) * pageSize) || own.read(pageSize) != copy)
+                ++changed;
         }
-        if (number != 0 && !differs)
-            differs = !own.seek(qint64(number - 1) * pageSize) || own.read(pageSize) != copy;
+        offset = ((first + i * (pageSize + 8) + sector - 1) / sector) * sector;
     }
-    if (!differs)
-        return QString();
-    return QStringLiteral("в журнале нет копии заголовка базы, по которой его можно узнать, а его страницы отличаются от "
-                          "страниц этой базы");
+    // The rollback cuts the file to the size it had before the write: pages of the database's
+    // own beyond that would go.
+    if (initialPages >= 0 && ownLength > initialPages)
+        changed += ownLength - initialPages;
+    verdict.pages = changed;
+    if (changed == 0)
+        return verdict;
+    // Pages would change. The database's own interrupted write leaves them so, but so does
+    // the journal of a copy of it (every installation starts from the same files) whose
+    // change counter has come as far: nothing in the file or the journal tells the two apart.
+    verdict.kind = JournalVerdict::Doubtful;
+    verdict.reason = firstPageSeen ? QStringLiteral("откат изменил бы страницы базы, а по счетчику изменений (%1) журнал "
+                                                    "этой базы не отличить от журнала её копии")
+                                         .arg(nowCounter)
+                                   : QStringLiteral("откат изменил бы страницы базы, а копии её заголовка, по которой "
+                                                    "журнал можно узнать, в нем нет");
+    return verdict;
 }
 
 } // namespace
@@ -242,13 +317,13 @@ QString hotJournalProblem(const QString &file)
             recoverJournal(file);
         return QString();
     }
-    qint64 pages = 0;
-    const QString reason = foreignJournalReason(file, journal, &pages);
-    if (reason.isEmpty()) {
+    const JournalVerdict verdict = judgeJournal(file, journal);
+    if (verdict.kind == JournalVerdict::Harmless) {
         if (sqliteFileWritable(file))
             recoverJournal(file);
         return QString();
     }
+    const QString &reason = verdict.reason;
     const qint64 filePages = qMax<qint64>(1, QFileInfo(file).size() / 4096);
     Message message;
     message.kind = PromptKind::Warning;
@@ -260,12 +335,16 @@ QString hotJournalProblem(const QString &file)
                                          "страницами из журнала: то, что в ней сохранено, может пропасть.\n"
                                          "«Отложить журнал» — переименовать журнал рядом с базой и открыть базу как есть.\n"
                                          "«Не открывать» — оставить всё как есть; базу можно будет открыть позже.")
-                              .arg(pages)
+                              .arg(verdict.pages)
                               .arg(filePages);
     message.buttons = AnswerYes | AnswerDiscard | AnswerCancel;
     message.buttonTexts = {{AnswerYes, QStringLiteral("Откатить по журналу")},
                            {AnswerDiscard, QStringLiteral("Отложить журнал")},
                            {AnswerCancel, QStringLiteral("Не открывать")}};
+    // Most likely the file's own write that was cut short: Enter rolls it back. A run without
+    // widgets answers none and leaves the file unopened.
+    if (verdict.kind == JournalVerdict::Doubtful)
+        message.defaultButton = AnswerYes;
     const int answer = ask(message);
     if (answer == AnswerYes) {
         if (!sqliteFileWritable(file))

@@ -30,14 +30,18 @@ QString sqliteFileProblem(const QString &file, const std::function<QString(QSqlD
 
 // Every program calls this before it opens a database for writing (or attaches one), since
 // SQLite rolls a hot rollback journal beside the file back into it at the first read, asking
-// nothing: a journal another database left there (copied or placed beside it) would write
-// that database's pages over this one's. A hot journal that is the file's own (its page
-// size, and its copy of the first page a change counter before the file's; without that
-// copy, only one whose pages are all the file's) is rolled back as SQLite would; one that is
-// not is said, with what a rollback would replace, and the user
-// rolls it back, puts it aside (renamed beside the file) and opens the file as it is, or does
-// not open the file. The reason the file is not opened, or an empty string. Without widgets
-// the file is not opened.
+// nothing: a journal another database left there (copied or placed beside it, a copy of this
+// very database that went on in another installation) would write that database's pages over
+// this one's. The journal is read as SQLite would play it back. Only one that would change no
+// page of the file (each page it holds as the file holds it, and nothing of the file's beyond
+// the size it would cut the file to) is rolled back unasked: that is provably no loss. One
+// that would change pages is asked about, since nothing tells the file's own interrupted
+// write from a copy's whose change counter has come as far ("Откатить по журналу" is then
+// what Enter answers); one that cannot be the file's (another page size, no header of it, a
+// change counter that does not follow) is said as such. The user rolls it back, puts it aside
+// (renamed beside the file) and opens the file as it is, or does not open the file. The
+// reason the file is not opened, or an empty string. Without widgets (a run nobody watches)
+// nothing is answered and the file is not opened.
 QString hotJournalProblem(const QString &file);
 
 // Why an open database cannot be read whole: every page is checked. Empty when it can;

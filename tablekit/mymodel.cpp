@@ -242,10 +242,9 @@ void MyModel::setQuery(const QString &sql, const QSqlDatabase &db)
     queryRows = -1;
     query = QSqlQuery(sql, db);
     if (query.lastError().isValid()) {
-        showWarning(QStringLiteral("Не смогли выполнить SQL запрос для отображения таблицы:"), sql,
-                    QStringLiteral("Описание ошибки:\n\n %1 \n\nВероятнее всего у Вас нет разрешения на запись. "
-                                   "Обратитесь к администратору системы для решения этой проблемы.")
-                        .arg(brv::russianErrorText(query.lastError())));
+        showWarning(brv::sqlFailureText(QStringLiteral("Не смогли выполнить SQL запрос для отображения таблицы:"),
+                                        query.lastError().text()),
+                    sql, brv::sqlFailureDetails(query.lastError().text()));
     }
     rec = query.record();
     if (alwaysResetOffsets || colOffsets.size() != rec.count())

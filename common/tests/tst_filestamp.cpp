@@ -26,6 +26,9 @@ private slots:
     void sameFileWhateverPath();
     void lockIsOneHoldersAtATime();
     void lockGoesWithItsProcess();
+    void lockBelongsToTheFileItself();
+    void lockThatCannotBeTakenSaysWhy_data();
+    void lockThatCannotBeTakenSaysWhy();
 
 private:
     QTemporaryDir m_dir;
@@ -192,6 +195,78 @@ void TestFileStamp::lockGoesWithItsProcess()
     QVERIFY(!brv::OwnerLock::heldElsewhere(lockFile));
     brv::OwnerLock next(lockFile);
     QCOMPARE(next.take(QStringLiteral("BrvCutting")), brv::OwnerLock::Taken);
+}
+
+// Every name of one file (a link to it, a link to a link, a link to where it is still to be
+// made) leads to one lock file beside the file itself.
+void TestFileStamp::lockBelongsToTheFileItself()
+{
+    const QString real = m_dir.filePath(QStringLiteral("установка/Cutting.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(real).absolutePath()));
+    const QString link = m_dir.filePath(QStringLiteral("вторая/Cutting.db"));
+    QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+    QVERIFY(QFile::link(real, link)); // the file is not made yet
+    const QString second = m_dir.filePath(QStringLiteral("третья"));
+    QVERIFY(QFile::link(QFileInfo(link).absolutePath(), second)); // a folder that is a link
+    const QString expected = QFileInfo(QFileInfo(real).absolutePath()).canonicalFilePath() + QStringLiteral("/Cutting.db.lock");
+    QCOMPARE(brv::ownerLockPath(real), expected);
+    QCOMPARE(brv::ownerLockPath(link), expected);
+    QCOMPARE(brv::ownerLockPath(second + QStringLiteral("/Cutting.db")), expected);
+    QVERIFY(brv::writeFileAtomically(real, "x"));
+    QCOMPARE(brv::ownerLockPath(link), expected);
+
+    brv::OwnerLock first(brv::ownerLockPath(real));
+    QCOMPARE(first.take(QStringLiteral("BrvCutting")), brv::OwnerLock::Taken);
+    brv::OwnerLock other(brv::ownerLockPath(second + QStringLiteral("/Cutting.db")));
+    QCOMPARE(other.take(QStringLiteral("BrvCutting")), brv::OwnerLock::Held);
+}
+
+void TestFileStamp::lockThatCannotBeTakenSaysWhy_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("link to another file") << "link" << "лежит ссылка";
+    QTest::newRow("dangling link") << "dangling" << "лежит ссылка";
+    QTest::newRow("folder") << "folder" << "лежит папка";
+    QTest::newRow("its folder a link") << "folder link" << "на месте папки";
+    QTest::newRow("no folder") << "no folder" << "нет";
+    QTest::newRow("a pipe") << "pipe" << "не обычный файл";
+}
+
+// What stands where a lock file belongs is never taken as no lock: Unavailable, and the
+// reason names the lock file; nothing outside is touched.
+void TestFileStamp::lockThatCannotBeTakenSaysWhy()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("чужой"));
+    QVERIFY(brv::writeFileAtomically(other, "not a lock"));
+    QString lockFile = dir.filePath(QStringLiteral("locks/spec-1.lock"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("locks"))));
+    if (planted == QLatin1String("link")) {
+        QVERIFY(QFile::link(other, lockFile));
+    } else if (planted == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(other + QStringLiteral(".nowhere"), lockFile));
+    } else if (planted == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(lockFile));
+    } else if (planted == QLatin1String("folder link")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("locks")), dir.filePath(QStringLiteral("linked"))));
+        lockFile = dir.filePath(QStringLiteral("linked/spec-1.lock"));
+    } else if (planted == QLatin1String("no folder")) {
+        lockFile = dir.filePath(QStringLiteral("нет такой/spec-1.lock"));
+    } else {
+        QVERIFY(::mkfifo(QFile::encodeName(lockFile).constData(), 0600) == 0);
+    }
+    brv::OwnerLock lock(lockFile);
+    QCOMPARE(lock.take(QStringLiteral("BrvBase")), brv::OwnerLock::Unavailable);
+    QVERIFY(!lock.holds());
+    QVERIFY2(lock.problem().contains(said) && lock.problem().contains(QStringLiteral("работа не начата")), qPrintable(lock.problem()));
+    QVERIFY(!brv::OwnerLock::heldElsewhere(lockFile));
+    QFile file(other);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("not a lock"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("нет такой"))));
 }
 
 QTEST_GUILESS_MAIN(TestFileStamp)

@@ -204,7 +204,9 @@ bool WorkDatabase::start(const QString &path, QString *error)
 
 QString WorkDatabase::lockPath(const QString &path)
 {
-    return path + QStringLiteral(".lock");
+    // Beside the file itself: a second program folder whose Cutting.db is a link to this
+    // one's meets the same lock.
+    return brv::ownerLockPath(path);
 }
 
 QString WorkDatabase::inUseText(const QString &path)

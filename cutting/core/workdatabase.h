@@ -43,8 +43,9 @@ public:
     static bool readOnly();
 
     // One cutting program at a time works on a working database: it holds the lock of this
-    // file beside it (brv::OwnerLock) from its start to its end, and BrvBase takes it while
-    // it hands an order's parts over.
+    // file beside the file itself (brv::OwnerLock, brv::ownerLockPath) from its start to its
+    // end, and BrvBase takes it while it hands an order's parts over; a lock that cannot be
+    // taken stops either.
     static QString lockPath(const QString &path = defaultPath());
     // Why the working database cannot be taken now (another cutting program has it open:
     // "Программа раскроя уже открыта (пользователь ivan, с ... , процесс 1234)."), or an

@@ -29,11 +29,17 @@ int main(int argc, char *argv[])
     // an order passes its own lock on to this process, so nobody writes in between.
     const QString workDatabase = cutting::WorkDatabase::defaultPath();
     brv::OwnerLock owner(cutting::WorkDatabase::lockPath(workDatabase));
-    if (owner.takeHandedOver(QStringLiteral("BrvCutting")) == brv::OwnerLock::Held) {
+    const brv::OwnerLock::Result taken = owner.takeHandedOver(QStringLiteral("BrvCutting"));
+    if (taken == brv::OwnerLock::Held) {
         QMessageBox::warning(nullptr, QStringLiteral("Раскрой"),
                              cutting::WorkDatabase::inUseText(workDatabase, owner.holder())
                                  + QStringLiteral("\nВторую программу раскроя на той же базе открыть нельзя: "
                                                   "перейдите в окно открытой программы или закройте её."));
+        return 1;
+    }
+    if (taken != brv::OwnerLock::Taken) {
+        QMessageBox::warning(nullptr, QStringLiteral("Раскрой"),
+                             owner.problem() + QStringLiteral("\nПрограмма раскроя не открыта."));
         return 1;
     }
     return brv::runSafely([&] {

@@ -112,11 +112,10 @@ void showSqlErrorBox(const QString &text, const QString &statement, const QStrin
     brv::Message message;
     message.kind = brv::PromptKind::Warning;
     message.title = errorTitle();
-    message.text = text;
+    // A failure of the disk or the file is said before the statement it stopped.
+    message.text = sqlFailureText(text, errorText);
     message.informative = statement;
-    message.details = QStringLiteral("Описание ошибки:\n\n %1 \n\nВероятнее всего у Вас нет разрешения на запись. "
-                                     "Обратитесь к администратору системы для решения этой проблемы.")
-                          .arg(russianErrorText(errorText));
+    message.details = sqlFailureDetails(errorText);
     brv::ask(message);
 }
 

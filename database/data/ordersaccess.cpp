@@ -1,4 +1,6 @@
 #include "database/data/ordersaccess.h"
+
+#include "common/ownerlock.h"
 #include "database/data/globals.h"
 
 #include "database/data/queryhelpers.h"
@@ -185,12 +187,13 @@ QStringList testOrderPurgeSql()
 
 QString testOrderLockPath()
 {
-    return ordersDbPath() + QStringLiteral(".test.lock");
+    return ownerLockPath(ordersDbPath(), QStringLiteral(".test.lock"));
 }
 
 QString orderSpecLockPath(const QString &customId)
 {
-    const QFileInfo orders(ordersDbPath());
+    // Beside the orders database itself, wherever the name it is reached by leads.
+    const QFileInfo orders(realFilePath(ordersDbPath()));
     const QString folder = orders.absolutePath() + QStringLiteral("/.") + orders.fileName() + QStringLiteral(".locks");
     QDir().mkpath(folder);
     return folder + QStringLiteral("/spec-") + QString::number(customId.toLongLong()) + QStringLiteral(".lock");

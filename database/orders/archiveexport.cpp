@@ -101,7 +101,8 @@ ArchiveExport writeOrdersArchive(const QString &path, const QStringList &orders)
             listed.insert(name);
             QFile file(folder + name);
             QString problem;
-            if (!openForReading(file, std::numeric_limits<qint64>::max(), &problem))
+            // A link is refused as a pipe is: it would carry a file from outside the folder.
+            if (!openFileItselfForReading(file, std::numeric_limits<qint64>::max(), &problem))
                 return refuse(QStringLiteral("Заказы не выгружены. %1").arg(readRefusal(folder + name, problem)));
             if (file.size() > ZipArchiveReader::kMaxEntrySize) {
                 return refuse(QStringLiteral("Файл %1 заказа больше %2 МБ: такой файл из архива не загрузить.")

@@ -289,6 +289,9 @@ ArchiveLoad loadOrdersArchive(const QString &path)
     };
     const QString folder = custPrjPath();
     const QString main = settingsDbPath();
+    // A name that leads to no file is said as such, not as a file of another kind.
+    if (!QFileInfo::exists(path))
+        return refuse(QStringLiteral("т.к. такого файла нет"));
     const QString kind = regularFileProblem(path);
     if (!kind.isEmpty())
         return refuse(QStringLiteral("т.к. ") + kind);
@@ -443,6 +446,15 @@ QString writeOrderCopies(ImportFolder &folder, const OrderCopyPlanner &planner,
     };
     for (const auto &file : qAsConst(plan.files)) {
         const QString from = moved.contains(file.first) ? moved.value(file.first) : source(file.first);
+        // An order's file is the file itself: a link in its place would copy a file from
+        // outside the orders folder, or have the copy written over one.
+        for (const QString &end : {from, orders + file.second}) {
+            const QString link = linkProblem(end);
+            if (!link.isEmpty()) {
+                unplace();
+                return QStringLiteral("т.к. %1: %2.\n%3").arg(end, link, none);
+            }
+        }
         const bool put = move && !moved.contains(file.first) ? placeFile(from, orders + file.second)
                                                              : copyFile(from, orders + file.second);
         if (!put) {

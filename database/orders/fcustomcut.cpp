@@ -62,11 +62,17 @@ bool exportCuttingParts(const QString &customId, const QString &material, OwnerL
     // in `keep`, for the cutting program that is to take the job).
     OwnerLock local(cutting::WorkDatabase::lockPath(file));
     OwnerLock &owner = keep ? *keep : local;
-    if (owner.take(QStringLiteral("BrvBase")) == OwnerLock::Held) {
+    const OwnerLock::Result taken = owner.take(QStringLiteral("BrvBase"));
+    if (taken == OwnerLock::Held) {
         cuttingRefused(cutting::WorkDatabase::inUseText(file, owner.holder())
                        + QStringLiteral("\nДетали материала «%1» не переданы на раскрой: закройте программу раскроя "
                                         "и повторите раскрой.")
                              .arg(material));
+        return false;
+    }
+    if (taken != OwnerLock::Taken) {
+        cuttingRefused(owner.problem()
+                       + QStringLiteral("\nДетали материала «%1» не переданы на раскрой.").arg(material));
         return false;
     }
     if (!openDatabase(file))

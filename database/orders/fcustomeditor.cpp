@@ -3,6 +3,7 @@
 #include "database/orders/orderimport.h"
 
 #include "common/appfolder.h"
+#include "common/fileopen.h"
 #include "common/filewrite.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -65,8 +66,15 @@ void FCustom::runBrelvik()
     brv::writeEditorConfig(hasCatalog ? brv::catalogLibraryFiles(catalog) : QStringList());
 
     const QString project = brv::custPrjPath() + customId + QStringLiteral(".xml");
+    // The order's design is the file itself: through a link the editor would open, and save
+    // over, a file outside the orders folder.
+    QString reason = brv::linkProblem(project);
+    if (!reason.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n%2")
+                                                              .arg(project, brv::reasonSentence(reason)));
+        return;
+    }
     // An empty file is a new project to the editor.
-    QString reason;
     if (!QFile::exists(project) && !brv::writeFileAtomically(project, QByteArray(), &reason)) {
         QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n%2")
                                                               .arg(project, brv::reasonSentence(reason)));
@@ -102,7 +110,13 @@ void FCustom::afterRunBrelvik(int exitCode, QProcess::ExitStatus exitStatus)
                            "указанием конкретных\nопераций, при которых произошел этот сбой. Спасибо за понимание."));
     }
     const QString resultFile = brv::custPrjPath() + customId + QStringLiteral(".db");
-    if (QFile::exists(resultFile)) {
+    const QString link = brv::linkProblem(resultFile);
+    if (!link.isEmpty()) {
+        // What the editor wrote is a file in the orders folder, never one a link leads to.
+        QMessageBox::warning(this, QStringLiteral("Ошибка"),
+                             QStringLiteral("Не удалось получить доступ к файлу:\n%1.\n%2\nПроект не загружен.")
+                                 .arg(resultFile, brv::reasonSentence(link)));
+    } else if (QFile::exists(resultFile)) {
         importDesign(resultFile);
     } else if (!crashed) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Проект не изменился"),

@@ -103,7 +103,14 @@ FCustomSpec::FCustomSpec(const QString &customId)
     Price->verticalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     m_session = std::make_unique<brv::OwnerLock>(brv::orderSpecLockPath(this->customId));
-    if (m_session->take(QStringLiteral("BrvBase")) == brv::OwnerLock::Held) {
+    const brv::OwnerLock::Result taken = m_session->take(QStringLiteral("BrvBase"));
+    if (taken == brv::OwnerLock::Unavailable) {
+        // Unlocked, a second window could open on the order just as well.
+        QMessageBox::warning(this, QStringLiteral("Спецификация по проекту"),
+                             m_session->problem() + QStringLiteral("\nСпецификация проекта не открыта."));
+        m_session.reset();
+        m_finished = true;
+    } else if (taken == brv::OwnerLock::Held) {
         // A second window would copy the accessories a second time, and the first to close
         // would give both copies back.
         const QString who = brv::OwnerLock::holderText(m_session->holder());

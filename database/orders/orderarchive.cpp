@@ -230,7 +230,9 @@ bool ZipArchiveWriter::addFileFrom(const QString &name, const QString &path)
     if (!isOpen())
         return false;
     QFile in(path);
-    if (!openForReading(in, std::numeric_limits<qint64>::max(), &d->error)) {
+    // What was weighed and opened as a file itself is what goes in: a link put in its place
+    // since is refused.
+    if (!openFileItselfForReading(in, std::numeric_limits<qint64>::max(), &d->error)) {
         return false;
     }
     if (in.size() <= kInMemory) {

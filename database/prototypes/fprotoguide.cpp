@@ -362,7 +362,13 @@ void FProtoGuide::testProto()
         // Every window tests on the one test order "0": while one test runs, in this program or
         // another, a second one would delete its rows.
         brv::OwnerLock testing(brv::testOrderLockPath());
-        if (testing.take(QStringLiteral("BrvBase")) == brv::OwnerLock::Held) {
+        const brv::OwnerLock::Result taken = testing.take(QStringLiteral("BrvBase"));
+        if (taken == brv::OwnerLock::Unavailable) {
+            QMessageBox::warning(this, QStringLiteral("Тест прототипа"),
+                                 testing.problem() + QStringLiteral("\nТест прототипа не выполнен."));
+            return;
+        }
+        if (taken == brv::OwnerLock::Held) {
             const QString who = brv::OwnerLock::holderText(testing.holder());
             QMessageBox::warning(this, QStringLiteral("Тест прототипа"),
                                  QStringLiteral("Тест прототипа уже выполняется в другом окне%1.\nДождитесь его окончания "

@@ -8,6 +8,7 @@
 #include "common/appfolder.h"
 #include "common/filestamp.h"
 #include "common/editorsettingsdb.h"
+#include "common/errortext.h"
 #include "common/fileopen.h"
 #include "common/sqlitecheck.h"
 
@@ -59,11 +60,12 @@ bool openDatabase(const ConnectionKind &kind, const QString &file, QSqlDatabase 
 }
 
 // The text of a failed statement: a file in use is said as such, in Russian.
-QString sqlFailureText(const QSqlError &error)
+// The reason in the user's words: the library's own text is English.
+QString settingsFailureText(const QSqlError &error)
 {
     if (sqlBusy(error))
         return QStringLiteral("файл занят другой программой, изменения не записаны");
-    return error.text();
+    return brv::russianErrorText(error);
 }
 
 bool flag(const QVariant &value)
@@ -80,7 +82,7 @@ public:
     explicit WriterTransaction(QSqlDatabase &db) : m_db(db), m_query(db)
     {
         if (!m_db.transaction())
-            fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(sqlFailureText(m_db.lastError())));
+            fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(settingsFailureText(m_db.lastError())));
     }
 
     QSqlQuery &query() { return m_query; }
@@ -102,7 +104,7 @@ public:
     {
         m_query.finish();
         if (m_ok && !m_db.commit())
-            fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(sqlFailureText(m_db.lastError())));
+            fail(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(settingsFailureText(m_db.lastError())));
         return m_ok;
     }
 
@@ -532,7 +534,7 @@ void SettingsCreator::createExportDatabase(const QString &file)
     if (!openDatabase(ConnectionKinds::ExpProto, file, db))
         return;
     if (!db.transaction()) {
-        warn(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(sqlFailureText(db.lastError())));
+        warn(QStringLiteral("Не смогли выполнить SQL запрос: %1").arg(settingsFailureText(db.lastError())));
         return;
     }
     bool created = false;

@@ -2,6 +2,7 @@
 #include "tablekit/windowfit.h"
 
 #include "common/editorsettingsdb.h"
+#include "common/errortext.h"
 #include "common/typednumber.h"
 #include "database/data/connections.h"
 #include "editor/core/applicationglobals.h"
@@ -355,7 +356,7 @@ void FBaseMaterials::buildSystemTable()
     if (!memory.open())
         QMessageBox::warning(this, QStringLiteral("Ошибка создания базы данных"),
                              QStringLiteral("При создании базы данных в памяти обнаружена ошибка:\n")
-                                 + memory.lastError().text(),
+                                 + brv::russianErrorText(memory.lastError()),
                              QMessageBox::Ok);
     {
         QSqlQuery query(memory);

@@ -165,8 +165,9 @@ inline Loading loadThroughOrdersList(const QString &archive)
 }
 
 // Every order exported the way a user exports them: the orders list, "all" ticked, its
-// export button, the file chosen, every box closed with Ok; the titles of the boxes seen.
-inline QStringList exportAllThroughOrdersList(const QString &archive)
+// export button, the file chosen, every box closed with Ok; the titles of the boxes seen (and
+// their texts, when asked for).
+inline QStringList exportAllThroughOrdersList(const QString &archive, QStringList *texts = nullptr)
 {
     FCustomsList list;
     list.show();
@@ -174,6 +175,8 @@ inline QStringList exportAllThroughOrdersList(const QString &archive)
     DialogAnswerer answers;
     answers.file(archive).always(QMessageBox::Ok);
     QTest::mouseClick(list.RunExp, Qt::LeftButton);
+    if (texts)
+        *texts = answers.texts();
     return answers.titles();
 }
 

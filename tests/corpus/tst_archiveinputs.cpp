@@ -19,6 +19,7 @@
 #include "database/data/settingsaccess.h"
 #include "common/prompts.h"
 #include "database/orders/archiveload.h"
+#include "database/orders/fcustom.h"
 #include "database/orders/fcustomslist.h"
 #include "tests/corpus/archivebuilding.h"
 #include "tests/corpus/corpuschecks.h"
@@ -203,6 +204,9 @@ private slots:
     void busyOrdersDatabaseRefusesWhole();
     void twoProgramsImportAtOnce();
     void longListExportsAndImports();
+    void linkedOrderFilesAreRefused_data();
+    void linkedOrderFilesAreRefused();
+    void missingArchiveIsSaidMissing();
     void commandLineOptionsAreNoFiles_data();
     void commandLineOptionsAreNoFiles();
 
@@ -213,6 +217,89 @@ private:
 void TestArchiveInputs::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestArchiveInputs::linkedOrderFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("linked"); // the order's file that is a link to a file outside
+    QTest::addColumn<int>("step"); // 0 export, 1 import, 2 the design in the editor, 3 the editor's result
+    QTest::newRow("design, export") << QStringLiteral("1.xml") << 0;
+    QTest::newRow("drawing, export") << QStringLiteral("P1_1.svg") << 0;
+    QTest::newRow("design's place, import") << QStringLiteral("2.xml") << 1;
+    QTest::newRow("drawing's place, import") << QStringLiteral("P2_1.svg") << 1;
+    QTest::newRow("design, editor") << QStringLiteral("1.xml") << 2;
+    QTest::newRow("editor's result") << QStringLiteral("1.db") << 3;
+}
+
+// An order's design or drawing that is a link to a file outside the orders folder is refused
+// as a pipe is: an export carries no outside file, and an import writes over none through a
+// link planted where a loaded order's file goes. Nothing of it is left.
+void TestArchiveInputs::linkedOrderFilesAreRefused()
+{
+    QFETCH(QString, linked);
+    QFETCH(int, step);
+    ProgramDatabases db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec({"INSERT INTO Customers (CustomID, CustNum, CustDate, Customer) VALUES (1, '7', '17.12.2026', 'Иванов')",
+                     "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID, ItemName) VALUES (1, 1, 'Шкаф')",
+                     "INSERT INTO CustomerNSItemDrw (CustomID, CustomNSItemID, DrwNum, DrwName) VALUES (1, 1, 1, 'Вид')"}));
+    const QString outside = QDir(db.env().tempDir()).filePath(QStringLiteral("чужой.txt"));
+    QVERIFY(corpus::writeBytes(outside, "secret of another user"));
+    const QString archive = QDir(db.env().tempDir()).filePath(QStringLiteral("one.zip"));
+    for (const QString &name : {QStringLiteral("1.xml"), QStringLiteral("P1_1.svg")})
+        QVERIFY(corpus::writeBytes(brv::custPrjPath() + name, "<project/>"));
+    if (step >= 2) {
+        // The order's form hands its design to the editor and takes the editor's result in.
+        QFile::remove(brv::custPrjPath() + linked);
+        QVERIFY(QFile::link(outside, brv::custPrjPath() + linked));
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        FCustom form(QStringLiteral("1"), false);
+        form.show();
+        if (step == 2) {
+            QTest::mouseClick(form.runButton, Qt::LeftButton);
+            QVERIFY(!form.editorRunning());
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(&form, "afterRunBrelvik", Q_ARG(int, 0),
+                                              Q_ARG(QProcess::ExitStatus, QProcess::NormalExit)));
+        }
+        QCOMPARE(answers.titles(), QStringList{"Ошибка"});
+        QVERIFY2(answers.texts().value(0).contains(QStringLiteral("Это ссылка, а не сам файл")),
+                 qPrintable(answers.texts().value(0)));
+        form.close();
+        QCOMPARE(corpus::readBytes(outside), QByteArray("secret of another user"));
+        return;
+    }
+    if (step == 0) {
+        QFile::remove(brv::custPrjPath() + linked);
+        QVERIFY(QFile::link(outside, brv::custPrjPath() + linked));
+        QStringList texts;
+        QCOMPARE(corpus::exportAllThroughOrdersList(archive, &texts), (QStringList{"Выгрузить проекты...", "Ошибка выгрузки"}));
+        QVERIFY2(texts.value(1).contains(QStringLiteral("это ссылка, а не сам файл")) && texts.value(1).contains(linked),
+                 qPrintable(texts.value(1)));
+        QVERIFY(!QFileInfo::exists(archive));
+        return;
+    }
+    QCOMPARE(corpus::exportAllThroughOrdersList(archive), (QStringList{"Выгрузить проекты...", "Выгрузка завершена"}));
+    QVERIFY(QFile::link(outside, brv::custPrjPath() + linked));
+    const corpus::Loading seen = corpus::loadThroughOrdersList(archive);
+    QCOMPARE(seen.titles.value(1), QStringLiteral("Ошибка загрузки"));
+    QVERIFY2(seen.texts.value(1).contains(QStringLiteral("это ссылка, а не сам файл")), qPrintable(seen.texts.value(1)));
+    QCOMPARE(corpus::readBytes(outside), QByteArray("secret of another user"));
+    QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM Customers")), QStringLiteral("1"));
+    QCOMPARE(projectFiles().filter(QStringLiteral(".import-")), QStringList());
+    QVERIFY(!QFileInfo::exists(brv::custPrjPath() + (linked == QLatin1String("2.xml") ? "P2_1.svg" : "2.xml")));
+}
+
+// «Загрузить» with a name that leads to no file says so.
+void TestArchiveInputs::missingArchiveIsSaidMissing()
+{
+    ProgramDatabases db;
+    QVERIFY(db.isValid());
+    const QString archive = QDir(db.env().tempDir()).filePath(QStringLiteral("нет такого.zip"));
+    const brv::ArchiveLoad load = brv::loadOrdersArchive(archive);
+    QVERIFY(!load.loaded);
+    QVERIFY2(load.refusal.endsWith(QStringLiteral("т.к. такого файла нет")), qPrintable(load.refusal));
 }
 
 // One order whose item has 66,000 drawings: the program's export writes 66,002 entries (the

@@ -289,10 +289,11 @@ void TestBaseInputs::killedWriteIsRolledBack_data()
     QTest::newRow("settings, read-only") << Settings << true;
 }
 
-// A database left by a program killed while it wrote it (its rollback journal hot beside it)
-// is what it was before that write: the start rolls the journal back, as SQLite does for any
-// program that writes the file, and goes on with every row. A file that may not be written
-// cannot be rolled back: that is said, and the file stays as it is.
+// A database left by a program killed while it wrote it (its rollback journal hot beside it,
+// pages of the write in the file): nothing tells that journal from a copy's of the same
+// database, so the start asks, and rolled back as the user answers (Enter's answer) it is what
+// it was before that write, and the program goes on with every row. A file that may not be
+// written cannot be rolled back: that is said, and the file stays as it is.
 void TestBaseInputs::killedWriteIsRolledBack()
 {
     QFETCH(Target, target);
@@ -310,22 +311,23 @@ void TestBaseInputs::killedWriteIsRolledBack()
     }
 
     DialogAnswerer answers;
-    answers.always(QMessageBox::Ok);
+    answers.buttonText(QStringLiteral("Откатить по журналу")).always(QMessageBox::Ok);
     {
         MainWindow window(m_db.settings, false, false);
         QCOMPARE(window.isEnabled(), !readOnly);
     }
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Журнал прерванной записи"));
     honoured.reset();
     if (readOnly) {
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
-        QCOMPARE(answers.count(), 1);
-        const QString text = answers.texts().value(0);
+        QCOMPARE(answers.count(), 2);
+        const QString text = answers.texts().value(1);
         QVERIFY2(text.contains(QStringLiteral("файл не восстановлен после прерванной записи")), qPrintable(text));
         QVERIFY2(corpus::speaksRussian(text, {file}), qPrintable(text));
         QCOMPARE(corpus::folderHashes(m_env->appDir()), before);
         return;
     }
-    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(answers.count(), 1);
     QVERIFY(!QFile::exists(journal));
     QCOMPARE(SqliteFixture::value(file, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(SqliteFixture::value(file, QStringLiteral("SELECT count(*) FROM Padding")).toInt(), 200);

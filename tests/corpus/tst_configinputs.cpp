@@ -43,7 +43,9 @@ void TestConfigInputs::silentRunSaysFailures_data()
                                                  "BrvConfig: Не смогли записать настройки в База" + year + ".db."};
     QTest::newRow("spoilt working database") << QStringList{"Settings.db", "База", "spoilt Cutting.db"} << 1
                                              << QStringList{"BrvConfig: Не смогли записать настройки в Cutting.db: "
-                                                            "файл поврежден или не является базой данных."};
+                                                            "файл поврежден или не является базой данных.",
+                                                            "BrvConfig: Установка не перенесена: ни одна настройка путей "
+                                                            "не записана."};
     QTest::newRow("complete installation") << QStringList{"Settings.db", "Cutting.db", "База"} << 0 << QStringList{};
 }
 
@@ -86,8 +88,11 @@ void TestConfigInputs::silentRunSaysFailures()
                                               QStringLiteral("Cutting.db")}),
                  qPrintable(line));
     QVERIFY(process.readAllStandardOutput().isEmpty());
-    // The paths file is written whatever failed after it; no database is made where none was.
-    QVERIFY(corpus::readBytes(env.path(QStringLiteral("Brelvik.cfg"))).startsWith((root + "/Модели/\n").toUtf8()));
+    // The installation is moved whole or not at all: a database there that cannot take the
+    // new places keeps the paths file from them too; one missing has nothing to move. No
+    // database is made where none was.
+    QCOMPARE(corpus::readBytes(env.path(QStringLiteral("Brelvik.cfg"))).startsWith((root + "/Модели/\n").toUtf8()),
+             !files.contains(QStringLiteral("spoilt Cutting.db")));
     QCOMPARE(QFile::exists(env.path(QStringLiteral("Settings.db"))), files.contains(QStringLiteral("Settings.db")));
 }
 

@@ -317,10 +317,11 @@ void TestCuttingInputs::badWorkingDatabase()
     }
 }
 
-// The program killed while it saved the job at its close leaves Cutting.db with a hot journal.
-// The next start rolls it back (as SQLite does for any writer of the file) and works on the
-// job as it was before that save: nothing is said, all 3000 parts are there, and this close
-// stores the job again.
+// The program killed while it saved the job at its close leaves Cutting.db with a hot journal
+// and pages of the save in the file. Nothing tells that journal from a copy's of the same
+// database, so the next start asks; rolled back as the user answers (Enter's answer), it works
+// on the job as it was before that save: all 3000 parts are there, and this close stores the
+// job again.
 void TestCuttingInputs::killedSaveIsRolledBack()
 {
     const QString path = workDb(*m_env);
@@ -332,9 +333,9 @@ void TestCuttingInputs::killedSaveIsRolledBack()
     QVERIFY(QFile::exists(path + QStringLiteral("-journal")));
     {
         DialogAnswerer answers;
-        answers.always(QMessageBox::Ok);
+        answers.buttonText(QStringLiteral("Откатить по журналу")).always(QMessageBox::Ok);
         m_window = openWindow(*m_env);
-        QCOMPARE(answers.texts(), QStringList());
+        QCOMPARE(answers.titles(), QStringList{QStringLiteral("Журнал прерванной записи")});
     }
     MainWindow &w = *m_window;
     QVERIFY(!cutting::WorkDatabase::inMemory());

@@ -9,12 +9,17 @@
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/owndisplay.h"
+#include "tests/support/permissions.h"
 #include "tests/support/sqlitefixture.h"
+#include "tests/support/testenv.h"
 
 #include "common/ownerlock.h"
 #include "cutting/core/workdatabase.h"
 #include "cutting/core/cuttingsettings.h"
+#include "database/data/globals.h"
+#include "database/data/ordersaccess.h"
 #include "database/orders/fcustomcut.h"
+#include "database/orders/fcustomspec.h"
 #include "tools/launcher/launcherwindow.h"
 
 #include <QLabel>
@@ -24,6 +29,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 #include <memory>
 
 using brvtest::DialogAnswerer;
@@ -40,12 +46,18 @@ private slots:
     void handOverWaitsForTheOpenProgram_data();
     void handOverWaitsForTheOpenProgram();
     void handOverLeavesNoGap();
+    void plantedLockStopsTheWork_data();
+    void plantedLockStopsTheWork();
+    void secondInstallationMeetsTheLockOfTheFile();
 
 private:
     QString workDb() const { return m_db->env().path(QStringLiteral("Cutting.db")); }
     // The cutting program started as a user starts it, on a display of its own; true once its
     // window is shown and it holds the working database.
     bool startCutting(QProcess &program);
+    // A cutting program started that is to refuse to run: its box "Раскрой" closed with Enter,
+    // its exit status; -1 when it showed no such box.
+    int refusedStart(const QString &program);
     qint64 holderPid() const;
     std::unique_ptr<brvtest::DatabaseFixture> m_db;
     std::unique_ptr<OwnDisplay> m_display;
@@ -108,6 +120,24 @@ bool TestCuttingOwner::startCutting(QProcess &program)
            && holderPid() == program.processId();
 }
 
+int TestCuttingOwner::refusedStart(const QString &path)
+{
+    if (!m_display)
+        m_display = std::make_unique<OwnDisplay>();
+    QProcess program;
+    if (!m_display->start(program, path))
+        return -1;
+    const QString refusal = m_display->window(program.processId(), QStringLiteral("^Раскрой$"));
+    if (refusal.isEmpty()) {
+        program.kill();
+        program.waitForFinished();
+        return -1;
+    }
+    m_display->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), refusal});
+    m_display->xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    return program.waitForFinished(30000) ? program.exitCode() : -1;
+}
+
 qint64 TestCuttingOwner::holderPid() const
 {
     brv::LockHolder holder;
@@ -126,14 +156,7 @@ void TestCuttingOwner::secondStartIsRefused()
     QVERIFY2(startCutting(first), "the cutting program did not start");
     const QByteArray before = corpus::readBytes(workDb());
 
-    QProcess second;
-    QVERIFY(m_display->start(second, m_db->env().path(QStringLiteral("BrvCutting"))));
-    const QString refusal = m_display->window(second.processId(), QStringLiteral("^Раскрой$"));
-    QVERIFY2(!refusal.isEmpty(), "the second cutting program did not say why it does not start");
-    m_display->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), refusal});
-    m_display->xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    QVERIFY(second.waitForFinished(30000));
-    QCOMPARE(second.exitCode(), 1);
+    QCOMPARE(refusedStart(m_db->env().path(QStringLiteral("BrvCutting"))), 1);
     QCOMPARE(holderPid(), first.processId());
     QCOMPARE(corpus::readBytes(workDb()), before);
 
@@ -241,6 +264,137 @@ void TestCuttingOwner::handOverLeavesNoGap()
     QVERIFY(holderPid() != QCoreApplication::applicationPid());
     QCOMPARE(SqliteFixture::rowTexts(workDb(), "SELECT Material, X, Y, Cnt, Description FROM Parts"),
              QStringList{"0|600|400|4|Бок"});
+}
+
+namespace {
+
+// What may be found where a lock file belongs.
+enum Planted { LinkToAnotherFile, DanglingLink, Folder, AnotherUsersClosedFile };
+
+bool plant(Planted kind, const QString &lockFile, const QString &elsewhere)
+{
+    QFile::remove(lockFile);
+    switch (kind) {
+    case LinkToAnotherFile:
+        return (QFileInfo::exists(elsewhere) || SqliteFixture::create(elsewhere, {"CREATE TABLE Mine (a INTEGER)"}))
+               && QFile::link(elsewhere, lockFile);
+    case DanglingLink:
+        return QFile::link(elsewhere + QStringLiteral(".nowhere"), lockFile);
+    case Folder:
+        return QDir().mkpath(lockFile);
+    case AnotherUsersClosedFile: {
+        QFile file(lockFile);
+        return file.open(QIODevice::WriteOnly) && ::chown(QFile::encodeName(lockFile).constData(), 65534, 65534) == 0
+               && ::chmod(QFile::encodeName(lockFile).constData(), 0600) == 0;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+void TestCuttingOwner::plantedLockStopsTheWork_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("asProgram"); // the cutting program started as a process meets it too
+    QTest::newRow("link to another file") << int(LinkToAnotherFile) << true;
+    QTest::newRow("dangling link") << int(DanglingLink) << true;
+    QTest::newRow("folder") << int(Folder) << true;
+    // Root opens any file: the program (run by the test's user) would lock it all the same.
+    QTest::newRow("another user's file, mode 0600") << int(AnotherUsersClosedFile) << false;
+}
+
+// A lock that cannot be taken stops what it guards, with the reason: the cutting program's
+// start, BrvBase's hand-over of an order's parts, the order's general specification and the
+// prototype test's lock. Nothing is written without it.
+void TestCuttingOwner::plantedLockStopsTheWork()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, asProgram);
+    const QString elsewhere = QDir(m_db->env().tempDir()).filePath(QStringLiteral("someone-elses.db"));
+    const QByteArray before = corpus::readBytes(workDb());
+    const QString cuttingLock = cutting::WorkDatabase::lockPath(workDb());
+    QVERIFY(plant(Planted(kind), cuttingLock, elsewhere));
+    const QByteArray elsewhereBefore = corpus::readBytes(elsewhere);
+
+    if (asProgram && OwnDisplay::available())
+        QCOMPARE(refusedStart(m_db->env().path(QStringLiteral("BrvCutting"))), 1);
+
+    {
+        brvtest::PermissionsHonoured honoured;
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        QVERIFY(!brv::exportCuttingParts(QStringLiteral("1"), QStringLiteral("ЛДСП Белый")));
+        QCOMPARE(answers.titles(), QStringList{QStringLiteral("Раскрой")});
+        const QString text = answers.texts().value(0);
+        QVERIFY2(text.startsWith(QStringLiteral("Файл нельзя занять для одной программы: ")) && text.contains(cuttingLock)
+                     && text.contains(QStringLiteral("«ЛДСП Белый» не переданы на раскрой")),
+                 qPrintable(text));
+        QVERIFY2(corpus::speaksRussian(text, {cuttingLock, elsewhere, QStringLiteral("nobody")}), qPrintable(text));
+    }
+    QCOMPARE(corpus::readBytes(workDb()), before);
+    if (kind == LinkToAnotherFile)
+        QCOMPARE(corpus::readBytes(elsewhere), elsewhereBefore);
+
+    // The order's general specification: its accessories are not copied a second time.
+    const QString specLock = brv::orderSpecLockPath(QStringLiteral("1"));
+    QVERIFY(plant(Planted(kind), specLock, elsewhere));
+    {
+        brvtest::PermissionsHonoured honoured;
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        FCustomSpec spec(QStringLiteral("1"));
+        QVERIFY(!spec.sessionOpen());
+        QCOMPARE(answers.titles(), QStringList{QStringLiteral("Спецификация по проекту")});
+        QVERIFY2(answers.texts().value(0).contains(specLock), qPrintable(answers.texts().value(0)));
+        spec.close();
+    }
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerSpec WHERE CustomID = 1"), QStringLiteral("0"));
+
+    // The prototype test's lock says the same.
+    const QString testLock = brv::testOrderLockPath();
+    QVERIFY(plant(Planted(kind), testLock, elsewhere));
+    {
+        brvtest::PermissionsHonoured honoured;
+        brv::OwnerLock testing(testLock);
+        QCOMPARE(testing.take(QStringLiteral("BrvBase")), brv::OwnerLock::Unavailable);
+        QVERIFY2(testing.problem().contains(testLock), qPrintable(testing.problem()));
+    }
+    for (const QString &lock : {cuttingLock, specLock, testLock}) {
+        QFile::remove(lock);
+        QDir(lock).removeRecursively();
+    }
+}
+
+// A second program folder whose Cutting.db is a link to this one's: its cutting program
+// meets the lock of the file itself, held by the first, and does not start; the orders
+// database reached by a link has the locks of the file it leads to.
+void TestCuttingOwner::secondInstallationMeetsTheLockOfTheFile()
+{
+    if (!OwnDisplay::available())
+        QSKIP("xdotool or Xvfb is not installed");
+    QProcess first;
+    QVERIFY2(startCutting(first), "the cutting program did not start");
+    const QByteArray before = corpus::readBytes(workDb());
+
+    const QString second = QDir(m_db->env().tempDir()).filePath(QStringLiteral("вторая установка/bin"));
+    QVERIFY(QDir().mkpath(second));
+    QVERIFY(brvtest::TestEnv::copyBuiltAppTo(second));
+    QFile::remove(second + QStringLiteral("/Cutting.db"));
+    QVERIFY(QFile::link(workDb(), second + QStringLiteral("/Cutting.db")));
+    QCOMPARE(cutting::WorkDatabase::lockPath(second + QStringLiteral("/Cutting.db")),
+             cutting::WorkDatabase::lockPath(workDb()));
+
+    QCOMPARE(refusedStart(second + QStringLiteral("/BrvCutting")), 1);
+    QCOMPARE(holderPid(), first.processId());
+    QCOMPARE(corpus::readBytes(workDb()), before);
+    first.kill();
+    first.waitForFinished();
+
+    const QString orders = brv::ordersDbPath();
+    const QString linked = QDir(m_db->env().tempDir()).filePath(QStringLiteral("customers.db"));
+    QVERIFY(QFile::link(orders, linked));
+    QCOMPARE(brv::ownerLockPath(linked, QStringLiteral(".test.lock")), brv::testOrderLockPath());
 }
 
 QTEST_MAIN(TestCuttingOwner)

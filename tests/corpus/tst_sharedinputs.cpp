@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include "common/appfolder.h"
 #include "common/typednumber.h"
+#include "common/sqlitecheck.h"
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomslist.h"
 #include "tablekit/mymodel.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -40,6 +42,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <cstdlib>
 
 using brvtest::DialogAnswerer;
@@ -56,16 +59,23 @@ int hotWriter(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 4)
+    if (a.size() != 4 && a.size() != 5)
         return 3;
+    // "cached": the pages changed stay in the cache, none reaches the database.
+    const bool cached = a.value(4) == QLatin1String("cached");
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dying"));
     db.setDatabaseName(a.at(2));
     if (!db.open())
         return 4;
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) || !query.exec(QStringLiteral("PRAGMA cache_size = 1"))
-        || !query.exec(QStringLiteral("BEGIN")) || !query.exec(a.at(3)))
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) || !query.exec(cached ? QStringLiteral("PRAGMA cache_size = 2000") : QStringLiteral("PRAGMA cache_size = 1"))
+        || !query.exec(QStringLiteral("BEGIN")))
         return 5;
+    // Statements apart by ";;", all in the one transaction.
+    for (const QString &statement : a.at(3).split(QStringLiteral(";;"))) {
+        if (!query.exec(statement))
+            return 5;
+    }
     std::_Exit(0); // no commit, no rollback: as a program killed there
 }
 
@@ -266,6 +276,9 @@ private slots:
     void newAccessoriesOfTwoOrdersAreKept();
     void journalOfAnotherDatabaseIsNotRolledIn_data();
     void journalOfAnotherDatabaseIsNotRolledIn();
+    void journalOfACopyIsAsked_data();
+    void journalOfACopyIsAsked();
+    void silentConfigurationRefusesACopysJournal();
     void orderAfterMidnightGoesToItsYear_data();
     void orderAfterMidnightGoesToItsYear();
 
@@ -882,6 +895,179 @@ void TestSharedInputs::journalOfAnotherDatabaseIsNotRolledIn()
         QFile::remove(m_orders + QStringLiteral("-journal")); // the user took it away
     QCOMPARE(SqliteFixture::rowTexts(m_orders, QStringLiteral("SELECT * FROM Customers ORDER BY CustomID")), orders);
     QCOMPARE(SqliteFixture::value(m_orders, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+namespace {
+
+enum JournalKind { CopysJournal, OwnKilledWrite, NothingWrittenYet, JournalOfTheSamePages };
+
+// A shipped database as two installations have it: both start from the same file, and each
+// commits once since; "mine" is the one the test opens.
+bool twoCopies(const QString &shipped, const QString &mine, const QString &theirs)
+{
+    QDir().mkpath(QFileInfo(mine).absolutePath());
+    QDir().mkpath(QFileInfo(theirs).absolutePath());
+    QFile::remove(mine);
+    QFile::remove(theirs);
+    if (!QFile::copy(shipped, mine) || !QFile::setPermissions(mine, QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    if (!SqliteFixture::create(mine, {"CREATE TABLE Probe (id INTEGER PRIMARY KEY, v TEXT)",
+                                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                      "INSERT INTO Probe SELECT i, printf('%.200c', 'x') FROM n"})
+        || !QFile::copy(mine, theirs))
+        return false;
+    return SqliteFixture::create(mine, {"UPDATE Probe SET v = 'mine ' || id"})
+           && SqliteFixture::create(theirs, {"UPDATE Probe SET v = 'theirs ' || id"});
+}
+
+bool killedWrite(const QString &file, bool cached)
+{
+    QProcess writer;
+    QStringList arguments{QLatin1String(kHotWriter), file, QStringLiteral("CREATE TABLE Spilled (a);;UPDATE Probe SET v = 'half written'")};
+    if (cached)
+        arguments << QStringLiteral("cached");
+    writer.start(QCoreApplication::applicationFilePath(), arguments);
+    return writer.waitForFinished(30000) && writer.exitCode() == 0
+           && QFileInfo(file + QStringLiteral("-journal")).size() > 0;
+}
+
+QString shippedFile(const QString &relative)
+{
+    return QFileInfo(brvtest::TestEnv::builtAppDir()).absolutePath() + QStringLiteral("/shipped/") + relative;
+}
+
+} // namespace
+
+void TestSharedInputs::journalOfACopyIsAsked_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<int>("kind");
+    const QStringList databases{QStringLiteral("База%1.db").arg(year()), QStringLiteral("Прототипы/prototypes.db"),
+                                QStringLiteral("app/Cutting.db"), QStringLiteral("Проекты%1/customers.db").arg(year()),
+                                QStringLiteral("app/Settings.db")};
+    for (const QString &database : databases) {
+        const QByteArray name = QFileInfo(database).fileName().toUtf8();
+        QTest::newRow(name + ": a copy's journal") << database << int(CopysJournal);
+        QTest::newRow(name + ": its own killed write") << database << int(OwnKilledWrite);
+        QTest::newRow(name + ": killed before a page was written") << database << int(NothingWrittenYet);
+        QTest::newRow(name + ": a journal of the pages as the file holds them") << database << int(JournalOfTheSamePages);
+    }
+}
+
+// Every database of an installation, with the hot journal of a copy of it from another
+// installation (both went one commit on since they parted: the change counters agree), with
+// its own write killed after pages reached it, and with one killed before any did (its
+// journal not yet synced, or on the disk with every page still as the file holds it). Only
+// the last two are provably no loss and are rolled back unasked; the others are asked, the copy's is
+// not rolled in when the user says so, and the file's own is rolled back when asked to.
+void TestSharedInputs::journalOfACopyIsAsked()
+{
+    QFETCH(QString, database);
+    QFETCH(int, kind);
+    const QString shipped = shippedFile(database);
+    if (!QFileInfo::exists(shipped))
+        QSKIP("the shipped databases are not built");
+    const QString mine = QDir(m_env->tempDir()).filePath(QStringLiteral("моя/") + database);
+    const QString theirs = QDir(m_env->tempDir()).filePath(QStringLiteral("чужая/") + database);
+    QVERIFY(twoCopies(shipped, mine, theirs));
+    const QStringList rows = SqliteFixture::rowTexts(mine, QStringLiteral("SELECT * FROM Probe ORDER BY id"));
+    if (kind == CopysJournal) {
+        QVERIFY(killedWrite(theirs, false));
+        QVERIFY(QFile::copy(theirs + QStringLiteral("-journal"), mine + QStringLiteral("-journal")));
+    } else if (kind == JournalOfTheSamePages) {
+        // Killed after its journal was on the disk, before any page of the write reached the
+        // file: every page the journal holds is the file's own as it is.
+        const QByteArray unwritten = corpus::readBytes(mine);
+        QVERIFY(killedWrite(mine, false));
+        QVERIFY(corpus::writeBytes(mine, unwritten));
+    } else {
+        QVERIFY(killedWrite(mine, kind == NothingWrittenYet));
+    }
+    const QByteArray before = corpus::readBytes(mine);
+
+    std::unique_ptr<DialogAnswerer> answerer;
+    QStringList titles, texts;
+    QString enterPresses;
+    QTimer enter;
+    if (kind == OwnKilledWrite) {
+        // The user presses Enter on the question: its default answer.
+        enter.setInterval(20);
+        connect(&enter, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            titles << box->windowTitle();
+            texts << box->text();
+            enterPresses = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        enter.start();
+    } else {
+        answerer = std::make_unique<DialogAnswerer>();
+        answerer->buttonText(QStringLiteral("Не открывать"));
+    }
+    const QString problem = brv::hotJournalProblem(mine);
+    enter.stop();
+    if (answerer) {
+        titles = answerer->titles();
+        texts = answerer->texts();
+    }
+    if (kind == NothingWrittenYet || kind == JournalOfTheSamePages) {
+        QCOMPARE(titles.size(), 0);
+        QCOMPARE(problem, QString());
+    } else {
+        QCOMPARE(titles, QStringList{QStringLiteral("Журнал прерванной записи")});
+        QVERIFY2(texts.value(0).contains(QStringLiteral("не видно, что он от этой базы")), qPrintable(texts.value(0)));
+        QVERIFY2(corpus::speaksRussian(texts.value(0), {mine + QStringLiteral("-journal"), mine}), qPrintable(texts.value(0)));
+    }
+    if (kind == OwnKilledWrite)
+        QCOMPARE(enterPresses, QStringLiteral("Откатить по журналу"));
+    if (kind == CopysJournal) {
+        // The copy's journal holds its header, with the change counter the file has too.
+        QVERIFY2(problem.contains(QStringLiteral("файл не открыт")) && problem.contains(QStringLiteral("по счетчику изменений")),
+                 qPrintable(problem));
+        QCOMPARE(corpus::readBytes(mine), before);
+        QVERIFY(QFile::remove(mine + QStringLiteral("-journal")));
+    } else {
+        QCOMPARE(problem, QString());
+        // Rolled back, or (never synced) no hot journal at all, which SQLite passes over.
+        QVERIFY(kind == NothingWrittenYet || !QFileInfo::exists(mine + QStringLiteral("-journal")));
+    }
+    QCOMPARE(SqliteFixture::rowTexts(mine, QStringLiteral("SELECT * FROM Probe ORDER BY id")), rows);
+    QCOMPARE(SqliteFixture::value(mine, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// The configuration tool run silently (an installer) meets a copy's journal beside
+// Settings.db: nobody can be asked, so nothing is rolled in, and the installation is moved
+// not at all: no other file of it changes either.
+void TestSharedInputs::silentConfigurationRefusesACopysJournal()
+{
+    brvtest::TestEnv env;
+    QVERIFY(env.installShipped());
+    const QString settings = env.path(QStringLiteral("Settings.db"));
+    const QString theirs = QDir(env.tempDir()).filePath(QStringLiteral("чужая/Settings.db"));
+    QVERIFY(twoCopies(shippedFile(QStringLiteral("app/Settings.db")), settings, theirs));
+    QVERIFY(killedWrite(theirs, false));
+    QVERIFY(QFile::copy(theirs + QStringLiteral("-journal"), settings + QStringLiteral("-journal")));
+    // Moved: the installation is found under another name.
+    const QString moved = env.rootDir() + QStringLiteral("-перенесена");
+    QVERIFY(QDir().rename(env.rootDir(), moved));
+    const QString bin = moved + QLatin1Char('/') + QFileInfo(env.appDir()).fileName();
+    const QStringList files{bin + QStringLiteral("/Settings.db"), bin + QStringLiteral("/Cutting.db"),
+                            bin + QStringLiteral("/Brelvik.cfg"), moved + QStringLiteral("/База%1.db").arg(year())};
+    QList<QByteArray> before;
+    for (const QString &file : files)
+        before << corpus::readBytes(file);
+    QProcess config;
+    config.start(bin + QStringLiteral("/BrvConfig"), {QStringLiteral("silent")});
+    QVERIFY(config.waitForFinished(30000));
+    const QString said = QString::fromUtf8(config.readAllStandardError());
+    QCOMPARE(config.exitCode(), 1);
+    QVERIFY2(said.contains(QStringLiteral("журнал прерванной записи")) && said.contains(QStringLiteral("Установка не перенесена")),
+             qPrintable(said));
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(corpus::readBytes(files.at(i)) == before.at(i), qPrintable(files.at(i)));
+    QVERIFY(QDir().rename(moved, env.rootDir()));
 }
 
 void TestSharedInputs::orderAfterMidnightGoesToItsYear_data()

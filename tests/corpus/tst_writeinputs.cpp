@@ -240,8 +240,10 @@ void TestWriteInputs::configurationOnFullDisk()
         return;
     }
     QCOMPARE(process.exitCode(), 1);
-    const QString said = QStringLiteral("BrvConfig: Не удалось получить доступ к файлу:\n%1.\nНа диске нет места.\n").arg(config);
-    QVERIFY2(errors.contains(said), qPrintable(errors));
+    // The first write the full disk stops says so with its reason, and nothing is moved.
+    QVERIFY2(errors.startsWith(QStringLiteral("BrvConfig: Не смогли записать настройки в Settings.db: на диске нет места.\n"))
+                 && errors.contains(QStringLiteral("BrvConfig: Установка не перенесена: ни одна настройка путей не записана.")),
+             qPrintable(errors));
     QVERIFY2(corpus::speaksRussian(errors, {QStringLiteral("BrvConfig"), config, QStringLiteral("Settings.db"),
                                             QStringLiteral("Cutting.db")}),
              qPrintable(errors));

@@ -2,10 +2,13 @@
 #include "common/sqlitecheck.h"
 
 #include "common/appfolder.h"
+#include "common/errortext.h"
 #include "common/filewrite.h"
 #include "common/configpaths.h"
 
 #include <QDate>
+#include <QFile>
+#include <QSqlError>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -70,12 +73,32 @@ struct Update
     QString insert = QString();
 };
 
-// Runs the updates in one transaction on the connection of the kind, opened on an existing
-// file. A missing file is not created: the write fails with its message instead. Every
-// update must reach its row (or add it): one that finds nothing to write fails the whole
-// write, which then changes nothing and says so. True when everything was written.
-bool writeDatabase(int kind, const QString &file, const QString &failureText, const QList<Update> &updates)
+// One database's write, its updates run in a transaction left open until the run has
+// written everything: then every file commits, or, when any write failed, none does.
+struct PendingWrite
 {
+    QString connection;
+    QString file;
+    QString shownName; // "Settings.db", "База2026.db"
+    bool open = false;
+};
+
+// The message of a write that failed, with its reason when there is one.
+QString failureWithReason(const QString &failureText, const QString &reason)
+{
+    if (reason.isEmpty())
+        return failureText;
+    return QStringLiteral("%1: %2.").arg(failureText.left(failureText.size() - 1), reason);
+}
+
+// Runs the updates in one transaction on the connection, opened on an existing file, and
+// leaves it open (pending->open) for the commit. A missing file is not created: the write
+// fails with its message instead. Every update must reach its row (or add it): one that
+// finds nothing to write fails the whole write, which then changes nothing and says so
+// with the reason. True when everything was written.
+bool beginWrite(PendingWrite *pending, const QString &failureText, const QList<Update> &updates)
+{
+    const QString &file = pending->file;
     if (!QFileInfo(file).isFile() || !brv::regularFileProblem(file).isEmpty()) {
         warn(failureText);
         return false;
@@ -84,43 +107,68 @@ bool writeDatabase(int kind, const QString &file, const QString &failureText, co
     // the reason, before it is written.
     const QString problem = brv::sqliteFileProblem(file);
     if (!problem.isEmpty()) {
-        warn(QStringLiteral("%1: %2.").arg(failureText.left(failureText.size() - 1), problem));
+        warn(failureWithReason(failureText, problem));
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::database(connectionName(kind), false);
+    QSqlDatabase db = QSqlDatabase::database(pending->connection, false);
     db.setDatabaseName(file);
     if (!db.open()) {
         warn(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(file));
         return false;
     }
+    QString reason;
     bool ok = db.transaction();
-    int changed = 0;
+    if (!ok)
+        reason = brv::russianErrorText(db.lastError());
     for (const Update &update : updates) {
         if (!ok)
             break;
         const auto exec = [&](const QString &sql) {
             QSqlQuery query(db);
-            if (!query.prepare(sql))
+            if (!query.prepare(sql) || (query.addBindValue(update.value), query.addBindValue(update.key), !query.exec())) {
+                reason = brv::russianErrorText(query.lastError());
                 return -1;
-            query.addBindValue(update.value);
-            query.addBindValue(update.key);
-            return query.exec() ? qMax(0, query.numRowsAffected()) : -1;
+            }
+            return qMax(0, query.numRowsAffected());
         };
         int rows = exec(update.sql);
         if (rows == 0 && !update.insert.isEmpty())
             rows = exec(update.insert);
         ok = rows > 0;
-        changed += qMax(0, rows);
     }
-    if (ok)
-        ok = db.commit();
     if (!ok) {
         db.rollback();
-        changed = 0;
-        warn(failureText);
+        db.close();
+        warn(failureWithReason(failureText, reason));
+        return false;
     }
+    pending->open = true;
+    return true;
+}
+
+// Commits (or rolls back) a write begun; true when it was committed.
+bool finishWrite(PendingWrite *pending, bool commit, const QString &failureText)
+{
+    if (!pending->open)
+        return false;
+    pending->open = false;
+    QSqlDatabase db = QSqlDatabase::database(pending->connection, false);
+    bool ok = commit && db.commit();
+    QString reason;
+    if (commit && !ok)
+        reason = brv::russianErrorText(db.lastError());
+    if (!ok)
+        db.rollback();
     db.close();
-    return ok && changed > 0;
+    if (commit && !ok)
+        warn(failureWithReason(failureText, reason));
+    return ok;
+}
+
+bool writeDatabase(int kind, const QString &file, const QString &failureText, const QList<Update> &updates)
+{
+    PendingWrite pending{connectionName(kind), file, QFileInfo(file).fileName()};
+    return beginWrite(&pending, failureText, updates) && finishWrite(&pending, true, failureText);
 }
 
 QString yearFile(int year)
@@ -189,35 +237,68 @@ bool writeConfigFile(const QString &root, const QString &programFolder)
 // Linux tab of each settings page (11 and 4), which the running system shows and from
 // which the cutting program's list dialogs start. A row the file lacks is added, as the
 // program would read it.
-bool writeSettingsDbPaths(const QString &root, const QString &programFolder)
+namespace {
+
+// What one database's write is: its file, its message and its updates.
+struct WritePlan
+{
+    int kind;
+    QString file;
+    QString failureText;
+    QList<Update> updates;
+};
+
+WritePlan settingsPlan(const QString &root, const QString &programFolder)
 {
     const QString update = QStringLiteral("UPDATE Settings SET value = ? WHERE id = ?");
     const QString insert = QStringLiteral("INSERT INTO Settings (value, id) VALUES (?, ?)");
     const QString folder = root + QStringLiteral("/Текстуры/");
-    return writeDatabase(SettingsConnection, programFolder + QStringLiteral("/Settings.db"),
-                         QStringLiteral("Не смогли записать настройки в Settings.db."),
-                         {{update, folder, 1, insert}, {update, folder, 11, insert}});
+    return {SettingsConnection, programFolder + QStringLiteral("/Settings.db"),
+            QStringLiteral("Не смогли записать настройки в Settings.db."),
+            {{update, folder, 1, insert}, {update, folder, 11, insert}}};
 }
 
-bool writeCuttingDbPaths(const QString &root, const QString &programFolder)
+WritePlan cuttingPlan(const QString &root, const QString &programFolder)
 {
     const QString update = QStringLiteral("UPDATE Settings SET Value = ? WHERE Nmb = ?");
     const QString insert = QStringLiteral("INSERT INTO Settings (Value, Nmb) VALUES (?, ?)");
     const QString folder = root + QStringLiteral("/Текстуры/");
-    return writeDatabase(CuttingConnection, programFolder + QStringLiteral("/Cutting.db"),
-                         QStringLiteral("Не смогли записать настройки в Cutting.db."),
-                         {{update, folder, 3, insert}, {update, folder, 4, insert}});
+    return {CuttingConnection, programFolder + QStringLiteral("/Cutting.db"),
+            QStringLiteral("Не смогли записать настройки в Cutting.db."),
+            {{update, folder, 3, insert}, {update, folder, 4, insert}}};
+}
+
+WritePlan basePlan(const QString &root, int year)
+{
+    const QString sql = QStringLiteral("UPDATE CurrentPath SET Path = ? WHERE Name = ?");
+    const QString insert = QStringLiteral("INSERT INTO CurrentPath (Path, Name) VALUES (?, ?)");
+    return {BaseConnection, root + QLatin1Char('/') + yearFile(year),
+            QStringLiteral("Не смогли записать настройки в База%1.db.").arg(year),
+            {{sql, root + QStringLiteral("/Модели/"), QStringLiteral("ModelsPath"), insert},
+             {sql, root + QStringLiteral("/Проекты%1/").arg(year), QStringLiteral("CustPrjPath"), insert},
+             {sql, root + QStringLiteral("/Прототипы/"), QStringLiteral("ProtoPath"), insert}}};
+}
+
+bool writePlanned(const WritePlan &plan)
+{
+    return writeDatabase(plan.kind, plan.file, plan.failureText, plan.updates);
+}
+
+} // namespace
+
+bool writeSettingsDbPaths(const QString &root, const QString &programFolder)
+{
+    return writePlanned(settingsPlan(root, programFolder));
+}
+
+bool writeCuttingDbPaths(const QString &root, const QString &programFolder)
+{
+    return writePlanned(cuttingPlan(root, programFolder));
 }
 
 bool writeBasePaths(const QString &root, int year)
 {
-    const QString sql = QStringLiteral("UPDATE CurrentPath SET Path = ? WHERE Name = ?");
-    const QString insert = QStringLiteral("INSERT INTO CurrentPath (Path, Name) VALUES (?, ?)");
-    return writeDatabase(BaseConnection, root + QLatin1Char('/') + yearFile(year),
-                         QStringLiteral("Не смогли записать настройки в База%1.db.").arg(year),
-                         {{sql, root + QStringLiteral("/Модели/"), QStringLiteral("ModelsPath"), insert},
-                          {sql, root + QStringLiteral("/Проекты%1/").arg(year), QStringLiteral("CustPrjPath"), insert},
-                          {sql, root + QStringLiteral("/Прототипы/"), QStringLiteral("ProtoPath"), insert}});
+    return writePlanned(basePlan(root, year));
 }
 
 QList<int> baseYears(const QString &root)
@@ -303,24 +384,59 @@ int run(const QStringList &arguments)
                     : text);
     }
 
-    if (writeConfigFile(root, programFolder))
+    // The installation is moved whole or not at all: every database's updates are made in a
+    // transaction kept open, the paths file is written, and only then does every database
+    // commit; a write that fails rolls every other back (and the paths file, when a commit
+    // fails after it was written), so that no program reads half the new places. A database
+    // that is missing was said above and has nothing to move.
+    QList<WritePlan> plans{settingsPlan(root, programFolder), cuttingPlan(root, programFolder)};
+    for (const int year : baseYears(root))
+        plans << basePlan(root, year);
+    QList<PendingWrite> pending;
+    bool failed = false;
+    for (const WritePlan &plan : qAsConst(plans)) {
+        PendingWrite write{connectionName(plan.kind) + QStringLiteral("-") + QString::number(pending.size()), plan.file,
+                           QFileInfo(plan.file).fileName()};
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), write.connection);
+        if (!QFileInfo::exists(plan.file) && !missing.isEmpty()) {
+            warn(plan.failureText);
+        } else if (!beginWrite(&write, plan.failureText, plan.updates)) {
+            failed = true;
+        }
+        pending << write;
+    }
+    const QString configPath = programFolder + QStringLiteral("/Brelvik.cfg");
+    QFile oldConfig(configPath);
+    const bool hadConfig = QFileInfo(configPath).isFile() && oldConfig.open(QIODevice::ReadOnly);
+    const QByteArray oldConfigText = hadConfig ? oldConfig.readAll() : QByteArray();
+    oldConfig.close();
+    if (!failed && writeConfigFile(root, programFolder))
         report.written << QStringLiteral("Brelvik.cfg");
-
-    addConnectionOfKind(SettingsConnection);
-    if (writeSettingsDbPaths(root, programFolder))
-        report.written << QStringLiteral("Settings.db");
-    removeSettingsConnection();
-
-    addConnectionOfKind(CuttingConnection);
-    if (writeCuttingDbPaths(root, programFolder))
-        report.written << QStringLiteral("Cutting.db");
-    removeConnectionOfKind(CuttingConnection);
-
-    for (const int year : baseYears(root)) {
-        addConnectionOfKind(BaseConnection);
-        if (writeBasePaths(root, year))
-            report.written << yearFile(year);
-        removeConnectionOfKind(BaseConnection);
+    else
+        failed = true;
+    for (int i = 0; i < pending.size(); ++i) {
+        if (!pending[i].open)
+            continue;
+        if (finishWrite(&pending[i], !failed, plans.at(i).failureText)) {
+            report.written << pending.at(i).shownName;
+        } else if (!failed) {
+            // A commit that fails after others: the paths file goes back to what it was.
+            failed = true;
+            if (hadConfig)
+                brv::writeFileAtomically(configPath, oldConfigText);
+            else
+                QFile::remove(configPath);
+            report.written.removeAll(QStringLiteral("Brelvik.cfg"));
+        }
+    }
+    for (const PendingWrite &write : qAsConst(pending))
+        QSqlDatabase::removeDatabase(write.connection);
+    if (failed) {
+        warn(report.written.size() <= 0
+                 ? QStringLiteral("Установка не перенесена: ни одна настройка путей не записана.")
+                 : QStringLiteral("Установка перенесена не полностью: пути записаны только в %1.")
+                       .arg(report.written.join(QStringLiteral(", "))));
+        report.written.clear();
     }
 
     if (silent)

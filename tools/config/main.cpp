@@ -1,6 +1,7 @@
 #include "tools/config/configtool.h"
 #include "common/safeapplication.h"
 #include "common/translations.h"
+#include "tablekit/widgetprompts.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -15,6 +16,10 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> app(silent ? new QCoreApplication(argc, argv)
                                                  : new brv::SafeApplication(argc, argv));
     brv::installTranslations(*app);
+    // A run somebody watches asks its questions (a doubtful journal beside a database) in
+    // boxes; a silent one answers none and leaves what it cannot decide undone.
+    if (!silent)
+        brv::installWidgetPrompts();
     const QStringList arguments = app->arguments().mid(1);
     return brv::runSafely([&] { return configtool::run(arguments); }, !silent);
 }

@@ -4,6 +4,8 @@
 #include "database/data/tests/boxcatcher.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/sqlitefixture.h"
+#include "tests/support/permissions.h"
+#include "tests/support/smalldisk.h"
 #include "tests/support/testenv.h"
 
 #include <QProcess>
@@ -13,6 +15,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 
 using brvtest::SqliteFixture;
 using brvtest::schemaNames;
@@ -21,6 +24,8 @@ class TestConnections : public QObject
 {
     Q_OBJECT
 private slots:
+    void storageFailureIsSaidFirst_data();
+    void storageFailureIsSaidFirst();
     void cleanup();
     void openRegistersOnceAndIsCaseSensitive();
     void openFailureShowsBoxAndAllowsRetry();
@@ -460,6 +465,56 @@ int main(int argc, char **argv)
         return runKilledWriter(killed);
     TestConnections test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void TestConnections::storageFailureIsSaidFirst_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("permissionGuessed");
+    QTest::newRow("full disk") << true << QStringLiteral("На диске нет места: изменения не записаны.") << false;
+    QTest::newRow("read-only database")
+        << false << QStringLiteral("База данных доступна только для чтения: изменения не записаны.") << true;
+}
+
+// A save that the disk or the file stops says that first, then the statement; the guess of
+// a missing permission stays only where it may be the reason.
+void TestConnections::storageFailureIsSaidFirst()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, first);
+    QFETCH(bool, permissionGuessed);
+    std::unique_ptr<brvtest::SmallDisk> disk;
+    brvtest::TestEnv env;
+    QString file = env.path(QStringLiteral("s.db"));
+    if (fullDisk) {
+        disk = std::make_unique<brvtest::SmallDisk>(1 << 20);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->skipReason()));
+        file = disk->path() + QStringLiteral("/s.db");
+    }
+    QVERIFY(SqliteFixture::create(file, {QStringLiteral("CREATE TABLE T(id INTEGER PRIMARY KEY, name TEXT)")}));
+    std::unique_ptr<brvtest::PermissionsHonoured> honoured;
+    if (fullDisk) {
+        QVERIFY(disk->fill(0));
+    } else {
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+        honoured = std::make_unique<brvtest::PermissionsHonoured>();
+    }
+    QVERIFY(brv::openDatabase(file));
+    BoxCatcher boxes;
+    const QString statement = QStringLiteral("INSERT INTO T SELECT NULL, printf('%.3000c', 'x') FROM (WITH RECURSIVE "
+                                             "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) SELECT i FROM n);");
+    QVERIFY(!brv::execSqlBatch(QStringList{statement}, file));
+    brv::removeConnection(file);
+    honoured.reset();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.boxes[0].text, first + QStringLiteral("\n\nНе смогли выполнить SQL запрос:"));
+    QCOMPARE(boxes.boxes[0].informative, statement);
+    QCOMPARE(boxes.boxes[0].detailed.contains(QStringLiteral("нет разрешения на запись")), permissionGuessed);
+    if (fullDisk)
+        disk->unfill();
+    QCOMPARE(SqliteFixture::value(file, QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
 }
 
 #include "tst_connections.moc"

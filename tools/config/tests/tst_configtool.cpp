@@ -3,10 +3,13 @@
 // for what could not be written, and the real program run silently.
 
 #include "tools/config/configtool.h"
+#include "common/filewrite.h"
 
 #include "common/appfolder.h"
+#include "tests/corpus/corpuschecks.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/sqlitefixture.h"
+#include "tests/support/permissions.h"
 #include "tests/support/testenv.h"
 
 #include <QDate>
@@ -100,6 +103,8 @@ private slots:
     void unwritableRootIsRefused();
     void failedUpdateRollsBack();
     void unwritablePathsFile();
+    void readOnlyYearlyDatabaseMovesNothing();
+    void doubtfulJournalIsAsked();
     void realProgramRunsSilently();
 };
 
@@ -295,7 +300,9 @@ void TestConfigTool::failedUpdateRollsBack()
     configtool::addConnectionOfKind(configtool::BaseConnection);
     QVERIFY(!configtool::writeBasePaths(inst.root, ThisYear));
     configtool::removeConnectionOfKind(configtool::BaseConnection);
-    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Не смогли записать настройки в База%1.db.").arg(ThisYear)});
+    // The reason follows the write's message.
+    QCOMPARE(answers.texts(),
+             QStringList{QStringLiteral("Не смогли записать настройки в База%1.db: в базе нет таблицы «CurrentPath».").arg(ThisYear)});
     QCOMPARE(SqliteFixture::tables(inst.yearly(ThisYear)), QStringList{"Other"});
 }
 
@@ -310,13 +317,76 @@ void TestConfigTool::unwritablePathsFile()
     answers.always(QMessageBox::Ok);
     QCOMPARE(configtool::run({}), 0);
     QCOMPARE(answers.texts().value(0), QStringLiteral("Не удалось получить доступ к файлу:\n%1.\nНа месте файла стоит папка.").arg(inst.bin + "/Brelvik.cfg"));
-    // The writes after it still run.
+    // The installation is moved whole or not at all: no database takes the new places either.
+    QCOMPARE(answers.texts().value(1), QStringLiteral("Установка не перенесена: ни одна настройка путей не записана."));
     QCOMPARE(SqliteFixture::value(inst.bin + QStringLiteral("/Settings.db"), QStringLiteral("SELECT value FROM Settings WHERE id = 1")).toString(),
-             inst.root + "/Текстуры/");
+             QStringLiteral("C:/old/Текстуры/"));
+    QCOMPARE(inst.paths(ThisYear).value(0), QStringLiteral("ModelsPath|C:/m/"));
     // A silent run waits for nobody: no box, and a status that tells of the failure.
     const int shown = answers.count();
     QCOMPARE(configtool::run({QStringLiteral("silent")}), 1);
     QCOMPARE(answers.count(), shown);
+}
+
+// A moved installation whose yearly database cannot be written: the reason is said, and no
+// other file takes the new places (the programs would read half the installation here and
+// half there).
+void TestConfigTool::readOnlyYearlyDatabaseMovesNothing()
+{
+    Installation inst;
+    QVERIFY(inst.editorSettings());
+    QVERIFY(inst.cuttingSettings());
+    QVERIFY(inst.yearlySettings(ThisYear));
+    QVERIFY(brv::writeFileAtomically(inst.bin + QStringLiteral("/Brelvik.cfg"), "C:/old/Модели/\n"));
+    const QStringList files{inst.bin + QStringLiteral("/Settings.db"), inst.bin + QStringLiteral("/Cutting.db"),
+                            inst.bin + QStringLiteral("/Brelvik.cfg"), inst.yearly(ThisYear)};
+    QList<QByteArray> before;
+    for (const QString &file : files)
+        before << readAll(file);
+    QVERIFY(QFile::setPermissions(inst.yearly(ThisYear), QFile::ReadOwner));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    {
+        brvtest::PermissionsHonoured honoured;
+        QCOMPARE(configtool::run({}), 0);
+    }
+    QVERIFY(QFile::setPermissions(inst.yearly(ThisYear), QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(answers.texts().value(0),
+             QStringLiteral("Не смогли записать настройки в База%1.db: база данных доступна только для чтения.").arg(ThisYear));
+    QCOMPARE(answers.texts().value(1), QStringLiteral("Установка не перенесена: ни одна настройка путей не записана."));
+    QCOMPARE(answers.texts().value(2), QStringLiteral("Настройки путей проекта ВОРПЕЛЬ не записаны."));
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(readAll(files.at(i)) == before.at(i), qPrintable(files.at(i)));
+}
+
+// A hot journal beside Settings.db that nothing shows to be the file's own: the run asks,
+// and told not to open the file, writes it as little as any other file of the installation.
+void TestConfigTool::doubtfulJournalIsAsked()
+{
+    Installation inst;
+    QVERIFY(inst.editorSettings());
+    QVERIFY(inst.cuttingSettings());
+    QVERIFY(inst.yearlySettings(ThisYear));
+    const QString settings = inst.bin + QStringLiteral("/Settings.db");
+    QVERIFY(SqliteFixture::create(settings, {QStringLiteral("CREATE TABLE Padding (a TEXT)"),
+                                             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                            "WHERE i < 300) INSERT INTO Padding SELECT printf('%.200c', 'x') FROM n")}));
+    QVERIFY(corpus::killedWhileWriting(settings, QStringLiteral("Padding")));
+    const QStringList files{settings, settings + QStringLiteral("-journal"), inst.bin + QStringLiteral("/Cutting.db"),
+                            inst.yearly(ThisYear)};
+    QList<QByteArray> before;
+    for (const QString &file : files)
+        before << readAll(file);
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Не открывать")).always(QMessageBox::Ok);
+    QCOMPARE(configtool::run({}), 0);
+    QCOMPARE(answers.titles().value(0), QStringLiteral("Журнал прерванной записи"));
+    QVERIFY2(answers.texts().value(1).startsWith(QStringLiteral("Не смогли записать настройки в Settings.db: файл не открыт")),
+             qPrintable(answers.texts().value(1)));
+    QCOMPARE(answers.texts().value(2), QStringLiteral("Установка не перенесена: ни одна настройка путей не записана."));
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(readAll(files.at(i)) == before.at(i), qPrintable(files.at(i)));
+    QVERIFY(!QFile::exists(inst.bin + QStringLiteral("/Brelvik.cfg")));
 }
 
 void TestConfigTool::realProgramRunsSilently()
