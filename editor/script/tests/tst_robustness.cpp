@@ -429,9 +429,8 @@ void TestRobustness::longCommandsStopOnEscape_data()
                                                       "box(1900, 100, 0, 2100, 300, 800, 'B'); group('B', 'G'); CuttingShape('G', 'W');")
                               << true << QStringLiteral("movewithvec G 0 10 0") << QString()
                               << QStringLiteral("Вырезы проёмов в стенах остановлены: нажата клавиша Esc.");
-    QTest::newRow("thread") << QString() << false << QString()
-                            << QStringLiteral("carving(0, 0, 0, 0, 0, 40000, 9.9, 10.5, 'T');")
-                            << QStringLiteral("Выполнение макроса прервано пользователем (клавиша Esc).");
+    // A thread runs on the worker thread too, but one long enough to take seconds is refused
+    // before the kernel builds it (its turns would cross), so it has no row here.
 }
 
 // Sections, wall cuts, pipes and threads run on the kernel's worker thread as cuts and fillets
