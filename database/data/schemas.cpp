@@ -245,25 +245,54 @@ QStringList addedOrderTables()
     return names;
 }
 
-bool completeOrdersDatabase(const QString &connection, const QString &file)
+QStringList missingOrderTables(const QString &connection, const QString &file)
 {
-    // A file that has them all is not written (it may be read-only, or another program's now).
-    const QString alias = attachAlias(file);
+    // Looked for in the orders database itself: an attached archive holds tables of the same
+    // names, which an unqualified name would find first when the orders database lacks them.
+    const bool attached = attachedFiles().values(connection).contains(file);
     QSqlQuery present(QSqlDatabase::database(connection, false));
     QStringList tables;
-    if (present.exec(QStringLiteral("SELECT lower(name) FROM \"%1\".sqlite_master WHERE type = 'table'").arg(alias))) {
+    if (present.exec(QStringLiteral("SELECT lower(name) FROM \"%1\".sqlite_master WHERE type = 'table'")
+                         .arg(attached ? attachAlias(file) : QStringLiteral("main")))) {
         while (present.next())
             tables << present.value(0).toString();
     }
     present.finish();
-    const QStringList statements = ordersSchemaAdditions(alias);
-    const QStringList names = addedOrderTables();
-    SqlBatch batch;
-    for (int i = 0; i < names.size(); ++i) {
-        if (!tables.contains(names.at(i).toLower()))
-            batch.append(SqlStatement(statements.at(i)));
+    QStringList missing;
+    for (const QString &name : addedOrderTables()) {
+        if (!tables.contains(name.toLower()))
+            missing << name;
     }
-    return execSqlBatch(batch, connection);
+    return missing;
+}
+
+QStringList missingOrderTablesSql(const QString &connection, const QString &file)
+{
+    const QStringList missing = missingOrderTables(connection, file);
+    if (missing.isEmpty())
+        return {};
+    const bool attached = attachedFiles().values(connection).contains(file);
+    const QStringList statements = ordersSchemaAdditions(attached ? attachAlias(file) : QString());
+    const QStringList names = addedOrderTables();
+    QStringList creates;
+    for (int i = 0; i < names.size(); ++i) {
+        if (missing.contains(names.at(i)))
+            creates << statements.at(i);
+    }
+    return creates;
+}
+
+QStringList missingOrderTablesSql(const QString &connection)
+{
+    return missingOrderTablesSql(connection, ordersDbPath());
+}
+
+bool completeOrdersDatabase(const QString &connection, const QString &file)
+{
+    // A file that has them all is not written (it may be read-only, or another program's now).
+    // One that cannot take them now (read-only, or busy) gains them with the first write that
+    // names them (missingOrderTablesSql), and works without them until then.
+    return execSqlBatch(missingOrderTablesSql(connection, file), connection);
 }
 
 bool createOrdersDatabase(const QString &file, const bool &closeAfter, DatabasePlacing placing, bool *madeElsewhere)

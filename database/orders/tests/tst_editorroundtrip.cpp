@@ -55,6 +55,7 @@ private slots:
     void init();
     void cleanup();
     void importReplacesItems();
+    void importIntoOrdersWithoutTheImportRecord();
     void editorGetsTheFoldersTheSettingsHoldNow();
     void sharedLibraryObjectsImported();
     void orderEditsAskedAbout_data();
@@ -163,6 +164,25 @@ void TestEditorRoundTrip::importReplacesItems()
     runEditor(form);
     QCOMPARE(answers.titles(), (QStringList{"Изменения заказа", "Проект не изменился"}));
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItems WHERE CustomID = 1"), QStringLiteral("2"));
+}
+
+// An orders database that could not take the import's record at the start (read-only or
+// busy then) takes the import all the same, and keeps its record from then on.
+void TestEditorRoundTrip::importIntoOrdersWithoutTheImportRecord()
+{
+    QVERIFY(m_db->exec({"DROP TABLE CustomerNSItemImport"}));
+    QVERIFY(m_db->env().writeFile(QStringLiteral("result.sql"),
+                                  QByteArray(kResultTables) + kUserTable + kDesign + kUserData));
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Взять из проекта"));
+    FCustom form(QStringLiteral("1"), false);
+    runEditor(form);
+    QCOMPARE(answers.titles(), QStringList{"Изменения заказа"});
+    QCOMPARE(m_db->rows("SELECT ItemSort, ToSheme FROM CustomerNSItems WHERE CustomID = 1 ORDER BY ItemSort"),
+             (QStringList{"1|T - 10", "2|T - 1"}));
+    QCOMPARE(m_db->rows("SELECT ObjID, Digest IS NOT NULL FROM CustomerNSItemImport WHERE CustomID = 1 ORDER BY ObjID"),
+             (QStringList{"0|1", "9|1"}));
+    QVERIFY(!QFile::exists(resultFile()));
 }
 
 // The configuration tool corrects the folders while the program runs: "Графика" tells the
