@@ -245,19 +245,42 @@ QStringList addedOrderTables()
     return names;
 }
 
-QStringList missingOrderTables(const QString &connection, const QString &file)
+namespace {
+
+// The database of the connection that holds the orders, as an unqualified name reaches it: the
+// first (main, then the attached ones in their order) with a table Customers. An archive
+// attached later holds the same tables, and is never the one.
+QString ordersSchemaName(const QSqlDatabase &db, QStringList *tables)
 {
-    // Looked for in the orders database itself: an attached archive holds tables of the same
-    // names, which an unqualified name would find first when the orders database lacks them.
-    const bool attached = attachedFiles().values(connection).contains(file);
-    QSqlQuery present(QSqlDatabase::database(connection, false));
-    QStringList tables;
-    if (present.exec(QStringLiteral("SELECT lower(name) FROM \"%1\".sqlite_master WHERE type = 'table'")
-                         .arg(attached ? attachAlias(file) : QStringLiteral("main")))) {
-        while (present.next())
-            tables << present.value(0).toString();
+    QSqlQuery list(db);
+    QStringList schemas;
+    if (list.exec(QStringLiteral("PRAGMA database_list"))) {
+        while (list.next())
+            schemas << list.value(1).toString();
     }
-    present.finish();
+    list.finish();
+    for (const QString &schema : qAsConst(schemas)) {
+        QSqlQuery present(db);
+        QStringList names;
+        if (present.exec(QStringLiteral("SELECT lower(name) FROM \"%1\".sqlite_master WHERE type = 'table'").arg(schema))) {
+            while (present.next())
+                names << present.value(0).toString();
+        }
+        if (names.contains(QStringLiteral("customers"))) {
+            *tables = names;
+            return schema;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList missingOrderTables(const QString &connection)
+{
+    QStringList tables;
+    if (ordersSchemaName(QSqlDatabase::database(connection, false), &tables).isEmpty())
+        return {}; // no orders here: nothing to add
     QStringList missing;
     for (const QString &name : addedOrderTables()) {
         if (!tables.contains(name.toLower()))
@@ -266,25 +289,20 @@ QStringList missingOrderTables(const QString &connection, const QString &file)
     return missing;
 }
 
-QStringList missingOrderTablesSql(const QString &connection, const QString &file)
+QStringList missingOrderTablesSql(const QString &connection)
 {
-    const QStringList missing = missingOrderTables(connection, file);
-    if (missing.isEmpty())
+    QStringList tables;
+    const QString schema = ordersSchemaName(QSqlDatabase::database(connection, false), &tables);
+    if (schema.isEmpty())
         return {};
-    const bool attached = attachedFiles().values(connection).contains(file);
-    const QStringList statements = ordersSchemaAdditions(attached ? attachAlias(file) : QString());
+    const QStringList statements = ordersSchemaAdditions(schema == QLatin1String("main") ? QString() : schema);
     const QStringList names = addedOrderTables();
     QStringList creates;
     for (int i = 0; i < names.size(); ++i) {
-        if (missing.contains(names.at(i)))
+        if (!tables.contains(names.at(i).toLower()))
             creates << statements.at(i);
     }
     return creates;
-}
-
-QStringList missingOrderTablesSql(const QString &connection)
-{
-    return missingOrderTablesSql(connection, ordersDbPath());
 }
 
 bool completeOrdersDatabase(const QString &connection, const QString &file)
@@ -292,7 +310,8 @@ bool completeOrdersDatabase(const QString &connection, const QString &file)
     // A file that has them all is not written (it may be read-only, or another program's now).
     // One that cannot take them now (read-only, or busy) gains them with the first write that
     // names them (missingOrderTablesSql), and works without them until then.
-    return execSqlBatch(missingOrderTablesSql(connection, file), connection);
+    Q_UNUSED(file)
+    return execSqlBatch(missingOrderTablesSql(connection), connection);
 }
 
 bool createOrdersDatabase(const QString &file, const bool &closeAfter, DatabasePlacing placing, bool *madeElsewhere)

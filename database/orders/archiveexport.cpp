@@ -62,7 +62,7 @@ ArchiveExport writeOrdersArchive(const QString &path, const QStringList &orders)
     QStringList statements;
     QStringList keys;
     // A table this build added that the orders database still lacks holds none of its rows.
-    const QStringList missing = missingOrderTables(settingsDbPath(), ordersDbPath());
+    const QStringList missing = missingOrderTables(settingsDbPath());
     for (const QString &order : orders) {
         const QString key = QString::number(order.toLongLong());
         keys << key;

@@ -420,7 +420,7 @@ QString writeOrderCopies(ImportFolder &folder, const OrderCopyPlanner &planner,
     }
     // The copies write the tables this build added: made first where the orders database
     // still lacks them, so that no copy's rows go into an attached archive's table instead.
-    for (const QString &create : missingOrderTablesSql(settingsDbPath(), ordersDbPath())) {
+    for (const QString &create : missingOrderTablesSql(settingsDbPath())) {
         QSqlQuery query(db);
         if (!query.exec(create)) {
             return QStringLiteral("т.к. заказы не удалось записать в базу заказов: %1.\n%2")
