@@ -28,9 +28,6 @@ OwnDisplay::OwnDisplay()
 void OwnDisplay::startServer()
 {
     m_output.clear();
-    // Its messages go to the test's error output, where a failure can be read; a pipe that
-    // nobody reads would stop the server once it is full.
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                                             QStringLiteral("tcp")});
@@ -43,6 +40,7 @@ void OwnDisplay::startServer()
     while (name.isEmpty() && m_server.state() == QProcess::Running && !deadline.hasExpired()) {
         if (m_server.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 1000))))
             m_output += m_server.readAllStandardOutput();
+        m_errors += m_server.readAllStandardError();
         if (m_output.contains('\n'))
             name = QLatin1Char(':') + QString::fromLatin1(m_output).trimmed();
     }
@@ -54,6 +52,11 @@ void OwnDisplay::startServer()
         }
         m_server.waitForFinished(100); // a server that ends is seen at once
     }
+    m_errors += m_server.readAllStandardError();
+    // Why, for whoever reads the test's output.
+    qWarning("Xvfb gave no display that takes clients (%s): %s", name.isEmpty() ? "no number" : qPrintable(name),
+             m_errors.right(4000).constData());
+    m_errors.clear();
     stopServer();
 }
 

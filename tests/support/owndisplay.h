@@ -48,6 +48,7 @@ private:
 
     QProcess m_server;
     QByteArray m_output;
+    QByteArray m_errors; // what the server said while it started
     QString m_name;
 };
 
