@@ -94,7 +94,6 @@ struct RefusalWords
     QString notNumber;
     QString belowMinimum;
     QString aboveMaximum;
-    QString titleOr(const QString &gate) const { return title.isEmpty() ? gate : title; }
 };
 
 // The refusal in the field's words where it has them for the outcome, else the gate's; the
