@@ -308,10 +308,17 @@ QStringList missingOrderTablesSql(const QString &connection)
 bool completeOrdersDatabase(const QString &connection, const QString &file)
 {
     // A file that has them all is not written (it may be read-only, or another program's now).
-    // One that cannot take them now (read-only, or busy) gains them with the first write that
-    // names them (missingOrderTablesSql), and works without them until then.
+    // One that cannot take them now (read-only, or another program writing) gains them with the
+    // first write that names them (missingOrderTablesSql), which says why where it cannot, and
+    // works without them until then: nothing is said at the start.
     Q_UNUSED(file)
-    return execSqlBatch(missingOrderTablesSql(connection), connection);
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    for (const QString &create : missingOrderTablesSql(connection)) {
+        QSqlQuery query(db);
+        if (!query.exec(create))
+            return false;
+    }
+    return true;
 }
 
 bool createOrdersDatabase(const QString &file, const bool &closeAfter, DatabasePlacing placing, bool *madeElsewhere)

@@ -37,7 +37,8 @@ QStringList ordersSchemaAdditions(const QString &alias);
 // The names of those tables: an orders archive made before them does not hold them.
 QStringList addedOrderTables();
 // Creates what ordersSchemaAdditions lists in the orders database file attached to the
-// connection; false (said) when the file cannot take them.
+// connection; false when the file cannot take them now (nothing said: the writes that need
+// them make them).
 bool completeOrdersDatabase(const QString &connection, const QString &file);
 // The statements that add those tables where the orders database of the connection (the one
 // an unqualified name reaches: main, or the first attached database with the orders) still
