@@ -4,6 +4,7 @@
 #include "database/data/globals.h"
 
 #include "database/data/queryhelpers.h"
+#include "database/data/schemas.h"
 #include "database/data/textutils.h"
 
 #include <QDir>
@@ -162,8 +163,9 @@ QStringList orderDeleteSql(const QString &customId)
     const qlonglong key = customId.toLongLong(&number);
     if (!number)
         return {};
-    // The order's own row goes last.
-    QStringList statements;
+    // The order's own row goes last; the tables this build added come first where the orders
+    // database still lacks them.
+    QStringList statements = missingOrderTablesSql(conn());
     for (const char *table : kOrderDetailTables)
         statements << QStringLiteral("DELETE FROM %1 WHERE CustomID='%2';").arg(QLatin1String(table)).arg(key);
     statements << QStringLiteral("DELETE FROM Customers WHERE CustomID='%1';").arg(key);

@@ -439,6 +439,14 @@ SaveOutcome failedStatement(QSqlQuery &rollback, const QString &text, const QStr
     return SaveOutcome::Failed;
 }
 
+// What a failure of the transaction itself is said as: the save's own words where its window
+// has them ("Не смогли записать информацию о компании."), else the gate's.
+QString transactionFailure(const RowSave &save, const QString &gate)
+{
+    static const QString general = RowSave().failure;
+    return save.failure == general ? gate : save.failure;
+}
+
 // One round in one transaction: committed when nothing met another window's work.
 SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveShown, Round *round, SaveReport *report)
 {
@@ -448,8 +456,8 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
             report->failed = QStringLiteral("BEGIN IMMEDIATE");
             report->error = control.lastError().text();
         }
-        showSqlErrorBox(QStringLiteral("Не смогли начать запись в базу данных:"), QStringLiteral("BEGIN IMMEDIATE"),
-                        control.lastError().text());
+        showSqlErrorBox(transactionFailure(save, QStringLiteral("Не смогли начать запись в базу данных:")),
+                        QStringLiteral("BEGIN IMMEDIATE"), control.lastError().text());
         return SaveOutcome::Failed;
     }
     const Holding holding(db.connectionName());
@@ -543,7 +551,8 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
             report->failed = QStringLiteral("COMMIT");
             report->error = error;
         }
-        showSqlErrorBox(QStringLiteral("Не смогли сохранить изменения в базе данных:"), QStringLiteral("COMMIT"), error);
+        showSqlErrorBox(transactionFailure(save, QStringLiteral("Не смогли сохранить изменения в базе данных:")),
+                        QStringLiteral("COMMIT"), error);
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Saved;

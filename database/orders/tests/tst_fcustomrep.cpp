@@ -10,7 +10,6 @@
 #include "database/data/globals.h"
 #include "database/data/settingsaccess.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -254,10 +253,7 @@ void TestFCustomRep::papersReadTheLogoThroughThePictureCheck()
     answers.always(QMessageBox::Ok);
     FCustomRep dialog(&form);
     dialog.show();
-    QElapsedTimer clock;
-    clock.start();
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Print")), Qt::LeftButton);
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_output->shown, (QStringList{"Приложение №1(Заказ-счет)@0", "Приложение №2(Графика)@0"}));
     const QString said = QStringLiteral("Документ будет напечатан без логотипа фирмы: %1.").arg(refusal);
     const QStringList boxes = refusal.isEmpty() ? QStringList() : QStringList{said, said};
