@@ -15,12 +15,7 @@ namespace brv {
 using namespace detail;
 
 namespace {
-QString &connectionName()
-{
-    static QString name;
-    return name;
-}
-const QString &conn() { return connectionName(); }
+const QString &conn() { return lookupConnection(LookupFamily::Orders); }
 
 QString textOrNull(const QString &sql, const QVariantList &values)
 {
@@ -30,7 +25,7 @@ QString textOrNull(const QString &sql, const QVariantList &values)
 }
 } // namespace
 
-void setOrdersConnection(const QString &connection) { connectionName() = connection; }
+void setOrdersConnection(const QString &connection) { lookupConnection(LookupFamily::Orders) = connection; }
 
 void buildOrderSpec(const QString &customId)
 {

@@ -6,6 +6,7 @@
 #include "common/prompts.h"
 
 #include "database/data/connections.h"
+#include "database/data/reportregistry.h"
 
 #include <QDate>
 #include <QDir>
@@ -365,22 +366,9 @@ SqlBatch settingsSchema(const QString &folder, int year)
                                v.size() == 3 ? QStringLiteral("VarName,VarText,VarValue") : QStringLiteral("VarName,VarText"), v));
     }
     create("CREATE TABLE CurrentReports(RepID INTEGER PRIMARY KEY,Srt INTEGER,RepText TEXT,RepName TEXT,Ch INTEGER,HideRep INTEGER);");
-    const QList<QStringList> reports = {
-        {"1", QStringLiteral("Приложение №1(Заказ-счет)"), "reportZakazSchet"},
-        {"2", QStringLiteral("Приложение №2(Графика)"), "reportGraphic"},
-        {"3", QStringLiteral("Квитанция об оплате"), "reportPKO"},
-        {"4", QStringLiteral("Договор 50.50 (вариант 1)"), "reportDogovor50"},
-        {"5", QStringLiteral("Договор 50.50 (вариант 2)"), "reportPodryad"},
-        {"6", QStringLiteral("Договор 50.50 (вариант 3)"), "reportActPodryad"},
-        {"7", QStringLiteral("Договор 50.50 (вариант 4)"), "reportSpecDet"},
-        {"10", QStringLiteral("Спецификация на материалы"), "reportSpec"},
-        {"11", QStringLiteral("Кромочные карты"), "reportCustomWrk"},
-        {"12", QStringLiteral("Наряды"), "reportWrk"},
-        {"13", QStringLiteral("Акты выполненных работ"), "reportAct"},
-    };
-    for (const QStringList &r : reports)
+    for (const ReportRow &r : programReportRows())
         batch.append(insertRow(QStringLiteral("CurrentReports"), QStringLiteral("Srt,RepText,RepName,Ch,HideRep"),
-                               r + QStringList{"0", "0"}));
+                               {QString::number(r.sort), r.title, r.name, QStringLiteral("0"), QStringLiteral("0")}));
     create("CREATE TABLE CurrentViewItems(ViewItemCode INTEGER,ViewItemName TEXT);");
     const QStringList viewItems = {
         QStringLiteral("Стены"), QStringLiteral("Уровни"), QStringLiteral("Сетка на стене"), QStringLiteral("Сетка на полу"),

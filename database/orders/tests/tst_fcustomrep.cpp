@@ -8,6 +8,7 @@
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/plainpicture.h"
 #include "database/data/globals.h"
+#include "database/data/reportregistry.h"
 #include "database/data/settingsaccess.h"
 
 #include <QLineEdit>
@@ -177,6 +178,12 @@ void TestFCustomRep::printTicked()
 
 void TestFCustomRep::everyReportPrints()
 {
+    // A fresh settings file lists each report the program prints, with its sort and title.
+    QStringList registered;
+    for (const brv::ReportEntry &report : brv::registeredReports())
+        registered << QStringLiteral("%1|%2|%3|0|0").arg(report.sort).arg(report.title, report.name);
+    QCOMPARE(registered.size(), 11);
+    QCOMPARE(m_db->rows("SELECT Srt,RepText,RepName,Ch,HideRep FROM CurrentReports ORDER BY RepID"), registered);
     for (int n = 2; n <= 4; ++n)
         QVERIFY(m_db->env().writeFile(QStringLiteral("Reports/contract%1.html").arg(n), "<p>Договор %1</p>"));
     m_output->paintInto = m_db->env().tempDir();
