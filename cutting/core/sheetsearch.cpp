@@ -212,6 +212,45 @@ void SheetSearch::buildAnew(std::vector<int> &open, int64_t &spent)
     }
 }
 
+void SheetSearch::poolOf(const std::vector<int> &chosen, std::vector<int> &counts, int64_t &parts, int64_t &shapes) const
+{
+    for (int at : chosen)
+        for (const PackPart &p : m_layouts[size_t(at)].parts)
+            ++counts[size_t(p.shape)];
+    for (int c : counts)
+        if (c > 0) {
+            parts += c;
+            ++shapes;
+        }
+}
+
+void SheetSearch::drawSheets(const std::vector<int> &open, size_t take, std::vector<int> &chosen)
+{
+    while (chosen.size() < take) {
+        int pick = open[draw() % open.size()];
+        if (draw() % 2u == 0) {
+            const int rival = open[draw() % open.size()];
+            if (m_layouts[size_t(rival)].area < m_layouts[size_t(pick)].area)
+                pick = rival;
+        }
+        if (std::find(chosen.begin(), chosen.end(), pick) == chosen.end())
+            chosen.push_back(pick);
+    }
+}
+
+void SheetSearch::drawOthers(const std::vector<int> &open, const std::vector<int> &chosen, std::vector<int> &others)
+{
+    constexpr size_t kOffcutSheets = 24;   // the other sheets whose offcuts a step looks at
+    others.clear();
+    for (int at : open)
+        if (std::find(chosen.begin(), chosen.end(), at) == chosen.end())
+            others.push_back(at);
+    for (size_t i = others.size(); i > kOffcutSheets; --i)
+        std::swap(others[i - 1], others[draw() % i]);
+    if (others.size() > kOffcutSheets)
+        others.resize(kOffcutSheets);
+}
+
 void SheetSearch::fillFullest(std::vector<int> &counts, const SearchSheet &s, const PackVariant &first, int tries,
                               const std::atomic<bool> *stop, SheetLayout &out)
 {
@@ -297,34 +336,17 @@ void SheetSearch::polishStep(std::vector<int> &open, int64_t &spent, const std::
             return m_layouts[size_t(a)].area < m_layouts[size_t(b)].area;
         }));
     const int take = std::min<int>(int(open.size()), 2 + int(draw() % 2u));
-    while (int(chosen.size()) < take) {
-        int pick = open[draw() % open.size()];
-        if (draw() % 2u == 0) {
-            const int rival = open[draw() % open.size()];
-            if (m_layouts[size_t(rival)].area < m_layouts[size_t(pick)].area)
-                pick = rival;
-        }
-        if (std::find(chosen.begin(), chosen.end(), pick) == chosen.end())
-            chosen.push_back(pick);
-    }
+    drawSheets(open, size_t(take), chosen);
     std::sort(chosen.begin(), chosen.end(), [&](int a, int b) {
         const int64_t aa = m_layouts[size_t(a)].area, ab = m_layouts[size_t(b)].area;
         return aa != ab ? aa > ab : a < b;
     });
     std::vector<int> counts(m_shapes.size(), 0);
     double before = 0;
-    for (int at : chosen) {
-        const double a = double(m_layouts[size_t(at)].area);
-        before += a * a;
-        for (const PackPart &p : m_layouts[size_t(at)].parts)
-            ++counts[size_t(p.shape)];
-    }
+    for (int at : chosen)
+        before += double(m_layouts[size_t(at)].area) * double(m_layouts[size_t(at)].area);
     int64_t poolParts = 0, poolShapes = 0;
-    for (int c : counts)
-        if (c > 0) {
-            poolParts += c;
-            ++poolShapes;
-        }
+    poolOf(chosen, counts, poolParts, poolShapes);
     constexpr int kTries = 4;
     std::vector<SheetLayout> refilled(chosen.size());
     auto fill = [&](size_t i, int tries) {
@@ -335,14 +357,7 @@ void SheetSearch::polishStep(std::vector<int> &open, int64_t &spent, const std::
     for (size_t i = 0; i + 1 < chosen.size(); ++i)
         fill(i, kTries);
     std::vector<int> others;
-    for (int at : open)
-        if (std::find(chosen.begin(), chosen.end(), at) == chosen.end())
-            others.push_back(at);
-    constexpr size_t kOffcutSheets = 24;
-    for (size_t i = others.size(); i > kOffcutSheets; --i)
-        std::swap(others[i - 1], others[draw() % i]);
-    if (others.size() > kOffcutSheets)
-        others.resize(kOffcutSheets);
+    drawOthers(open, chosen, others);
     std::vector<std::pair<int, SheetLayout>> changed;
     PackVariant v = drawVariant(counts, m_sheets[size_t(chosen.back())]);
     m_scanned = 0;
@@ -453,7 +468,6 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
     };
     keepBest();
 
-    constexpr size_t kOffcutSheets = 24;   // the other sheets whose offcuts a step looks at
     constexpr int kHistory = 40;   // late acceptance: a step may end no worse than this many steps ago
     // Steps without getting nearer before another sheet is closed: the more sheets, the
     // longer a step takes to reach the one that matters.
@@ -547,29 +561,13 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
         // sheet, the likelier it is drawn.
         chosen.clear();
         const int take = std::min<int>(int(open.size()), 1 + int(draw() % 3u));
-        while (int(chosen.size()) < take) {
-            int pick = open[draw() % open.size()];
-            if (draw() % 2u == 0) {
-                const int rival = open[draw() % open.size()];
-                if (m_layouts[size_t(rival)].area < m_layouts[size_t(pick)].area)
-                    pick = rival;
-            }
-            if (std::find(chosen.begin(), chosen.end(), pick) == chosen.end())
-                chosen.push_back(pick);
-        }
+        drawSheets(open, size_t(take), chosen);
 
         counts = m_unplaced;
-        for (int at : chosen)
-            for (const PackPart &p : m_layouts[size_t(at)].parts)
-                ++counts[size_t(p.shape)];
         // What the step costs, in about the machine's work: the filler weighs every free shape
         // for every rectangle it cuts; the offcuts are counted as they are looked at.
         int64_t poolParts = 0, poolShapes = 0;
-        for (int c : counts)
-            if (c > 0) {
-                poolParts += c;
-                ++poolShapes;
-            }
+        poolOf(chosen, counts, poolParts, poolShapes);
         spent += int64_t(m_shapes.size()) + int64_t(open.size())
                  + poolParts * poolShapes * int64_t(chosen.size()) * SplitRuleCount;
         m_scanned = 0;
@@ -577,14 +575,7 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
         const PackVariant v = drawVariant(counts, m_sheets[size_t(chosen.front())]);
         // The pool goes into the offcuts the other sheets left, before or after the drawn
         // sheets are filled anew.
-        others.clear();
-        for (int at : open)
-            if (std::find(chosen.begin(), chosen.end(), at) == chosen.end())
-                others.push_back(at);
-        for (size_t i = others.size(); i > kOffcutSheets; --i)
-            std::swap(others[i - 1], others[draw() % i]);
-        if (others.size() > kOffcutSheets)
-            others.resize(kOffcutSheets);
+        drawOthers(open, chosen, others);
         const bool offcutsFirst = draw() % 2u == 0;
         const int rule = int(draw() % uint32_t(SplitRuleCount));
         changed.clear();

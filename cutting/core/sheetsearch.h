@@ -75,6 +75,14 @@ private:
     void intoOffcuts(std::vector<int> &counts, std::vector<int> targets,
                      std::vector<std::pair<int, SheetLayout>> &changed, const PackVariant &v, int rule,
                      bool openSheets = false);
+    // Adds the parts of the chosen sheets to `counts` and tells how many parts and shapes
+    // the counts then hold.
+    void poolOf(const std::vector<int> &chosen, std::vector<int> &counts, int64_t &parts, int64_t &shapes) const;
+    // Draws open sheets into `chosen` until it holds `take`, the emptier likelier.
+    void drawSheets(const std::vector<int> &open, size_t take, std::vector<int> &chosen);
+    // Some of the open sheets not chosen, whose offcuts a step fills (all of them up to a few
+    // dozen).
+    void drawOthers(const std::vector<int> &open, const std::vector<int> &chosen, std::vector<int> &others);
     // Fills a sheet from `counts` with `tries` variants, the first one given, keeps the
     // fullest layout in `out` and takes its parts off the counts.
     void fillFullest(std::vector<int> &counts, const SearchSheet &s, const PackVariant &first, int tries,
