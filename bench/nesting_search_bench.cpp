@@ -340,7 +340,7 @@ int main(int argc, char *argv[])
         out << qSetFieldWidth(7) << Qt::left << "class" << Qt::right << "bound" << "maxrx" << "before" << "after"
             << "aft/bd" << "bef/bd" << "worse" << "bound+" << "aft/b+" << qSetFieldWidth(9) << "ms mean" << "ms max" << qSetFieldWidth(7)
             << "capped" << qSetFieldWidth(0) << "\n";
-        int tb = 0, tm = 0, tbefore = 0, tafter = 0, tworse = 0, tcapped = 0, tbad = 0, ts = 0;
+        int tb = 0, tm = 0, tbefore = 0, tafter = 0, tworse = 0, tcapped = 0, tbad = 0, ts = 0, atBound = 0;
         QStringList worseOnes;
         double tms = 0, tmax = 0;
         for (int cls = 1; cls <= 10; ++cls) {
@@ -358,6 +358,7 @@ int main(int argc, char *argv[])
                 if (o.after > packer[k])
                     worseOnes << QStringLiteral("%1 n=%2 #%3").arg(names[cls - 1]).arg(instances[k].n).arg(k % 10 + 1);
                 sb += stronger[k];
+                atBound += o.after == stronger[k] ? 1 : 0;
                 tbad += o.after < 0 ? 1 : 0;
                 capped += o.capped ? 1 : 0;
                 ms += o.ms;
@@ -383,7 +384,7 @@ int main(int argc, char *argv[])
             << QString::number(double(tafter) / ts, 'f', 3) << qSetFieldWidth(9) << QString::number(tms / double(instances.size()), 'f', 1)
             << QString::number(tmax, 'f', 1) << qSetFieldWidth(7) << tcapped << qSetFieldWidth(0) << "\n";
         out << "after vs before: " << QString::number(100.0 * (tbefore - tafter) / tbefore, 'f', 2)
-            << " % fewer sheets";
+            << " % fewer sheets; instances at bound+ (no fewer sheets possible): " << atBound;
         if (tbad > 0)
             out << "; runs leaving parts unplaced: " << tbad;
         out << "\n";
