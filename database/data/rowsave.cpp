@@ -485,11 +485,16 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
         conflict.digest = stored;
         conflicts.append(conflict);
     }
+    // The rows written whole are mostly the same few inserts again and again.
+    PreparedStatements statements(db);
+    QString statementError;
     auto runAll = [&](const SqlBatch &batch) {
         for (const SqlStatement &statement : batch) {
-            if (!run(query, statement.sql, statement.values, &failed))
+            if (!statements.run(statement)) {
+                failed = statement.sql;
+                statementError = statements.failed().lastError().text();
                 return false;
-            query.finish();
+            }
         }
         return true;
     };
@@ -508,7 +513,7 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
     if (!runSteps(now.firstSteps, &text, &reason))
         return failedStatement(control, text, failed, reason.isEmpty() ? query.lastError().text() : reason, report);
     if (!runAll(now.before))
-        return failedStatement(control, text, failed, query.lastError().text(), report);
+        return failedStatement(control, text, failed, statementError, report);
     for (int i = 0; i < now.rows.size(); ++i) {
         const RowChange &row = now.rows.at(i);
         Met met = Met::Written;
@@ -534,10 +539,10 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
             return SaveOutcome::Failed;
         }
     } else if (!runAll(wholes)) {
-        return failedStatement(control, text, failed, query.lastError().text(), report);
+        return failedStatement(control, text, failed, statementError, report);
     }
     if (!runAll(now.after))
-        return failedStatement(control, text, failed, query.lastError().text(), report);
+        return failedStatement(control, text, failed, statementError, report);
     if (!runSteps(now.lastSteps, &text, &reason))
         return failedStatement(control, text, failed, reason.isEmpty() ? query.lastError().text() : reason, report);
     if (!conflicts.isEmpty()) {
