@@ -151,6 +151,8 @@ private:
 
 void TexturedShape::ComputeSelection(const Handle(SelectMgr_Selection) &selection, const Standard_Integer mode)
 {
+    if (m_refused)
+        return;
     const KnownDeflection known(myshape, myDrawer);
     AIS_Shape::ComputeSelection(selection, mode);
 }
@@ -159,6 +161,8 @@ void TexturedShape::Compute(const Handle(PrsMgr_PresentationManager) &manager,
                             const Handle(Prs3d_Presentation) &presentation,
                             const Standard_Integer mode)
 {
+    if (m_refused)
+        return;
     const DimensionLettering split = m_lettering == Lettering::Fixed
                                          ? DimensionLettering()
                                          : splitDimensionLettering(myshape, m_lettering == Lettering::Radial);
@@ -301,6 +305,7 @@ Standard_Boolean TexturedShapeDriver::Update(const TDF_Label &label, Handle(AIS_
         textured = new TexturedShape(shape);
         object = textured;
     } else if (!textured->Shape().IsEqual(shape)) {
+        textured->m_refused = false;
         textured->Set(shape);
         textured->ResetTransformation();
         textured->UpdateSelection();
@@ -526,10 +531,11 @@ void ShowingBatch::finish()
     FlatMap<Standard_Integer> pickedBy; // the noted objects to be made pickable, by mode
     for (const auto &entry : pickable)
         pickedBy.insert(addressKey(entry.first.get()), entry.second);
-    // A body whose lines would cost more than the budget is not shown (its faces would cost
-    // as much to mesh for picking); the user learns which.
+    // A body whose lines would cost more than the budget is refused: not shown now nor by
+    // any later showing, and not picked (its faces would cost as much to mesh for picking);
+    // the user learns which.
     std::mutex bounded;
-    std::vector<Handle(AIS_InteractiveObject)> refused;
+    std::vector<Handle(TexturedShape)> refused;
     Shares(m_noted.size(), 8, 256).run([&](std::size_t, std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
             Noted &noted = m_noted[i];
@@ -552,9 +558,10 @@ void ShowingBatch::finish()
     m_objects.clear();
     QStringList names;
     FlatSet erased;
-    for (const Handle(AIS_InteractiveObject) &object : refused) {
+    for (const Handle(TexturedShape) &object : refused) {
         if (!erased.insert(addressKey(object.get())))
             continue;
+        object->m_refused = true;
         names << QStringLiteral("«%1»").arg(shownName(object));
         m_context->Erase(object, Standard_False);
     }

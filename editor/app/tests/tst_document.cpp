@@ -330,6 +330,15 @@ private slots:
             QVERIFY(!body.IsNull());
             QCOMPARE(bool(context->IsDisplayed(body)), name == QStringLiteral("Ящик"));
             shown += context->IsDisplayed(body) ? 1 : 0;
+            const Handle(TexturedShape) textured = Handle(TexturedShape)::DownCast(body);
+            QCOMPARE(textured->isRefused(), name != QStringLiteral("Ящик"));
+            if (!textured->isRefused())
+                continue;
+            // Shown again as the window restores the objects' looks: still nothing to draw or pick.
+            presentationOf(it.Value())->Display(Standard_False);
+            const Handle(PrsMgr_Presentation) lines = context->MainPrsMgr()->Presentation(body, AIS_WireFrame);
+            QVERIFY(lines.IsNull() || lines->Groups().IsEmpty());
+            QVERIFY(!body->HasSelection(0) || body->Selection(0)->Entities().IsEmpty());
         }
         QCOMPARE(shown, 1);
         window.setModified(false);
