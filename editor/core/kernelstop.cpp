@@ -2,6 +2,9 @@
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <Message_ProgressIndicator.hxx>
+
+#include <QCoreApplication>
+#include <QThread>
 #include <Standard_Failure.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -27,15 +30,6 @@ namespace {
 const auto kLookEvery = std::chrono::milliseconds(100);
 // How long an algorithm that looks at the indicator has to end once asked to.
 const auto kEndWithin = std::chrono::milliseconds(300);
-
-// Asks the algorithms that look at it to end.
-class StopIndicator : public Message_ProgressIndicator
-{
-public:
-    std::atomic<bool> stop{false};
-    Standard_Boolean UserBreak() override { return stop.load(); }
-    void Show(const Message_ProgressScope &, const Standard_Boolean) override {}
-};
 
 // What the worker and the caller share; the worker keeps it alive when it is left behind.
 struct Call
@@ -186,6 +180,28 @@ int abandonedCalls()
 int callsUnderWay()
 {
     return underWay.load();
+}
+
+QString waitLooking(const std::function<void()> &start, const std::function<bool(unsigned long ms)> &endedWithin,
+                    const std::function<void()> &stop)
+{
+    const EventLook look = QThread::currentThread() == (qApp ? qApp->thread() : nullptr) ? eventLook() : EventLook();
+    const UnderWay counted;
+    QString reason = look.look ? look.look() : QString();
+    if (reason.isEmpty()) {
+        start();
+        const unsigned long every = static_cast<unsigned long>(kLookEvery.count());
+        while (!endedWithin(every)) {
+            if (!reason.isEmpty() || !look.look)
+                continue;
+            reason = look.look();
+            if (!reason.isEmpty())
+                stop();
+        }
+    }
+    if (look.ended)
+        look.ended();
+    return reason;
 }
 
 TopoDS_Shape copyForWork(const TopoDS_Shape &shape)

@@ -13,11 +13,13 @@
 
 #include <QString>
 
+#include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressRange.hxx>
 #include <NCollection_DataMap.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <atomic>
 #include <functional>
 
 namespace kernelstop {
@@ -69,6 +71,24 @@ struct EventLook
     std::function<void()> ended;
 };
 void setEventLook(const EventLook &look);
+
+// Work the caller cannot leave behind (it uses what the caller holds: a document being read
+// on a thread of its own), waited for while the events are looked at as during run(). The
+// events are looked at once before the work starts: a stop asked already starts nothing.
+// When the user stops it, stop() is called once (the work is to end soon, through the
+// indicator it was given) and its end is still waited for. Hands back why it was stopped,
+// or an empty text. Off the main thread the work is only waited for.
+QString waitLooking(const std::function<void()> &start, const std::function<bool(unsigned long ms)> &endedWithin,
+                    const std::function<void()> &stop);
+
+// Asks the kernel's algorithms that look at it to end once stop is set.
+class StopIndicator : public Message_ProgressIndicator
+{
+public:
+    std::atomic<bool> stop{false};
+    Standard_Boolean UserBreak() override { return stop.load(); }
+    void Show(const Message_ProgressScope &, const Standard_Boolean) override {}
+};
 
 // Calls left to end on their own, still running (for tests and the program's end).
 int abandonedCalls();

@@ -72,6 +72,7 @@ private slots:
     void longCommandsStopOnEscape();
     // Last: the call it stops goes on in the background.
     void longKernelCallStopsOnEscape();
+    void openingStopsOnEscape();
 
 private:
     QByteArray saved(const QString &name);
@@ -543,6 +544,36 @@ void TestRobustness::longKernelCallStopsOnEscape()
     const QStringList volume = f.frame.history.filter(QRegularExpression(QStringLiteral("^volume [1-9]")));
     QVERIFY2(volume.size() == 1, qPrintable(f.frame.history.join('\n')));
     QVERIFY2(answers.count() == 0, qPrintable(answers.texts().join('\n')));
+}
+
+// Escape pressed while a document is opened stops the reading: the document is not opened,
+// the user is told why, and the window goes on as before; opened again, the document is all
+// there.
+void TestRobustness::openingStopsOnEscape()
+{
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QVERIFY(f.run(QStringLiteral("for (var i = 0; i < 20; i++) box(i * 10, 0, 0, i * 10 + 5, 5, 5, 'b' + i);\n"
+                                 "savedoc('%1');\n")
+                      .arg(path("stopped opening.bin"))));
+    cleanup();
+    init();
+    const Handle(TDocStd_Document) before = f.facade->activeDocument();
+    // The key the user pressed as the opening began.
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QVERIFY(!f.facade->openDocument(path("stopped opening.bin"), true));
+    QVERIFY2(f.facade->openFailure().endsWith(QStringLiteral(": открытие документа остановлено: нажата клавиша Esc.")),
+             qPrintable(f.facade->openFailure()));
+    QCOMPARE(f.facade->activeDocument(), before);
+    QCOMPARE(kernelstop::callsUnderWay(), 0);
+    // The window is the user's again: a macro runs in it, and the document opens.
+    QVERIFY(f.run(QStringLiteral("box(0, 0, 0, 1, 1, 1, 'after'); history('volume ' + Math.round(volume('after')));")));
+    QVERIFY2(f.frame.history.contains(QStringLiteral("volume 1")), qPrintable(f.frame.history.join(QLatin1Char('\n'))));
+    QVERIFY2(f.facade->openDocument(path("stopped opening.bin"), true), qPrintable(f.facade->openFailure()));
+    QCOMPARE(objectsOf(f.facade->activeDocument()).size(), 20);
+    f.facade->activeDocumentWindow()->setModified(false);
+    f.facade->activeDocumentWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestRobustness)
