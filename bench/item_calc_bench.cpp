@@ -219,6 +219,8 @@ int main(int argc, char **argv)
     std::printf("    %-42s %7.1f ms\n", "the rest (set-up, messages)", double(elapsed) - double(accounted) / 1e6);
     std::printf("  peak memory: %.1f MB (%.1f MB before the run)\n", peakMemoryMb(), memoryBefore);
 
+    // The sums read above are the one statement still reading the order's tables.
+    q.finish();
     brv::detachAllDatabases(settings, false);
     brv::removeAllConnections();
     return calculator.lastRunWritten() ? 0 : 2;

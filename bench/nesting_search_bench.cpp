@@ -5,7 +5,9 @@
 //    60, 80 and 100 items, ten instances each, fixed seeds), each with rotation allowed and
 //    with fixed orientation, against a maxrects packer written here (not guillotine, best
 //    short side fit) and the lower bound (the area bound raised by the items larger than half
-//    the sheet both ways);
+//    the sheet both ways; "bound+" also by the heights of the items wider than half the
+//    sheet and the widths of those taller, with fixed orientation), listing the instances
+//    where the search ends with more sheets than the maxrects packer;
 //  - the furniture-like job files (`sheet W H KERF TRIM`, `part X Y COUNT ROT`) of the
 //    nesting benchmark, against the bound ceil(part area / trimmed sheet area).
 // Times are wall-clock per job (the search of a job runs on one core; jobs run side by side
@@ -125,6 +127,25 @@ int lowerBound(const Instance &in)
     }
     const int64_t sheet = int64_t(in.W) * in.H;
     return std::max(int((area + sheet - 1) / sheet), large);
+}
+
+// A stronger bound for fixed orientation: items wider than half the sheet never stand side
+// by side, so their heights stack within the sheet's height on every sheet; the same for the
+// items taller than half the sheet and their widths.
+int strongerBound(const Instance &in, bool rotate)
+{
+    int bound = lowerBound(in);
+    if (rotate)
+        return bound;
+    int64_t tall = 0, wide = 0;
+    for (const Item &it : in.items) {
+        if (2 * it.w > in.W)
+            wide += it.h;
+        if (2 * it.h > in.H)
+            tall += it.w;
+    }
+    bound = std::max<int64_t>(bound, (wide + in.H - 1) / in.H);
+    return int(std::max<int64_t>(bound, (tall + in.W - 1) / in.W));
 }
 
 // A maxrects packer: every sheet keeps its maximal free rectangles; the items, largest area
@@ -294,7 +315,7 @@ int main(int argc, char *argv[])
         << " jobs side by side; sheets summed per class\n";
     for (int rotate = 1; rotate >= 0 && classes; --rotate) {
         std::vector<Outcome> outcomes(instances.size());
-        std::vector<int> packer(instances.size()), bound(instances.size());
+        std::vector<int> packer(instances.size()), bound(instances.size()), stronger(instances.size());
         parallel(int(instances.size()), threads, [&](int k) {
             const Instance &in = instances[size_t(k)];
             QVector<PartRow> rows;
@@ -313,15 +334,17 @@ int main(int argc, char *argv[])
             outcomes[size_t(k)] = nest({sheet}, rows, 0, in.n);
             packer[size_t(k)] = maxrects::run(in.items, in.W, in.H, rotate != 0);
             bound[size_t(k)] = lowerBound(in);
+            stronger[size_t(k)] = strongerBound(in, rotate != 0);
         });
         out << "\n" << (rotate ? "Rotation allowed" : "Fixed orientation") << "\n";
         out << qSetFieldWidth(7) << Qt::left << "class" << Qt::right << "bound" << "maxrx" << "before" << "after"
-            << "aft/bd" << "bef/bd" << "worse" << qSetFieldWidth(9) << "ms mean" << "ms max" << qSetFieldWidth(7)
+            << "aft/bd" << "bef/bd" << "worse" << "bound+" << "aft/b+" << qSetFieldWidth(9) << "ms mean" << "ms max" << qSetFieldWidth(7)
             << "capped" << qSetFieldWidth(0) << "\n";
-        int tb = 0, tm = 0, tbefore = 0, tafter = 0, tworse = 0, tcapped = 0, tbad = 0;
+        int tb = 0, tm = 0, tbefore = 0, tafter = 0, tworse = 0, tcapped = 0, tbad = 0, ts = 0, atBound = 0;
+        QStringList worseOnes;
         double tms = 0, tmax = 0;
         for (int cls = 1; cls <= 10; ++cls) {
-            int b = 0, m = 0, before = 0, after = 0, worse = 0, capped = 0, count = 0;
+            int b = 0, m = 0, before = 0, after = 0, worse = 0, capped = 0, count = 0, sb = 0;
             double ms = 0, msMax = 0;
             for (size_t k = 0; k < instances.size(); ++k) {
                 if (instances[k].cls != cls)
@@ -332,6 +355,10 @@ int main(int argc, char *argv[])
                 before += o.before;
                 after += o.after;
                 worse += o.after > packer[k] ? 1 : 0;
+                if (o.after > packer[k])
+                    worseOnes << QStringLiteral("%1 n=%2 #%3").arg(names[cls - 1]).arg(instances[k].n).arg(k % 10 + 1);
+                sb += stronger[k];
+                atBound += o.after == stronger[k] ? 1 : 0;
                 tbad += o.after < 0 ? 1 : 0;
                 capped += o.capped ? 1 : 0;
                 ms += o.ms;
@@ -339,27 +366,30 @@ int main(int argc, char *argv[])
                 ++count;
             }
             out << qSetFieldWidth(7) << Qt::left << names[cls - 1] << Qt::right << b << m << before << after
-                << QString::number(double(after) / b, 'f', 3) << QString::number(double(before) / b, 'f', 3) << worse
-                << qSetFieldWidth(9) << QString::number(ms / count, 'f', 1) << QString::number(msMax, 'f', 1)
+                << QString::number(double(after) / b, 'f', 3) << QString::number(double(before) / b, 'f', 3) << worse << sb
+                << QString::number(double(after) / sb, 'f', 3) << qSetFieldWidth(9) << QString::number(ms / count, 'f', 1) << QString::number(msMax, 'f', 1)
                 << qSetFieldWidth(7) << capped << qSetFieldWidth(0) << "\n";
             tb += b;
             tm += m;
             tbefore += before;
             tafter += after;
             tworse += worse;
+            ts += sb;
             tcapped += capped;
             tms += ms;
             tmax = std::max(tmax, msMax);
         }
         out << qSetFieldWidth(7) << Qt::left << "all" << Qt::right << tb << tm << tbefore << tafter
-            << QString::number(double(tafter) / tb, 'f', 3) << QString::number(double(tbefore) / tb, 'f', 3) << tworse
-            << qSetFieldWidth(9) << QString::number(tms / double(instances.size()), 'f', 1)
+            << QString::number(double(tafter) / tb, 'f', 3) << QString::number(double(tbefore) / tb, 'f', 3) << tworse << ts
+            << QString::number(double(tafter) / ts, 'f', 3) << qSetFieldWidth(9) << QString::number(tms / double(instances.size()), 'f', 1)
             << QString::number(tmax, 'f', 1) << qSetFieldWidth(7) << tcapped << qSetFieldWidth(0) << "\n";
         out << "after vs before: " << QString::number(100.0 * (tbefore - tafter) / tbefore, 'f', 2)
-            << " % fewer sheets";
+            << " % fewer sheets; instances at bound+ (no fewer sheets possible): " << atBound;
         if (tbad > 0)
             out << "; runs leaving parts unplaced: " << tbad;
         out << "\n";
+        if (!worseOnes.isEmpty())
+            out << "worse than maxrects: " << worseOnes.join(QStringLiteral(", ")) << "\n";
         out.flush();
     }
 

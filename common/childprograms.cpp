@@ -108,7 +108,8 @@ bool startOwnProgram(const QString &program, const QStringList &arguments, QObje
     QString reason;
     if (!startProgram(*process, program, arguments, &reason, 30000)) {
         delete process;
-        say(QStringLiteral("%1\n%2.\nОбратитесь к разработчику системы для решения этой проблемы.")
+        // The window's own words whole, then the starter's reason.
+        say(QStringLiteral("%1\nОбратитесь к разработчику системы для решения этой проблемы.\n\n%2.")
                 .arg(failureHead, reason));
         return false;
     }

@@ -32,8 +32,9 @@ bool processRuns(qint64 pid);
 
 // Starts a program of the suite that runs on its own (the start window's tiles, the help
 // viewer that the editor and the cutting program open): it outlives the program that started
-// it and its session. A program that does not start is said with the starter's reason
-// ("Не найдена программа: ..."); one that ends in failure within its first kStartWatchMs
+// it and its session. A program that does not start is said in the window's words
+// (`failureHead` and "Обратитесь к разработчику системы для решения этой проблемы.") followed by
+// the starter's reason ("Не найдена программа: ..."); one that ends in failure within its first kStartWatchMs
 // (a library missing, a refusal at its start, a crash) is said with its exit code or the
 // signal that ended it, and the last lines it wrote to its error output. `say` is given the
 // message (not called when all goes well; called later, on the event loop, for an end in

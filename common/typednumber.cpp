@@ -252,6 +252,35 @@ QString typedNumberRefusal(const QString &field, const QString &text, const Numb
     return message;
 }
 
+QString ownRefusalWords(const QString &text, const NumberRange &range, TypedOutcome outcome, const RefusalWords &words)
+{
+    switch (outcome) {
+    case TypedOutcome::Read:
+    case TypedOutcome::NotWhole:
+    case TypedOutcome::TooManyDecimals:
+        return QString();
+    case TypedOutcome::Empty:
+    case TypedOutcome::NotNumber:
+        return words.notNumber;
+    case TypedOutcome::OutOfRange:
+        break;
+    }
+    double value = 0;
+    bool below = false;
+    if (parseTypedNumber(text, &value))
+        below = value < range.minimum;
+    else // digits past what a double holds: the sign tells the side
+        below = text.trimmed().startsWith(QLatin1Char('-')) || text.trimmed().startsWith(QChar(0x2212));
+    return below ? words.belowMinimum : words.aboveMaximum;
+}
+
+QString typedNumberRefusal(const QString &field, const QString &text, const NumberRange &range, TypedOutcome outcome,
+                           const QString *kept, const RefusalWords &words)
+{
+    const QString own = ownRefusalWords(text, range, outcome, words);
+    return own.isEmpty() ? typedNumberRefusal(field, text, range, outcome, kept) : own;
+}
+
 QString typedNumberText(double value, int decimals)
 {
     if (!std::isfinite(value))

@@ -113,6 +113,28 @@ QString typedNumberCapNote(const QString &text, const NumberRange &range);
 // The title of the message that says it.
 QString typedNumberRefusalTitle();
 
+// A field's own words for a refusal, where its window has always said them (a dialog's
+// "Необходимо ввести число."): the title of its message and its text for a text that is no
+// number, for a number under the field's least value and for one over its largest, each said
+// as it stands. A refusal without words of its own (a fraction where a whole number goes, a
+// number past a bound the field does not name) is said in the gate's words, under the
+// field's title.
+struct RefusalWords
+{
+    QString title;
+    QString notNumber;
+    QString belowMinimum;
+    QString aboveMaximum;
+};
+
+// The refusal in the field's words where it has them for the outcome, else the gate's; the
+// side of a number out of range is told from the text.
+QString typedNumberRefusal(const QString &field, const QString &text, const NumberRange &range,
+                           TypedOutcome outcome, const QString *kept, const RefusalWords &words);
+// The field's own words for the outcome of that text, or empty where it has none.
+QString ownRefusalWords(const QString &text, const NumberRange &range, TypedOutcome outcome,
+                        const RefusalWords &words);
+
 // "число от 0 до 999 999 999,99", "целое число от 20 до 9 999": what the field takes.
 QString numberRangeText(const NumberRange &range);
 

@@ -43,27 +43,39 @@ QString fieldOfLabel(const QString &label)
 
 } // namespace
 
-void sayNumberRefusal(QWidget *near, const QString &message)
+void sayNumberRefusal(QWidget *near, const QString &message, const QString &title)
 {
     const QPointer<QWidget> parent(near ? near->window() : nullptr);
+    const QString shownTitle = title.isEmpty() ? typedNumberRefusalTitle() : title;
     QMetaObject::invokeMethod(
-        qApp, [parent, message]() { tell(PromptKind::Warning, typedNumberRefusalTitle(), message, parent.data()); },
+        qApp, [parent, message, shownTitle]() { tell(PromptKind::Warning, shownTitle, message, parent.data()); },
         Qt::QueuedConnection);
 }
 
 bool takeTypedNumber(QWidget *near, const QString &field, const QString &text, const NumberRange &range,
                      double *value, const QString *kept)
 {
+    return takeTypedNumber(near, field, text, range, value, kept, RefusalWords());
+}
+
+bool takeTypedNumber(QWidget *near, const QString &field, const QString &text, const NumberRange &range,
+                     double *value, const QString *kept, const RefusalWords &words)
+{
     const TypedNumber typed = readTypedNumber(text, range);
     if (typed.read()) {
         *value = typed.value;
         return true;
     }
-    sayNumberRefusal(near, typedNumberRefusal(field, text, range, typed.outcome, kept));
+    sayNumberRefusal(near, typedNumberRefusal(field, text, range, typed.outcome, kept, words), words.title);
     return false;
 }
 
 TypedNumberField::~TypedNumberField() = default;
+
+void TypedNumberField::sayRefusal(QWidget *near, const QString &typed, TypedOutcome outcome, const QString &kept) const
+{
+    sayNumberRefusal(near, typedNumberRefusal(m_field, typed, m_range, outcome, &kept, m_words), m_words.title);
+}
 
 // ---- the spin boxes ---------------------------------------------------------------------
 
@@ -113,7 +125,7 @@ bool TypedSpinBox<Spin, Value>::commitTyped()
     }
     edit->setText(this->prefix() + shown + this->suffix());
     if (!m_cell)
-        sayNumberRefusal(this, typedNumberRefusal(m_field, typed, m_range, read.outcome, &shown));
+        sayRefusal(this, typed, read.outcome, shown);
     return false;
 }
 
@@ -266,7 +278,7 @@ bool NumberEditGuard::commitTyped()
     }
     const QString kept = m_before;
     m_edit->setText(kept);
-    sayNumberRefusal(m_edit, typedNumberRefusal(m_field, typed, m_range, read.outcome, &kept));
+    sayRefusal(m_edit, typed, read.outcome, kept);
     emit refused();
     return false;
 }

@@ -20,13 +20,16 @@ namespace brv {
 
 // Says a refusal in a message box near the widget (through the program's prompter) as soon
 // as the event under way has been handled: a box opened while the focus passes to a button
-// would swallow the button's click half done.
-void sayNumberRefusal(QWidget *near, const QString &message);
+// would swallow the button's click half done. `title` empty: the gate's.
+void sayNumberRefusal(QWidget *near, const QString &message, const QString &title = QString());
 
 // The typed text as a number of the field: true and the value, or false after the refusal
 // was said (`kept`, when given, is the value the field keeps, named in the message).
 bool takeTypedNumber(QWidget *near, const QString &field, const QString &text, const NumberRange &range,
                      double *value, const QString *kept = nullptr);
+// The same for a field that says its refusals in its own words.
+bool takeTypedNumber(QWidget *near, const QString &field, const QString &text, const NumberRange &range,
+                     double *value, const QString *kept, const RefusalWords &words);
 
 // What both boxes share: the field's name and range, and the end of an edit.
 class TypedNumberField
@@ -41,10 +44,16 @@ public:
     NumberRange numberRange() const { return m_range; }
     // A table cell's editor: the delegate reads the text and says a refusal itself.
     void setCellEditor(bool cell) { m_cell = cell; }
+    // The field's own words for its refusals (see RefusalWords).
+    void setRefusalWords(const RefusalWords &words) { m_words = words; }
 
 protected:
+    // Says the refusal of the typed text near the field, in its words where it has them.
+    void sayRefusal(QWidget *near, const QString &typed, TypedOutcome outcome, const QString &kept) const;
+
     QString m_field;
     NumberRange m_range;
+    RefusalWords m_words;
     bool m_cell = false;
 };
 

@@ -4,7 +4,6 @@
 #include "common/htmlcheck.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QtTest>
 
 using brv::kMaxHtmlUnbrokenRun;
@@ -166,8 +165,9 @@ private slots:
         QVERIFY(pages > 20);
     }
 
-    // The walk costs with the page's bytes whatever they hold: each of these of 8 MB (every
-    // bound but the last one it meets passed) is looked through within a second or two.
+    // The walk costs with the page's bytes whatever they hold (timed by
+    // bench/reader_bounds_bench.cpp): each of these of 8 MB passes every bound but the last one
+    // it meets, and is judged by that one.
     void walkIsShort()
     {
         const int megabytes = 8 * 1024 * 1024;
@@ -178,11 +178,10 @@ private slots:
             QByteArray("x").repeated(megabytes),
             QByteArray("&nbsp;").repeated(megabytes / 6),
         };
-        QElapsedTimer clock;
-        clock.start();
-        for (const QByteArray &page : pages)
-            brv::htmlProblem(page);
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        const QString unbroken = QStringLiteral("текст страницы идет больше 65536 знаков подряд без места для переноса строки");
+        const QStringList verdicts = {QStringLiteral("страница больше 8 МБ"), QString(), QString(), unbroken, unbroken};
+        for (int i = 0; i < pages.size(); ++i)
+            QCOMPARE(brv::htmlProblem(pages.at(i)), verdicts.at(i));
     }
 };
 

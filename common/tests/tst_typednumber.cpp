@@ -19,6 +19,8 @@ private slots:
     void readsAsWritten_data();
     void readsAsWritten();
     void refusalsNameFieldAndRange();
+    void refusalsInTheFieldsOwnWords_data();
+    void refusalsInTheFieldsOwnWords();
     void shownAndStored_data();
     void shownAndStored();
     void formulas_data();
@@ -139,6 +141,49 @@ void TestTypedNumber::refusalsNameFieldAndRange()
                                      &empty),
              QStringLiteral("«Колич.»: значение не введено. Допустимо число от -5 до 5.\nОставлено прежнее значение: пусто."));
     QVERIFY(brv::typedNumberRefusal(QStringLiteral("x"), QStringLiteral("1"), percent, TypedOutcome::Read).isEmpty());
+}
+
+void TestTypedNumber::refusalsInTheFieldsOwnWords_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("said"); // "own:<which>" for the field's words, else the gate's start
+    QTest::newRow("word") << "abc" << false << "own:not a number";
+    QTest::newRow("nothing") << "" << false << "own:not a number";
+    QTest::newRow("under the least") << "-5" << false << "own:below";
+    QTest::newRow("over the largest") << "1 500,5" << false << "own:above";
+    QTest::newRow("digits past a double, negative") << "-99999999999999999999999999999" << false << "own:below";
+    QTest::newRow("digits past a double") << "99999999999999999999999999999" << false << "own:above";
+    QTest::newRow("a fraction where a whole number goes") << "1,5" << true << "«Размер»: «1,5» не целое число";
+}
+
+// A field with words of its own says them where it has them, as they stand, and the gate's
+// words where it has none.
+void TestTypedNumber::refusalsInTheFieldsOwnWords()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, whole);
+    QFETCH(QString, said);
+    const NumberRange range = whole ? NumberRange::whole(0, 1000) : NumberRange::real(0, 1000, 2);
+    brv::RefusalWords words;
+    words.title = QStringLiteral("Ошибка");
+    words.notNumber = QStringLiteral("own:not a number");
+    words.belowMinimum = QStringLiteral("own:below");
+    words.aboveMaximum = QStringLiteral("own:above");
+    const brv::TypedNumber read = brv::readTypedNumber(typed, range);
+    QVERIFY(!read.read());
+    const QString message = brv::typedNumberRefusal(QStringLiteral("Размер"), typed, range, read.outcome, nullptr, words);
+    if (said.startsWith(QLatin1String("own:")))
+        QCOMPARE(message, said);
+    else
+        QVERIFY2(message.startsWith(said), qPrintable(message));
+    // Without words of its own for a side, the gate says it.
+    words.belowMinimum.clear();
+    words.aboveMaximum.clear();
+    if (read.outcome == TypedOutcome::OutOfRange)
+        QVERIFY2(brv::typedNumberRefusal(QStringLiteral("Размер"), typed, range, read.outcome, nullptr, words)
+                     .startsWith(QStringLiteral("«Размер»: ")),
+                 qPrintable(message));
 }
 
 void TestTypedNumber::shownAndStored_data()

@@ -50,6 +50,24 @@ SearchScore SheetSearch::score() const
 }
 
 
+PackVariant SheetSearch::drawVariant(const std::vector<int> &counts, const SearchSheet &s)
+{
+    PackVariant v;
+    v.rects = draw() % 2u ? RectPick::Latest : RectPick::Smallest;
+    const uint32_t pick = draw() % 4u;
+    v.parts = pick == 3 ? PartPick::Area : pick == 2 ? PartPick::LongSide : PartPick::ShortSide;
+    v.firstCut = m_firstCut;
+    if (draw() % 3u == 0)
+        v.tolerance = int(int64_t(std::min(s.w, s.h)) * int64_t(draw() % 4u) / 100);
+    if (draw() % 2u == 0) {
+        v.weight.assign(m_shapes.size(), 1.0f);
+        for (size_t k = 0; k < m_shapes.size(); ++k)
+            if (counts[k] > 0)
+                v.weight[k] = 0.7f + 0.6f * float(draw() % 1000u) / 1000.0f;
+    }
+    return v;
+}
+
 void SheetSearch::intoOffcuts(std::vector<int> &counts, std::vector<int> targets,
                               std::vector<std::pair<int, SheetLayout>> &changed, const PackVariant &v, int rule,
                               bool openSheets)
@@ -194,6 +212,183 @@ void SheetSearch::buildAnew(std::vector<int> &open, int64_t &spent)
     }
 }
 
+void SheetSearch::poolOf(const std::vector<int> &chosen, std::vector<int> &counts, int64_t &parts, int64_t &shapes) const
+{
+    for (int at : chosen)
+        for (const PackPart &p : m_layouts[size_t(at)].parts)
+            ++counts[size_t(p.shape)];
+    for (int c : counts)
+        if (c > 0) {
+            parts += c;
+            ++shapes;
+        }
+}
+
+void SheetSearch::drawSheets(const std::vector<int> &open, size_t take, std::vector<int> &chosen)
+{
+    while (chosen.size() < take) {
+        int pick = open[draw() % open.size()];
+        if (draw() % 2u == 0) {
+            const int rival = open[draw() % open.size()];
+            if (m_layouts[size_t(rival)].area < m_layouts[size_t(pick)].area)
+                pick = rival;
+        }
+        if (std::find(chosen.begin(), chosen.end(), pick) == chosen.end())
+            chosen.push_back(pick);
+    }
+}
+
+void SheetSearch::drawOthers(const std::vector<int> &open, const std::vector<int> &chosen, std::vector<int> &others)
+{
+    constexpr size_t kOffcutSheets = 24;   // the other sheets whose offcuts a step looks at
+    others.clear();
+    for (int at : open)
+        if (std::find(chosen.begin(), chosen.end(), at) == chosen.end())
+            others.push_back(at);
+    for (size_t i = others.size(); i > kOffcutSheets; --i)
+        std::swap(others[i - 1], others[draw() % i]);
+    if (others.size() > kOffcutSheets)
+        others.resize(kOffcutSheets);
+}
+
+void SheetSearch::fillFullest(std::vector<int> &counts, const SearchSheet &s, const PackVariant &first, int tries,
+                              const std::atomic<bool> *stop, SheetLayout &out)
+{
+    // Beside the filler's own start (the part fitting the sheet best), every other try may
+    // start from a part drawn from the pool, the larger likelier, laid in the corner; the
+    // two pieces its cuts leave are filled as regions of their own.
+    for (int t = 0; t < tries; ++t) {
+        const PackVariant v = t == 0 ? first : drawVariant(counts, s);
+        SheetFiller filler(m_shapes, v);
+        filler.setStopFlag(stop);
+        m_trialCounts = counts;
+        int seed = -1;
+        bool turned = false;
+        if (t % 2 == 1) {
+            m_order.clear();
+            for (size_t k = 0; k < counts.size(); ++k)
+                if (counts[k] > 0)
+                    m_order.push_back(int(k));
+            if (!m_order.empty()) {
+                seed = m_order[draw() % m_order.size()];
+                const int rival = m_order[draw() % m_order.size()];
+                const auto area = [&](int k) { return int64_t(m_shapes[size_t(k)].w) * m_shapes[size_t(k)].h; };
+                if (area(rival) > area(seed))
+                    seed = rival;
+                const PackShape &sh = m_shapes[size_t(seed)];
+                turned = sh.rotatable && draw() % 2u == 0;
+                for (int k = 0; k < 2; ++k, turned = sh.rotatable && !turned)
+                    if ((turned ? sh.h : sh.w) <= s.w && (turned ? sh.w : sh.h) <= s.h)
+                        break;
+                if ((turned ? sh.h : sh.w) > s.w || (turned ? sh.w : sh.h) > s.h)
+                    seed = -1;   // fits the sheet neither way
+            }
+        }
+        if (seed >= 0) {
+            const PackShape &sh = m_shapes[size_t(seed)];
+            const int w = turned ? sh.h : sh.w, h = turned ? sh.w : sh.h;
+            const PackRect whole{0, 0, s.w, s.h};
+            m_trial = SheetLayout();
+            m_pieces.clear();
+            --m_trialCounts[size_t(seed)];
+            layInCorner(m_trial, m_pieces, whole, {seed, 0, 0, turned}, w, h,
+                        cutAlongXFirst(m_firstCut, int(draw() % uint32_t(SplitRuleCount)), whole, w, h, s.w, s.h));
+            for (const PackRect &r : m_pieces) {
+                if (!filler.fill(m_trialCounts, r.w, r.h, m_piece)) {
+                    m_trial.offcuts.push_back(r);
+                    continue;
+                }
+                for (PackPart p : m_piece.parts) {
+                    p.x += r.x;
+                    p.y += r.y;
+                    m_trial.parts.push_back(p);
+                }
+                for (PackRect o : m_piece.offcuts) {
+                    o.x += r.x;
+                    o.y += r.y;
+                    m_trial.offcuts.push_back(o);
+                }
+                m_trial.area += m_piece.area;
+            }
+        } else if (!filler.fill(m_trialCounts, s.w, s.h, m_trial)) {
+            m_trial.offcuts.assign(1, PackRect{0, 0, s.w, s.h});   // all of it free
+        }
+        if (t == 0 || m_trial.area > out.area) {
+            std::swap(out, m_trial);
+            std::swap(m_bestCounts, m_trialCounts);
+        }
+    }
+    counts.swap(m_bestCounts);
+}
+
+void SheetSearch::polishStep(std::vector<int> &open, int64_t &spent, const std::atomic<bool> *stop)
+{
+    // A few sheets, the least-filled one half the time, the emptier likelier; their parts
+    // are laid again, the fuller sheets first and each as full as some variants make it,
+    // the rest into the other sheets' offcuts and then onto the emptiest drawn sheet. Kept
+    // when every part is placed and the sum of the squared sheet areas is no smaller: the
+    // parts then gather on fewer sheets.
+    if (open.size() < 2)
+        return;
+    std::vector<int> chosen;
+    if (draw() % 2u == 0)
+        chosen.push_back(*std::min_element(open.begin(), open.end(), [&](int a, int b) {
+            return m_layouts[size_t(a)].area < m_layouts[size_t(b)].area;
+        }));
+    const int take = std::min<int>(int(open.size()), 2 + int(draw() % 2u));
+    drawSheets(open, size_t(take), chosen);
+    std::sort(chosen.begin(), chosen.end(), [&](int a, int b) {
+        const int64_t aa = m_layouts[size_t(a)].area, ab = m_layouts[size_t(b)].area;
+        return aa != ab ? aa > ab : a < b;
+    });
+    std::vector<int> counts(m_shapes.size(), 0);
+    double before = 0;
+    for (int at : chosen)
+        before += double(m_layouts[size_t(at)].area) * double(m_layouts[size_t(at)].area);
+    int64_t poolParts = 0, poolShapes = 0;
+    poolOf(chosen, counts, poolParts, poolShapes);
+    constexpr int kTries = 4;
+    std::vector<SheetLayout> refilled(chosen.size());
+    auto fill = [&](size_t i, int tries) {
+        const SearchSheet &s = m_sheets[size_t(chosen[i])];
+        fillFullest(counts, s, drawVariant(counts, s), tries, stop, refilled[i]);
+        spent += poolParts * (poolShapes + 24) * tries * SplitRuleCount;
+    };
+    for (size_t i = 0; i + 1 < chosen.size(); ++i)
+        fill(i, kTries);
+    std::vector<int> others;
+    drawOthers(open, chosen, others);
+    std::vector<std::pair<int, SheetLayout>> changed;
+    PackVariant v = drawVariant(counts, m_sheets[size_t(chosen.back())]);
+    m_scanned = 0;
+    intoOffcuts(counts, others, changed, v, int(draw() % uint32_t(SplitRuleCount)));
+    spent += m_scanned + int64_t(m_shapes.size()) + int64_t(open.size());
+    fill(chosen.size() - 1, 1);
+    if (stop && stop->load(std::memory_order_relaxed))
+        return;
+    for (int c : counts)
+        if (c > 0)
+            return;   // not every part placed again
+    double after = 0;
+    for (const SheetLayout &l : refilled)
+        after += double(l.area) * double(l.area);
+    for (const auto &c : changed) {
+        const double a0 = double(m_layouts[size_t(c.first)].area), a1 = double(c.second.area);
+        after += a1 * a1 - a0 * a0;
+    }
+    if (after < before)
+        return;
+    for (size_t i = 0; i < chosen.size(); ++i)
+        std::swap(m_layouts[size_t(chosen[i])], refilled[i]);
+    for (auto &c : changed)
+        std::swap(m_layouts[size_t(c.first)], c.second);
+    for (int at : chosen)
+        if (m_layouts[size_t(at)].parts.empty()) {
+            m_layouts[size_t(at)] = SheetLayout();
+            open.erase(std::find(open.begin(), open.end(), at));
+        }
+}
+
 int SheetSearch::sheetsBound() const
 {
     // Every sheet takes at most the largest region's area; and parts larger than half a
@@ -273,7 +468,6 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
     };
     keepBest();
 
-    constexpr size_t kOffcutSheets = 24;   // the other sheets whose offcuts a step looks at
     constexpr int kHistory = 40;   // late acceptance: a step may end no worse than this many steps ago
     // Steps without getting nearer before another sheet is closed: the more sheets, the
     // longer a step takes to reach the one that matters.
@@ -284,6 +478,11 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
 
     // Closing a sheet: the rank-th least filled of the open ones (ranks beyond wrap around).
     int closing = 0;
+    // Steps that move parts from the emptier sheets to the fuller ones of a layout placing
+    // every part, before its least-filled sheet is closed: the emptier it is then, the less
+    // the other sheets must take.
+    const int polishSteps = std::max(200, 40 * int(open.size()));
+    int polishLeft = 0;
     int lastGain = 0;
     double phaseLeast = 0;
     int step = 0;
@@ -309,6 +508,7 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
     std::vector<int> chosen;
     std::vector<int> counts;
     std::vector<SheetLayout> refilled;
+    constexpr int kFullestTries = 6;
     std::vector<int> others;
     std::vector<std::pair<int, SheetLayout>> changed;
     int shown = -1;
@@ -330,9 +530,16 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
             if (score().betterThan(best)) {
                 keepBest();
                 closing = 0;
+                polishLeft = polishSteps;
             }
             if (best.sheets <= std::max(1, bound))
                 break;   // no layout can do with fewer sheets
+            if (polishLeft > 0) {
+                --polishLeft;
+                ++m_stepsRun;
+                polishStep(open, spent, stop);
+                continue;
+            }
             if (!closeSheet(closing))
                 break;
         } else if (step - lastGain > patience) {
@@ -354,71 +561,35 @@ void SheetSearch::run(std::vector<std::pair<int, SheetLayout>> &layouts, std::ve
         // sheet, the likelier it is drawn.
         chosen.clear();
         const int take = std::min<int>(int(open.size()), 1 + int(draw() % 3u));
-        while (int(chosen.size()) < take) {
-            int pick = open[draw() % open.size()];
-            if (draw() % 2u == 0) {
-                const int rival = open[draw() % open.size()];
-                if (m_layouts[size_t(rival)].area < m_layouts[size_t(pick)].area)
-                    pick = rival;
-            }
-            if (std::find(chosen.begin(), chosen.end(), pick) == chosen.end())
-                chosen.push_back(pick);
-        }
+        drawSheets(open, size_t(take), chosen);
 
         counts = m_unplaced;
-        for (int at : chosen)
-            for (const PackPart &p : m_layouts[size_t(at)].parts)
-                ++counts[size_t(p.shape)];
         // What the step costs, in about the machine's work: the filler weighs every free shape
         // for every rectangle it cuts; the offcuts are counted as they are looked at.
         int64_t poolParts = 0, poolShapes = 0;
-        for (int c : counts)
-            if (c > 0) {
-                poolParts += c;
-                ++poolShapes;
-            }
+        poolOf(chosen, counts, poolParts, poolShapes);
         spent += int64_t(m_shapes.size()) + int64_t(open.size())
                  + poolParts * poolShapes * int64_t(chosen.size()) * SplitRuleCount;
         m_scanned = 0;
 
-        PackVariant v;
-        v.rects = draw() % 2u ? RectPick::Latest : RectPick::Smallest;
-        const uint32_t pick = draw() % 4u;
-        v.parts = pick == 3 ? PartPick::Area : pick == 2 ? PartPick::LongSide : PartPick::ShortSide;
-        v.firstCut = m_firstCut;
-        if (draw() % 3u == 0) {
-            const SearchSheet &s = m_sheets[size_t(chosen.front())];
-            v.tolerance = int(int64_t(std::min(s.w, s.h)) * int64_t(draw() % 4u) / 100);
-        }
-        if (draw() % 2u == 0) {
-            v.weight.assign(m_shapes.size(), 1.0f);
-            for (size_t k = 0; k < m_shapes.size(); ++k)
-                if (counts[k] > 0)
-                    v.weight[k] = 0.7f + 0.6f * float(draw() % 1000u) / 1000.0f;
-        }
-
+        const PackVariant v = drawVariant(counts, m_sheets[size_t(chosen.front())]);
         // The pool goes into the offcuts the other sheets left, before or after the drawn
         // sheets are filled anew.
-        others.clear();
-        for (int at : open)
-            if (std::find(chosen.begin(), chosen.end(), at) == chosen.end())
-                others.push_back(at);
-        for (size_t i = others.size(); i > kOffcutSheets; --i)
-            std::swap(others[i - 1], others[draw() % i]);
-        if (others.size() > kOffcutSheets)
-            others.resize(kOffcutSheets);
+        drawOthers(open, chosen, others);
         const bool offcutsFirst = draw() % 2u == 0;
         const int rule = int(draw() % uint32_t(SplitRuleCount));
         changed.clear();
         if (offcutsFirst)
             intoOffcuts(counts, others, changed, v, rule);
-        SheetFiller filler(m_shapes, v);
-        filler.setStopFlag(stop);
         refilled.resize(chosen.size());
+        // Now and then each drawn sheet is filled as full as some variants can, the others
+        // drawn afresh: the fuller the sheets, the less is left for the offcuts.
+        const int tries = draw() % 2u ? 1 : kFullestTries;
         for (size_t i = 0; i < chosen.size(); ++i) {
             const SearchSheet &s = m_sheets[size_t(chosen[i])];
-            if (!filler.fill(counts, s.w, s.h, refilled[i]))
-                refilled[i].offcuts.assign(1, PackRect{0, 0, s.w, s.h});   // all of it free
+            fillFullest(counts, s, v, tries, stop, refilled[i]);
+            if (tries > 1)
+                spent += poolParts * (poolShapes + 24) * (tries - 1) * SplitRuleCount;
         }
         if (stopped())
             break;   // the fill ended half-way: not a layout

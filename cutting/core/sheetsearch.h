@@ -31,11 +31,15 @@ struct SearchScore
 
 // Ruin and recreate over the sheets of a finished layout. It may first take a layout built
 // part by part instead, where that one is better. Whenever every part lies on the open
-// sheets, the layout is kept as the best so far and the least-filled open sheet is closed:
-// its parts join the unplaced ones. A step then draws a few open sheets (the emptier ones
+// sheets, the layout is kept as the best so far; some steps then gather the parts on fewer
+// sheets (a few sheets laid again, the fuller first and each as full as some variants make
+// it, the rest into the other sheets' offcuts, kept when every part is placed and the sum of
+// the squared sheet areas does not fall), and the least-filled open sheet is closed: its
+// parts join the unplaced ones. A step then draws a few open sheets (the emptier ones
 // likelier), pools their parts with the unplaced ones, fills the drawn sheets anew from the
-// pool with a variant of the filler drawn from the seed and lays what is left into the
-// offcuts of the other sheets (or the other way round). A step is kept when the unplaced
+// pool with a variant of the filler drawn from the seed (half the time each as full as some
+// variants make it, some of them starting from a pool part laid in the corner) and lays what
+// is left into the offcuts of the other sheets (or the other way round). A step is kept when the unplaced
 // area (the larger parts weighing more) is no larger than now or than some steps ago (late
 // acceptance); long without getting nearer, the search goes back to the best layout and
 // closes another of its less filled sheets. The best layout is judged by unplaced parts,
@@ -61,6 +65,8 @@ public:
 
 private:
     uint32_t draw();
+    // A variant of the filler for a sheet, drawn from the seed, for the parts left in counts.
+    PackVariant drawVariant(const std::vector<int> &counts, const SearchSheet &s);
     // No layout of the parts can use fewer sheets than this.
     int sheetsBound() const;
     // Lays what it can of `counts` into the offcuts of the sheets at `targets` (and of sheets
@@ -69,6 +75,20 @@ private:
     void intoOffcuts(std::vector<int> &counts, std::vector<int> targets,
                      std::vector<std::pair<int, SheetLayout>> &changed, const PackVariant &v, int rule,
                      bool openSheets = false);
+    // Adds the parts of the chosen sheets to `counts` and tells how many parts and shapes
+    // the counts then hold.
+    void poolOf(const std::vector<int> &chosen, std::vector<int> &counts, int64_t &parts, int64_t &shapes) const;
+    // Draws open sheets into `chosen` until it holds `take`, the emptier likelier.
+    void drawSheets(const std::vector<int> &open, size_t take, std::vector<int> &chosen);
+    // Some of the open sheets not chosen, whose offcuts a step fills (all of them up to a few
+    // dozen).
+    void drawOthers(const std::vector<int> &open, const std::vector<int> &chosen, std::vector<int> &others);
+    // Fills a sheet from `counts` with `tries` variants, the first one given, keeps the
+    // fullest layout in `out` and takes its parts off the counts.
+    void fillFullest(std::vector<int> &counts, const SearchSheet &s, const PackVariant &first, int tries,
+                     const std::atomic<bool> *stop, SheetLayout &out);
+    // A step on a layout placing every part that gathers the parts on fewer sheets.
+    void polishStep(std::vector<int> &open, int64_t &spent, const std::atomic<bool> *stop);
     // Replaces the layout with one built part by part where that one is better.
     void buildAnew(std::vector<int> &open, int64_t &spent);
 
@@ -78,6 +98,9 @@ private:
     std::vector<int> m_unplaced;
     std::vector<int> m_total;             // parts per shape, placed or not
     std::vector<int> m_order;
+    SheetLayout m_trial, m_piece;         // fillFullest's work
+    std::vector<PackRect> m_pieces;
+    std::vector<int> m_trialCounts, m_bestCounts;
     int64_t m_scanned = 0;                // offcuts looked at in a step
     int m_firstCut = 0;
     uint64_t m_state = 0;

@@ -425,6 +425,7 @@ bool FirminfoWidget::writeRequisites()
     captions.insert(QStringLiteral("PictureN"), QStringLiteral("Логотип"));
     captions.insert(QStringLiteral("PictureData"), QStringLiteral("Логотип"));
     RowSave save;
+    save.failure = QStringLiteral("Не смогли записать информацию о компании.");
     save.rows << m_firm.change(requisites(), captions, QStringLiteral("Реквизиты компании"));
     const SaveOutcome outcome = saveRows(settingsDbPath(), save, this, QStringLiteral("реквизиты компании"));
     if (!stored(outcome))

@@ -327,13 +327,7 @@ bool execSqlBatch(const SqlBatch &first, const QString &connection, const std::f
     if (own)
         db.transaction();
     SqlBatch statements = first;
-    // A statement text that comes again (the same insert for every row) is prepared once
-    // and bound anew each time.
-    QHash<QString, QSqlQuery> prepared;
-    auto finishAll = [&prepared]() {
-        for (QSqlQuery &q : prepared)
-            q.finish();
-    };
+    PreparedStatements runner(db);
     for (int at = 0; at <= statements.size(); ++at) {
         if (at == statements.size()) {
             // What the first statements wrote is read within the transaction.
@@ -344,38 +338,16 @@ bool execSqlBatch(const SqlBatch &first, const QString &connection, const std::f
                 break;
         }
         const SqlStatement &statement = statements.at(at);
-        QSqlQuery single(db);
-        QSqlQuery *query = &single;
-        bool ok = false;
-        if (statement.values.isEmpty()) {
-            ok = single.exec(statement.sql);
-        } else {
-            auto found = prepared.find(statement.sql);
-            if (found == prepared.end() && single.prepare(statement.sql)) {
-                found = prepared.insert(statement.sql, single);
-                single = QSqlQuery(db);
-            }
-            if (found != prepared.end()) {
-                query = &found.value();
-                for (int i = 0; i < statement.values.size(); ++i)
-                    query->bindValue(i, statement.values.at(i));
-                ok = query->exec();
-            }
-        }
-        if (!ok) {
-            const QString error = query->lastError().text();
-            finishAll();
-            single.finish();
-            single.clear();
-            prepared.clear();
+        if (!runner.run(statement)) {
+            const QString error = runner.failed().lastError().text();
+            runner.clear();
             showSqlErrorBox(QStringLiteral("Не смогли выполнить SQL запрос:"), statement.sql, error);
             if (own)
                 db.rollback();
             return false;
         }
     }
-    finishAll();
-    prepared.clear();
+    runner.clear();
     // A COMMIT can fail too (another connection still reading the file holds its lock):
     // then nothing was written, and the caller must hear so.
     if (own && !db.commit()) {
@@ -385,6 +357,43 @@ bool execSqlBatch(const SqlBatch &first, const QString &connection, const std::f
         return false;
     }
     return true;
+}
+
+bool PreparedStatements::run(const SqlStatement &statement)
+{
+    if (statement.values.isEmpty()) {
+        m_failed = &m_single;
+        if (!m_single.exec(statement.sql))
+            return false;
+        m_single.finish();
+        return true;
+    }
+    auto found = m_prepared.find(statement.sql);
+    if (found == m_prepared.end()) {
+        QSqlQuery query(m_db);
+        if (!query.prepare(statement.sql)) {
+            m_single = query;
+            m_failed = &m_single;
+            return false;
+        }
+        found = m_prepared.insert(statement.sql, query);
+    }
+    QSqlQuery &query = found.value();
+    m_failed = &query;
+    for (int i = 0; i < statement.values.size(); ++i)
+        query.bindValue(i, statement.values.at(i));
+    if (!query.exec())
+        return false;
+    query.finish();
+    return true;
+}
+
+void PreparedStatements::clear()
+{
+    m_failed = &m_single;
+    m_single.finish();
+    m_single.clear();
+    m_prepared.clear();
 }
 
 void vacuumDatabase(const QString &connection)

@@ -1,6 +1,9 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QMultiMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,6 +26,27 @@ struct SqlStatement
     SqlStatement(const char *text, const QVariantList &bound = {}) : sql(QString::fromUtf8(text)), values(bound) {}
 };
 using SqlBatch = QList<SqlStatement>;
+
+// Runs statements on one connection, a text with values prepared once and bound anew each
+// time it comes again (the same insert for every row); none stays active after its run.
+class PreparedStatements
+{
+public:
+    explicit PreparedStatements(const QSqlDatabase &db) : m_db(db), m_single(db) {}
+    ~PreparedStatements() { clear(); }
+    PreparedStatements(const PreparedStatements &) = delete;
+    PreparedStatements &operator=(const PreparedStatements &) = delete;
+    // False on failure: the driver's error is then lastError() of the query returned by failed().
+    bool run(const SqlStatement &statement);
+    const QSqlQuery &failed() const { return *m_failed; }
+    void clear();
+
+private:
+    QSqlDatabase m_db;
+    QSqlQuery m_single;
+    QHash<QString, QSqlQuery> m_prepared;
+    const QSqlQuery *m_failed = &m_single;
+};
 
 // Every database file is reached through a connection named by the file's path.
 bool openDatabase(const QString &file);

@@ -18,12 +18,7 @@ namespace brv {
 using namespace detail;
 
 namespace {
-QString &connectionName()
-{
-    static QString name;
-    return name;
-}
-const QString &conn() { return connectionName(); }
+const QString &conn() { return lookupConnection(LookupFamily::Guides); }
 
 QString text(const QString &sql, const QVariantList &values)
 {
@@ -67,8 +62,8 @@ QStringList libraryFiles(const QString &sql, const QVariantList &values)
 }
 } // namespace
 
-void setGuideConnection(const QString &connection) { connectionName() = connection; }
-QString guideConnection() { return connectionName(); }
+void setGuideConnection(const QString &connection) { lookupConnection(LookupFamily::Guides) = connection; }
+QString guideConnection() { return conn(); }
 
 bool isConstantName(const QString &name)
 {

@@ -5,6 +5,7 @@
 #include "database/data/globals.h"
 
 #include "database/data/queryhelpers.h"
+#include "database/data/schemas.h"
 #include "database/data/textutils.h"
 
 #include <QDir>
@@ -15,12 +16,7 @@ namespace brv {
 using namespace detail;
 
 namespace {
-QString &connectionName()
-{
-    static QString name;
-    return name;
-}
-const QString &conn() { return connectionName(); }
+const QString &conn() { return lookupConnection(LookupFamily::Orders); }
 
 QString textOrNull(const QString &sql, const QVariantList &values)
 {
@@ -30,7 +26,7 @@ QString textOrNull(const QString &sql, const QVariantList &values)
 }
 } // namespace
 
-void setOrdersConnection(const QString &connection) { connectionName() = connection; }
+void setOrdersConnection(const QString &connection) { lookupConnection(LookupFamily::Orders) = connection; }
 
 void buildOrderSpec(const QString &customId)
 {
@@ -161,8 +157,9 @@ QStringList orderDeleteSql(const QString &customId)
     const qlonglong key = customId.toLongLong(&number);
     if (!number)
         return {};
-    // The order's own row goes last.
-    QStringList statements;
+    // The order's own row goes last; the tables this build added come first where the orders
+    // database still lacks them.
+    QStringList statements = missingOrderTablesSql(conn());
     for (const char *table : kOrderDetailTables)
         statements << QStringLiteral("DELETE FROM %1 WHERE CustomID='%2';").arg(QLatin1String(table)).arg(key);
     statements << QStringLiteral("DELETE FROM Customers WHERE CustomID='%1';").arg(key);

@@ -53,5 +53,11 @@ QStringList texts(const QString &connection, const QString &sql, const QVariantL
     return list;
 }
 
+QString &lookupConnection(LookupFamily family)
+{
+    static QString names[3];
+    return names[static_cast<int>(family)];
+}
+
 } // namespace detail
 } // namespace brv

@@ -20,5 +20,9 @@ QList<IdName> idNames(const QString &connection, const QString &sql, const QVari
 // The first column of every row as text.
 QStringList texts(const QString &connection, const QString &sql, const QVariantList &values = {});
 
+// The connection each family of lookups reads, set once at start by its set…Connection.
+enum class LookupFamily { Settings, Guides, Orders };
+QString &lookupConnection(LookupFamily family);
+
 } // namespace detail
 } // namespace brv

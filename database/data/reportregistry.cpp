@@ -20,6 +20,38 @@ QMap<QString, ReportEntry> &reports()
 
 } // namespace
 
+const QList<ReportRow> &programReportRows()
+{
+    static const QList<ReportRow> rows = {
+        {QStringLiteral("reportZakazSchet"), 1, QStringLiteral("Приложение №1(Заказ-счет)")},
+        {QStringLiteral("reportGraphic"), 2, QStringLiteral("Приложение №2(Графика)")},
+        {QStringLiteral("reportPKO"), 3, QStringLiteral("Квитанция об оплате")},
+        {QStringLiteral("reportDogovor50"), 4, QStringLiteral("Договор 50.50 (вариант 1)")},
+        {QStringLiteral("reportPodryad"), 5, QStringLiteral("Договор 50.50 (вариант 2)")},
+        {QStringLiteral("reportActPodryad"), 6, QStringLiteral("Договор 50.50 (вариант 3)")},
+        {QStringLiteral("reportSpecDet"), 7, QStringLiteral("Договор 50.50 (вариант 4)")},
+        {QStringLiteral("reportSpec"), 10, QStringLiteral("Спецификация на материалы")},
+        {QStringLiteral("reportCustomWrk"), 11, QStringLiteral("Кромочные карты")},
+        {QStringLiteral("reportWrk"), 12, QStringLiteral("Наряды")},
+        {QStringLiteral("reportAct"), 13, QStringLiteral("Акты выполненных работ")},
+    };
+    return rows;
+}
+
+ReportEntry programReport(const QString &name, ReportPreparation preparation,
+                          const std::function<void(OrderForm *order, const QString &title)> &print)
+{
+    ReportEntry entry{name, 0, QString(), preparation, print};
+    for (const ReportRow &row : programReportRows()) {
+        if (row.name == name) {
+            entry.sort = row.sort;
+            entry.title = row.title;
+        }
+    }
+    Q_ASSERT_X(!entry.title.isEmpty(), "programReport", "a report the program does not list");
+    return entry;
+}
+
 void registerReport(const ReportEntry &entry)
 {
     reports().insert(entry.name, entry);

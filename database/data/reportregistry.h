@@ -30,6 +30,20 @@ struct ReportEntry
     std::function<void(OrderForm *order, const QString &title)> print;
 };
 
+// The program's printed documents, by sort: RepName, Srt and RepText of the row a new
+// settings database gets for each in CurrentReports (not ticked, not hidden). The reports
+// library registers each through programReport, so the list and the printers name the same.
+struct ReportRow
+{
+    QString name;
+    int sort;
+    QString title;
+};
+const QList<ReportRow> &programReportRows();
+// The entry of one of programReportRows(): its row's sort and title with how it prints.
+ReportEntry programReport(const QString &name, ReportPreparation preparation,
+                          const std::function<void(OrderForm *order, const QString &title)> &print);
+
 // Registers the report, replacing an entry of the same name.
 void registerReport(const ReportEntry &entry);
 void unregisterReport(const QString &name);

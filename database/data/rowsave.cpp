@@ -439,6 +439,14 @@ SaveOutcome failedStatement(QSqlQuery &rollback, const QString &text, const QStr
     return SaveOutcome::Failed;
 }
 
+// What a failure of the transaction itself is said as: the save's own words where its window
+// has them ("Не смогли записать информацию о компании."), else the gate's.
+QString transactionFailure(const RowSave &save, const QString &gate)
+{
+    static const QString general = RowSave().failure;
+    return save.failure == general ? gate : save.failure;
+}
+
 // One round in one transaction: committed when nothing met another window's work.
 SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveShown, Round *round, SaveReport *report)
 {
@@ -448,8 +456,8 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
             report->failed = QStringLiteral("BEGIN IMMEDIATE");
             report->error = control.lastError().text();
         }
-        showSqlErrorBox(QStringLiteral("Не смогли начать запись в базу данных:"), QStringLiteral("BEGIN IMMEDIATE"),
-                        control.lastError().text());
+        showSqlErrorBox(transactionFailure(save, QStringLiteral("Не смогли начать запись в базу данных:")),
+                        QStringLiteral("BEGIN IMMEDIATE"), control.lastError().text());
         return SaveOutcome::Failed;
     }
     const Holding holding(db.connectionName());
@@ -477,11 +485,16 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
         conflict.digest = stored;
         conflicts.append(conflict);
     }
+    // The rows written whole are mostly the same few inserts again and again.
+    PreparedStatements statements(db);
+    QString statementError;
     auto runAll = [&](const SqlBatch &batch) {
         for (const SqlStatement &statement : batch) {
-            if (!run(query, statement.sql, statement.values, &failed))
+            if (!statements.run(statement)) {
+                failed = statement.sql;
+                statementError = statements.failed().lastError().text();
                 return false;
-            query.finish();
+            }
         }
         return true;
     };
@@ -500,7 +513,7 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
     if (!runSteps(now.firstSteps, &text, &reason))
         return failedStatement(control, text, failed, reason.isEmpty() ? query.lastError().text() : reason, report);
     if (!runAll(now.before))
-        return failedStatement(control, text, failed, query.lastError().text(), report);
+        return failedStatement(control, text, failed, statementError, report);
     for (int i = 0; i < now.rows.size(); ++i) {
         const RowChange &row = now.rows.at(i);
         Met met = Met::Written;
@@ -526,10 +539,10 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
             return SaveOutcome::Failed;
         }
     } else if (!runAll(wholes)) {
-        return failedStatement(control, text, failed, query.lastError().text(), report);
+        return failedStatement(control, text, failed, statementError, report);
     }
     if (!runAll(now.after))
-        return failedStatement(control, text, failed, query.lastError().text(), report);
+        return failedStatement(control, text, failed, statementError, report);
     if (!runSteps(now.lastSteps, &text, &reason))
         return failedStatement(control, text, failed, reason.isEmpty() ? query.lastError().text() : reason, report);
     if (!conflicts.isEmpty()) {
@@ -543,7 +556,8 @@ SaveOutcome writeRound(const QSqlDatabase &db, const RowSave &save, bool moveSho
             report->failed = QStringLiteral("COMMIT");
             report->error = error;
         }
-        showSqlErrorBox(QStringLiteral("Не смогли сохранить изменения в базе данных:"), QStringLiteral("COMMIT"), error);
+        showSqlErrorBox(transactionFailure(save, QStringLiteral("Не смогли сохранить изменения в базе данных:")),
+                        QStringLiteral("COMMIT"), error);
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Saved;

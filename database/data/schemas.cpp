@@ -6,6 +6,7 @@
 #include "common/prompts.h"
 
 #include "database/data/connections.h"
+#include "database/data/reportregistry.h"
 
 #include <QDate>
 #include <QDir>
@@ -245,25 +246,80 @@ QStringList addedOrderTables()
     return names;
 }
 
+namespace {
+
+// The database of the connection that holds the orders, as an unqualified name reaches it: the
+// first (main, then the attached ones in their order) with a table Customers. An archive
+// attached later holds the same tables, and is never the one.
+QString ordersSchemaName(const QSqlDatabase &db, QStringList *tables)
+{
+    QSqlQuery list(db);
+    QStringList schemas;
+    if (list.exec(QStringLiteral("PRAGMA database_list"))) {
+        while (list.next())
+            schemas << list.value(1).toString();
+    }
+    list.finish();
+    for (const QString &schema : qAsConst(schemas)) {
+        QSqlQuery present(db);
+        QStringList names;
+        if (present.exec(QStringLiteral("SELECT lower(name) FROM \"%1\".sqlite_master WHERE type = 'table'").arg(schema))) {
+            while (present.next())
+                names << present.value(0).toString();
+        }
+        if (names.contains(QStringLiteral("customers"))) {
+            *tables = names;
+            return schema;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList missingOrderTables(const QString &connection)
+{
+    QStringList tables;
+    if (ordersSchemaName(QSqlDatabase::database(connection, false), &tables).isEmpty())
+        return {}; // no orders here: nothing to add
+    QStringList missing;
+    for (const QString &name : addedOrderTables()) {
+        if (!tables.contains(name.toLower()))
+            missing << name;
+    }
+    return missing;
+}
+
+QStringList missingOrderTablesSql(const QString &connection)
+{
+    QStringList tables;
+    const QString schema = ordersSchemaName(QSqlDatabase::database(connection, false), &tables);
+    if (schema.isEmpty())
+        return {};
+    const QStringList statements = ordersSchemaAdditions(schema == QLatin1String("main") ? QString() : schema);
+    const QStringList names = addedOrderTables();
+    QStringList creates;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!tables.contains(names.at(i).toLower()))
+            creates << statements.at(i);
+    }
+    return creates;
+}
+
 bool completeOrdersDatabase(const QString &connection, const QString &file)
 {
     // A file that has them all is not written (it may be read-only, or another program's now).
-    const QString alias = attachAlias(file);
-    QSqlQuery present(QSqlDatabase::database(connection, false));
-    QStringList tables;
-    if (present.exec(QStringLiteral("SELECT lower(name) FROM \"%1\".sqlite_master WHERE type = 'table'").arg(alias))) {
-        while (present.next())
-            tables << present.value(0).toString();
+    // One that cannot take them now (read-only, or another program writing) gains them with the
+    // first write that names them (missingOrderTablesSql), which says why where it cannot, and
+    // works without them until then: nothing is said at the start.
+    Q_UNUSED(file)
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    for (const QString &create : missingOrderTablesSql(connection)) {
+        QSqlQuery query(db);
+        if (!query.exec(create))
+            return false;
     }
-    present.finish();
-    const QStringList statements = ordersSchemaAdditions(alias);
-    const QStringList names = addedOrderTables();
-    SqlBatch batch;
-    for (int i = 0; i < names.size(); ++i) {
-        if (!tables.contains(names.at(i).toLower()))
-            batch.append(SqlStatement(statements.at(i)));
-    }
-    return execSqlBatch(batch, connection);
+    return true;
 }
 
 bool createOrdersDatabase(const QString &file, const bool &closeAfter, DatabasePlacing placing, bool *madeElsewhere)
@@ -310,22 +366,9 @@ SqlBatch settingsSchema(const QString &folder, int year)
                                v.size() == 3 ? QStringLiteral("VarName,VarText,VarValue") : QStringLiteral("VarName,VarText"), v));
     }
     create("CREATE TABLE CurrentReports(RepID INTEGER PRIMARY KEY,Srt INTEGER,RepText TEXT,RepName TEXT,Ch INTEGER,HideRep INTEGER);");
-    const QList<QStringList> reports = {
-        {"1", QStringLiteral("Приложение №1(Заказ-счет)"), "reportZakazSchet"},
-        {"2", QStringLiteral("Приложение №2(Графика)"), "reportGraphic"},
-        {"3", QStringLiteral("Квитанция об оплате"), "reportPKO"},
-        {"4", QStringLiteral("Договор 50.50 (вариант 1)"), "reportDogovor50"},
-        {"5", QStringLiteral("Договор 50.50 (вариант 2)"), "reportPodryad"},
-        {"6", QStringLiteral("Договор 50.50 (вариант 3)"), "reportActPodryad"},
-        {"7", QStringLiteral("Договор 50.50 (вариант 4)"), "reportSpecDet"},
-        {"10", QStringLiteral("Спецификация на материалы"), "reportSpec"},
-        {"11", QStringLiteral("Кромочные карты"), "reportCustomWrk"},
-        {"12", QStringLiteral("Наряды"), "reportWrk"},
-        {"13", QStringLiteral("Акты выполненных работ"), "reportAct"},
-    };
-    for (const QStringList &r : reports)
+    for (const ReportRow &r : programReportRows())
         batch.append(insertRow(QStringLiteral("CurrentReports"), QStringLiteral("Srt,RepText,RepName,Ch,HideRep"),
-                               r + QStringList{"0", "0"}));
+                               {QString::number(r.sort), r.title, r.name, QStringLiteral("0"), QStringLiteral("0")}));
     create("CREATE TABLE CurrentViewItems(ViewItemCode INTEGER,ViewItemName TEXT);");
     const QStringList viewItems = {
         QStringLiteral("Стены"), QStringLiteral("Уровни"), QStringLiteral("Сетка на стене"), QStringLiteral("Сетка на полу"),

@@ -37,8 +37,18 @@ QStringList ordersSchemaAdditions(const QString &alias);
 // The names of those tables: an orders archive made before them does not hold them.
 QStringList addedOrderTables();
 // Creates what ordersSchemaAdditions lists in the orders database file attached to the
-// connection; false (said) when the file cannot take them.
+// connection; false when the file cannot take them now (nothing said: the writes that need
+// them make them).
 bool completeOrdersDatabase(const QString &connection, const QString &file);
+// The statements that add those tables where the orders database of the connection (the one
+// an unqualified name reaches: main, or the first attached database with the orders) still
+// lacks them; none when it has them all. Every write that names an added table runs them
+// first, in its own transaction: an orders database that could not take them at start
+// (read-only or busy then) gains them with the first write that needs them, and a write the
+// file cannot take fails for its own reason. Readers take a missing table as empty.
+QStringList missingOrderTablesSql(const QString &connection);
+// The names of the added tables the orders database of the connection lacks.
+QStringList missingOrderTables(const QString &connection);
 
 // Builds a database from the statements in a file beside the target and places it as
 // `placing` says; refuses a file this program has open or attached.

@@ -12,12 +12,7 @@ namespace brv {
 using namespace detail;
 
 namespace {
-QString &connectionName()
-{
-    static QString name;
-    return name;
-}
-const QString &conn() { return connectionName(); }
+const QString &conn() { return lookupConnection(LookupFamily::Settings); }
 
 // A SELECT * list whose two columns are found by name.
 QList<IdName> namedIdNames(const QString &sql, const QString &idColumn, const QString &nameColumn)
@@ -34,7 +29,7 @@ QList<IdName> namedIdNames(const QString &sql, const QString &idColumn, const QS
 }
 } // namespace
 
-void setSettingsConnection(const QString &connection) { connectionName() = connection; }
+void setSettingsConnection(const QString &connection) { lookupConnection(LookupFamily::Settings) = connection; }
 
 QString currentFolder(const QString &name, const QString &atStart)
 {

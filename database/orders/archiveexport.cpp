@@ -61,11 +61,14 @@ ArchiveExport writeOrdersArchive(const QString &path, const QStringList &orders)
         return refuse(QStringLiteral("Не удалось создать базу данных архива."));
     QStringList statements;
     QStringList keys;
+    // A table this build added that the orders database still lacks holds none of its rows.
+    const QStringList missing = missingOrderTables(settingsDbPath());
     for (const QString &order : orders) {
         const QString key = QString::number(order.toLongLong());
         keys << key;
         for (const QString &table : orderTableNames())
-            statements << QStringLiteral("INSERT INTO ExpImp.%1 SELECT * FROM %1 WHERE CustomID = '%2';").arg(table, key);
+            if (!missing.contains(table))
+                statements << QStringLiteral("INSERT INTO ExpImp.%1 SELECT * FROM %1 WHERE CustomID = '%2';").arg(table, key);
     }
     attachDatabase(settingsDbPath(), database);
     const bool copied = execSqlBatch(statements, settingsDbPath());

@@ -8,6 +8,7 @@
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/schemas.h"
 #include "database/data/importfolder.h"
 #include "database/data/textutils.h"
 #include "database/orders/archivecheck.h"
@@ -418,6 +419,15 @@ QString writeOrderCopies(ImportFolder &folder, const OrderCopyPlanner &planner,
                 .arg(ordersDbPath(), work, none);
         }
         return QStringLiteral("т.к. не удалось начать запись в базу заказов: %1").arg(russianErrorText(transaction.error()));
+    }
+    // The copies write the tables this build added: made first where the orders database
+    // still lacks them, so that no copy's rows go into an attached archive's table instead.
+    for (const QString &create : missingOrderTablesSql(settingsDbPath())) {
+        QSqlQuery query(db);
+        if (!query.exec(create)) {
+            return QStringLiteral("т.к. заказы не удалось записать в базу заказов: %1.\n%2")
+                .arg(russianErrorText(query.lastError()), none);
+        }
     }
     OrderCopyPlan plan;
     QList<QPair<qint64, QString>> placing; // each file with its order's new key

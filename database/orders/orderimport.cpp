@@ -2,6 +2,7 @@
 #include "common/storednumber.h"
 
 #include "database/data/globals.h"
+#include "database/data/schemas.h"
 #include "database/data/money.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/queryhelpers.h"
@@ -105,6 +106,10 @@ SqlBatch orderImportBatch(const QString &customId, const QString &libraryName)
 {
     SqlBatch batch;
     const QString main = settingsDbPath();
+    // The record of the import is kept in a table this build added: made first where the
+    // orders database still lacks it.
+    for (const QString &create : missingOrderTablesSql(main))
+        batch << SqlStatement(create);
     const QStringList items = detail::texts(
         main, QStringLiteral("SELECT CustomNSItemID FROM CustomerNSItems WHERE CustomID=?"), {customId});
     for (const QString &item : items) {

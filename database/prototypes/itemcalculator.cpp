@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScriptContext>
@@ -391,13 +393,10 @@ namespace {
 // quoted (so a change of a value's kind counts too).
 SqlStatement inputsSelect(const QSqlDatabase &db, const QStringList &itemIds, const QString &orderId)
 {
-    QStringList marks;
-    QVariantList ids;
-    for (const QString &id : itemIds) {
-        marks << QStringLiteral("?");
-        ids << id;
-    }
-    const QString in = marks.join(QLatin1Char(','));
+    // The items as one bound value, the array of their keys: a mark for each item in each
+    // table's arm made compiling the statement cost the square of the marks.
+    const QString ids = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(itemIds)).toJson(QJsonDocument::Compact));
+    const QString in = QStringLiteral("SELECT value FROM json_each(?)");
     const auto quotedRow = [&db](const QString &table) {
         QStringList values;
         QSqlQuery columns(db);

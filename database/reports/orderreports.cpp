@@ -21,9 +21,9 @@ namespace {
 
 // A contract printed from its template in the Reports folder; a template that cannot be
 // read is said by the report itself and nothing is shown.
-ReportEntry contract(const char *name, int sort, const QString &title, const QString &templateFile)
+ReportEntry contract(const char *name, const QString &templateFile)
 {
-    return {QString::fromLatin1(name), sort, title, ReportPreparation::Recalculated,
+    return programReport(QString::fromLatin1(name), ReportPreparation::Recalculated,
             [templateFile](OrderForm *order, const QString &shown) {
                 // A contract whose rest to pay would be negative is no contract.
                 const OrderFormData data = order->orderFormData();
@@ -39,42 +39,41 @@ ReportEntry contract(const char *name, int sort, const QString &title, const QSt
                 RCustomDogovor50 report(order, templateFile);
                 if (report.isLoaded())
                     report.preview(shown);
-            }};
+            });
 }
 
 } // namespace
 
 void registerOrderReports()
 {
-    registerReport({QStringLiteral("reportZakazSchet"), 1, QStringLiteral("Приложение №1(Заказ-счет)"),
-                    ReportPreparation::Recalculated,
-                    [](OrderForm *order, const QString &title) { RCustomZakazSchet(order).preview(title); }});
-    registerReport({QStringLiteral("reportGraphic"), 2, QStringLiteral("Приложение №2(Графика)"), ReportPreparation::None,
-                    [](OrderForm *order, const QString &title) {
-                        RCustomGraphic(order).preview(title);
-                        // The pictures of the sheets are large: they go with the report.
-                        QPixmapCache::clear();
-                    }});
+    registerReport(programReport(QStringLiteral("reportZakazSchet"), ReportPreparation::Recalculated,
+                                 [](OrderForm *order, const QString &title) { RCustomZakazSchet(order).preview(title); }));
+    registerReport(programReport(QStringLiteral("reportGraphic"), ReportPreparation::None,
+                                 [](OrderForm *order, const QString &title) {
+                                     RCustomGraphic(order).preview(title);
+                                     // The pictures of the sheets are large: they go with the report.
+                                     QPixmapCache::clear();
+                                 }));
     // The receipt and the act print the form as it stands, unsaved edits included.
-    registerReport({QStringLiteral("reportPKO"), 3, QStringLiteral("Квитанция об оплате"), ReportPreparation::None,
-                    [](OrderForm *order, const QString &title) { RCustomPKO(order).preview(title); }});
-    registerReport(contract("reportDogovor50", 4, QStringLiteral("Договор 50.50 (вариант 1)"), QStringLiteral("contract1.html")));
-    registerReport(contract("reportPodryad", 5, QStringLiteral("Договор 50.50 (вариант 2)"), QStringLiteral("contract2.html")));
-    registerReport(contract("reportActPodryad", 6, QStringLiteral("Договор 50.50 (вариант 3)"), QStringLiteral("contract3.html")));
-    registerReport(contract("reportSpecDet", 7, QStringLiteral("Договор 50.50 (вариант 4)"), QStringLiteral("contract4.html")));
+    registerReport(programReport(QStringLiteral("reportPKO"), ReportPreparation::None,
+                                 [](OrderForm *order, const QString &title) { RCustomPKO(order).preview(title); }));
+    registerReport(contract("reportDogovor50", QStringLiteral("contract1.html")));
+    registerReport(contract("reportPodryad", QStringLiteral("contract2.html")));
+    registerReport(contract("reportActPodryad", QStringLiteral("contract3.html")));
+    registerReport(contract("reportSpecDet", QStringLiteral("contract4.html")));
     // The materials list and the edge cards read the stored order.
-    registerReport({QStringLiteral("reportSpec"), 10, QStringLiteral("Спецификация на материалы"), ReportPreparation::Saved,
-                    [](OrderForm *order, const QString &title) {
-                        RCustomSpec(order->orderFormData().customId).preview(title);
-                    }});
-    registerReport({QStringLiteral("reportCustomWrk"), 11, QStringLiteral("Кромочные карты"), ReportPreparation::Saved,
-                    [](OrderForm *order, const QString &title) {
-                        RCustomWrk(order->orderFormData().customId).preview(title);
-                    }});
-    registerReport({QStringLiteral("reportWrk"), 12, QStringLiteral("Наряды"), ReportPreparation::Recalculated,
-                    [](OrderForm *order, const QString &title) { RWrk(order).preview(title); }});
-    registerReport({QStringLiteral("reportAct"), 13, QStringLiteral("Акты выполненных работ"), ReportPreparation::None,
-                    [](OrderForm *order, const QString &title) { RWrkAct(order).preview(title); }});
+    registerReport(programReport(QStringLiteral("reportSpec"), ReportPreparation::Saved,
+                                 [](OrderForm *order, const QString &title) {
+                                     RCustomSpec(order->orderFormData().customId).preview(title);
+                                 }));
+    registerReport(programReport(QStringLiteral("reportCustomWrk"), ReportPreparation::Saved,
+                                 [](OrderForm *order, const QString &title) {
+                                     RCustomWrk(order->orderFormData().customId).preview(title);
+                                 }));
+    registerReport(programReport(QStringLiteral("reportWrk"), ReportPreparation::Recalculated,
+                                 [](OrderForm *order, const QString &title) { RWrk(order).preview(title); }));
+    registerReport(programReport(QStringLiteral("reportAct"), ReportPreparation::None,
+                                 [](OrderForm *order, const QString &title) { RWrkAct(order).preview(title); }));
 }
 
 } // namespace brv

@@ -870,11 +870,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     // Only what this editor changed: another editor of the installation, closing before or
     // after it, keeps what it wrote, and its recent files are merged with these.
-    static const QMap<int, const char *> names = {{30, "несколько видов"},
-                                                  {31, "папка вспомогательной панели"},
-                                                  {32, "всплывающие подсказки"},
-                                                  {33, "перспективные виды"},
-                                                  {34, "текущая папка"}};
+    // Each setting with its name in a question and what is said when it cannot be written.
+    static const QMap<int, QPair<const char *, const char *>> names = {
+        {30, {"несколько видов", "Не смогли записать настройки видовых окон."}},
+        {31, {"папка вспомогательной панели", "Не смогли записать ширину вспомогательной панели."}},
+        {32, {"всплывающие подсказки", "Не смогли записать состояние всплывающих подсказок."}},
+        {33, {"перспективные виды", "Не смогли записать состояние перспективных видов."}},
+        {34, {"текущая папка", "Не смогли записать текущий используемый каталог."}}};
     QVector<OwnSetting> changed;
     const QMap<int, QString> now = sessionSettingTexts(catalogueFolder());
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
@@ -884,7 +886,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         setting.key = it.key();
         setting.stored = m_sessionStored.value(it.key());
         setting.value = QStringList{it.value()};
-        setting.what = QString::fromUtf8(names.value(it.key()));
+        setting.what = QString::fromUtf8(names.value(it.key()).first);
+        setting.failure = QString::fromUtf8(names.value(it.key()).second);
         changed << setting;
     }
     changed += changedAttributeMaterials();

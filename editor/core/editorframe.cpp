@@ -12,6 +12,18 @@ QString EditorFrame::commandLine() const
     return QString();
 }
 
+void appendToCommandLine(const QString &name)
+{
+    MacroAnalizer *facade = macroAnalizer();
+    EditorFrame *frame = facade ? facade->frame() : nullptr;
+    if (!frame)
+        return;
+    QString text = frame->commandLine();
+    if (!text.isEmpty())
+        text += QLatin1Char(' ');
+    frame->setCommandLine(text + name);
+}
+
 QMdiArea *EditorFrame::mdiArea() const
 {
     return nullptr;

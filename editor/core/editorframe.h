@@ -48,3 +48,7 @@ public:
     virtual void onAppendDocument();
     virtual void onSaveDocument();
 };
+
+// Adds a name to the end of the console line of the command facade's frame, after a space
+// when the line is not empty; nothing without a frame.
+void appendToCommandLine(const QString &name);

@@ -2,7 +2,12 @@
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <Message_ProgressIndicator.hxx>
+
+#include <QCoreApplication>
+#include <QThread>
 #include <Standard_Failure.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -24,15 +30,6 @@ namespace {
 const auto kLookEvery = std::chrono::milliseconds(100);
 // How long an algorithm that looks at the indicator has to end once asked to.
 const auto kEndWithin = std::chrono::milliseconds(300);
-
-// Asks the algorithms that look at it to end.
-class StopIndicator : public Message_ProgressIndicator
-{
-public:
-    std::atomic<bool> stop{false};
-    Standard_Boolean UserBreak() override { return stop.load(); }
-    void Show(const Message_ProgressScope &, const Standard_Boolean) override {}
-};
 
 // What the worker and the caller share; the worker keeps it alive when it is left behind.
 struct Call
@@ -94,7 +91,81 @@ void work(const std::shared_ptr<Call> &call)
     call->doneSignal.notify_all();
 }
 
+using Parts = SharedCopies::Parts;
+
+TopoDS_Shape bare(const TopoDS_Shape &part)
+{
+    return part.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD);
+}
+
+// A part made anew holds what the part it stands for says of itself.
+void takeFlags(TopoDS_Shape &to, const TopoDS_Shape &from)
+{
+    to.Checked(from.Checked());
+    to.Orientable(from.Orientable());
+    to.Closed(from.Closed());
+    to.Infinite(from.Infinite());
+    to.Convex(from.Convex());
+}
+
+// The part with its parts, each copied once (a part several hold is held by their copies,
+// as it is in the shape): the copy of a face or an edge keeps its geometry but not its mesh.
+TopoDS_Shape copyPart(const TopoDS_Shape &part, Parts &copies, Parts &originals)
+{
+    const TopoDS_Shape own = bare(part);
+    TopoDS_Shape copy;
+    if (!copies.Find(own, copy)) {
+        copy = own.EmptyCopied();
+        BRep_Builder builder;
+        for (TopoDS_Iterator it(own, Standard_False, Standard_False); it.More(); it.Next())
+            builder.Add(copy, copyPart(it.Value(), copies, originals));
+        takeFlags(copy, own);
+        copies.Bind(own, copy);
+        originals.Bind(copy, own);
+    }
+    return copy.Located(part.Location()).Oriented(part.Orientation());
+}
+
+// The part of a result with every copied part in it as the part it was copied from; a part
+// the work made that holds such parts is made again around them.
+TopoDS_Shape partBack(const TopoDS_Shape &part, const Parts &originals, Parts &done)
+{
+    const TopoDS_Shape own = bare(part);
+    TopoDS_Shape shared;
+    if (!originals.Find(own, shared) && !done.Find(own, shared)) {
+        std::vector<TopoDS_Shape> parts;
+        bool changed = false;
+        for (TopoDS_Iterator it(own, Standard_False, Standard_False); it.More(); it.Next()) {
+            parts.push_back(partBack(it.Value(), originals, done));
+            changed = changed || !parts.back().IsEqual(it.Value());
+        }
+        shared = own;
+        if (changed) {
+            shared = own.EmptyCopied();
+            BRep_Builder builder;
+            for (const TopoDS_Shape &inner : parts)
+                builder.Add(shared, inner);
+            takeFlags(shared, own);
+        }
+        done.Bind(own, shared);
+    }
+    return shared.Located(part.Location()).Oriented(part.Orientation());
+}
+
 } // namespace
+
+TopoDS_Shape SharedCopies::copy(const TopoDS_Shape &shape)
+{
+    return shape.IsNull() ? shape : copyPart(shape, m_copies, m_originals);
+}
+
+TopoDS_Shape SharedCopies::sharedBack(const TopoDS_Shape &result) const
+{
+    if (result.IsNull())
+        return result;
+    Parts done;
+    return partBack(result, m_originals, done);
+}
 
 void setEventLook(const EventLook &look)
 {
@@ -109,6 +180,28 @@ int abandonedCalls()
 int callsUnderWay()
 {
     return underWay.load();
+}
+
+QString waitLooking(const std::function<void()> &start, const std::function<bool(unsigned long ms)> &endedWithin,
+                    const std::function<void()> &stop)
+{
+    const EventLook look = QThread::currentThread() == (qApp ? qApp->thread() : nullptr) ? eventLook() : EventLook();
+    const UnderWay counted;
+    QString reason = look.look ? look.look() : QString();
+    if (reason.isEmpty()) {
+        start();
+        const unsigned long every = static_cast<unsigned long>(kLookEvery.count());
+        while (!endedWithin(every)) {
+            if (!reason.isEmpty() || !look.look)
+                continue;
+            reason = look.look();
+            if (!reason.isEmpty())
+                stop();
+        }
+    }
+    if (look.ended)
+        look.ended();
+    return reason;
 }
 
 TopoDS_Shape copyForWork(const TopoDS_Shape &shape)

@@ -13,9 +13,13 @@
 
 #include <QString>
 
+#include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressRange.hxx>
+#include <NCollection_DataMap.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <atomic>
 #include <functional>
 
 namespace kernelstop {
@@ -36,6 +40,28 @@ TopoDS_Shape run(const Work &work, QString *stopped, Beside beside = Beside::Ref
 // A copy of the shape that shares no geometry with it, for the work of run().
 TopoDS_Shape copyForWork(const TopoDS_Shape &shape);
 
+// Copies for the work of run() that its result shares again with the shapes they were made
+// of. Each copy has topology of its own (the meshes and tolerances the program writes into
+// its shapes never reach the work, nor what the work writes into its copies the program's
+// shapes) over the same geometry, which neither side changes. sharedBack() gives the work's
+// result with every part it took over unchanged from a copy as the part of the shape copied,
+// as the kernel's own result shares them: a run of many Booleans on one body then keeps the
+// parts each step changed, not a whole body for each step. The work must leave the parts of
+// its copies as they are (a Boolean's non-destructive mode).
+class SharedCopies
+{
+public:
+    TopoDS_Shape copy(const TopoDS_Shape &shape);
+    TopoDS_Shape sharedBack(const TopoDS_Shape &result) const;
+
+    // A part by its own topology, without the location or orientation it has where it is.
+    using Parts = NCollection_DataMap<TopoDS_Shape, TopoDS_Shape, TopTools_ShapeMapHasher>;
+
+private:
+    Parts m_copies;    // each part copied, its copy
+    Parts m_originals; // each copy, the part it was copied from
+};
+
 // What looks at the events while a call runs (set by the script engine, which holds the
 // user's input back and takes Escape as a stop): returns why the call is to stop, or an
 // empty text. ended() is told when the call ended, stopped or not.
@@ -45,6 +71,24 @@ struct EventLook
     std::function<void()> ended;
 };
 void setEventLook(const EventLook &look);
+
+// Work the caller cannot leave behind (it uses what the caller holds: a document being read
+// on a thread of its own), waited for while the events are looked at as during run(). The
+// events are looked at once before the work starts: a stop asked already starts nothing.
+// When the user stops it, stop() is called once (the work is to end soon, through the
+// indicator it was given) and its end is still waited for. Hands back why it was stopped,
+// or an empty text. Off the main thread the work is only waited for.
+QString waitLooking(const std::function<void()> &start, const std::function<bool(unsigned long ms)> &endedWithin,
+                    const std::function<void()> &stop);
+
+// Asks the kernel's algorithms that look at it to end once stop is set.
+class StopIndicator : public Message_ProgressIndicator
+{
+public:
+    std::atomic<bool> stop{false};
+    Standard_Boolean UserBreak() override { return stop.load(); }
+    void Show(const Message_ProgressScope &, const Standard_Boolean) override {}
+};
 
 // Calls left to end on their own, still running (for tests and the program's end).
 int abandonedCalls();

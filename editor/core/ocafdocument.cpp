@@ -1,4 +1,6 @@
 #include "editor/core/ocafdocument.h"
+
+#include "editor/core/kernelstop.h"
 #include "common/fileopen.h"
 #include "editor/core/kernelfailure.h"
 
@@ -894,17 +896,22 @@ bool binarySectionsInsideFile(const QString &fileName)
 // does freeing a document: a binary file nested some ten thousand levels deep would end the
 // program on its own stack. Reading runs on a thread whose stack holds the deepest nesting
 // the file's size allows (a level takes at least 20 bytes of the file), and a document
-// nested deeper than any the editor writes is refused and freed there.
+// nested deeper than any the editor writes is refused and freed there. While it reads, the
+// main thread looks at the events: Escape (or a termination signal) asks the reader to stop
+// through the indicator, and the reading is waited for to its end (it ends soon). Hands back
+// why the reading was stopped, or an empty text.
 template <typename Work>
-void onStackForFile(qint64 fileSize, Work work)
+QString onStackForFile(qint64 fileSize, const Handle(kernelstop::StopIndicator) &indicator, Work work)
 {
     const qint64 bytesPerFileByte = 64;
     const qint64 stack = qMin<qint64>(16 * 1024 * 1024 + fileSize * bytesPerFileByte, 0xF0000000);
     QThread *thread = QThread::create(work);
     thread->setStackSize(uint(stack));
-    thread->start();
-    thread->wait();
+    const QString stopped = kernelstop::waitLooking([thread] { thread->start(); },
+                                                    [thread](unsigned long ms) { return thread->wait(ms); },
+                                                    [&indicator] { indicator->stop = true; });
     delete thread;
+    return stopped;
 }
 
 // The kernel's binary shape reader allocates what a curve, a surface or a mesh of a shape
@@ -1457,7 +1464,8 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
     QString problem;
     // Every document that is not kept (one refused half-way, one nested too deep) is freed
     // on the reading thread too: freeing follows the labels as recursively as reading.
-    onStackForFile(QFileInfo(fileName).size(), [&] {
+    const Handle(kernelstop::StopIndicator) indicator = new kernelstop::StopIndicator;
+    const QString stopped = onStackForFile(QFileInfo(fileName).size(), indicator, [&] {
         Handle(TDocStd_Document) document = new TDocStd_Document(storageFormatName(format));
         // The reader's table of the shapes is freed once the document is checked; a document
         // refused is freed after it (see ShapeTableRelease).
@@ -1492,7 +1500,7 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
                 }
                 Handle(Storage_Data) header;
                 PCDM_ReadWriter::FileFormat(stream, header);
-                reader->Read(stream, header, document, application);
+                reader->Read(stream, header, document, application, Handle(PCDM_ReaderFilter)(), indicator->Start());
                 ShapesReadApart &apart = shapesReadApart();
                 if (reader->GetStatus() == PCDM_RS_OK && shapeSectionProblem().isEmpty() && attributeIds().problem.isEmpty()
                     && oversizedAttribute().isEmpty()) {
@@ -1506,7 +1514,8 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
                 }
                 apart.abandon();
             } else {
-                reader->Read(TCollection_ExtendedString(path, Standard_True), document, application);
+                reader->Read(TCollection_ExtendedString(path, Standard_True), document, application,
+                             Handle(PCDM_ReaderFilter)(), indicator->Start());
             }
         } catch (const Standard_Failure &) {
             // The kernel's text names its own classes only: the user learns what it means.
@@ -1558,6 +1567,10 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         composeStoredLocations(document->GetData()->Root());
         read = document;
     });
+    // A reading stopped half-way was freed on its thread; one that ended before the stop
+    // reached it is opened.
+    if (read.IsNull() && !stopped.isEmpty())
+        problem = QStringLiteral("открытие документа остановлено: ") + stopped;
     if (read.IsNull()) {
         setError(error, problem);
         return out;

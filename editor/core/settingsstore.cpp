@@ -691,6 +691,7 @@ brv::RowChange ownRow(const OwnSetting &setting)
     row.rowName = setting.what;
     row.everyRowOfKey = true;
     row.oneValue = setting.oneValue;
+    row.failure = setting.failure;
     if (isAttributeMaterial(setting))
         row.failure = QStringLiteral("Не смогли записать текущие атрибуты материалов.");
     const int count = setting.fields.size();

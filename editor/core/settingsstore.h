@@ -84,6 +84,7 @@ struct OwnSetting
     QStringList value;   // the fields as this editor writes them (one row's)
     bool guarded = true; // false: a row this editor made itself, written as it stands
     QString what;        // its name in a question ("несколько видов")
+    QString failure;     // what the message says when its row cannot be written (empty: the save's)
     // The fields are one value (a scene attribute material): see brv::RowChange::oneValue.
     bool oneValue = false;
 };

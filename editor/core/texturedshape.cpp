@@ -6,7 +6,23 @@
 #include "editor/core/shownmeshes.h"
 #include "editor/core/uprightlettering.h"
 
+#include <Adaptor3d_IsoCurve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Prs3d_IsoAspect.hxx>
+#include <StdPrs_ToolTriangulatedShape.hxx>
+#include <TPrsStd_AISPresentation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include "common/prompts.h"
+
+#include <cmath>
+#include <mutex>
 #include <Graphic3d_ArrayOfPrimitives.hxx>
 #include <Graphic3d_Group.hxx>
 #include <Graphic3d_TextureParams.hxx>
@@ -135,6 +151,8 @@ private:
 
 void TexturedShape::ComputeSelection(const Handle(SelectMgr_Selection) &selection, const Standard_Integer mode)
 {
+    if (m_refused)
+        return;
     const KnownDeflection known(myshape, myDrawer);
     AIS_Shape::ComputeSelection(selection, mode);
 }
@@ -143,6 +161,8 @@ void TexturedShape::Compute(const Handle(PrsMgr_PresentationManager) &manager,
                             const Handle(Prs3d_Presentation) &presentation,
                             const Standard_Integer mode)
 {
+    if (m_refused)
+        return;
     const DimensionLettering split = m_lettering == Lettering::Fixed
                                          ? DimensionLettering()
                                          : splitDimensionLettering(myshape, m_lettering == Lettering::Radial);
@@ -285,6 +305,7 @@ Standard_Boolean TexturedShapeDriver::Update(const TDF_Label &label, Handle(AIS_
         textured = new TexturedShape(shape);
         object = textured;
     } else if (!textured->Shape().IsEqual(shape)) {
+        textured->m_refused = false;
         textured->Set(shape);
         textured->ResetTransformation();
         textured->UpdateSelection();
@@ -355,6 +376,139 @@ bool ShowingBatch::note(TexturedShape *object, const Handle(PrsMgr_PresentationM
     return true;
 }
 
+namespace {
+
+// What the lines of a body cost to work out, estimated from a few points of each curve before
+// they are worked out: a damaged document can hold a face whose parameters run over a range
+// thousands of times its surface's, or a curve wound round or folded thousands of times,
+// whose lines take minutes and gigabytes where the body's size promises a small part. The
+// kernel divides a curve into points at a cost that goes with their count, about 0.13 us a
+// point on a circle and 1.5 to 2.6 us on a spline or on a face's line (bench/input_bounds.md).
+// A curve that would take more than half a second, or a body more than five, is beyond
+// what any body the editor makes needs.
+const double kMicrosecondsPerCirclePoint = 0.13;
+const double kMicrosecondsPerPoint = 2.6;
+const double kCurveBudget = 500e3;  // microseconds
+const double kBodyBudget = 5e6;     // microseconds
+const int kLeastSamples = 16;
+const int kMostSamples = 4096;
+
+// The microseconds the division of the curve between first and last takes under the
+// deflection and the angle: a circle's points exactly, any other curve's from its bend
+// between samples (a piece whose middle lies h beyond the deflection off its chord takes
+// about sqrt(h / deflection) points, or a / angle when it turns by a), sampled at least
+// twice in each of its pieces (a spline's spans).
+double curveCost(const Adaptor3d_Curve &curve, double first, double last, double deflection, double angle)
+{
+    if (!(last - first < 1e300) || !(deflection > 0))
+        return kBodyBudget * 2;
+    if (last <= first)
+        return 0;
+    switch (curve.GetType()) {
+    case GeomAbs_Line:
+        return 2 * kMicrosecondsPerCirclePoint;
+    case GeomAbs_Circle: {
+        const double radius = curve.Circle().Radius();
+        const double chord = radius > deflection ? 2 * std::acos(1 - deflection / radius) : angle;
+        return (2 + (last - first) / std::max(1e-9, std::min(angle, chord))) * kMicrosecondsPerCirclePoint;
+    }
+    default:
+        break;
+    }
+    double turns = 1;
+    if (curve.IsPeriodic() && last - first > curve.Period()) {
+        turns = (last - first) / curve.Period();
+        last = first + curve.Period();
+    }
+    const int pieces = curve.GetType() == GeomAbs_BSplineCurve ? curve.NbKnots() - 1 : 1;
+    const int samples = std::min(kMostSamples, std::max(kLeastSamples, 2 * pieces));
+    double points = 2;
+    const double step = (last - first) / samples;
+    gp_Pnt start = curve.Value(first);
+    gp_Vec before;
+    for (int i = 0; i < samples; ++i) {
+        const gp_Pnt middle = curve.Value(first + (i + 0.5) * step);
+        const gp_Pnt end = curve.Value(i + 1 == samples ? last : first + (i + 1) * step);
+        const double sag = (middle.XYZ() - (start.XYZ() + end.XYZ()) / 2).Modulus();
+        if (!(sag < 1e300))
+            return kBodyBudget * 2;
+        const gp_Vec chord(start, end);
+        double bend = 0;
+        if (before.SquareMagnitude() > 0 && chord.SquareMagnitude() > 0)
+            bend = before.Angle(chord);
+        // A bend within the deflection is not followed.
+        if (sag > deflection)
+            points += std::max(std::sqrt(sag / deflection), bend / angle);
+        before = chord;
+        start = end;
+    }
+    // Sampled more sparsely than the spline's spans: each span bends as the samples do.
+    if (pieces > samples)
+        points *= double(pieces) / samples;
+    return points * turns * kMicrosecondsPerPoint;
+}
+
+// Whether the lines of the shape under the drawer cost more than a curve's or a body's budget.
+bool linesBeyondBudget(const TopoDS_Shape &shape, const Handle(Prs3d_Drawer) &drawer)
+{
+    const KnownDeflection known(shape, drawer);
+    const double deflection = StdPrs_ToolTriangulatedShape::GetDeflection(shape, drawer);
+    const double angle = std::max(1e-3, drawer->DeviationAngle());
+    double total = 0;
+    const auto beyond = [&total](double cost) {
+        total += cost;
+        return cost > kCurveBudget || total > kBodyBudget;
+    };
+    try {
+        for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next()) {
+            double first = 0, last = 0;
+            TopLoc_Location location;
+            const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(it.Current()), location, first, last);
+            if (!curve.IsNull() && curve->DynamicType() != STANDARD_TYPE(Geom_Line)
+                && beyond(curveCost(GeomAdaptor_Curve(curve, first, last), first, last, deflection, angle)))
+                return true;
+        }
+        const int uIsolines = drawer->UIsoAspect()->Number(), vIsolines = drawer->VIsoAspect()->Number();
+        if (uIsolines <= 0 && vIsolines <= 0)
+            return false;
+        const double bound = drawer->MaximalParameterValue();
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+            const TopoDS_Face &face = TopoDS::Face(it.Current());
+            TopLoc_Location location;
+            const Handle(Geom_Surface) &surface = BRep_Tool::Surface(face, location);
+            if (surface.IsNull() || (!drawer->IsoOnPlane() && surface->DynamicType() == STANDARD_TYPE(Geom_Plane)))
+                continue;
+            const Handle(BRepAdaptor_Surface) adaptor = new BRepAdaptor_Surface(face, Standard_True);
+            const double u0 = std::max(-bound, adaptor->FirstUParameter()), u1 = std::min(bound, adaptor->LastUParameter());
+            const double v0 = std::max(-bound, adaptor->FirstVParameter()), v1 = std::min(bound, adaptor->LastVParameter());
+            if (!(u1 - u0 < 1e300) || !(v1 - v0 < 1e300))
+                return true;
+            for (int i = 1; i <= uIsolines; ++i) {
+                const double u = u0 + i * (u1 - u0) / (uIsolines + 1);
+                if (beyond(curveCost(Adaptor3d_IsoCurve(adaptor, GeomAbs_IsoU, u, v0, v1), v0, v1, deflection, angle)))
+                    return true;
+            }
+            for (int i = 1; i <= vIsolines; ++i) {
+                const double v = v0 + i * (v1 - v0) / (vIsolines + 1);
+                if (beyond(curveCost(Adaptor3d_IsoCurve(adaptor, GeomAbs_IsoV, v, u0, u1), u0, u1, deflection, angle)))
+                    return true;
+            }
+        }
+    } catch (const Standard_Failure &) {
+        // What the estimate cannot evaluate, the lines cannot either: they are left to fail
+        // as they always did.
+    }
+    return false;
+}
+
+QString shownName(const Handle(AIS_InteractiveObject) &object)
+{
+    const Handle(TPrsStd_AISPresentation) presentation = Handle(TPrsStd_AISPresentation)::DownCast(object->GetOwner());
+    return presentation.IsNull() ? QString() : objectName(presentation->Label());
+}
+
+} // namespace
+
 void ShowingBatch::finish()
 {
     if (m_finished)
@@ -377,9 +531,19 @@ void ShowingBatch::finish()
     FlatMap<Standard_Integer> pickedBy; // the noted objects to be made pickable, by mode
     for (const auto &entry : pickable)
         pickedBy.insert(addressKey(entry.first.get()), entry.second);
+    // A body whose lines would cost more than the budget is refused: not shown now nor by
+    // any later showing, and not picked (its faces would cost as much to mesh for picking);
+    // the user learns which.
+    std::mutex bounded;
+    std::vector<Handle(TexturedShape)> refused;
     Shares(m_noted.size(), 8, 256).run([&](std::size_t, std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
             Noted &noted = m_noted[i];
+            if (linesBeyondBudget(noted.object->Shape(), noted.object->Attributes())) {
+                const std::lock_guard<std::mutex> lock(bounded);
+                refused.push_back(noted.object);
+                continue;
+            }
             noted.object->computeShape(noted.manager, noted.presentation, noted.mode);
             const Standard_Integer *mode = pickedBy.find(addressKey(noted.object.get()));
             // A body that is not meshed all through is meshed by its picking: the context
@@ -392,9 +556,24 @@ void ShowingBatch::finish()
     });
     m_noted.clear();
     m_objects.clear();
+    QStringList names;
+    FlatSet erased;
+    for (const Handle(TexturedShape) &object : refused) {
+        if (!erased.insert(addressKey(object.get())))
+            continue;
+        object->m_refused = true;
+        names << QStringLiteral("«%1»").arg(shownName(object));
+        m_context->Erase(object, Standard_False);
+    }
+    if (!names.isEmpty())
+        brv::tell(brv::PromptKind::Warning, QStringLiteral("Документ"),
+                  QStringLiteral("Тела не показаны: их линии слишком сложны для показа (документ, видимо, "
+                                 "повреждён): %1.").arg(names.join(QStringLiteral(", "))));
     // As the context does when it shows an object pickable: known to the selection first.
     const Handle(SelectMgr_SelectionManager) &selection = m_context->SelectionManager();
     for (const auto &entry : pickable) {
+        if (erased.contains(addressKey(entry.first.get())))
+            continue;
         if (!selection->Contains(entry.first))
             selection->Load(entry.first);
         m_context->SetSelectionModeActive(entry.first, entry.second, Standard_True, AIS_SelectionModesConcurrency_Multiple);

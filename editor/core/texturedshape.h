@@ -46,6 +46,9 @@ public:
     // the model: a drawing of the view puts it whole over the model's lines.
     void setAnnotation(bool annotation) { m_annotation = annotation; }
     bool isAnnotation() const { return m_annotation; }
+    // The shape's lines would cost more than any body needs (a damaged document's): it is
+    // shown as nothing and picked by nothing until it is given another shape.
+    bool isRefused() const { return m_refused; }
 
     // The textured faces follow every change of colour, material and transparency. The
     // colour is the colour of the lines: once a material is set, the faces keep it.
@@ -65,6 +68,7 @@ protected:
 
 private:
     friend class ShowingBatch;
+    friend class TexturedShapeDriver;
     void computeShape(const Handle(PrsMgr_PresentationManager) &manager,
                       const Handle(Prs3d_Presentation) &presentation, const Standard_Integer mode);
     void syncTexturedAspect();
@@ -76,6 +80,7 @@ private:
     bool m_autorepeat = false;
     Lettering m_lettering = Lettering::Fixed;
     bool m_annotation = false;
+    bool m_refused = false;
 };
 
 DEFINE_STANDARD_HANDLE(TexturedShape, AIS_Shape)
@@ -88,7 +93,8 @@ DEFINE_STANDARD_HANDLE(TexturedShape, AIS_Shape)
 // fills every noted presentation and works out each body's picking, as each would have done
 // itself, then makes the objects pickable in the context's default way. The bodies' shapes
 // are only read (a body whose faces the picking would mesh is left to the context), and each
-// object is made ready by one task.
+// object is made ready by one task. A body whose lines would cost more than a budget is
+// refused (TexturedShape::isRefused) and named to the user.
 class ShowingBatch
 {
 public:

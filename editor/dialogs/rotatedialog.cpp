@@ -26,6 +26,15 @@ QString fixed2(double value)
 
 const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals);
 
+// The dialog's own words for a coordinate that is no number.
+brv::RefusalWords coordinateWords()
+{
+    brv::RefusalWords words;
+    words.title = QStringLiteral("Ошибка");
+    words.notNumber = QStringLiteral("Необходимо ввести число.");
+    return words;
+}
+
 } // namespace
 
 void showDialogError(const QString &text)
@@ -166,7 +175,8 @@ void RotateDialog::ValueManualChanged()
     if (edit->text() == kept)
         return;
     double value = 0.0;
-    if (brv::takeTypedNumber(edit, edit->property("NumberField").toString(), edit->text(), kCoordinate, &value, &kept)) {
+    if (brv::takeTypedNumber(edit, edit->property("NumberField").toString(), edit->text(), kCoordinate, &value, &kept,
+                             coordinateWords())) {
         edit->setProperty(DefValue, value);
         return;
     }

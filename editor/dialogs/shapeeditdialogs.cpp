@@ -6,6 +6,7 @@
 #include "editor/modeling/arccommand.h"
 #include "editor/modeling/circlecommand.h"
 #include "editor/modeling/linecommand.h"
+#include "editor/modeling/primitivecommands.h"
 #include "editor/modeling/rectanglecommand.h"
 
 #include <BRepAdaptor_Surface.hxx>
@@ -219,17 +220,15 @@ bool Circle2EditWDialog::buildShape(TopoDS_Shape &shape, QString &failure)
     if (!anyChanged(m_points, m_diameters))
         return true;
     const gp_Pnt c = pointOf(m_points[0]), a = pointOf(m_points[1]);
-    const double length = c.Distance(a);
-    if (length <= SmallestLength) {
+    if (!circleAxisAccepted(c, a)) {
         failure = QStringLiteral("Точка на оси совпадает с центром.");
         return false;
     }
-    const double radius = m_diameters[0]->value() / 2;
-    if (radius <= 0.0) {
+    if (!circleDiameterAccepted(m_diameters[0]->value())) {
         failure = QStringLiteral("Диаметр окружности должен быть больше нуля.");
         return false;
     }
-    const gp_Circ circle(gp_Ax2(c, gp_Dir(gp_Vec(c, a))), radius);
+    const gp_Circ circle(gp_Ax2(c, gp_Dir(gp_Vec(c, a))), m_diameters[0]->value() / 2);
     shape = BRepBuilderAPI_MakeEdge(circle).Edge();
     return true;
 }
@@ -353,8 +352,12 @@ bool CylinderEditWDialog::buildShape(TopoDS_Shape &shape, QString &failure)
     double height = 0;
     if (!axisBetween(pointOf(m_points[0]), pointOf(m_points[1]), axis, height, failure))
         return false;
+    if (!cylinderLengthAccepted(height)) {
+        failure = QStringLiteral("Точки оси совпадают.");
+        return false;
+    }
     failure = QStringLiteral("Диаметр цилиндра должен быть больше нуля.");
-    if (m_diameters[0]->value() <= 0.0)
+    if (!cylinderLengthAccepted(m_diameters[0]->value()))
         return false;
     shape = BRepPrimAPI_MakeCylinder(axis, m_diameters[0]->value() / 2, height).Shape();
     return true;

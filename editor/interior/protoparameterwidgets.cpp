@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
@@ -36,6 +37,34 @@ QString lastAccepted(const QLineEdit *edit)
 brv::NumberRange parameterRange(const ProtoParameter &p, int decimals)
 {
     return brv::storedBoundsRange(p.MinValue, p.MaxValue, decimals);
+}
+
+// Whether a stored limit text is the bound the range holds (an empty one, or limits that
+// bound nothing, leave the range at the typed numbers' own bound).
+bool limitHolds(const QString &limit, double bound)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(limit.trimmed(), &ok);
+    return ok && value == bound;
+}
+
+// What the dialog has always said of a refused parameter: the prompt, and the limit as the
+// library stores it.
+brv::RefusalWords parameterWords(const QString &prompt, const QString &minimum, const QString &maximum,
+                                 const brv::NumberRange &range)
+{
+    brv::RefusalWords words;
+    words.title = QStringLiteral("Данные пользователя");
+    words.notNumber = QStringLiteral("Введено некорректное значение параметра [%1].\nДопускаются только числа.").arg(prompt);
+    if (limitHolds(minimum, range.minimum))
+        words.belowMinimum = QStringLiteral("Введено некорректное значение параметра [%1].\n[%1] не может быть меньше [%2].\n"
+                                            "Для изменения нижнего предела используйте\nБазу прототипов.")
+                                 .arg(prompt, minimum);
+    if (limitHolds(maximum, range.maximum))
+        words.aboveMaximum = QStringLiteral("Введено некорректное значение параметра [%1].\n[%1] не может быть больше [%2].\n"
+                                            "Для изменения верхнего предела используйте\nБазу прототипов.")
+                                 .arg(prompt, maximum);
+    return words;
 }
 
 } // namespace
@@ -116,10 +145,10 @@ bool addParameterRow(ParameterGrid &grid, const ProtoParameter &p, const QVarian
 bool acceptRealEntry(QLineEdit *edit, double *value)
 {
     const QString prompt = edit->property("ParPromt").toString();
+    const QString minimum = edit->property("MinValue").toString();
+    const QString maximum = edit->property("MaxValue").toString();
     // A real parameter has always been read with the C library's form, exponent included.
-    const brv::NumberRange range =
-        brv::storedBoundsRange(edit->property("MinValue").toString(), edit->property("MaxValue").toString(), brv::kAnyDecimals)
-            .withExponent();
+    const brv::NumberRange range = brv::storedBoundsRange(minimum, maximum, brv::kAnyDecimals).withExponent();
     const QString previousText = lastAccepted(edit);
     // Leaving the field unchanged (also when a message box takes the focus) records nothing.
     const QString typed = edit->text();
@@ -132,10 +161,14 @@ bool acceptRealEntry(QLineEdit *edit, double *value)
         edit->setText(brv::typedNumberText(number.value));
         return true;
     }
-    QString problem = brv::typedNumberRefusal(prompt, typed, range, number.outcome, &previousText);
-    if (number.outcome == brv::TypedOutcome::OutOfRange)
-        problem += QStringLiteral("\nДля изменения пределов используйте Базу прототипов.");
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Данные пользователя"), problem);
+    const brv::RefusalWords words = parameterWords(prompt, minimum, maximum, range);
+    QString problem = brv::ownRefusalWords(typed, range, number.outcome, words);
+    if (problem.isEmpty()) {
+        problem = brv::typedNumberRefusal(prompt, typed, range, number.outcome, &previousText);
+        if (number.outcome == brv::TypedOutcome::OutOfRange)
+            problem += QStringLiteral("\nДля изменения пределов используйте Базу прототипов.");
+    }
+    QMessageBox box(QMessageBox::Information, words.title, problem);
     box.addButton(QStringLiteral("Исправить"), QMessageBox::AcceptRole);
     // The text goes back before the box, so that losing the focus to it finds the last
     // accepted value and asks no second time.

@@ -75,8 +75,10 @@ QString BooleanCommand::apply(const QVector<int> &tags, const uchar &operation,
     }
     try {
         // On the kernel's worker thread, on copies: Escape stops it (the algorithm looks
-        // at the indicator).
-        const TopoDS_Shape ca = kernelstop::copyForWork(a), cb = kernelstop::copyForWork(b);
+        // at the indicator). The algorithm leaves its copies as they are, so the result
+        // shares what it did not change with the bodies it was made of.
+        kernelstop::SharedCopies copies;
+        const TopoDS_Shape ca = copies.copy(a), cb = copies.copy(b);
         result = kernelstop::run(
             [operation, ca, cb](const Message_ProgressRange &range) {
                 std::unique_ptr<BRepAlgoAPI_BooleanOperation> algorithm;
@@ -91,10 +93,12 @@ QString BooleanCommand::apply(const QVector<int> &tags, const uchar &operation,
                 tools.Append(cb);
                 algorithm->SetArguments(arguments);
                 algorithm->SetTools(tools);
+                algorithm->SetNonDestructive(Standard_True);
                 algorithm->Build(range);
                 return algorithm->IsDone() && !algorithm->HasErrors() ? algorithm->Shape() : TopoDS_Shape();
             },
             &stopped, kernelstop::Beside::Allowed);
+        result = copies.sharedBack(result);
     } catch (const Standard_Failure &) {
         return kernelFailure();
     }

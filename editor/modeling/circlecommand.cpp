@@ -54,6 +54,16 @@ QVector<double> edgeCircleParameters(const TopoDS_Edge &edge)
     return {c.X(), c.Y(), c.Z(), a.X(), a.Y(), a.Z(), 2 * circle.Radius()};
 }
 
+bool circleDiameterAccepted(double diameter)
+{
+    return diameter >= SmallestCircleLength;
+}
+
+bool circleAxisAccepted(const gp_Pnt &centre, const gp_Pnt &axisPoint)
+{
+    return centre.Distance(axisPoint) > SmallestCircleLength;
+}
+
 QString CircleCommand::createCircleThreePoints(int &tag, const TDF_Label &root,
                                                const double &x1, const double &y1,
                                                const double &z1, const double &x2,
@@ -90,7 +100,7 @@ QString CircleCommand::createCircleAxis(int &tag, const TDF_Label &root, const d
             .arg(num(cx), num(cy), num(cz), num(ax), num(ay), num(az), num(diameter)) +
         QStringLiteral(" Имя: ") + name + colourText(red, green, blue);
     const gp_Pnt centre(cx, cy, cz), axisPoint(ax, ay, az);
-    if (diameter < 0.001 || centre.Distance(axisPoint) <= 0.001)
+    if (!circleDiameterAccepted(diameter) || !circleAxisAccepted(centre, axisPoint))
         return QStringLiteral("По таким параметрам окружность не строим:") + parameters;
     TopoDS_Edge edge;
     try {

@@ -18,6 +18,12 @@ gp_Pnt edgeCircleCentre(const TopoDS_Edge &edge);
 // Centre x, y, z, axis point x, y, z (centre moved by the unit axis), diameter.
 QVector<double> edgeCircleParameters(const TopoDS_Edge &edge);
 
+// The smallest circle about an axis: its diameter and the distance from its centre to the
+// axis point must be larger than this. The command and the edit dialog refuse the same.
+constexpr double SmallestCircleLength = 0.001;
+bool circleDiameterAccepted(double diameter);
+bool circleAxisAccepted(const gp_Pnt &centre, const gp_Pnt &axisPoint);
+
 class CircleCommand
 {
 public:

@@ -7,6 +7,7 @@
 #include <AIS_InteractiveContext.hxx>
 #include <algorithm>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <AIS_InteractiveObject.hxx>
@@ -108,6 +109,30 @@ void consumeObject(QStringList &names, QVector<int> &tags, const TDF_Label &obje
     removeLastName(names, name);
     removeFirstTag(tags, object.Tag());
     forgetObject(object);
+}
+
+NamedPoints namedPoints(const TDF_Label &root, const QVector<int> &tags, const QStringList &names,
+                        const QString &notPoint, const QString &noShape)
+{
+    NamedPoints found;
+    const QHash<QString, TDF_Label> objects = findObjectsInTags(root, tags, names);
+    for (const QString &name : names) {
+        const TDF_Label object = objects.value(name);
+        if (object.IsNull())
+            continue;
+        if (driverName(object) != QLatin1String("Point")) {
+            found.problems += notPoint.arg(name);
+            continue;
+        }
+        const TopoDS_Shape shape = objectShape(object);
+        if (shape.IsNull() || shape.ShapeType() != TopAbs_VERTEX) {
+            found.problems += noShape.arg(name);
+            continue;
+        }
+        found.points << BRep_Tool::Pnt(TopoDS::Vertex(shape));
+        found.objects << object;
+    }
+    return found;
 }
 
 void setPresentationColour(const Handle(TPrsStd_AISPresentation) &presentation, int red,

@@ -54,6 +54,19 @@ void removeLastName(QStringList &names, const QString &name);
 void consumeObject(QStringList &names, QVector<int> &tags, const TDF_Label &object,
                    const QString &name);
 
+// The points the names select, in the order of the names; each name selects the newest
+// object of that name in the index, a name no object has is passed over. A named object
+// that is no point adds notPoint to problems, a point without a vertex noShape (%1: the
+// name of the object in either).
+struct NamedPoints
+{
+    QVector<gp_Pnt> points;
+    QVector<TDF_Label> objects; // the objects of points, in the same order
+    QString problems;
+};
+NamedPoints namedPoints(const TDF_Label &root, const QVector<int> &tags, const QStringList &names,
+                        const QString &notPoint, const QString &noShape);
+
 // ---- presentation -------------------------------------------------------------------
 
 // Colour of a presentation from bytes 0..255.

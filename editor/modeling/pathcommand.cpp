@@ -281,26 +281,12 @@ QString PathCommand::createPolygon(QStringList &names, const TDF_Label &root, QV
     if (wanted.size() > inputbounds::kMostContourPoints)
         return contourTooLong(wanted.size());
     // The polyline follows the order of the names.
-    QString message;
-    QVector<gp_Pnt> points;
-    QVector<TDF_Label> used;
-    const QHash<QString, TDF_Label> objects = findObjectsInTags(root, tags, wanted);
-    for (const QString &wantedName : wanted) {
-        const TDF_Label object = objects.value(wantedName);
-        if (object.IsNull())
-            continue;
-        const TopoDS_Shape shape = objectShape(object);
-        if (driverName(object) != QLatin1String("Point")) {
-            message += QStringLiteral("Объект %1 не является точкой, по нему контур не строим.\n")
-                           .arg(wantedName);
-        } else if (shape.IsNull() || shape.ShapeType() != TopAbs_VERTEX) {
-            message += QStringLiteral("Объект %1 не может быть добавлен в контур, т.к. в нем не содержится графической информации.\n")
-                           .arg(wantedName);
-        } else {
-            points << BRep_Tool::Pnt(TopoDS::Vertex(shape));
-            used << object;
-        }
-    }
+    const NamedPoints found = namedPoints(
+        root, tags, wanted, QStringLiteral("Объект %1 не является точкой, по нему контур не строим.\n"),
+        QStringLiteral("Объект %1 не может быть добавлен в контур, т.к. в нем не содержится графической информации.\n"));
+    QString message = found.problems;
+    const QVector<gp_Pnt> &points = found.points;
+    const QVector<TDF_Label> &used = found.objects;
     if (!used.isEmpty()) {
         const TDF_Label contour = polygonObject(root, points, name, red, green, blue);
         if (contour.IsNull())

@@ -68,6 +68,11 @@ QString BoxCommand::createBox(int &tag, const TDF_Label &root, const double &x1,
                  refused);
 }
 
+bool cylinderLengthAccepted(double length)
+{
+    return length >= SmallestCylinderLength;
+}
+
 QString CylinderCommand::createCylinder(int &tag, const TDF_Label &root, const double &x1,
                                         const double &y1, const double &z1, const double &x2,
                                         const double &y2, const double &z2,
@@ -79,7 +84,7 @@ QString CylinderCommand::createCylinder(int &tag, const TDF_Label &root, const d
                                num(diameter) + nameAndColour(name, appearance);
     const gp_Pnt p1(x1, y1, z1), p2(x2, y2, z2);
     const double h = p1.Distance(p2);
-    if (h < 0.001 || diameter < 0.001)
+    if (!cylinderLengthAccepted(h) || !cylinderLengthAccepted(diameter))
         return QStringLiteral("По таким координатам цилиндр не строим:") + parameters;
     return build(tag, root, "Cylinder",
                  [&] { return BRepPrimAPI_MakeCylinder(axisFrom(p1, p2), diameter / 2, h).Shape(); },

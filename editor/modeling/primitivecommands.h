@@ -17,6 +17,11 @@ public:
     static TopoDS_Shape shape(double x1, double y1, double z1, double x2, double y2, double z2);
 };
 
+// The smallest cylinder: its height and its diameter must be at least this. The command and
+// the edit dialog refuse the same.
+constexpr double SmallestCylinderLength = 0.001;
+bool cylinderLengthAccepted(double length);
+
 class CylinderCommand
 {
 public:

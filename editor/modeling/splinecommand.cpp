@@ -101,29 +101,13 @@ QString createFromPoints(const CurveKind &kind, QStringList &names, const TDF_La
     const QString tooMany = pointCountProblem(kind, wanted.size());
     if (!tooMany.isEmpty())
         return tooMany;
-    // The curve follows the order of the names; each name selects the newest object of
-    // that name in the index.
-    QString message;
+    // The curve follows the order of the names.
+    const NamedPoints found = namedPoints(root, tags, wanted, kind.notPoint, kind.noShape);
+    const QString &message = found.problems;
+    const QVector<TDF_Label> &used = found.objects;
     QVector<double> xyz;
-    QVector<TDF_Label> used;
-    const QHash<QString, TDF_Label> objects = findObjectsInTags(root, tags, wanted);
-    for (const QString &wantedName : wanted) {
-        const TDF_Label object = objects.value(wantedName);
-        if (object.IsNull())
-            continue;
-        if (driverName(object) != QLatin1String("Point")) {
-            message += kind.notPoint.arg(wantedName);
-            continue;
-        }
-        const TopoDS_Shape shape = objectShape(object);
-        if (shape.IsNull() || shape.ShapeType() != TopAbs_VERTEX) {
-            message += kind.noShape.arg(wantedName);
-            continue;
-        }
-        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(shape));
+    for (const gp_Pnt &p : found.points)
         xyz << p.X() << p.Y() << p.Z();
-        used << object;
-    }
     if (used.isEmpty())
         return message.isEmpty() ? kind.noneFound + pointNames : message;
     bool failed = false;

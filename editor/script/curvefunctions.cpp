@@ -32,21 +32,21 @@ BuilderCall curveCall(const QString &name, const Colour &c)
     return call;
 }
 
-// The common course of a curve built from three points (arc, arc2, circle3), by the
-// builder the function's command registers.
-QScriptValue threePointCurve(QScriptContext *context, const char *function, const char *usage)
+// The common course of a curve from numbers: count numbers from first on, the name after
+// them, the colour after the name, then the builder its command registers; recorded by tag.
+// A text before the numbers (circle's plane) is the call's text.
+QScriptValue numberedCurve(QScriptContext *context, const char *function, int first, int count, const char *usage)
 {
-    if (!numbers(context, 0, 8))
+    if ((first > 0 && !context->argument(0).isString()) || !numbers(context, first, first + count - 1))
         return fail(context, QString::fromUtf8(usage));
-    const QVector<double> v = readNumbers(context, 0, 8);
-    const QString name = text(context, 9);
-    const Colour c = colourAt(context, 10);
+    BuilderCall call = curveCall(text(context, first + count), colourAt(context, first + count + 1));
+    call.numbers = readNumbers(context, first, first + count - 1);
+    if (first > 0)
+        call.text = text(context, 0);
     if (!requireDocument(context, function))
         return QScriptValue(false);
-    BuilderCall call = curveCall(name, c);
-    call.numbers = v;
     const QString log = runCommand(function, call);
-    return recordByTag(context, name, call.tag, log);
+    return recordByTag(context, call.name, call.tag, log);
 }
 
 // spline, bezier and polygon: a names text (hand-over, the function's command) or an array
@@ -80,7 +80,7 @@ SCRIPT_FUNCTION(point)
     Q_UNUSED(engine);
     if (!numbers(context, 0, 2))
         return fail(context, QStringLiteral("Не хватает параметров для построения точки\nКоманда point. "
-                                            "Минимальное количество параметров - 3."));
+                         "Минимальное количество параметров - 3."));
     const QVector<double> v = readNumbers(context, 0, 2);
     const QString name = text(context, 3);
     if (!requireDocument(context, "point"))
@@ -95,100 +95,62 @@ SCRIPT_FUNCTION(point)
 SCRIPT_FUNCTION(line)
 {
     Q_UNUSED(engine);
-    if (!numbers(context, 0, 5))
-        return fail(context, QStringLiteral("Не хватает параметров для построения отрезка\nКоманда line. "
-                                            "Минимальное количество параметров - 6."));
-    const QVector<double> v = readNumbers(context, 0, 5);
-    const QString name = text(context, 6);
-    const Colour c = colourAt(context, 7);
-    if (!requireDocument(context, "line"))
-        return QScriptValue(false);
-    BuilderCall call = curveCall(name, c);
-    call.numbers = v;
-    const QString log = runCommand("line", call);
-    return recordByTag(context, name, call.tag, log);
+    return numberedCurve(context, "line", 0, 6,
+                         "Не хватает параметров для построения отрезка\nКоманда line. "
+                         "Минимальное количество параметров - 6.");
 }
 
 SCRIPT_FUNCTION(arc)
 {
     Q_UNUSED(engine);
-    return threePointCurve(context, "arc",
-                           "Не хватает параметров для построения дуги\nКоманда arc. Минимальное количество параметров - "
-                           "9,среди них - начало дуги, конец дуги, точка на дуге.");
+    return numberedCurve(context, "arc", 0, 9,
+                         "Не хватает параметров для построения дуги\nКоманда arc. Минимальное количество параметров - "
+                         "9,среди них - начало дуги, конец дуги, точка на дуге.");
 }
 
 SCRIPT_FUNCTION(arc2)
 {
     Q_UNUSED(engine);
-    return threePointCurve(context, "arc2",
-                           "Не хватает параметров для построения дуги\nКоманда arc2. Минимальное количество параметров - "
-                           "9,среди них - точка центра дуги, точка начала дуги, точка конца дуги.");
+    return numberedCurve(context, "arc2", 0, 9,
+                         "Не хватает параметров для построения дуги\nКоманда arc2. Минимальное количество параметров - "
+                         "9,среди них - точка центра дуги, точка начала дуги, точка конца дуги.");
 }
 
 SCRIPT_FUNCTION(circle3)
 {
     Q_UNUSED(engine);
-    return threePointCurve(context, "circle3",
-                           "Не хватает параметров для построения окружности по трем точкам\nКоманда circle3. Минимальное "
-                           "количество параметров - 9:\nкоординаты 3-х точек, через которые проходит окружность.");
+    return numberedCurve(context, "circle3", 0, 9,
+                         "Не хватает параметров для построения окружности по трем точкам\nКоманда circle3. Минимальное "
+                         "количество параметров - 9:\nкоординаты 3-х точек, через которые проходит окружность.");
 }
 
 SCRIPT_FUNCTION(rectangle)
 {
     Q_UNUSED(engine);
-    if (!numbers(context, 0, 5))
-        return fail(context, QStringLiteral("Не хватает параметров для построения прямоугольника\nКоманда rectangle. "
-                                            "Минимальное количество параметров - 6,\nс указанием противоположных углов "
-                                            "прямоугольника."));
-    const QVector<double> v = readNumbers(context, 0, 5);
-    const QString name = text(context, 6);
-    const Colour c = colourAt(context, 7);
-    if (!requireDocument(context, "rectangle"))
-        return QScriptValue(false);
-    BuilderCall call = curveCall(name, c);
-    call.numbers = v;
-    const QString log = runCommand("rectangle", call);
-    return recordByTag(context, name, call.tag, log);
+    return numberedCurve(context, "rectangle", 0, 6,
+                         "Не хватает параметров для построения прямоугольника\nКоманда rectangle. "
+                         "Минимальное количество параметров - 6,\nс указанием противоположных углов "
+                         "прямоугольника.");
 }
 
 SCRIPT_FUNCTION(circle)
 {
     Q_UNUSED(engine);
-    if (!context->argument(0).isString() || !numbers(context, 1, 4))
-        return fail(context, QStringLiteral("Не хватает параметров для построения окружности по плоскости\nКоманда "
-                                            "circle. Минимальное количество параметров - 5:\nплоскость, в которой лежит "
-                                            "окружность (xy,xz или yz),\nкоординаты центра окружности и диметр "
-                                            "окружности."));
-    const QString plane = text(context, 0);
-    const QVector<double> v = readNumbers(context, 1, 4);
-    const QString name = text(context, 5);
-    const Colour c = colourAt(context, 6);
-    if (!requireDocument(context, "circle"))
-        return QScriptValue(false);
-    BuilderCall call = curveCall(name, c);
-    call.numbers = v;
-    call.text = plane;
-    const QString log = runCommand("circle", call);
-    return recordByTag(context, name, call.tag, log);
+    return numberedCurve(context, "circle", 1, 4,
+                         "Не хватает параметров для построения окружности по плоскости\nКоманда "
+                         "circle. Минимальное количество параметров - 5:\nплоскость, в которой лежит "
+                         "окружность (xy,xz или yz),\nкоординаты центра окружности и диметр "
+                         "окружности.");
 }
 
 SCRIPT_FUNCTION(circle2)
 {
     Q_UNUSED(engine);
-    if (!numbers(context, 0, 6))
-        return fail(context, QStringLiteral("Не хватает параметров для построения окружности по вектору\nКоманда "
-                                            "circle2. Минимальное количество параметров - 7:\nкоординаты центра "
-                                            "окружности, координаты конца вектора,\nпостроенного из центра окружности и "
-                                            "диметр окружности."));
-    const QVector<double> v = readNumbers(context, 0, 6);
-    const QString name = text(context, 7);
-    const Colour c = colourAt(context, 8);
-    if (!requireDocument(context, "circle2"))
-        return QScriptValue(false);
-    BuilderCall call = curveCall(name, c);
-    call.numbers = v;
-    const QString log = runCommand("circle2", call);
-    return recordByTag(context, name, call.tag, log);
+    return numberedCurve(context, "circle2", 0, 7,
+                         "Не хватает параметров для построения окружности по вектору\nКоманда "
+                         "circle2. Минимальное количество параметров - 7:\nкоординаты центра "
+                         "окружности, координаты конца вектора,\nпостроенного из центра окружности и "
+                         "диметр окружности.");
 }
 
 SCRIPT_FUNCTION(spline)
@@ -228,7 +190,7 @@ SCRIPT_FUNCTION(path)
     Q_UNUSED(engine);
     if (!context->argument(0).isString())
         return fail(context, QStringLiteral("Не хватает параметров для построения контура\nКоманда path. Необходимы "
-                                            "имена объектов, заключенные в кавычки."));
+                         "имена объектов, заключенные в кавычки."));
     QString names = text(context, 0);
     const QString name = text(context, 1);
     const Colour c = colourAt(context, 2);
@@ -245,7 +207,7 @@ SCRIPT_FUNCTION(fillet2d)
     Q_UNUSED(engine);
     if (!texts(context, 0, 1) || !context->argument(2).isNumber())
         return fail(context, QStringLiteral("Не хватает параметров для скругления отрезков.\nКоманда fillet2d. "
-                                            "Необходимы имена объектов, заключенные в кавычки\nи радиус скругления."));
+                         "Необходимы имена объектов, заключенные в кавычки\nи радиус скругления."));
     const QString first = text(context, 0), second = text(context, 1);
     const double radius = number(context, 2);
     const QString name = text(context, 3);
@@ -266,11 +228,11 @@ SCRIPT_FUNCTION(ContactLine)
     Q_UNUSED(engine);
     if (!context->argument(0).isString() || !numbers(context, 1, 7))
         return fail(context, QStringLiteral("Не хватает параметров для построения контакта\nКоманда ContactLine. "
-                                            "Минимальное количество параметров - 8."));
+                         "Минимальное количество параметров - 8."));
     const int level = integerOr(context, 7, 0);
     if (level < 0 || level > 2)
         return fail(context, QStringLiteral("Ошибка при выполнении команды ContactLine.\nКонтакт может быть на 0, 1 "
-                                            "или 2-ом уровне."));
+                         "или 2-ом уровне."));
     if (!requireDocument(context, "ContactLine"))
         return QScriptValue(false);
     const QString name = text(context, 0);

@@ -531,21 +531,6 @@ QString InteractiveBuilder::pointObjectName(const double &x, const double &y, co
     return ::objectName(facade->rootLabel().FindChild(tag, Standard_False));
 }
 
-namespace {
-
-void appendToCommandLine(const QString &name)
-{
-    EditorFrame *frame = macroAnalizer()->frame();
-    if (!frame)
-        return;
-    QString text = frame->commandLine();
-    if (!text.isEmpty())
-        text += QLatin1Char(' ');
-    frame->setCommandLine(text + name);
-}
-
-} // namespace
-
 void InteractiveBuilder::addCurvePoint(const double &x, const double &y, const double &z,
                                        const QVector<int> &highlighted)
 {

@@ -28,30 +28,34 @@ TDF_Label outermost(const TDF_Label &object)
     return isTopLevelObject(object) ? object : topLevelObjectLabel(object);
 }
 
-// The hint of a step that takes one drawn object of the given kinds.
-void hintSingleOfKinds(const QVector<int> &highlighted, const TDF_Label &first, const QStringList &drivers,
-                       const char *usable, const char *unusable, const char *group)
+// The hint of a step that takes one drawn object of the given kinds: blank over nothing,
+// the object's name, then whether the step can use it. inGroup says the object lies in a
+// group the step does not take apart: then the group text is shown instead, after the name
+// when it begins with a space as the other texts do, on its own otherwise.
+void hintSingleOfKinds(const QVector<int> &highlighted, const TDF_Label &first, bool inGroup,
+                       const QStringList &drivers, const char *usable, const char *unusable, const char *group)
 {
     if (highlighted.isEmpty()) {
         show(QString());
         return;
     }
-    if (highlighted.size() > 1) {
-        show(QString::fromUtf8(group));
-        return;
-    }
-    QString message = nameText(first);
+    const QString message = nameText(first);
     const QString driver = driverName(first);
-    if (!driver.isEmpty())
-        message += QString::fromUtf8(drivers.contains(driver) ? usable : unusable);
-    show(message);
+    const QString groupText = QString::fromUtf8(group);
+    if (driver.isEmpty())
+        show(message);
+    else if (inGroup)
+        show(groupText.startsWith(QLatin1Char(' ')) ? message + groupText : groupText);
+    else
+        show(message + QString::fromUtf8(drivers.contains(driver) ? usable : unusable));
 }
 
 } // namespace
 
 void PreviewView2::hintSewingFace()
 {
-    hintSingleOfKinds(m_highlighted, firstObject(false), {QStringLiteral("Face")},
+    // A group is picked whole: more than one object lit is a group.
+    hintSingleOfKinds(m_highlighted, firstObject(false), m_highlighted.size() > 1, {QStringLiteral("Face")},
                       " Эту поверхность можно сшить с другими поверхностями.",
                       " Его невозможно использовать, т.к. он не является поверхностью.",
                       "Сначала необходимо извлечь объект из группы для построения.");
@@ -59,7 +63,7 @@ void PreviewView2::hintSewingFace()
 
 void PreviewView2::hintContourPart()
 {
-    hintSingleOfKinds(m_highlighted, firstObject(false),
+    hintSingleOfKinds(m_highlighted, firstObject(false), m_highlighted.size() > 1,
                       {QStringLiteral("Line"), QStringLiteral("Circle2"), QStringLiteral("Circle3"),
                        QStringLiteral("Arc"), QStringLiteral("Rectangle2"), QStringLiteral("Spline"),
                        QStringLiteral("Arc2"), QStringLiteral("Bezier")},
@@ -69,42 +73,20 @@ void PreviewView2::hintContourPart()
 
 void PreviewView2::hintCoverContour()
 {
-    if (m_highlighted.isEmpty()) {
-        show(QString());
-        return;
-    }
     const TDF_Label first = firstObject(false);
-    QString message = nameText(first);
-    const QString driver = driverName(first);
-    if (!driver.isEmpty()) {
-        if (!isTopLevelObject(first))
-            message += QStringLiteral(" Его невозможно покрыть материалом, т.к. объект включен в группу.");
-        else if (driver == QLatin1String("Path"))
-            message += QStringLiteral(" Его можно покрыть материалом.");
-        else
-            message += QStringLiteral(" Его невозможно покрыть материалом, т.к. объект не является контуром.");
-    }
-    show(message);
+    hintSingleOfKinds(m_highlighted, first, !isTopLevelObject(first), {QStringLiteral("Path")},
+                      " Его можно покрыть материалом.",
+                      " Его невозможно покрыть материалом, т.к. объект не является контуром.",
+                      " Его невозможно покрыть материалом, т.к. объект включен в группу.");
 }
 
 void PreviewView2::hintPrismProfile()
 {
-    if (m_highlighted.isEmpty()) {
-        show(QString());
-        return;
-    }
     const TDF_Label first = firstObject(false);
-    QString message = nameText(first);
-    const QString driver = driverName(first);
-    if (!driver.isEmpty()) {
-        if (!isTopLevelObject(first))
-            message += QStringLiteral(" По этому объекту призму не строим, т.к. он включен в группу.");
-        else if (driver == QLatin1String("Path") || driver == QLatin1String("Face"))
-            message += QStringLiteral(" По нему можно построить призму.");
-        else
-            message += QStringLiteral(" По этому объекту призму не строим (нужна поверхность или контур).");
-    }
-    show(message);
+    hintSingleOfKinds(m_highlighted, first, !isTopLevelObject(first), {QStringLiteral("Path"), QStringLiteral("Face")},
+                      " По нему можно построить призму.",
+                      " По этому объекту призму не строим (нужна поверхность или контур).",
+                      " По этому объекту призму не строим, т.к. он включен в группу.");
 }
 
 bool PreviewView2::hintNamedObject()
@@ -272,20 +254,11 @@ bool PreviewView2::hintPrototypeGroup()
 
 void PreviewView2::hintFilletSegment()
 {
-    if (m_highlighted.isEmpty()) {
-        show(QString());
-        return;
-    }
+    // A line inside a group is refused as the click refuses it.
     const TDF_Label first = firstObject(false);
-    QString message = nameText(first);
-    const QString driver = driverName(first);
-    if (driver == QLatin1String("Line"))
-        message += QStringLiteral(" Можно выбрать для скругления.");
-    else if (!driver.isEmpty() && isTopLevelObject(first))
-        message += QStringLiteral(" Его невозможно скруглить, т.к. он не является линией.");
-    else if (!driver.isEmpty())
-        message = QStringLiteral("Объект невозможно скруглить, т.к. объект включен в группу.");
-    show(message);
+    hintSingleOfKinds(m_highlighted, first, !isTopLevelObject(first), {QStringLiteral("Line")},
+                      " Можно выбрать для скругления.", " Его невозможно скруглить, т.к. он не является линией.",
+                      "Объект невозможно скруглить, т.к. объект включен в группу.");
 }
 
 void PreviewView2::hintEditableContour()

@@ -30,17 +30,6 @@ void setCommandLine(const QString &text)
         frame->setCommandLine(text);
 }
 
-void addToCommandLine(const QString &name)
-{
-    EditorFrame *frame = macroAnalizer()->frame();
-    if (!frame)
-        return;
-    QString text = frame->commandLine();
-    if (!text.isEmpty())
-        text += QLatin1Char(' ');
-    frame->setCommandLine(text + name);
-}
-
 TDF_Label outermost(const TDF_Label &object)
 {
     return isTopLevelObject(object) ? object : topLevelObjectLabel(object);
@@ -61,7 +50,7 @@ void PreviewView2::chooseCollected(const QStringList &drivers)
         if (!object.FindAttribute(TPrsStd_AISPresentation::GetID(), presentation) || presentation->GetAIS().IsNull())
             return;
         if (!m_context->IsSelected(presentation->GetAIS())) {
-            addToCommandLine(::objectName(object));
+            appendToCommandLine(::objectName(object));
             m_context->AddOrRemoveSelected(presentation->GetAIS(), Standard_True);
         }
         return;
@@ -109,7 +98,7 @@ void PreviewView2::chooseNamedObject()
     const TDF_Label object = firstObject(false);
     if (object.IsNull() || driverName(object).isEmpty())
         return;
-    addToCommandLine(::objectName(outermost(object)));
+    appendToCommandLine(::objectName(outermost(object)));
     toggleHighlighted();
 }
 

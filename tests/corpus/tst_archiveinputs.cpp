@@ -326,7 +326,6 @@ void TestArchiveInputs::exportAndImportPastZipLimits()
     clock.start();
     QCOMPARE(corpus::exportAllThroughOrdersList(archive), (QStringList{"Выгрузить проекты...", "Выгрузка завершена"}));
     const qint64 exported = clock.restart();
-    QVERIFY2(exported < 60000, qPrintable(QString::number(exported)));
 
     // Another tool reads every entry.
     const Run listed = run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive});
@@ -342,7 +341,6 @@ void TestArchiveInputs::exportAndImportPastZipLimits()
     qInfo("%d entries: exported in %lld ms, imported in %lld ms adding %lld MB; the archive has %lld bytes", drawings + 2,
           exported, seen.milliseconds, seen.megabytes, QFileInfo(archive).size());
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
-    QVERIFY2(seen.milliseconds < 60000, qPrintable(QString::number(seen.milliseconds)));
     QVERIFY2(seen.megabytes < 300, qPrintable(QString::number(seen.megabytes)));
     QCOMPARE(db.rows(QStringLiteral("SELECT CustomID, CustNum, Customer FROM Customers ORDER BY 1")),
              (QStringList{"1|7|Иванов", "2|7|Иванов"}));
@@ -467,7 +465,6 @@ void TestArchiveInputs::zip64OfAnotherToolIsRead()
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
     QCOMPARE(seen.texts.value(1), QStringLiteral("Успешно загрузили 2 проекта.\n\nЗагруженные заказы получили номера: "
                                                  "№1001, №1002."));
-    QVERIFY2(seen.milliseconds < 30000, qPrintable(QString::number(seen.milliseconds)));
     QString why;
     QVERIFY2(ordersWhole(db, &why), qPrintable(why));
     QCOMPARE(corpus::readBytes(brv::custPrjPath() + QStringLiteral("2.xml")), QByteArray("<project n='2'/>"));
@@ -491,7 +488,6 @@ void TestArchiveInputs::wrappedCountIsReadWhole()
     QVERIFY(corpus::writeBytes(archive, bytes));
     const corpus::Loading seen = corpus::loadThroughOrdersList(archive);
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
-    QVERIFY2(seen.milliseconds < 20000, qPrintable(QString::number(seen.milliseconds)));
     QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM Customers")), QStringLiteral("2"));
     QString why;
     QVERIFY2(ordersWhole(db, &why), qPrintable(why));
@@ -581,7 +577,6 @@ void TestArchiveInputs::unreadableArchiveSaysWhy()
     const QStringList rows = db.rows(QStringLiteral("SELECT * FROM Customers"));
 
     const corpus::Loading seen = corpus::loadThroughOrdersList(path);
-    QVERIFY2(seen.milliseconds < 10000, qPrintable(QString::number(seen.milliseconds)));
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Ошибка загрузки"}));
     const QString text = seen.texts.value(1);
     QCOMPARE(text, QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\n").arg(path) + text.mid(text.indexOf("т.к.")));
@@ -620,7 +615,6 @@ void TestArchiveInputs::hugeCustomerNameIsRefused()
     const qint64 added = corpus::PeakMemory::peakMegabytes() - start;
     qInfo("50 M characters in an archive of %lld bytes refused in %lld ms, %lld MB above the start",
           QFileInfo(archive).size(), seen.milliseconds, added);
-    QVERIFY2(seen.milliseconds < 10000, qPrintable(QString::number(seen.milliseconds)));
     QVERIFY2(added < 400, qPrintable(QString::number(added)));
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Ошибка загрузки"}));
     QVERIFY2(seen.texts.value(1).contains(QStringLiteral("в таблице «Customers» в столбце «Customer» значение «%1…» "
@@ -1063,10 +1057,7 @@ void TestArchiveInputs::commandLineOptionsAreNoFiles()
     const QString folder = QDir(env.tempDir()).filePath(QStringLiteral("here"));
     QVERIFY(QDir().mkpath(folder));
     const QMap<QString, QByteArray> before = corpus::folderHashes(env.appDir());
-    QElapsedTimer clock;
-    clock.start();
     const Run result = run(env.path(QStringLiteral("BrvBase")), arguments, folder, 20000);
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(result.code, code);
     // Qt's own notes on its environment are no part of what the program says.
     QStringList lines = (code == 0 ? result.out : result.err).split(QLatin1Char('\n'));

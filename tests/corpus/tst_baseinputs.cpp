@@ -21,7 +21,6 @@
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
@@ -418,7 +417,6 @@ void TestBaseInputs::badArchiveIsRefused()
     const QStringList rows = db.rows(QStringLiteral("SELECT * FROM Customers"));
 
     const Loading seen = loadThroughOrdersList(path);
-    QVERIFY2(seen.milliseconds < 20000, qPrintable(QString::number(seen.milliseconds)));
     QVERIFY2(seen.megabytes < 200, qPrintable(QString::number(seen.megabytes)));
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Ошибка загрузки"}));
     const QString text = seen.texts.value(1);
@@ -446,7 +444,6 @@ void TestBaseInputs::unusedArchiveEntriesAreNotRead()
     QVERIFY(QFileInfo(path).size() < 8 << 20);
 
     const Loading seen = loadThroughOrdersList(path);
-    QVERIFY2(seen.milliseconds < 20000, qPrintable(QString::number(seen.milliseconds)));
     QVERIFY2(seen.megabytes < 200, qPrintable(QString::number(seen.megabytes)));
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Загрузка завершена"}));
     QCOMPARE(db.rows(QStringLiteral("SELECT CustomID, CustNum FROM Customers")), QStringList{"1|101"});

@@ -473,10 +473,12 @@ void TestEditorNumberInputs::roomDialog()
 }
 
 // "Начало оси X1" of the rotation dialog: a coordinate of either sign, taken when the edit
-// ends; "Вращать" hands the axis over.
+// ends; "Вращать" hands the axis over. A text that is no number is said in the dialog's words.
 void TestEditorNumberInputs::rotationDialog()
 {
     const QString R = notNumber(), O = outside(), N = nothing();
+    const OwnWords words{QStringLiteral("Ошибка"),
+                         {{R, QStringLiteral("Необходимо ввести число.")}, {N, QStringLiteral("Необходимо ввести число.")}}};
     const QVector<Case> cases = fieldCases("1000000000000000", "-5",
                                            {"=1234.5", "=1234.5", "=1234.5", "=12", "=0", R, R, N, R, O, "=-5"});
     QString handed = QStringLiteral("10");
@@ -497,7 +499,7 @@ void TestEditorNumberInputs::rotationDialog()
                   QCOMPARE(axis.size(), 9);
                   handed = QString::number(axis.at(0));
               },
-              [&] { return handed; });
+              [&] { return handed; }, words);
         if (QTest::currentTestFailed())
             return;
     }

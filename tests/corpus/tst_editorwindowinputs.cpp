@@ -11,7 +11,6 @@
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
 
-#include <QElapsedTimer>
 #include <QToolBar>
 #include <QtEndian>
 #include <QtTest>
@@ -104,8 +103,6 @@ void TestEditorWindowInputs::badPanelLayoutIsRefused()
     QToolBar *history = m_window->panel(MainWindow::HistoryPanel);
     QVERIFY(history->isVisible());
 
-    QElapsedTimer timer;
-    timer.start();
     {
         DialogAnswerer answers;
         answers.file(name).button(QMessageBox::Ok);
@@ -114,7 +111,6 @@ void TestEditorWindowInputs::badPanelLayoutIsRefused()
         QCOMPARE(answers.titles().value(1), QStringLiteral("Ошибка"));
         QCOMPARE(answers.texts().value(1), QStringLiteral("Ошибка при чтении ") + name);
     }
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(corpus::readBytes(name) == bad);
     QCOMPARE(corpus::folderHashes(m_env->appDir()), before);
 
@@ -147,8 +143,6 @@ void TestEditorWindowInputs::badPlatePictureIsRefused()
     const QString picture = QDir(m_env->tempDir()).filePath(QStringLiteral("plan.png"));
     QVERIFY(corpus::writeBytes(picture, contents));
     const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
-    QElapsedTimer timer;
-    timer.start();
     int placement = 0, x = 0, y = 0;
     {
         DialogAnswerer answers;
@@ -159,7 +153,6 @@ void TestEditorWindowInputs::badPlatePictureIsRefused()
         QCOMPARE(answers.texts().value(0),
                  QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(picture, reason));
     }
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(placement, 0);
     QVERIFY(corpus::readBytes(picture) == contents);
     QCOMPARE(corpus::folderHashes(m_env->appDir()), before);

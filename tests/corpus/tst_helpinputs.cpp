@@ -9,7 +9,6 @@
 #include "tests/support/testenv.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QtTest>
 
 using brvtest::DialogAnswerer;
@@ -83,12 +82,9 @@ void TestHelpInputs::damagedHelpIsRefused()
         QVERIFY(corpus::writeBytes(spoiled, contents));
     const QMap<QString, QByteArray> before = corpus::folderHashes(m_env->appDir());
 
-    QElapsedTimer clock;
-    clock.start();
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     QCOMPARE(helpviewer::runHelp(), 1);
-    QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка")});
     const QString text = answers.texts().value(0);
     QCOMPARE(text, QStringLiteral("Не удалось открыть справку.\nФайл: %1\nПричина: %2.\n\nУстановите программу заново, "

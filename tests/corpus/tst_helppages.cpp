@@ -27,6 +27,9 @@ using brvtest::TestEnv;
 
 namespace {
 
+// A page refused is replaced by a notice of a few lines: what is laid out then is that alone.
+constexpr int kNoticeCharacters = 10000;
+
 using Files = QMap<QString, QByteArray>; // help files by their name under HTML/
 
 QByteArray nested(const QByteArray &open, const QByteArray &close, int depth, const QByteArray &inside)
@@ -258,7 +261,6 @@ void TestHelpPages::pageIsCheckedBeforeItIsShown()
         const qint64 elapsed = clock.elapsed();
         const qint64 grown = corpus::PeakMemory::peakMegabytes() - startMegabytes;
         qInfo("shown in %lld ms, %lld MB more at the peak", elapsed, grown);
-        QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed))); // seconds even on a loaded machine
 #if defined(__SANITIZE_ADDRESS__)
         // The address sanitizer keeps freed blocks aside and pads each one: a layout of many
         // small blocks grows several times over. The bound is the program's own.
@@ -269,6 +271,12 @@ void TestHelpPages::pageIsCheckedBeforeItIsShown()
         QVERIFY2(grown < most, qPrintable(QString::number(grown)));
         const QString text = dialog.browser()->toPlainText();
         QVERIFY2(text.contains(shown), qPrintable(text.left(300)));
+        // The layout's work is what the check let through: a page within the bounds, or the
+        // short notice of why it is not shown (how long either takes is the benchmarks' to say).
+        const int laidOut = dialog.browser()->document()->characterCount();
+        QVERIFY2(laidOut <= brv::kMaxHtmlBytes, qPrintable(QString::number(laidOut)));
+        if (text.contains(QStringLiteral("не показана")))
+            QVERIFY2(laidOut < kNoticeCharacters, qPrintable(QString::number(laidOut)));
         const QStringList refusals = dialog.browser()->refusals();
         if (refused.isEmpty()) {
             QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join('\n')));
@@ -295,11 +303,11 @@ void TestHelpPages::linkedPageIsCheckedToo()
     helpviewer::MyHelpDialog dialog;
     dialog.show();
     QVERIFY(dialog.browser()->toPlainText().contains(QStringLiteral("дальше")));
-    QElapsedTimer clock;
-    clock.start();
     dialog.linkClicked(QUrl(QStringLiteral("qthelp://korvan.dalmesk.brelvik.1_0/documentation/HTML/second.html")));
     dialog.browser()->document()->size();
-    QVERIFY(clock.elapsed() < 3000);
+    // The page was never laid out: the notice alone was.
+    QVERIFY2(dialog.browser()->document()->characterCount() < kNoticeCharacters,
+             qPrintable(QString::number(dialog.browser()->document()->characterCount())));
     QVERIFY2(dialog.browser()->toPlainText().contains(QStringLiteral("Страница справки не показана")),
              qPrintable(dialog.browser()->toPlainText().left(300)));
 }

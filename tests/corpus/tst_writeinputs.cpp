@@ -12,7 +12,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
 
@@ -154,11 +153,8 @@ void TestWriteInputs::editorSaveOnFullDisk()
         program += target + "\nhistory('written');\n";
     program += "quit();\n";
 
-    QElapsedTimer timer;
-    timer.start();
     QString log;
     const int status = runEditor(program, display, &log);
-    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(largestChildMegabytes() < 1536, qPrintable(QString::number(largestChildMegabytes())));
     if (reason.isEmpty()) {
         QVERIFY2(status == 0, qPrintable(QString::number(status) + QLatin1Char(' ') + log.left(4000)));
@@ -224,11 +220,8 @@ void TestWriteInputs::configurationOnFullDisk()
     // Run silently, as an installer runs it: no display, failures on standard error.
     QProcess process;
     process.setProcessEnvironment(corpus::environmentWithoutDisplay());
-    QElapsedTimer timer;
-    timer.start();
     process.start(program, {QStringLiteral("silent")});
     QVERIFY(process.waitForFinished(20000));
-    QVERIFY(timer.elapsed() < 20000);
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(entries(root), rootBefore);

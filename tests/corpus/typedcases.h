@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -67,8 +68,17 @@ inline void typeText(QWidget *widget, const QString &text)
 // `stored` reads the field's value back from where the program keeps it. A refusal must be
 // shown once, name the field and leave the stored value as it was; a taken text must show
 // nothing.
+// A field that says some refusals in its own words: its title, and its text for each refusal
+// it words itself (by the outcome's refusal word); the others are the gate's words under its
+// title.
+struct OwnWords
+{
+    QString title;
+    QMap<QString, QString> texts;
+};
+
 inline void check(const QString &field, const Case &c, const std::function<void(const QString &)> &type,
-                  const std::function<QString()> &stored)
+                  const std::function<QString()> &stored, const OwnWords &own = OwnWords())
 {
     const QString before = stored();
     brvtest::DialogAnswerer answers;
@@ -80,9 +90,13 @@ inline void check(const QString &field, const Case &c, const std::function<void(
     if (c.outcome.startsWith(QLatin1Char('!'))) {
         QTRY_VERIFY2(answers.count() == 1, qPrintable(what + QStringLiteral(": no refusal")));
         const QString message = answers.texts().first();
-        QVERIFY2(message.startsWith(QStringLiteral("«%1»: ").arg(field)), qPrintable(what + QStringLiteral(": ") + message));
-        QVERIFY2(message.contains(c.outcome.mid(1)), qPrintable(what + QStringLiteral(": ") + message));
-        QCOMPARE(answers.seen().first().title, QStringLiteral("Неверное число"));
+        if (own.texts.contains(c.outcome)) {
+            QCOMPARE(message, own.texts.value(c.outcome));
+        } else {
+            QVERIFY2(message.startsWith(QStringLiteral("«%1»: ").arg(field)), qPrintable(what + QStringLiteral(": ") + message));
+            QVERIFY2(message.contains(c.outcome.mid(1)), qPrintable(what + QStringLiteral(": ") + message));
+        }
+        QCOMPARE(answers.seen().first().title, own.title.isEmpty() ? QStringLiteral("Неверное число") : own.title);
         QCOMPARE(stored(), before);
     } else {
         QCoreApplication::processEvents();

@@ -10,18 +10,79 @@
 
 namespace brvtest {
 
+namespace {
+
+// As long as a loaded machine may need to start a server and let it take its first client.
+constexpr int kServerStartMs = 180000;
+
+} // namespace
+
 OwnDisplay::OwnDisplay()
 {
+    // A server that ends before it takes a client (its display taken by another one meanwhile,
+    // killed) is replaced by another.
+    for (int attempt = 0; attempt < 3 && m_name.isEmpty(); ++attempt)
+        startServer();
+}
+
+void OwnDisplay::startServer()
+{
+    m_output.clear();
     m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                                             QStringLiteral("tcp")});
-    // The server writes its display number once it accepts clients.
-    while (m_server.waitForReadyRead(20000)) {
-        m_output += m_server.readAllStandardOutput();
-        if (m_output.contains('\n')) {
-            m_name = QLatin1Char(':') + QString::fromLatin1(m_output).trimmed();
-            break;
+    if (!m_server.waitForStarted(kServerStartMs))
+        return;
+    // The server writes its display number once it listens, however long a loaded machine
+    // takes to start it.
+    QDeadlineTimer deadline(kServerStartMs);
+    QString name;
+    while (name.isEmpty() && m_server.state() == QProcess::Running && !deadline.hasExpired()) {
+        if (m_server.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 1000))))
+            m_output += m_server.readAllStandardOutput();
+        m_errors += m_server.readAllStandardError();
+        if (m_output.contains('\n'))
+            name = QLatin1Char(':') + QString::fromLatin1(m_output).trimmed();
+    }
+    // Handed over only once a client of it is served: a program started on it must find it.
+    while (!name.isEmpty() && m_server.state() == QProcess::Running && !deadline.hasExpired()) {
+        if (takesClients(name)) {
+            m_name = name;
+            return;
         }
+        m_server.waitForFinished(100); // a server that ends is seen at once
+    }
+    m_errors += m_server.readAllStandardError();
+    // Why, for whoever reads the test's output.
+    qWarning("Xvfb gave no display that takes clients (%s): %s", name.isEmpty() ? "no number" : qPrintable(name),
+             m_errors.right(4000).constData());
+    m_errors.clear();
+    stopServer();
+}
+
+bool OwnDisplay::takesClients(const QString &display)
+{
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    client.setProcessEnvironment(environment);
+    client.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+    if (!client.waitForFinished(kServerStartMs)) {
+        client.kill();
+        client.waitForFinished();
+        return false;
+    }
+    return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+}
+
+void OwnDisplay::stopServer()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000)) {
+        m_server.kill();
+        m_server.waitForFinished();
     }
 }
 
@@ -33,11 +94,7 @@ bool OwnDisplay::available()
 
 OwnDisplay::~OwnDisplay()
 {
-    m_server.terminate();
-    if (!m_server.waitForFinished(5000)) {
-        m_server.kill();
-        m_server.waitForFinished();
-    }
+    stopServer();
 }
 
 namespace {
@@ -107,7 +164,7 @@ bool OwnDisplay::screenshot(const QString &file) const
 
 bool OwnDisplay::start(QProcess &process, const QString &program, const QStringList &arguments) const
 {
-    if (m_name.isEmpty())
+    if (m_name.isEmpty() || m_server.state() != QProcess::Running)
         return false;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_name);

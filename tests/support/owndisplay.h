@@ -20,7 +20,7 @@ public:
     // Whether the X server and xdotool that a display of its own needs are installed.
     static bool available();
 
-    // ":N", or empty when the server did not start.
+    // ":N" once the display serves clients, or empty when no server could be started.
     QString name() const { return m_name; }
 
     // Runs xdotool on this display; its output, or nothing when it failed or timed out.
@@ -40,8 +40,15 @@ public:
     bool start(QProcess &process, const QString &program, const QStringList &arguments = {}) const;
 
 private:
+    // Starts the server and names its display once a client of it is served; leaves the name
+    // empty (and no server running) when it ended or took no client.
+    void startServer();
+    void stopServer();
+    static bool takesClients(const QString &display);
+
     QProcess m_server;
     QByteArray m_output;
+    QByteArray m_errors; // what the server said while it started
     QString m_name;
 };
 

@@ -842,10 +842,10 @@ void TestCuttingMainWindow::helpProgramMissing()
     DialogAnswerer answers;
     answers.button(QMessageBox::Ok);
     m_window->findChild<QAction *>("m_help")->trigger();
-    // The starter's own reason is said between the two lines.
+    // The window's own words, then the starter's reason.
     QCOMPARE(answers.texts(), QStringList({QStringLiteral("Не удалось запустить справочную систему Ворпель.\n"
-                                                          "Не найдена программа: %1.\n"
-                                                          "Обратитесь к разработчику системы для решения этой проблемы.")
+                                                          "Обратитесь к разработчику системы для решения этой проблемы.\n\n"
+                                                          "Не найдена программа: %1.")
                                                .arg(m_env->path(QStringLiteral("BrvHelp")))}));
 }
 

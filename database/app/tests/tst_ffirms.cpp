@@ -86,6 +86,7 @@ private slots:
     void logoKeptWhenRemovalIsRefused();
     void logoExportTakesTheFilterSuffix();
     void failedLogoExportIsReported();
+    void requisitesNotWrittenAreSaid();
     void salonsAddedAndDeleted();
     void deliveryFirstSaveWritesTheRate();
     void deliveryRateLimitAndCityRows();
@@ -295,6 +296,27 @@ void TestFFirms::failedLogoExportIsReported()
     QCOMPARE(answers.titles().mid(1), (QStringList{"Имя файла для сохранения", "Ошибка"}));
     QVERIFY(answers.texts().last().contains(QStringLiteral("logo.xyz")));
     QVERIFY(!QFile::exists(m_db->env().path(QStringLiteral("logo.xyz"))));
+}
+
+// Requisites the database refuses are said in the dialog's words; the stored row and the
+// typed fields stay, for another try.
+void TestFFirms::requisitesNotWrittenAreSaid()
+{
+    QVERIFY(m_db->exec({QStringLiteral("INSERT INTO CurrentFirm (FName) VALUES ('Прежняя')"),
+                        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON CurrentFirm BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                        QStringLiteral("CREATE TRIGGER refuseNew BEFORE INSERT ON CurrentFirm BEGIN SELECT RAISE(ABORT, 'refused'); END")}));
+    FFirms dialog(0);
+    dialog.show();
+    QLineEdit *name = dialog.firmInfo->findChild<QLineEdit *>(QStringLiteral("name_ed"));
+    name->selectAll();
+    name->insert(QStringLiteral("Новая"));
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    QTest::mouseClick(dialog.Apply, Qt::LeftButton);
+    QCOMPARE(answers.titles(), QStringList{"Ошибка"});
+    QCOMPARE(answers.texts(), QStringList{"Не смогли записать информацию о компании."});
+    QCOMPARE(m_db->rows(QStringLiteral("SELECT FName FROM CurrentFirm")), QStringList{"Прежняя"});
+    QCOMPARE(name->text(), QStringLiteral("Новая"));
 }
 
 void TestFFirms::salonsAddedAndDeleted()

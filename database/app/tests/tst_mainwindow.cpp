@@ -5,6 +5,7 @@
 #include "database/app/tests/startupfixture.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
+#include "database/data/ordersaccess.h"
 #include "database/data/schemas.h"
 #include "tablekit/smallwidgets.h"
 #include "tests/support/databasefixture.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using brvtest::DialogAnswerer;
@@ -93,6 +96,7 @@ private slots:
     void programEndsAfterOrdersList();
     void reportsAddedLaterReachAnOldSettingsFile();
     void ordersFileOfAnEarlierBuildGainsTheNewTables();
+    void ordersBusyAtTheStartGainTheTablesWithTheFirstWrite();
 
 private:
     QScopedPointer<brvtest::TestEnv> m_env;
@@ -762,6 +766,39 @@ void TestMainWindow::ordersFileOfAnEarlierBuildGainsTheNewTables()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(answers.count(), 0);
+}
+
+// Another program writing the orders at the start: the start says nothing of the tables it
+// could not add, and the first write that needs them (an order's deletion) makes them.
+void TestMainWindow::ordersBusyAtTheStartGainTheTablesWithTheFirstWrite()
+{
+    // An orders database as the programs make it, but of a build before the import's record.
+    QVERIFY(m_db.write(*m_env, true, true));
+    QVERIFY(QFile::remove(m_db.orders));
+    QVERIFY(brv::createOrdersDatabase(m_db.orders, true));
+    QVERIFY(SqliteFixture::create(m_db.orders, {"DROP TABLE CustomerNSItemImport",
+                                                "INSERT INTO Customers (CustomID) VALUES (7), (8)"}));
+    DialogAnswerer answers;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        other.setDatabaseName(m_db.orders);
+        QVERIFY(other.open());
+        QSqlQuery writing(other);
+        QVERIFY(writing.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        MainWindow window(m_db.settings, false, false);
+        QVERIFY(window.isEnabled());
+        QVERIFY(writing.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+        QCOMPARE(answers.count(), 0);
+        QVERIFY(!SqliteFixture::tables(m_db.orders).contains(QStringLiteral("CustomerNSItemImport")));
+        // The deletion the orders list runs.
+        QVERIFY(brv::execSqlBatch(brv::orderDeleteSql(QStringLiteral("7")), brv::settingsDbPath()));
+        window.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(SqliteFixture::rowTexts(m_db.orders, QStringLiteral("SELECT CustomID FROM Customers")), QStringList{"8"});
+    QVERIFY(SqliteFixture::tables(m_db.orders).contains(QStringLiteral("CustomerNSItemImport")));
 }
 
 #include "tst_mainwindow.moc"

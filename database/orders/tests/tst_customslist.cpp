@@ -71,6 +71,7 @@ private slots:
     void copyCountWords();
     void failedCopyLeavesNoFiles();
     void failedDeletionKeepsFiles();
+    void removeDeletesRowsAndFiles_data();
     void removeDeletesRowsAndFiles();
     void removeAnsweredNoChangesNothing();
     void brvBaseListOpensList();
@@ -276,8 +277,20 @@ void TestCustomsList::failedDeletionKeepsFiles()
     QCOMPARE(list.model()->rowCount(), 1);
 }
 
+void TestCustomsList::removeDeletesRowsAndFiles_data()
+{
+    QTest::addColumn<bool>("importRecord");
+    QTest::newRow("orders database as this build makes it") << true;
+    // One that could not take the import's record at the start (read-only or busy then)
+    // still deletes its orders, and has the table from then on.
+    QTest::newRow("orders database without the import's record") << false;
+}
+
 void TestCustomsList::removeDeletesRowsAndFiles()
 {
+    QFETCH(bool, importRecord);
+    if (!importRecord)
+        QVERIFY(m_db->exec({"DROP TABLE CustomerNSItemImport"}));
     QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (4, '15', '17.12.2026'), "
                         "(5, '16', '16.12.2026')",
                         "INSERT INTO CustomerNSItems (CustomNSItemID, CustomID) VALUES (20, 4)",
@@ -302,6 +315,7 @@ void TestCustomsList::removeDeletesRowsAndFiles()
     QVERIFY(QFile::exists(project("11_4.png"))); // one picture a view
     QVERIFY(!QFile::exists(project("P20_1.svg")));
     QCOMPARE(column(list, 0), QStringLiteral("5"));
+    QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItemImport"), QStringLiteral("0"));
 }
 
 void TestCustomsList::removeAnsweredNoChangesNothing()

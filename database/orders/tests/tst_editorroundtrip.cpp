@@ -54,6 +54,7 @@ class TestEditorRoundTrip : public QObject
 private slots:
     void init();
     void cleanup();
+    void importReplacesItems_data();
     void importReplacesItems();
     void editorGetsTheFoldersTheSettingsHoldNow();
     void sharedLibraryObjectsImported();
@@ -114,8 +115,20 @@ void TestEditorRoundTrip::runEditor(FCustom &form)
     QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), 15000);
 }
 
+void TestEditorRoundTrip::importReplacesItems_data()
+{
+    QTest::addColumn<bool>("importRecord");
+    QTest::newRow("orders database as this build makes it") << true;
+    // One that could not take the import's record at the start (read-only or busy then)
+    // takes the import all the same, and keeps its record from then on.
+    QTest::newRow("orders database without the import's record") << false;
+}
+
 void TestEditorRoundTrip::importReplacesItems()
 {
+    QFETCH(bool, importRecord);
+    if (!importRecord)
+        QVERIFY(m_db->exec({"DROP TABLE CustomerNSItemImport"}));
     QVERIFY(m_db->env().writeFile(QStringLiteral("result.sql"),
                                   QByteArray(kResultTables) + kUserTable + kDesign + kUserData));
     // The order's item was typed into the order, and the design has no such item: the
@@ -156,6 +169,8 @@ void TestEditorRoundTrip::importReplacesItems()
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItemDet WHERE CustomNSItemID = 60"), QStringLiteral("1"));
     QVERIFY(!QFile::exists(m_db->projectsFolder() + QStringLiteral("P50_1.svg")));
     QVERIFY(!QFile::exists(resultFile()));
+    QCOMPARE(m_db->rows("SELECT ObjID, Digest IS NOT NULL FROM CustomerNSItemImport WHERE CustomID = 1 ORDER BY ObjID"),
+             (QStringList{"0|1", "9|1"}));
 
     // Closing the editor again without saving: nothing to import.
     QVERIFY(QFile::remove(m_db->env().path(QStringLiteral("result.sql"))));

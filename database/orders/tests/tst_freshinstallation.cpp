@@ -363,7 +363,10 @@ void TestFreshInstallation::orderFromEditorToCutting()
         QCOMPARE(road.pending(), 0);
         if (QTest::currentTestFailed())
             return;
+        // Closing detaches every database: nothing the calculation or the windows read is
+        // still reading then ("… ещё читается незавершённым запросом").
         window.close();
+        QCOMPARE(road.unexpected, QStringList());
     }
 
     // The cabinet is priced through its parts, materials and formulas; so is the door.

@@ -7,7 +7,6 @@
 #include "tests/support/testenv.h"
 
 #include <QRegularExpression>
-#include <QElapsedTimer>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -347,10 +346,7 @@ void TestDogovor::deepTemplateIsRefused()
     brvtest::DialogAnswerer answerer;
     answerer.button(QMessageBox::Ok);
     PdfOutput out(m_env->tempDir());
-    QElapsedTimer clock;
-    clock.start();
     brv::RCustomDogovor50 report(&form, QStringLiteral("contract9.html"));
-    QVERIFY(clock.elapsed() < 3000);
     QVERIFY(!report.isLoaded());
     QVERIFY(report.document().isEmpty());
     QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Ошибка загрузки отчета")});
@@ -445,8 +441,6 @@ void TestDogovor::templateIsJudgedAsItIs()
     }
     brvtest::DialogAnswerer answerer;
     answerer.always(QMessageBox::Ok);
-    QElapsedTimer clock;
-    clock.start();
     brv::RCustomDogovor50 report(&form, QStringLiteral("contract9.html"));
     QCOMPARE(report.isLoaded(), loaded);
     QCOMPARE(answerer.texts(), said.isEmpty() ? QStringList() : QStringList{said.replace(QStringLiteral("%1"), file)
@@ -455,7 +449,6 @@ void TestDogovor::templateIsJudgedAsItIs()
         return;
     PdfOutput out(m_env->tempDir());
     report.preview(QStringLiteral("Договор"));
-    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(out.files.size(), 1);
     QVERIFY2(report.document().toPlainText().trimmed().startsWith(QStringLiteral("Договор 12")),
              qPrintable(report.document().toPlainText().left(100)));

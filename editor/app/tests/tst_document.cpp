@@ -4,6 +4,7 @@
 #include "editor/core/documentcommon.h"
 #include "editor/core/documentview.h"
 #include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/texturedshape.h"
 
@@ -16,7 +17,15 @@
 #include <QtTest>
 
 #include <AIS_InteractiveContext.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <PrsMgr_PresentationManager.hxx>
@@ -253,6 +262,88 @@ private slots:
     // The bodies of a document opened are drawn and picked with the deflection the viewer
     // works out from each one's size, as a body shown anew is, and keep working it out when
     // they change; copies in other places, bodies of every size and both forms.
+    // A body whose lines would take minutes is not left to take them when its document is
+    // opened: one whose edge or whose face is folded a hundred thousand times, each fold as
+    // high as the body is long, is not shown and is named. The other bodies are shown as
+    // ever, and the document is all there.
+    void costlyLinesAreBoundedWhenOpened()
+    {
+        TestEnv env;
+        const QString file = env.path("folded.bin");
+        const int folds = 200000;
+        {
+            DocumentCommon window(nullptr, QString(), false);
+            TColgp_Array1OfPnt line(1, folds + 1);
+            TColgp_Array2OfPnt sheet(1, folds + 1, 1, 3);
+            for (int i = 1; i <= folds + 1; ++i) {
+                // Folds as high as the body is long: each takes points of its own.
+                line(i) = gp_Pnt(i, 0, (i % 2) * folds);
+                for (int j = 1; j <= 3; ++j)
+                    sheet(i, j) = gp_Pnt(i, j * 5, j == 2 ? (i % 2) * folds : 0);
+            }
+            const auto knots = [](int poles, int degree, TColStd_Array1OfReal &values, TColStd_Array1OfInteger &counts) {
+                const int distinct = poles - degree + 1;
+                values.Resize(1, distinct, false);
+                counts.Resize(1, distinct, false);
+                for (int k = 1; k <= distinct; ++k) {
+                    values(k) = k - 1;
+                    counts(k) = k == 1 || k == distinct ? degree + 1 : 1;
+                }
+            };
+            TColStd_Array1OfReal lineKnots(1, 1), uKnots(1, 1), vKnots(1, 1);
+            TColStd_Array1OfInteger lineCounts(1, 1), uCounts(1, 1), vCounts(1, 1);
+            knots(folds + 1, 2, lineKnots, lineCounts);
+            knots(folds + 1, 2, uKnots, uCounts);
+            knots(3, 2, vKnots, vCounts);
+            const TopoDS_Shape edge = BRepBuilderAPI_MakeEdge(new Geom_BSplineCurve(line, lineKnots, lineCounts, 2)).Shape();
+            const TopoDS_Shape face =
+                BRepBuilderAPI_MakeFace(new Geom_BSplineSurface(sheet, uKnots, vKnots, uCounts, vCounts, 2, 2), 1e-7).Shape();
+            const TDF_Label box = addShownBox(window.document());
+            ::setObjectName(box, QStringLiteral("Ящик"));
+            const TDF_Label folded = addShownBox(window.document());
+            setObjectShape(folded, edge);
+            ::setObjectName(folded, QStringLiteral("Сгиб"));
+            const TDF_Label sheetBody = addShownBox(window.document());
+            setObjectShape(sheetBody, face);
+            ::setObjectName(sheetBody, QStringLiteral("Лист"));
+            QVERIFY(saveOcafDocument(window.document(), file));
+            window.setModified(false);
+        }
+        DialogAnswerer answerer;
+        answerer.always(QMessageBox::Ok);
+        DocumentCommon window(nullptr, file, false);
+        QVERIFY2(window.openError().isEmpty(), qPrintable(window.openError()));
+        QCOMPARE(objectCount(window.document()), 3);
+        const QString said = answerer.texts().join(QLatin1Char('\n'));
+        QCOMPARE(answerer.count(), 1);
+        QVERIFY2(said.startsWith(QStringLiteral("Тела не показаны: их линии слишком сложны для показа"))
+                     && said.contains(QStringLiteral("«Сгиб»")) && said.contains(QStringLiteral("«Лист»"))
+                     && !said.contains(QStringLiteral("Ящик")),
+                 qPrintable(said));
+        const Handle(AIS_InteractiveContext) &context = window.context();
+        int shown = 0;
+        for (TDF_ChildIterator it(window.document()->Main()); it.More(); it.Next()) {
+            if (!isObjectLabel(it.Value()))
+                continue;
+            const Handle(AIS_Shape) body = Handle(AIS_Shape)::DownCast(presentationOf(it.Value())->GetAIS());
+            const QString name = ::objectName(it.Value());
+            QVERIFY(!body.IsNull());
+            QCOMPARE(bool(context->IsDisplayed(body)), name == QStringLiteral("Ящик"));
+            shown += context->IsDisplayed(body) ? 1 : 0;
+            const Handle(TexturedShape) textured = Handle(TexturedShape)::DownCast(body);
+            QCOMPARE(textured->isRefused(), name != QStringLiteral("Ящик"));
+            if (!textured->isRefused())
+                continue;
+            // Shown again as the window restores the objects' looks: still nothing to draw or pick.
+            presentationOf(it.Value())->Display(Standard_False);
+            const Handle(PrsMgr_Presentation) lines = context->MainPrsMgr()->Presentation(body, AIS_WireFrame);
+            QVERIFY(lines.IsNull() || lines->Groups().IsEmpty());
+            QVERIFY(!body->HasSelection(0) || body->Selection(0)->Entities().IsEmpty());
+        }
+        QCOMPARE(shown, 1);
+        window.setModified(false);
+    }
+
     void openedBodiesAreShownAsBodiesShownAnew_data()
     {
         QTest::addColumn<int>("format");

@@ -299,6 +299,46 @@ private slots:
         closeQuietly(again);
     }
 
+    // A setting the close cannot write is named in the message, each in its own words; the
+    // stored settings stay as they were.
+    void closeNamesTheSettingItCannotWrite_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("several views") << 30 << "Не смогли записать настройки видовых окон.";
+        QTest::newRow("tool tips") << 32 << "Не смогли записать состояние всплывающих подсказок.";
+        QTest::newRow("perspective") << 33 << "Не смогли записать состояние перспективных видов.";
+        QTest::newRow("folder") << 34 << "Не смогли записать текущий используемый каталог.";
+    }
+    void closeNamesTheSettingItCannotWrite()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, message);
+        TestEnv env;
+        createSettings(env);
+        const QString settings = env.path(QStringLiteral("Settings.db"));
+        QVERIFY(SqliteFixture::create(settings, {QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Settings WHEN "
+                                                                "OLD.id = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                                     .arg(id)}));
+        const QList<QVariantList> before = SqliteFixture::rows(settings, "SELECT id, value FROM Settings ORDER BY rowid");
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        {
+            MainWindow window;
+            // Every setting of the close changes, the refused one among them.
+            window.action(MainWindow::SeveralViewsAction)->setChecked(!window.action(MainWindow::SeveralViewsAction)->isChecked());
+            window.action(MainWindow::ToolTipsAction)->setChecked(!window.action(MainWindow::ToolTipsAction)->isChecked());
+            window.setPerspectiveViews(!perspectiveViews());
+            setLastFolder(QDir::homePath() + QStringLiteral("/Проекты"));
+            closeQuietly(window);
+        }
+        QCOMPARE(answers.texts(), QStringList{message});
+        QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка")});
+        QCOMPARE(SqliteFixture::rows(settings, "SELECT id, value FROM Settings ORDER BY rowid"), before);
+        setLastFolder(QDir::homePath());
+        setPerspectiveViews(true);
+    }
+
     void consolePanels()
     {
         TestEnv env;

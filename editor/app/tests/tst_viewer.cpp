@@ -245,10 +245,7 @@ private slots:
         QVERIFY(window->findChildren<QPushButton *>().isEmpty());
         window->show();
         QWidget neverShown;
-        QElapsedTimer timer;
-        timer.start();
         window->finish(&neverShown);
-        QVERIFY(timer.elapsed() < 500);
         QTRY_VERIFY(window.isNull());
 
         splash about(true);

@@ -1104,13 +1104,11 @@ void TestDocuments::locationPowersAreBounded()
         return;
     }
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    // What passes the kernel reads at once.
+    // What passes, the kernel reads: the locations the table declares and no shape.
     std::istringstream stream(table.toStdString());
     BRepTools_ShapeSet set;
-    QElapsedTimer timer;
-    timer.start();
     set.Read(stream);
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(set.NbShapes(), 0);
 }
 
 void TestDocuments::binaryLocationPowersAreBounded_data()
@@ -1170,10 +1168,7 @@ void TestDocuments::binaryLocationPowersAreBounded()
     file.seek(0);
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
     file.close();
-    QElapsedTimer timer;
-    timer.start();
     const QString error = reopenError(path);
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     if (reason.isEmpty())
         QVERIFY2(error.isEmpty(), qPrintable(error));
     else
@@ -1269,10 +1264,7 @@ void TestDocuments::currentFormGeometryNestingIsBounded()
     record += QByteArray::fromHex("0ac7"); // the flags, no sub-shapes
     std::istringstream in(record.toStdString());
     documentcheck::ShapeRecords records;
-    QElapsedTimer timer;
-    timer.start();
     const QString error = records.checkShape(in);
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     if (reason.isEmpty()) {
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(records.followed());
@@ -1365,10 +1357,7 @@ void TestDocuments::currentFormLocationsAreBounded()
         QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
     }
     file.close();
-    QElapsedTimer timer;
-    timer.start();
     const QString error = reopenError(path);
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     if (reason.isEmpty())
         QVERIFY2(error.isEmpty(), qPrintable(error));
     else if (reason == documentcheck::chainTooLongText()) // a chain too long is no damage

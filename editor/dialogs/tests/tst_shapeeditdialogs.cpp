@@ -317,6 +317,18 @@ void TestShapeEditDialogs::refusedNumbersKeepTheDialogOpen_data()
                                            << "Точки оси совпадают.";
     QTest::newRow("cylinder without diameter") << "цилиндр 0 0 0 0 0 10 10" << QVector<int>{6}
                                                << QStringList{"0"} << "Диаметр цилиндра должен быть больше нуля.";
+    // An edit refuses the circles the command refuses.
+    QTest::newRow("circle2 diameter under the smallest")
+        << "окружность2 1 2 3 1 2 13 40" << QVector<int>{6} << QStringList{"0,0009"}
+        << "Диаметр окружности должен быть больше нуля.";
+    QTest::newRow("circle2 axis point nearer than the smallest")
+        << "окружность2 1 2 3 1 2 13 40" << QVector<int>{5} << QStringList{"3,0005"}
+        << "Точка на оси совпадает с центром.";
+    QTest::newRow("cylinder diameter under the smallest")
+        << "цилиндр 0 0 0 0 0 10 10" << QVector<int>{6} << QStringList{"0,0009"}
+        << "Диаметр цилиндра должен быть больше нуля.";
+    QTest::newRow("cylinder height under the smallest")
+        << "цилиндр 0 0 0 0 0 10 10" << QVector<int>{5} << QStringList{"0,0009"} << "Точки оси совпадают.";
     QTest::newRow("arc point on start") << "дуга 10 0 0 -10 0 0 0 10 0" << QVector<int>{6, 7}
                                         << QStringList{"10", "0"} << "Через эти точки дугу не построить.";
     QTest::newRow("torus tube too thick") << "тор 0 0 0 0 0 100 80 10" << QVector<int>{7} << QStringList{"90"}

@@ -161,11 +161,8 @@ void TestViewDialogs::rotateDialogRefusesBadEntries()
     QCOMPARE(edits[0]->property("DefValue").toDouble(), 12.5);
     retype(edits[0], QStringLiteral("abc"));
     QTRY_COMPARE(answerer.count(), 1);
-    QCOMPARE(answerer.seen()[0].title, QStringLiteral("Неверное число"));
-    QVERIFY2(answerer.seen()[0].text.startsWith(QStringLiteral("«Начало оси X1»: «abc» не число")),
-             qPrintable(answerer.seen()[0].text));
-    QVERIFY2(answerer.seen()[0].text.endsWith(QStringLiteral("Оставлено прежнее значение: 12,50.")),
-             qPrintable(answerer.seen()[0].text));
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("Ошибка"));
+    QCOMPARE(answerer.seen()[0].text, QStringLiteral("Необходимо ввести число."));
     QCOMPARE(edits[0]->text(), QStringLiteral("12,50"));
     QCOMPARE(edits[0]->property("DefValue").toDouble(), 12.5);
     retype(edits[0], QStringLiteral("1.5"));

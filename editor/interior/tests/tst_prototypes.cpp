@@ -429,19 +429,16 @@ void TestPrototypes::dialogRejectsBadEntries()
     QLineEdit *width = realEdit(dialog, 101);
     QVERIFY(width);
     QCOMPARE(width->text(), QStringLiteral("600"));
-    const QString notNumber = QStringLiteral("не число (пишите цифры, дробную часть через запятую, тысячи можно "
-                                             "отделять пробелом: 1 234,5). Допустимо число от 300 до 1\u00A0200.\n"
-                                             "Оставлено прежнее значение: 600.");
-    const QString outside = QStringLiteral("вне допустимых пределов. Допустимо число от 300 до 1\u00A0200.\n"
-                                           "Оставлено прежнее значение: 600.\nДля изменения пределов используйте Базу прототипов.");
+    // The dialog's own words, the limit as the library stores it.
+    const QString notNumber = QStringLiteral("Введено некорректное значение параметра [Ширина].\nДопускаются только числа.");
+    const QString below = QStringLiteral("Введено некорректное значение параметра [Ширина].\n[Ширина] не может быть меньше "
+                                         "[300].\nДля изменения нижнего предела используйте\nБазу прототипов.");
+    const QString above = QStringLiteral("Введено некорректное значение параметра [Ширина].\n[Ширина] не может быть больше "
+                                         "[1200].\nДля изменения верхнего предела используйте\nБазу прототипов.");
     const struct { const char *text; QString message; } entries[] = {
-        {"1 000e0", QStringLiteral("«Ширина»: «1 000e0» ") + notNumber},
-        {"0x10", QStringLiteral("«Ширина»: «0x10» ") + notNumber},
-        {"inf", QStringLiteral("«Ширина»: «inf» ") + notNumber},
-        {"nan", QStringLiteral("«Ширина»: «nan» ") + notNumber},
-        {"2,5", QStringLiteral("«Ширина»: «2,5» ") + outside},
-        {"200", QStringLiteral("«Ширина»: «200» ") + outside},
-        {"1 300", QStringLiteral("«Ширина»: «1 300» ") + outside}};
+        {"1 000e0", notNumber}, {"0x10", notNumber}, {"inf", notNumber}, {"nan", notNumber}, {"шесть", notNumber}, {"", notNumber},
+        {"2,5", below}, {"200", below}, {"-99999999999999999999", below},
+        {"1 300", above}, {"99999999999999999999", above}};
     for (const auto &entry : entries) {
         ModalSteps steps;
         steps.press(QStringLiteral("Исправить"));
@@ -1010,6 +1007,13 @@ void TestPrototypes::groupDialogRebuildsEveryPiece()
         edit->setText(QLatin1String(refused));
         emit edit->editingFinished();
         QCOMPARE(steps.pending(), 0);
+        QCOMPARE(steps.titles.value(0), QStringLiteral("Данные пользователя"));
+        // Either prototype may give the row its prompt and limits.
+        const QString prompt = edit->property("ParPromt").toString();
+        QCOMPARE(steps.texts.value(0), QStringLiteral("Введено некорректное значение параметра [%1].\n[%1] не может "
+                                                      "быть меньше [%2].\nДля изменения нижнего предела используйте\n"
+                                                      "Базу прототипов.")
+                                           .arg(prompt, prompt == QStringLiteral("Ширина") ? "300" : "100"));
         QVERIFY(dialog->enteredValues().isEmpty());
     }
     edit->setText(QStringLiteral("850"));

@@ -27,6 +27,7 @@
 #include "editor/modeling/rectanglecommand.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -36,7 +37,9 @@
 #include <TDataStd_AsciiString.hxx>
 #include <TNaming_NamedShape.hxx>
 #include <TPrsStd_AISPresentation.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 
 using namespace modelingtest;
 
@@ -667,6 +670,24 @@ void TestSolids::booleans()
     QCOMPARE(m_tags.first(), first);
     QCOMPARE(driverName(label(first)), QStringLiteral("Box"));
     QVERIFY(qAbs(volume(objectShape(label(first))) - 875000) < 1e-3);
+
+    // A cut keeps the faces it left as the body had them, turned and moved bodies too, and
+    // gives a sound body: a run of cuts keeps what each cut changed, not a body for each.
+    const int plate = box("P", 0, 0, 0, 400, 200, 20);
+    box("H", 50, 50, -1, 90, 90, 21);
+    ObjectTransformer().rotateAxis(m_names, m_root, m_tags, "P,H", 0, 0, 0, 0, 0, 1, 30, false);
+    ObjectTransformer().moveVector(m_names, m_root, m_tags, "P,H", 10, 20, 30, false);
+    const TopoDS_Shape before = objectShape(label(plate));
+    QCOMPARE(booleans.apply(m_tags, 2, m_root, "P", "H", done), QStringLiteral("Вычли из первого тела второе: P, H"));
+    const TopoDS_Shape after = objectShape(label(plate));
+    QVERIFY(BRepCheck_Analyzer(after).IsValid());
+    QVERIFY(qAbs(volume(after) - (400.0 * 200 * 20 - 40 * 40 * 20)) < 1e-3);
+    TopTools_IndexedMapOfShape kept;
+    TopExp::MapShapes(before, TopAbs_FACE, kept);
+    int sameFaces = 0;
+    for (TopExp_Explorer face(after, TopAbs_FACE); face.More(); face.Next())
+        sameFaces += kept.Contains(face.Current()) ? 1 : 0;
+    QCOMPARE(sameFaces, 4); // the plate's sides; its top and bottom have the hole
 
     int cylinder = 0;
     CylinderCommand().createCylinder(cylinder, m_root, 50, 50, 0, 50, 50, 300, 20, "C", GREY);

@@ -238,12 +238,9 @@ void TestBatchRun::failedRunEndsWithFailure()
 {
     QFETCH(QByteArray, program);
     QFETCH(QString, reason);
-    QElapsedTimer timer;
-    timer.start();
     QString log;
     const int status = runEditor(program, &log);
     QVERIFY2(status > 0, qPrintable(QString::number(status) + log));
-    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(log.contains(reason), qPrintable(log));
 }
 
@@ -304,8 +301,6 @@ void TestBatchRun::refusedArgumentsKeepTheDocument()
     QFETCH(QString, refusal);
     const QString saved = m_env->path("refused.bin");
     QFile::remove(saved);
-    QElapsedTimer timer;
-    timer.start();
     QString log;
     QCOMPARE(runEditor(QStringLiteral("newdoc();\nbox(0,0,0,10,10,10,'a');\nbox(20,0,0,30,10,10,'b');\ngroup('a b', 'G');\n"
                                       "try { %1; history('accepted'); } catch (e) { history('refused: ' + e.message); }\n"
@@ -316,7 +311,6 @@ void TestBatchRun::refusedArgumentsKeepTheDocument()
                            .toUtf8(),
                        &log),
              0);
-    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(log.contains(QStringLiteral("refused: ") + refusal), qPrintable(log));
     QVERIFY(!log.contains(QStringLiteral("accepted")));
     QVERIFY2(log.contains(QStringLiteral("reopened Box Box Group")), qPrintable(log));

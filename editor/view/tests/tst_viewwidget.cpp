@@ -1284,6 +1284,18 @@ void TestViewWidget::hintsOfObjectSteps()
     macroAnalizer()->setInteractionMode(Mode::ActiveWall);
     move(v, overA);
     QCOMPARE(m_frame.status, QStringLiteral("Нет подходящих элементов для выбора."));
+
+    // A line is offered for a fillet until it is put in a group, as a click takes it.
+    macroAnalizer()->setInteractionMode(Mode::FirstSegment);
+    move(v, overLine);
+    QCOMPARE(m_frame.status, QStringLiteral("Имя объекта: %1 Можно выбрать для скругления.")
+                                 .arg(::objectName(objectLabel(root, line))));
+    const int other = addLine(gp_Pnt(-100, 250, 0), gp_Pnt(100, 250, 0));
+    macroAnalizer()->group(::objectName(objectLabel(root, line)) + QLatin1Char(' ') +
+                           ::objectName(objectLabel(root, other)));
+    move(v, empty);
+    move(v, overLine);
+    QCOMPARE(m_frame.status, QStringLiteral("Объект невозможно скруглить, т.к. объект включен в группу."));
 }
 
 void TestViewWidget::pointHintsShowCoordinates()

@@ -188,13 +188,13 @@ void TestLauncher::missingProgramWarns()
     QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labcut")), Qt::LeftButton);
     QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labbase")), Qt::LeftButton);
     QCOMPARE(answers.titles(), (QStringList{"Ошибка", "Ошибка"}));
-    // The starter's own reason stands between the launcher's two lines.
+    // The launcher's own words, then the starter's reason.
     QCOMPARE(answers.texts(),
-             (QStringList{QStringLiteral("Не удалось запустить компонент.\nНе найдена программа: %1.\n"
-                                         "Обратитесь к разработчику системы для решения этой проблемы.")
+             (QStringList{QStringLiteral("Не удалось запустить компонент.\nОбратитесь к разработчику системы для решения "
+                                         "этой проблемы.\n\nНе найдена программа: %1.")
                               .arg(env.path(QStringLiteral("BrvCutting"))),
-                          QStringLiteral("Не удалось запустить Базу данных проекта Ворпель.\nНе найдена программа: %1.\n"
-                                         "Обратитесь к разработчику системы для решения этой проблемы.")
+                          QStringLiteral("Не удалось запустить Базу данных проекта Ворпель.\nОбратитесь к разработчику "
+                                         "системы для решения этой проблемы.\n\nНе найдена программа: %1.")
                               .arg(env.path(QStringLiteral("BrvBase")))}));
 }
 
