@@ -1,6 +1,7 @@
 #include "common/editorsettingsdb.h"
 
 #include "common/appfolder.h"
+#include "common/filewrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -272,7 +273,8 @@ bool createEditorSettingsFile(const QString &file, QString *failure)
     }
     QSqlDatabase::removeDatabase(connection);
     // Another program may have created the file meanwhile: its file stays.
-    const bool placed = created && (QFile::rename(temporary, file) || QFileInfo::exists(file));
+    bool existed = false;
+    const bool placed = created && (placeBuiltFileIfMissing(temporary, file, &existed) || existed);
     QFile::remove(temporary);
     if (!created)
         return fail(reason);

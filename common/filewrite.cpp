@@ -485,6 +485,19 @@ bool replaceWithBuiltFile(const QString &built, const QString &target, QString *
     return true;
 }
 
+bool moveFileAtomically(const QString &from, const QString &to, FileWrite::Kind kind, QString *reason)
+{
+    const QByteArray fromPath = QFile::encodeName(from);
+    if (const int code = kind == FileWrite::Kept ? flushBuiltFile(fromPath) : 0) {
+        if (reason)
+            *reason = writeFailureText(code);
+        return false;
+    }
+    if (::rename(fromPath.constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return copyFileAtomically(from, to, reason);
+}
+
 bool placeBuiltFileIfMissing(const QString &built, const QString &target, bool *existed, QString *reason)
 {
     if (existed)

@@ -115,6 +115,15 @@ bool replaceWithBuiltFile(const QString &built, const QString &target, QString *
 // set and the result is false.
 bool placeBuiltFileIfMissing(const QString &built, const QString &target, bool *existed, QString *reason = nullptr);
 
+// Moves a finished file of the program's own (an entry an import unpacked) over target in
+// one step, with the mode it has; where the rename cannot be made (another file system) it
+// is copied through FileWrite, which leaves the file moved where it was. The target is
+// complete or stays as it was. Kept flushes the file to the disk first; Scratch leaves that
+// to the file system, for the many entries of an import placed at once, whose flush one by
+// one would cost more than the import itself (66,000 drawings: 80 s instead of 20).
+bool moveFileAtomically(const QString &from, const QString &to, FileWrite::Kind kind = FileWrite::Kept,
+                        QString *reason = nullptr);
+
 // The words for a system error number met while writing a file ("на диске нет места",
 // "папка не найдена", ...); `otherwise` for a number without words of its own.
 QString writeFailureText(int code, const QString &otherwise = QString());

@@ -1,6 +1,8 @@
 #include "common/storednumber.h"
 
 #include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -169,6 +171,97 @@ int storedIntOr(const QVariant &value, int minimum, int maximum, int fallback)
 {
     qint64 n = 0;
     return storedWhole(value, minimum, maximum, &n) == StoredNumber::Read ? int(n) : fallback;
+}
+
+qint64 storedLongOr(const QVariant &value, qint64 minimum, qint64 maximum, qint64 fallback)
+{
+    qint64 n = 0;
+    return storedWhole(value, minimum, maximum, &n) == StoredNumber::Read ? n : fallback;
+}
+
+double storedRealOr(const QVariant &value, double minimum, double maximum, double fallback)
+{
+    double d = 0;
+    return storedReal(value, minimum, maximum, &d) == StoredNumber::Read ? d : fallback;
+}
+
+QVariant StoredRow::value(int column) const
+{
+    return m_query ? m_query->value(column) : m_record->value(column);
+}
+
+QVariant StoredRow::value(const QString &column) const
+{
+    return m_query ? m_query->value(column) : m_record->value(column);
+}
+
+QString StoredRow::columnName(int column) const
+{
+    const QString name = m_query ? m_query->record().fieldName(column) : m_record->fieldName(column);
+    return name.isEmpty() ? QString::number(column + 1) : name;
+}
+
+void StoredRow::note(int index, const QString &column, const QString &problem)
+{
+    if (m_problem.isEmpty())
+        m_problem = QStringLiteral("таблица «%1», столбец «%2»: %3")
+                        .arg(m_table ? QString::fromUtf8(m_table) : m_tableName, index < 0 ? column : columnName(index), problem);
+}
+
+qint64 StoredRow::takeWhole(const QVariant &value, int index, const QString &column, qint64 minimum, qint64 maximum,
+                            qint64 fallback, Fractions fractions)
+{
+    qint64 number = fallback;
+    const StoredNumber outcome = storedWhole(value, minimum, maximum, &number, fractions);
+    if (outcome == StoredNumber::Read)
+        return number;
+    if (outcome != StoredNumber::Empty)
+        note(index, column, storedNumberProblem(value, outcome, minimum, maximum));
+    return fallback;
+}
+
+double StoredRow::takeReal(const QVariant &value, int index, const QString &column, double minimum, double maximum,
+                           double fallback)
+{
+    double number = fallback;
+    const StoredNumber outcome = storedReal(value, minimum, maximum, &number);
+    if (outcome == StoredNumber::Read)
+        return number;
+    if (outcome != StoredNumber::Empty)
+        note(index, column, storedNumberProblem(value, outcome, QLocale::c().toString(minimum, 'g', 17),
+                                                QLocale::c().toString(maximum, 'g', 17)));
+    return fallback;
+}
+
+int StoredRow::whole(int column, int minimum, int maximum, int fallback, Fractions fractions)
+{
+    return int(takeWhole(value(column), column, QString(), minimum, maximum, fallback, fractions));
+}
+
+int StoredRow::whole(const QString &column, int minimum, int maximum, int fallback, Fractions fractions)
+{
+    return int(takeWhole(value(column), -1, column, minimum, maximum, fallback, fractions));
+}
+
+qint64 StoredRow::wholeLong(int column, qint64 minimum, qint64 maximum, qint64 fallback, Fractions fractions)
+{
+    return takeWhole(value(column), column, QString(), minimum, maximum, fallback, fractions);
+}
+
+qint64 StoredRow::wholeLong(const QString &column, qint64 minimum, qint64 maximum, qint64 fallback,
+                            Fractions fractions)
+{
+    return takeWhole(value(column), -1, column, minimum, maximum, fallback, fractions);
+}
+
+double StoredRow::real(int column, double minimum, double maximum, double fallback)
+{
+    return takeReal(value(column), column, QString(), minimum, maximum, fallback);
+}
+
+double StoredRow::real(const QString &column, double minimum, double maximum, double fallback)
+{
+    return takeReal(value(column), -1, column, minimum, maximum, fallback);
 }
 
 } // namespace brv

@@ -2,6 +2,9 @@
 // bounds, never wrapped to 32 bits nor rounded into range.
 #include "common/storednumber.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include <limits>
@@ -20,6 +23,7 @@ private slots:
     void real_data();
     void real();
     void problems();
+    void rowOfATable();
 };
 
 void TestStoredNumber::whole_data()
@@ -104,6 +108,44 @@ void TestStoredNumber::problems()
              QStringLiteral("значение «%1…» вне допустимых пределов (от 0 до 1)").arg(QString(40, QLatin1Char('7'))));
     QCOMPARE(brv::storedIntOr(QVariant(qlonglong(4294967296LL)), 0, 100, -1), -1);
     QCOMPARE(brv::storedIntOr(QVariant(QStringLiteral("7")), 0, 100, -1), 7);
+}
+
+// A row read through the accessor: numbers within their bounds as stored, an empty cell its
+// fallback, a value wrapped by a plain conversion refused and named by table and column.
+void TestStoredNumber::rowOfATable()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("storedrow"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE Room (RoomID INTEGER, Par REAL, Note TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO Room VALUES (7, 2.5, NULL), (4294967301, 'abc', '12')")));
+        QVERIFY(query.exec(QStringLiteral("SELECT RoomID, Par, Note FROM Room ORDER BY rowid")));
+
+        QVERIFY(query.next());
+        brv::StoredRow first(query, "Room");
+        QCOMPARE(first.whole(0, 0, 100), 7);
+        QCOMPARE(first.real(1, 0, 10), 2.5);
+        QCOMPARE(first.whole(2, 0, 100, -1), -1);
+        QVERIFY(!first.refused());
+
+        QVERIFY(query.next());
+        brv::StoredRow second(query, "Room");
+        QCOMPARE(second.whole(2, 0, 100), 12);
+        QCOMPARE(second.whole(0, brv::kLeastInt, brv::kMostInt, -1), -1);
+        QCOMPARE(second.wholeLong(0, 0, brv::kMostLong), Q_INT64_C(4294967301));
+        QCOMPARE(second.real(1, 0, 10, 3), 3.0);
+        QVERIFY(second.refused());
+        QCOMPARE(second.problem(), QStringLiteral("таблица «Room», столбец «RoomID»: значение «4294967301» вне "
+                                                  "допустимых пределов (от -2147483648 до 2147483647)"));
+
+        const QSqlRecord record = query.record();
+        brv::StoredRow byName(record, "Room");
+        QCOMPARE(byName.real(QStringLiteral("Par"), 0, 10), 0.0);
+        QCOMPARE(byName.problem(), QStringLiteral("таблица «Room», столбец «Par»: значение «abc» не число"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("storedrow"));
 }
 
 QTEST_MAIN(TestStoredNumber)

@@ -1,4 +1,5 @@
 #include "database/data/guidelookups.h"
+#include "common/storednumber.h"
 #include "database/data/settingsaccess.h"
 
 #include "common/prompts.h"
@@ -147,15 +148,16 @@ QString protoLibraryName(const int &protoId)
 
 double unitsRoundingByMaterialName(const QString &name)
 {
-    return firstValue(conn(), QStringLiteral("SELECT Units.UnitsOkr FROM Units WHERE Units.UnitsID = (SELECT Price.UnitsID "
-                                             "FROM Price WHERE Price.MName = ?);"),
-                      {name})
-        .toDouble();
+    return brv::storedRealOr(firstValue(conn(), QStringLiteral("SELECT Units.UnitsOkr FROM Units WHERE Units.UnitsID = "
+                                                               "(SELECT Price.UnitsID FROM Price WHERE Price.MName = ?);"),
+                                        {name}),
+                             -brv::kMostReal, brv::kMostReal, 0);
 }
 
 double unitsRounding(const int &unitsId)
 {
-    return firstValue(conn(), QStringLiteral("SELECT UnitsOkr FROM Units WHERE UnitsID = ?;"), {unitsId}).toDouble();
+    return brv::storedRealOr(firstValue(conn(), QStringLiteral("SELECT UnitsOkr FROM Units WHERE UnitsID = ?;"), {unitsId}),
+                             -brv::kMostReal, brv::kMostReal, 0);
 }
 
 QString priceUnitsId(const int &priceId)
@@ -172,7 +174,8 @@ QString priceMaterialName(const int &priceId)
 
 int priceVeneerFlag(const int &priceId)
 {
-    return firstValue(conn(), QStringLiteral("SELECT ShpFlag FROM Price WHERE PriceID= ?;"), {priceId}).toInt();
+    return brv::storedIntOr(firstValue(conn(), QStringLiteral("SELECT ShpFlag FROM Price WHERE PriceID= ?;"), {priceId}),
+                            brv::kLeastInt, brv::kMostInt, 0);
 }
 
 QString protoName(const int &protoId)

@@ -1,5 +1,6 @@
 #include "database/data/importfolder.h"
 #include "common/fileopen.h"
+#include "common/filewrite.h"
 
 #include "database/data/globals.h"
 
@@ -239,8 +240,7 @@ bool ImportFolder::recordPlacing(const QList<QPair<qint64, QString>> &files)
     QByteArray text;
     for (const auto &file : files)
         text += QByteArray::number(file.first) + '\t' + file.second.toUtf8() + '\n';
-    QFile record(filePath(QLatin1String(kPlacingName)));
-    return record.open(QIODevice::WriteOnly | QIODevice::Truncate) && record.write(text) == text.size() && record.flush();
+    return brv::writeFileAtomically(filePath(QLatin1String(kPlacingName)), text);
 }
 
 void removeEndedImports()

@@ -1,6 +1,7 @@
 #include "database/data/ordersaccess.h"
 
 #include "common/ownerlock.h"
+#include "common/storednumber.h"
 #include "database/data/globals.h"
 
 #include "database/data/queryhelpers.h"
@@ -49,9 +50,8 @@ void buildOrderSpec(const QString &customId)
 
 int orderModVariant(const QString &customId, const QString &modGrId)
 {
-    return firstValue(conn(), QStringLiteral("SELECT ModVarID FROM CustomerModGr WHERE CustomID = ? AND ModGrID = ?"),
-                      {customId, modGrId})
-        .toInt();
+    return brv::storedIntOr(firstValue(conn(), QStringLiteral("SELECT ModVarID FROM CustomerModGr WHERE CustomID = ? AND ModGrID = ?"),
+                      {customId, modGrId}), brv::kLeastInt, brv::kMostInt, 0);
 }
 
 QString orderParamPriceId(const QString &customId, const int &plParId)
@@ -77,8 +77,7 @@ QString orderParamField(const QString &customId, const int &plParId, const QStri
 
 int itemProtoId(const QString &customNSItemId)
 {
-    return firstValue(conn(), QStringLiteral("SELECT ProtoID FROM CustomerNSItems WHERE CustomNSItemID = ?;"), {customNSItemId})
-        .toInt();
+    return brv::storedIntOr(firstValue(conn(), QStringLiteral("SELECT ProtoID FROM CustomerNSItems WHERE CustomNSItemID = ?;"), {customNSItemId}), brv::kLeastInt, brv::kMostInt, 0);
 }
 
 QString itemMacroFile(const QString &customNSItemId, const QString &folder)
@@ -143,7 +142,7 @@ QList<QPair<int, QString>> operatorItems()
     if (!run(q, QStringLiteral("SELECT OperatorID, Operator FROM Operators ORDER BY Nmb, OperatorID;")))
         return items;
     while (q.next())
-        items.append({q.value(0).toInt(), q.value(1).toString()});
+        items.append({brv::StoredRow(q, "Operators").whole(0, brv::kLeastInt, brv::kMostInt), q.value(1).toString()});
     return items;
 }
 

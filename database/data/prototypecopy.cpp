@@ -1,4 +1,5 @@
 #include "database/data/prototypecopy.h"
+#include "common/storednumber.h"
 #include "common/filewrite.h"
 
 #include "database/data/connections.h"
@@ -93,7 +94,8 @@ bool copyPrototype(const int &protoId, const QString &targetLib)
         {newId, targetLib, targetLib, targetLib, protoId}));
 
     // Parameters with their allowed values under new keys.
-    qint64 nextParId = firstValue(conn, QStringLiteral("SELECT MAX(ParID)+1 FROM ProtoPar;")).toLongLong();
+    qint64 nextParId = brv::storedLongOr(firstValue(conn, QStringLiteral("SELECT MAX(ParID)+1 FROM ProtoPar;")),
+                                          brv::kLeastLong, brv::kMostLong, 0);
     QMap<qint64, QVariantList> parameters;
     {
         QSqlQuery q = query(conn);
@@ -107,7 +109,8 @@ bool copyPrototype(const int &protoId, const QString &targetLib)
             }
         }
     }
-    qint64 nextValueId = firstValue(conn, QStringLiteral("SELECT MAX(ProtoParSubstID)+1 FROM ProtoParSubst;")).toLongLong();
+    qint64 nextValueId = brv::storedLongOr(
+        firstValue(conn, QStringLiteral("SELECT MAX(ProtoParSubstID)+1 FROM ProtoParSubst;")), brv::kLeastLong, brv::kMostLong, 0);
     QMap<qint64, QVariantList> values;
     {
         QSqlQuery q = query(conn);

@@ -1,4 +1,5 @@
 #include "database/data/queryhelpers.h"
+#include "common/storednumber.h"
 
 #include <QSqlDatabase>
 
@@ -37,7 +38,7 @@ QList<IdName> idNames(const QString &connection, const QString &sql, const QVari
     if (!run(q, sql, values))
         return list;
     while (q.next())
-        list.append(IdName(q.value(0).toInt(), q.value(1).toString()));
+        list.append(IdName(brv::StoredRow(q, "IdName").whole(0, brv::kLeastInt, brv::kMostInt), q.value(1).toString()));
     return list;
 }
 

@@ -1,4 +1,5 @@
 #include "database/data/settingsaccess.h"
+#include "common/storednumber.h"
 #include "database/data/textutils.h"
 
 #include "database/data/globals.h"
@@ -23,7 +24,7 @@ QList<IdName> namedIdNames(const QString &sql, const QString &idColumn, const QS
     const int idIndex = q.record().indexOf(idColumn);
     const int nameIndex = q.record().indexOf(nameColumn);
     while (q.next())
-        list.append(IdName(q.value(idIndex).toInt(), q.value(nameIndex).toString()));
+        list.append(IdName(brv::StoredRow(q, "IdName").whole(idIndex, brv::kLeastInt, brv::kMostInt), q.value(nameIndex).toString()));
     return list;
 }
 } // namespace
@@ -88,7 +89,7 @@ void deliveryServices(QStringList &names, QList<double> &prices, double &perKm, 
         return;
     while (q.next()) {
         names << q.value(0).toString();
-        prices << q.value(1).toDouble();
+        prices << brv::StoredRow(q, "CurrentFirmService").real(1, -brv::kMostReal, brv::kMostReal);
         if (keys)
             *keys << q.value(2).toString();
     }
@@ -153,8 +154,13 @@ void loadWindowStates()
     if (!run(q, QStringLiteral("SELECT \"Window\",State FROM CurrentWStates")))
         return;
     WindowStates states;
-    while (q.next())
-        states.insert(static_cast<unsigned char>(q.value(0).toInt()), static_cast<unsigned char>(q.value(1).toInt()));
+    while (q.next()) {
+        brv::StoredRow row(q, "CurrentWStates");
+        const int window = row.whole(0, 0, 255);
+        const int state = row.whole(1, 0, 255);
+        if (!row.refused())
+            states.insert(static_cast<unsigned char>(window), static_cast<unsigned char>(state));
+    }
     setWindowStates(states);
 }
 
@@ -200,11 +206,11 @@ QList<IdName> paramTypeItems()
     if (!run(q, QStringLiteral("SELECT ParTypeID, ParTName FROM CurrentProtoParType ")))
         return list;
     while (q.next())
-        list.append(IdName(q.value(0).toInt(), q.value(1).toString()));
+        list.append(IdName(brv::StoredRow(q, "CurrentProtoParType").whole(0, brv::kLeastInt, brv::kMostInt), q.value(1).toString()));
     if (!run(q, QStringLiteral("SELECT ParGroupID, GroupName FROM ProtoParGroups;")))
         return list;
     while (q.next())
-        list.append(IdName(-q.value(0).toInt(), QLatin1Char('[') + q.value(1).toString() + QLatin1Char(']')));
+        list.append(IdName(-brv::StoredRow(q, "ProtoParGroups").whole(0, -brv::kMostInt, brv::kMostInt), QLatin1Char('[') + q.value(1).toString() + QLatin1Char(']')));
     return list;
 }
 
@@ -215,7 +221,7 @@ QMap<int, QString> salonItems()
     if (!run(q, QStringLiteral("SELECT SaloonID,Name FROM CurrentSaloons")))
         return salons;
     while (q.next())
-        salons.insert(q.value(0).toInt(), q.value(1).toString());
+        salons.insert(brv::StoredRow(q, "CurrentSaloons").whole(0, brv::kLeastInt, brv::kMostInt), q.value(1).toString());
     return salons;
 }
 
@@ -225,7 +231,7 @@ int paramTypeId(const QString &name)
     if (!run(q, QStringLiteral("SELECT ParTypeID FROM CurrentProtoParType WHERE ParTName = ?;"), {name}))
         return 0;
     if (q.next())
-        return q.value(0).toInt();
+        return brv::StoredRow(q, "CurrentProtoParType").whole(0, brv::kLeastInt, brv::kMostInt);
     const QString group = name.size() < 2 ? QString() : name.mid(1, name.size() - 2);
     bool found = false;
     const QVariant id = firstValue(conn(), QStringLiteral("SELECT ParGroupID FROM ProtoParGroups WHERE GroupName = ?;"), {group}, &found);

@@ -1,4 +1,5 @@
 #include "database/orders/archivecheck.h"
+#include "common/storednumber.h"
 
 #include "common/sqlitecheck.h"
 #include "database/data/schemas.h"
@@ -95,7 +96,7 @@ Found firstRow(QSqlDatabase &db, const QString &sql, const QString &bound = QStr
     const QString value = query.value(0).toString();
     found.value = value.isNull() ? QStringLiteral("") : value;
     if (query.record().count() > 1)
-        found.order = query.value(1).toLongLong();
+        found.order = brv::StoredRow(query, "Customers").wholeLong(1, brv::kLeastLong, brv::kMostLong);
     return found;
 }
 
@@ -156,7 +157,7 @@ Found tooLongText(QSqlDatabase &db, const QString &name, const QString &col, qin
         while (texts.next()) {
             const QString text = texts.value(0).toString();
             if (text.size() > bound)
-                return {text, texts.value(1).toLongLong()};
+                return {text, brv::StoredRow(texts, name).wholeLong(1, brv::kLeastLong, brv::kMostLong)};
         }
     }
     return {};
@@ -172,7 +173,8 @@ QString tableProblem(QSqlDatabase &db, const Table &table, qint64 *order)
     QHash<QString, QPair<QString, int>> found;
     if (info.exec()) {
         while (info.next())
-            found.insert(info.value(0).toString().toLower(), {info.value(1).toString().toUpper(), info.value(2).toInt()});
+            found.insert(info.value(0).toString().toLower(),
+                         {info.value(1).toString().toUpper(), brv::StoredRow(info, "pragma_table_xinfo").whole(2, brv::kLeastInt, brv::kMostInt)});
     }
     for (const Column &column : table.columns) {
         const auto it = found.constFind(column.name.toLower());
@@ -234,7 +236,7 @@ QString tableProblem(QSqlDatabase &db, const Table &table, qint64 *order)
                     const QString text = texts.value(0).toString();
                     const double value = text.trimmed().toDouble(&number);
                     if (((number || std::isinf(value)) && !std::isfinite(value)) || notFinite.match(text.trimmed()).hasMatch())
-                        bad = {text, texts.value(1).toLongLong()};
+                        bad = {text, brv::StoredRow(texts, name).wholeLong(1, brv::kLeastLong, brv::kMostLong)};
                 }
             }
         }

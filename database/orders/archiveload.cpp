@@ -1,4 +1,5 @@
 #include "database/orders/archiveload.h"
+#include "common/storednumber.h"
 #include "common/fileopen.h"
 
 #include "common/filewrite.h"
@@ -86,9 +87,7 @@ bool copyFile(const QString &from, const QString &to)
 // name at once and whole: a rename on the one disk, else a copy.
 bool placeFile(const QString &from, const QString &to)
 {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    return copyFile(from, to);
+    return moveFileAtomically(from, to, FileWrite::Scratch);
 }
 
 // The numbers the loaded orders got (they keep those of the archive), and those that other
@@ -265,7 +264,7 @@ QString attachableDatabase(const QString &database)
     if (!problem.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
         return problem;
     const QString original = QFileInfo(database).absolutePath() + QStringLiteral("/utf16-") + QFileInfo(database).fileName();
-    if (!QFile::rename(database, original))
+    if (!moveFileAtomically(database, original, FileWrite::Scratch))
         return QStringLiteral("базу не удалось переписать в кодировке UTF-8");
     problem = copyAsUtf8(original, database);
     return problem.isEmpty() ? QString() : QStringLiteral("базу в кодировке %1 не удалось переписать в кодировке UTF-8: %2")
@@ -333,7 +332,7 @@ ArchiveLoad loadOrdersArchive(const QString &path)
             return load;
         }
         while (query.next()) {
-            orders << query.value(0).toLongLong();
+            orders << brv::StoredRow(query, "Customers").wholeLong(0, brv::kLeastLong, brv::kMostLong);
             numbers << query.value(1).toString().trimmed();
         }
     }

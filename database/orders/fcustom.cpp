@@ -1,4 +1,5 @@
 #include "database/orders/fcustom.h"
+#include "common/storednumber.h"
 
 #include "common/childprograms.h"
 #include "common/escapeclose.h"
@@ -659,7 +660,7 @@ bool FCustom::isUntouchedOrder() const
                               "CustomerSpec", "CustomerModGr", "CustomerNsPars"}) {
         query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomID = ?;").arg(QLatin1String(table)));
         query.addBindValue(customId);
-        if (!query.exec() || !query.next() || query.value(0).toInt() != 0)
+        if (!query.exec() || !query.next() || brv::StoredRow(query, table).wholeLong(0, 0, brv::kMostLong, 1) != 0)
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // Goods sums, service costs, the sums page and the work-order wages of the order form.
 #include "database/orders/fcustom.h"
+#include "common/storednumber.h"
 
 #include "common/scripterror.h"
 #include "common/typednumber.h"
@@ -28,7 +29,7 @@ double FCustom::sumQuery(const QString &sql) const
     QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
     if (!query.exec(sql) || !query.next())
         return 0;
-    return brv::roundToKopecks(query.value(0).toDouble());
+    return brv::roundToKopecks(brv::StoredRow(query, "sum").real(0, -brv::kMostReal, brv::kMostReal));
 }
 
 void FCustom::calcItemsSum()

@@ -1,5 +1,6 @@
 // The order table (modifications and parameters) and the page switch of the item area.
 #include "database/orders/fcustom.h"
+#include "common/storednumber.h"
 #include "tablekit/windowfit.h"
 
 #include "common/typednumber.h"
@@ -103,11 +104,12 @@ void FCustom::loadParamTable(const int &previousMode)
             paramDelegate->cellKinds.insert(cell, EditorKind::Choice);
             paramModel->expandColumnWidth(2, paramDelegate->setCellValueList(cell, variants));
             // The stored choice of this catalogue only: another catalogue may share the group.
-            const int stored = brv::detail::firstValue(brv::settingsDbPath(),
-                                                       QStringLiteral("SELECT ModVarID FROM CustomerModGr WHERE CustomID = ? "
-                                                                      "AND CatalogID = ? AND ModGrID = ?;"),
-                                                       {customId, k, group})
-                                   .toInt();
+            const int stored = brv::storedIntOr(
+                brv::detail::firstValue(brv::settingsDbPath(),
+                                        QStringLiteral("SELECT ModVarID FROM CustomerModGr WHERE CustomID = ? "
+                                                       "AND CatalogID = ? AND ModGrID = ?;"),
+                                        {customId, k, group}),
+                brv::kLeastInt, brv::kMostInt, 0);
             if (!variants.isEmpty())
                 paramModel->setData(cell, hasId(variants, stored) ? stored : variants.first().id);
         }

@@ -1,4 +1,5 @@
 #include "database/orders/ordercopy.h"
+#include "common/storednumber.h"
 
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -87,7 +88,7 @@ QList<qint64> integers(const QString &sql, qint64 key)
     query.addBindValue(key);
     if (query.exec()) {
         while (query.next())
-            values << query.value(0).toLongLong();
+            values << brv::StoredRow(query, "keys").wholeLong(0, brv::kLeastLong, brv::kMostLong);
     }
     return values;
 }
@@ -95,7 +96,9 @@ QList<qint64> integers(const QString &sql, qint64 key)
 qint64 largest(const char *sql)
 {
     QSqlQuery query(mainConnection());
-    return query.exec(QString::fromLatin1(sql)) && query.next() ? query.value(0).toLongLong() : 0;
+    return query.exec(QString::fromLatin1(sql)) && query.next()
+               ? brv::StoredRow(query, "keys").wholeLong(0, brv::kLeastLong, brv::kMostLong)
+               : 0;
 }
 
 } // namespace

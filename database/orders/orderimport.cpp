@@ -1,4 +1,5 @@
 #include "database/orders/orderimport.h"
+#include "common/storednumber.h"
 
 #include "database/data/globals.h"
 #include "database/data/schemas.h"
@@ -212,9 +213,12 @@ void addParameters(QSqlQuery &query, QMap<qint64, ItemValues> &items)
     if (!query.exec())
         return;
     while (query.next()) {
-        const auto it = items.find(query.value(0).toLongLong());
+        brv::StoredRow row(query, "CustomerNsPars");
+        const qint64 item = row.wholeLong(0, brv::kLeastLong, brv::kMostLong);
+        const qint64 parameter = row.wholeLong(1, brv::kLeastLong, brv::kMostLong);
+        const auto it = row.refused() ? items.end() : items.find(item);
         if (it != items.end())
-            it->parameters.insert(query.value(1).toLongLong(), query.value(2));
+            it->parameters.insert(parameter, query.value(2));
     }
 }
 
@@ -229,7 +233,7 @@ QMap<qint64, ItemValues> orderItems(const QString &customId)
     if (query.exec()) {
         while (query.next()) {
             ItemValues item = itemOfRow(query);
-            item.key = query.value(0).toLongLong();
+            item.key = brv::StoredRow(query, "CustomerNSItems").wholeLong(0, brv::kLeastLong, brv::kMostLong);
             item.price = query.value(7);
             items.insert(item.key, item);
         }
@@ -251,8 +255,9 @@ QMap<qint64, ItemValues> designItems(const QString &libraryName)
     query.addBindValue(libraryName);
     if (query.exec()) {
         while (query.next()) {
-            const qint64 object = query.value(0).toLongLong();
-            if (items.contains(object))
+            brv::StoredRow row(query, "ExpProto");
+            const qint64 object = row.wholeLong(0, brv::kLeastLong, brv::kMostLong);
+            if (row.refused() || items.contains(object))
                 continue; // one object is one item; the first of its kind, as the list shows it
             ItemValues item = itemOfRow(query);
             item.object = object;
@@ -291,11 +296,12 @@ ImportRecords importRecords(const QString &customId)
     query.addBindValue(customId);
     if (query.exec()) {
         while (query.next()) {
-            const ImportRecord record{query.value(1).isNull() ? -1 : query.value(1).toLongLong(), query.value(2).toString()};
+            brv::StoredRow row(query, "CustomerNSItemImport");
+            const ImportRecord record{row.wholeLong(1, brv::kLeastLong, brv::kMostLong, -1), query.value(2).toString()};
             if (query.value(0).isNull())
                 records.deleted << record;
             else
-                records.byItem.insert(query.value(0).toLongLong(), record);
+                records.byItem.insert(row.wholeLong(0, brv::kLeastLong, brv::kMostLong), record);
         }
     }
     return records;

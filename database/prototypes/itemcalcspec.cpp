@@ -2,6 +2,7 @@
 
 #include "database/prototypes/itemcalculator.h"
 #include "database/prototypes/calcqueries.h"
+#include "common/storednumber.h"
 
 #include "database/data/globals.h"
 #include "database/data/money.h"
@@ -81,8 +82,9 @@ bool ItemCalculator::buildSpecification(const QString &itemId, const QString &or
         const int priceId = it.key();
         const CalcRow price = cachedRows(QStringLiteral("SELECT ConstrID,UnitsID,MName,Articul,Price FROM Price WHERE PriceID= ?;"), {priceId}).value(0);
         const auto field = [&price](const char *column) { return columnValue(price, column).isNull() ? QVariant(QString()) : columnValue(price, column); };
-        const double step = cachedRows(QStringLiteral("SELECT UnitsOkr FROM Units WHERE UnitsID = ?;"), {field("UnitsID")})
-                                .value(0).value(0).toDouble();
+        const double step = brv::storedRealOr(
+            cachedRows(QStringLiteral("SELECT UnitsOkr FROM Units WHERE UnitsID = ?;"), {field("UnitsID")}).value(0).value(0),
+            -brv::kMostReal, brv::kMostReal, 0);
         const auto rounded = [step](double quantity) { return cleanNumber(roundToStep(quantity, step)); };
 
         QList<int> sizes = materialSizes.values(priceId);
@@ -113,7 +115,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
         m_pendingVariables = variables;
 
         const CalcRow price = cachedRows(QStringLiteral("SELECT UnitsID,Formula FROM Price WHERE PriceID = ?"), {priceId}).value(0);
-        const int unit = price.value(0).toInt();
+        const int unit = brv::storedIntOr(price.value(0), brv::kLeastInt, brv::kMostInt, 0);
         if (unit < 1 || unit > 3) {
             m_pendingVariables.clear();
             if (!askContinue(QStringLiteral("Недопустимая единица измерения для материала детали <b>%1</b>.\n\nПродолжить расчет?").arg(name)))
@@ -218,8 +220,9 @@ bool ItemCalculator::collectFittings(const QString &itemId)
 
 bool ItemCalculator::calculateCosting(const QString &itemId, const QString &orderId)
 {
-    const double sum = rows(QStringLiteral("SELECT SUM(Cnt*Price) FROM memdb.CustomerNSItemSpec WHERE CustomNSItemID= ?;"), {itemId})
-                           .value(0).value(0).toDouble();
+    const double sum = brv::storedRealOr(
+        rows(QStringLiteral("SELECT SUM(Cnt*Price) FROM memdb.CustomerNSItemSpec WHERE CustomNSItemID= ?;"), {itemId}).value(0).value(0),
+        -brv::kMostReal, brv::kMostReal, 0);
     flushOwedVariables();
     engine->globalObject().setProperty(QStringLiteral("Summat"), QScriptValue(sum));
     total = 0;

@@ -1,4 +1,5 @@
 #include "database/prototypes/itemtables.h"
+#include "common/storednumber.h"
 
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -373,7 +374,8 @@ void pairMaterialColumns(int group, MyModel *model, const QModelIndex &current)
 
 QString itemSpecSum(const QSqlRecord &record)
 {
-    const double s = record.value(QStringLiteral("Cnt")).toDouble() * record.value(QStringLiteral("Price")).toDouble();
+    brv::StoredRow row(record, "CustomerNSItemSpec");
+    const double s = row.real(QStringLiteral("Cnt"), -brv::kMostReal, brv::kMostReal) * row.real(QStringLiteral("Price"), -brv::kMostReal, brv::kMostReal);
     const double b = std::trunc(s / 0.01) * 0.01;
     const double sum = s - b > 0.005 ? b + 0.01 : b;
     return QString::number(sum, 'f', 2);

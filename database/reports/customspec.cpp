@@ -1,4 +1,5 @@
 #include "database/reports/customspec.h"
+#include "common/storednumber.h"
 
 #include "database/data/globals.h"
 #include "database/data/ordersaccess.h"
@@ -46,7 +47,7 @@ RCustomSpec::RCustomSpec(const QString &customId)
     double rate = 1.0;
     QSqlQuery curs = orderQuery(QStringLiteral("SELECT Curs FROM Customers WHERE CustomID = ?"), customId);
     if (curs.next())
-        rate = curs.value(0).toDouble();
+        rate = brv::StoredRow(curs, "Customers").real(0, -brv::kMostReal, brv::kMostReal);
 
     QSqlQuery rows = orderQuery(
         QStringLiteral("SELECT MName,(SELECT UnitsName FROM Units WHERE Units.UnitsID = CustomerSpec.UnitsID) AS UnitsName,"
@@ -57,8 +58,9 @@ RCustomSpec::RCustomSpec(const QString &customId)
                        "ORDER BY ConstrID,MName"),
         customId);
     while (rows.next()) {
-        m_rows.append({rows.value(0).toString(), rows.value(1).toString(), quantityText(rows.value(2).toDouble()),
-                       moneyText(rows.value(3).toDouble() * rate), moneyText(rows.value(4).toDouble() * rate)});
+        brv::StoredRow row(rows, "CustomerSpec");
+        m_rows.append({rows.value(0).toString(), rows.value(1).toString(), quantityText(row.real(2, -brv::kMostReal, brv::kMostReal)),
+                       moneyText(row.real(3, -brv::kMostReal, brv::kMostReal) * rate), moneyText(row.real(4, -brv::kMostReal, brv::kMostReal) * rate)});
     }
 
     QSqlQuery header = orderQuery(

@@ -1,4 +1,5 @@
 #include "database/reports/customwrk.h"
+#include "common/storednumber.h"
 
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -203,7 +204,7 @@ void RCustomWrk::layPartGroups(PaperFlow &flow, const QString &itemId)
         flow.skip(m_gap);
         do {
             ++k;
-            const QString edges = edgeMark(parts.value(4).toInt());
+            const QString edges = edgeMark(brv::StoredRow(parts, "CustomerNSItemDet").whole(4, brv::kLeastInt, brv::kMostInt));
             const QFont font = m_table;
             auto cell = [&](int from, int to, int flags, const QString &text) {
                 return PaperCell{from, std::max(1, to - from), m_table, flags | int(Qt::AlignVCenter), text};

@@ -1,4 +1,5 @@
 #include "database/reports/pricelist.h"
+#include "common/storednumber.h"
 
 #include "database/data/globals.h"
 #include "database/data/money.h"
@@ -47,7 +48,7 @@ RPriceList::RPriceList()
         const QString size = pieceSizeText(query.value(5), query.value(6), query.value(7));
         const QString name = size.isEmpty() ? query.value(4).toString() : query.value(4).toString() + QLatin1Char(' ') + size;
         m_rows.append({name, query.value(1).toString(), query.value(2).toString(),
-                       moneyText(query.value(3).toDouble() * rate)});
+                       moneyText(brv::StoredRow(query, "Price").real(3, -brv::kMostReal, brv::kMostReal) * rate)});
     }
 }
 

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QThread>
 #include <QtEndian>

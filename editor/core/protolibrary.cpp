@@ -2,6 +2,7 @@
 
 #include "common/prompts.h"
 #include "common/sqlitecheck.h"
+#include "common/storednumber.h"
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/protoregistry.h"
@@ -32,7 +33,7 @@ int countRows(QSqlQuery &query, const QString &sql, const QVariant &id)
         query.addBindValue(id);
     if (!query.exec() || !query.next())
         return -1;
-    return query.value(0).toInt();
+    return brv::StoredRow(query, "count(*)").whole(0, 0, brv::kMostInt);
 }
 
 } // namespace
@@ -57,7 +58,10 @@ bool loadPrototypeLibrary(const QString &libraryFile)
     QVector<int> ids;
     if (query.exec(QStringLiteral("SELECT ProtoID,ProtoName,ProtoPic,ProtoOMacro FROM Proto ORDER BY ProtoSort"))) {
         while (query.next()) {
-            const int id = query.value(0).toInt();
+            brv::StoredRow row(query, "Proto");
+            const int id = row.whole(0, brv::kLeastInt, brv::kMostInt);
+            if (row.refused())
+                continue; // a prototype under no number of its own
             ProtoInfo &info = protoInfos()[id];
             info.protoName = query.value(1).toString();
             info.protoPic = query.value(2).toString();
@@ -81,10 +85,11 @@ bool loadPrototypeLibrary(const QString &libraryFile)
         auto *array = new ProtoParameter[count];
         for (int i = 0; i < count && query.next(); ++i) {
             ProtoParameter &p = array[i];
-            p.ParID = query.value(0).toInt();
+            brv::StoredRow row(query, "ProtoParam");
+            p.ParID = row.whole(0, brv::kLeastInt, brv::kMostInt);
             p.ParName = query.value(1).toString();
             p.ParPromt = query.value(2).toString();
-            p.ParType = query.value(3).toInt();
+            p.ParType = row.whole(3, brv::kLeastInt, brv::kMostInt);
             p.value = typedDefault(p.ParType, query.value(4));
             p.MinValue = query.value(5).isNull() ? QString() : query.value(5).toString();
             p.MaxValue = query.value(6).isNull() ? QString() : query.value(6).toString();
@@ -112,7 +117,7 @@ bool loadPrototypeLibrary(const QString &libraryFile)
             if (text.size() > longest.size())
                 longest = text;
             texts << text;
-            values << query.value(1).toInt();
+            values << brv::StoredRow(query, "ProtoValue").whole(1, brv::kLeastInt, brv::kMostInt);
         }
         setValueList(new QStringListModel(texts), values, metrics.horizontalAdvance(longest) + 25, key);
     }

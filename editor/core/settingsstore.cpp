@@ -11,6 +11,7 @@
 #include "common/errortext.h"
 #include "common/fileopen.h"
 #include "common/sqlitecheck.h"
+#include "common/storednumber.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cfloat>
 #include <memory>
 
 namespace {
@@ -282,22 +284,25 @@ QMap<int, ObjectMaterial *> SettingsStore::readLibraryMaterials(QSqlDatabase db,
         return materials;
     AttributeMaterialsRead stored;
     while (query.next()) {
+        brv::StoredRow row(query, "LibraryMaterials");
+        const int number = row.whole(13, brv::kLeastInt, brv::kMostInt);
+        if (row.refused())
+            continue; // a material under no number of its own
         auto *material = new ObjectMaterial();
-        material->category = query.value(0).toInt();
+        material->category = row.whole(0, brv::kLeastInt, brv::kMostInt);
         material->name = query.value(1).toString();
-        material->red = uchar(query.value(2).toInt());
-        material->green = uchar(query.value(3).toInt());
-        material->blue = uchar(query.value(4).toInt());
-        material->materialNumber = query.value(5).toInt();
+        material->red = uchar(row.whole(2, 0, 255));
+        material->green = uchar(row.whole(3, 0, 255));
+        material->blue = uchar(row.whole(4, 0, 255));
+        material->materialNumber = row.whole(5, brv::kLeastInt, brv::kMostInt);
         material->textureFile = query.value(6).toString();
-        material->scaleX = query.value(7).toDouble();
-        material->scaleY = query.value(8).toDouble();
-        material->repeatX = query.value(9).toDouble();
-        material->repeatY = query.value(10).toDouble();
-        material->autoRepeat = query.value(11).toInt() != 0;
-        material->modulate = query.value(12).toInt() != 0;
+        material->scaleX = row.real(7, -brv::kMostReal, brv::kMostReal);
+        material->scaleY = row.real(8, -brv::kMostReal, brv::kMostReal);
+        material->repeatX = row.real(9, -brv::kMostReal, brv::kMostReal);
+        material->repeatY = row.real(10, -brv::kMostReal, brv::kMostReal);
+        material->autoRepeat = row.whole(11, brv::kLeastInt, brv::kMostInt) != 0;
+        material->modulate = row.whole(12, brv::kLeastInt, brv::kMostInt) != 0;
         material->rotationCode = 0;
-        const int number = query.value(13).toInt();
         delete materials.value(number, nullptr);
         materials.insert(number, material);
         if (number >= FirstAttributeMaterial && number <= LastAttributeMaterial) {
@@ -327,8 +332,12 @@ void SettingsStore::loadLibraryMaterials(const QString &file)
     if (!query.exec(QStringLiteral("SELECT number,name FROM LibraryCategory ORDER BY number")))
         return;
     QMap<int, QString> categories;
-    while (query.next())
-        categories.insert(query.value(0).toInt(), query.value(1).toString());
+    while (query.next()) {
+        brv::StoredRow row(query, "LibraryCategory");
+        const int number = row.whole(0, brv::kLeastInt, brv::kMostInt);
+        if (!row.refused())
+            categories.insert(number, query.value(1).toString());
+    }
     setLibraryCategories(categories);
 }
 
@@ -358,7 +367,7 @@ void SettingsStore::loadSessionSettings(const QString &file, bool &severalViews,
         return;
     while (query.next()) {
         const QVariant value = query.value(1);
-        switch (query.value(0).toInt()) {
+        switch (brv::StoredRow(query, "Settings").whole(0, brv::kLeastInt, brv::kMostInt)) {
         case 1: setTexturesFolder(value.toString()); break;
         case 30: severalViews = flag(value); break;
         case 31: panelFolder = value.toString(); break;
@@ -377,7 +386,8 @@ void SettingsStore::loadGroupParameters(const QString &file)
     if (!openDatabase(ConnectionKinds::Settings, file, db))
         return;
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM GroupParam")) || !query.next() || query.value(0).toInt() <= 0)
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM GroupParam")) || !query.next()
+        || brv::StoredRow(query, "GroupParam").whole(0, 0, brv::kMostInt) <= 0)
         return;
     if (!query.exec(QStringLiteral("SELECT ParName,ParPromt FROM GroupParam ORDER BY id")))
         return;
@@ -391,13 +401,14 @@ void loadRoomParameters(QSqlQuery &query)
 {
     if (!query.exec(QStringLiteral("SELECT count(*) FROM Room")) || !query.next())
         return;
-    const int roomCount = query.value(0).toInt();
+    const int roomCount = brv::StoredRow(query, "Room").whole(0, 0, brv::kMostInt);
     if (roomCount <= 0 || !query.exec(QStringLiteral("SELECT RoomID,Par FROM Room")))
         return;
     auto *room = new RoomParameter[roomCount];
     for (int i = 0; i < roomCount && query.next(); ++i) {
-        room[i].RoomID = query.value(0).toInt();
-        room[i].Par = query.value(1).toDouble();
+        brv::StoredRow row(query, "Room");
+        room[i].RoomID = row.whole(0, brv::kLeastInt, brv::kMostInt);
+        room[i].Par = row.real(1, -brv::kMostReal, brv::kMostReal);
     }
     setRoomParameters(room, roomCount);
 }
@@ -407,7 +418,7 @@ void loadViewPresets(const QSqlDatabase &db)
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT count(*) FROM Views")) || !query.next())
         return;
-    const int viewCount = query.value(0).toInt();
+    const int viewCount = brv::StoredRow(query, "Views").whole(0, 0, brv::kMostInt);
     if (viewCount <= 0
         || !query.exec(QStringLiteral("SELECT ViewID,Name,CurrView,XV,YV,ZV,Persp,CurrFilter FROM Views ORDER BY Srt")))
         return;
@@ -416,20 +427,25 @@ void loadViewPresets(const QSqlDatabase &db)
     items.prepare(QStringLiteral("SELECT ViewItemCode FROM ViewItems WHERE ViewID = :view AND TransparencyFlag = '1';"));
     for (int i = 0; i < viewCount && query.next(); ++i) {
         ViewPreset &view = views[i];
-        view.ViewID = query.value(0).toInt();
+        brv::StoredRow row(query, "Views");
+        view.ViewID = row.whole(0, brv::kLeastInt, brv::kMostInt);
         view.Name = query.value(1).toString();
         view.CurrView = flag(query.value(2));
-        view.XV = query.value(3).toDouble();
-        view.YV = query.value(4).toDouble();
-        view.ZV = query.value(5).toDouble();
+        view.XV = row.real(3, -brv::kMostReal, brv::kMostReal);
+        view.YV = row.real(4, -brv::kMostReal, brv::kMostReal);
+        view.ZV = row.real(5, -brv::kMostReal, brv::kMostReal);
         view.Persp = flag(query.value(6));
         view.CurrFilter = flag(query.value(7));
         if (view.CurrFilter)
             continue;
         items.bindValue(QStringLiteral(":view"), view.ViewID);
         if (items.exec()) {
-            while (items.next())
-                view.hiddenItemCodes.append(items.value(0).toInt());
+            while (items.next()) {
+                brv::StoredRow item(items, "ViewItems");
+                const int code = item.whole(0, brv::kLeastInt, brv::kMostInt);
+                if (!item.refused())
+                    view.hiddenItemCodes.append(code);
+            }
         }
     }
     setViewPresets(views, viewCount);
@@ -482,8 +498,12 @@ void SettingsStore::loadSettingsMap(const QString &file, QMap<int, QString> &set
         return;
     const int idColumn = query.record().indexOf(QStringLiteral("id"));
     const int valueColumn = query.record().indexOf(QStringLiteral("value"));
-    while (query.next())
-        settings.insert(query.value(idColumn).toInt(), query.value(valueColumn).toString());
+    while (query.next()) {
+        brv::StoredRow row(query, "Settings");
+        const int id = row.whole(idColumn, brv::kLeastInt, brv::kMostInt);
+        if (!row.refused())
+            settings.insert(id, query.value(valueColumn).toString());
+    }
 }
 
 void SettingsStore::loadBaseMaterials(const QString &file, QHash<int, Graphic3d_MaterialAspect> &aspects,
@@ -496,12 +516,13 @@ void SettingsStore::loadBaseMaterials(const QString &file, QHash<int, Graphic3d_
     if (!query.exec(QStringLiteral("SELECT * FROM BaseMaterials")))
         return;
     while (query.next()) {
-        auto channel = [&query](int position) { return float(query.value(position).toInt() / 255.0); };
-        auto real = [&query](int position) { return query.value(position).toFloat(); };
+        brv::StoredRow row(query, "BaseMaterials");
+        auto channel = [&row](int position) { return float(row.whole(position, 0, 255) / 255.0); };
+        auto real = [&row](int position) { return float(row.real(position, -FLT_MAX, FLT_MAX)); };
         const QString modes = query.value(20).toString();
         auto on = [&modes](int i) { return modes.mid(i, 1) == QLatin1String("1"); };
         const bool physical = flag(query.value(21));
-        const int number = query.value(1).toInt();
+        const int number = row.whole(1, brv::kLeastInt, brv::kMostInt);
         aspects.insert(number, makeMaterialAspect(
             real(15), channel(5), channel(6), channel(7), on(1),
             real(14), channel(2), channel(3), channel(4), on(0),
