@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <stdlib.h>
@@ -126,9 +127,54 @@ TopoDS_Shape copyPart(const TopoDS_Shape &part, Parts &copies, Parts &originals)
     return copy.Located(part.Location()).Oriented(part.Orientation());
 }
 
+// The parts copied that are nothing but their parts (a wire, a shell, a solid, a compound),
+// by their first part: a part the work made again of the same parts is the one copied.
+using Holders = std::unordered_multimap<const TopoDS_TShape *, TopoDS_Shape>;
+
+bool onlyHoldsParts(TopAbs_ShapeEnum type)
+{
+    return type == TopAbs_WIRE || type == TopAbs_SHELL || type == TopAbs_SOLID || type == TopAbs_COMPSOLID
+           || type == TopAbs_COMPOUND;
+}
+
+Holders holdersOf(const Parts &originals)
+{
+    Holders holders;
+    for (Parts::Iterator it(originals); it.More(); it.Next()) {
+        const TopoDS_Shape &original = it.Value();
+        if (!onlyHoldsParts(original.ShapeType()))
+            continue;
+        TopoDS_Iterator first(original, Standard_False, Standard_False);
+        if (first.More())
+            holders.emplace(first.Value().TShape().get(), original);
+    }
+    return holders;
+}
+
+// The part copied that holds just these parts, in this order, as a part of the given kind.
+TopoDS_Shape sameHolder(const TopoDS_Shape &own, const std::vector<TopoDS_Shape> &parts, const Holders &holders)
+{
+    if (parts.empty() || !onlyHoldsParts(own.ShapeType()))
+        return TopoDS_Shape();
+    const auto range = holders.equal_range(parts.front().TShape().get());
+    for (auto candidate = range.first; candidate != range.second; ++candidate) {
+        const TopoDS_Shape &original = candidate->second;
+        if (original.ShapeType() != own.ShapeType() || original.NbChildren() != static_cast<int>(parts.size()))
+            continue;
+        std::size_t i = 0;
+        TopoDS_Iterator it(original, Standard_False, Standard_False);
+        for (; it.More() && it.Value().IsEqual(parts[i]); it.Next())
+            ++i;
+        if (!it.More())
+            return original;
+    }
+    return TopoDS_Shape();
+}
+
 // The part of a result with every copied part in it as the part it was copied from; a part
-// the work made that holds such parts is made again around them.
-TopoDS_Shape partBack(const TopoDS_Shape &part, const Parts &originals, Parts &done)
+// the work made that holds such parts is the part copied that holds the same ones, or is
+// made again around them.
+TopoDS_Shape partBack(const TopoDS_Shape &part, const Parts &originals, const Holders &holders, Parts &done)
 {
     const TopoDS_Shape own = bare(part);
     TopoDS_Shape shared;
@@ -136,16 +182,19 @@ TopoDS_Shape partBack(const TopoDS_Shape &part, const Parts &originals, Parts &d
         std::vector<TopoDS_Shape> parts;
         bool changed = false;
         for (TopoDS_Iterator it(own, Standard_False, Standard_False); it.More(); it.Next()) {
-            parts.push_back(partBack(it.Value(), originals, done));
+            parts.push_back(partBack(it.Value(), originals, holders, done));
             changed = changed || !parts.back().IsEqual(it.Value());
         }
         shared = own;
         if (changed) {
-            shared = own.EmptyCopied();
-            BRep_Builder builder;
-            for (const TopoDS_Shape &inner : parts)
-                builder.Add(shared, inner);
-            takeFlags(shared, own);
+            shared = sameHolder(own, parts, holders);
+            if (shared.IsNull()) {
+                shared = own.EmptyCopied();
+                BRep_Builder builder;
+                for (const TopoDS_Shape &inner : parts)
+                    builder.Add(shared, inner);
+                takeFlags(shared, own);
+            }
         }
         done.Bind(own, shared);
     }
@@ -164,7 +213,7 @@ TopoDS_Shape SharedCopies::sharedBack(const TopoDS_Shape &result) const
     if (result.IsNull())
         return result;
     Parts done;
-    return partBack(result, m_originals, done);
+    return partBack(result, m_originals, holdersOf(m_originals), done);
 }
 
 void setEventLook(const EventLook &look)

@@ -689,6 +689,29 @@ void TestSolids::booleans()
         sameFaces += kept.Contains(face.Current()) ? 1 : 0;
     QCOMPARE(sameFaces, 4); // the plate's sides; its top and bottom have the hole
 
+    // A second hole: the top and bottom the kernel made anew keep the first hole's wires as
+    // the body had them.
+    box("H2", 200, 50, -1, 240, 90, 21);
+    ObjectTransformer().rotateAxis(m_names, m_root, m_tags, "H2", 0, 0, 0, 0, 0, 1, 30, false);
+    ObjectTransformer().moveVector(m_names, m_root, m_tags, "H2", 10, 20, 30, false);
+    QCOMPARE(booleans.apply(m_tags, 2, m_root, "P", "H2", done), QStringLiteral("Вычли из первого тела второе: P, H2"));
+    const TopoDS_Shape twice = objectShape(label(plate));
+    QVERIFY(BRepCheck_Analyzer(twice).IsValid());
+    QVERIFY(qAbs(volume(twice) - (400.0 * 200 * 20 - 2 * 40 * 40 * 20)) < 1e-3);
+    TopTools_IndexedMapOfShape keptFaces, keptWires;
+    TopExp::MapShapes(after, TopAbs_FACE, keptFaces);
+    TopExp::MapShapes(after, TopAbs_WIRE, keptWires);
+    int newFaces = 0, sameWires = 0;
+    for (TopExp_Explorer face(twice, TopAbs_FACE); face.More(); face.Next()) {
+        if (keptFaces.Contains(face.Current()))
+            continue;
+        ++newFaces;
+        for (TopExp_Explorer wire(face.Current(), TopAbs_WIRE); wire.More(); wire.Next())
+            sameWires += keptWires.Contains(wire.Current()) ? 1 : 0;
+    }
+    QCOMPARE(newFaces, 6); // the top, the bottom and the new hole's sides
+    QCOMPARE(sameWires, 2); // the first hole's, on the top and on the bottom
+
     int cylinder = 0;
     CylinderCommand().createCylinder(cylinder, m_root, 50, 50, 0, 50, 50, 300, 20, "C", GREY);
     m_tags << cylinder;
