@@ -837,6 +837,8 @@ QString LocationCount::factor(qint64 location, qint64 power)
     return QString();
 }
 
+QString damagedFileText() { return QStringLiteral("файл поврежден или записан не до конца"); }
+
 QString chainTooLongText()
 {
     return QStringLiteral("положение объекта составлено из слишком длинной цепочки: больше %1 множителей "

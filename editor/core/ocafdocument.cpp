@@ -1214,8 +1214,6 @@ QString binaryShapesProblem(const Handle(TDocStd_Document) &document)
     return QString();
 }
 
-QString damagedFileText() { return QStringLiteral("файл поврежден или записан не до конца"); }
-
 // The kernel's XML reader drops the blanks, tabs and line breaks a text begins with, though
 // its writer writes them as they stand; written as character references they are read back.
 // So the text attributes' texts are given such references for what they begin with as the
@@ -1448,7 +1446,7 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
         return out;
     }
     if (format == BinaryFormatType && !binarySectionsInsideFile(fileName)) {
-        setError(error, damagedFileText());
+        setError(error, documentcheck::damagedFileText());
         return out;
     }
     documentcheck::Contents contents;
@@ -1507,7 +1505,7 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
                     if (!apart.readAll(window)) {
                         apart.entries.clear();
                         problem = apart.outOfMemory ? QStringLiteral("недостаточно памяти, чтобы прочитать документ")
-                                                    : damagedFileText();
+                                                    : documentcheck::damagedFileText();
                         return;
                     }
                     apart.put();
@@ -1521,7 +1519,7 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
             // The kernel's text names its own classes only: the user learns what it means.
             setAsideReader(format);
             problem = !attributeIds().problem.isEmpty() ? attributeIds().problem
-                      : shapeSectionProblem().isEmpty() ? damagedFileText()
+                      : shapeSectionProblem().isEmpty() ? documentcheck::damagedFileText()
                                                         : shapeSectionProblem();
             return;
         } catch (const std::bad_alloc &) {

@@ -44,7 +44,11 @@ enum Kind : int {
 
 enum ShapeType { Compound, CompSolid, Solid, Shell, Face, Wire, Edge, Vertex };
 
-struct Unknown
+// Records not of the form the kernel's writer writes. They are refused as damage: the
+// kernel's reader does not refuse them all but reads on (a location of a kind it does not
+// know it takes for none, and reads the bytes after it as the shape's), into bytes of other
+// records, where a reference may lead it back into the shape it is reading, without end.
+struct Malformed
 {
 };
 
@@ -77,7 +81,7 @@ public:
             return;
         }
         if (kind < FirstShape || kind > LastShape)
-            throw Unknown();
+            throw Malformed();
         if (depth > ShapeNestingBound)
             throw Refused{QStringLiteral("фигуры вложены глубже %1 уровней").arg(ShapeNestingBound)};
         m_records.m_deepest = qMax(m_records.m_deepest, depth);
@@ -98,7 +102,7 @@ public:
                     reals(2);
                     surface();
                 } else {
-                    throw Unknown();
+                    throw Malformed();
                 }
                 location();
             }
@@ -144,7 +148,7 @@ public:
                     location();
                     break;
                 default:
-                    throw Unknown();
+                    throw Malformed();
                 }
             }
             break;
@@ -157,7 +161,7 @@ public:
             if (meshed == 2)
                 triangulation();
             else if (meshed != 0 && meshed != 1)
-                throw Unknown();
+                throw Malformed();
             break;
         }
         default:
@@ -195,7 +199,7 @@ public:
             return;
         }
         if (kind != Location)
-            throw Unknown();
+            throw Malformed();
         if (factor)
             throw Refused{QStringLiteral("положение вложено в положение")};
         for (;;) {
@@ -240,7 +244,7 @@ private:
     {
         const std::streamoff place = m_buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
         if (place < 0)
-            throw Unknown();
+            throw Malformed();
         return quint64(place);
     }
 
@@ -248,7 +252,7 @@ private:
     {
         const int value = m_buffer->sgetc();
         if (value == std::char_traits<char>::eof())
-            throw Unknown();
+            throw Malformed();
         return value;
     }
 
@@ -256,14 +260,14 @@ private:
     {
         const int value = m_buffer->sbumpc();
         if (value == std::char_traits<char>::eof())
-            throw Unknown();
+            throw Malformed();
         return value;
     }
 
     void bytes(char *to, int count)
     {
         if (m_buffer->sgetn(to, count) != count)
-            throw Unknown();
+            throw Malformed();
     }
 
     qint32 integer()
@@ -276,7 +280,7 @@ private:
     void skip(qint64 count)
     {
         if (count < 0)
-            throw Unknown();
+            throw Malformed();
         char scrap[4096];
         while (count > 0) {
             const int part = int(qMin<qint64>(count, sizeof scrap));
@@ -304,7 +308,7 @@ private:
                 distance = distance << 8 | raw[i];
         }
         if (distance == 0 || distance > start)
-            throw Unknown(); // the kernel refuses it
+            throw Malformed();
         m_lastReferred = start - distance;
         m_records.m_earliestReferred = qMin(m_records.m_earliestReferred, m_lastReferred);
         // The kernel reads whatever lies at the place named; the writer names only records
@@ -340,7 +344,7 @@ private:
             return;
         }
         if (kind != full)
-            throw Unknown();
+            throw Malformed();
         // Lines and planes, most of the geometry of furniture, are of a fixed size: passed
         // without building them.
         if (const int size = fixedSize(full, peek())) {
@@ -356,10 +360,10 @@ private:
         try {
             read();
         } catch (const Standard_Failure &) {
-            throw Unknown();
+            throw Malformed();
         }
         if (!m_stream)
-            throw Unknown();
+            throw Malformed();
         places.insert(place);
     }
 
@@ -484,8 +488,8 @@ QString ShapeRecords::checkShape(std::istream &stream)
     try {
         reader.shape(0);
         m_followed = true;
-    } catch (const Unknown &) {
-        return QString();
+    } catch (const Malformed &) {
+        return damagedFileText();
     } catch (const Refused &refused) {
         return refused.whole ? refused.reason : QStringLiteral("геометрия объектов повреждена: ") + refused.reason;
     }

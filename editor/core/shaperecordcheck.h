@@ -22,10 +22,10 @@ namespace documentcheck {
 class ShapeRecords
 {
 public:
-    // Follows the records of one shape from the stream's current place. Empty when sound,
-    // or when the records are not of a form this knows (the kernel then judges them), else
-    // the reason in Russian. The stream is left where the records end, or anywhere when
-    // they are refused.
+    // Follows the records of one shape from the stream's current place. Empty when sound
+    // (or when the stream cannot be read at all: the kernel then fails on it too), else the
+    // reason in Russian; records not of the form the kernel's writer writes are refused. The
+    // stream is left where the records end, or anywhere when they are refused.
     QString checkShape(std::istream &stream);
     // Whether the last records checked were followed to their end.
     bool followed() const { return m_followed; }

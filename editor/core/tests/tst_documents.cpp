@@ -148,6 +148,8 @@ private slots:
     void currentFormGeometryNestingIsBounded();
     void currentFormLocationsAreBounded_data();
     void currentFormLocationsAreBounded();
+    void malformedShapeRecordsAreRefused_data();
+    void malformedShapeRecordsAreRefused();
     void earlierFormSpoilsNoLaterSave();
     void earlierChainsAreComposed_data();
     void earlierChainsAreComposed();
@@ -857,6 +859,31 @@ QString reopenError(const QString &path)
     return error.isEmpty() ? QStringLiteral("?") : error;
 }
 
+TopLoc_Location shifted(double x, double y)
+{
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(x, y, 0));
+    return TopLoc_Location(shift);
+}
+
+// Saves a binary document of the current form whose one object is a compound of a box under
+// each of the locations.
+bool saveLocatedBoxes(const QString &path, std::initializer_list<TopLoc_Location> locations)
+{
+    Handle(TDocStd_Document) document;
+    const TDF_Label object = oneObject(document, BinaryFormatType);
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+    for (const TopLoc_Location &location : locations)
+        builder.Add(compound, box.Located(location));
+    setObjectShape(object, compound);
+    const bool saved = saveOcafDocument(document, path);
+    closeOcafDocument(document);
+    return saved;
+}
+
 } // namespace
 
 void TestDocuments::textsReadBackOrAreRefused_data()
@@ -1311,28 +1338,15 @@ void TestDocuments::currentFormLocationsAreBounded()
     QFETCH(bool, product);
     QFETCH(QString, reason);
     brvtest::TestEnv env;
-    Handle(TDocStd_Document) document;
-    const TDF_Label object = oneObject(document, BinaryFormatType);
-    gp_Trsf along, across;
-    along.SetTranslation(gp_Vec(1, 0, 0));
-    across.SetTranslation(gp_Vec(0, 1, 0));
-    const TopLoc_Location first(along), second(across);
+    const TopLoc_Location first = shifted(1, 0), second = shifted(0, 1);
     TopLoc_Location written = first.Powered(5);
     if (chain > 0) {
         written = TopLoc_Location();
         for (int i = 0; i < chain; ++i)
             written = written * (i % 2 ? second : first);
     }
-    BRep_Builder builder;
-    TopoDS_Compound both;
-    builder.MakeCompound(both);
-    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
-    builder.Add(both, box.Located(first * second));
-    builder.Add(both, box.Located(written));
-    setObjectShape(object, both);
     const QString path = env.path("locations.bin");
-    QVERIFY(saveOcafDocument(document, path));
-    closeOcafDocument(document);
+    QVERIFY(saveLocatedBoxes(path, {first * second, written}));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
@@ -1364,6 +1378,41 @@ void TestDocuments::currentFormLocationsAreBounded()
         QCOMPARE(error, reason);
     else
         QCOMPARE(error, QStringLiteral("геометрия объектов повреждена: ") + reason);
+}
+
+void TestDocuments::malformedShapeRecordsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("records"); // written over the compound's first records
+    QTest::addColumn<QString>("error");
+    const QString malformed = QStringLiteral("файл поврежден или записан не до конца");
+    // The compound, a location of a kind none is of (the kernel's reader takes it for none
+    // and reads on), its flags, then a sub-shape named by a reference back to the compound
+    // itself, which the kernel's reader follows into the compound again, without end.
+    QTest::newRow("a location of no kind, then the compound within itself") << QByteArray::fromHex("c8c70a01030700c7") << malformed;
+    QTest::newRow("the compound within itself") << QByteArray::fromHex("c8070a01030700c7")
+                                                << QStringLiteral("геометрия объектов повреждена: ссылка на фигуру указывает не на записанную раньше запись");
+    QTest::newRow("a sub-shape of no kind") << QByteArray::fromHex("c8070a150700c7") << malformed;
+    QTest::newRow("a reference to its own place") << QByteArray::fromHex("c8070a01000700c7") << malformed;
+    QTest::newRow("a reference before the file") << QByteArray::fromHex("c8070a04ffffffffffffff7f0700c7") << malformed;
+    QTest::newRow("a mesh of no kind on a face") << QByteArray::fromHex("c8070ad8070000000000000000000e0705") << malformed;
+}
+
+// Shape records of a binary file of the current form that the kernel's writer never writes
+// are refused before the kernel's reader reads on through them.
+void TestDocuments::malformedShapeRecordsAreRefused()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(QString, error);
+    brvtest::TestEnv env;
+    const QString path = env.path("records.bin");
+    QVERIFY(saveLocatedBoxes(path, {shifted(1, 0) * shifted(0, 1)}));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const int at = file.readAll().indexOf(QByteArray::fromHex("c80703d00506"));
+    QVERIFY(at > 0);
+    QVERIFY(file.seek(at) && file.write(records) == records.size());
+    file.close();
+    QCOMPARE(reopenError(path), error);
 }
 
 // A document of the earlier binary form (one read from an old file keeps its form) is saved
