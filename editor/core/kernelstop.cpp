@@ -234,7 +234,11 @@ int callsUnderWay()
 QString waitLooking(const std::function<void()> &start, const std::function<bool(unsigned long ms)> &endedWithin,
                     const std::function<void()> &stop)
 {
-    const EventLook look = QThread::currentThread() == (qApp ? qApp->thread() : nullptr) ? eventLook() : EventLook();
+    // The application may be a core one (a test, a tool): its instance, not qApp, which
+    // names a widget application.
+    const QCoreApplication *application = QCoreApplication::instance();
+    const EventLook look =
+        application && QThread::currentThread() == application->thread() ? eventLook() : EventLook();
     const UnderWay counted;
     QString reason = look.look ? look.look() : QString();
     if (reason.isEmpty()) {
