@@ -871,6 +871,11 @@ bool hasBinaryHeader(const QString &fileName)
 // file whose mark is not its own in the wrong order (for minutes, counts read from
 // nowhere), so such a header is refused before it is read. The writer puts the numbers in
 // the same order on every machine, so the mark is always the same.
+// The sections the header points at hold counts and texts, each text its length first, and
+// the reader goes through every one of them a character at a time, past the end of the file
+// too: a count or a length read from a wrong place (a position off by a byte) holds it for
+// minutes. So every count and length is followed to its end here, and one reaching beyond
+// the file refuses it; only the header's own small sections are read.
 bool binarySectionsInsideFile(const QString &fileName)
 {
     QFile file(fileName);
@@ -889,7 +894,75 @@ bool binarySectionsInsideFile(const QString &fileName)
     for (int index = 1; index < fields; ++index)
         if (field(index) < -1 || field(index) > file.size())
             return false;
-    return true;
+
+    const qint64 size = file.size();
+    qint64 at = magicSize + fields * 4;
+    bool sound = true;
+    const auto number = [&]() -> qint64 {
+        char raw[4];
+        if (!sound || at + 4 > size || !file.seek(at) || file.read(raw, 4) != 4) {
+            sound = false;
+            return 0;
+        }
+        at += 4;
+        const qint32 value = qFromLittleEndian<qint32>(raw);
+        if (value < 0)
+            sound = false;
+        return value;
+    };
+    // A text: its length, then its characters of charBytes bytes each.
+    const auto text = [&](int charBytes) {
+        const qint64 length = number();
+        if (sound && length * charBytes > size - at)
+            sound = false;
+        at += length * charBytes;
+    };
+    // A count of items of at least itemBytes bytes each, then the items.
+    const auto count = [&](qint64 itemBytes) -> qint64 {
+        const qint64 items = number();
+        if (sound && items * itemBytes > size - at)
+            sound = false;
+        return sound ? items : 0;
+    };
+
+    // The information: the number of objects, four texts, the application's name, its
+    // version and the data's kind in wide characters, and the lines about the document.
+    number();
+    for (int index = 0; index < 5; ++index)
+        text(1);
+    text(2);
+    text(2);
+    for (qint64 line = count(4); sound && line > 0; --line)
+        text(1);
+    // The comments: wide texts.
+    const int comment = 3, type = 5, root = 7, reference = 9;
+    if (sound && field(comment) != -1) {
+        at = field(comment);
+        for (qint64 line = count(4); sound && line > 0; --line)
+            text(2);
+    }
+    // The kinds (a number and a name each), the roots (a number and two names each) and the
+    // references (two numbers each).
+    if (sound && field(type) != -1) {
+        at = field(type);
+        for (qint64 item = count(8); sound && item > 0; --item) {
+            number();
+            text(1);
+        }
+    }
+    if (sound && field(root) != -1) {
+        at = field(root);
+        for (qint64 item = count(12); sound && item > 0; --item) {
+            number();
+            text(1);
+            text(1);
+        }
+    }
+    if (sound && field(reference) != -1) {
+        at = field(reference);
+        count(8);
+    }
+    return sound;
 }
 
 // The readers follow nested labels recursively, a frame of the stack for each level, and so

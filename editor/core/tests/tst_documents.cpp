@@ -166,6 +166,8 @@ private slots:
     void shapeNumbersAreCheckedInBothForms();
     void binaryAttributeNumbersAreChecked_data();
     void binaryAttributeNumbersAreChecked();
+    void binaryHeaderCountsAreChecked_data();
+    void binaryHeaderCountsAreChecked();
 };
 
 namespace {
@@ -2037,6 +2039,47 @@ void TestDocuments::binaryAttributeNumbersAreChecked()
     } else {
         QVERIFY2(error.startsWith(reason), qPrintable(error));
     }
+}
+
+void TestDocuments::binaryHeaderCountsAreChecked_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("sound") << "none" << true;
+    // The reader follows the comments' position: off by a byte, or where no count fits.
+    QTest::newRow("comments a byte on") << "comments+1" << false;
+    QTest::newRow("comments at the end") << "comments-end" << false;
+}
+
+void TestDocuments::binaryHeaderCountsAreChecked()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, opens);
+    brvtest::TestEnv env;
+    const QString path = env.path(QStringLiteral("header.bin"));
+    Handle(TDocStd_Document) document;
+    newOcafDocument(document, BinaryFormatType);
+    layoutfixture::fill(document);
+    QVERIFY(saveOcafDocument(document, path));
+    closeOcafDocument(document);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    // After the magic number: the byte-order mark, then the sections' positions; the
+    // comments begin at the fourth.
+    const int comments = 7 + 3 * 4;
+    const auto patch = [&](int at, qint32 value) { qToLittleEndian(value, bytes.data() + at); };
+    const qint32 commentsAt = qFromLittleEndian<qint32>(bytes.constData() + comments);
+    QVERIFY(commentsAt > comments);
+    if (change == QLatin1String("comments+1"))
+        patch(comments, commentsAt + 1);
+    else if (change == QLatin1String("comments-end"))
+        patch(comments, qint32(bytes.size()) - 2);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+    QCOMPARE(reopenError(path), opens ? QString() : documentcheck::damagedFileText());
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)
