@@ -178,19 +178,32 @@ NumberRange storedBoundsRange(const QString &minimum, const QString &maximum, in
     return range;
 }
 
+namespace {
+
+// The value a text refused as out of range stands for, read as its field reads it (an
+// exponent where the field takes one); digits past what a double holds are infinitely far on
+// the side of their sign. Nothing (false) for a text of no digits.
+bool outOfRangeValue(const QString &text, const NumberRange &range, double *value)
+{
+    if (parseTypedNumber(text, value, nullptr, range.exponent))
+        return true;
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return false;
+    const bool negative = digits.at(0) == QLatin1Char('-') || digits.at(0) == QChar(0x2212);
+    *value = negative ? -HUGE_VAL : HUGE_VAL;
+    return true;
+}
+
+} // namespace
+
 QString typedNumberCapNote(const QString &text, const NumberRange &range)
 {
     if (!range.lowerCapped && !range.upperCapped)
         return QString();
     double value = 0;
-    if (!parseTypedNumber(text, &value, nullptr, range.exponent)) {
-        // Digits past what a double holds: beyond the cap on the side of their sign.
-        const QString digits = text.trimmed();
-        if (digits.isEmpty())
-            return QString();
-        const bool negative = digits.at(0) == QLatin1Char('-') || digits.at(0) == QChar(0x2212);
-        value = negative ? -HUGE_VAL : HUGE_VAL;
-    }
+    if (!outOfRangeValue(text, range, &value))
+        return QString();
     if (value > range.maximum && range.upperCapped)
         return QStringLiteral("Верхний предел не задан, и число ограничено наибольшим вводимым: %1.")
             .arg(groupedText(kMostTypedValue));
@@ -266,11 +279,7 @@ QString ownRefusalWords(const QString &text, const NumberRange &range, TypedOutc
         break;
     }
     double value = 0;
-    bool below = false;
-    if (parseTypedNumber(text, &value))
-        below = value < range.minimum;
-    else // digits past what a double holds: the sign tells the side
-        below = text.trimmed().startsWith(QLatin1Char('-')) || text.trimmed().startsWith(QChar(0x2212));
+    const bool below = outOfRangeValue(text, range, &value) && value < range.minimum;
     return below ? words.belowMinimum : words.aboveMaximum;
 }
 

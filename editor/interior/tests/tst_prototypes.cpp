@@ -437,7 +437,7 @@ void TestPrototypes::dialogRejectsBadEntries()
                                          "[1200].\nДля изменения верхнего предела используйте\nБазу прототипов.");
     const struct { const char *text; QString message; } entries[] = {
         {"1 000e0", notNumber}, {"0x10", notNumber}, {"inf", notNumber}, {"nan", notNumber}, {"шесть", notNumber}, {"", notNumber},
-        {"2,5", below}, {"200", below}, {"-99999999999999999999", below},
+        {"2,5", below}, {"200", below}, {"1e-9", below}, {"-99999999999999999999", below},
         {"1 300", above}, {"99999999999999999999", above}};
     for (const auto &entry : entries) {
         ModalSteps steps;
