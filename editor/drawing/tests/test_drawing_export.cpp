@@ -221,9 +221,17 @@ void TestDrawingExport::init()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QVERIFY(view());
-    // The view itself gets exactly 1000 x 700 pixels.
-    m_window->resize(m_window->size() + QSize(1000, 700) - view()->size());
-    QTRY_COMPARE(view()->size(), QSize(1000, 700));
+    // The view itself gets exactly 1000 x 700 pixels: the window is sized by what the view
+    // lacks until the view has it, since a size taken before the window's last one arrived
+    // (a loaded machine) would leave the view at another.
+    const auto fitted = [this] {
+        if (view()->size() == QSize(1000, 700))
+            return true;
+        m_window->resize(m_window->size() + QSize(1000, 700) - view()->size());
+        return false;
+    };
+    QTRY_VERIFY(fitted());
+    QCOMPARE(view()->size(), QSize(1000, 700));
     QTRY_VERIFY(!view()->occtView().IsNull());
     view()->activate(); // white background
     m_frame.history.clear();
