@@ -138,7 +138,7 @@ QString MainWindow::chooseDocumentFile(const QString &caption, const QString &ic
 void MainWindow::onSaveAs()
 {
     if (DocumentCommon *window = activeDocument())
-        saveWindowAs(window, sender() && sender() == action(SaveSelectedAction));
+        saveWindowAs(window, sender() && sender() == action("saveSelected"));
 }
 
 bool MainWindow::saveDocumentWindowAs(DocumentCommon *window)

@@ -6,7 +6,6 @@
 #include "editor/core/commandregistry.h"
 #include "editor/core/macroanalizer.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,6 +15,25 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+
+#include <cstring>
+
+namespace {
+
+// Fills a menu or a panel with actions by name; "-" is a separator. A command that is not
+// registered has no action and no entry.
+template <class Place>
+void placeActions(const MainWindow &window, Place *where, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        if (std::strcmp(name, "-") == 0)
+            where->addSeparator();
+        else if (QAction *entry = window.action(QString::fromLatin1(name)))
+            where->addAction(entry);
+    }
+}
+
+} // namespace
 
 void MainWindow::buildActions()
 {
@@ -29,7 +47,7 @@ void MainWindow::buildActions()
             action->setIcon(QIcon(QString::fromUtf8(spec.icon)));
         action->setCheckable(spec.flags & ActionSpec::Checkable);
         action->setAutoRepeat(spec.flags & ActionSpec::AutoRepeat);
-        m_actions.insert(spec.number, action);
+        m_actions.insert(QString::fromLatin1(spec.name), action);
         if (spec.command) {
             const QString command = QString::fromUtf8(spec.command);
             action->setData(command);
@@ -37,8 +55,11 @@ void MainWindow::buildActions()
             // A command whose handler this program was built without is not shown: a
             // greyed entry would promise what no part of the program does.
             action->setVisible(MacroAnalizer::commandAvailable(command));
+        } else if (spec.handler) {
+            spec.handler(*this, action);
         } else {
-            connectSlotAction(action, spec.number);
+            // An operation the editor does not offer yet is not shown.
+            action->setVisible(false);
         }
     }
     for (const CommandDescription *command : commands::all())
@@ -46,10 +67,10 @@ void MainWindow::buildActions()
             addCommandAction(*command);
     // The display mode the program starts in.
     const int mode = displayMode();
-    action(LinesAction)->setChecked(mode == 0);
-    action(TexturedAction)->setChecked(mode == 1);
-    action(EdgesAction)->setChecked(mode == 2);
-    action(ShowAddObjectsAction)->setChecked(true);
+    action("lines")->setChecked(mode == 0);
+    action("textured")->setChecked(mode == 1);
+    action("edges")->setChecked(mode == 2);
+    action("showAddObjects")->setChecked(true);
 }
 
 // A registered command's action: its text, tool tip and picture come with its registration,
@@ -67,97 +88,25 @@ void MainWindow::addCommandAction(const CommandDescription &command)
     m_commandActions.insert(command.id, action);
 }
 
-QAction *MainWindow::action(const ActionKey &key) const
+QAction *MainWindow::action(const QString &name) const
 {
-    return key.command ? commandAction(QString::fromLatin1(key.command)) : action(key.number);
+    if (QAction *own = m_actions.value(name))
+        return own;
+    return commandAction(name);
 }
 
-// Slot actions. Those whose operation the editor does not offer yet are not shown.
-void MainWindow::connectSlotAction(QAction *a, int number)
+QAction *MainWindow::action(int number) const
 {
-    MacroAnalizer *facade = macroAnalizer();
-    const auto to = [this, a](void (MainWindow::*slot)()) { connect(a, &QAction::triggered, this, slot); };
-    // An action whose service the program was built without is not shown.
-    const auto offered = [a, &to](bool available, void (MainWindow::*slot)()) {
-        if (available)
-            to(slot);
-        else
-            a->setVisible(false);
-    };
-    const auto toFacade = [a, facade](void (MacroAnalizer::*slot)()) {
-        connect(a, &QAction::triggered, facade, slot);
-    };
-    switch (number) {
-    case 1: to(&MainWindow::Init); break;
-    case 2: to(&MainWindow::onOpenDocument); break;
-    case 3: to(&MainWindow::clearRecent); break;
-    case 4: to(&MainWindow::onAppendDocument); break;
-    case 8: to(&MainWindow::onSaveDocument); break;
-    case 9:
-    case 11: to(&MainWindow::onSaveAs); break;
-    case 5: offered(bool(frameHooks().askPicturePlate), &MainWindow::on_ImportImage); break;
-    case 12: offered(bool(frameHooks().exportView), &MainWindow::on_ExportImage); break;
-    case 13: offered(frameHooks().viewDrawing || frameHooks().viewPicture, &MainWindow::onPrint); break;
-    case 14: connect(a, &QAction::triggered, this, &QWidget::close); break;
-    case 15: toFacade(&MacroAnalizer::Undo); break;
-    case 16: toFacade(&MacroAnalizer::Redo); break;
-    case 17: to(&MainWindow::SelectAllObj); break;
-    case 18: to(&MainWindow::UnSelectAllObj); break;
-    case 19:
-        // The panels with their visibility, as the panel area's own context menu offers them.
-        connect(a, &QAction::triggered, this, [this]() {
-            if (QMenu *panels = createPopupMenu()) {
-                panels->setAttribute(Qt::WA_DeleteOnClose);
-                panels->popup(QCursor::pos());
-            }
-        });
-        break;
-    case 20: to(&MainWindow::docWorkspace); break;
-    case 21:
-    case 22: to(&MainWindow::changeViewsPersp); break;
-    case 23: toFacade(&MacroAnalizer::viewaxo); break;
-    case 24: toFacade(&MacroAnalizer::viewfront); break;
-    case 25: toFacade(&MacroAnalizer::viewleft); break;
-    case 27: toFacade(&MacroAnalizer::viewright); break;
-    case 28: toFacade(&MacroAnalizer::viewback); break;
-    case 29: toFacade(&MacroAnalizer::viewbottom); break;
-    case 30: toFacade(&MacroAnalizer::fitall); break;
-    case 31: toFacade(&MacroAnalizer::fitallcur); break;
-    case 32: to(&MainWindow::onViewSelected); break;
-    case 33: to(&MainWindow::onViewLoop); break;
-    case 34: to(&MainWindow::onLocalPan); break;
-    case 35: to(&MainWindow::onDynamicRotation); break;
-    case 36:
-    case 37:
-    case 38:
-    case 39:
-    case 40: to(&MainWindow::onChangeViewMode); break;
-    case 41: to(&MainWindow::on_actionSetup_triggered); break;
-    case 42: to(&MainWindow::saveDefPanels); break;
-    case 43: to(&MainWindow::loadDefPanels); break;
-    case 44: to(&MainWindow::savePanels); break;
-    case 45: to(&MainWindow::loadPanels); break;
-    case 128: connect(a, &QAction::triggered, this, &MainWindow::showOrHideAddObjects); break;
-    case 141: toFacade(&MacroAnalizer::wtile); break;
-    case 142: toFacade(&MacroAnalizer::wcascade); break;
-    case 143: to(&MainWindow::setupToolTip); break;
-    case 144: to(&MainWindow::runHelp); break;
-    case 145: toFacade(&MacroAnalizer::about); break;
-    default: a->setVisible(false); break;
-    }
+    for (const ActionSpec &spec : actionCatalogue())
+        if (number && spec.number == number)
+            return m_actions.value(QString::fromLatin1(spec.name));
+    return nullptr;
 }
 
 void MainWindow::buildMenus()
 {
-    // Fills a menu with actions by number or command id; 0 is a separator. A command that
-    // is not registered has no action and no entry.
-    const auto put = [this](QMenu *menu, std::initializer_list<ActionKey> keys) {
-        for (const ActionKey &key : keys) {
-            if (!key.command && key.number == 0)
-                menu->addSeparator();
-            else if (QAction *entry = action(key))
-                menu->addAction(entry);
-        }
+    const auto put = [this](QMenu *menu, std::initializer_list<const char *> names) {
+        placeActions(*this, menu, names);
     };
     const auto top = [this](const QString &title) {
         QMenu *menu = menuBar()->addMenu(title);
@@ -174,7 +123,7 @@ void MainWindow::buildMenus()
     };
 
     QMenu *file = top(QStringLiteral("Файл"));
-    put(file, {1, 2});
+    put(file, {"new", "open"});
     QMenu *recent = sub(file, QStringLiteral("Недавние проекты"));
     for (int i = 0; i < RecentCount; ++i) {
         auto *entry = new QAction(this);
@@ -184,21 +133,25 @@ void MainWindow::buildMenus()
         m_recentActions.append(entry);
     }
     recent->addSeparator();
-    put(recent, {3});
-    put(file, {4, 5, 6, 7, 0, 8, 9, 10, 11, 12, 0, 13, 0, 14});
+    put(recent, {"clearRecent"});
+    put(file,
+        {"appendDocument", "importImage", "runMacro", "closeDocument", "-", "save", "saveAs", "saveAndQuit",
+         "saveSelected", "exportImage", "-", "print", "-", "quit"});
 
-    put(top(QStringLiteral("Правка")), {15, 16, 17, 18});
+    put(top(QStringLiteral("Правка")), {"undo", "redo", "selectAll", "unselectAll"});
 
     QMenu *view = top(QStringLiteral("Вид"));
-    put(view, {0, 19, 0, 20});
-    put(sub(view, QStringLiteral("Переключить виды")), {21, 22});
-    put(sub(view, QStringLiteral("Текущий вид")), {23, 24, 25, 26, 27, 28, 29});
-    put(sub(view, QStringLiteral("Показать все")), {30, 31});
-    put(view, {32, 33, 34, 35, 0, 36, 37, 38, 39, 40});
+    put(view, {"-", "panels", "-", "severalViews"});
+    put(sub(view, QStringLiteral("Переключить виды")), {"orthographic", "perspective"});
+    put(sub(view, QStringLiteral("Текущий вид")),
+        {"axonometry", "frontView", "leftView", "topView", "rightView", "backView", "bottomView"});
+    put(sub(view, QStringLiteral("Показать все")), {"fitAll", "fitCurrent"});
+    put(view,
+        {"showSelected", "zoom", "pan", "rotation", "-", "edges", "lines", "textured", "fastRender", "improvedRender"});
 
     QMenu *options = top(QStringLiteral("Параметры"));
-    put(options, {41});
-    put(sub(options, QStringLiteral("Панели")), {42, 43, 44, 45});
+    put(options, {"setup"});
+    put(sub(options, QStringLiteral("Панели")), {"saveDefaultLayout", "loadDefaultLayout", "saveLayout", "loadLayout"});
 
     QMenu *vorpel = top(QStringLiteral("Ворпель"));
     QMenu *create = sub(vorpel, QStringLiteral("Создать"));
@@ -206,43 +159,53 @@ void MainWindow::buildMenus()
     put(lines, {"point", "line"});
     put(sub(lines, QStringLiteral("Дуга"), BRV_CREATE2D "2Darc.png"), {"arc", "arc2"});
     put(sub(lines, QStringLiteral("Окружность"), BRV_CREATE2D "2Dcircle.png"), {"circle", "circle3", "circle2"});
-    put(lines, {53, "spline", "bezier"});
-    put(sub(lines, QStringLiteral("Прямоугольник"), BRV_PRIMITIVES "rectangle.png"), {"rectangle", 57});
+    put(lines, {"ellipse", "spline", "bezier"});
+    put(sub(lines, QStringLiteral("Прямоугольник"), BRV_PRIMITIVES "rectangle.png"),
+        {"rectangle", "rectangleByThreePoints"});
     QMenu *primitives = sub(create, QStringLiteral("Примитивы"));
-    put(sub(primitives, QStringLiteral("Диск"), BRV_PRIMITIVES "disk.png"), {58, 59, 60});
-    put(sub(primitives, QStringLiteral("Плоскость"), BRV_PRIMITIVES "plane.png"), {61, 62});
+    put(sub(primitives, QStringLiteral("Диск"), BRV_PRIMITIVES "disk.png"),
+        {"diskOnPlane", "diskByVector", "diskByThreePoints"});
+    put(sub(primitives, QStringLiteral("Плоскость"), BRV_PRIMITIVES "plane.png"),
+        {"planeByTwoPoints", "planeByThreePoints"});
     put(primitives, {"box", "cylinder", "cone", "sphere", "torus"});
     put(sub(create, QStringLiteral("Преобразования")), {"fillet2d", "prism", "pipe", "chamfer", "fillet", "hollowed"});
-    put(sub(create, QStringLiteral("Контур")), {"polygon", "path", "pathlast", 77, 78});
+    put(sub(create, QStringLiteral("Контур")), {"polygon", "path", "pathlast", "editContour", "closeContour"});
     put(sub(create, QStringLiteral("Поверхность")),
-        {"face", 80, "facefrsplines", "facefrbeziers", "facefrpoints", "sewing", 85, 86, 87});
-    put(sub(create, QStringLiteral("Булевы операции")), {88, 89, 90, "section"});
-    put(sub(create, QStringLiteral("Графика")), {92, 93});
-    put(sub(vorpel, QStringLiteral("Структ операции")), {"group", 95, 96, 97, 98, "block"});
+        {"face", "addHole", "facefrsplines", "facefrbeziers", "facefrpoints", "sewing", "joinSolids",
+         "joinSolidsWithoutLines", "solidToFaces"});
+    put(sub(create, QStringLiteral("Булевы операции")), {"union", "subtraction", "intersection", "section"});
+    put(sub(create, QStringLiteral("Графика")), {"addText", "addDimension"});
+    put(sub(vorpel, QStringLiteral("Структ операции")),
+        {"group", "editGroup", "addToGroup", "extractFromGroup", "ungroup", "block"});
     QMenu *edit = sub(vorpel, QStringLiteral("Редактировать"));
     put(edit, {"erase"});
-    put(sub(edit, QStringLiteral("Сдвиг")), {101, 102});
-    put(sub(edit, QStringLiteral("Поворот")), {103, 104});
-    put(sub(edit, QStringLiteral("Симметрия")), {105, 106, 107, 108});
-    put(sub(edit, QStringLiteral("Масштаб")), {109, 110});
-    put(sub(vorpel, QStringLiteral("Информация")), {111, 112, 113, 114, 115, 116});
-    put(sub(vorpel, QStringLiteral("Материалы")), {117, 118, 119});
-    put(sub(vorpel, QStringLiteral("Визуализация")), {120});
-    put(sub(vorpel, QStringLiteral("Прототип")), {121, 122, 123, 124});
-    put(sub(vorpel, QStringLiteral("Проект")), {125, 10});
+    put(sub(edit, QStringLiteral("Сдвиг")), {"shift", "shiftCopy"});
+    put(sub(edit, QStringLiteral("Поворот")), {"turn", "turnCopy"});
+    put(sub(edit, QStringLiteral("Симметрия")),
+        {"symmetry", "symmetryCopy", "symmetryByVector", "symmetryByVectorCopy"});
+    put(sub(edit, QStringLiteral("Масштаб")), {"scaling", "scalingCopy"});
+    put(sub(vorpel, QStringLiteral("Информация")),
+        {"baseProperties", "bounds", "centreOfMass", "inertia", "distance", "angle"});
+    put(sub(vorpel, QStringLiteral("Материалы")), {"baseMaterials", "libraryMaterials", "fillMaterial"});
+    put(sub(vorpel, QStringLiteral("Визуализация")), {"lineWidth"});
+    put(sub(vorpel, QStringLiteral("Прототип")),
+        {"addPrototype", "editPrototype", "editGroupParameters", "setGroupParameters"});
+    put(sub(vorpel, QStringLiteral("Проект")), {"saveProject", "saveAndQuit"});
 
     QMenu *furniture = top(QStringLiteral("Мебель"));
-    put(sub(furniture, QStringLiteral("Комната")), {126, 127});
-    put(sub(furniture, QStringLiteral("Объекты")), {128, 129, 130, 131, 132, 133, 134, 135, 136});
+    put(sub(furniture, QStringLiteral("Комната")), {"room", "activeWall"});
+    put(sub(furniture, QStringLiteral("Объекты")),
+        {"showAddObjects", "editObject", "editObjectGroup", "moveObject", "copyObject", "replaceObject", "eraseObject",
+         "turnObject", "shiftObject"});
     QMenu *display = sub(furniture, QStringLiteral("Отображение"));
-    put(sub(display, QStringLiteral("Виды")), {137, 138});
-    put(sub(display, QStringLiteral("Фильтры")), {139, 140});
-    put(sub(furniture, QStringLiteral("Проект")), {125, 10});
+    put(sub(display, QStringLiteral("Виды")), {"viewsByList", "defaultViews"});
+    put(sub(display, QStringLiteral("Фильтры")), {"filtersByList", "defaultFilters"});
+    put(sub(furniture, QStringLiteral("Проект")), {"saveProject", "saveAndQuit"});
 
-    put(top(QStringLiteral("Окна")), {141, 142});
+    put(top(QStringLiteral("Окна")), {"tile", "cascade"});
     buildExamplesMenu(top(QStringLiteral("Примеры")));
-    put(top(QStringLiteral("Справка")), {143, 144, 145});
-    placeRegisteredCommands();
+    put(top(QStringLiteral("Справка")), {"toolTips", "help", "about"});
+    placeUnlistedActions();
 
     // A menu none of whose entries is offered yet stays in its place, greyed.
     for (QMenu *menu : qAsConst(m_menus)) {
@@ -254,14 +217,18 @@ void MainWindow::buildMenus()
     }
 }
 
-void MainWindow::placeRegisteredCommands()
+void MainWindow::placeUnlistedActions()
 {
-    for (const CommandDescription *command : commands::all()) {
-        QAction *entry = commandAction(command->id);
-        QMenu *place = m_menus.value(command->menuPlace);
+    const auto placeLast = [this](QAction *entry, const QString &menuPlace) {
+        QMenu *place = m_menus.value(menuPlace);
         if (entry && place && !place->actions().contains(entry))
             place->addAction(entry);
-    }
+    };
+    for (const ActionSpec &spec : actionCatalogue())
+        if (spec.menuPlace)
+            placeLast(action(QString::fromLatin1(spec.name)), QString::fromUtf8(spec.menuPlace));
+    for (const CommandDescription *command : commands::all())
+        placeLast(commandAction(command->id), command->menuPlace);
 }
 
 // One submenu per folder of Examples (also an empty one), then the macros of the folder
@@ -298,7 +265,7 @@ QToolBar *MainWindow::addPanel(int id, const QString &objectName, const QString 
     return panel;
 }
 
-QToolButton *MainWindow::dropDownButton(QMenu *menu, const ActionKey &defaultAction, bool menuButtonPopup)
+QToolButton *MainWindow::dropDownButton(QMenu *menu, const QString &defaultAction, bool menuButtonPopup)
 {
     auto *button = new QToolButton(this);
     if (menu)
@@ -336,21 +303,16 @@ QMenu *MainWindow::sceneMaterialsMenu()
 
 void MainWindow::buildToolPanels()
 {
-    const auto put = [this](QToolBar *panel, std::initializer_list<ActionKey> keys) {
-        for (const ActionKey &key : keys) {
-            if (!key.command && key.number == 0)
-                panel->addSeparator();
-            else if (QAction *entry = action(key))
-                panel->addAction(entry);
-        }
+    const auto put = [this](QToolBar *panel, std::initializer_list<const char *> names) {
+        placeActions(*this, panel, names);
     };
 
     QToolBar *tools = addPanel(ToolPanel, QStringLiteral("ToolPanel"), QStringLiteral("Управление отображением"));
-    put(tools, {37, 36, 38, 0, 39});
+    put(tools, {"lines", "edges", "textured", "-", "fastRender"});
     auto *rendering = new QMenu(this);
     connect(rendering->addAction(QStringLiteral("Параметры отрисовки")), &QAction::triggered, this,
             &MainWindow::changeRenderParams);
-    tools->addWidget(dropDownButton(rendering, ImprovedRenderAction, true));
+    tools->addWidget(dropDownButton(rendering, "improvedRender", true));
     tools->addSeparator();
     m_perspectivePanelAction = new QAction(QIcon(QStringLiteral(BRV_ICONS "view_perspective.png")),
                                            QStringLiteral("Перспектива"), this);
@@ -367,47 +329,50 @@ void MainWindow::buildToolPanels()
     tools->addWidget(perspectiveButton);
 
     QToolBar *soft = addPanel(SoftPanel, QStringLiteral("SoftPanel"), QStringLiteral("Общие команды"));
-    put(soft, {1, 2});
+    put(soft, {"new", "open"});
     auto *save = new QMenu(QStringLiteral("Сохранить чертеж"), this);
     save->setIcon(QIcon(QStringLiteral(BRV_ICONS "document-save.png")));
-    save->addActions({action(SaveAction), action(SaveAsAction), action(SaveSelectedAction)});
-    soft->addWidget(dropDownButton(save, SaveAction, true));
-    put(soft, {0, 15, 16, 0, 20});
-    soft->addWidget(dropDownButton(menu(QStringLiteral("Вид/Текущий вид")), TopViewAction, true));
-    put(soft, {31, 32, 33, 34, 35});
+    save->addActions({action("save"), action("saveAs"), action("saveSelected")});
+    soft->addWidget(dropDownButton(save, "save", true));
+    put(soft, {"-", "undo", "redo", "-", "severalViews"});
+    soft->addWidget(dropDownButton(menu(QStringLiteral("Вид/Текущий вид")), "topView", true));
+    put(soft, {"fitCurrent", "showSelected", "zoom", "pan", "rotation"});
 
     QToolBar *lines = addPanel(LinesPanel, QStringLiteral("LinesPanel"), QStringLiteral("Создание простых объектов"));
     const QString linesMenu = QStringLiteral("Ворпель/Создать/Линии/");
     put(lines, {"point", "line"});
     lines->addWidget(dropDownButton(menu(linesMenu + QStringLiteral("Дуга")), "arc", false));
     lines->addWidget(dropDownButton(menu(linesMenu + QStringLiteral("Окружность")), "circle", false));
-    put(lines, {53, "spline", "bezier"});
+    put(lines, {"ellipse", "spline", "bezier"});
     lines->addWidget(dropDownButton(menu(linesMenu + QStringLiteral("Прямоугольник")), "rectangle", false));
 
     // The command panels take two rows, so that none is folded away on a usual screen.
     addToolBarBreak(Qt::TopToolBarArea);
     QToolBar *primitives = addPanel(PrimitivPanel, QStringLiteral("PrimitivPanel"), QStringLiteral("Создание примитивов"));
     const QString primitivesMenu = QStringLiteral("Ворпель/Создать/Примитивы/");
-    primitives->addWidget(dropDownButton(menu(primitivesMenu + QStringLiteral("Диск")), 58, false));
-    primitives->addWidget(dropDownButton(menu(primitivesMenu + QStringLiteral("Плоскость")), 61, false));
+    primitives->addWidget(dropDownButton(menu(primitivesMenu + QStringLiteral("Диск")), "diskOnPlane", false));
+    primitives->addWidget(
+        dropDownButton(menu(primitivesMenu + QStringLiteral("Плоскость")), "planeByTwoPoints", false));
     put(primitives, {"box", "cylinder", "cone", "sphere", "torus"});
 
     put(addPanel(GeomUtilityPanel, QStringLiteral("GeomUtilityPanel"), QStringLiteral("Геометрические преобразования")),
-        {"fillet2d", "prism", "pipe", "chamfer", "fillet", "hollowed", 87});
+        {"fillet2d", "prism", "pipe", "chamfer", "fillet", "hollowed", "solidToFaces"});
 
     QToolBar *filter = addPanel(FilterPanel, QStringLiteral("FilterPanel"), QStringLiteral("Пользовательский набор"));
-    filter->addWidget(dropDownButton(sceneMaterialsMenu(), 119, true));
+    filter->addWidget(dropDownButton(sceneMaterialsMenu(), "fillMaterial", true));
     m_dimensionPanelAction = new QAction(QIcon(QStringLiteral(BRV_TOOLS "distance.png")),
                                          QStringLiteral("Показать размеры"), this);
     m_dimensionPanelAction->setCheckable(true);
     connect(m_dimensionPanelAction, &QAction::triggered, this, &MainWindow::showDimension);
     filter->addAction(m_dimensionPanelAction);
-    put(filter, {97, 0, 126, 127});
+    put(filter, {"extractFromGroup", "-", "room", "activeWall"});
     m_gridPanelAction = new QAction(QIcon(QStringLiteral(BRV_TOOLS "gridact.png")),
                                     QStringLiteral("Показать сетку комнаты"), this);
     m_gridPanelAction->setCheckable(true);
     m_gridPanelAction->setChecked(true);
     connect(m_gridPanelAction, &QAction::triggered, this, &MainWindow::showGrid);
     filter->addAction(m_gridPanelAction);
-    put(filter, {128, 129, 131, 132, 130, 77, 0, 10});
+    put(filter,
+        {"showAddObjects", "editObject", "moveObject", "copyObject", "editObjectGroup", "editContour", "-",
+         "saveAndQuit"});
 }

@@ -101,7 +101,7 @@ MainWindow::MainWindow()
         setGeometry(screen->availableGeometry());
     loadDefPanels();
     // Without the catalogue panel there is nothing to show or hide.
-    action(ShowAddObjectsAction)->setEnabled(m_panels.contains(HelperPan));
+    action("showAddObjects")->setEnabled(m_panels.contains(HelperPan));
     updateRecentFiles(QStringLiteral("undefined"));
     // The library materials are read now: each scene attribute tile takes its own, and one
     // that is missing is made, so that closing the window can write all eight back.
@@ -212,7 +212,7 @@ void MainWindow::buildConsolePanel()
         m_consoleLine->setFocus(Qt::ShortcutFocusReason);
         m_consoleLine->selectAll();
     });
-    menu->addActions({action(RunMacroAction), action(HelpAction)});
+    menu->addActions({action("runMacro"), action("help")});
     menu->addSeparator();
     QAction *clearHistoryAction = menu->addAction(QIcon(QStringLiteral(":/Macro/Resurs/eraseall.png")),
                                                   QStringLiteral("Очистить историю команд"));
@@ -286,10 +286,10 @@ void MainWindow::loadSettings()
     while (m_recentTimes.size() < m_recentPaths.size())
         m_recentTimes.append(QLatin1String(UnusedEntry));
 
-    action(SeveralViewsAction)->setChecked(severalViews);
-    action(ToolTipsAction)->setChecked(toolTipsEnabled());
-    action(OrthographicAction)->setChecked(!perspectiveViews());
-    action(PerspectiveAction)->setChecked(perspectiveViews());
+    action("severalViews")->setChecked(severalViews);
+    action("toolTips")->setChecked(toolTipsEnabled());
+    action("orthographic")->setChecked(!perspectiveViews());
+    action("perspective")->setChecked(perspectiveViews());
     if (m_perspectivePanelAction)
         m_perspectivePanelAction->setChecked(perspectiveViews());
     // What the close compares with: it writes a setting only when this editor changed it.
@@ -311,9 +311,9 @@ QString MainWindow::catalogueFolder() const
 QMap<int, QString> MainWindow::sessionSettingTexts(const QString &catalogueFolder) const
 {
     const auto yesNo = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    return {{30, yesNo(action(SeveralViewsAction)->isChecked())},
+    return {{30, yesNo(action("severalViews")->isChecked())},
             {31, catalogueFolder},
-            {32, yesNo(action(ToolTipsAction)->isChecked())},
+            {32, yesNo(action("toolTips")->isChecked())},
             {33, yesNo(perspectiveViews())},
             // The home folder is kept as an empty value, which reads back as the home of
             // whoever runs the program: a settings file copied to another machine or user
@@ -471,16 +471,16 @@ void MainWindow::onDocumentDestroyed(QObject *window)
 
 void MainWindow::setNavigationEnabled(const bool &enabled)
 {
-    if (action(ZoomAction)->isEnabled() == enabled)
+    if (action("zoom")->isEnabled() == enabled)
         return;
-    for (int number : {ZoomAction, PanAction, RotationAction})
-        action(number)->setEnabled(enabled);
+    for (const char *name : {"zoom", "pan", "rotation"})
+        action(name)->setEnabled(enabled);
 }
 
 void MainWindow::setPerspectiveViews(const bool &perspective)
 {
-    action(PerspectiveAction)->setChecked(perspective);
-    action(OrthographicAction)->setChecked(!perspective);
+    action("perspective")->setChecked(perspective);
+    action("orthographic")->setChecked(!perspective);
     if (perspectiveViews() == perspective)
         return;
     ::setPerspectiveViews(perspective);
@@ -558,7 +558,7 @@ void MainWindow::onOpenDocument()
                                             QStringLiteral(":/Brelvik/icons/Resurs/document-open.png"));
     if (file.isEmpty())
         return;
-    macroAnalizer()->openDocument(file, !action(SeveralViewsAction)->isChecked());
+    macroAnalizer()->openDocument(file, !action("severalViews")->isChecked());
     setLastFolder(QFileInfo(file).path());
 }
 
@@ -654,7 +654,7 @@ bool MainWindow::openStartupFile(const QString &path)
 
 void MainWindow::Init()
 {
-    newDocument(!action(SeveralViewsAction)->isChecked());
+    newDocument(!action("severalViews")->isChecked());
     runMacroFile(appFolder() + QStringLiteral("/autorun.smac"), false, true);
     QTimer::singleShot(1, this, &MainWindow::runMacrosRoomDialog);
     version();
@@ -836,9 +836,9 @@ void MainWindow::updateRecentFiles(const QString &path)
         m_recentActions.first()->setText(QStringLiteral("Список пуст"));
         m_recentActions.first()->setData(QStringLiteral("loaddoc"));
         m_recentActions.first()->setVisible(true);
-        action(ClearRecentAction)->setVisible(false);
+        action("clearRecent")->setVisible(false);
     } else {
-        action(ClearRecentAction)->setVisible(true);
+        action("clearRecent")->setVisible(true);
     }
 }
 
@@ -920,14 +920,14 @@ void MainWindow::UnSelectAllObj()
 void MainWindow::docWorkspace()
 {
     if (DocumentCommon *document = activeDocument())
-        document->setMultipleViews(!action(SeveralViewsAction)->isChecked());
+        document->setMultipleViews(!action("severalViews")->isChecked());
 }
 
 void MainWindow::changeViewsPersp()
 {
-    if (sender() == action(OrthographicAction))
+    if (sender() == action("orthographic"))
         setPerspectiveViews(false);
-    else if (sender() == action(PerspectiveAction))
+    else if (sender() == action("perspective"))
         setPerspectiveViews(true);
     else
         setPerspectiveViews(!perspectiveViews());
@@ -938,7 +938,7 @@ void MainWindow::changeRenderParams()
     if (!activeDocument())
         return;
     DialogCall call;
-    call.flag = action(ImprovedRenderAction)->isChecked();
+    call.flag = action("improvedRender")->isChecked();
     builders::runDialog(QStringLiteral("FRenderParams"), call);
 }
 
@@ -965,18 +965,17 @@ void MainWindow::onChangeViewMode()
     auto *sent = qobject_cast<QAction *>(sender());
     if (!sent)
         return;
-    static const int modes[] = {EdgesAction, LinesAction, TexturedAction, FastRenderAction, ImprovedRenderAction};
-    for (int number : modes)
-        action(number)->setChecked(action(number) == sent);
-    if (sent == action(TexturedAction)) {
+    for (const char *name : {"edges", "lines", "textured", "fastRender", "improvedRender"})
+        action(name)->setChecked(action(name) == sent);
+    if (sent == action("textured")) {
         macroAnalizer()->showTextured();
-    } else if (sent == action(LinesAction)) {
+    } else if (sent == action("lines")) {
         macroAnalizer()->showHiddenLines();
-    } else if (sent == action(EdgesAction)) {
+    } else if (sent == action("edges")) {
         macroAnalizer()->showWireframe();
     } else {
         QApplication::setOverrideCursor(*cursorForMode(Cursor::Wait));
-        macroAnalizer()->startRayTracing(sent == action(FastRenderAction));
+        macroAnalizer()->startRayTracing(sent == action("fastRender"));
         QApplication::restoreOverrideCursor();
     }
 }
@@ -1025,7 +1024,7 @@ void MainWindow::showOrHideAddObjects(bool on)
 
 void MainWindow::setupToolTip()
 {
-    setToolTipsEnabled(action(ToolTipsAction)->isChecked());
+    setToolTipsEnabled(action("toolTips")->isChecked());
 }
 
 void MainWindow::runHelp()

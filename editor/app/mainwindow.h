@@ -34,34 +34,6 @@ class MainWindow : public QMainWindow, public EditorFrame, public DocumentHost
 {
     Q_OBJECT
 public:
-    // Numbers of the actions this frame reads or changes.
-    enum ActionNumber {
-        NewAction = 1,
-        OpenAction = 2,
-        ClearRecentAction = 3,
-        RunMacroAction = 6,
-        SaveAction = 8,
-        SaveAsAction = 9,
-        SaveAndQuitAction = 10,
-        SaveSelectedAction = 11,
-        PanelsAction = 19,
-        SeveralViewsAction = 20,
-        OrthographicAction = 21,
-        PerspectiveAction = 22,
-        TopViewAction = 26,
-        FitCurrentAction = 31,
-        ZoomAction = 33,
-        PanAction = 34,
-        RotationAction = 35,
-        EdgesAction = 36,
-        LinesAction = 37,
-        TexturedAction = 38,
-        FastRenderAction = 39,
-        ImprovedRenderAction = 40,
-        ShowAddObjectsAction = 128,
-        ToolTipsAction = 143,
-        HelpAction = 144,
-    };
     static constexpr int RecentCount = 9;
     // Tool panel ids.
     enum PanelId {
@@ -120,20 +92,14 @@ public:
     bool runMacroFile(const QString &file, bool redisplayAfter, bool quiet);
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
-    QAction *action(int number) const { return m_actions.value(number); }
-    // The action of a registered command by the command's id ("prism"); null when the
-    // command is not registered or brings no action.
+    // One of the window's own actions by its name ("saveAs", actioncatalogue.cpp), or else a
+    // registered command's action by the command's id ("prism"); null when there is none.
+    QAction *action(const QString &name) const;
+    // One of the window's own actions by its reference number; null when none has it.
+    QAction *action(int number) const;
+    // The action of a registered command by the command's id; null when the command is not
+    // registered or brings no action.
     QAction *commandAction(const QString &id) const { return m_commandActions.value(id); }
-    // An entry of a menu or panel list: one of the window's own actions by its number, or
-    // a registered command's action by the command's id.
-    struct ActionKey
-    {
-        ActionKey(int number) : number(number) {}
-        ActionKey(const char *command) : command(command) {}
-        int number = 0;
-        const char *command = nullptr;
-    };
-    QAction *action(const ActionKey &key) const;
     QToolBar *panel(int id) const { return m_panels.value(id); }
     // Top menus and submenus by their path of titles: "Файл", "Вид/Текущий вид",
     // "Ворпель/Создать/Линии/Дуга", "Мебель/Проект", "Примеры", ...
@@ -226,17 +192,16 @@ protected:
 
 private:
     void buildActions();
-    void connectSlotAction(QAction *action, int number);
     void buildMenus();
     void buildExamplesMenu(QMenu *examples);
     void buildToolPanels();
     QToolBar *addPanel(int id, const QString &objectName, const QString &title,
                        Qt::ToolBarArea area = Qt::TopToolBarArea);
-    QToolButton *dropDownButton(QMenu *menu, const ActionKey &defaultAction, bool menuButtonPopup);
+    QToolButton *dropDownButton(QMenu *menu, const QString &defaultAction, bool menuButtonPopup);
     void addCommandAction(const CommandDescription &command);
-    // Registered commands whose menu the lists of buildMenus() do not name them in come last
-    // in their menu.
-    void placeRegisteredCommands();
+    // A window action or a registered command that names a menu place the lists of
+    // buildMenus() do not put it in comes last there (the window's actions first).
+    void placeUnlistedActions();
     QMenu *sceneMaterialsMenu();
     // Sets one bit of the active document's view filter and the bit before it alike.
     void setFilterPair(int bit, bool on);
@@ -276,7 +241,7 @@ private:
     QAction *m_perspectivePanelAction = nullptr;
     QAction *m_dimensionPanelAction = nullptr;
     QAction *m_gridPanelAction = nullptr;
-    QHash<int, QAction *> m_actions;
+    QHash<QString, QAction *> m_actions;
     QHash<QString, QAction *> m_commandActions;
     QHash<QString, QMenu *> m_menus;
     QHash<int, QToolBar *> m_panels;

@@ -81,7 +81,7 @@ void TestEditorWindowWriteInputs::documentSaveOnFullDisk()
     const QStringList before = entries(disk.path());
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    m_window->action(MainWindow::SaveAction)->trigger();
+    m_window->action("save")->trigger();
     QCOMPARE(answers.texts(), QStringList{QStringLiteral("Не смогли сохранить документ:\n%1\nна диске нет места").arg(file)});
     QCOMPARE(corpus::readBytes(file), old);
     QCOMPARE(entries(disk.path()), before);

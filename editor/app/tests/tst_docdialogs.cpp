@@ -138,7 +138,7 @@ void TestDocDialogs::saveAsTakesTheFiltersSuffix()
         caption = dialog->windowTitle();
         answerSave(dialog, tempPath(typed), filter);
     });
-    m_window->action(MainWindow::SaveAsAction)->trigger();
+    m_window->action("saveAs")->trigger();
     QCOMPARE(caption, QStringLiteral("Сохранить чертеж как..."));
     QVERIFY2(QFile::exists(tempPath(written)), qPrintable(QDir(m_env->tempDir()).entryList().join(',')));
     QCOMPARE(objectCount(tempPath(written)), 1);
@@ -158,7 +158,7 @@ void TestDocDialogs::saveSelectedObjects()
     {
         DialogAnswerer answers;
         answers.always(QMessageBox::Ok);
-        m_window->action(MainWindow::SaveSelectedAction)->trigger();
+        m_window->action("saveSelected")->trigger();
         QCOMPARE(answers.titles(), QStringList{"Выделите объекты"});
         QCOMPARE(answers.seen().first().className, QStringLiteral("QMessageBox"));
     }
@@ -175,7 +175,7 @@ void TestDocDialogs::saveSelectedObjects()
         folder = dialog->directory().absolutePath();
         answerSave(dialog, models + "/shelf", QStringLiteral("Документ XML 1.0 (*.xml)"));
     });
-    m_window->action(MainWindow::SaveSelectedAction)->trigger();
+    m_window->action("saveSelected")->trigger();
     QCOMPARE(caption, QStringLiteral("Сохранить выделенные объекты"));
     QCOMPARE(folder, QDir(models).absolutePath());
     QCOMPARE(objectCount(models + "/shelf.xml"), 1);
@@ -225,7 +225,7 @@ void TestDocDialogs::savedMembersKeepTheirGroup()
         window->context()->AddOrRemoveSelected(presentationOf(member)->GetAIS(), Standard_False);
     const QString saved = tempPath("pair.bin");
     onFileDialog([&](QFileDialog *dialog) { answerSave(dialog, saved, QStringLiteral("Двоичный документ 1.0 (*.bin)")); });
-    m_window->action(MainWindow::SaveSelectedAction)->trigger();
+    m_window->action("saveSelected")->trigger();
     Handle(TDocStd_Document) written;
     openOcafDocument(written, saved, BinaryFormatType);
     QVERIFY(!written.IsNull());
@@ -307,14 +307,14 @@ void TestDocDialogs::previewPane()
                          && label->palette().color(QPalette::Window) == QColor(232, 232, 232);
         dialog->reject();
     });
-    m_window->action(MainWindow::OpenAction)->trigger();
+    m_window->action("open")->trigger();
     QVERIFY(shown);
     QVERIFY(clearedWhenOff);
     onFileDialog([&](QFileDialog *dialog) {
         uncheckedNextTime = !dialog->findChild<QGroupBox *>()->isChecked();
         dialog->reject();
     });
-    m_window->action(MainWindow::OpenAction)->trigger();
+    m_window->action("open")->trigger();
     QVERIFY(uncheckedNextTime);
 }
 

@@ -113,6 +113,14 @@ private slots:
         const std::vector<ActionSpec> &specs = actionCatalogue();
         for (int i = 1; i < int(specs.size()); ++i)
             QVERIFY2(specs[i].number > specs[i - 1].number, qPrintable(QString::number(specs[i].number)));
+        // Every action has a name of its own, which no registered command takes.
+        QSet<QString> names;
+        for (const ActionSpec &spec : specs) {
+            const QString name = QString::fromLatin1(spec.name);
+            QVERIFY2(!name.isEmpty() && !names.contains(name), spec.name);
+            QVERIFY2(!commands::byId(name), spec.name);
+            names.insert(name);
+        }
 
         // The real window carries them: texts, tool tips as stored, shortcuts, command words.
         TestEnv env;
@@ -121,6 +129,7 @@ private slots:
         for (const ActionSpec &spec : specs) {
             QAction *a = window.action(spec.number);
             QVERIFY(a);
+            QCOMPARE(window.action(QString::fromLatin1(spec.name)), a);
             QCOMPARE(a->text(), QString::fromUtf8(spec.text));
             QCOMPARE(a->data().toString(), spec.command ? QString::fromUtf8(spec.command) : QString());
         }
@@ -219,7 +228,7 @@ private slots:
             QVERIFY2(window.panel(id), qPrintable(names.at(id)));
             QCOMPARE(window.panel(id)->objectName(), names.at(id));
         }
-        QVERIFY(!window.action(MainWindow::ShowAddObjectsAction)->isEnabled());
+        QVERIFY(!window.action("showAddObjects")->isEnabled());
         // The building order is the panels' order in the top area.
         QList<QToolBar *> order = window.findChildren<QToolBar *>();
         QCOMPARE(order.first()->objectName(), QStringLiteral("ToolPanel"));
@@ -229,11 +238,11 @@ private slots:
             if (button->menu() == window.menu(QStringLiteral("Вид/Текущий вид")))
                 current = button;
         QVERIFY(current);
-        QCOMPARE(current->defaultAction(), window.action(MainWindow::TopViewAction));
+        QCOMPARE(current->defaultAction(), window.action("topView"));
         QCOMPARE(current->popupMode(), QToolButton::MenuButtonPopup);
         QVERIFY(window.gridPanelAction()->isChecked() && !window.dimensionPanelAction()->isChecked());
         // The console menu offers the macro run and the help.
-        QCOMPARE(window.action(MainWindow::RunMacroAction)->associatedWidgets().size() >= 2, true);
+        QCOMPARE(window.action("runMacro")->associatedWidgets().size() >= 2, true);
         closeQuietly(window);
     }
 
@@ -285,9 +294,9 @@ private slots:
         QVERIFY(QFile::exists(file));
         QVERIFY(!document->isModified());
 
-        const bool several = window.action(MainWindow::SeveralViewsAction)->isChecked();
+        const bool several = window.action("severalViews")->isChecked();
         QTest::keyClick(&window, Qt::Key_Tab);
-        QCOMPARE(window.action(MainWindow::SeveralViewsAction)->isChecked(), !several);
+        QCOMPARE(window.action("severalViews")->isChecked(), !several);
 
         QTest::keyClick(&window, Qt::Key_F6);
         QVERIFY2(window.historyText()->toPlainText().contains(QStringLiteral("Текущий вид - Вид сверху")),
@@ -507,6 +516,76 @@ private slots:
         closeQuietly(window);
         builders::clearRegistry();
         registerModelingBuilders();
+    }
+
+    // A window action is one row of the catalogue: added through it (as the table's rows
+    // are), it stands in the menu it names with its text, tool tip, shortcut and picture, and
+    // its handler or command word runs when it is chosen in the menu or by its shortcut.
+    void windowActionFromOneRow_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("handler") << QString();
+        QTest::newRow("command word") << QStringLiteral("ver");
+    }
+    void windowActionFromOneRow()
+    {
+        QFETCH(QString, command);
+        static MainWindow *ranIn = nullptr;
+        static int runs = 0;
+        ranIn = nullptr;
+        runs = 0;
+        const QByteArray word = command.toLatin1();
+        addWindowAction({0, "checkAction", "Проверочное действие", "Проверить одну строку", "Ctrl+Shift+F11",
+                         BRV_ICONS "help-about.png", command.isEmpty() ? nullptr : word.constData(),
+                         [](MainWindow &window, QAction *action) {
+                             QObject::connect(action, &QAction::triggered, &window, [&window]() {
+                                 ranIn = &window;
+                                 ++runs;
+                             });
+                         },
+                         0, "Справка"});
+        TestEnv env;
+        createSettings(env);
+        auto *window = new MainWindow;
+        removeWindowAction("checkAction");
+        QAction *check = window->action(QStringLiteral("checkAction"));
+        QVERIFY(check && check->isVisible() && check->isEnabled());
+        QMenu *help = window->menu(QStringLiteral("Справка"));
+        QCOMPARE(help->actions().last(), check);
+        QCOMPARE(entries(help), (QStringList{"Всплывающие подсказки", "Вызов справки", "О программе",
+                                             "Проверочное действие"}));
+        QCOMPARE(check->toolTip(), QStringLiteral("Проверить одну строку"));
+        QCOMPARE(check->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F11")));
+        QVERIFY(!check->icon().isNull());
+        QCOMPARE(check->data().toString(), command);
+
+        // Chosen in its menu with the mouse, then by its shortcut.
+        showActive(*window);
+        const QString history = window->historyText()->toPlainText();
+        help->popup(window->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(check).center());
+        QTRY_VERIFY(!help->isVisible());
+        showActive(*window);
+        QTest::keySequence(window, QKeySequence(QStringLiteral("Ctrl+Shift+F11")));
+        if (command.isEmpty()) {
+            // Without a command word the handler alone runs it.
+            QCOMPARE(runs, 2);
+            QCOMPARE(ranIn, window);
+        } else {
+            // A command word goes to the interpreter as a typed line would, and only there.
+            QCOMPARE(runs, 0);
+            const QString added = window->historyText()->toPlainText().mid(history.size());
+            QCOMPARE(added.count(QStringLiteral("Команда: версия. Результат - вывод информации о системе:")), 2);
+        }
+        closeQuietly(*window);
+        delete window;
+
+        // Taken out again, it is gone from the next window.
+        MainWindow without;
+        QVERIFY(!without.action(QStringLiteral("checkAction")));
+        QCOMPARE(entries(without.menu(QStringLiteral("Справка"))).size(), 3);
+        closeQuietly(without);
     }
 
     // Every picture the actions, menus, panels and cursors name is there.

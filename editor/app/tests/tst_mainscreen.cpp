@@ -255,23 +255,23 @@ private slots:
         const QImage raster = v->grabImage(false);
         QVERIFY(!raster.isNull());
 
-        m_window->action(MainWindow::ImprovedRenderAction)->trigger();
+        m_window->action("improvedRender")->trigger();
         QCOMPARE(viewtoolkit::renderingMethod(v->occtView()), 1);
-        QVERIFY(m_window->action(MainWindow::ImprovedRenderAction)->isChecked());
-        QVERIFY(!m_window->action(MainWindow::LinesAction)->isChecked());
+        QVERIFY(m_window->action("improvedRender")->isChecked());
+        QVERIFY(!m_window->action("lines")->isChecked());
         QVERIFY(m_window->historyText()->toPlainText().contains(QStringLiteral("Запустили режим постобработки")));
         const QImage improved = v->grabImage(false);
         QVERIFY2(differingShare(raster, improved) > 0.01, "the ray-traced picture looks rasterised");
 
-        m_window->action(MainWindow::FastRenderAction)->trigger();
+        m_window->action("fastRender")->trigger();
         QCOMPARE(viewtoolkit::renderingMethod(v->occtView()), 1);
-        QVERIFY(m_window->action(MainWindow::FastRenderAction)->isChecked());
-        QVERIFY(!m_window->action(MainWindow::ImprovedRenderAction)->isChecked());
+        QVERIFY(m_window->action("fastRender")->isChecked());
+        QVERIFY(!m_window->action("improvedRender")->isChecked());
         QVERIFY(differingShare(raster, v->grabImage(false)) > 0.01);
 
-        m_window->action(MainWindow::LinesAction)->trigger();
+        m_window->action("lines")->trigger();
         QCOMPARE(viewtoolkit::renderingMethod(v->occtView()), 0);
-        QVERIFY(!m_window->action(MainWindow::FastRenderAction)->isChecked());
+        QVERIFY(!m_window->action("fastRender")->isChecked());
         QVERIFY(differingShare(raster, v->grabImage(false)) < 0.01);
     }
 
@@ -301,22 +301,22 @@ private slots:
             return double(shown) / (picture.width() * picture.height());
         };
         QVERIFY(drawn(v->grabImage(false)) < 0.3);
-        m_window->action(MainWindow::FastRenderAction)->trigger();
+        m_window->action("fastRender")->trigger();
         const double fast = drawn(v->grabImage(false));
         QVERIFY2(fast > 0.5, qPrintable(QString::number(fast)));
-        m_window->action(MainWindow::EdgesAction)->trigger();
-        m_window->action(MainWindow::FastRenderAction)->trigger();
+        m_window->action("edges")->trigger();
+        m_window->action("fastRender")->trigger();
         QVERIFY(drawn(v->grabImage(false)) > 0.5);
-        m_window->action(MainWindow::LinesAction)->trigger();
+        m_window->action("lines")->trigger();
         // Saved and opened again, the fast mode asked at once draws it as well.
         const QString saved = m_env.path(QStringLiteral("комната.bin"));
         macroAnalizer()->saveDocument(saved);
         macroAnalizer()->executeLine(QStringLiteral("closedoc"));
         macroAnalizer()->executeLine(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(saved));
         QTRY_VERIFY(view() && !view()->occtView().IsNull());
-        m_window->action(MainWindow::FastRenderAction)->trigger();
+        m_window->action("fastRender")->trigger();
         QVERIFY(drawn(view()->grabImage(false)) > 0.5);
-        m_window->action(MainWindow::LinesAction)->trigger();
+        m_window->action("lines")->trigger();
     }
 
     // "Сохранить изображение": a name in capitals is a drawing of its format, written
@@ -600,7 +600,7 @@ private:
             dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
             static_cast<QDialog *>(dialog)->accept();
         });
-        m_window->action(MainWindow::SaveAsAction)->trigger();
+        m_window->action("saveAs")->trigger();
         return fitOffered;
     }
 

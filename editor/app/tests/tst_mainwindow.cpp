@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(SqliteFixture::value(env.path("Settings.db"), "SELECT COUNT(*) FROM LastFiles").toInt(), 9);
         QVERIFY(historyLines(window).contains(QStringLiteral("Не найден файл с настройками путей. Пропускаем.")));
         QCOMPARE(window.recentAction(0)->text(), QStringLiteral("Список пуст"));
-        QVERIFY(!window.action(MainWindow::ClearRecentAction)->isVisible());
+        QVERIFY(!window.action("clearRecent")->isVisible());
         closeQuietly(window);
     }
 
@@ -242,7 +242,7 @@ private slots:
                  QStringLiteral("1: /p/with blank.xml ") + window.recentTimes().first());
         // The command data quotes the path, so that blanks, commas and "&" reach the command.
         QCOMPARE(window.recentAction(0)->data().toString(), QStringLiteral("loaddoc \"/p/with blank.xml\""));
-        QVERIFY(window.action(MainWindow::ClearRecentAction)->isVisible());
+        QVERIFY(window.action("clearRecent")->isVisible());
 
         // Closing writes the nine rows.
         const QStringList expected = window.recentPaths();
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(again.recentAction(0)->data().toString(), QStringLiteral("loaddoc"));
         for (int i = 1; i < 9; ++i)
             QVERIFY(!again.recentAction(i)->isVisible());
-        QVERIFY(!again.action(MainWindow::ClearRecentAction)->isVisible());
+        QVERIFY(!again.action("clearRecent")->isVisible());
         closeQuietly(again);
     }
 
@@ -326,8 +326,8 @@ private slots:
         {
             MainWindow window;
             // Every setting of the close changes, the refused one among them.
-            window.action(MainWindow::SeveralViewsAction)->setChecked(!window.action(MainWindow::SeveralViewsAction)->isChecked());
-            window.action(MainWindow::ToolTipsAction)->setChecked(!window.action(MainWindow::ToolTipsAction)->isChecked());
+            window.action("severalViews")->setChecked(!window.action("severalViews")->isChecked());
+            window.action("toolTips")->setChecked(!window.action("toolTips")->isChecked());
             window.setPerspectiveViews(!perspectiveViews());
             setLastFolder(QDir::homePath() + QStringLiteral("/Проекты"));
             closeQuietly(window);
@@ -389,8 +389,8 @@ private slots:
         TestEnv env;
         createSettings(env);
         MainWindow window;
-        QAction *ortho = window.action(MainWindow::OrthographicAction);
-        QAction *persp = window.action(MainWindow::PerspectiveAction);
+        QAction *ortho = window.action("orthographic");
+        QAction *persp = window.action("perspective");
         QCOMPARE(persp->isChecked(), perspectiveViews());
         window.setPerspectiveViews(false);
         QVERIFY(ortho->isChecked() && !persp->isChecked());
@@ -401,10 +401,10 @@ private slots:
 
         // Navigation actions follow the active view.
         window.setNavigationEnabled(false);
-        QVERIFY(!window.action(MainWindow::ZoomAction)->isEnabled());
-        QVERIFY(!window.action(MainWindow::RotationAction)->isEnabled());
+        QVERIFY(!window.action("zoom")->isEnabled());
+        QVERIFY(!window.action("rotation")->isEnabled());
         window.setNavigationEnabled(true);
-        QVERIFY(window.action(MainWindow::PanAction)->isEnabled());
+        QVERIFY(window.action("pan")->isEnabled());
         closeQuietly(window);
     }
 

@@ -50,15 +50,15 @@ private slots:
 
     void navigationActions_data()
     {
-        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("action");
         QTest::addColumn<int>("state");
-        QTest::newRow("zoom") << int(MainWindow::ZoomAction) << 1;
-        QTest::newRow("pan") << int(MainWindow::PanAction) << 3;
-        QTest::newRow("rotation") << int(MainWindow::RotationAction) << 4;
+        QTest::newRow("zoom") << QStringLiteral("zoom") << 1;
+        QTest::newRow("pan") << QStringLiteral("pan") << 3;
+        QTest::newRow("rotation") << QStringLiteral("rotation") << 4;
     }
     void navigationActions()
     {
-        QFETCH(int, action);
+        QFETCH(QString, action);
         QFETCH(int, state);
         QCOMPARE(view()->pickState(), 0);
         m_window->action(action)->trigger();
