@@ -68,7 +68,8 @@ enum State : int {
 };
 } // namespace Pick
 
-constexpr int PickStateCount = 55;
+// The states are numbered from 0 to the last one without gaps.
+constexpr int PickStateCount = Pick::ControlPoint + 1;
 
 // The modes by name.
 namespace Mode {

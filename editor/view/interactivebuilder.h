@@ -97,7 +97,8 @@ public:
     void completeRotation();
     // In a general view (no coordinate of the point exactly 0) the vector ends where the eye
     // ray meets the plane through the profile's centre that holds the profile's normal and
-    // faces the viewer, so that the far end of the prism stays under the pointer.
+    // faces the viewer, so that the far end of the prism stays under the pointer. The shape
+    // shown is the pending command's registered preview of the profile and the vector.
     void showPrism(const double &x, const double &y, const double &z, const gp_Lin &ray);
     // missing: what the click says when no preview of the step gave a vector or point.
     void completeVector(const QString &missing);

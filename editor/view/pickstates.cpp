@@ -225,7 +225,8 @@ const Step *myBrelvikView::pickStep(int state)
     static const auto byState = [] {
         std::array<const Step *, PickStateCount> index{};
         for (const Step &step : Steps)
-            index[step.state] = &step;
+            if (step.state >= 0 && step.state < PickStateCount)
+                index[step.state] = &step;
         return index;
     }();
     return state >= 0 && state < PickStateCount ? byState[state] : nullptr;
