@@ -61,15 +61,12 @@ Step &Step::point(AtPoint shows, AtPoint completes)
 {
     preview = shows;
     complete = completes ? completes : &InteractiveBuilder::completePoint;
-    takes = StepTakes::Point;
-    return handles(&myBrelvikView::clickCompletesPoint, &myBrelvikView::hoverPointStep);
+    return handles(&myBrelvikView::clickCompletesPoint, &myBrelvikView::hoverPointStep).taking(StepTakes::Point);
 }
 
 Step &Step::diameterPoint(AtPoint shows, AtPoint completes)
 {
-    point(shows, completes);
-    takes = StepTakes::Diameter;
-    return withoutCoordinates();
+    return point(shows, completes).taking(StepTakes::Diameter).withoutCoordinates();
 }
 
 Step &Step::withoutCoordinates()
@@ -96,24 +93,21 @@ Step &Step::ray(AlongRay shows, AlongRay completes)
 {
     rayPreview = shows;
     rayComplete = completes;
-    takes = StepTakes::Diameter;
-    return handles(&myBrelvikView::clickCompletesRay, &myBrelvikView::hoverRay);
+    return handles(&myBrelvikView::clickCompletesRay, &myBrelvikView::hoverRay).taking(StepTakes::Diameter);
 }
 
 Step &Step::vector(Towards shows, const char *missingText)
 {
     vectorPreview = shows;
     missing = missingText;
-    takes = StepTakes::Point;
-    return handles(&myBrelvikView::clickCompletesVector, &myBrelvikView::hoverVector);
+    return handles(&myBrelvikView::clickCompletesVector, &myBrelvikView::hoverVector).taking(StepTakes::Point);
 }
 
 Step &Step::vector(Towards shows, Complete completes)
 {
     vectorPreview = shows;
     completeValue = completes;
-    takes = StepTakes::Point;
-    return handles(&myBrelvikView::clickCompletesValue, &myBrelvikView::hoverVector);
+    return handles(&myBrelvikView::clickCompletesValue, &myBrelvikView::hoverVector).taking(StepTakes::Point);
 }
 
 Step &Step::taking(StepTakes t)
