@@ -183,7 +183,14 @@ bool FaceCommand::extractFaces(const TDF_Label &object, QString &history)
     Appearance absent;
     absent.red = absent.green = absent.blue = 0;
     absent.edgeRed = 50, absent.edgeGreen = 150, absent.edgeBlue = 200;
-    const Appearance a = readAppearance(object, absent);
+    Appearance a = readAppearance(object, absent);
+    // Here a texture flag stored as anything but 0 is on, and the rotation code is kept as
+    // the byte it is.
+    int flag = 0;
+    a.autoRepeat = integerAt(object, {ObjectPath::Properties, ObjectPath::TextureAutoRepeat}, &flag) && flag != 0;
+    flag = 0;
+    a.modulate = integerAt(object, {ObjectPath::Properties, ObjectPath::TextureModulate}, &flag) && flag != 0;
+    a.rotation = uchar(a.rotation);
 
     const TDF_Label parent = object.Father();
     QVector<int> members;

@@ -196,7 +196,9 @@ SCRIPT_FUNCTION(SetMaterial)
     if (!requireDocument(context, "SetMaterial"))
         return QScriptValue(false);
     ObjectMaterial material;
-    material.look = readMaterialArguments(context, 1);
+    QString refusal;
+    if (!readMaterialArguments(context, 1, &material.look, &refusal))
+        return fail(context, refusal);
     if (!applyMaterialByName(root(), text(context, 0), material))
         return fail(context, QStringLiteral("Объект с именем %1 не найден.\nКоманда SetMaterial.").arg(text(context, 0)));
     return QScriptValue(false);

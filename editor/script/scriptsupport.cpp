@@ -176,7 +176,7 @@ bool namesLibraryMaterial(QScriptContext *context, int first)
 
 } // namespace
 
-Appearance readMaterialArguments(QScriptContext *context, int first)
+bool readMaterialArguments(QScriptContext *context, int first, Appearance *appearance, QString *refusal)
 {
     auto byteOr = [context, first](int k, uchar fallback) { return script::byteOr(context, first + k, fallback); };
     auto numberOr = [context, first](int k, double fallback) { return script::numberOr(context, first + k, fallback); };
@@ -185,15 +185,18 @@ Appearance readMaterialArguments(QScriptContext *context, int first)
     if (namesLibraryMaterial(context, first)) {
         const int number = integerOr(0, 0);
         const ObjectMaterial *material = libraryMaterial(number);
-        if (!material)
-            throw RefusedCall(QStringLiteral("Библиотечного материала с номером %1 не существует.\n"
-                                             "Необходимо доработать библиотеку материалов.")
-                                  .arg(QString::number(number, 'g', 6)));
-        Appearance a = material->look;
-        a.rotation = rotation(1);
-        return a;
+        if (!material) {
+            *refusal = QStringLiteral("Библиотечного материала с номером %1 не существует.\n"
+                                      "Необходимо доработать библиотеку материалов.")
+                           .arg(QString::number(number, 'g', 6));
+            return false;
+        }
+        *appearance = material->look;
+        appearance->rotation = rotation(1);
+        return true;
     }
-    Appearance a;
+    Appearance &a = *appearance;
+    a = Appearance();
     a.red = byteOr(0, 190);
     a.green = byteOr(1, 190);
     a.blue = byteOr(2, 190);
@@ -206,12 +209,15 @@ Appearance readMaterialArguments(QScriptContext *context, int first)
     a.autoRepeat = integerOr(9, 0) == 1;
     a.modulate = integerOr(10, 0) == 1;
     a.rotation = rotation(11);
-    return a;
+    return true;
 }
 
 Appearance readAppearanceArguments(QScriptContext *context, int first)
 {
-    Appearance a = readMaterialArguments(context, first);
+    Appearance a;
+    QString refusal;
+    if (!readMaterialArguments(context, first, &a, &refusal))
+        throw RefusedCall(refusal);
     if (!namesLibraryMaterial(context, first)) {
         a.edgeRed = script::byteOr(context, first + 12, 0);
         a.edgeGreen = script::byteOr(context, first + 13, 0);

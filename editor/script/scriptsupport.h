@@ -39,11 +39,12 @@ QString freeScriptObjectName(const QString &wanted);
 // Reads the material arguments from position first on (twelve at most): a library material
 // number (with an optional rotation code at first + 1) when the first is given and the third
 // is not, otherwise the colour, material number, texture file, scales, repeats, automatic
-// repeat and modulation (on when 1) and rotation code, each with its default. An unknown
-// library material ends the call with its refusal (a RefusedCall).
-Appearance readMaterialArguments(QScriptContext *context, int first);
+// repeat and modulation (on when 1) and rotation code, each with its default. False for an
+// unknown library material, with the text of its refusal.
+bool readMaterialArguments(QScriptContext *context, int first, Appearance *appearance, QString *refusal);
 // The appearance of a new solid or surface: readMaterialArguments and, after an explicit
-// colour, the edge colour at first + 12 .. first + 14.
+// colour, the edge colour at first + 12 .. first + 14. An unknown library material ends the
+// call with its refusal (a RefusedCall).
 Appearance readAppearanceArguments(QScriptContext *context, int first);
 
 
