@@ -26,7 +26,7 @@ const InteractionMode Modes[] = {
     {Mode::RectangleFirst, "Первая точка прямоугольника: ", Pick::Point, Cursor::CrossHair},
     {Mode::RectangleSecond, "Вторая точка прямоугольника: ", Pick::RectangleCorner, Cursor::CrossHair},
     {Mode::BoxFirst, "Первая точка параллелепипеда: ", Pick::Point, Cursor::CrossHair},
-    {Mode::BoxSecond, "Вторая точка параллелепипеда: ", Pick::BoxCorner, Cursor::CrossHair},
+    {Mode::BoxSecond, "Вторая точка параллелепипеда: ", Pick::PreviewedPoint, Cursor::CrossHair},
     {Mode::CylinderStart, "Начало цилиндра: ", Pick::Point, Cursor::CrossHair},
     {Mode::CylinderEnd, "Конец цилиндра: ", Pick::AxisEnd, Cursor::CrossHair},
     {Mode::CylinderDiameter, "Диаметр цилиндра: ", Pick::CylinderDiameter, Cursor::CrossHair},
@@ -99,26 +99,18 @@ const InteractionMode *interactionMode(int mode)
     return mode >= 0 && mode < InteractionModeCount ? byMode[mode] : nullptr;
 }
 
-namespace {
-
-// What a waiting step takes from the console: one number (a diameter from 0, an angle of
-// either sign), a point or a vector of up to three coordinates, or names (objects, groups,
-// points of a curve, walls) with numbers among them as before. Every step the views wait in
-// is listed; a step not listed takes names.
-enum class Takes { Number, Diameter, Point, Names };
-
-Takes stepTakes(int state)
+StepTakes stepTakes(int state)
 {
     switch (state) {
     case Pick::RotationAngle:
-        return Takes::Number;
+        return StepTakes::Number;
     case Pick::CircleDiameter:
     case Pick::AxisCircleDiameter:
     case Pick::CylinderDiameter:
     case Pick::SphereDiameter:
     case Pick::TorusDiameter:
     case Pick::ConeSecondDiameter:
-        return Takes::Diameter;
+        return StepTakes::Diameter;
     case Pick::Point:
     case Pick::LineEnd:
     case Pick::FirstMarkedPoint:
@@ -126,7 +118,7 @@ Takes stepTakes(int state)
     case Pick::CircleThirdPoint:
     case Pick::ArcThirdPoint:
     case Pick::RectangleCorner:
-    case Pick::BoxCorner:
+    case Pick::PreviewedPoint:
     case Pick::AxisEnd:
     case Pick::PrismVector:
     case Pick::MoveVector:
@@ -135,11 +127,13 @@ Takes stepTakes(int state)
     case Pick::MirrorPoint:
     case Pick::MirrorAxisEnd:
     case Pick::ArcCentreEnd:
-        return Takes::Point;
+        return StepTakes::Point;
     default:
-        return Takes::Names;
+        return StepTakes::Names;
     }
 }
+
+namespace {
 
 // The words of an answer: split at its semicolons when it has any (a word may then have
 // blanks between thousands), else at its blanks when it has any (a comma inside a word is
@@ -175,9 +169,9 @@ StepAnswer typedStepAnswer(int pickState, const QString &prompt, const QString &
     if (field.endsWith(QLatin1Char(':')))
         field.chop(1);
     StepAnswer answer;
-    const Takes takes = stepTakes(pickState);
-    if (takes == Takes::Number || takes == Takes::Diameter) {
-        const brv::NumberRange &range = takes == Takes::Diameter ? kDiameter : kCoordinate;
+    const StepTakes takes = stepTakes(pickState);
+    if (takes == StepTakes::Number || takes == StepTakes::Diameter) {
+        const brv::NumberRange &range = takes == StepTakes::Diameter ? kDiameter : kCoordinate;
         const brv::TypedNumber number = brv::readTypedNumber(typed, range);
         if (!number.read()) {
             answer.problem = brv::typedNumberRefusal(field, typed, range, number.outcome);
@@ -188,7 +182,7 @@ StepAnswer typedStepAnswer(int pickState, const QString &prompt, const QString &
         return answer;
     }
     QStringList words = answerWords(typed);
-    if (takes == Takes::Point) {
+    if (takes == StepTakes::Point) {
         if (words.size() > 3) {
             answer.problem = QStringLiteral("«%1»: «%2» не точка. Введите до трех координат через пробел (100,5 200 0) "
                                             "или через запятую без пробелов (100,200,0).")

@@ -27,7 +27,7 @@ enum State : int {
     CircleThirdPoint = 14,
     ArcThirdPoint = 15,
     RectangleCorner = 16,
-    BoxCorner = 17,
+    PreviewedPoint = 17, // a point whose step shows the pending command's own preview
     CylinderDiameter = 18,
     SphereDiameter = 19,
     AxisEnd = 20,
@@ -67,6 +67,9 @@ enum State : int {
     ControlPoint = 54,
 };
 } // namespace Pick
+
+// The states are numbered from 0 to the last one without gaps.
+constexpr int PickStateCount = Pick::ControlPoint + 1;
 
 // The modes by name.
 namespace Mode {
@@ -157,6 +160,14 @@ struct InteractionMode
 
 // The mode's entry; null for a number that names no mode.
 const InteractionMode *interactionMode(int mode);
+
+// What a waiting step takes from the console: one number (an angle of either sign), one
+// diameter (from 0), a point or a vector of up to three coordinates, or names (objects,
+// groups, points of a curve, walls) with numbers among them. Every state the views wait in
+// is sorted; a state not sorted takes names. The view's description of each pick state
+// (editor/view/pickstates.cpp) says the same for its state; its test compares the two.
+enum class StepTakes { Number, Diameter, Point, Names };
+StepTakes stepTakes(int pickState);
 
 // The console's answer to a waiting step, as the command line takes it. A step that waits
 // for one number (a diameter, the angle of a rotation) takes the whole text as one number a

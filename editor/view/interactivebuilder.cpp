@@ -70,6 +70,24 @@ gp_Pnt pendingPoint(int index)
     return gp_Pnt(x, y, z);
 }
 
+// The numbers the command under way was given so far (a word that is no number gives 0).
+QVector<double> pendingNumbers()
+{
+    QVector<double> numbers;
+    const QStringList words = pendingCommand().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 1; i < words.size(); ++i)
+        numbers << words[i].toDouble();
+    return numbers;
+}
+
+// The preview the command under way registered: its builder's own shape of the call; a null
+// shape when it has none or refuses the call.
+TopoDS_Shape pendingPreview(const PreviewCall &call)
+{
+    const CommandDescription *command = commands::find(pendingCommandWord());
+    return command ? commands::preview(command->id, call) : TopoDS_Shape();
+}
+
 } // namespace
 
 InteractiveBuilder::InteractiveBuilder(const Handle(AIS_InteractiveContext) &context)
@@ -357,13 +375,11 @@ void InteractiveBuilder::completeRectangle(const gp_Lin &ray)
         macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + pointText(hit.X(), hit.Y(), hit.Z()));
 }
 
-void InteractiveBuilder::showBox(const double &x, const double &y, const double &z)
+void InteractiveBuilder::showCommandPreview(const double &x, const double &y, const double &z)
 {
-    double c1[3] = {0, 0, 0};
-    lastPoint(c1[0], c1[1], c1[2]);
-    const TopoDS_Shape box = commands::preview(QStringLiteral("box"), {{c1[0], c1[1], c1[2], x, y, z}, {}});
-    if (!box.IsNull())
-        showShape(box);
+    const TopoDS_Shape shape = pendingPreview({pendingNumbers() << x << y << z, {}});
+    if (!shape.IsNull())
+        showShape(shape);
 }
 
 void InteractiveBuilder::showCylinderDiameter(const gp_Lin &ray)
@@ -945,8 +961,8 @@ void InteractiveBuilder::showPrism(const double &x, const double &y, const doubl
     previewVector = end - basePoint.XYZ();
     macroAnalizer()->showStatusMessage(vectorText("Вектор призмы: %1 %2 %3", previewVector));
     // A vector the builder refuses gives no prism: the preview stays as it was.
-    const TopoDS_Shape prism = commands::preview(
-        QStringLiteral("prism"), {{previewVector.X(), previewVector.Y(), previewVector.Z()}, previewSource});
+    const TopoDS_Shape prism =
+        pendingPreview({{previewVector.X(), previewVector.Y(), previewVector.Z()}, previewSource});
     previewValueSet = !prism.IsNull();
     if (!prism.IsNull())
         showShape(prism);

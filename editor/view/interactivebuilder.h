@@ -59,6 +59,9 @@ public:
     // Rectangle rubber band through four corners in order around it.
     void showWindowRectangle(const gp_Pnt &p1, const gp_Pnt &p2, const gp_Pnt &p3, const gp_Pnt &p4);
     void dropShapePreview();
+    // The preview the command under way registered (`previewedBy`) of the numbers it was
+    // given so far followed by the pointer's point; nothing where it has none or refuses them.
+    void showCommandPreview(const double &x, const double &y, const double &z);
 
     // ---- curves through several points ---------------------------------------------------
     void showArcThreePoints(const double &x, const double &y, const double &z);
@@ -94,7 +97,8 @@ public:
     void completeRotation();
     // In a general view (no coordinate of the point exactly 0) the vector ends where the eye
     // ray meets the plane through the profile's centre that holds the profile's normal and
-    // faces the viewer, so that the far end of the prism stays under the pointer.
+    // faces the viewer, so that the far end of the prism stays under the pointer. The shape
+    // shown is the pending command's registered preview of the profile and the vector.
     void showPrism(const double &x, const double &y, const double &z, const gp_Lin &ray);
     // missing: what the click says when no preview of the step gave a vector or point.
     void completeVector(const QString &missing);
@@ -145,7 +149,6 @@ public:
     void completeAxisDiameter(const gp_Lin &ray);
     void showRectangle(const gp_Lin &ray);
     void completeRectangle(const gp_Lin &ray);
-    void showBox(const double &x, const double &y, const double &z);
     void showCylinderDiameter(const gp_Lin &ray);
     void showSphereDiameter(const double &x, const double &y, const double &z);
     void completeSphereDiameter(const double &x, const double &y, const double &z);

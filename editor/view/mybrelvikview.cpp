@@ -1,6 +1,7 @@
 #include "editor/view/mybrelvikview.h"
 
 #include "editor/view/interactivebuilder.h"
+#include "editor/view/pickstates.h"
 #include "editor/view/previewview2.h"
 #include "editor/view/viewtoolkit.h"
 
@@ -13,7 +14,6 @@
 #include "editor/core/viewframe.h"
 
 #include <QCursor>
-#include <QHash>
 #include <QDragEnterEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -508,69 +508,14 @@ bool myBrelvikView::clickPoint(const QPoint &pixel, double &x, double &y, double
     return sketchMode() == 0 || !m_controller || m_controller->snapClickPoint(x, y, z);
 }
 
-// What each pick state does with a click of the left button and with the pointer passing
-// over the view; states that are not listed do nothing.
-struct myBrelvikView::PickStep
-{
-    using Click = void (myBrelvikView::*)(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    using Hover = void (myBrelvikView::*)(const QPoint &pixel);
-    QVector<int> states;
-    Click click;
-    Hover hover;
-};
-
-const myBrelvikView::PickStep *myBrelvikView::pickStep(int state)
-{
-    using V = myBrelvikView;
-    static const PickStep Steps[] = {
-        {{Pick::Rest}, &V::clickAtRest, &V::hoverAtRest},
-        {{Pick::Zoom, Pick::Pan, Pick::Rotation}, &V::clickEndsNavigation, nullptr},
-        {{Pick::Wall}, &V::clickActivatesWall, &V::hoverSingleObject},
-        {{Pick::PlaceMove, Pick::PlaceCopy}, &V::clickPlaces, nullptr},
-        {{Pick::WindowZoom}, &V::clickZoomsWindow, nullptr},
-        {{Pick::Point, Pick::FirstMarkedPoint, Pick::SecondMarkedPoint, Pick::CircleThirdPoint, Pick::ArcThirdPoint,
-          Pick::ArcCentreEnd},
-         &V::clickCompletesPoint, &V::hoverPointStep},
-        {{Pick::BoxCorner}, &V::clickCompletesPoint, &V::hoverBoxCorner},
-        {{Pick::InsertionPoint}, &V::clickCompletesPoint, &V::hoverInsertion},
-        {{Pick::AngleSide}, &V::clickCompletesPoint, &V::hoverAngle},
-        {{Pick::AxisEnd}, &V::clickCompletesPoint, &V::hoverLineEnd},
-        {{Pick::LineEnd}, &V::clickCompletesLineEnd, &V::hoverLineEnd},
-        {{Pick::SewingFace, Pick::ContourPart, Pick::CoverContour, Pick::PrismProfile, Pick::NamedObject,
-          Pick::GroupToEdit, Pick::GroupToBreak, Pick::GroupToExtend, Pick::PrototypeToEdit, Pick::PrototypeGroup,
-          Pick::FilletSegment, Pick::EditableContour},
-         &V::clickChoosesObject, &V::hoverGroupObject},
-        {{Pick::GroupMember, Pick::FaceSplit, Pick::BooleanOperand, Pick::ObjectChoice, Pick::MaterialFill},
-         &V::clickChoosesObject, &V::hoverSingleObject},
-        {{Pick::PrismVector, Pick::MirrorPoint, Pick::MirrorAxisEnd}, &V::clickCompletesVector, &V::hoverVector},
-        {{Pick::MoveVector}, &V::clickCompletesMove, &V::hoverVector},
-        {{Pick::RotationAngle}, &V::clickCompletesRotation, &V::hoverVector},
-        {{Pick::SurfaceBezier, Pick::SurfaceSpline}, &V::clickPicksCurve, &V::hoverSingleObject},
-        {{Pick::SplinePoint, Pick::BezierPoint, Pick::ControlPoint}, &V::clickAddsCurvePoint, &V::hoverCurvePoint},
-        {{Pick::SphereDiameter, Pick::TorusDiameter}, &V::clickCompletesDiameterPoint, &V::hoverDiameterPoint},
-        {{Pick::CircleDiameter, Pick::AxisCircleDiameter, Pick::RectangleCorner, Pick::CylinderDiameter,
-          Pick::ConeSecondDiameter},
-         &V::clickCompletesRay, &V::hoverRay},
-        {{Pick::ContourMarker}, nullptr, &V::hoverMarker},
-    };
-    static const QHash<int, const PickStep *> byState = [] {
-        QHash<int, const PickStep *> out;
-        for (const PickStep &step : Steps)
-            for (const int s : step.states)
-                out.insert(s, &step);
-        return out;
-    }();
-    return byState.value(state, nullptr);
-}
-
 void myBrelvikView::leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pixel)
 {
     const PickStep *step = pickStep(m_pickState);
     if (step && step->click)
-        (this->*step->click)(modifiers, pixel);
+        (this->*step->click)(*step, modifiers, pixel);
 }
 
-void myBrelvikView::clickAtRest(Qt::KeyboardModifiers modifiers, const QPoint &pixel)
+void myBrelvikView::clickAtRest(const PickStep &, Qt::KeyboardModifiers modifiers, const QPoint &pixel)
 {
     if (nearPress(pixel, PickThreshold)) {
         if (!m_controller || m_view.IsNull())
@@ -585,12 +530,12 @@ void myBrelvikView::clickAtRest(Qt::KeyboardModifiers modifiers, const QPoint &p
     }
 }
 
-void myBrelvikView::clickEndsNavigation(Qt::KeyboardModifiers, const QPoint &)
+void myBrelvikView::clickEndsNavigation(const PickStep &, Qt::KeyboardModifiers, const QPoint &)
 {
     endNavigation();
 }
 
-void myBrelvikView::clickActivatesWall(Qt::KeyboardModifiers, const QPoint &)
+void myBrelvikView::clickActivatesWall(const PickStep &, Qt::KeyboardModifiers, const QPoint &)
 {
     if (m_controller)
         m_controller->activateWallAt();
@@ -598,7 +543,7 @@ void myBrelvikView::clickActivatesWall(Qt::KeyboardModifiers, const QPoint &)
     unsetCursor();
 }
 
-void myBrelvikView::clickPlaces(Qt::KeyboardModifiers, const QPoint &)
+void myBrelvikView::clickPlaces(const PickStep &, Qt::KeyboardModifiers, const QPoint &)
 {
     if (m_builder)
         m_builder->finishPlacement(m_pickState == Pick::PlaceCopy);
@@ -607,7 +552,7 @@ void myBrelvikView::clickPlaces(Qt::KeyboardModifiers, const QPoint &)
     macroAnalizer()->setPrompt(QStringLiteral("Команда: "));
 }
 
-void myBrelvikView::clickZoomsWindow(Qt::KeyboardModifiers, const QPoint &pixel)
+void myBrelvikView::clickZoomsWindow(const PickStep &, Qt::KeyboardModifiers, const QPoint &pixel)
 {
     if (m_builder)
         m_builder->dropShapePreview();
@@ -616,223 +561,66 @@ void myBrelvikView::clickZoomsWindow(Qt::KeyboardModifiers, const QPoint &pixel)
     m_pickState = m_savedPickState;
 }
 
-void myBrelvikView::clickCompletesPoint(Qt::KeyboardModifiers, const QPoint &pixel)
+void myBrelvikView::clickCompletesPoint(const PickStep &step, Qt::KeyboardModifiers, const QPoint &pixel)
 {
     double x = 0, y = 0, z = 0;
     if (!m_builder || m_view.IsNull() || !clickPoint(pixel, x, y, z))
         return;
-    // The first and second points of arcs and circles stay marked.
-    if (m_pickState == Pick::FirstMarkedPoint || m_pickState == Pick::SecondMarkedPoint)
-        m_builder->markPoint(x, y, z, m_pickState == Pick::FirstMarkedPoint ? 1 : 2);
-    m_builder->completePoint(x, y, z);
+    if (step.marks)
+        m_builder->markPoint(x, y, z, step.marks);
+    (m_builder->*step.complete)(x, y, z);
 }
 
-void myBrelvikView::clickCompletesLineEnd(Qt::KeyboardModifiers, const QPoint &pixel)
+void myBrelvikView::clickChoosesObject(const PickStep &step, Qt::KeyboardModifiers, const QPoint &)
 {
-    double x = 0, y = 0, z = 0;
-    if (m_builder && !m_view.IsNull() && clickPoint(pixel, x, y, z))
-        m_builder->completeLineEnd(x, y, z);
+    if (m_controller && step.choose)
+        (m_controller->*step.choose)();
 }
 
-void myBrelvikView::clickChoosesObject(Qt::KeyboardModifiers, const QPoint &)
-{
-    if (m_controller)
-        objectClick(m_pickState);
-}
-
-void myBrelvikView::clickCompletesVector(Qt::KeyboardModifiers, const QPoint &)
-{
-    if (!m_builder)
-        return;
-    const QString missing = m_pickState == Pick::PrismVector ? QStringLiteral("Не могу определить вектор призмы.")
-                            : m_pickState == Pick::MirrorPoint ? QStringLiteral("Не могу определить точку симметрии.")
-                                                               : QStringLiteral("Не могу определить вектор симметрии.");
-    m_builder->completeVector(missing + QStringLiteral(" Наведите курсор на место в окне вида или нажмите Esc."));
-}
-
-void myBrelvikView::clickCompletesMove(Qt::KeyboardModifiers, const QPoint &)
+void myBrelvikView::clickCompletesVector(const PickStep &step, Qt::KeyboardModifiers, const QPoint &)
 {
     if (m_builder)
-        m_builder->completeMove();
+        m_builder->completeVector(QString::fromUtf8(step.missing)
+                                  + QStringLiteral(" Наведите курсор на место в окне вида или нажмите Esc."));
 }
 
-void myBrelvikView::clickCompletesRotation(Qt::KeyboardModifiers, const QPoint &)
+void myBrelvikView::clickCompletesValue(const PickStep &step, Qt::KeyboardModifiers, const QPoint &)
 {
     if (m_builder)
-        m_builder->completeRotation();
+        (m_builder->*step.completeValue)();
 }
 
-void myBrelvikView::clickPicksCurve(Qt::KeyboardModifiers, const QPoint &)
+void myBrelvikView::clickPicksCurve(const PickStep &step, Qt::KeyboardModifiers, const QPoint &)
 {
-    if (!m_builder || !m_controller)
-        return;
-    const QVector<int> highlighted = m_controller->highlighted();
-    if (m_pickState == Pick::SurfaceBezier)
-        m_builder->pickBezier(highlighted);
-    else
-        m_builder->pickSpline(highlighted);
+    if (m_builder && m_controller)
+        (m_builder->*step.pickCurve)(m_controller->highlighted());
 }
 
-void myBrelvikView::clickAddsCurvePoint(Qt::KeyboardModifiers, const QPoint &pixel)
+void myBrelvikView::clickAddsCurvePoint(const PickStep &step, Qt::KeyboardModifiers, const QPoint &pixel)
 {
     double x = 0, y = 0, z = 0;
     if (!m_builder || !m_controller || m_view.IsNull() || !clickPoint(pixel, x, y, z))
         return;
-    const QVector<int> highlighted = m_controller->highlighted();
-    if (m_pickState == Pick::ControlPoint)
-        m_builder->addControlPoint(x, y, z, highlighted);
-    else
-        m_builder->addCurvePoint(x, y, z, highlighted);
+    (m_builder->*step.addPoint)(x, y, z, m_controller->highlighted());
 }
 
-void myBrelvikView::clickCompletesDiameterPoint(Qt::KeyboardModifiers, const QPoint &pixel)
-{
-    double x = 0, y = 0, z = 0;
-    if (!m_builder || m_view.IsNull() || !clickPoint(pixel, x, y, z))
-        return;
-    if (m_pickState == Pick::SphereDiameter)
-        m_builder->completeSphereDiameter(x, y, z);
-    else
-        m_builder->completeTorusDiameter(x, y, z);
-}
-
-void myBrelvikView::clickCompletesRay(Qt::KeyboardModifiers, const QPoint &pixel)
+void myBrelvikView::clickCompletesRay(const PickStep &step, Qt::KeyboardModifiers, const QPoint &pixel)
 {
     if (m_builder && !m_view.IsNull())
-        rayClick(m_pickState, eyeLine(pixel.x(), pixel.y()));
+        (m_builder->*step.rayComplete)(eyeLine(pixel.x(), pixel.y()));
 }
 
-void myBrelvikView::objectClick(int state)
+void myBrelvikView::objectHint(const PickStep &step)
 {
-    PreviewView2 *c = m_controller;
-    using Click = void (PreviewView2::*)();
-    static const QHash<int, Click> clicks = {
-        {Pick::SewingFace, &PreviewView2::chooseSewingFace},       {Pick::ContourPart, &PreviewView2::chooseContourPart},
-        {Pick::CoverContour, &PreviewView2::chooseCoverContour},    {Pick::PrismProfile, &PreviewView2::choosePrismProfile},
-        {Pick::NamedObject, &PreviewView2::chooseNamedObject},     {Pick::GroupToEdit, &PreviewView2::editGroupAt},
-        {Pick::GroupToBreak, &PreviewView2::disbandGroupAt},        {Pick::GroupToExtend, &PreviewView2::addToGroupAt},
-        {Pick::GroupMember, &PreviewView2::extractFromGroupAt},    {Pick::FaceSplit, &PreviewView2::splitIntoFacesAt},
-        {Pick::BooleanOperand, &PreviewView2::chooseBooleanOperand},  {Pick::ObjectChoice, &PreviewView2::chooseObjectByName},
-        {Pick::PrototypeToEdit, &PreviewView2::ConvertClickToProtoEdit}, {Pick::PrototypeGroup, &PreviewView2::choosePrototypeGroup},
-        {Pick::FilletSegment, &PreviewView2::chooseFilletSegment},   {Pick::MaterialFill, &PreviewView2::fillWithMaterialAt},
-        {Pick::EditableContour, &PreviewView2::chooseEditableContour},
-    };
-    if (const Click click = clicks.value(state))
-        (c->*click)();
-}
-
-void myBrelvikView::rayHover(int state, const gp_Lin &ray)
-{
-    switch (state) {
-    case Pick::CircleDiameter:
-        m_builder->showCircleDiameter(ray);
-        break;
-    case Pick::AxisCircleDiameter:
-        m_builder->showCircleAxisDiameter(ray);
-        break;
-    case Pick::RectangleCorner:
-        m_builder->showRectangle(ray);
-        break;
-    case Pick::CylinderDiameter:
-        m_builder->showCylinderDiameter(ray);
-        break;
-    case Pick::ConeSecondDiameter:
-        m_builder->showConeSecondDiameter(ray);
-        break;
-    default:
-        break;
-    }
-}
-
-void myBrelvikView::rayClick(int state, const gp_Lin &ray)
-{
-    switch (state) {
-    case Pick::CircleDiameter:
-    case Pick::CylinderDiameter:
-        m_builder->completeDiameter(ray);
-        break;
-    case Pick::AxisCircleDiameter:
-        m_builder->completeAxisDiameter(ray);
-        break;
-    case Pick::RectangleCorner:
-        m_builder->completeRectangle(ray);
-        break;
-    case Pick::ConeSecondDiameter:
-        m_builder->completeSecondConeDiameter(ray);
-        break;
-    default:
-        break;
-    }
-}
-
-void myBrelvikView::objectHint(int state)
-{
-    PreviewView2 *c = m_controller;
-    using Hint = void (PreviewView2::*)();
-    using FlagHint = bool (PreviewView2::*)();
-    static const QHash<int, Hint> hints = {
-        {Pick::SewingFace, &PreviewView2::hintSewingFace},     {Pick::ContourPart, &PreviewView2::hintContourPart},
-        {Pick::CoverContour, &PreviewView2::hintCoverContour},  {Pick::PrismProfile, &PreviewView2::hintPrismProfile},
-        {Pick::GroupToEdit, &PreviewView2::hintGroupChoice},   {Pick::GroupToBreak, &PreviewView2::hintGroupChoice},
-        {Pick::GroupToExtend, &PreviewView2::hintGroupChoice},   {Pick::SurfaceBezier, &PreviewView2::hintSurfaceBezier},
-        {Pick::BooleanOperand, &PreviewView2::hintBooleanOperand}, {Pick::FilletSegment, &PreviewView2::hintFilletSegment},
-        {Pick::EditableContour, &PreviewView2::hintEditableContour}, {Pick::SurfaceSpline, &PreviewView2::hintSurfaceSpline},
-    };
-    static const QHash<int, FlagHint> flagHints = {
-        {Pick::NamedObject, &PreviewView2::hintNamedObject},    {Pick::GroupMember, &PreviewView2::hintGroupMember},
-        {Pick::FaceSplit, &PreviewView2::hintFaceSplit},      {Pick::ObjectChoice, &PreviewView2::hintObjectChoice},
-        {Pick::Wall, &PreviewView2::hintWall},           {Pick::PrototypeToEdit, &PreviewView2::hintPrototypeGroup},
-        {Pick::PrototypeGroup, &PreviewView2::hintPrototypeGroup}, {Pick::MaterialFill, &PreviewView2::hintObjectChoice},
-    };
-    if (const Hint hint = hints.value(state)) {
-        (c->*hint)();
+    if (step.hint) {
+        (m_controller->*step.hint)();
         return;
     }
-    const FlagHint hint = flagHints.value(state);
-    if (!hint)
+    if (!step.usableHint)
         return;
-    const bool usable = (c->*hint)();
-    if (state != Pick::ObjectChoice)
-        showStateToolTip(state, usable);
-}
-
-QString myBrelvikView::stateToolTip(int state, bool usable)
-{
-    struct Tip
-    {
-        int state;
-        const char *click;
-        const char *hover;
-    };
-    static const Tip Tips[] = {
-        {Pick::NamedObject, "Нажмите левую клавишу мыши чтобы выбрать объект.", "Наведите курсор на объект, чтобы его выбрать."},
-        {Pick::GroupMember, "Щелкните на объекте левой кнопкой мыши чтобы извлечь его из группы. Для завершения нажмите Enter или Esc на "
-         "клавиатуре.",
-         "Наведите курсор мыши на объект, который нужно извлечь из группы. Для завершения нажмите Enter или Esc на "
-         "клавиатуре."},
-        {Pick::FaceSplit, "Щелкните на объекте левой кнопкой мыши чтобы разбить его на поверхности. Для отмены нажмите Enter или Esc на "
-         "клавиатуре.",
-         "Наведите курсор мыши на объект, который нужно разбить на поверхности. Для отмены нажмите Enter или Esc на "
-         "клавиатуре."},
-        {Pick::Wall, "Нажмите левую клавишу мыши чтобы сделать стену активной.",
-         "Наведите курсор на стену, которую Вы хотите активировать."},
-        {Pick::PrototypeToEdit, "Щелкните на объекте левой кнопкой мыши чтобы его отредактировать.",
-         "Наведите курсор мыши на объект, который нужно отредактировать."},
-        {Pick::PrototypeGroup, "Щелкните на объекте левой кнопкой мыши чтобы его выбрать.", "Наведите курсор мыши на объект."},
-        {Pick::MaterialFill, "Щелкните на объекте левой кнопкой мыши чтобы залить его материалом. Для прекращения заливки нажмите Enter "
-         "или Esc на клавиатуре.",
-         "Наведите курсор мыши на объект, который нужно залить материалом. Для прекращения заливки нажмите Enter или "
-         "Esc на клавиатуре."},
-    };
-    for (const Tip &tip : Tips) {
-        if (tip.state != state)
-            continue;
-        return usable ? QStringLiteral("<img align=\"left\" src=\":/Brelvik/icons/Resurs/mouse-left-small.png\">")
-                            + QString::fromUtf8(tip.click)
-                      : QStringLiteral("<img align=\"left\" src=\":/Brelvik/icons/Resurs/mouse-move-small.png\">")
-                            + QString::fromUtf8(tip.hover);
-    }
-    return QString();
+    const bool usable = (m_controller->*step.usableHint)();
+    if (step.clickTip)
+        showStateToolTip(step.state, usable);
 }
 
 void myBrelvikView::showStateToolTip(int state, bool usable)
@@ -946,16 +734,16 @@ void myBrelvikView::hover(const QPoint &pixel)
 {
     const PickStep *step = pickStep(m_pickState);
     if (step && step->hover)
-        (this->*step->hover)(pixel);
+        (this->*step->hover)(*step, pixel);
 }
 
-void myBrelvikView::hoverAtRest(const QPoint &pixel)
+void myBrelvikView::hoverAtRest(const PickStep &, const QPoint &pixel)
 {
     if (m_controller)
         m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
 }
 
-void myBrelvikView::hoverMarker(const QPoint &pixel)
+void myBrelvikView::hoverMarker(const PickStep &, const QPoint &pixel)
 {
     if (m_controller)
         m_controller->hoverMarker(pixel.x(), pixel.y(), m_view);
@@ -963,67 +751,47 @@ void myBrelvikView::hoverMarker(const QPoint &pixel)
 
 // Steps that wait for objects highlight what is under the pointer (whole groups, or
 // single objects where one object is wanted) and say whether it serves the step.
-void myBrelvikView::hoverGroupObject(const QPoint &pixel)
+void myBrelvikView::hoverGroupObject(const PickStep &step, const QPoint &pixel)
 {
     if (m_controller) {
         m_controller->pickGroup(pixel.x(), pixel.y(), m_view);
-        objectHint(m_pickState);
+        objectHint(step);
     }
 }
 
-void myBrelvikView::hoverSingleObject(const QPoint &pixel)
+void myBrelvikView::hoverSingleObject(const PickStep &step, const QPoint &pixel)
 {
     if (m_controller) {
         m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
-        objectHint(m_pickState);
+        objectHint(step);
     }
 }
 
-void myBrelvikView::hoverCurvePoint(const QPoint &pixel)
+void myBrelvikView::hoverCurvePoint(const PickStep &step, const QPoint &pixel)
 {
     if (!m_controller)
         return;
     double x = 0, y = 0, z = 0;
     m_controller->pickSingle(pixel.x(), pixel.y(), m_view);
     hoverPoint(pixel, x, y, z, false);
-    if (m_pickState == Pick::SplinePoint)
-        m_controller->hintSplinePoint(x, y, z);
-    else if (m_pickState == Pick::BezierPoint)
-        m_controller->hintBezierPoint(x, y, z);
-    else
-        m_controller->hintPoint(x, y, z);
-    if (m_builder && m_pickState == Pick::SplinePoint)
-        m_builder->showSplinePreview(x, y, z);
-    else if (m_builder && m_pickState == Pick::BezierPoint)
-        m_builder->showBezierPreview(x, y, z);
+    (m_controller->*step.pointHint)(x, y, z);
+    if (m_builder && step.preview)
+        (m_builder->*step.preview)(x, y, z);
 }
 
-void myBrelvikView::hoverPointStep(const QPoint &pixel)
+void myBrelvikView::hoverPointStep(const PickStep &step, const QPoint &pixel)
 {
     double x = 0, y = 0, z = 0;
     hoverPoint(pixel, x, y, z);
     if (!m_builder)
         return;
-    m_builder->showCoordinates(x, y, z);
-    if (m_pickState == Pick::CircleThirdPoint)
-        m_builder->showCircleThreePoints(x, y, z);
-    else if (m_pickState == Pick::ArcThirdPoint)
-        m_builder->showArcThreePoints(x, y, z);
-    else if (m_pickState == Pick::ArcCentreEnd)
-        m_builder->showArcCentre(x, y, z);
-}
-
-void myBrelvikView::hoverBoxCorner(const QPoint &pixel)
-{
-    double x = 0, y = 0, z = 0;
-    hoverPoint(pixel, x, y, z);
-    if (m_builder) {
+    if (step.coordinates)
         m_builder->showCoordinates(x, y, z);
-        m_builder->showBox(x, y, z);
-    }
+    if (step.preview)
+        (m_builder->*step.preview)(x, y, z);
 }
 
-void myBrelvikView::hoverInsertion(const QPoint &pixel)
+void myBrelvikView::hoverInsertion(const PickStep &, const QPoint &pixel)
 {
     double x = 0, y = 0, z = 0;
     hoverPoint(pixel, x, y, z);
@@ -1036,7 +804,7 @@ void myBrelvikView::hoverInsertion(const QPoint &pixel)
     }
 }
 
-void myBrelvikView::hoverVector(const QPoint &pixel)
+void myBrelvikView::hoverVector(const PickStep &step, const QPoint &pixel)
 {
     double x = 0, y = 0, z = 0;
     // Moves, prisms, mirrors and rotations measure at the objects' own place, not on the
@@ -1054,53 +822,13 @@ void myBrelvikView::hoverVector(const QPoint &pixel)
         y = vy;
         z = vz;
     }
-    const gp_Lin ray = eyeLine(pixel.x(), pixel.y());
-    if (m_pickState == Pick::PrismVector)
-        m_builder->showPrism(x, y, z, ray);
-    else if (m_pickState == Pick::MoveVector)
-        m_builder->showMoveVector(x, y, z, ray);
-    else if (m_pickState == Pick::MirrorPoint)
-        m_builder->showPointMirror(x, y, z, ray);
-    else if (m_pickState == Pick::MirrorAxisEnd)
-        m_builder->showPlaneMirror(x, y, z, ray);
-    else
-        m_builder->showRotation(x, y, z, ray);
+    (m_builder->*step.vectorPreview)(x, y, z, eyeLine(pixel.x(), pixel.y()));
 }
 
-void myBrelvikView::hoverDiameterPoint(const QPoint &pixel)
-{
-    double x = 0, y = 0, z = 0;
-    hoverPoint(pixel, x, y, z);
-    if (!m_builder)
-        return;
-    if (m_pickState == Pick::SphereDiameter)
-        m_builder->showSphereDiameter(x, y, z);
-    else
-        m_builder->showTorusDiameter(x, y, z);
-}
-
-void myBrelvikView::hoverRay(const QPoint &pixel)
+void myBrelvikView::hoverRay(const PickStep &step, const QPoint &pixel)
 {
     if (m_builder)
-        rayHover(m_pickState, eyeLine(pixel.x(), pixel.y()));
-}
-
-void myBrelvikView::hoverLineEnd(const QPoint &pixel)
-{
-    double x = 0, y = 0, z = 0;
-    hoverPoint(pixel, x, y, z);
-    if (m_builder) {
-        m_builder->showCoordinates(x, y, z);
-        m_builder->showLineFromLastPoint(x, y, z);
-    }
-}
-
-void myBrelvikView::hoverAngle(const QPoint &pixel)
-{
-    double x = 0, y = 0, z = 0;
-    hoverPoint(pixel, x, y, z);
-    if (m_builder)
-        m_builder->showMeasuredAngle(x, y, z);
+        (m_builder->*step.rayPreview)(eyeLine(pixel.x(), pixel.y()));
 }
 
 void myBrelvikView::zoomStep(const QPoint &pixel, bool closer)

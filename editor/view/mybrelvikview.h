@@ -54,6 +54,10 @@ public:
     void startRayTracingWithVersion(const bool &fast, int major, int minor);
     void stopRayTracing() override;
 
+    // What a pick state does (pickstates.h), one description per state; null for a number
+    // that names no state.
+    struct PickStep;
+    static const PickStep *pickStep(int state);
     // The mouse hint of a step that waits for objects: what a click does when the object
     // under the pointer serves the step, what to point at otherwise; empty for other steps.
     static QString stateToolTip(int state, bool usable);
@@ -119,42 +123,32 @@ private:
     void beginRotation();
     // The view moved towards (factor > 1) or away from the pixel, 5 % per step.
     void zoomStep(const QPoint &pixel, bool closer);
-    // The pick states' table of click and hover handlers.
-    struct PickStep;
-    static const PickStep *pickStep(int state);
+    // The kinds of step of the pick states' descriptions: what a click and the pointer
+    // passing do, with the parts of the state's own description.
     void leftClick(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickAtRest(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickEndsNavigation(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickActivatesWall(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickPlaces(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickZoomsWindow(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickCompletesPoint(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickCompletesLineEnd(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickChoosesObject(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickCompletesVector(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickCompletesMove(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickCompletesRotation(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickPicksCurve(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickAddsCurvePoint(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickCompletesDiameterPoint(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    void clickCompletesRay(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
-    // The controller's click of a step that waits for objects.
-    void objectClick(int state);
+    void clickAtRest(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickEndsNavigation(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickActivatesWall(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickPlaces(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickZoomsWindow(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickCompletesPoint(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickChoosesObject(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickCompletesVector(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickCompletesValue(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickPicksCurve(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickAddsCurvePoint(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
+    void clickCompletesRay(const PickStep &step, Qt::KeyboardModifiers modifiers, const QPoint &pixel);
     void leftDrag(Qt::KeyboardModifiers modifiers, const QPoint &pixel);
     void hover(const QPoint &pixel);
-    void hoverAtRest(const QPoint &pixel);
-    void hoverMarker(const QPoint &pixel);
-    void hoverGroupObject(const QPoint &pixel);
-    void hoverSingleObject(const QPoint &pixel);
-    void hoverCurvePoint(const QPoint &pixel);
-    void hoverPointStep(const QPoint &pixel);
-    void hoverBoxCorner(const QPoint &pixel);
-    void hoverInsertion(const QPoint &pixel);
-    void hoverVector(const QPoint &pixel);
-    void hoverDiameterPoint(const QPoint &pixel);
-    void hoverRay(const QPoint &pixel);
-    void hoverLineEnd(const QPoint &pixel);
-    void hoverAngle(const QPoint &pixel);
+    void hoverAtRest(const PickStep &step, const QPoint &pixel);
+    void hoverMarker(const PickStep &step, const QPoint &pixel);
+    void hoverGroupObject(const PickStep &step, const QPoint &pixel);
+    void hoverSingleObject(const PickStep &step, const QPoint &pixel);
+    void hoverCurvePoint(const PickStep &step, const QPoint &pixel);
+    void hoverPointStep(const PickStep &step, const QPoint &pixel);
+    void hoverInsertion(const PickStep &step, const QPoint &pixel);
+    void hoverVector(const PickStep &step, const QPoint &pixel);
+    void hoverRay(const PickStep &step, const QPoint &pixel);
     // The point under the pixel for a click, snapped when snapping is on; false when the
     // click must be dropped.
     bool clickPoint(const QPoint &pixel, double &x, double &y, double &z);
@@ -163,10 +157,7 @@ private:
     // highlighted the object under the pointer.
     void hoverPoint(const QPoint &pixel, double &x, double &y, double &z, bool pick = true, bool viewPlane = false);
     // The controller's hint of a step that waits for objects, and its tool tip.
-    void objectHint(int state);
-    // The size steps measured from the pick ray.
-    void rayHover(int state, const gp_Lin &ray);
-    void rayClick(int state, const gp_Lin &ray);
+    void objectHint(const PickStep &step);
     void showStateToolTip(int state, bool usable);
     void showWindowRectangle(const QPoint &pixel);
     bool nearPress(const QPoint &pixel, int threshold) const;

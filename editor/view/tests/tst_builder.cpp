@@ -9,6 +9,7 @@
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
+#include "editor/core/interactionmodes.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
@@ -18,6 +19,7 @@
 #include "editor/modeling/linecommand.h"
 #include "editor/view/interactivebuilder.h"
 #include "editor/view/mybrelvikview.h"
+#include "editor/view/pickstates.h"
 #include "editor/view/previewview2.h"
 
 #include <AIS_Line.hxx>
@@ -76,6 +78,7 @@ private slots:
     void transformsWithoutObjectsWarn();
     void snapHintIsReplacedOnlyWhenItMoves();
     void viewsAreTheFullWidgets();
+    void everyPickStateHasOneDescription();
     void toolTipsOfObjectSteps_data();
     void boxPreviewNeverFlat();
     void curvePointsCollectNames();
@@ -400,6 +403,29 @@ void TestBuilder::viewsAreTheFullWidgets()
     }
 }
 
+void TestBuilder::everyPickStateHasOneDescription()
+{
+    // Each state the views take is described once, under its own number. What the console
+    // takes in it is what the core reads the typed answer as (the main window reads answers
+    // without the view library), so the two never disagree.
+    for (int state = 0; state < PickStateCount; ++state) {
+        const QByteArray which = QByteArray::number(state);
+        const myBrelvikView::PickStep *step = myBrelvikView::pickStep(state);
+        QVERIFY2(step, which);
+        QCOMPARE(int(step->state), state);
+        QVERIFY2(step->takes == stepTakes(state), which);
+        // A state whose answer is a number or a point waits for a click as well.
+        QVERIFY2(step->takes == StepTakes::Names || step->click, which);
+        // An object a click chooses is hinted at; a tool tip is said both ways, by a hint
+        // that tells whether the object under the pointer serves.
+        QVERIFY2(!step->choose || step->hint || step->usableHint, which);
+        QVERIFY2(!step->clickTip == !step->hoverTip, which);
+        QVERIFY2(!step->clickTip || step->usableHint, which);
+    }
+    QVERIFY(!myBrelvikView::pickStep(-1));
+    QVERIFY(!myBrelvikView::pickStep(PickStateCount));
+}
+
 void TestBuilder::toolTipsOfObjectSteps_data()
 {
     QTest::addColumn<int>("state");
@@ -441,7 +467,8 @@ Bnd_Box previewBounds(const InteractiveBuilder *builder)
 void TestBuilder::boxPreviewNeverFlat()
 {
     setLastPointText(QStringLiteral("0 0 5"));
-    builder()->showBox(10, 20, 5);
+    setPendingCommand(QStringLiteral("бокс 0 0 5"));
+    builder()->showCommandPreview(10, 20, 5);
     QVERIFY(builder()->shapePreview.displayed);
     double x0, y0, z0, x1, y1, z1;
     previewBounds(builder()).Get(x0, y0, z0, x1, y1, z1);

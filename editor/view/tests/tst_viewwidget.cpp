@@ -10,6 +10,7 @@
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
+#include "editor/core/commandregistry.h"
 #include "editor/dialogs/dialogsregistry.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/ocafdocument.h"
@@ -20,6 +21,7 @@
 #include "editor/modeling/groupcommand.h"
 #include "editor/core/objectqueries.h"
 #include "editor/modeling/linecommand.h"
+#include "editor/modeling/modelcommon.h"
 #include "editor/core/interactionmodes.h"
 #include "editor/core/viewcursors.h"
 #include "editor/view/interactivebuilder.h"
@@ -30,6 +32,8 @@
 #include "renderer/graphicdriver.h"
 
 #include <BRepBndLib.hxx>
+#include <AIS_Shape.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Graphic3d_Camera.hxx>
@@ -164,6 +168,25 @@ void addPerspectiveRows()
     QTest::newRow("orthographic") << false;
 }
 
+// The ball between two points: the shape of the test's own picked command; null for points
+// too close together.
+TopoDS_Shape ballBetween(const QVector<double> &numbers)
+{
+    if (numbers.size() < 6)
+        return TopoDS_Shape();
+    const gp_Pnt a(numbers[0], numbers[1], numbers[2]), b(numbers[3], numbers[4], numbers[5]);
+    if (a.Distance(b) < 1)
+        return TopoDS_Shape();
+    return BRepPrimAPI_MakeSphere(gp_Pnt((a.XYZ() + b.XYZ()) / 2), a.Distance(b) / 2).Shape();
+}
+
+Bnd_Box boundsOf(const TopoDS_Shape &shape)
+{
+    Bnd_Box bounds;
+    BRepBndLib::AddOptimal(shape, bounds, false, false);
+    return bounds;
+}
+
 } // namespace
 
 class TestViewWidget : public QObject
@@ -217,6 +240,7 @@ private slots:
     void hintsOfObjectSteps();
     void pointHintsShowCoordinates();
     void cylinderDiameterByClick();
+    void pickedCommandOfItsOwnDescription();
     void appendingAnEmptyDocumentEndsTheStep();
     void rightButtonTurnsTheMovedObjects();
     void generalViewMovesAndPrismsFollowThePointer_data();
@@ -1331,6 +1355,59 @@ void TestViewWidget::cylinderDiameterByClick()
     box.Get(x0, y0, z0, x1, y1, z1);
     QVERIFY2(qAbs((x1 - x0) / 2 - 50) < 2, qPrintable(QString::number(x1 - x0))); // radius |(40, 30)| = 50
     QVERIFY(!v->builder()->shapePreview.displayed); // the command ended and took its preview
+}
+
+void TestViewWidget::pickedCommandOfItsOwnDescription()
+{
+    // A picked command no table of the view knows: registered as a builder library registers
+    // its commands, two points picked, the second step's mode waiting in the previewed point
+    // state, the preview its own shape function. Clicked in the perspective general view.
+    commands::add("тестшар", "testball", "TestBall::create", [](BuilderCall &c) {
+        const TopoDS_Shape ball = ballBetween(c.numbers);
+        if (ball.IsNull())
+            return QStringLiteral("Шар по таким точкам не строим");
+        c.tag = modeling::createSolidObject(c.root, QStringLiteral("TestBall"), c.name, ball, c.appearance).Tag();
+        return QStringLiteral("Построили шар");
+    }).points(6, Mode::FirstPoint, {{3, 3, Mode::BoxSecond, false}}).named("Шар").previewedBy([](const PreviewCall &p) {
+        return ballBetween(p.numbers);
+    });
+    myBrelvikView *v = generalView(true);
+    QCOMPARE(v->occtView()->Type(), V3d_PERSPECTIVE);
+    addBox(600, 400, 0, 10); // the floor's far corner, for the view to take in
+    addBox(-100, -100, 0, 10);
+    m_window->fitAllViews();
+    const gp_Pnt a(0, 0, 0), b(300, 200, 0);
+    // A pixel covers a few units at that distance; the click's point is the floor's under it.
+    const double Pixel = 10;
+
+    macroAnalizer()->executeLine(QStringLiteral("тестшар"));
+    QCOMPARE(v->pickState(), int(Pick::Point));
+    move(v, pixelOf(v, a));
+    QVERIFY(!v->builder()->shapePreview.displayed);
+    QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, a));
+    QCOMPARE(v->pickState(), int(Pick::PreviewedPoint));
+    QVERIFY(pendingCommand().startsWith(QStringLiteral("тестшар ")));
+
+    move(v, pixelOf(v, b));
+    QVERIFY(v->builder()->shapePreview.displayed);
+    double x0, y0, z0, x1, y1, z1;
+    boundsOf(Handle(AIS_Shape)::DownCast(v->builder()->shapePreview.object)->Shape()).Get(x0, y0, z0, x1, y1, z1);
+    const double diameter = a.Distance(b);
+    QVERIFY2(qAbs(x1 - x0 - diameter) < 2 * Pixel && qAbs(z1 - z0 - diameter) < 2 * Pixel,
+             qPrintable(QStringLiteral("%1 %2").arg(x1 - x0).arg(z1 - z0)));
+    QVERIFY(gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2).Distance(gp_Pnt(150, 100, 0)) < Pixel);
+    QVERIFY(!drawnPreview(v).isNull());
+
+    QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, b));
+    const QVector<int> balls = objectsOf(QStringLiteral("TestBall"));
+    QCOMPARE(balls.size(), 1);
+    const TDF_Label ball = objectLabel(macroAnalizer()->rootLabel(), balls[0]);
+    QVERIFY(::objectName(ball).startsWith(QStringLiteral("Шар")));
+    double width = 0;
+    QVERIFY(boundsCentre(ball, &width).Distance(gp_Pnt(150, 100, 0)) < Pixel);
+    QVERIFY(qAbs(width - diameter) < 2 * Pixel);
+    QVERIFY(!v->builder()->shapePreview.displayed); // the command ended and took its preview
+    QCOMPARE(v->pickState(), int(Pick::Rest));
 }
 
 void TestViewWidget::appendingAnEmptyDocumentEndsTheStep()
