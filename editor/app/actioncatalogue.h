@@ -29,7 +29,7 @@ struct ActionSpec
     const char *shortcut; // portable key sequence text; null: none
     const char *icon;     // resource path; null: none
     const char *command;  // command word; null: the handler runs it
-    ActionHandler handler;// null with no command: the action is not shown
+    ActionHandler handler; // null with no command: the action is not shown
     unsigned flags;
     // The menu it comes last in when no list of mainmenus.cpp names it (the menu titles
     // from the menu bar down, joined by "/"); null: only where the lists place it.
