@@ -23,13 +23,16 @@ namespace {
 // Fills a menu or a panel with actions by name; "-" is a separator. A command that is not
 // registered has no action and no entry.
 template <class Place>
-void placeActions(const MainWindow &window, Place *where, std::initializer_list<const char *> names)
+void placeActions(const MainWindow &window, Place *where, std::initializer_list<const char *> names,
+                  QStringList *placedNothing)
 {
     for (const char *name : names) {
         if (std::strcmp(name, "-") == 0)
             where->addSeparator();
         else if (QAction *entry = window.action(QString::fromLatin1(name)))
             where->addAction(entry);
+        else
+            placedNothing->append(QString::fromLatin1(name));
     }
 }
 
@@ -106,7 +109,7 @@ QAction *MainWindow::action(int number) const
 void MainWindow::buildMenus()
 {
     const auto put = [this](QMenu *menu, std::initializer_list<const char *> names) {
-        placeActions(*this, menu, names);
+        placeActions(*this, menu, names, &m_namesPlacedNothing);
     };
     const auto top = [this](const QString &title) {
         QMenu *menu = menuBar()->addMenu(title);
@@ -304,7 +307,7 @@ QMenu *MainWindow::sceneMaterialsMenu()
 void MainWindow::buildToolPanels()
 {
     const auto put = [this](QToolBar *panel, std::initializer_list<const char *> names) {
-        placeActions(*this, panel, names);
+        placeActions(*this, panel, names, &m_namesPlacedNothing);
     };
 
     QToolBar *tools = addPanel(ToolPanel, QStringLiteral("ToolPanel"), QStringLiteral("Управление отображением"));

@@ -100,6 +100,9 @@ public:
     // The action of a registered command by the command's id; null when the command is not
     // registered or brings no action.
     QAction *commandAction(const QString &id) const { return m_commandActions.value(id); }
+    // The names the menu and panel lists give that found no action to place: with every
+    // library of the program registered, a name here is a slip of the lists.
+    const QStringList &namesPlacedNothing() const { return m_namesPlacedNothing; }
     QToolBar *panel(int id) const { return m_panels.value(id); }
     // Top menus and submenus by their path of titles: "Файл", "Вид/Текущий вид",
     // "Ворпель/Создать/Линии/Дуга", "Мебель/Проект", "Примеры", ...
@@ -243,6 +246,7 @@ private:
     QAction *m_gridPanelAction = nullptr;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QAction *> m_commandActions;
+    QStringList m_namesPlacedNothing;
     QHash<QString, QMenu *> m_menus;
     QHash<int, QToolBar *> m_panels;
     QList<QAction *> m_recentActions;

@@ -99,6 +99,7 @@ class TestFurniture : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void everyListedNameIsPlaced();
     void catalogueStandsBesideTheDocuments();
     void addedPrototypeIsPutDownWithTheMouse();
     void rebuiltPieceKeepsItsName();
@@ -173,6 +174,13 @@ void TestFurniture::cleanupTestCase()
 
 // The catalogue is a tall column beside the documents: the command panels above them keep
 // their two rows, and the documents have the height of the window but for the panels.
+// With the program's own registrations, every name the menu and panel lists give is an
+// action the window places: a name mistyped there would leave its entry out without a word.
+void TestFurniture::everyListedNameIsPlaced()
+{
+    QCOMPARE(m_window->namesPlacedNothing(), QStringList());
+}
+
 void TestFurniture::catalogueStandsBesideTheDocuments()
 {
     QToolBar *catalogue = m_window->panel(MainWindow::HelperPan);
