@@ -6,8 +6,10 @@
 //    with fixed orientation, against a maxrects packer written here (not guillotine, best
 //    short side fit) and the lower bound (the area bound raised by the items larger than half
 //    the sheet both ways; "bound+" also by the heights of the items wider than half the
-//    sheet and the widths of those taller, with fixed orientation), listing the instances
-//    where the search ends with more sheets than the maxrects packer;
+//    sheet and the widths of those taller, with fixed orientation, and by the items too
+//    large to share a sheet with those beside them, both ways), listing the instances
+//    where the search ends with more sheets than the maxrects packer; an instance at
+//    bound+ can do with no fewer sheets;
 //  - the furniture-like job files (`sheet W H KERF TRIM`, `part X Y COUNT ROT`) of the
 //    nesting benchmark, against the bound ceil(part area / trimmed sheet area).
 // Times are wall-clock per job (the search of a job runs on one core; jobs run side by side
@@ -146,6 +148,40 @@ int strongerBound(const Instance &in, bool rotate)
     }
     bound = std::max<int64_t>(bound, (wide + in.H - 1) / in.H);
     return int(std::max<int64_t>(bound, (tall + in.W - 1) / in.W));
+}
+
+// The bound of Martello and Vigo raised by items too large to share a sheet with those
+// beside them: for every q (and p) up to half the sheet, the items larger than the sheet less
+// q (and p) each take a sheet of their own, as do those larger than half the sheet both
+// ways; no item at least q by p shares a sheet with the first ones, and the others' area
+// beyond the second ones' sheets takes further sheets. With rotation only the items'
+// shorter sides are looked at (the sheets are square), so each holds however an item lies.
+int marginBound(const Instance &in, bool rotate)
+{
+    if (rotate && in.W != in.H)
+        return lowerBound(in);
+    const int64_t sheet = int64_t(in.W) * in.H;
+    int best = lowerBound(in);
+    for (int q = 1; 2 * q <= in.W; ++q)
+        for (int p = rotate ? q : 1; 2 * p <= in.H && (!rotate || p == q); ++p) {
+            int own = 0, large = 0;
+            int64_t area = 0;
+            for (const Item &it : in.items) {
+                const int w = rotate ? std::min(it.w, it.h) : it.w, h = rotate ? std::min(it.w, it.h) : it.h;
+                const int64_t a = int64_t(it.w) * it.h;
+                if (w > in.W - q && h > in.H - p) {
+                    ++own;
+                } else if (2 * w > in.W && 2 * h > in.H) {
+                    ++large;
+                    area += a;
+                } else if (w >= q && h >= p) {
+                    area += a;
+                }
+            }
+            const int64_t rest = area - int64_t(large) * sheet;
+            best = std::max<int64_t>(best, own + large + std::max<int64_t>(0, (rest + sheet - 1) / sheet));
+        }
+    return best;
 }
 
 // A maxrects packer: every sheet keeps its maximal free rectangles; the items, largest area
@@ -334,7 +370,7 @@ int main(int argc, char *argv[])
             outcomes[size_t(k)] = nest({sheet}, rows, 0, in.n);
             packer[size_t(k)] = maxrects::run(in.items, in.W, in.H, rotate != 0);
             bound[size_t(k)] = lowerBound(in);
-            stronger[size_t(k)] = strongerBound(in, rotate != 0);
+            stronger[size_t(k)] = std::max(strongerBound(in, rotate != 0), marginBound(in, rotate != 0));
         });
         out << "\n" << (rotate ? "Rotation allowed" : "Fixed orientation") << "\n";
         out << qSetFieldWidth(7) << Qt::left << "class" << Qt::right << "bound" << "maxrx" << "before" << "after"
