@@ -715,7 +715,10 @@ void MainWindow::textChangedMacro(const QString &text)
 // is edited completes the edit. Outside them the line is a command of its own.
 void MainWindow::sendClickedMacroExec()
 {
-    enum { FirstWaitingState = 7, LastWaitingState = 54, ContourEditState = 51, ChainedPointState = 9 };
+    // The states from the first that waits for an answer to the last; the navigation and
+    // placing states before them take no typed answer.
+    enum { FirstWaitingState = Pick::SewingFace, LastWaitingState = Pick::ControlPoint,
+           ContourEditState = Pick::ContourMarker, ChainedPointState = Pick::LineEnd };
     // Without a document no step waits; the line is a command of its own ("new" among them).
     const int state = m_mdiArea->subWindowList().isEmpty() ? 1 : activePickState();
     const QString text = commandLine();
