@@ -17,4 +17,7 @@ public:
     // The profile extruded along the vector; null where the prism is refused (a vector
     // too short, or lying in the plane of a flat profile) or the kernel fails.
     static TopoDS_Shape shape(const TopoDS_Shape &profile, double dx, double dy, double dz);
+    // The prism of the object as createPrism makes it; null where createPrism refuses it
+    // (no object, one that is no contour or surface, one without a body, or the vector).
+    static TopoDS_Shape shape(const TDF_Label &source, double dx, double dy, double dz);
 };
