@@ -66,6 +66,16 @@ TopoDS_Shape extrude(const TopoDS_Shape &profile, double dx, double dy, double d
     }
 }
 
+} // namespace
+
+const QStringList &PrismCommand::profileKinds()
+{
+    static const QStringList kinds{QStringLiteral("Path"), QStringLiteral("Face")};
+    return kinds;
+}
+
+namespace {
+
 // What a prism is made of: a contour or a surface with a body. The refusal of the object
 // otherwise, empty when it serves; its profile and whether it is a contour in the others.
 QString sourceRefusal(const TDF_Label &source, const QString &objectName, TopoDS_Shape &profile, bool &contour)
@@ -74,7 +84,7 @@ QString sourceRefusal(const TDF_Label &source, const QString &objectName, TopoDS
         return QStringLiteral("Объект для призмы не найден: %1. Ничего не построили").arg(objectName);
     const QString driver = driverName(source);
     contour = driver == QLatin1String("Path");
-    if (!contour && driver != QLatin1String("Face"))
+    if (!PrismCommand::profileKinds().contains(driver))
         return QStringLiteral("Из объекта %1 призму не создаем, т.к. он не является контуром или покрытием.")
             .arg(objectName);
     profile = objectShape(source);

@@ -14,6 +14,7 @@
 #include "editor/modeling/circlecommand.h"
 #include "editor/modeling/linecommand.h"
 #include "editor/modeling/rectanglecommand.h"
+#include "editor/modeling/splinecommand.h"
 
 #include <AIS_Line.hxx>
 #include <TopoDS_Wire.hxx>
@@ -25,24 +26,16 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <Geom_Plane.hxx>
-#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TPrsStd_AISPresentation.hxx>
 #include <TopoDS_Compound.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCone.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRepPrimAPI_MakeSphere.hxx>
-#include <BRepPrimAPI_MakeTorus.hxx>
 #include <IntAna_IntConicQuad.hxx>
 #include <gp_Circ.hxx>
 #include <BRep_Tool.hxx>
-#include <GC_MakeCircle.hxx>
-#include <GeomAPI_PointsToBSpline.hxx>
 #include <Geom_BSplineCurve.hxx>
-#include <Geom_BezierCurve.hxx>
 #include <Geom_CartesianPoint.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -493,6 +486,19 @@ void InteractiveBuilder::showCircleThreePoints(const double &x, const double &y,
     showShapeOrNothing(status == 0 ? TopoDS_Shape(edge) : TopoDS_Shape());
 }
 
+namespace {
+
+// The points' coordinates one after the other, as the curve builders take them.
+QVector<double> poleCoordinates(const TColgp_Array1OfPnt &poles)
+{
+    QVector<double> xyz;
+    for (int i = poles.Lower(); i <= poles.Upper(); ++i)
+        xyz << poles(i).X() << poles(i).Y() << poles(i).Z();
+    return xyz;
+}
+
+} // namespace
+
 bool InteractiveBuilder::previewPoles(const double &x, const double &y, const double &z,
                                       TColgp_Array1OfPnt &poles) const
 {
@@ -508,16 +514,13 @@ bool InteractiveBuilder::previewPoles(const double &x, const double &y, const do
 
 void InteractiveBuilder::showSplinePreview(const double &x, const double &y, const double &z)
 {
+    // The curve the spline's builder makes of the points; none where it refuses them.
     TColgp_Array1OfPnt poles(1, 1);
     if (!previewPoles(x, y, z, poles))
         return;
-    try {
-        GeomAPI_PointsToBSpline fit(poles, 3, 8, GeomAbs_C2, 0.001);
-        if (fit.IsDone())
-            showShape(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge());
-    } catch (const Standard_Failure &) {
-        // No curve fits yet: the preview stays as it was.
-    }
+    bool failed = false;
+    const TopoDS_Edge edge = makeSplineEdge(poleCoordinates(poles), failed);
+    showShapeOrNothing(failed ? TopoDS_Shape() : TopoDS_Shape(edge));
 }
 
 void InteractiveBuilder::showBezierPreview(const double &x, const double &y, const double &z)
@@ -525,11 +528,9 @@ void InteractiveBuilder::showBezierPreview(const double &x, const double &y, con
     TColgp_Array1OfPnt poles(1, 1);
     if (!previewPoles(x, y, z, poles))
         return;
-    try {
-        showShape(BRepBuilderAPI_MakeEdge(Handle(Geom_BezierCurve)(new Geom_BezierCurve(poles))).Edge());
-    } catch (const Standard_Failure &) {
-        // Too many poles: the preview stays as it was.
-    }
+    bool failed = false;
+    const TopoDS_Edge edge = makeBezierEdge(poleCoordinates(poles), failed);
+    showShapeOrNothing(failed ? TopoDS_Shape() : TopoDS_Shape(edge));
 }
 
 QString InteractiveBuilder::pointObjectName(const double &x, const double &y, const double &z,
