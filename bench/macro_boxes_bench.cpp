@@ -64,7 +64,7 @@ double loopSeconds(int count)
     for (int i = 0; i < count; ++i) {
         int tag = 0;
         BoxCommand().createBox(tag, document->Main(), i * 20, 0, 0, i * 20 + 10, 10, 10,
-                               QStringLiteral("b%1").arg(i), 190, 190, 190, 0, QString(), 1, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+                               QStringLiteral("b%1").arg(i), Appearance());
     }
     document->CommitCommand();
     const double seconds = timer.nsecsElapsed() / 1e9;

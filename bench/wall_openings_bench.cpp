@@ -70,7 +70,7 @@ int main(int argc, char **argv)
         else
             a = gp_Pnt(-60, 100 + slot * 380, 900), b = gp_Pnt(600, 450 + slot * 380, 1600);
         const TDF_Label part = modeling::createSolidObject(root, QStringLiteral("Box"), QStringLiteral("Part%1").arg(i),
-                                                           BRepPrimAPI_MakeBox(a, b).Shape(), modeling::Appearance());
+                                                           BRepPrimAPI_MakeBox(a, b).Shape(), Appearance());
         int tag = 0;
         createGroupObject(tag, root, {part.Tag()}, QStringLiteral("Cabinet%1").arg(i));
         setAttributeShape(objectLabel(root, tag), ObjectPath::TopFlag,

@@ -69,8 +69,9 @@ void MainWindow::on_ImportImage()
         std::copy(corners, corners + 6, c);
     }
     int tag = 0;
-    BoxCommand().createBox(tag, document->Main(), c[0], c[1], c[2], c[3], c[4], c[5], name, 190, 190, 190, 0, texture,
-                           1.0, 1.0, 1.0, 1.0, 0, 0, 0, 0, 0, 0);
+    Appearance look;
+    look.textureFile = texture;
+    BoxCommand().createBox(tag, document->Main(), c[0], c[1], c[2], c[3], c[4], c[5], name, look);
     document->CommitCommand();
     window->setModified(true);
     if (displayMode() == 1)

@@ -13,17 +13,7 @@
 
 #include <TDF_Label.hxx>
 
-// How a new solid or surface looks: its colour, material, texture with its placing and its
-// edge colour. The defaults are those of the objects a text command makes.
-struct SolidAppearance
-{
-    uchar red = 190, green = 190, blue = 190; // material colour
-    int material = 0;                         // material number
-    QString textureFile;
-    double scaleX = 1.0, scaleY = 1.0, repeatX = 1.0, repeatY = 1.0;
-    uchar autoRepeat = 0, modulate = 0, rotation = 0;
-    uchar edgeRed = 0, edgeGreen = 0, edgeBlue = 0;
-};
+#include "editor/core/appearance.h"
 
 // One call of a builder: what the facade passes and what the builder gives back.
 struct BuilderCall
@@ -40,7 +30,8 @@ struct BuilderCall
     int operation = 0;         // Boolean operations: 1 fuse, 2 cut, 3 common
     uchar style = 0;           // surface style of splined faces
     bool noDialog = false;     // room: build without its dialog
-    SolidAppearance appearance;// solids and surfaces: how the new object looks
+    Appearance appearance;     // solids and surfaces: how the new object looks (a text
+                               // command's defaults unless a macro gives it)
 
     int tag = 0;               // out: tag of the new object (0 when none)
     bool done = false;         // out: Boolean result built; transformations: a name matched

@@ -436,34 +436,60 @@ bool edgeColour(const TDF_Label &object, int *red, int *green, int *blue)
     return colourAt(object, ObjectPath::EdgeColour, red, green, blue);
 }
 
-void setTextureSettings(const TDF_Label &object, const TextureSettings &texture)
+namespace {
+
+void setTextureAt(const TDF_Label &object, const Appearance &a)
 {
     using namespace ObjectPath;
-    setTextAt(object, {Properties, TextureFile}, texture.file);
-    setRealAt(object, {Properties, TextureScaleX}, texture.scaleX);
-    setRealAt(object, {Properties, TextureScaleY}, texture.scaleY);
-    setRealAt(object, {Properties, TextureRepeatX}, texture.repeatX);
-    setRealAt(object, {Properties, TextureRepeatY}, texture.repeatY);
-    setIntegerAt(object, {Properties, TextureAutoRepeat}, texture.autoRepeat ? 1 : 0);
-    setIntegerAt(object, {Properties, TextureModulate}, texture.modulate ? 1 : 0);
-    setIntegerAt(object, {Properties, TextureRotation}, texture.rotationCode);
+    setTextAt(object, {Properties, TextureFile}, a.textureFile);
+    setRealAt(object, {Properties, TextureScaleX}, a.scaleX);
+    setRealAt(object, {Properties, TextureScaleY}, a.scaleY);
+    setRealAt(object, {Properties, TextureRepeatX}, a.repeatX);
+    setRealAt(object, {Properties, TextureRepeatY}, a.repeatY);
+    setIntegerAt(object, {Properties, TextureAutoRepeat}, a.autoRepeat ? 1 : 0);
+    setIntegerAt(object, {Properties, TextureModulate}, a.modulate ? 1 : 0);
+    setIntegerAt(object, {Properties, TextureRotation}, a.rotation);
 }
 
-TextureSettings textureSettings(const TDF_Label &object)
+} // namespace
+
+void setAppearance(const TDF_Label &object, const Appearance &a)
+{
+    setObjectColour(object, a.red, a.green, a.blue);
+    setEdgeColour(object, a.edgeRed, a.edgeGreen, a.edgeBlue);
+    setMaterialNumber(object, a.material);
+    setTextureAt(object, a);
+}
+
+void setMaterialAppearance(const TDF_Label &object, const Appearance &a)
+{
+    setObjectColour(object, a.red, a.green, a.blue);
+    setMaterialNumber(object, a.material);
+    setTextureAt(object, a);
+}
+
+Appearance readAppearance(const TDF_Label &object, const Appearance &absent)
 {
     using namespace ObjectPath;
-    TextureSettings texture;
-    textAt(object, {Properties, TextureFile}, &texture.file);
-    realAt(object, {Properties, TextureScaleX}, &texture.scaleX);
-    realAt(object, {Properties, TextureScaleY}, &texture.scaleY);
-    realAt(object, {Properties, TextureRepeatX}, &texture.repeatX);
-    realAt(object, {Properties, TextureRepeatY}, &texture.repeatY);
+    Appearance a = absent;
+    int red = 0, green = 0, blue = 0;
+    if (objectColour(object, &red, &green, &blue))
+        a.red = uchar(red), a.green = uchar(green), a.blue = uchar(blue);
+    if (edgeColour(object, &red, &green, &blue))
+        a.edgeRed = uchar(red), a.edgeGreen = uchar(green), a.edgeBlue = uchar(blue);
+    materialNumber(object, &a.material);
+    textAt(object, {Properties, TextureFile}, &a.textureFile);
+    realAt(object, {Properties, TextureScaleX}, &a.scaleX);
+    realAt(object, {Properties, TextureScaleY}, &a.scaleY);
+    realAt(object, {Properties, TextureRepeatX}, &a.repeatX);
+    realAt(object, {Properties, TextureRepeatY}, &a.repeatY);
     int flag = 0;
-    texture.autoRepeat = integerAt(object, {Properties, TextureAutoRepeat}, &flag) && flag == 1;
-    flag = 0;
-    texture.modulate = integerAt(object, {Properties, TextureModulate}, &flag) && flag == 1;
-    integerAt(object, {Properties, TextureRotation}, &texture.rotationCode);
-    return texture;
+    if (integerAt(object, {Properties, TextureAutoRepeat}, &flag))
+        a.autoRepeat = flag == 1;
+    if (integerAt(object, {Properties, TextureModulate}, &flag))
+        a.modulate = flag == 1;
+    integerAt(object, {Properties, TextureRotation}, &a.rotation);
+    return a;
 }
 
 int textureRotationDegrees(int rotationCode)

@@ -9,6 +9,8 @@
 // Nothing here opens an undo transaction: callers that change a document bracket their
 // changes with one (MacroAnalizer::openCommand / commitCommand).
 
+#include "editor/core/appearance.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -208,21 +210,15 @@ bool materialNumber(const TDF_Label &object, int *number);
 void setEdgeColour(const TDF_Label &object, int red, int green, int blue);
 bool edgeColour(const TDF_Label &object, int *red, int *green, int *blue);
 
-// Texture of the object at 0/10 .. 0/17.
-struct TextureSettings
-{
-    QString file;          // 0/10; empty: no texture
-    double scaleX = 1.0;   // 0/11
-    double scaleY = 1.0;   // 0/12
-    double repeatX = 1.0;  // 0/13
-    double repeatY = 1.0;  // 0/14
-    bool autoRepeat = false; // 0/15 == 1
-    bool modulate = false;   // 0/16 == 1
-    int rotationCode = 0;    // 0/17: 1 = 0 degrees, 0 = 90, 2 = 270, others 180
-};
-void setTextureSettings(const TDF_Label &object, const TextureSettings &texture);
-// Absent values read as their defaults (scales and repeats 1.0, flags off, code 0).
-TextureSettings textureSettings(const TDF_Label &object);
+// The whole appearance at 0/1, 0/3, 0/2 and 0/10 .. 0/17, in this order (a new solid or
+// surface).
+void setAppearance(const TDF_Label &object, const Appearance &appearance);
+// What a material gives an object: the appearance without the edge colour, at 0/1, 0/2 and
+// 0/10 .. 0/17.
+void setMaterialAppearance(const TDF_Label &object, const Appearance &appearance);
+// The appearance on the label. A slot the label lacks keeps its value in absent; a texture
+// flag is on only when it is stored as 1.
+Appearance readAppearance(const TDF_Label &object, const Appearance &absent = Appearance());
 // Degrees of a texture rotation code.
 int textureRotationDegrees(int rotationCode);
 

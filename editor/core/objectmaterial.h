@@ -1,23 +1,14 @@
 #pragma once
 // One material as the user chose it: what the material dialogs edit, what the library
-// materials hold and what is written onto an object's label.
+// materials hold and what is put onto an object's label (setMaterialAppearance).
 
-#include <QString>
+#include "editor/core/appearance.h"
 
 struct ObjectMaterial
 {
-    QString name;           // material name (library materials); not stored on objects
-    QString textureFile;    // texture image; relative names resolve against texturesFolder
-    double scaleX = 0.0;    // texture scale and repeat
-    double scaleY = 0.0;
-    double repeatX = 0.0;
-    double repeatY = 0.0;
-    int category = 0;       // category number in the material library
-    int materialNumber = 0; // number in the material table
-    uchar red = 0;          // object colour
-    uchar green = 0;
-    uchar blue = 0;
-    uchar autoRepeat = 0;   // flag: the texture repeats automatically
-    uchar modulate = 0;     // flag: the texture is multiplied by the object colour
-    uchar rotationCode = 0; // 1 = 0 degrees, 0 = 90, 2 = 270, other values 180
+    QString name;     // material name (library materials); not stored on objects
+    int category = 0; // category number in the material library
+    // What the material gives an object; its edge colour is no part of a material and
+    // stays as it is here. A record before anything is chosen holds 0 everywhere.
+    Appearance look = Appearance::cleared();
 };

@@ -70,25 +70,10 @@ void setObjectMaterial(const TDF_Label &object, const ObjectMaterial &material)
     Handle(TPrsStd_AISPresentation) presentation = presentationOf(object);
     if (presentation.IsNull())
         return;
-    setObjectColour(object, material.red, material.green, material.blue);
-    setMaterialNumber(object, material.materialNumber);
-    TextureSettings texture;
-    texture.file = material.textureFile;
-    texture.scaleX = material.scaleX;
-    texture.scaleY = material.scaleY;
-    texture.repeatX = material.repeatX;
-    texture.repeatY = material.repeatY;
-    texture.autoRepeat = material.autoRepeat;
-    texture.modulate = material.modulate;
-    texture.rotationCode = material.rotationCode;
-    // Flags are stored as the bytes they are (a flag byte other than 1 reads back as off).
-    setTextureSettings(object, texture);
-    setIntegerAt(object, {ObjectPath::Properties, ObjectPath::TextureAutoRepeat}, material.autoRepeat);
-    setIntegerAt(object, {ObjectPath::Properties, ObjectPath::TextureModulate}, material.modulate);
-    setIntegerAt(object, {ObjectPath::Properties, ObjectPath::TextureRotation}, material.rotationCode);
+    setMaterialAppearance(object, material.look);
     if (MaterialTable *table = materialTable())
-        table->applyMaterial(material.materialNumber, material.red, material.green, material.blue,
-                             presentation);
+        table->applyMaterial(material.look.material, material.look.red, material.look.green,
+                             material.look.blue, presentation);
 }
 
 void applyObjectTexture(const TDF_Label &object)
@@ -130,8 +115,8 @@ void applyObjectTexture(const TDF_Label &object)
     if (file.mid(1, 1) != QLatin1String(":") && !file.startsWith(QLatin1Char('/')))
         file = texturesFolder() + file;
 
-    const TextureSettings settings = textureSettings(object);
-    const float rotation = float(textureRotationDegrees(settings.rotationCode));
+    const Appearance settings = readAppearance(object);
+    const float rotation = float(textureRotationDegrees(settings.rotation));
 
     QString oldKey;
     float oldRotation = 0.0f;
@@ -144,8 +129,7 @@ void applyObjectTexture(const TDF_Label &object)
     bool autoRepeat;
     textured->GetTextureAISParams(repeatX, repeatY, scaleX, scaleY, autoRepeat);
 
-    int red = 190, green = 190, blue = 190;
-    objectColour(object, &red, &green, &blue);
+    const int red = settings.red, green = settings.green, blue = settings.blue;
     const QString key = textureKey(file, settings.modulate, red, green, blue);
 
     const auto near = [](double a, double b) { return std::fabs(a - b) < 0.01; };

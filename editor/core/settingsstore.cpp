@@ -241,11 +241,11 @@ QStringList attributeMaterialFields(const ObjectMaterial *material)
     if (!material)
         return {};
     auto real = [](double value) { return QString::number(value, 'g', 6); };
-    auto yesNo = [](uchar value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
-    return {QString::number(material->red), QString::number(material->green), QString::number(material->blue),
-            QString::number(material->materialNumber), material->textureFile, real(material->scaleX),
-            real(material->scaleY), real(material->repeatX), real(material->repeatY), yesNo(material->autoRepeat),
-            yesNo(material->modulate)};
+    auto yesNo = [](bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
+    const Appearance &a = material->look;
+    return {QString::number(a.red), QString::number(a.green), QString::number(a.blue), QString::number(a.material),
+            a.textureFile, real(a.scaleX), real(a.scaleY), real(a.repeatX), real(a.repeatY), yesNo(a.autoRepeat),
+            yesNo(a.modulate)};
 }
 
 QVector<OwnSetting> changedAttributeMaterials()
@@ -291,18 +291,19 @@ QMap<int, ObjectMaterial *> SettingsStore::readLibraryMaterials(QSqlDatabase db,
         auto *material = new ObjectMaterial();
         material->category = row.whole(0, brv::kLeastInt, brv::kMostInt);
         material->name = query.value(1).toString();
-        material->red = uchar(row.whole(2, 0, 255));
-        material->green = uchar(row.whole(3, 0, 255));
-        material->blue = uchar(row.whole(4, 0, 255));
-        material->materialNumber = row.whole(5, brv::kLeastInt, brv::kMostInt);
-        material->textureFile = query.value(6).toString();
-        material->scaleX = row.real(7, -brv::kMostReal, brv::kMostReal);
-        material->scaleY = row.real(8, -brv::kMostReal, brv::kMostReal);
-        material->repeatX = row.real(9, -brv::kMostReal, brv::kMostReal);
-        material->repeatY = row.real(10, -brv::kMostReal, brv::kMostReal);
-        material->autoRepeat = row.whole(11, brv::kLeastInt, brv::kMostInt) != 0;
-        material->modulate = row.whole(12, brv::kLeastInt, brv::kMostInt) != 0;
-        material->rotationCode = 0;
+        Appearance &a = material->look;
+        a.red = uchar(row.whole(2, 0, 255));
+        a.green = uchar(row.whole(3, 0, 255));
+        a.blue = uchar(row.whole(4, 0, 255));
+        a.material = row.whole(5, brv::kLeastInt, brv::kMostInt);
+        a.textureFile = query.value(6).toString();
+        a.scaleX = row.real(7, -brv::kMostReal, brv::kMostReal);
+        a.scaleY = row.real(8, -brv::kMostReal, brv::kMostReal);
+        a.repeatX = row.real(9, -brv::kMostReal, brv::kMostReal);
+        a.repeatY = row.real(10, -brv::kMostReal, brv::kMostReal);
+        a.autoRepeat = row.whole(11, brv::kLeastInt, brv::kMostInt) != 0;
+        a.modulate = row.whole(12, brv::kLeastInt, brv::kMostInt) != 0;
+        a.rotation = 0;
         delete materials.value(number, nullptr);
         materials.insert(number, material);
         if (number >= FirstAttributeMaterial && number <= LastAttributeMaterial) {

@@ -94,10 +94,10 @@ void AttributeColorWidget::loadAttribute()
     if (!m_record) {
         m_record = new ObjectMaterial;
         m_record->name = QStringLiteral("Атрибут ") + QString::number(m_number - AttributeBase);
-        m_record->scaleX = m_record->scaleY = m_record->repeatX = m_record->repeatY = 1.0;
+        m_record->look.scaleX = m_record->look.scaleY = m_record->look.repeatX = m_record->look.repeatY = 1.0;
         m_record->category = 70;
-        m_record->materialNumber = 0;
-        m_record->red = m_record->green = m_record->blue = 190;
+        m_record->look.material = 0;
+        m_record->look.red = m_record->look.green = m_record->look.blue = 190;
         setLibraryMaterial(m_record, m_number);
     }
     updateImage();
@@ -108,9 +108,9 @@ void AttributeColorWidget::updateImage()
     if (!m_record)
         return;
     const QPixmap texture =
-        texturePreview(m_record->textureFile, QSize(PictureSide, PictureSide), m_record->rotationCode, false);
-    setPixmap(materialPreview(texture, m_record->modulate, m_record->materialNumber,
-                              QColor(m_record->red, m_record->green, m_record->blue), PictureSide));
+        texturePreview(m_record->look.textureFile, QSize(PictureSide, PictureSide), m_record->look.rotation, false);
+    setPixmap(materialPreview(texture, m_record->look.modulate, m_record->look.material,
+                              QColor(m_record->look.red, m_record->look.green, m_record->look.blue), PictureSide));
 }
 
 const QPixmap *AttributeColorWidget::pixmap() const

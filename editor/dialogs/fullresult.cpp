@@ -25,8 +25,8 @@ constexpr int LibraryCategory = 60;
 // not count).
 bool sameMaterial(const ObjectMaterial *a, const ObjectMaterial *b)
 {
-    return a->autoRepeat == b->autoRepeat && a->modulate == b->modulate
-        && a->materialNumber == b->materialNumber && a->textureFile == b->textureFile;
+    return a->look.autoRepeat == b->look.autoRepeat && a->look.modulate == b->look.modulate
+        && a->look.material == b->look.material && a->look.textureFile == b->look.textureFile;
 }
 
 } // namespace
@@ -109,18 +109,18 @@ void Full_Result::fillMaterialCombo()
         for (int k = 0; k < table->materialNames.size(); ++k) {
             auto *record = new ObjectMaterial;
             record->name = savedMaterial->name;
-            record->scaleX = record->scaleY = record->repeatX = record->repeatY = 1.0;
+            record->look.scaleX = record->look.scaleY = record->look.repeatX = record->look.repeatY = 1.0;
             record->category = OwnCategory;
-            record->materialNumber = table->materialNumber(k);
+            record->look.material = table->materialNumber(k);
             const Graphic3d_MaterialAspect aspect =
-                table->materialAspects.value(record->materialNumber, Graphic3d_MaterialAspect(Graphic3d_NOM_BRASS));
+                table->materialAspects.value(record->look.material, Graphic3d_MaterialAspect(Graphic3d_NOM_BRASS));
             const Quantity_Color colour = aspect.ReflectionMode(Graphic3d_TOR_EMISSION)
                 ? aspect.EmissiveColor() : aspect.DiffuseColor();
-            record->red = uchar(colour.Red() * 255);
-            record->green = uchar(colour.Green() * 255);
-            record->blue = uchar(colour.Blue() * 255);
-            if (current < 0 && savedMaterial->textureFile.isEmpty()
-                && savedMaterial->materialNumber == record->materialNumber)
+            record->look.red = uchar(colour.Red() * 255);
+            record->look.green = uchar(colour.Green() * 255);
+            record->look.blue = uchar(colour.Blue() * 255);
+            if (current < 0 && savedMaterial->look.textureFile.isEmpty()
+                && savedMaterial->look.material == record->look.material)
                 current = m_combo->count();
             add(table->materialNames.at(k), record);
         }
@@ -152,20 +152,20 @@ void Full_Result::updateWithCurMat()
 {
     if (!m_material)
         return;
-    m_texturePixmap = texturePreview(m_material->textureFile, m_preview->size(),
-                                     m_material->rotationCode, false);
-    emit colorChangedF(QColor(m_material->red, m_material->green, m_material->blue));
+    m_texturePixmap = texturePreview(m_material->look.textureFile, m_preview->size(),
+                                     m_material->look.rotation, false);
+    emit colorChangedF(QColor(m_material->look.red, m_material->look.green, m_material->look.blue));
 }
 
 void Full_Result::setColor(const QColor &colour)
 {
     if (!m_material)
         return; // no record yet: nothing to colour
-    m_material->red = uchar(colour.red());
-    m_material->green = uchar(colour.green());
-    m_material->blue = uchar(colour.blue());
-    m_preview->setPixmap(materialPreview(m_texturePixmap, m_material->modulate,
-                                         m_material->materialNumber, colour, m_preview->width()));
+    m_material->look.red = uchar(colour.red());
+    m_material->look.green = uchar(colour.green());
+    m_material->look.blue = uchar(colour.blue());
+    m_preview->setPixmap(materialPreview(m_texturePixmap, m_material->look.modulate,
+                                         m_material->look.material, colour, m_preview->width()));
 }
 
 void Full_Result::on_extAttrib_clicked(bool aState)

@@ -37,9 +37,9 @@ QMap<QString, QPixmap> libraryThumbnails(const QList<const ObjectMaterial *> &re
 {
     QVector<ThumbnailRequest> requests;
     for (const ObjectMaterial *record : records) {
-        if (record->textureFile.isEmpty() || isFullTexturePath(record->textureFile))
+        if (record->look.textureFile.isEmpty() || isFullTexturePath(record->look.textureFile))
             continue;
-        const QString path = fullTexturePath(record->textureFile);
+        const QString path = fullTexturePath(record->look.textureFile);
         requests.append({path, thumbnailEditTime(path), size.width(), size.height()});
     }
     if (requests.isEmpty())
@@ -57,7 +57,7 @@ QMap<QString, QPixmap> libraryThumbnails(const QList<const ObjectMaterial *> &re
 // material multiplies its texture by it; a null picture when it cannot be read.
 QPixmap textureIcon(const ObjectMaterial &record, const QSize &size, const QMap<QString, QPixmap> &thumbnails)
 {
-    const QString path = fullTexturePath(record.textureFile);
+    const QString path = fullTexturePath(record.look.textureFile);
     QPixmap pixmap = thumbnails.value(path);
     if (pixmap.isNull()) {
         const QImage image = brv::readPicture(path);
@@ -65,10 +65,10 @@ QPixmap textureIcon(const ObjectMaterial &record, const QSize &size, const QMap<
             return QPixmap();
         pixmap = QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
-    if (record.modulate) {
+    if (record.look.modulate) {
         QPainter painter(&pixmap);
         painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-        painter.fillRect(QRect(QPoint(0, 0), size), QColor(record.red, record.green, record.blue, 255));
+        painter.fillRect(QRect(QPoint(0, 0), size), QColor(record.look.red, record.look.green, record.look.blue, 255));
     }
     return pixmap;
 }
@@ -203,12 +203,12 @@ void EditObjMaterialDialog::fillLibraryCategory(int category, const QSize &size)
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         const ObjectMaterial &record = *it.value();
         QIcon icon;
-        if (!record.textureFile.isEmpty()) {
+        if (!record.look.textureFile.isEmpty()) {
             const QPixmap texture = textureIcon(record, size, thumbnails);
             if (!texture.isNull())
                 icon = QIcon(texture);
         } else {
-            icon = QIcon(swatch(QColor(record.red, record.green, record.blue), size));
+            icon = QIcon(swatch(QColor(record.look.red, record.look.green, record.look.blue), size));
         }
         addItem(materialList, record.name, icon, size, LibraryKind, it.key());
     }
@@ -256,28 +256,15 @@ void EditObjMaterialDialog::accept()
             done(QDialog::Rejected);
             return;
         }
-        m->textureFile = r->textureFile;
-        m->scaleX = r->scaleX;
-        m->scaleY = r->scaleY;
-        m->repeatX = r->repeatX;
-        m->repeatY = r->repeatY;
-        m->materialNumber = r->materialNumber;
-        m->red = r->red;
-        m->green = r->green;
-        m->blue = r->blue;
-        m->autoRepeat = r->autoRepeat;
-        m->modulate = r->modulate;
-        m->rotationCode = uchar(rotateCombo->currentIndex());
+        m->look = r->look;
+        m->look.rotation = uchar(rotateCombo->currentIndex());
     } else {
         // A base material carries no texture. Its scales and repeats stay 1 so that a
         // texture given to the filled objects later is not scaled down to nothing.
-        m->textureFile.clear();
-        m->red = m->green = m->blue = 0;
-        m->scaleX = m->scaleY = m->repeatX = m->repeatY = 1.0;
-        m->materialNumber = number;
-        m->autoRepeat = 0;
-        m->modulate = 0;
-        m->rotationCode = 0;
+        Appearance base;
+        base.red = base.green = base.blue = 0;
+        base.material = number;
+        m->look = base;
     }
     done(QDialog::Accepted);
 }

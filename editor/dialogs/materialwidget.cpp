@@ -31,20 +31,6 @@ bool differs(double a, double b)
     return std::fabs(a - b) > ChangeTolerance;
 }
 
-int readInteger(const TDF_Label &object, int slot, int absent)
-{
-    int value = absent;
-    integerAt(object, {ObjectPath::Properties, slot}, &value);
-    return value;
-}
-
-double readReal(const TDF_Label &object, int slot)
-{
-    double value = 1.0;
-    realAt(object, {ObjectPath::Properties, slot}, &value);
-    return value;
-}
-
 MaterialTable *table()
 {
     return materialTable();
@@ -71,23 +57,8 @@ MaterialWidget::MaterialWidget(const TDF_Label &object) : QWidget(nullptr), m_ob
     hl->addWidget(m_preview);
     m_controls.build(this, vl2, 2, 5, hl);
 
-    // The stored appearance; absent slots read as the defaults of Look.
-    Look &l = m_loaded;
-    QVector<int> colour;
-    if (integerArrayAt(m_object, {ObjectPath::Properties, ObjectPath::Colour}, &colour) && colour.size() >= 3) {
-        l.red = colour[0];
-        l.green = colour[1];
-        l.blue = colour[2];
-    }
-    l.materialNumber = readInteger(m_object, ObjectPath::Material, 0);
-    textAt(m_object, {ObjectPath::Properties, ObjectPath::TextureFile}, &l.texture);
-    l.scaleX = readReal(m_object, ObjectPath::TextureScaleX);
-    l.scaleY = readReal(m_object, ObjectPath::TextureScaleY);
-    l.repeatX = readReal(m_object, ObjectPath::TextureRepeatX);
-    l.repeatY = readReal(m_object, ObjectPath::TextureRepeatY);
-    l.autoRepeat = readInteger(m_object, ObjectPath::TextureAutoRepeat, 0) == 1;
-    l.modulate = readInteger(m_object, ObjectPath::TextureModulate, 0) == 1;
-    l.rotation = readInteger(m_object, ObjectPath::TextureRotation, 0);
+    // The stored appearance; absent slots read as the defaults of an appearance.
+    m_loaded = readAppearance(m_object);
     m_current = m_loaded;
     showLook(m_loaded);
 
@@ -107,24 +78,24 @@ MaterialWidget::MaterialWidget(const TDF_Label &object) : QWidget(nullptr), m_ob
     updateMatPreview();
 }
 
-void MaterialWidget::showLook(const Look &look)
+void MaterialWidget::showLook(const Appearance &look)
 {
     const MaterialControls &c = m_controls;
     if (table())
-        c.matCombo->setCurrentIndex(table()->materialIndex(look.materialNumber));
+        c.matCombo->setCurrentIndex(table()->materialIndex(look.material));
     c.domodulate->setChecked(look.modulate);
-    c.textureField->setText(look.texture);
+    c.textureField->setText(look.textureFile);
     c.rotate->setCurrentIndex(look.rotation);
     m_controls.showCoefficients(look.scaleX, look.scaleY, look.repeatX, look.repeatY);
     c.autorepeat->setChecked(look.autoRepeat);
     on_autorepeat_clicked(look.autoRepeat);
 }
 
-MaterialWidget::Look MaterialWidget::currentLook() const
+Appearance MaterialWidget::currentLook() const
 {
-    Look look = m_current;
+    Appearance look = m_current;
     const MaterialControls &c = m_controls;
-    look.materialNumber = table() ? table()->materialNumber(c.matCombo->currentIndex()) : 0;
+    look.material = table() ? table()->materialNumber(c.matCombo->currentIndex()) : 0;
     look.modulate = c.domodulate->isChecked();
     look.autoRepeat = c.autorepeat->isChecked();
     look.rotation = c.rotate->currentIndex();
@@ -152,52 +123,25 @@ void MaterialWidget::coefficChanged()
 
 void MaterialWidget::manualTextureFName()
 {
-    takeTypedTextureName(m_controls.textureField, m_current.texture);
+    takeTypedTextureName(m_controls.textureField, m_current.textureFile);
     updateMatPreview();
 }
 
 void MaterialWidget::on_changeText_clicked()
 {
-    if (chooseTextureFile(this, m_controls.textureField, m_current.texture))
+    if (chooseTextureFile(this, m_controls.textureField, m_current.textureFile))
         updateMatPreview();
 }
 
 void MaterialWidget::setColor()
 {
-    const Look look = currentLook();
     ObjectMaterial record;
-    record.textureFile = look.texture;
-    record.scaleX = look.scaleX;
-    record.scaleY = look.scaleY;
-    record.repeatX = look.repeatX;
-    record.repeatY = look.repeatY;
-    record.category = 0;
-    record.materialNumber = look.materialNumber;
-    record.red = uchar(look.red);
-    record.green = uchar(look.green);
-    record.blue = uchar(look.blue);
-    record.autoRepeat = look.autoRepeat;
-    record.modulate = look.modulate;
-    record.rotationCode = uchar(look.rotation);
-
+    record.look = currentLook();
     auto *dialog = new Color_Dialog(false);
     static_cast<Full_Result *>(dialog->resultPane)->setObjectMaterial(&record);
     if (dialog->exec() == QDialog::Accepted) {
-        Look chosen = look;
-        chosen.red = record.red;
-        chosen.green = record.green;
-        chosen.blue = record.blue;
-        chosen.materialNumber = record.materialNumber;
-        chosen.modulate = record.modulate;
-        chosen.texture = record.textureFile;
-        chosen.rotation = record.rotationCode;
-        chosen.scaleX = record.scaleX;
-        chosen.scaleY = record.scaleY;
-        chosen.repeatX = record.repeatX;
-        chosen.repeatY = record.repeatY;
-        chosen.autoRepeat = record.autoRepeat;
-        m_current = chosen;
-        showLook(chosen);
+        m_current = record.look;
+        showLook(m_current);
         updateMatPreview();
     }
     delete dialog;
@@ -205,16 +149,16 @@ void MaterialWidget::setColor()
 
 void MaterialWidget::updateMatPreview()
 {
-    const Look look = currentLook();
-    const QPixmap texture = texturePreview(look.texture, m_preview->size(), look.rotation, true);
-    m_preview->setPixmap(materialPreview(texture, look.modulate, look.materialNumber,
+    const Appearance look = currentLook();
+    const QPixmap texture = texturePreview(look.textureFile, m_preview->size(), look.rotation, true);
+    m_preview->setPixmap(materialPreview(texture, look.modulate, look.material,
                                          QColor(look.red, look.green, look.blue), m_preview->width()));
 }
 
 void MaterialWidget::apply()
 {
-    const Look now = currentLook();
-    const Look &was = m_loaded;
+    const Appearance now = currentLook();
+    const Appearance &was = m_loaded;
     bool texture = false;
     bool presentation = false;
     if (now.red != was.red || now.green != was.green || now.blue != was.blue) {
@@ -222,12 +166,12 @@ void MaterialWidget::apply()
         texture = now.modulate;
         presentation = true;
     }
-    if (now.materialNumber != was.materialNumber) {
-        setIntegerAt(m_object, {ObjectPath::Properties, ObjectPath::Material}, now.materialNumber);
+    if (now.material != was.material) {
+        setIntegerAt(m_object, {ObjectPath::Properties, ObjectPath::Material}, now.material);
         presentation = true;
     }
-    if (now.texture != was.texture) {
-        setTextAt(m_object, {ObjectPath::Properties, ObjectPath::TextureFile}, now.texture);
+    if (now.textureFile != was.textureFile) {
+        setTextAt(m_object, {ObjectPath::Properties, ObjectPath::TextureFile}, now.textureFile);
         texture = true;
     }
     const struct { double now, was; int slot; } reals[] = {
@@ -252,7 +196,7 @@ void MaterialWidget::apply()
     if (presentation && table()) {
         Handle(TPrsStd_AISPresentation) shown;
         if (m_object.FindAttribute(TPrsStd_AISPresentation::GetID(), shown))
-            table()->applyMaterial(now.materialNumber, uchar(now.red), uchar(now.green),
+            table()->applyMaterial(now.material, uchar(now.red), uchar(now.green),
                                    uchar(now.blue), shown);
     }
     if (texture && displayMode() == 1)

@@ -8,6 +8,7 @@
 
 #include <TDF_Label.hxx>
 
+#include "editor/core/appearance.h"
 #include "editor/dialogs/materialcontrols.h"
 
 class QLabel;
@@ -29,23 +30,13 @@ public slots:
     void on_changeText_clicked();
 
 private:
-    // The values an object's appearance is made of.
-    struct Look
-    {
-        int red = 190, green = 190, blue = 190;
-        int materialNumber = 0;
-        QString texture;
-        double scaleX = 1.0, scaleY = 1.0, repeatX = 1.0, repeatY = 1.0;
-        bool autoRepeat = false, modulate = false;
-        int rotation = 0;
-    };
     // The current values: those kept by the widget and those shown by its controls.
-    Look currentLook() const;
-    void showLook(const Look &look);
+    Appearance currentLook() const;
+    void showLook(const Appearance &look);
 
     TDF_Label m_object;
-    Look m_loaded;
-    Look m_current; // colour, texture name and coefficients
+    Appearance m_loaded;
+    Appearance m_current; // colour, texture name and coefficients
     MaterialControls m_controls;
     QLabel *m_preview;
 };

@@ -38,37 +38,37 @@ void MaterialWidgetAttrExt::setValues()
 {
     const MaterialControls &c = m_controls;
     if (MaterialTable *table = materialTable())
-        c.matCombo->setCurrentIndex(table->materialIndex(m_record->materialNumber));
-    c.domodulate->setChecked(m_record->modulate);
-    c.textureField->setText(m_record->textureFile);
-    c.rotate->setCurrentIndex(m_record->rotationCode);
-    m_controls.showCoefficients(m_record->scaleX, m_record->scaleY, m_record->repeatX, m_record->repeatY);
-    c.autorepeat->setChecked(m_record->autoRepeat);
-    on_autorepeat_clicked(m_record->autoRepeat);
+        c.matCombo->setCurrentIndex(table->materialIndex(m_record->look.material));
+    c.domodulate->setChecked(m_record->look.modulate);
+    c.textureField->setText(m_record->look.textureFile);
+    c.rotate->setCurrentIndex(m_record->look.rotation);
+    m_controls.showCoefficients(m_record->look.scaleX, m_record->look.scaleY, m_record->look.repeatX, m_record->look.repeatY);
+    c.autorepeat->setChecked(m_record->look.autoRepeat);
+    on_autorepeat_clicked(m_record->look.autoRepeat);
 }
 
 void MaterialWidgetAttrExt::on_domodulate_clicked(bool checked)
 {
-    m_record->modulate = checked;
+    m_record->look.modulate = checked;
     emit updateMatPreview();
 }
 
 void MaterialWidgetAttrExt::on_matCombo_activated(int index)
 {
     if (MaterialTable *table = materialTable())
-        m_record->materialNumber = table->materialNumber(index);
+        m_record->look.material = table->materialNumber(index);
     emit updateMatPreview();
 }
 
 void MaterialWidgetAttrExt::on_rotate_activated(int index)
 {
-    m_record->rotationCode = uchar(index);
+    m_record->look.rotation = uchar(index);
     emit updateMatPreview();
 }
 
 void MaterialWidgetAttrExt::on_autorepeat_clicked(bool checked)
 {
-    m_record->autoRepeat = checked;
+    m_record->look.autoRepeat = checked;
     m_controls.enableRepeat(checked);
 }
 
@@ -77,23 +77,23 @@ void MaterialWidgetAttrExt::coefficChanged()
     const MaterialControls &c = m_controls;
     QObject *field = sender();
     if (field == c.scalex)
-        takeCoefficient(c.scalex, m_record->scaleX);
+        takeCoefficient(c.scalex, m_record->look.scaleX);
     else if (field == c.scaley)
-        takeCoefficient(c.scaley, m_record->scaleY);
+        takeCoefficient(c.scaley, m_record->look.scaleY);
     else if (field == c.repeatex)
-        takeCoefficient(c.repeatex, m_record->repeatX);
+        takeCoefficient(c.repeatex, m_record->look.repeatX);
     else if (field == c.repeatey)
-        takeCoefficient(c.repeatey, m_record->repeatY);
+        takeCoefficient(c.repeatey, m_record->look.repeatY);
 }
 
 void MaterialWidgetAttrExt::manualTextureFName()
 {
-    takeTypedTextureName(m_controls.textureField, m_record->textureFile);
+    takeTypedTextureName(m_controls.textureField, m_record->look.textureFile);
     emit updateMatPreview();
 }
 
 void MaterialWidgetAttrExt::on_changeText_clicked()
 {
-    if (chooseTextureFile(this, m_controls.textureField, m_record->textureFile))
+    if (chooseTextureFile(this, m_controls.textureField, m_record->look.textureFile))
         emit updateMatPreview();
 }

@@ -324,21 +324,10 @@ void WallCommand::createWallObject(const TopoDS_Shape &shape, uchar &code, const
     const QString kind = QString::fromLatin1(driver);
     const TDF_Label object = newObjectLabel(root, kind);
     setObjectName(object, QString::fromUtf8(name));
-    modeling::Appearance look;
-    look.red = material.red;
-    look.green = material.green;
-    look.blue = material.blue;
-    look.material = material.materialNumber;
-    look.textureFile = material.textureFile;
-    look.scaleX = material.scaleX;
-    look.scaleY = material.scaleY;
-    look.repeatX = material.repeatX;
-    look.repeatY = material.repeatY;
-    look.autoRepeat = material.autoRepeat;
-    look.modulate = material.modulate;
+    Appearance look = material.look;
     look.rotation = code;
     look.edgeRed = look.edgeGreen = look.edgeBlue = 0;
-    modeling::writeAppearance(object, look);
+    setAppearance(object, look);
     setViewFilterCategory(object, ViewFilterCategory::Walls);
     setObjectShape(object, shape);
     if (kind == QLatin1String("Wall"))

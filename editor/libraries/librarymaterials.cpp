@@ -311,34 +311,34 @@ void FLibraryMaterials::clickedAtListsAct(const QModelIndex &index)
 void FLibraryMaterials::chooseColour(int row)
 {
     ObjectMaterial record;
-    record.red = uchar(cellText(row, Red).toInt());
-    record.green = uchar(cellText(row, Green).toInt());
-    record.blue = uchar(cellText(row, Blue).toInt());
-    record.materialNumber = cellText(row, Material).toInt();
-    record.textureFile = cellText(row, Texture);
-    record.scaleX = cellText(row, ScaleX).toDouble();
-    record.scaleY = cellText(row, ScaleY).toDouble();
-    record.repeatX = cellText(row, RepeatX).toDouble();
-    record.repeatY = cellText(row, RepeatY).toDouble();
-    record.autoRepeat = cellText(row, AutoRepeat).toInt() == 1;
-    record.modulate = cellText(row, Modulate).toInt() == 1;
+    record.look.red = uchar(cellText(row, Red).toInt());
+    record.look.green = uchar(cellText(row, Green).toInt());
+    record.look.blue = uchar(cellText(row, Blue).toInt());
+    record.look.material = cellText(row, Material).toInt();
+    record.look.textureFile = cellText(row, Texture);
+    record.look.scaleX = cellText(row, ScaleX).toDouble();
+    record.look.scaleY = cellText(row, ScaleY).toDouble();
+    record.look.repeatX = cellText(row, RepeatX).toDouble();
+    record.look.repeatY = cellText(row, RepeatY).toDouble();
+    record.look.autoRepeat = cellText(row, AutoRepeat).toInt() == 1;
+    record.look.modulate = cellText(row, Modulate).toInt() == 1;
     auto *dialog = new Color_Dialog(false);
     static_cast<Full_Result *>(dialog->resultPane)->setObjectMaterial(&record);
     if (dialog->exec() == QDialog::Accepted) {
         const auto set = [this, row](int column, const QVariant &value) {
             m_model->setData(m_model->index(row, column), value, Qt::EditRole);
         };
-        set(Red, int(record.red));
-        set(Green, int(record.green));
-        set(Blue, int(record.blue));
-        set(Material, record.materialNumber);
-        set(Texture, record.textureFile);
-        set(ScaleX, record.scaleX);
-        set(ScaleY, record.scaleY);
-        set(RepeatX, record.repeatX);
-        set(RepeatY, record.repeatY);
-        set(AutoRepeat, record.autoRepeat ? 1 : 0);
-        set(Modulate, record.modulate ? 1 : 0);
+        set(Red, int(record.look.red));
+        set(Green, int(record.look.green));
+        set(Blue, int(record.look.blue));
+        set(Material, record.look.material);
+        set(Texture, record.look.textureFile);
+        set(ScaleX, record.look.scaleX);
+        set(ScaleY, record.look.scaleY);
+        set(RepeatX, record.look.repeatX);
+        set(RepeatY, record.look.repeatY);
+        set(AutoRepeat, record.look.autoRepeat ? 1 : 0);
+        set(Modulate, record.look.modulate ? 1 : 0);
     }
     delete dialog;
 }

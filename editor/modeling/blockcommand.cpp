@@ -52,7 +52,7 @@ void replaceUsed(QStringList &names, QVector<int> &tags, const QVector<Found> &u
 } // namespace
 
 QString BlockCommand::createBlock(QStringList &names, const TDF_Label &root, QVector<int> &tags,
-                                  QString objectNames, const QString &name, MODELING_APPEARANCE_PARAMS)
+                                  QString objectNames, const QString &name, const Appearance &appearance)
 {
     const QStringList list = splitNames(objectNames);
     const QVector<Found> used = namedShapes(root, tags, list);
@@ -63,13 +63,13 @@ QString BlockCommand::createBlock(QStringList &names, const TDF_Label &root, QVe
     builder.MakeCompound(compound);
     for (const Found &entry : used)
         builder.Add(compound, entry.shape);
-    const TDF_Label block = createSolidObject(root, QStringLiteral("Block"), name, compound, MODELING_APPEARANCE_ARGS);
+    const TDF_Label block = createSolidObject(root, QStringLiteral("Block"), name, compound, appearance);
     replaceUsed(names, tags, used, block, name);
     return QStringLiteral("Построили блок. Имя: ") + name;
 }
 
 QString SewingCommand::sewFaces(QStringList &names, const TDF_Label &root, QVector<int> &tags, QString faceNames,
-                                const QString &name, MODELING_APPEARANCE_PARAMS)
+                                const QString &name, const Appearance &appearance)
 {
     const QStringList list = splitNames(faceNames);
     const QVector<Found> used = namedShapes(root, tags, list);
@@ -93,7 +93,7 @@ QString SewingCommand::sewFaces(QStringList &names, const TDF_Label &root, QVect
         result = fix.Solid();
     }
     const TDF_Label object = createSolidObject(root, closed ? QStringLiteral("Solid") : QStringLiteral("Face"), name,
-                                               result, MODELING_APPEARANCE_ARGS);
+                                               result, appearance);
     replaceUsed(names, tags, used, object, name);
     return (closed ? QStringLiteral("Создали твердое тело по нескольким поверхностям. Имя созданного объекта: ")
                    : QStringLiteral("Сшили поверхности. Имя созданного объекта: "))

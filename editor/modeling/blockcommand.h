@@ -9,12 +9,12 @@ class BlockCommand
 {
 public:
     QString createBlock(QStringList &names, const TDF_Label &root, QVector<int> &tags, QString objectNames,
-                        const QString &name, MODELING_APPEARANCE_PARAMS);
+                        const QString &name, const Appearance &appearance);
 };
 
 class SewingCommand
 {
 public:
     QString sewFaces(QStringList &names, const TDF_Label &root, QVector<int> &tags, QString faceNames,
-                     const QString &name, MODELING_APPEARANCE_PARAMS);
+                     const QString &name, const Appearance &appearance);
 };

@@ -164,14 +164,14 @@ QString curveFace(const Family &family, QStringList &names, const TDF_Label &roo
 
 QString FaceCommand::createFaceSplines(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                                        QString &curveNames, const uchar &style, const QString &name,
-                                       MODELING_APPEARANCE_PARAMS)
+                                       const Appearance &appearance)
 {
-    return curveFace(Splines, names, root, tags, curveNames, style, name, MODELING_APPEARANCE_ARGS);
+    return curveFace(Splines, names, root, tags, curveNames, style, name, appearance);
 }
 
 QString FaceCommand::createFaceBeziers(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                                        QString &curveNames, const uchar &style, const QString &name,
-                                       MODELING_APPEARANCE_PARAMS)
+                                       const Appearance &appearance)
 {
-    return curveFace(Beziers, names, root, tags, curveNames, style, name, MODELING_APPEARANCE_ARGS);
+    return curveFace(Beziers, names, root, tags, curveNames, style, name, appearance);
 }

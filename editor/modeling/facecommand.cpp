@@ -46,7 +46,7 @@ TopoDS_Wire closedWire(const TopoDS_Wire &wire)
 
 QString FaceCommand::createFace(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                                 const QString &pathName, const QString &name,
-                                MODELING_APPEARANCE_PARAMS)
+                                const Appearance &appearance)
 {
     const TDF_Label path = findObjectInTags(root, tags, pathName);
     if (path.IsNull())
@@ -74,7 +74,7 @@ QString FaceCommand::createFace(QStringList &names, const TDF_Label &root, QVect
         return QStringLiteral("Не смогли построить покрытие. Ошибка системы построения.");
     }
     const TDF_Label object =
-        createSolidObject(root, QStringLiteral("Face"), name, face, MODELING_APPEARANCE_ARGS);
+        createSolidObject(root, QStringLiteral("Face"), name, face, appearance);
     consumeObject(names, tags, path, pathName);
     names << name;
     tags << object.Tag();
@@ -178,25 +178,19 @@ bool FaceCommand::extractFaces(const TDF_Label &object, QString &history)
         return false;
 
     const QString name = ::objectName(object);
-    Appearance a;
-    int red = 0, green = 0, blue = 0;
-    if (!objectColour(object, &red, &green, &blue))
-        red = green = blue = 0;
-    a.red = uchar(red), a.green = uchar(green), a.blue = uchar(blue);
-    int material = 0;
-    a.material = materialNumber(object, &material) ? material : 0;
-    int er = 50, eg = 150, eb = 200;
-    if (!edgeColour(object, &er, &eg, &eb))
-        er = 50, eg = 150, eb = 200;
-    a.edgeRed = uchar(er), a.edgeGreen = uchar(eg), a.edgeBlue = uchar(eb);
-    const TextureSettings texture = textureSettings(object);
-    a.textureFile = texture.file;
-    a.scaleX = texture.scaleX, a.scaleY = texture.scaleY;
-    a.repeatX = texture.repeatX, a.repeatY = texture.repeatY;
-    int value = 0;
-    a.autoRepeat = integerAt(object, {ObjectPath::Properties, ObjectPath::TextureAutoRepeat}, &value) ? uchar(value) : 0;
-    a.modulate = integerAt(object, {ObjectPath::Properties, ObjectPath::TextureModulate}, &value) && value != 0 ? 1 : 0;
-    a.rotation = integerAt(object, {ObjectPath::Properties, ObjectPath::TextureRotation}, &value) ? uchar(value) : 0;
+    // Each face looks as the object did; a colour the object lacks is black, an edge
+    // colour it lacks the light blue of edges.
+    Appearance absent;
+    absent.red = absent.green = absent.blue = 0;
+    absent.edgeRed = 50, absent.edgeGreen = 150, absent.edgeBlue = 200;
+    Appearance a = readAppearance(object, absent);
+    // Here a texture flag stored as anything but 0 is on, and the rotation code is kept as
+    // the byte it is.
+    int flag = 0;
+    a.autoRepeat = integerAt(object, {ObjectPath::Properties, ObjectPath::TextureAutoRepeat}, &flag) && flag != 0;
+    flag = 0;
+    a.modulate = integerAt(object, {ObjectPath::Properties, ObjectPath::TextureModulate}, &flag) && flag != 0;
+    a.rotation = uchar(a.rotation);
 
     const TDF_Label parent = object.Father();
     QVector<int> members;

@@ -13,7 +13,7 @@ public:
     // Covers the contour pathName with a face; the contour is used up and the new object
     // is appended to names and tags.
     QString createFace(QStringList &names, const TDF_Label &root, QVector<int> &tags,
-                       const QString &pathName, const QString &name, MODELING_APPEARANCE_PARAMS);
+                       const QString &pathName, const QString &name, const Appearance &appearance);
     // Cuts one hole per listed contour into the face object faceName. Contours that fail
     // the hole check stay in the document.
     QString makeHoles(QStringList &names, const TDF_Label &root, QVector<int> &tags,
@@ -28,13 +28,13 @@ public:
     // A smooth face through the "Point" objects named (used up) or through the complete
     // triples of xyz (x1, y1, z1, x2, ...); tag receives the new object's tag.
     QString createFacePoints(QStringList &names, const TDF_Label &root, QVector<int> &tags, QString &pointNames,
-                             const QString &name, MODELING_APPEARANCE_PARAMS);
+                             const QString &name, const Appearance &appearance);
     QString createFaceCoordinates(int &tag, const TDF_Label &root, const QVector<double> &xyz, const QString &name,
-                                  MODELING_APPEARANCE_PARAMS);
+                                  const Appearance &appearance);
     // A face filled between 2 to 4 "Spline" (or "Bezier") objects named, in style 1
     // (stretch), 2 (Coons) or 3 (curved); the curves are used up.
     QString createFaceSplines(QStringList &names, const TDF_Label &root, QVector<int> &tags, QString &curveNames,
-                              const uchar &style, const QString &name, MODELING_APPEARANCE_PARAMS);
+                              const uchar &style, const QString &name, const Appearance &appearance);
     QString createFaceBeziers(QStringList &names, const TDF_Label &root, QVector<int> &tags, QString &curveNames,
-                              const uchar &style, const QString &name, MODELING_APPEARANCE_PARAMS);
+                              const uchar &style, const QString &name, const Appearance &appearance);
 };

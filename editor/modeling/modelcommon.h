@@ -96,11 +96,6 @@ TDF_Label createCurveObject(const TDF_Label &root, const QString &driver, const 
                             int green = 0, int blue = 0, int selectionMode = 0,
                             int category = 0);
 
-// The fifteen appearance parameters of solids and surfaces, in their order.
-using Appearance = SolidAppearance;
-
-// Writes the appearance attributes: 0/1, 0/3, 0/2, 0/10 .. 0/17, in this order.
-void writeAppearance(const TDF_Label &object, const Appearance &appearance);
 // The presentation half of the appearance step: edge colour, material through the
 // material table, display mode, the default transparency when the material brings none,
 // display.
@@ -111,16 +106,3 @@ TDF_Label createSolidObject(const TDF_Label &root, const QString &driver, const 
 
 } // namespace modeling
 
-// The appearance parameters as the builders of solids and surfaces take them.
-#define MODELING_APPEARANCE_PARAMS                                                          \
-    const uchar &red, const uchar &green, const uchar &blue, const int &material,          \
-        const QString &textureFile, const double &scaleX, const double &scaleY,            \
-        const double &repeatX, const double &repeatY, const uchar &autoRepeat,             \
-        const uchar &modulate, const uchar &rotation, const uchar &edgeRed,                \
-        const uchar &edgeGreen, const uchar &edgeBlue
-#define MODELING_APPEARANCE_ARGS                                                            \
-    modeling::Appearance                                                                    \
-    {                                                                                       \
-        red, green, blue, material, textureFile, scaleX, scaleY, repeatX, repeatY,          \
-            autoRepeat, modulate, rotation, edgeRed, edgeGreen, edgeBlue                    \
-    }

@@ -28,14 +28,6 @@
 
 namespace {
 
-// The fifteen appearance values of a call in the order the builders take them (text
-// commands leave the standard ones).
-#define APPEARANCE_OF(c)                                                                              \
-    (c).appearance.red, (c).appearance.green, (c).appearance.blue, (c).appearance.material,          \
-        (c).appearance.textureFile, (c).appearance.scaleX, (c).appearance.scaleY, (c).appearance.repeatX, \
-        (c).appearance.repeatY, (c).appearance.autoRepeat, (c).appearance.modulate,                  \
-        (c).appearance.rotation, (c).appearance.edgeRed, (c).appearance.edgeGreen, (c).appearance.edgeBlue
-
 // The numbers of a call, missing ones read as 0.
 struct Numbers
 {
@@ -184,7 +176,7 @@ void registerContours()
         return FaceCommand().makeHoles(c.indexNames, c.root, c.indexTags, c.text, c.text2);
     });
     add("покрытие", "face", "FaceCommand::createFace", indexed([](BuilderCall &c) {
-        return FaceCommand().createFace(c.indexNames, c.root, c.indexTags, c.text, c.name, APPEARANCE_OF(c));
+        return FaceCommand().createFace(c.indexNames, c.root, c.indexTags, c.text, c.name, c.appearance);
     })).object(Mode::ContourToCover).named("Поверхность_по_контуру")
         .action("Поверхность по контуру", "Создать поверхность по имеющемуся контуру",
                 BRV_TOOLS "build_face.png", "Ворпель/Создать/Поверхность");
@@ -195,7 +187,7 @@ void registerSolids()
     add("бокс", "box", "BoxCommand::createBox", [](BuilderCall &c) {
         const Numbers n(c);
         return BoxCommand().createBox(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], c.name,
-                                      APPEARANCE_OF(c));
+                                      c.appearance);
     }).points(6, Mode::BoxFirst, {{3, 3, Mode::BoxSecond, false}}).named("Бокс").previewedBy([](const PreviewCall &p) {
         const Numbers n(p.numbers);
         return BoxCommand::shape(n[0], n[1], n[2], n[3], n[4], n[5]);
@@ -205,7 +197,7 @@ void registerSolids()
     add("цилиндр", "cylinder", "CylinderCommand::createCylinder", [](BuilderCall &c) {
         const Numbers n(c);
         return CylinderCommand().createCylinder(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], n[6],
-                                                c.name, APPEARANCE_OF(c));
+                                                c.name, c.appearance);
     }).points(7, Mode::CylinderStart, {{3, 3, Mode::CylinderEnd, false}, {6, 6, Mode::CylinderDiameter, false}})
         .named("Цилиндр").previewedBy([](const PreviewCall &p) {
             const Numbers n(p.numbers);
@@ -216,7 +208,7 @@ void registerSolids()
     add("конус", "cone", "ConeCommand::createCone", [](BuilderCall &c) {
         const Numbers n(c);
         return ConeCommand().createCone(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7],
-                                        c.name, APPEARANCE_OF(c));
+                                        c.name, c.appearance);
     }).points(8, Mode::AxisStart, {{3, 3, Mode::AxisEnd, false}, {6, 6, Mode::ConeFirstDiameter, false},
                                    {7, 7, Mode::ConeSecondDiameter, true}})
         .named("Конус").previewedBy([](const PreviewCall &p) {
@@ -228,7 +220,7 @@ void registerSolids()
     add("сфера", "sphere", "SphereCommand::createSphere", [](BuilderCall &c) {
         const Numbers n(c);
         return SphereCommand().createSphere(c.tag, c.root, n[0], n[1], n[2], n[3], c.name,
-                                            APPEARANCE_OF(c));
+                                            c.appearance);
     }).points(4, Mode::CircleCentre, {{3, 3, Mode::SphereDiameter, false}}).named("Сфера")
         .previewedBy([](const PreviewCall &p) {
             const Numbers n(p.numbers);
@@ -239,7 +231,7 @@ void registerSolids()
     add("тор", "torus", "TorusCommand::createTorus", [](BuilderCall &c) {
         const Numbers n(c);
         return TorusCommand().createTorus(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7],
-                                          c.name, APPEARANCE_OF(c));
+                                          c.name, c.appearance);
     }).points(8, Mode::CircleCentre, {{3, 3, Mode::AxisPoint, false}, {6, 6, Mode::AxisCircleDiameter, false},
                                       {7, 7, Mode::TorusTubeDiameter, true}})
         .named("Тор").previewedBy([](const PreviewCall &p) {
@@ -251,7 +243,7 @@ void registerSolids()
     add("призма", "prism", "PrismCommand::createPrism", indexed([](BuilderCall &c) {
         const Numbers n(c);
         return PrismCommand().createPrism(c.indexNames, c.root, c.indexTags, c.text, n[0], n[1], n[2],
-                            c.name, APPEARANCE_OF(c));
+                            c.name, c.appearance);
     })).objectAndVector(Mode::PrismObject, Mode::PrismVector).named("Призма").previewedBy([](const PreviewCall &p) {
         const Numbers n(p.numbers);
         return PrismCommand::shape(p.object, n[0], n[1], n[2]);
@@ -288,58 +280,58 @@ void registerReworks()
 {
     add("труба", "pipe", "PipeCommand::createPipe", indexed([](BuilderCall &c) {
         return PipeCommand().createPipe(c.indexNames, c.root, c.indexTags, c.text, c.text2, c.name,
-                           APPEARANCE_OF(c));
+                           c.appearance);
     })).twoObjects(Mode::ContourToCover, Mode::ObjectNames, true).named("Труба")
         .action("Труба", "Создать трубу по контуру",
                 BRV_PRIMITIVES "pipe.png", "Ворпель/Создать/Преобразования");
     add("скруглить", "fillet", "FilletCommand::createFillet", indexed([](BuilderCall &c) {
         return FilletCommand().createFillet(c.indexNames, c.root, c.indexTags, c.text, Numbers(c)[0], c.name,
-                             APPEARANCE_OF(c));
+                             c.appearance);
     })).objectAndValue(Mode::OneObject, "Радиус скругления:", 10).named("Скругление").keepDisplay()
         .action("Скругление", "Скруглить тело",
                 BRV_PRIMITIVES "fillet.png", "Ворпель/Создать/Преобразования");
     add("срез", "chamfer", "ChamferCommand::createChamfer", indexed([](BuilderCall &c) {
         return ChamferCommand().createChamfer(c.indexNames, c.root, c.indexTags, c.text, Numbers(c)[0],
-                              c.name, APPEARANCE_OF(c));
+                              c.name, c.appearance);
     })).objectAndValue(Mode::OneObject, "Высота среза:", 10).named("Срез").keepDisplay()
         .action("Срез", "Срезать тело", BRV_PRIMITIVES "chamfer.png", "Ворпель/Создать/Преобразования");
     add("впадина", "hollowed", "HollowedCommand::createHollowed", indexed([](BuilderCall &c) {
         return HollowedCommand().createHollowed(c.indexNames, c.root, c.indexTags, c.text, Numbers(c)[0],
-                               c.name, APPEARANCE_OF(c));
+                               c.name, c.appearance);
     })).objectAndValue(Mode::OneObject, "Толщина стенок:", 10).named("Впадина").keepDisplay()
         .action("Впадина", "Построить впалое тело",
                 BRV_PRIMITIVES "hollowed.png", "Ворпель/Создать/Преобразования");
     add("блок", "block", "BlockCommand::createBlock", indexed([](BuilderCall &c) {
-        return BlockCommand().createBlock(c.indexNames, c.root, c.indexTags, c.text, c.name, APPEARANCE_OF(c));
+        return BlockCommand().createBlock(c.indexNames, c.root, c.indexTags, c.text, c.name, c.appearance);
     })).objects(Mode::GroupObjects).named("Блок")
         .action("Создать блок", "Создать блок", BRV_TOOLS "build_compound.png", "Ворпель/Структ операции");
     add("сшить", "sewing", "SewingCommand::sewFaces", indexed([](BuilderCall &c) {
-        return SewingCommand().sewFaces(c.indexNames, c.root, c.indexTags, c.text, c.name, APPEARANCE_OF(c));
+        return SewingCommand().sewFaces(c.indexNames, c.root, c.indexTags, c.text, c.name, c.appearance);
     })).objects(Mode::SurfacesToSew).named("Поверхность")
         .action("Объединить поверхности", "Сшить несколько поверхностей / построить твердое тело",
                 BRV_TOOLS "build_sewing.png", "Ворпель/Создать/Поверхность");
     add("покрытиепоточ", "facefrpoints", "FaceCommand::createFacePoints", indexed([](BuilderCall &c) {
-        return FaceCommand().createFacePoints(c.indexNames, c.root, c.indexTags, c.text, c.name, APPEARANCE_OF(c));
+        return FaceCommand().createFacePoints(c.indexNames, c.root, c.indexTags, c.text, c.name, c.appearance);
     })).objects(Mode::ControlPoints).named("Поверхность_по_точкам")
         .action("Поверхность по точкам", "Создать сглаженную поверхность по имеющимся точкам (аппроксимация)",
                 BRV_TOOLS "FaceFromPoints.png", "Ворпель/Создать/Поверхность");
     addBuilder("faceThroughCoordinates", "FaceCommand::createFaceCoordinates", [](BuilderCall &c) {
-        return FaceCommand().createFaceCoordinates(c.tag, c.root, c.numbers, c.name, APPEARANCE_OF(c));
+        return FaceCommand().createFaceCoordinates(c.tag, c.root, c.numbers, c.name, c.appearance);
     });
     addBuilder("carving", "CarvingCommand::createCarving", [](BuilderCall &c) {
         const Numbers n(c);
         return CarvingCommand().createCarving(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], c.name,
-                                              APPEARANCE_OF(c));
+                                              c.appearance);
     });
     add("покрытиепоспл", "facefrsplines", "FaceCommand::createFaceSplines", indexed([](BuilderCall &c) {
         return FaceCommand().createFaceSplines(c.indexNames, c.root, c.indexTags, c.text, c.style, c.name,
-                           APPEARANCE_OF(c));
+                           c.appearance);
     })).styledObjects(Mode::SurfaceSplines).named("Поверхность_по_сплайнам").needs("TypeOfSplinedFace")
         .action("Поверхность по сплайнам", "Создать поверхность по 2,3 или 4 сплайнам",
                 BRV_TOOLS "FaceFromSplines.png", "Ворпель/Создать/Поверхность");
     add("покрытиебезье", "facefrbeziers", "FaceCommand::createFaceBeziers", indexed([](BuilderCall &c) {
         return FaceCommand().createFaceBeziers(c.indexNames, c.root, c.indexTags, c.text, c.style, c.name,
-                           APPEARANCE_OF(c));
+                           c.appearance);
     })).styledObjects(Mode::SurfaceBeziers).named("Поверхность_Безье").needs("TypeOfSplinedFace")
         .action("Поверхность Безье", "Создать поверхность Безье по 2,3 или 4 кривым Безье",
                 BRV_TOOLS "FaceFromBeziers.png", "Ворпель/Создать/Поверхность");

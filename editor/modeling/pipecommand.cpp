@@ -29,7 +29,7 @@ using namespace modeling;
 
 QString PipeCommand::createPipe(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                                 const QString &pathName, const QString &profileName, const QString &name,
-                                MODELING_APPEARANCE_PARAMS)
+                                const Appearance &appearance)
 {
     const QString pathMissing = QStringLiteral("Трубу не построили. Контура с таким именем не существует: %1").arg(pathName);
     if (tags.isEmpty())
@@ -84,7 +84,7 @@ QString PipeCommand::createPipe(QStringList &names, const TDF_Label &root, QVect
     }
     if (!stopped.isEmpty())
         return QStringLiteral("Построение трубы остановлено: %1").arg(stopped);
-    const TDF_Label object = createSolidObject(root, QStringLiteral("Pipe"), name, shape, MODELING_APPEARANCE_ARGS);
+    const TDF_Label object = createSolidObject(root, QStringLiteral("Pipe"), name, shape, appearance);
     removeFirstTag(tags, path.Tag());
     removeFirstTag(tags, profile.Tag());
     removeLastName(names, pathName);
@@ -162,7 +162,7 @@ QString windingRefusal(double length)
 
 QString CarvingCommand::createCarving(int &tag, const TDF_Label &root, double x1, double y1, double z1, double x2,
                                       double y2, double z2, double r1, double r2, const QString &name,
-                                      MODELING_APPEARANCE_PARAMS)
+                                      const Appearance &appearance)
 {
     const QString parameters = QStringLiteral(" X1 %1 Y1 %2 Z1 %3; X2 %4 Y2 %5 Z2 %6")
                                    .arg(num(x1), num(y1), num(z1), num(x2), num(y2), num(z2));
@@ -201,6 +201,6 @@ QString CarvingCommand::createCarving(int &tag, const TDF_Label &root, double x1
     }
     if (!stopped.isEmpty())
         return QStringLiteral("Построение резьбы остановлено: %1").arg(stopped);
-    tag = createSolidObject(root, QStringLiteral("Carving"), name, shape, MODELING_APPEARANCE_ARGS).Tag();
+    tag = createSolidObject(root, QStringLiteral("Carving"), name, shape, appearance).Tag();
     return QStringLiteral("Построили резьбу по координатам:") + parameters;
 }

@@ -8,7 +8,7 @@ class PipeCommand
 {
 public:
     QString createPipe(QStringList &names, const TDF_Label &root, QVector<int> &tags, const QString &pathName,
-                       const QString &profileName, const QString &name, MODELING_APPEARANCE_PARAMS);
+                       const QString &profileName, const QString &name, const Appearance &appearance);
 };
 
 class CarvingCommand
@@ -16,5 +16,5 @@ class CarvingCommand
 public:
     // tag receives the new object's tag on success and keeps its value otherwise.
     QString createCarving(int &tag, const TDF_Label &root, double x1, double y1, double z1, double x2, double y2,
-                          double z2, double r1, double r2, const QString &name, MODELING_APPEARANCE_PARAMS);
+                          double z2, double r1, double r2, const QString &name, const Appearance &appearance);
 };

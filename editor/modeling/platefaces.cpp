@@ -62,7 +62,7 @@ TopoDS_Face plateFace(const QVector<gp_Pnt> &points, QString &failure)
 } // namespace
 
 QString FaceCommand::createFacePoints(QStringList &names, const TDF_Label &root, QVector<int> &tags,
-                                           QString &pointNames, const QString &name, MODELING_APPEARANCE_PARAMS)
+                                           QString &pointNames, const QString &name, const Appearance &appearance)
 {
     const QStringList list = splitNames(pointNames);
     if (list.size() > inputbounds::kMostSurfacePoints)
@@ -98,7 +98,7 @@ QString FaceCommand::createFacePoints(QStringList &names, const TDF_Label &root,
     const TopoDS_Face face = plateFace(points, failure);
     if (face.IsNull())
         return failure;
-    const TDF_Label object = createSolidObject(root, QStringLiteral("Face"), name, face, MODELING_APPEARANCE_ARGS);
+    const TDF_Label object = createSolidObject(root, QStringLiteral("Face"), name, face, appearance);
     for (const TDF_Label &point : used)
         consumeObject(names, tags, point, objectName(point));
     names << name;
@@ -107,7 +107,7 @@ QString FaceCommand::createFacePoints(QStringList &names, const TDF_Label &root,
 }
 
 QString FaceCommand::createFaceCoordinates(int &tag, const TDF_Label &root, const QVector<double> &xyz,
-                                                const QString &name, MODELING_APPEARANCE_PARAMS)
+                                                const QString &name, const Appearance &appearance)
 {
     QVector<gp_Pnt> points;
     for (int i = 0; i + 2 < xyz.size(); i += 3)
@@ -116,6 +116,6 @@ QString FaceCommand::createFaceCoordinates(int &tag, const TDF_Label &root, cons
     const TopoDS_Face face = plateFace(points, failure);
     if (face.IsNull())
         return failure;
-    tag = createSolidObject(root, QStringLiteral("Face"), name, face, MODELING_APPEARANCE_ARGS).Tag();
+    tag = createSolidObject(root, QStringLiteral("Face"), name, face, appearance).Tag();
     return QStringLiteral("Построили покрытие. Имя: %1").arg(name);
 }

@@ -57,9 +57,8 @@ TopoDS_Shape BoxCommand::shape(double x1, double y1, double z1, double x2, doubl
 QString BoxCommand::createBox(int &tag, const TDF_Label &root, const double &x1,
                               const double &y1, const double &z1, const double &x2,
                               const double &y2, const double &z2, const QString &name,
-                              MODELING_APPEARANCE_PARAMS)
+                              const Appearance &appearance)
 {
-    const Appearance appearance = MODELING_APPEARANCE_ARGS;
     const QString parameters =
         twoPoints(x1, y1, z1, x2, y2, z2) + nameAndColour(name, appearance);
     const QString refused = QStringLiteral("По таким координатам параллелепипед не строим:") + parameters;
@@ -85,9 +84,8 @@ QString CylinderCommand::createCylinder(int &tag, const TDF_Label &root, const d
                                         const double &y1, const double &z1, const double &x2,
                                         const double &y2, const double &z2,
                                         const double &diameter, const QString &name,
-                                        MODELING_APPEARANCE_PARAMS)
+                                        const Appearance &appearance)
 {
-    const Appearance appearance = MODELING_APPEARANCE_ARGS;
     const QString parameters = twoPoints(x1, y1, z1, x2, y2, z2) + QStringLiteral(" D ") +
                                num(diameter) + nameAndColour(name, appearance);
     const gp_Pnt p1(x1, y1, z1), p2(x2, y2, z2);
@@ -137,9 +135,8 @@ QString ConeCommand::createCone(int &tag, const TDF_Label &root, const double &x
                                 const double &y1, const double &z1, const double &x2,
                                 const double &y2, const double &z2, const double &diameter1,
                                 const double &diameter2, const QString &name,
-                                MODELING_APPEARANCE_PARAMS)
+                                const Appearance &appearance)
 {
-    const Appearance appearance = MODELING_APPEARANCE_ARGS;
     const QString parameters = twoPoints(x1, y1, z1, x2, y2, z2) + QStringLiteral("; D1 ") +
                                num(diameter1) + QStringLiteral(" D2 ") + num(diameter2) +
                                nameAndColour(name, appearance);
@@ -153,9 +150,8 @@ QString ConeCommand::createCone(int &tag, const TDF_Label &root, const double &x
 
 QString SphereCommand::createSphere(int &tag, const TDF_Label &root, const double &x,
                                     const double &y, const double &z, const double &diameter,
-                                    const QString &name, MODELING_APPEARANCE_PARAMS)
+                                    const QString &name, const Appearance &appearance)
 {
-    const Appearance appearance = MODELING_APPEARANCE_ARGS;
     const QString parameters = QStringLiteral(" Центр: X ") + num(x) + QStringLiteral(" Y ") +
                                num(y) + QStringLiteral(" Z ") + num(z) +
                                QStringLiteral(" Диаметр: ") + num(diameter) +
@@ -171,9 +167,8 @@ QString TorusCommand::createTorus(int &tag, const TDF_Label &root, const double 
                                   const double &y1, const double &z1, const double &x2,
                                   const double &y2, const double &z2, const double &diameter1,
                                   const double &diameter2, const QString &name,
-                                  MODELING_APPEARANCE_PARAMS)
+                                  const Appearance &appearance)
 {
-    const Appearance appearance = MODELING_APPEARANCE_ARGS;
     const QString parameters = QStringLiteral(" Центр: X1 ") + num(x1) + QStringLiteral(" Y1 ") +
                                num(y1) + QStringLiteral(" Z1 ") + num(z1) +
                                QStringLiteral(";Точка на оси:") + pointText("2", x2, y2, z2) +

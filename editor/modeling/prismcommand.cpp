@@ -113,7 +113,7 @@ TopoDS_Shape PrismCommand::shape(const TDF_Label &source, double dx, double dy, 
 
 QString PrismCommand::createPrism(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                                   const QString &objectName, double dx, double dy, double dz,
-                                  const QString &name, MODELING_APPEARANCE_PARAMS)
+                                  const QString &name, const Appearance &appearance)
 {
     if (gp_Vec(dx, dy, dz).Magnitude() < 0.01)
         return shortVector();
@@ -129,7 +129,7 @@ QString PrismCommand::createPrism(QStringList &names, const TDF_Label &root, QVe
     if (shape.IsNull())
         return kernelFailure();
     const TDF_Label prism =
-        createSolidObject(root, QStringLiteral("Prism"), name, shape, MODELING_APPEARANCE_ARGS);
+        createSolidObject(root, QStringLiteral("Prism"), name, shape, appearance);
     if (contour)
         setShapeAt(prism, {ObjectPath::KindData, ProfileChild}, profile);
     removeFirstTag(tags, source.Tag());

@@ -10,7 +10,7 @@ public:
     // objectName: the source; name: the new prism; (dx, dy, dz): the vector's end.
     QString createPrism(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                         const QString &objectName, double dx, double dy, double dz,
-                        const QString &name, MODELING_APPEARANCE_PARAMS);
+                        const QString &name, const Appearance &appearance);
     // changed is set to true only when the prism was rebuilt.
     QString changePrism(const QVector<int> &tags, const TDF_Label &root, const QString &prismName,
                         double dx, double dy, double dz, bool &changed);

@@ -1,5 +1,5 @@
-// The appearance step of solids and surfaces: the fifteen appearance values on the label
-// and on the presentation.
+// The appearance step of solids and surfaces: the appearance on the label and on the
+// presentation.
 
 #include "editor/modeling/modelcommon.h"
 
@@ -8,23 +8,6 @@
 #include "editor/core/objectlayout.h"
 
 namespace modeling {
-
-void writeAppearance(const TDF_Label &object, const Appearance &a)
-{
-    setObjectColour(object, a.red, a.green, a.blue);
-    setEdgeColour(object, a.edgeRed, a.edgeGreen, a.edgeBlue);
-    setMaterialNumber(object, a.material);
-    TextureSettings texture;
-    texture.file = a.textureFile;
-    texture.scaleX = a.scaleX;
-    texture.scaleY = a.scaleY;
-    texture.repeatX = a.repeatX;
-    texture.repeatY = a.repeatY;
-    texture.autoRepeat = a.autoRepeat != 0;
-    texture.modulate = a.modulate != 0;
-    texture.rotationCode = a.rotation;
-    setTextureSettings(object, texture);
-}
 
 void presentSolid(const TDF_Label &object, const Appearance &a)
 {
@@ -46,7 +29,7 @@ TDF_Label createSolidObject(const TDF_Label &root, const QString &driver, const 
     const NewObjectWrite write(root);
     const TDF_Label object = newObjectLabel(root, driver);
     setObjectName(object, name);
-    writeAppearance(object, appearance);
+    setAppearance(object, appearance);
     setObjectShape(object, shape);
     presentSolid(object, appearance);
     return object;

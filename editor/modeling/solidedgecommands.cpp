@@ -97,14 +97,14 @@ TopoDS_Face topPlanarFace(const TopoDS_Shape &shape)
 
 QString FilletCommand::createFillet(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                                     const QString &objectName, const double &radius, const QString &newName,
-                                    MODELING_APPEARANCE_PARAMS)
+                                    const Appearance &appearance)
 {
     static const Lines lines{"Fillet", "Не удалось скруглить %1. Объекта с таким именем не существует.",
                              "Объект %1 не может быть скруглен, т.к. в нем не содержится графической информации.",
                              "Не удалось скруглить %1. Неверные параметры.",
                              "Не смогли скруглить объект. Ошибка системы построения.",
                              "Скруглили объект %1 радиусом %2.", "Скругление остановлено: %1"};
-    return consumingBuild(lines, names, root, tags, objectName, radius, newName, MODELING_APPEARANCE_ARGS,
+    return consumingBuild(lines, names, root, tags, objectName, radius, newName, appearance,
                           [radius](const TopoDS_Shape &shape, const Message_ProgressRange &range) {
                               BRepFilletAPI_MakeFillet fillet(shape, ChFi3d_Rational);
                               for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next())
@@ -116,14 +116,14 @@ QString FilletCommand::createFillet(QStringList &names, const TDF_Label &root, Q
 
 QString ChamferCommand::createChamfer(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                                       const QString &objectName, const double &depth, const QString &newName,
-                                      MODELING_APPEARANCE_PARAMS)
+                                      const Appearance &appearance)
 {
     static const Lines lines{"Chamfer", "Не удалось срезать %1. Объекта с таким именем не существует.",
                              "Объект %1 не может быть срезан, т.к. в нем не содержится графической информации.",
                              "Не удалось срезать %1. Неверные параметры.",
                              "Не смогли срезать объект. Ошибка системы построения.",
                              "Срезали объект %1. Глубина среза %2.", "Срез остановлен: %1"};
-    return consumingBuild(lines, names, root, tags, objectName, depth, newName, MODELING_APPEARANCE_ARGS,
+    return consumingBuild(lines, names, root, tags, objectName, depth, newName, appearance,
                           [depth](const TopoDS_Shape &shape, const Message_ProgressRange &range) {
                               BRepFilletAPI_MakeChamfer chamfer(shape);
                               TopTools_IndexedDataMapOfShapeListOfShape faces;
@@ -144,7 +144,7 @@ QString ChamferCommand::createChamfer(QStringList &names, const TDF_Label &root,
 
 QString HollowedCommand::createHollowed(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                                         const QString &objectName, const double &thickness, const QString &newName,
-                                        MODELING_APPEARANCE_PARAMS)
+                                        const Appearance &appearance)
 {
     // The algorithm gives no separate refusal: one that is not done raises when its shape is taken.
     static const Lines lines{"Hollowed", "Не удалось создать впалое тело. Объекта с таким именем не существует: %1",
@@ -153,7 +153,7 @@ QString HollowedCommand::createHollowed(QStringList &names, const TDF_Label &roo
                              "Не смогли построить впалое тело. Ошибка системы построения.",
                              "Построили впалое тело по объекту %1 с толщиной стенок %2.",
                              "Построение впалого тела остановлено: %1"};
-    return consumingBuild(lines, names, root, tags, objectName, thickness, newName, MODELING_APPEARANCE_ARGS,
+    return consumingBuild(lines, names, root, tags, objectName, thickness, newName, appearance,
                           [thickness](const TopoDS_Shape &shape, const Message_ProgressRange &range) {
                               const TopoDS_Face top = topPlanarFace(shape);
                               if (top.IsNull())

@@ -10,14 +10,14 @@ class FilletCommand
 {
 public:
     QString createFillet(QStringList &names, const TDF_Label &root, QVector<int> &tags, const QString &objectName,
-                         const double &radius, const QString &newName, MODELING_APPEARANCE_PARAMS);
+                         const double &radius, const QString &newName, const Appearance &appearance);
 };
 
 class ChamferCommand
 {
 public:
     QString createChamfer(QStringList &names, const TDF_Label &root, QVector<int> &tags, const QString &objectName,
-                          const double &depth, const QString &newName, MODELING_APPEARANCE_PARAMS);
+                          const double &depth, const QString &newName, const Appearance &appearance);
 };
 
 class HollowedCommand
@@ -25,5 +25,5 @@ class HollowedCommand
 public:
     QString createHollowed(QStringList &names, const TDF_Label &root, QVector<int> &tags,
                            const QString &objectName, const double &thickness, const QString &newName,
-                           MODELING_APPEARANCE_PARAMS);
+                           const Appearance &appearance);
 };

@@ -88,13 +88,13 @@ SCRIPT_FUNCTION(face)
         return fail(context, QStringLiteral("Не хватает параметров для построения поверхности\nКоманда face. "
                                             "Необходимо указать имя контура."));
     const QString contour = text(context, 0), name = text(context, 1);
-    const ObjectAppearance a = readAppearanceArguments(context, 2);
+    const Appearance a = readAppearanceArguments(context, 2);
     if (!requireDocument(context, "face"))
         return QScriptValue(false);
     BuilderCall call;
     call.text = contour;
     call.name = name;
-    call.appearance = solidAppearance(a);
+    call.appearance = a;
     const QString log = runOnIndex("face", call);
     return recordByHandOver(context, call.indexTags, log);
 }
@@ -196,32 +196,9 @@ SCRIPT_FUNCTION(SetMaterial)
     if (!requireDocument(context, "SetMaterial"))
         return QScriptValue(false);
     ObjectMaterial material;
-    auto rotation = [context](int i) { return std::min<uchar>(byteOr(context, i), 3); };
-    if (given(context, 1) && !given(context, 3)) {
-        const int number = integerOr(context, 1, 0);
-        const ObjectMaterial *library = libraryMaterial(number);
-        if (!library)
-            return fail(context, QStringLiteral("Библиотечного материала с номером %1 не существует.\nНеобходимо "
-                                                "доработать библиотеку материалов.")
-                                     .arg(QString::number(number, 'g', 6)));
-        copyObjectMaterial(&material, library);
-        material.name.clear();
-        material.category = 0;
-        material.rotationCode = rotation(2);
-    } else {
-        material.red = byteOr(context, 1, 190);
-        material.green = byteOr(context, 2, 190);
-        material.blue = byteOr(context, 3, 190);
-        material.materialNumber = integerOr(context, 4, 0);
-        material.textureFile = textureName(context, 5);
-        material.scaleX = numberOr(context, 6, 1.0);
-        material.scaleY = numberOr(context, 7, 1.0);
-        material.repeatX = numberOr(context, 8, 1.0);
-        material.repeatY = numberOr(context, 9, 1.0);
-        material.autoRepeat = integerOr(context, 10, 0) == 1;
-        material.modulate = integerOr(context, 11, 0) == 1;
-        material.rotationCode = rotation(12);
-    }
+    QString refusal;
+    if (!readMaterialArguments(context, 1, &material.look, &refusal))
+        return fail(context, refusal);
     if (!applyMaterialByName(root(), text(context, 0), material))
         return fail(context, QStringLiteral("Объект с именем %1 не найден.\nКоманда SetMaterial.").arg(text(context, 0)));
     return QScriptValue(false);

@@ -23,7 +23,7 @@ QScriptValue handOver(QScriptContext *context, const char *function, int textCou
     const int next = textCount + (withNumber ? 1 : 0);
     const double value = withNumber ? number(context, textCount) : 0.0;
     const QString name = text(context, next);
-    const ObjectAppearance a = readAppearanceArguments(context, uchar(next + 1));
+    const Appearance a = readAppearanceArguments(context, next + 1);
     if (!requireDocument(context, function))
         return QScriptValue(false);
     BuilderCall call;
@@ -31,7 +31,7 @@ QScriptValue handOver(QScriptContext *context, const char *function, int textCou
     call.text2 = values.value(1);
     call.numbers = {value};
     call.name = name;
-    call.appearance = solidAppearance(a);
+    call.appearance = a;
     const QString log = runOnIndex(function, call);
     return recordByHandOver(context, call.indexTags, log);
 }
@@ -95,13 +95,13 @@ SCRIPT_FUNCTION(carving)
                                             "внутренний/наружный."));
     const QVector<double> v = readNumbers(context, 0, 7);
     const QString name = text(context, 8);
-    const ObjectAppearance a = readAppearanceArguments(context, 9);
+    const Appearance a = readAppearanceArguments(context, 9);
     if (!requireDocument(context, "carving"))
         return QScriptValue(false);
     BuilderCall call;
     call.numbers = v;
     call.name = name;
-    call.appearance = solidAppearance(a);
+    call.appearance = a;
     const QString log = runCommand("carving", call);
     return recordByTag(context, name, call.tag, log);
 }
@@ -115,21 +115,21 @@ SCRIPT_FUNCTION(facefrpoints)
                                             "Необходимы имена объектов, заключенные в кавычки.\nИли массив точек, по "
                                             "которым будет создана поверхность."));
     const QString name = text(context, 1);
-    const ObjectAppearance a = readAppearanceArguments(context, 2);
+    const Appearance a = readAppearanceArguments(context, 2);
     if (!requireDocument(context, "facefrpoints"))
         return QScriptValue(false);
     if (named) {
         BuilderCall call;
         call.text = text(context, 0);
         call.name = name;
-        call.appearance = solidAppearance(a);
+        call.appearance = a;
         const QString log = runOnIndex("facefrpoints", call);
         return recordByHandOver(context, call.indexTags, log);
     }
     BuilderCall call;
     call.numbers = arrayNumbers(context, 0);
     call.name = name;
-    call.appearance = solidAppearance(a);
+    call.appearance = a;
     const QString log = runCommand("faceThroughCoordinates", call);
     return recordByTag(context, name, call.tag, log);
 }
@@ -144,14 +144,14 @@ QScriptValue curveFace(QScriptContext *context, const char *function, const char
     QString curves = text(context, 0);
     const uchar style = uchar(integerOr(context, 1, 0));
     const QString name = text(context, 2);
-    const ObjectAppearance a = readAppearanceArguments(context, 3);
+    const Appearance a = readAppearanceArguments(context, 3);
     if (!requireDocument(context, function))
         return QScriptValue(false);
     BuilderCall call;
     call.text = curves;
     call.style = style;
     call.name = name;
-    call.appearance = solidAppearance(a);
+    call.appearance = a;
     const QString log = runOnIndex(function, call);
     return recordByHandOver(context, call.indexTags, log);
 }

@@ -166,57 +166,64 @@ uchar scriptByte(const QScriptValue &value)
     return uchar(value.toUInt16() & 0xff);
 }
 
-ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &first)
+namespace {
+
+// A library material is named by its number alone (and a rotation code after it).
+bool namesLibraryMaterial(QScriptContext *context, int first)
 {
-    ObjectAppearance record;
-    auto givenAt = [context, first](int k) { return !context->argument(first + k).isUndefined(); };
+    return !context->argument(first).isUndefined() && context->argument(first + 2).isUndefined();
+}
+
+} // namespace
+
+bool readMaterialArguments(QScriptContext *context, int first, Appearance *appearance, QString *refusal)
+{
     auto byteOr = [context, first](int k, uchar fallback) { return script::byteOr(context, first + k, fallback); };
     auto numberOr = [context, first](int k, double fallback) { return script::numberOr(context, first + k, fallback); };
     auto integerOr = [context, first](int k, int fallback) { return script::integerOr(context, first + k, fallback); };
-    auto rotation = [&](int k) { return std::min<uchar>(byteOr(k, 0), 3); };
-    if (givenAt(0) && !givenAt(2)) {
+    auto rotation = [&](int k) { return int(std::min<uchar>(byteOr(k, 0), 3)); };
+    if (namesLibraryMaterial(context, first)) {
         const int number = integerOr(0, 0);
         const ObjectMaterial *material = libraryMaterial(number);
-        if (!material)
-            throw RefusedCall(QStringLiteral("Библиотечного материала с номером %1 не существует.\n"
-                                             "Необходимо доработать библиотеку материалов.")
-                                  .arg(QString::number(number, 'g', 6)));
-        record.red = material->red;
-        record.green = material->green;
-        record.blue = material->blue;
-        record.materialNumber = material->materialNumber;
-        record.textureFile = material->textureFile;
-        record.scaleX = material->scaleX;
-        record.scaleY = material->scaleY;
-        record.repeatX = material->repeatX;
-        record.repeatY = material->repeatY;
-        record.autoRepeat = material->autoRepeat != 0;
-        record.modulate = material->modulate != 0;
-        record.textureRotation = rotation(1);
-        return record;
+        if (!material) {
+            *refusal = QStringLiteral("Библиотечного материала с номером %1 не существует.\n"
+                                      "Необходимо доработать библиотеку материалов.")
+                           .arg(QString::number(number, 'g', 6));
+            return false;
+        }
+        *appearance = material->look;
+        appearance->rotation = rotation(1);
+        return true;
     }
-    record.red = byteOr(0, 190);
-    record.green = byteOr(1, 190);
-    record.blue = byteOr(2, 190);
-    record.materialNumber = integerOr(3, 0);
-    record.textureFile = script::textureName(context, first + 4);
-    record.scaleX = numberOr(5, 1.0);
-    record.scaleY = numberOr(6, 1.0);
-    record.repeatX = numberOr(7, 1.0);
-    record.repeatY = numberOr(8, 1.0);
-    record.autoRepeat = integerOr(9, 0) == 1;
-    record.modulate = integerOr(10, 0) == 1;
-    record.textureRotation = rotation(11);
-    record.secondRed = byteOr(12, 0);
-    record.secondGreen = byteOr(13, 0);
-    record.secondBlue = byteOr(14, 0);
-    return record;
+    Appearance &a = *appearance;
+    a = Appearance();
+    a.red = byteOr(0, 190);
+    a.green = byteOr(1, 190);
+    a.blue = byteOr(2, 190);
+    a.material = integerOr(3, 0);
+    a.textureFile = script::textureName(context, first + 4);
+    a.scaleX = numberOr(5, 1.0);
+    a.scaleY = numberOr(6, 1.0);
+    a.repeatX = numberOr(7, 1.0);
+    a.repeatY = numberOr(8, 1.0);
+    a.autoRepeat = integerOr(9, 0) == 1;
+    a.modulate = integerOr(10, 0) == 1;
+    a.rotation = rotation(11);
+    return true;
 }
 
-SolidAppearance solidAppearance(const ObjectAppearance &a)
+Appearance readAppearanceArguments(QScriptContext *context, int first)
 {
-    return {a.red, a.green, a.blue, a.materialNumber, a.textureFile, a.scaleX, a.scaleY, a.repeatX, a.repeatY,
-            uchar(a.autoRepeat), uchar(a.modulate), a.textureRotation, a.secondRed, a.secondGreen, a.secondBlue};
+    Appearance a;
+    QString refusal;
+    if (!readMaterialArguments(context, first, &a, &refusal))
+        throw RefusedCall(refusal);
+    if (!namesLibraryMaterial(context, first)) {
+        a.edgeRed = script::byteOr(context, first + 12, 0);
+        a.edgeGreen = script::byteOr(context, first + 13, 0);
+        a.edgeBlue = script::byteOr(context, first + 14, 0);
+    }
+    return a;
 }
 
 QScriptValue variantToScriptValue(const QVariant &value, QScriptEngine *engine)

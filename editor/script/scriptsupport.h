@@ -36,30 +36,16 @@ QString freeScriptObjectName(const QString &wanted);
 
 // ---- appearance of solids and surfaces -------------------------------------------------
 
-struct ObjectAppearance
-{
-    uchar red = 0, green = 0, blue = 0;
-    uchar secondRed = 0, secondGreen = 0, secondBlue = 0;
-    int materialNumber = 0;
-    QString textureFile;
-    double scaleX = 0.0, scaleY = 0.0, repeatX = 0.0, repeatY = 0.0;
-    bool autoRepeat = false;
-    bool modulate = false;
-    uchar textureRotation = 0;
-};
-
-// The fifteen appearance values in the order the builders take them.
-#define APPEARANCE_VALUES(a)                                                                                 \
-    a.red, a.green, a.blue, a.materialNumber, a.textureFile, a.scaleX, a.scaleY, a.repeatX, a.repeatY,       \
-        uchar(a.autoRepeat), uchar(a.modulate), a.textureRotation, a.secondRed, a.secondGreen, a.secondBlue
-
-// Reads the appearance arguments from position first on: a library material number
-// (with an optional rotation code) when a(0) is given and a(2) is not, otherwise the
-// explicit colour, material and texture fields with their defaults. An unknown library
-// material raises its error and gives the all-zero record.
-ObjectAppearance readAppearanceArguments(QScriptContext *context, const uchar &first);
-// The appearance as a builder call carries it.
-SolidAppearance solidAppearance(const ObjectAppearance &a);
+// Reads the material arguments from position first on (twelve at most): a library material
+// number (with an optional rotation code at first + 1) when the first is given and the third
+// is not, otherwise the colour, material number, texture file, scales, repeats, automatic
+// repeat and modulation (on when 1) and rotation code, each with its default. False for an
+// unknown library material, with the text of its refusal.
+bool readMaterialArguments(QScriptContext *context, int first, Appearance *appearance, QString *refusal);
+// The appearance of a new solid or surface: readMaterialArguments and, after an explicit
+// colour, the edge colour at first + 12 .. first + 14. An unknown library material ends the
+// call with its refusal (a RefusedCall).
+Appearance readAppearanceArguments(QScriptContext *context, int first);
 
 
 // ---- values ------------------------------------------------------------------------------

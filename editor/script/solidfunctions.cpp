@@ -16,7 +16,7 @@ QScriptValue primitive(QScriptContext *context, const char *function, int count,
     BuilderCall call;
     call.numbers = readNumbers(context, 0, count - 1);
     call.name = text(context, count);
-    call.appearance = solidAppearance(readAppearanceArguments(context, uchar(count + 1)));
+    call.appearance = readAppearanceArguments(context, count + 1);
     if (!requireDocument(context, function))
         return QScriptValue(false);
     const QString log = runCommand(function, call);
@@ -76,7 +76,7 @@ SCRIPT_FUNCTION(prism)
     call.text = text(context, 0);
     call.numbers = readNumbers(context, 1, 3);
     call.name = text(context, 4);
-    call.appearance = solidAppearance(readAppearanceArguments(context, 5));
+    call.appearance = readAppearanceArguments(context, 5);
     if (!requireDocument(context, "prism"))
         return QScriptValue(false);
     const QString log = runOnIndex("prism", call);

@@ -15,9 +15,9 @@ inline void buildPlasteredRoom(int sizeX, int height, int sizeY)
     auto *plaster = new ObjectMaterial;
     plaster->name = QStringLiteral("Штукатурка");
     plaster->category = 80;
-    plaster->materialNumber = 8;
-    plaster->red = plaster->green = plaster->blue = 230;
-    plaster->scaleX = plaster->scaleY = plaster->repeatX = plaster->repeatY = 1.0;
+    plaster->look.material = 8;
+    plaster->look.red = plaster->look.green = plaster->look.blue = 230;
+    plaster->look.scaleX = plaster->look.scaleY = plaster->look.repeatX = plaster->look.repeatY = 1.0;
     setLibraryMaterial(plaster, 501);
     QBitArray flags(6);
     for (int bit = 2; bit < 6; ++bit)

@@ -508,7 +508,7 @@ private slots:
         });
         button->showMenu();
         QVERIFY(dialogSeen);
-        QCOMPARE(QColor(third->material()->red, third->material()->green, third->material()->blue), chosen);
+        QCOMPARE(QColor(third->material()->look.red, third->material()->look.green, third->material()->look.blue), chosen);
         QVERIFY(third->pixmap()->toImage() != grey);
 
         // A click on the picture closes the menu and starts the fill.
@@ -524,7 +524,7 @@ private slots:
         QCOMPARE(m_window->promptLabel()->text(), QStringLiteral("Выберите объекты для заливки материалом: "));
         myBrelvikView *v = view();
         QCOMPARE(v->pickState(), int(Pick::MaterialFill));
-        QCOMPARE(QColor(currentObjectMaterial()->red, currentObjectMaterial()->green, currentObjectMaterial()->blue),
+        QCOMPARE(QColor(currentObjectMaterial()->look.red, currentObjectMaterial()->look.green, currentObjectMaterial()->look.blue),
                  chosen);
 
         int x = 0, y = 0;
@@ -558,11 +558,11 @@ private slots:
         const QColor chosen(200, 30, 40);
         auto *third = static_cast<AttributeColorWidget *>(sceneMaterialWidgets().value(2));
         QVERIFY(third && third->material());
-        QCOMPARE(QColor(third->material()->red, third->material()->green, third->material()->blue), chosen);
+        QCOMPARE(QColor(third->material()->look.red, third->material()->look.green, third->material()->look.blue), chosen);
         QVERIFY(openAndCloseLibraryMaterials());
         QVERIFY(third->material());
         QCOMPARE(third->material(), libraryMaterial(10003));
-        QCOMPARE(QColor(third->material()->red, third->material()->green, third->material()->blue), chosen);
+        QCOMPARE(QColor(third->material()->look.red, third->material()->look.green, third->material()->look.blue), chosen);
     }
 
 private:

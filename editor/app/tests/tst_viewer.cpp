@@ -35,15 +35,15 @@ Handle(TexturedShape) shapeOf(const TDF_Label &object)
 ObjectMaterial texturedMaterial(const QString &file, uchar rotation = 1, uchar modulate = 0)
 {
     ObjectMaterial m;
-    m.textureFile = file;
-    m.scaleX = m.scaleY = 1.0;
-    m.repeatX = m.repeatY = 2.0;
-    m.materialNumber = 0;
-    m.red = 200;
-    m.green = 150;
-    m.blue = 100;
-    m.rotationCode = rotation;
-    m.modulate = modulate;
+    m.look.textureFile = file;
+    m.look.scaleX = m.look.scaleY = 1.0;
+    m.look.repeatX = m.look.repeatY = 2.0;
+    m.look.material = 0;
+    m.look.red = 200;
+    m.look.green = 150;
+    m.look.blue = 100;
+    m.look.rotation = rotation;
+    m.look.modulate = modulate;
     return m;
 }
 
@@ -217,9 +217,9 @@ private slots:
         QCOMPARE(QVector<int>({red, green, blue}), QVector<int>({200, 150, 100}));
         QVERIFY(materialNumber(named, &number));
         QCOMPARE(number, 0);
-        QCOMPARE(textureSettings(named).file, QStringLiteral("wood.png"));
-        QCOMPARE(textureSettings(named).rotationCode, 2);
-        QCOMPARE(textureSettings(named).repeatX, 2.0);
+        QCOMPARE(readAppearance(named).textureFile, QStringLiteral("wood.png"));
+        QCOMPARE(readAppearance(named).rotation, 2);
+        QCOMPARE(readAppearance(named).repeatX, 2.0);
         window.setModified(false);
     }
 

@@ -35,16 +35,14 @@ Tags fill(const Handle(TDocStd_Document) &document)
     const TDF_Label box = newObjectLabel(root, QStringLiteral("Box"));
     setObjectShape(box, BRepPrimAPI_MakeBox(100, 50, 20).Shape().Moved(TopLoc_Location(move)));
     setObjectName(box, QStringLiteral("Шкаф нижний"));
-    setObjectColour(box, 190, 190, 190);
-    setMaterialNumber(box, 14);
-    setEdgeColour(box, 0, 0, 0);
-    TextureSettings texture;
-    texture.file = QStringLiteral("текстуры/дуб.jpg");
-    texture.scaleX = 0.5;
-    texture.repeatY = 3.25;
-    texture.autoRepeat = true;
-    texture.rotationCode = 2;
-    setTextureSettings(box, texture);
+    Appearance look; // colour 190, 190, 190, edge colour 0, 0, 0
+    look.material = 14;
+    look.textureFile = QStringLiteral("текстуры/дуб.jpg");
+    look.scaleX = 0.5;
+    look.repeatY = 3.25;
+    look.autoRepeat = true;
+    look.rotation = 2;
+    setAppearance(box, look);
     setViewFilterCategory(box, 7);
     setSelectionMode(box, 2);
     setPrototypeMarker(box, QStringLiteral("Прототип"), 1.0);

@@ -405,14 +405,14 @@ void TestDocuments::roundTrip()
     QCOMPARE(QVector<int>({r, g, b}), QVector<int>({190, 190, 190}));
     QVERIFY(materialNumber(box, &material));
     QCOMPARE(material, 14);
-    const TextureSettings texture = textureSettings(box);
-    QCOMPARE(texture.file, QStringLiteral("текстуры/дуб.jpg"));
+    const Appearance texture = readAppearance(box);
+    QCOMPARE(texture.textureFile, QStringLiteral("текстуры/дуб.jpg"));
     QCOMPARE(texture.scaleX, 0.5);
     QCOMPARE(texture.scaleY, 1.0);
     QCOMPARE(texture.repeatY, 3.25);
     QVERIFY(texture.autoRepeat);
     QVERIFY(!texture.modulate);
-    QCOMPARE(textureRotationDegrees(texture.rotationCode), 270);
+    QCOMPARE(textureRotationDegrees(texture.rotation), 270);
     QCOMPARE(viewFilterCategory(box), 7);
     QCOMPARE(selectionMode(box), 2);
     QVERIFY(isPrototypeObject(box));
@@ -1601,9 +1601,9 @@ void TestDocuments::nonFiniteRealsAreRefused()
     const QString path = env.path(QStringLiteral("reals.") + suffix);
     Handle(TDocStd_Document) document;
     const TDF_Label object = oneObject(document, formatTypeForFile(path));
-    TextureSettings texture;
-    texture.file = QStringLiteral("wood.jpg");
-    setTextureSettings(object, texture);
+    Appearance texture;
+    texture.textureFile = QStringLiteral("wood.jpg");
+    setMaterialAppearance(object, texture);
     if (attribute == QLatin1String("TDataStd_Real")) {
         TDataStd_Real::Set(objectChild(object, {ObjectPath::Properties, ObjectPath::TextureScaleX}, true), value);
     } else if (attribute == QLatin1String("TDataStd_RealArray")) {

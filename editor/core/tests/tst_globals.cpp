@@ -47,10 +47,10 @@ void TestGlobals::createdOnceWithEngineFactory()
 
     const ObjectMaterial *current = currentObjectMaterial();
     QVERIFY(current);
-    QCOMPARE(current->materialNumber, 0);
-    QCOMPARE(int(current->red) + current->green + current->blue, 0);
-    QVERIFY(current->textureFile.isEmpty());
-    QCOMPARE(current->scaleX, 0.0);
+    QCOMPARE(current->look.material, 0);
+    QCOMPARE(int(current->look.red) + current->look.green + current->look.blue, 0);
+    QVERIFY(current->look.textureFile.isEmpty());
+    QCOMPARE(current->look.scaleX, 0.0);
     QCOMPARE(int(currentMaterialCategory()), 1);
     QVERIFY(toolTipsEnabled());
     QVERIFY(perspectiveViews());
@@ -113,18 +113,18 @@ void TestGlobals::currentMaterialKeepsItsIdentity()
     ObjectMaterial *current = currentObjectMaterial();
     ObjectMaterial chosen;
     chosen.name = "Дуб";
-    chosen.textureFile = "oak.jpg";
-    chosen.scaleX = 2;
-    chosen.materialNumber = 14;
-    chosen.red = 200;
-    chosen.rotationCode = 2;
+    chosen.look.textureFile = "oak.jpg";
+    chosen.look.scaleX = 2;
+    chosen.look.material = 14;
+    chosen.look.red = 200;
+    chosen.look.rotation = 2;
     setCurrentObjectMaterial(&chosen);
     QCOMPARE(currentObjectMaterial(), current);
     QCOMPARE(current->name, QStringLiteral("Дуб"));
-    QCOMPARE(current->scaleX, 2.0);
-    QCOMPARE(current->materialNumber, 14);
-    QCOMPARE(int(current->red), 200);
-    QCOMPARE(int(current->rotationCode), 2);
+    QCOMPARE(current->look.scaleX, 2.0);
+    QCOMPARE(current->look.material, 14);
+    QCOMPARE(int(current->look.red), 200);
+    QCOMPARE(int(current->look.rotation), 2);
 }
 
 void TestGlobals::libraryMaterialLookupDoesNotInsert()

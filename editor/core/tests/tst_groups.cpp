@@ -327,7 +327,7 @@ void TestGroups::textureRotation()
     const TDF_Label box = make("Box", "b");
     if (code >= 0)
         setIntegerAt(box, {ObjectPath::Properties, ObjectPath::TextureRotation}, code);
-    QCOMPARE(textureRotationDegrees(textureSettings(box).rotationCode), degrees);
+    QCOMPARE(textureRotationDegrees(readAppearance(box).rotation), degrees);
 }
 
 void TestGroups::absentValuesReadAsDefaults()
@@ -335,8 +335,8 @@ void TestGroups::absentValuesReadAsDefaults()
     const TDF_Label box = make("Box", "b");
     setTextAt(box, {ObjectPath::Properties, ObjectPath::TextureFile}, "oak.jpg");
     setIntegerAt(box, {ObjectPath::Properties, ObjectPath::TextureModulate}, 2); // only 1 is on
-    const TextureSettings texture = textureSettings(box);
-    QCOMPARE(texture.file, QStringLiteral("oak.jpg"));
+    const Appearance texture = readAppearance(box);
+    QCOMPARE(texture.textureFile, QStringLiteral("oak.jpg"));
     QCOMPARE(QVector<double>({texture.scaleX, texture.scaleY, texture.repeatX, texture.repeatY}),
              QVector<double>({1, 1, 1, 1}));
     QVERIFY(!texture.autoRepeat);

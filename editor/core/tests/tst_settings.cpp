@@ -269,17 +269,17 @@ void TestSettings::sessionRoundTrip()
     QVERIFY(changedAttributeMaterials().isEmpty());
     ObjectMaterial *material = libraryMaterial(10001);
     QVERIFY(material);
-    material->red = 10;
-    material->green = 20;
-    material->blue = 30;
-    material->materialNumber = 14;
-    material->textureFile = "дуб's.jpg";
-    material->scaleX = 1.0 / 3.0;
-    material->scaleY = 2;
-    material->repeatX = 1234567.0;
-    material->repeatY = 0.5;
-    material->autoRepeat = 1;
-    material->modulate = 0;
+    material->look.red = 10;
+    material->look.green = 20;
+    material->look.blue = 30;
+    material->look.material = 14;
+    material->look.textureFile = "дуб's.jpg";
+    material->look.scaleX = 1.0 / 3.0;
+    material->look.scaleY = 2;
+    material->look.repeatX = 1234567.0;
+    material->look.repeatY = 0.5;
+    material->look.autoRepeat = 1;
+    material->look.modulate = 0;
 
     RecentFilesChange recent;
     for (int i = 0; i < 9; ++i)
@@ -575,17 +575,17 @@ void TestSettings::newSettingsHoldStarterLibrary()
     for (int category : {60, 80, 90, 100})
         QVERIFY2(perCategory.value(category) >= 2, qPrintable(QString::number(category)));
     QCOMPARE(libraryCategories().value(80), QStringLiteral("Стены"));
-    QCOMPARE(libraryMaterial(900)->textureFile, QStringLiteral("textures/laminate.png"));
-    QCOMPARE(libraryMaterial(900)->scaleX, 1.0);
+    QCOMPARE(libraryMaterial(900)->look.textureFile, QStringLiteral("textures/laminate.png"));
+    QCOMPARE(libraryMaterial(900)->look.scaleX, 1.0);
     // The scene attribute materials have their rows, which closing the editor updates.
     for (int attribute = 1; attribute <= 8; ++attribute) {
         const ObjectMaterial *m = libraryMaterial(10000 + attribute);
         QVERIFY(m);
         QCOMPARE(m->name, QStringLiteral("Атрибут %1").arg(attribute));
         QCOMPARE(m->category, 70);
-        QCOMPARE(QVector<int>({m->red, m->green, m->blue, m->materialNumber}), QVector<int>({190, 190, 190, 0}));
-        QCOMPARE(QVector<double>({m->scaleX, m->scaleY, m->repeatX, m->repeatY}), QVector<double>(4, 1.0));
-        QVERIFY(m->textureFile.isEmpty() && !m->autoRepeat && !m->modulate);
+        QCOMPARE(QVector<int>({m->look.red, m->look.green, m->look.blue, m->look.material}), QVector<int>({190, 190, 190, 0}));
+        QCOMPARE(QVector<double>({m->look.scaleX, m->look.scaleY, m->look.repeatX, m->look.repeatY}), QVector<double>(4, 1.0));
+        QVERIFY(m->look.textureFile.isEmpty() && !m->look.autoRepeat && !m->look.modulate);
     }
     clearLibraryMaterials();
     clearLibraryCategories();
@@ -612,12 +612,12 @@ void TestSettings::libraryMaterialsAndGroupParameters()
     const ObjectMaterial *oak = libraryMaterial(5);
     QVERIFY(oak);
     QCOMPARE(oak->name, QStringLiteral("Дуб"));
-    QCOMPARE(int(oak->red), 200);
-    QCOMPARE(oak->materialNumber, 3);
-    QCOMPARE(oak->textureFile, QStringLiteral("oak.jpg"));
-    QCOMPARE(oak->scaleY, 0.25);
-    QCOMPARE(int(oak->autoRepeat), 1);
-    QCOMPARE(int(oak->modulate), 0);
+    QCOMPARE(int(oak->look.red), 200);
+    QCOMPARE(oak->look.material, 3);
+    QCOMPARE(oak->look.textureFile, QStringLiteral("oak.jpg"));
+    QCOMPARE(oak->look.scaleY, 0.25);
+    QCOMPARE(int(oak->look.autoRepeat), 1);
+    QCOMPARE(int(oak->look.modulate), 0);
     QCOMPARE(oak->category, 2);
     QVERIFY(!libraryMaterial(6));
     QCOMPARE(libraryMaterials().size(), 1);

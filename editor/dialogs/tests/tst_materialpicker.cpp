@@ -41,16 +41,16 @@ ObjectMaterial *libraryRecord(const QString &name, int category, const QString &
     auto *record = new ObjectMaterial;
     record->name = name;
     record->category = category;
-    record->textureFile = texture;
-    record->scaleX = 2.5;
-    record->scaleY = 3.5;
-    record->repeatX = 4.0;
-    record->repeatY = 5.0;
-    record->materialNumber = 4;
-    record->red = uchar(colour.red());
-    record->green = uchar(colour.green());
-    record->blue = uchar(colour.blue());
-    record->autoRepeat = 1;
+    record->look.textureFile = texture;
+    record->look.scaleX = 2.5;
+    record->look.scaleY = 3.5;
+    record->look.repeatX = 4.0;
+    record->look.repeatY = 5.0;
+    record->look.material = 4;
+    record->look.red = uchar(colour.red());
+    record->look.green = uchar(colour.green());
+    record->look.blue = uchar(colour.blue());
+    record->look.autoRepeat = 1;
     return record;
 }
 
@@ -143,9 +143,9 @@ void TestMaterialPicker::init()
     setCurrentMaterialCategory(1);
     setMaterialIconSizeIndex(0);
     ObjectMaterial start;
-    start.textureFile = QStringLiteral("old.png");
-    start.scaleX = start.scaleY = start.repeatX = start.repeatY = 7.0;
-    start.red = 9;
+    start.look.textureFile = QStringLiteral("old.png");
+    start.look.scaleX = start.look.scaleY = start.look.repeatX = start.look.repeatY = 7.0;
+    start.look.red = 9;
     setCurrentObjectMaterial(&start);
     m_editor.frame.prompt.clear();
 }
@@ -201,16 +201,16 @@ void TestMaterialPicker::baseMaterialsOnlyPhysicalAndSorted()
     QCOMPARE(shown, sorted);
 
     const ObjectMaterial *m = currentObjectMaterial();
-    QCOMPARE(table->materialNames.at(table->materialIndex(m->materialNumber)), chosen);
-    QVERIFY(m->textureFile.isEmpty());
-    QCOMPARE(QColor(m->red, m->green, m->blue), QColor(0, 0, 0));
-    QCOMPARE(int(m->rotationCode), 0);
+    QCOMPARE(table->materialNames.at(table->materialIndex(m->look.material)), chosen);
+    QVERIFY(m->look.textureFile.isEmpty());
+    QCOMPARE(QColor(m->look.red, m->look.green, m->look.blue), QColor(0, 0, 0));
+    QCOMPARE(int(m->look.rotation), 0);
     QCOMPARE(int(m->category), 0);
     // Scales and repeats stay usable for a texture given later.
-    QCOMPARE(m->scaleX, 1.0);
-    QCOMPARE(m->scaleY, 1.0);
-    QCOMPARE(m->repeatX, 1.0);
-    QCOMPARE(m->repeatY, 1.0);
+    QCOMPARE(m->look.scaleX, 1.0);
+    QCOMPARE(m->look.scaleY, 1.0);
+    QCOMPARE(m->look.repeatX, 1.0);
+    QCOMPARE(m->look.repeatY, 1.0);
     QCOMPARE(int(currentMaterialCategory()), 0);
 }
 
@@ -302,7 +302,7 @@ void TestMaterialPicker::iconSizeRefillsRememberedCategory()
         dialog->reject();
     });
     QCOMPARE(m_editor.frame.prompt, QString());
-    QCOMPARE(currentObjectMaterial()->textureFile, QStringLiteral("old.png"));
+    QCOMPARE(currentObjectMaterial()->look.textureFile, QStringLiteral("old.png"));
     // The next picker opens where this one was left.
     pick([](EditObjMaterialDialog *dialog) {
         QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("categoryCombo"))->currentIndex(), 2);
@@ -324,13 +324,13 @@ void TestMaterialPicker::libraryMaterialWithRotation()
     });
     QCOMPARE(prompt, FillPrompt);
     const ObjectMaterial *m = currentObjectMaterial();
-    QCOMPARE(m->textureFile, QStringLiteral("oak.png"));
-    QCOMPARE(int(m->rotationCode), 3);
-    QCOMPARE(m->scaleX, 2.5);
-    QCOMPARE(m->repeatY, 5.0);
-    QCOMPARE(m->materialNumber, 4);
-    QCOMPARE(QColor(m->red, m->green, m->blue), QColor(255, 0, 0));
-    QCOMPARE(int(m->autoRepeat), 1);
+    QCOMPARE(m->look.textureFile, QStringLiteral("oak.png"));
+    QCOMPARE(int(m->look.rotation), 3);
+    QCOMPARE(m->look.scaleX, 2.5);
+    QCOMPARE(m->look.repeatY, 5.0);
+    QCOMPARE(m->look.material, 4);
+    QCOMPARE(QColor(m->look.red, m->look.green, m->look.blue), QColor(255, 0, 0));
+    QCOMPARE(int(m->look.autoRepeat), 1);
     QVERIFY(m->name.isEmpty());
     QCOMPARE(m->category, 0);
 }
@@ -346,15 +346,15 @@ void TestMaterialPicker::doubleClickAccepts()
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     });
     QCOMPARE(prompt, FillPrompt);
-    QCOMPARE(currentObjectMaterial()->red, uchar(250));
+    QCOMPARE(currentObjectMaterial()->look.red, uchar(250));
 }
 
 void TestMaterialPicker::okWithoutSelectionRejects()
 {
     const QString prompt = pick([](EditObjMaterialDialog *dialog) { pressOk(dialog); });
     QCOMPARE(prompt, QString());
-    QCOMPARE(currentObjectMaterial()->textureFile, QStringLiteral("old.png"));
-    QCOMPARE(currentObjectMaterial()->scaleX, 7.0);
+    QCOMPARE(currentObjectMaterial()->look.textureFile, QStringLiteral("old.png"));
+    QCOMPARE(currentObjectMaterial()->look.scaleX, 7.0);
 }
 
 void TestMaterialPicker::emptyLibraryOpensOnBaseMaterials()
@@ -381,11 +381,11 @@ void TestMaterialPicker::missingAttributeCreatesGreyRecord()
     QCOMPARE(tile.material(), record);
     QCOMPARE(record->name, QStringLiteral("Атрибут 3"));
     QCOMPARE(record->category, 70);
-    QCOMPARE(QColor(record->red, record->green, record->blue), QColor(190, 190, 190));
-    QCOMPARE(record->scaleX, 1.0);
-    QCOMPARE(record->repeatY, 1.0);
-    QCOMPARE(record->materialNumber, 0);
-    QVERIFY(record->textureFile.isEmpty());
+    QCOMPARE(QColor(record->look.red, record->look.green, record->look.blue), QColor(190, 190, 190));
+    QCOMPARE(record->look.scaleX, 1.0);
+    QCOMPARE(record->look.repeatY, 1.0);
+    QCOMPARE(record->look.material, 0);
+    QVERIFY(record->look.textureFile.isEmpty());
     QVERIFY(tile.pixmap() && tile.pixmap()->width() == 80);
     // Loading again keeps the same record.
     tile.loadAttribute();
@@ -415,8 +415,8 @@ void TestMaterialPicker::panelTileClickStartsFill()
     QTest::mouseClick(tile.findChild<QLabel *>(QStringLiteral("image")), Qt::LeftButton);
     QCOMPARE(paint.count(), 1);
     QCOMPARE(m_editor.frame.prompt, FillPrompt);
-    QCOMPARE(currentObjectMaterial()->textureFile, QStringLiteral("oak.png"));
-    QCOMPARE(currentObjectMaterial()->scaleY, 3.5);
+    QCOMPARE(currentObjectMaterial()->look.textureFile, QStringLiteral("oak.png"));
+    QCOMPARE(currentObjectMaterial()->look.scaleY, 3.5);
     QVERIFY(!dialogOpened);
 }
 
@@ -436,11 +436,11 @@ void TestMaterialPicker::materialDialogCancelRestores()
     };
     answer(false);
     tile.findChild<QToolButton *>(QStringLiteral("setmat"))->click();
-    QCOMPARE(tile.material()->red, uchar(190));
+    QCOMPARE(tile.material()->look.red, uchar(190));
     QCOMPARE(tile.pixmap()->toImage(), before);
     answer(true);
     tile.findChild<QToolButton *>(QStringLiteral("setmat"))->click();
-    QCOMPARE(libraryMaterial(10004)->red, uchar(20));
+    QCOMPARE(libraryMaterial(10004)->look.red, uchar(20));
     QVERIFY(tile.pixmap()->toImage() != before);
 }
 
@@ -465,7 +465,7 @@ void TestMaterialPicker::compactTileSharesPanelTile()
     });
     QTest::mouseClick(compact->findChild<QLabel *>(QStringLiteral("image")), Qt::LeftButton);
     QCOMPARE(paint.count(), 0);
-    QCOMPARE(panel->material()->blue, uchar(0));
+    QCOMPARE(panel->material()->look.blue, uchar(0));
     QCOMPARE(panel->pixmap()->toImage(), panelBefore);
     delete compact;
     QVERIFY(panel->pixmap()->toImage() != panelBefore);

@@ -454,7 +454,7 @@ void TestMaterialWidgets::resultPaneLists()
         auto *record = new ObjectMaterial;
         record->name = name;
         record->category = category;
-        record->materialNumber = 2;
+        record->look.material = 2;
         return record;
     };
     setLibraryMaterial(library(QStringLiteral("Бук"), 60), 1002);
@@ -463,8 +463,8 @@ void TestMaterialWidgets::resultPaneLists()
     setLibraryMaterial(library(QStringLiteral("Ясень"), 60), 1004);
 
     ObjectMaterial record;
-    record.materialNumber = 2;
-    record.textureFile = QStringLiteral("x.png");
+    record.look.material = 2;
+    record.look.textureFile = QStringLiteral("x.png");
     Color_Dialog dialog(false);
     auto *pane = static_cast<Full_Result *>(dialog.resultPane);
     pane->setObjectMaterial(&record);
@@ -494,11 +494,11 @@ void TestMaterialWidgets::resultPaneCurrentItem()
     auto *beech = new ObjectMaterial;
     beech->name = QStringLiteral("Бук");
     beech->category = 60;
-    beech->materialNumber = libraryMatch ? 3 : 5;
+    beech->look.material = libraryMatch ? 3 : 5;
     setLibraryMaterial(beech, 1002);
     ObjectMaterial record;
-    record.materialNumber = 3;
-    record.red = 9;
+    record.look.material = 3;
+    record.look.red = 9;
     Color_Dialog dialog(false);
     static_cast<Full_Result *>(dialog.resultPane)->setObjectMaterial(&record);
     QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("selectTexture"))->currentText(), current);
@@ -509,15 +509,15 @@ void TestMaterialWidgets::choosingCurrentMaterialRestoresRecord()
 {
     ObjectMaterial record;
     record.name = QStringLiteral("Свой");
-    record.textureFile = QStringLiteral("oak.png");
-    record.scaleX = 2.0;
+    record.look.textureFile = QStringLiteral("oak.png");
+    record.look.scaleX = 2.0;
     record.category = 12;
-    record.materialNumber = 1;
-    record.red = 10;
-    record.green = 20;
-    record.blue = 30;
-    record.modulate = 1;
-    record.rotationCode = 2;
+    record.look.material = 1;
+    record.look.red = 10;
+    record.look.green = 20;
+    record.look.blue = 30;
+    record.look.modulate = 1;
+    record.look.rotation = 2;
     ObjectMaterial expected = record;
     expected.category = 70;
 
@@ -528,16 +528,16 @@ void TestMaterialWidgets::choosingCurrentMaterialRestoresRecord()
     choose(combo, combo->count() - 1);
     QCOMPARE(record.name, QStringLiteral("Свой"));
     QCOMPARE(record.category, 70);
-    QVERIFY(record.textureFile.isEmpty());
-    QCOMPARE(record.materialNumber, materialTable()->materialNumber(materialTable()->materialNames.size() - 1));
+    QVERIFY(record.look.textureFile.isEmpty());
+    QCOMPARE(record.look.material, materialTable()->materialNumber(materialTable()->materialNames.size() - 1));
     choose(combo, 0);
-    QCOMPARE(record.textureFile, expected.textureFile);
-    QCOMPARE(record.scaleX, expected.scaleX);
+    QCOMPARE(record.look.textureFile, expected.look.textureFile);
+    QCOMPARE(record.look.scaleX, expected.look.scaleX);
     QCOMPARE(record.category, 70);
-    QCOMPARE(record.materialNumber, expected.materialNumber);
-    QCOMPARE(QColor(record.red, record.green, record.blue), QColor(10, 20, 30));
-    QCOMPARE(record.modulate, expected.modulate);
-    QCOMPARE(record.rotationCode, expected.rotationCode);
+    QCOMPARE(record.look.material, expected.look.material);
+    QCOMPARE(QColor(record.look.red, record.look.green, record.look.blue), QColor(10, 20, 30));
+    QCOMPARE(record.look.modulate, expected.look.modulate);
+    QCOMPARE(record.look.rotation, expected.look.rotation);
     QCOMPARE(dialog.color(), QColor(10, 20, 30));
     QCOMPARE(pane->savedMaterial->category, 12);
 }
@@ -569,19 +569,19 @@ void TestMaterialWidgets::extensionPanelOpensAndCloses()
 void TestMaterialWidgets::panelEditsRecord()
 {
     ObjectMaterial record;
-    record.scaleX = 1.0;
-    record.materialNumber = 2;
+    record.look.scaleX = 1.0;
+    record.look.material = 2;
     MaterialWidgetAttrExt panel(&record);
     QSignalSpy preview(&panel, &MaterialWidgetAttrExt::updateMatPreview);
     QCOMPARE(panel.findChild<QComboBox *>(QStringLiteral("matCombo"))->currentIndex(), 2);
 
     choose(panel.findChild<QComboBox *>(QStringLiteral("matCombo")), 7);
-    QCOMPARE(record.materialNumber, 7);
+    QCOMPARE(record.look.material, 7);
     QCOMPARE(preview.count(), 1);
 
     auto *scaleX = panel.findChild<QLineEdit *>(QStringLiteral("scalex"));
     retype(scaleX, QStringLiteral("2.50"));
-    QCOMPARE(record.scaleX, 2.5);
+    QCOMPARE(record.look.scaleX, 2.5);
     QCOMPARE(scaleX->text(), QStringLiteral("2,5"));
     {
         brvtest::DialogAnswerer answers;
@@ -590,28 +590,28 @@ void TestMaterialWidgets::panelEditsRecord()
         QTRY_COMPARE(answers.count(), 1);
     }
     QCOMPARE(scaleX->text(), QStringLiteral("2,5"));
-    QCOMPARE(record.scaleX, 2.5);
+    QCOMPARE(record.look.scaleX, 2.5);
 
     auto *autoRepeat = panel.findChild<QCheckBox *>(QStringLiteral("autorepeat"));
     QTest::mouseClick(autoRepeat, Qt::LeftButton, {}, QPoint(5, autoRepeat->height() / 2));
-    QCOMPARE(record.autoRepeat, uchar(1));
+    QCOMPARE(record.look.autoRepeat, uchar(1));
     QVERIFY(!panel.findChild<QLineEdit *>(QStringLiteral("repeatex"))->isEnabled());
     QVERIFY(!panel.findChild<QLabel *>(QStringLiteral("labry"))->isEnabled());
     QCOMPARE(preview.count(), 1); // coefficients and automatic repeat leave the preview
 
     choose(panel.findChild<QComboBox *>(QStringLiteral("rotate")), 3);
-    QCOMPARE(record.rotationCode, uchar(3));
+    QCOMPARE(record.look.rotation, uchar(3));
     auto *modulate = panel.findChild<QCheckBox *>(QStringLiteral("domodulate"));
     QTest::mouseClick(modulate, Qt::LeftButton, {}, QPoint(5, modulate->height() / 2));
-    QCOMPARE(record.modulate, uchar(1));
+    QCOMPARE(record.look.modulate, uchar(1));
     QCOMPARE(preview.count(), 3);
 
     writePicture(m_env.path(QStringLiteral("textures/pine.png")), Qt::yellow);
     auto *field = panel.findChild<LineEdit *>(QStringLiteral("textureField"));
     retype(field, QStringLiteral("pine.png"));
-    QCOMPARE(record.textureFile, QStringLiteral("pine.png"));
+    QCOMPARE(record.look.textureFile, QStringLiteral("pine.png"));
     retype(field, QStringLiteral("missing.png"));
-    QCOMPARE(record.textureFile, QStringLiteral("pine.png"));
+    QCOMPARE(record.look.textureFile, QStringLiteral("pine.png"));
     QCOMPARE(field->text(), QStringLiteral("pine.png"));
 }
 

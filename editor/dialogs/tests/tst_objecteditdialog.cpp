@@ -238,7 +238,7 @@ void TestObjectEditDialog::okWritesEverythingInOneUndoStep()
     int number = -1;
     QVERIFY(materialNumber(object, &number));
     QCOMPARE(number, 5);
-    QCOMPARE(textureSettings(object).rotationCode, 3);
+    QCOMPARE(readAppearance(object).rotation, 3);
     QCOMPARE(m_document->GetAvailableUndos(), undosBefore + 1);
 
     QVERIFY(m_document->Undo());

@@ -59,9 +59,9 @@ void addRoomMaterials()
         auto *m = new ObjectMaterial;
         m->name = QString::fromUtf8(row.name);
         m->category = row.category;
-        m->materialNumber = 8;
-        m->red = row.r, m->green = row.g, m->blue = row.b;
-        m->scaleX = m->scaleY = m->repeatX = m->repeatY = 1.0;
+        m->look.material = 8;
+        m->look.red = row.r, m->look.green = row.g, m->look.blue = row.b;
+        m->look.scaleX = m->look.scaleY = m->look.repeatX = m->look.repeatY = 1.0;
         setLibraryMaterial(m, row.number);
     }
 }

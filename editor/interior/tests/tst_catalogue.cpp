@@ -66,7 +66,7 @@ void TestCatalogue::initTestCase()
     prepareObjectRoot(model->Main());
     model->NewCommand();
     modeling::createSolidObject(model->Main(), QStringLiteral("Box"), QStringLiteral("Тумба"),
-                                BRepPrimAPI_MakeBox(100, 200, 300).Shape(), modeling::Appearance());
+                                BRepPrimAPI_MakeBox(100, 200, 300).Shape(), Appearance());
     model->CommitCommand();
     const QString first = m_editor.env->path(QStringLiteral("model.xml"));
     QVERIFY(saveOcafDocument(model, first));

@@ -706,7 +706,7 @@ void TestPrototypes::catalogueInsert()
     prepareObjectRoot(catalogue->Main());
     catalogue->NewCommand();
     const TDF_Label slab = modeling::createSolidObject(catalogue->Main(), QStringLiteral("Box"), QStringLiteral("Плита"),
-                                                       BRepPrimAPI_MakeBox(600, 600, 40).Shape(), modeling::Appearance());
+                                                       BRepPrimAPI_MakeBox(600, 600, 40).Shape(), Appearance());
     int tag = 0;
     createGroupObject(tag, catalogue->Main(), {slab.Tag()}, QStringLiteral("Столешница"));
     const TDF_Label proto = objectLabel(catalogue->Main(), tag);

@@ -121,7 +121,7 @@ void TestWalls::fourMitredWallsWithFloorAndCeiling()
     QVERIFY(std::fabs(objectVolume(walls[1]) - 4100.0 * 100 * H) < 1e-3);
     for (const TDF_Label &wall : walls) {
         QVERIFY(!attributeShape(wall, 0).IsNull());
-        QCOMPARE(textureSettings(wall).rotationCode, 1);
+        QCOMPARE(readAppearance(wall).rotation, 1);
         QCOMPARE(viewFilterCategory(wall), 1);
         int r = 0, g = 0, b = 0;
         QVERIFY(objectColour(wall, &r, &g, &b));
@@ -129,7 +129,7 @@ void TestWalls::fourMitredWallsWithFloorAndCeiling()
     }
     const QVector<TDF_Label> slabs = objectsOfKind(root(), QStringLiteral("Floor"));
     QVERIFY(attributeShape(slabs[0], 0).IsNull());
-    QCOMPARE(textureSettings(slabs[0]).rotationCode, 0);
+    QCOMPARE(readAppearance(slabs[0]).rotation, 0);
     Bnd_Box floor, ceiling;
     BRepBndLib::AddOptimal(objectShape(slabs[0]), floor, false, false);
     BRepBndLib::AddOptimal(objectShape(slabs[1]), ceiling, false, false);
@@ -249,7 +249,7 @@ void TestWalls::missingWallMaterial()
 
 int TestWalls::groupWithBody(const gp_Pnt &a, const gp_Pnt &b, const QString &name)
 {
-    modeling::Appearance look;
+    Appearance look;
     const TDF_Label part = modeling::createSolidObject(root(), QStringLiteral("Box"), name + QStringLiteral("Part"),
                                                        BRepPrimAPI_MakeBox(a, b).Shape(), look);
     int tag = 0;
@@ -295,7 +295,7 @@ void TestWalls::nestedCuttingBodyIsRestoredOnDelete()
     build(flagsOf({2, 3, 4, 5}), numbersOf());
     const double uncut = wallVolume();
     const int inner = groupWithBody(gp_Pnt(1000, -200, 0), gp_Pnt(1800, 50, 2000), QStringLiteral("Door"));
-    modeling::Appearance look;
+    Appearance look;
     const TDF_Label frame = modeling::createSolidObject(root(), QStringLiteral("Box"), QStringLiteral("Frame"),
                                                         BRepPrimAPI_MakeBox(gp_Pnt(900, 0, 0), gp_Pnt(1000, 50, 2100)).Shape(), look);
     int outer = 0;

@@ -460,7 +460,7 @@ void TestLibraries::libraryThroughCommandRebuildsCache()
     QVERIFY(shown);
     QVERIFY(libraryMaterial(100));
     QCOMPARE(libraryMaterial(100)->name, QStringLiteral("Бук светлый"));
-    QCOMPARE(libraryMaterial(100)->materialNumber, 3);
+    QCOMPARE(libraryMaterial(100)->look.material, 3);
     QCOMPARE(libraryMaterial(101)->name, QStringLiteral("Гранит"));
 }
 
@@ -481,7 +481,7 @@ void TestLibraries::libraryStoresScaleAndRelativeTexture()
     dialog.findChild<QPushButton *>(QStringLiteral("Close"))->click();
     QCOMPARE(rows(QStringLiteral("SELECT text, scalex FROM LibraryMaterials WHERE id = 1")),
              QStringList{QStringLiteral("oak.png|0.123457")});
-    QCOMPARE(libraryMaterial(100)->textureFile, QStringLiteral("oak.png"));
+    QCOMPARE(libraryMaterial(100)->look.textureFile, QStringLiteral("oak.png"));
 }
 
 void TestLibraries::libraryRefusesFileWithoutSuffix()

@@ -110,8 +110,8 @@ void TestDisplay::objectsAreShownWithTheirColours()
     int point = 0, line = 0, box = 0;
     PointCommand().createPoint(point, root, 1, 2, 3, "P");
     LineCommand().createLine(line, root, 0, 0, 0, 10, 0, 0, "L", 255, 128, 0, 1, 0);
-    BoxCommand().createBox(box, root, 0, 0, 0, 10, 10, 10, "B", 190, 190, 190, 0, QString(), 1, 1, 1,
-                           1, 0, 0, 0, 12, 34, 56);
+    BoxCommand().createBox(box, root, 0, 0, 0, 10, 10, 10, "B",
+                           Appearance{190, 190, 190, 0, QString(), 1, 1, 1, 1, false, false, 0, 12, 34, 56});
     for (int tag : {point, line, box}) {
         QVERIFY(!shown(tag).IsNull());
         QVERIFY(m_context->IsDisplayed(shown(tag)));
@@ -179,9 +179,10 @@ void TestDisplay::facesShowTheMaterialColourAndEdgesTheEdgeColour()
     setDefaultTransparency(0);
     m_context->EraseAll(Standard_False);
     int box = 0;
-    BoxCommand().createBox(box, m_document->Main(), 0, 0, 0, 100, 100, 100, "Look", colour.red(),
-                           colour.green(), colour.blue(), material, QString(), 1, 1, 1, 1, 0, 0, 0,
-                           edge.red(), edge.green(), edge.blue());
+    BoxCommand().createBox(box, m_document->Main(), 0, 0, 0, 100, 100, 100, "Look",
+                           Appearance{uchar(colour.red()), uchar(colour.green()), uchar(colour.blue()), material,
+                                      QString(), 1, 1, 1, 1, false, false, 0, uchar(edge.red()),
+                                      uchar(edge.green()), uchar(edge.blue())});
     setDefaultTransparency(3);
     QVERIFY(box != 0);
     QVERIFY(m_context->IsDisplayed(shown(box)));

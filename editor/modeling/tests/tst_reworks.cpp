@@ -265,12 +265,11 @@ void TestReworks::threadsLongAndShort()
     QFETCH(QString, refusal);
     int tag = -1;
     const TDF_Label root = m_editor.facade->rootLabel();
-    QCOMPARE(CarvingCommand().createCarving(tag, root, 1, 2, 3, 1, 2, 3, 9.9, 10.5, "T", 190, 190, 190, 0, QString(),
-                                            1, 1, 1, 1, 0, 0, 0, 0, 0, 0),
+    QCOMPARE(CarvingCommand().createCarving(tag, root, 1, 2, 3, 1, 2, 3, 9.9, 10.5, "T", Appearance()),
              QStringLiteral("По таким координатам резьбу не строим: X1 1 Y1 2 Z1 3; X2 1 Y2 2 Z2 3"));
     QCOMPARE(tag, -1);
-    const QString log = CarvingCommand().createCarving(tag, root, 0, 0, 0, 0, 0, length, 9.9, 10.5, "T", 190, 190,
-                                                       190, 0, QString(), 1, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    const QString log = CarvingCommand().createCarving(tag, root, 0, 0, 0, 0, 0, length, 9.9, 10.5, "T",
+                                                       Appearance());
     if (!refusal.isEmpty()) {
         QCOMPARE(log, refusal);
         QCOMPARE(tag, -1);

@@ -45,10 +45,6 @@ using namespace modelingtest;
 
 namespace {
 
-// The appearance arguments of the text commands: grey, material 0, no texture, black
-// edges.
-#define GREY 190, 190, 190, 0, QString(), 1.0, 1.0, 1.0, 1.0, 0, 0, 0, 0, 0, 0
-
 QVector<double> bounds(const TopoDS_Shape &shape)
 {
     Bnd_Box box;
@@ -150,7 +146,7 @@ int TestSolids::box(const QString &name, double x1, double y1, double z1, double
                     double z2)
 {
     int tag = 0;
-    BoxCommand().createBox(tag, m_root, x1, y1, z1, x2, y2, z2, name, GREY);
+    BoxCommand().createBox(tag, m_root, x1, y1, z1, x2, y2, z2, name, Appearance());
     return record(name, tag);
 }
 
@@ -164,13 +160,13 @@ int TestSolids::contour(const QString &name, const QVector<double> &xyz)
 void TestSolids::flatBox()
 {
     int tag = 0;
-    QCOMPARE(BoxCommand().createBox(tag, m_root, 0, 0, 0, 100, 50, 0, "B", GREY),
+    QCOMPARE(BoxCommand().createBox(tag, m_root, 0, 0, 0, 100, 50, 0, "B", Appearance()),
              QStringLiteral("Построили параллелепипед по координатам: X1 0 Y1 0 Z1 0; X2 100 Y2 50 Z2 0 Имя: B Цвет: 190 190 190"));
     QVERIFY(near(bounds(objectShape(label(tag))), {0, 0, -1, 100, 50, 0}));
     QCOMPARE(driverName(label(tag)), QStringLiteral("Box"));
 
     int thin = 0;
-    QCOMPARE(BoxCommand().createBox(thin, m_root, 0, 0, 0, 1e-9, 50, 30, "T", GREY),
+    QCOMPARE(BoxCommand().createBox(thin, m_root, 0, 0, 0, 1e-9, 50, 30, "T", Appearance()),
              QStringLiteral("По таким координатам параллелепипед не строим: X1 0 Y1 0 Z1 0; X2 1e-09 Y2 50 Z2 30 Имя: T Цвет: 190 190 190"));
     QCOMPARE(thin, 0);
     QCOMPARE(objectTags(m_root).size(), 1);
@@ -214,10 +210,10 @@ void TestSolids::primitives()
     int tag = 0;
     QString line;
     switch (kind) {
-    case 0: line = CylinderCommand().createCylinder(tag, m_root, a[0], a[1], a[2], a[3], a[4], a[5], a[6], "S", GREY); break;
-    case 1: line = ConeCommand().createCone(tag, m_root, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], "S", GREY); break;
-    case 2: line = SphereCommand().createSphere(tag, m_root, a[0], a[1], a[2], a[3], "S", GREY); break;
-    case 3: line = TorusCommand().createTorus(tag, m_root, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], "S", GREY); break;
+    case 0: line = CylinderCommand().createCylinder(tag, m_root, a[0], a[1], a[2], a[3], a[4], a[5], a[6], "S", Appearance()); break;
+    case 1: line = ConeCommand().createCone(tag, m_root, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], "S", Appearance()); break;
+    case 2: line = SphereCommand().createSphere(tag, m_root, a[0], a[1], a[2], a[3], "S", Appearance()); break;
+    case 3: line = TorusCommand().createTorus(tag, m_root, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], "S", Appearance()); break;
     }
     QVERIFY2(line.startsWith(expected), qPrintable(line));
     const bool built = expected.startsWith(QStringLiteral("Построили"));
@@ -233,8 +229,8 @@ void TestSolids::primitives()
 void TestSolids::appearanceAndTransparency()
 {
     int tag = 0;
-    BoxCommand().createBox(tag, m_root, 0, 0, 0, 10, 10, 10, "B", 10, 20, 30, 14, "дуб.jpg", 0.5,
-                           2, 3, 4, 1, 1, 2, 40, 50, 60);
+    BoxCommand().createBox(tag, m_root, 0, 0, 0, 10, 10, 10, "B",
+                           Appearance{10, 20, 30, 14, "дуб.jpg", 0.5, 2, 3, 4, true, true, 2, 40, 50, 60});
     const TDF_Label object = label(tag);
     int r, g, b;
     QVERIFY(objectColour(object, &r, &g, &b));
@@ -244,20 +240,20 @@ void TestSolids::appearanceAndTransparency()
     int material = 0;
     QVERIFY(materialNumber(object, &material));
     QCOMPARE(material, 14);
-    const TextureSettings texture = textureSettings(object);
-    QCOMPARE(texture.file, QStringLiteral("дуб.jpg"));
+    const Appearance texture = readAppearance(object);
+    QCOMPARE(texture.textureFile, QStringLiteral("дуб.jpg"));
     QCOMPARE(QVector<double>({texture.scaleX, texture.scaleY, texture.repeatX, texture.repeatY}),
              QVector<double>({0.5, 2, 3, 4}));
     QVERIFY(texture.autoRepeat && texture.modulate);
-    QCOMPARE(texture.rotationCode, 2);
+    QCOMPARE(texture.rotation, 2);
     int category = 0;
     QVERIFY(!integerAt(object, {0, 20}, &category));
 
     // A material without transparency of its own gives the default 3 / 10.
     for (int number = 0; number < MaterialTable::BuiltInCount; ++number) {
         int solid = 0;
-        SphereCommand().createSphere(solid, m_root, 0, 0, 0, 10, "S", 190, 190, 190, number,
-                                     QString(), 1, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+        SphereCommand().createSphere(solid, m_root, 0, 0, 0, 10, "S",
+                                     Appearance{190, 190, 190, number});
         Handle(TPrsStd_AISPresentation) presentation;
         QVERIFY(label(solid).FindAttribute(TPrsStd_AISPresentation::GetID(), presentation));
         const double own = materialTable()->objectAspect(number, 190, 190, 190).Transparency();
@@ -271,19 +267,19 @@ void TestSolids::prisms()
     const int k1 = contour("K1", {0, 0, 0, 100, 0, 0, 100, 50, 0, 0, 0, 0});
     const int l = line("L", 0, 0, 0, 5, 5, 5);
     PrismCommand prisms;
-    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "K1", 0, 0, 0.009, "P1", GREY),
+    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "K1", 0, 0, 0.009, "P1", Appearance()),
              QStringLiteral("Ничего не построили, нулевой вектор построения призмы"));
-    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "L", 0, 0, 10, "P1", GREY),
+    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "L", 0, 0, 10, "P1", Appearance()),
              QStringLiteral("Из объекта L призму не создаем, т.к. он не является контуром или покрытием."));
-    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "Q", 0, 0, 10, "P1", GREY),
+    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "Q", 0, 0, 10, "P1", Appearance()),
              QStringLiteral("Объект для призмы не найден: Q. Ничего не построили"));
     // A vector in the profile's plane would sweep a flat prism.
-    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "K1", 50, 20, 0.005, "P1", GREY),
+    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "K1", 50, 20, 0.005, "P1", Appearance()),
              QStringLiteral("Ничего не построили: вектор призмы лежит в плоскости профиля"));
     QCOMPARE(objectTags(m_root).size(), 2);
 
     m_names.removeAll("K1"); // the text commands pass no names
-    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "K1", 0, 0, 0.01, "P1", GREY),
+    QCOMPARE(prisms.createPrism(m_names, m_root, m_tags, "K1", 0, 0, 0.01, "P1", Appearance()),
              QStringLiteral("Построили призму: Объект: K1;Конец вектора: X2 0 Y2 0 Z2 0.01 Имя призмы: P1"));
     QCOMPARE(m_tags.last(), objectTags(m_root).last());
     QVERIFY(!m_tags.contains(k1));
@@ -301,9 +297,9 @@ void TestSolids::changePrism()
 {
     // From a face: the base face is extruded anew.
     contour("K", {0, 0, 0, 100, 0, 0, 100, 50, 0, 0, 50, 0, 0, 0, 0});
-    FaceCommand().createFace(m_names, m_root, m_tags, "K", "F", GREY);
-    PrismCommand().createPrism(m_names, m_root, m_tags, "F", 0, 0, 10, "P", 10, 20, 30, 3,
-                               QString(), 1, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    FaceCommand().createFace(m_names, m_root, m_tags, "K", "F", Appearance());
+    PrismCommand().createPrism(m_names, m_root, m_tags, "F", 0, 0, 10, "P",
+                               Appearance{10, 20, 30, 3});
     const int fromFace = m_tags.last();
     bool changed = false;
     QCOMPARE(PrismCommand().changePrism(m_tags, m_root, "P", 0, 0, 0.005, changed),
@@ -325,7 +321,7 @@ void TestSolids::changePrism()
     for (const QVector<double> &profile :
          {QVector<double>{0, 0, 0, 100, 0, 0, 100, 50, 0}, QVector<double>{0, 0, 0, 100, 0, 0}}) {
         contour("C", profile);
-        PrismCommand().createPrism(m_names, m_root, m_tags, "C", 0, 0, 10, "Q", GREY);
+        PrismCommand().createPrism(m_names, m_root, m_tags, "C", 0, 0, 10, "Q", Appearance());
         const int tag = m_tags.last();
         const int faces = faceCount(objectShape(label(tag)));
         changed = false;
@@ -652,7 +648,7 @@ void TestSolids::booleans()
     const int first = box("A", 0, 0, 0, 100, 100, 100);
     box("B", 50, 50, 50, 150, 150, 150);
     int outside = 0;
-    BoxCommand().createBox(outside, m_root, 0, 0, 0, 1, 1, 1, "X", GREY);
+    BoxCommand().createBox(outside, m_root, 0, 0, 0, 1, 1, 1, "X", Appearance());
     bool done = false;
     BooleanCommand booleans;
     QCOMPARE(booleans.apply(m_tags, 4, m_root, "A", "B", done),
@@ -713,7 +709,7 @@ void TestSolids::booleans()
     QCOMPARE(sameWires, 2); // the first hole's, on the top and on the bottom
 
     int cylinder = 0;
-    CylinderCommand().createCylinder(cylinder, m_root, 50, 50, 0, 50, 50, 300, 20, "C", GREY);
+    CylinderCommand().createCylinder(cylinder, m_root, 50, 50, 0, 50, 50, 300, 20, "C", Appearance());
     m_tags << cylinder;
     done = false;
     QCOMPARE(booleans.apply(m_tags, 1, m_root, "B", "C", done),
@@ -775,18 +771,18 @@ void TestSolids::faces()
 {
     contour("Open", {0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0});
     FaceCommand f;
-    QCOMPARE(f.createFace(m_names, m_root, m_tags, "Open", "F", GREY),
+    QCOMPARE(f.createFace(m_names, m_root, m_tags, "Open", "F", Appearance()),
              QStringLiteral("Не смогли построить покрытие. Указанный контур не замкнутый."));
     QVERIFY(m_names.contains("Open"));
-    QCOMPARE(f.createFace(m_names, m_root, m_tags, "Q", "F", GREY),
+    QCOMPARE(f.createFace(m_names, m_root, m_tags, "Q", "F", Appearance()),
              QStringLiteral("Покрытие не построено. Объекта с таким именем не существует: Q"));
     line("L", 0, 0, 0, 1, 1, 1);
-    QCOMPARE(f.createFace(m_names, m_root, m_tags, "L", "F", GREY),
+    QCOMPARE(f.createFace(m_names, m_root, m_tags, "L", "F", Appearance()),
              QStringLiteral("На объект L не может быть нанесено покрытие, т.к. он не является контуром."));
 
     // A gap of a few units is closed by the rebuild.
     const int nearly = contour("K", {0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0, 0, 3, 0});
-    QCOMPARE(f.createFace(m_names, m_root, m_tags, "K", "F", GREY),
+    QCOMPARE(f.createFace(m_names, m_root, m_tags, "K", "F", Appearance()),
              QStringLiteral("На объект K нанесено покрытие. Создана структура покрытия: F."));
     QVERIFY(!isObjectLabel(label(nearly)));
     QVERIFY(!m_tags.contains(nearly) && !m_names.contains("K"));
@@ -800,7 +796,7 @@ void TestSolids::holes()
 {
     contour("K", {0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0, 0, 0, 0});
     FaceCommand f;
-    f.createFace(m_names, m_root, m_tags, "K", "F", GREY);
+    f.createFace(m_names, m_root, m_tags, "K", "F", Appearance());
     const int face = m_tags.last();
     const int hole = contour("H", {10, 10, 0, 20, 10, 0, 20, 20, 0, 10, 20, 0, 10, 10, 0});
     const int crossing = contour("X", {90, 50, 0, 110, 50, 0, 110, 60, 0, 90, 60, 0, 90, 50, 0});
@@ -845,7 +841,7 @@ void TestSolids::extractFaces()
     FaceCommand f;
     QString history = "untouched";
     const int single = contour("K", {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 0, 0});
-    f.createFace(m_names, m_root, m_tags, "K", "F", GREY);
+    f.createFace(m_names, m_root, m_tags, "K", "F", Appearance());
     QVERIFY(!f.extractFaces(label(m_tags.last()), history));
     QCOMPARE(history, QStringLiteral("untouched"));
     Q_UNUSED(single);
@@ -870,7 +866,7 @@ void TestSolids::extractFaces()
         int r, g, b;
         QVERIFY(edgeColour(face, &r, &g, &b));
         QCOMPARE(QVector<int>({r, g, b}), QVector<int>({50, 150, 200}));
-        QVERIFY(textureSettings(face).modulate);
+        QVERIFY(readAppearance(face).modulate);
         int modulate = 0;
         QVERIFY(integerAt(face, {0, 16}, &modulate));
         QCOMPARE(modulate, 1);
@@ -887,7 +883,7 @@ void TestSolids::appending()
         QVector<int> members;
         for (int i = 0; i < 3; ++i) {
             int tag = 0;
-            BoxCommand().createBox(tag, root, 100 + 10 * i, 0, 0, 105 + 10 * i, 5, 5, "Шкаф", GREY);
+            BoxCommand().createBox(tag, root, 100 + 10 * i, 0, 0, 105 + 10 * i, 5, 5, "Шкаф", Appearance());
             members << tag;
         }
         int group = 0;
@@ -939,8 +935,8 @@ void TestSolids::appendingErrors()
         closeOcafDocument(source);
         source = newDocument(1);
         int first = 0, second = 0;
-        BoxCommand().createBox(first, source->Main(), 0, 0, 0, 1, 1, 1, "A", GREY);
-        BoxCommand().createBox(second, source->Main(), 0, 0, 0, 1, 1, 1, "B", GREY);
+        BoxCommand().createBox(first, source->Main(), 0, 0, 0, 1, 1, 1, "A", Appearance());
+        BoxCommand().createBox(second, source->Main(), 0, 0, 0, 1, 1, 1, "B", Appearance());
         setPrototypeMarker(objectLabel(source->Main(), first), "Высота", 5);
         source->CommitCommand();
         QVERIFY(saveOcafDocument(source, protos));
@@ -990,14 +986,14 @@ void TestSolids::undoRemovesEachObject()
     QString names = "A B";
     QString history;
     switch (kind) {
-    case 0: BoxCommand().createBox(tag, m_root, 0, 0, 0, 1, 2, 3, "X", GREY); break;
-    case 1: CylinderCommand().createCylinder(tag, m_root, 0, 0, 0, 0, 0, 1, 1, "X", GREY); break;
-    case 2: ConeCommand().createCone(tag, m_root, 0, 0, 0, 0, 0, 1, 1, 0, "X", GREY); break;
-    case 3: SphereCommand().createSphere(tag, m_root, 0, 0, 0, 1, "X", GREY); break;
-    case 4: TorusCommand().createTorus(tag, m_root, 0, 0, 0, 0, 0, 1, 10, 1, "X", GREY); break;
-    case 5: PrismCommand().createPrism(m_names, m_root, m_tags, "K", 0, 0, 5, "X", GREY); break;
+    case 0: BoxCommand().createBox(tag, m_root, 0, 0, 0, 1, 2, 3, "X", Appearance()); break;
+    case 1: CylinderCommand().createCylinder(tag, m_root, 0, 0, 0, 0, 0, 1, 1, "X", Appearance()); break;
+    case 2: ConeCommand().createCone(tag, m_root, 0, 0, 0, 0, 0, 1, 1, 0, "X", Appearance()); break;
+    case 3: SphereCommand().createSphere(tag, m_root, 0, 0, 0, 1, "X", Appearance()); break;
+    case 4: TorusCommand().createTorus(tag, m_root, 0, 0, 0, 0, 0, 1, 10, 1, "X", Appearance()); break;
+    case 5: PrismCommand().createPrism(m_names, m_root, m_tags, "K", 0, 0, 5, "X", Appearance()); break;
     case 6: GroupCommand().createGroup(tag, m_root, m_tags, names, "X"); break;
-    case 7: FaceCommand().createFace(m_names, m_root, m_tags, "K", "X", GREY); break;
+    case 7: FaceCommand().createFace(m_names, m_root, m_tags, "K", "X", Appearance()); break;
     case 8: BooleanCommand().createSection(m_names, m_tags, m_root, "A", "B", "X", 0, 0, 0); break;
     case 9: ObjectTransformer().moveVector(m_names, m_root, m_tags, "A", 1, 0, 0, true); break;
     case 10: BooleanCommand().apply(m_tags, 2, m_root, "A", "B", done); break;
@@ -1024,11 +1020,11 @@ void TestSolids::savedAndReopened()
 {
     QFETCH(QString, file);
     int solid = 0;
-    BoxCommand().createBox(solid, m_root, 0, 0, 0, 10, 20, 30, "Шкаф", 10, 20, 30, 5, "дуб.jpg", 0.5,
-                           1, 2, 1, 1, 0, 2, 1, 2, 3);
+    BoxCommand().createBox(solid, m_root, 0, 0, 0, 10, 20, 30, "Шкаф",
+                           Appearance{10, 20, 30, 5, "дуб.jpg", 0.5, 1, 2, 1, true, false, 2, 1, 2, 3});
     m_tags << solid;
     contour("K", {0, 0, 0, 100, 0, 0, 100, 50, 0, 0, 0, 0});
-    PrismCommand().createPrism(m_names, m_root, m_tags, "K", 0, 0, 10, "Призма", GREY);
+    PrismCommand().createPrism(m_names, m_root, m_tags, "K", 0, 0, 10, "Призма", Appearance());
     const int prism = m_tags.last();
     int group = 0;
     QString members = "Шкаф Призма";
@@ -1042,7 +1038,7 @@ void TestSolids::savedAndReopened()
     int r, g, b;
     QVERIFY(edgeColour(objectLabel(root, solid), &r, &g, &b));
     QCOMPARE(QVector<int>({r, g, b}), QVector<int>({1, 2, 3}));
-    QCOMPARE(textureSettings(objectLabel(root, solid)).file, QStringLiteral("дуб.jpg"));
+    QCOMPARE(readAppearance(objectLabel(root, solid)).textureFile, QStringLiteral("дуб.jpg"));
     QVector<int> tree;
     collectGroupTree(objectLabel(root, group), tree, true);
     QCOMPARE(tree, (QVector<int>{prism, solid, group}));

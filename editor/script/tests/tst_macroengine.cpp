@@ -477,11 +477,11 @@ void TestMacroEngine::appearanceArguments()
     QFETCH(QVector<int>, colourAndMaterial);
     QFETCH(int, rotation);
     auto *material = new ObjectMaterial;
-    material->red = 10;
-    material->green = 20;
-    material->blue = 30;
-    material->materialNumber = 7;
-    material->scaleX = material->scaleY = material->repeatX = material->repeatY = 1.0;
+    material->look.red = 10;
+    material->look.green = 20;
+    material->look.blue = 30;
+    material->look.material = 7;
+    material->look.scaleX = material->look.scaleY = material->look.repeatX = material->look.repeatY = 1.0;
     setLibraryMaterial(material, 25);
     QVERIFY(f.run(QStringLiteral("sphere(0,0,0,10,'s',%1);").arg(arguments)));
     const TDF_Label s = f.object("s");
@@ -489,7 +489,7 @@ void TestMacroEngine::appearanceArguments()
     QVERIFY(objectColour(s, &r, &g, &b));
     materialNumber(s, &number);
     QCOMPARE(QVector<int>({r, g, b, number}), colourAndMaterial);
-    QCOMPARE(textureSettings(s).rotationCode, rotation);
+    QCOMPARE(readAppearance(s).rotation, rotation);
 }
 
 void TestMacroEngine::usageErrors_data()

@@ -394,17 +394,17 @@ void TestObjectFunctions::cuttingShapeChecks()
 void TestObjectFunctions::setMaterialForms()
 {
     auto *material = new ObjectMaterial;
-    material->red = 1;
-    material->green = 2;
-    material->blue = 3;
-    material->materialNumber = 4;
-    material->scaleX = material->scaleY = material->repeatX = material->repeatY = 2.0;
+    material->look.red = 1;
+    material->look.green = 2;
+    material->look.blue = 3;
+    material->look.material = 4;
+    material->look.scaleX = material->look.scaleY = material->look.repeatX = material->look.repeatY = 2.0;
     setLibraryMaterial(material, 5);
     QVERIFY(f.run("box(0,0,0,1,1,1,'b'); SetMaterial('b', 5, 7);"));
     int r, g, b, number = -1;
     objectColour(f.object("b"), &r, &g, &b);
     materialNumber(f.object("b"), &number);
-    QCOMPARE(QVector<int>({r, g, b, number, textureSettings(f.object("b")).rotationCode}), QVector<int>({1, 2, 3, 4, 3}));
+    QCOMPARE(QVector<int>({r, g, b, number, readAppearance(f.object("b")).rotation}), QVector<int>({1, 2, 3, 4, 3}));
     QVERIFY(f.run("SetMaterial('b', 5, 7, 9);"));
     // A name that names nothing is a failure, not a material given to nobody.
     QCOMPARE(result("try { SetMaterial('nobody'); history('set'); } catch (e) { history(e.message); }"),
@@ -415,7 +415,7 @@ void TestObjectFunctions::setMaterialForms()
     QVERIFY(f.run("SetMaterial('b');"));
     objectColour(f.object("b"), &r, &g, &b);
     QCOMPARE(QVector<int>({r, g, b}), QVector<int>({190, 190, 190}));
-    QCOMPARE(textureSettings(f.object("b")).scaleX, 1.0);
+    QCOMPARE(readAppearance(f.object("b")).scaleX, 1.0);
     QCOMPARE(result("try { SetMaterial('b', 77); } catch (e) { history(e.message); }"),
              QStringLiteral("Библиотечного материала с номером 77 не существует.\nНеобходимо доработать библиотеку материалов."));
 }

@@ -341,7 +341,7 @@ void TestRobustness::failedAddingCallTakesBackWhatItMade()
     const auto make = [&](const QString &name) {
         return modeling::createSolidObject(main, QStringLiteral("Box"), name,
                                            BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 10, 10, 10).Shape(),
-                                           modeling::Appearance());
+                                           Appearance());
     };
     const auto adds = MacroAnalizer::CallEffect::AddsObjects;
     facade->openCommand();
