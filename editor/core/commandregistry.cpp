@@ -1,5 +1,7 @@
 #include "editor/core/commandregistry.h"
 
+#include <Standard_Failure.hxx>
+
 #include <QHash>
 
 #include <memory>
@@ -202,7 +204,13 @@ QString run(const QString &id, BuilderCall &call)
 TopoDS_Shape preview(const QString &id, const PreviewCall &call)
 {
     const CommandDescription *command = byId(id);
-    return command && command->preview ? command->preview(call) : TopoDS_Shape();
+    if (!command || !command->preview)
+        return TopoDS_Shape();
+    try {
+        return command->preview(call);
+    } catch (const Standard_Failure &) {
+        return TopoDS_Shape();
+    }
 }
 
 QVector<const CommandDescription *> all()

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVector>
 
+#include <TDF_Label.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <functional>
@@ -40,13 +41,14 @@ struct CommandStep
 };
 
 // What the preview of a step under way is made of: the numbers picked so far followed by the
-// pointer's point, or a picked object's shape with the vector the pointer gives.
+// pointer's point, or the object the command names with the vector the pointer gives.
 struct PreviewCall
 {
     QVector<double> numbers;
-    TopoDS_Shape source;
+    TDF_Label object; // the object the builder would find under that name; null: none
 };
-// The shape the builder would make of them; null where it would refuse them.
+// The shape the builder would make of them; null where it would refuse them (its own checks,
+// called from the same place the builder calls them).
 using PreviewFunction = std::function<TopoDS_Shape(const PreviewCall &call)>;
 
 struct CommandDescription
@@ -123,7 +125,8 @@ bool available(const CommandDescription &description);
 bool partsAvailable(const QString &parts);
 // Runs the builder of the command with that id; empty log when it is not registered.
 QString run(const QString &id, BuilderCall &call);
-// The preview of the command with that id; a null shape when it has none or refuses the call.
+// The preview of the command with that id; a null shape when it has none, refuses the call or
+// the kernel fails on it.
 TopoDS_Shape preview(const QString &id, const PreviewCall &call);
 // Every description in registration order.
 QVector<const CommandDescription *> all();

@@ -199,7 +199,10 @@ void registerSolids()
         return CylinderCommand().createCylinder(c.tag, c.root, n[0], n[1], n[2], n[3], n[4], n[5], n[6],
                                                 c.name, c.appearance);
     }).points(7, Mode::CylinderStart, {{3, 3, Mode::CylinderEnd, false}, {6, 6, Mode::CylinderDiameter, false}})
-        .named("Цилиндр")
+        .named("Цилиндр").previewedBy([](const PreviewCall &p) {
+            const Numbers n(p.numbers);
+            return CylinderCommand::shape(gp_Pnt(n[0], n[1], n[2]), gp_Pnt(n[3], n[4], n[5]), n[6]);
+        })
         .action("Цилиндр", "Создать цилиндр по двум точкам и диаметру",
                 BRV_PRIMITIVES "cylinderpointvector.png", "Ворпель/Создать/Примитивы");
     add("конус", "cone", "ConeCommand::createCone", [](BuilderCall &c) {
@@ -208,7 +211,10 @@ void registerSolids()
                                         c.name, c.appearance);
     }).points(8, Mode::AxisStart, {{3, 3, Mode::AxisEnd, false}, {6, 6, Mode::ConeFirstDiameter, false},
                                    {7, 7, Mode::ConeSecondDiameter, true}})
-        .named("Конус")
+        .named("Конус").previewedBy([](const PreviewCall &p) {
+            const Numbers n(p.numbers);
+            return ConeCommand::shape(gp_Pnt(n[0], n[1], n[2]), gp_Pnt(n[3], n[4], n[5]), n[6], n[7]);
+        })
         .action("Конус", "Создать конус по двум точкам и диаметрам вершин",
                 BRV_PRIMITIVES "conepointvector.png", "Ворпель/Создать/Примитивы");
     add("сфера", "sphere", "SphereCommand::createSphere", [](BuilderCall &c) {
@@ -216,6 +222,10 @@ void registerSolids()
         return SphereCommand().createSphere(c.tag, c.root, n[0], n[1], n[2], n[3], c.name,
                                             c.appearance);
     }).points(4, Mode::CircleCentre, {{3, 3, Mode::SphereDiameter, false}}).named("Сфера")
+        .previewedBy([](const PreviewCall &p) {
+            const Numbers n(p.numbers);
+            return SphereCommand::shape(gp_Pnt(n[0], n[1], n[2]), n[3]);
+        })
         .action("Сфера", "Создать сферу по точке центра и диаметру",
                 BRV_PRIMITIVES "spherepoint.png", "Ворпель/Создать/Примитивы");
     add("тор", "torus", "TorusCommand::createTorus", [](BuilderCall &c) {
@@ -224,7 +234,10 @@ void registerSolids()
                                           c.name, c.appearance);
     }).points(8, Mode::CircleCentre, {{3, 3, Mode::AxisPoint, false}, {6, 6, Mode::AxisCircleDiameter, false},
                                       {7, 7, Mode::TorusTubeDiameter, true}})
-        .named("Тор")
+        .named("Тор").previewedBy([](const PreviewCall &p) {
+            const Numbers n(p.numbers);
+            return TorusCommand::shape(gp_Pnt(n[0], n[1], n[2]), gp_Pnt(n[3], n[4], n[5]), n[6], n[7]);
+        })
         .action("Тор", "Создать тор по вектору и диаметрам",
                 BRV_PRIMITIVES "toruspointvector.png", "Ворпель/Создать/Примитивы");
     add("призма", "prism", "PrismCommand::createPrism", indexed([](BuilderCall &c) {
@@ -233,7 +246,7 @@ void registerSolids()
                             c.name, c.appearance);
     })).objectAndVector(Mode::PrismObject, Mode::PrismVector).named("Призма").previewedBy([](const PreviewCall &p) {
         const Numbers n(p.numbers);
-        return PrismCommand::shape(p.source, n[0], n[1], n[2]);
+        return PrismCommand::shape(p.object, n[0], n[1], n[2]);
     })
         .action("Призма", "Создать призму по контуру",
                 BRV_PRIMITIVES "prism.png", "Ворпель/Создать/Преобразования");

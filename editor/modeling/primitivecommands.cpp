@@ -72,6 +72,14 @@ bool cylinderLengthAccepted(double length)
     return length >= SmallestCylinderLength;
 }
 
+TopoDS_Shape CylinderCommand::shape(const gp_Pnt &p1, const gp_Pnt &p2, double diameter)
+{
+    const double h = p1.Distance(p2);
+    if (!cylinderLengthAccepted(h) || !cylinderLengthAccepted(diameter))
+        return TopoDS_Shape();
+    return BRepPrimAPI_MakeCylinder(axisFrom(p1, p2), diameter / 2, h).Shape();
+}
+
 QString CylinderCommand::createCylinder(int &tag, const TDF_Label &root, const double &x1,
                                         const double &y1, const double &z1, const double &x2,
                                         const double &y2, const double &z2,
@@ -81,13 +89,46 @@ QString CylinderCommand::createCylinder(int &tag, const TDF_Label &root, const d
     const QString parameters = twoPoints(x1, y1, z1, x2, y2, z2) + QStringLiteral(" D ") +
                                num(diameter) + nameAndColour(name, appearance);
     const gp_Pnt p1(x1, y1, z1), p2(x2, y2, z2);
-    const double h = p1.Distance(p2);
-    if (!cylinderLengthAccepted(h) || !cylinderLengthAccepted(diameter))
+    if (!cylinderLengthAccepted(p1.Distance(p2)) || !cylinderLengthAccepted(diameter))
         return QStringLiteral("По таким координатам цилиндр не строим:") + parameters;
-    return build(tag, root, "Cylinder",
-                 [&] { return BRepPrimAPI_MakeCylinder(axisFrom(p1, p2), diameter / 2, h).Shape(); },
+    return build(tag, root, "Cylinder", [&] { return shape(p1, p2, diameter); },
                  name, appearance, QStringLiteral("Построили цилиндр по координатам:") + parameters,
                  QStringLiteral("Не смогли построить цилиндр. Ошибка системы построения."));
+}
+
+namespace {
+
+bool coneAccepted(const gp_Pnt &p1, const gp_Pnt &p2, double diameter1, double diameter2)
+{
+    return diameter1 != diameter2 && diameter1 >= 0 && diameter2 >= 0 && p1.Distance(p2) > 0;
+}
+
+bool torusAccepted(const gp_Pnt &p1, const gp_Pnt &p2, double diameter1, double diameter2)
+{
+    return diameter1 != diameter2 && diameter1 > 0 && diameter2 > 0 && p1.Distance(p2) > 0;
+}
+
+} // namespace
+
+TopoDS_Shape ConeCommand::shape(const gp_Pnt &p1, const gp_Pnt &p2, double diameter1, double diameter2)
+{
+    if (!coneAccepted(p1, p2, diameter1, diameter2))
+        return TopoDS_Shape();
+    return BRepPrimAPI_MakeCone(axisFrom(p1, p2), diameter1 / 2, diameter2 / 2, p1.Distance(p2)).Shape();
+}
+
+TopoDS_Shape SphereCommand::shape(const gp_Pnt &centre, double diameter)
+{
+    if (!(diameter > 0))
+        return TopoDS_Shape();
+    return BRepPrimAPI_MakeSphere(centre, diameter / 2).Shape();
+}
+
+TopoDS_Shape TorusCommand::shape(const gp_Pnt &centre, const gp_Pnt &axisPoint, double diameter1, double diameter2)
+{
+    if (!torusAccepted(centre, axisPoint, diameter1, diameter2))
+        return TopoDS_Shape();
+    return BRepPrimAPI_MakeTorus(axisFrom(centre, axisPoint), diameter1 / 2, diameter2 / 2).Shape();
 }
 
 QString ConeCommand::createCone(int &tag, const TDF_Label &root, const double &x1,
@@ -100,14 +141,9 @@ QString ConeCommand::createCone(int &tag, const TDF_Label &root, const double &x
                                num(diameter1) + QStringLiteral(" D2 ") + num(diameter2) +
                                nameAndColour(name, appearance);
     const gp_Pnt p1(x1, y1, z1), p2(x2, y2, z2);
-    const double h = p1.Distance(p2);
-    if (diameter1 == diameter2 || diameter1 < 0 || diameter2 < 0 || !(h > 0))
+    if (!coneAccepted(p1, p2, diameter1, diameter2))
         return QStringLiteral("По таким координатам конус не строим:") + parameters;
-    return build(tag, root, "Cone",
-                 [&] {
-                     return BRepPrimAPI_MakeCone(axisFrom(p1, p2), diameter1 / 2, diameter2 / 2, h)
-                         .Shape();
-                 },
+    return build(tag, root, "Cone", [&] { return shape(p1, p2, diameter1, diameter2); },
                  name, appearance, QStringLiteral("Построили конус по координатам:") + parameters,
                  QStringLiteral("Не смогли построить конус. Ошибка системы построения."));
 }
@@ -120,10 +156,9 @@ QString SphereCommand::createSphere(int &tag, const TDF_Label &root, const doubl
                                num(y) + QStringLiteral(" Z ") + num(z) +
                                QStringLiteral(" Диаметр: ") + num(diameter) +
                                nameAndColour(name, appearance);
-    if (diameter <= 0)
+    if (!(diameter > 0))
         return QStringLiteral("По таким координатам сферу не строим:") + parameters;
-    return build(tag, root, "Sphere",
-                 [&] { return BRepPrimAPI_MakeSphere(gp_Pnt(x, y, z), diameter / 2).Shape(); },
+    return build(tag, root, "Sphere", [&] { return shape(gp_Pnt(x, y, z), diameter); },
                  name, appearance, QStringLiteral("Построили сферу по координатам:") + parameters,
                  QStringLiteral("Не смогли построить сферу. Ошибка системы построения."));
 }
@@ -140,13 +175,9 @@ QString TorusCommand::createTorus(int &tag, const TDF_Label &root, const double 
                                QStringLiteral("; D1 ") + num(diameter1) + QStringLiteral(" D2 ") +
                                num(diameter2) + nameAndColour(name, appearance);
     const gp_Pnt p1(x1, y1, z1), p2(x2, y2, z2);
-    if (diameter1 == diameter2 || !(diameter1 > 0) || !(diameter2 > 0) || !(p1.Distance(p2) > 0))
+    if (!torusAccepted(p1, p2, diameter1, diameter2))
         return QStringLiteral("По таким координатам тор не строим:") + parameters;
-    return build(tag, root, "Torus",
-                 [&] {
-                     return BRepPrimAPI_MakeTorus(axisFrom(p1, p2), diameter1 / 2, diameter2 / 2)
-                         .Shape();
-                 },
+    return build(tag, root, "Torus", [&] { return shape(p1, p2, diameter1, diameter2); },
                  name, appearance, QStringLiteral("Построили тор по координатам:") + parameters,
                  QStringLiteral("Не смогли построить тор. Ошибка системы построения."));
 }

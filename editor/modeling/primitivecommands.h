@@ -27,6 +27,8 @@ public:
                            const double &z1, const double &x2, const double &y2,
                            const double &z2, const double &diameter, const QString &name,
                            const Appearance &appearance);
+    // The cylinder createCylinder makes; null where it refuses (see the smallest length).
+    static TopoDS_Shape shape(const gp_Pnt &p1, const gp_Pnt &p2, double diameter);
 };
 
 class ConeCommand
@@ -36,6 +38,8 @@ public:
                        const double &z1, const double &x2, const double &y2, const double &z2,
                        const double &diameter1, const double &diameter2, const QString &name,
                        const Appearance &appearance);
+    // The cone createCone makes; null where it refuses (equal or negative diameters, no height).
+    static TopoDS_Shape shape(const gp_Pnt &p1, const gp_Pnt &p2, double diameter1, double diameter2);
 };
 
 class SphereCommand
@@ -44,6 +48,8 @@ public:
     QString createSphere(int &tag, const TDF_Label &root, const double &x, const double &y,
                          const double &z, const double &diameter, const QString &name,
                          const Appearance &appearance);
+    // The sphere createSphere makes; null where it refuses (no diameter).
+    static TopoDS_Shape shape(const gp_Pnt &centre, double diameter);
 };
 
 class TorusCommand
@@ -54,4 +60,6 @@ public:
                         const double &z1, const double &x2, const double &y2, const double &z2,
                         const double &diameter1, const double &diameter2, const QString &name,
                         const Appearance &appearance);
+    // The torus createTorus makes; null where it refuses (equal or missing diameters, no axis).
+    static TopoDS_Shape shape(const gp_Pnt &centre, const gp_Pnt &axisPoint, double diameter1, double diameter2);
 };

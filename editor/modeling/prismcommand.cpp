@@ -68,11 +68,47 @@ TopoDS_Shape extrude(const TopoDS_Shape &profile, double dx, double dy, double d
 
 } // namespace
 
+const QStringList &PrismCommand::profileKinds()
+{
+    static const QStringList kinds{QStringLiteral("Path"), QStringLiteral("Face")};
+    return kinds;
+}
+
+namespace {
+
+// What a prism is made of: a contour or a surface with a body. The refusal of the object
+// otherwise, empty when it serves; its profile and whether it is a contour in the others.
+QString sourceRefusal(const TDF_Label &source, const QString &objectName, TopoDS_Shape &profile, bool &contour)
+{
+    if (source.IsNull())
+        return QStringLiteral("Объект для призмы не найден: %1. Ничего не построили").arg(objectName);
+    const QString driver = driverName(source);
+    contour = driver == QLatin1String("Path");
+    if (!PrismCommand::profileKinds().contains(driver))
+        return QStringLiteral("Из объекта %1 призму не создаем, т.к. он не является контуром или покрытием.")
+            .arg(objectName);
+    profile = objectShape(source);
+    if (profile.IsNull())
+        return QStringLiteral("В объекте %1 не найдено тело для создания призмы").arg(objectName);
+    return QString();
+}
+
+} // namespace
+
 TopoDS_Shape PrismCommand::shape(const TopoDS_Shape &profile, double dx, double dy, double dz)
 {
     if (profile.IsNull() || gp_Vec(dx, dy, dz).Magnitude() < 0.01 || alongFlatProfile(profile, dx, dy, dz))
         return TopoDS_Shape();
     return extrude(profile, dx, dy, dz);
+}
+
+TopoDS_Shape PrismCommand::shape(const TDF_Label &source, double dx, double dy, double dz)
+{
+    TopoDS_Shape profile;
+    bool contour = false;
+    if (!sourceRefusal(source, QString(), profile, contour).isEmpty())
+        return TopoDS_Shape();
+    return shape(profile, dx, dy, dz);
 }
 
 QString PrismCommand::createPrism(QStringList &names, const TDF_Label &root, QVector<int> &tags,
@@ -82,16 +118,11 @@ QString PrismCommand::createPrism(QStringList &names, const TDF_Label &root, QVe
     if (gp_Vec(dx, dy, dz).Magnitude() < 0.01)
         return shortVector();
     const TDF_Label source = findObjectInTags(root, tags, objectName);
-    if (source.IsNull())
-        return QStringLiteral("Объект для призмы не найден: %1. Ничего не построили").arg(objectName);
-    const QString driver = driverName(source);
-    const bool contour = driver == QLatin1String("Path");
-    if (!contour && driver != QLatin1String("Face"))
-        return QStringLiteral("Из объекта %1 призму не создаем, т.к. он не является контуром или покрытием.")
-            .arg(objectName);
-    const TopoDS_Shape profile = objectShape(source);
-    if (profile.IsNull())
-        return QStringLiteral("В объекте %1 не найдено тело для создания призмы").arg(objectName);
+    TopoDS_Shape profile;
+    bool contour = false;
+    const QString refusal = sourceRefusal(source, objectName, profile, contour);
+    if (!refusal.isEmpty())
+        return refusal;
     if (alongFlatProfile(profile, dx, dy, dz))
         return flatVector();
     const TopoDS_Shape shape = extrude(profile, dx, dy, dz);

@@ -17,4 +17,10 @@ public:
     // The profile extruded along the vector; null where the prism is refused (a vector
     // too short, or lying in the plane of a flat profile) or the kernel fails.
     static TopoDS_Shape shape(const TopoDS_Shape &profile, double dx, double dy, double dz);
+    // The kinds (drivers) of the objects a prism is made of: a contour and a surface. The
+    // builder, the view's hint and its click on the profile check the same list.
+    static const QStringList &profileKinds();
+    // The prism of the object as createPrism makes it; null where createPrism refuses it
+    // (no object, one that is no contour or surface, one without a body, or the vector).
+    static TopoDS_Shape shape(const TDF_Label &source, double dx, double dy, double dz);
 };

@@ -11,8 +11,10 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/shapemotion.h"
 #include "editor/modeling/arccommand.h"
+#include "editor/modeling/circlecommand.h"
 #include "editor/modeling/linecommand.h"
 #include "editor/modeling/rectanglecommand.h"
+#include "editor/modeling/splinecommand.h"
 
 #include <AIS_Line.hxx>
 #include <TopoDS_Wire.hxx>
@@ -24,24 +26,16 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <Geom_Plane.hxx>
-#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TPrsStd_AISPresentation.hxx>
 #include <TopoDS_Compound.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCone.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRepPrimAPI_MakeSphere.hxx>
-#include <BRepPrimAPI_MakeTorus.hxx>
 #include <IntAna_IntConicQuad.hxx>
 #include <gp_Circ.hxx>
 #include <BRep_Tool.hxx>
-#include <GC_MakeCircle.hxx>
-#include <GeomAPI_PointsToBSpline.hxx>
 #include <Geom_BSplineCurve.hxx>
-#include <Geom_BezierCurve.hxx>
 #include <Geom_CartesianPoint.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -68,6 +62,26 @@ gp_Pnt pendingPoint(int index)
     double x = 0, y = 0, z = 0;
     pendingCommandPoint(x, y, z, index);
     return gp_Pnt(x, y, z);
+}
+
+// The point the command under way was given last, however it was given (typed with the
+// command, typed as a step's answer or clicked): its last three words, which are its numbers
+// once a step waits for the next point. False while it has no such point: a point of an
+// earlier command is never taken for it.
+bool givenPoint(gp_Pnt &point)
+{
+    const QStringList words = pendingCommand().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 4)
+        return false;
+    double xyz[3];
+    for (int i = 0; i < 3; ++i) {
+        bool number = false;
+        xyz[i] = words[words.size() - 3 + i].toDouble(&number);
+        if (!number)
+            return false;
+    }
+    point.SetCoord(xyz[0], xyz[1], xyz[2]);
+    return true;
 }
 
 // The numbers the command under way was given so far (a word that is no number gives 0).
@@ -107,6 +121,8 @@ void InteractiveBuilder::reset()
 {
     sizePlaneValid = false;
     previewSource.Nullify();
+    previewObject.Nullify();
+    previewObjectFound = false;
     pickedPoints.Clear();
     // A click of the next command before any pointer move must not send what the last
     // preview of this one computed.
@@ -175,6 +191,14 @@ void InteractiveBuilder::showShape(const TopoDS_Shape &shape)
     display(shapePreview, new AIS_Shape(shape), true);
 }
 
+void InteractiveBuilder::showShapeOrNothing(const TopoDS_Shape &shape)
+{
+    if (shape.IsNull())
+        remove(shapePreview);
+    else
+        showShape(shape);
+}
+
 void InteractiveBuilder::dropShapePreview()
 {
     remove(shapePreview);
@@ -208,21 +232,11 @@ void InteractiveBuilder::markPoint(const double &x, const double &y, const doubl
     display(*slot, new AIS_Point(new Geom_CartesianPoint(x, y, z)), false);
 }
 
-void InteractiveBuilder::showLineFromLastPoint(const double &x, const double &y, const double &z)
+void InteractiveBuilder::showLineFromGivenPoint(const double &x, const double &y, const double &z)
 {
     const gp_Pnt c(x, y, z);
-    if (firstLine.displayed) {
-        const Handle(AIS_Line) line = Handle(AIS_Line)::DownCast(firstLine.object);
-        Handle(Geom_Point) start, end;
-        line->Points(start, end);
-        if (start->Pnt().Distance(c) >= MinimalLength)
-            showLine(firstLine, start->Pnt(), c);
-        return;
-    }
-    double sx = 0, sy = 0, sz = 0;
-    lastPoint(sx, sy, sz);
-    const gp_Pnt s(sx, sy, sz);
-    if (s.Distance(c) >= MinimalLength)
+    gp_Pnt s;
+    if (givenPoint(s) && s.Distance(c) >= MinimalLength)
         showLine(firstLine, s, c);
 }
 
@@ -292,16 +306,19 @@ void InteractiveBuilder::setSizePlane(const gp_Pnt &location, const gp_Pnt &towa
     sizePlaneValid = true;
 }
 
-void InteractiveBuilder::setCoordinatePlaneAtLastPoint()
+bool InteractiveBuilder::setCoordinatePlaneAtGivenPoint()
 {
-    double x = 0, y = 0, z = 0;
-    lastPoint(x, y, z);
-    const gp_Pnt c(x, y, z);
+    if (sizePlaneValid)
+        return true;
+    gp_Pnt c;
+    if (!givenPoint(c))
+        return false;
     const QString plane = pendingCommandArgument();
     const gp_Vec along = plane == QLatin1String("xz") ? gp_Vec(0, 1, 0)
                          : plane == QLatin1String("yz") ? gp_Vec(1, 0, 0)
                                                         : gp_Vec(0, 0, 1);
     setSizePlane(c, c.Translated(along));
+    return true;
 }
 
 double InteractiveBuilder::rayRadius(const gp_Lin &ray) const
@@ -319,11 +336,17 @@ void InteractiveBuilder::showDiameterText(const double &diameter)
 
 void InteractiveBuilder::showCircleDiameter(const gp_Lin &ray)
 {
-    setCoordinatePlaneAtLastPoint();
-    const double r = rayRadius(ray);
-    if (r <= 0)
+    if (!setCoordinatePlaneAtGivenPoint())
         return;
-    showShape(BRepBuilderAPI_MakeEdge(gp_Circ(sizePlane.Position().Ax2(), r)).Edge());
+    showCircle(rayRadius(ray));
+}
+
+void InteractiveBuilder::showCircle(const double &r)
+{
+    // A diameter the circle's builder refuses shows no circle.
+    showShapeOrNothing(circleDiameterAccepted(2 * r)
+                           ? TopoDS_Shape(BRepBuilderAPI_MakeEdge(gp_Circ(sizePlane.Position().Ax2(), r)).Edge())
+                           : TopoDS_Shape());
     showDiameterText(2 * r);
 }
 
@@ -337,12 +360,10 @@ void InteractiveBuilder::completeDiameter(const gp_Lin &ray)
 
 void InteractiveBuilder::showCircleAxisDiameter(const gp_Lin &ray)
 {
-    setSizePlane(pendingPoint(1), pendingPoint(4));
-    const double r = rayRadius(ray);
-    if (r <= 0)
+    if (!circleAxisAccepted(pendingPoint(1), pendingPoint(4)))
         return;
-    showShape(BRepBuilderAPI_MakeEdge(gp_Circ(sizePlane.Position().Ax2(), r)).Edge());
-    showDiameterText(2 * r);
+    setSizePlane(pendingPoint(1), pendingPoint(4));
+    showCircle(rayRadius(ray));
 }
 
 void InteractiveBuilder::completeAxisDiameter(const gp_Lin &ray)
@@ -354,18 +375,14 @@ void InteractiveBuilder::completeAxisDiameter(const gp_Lin &ray)
 
 void InteractiveBuilder::showRectangle(const gp_Lin &ray)
 {
-    double x = 0, y = 0, z = 0;
-    lastPoint(x, y, z);
-    setCoordinatePlaneAtLastPoint();
-    gp_Pnt c2;
-    if (!hitOnPlane(ray, sizePlane, c2))
+    gp_Pnt c1, c2;
+    if (!givenPoint(c1) || !setCoordinatePlaneAtGivenPoint() || !hitOnPlane(ray, sizePlane, c2))
         return;
     char status = 0;
-    const TopoDS_Wire wire = makeRectangleWire(x, y, z, c2.X(), c2.Y(), c2.Z(), status);
-    if (status != 0)
-        return;
+    const TopoDS_Wire wire = makeRectangleWire(c1.X(), c1.Y(), c1.Z(), c2.X(), c2.Y(), c2.Z(), status);
     showCoordinates(c2.X(), c2.Y(), c2.Z());
-    showShape(wire);
+    // Corners the builder refuses (a rectangle without width or height) show nothing.
+    showShapeOrNothing(status == 0 ? TopoDS_Shape(wire) : TopoDS_Shape());
 }
 
 void InteractiveBuilder::completeRectangle(const gp_Lin &ray)
@@ -377,57 +394,42 @@ void InteractiveBuilder::completeRectangle(const gp_Lin &ray)
 
 void InteractiveBuilder::showCommandPreview(const double &x, const double &y, const double &z)
 {
-    const TopoDS_Shape shape = pendingPreview({pendingNumbers() << x << y << z, {}});
-    if (!shape.IsNull())
-        showShape(shape);
+    showShapeOrNothing(pendingPreview({pendingNumbers() << x << y << z, {}}));
+}
+
+void InteractiveBuilder::showCommandDiameter(const double &diameter)
+{
+    showDiameterText(diameter);
+    showShapeOrNothing(pendingPreview({pendingNumbers() << diameter, {}}));
 }
 
 void InteractiveBuilder::showCylinderDiameter(const gp_Lin &ray)
 {
     const gp_Pnt base = pendingPoint(1);
     const gp_Pnt top = pendingPoint(4);
-    const double height = base.Distance(top);
-    if (height <= 0)
+    if (base.Distance(top) <= 0)
         return;
     setSizePlane(base, top);
     const double r = rayRadius(ray);
     if (r <= 0)
         return;
-    showDiameterText(2 * r);
-    showShape(BRepPrimAPI_MakeCylinder(sizePlane.Position().Ax2(), r, height).Shape());
+    showCommandDiameter(2 * r);
 }
 
 void InteractiveBuilder::showSphereDiameter(const double &x, const double &y, const double &z)
 {
-    const gp_Pnt centre = pendingPoint(1);
-    const double r = centre.Distance(gp_Pnt(x, y, z));
-    showDiameterText(2 * r);
-    if (r > 0)
-        showShape(BRepPrimAPI_MakeSphere(centre, r).Shape());
+    showCommandDiameter(2 * pendingPoint(1).Distance(gp_Pnt(x, y, z)));
 }
 
 void InteractiveBuilder::completeSphereDiameter(const double &x, const double &y, const double &z)
 {
-    double lx = 0, ly = 0, lz = 0;
-    lastPoint(lx, ly, lz);
     macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ')
-                                 + commandNumber(2 * gp_Pnt(lx, ly, lz).Distance(gp_Pnt(x, y, z))));
+                                 + commandNumber(2 * pendingPoint(1).Distance(gp_Pnt(x, y, z))));
 }
 
 void InteractiveBuilder::showTorusDiameter(const double &x, const double &y, const double &z)
 {
-    const gp_Pnt centre = pendingPoint(1);
-    const gp_Pnt axis = pendingPoint(4);
-    const double d1 = pendingNumber(7);
-    const double d2 = Abs(d1 - 2 * centre.Distance(gp_Pnt(x, y, z)));
-    showDiameterText(d2);
-    if (centre.Distance(axis) > 0 && d2 != d1) {
-        try {
-            showShape(BRepPrimAPI_MakeTorus(gp_Ax2(centre, gp_Dir(gp_Vec(centre, axis))), d1 / 2, d2 / 2).Shape());
-        } catch (const Standard_Failure &) {
-            // The preview keeps its last shape.
-        }
-    }
+    showCommandDiameter(Abs(pendingNumber(7) - 2 * pendingPoint(1).Distance(gp_Pnt(x, y, z))));
 }
 
 void InteractiveBuilder::completeTorusDiameter(const double &x, const double &y, const double &z)
@@ -440,18 +442,10 @@ void InteractiveBuilder::showConeSecondDiameter(const gp_Lin &ray)
 {
     const gp_Pnt base = pendingPoint(1);
     const gp_Pnt top = pendingPoint(4);
-    const double d1 = pendingNumber(7);
-    const double height = top.Distance(base);
-    if (height <= 0)
+    if (top.Distance(base) <= 0)
         return;
     setSizePlane(top, base);
-    const double r = rayRadius(ray);
-    try {
-        showShape(BRepPrimAPI_MakeCone(sizePlane.Position().Ax2(), r, d1 / 2, height).Shape());
-    } catch (const Standard_Failure &) {
-        // Both radii zero: no cone to show.
-    }
-    showDiameterText(2 * r);
+    showCommandDiameter(2 * rayRadius(ray));
 }
 
 void InteractiveBuilder::completeSecondConeDiameter(const gp_Lin &ray)
@@ -470,8 +464,7 @@ void InteractiveBuilder::showArcThreePoints(const double &x, const double &y, co
     TopoDS_Edge edge;
     char status = 0;
     makeArcEdgeThreePoints(edge, s.X(), s.Y(), s.Z(), e.X(), e.Y(), e.Z(), x, y, z, status);
-    if (status == 0)
-        showShape(edge);
+    showShapeOrNothing(status == 0 ? TopoDS_Shape(edge) : TopoDS_Shape());
 }
 
 void InteractiveBuilder::showArcCentre(const double &x, const double &y, const double &z)
@@ -480,17 +473,31 @@ void InteractiveBuilder::showArcCentre(const double &x, const double &y, const d
     TopoDS_Edge edge;
     char status = 0;
     makeArcEdgeCentre(edge, c.X(), c.Y(), c.Z(), s.X(), s.Y(), s.Z(), x, y, z, status);
-    if (status == 0)
-        showShape(edge);
+    showShapeOrNothing(status == 0 ? TopoDS_Shape(edge) : TopoDS_Shape());
 }
 
 void InteractiveBuilder::showCircleThreePoints(const double &x, const double &y, const double &z)
 {
-    // Points on one line give no circle: the preview stays as it was.
-    GC_MakeCircle circle(pendingPoint(1), pendingPoint(4), gp_Pnt(x, y, z));
-    if (circle.IsDone())
-        showShape(BRepBuilderAPI_MakeEdge(circle.Value()).Edge());
+    // Points the builder finds no circle through (on one line) show none.
+    const gp_Pnt a = pendingPoint(1), b = pendingPoint(4);
+    TopoDS_Edge edge;
+    char status = 0;
+    makeCircleEdgeThreePoints(edge, a.X(), a.Y(), a.Z(), b.X(), b.Y(), b.Z(), x, y, z, status);
+    showShapeOrNothing(status == 0 ? TopoDS_Shape(edge) : TopoDS_Shape());
 }
+
+namespace {
+
+// The points' coordinates one after the other, as the curve builders take them.
+QVector<double> poleCoordinates(const TColgp_Array1OfPnt &poles)
+{
+    QVector<double> xyz;
+    for (int i = poles.Lower(); i <= poles.Upper(); ++i)
+        xyz << poles(i).X() << poles(i).Y() << poles(i).Z();
+    return xyz;
+}
+
+} // namespace
 
 bool InteractiveBuilder::previewPoles(const double &x, const double &y, const double &z,
                                       TColgp_Array1OfPnt &poles) const
@@ -507,16 +514,13 @@ bool InteractiveBuilder::previewPoles(const double &x, const double &y, const do
 
 void InteractiveBuilder::showSplinePreview(const double &x, const double &y, const double &z)
 {
+    // The curve the spline's builder makes of the points; none where it refuses them.
     TColgp_Array1OfPnt poles(1, 1);
     if (!previewPoles(x, y, z, poles))
         return;
-    try {
-        GeomAPI_PointsToBSpline fit(poles, 3, 8, GeomAbs_C2, 0.001);
-        if (fit.IsDone())
-            showShape(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge());
-    } catch (const Standard_Failure &) {
-        // No curve fits yet: the preview stays as it was.
-    }
+    bool failed = false;
+    const TopoDS_Edge edge = makeSplineEdge(poleCoordinates(poles), failed);
+    showShapeOrNothing(failed ? TopoDS_Shape() : TopoDS_Shape(edge));
 }
 
 void InteractiveBuilder::showBezierPreview(const double &x, const double &y, const double &z)
@@ -524,11 +528,9 @@ void InteractiveBuilder::showBezierPreview(const double &x, const double &y, con
     TColgp_Array1OfPnt poles(1, 1);
     if (!previewPoles(x, y, z, poles))
         return;
-    try {
-        showShape(BRepBuilderAPI_MakeEdge(Handle(Geom_BezierCurve)(new Geom_BezierCurve(poles))).Edge());
-    } catch (const Standard_Failure &) {
-        // Too many poles: the preview stays as it was.
-    }
+    bool failed = false;
+    const TopoDS_Edge edge = makeBezierEdge(poleCoordinates(poles), failed);
+    showShapeOrNothing(failed ? TopoDS_Shape() : TopoDS_Shape(edge));
 }
 
 QString InteractiveBuilder::pointObjectName(const double &x, const double &y, const double &z,
@@ -936,36 +938,25 @@ void InteractiveBuilder::completeRotation()
 
 void InteractiveBuilder::showPrism(const double &x, const double &y, const double &z, const gp_Lin &ray)
 {
-    if (!shapePreview.displayed) {
-        const QString name = pendingCommandArgument();
-        AIS_ListOfInteractive displayed;
-        m_context->DisplayedObjects(displayed);
-        TopoDS_Shape profile;
-        for (const Handle(AIS_InteractiveObject) &object : displayed) {
-            const Handle(TPrsStd_AISPresentation) presentation =
-                Handle(TPrsStd_AISPresentation)::DownCast(object->GetOwner());
-            if (!presentation.IsNull() && ::objectName(presentation->Label()) == name) {
-                profile = objectShape(presentation->Label());
-                break;
-            }
-        }
-        if (profile.IsNull())
-            return;
-        previewSource = profile;
-        basePoint = boundingBoxCentre(profile);
-        prismNormal = profileNormal(profile);
+    if (!previewObjectFound) {
+        // The object the builder will find under the name; the vector is measured from the
+        // middle of its shape, whatever it is, so that a click reaches the builder, which
+        // says itself what it refuses.
+        previewObject = macroAnalizer()->findObjectByName(pendingCommandArgument());
+        previewObjectFound = true;
+        previewSource = previewObject.IsNull() ? TopoDS_Shape() : objectShape(previewObject);
+        basePoint = previewSource.IsNull() ? gp::Origin() : boundingBoxCentre(previewSource);
+        prismNormal = previewSource.IsNull() ? gp::DZ() : profileNormal(previewSource);
     }
     gp_XYZ end(x, y, z);
     if (x != 0 && y != 0 && z != 0)
         end = prismEnd(ray, basePoint, prismNormal, end);
     previewVector = end - basePoint.XYZ();
+    previewValueSet = true;
     macroAnalizer()->showStatusMessage(vectorText("Вектор призмы: %1 %2 %3", previewVector));
-    // A vector the builder refuses gives no prism: the preview stays as it was.
-    const TopoDS_Shape prism =
-        pendingPreview({{previewVector.X(), previewVector.Y(), previewVector.Z()}, previewSource});
-    previewValueSet = !prism.IsNull();
-    if (!prism.IsNull())
-        showShape(prism);
+    // What the builder refuses (an object that is no contour or surface, a vector in the
+    // profile's plane) shows no prism.
+    showShapeOrNothing(pendingPreview({{previewVector.X(), previewVector.Y(), previewVector.Z()}, previewObject}));
 }
 
 void InteractiveBuilder::completeVector(const QString &missing)

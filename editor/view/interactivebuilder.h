@@ -51,14 +51,17 @@ public:
     void completeLineEnd(const double &x, const double &y, const double &z);
     // which 1: the first clicked-point marker, 2: the second; each is shown once.
     void markPoint(const double &x, const double &y, const double &z, const int &which);
-    // Rubber band from the last point to the pointer.
-    void showLineFromLastPoint(const double &x, const double &y, const double &z);
+    // Rubber band from the point the command under way was given last (its last three
+    // numbers) to the pointer; nothing before it has one.
+    void showLineFromGivenPoint(const double &x, const double &y, const double &z);
     // Angle at the vertex (pending words 1..3) between the first side (words 4..6) and
     // the pointer, read out in the status bar, with the second side drawn.
     void showMeasuredAngle(const double &x, const double &y, const double &z);
     // Rectangle rubber band through four corners in order around it.
     void showWindowRectangle(const gp_Pnt &p1, const gp_Pnt &p2, const gp_Pnt &p3, const gp_Pnt &p4);
     void dropShapePreview();
+    // The shape as the step's preview; a null shape (what the builder refuses) removes it.
+    void showShapeOrNothing(const TopoDS_Shape &shape);
     // The preview the command under way registered (`previewedBy`) of the numbers it was
     // given so far followed by the pointer's point; nothing where it has none or refuses them.
     void showCommandPreview(const double &x, const double &y, const double &z);
@@ -169,6 +172,9 @@ public:
     Slot secondMarker;
     gp_XYZ previewVector;
     TopoDS_Shape previewSource;
+    // The object the pending command names, as the builder finds it, looked up once a step.
+    TDF_Label previewObject;
+    bool previewObjectFound = false;
     gp_Pnt basePoint;
     gp_Ax1 rotationAxis;
     gp_Dir prismNormal;
@@ -191,11 +197,17 @@ private:
     void showShape(const TopoDS_Shape &shape);
     // The construction plane of a size step, set once per step.
     void setSizePlane(const gp_Pnt &location, const gp_Pnt &towards);
-    void setCoordinatePlaneAtLastPoint();
+    // The plane named by the pending command (word 1) through its given point; false
+    // without that point.
+    bool setCoordinatePlaneAtGivenPoint();
     // Radius measured from the plane's location to the ray's hit on the plane, or from the
     // plane's normal axis when the ray runs along the plane.
     double rayRadius(const gp_Lin &ray) const;
     void showDiameterText(const double &diameter);
+    // The pending command's registered preview of its numbers and the diameter, read out.
+    void showCommandDiameter(const double &diameter);
+    // The circle of radius r in the size plane, or nothing where the circle's builder refuses it.
+    void showCircle(const double &r);
     // Compound of the objects named in word 1 of the pending command; null when none.
     TopoDS_Shape gatherNamedObjects(bool withDimensions) const;
     void showTransformed(const gp_Trsf &transformation, bool updateViewer = true);

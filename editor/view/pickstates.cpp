@@ -133,7 +133,7 @@ const Step *myBrelvikView::pickStep(int state)
         Step(Pick::SewingFace).choosesGroup(&C::chooseSewingFace).hints(&C::hintSewingFace),
         Step(Pick::Point).point(),
         // The finished segment leaves its word pending; the next one starts at the click.
-        Step(Pick::LineEnd).point(&B::showLineFromLastPoint, &B::completeLineEnd),
+        Step(Pick::LineEnd).point(&B::showLineFromGivenPoint, &B::completeLineEnd),
         Step(Pick::CircleDiameter).ray(&B::showCircleDiameter, &B::completeDiameter),
         Step(Pick::AxisCircleDiameter).ray(&B::showCircleAxisDiameter, &B::completeAxisDiameter),
         // The first and second points of arcs and circles stay marked.
@@ -146,7 +146,7 @@ const Step *myBrelvikView::pickStep(int state)
         Step(Pick::PreviewedPoint).point(&B::showCommandPreview),
         Step(Pick::CylinderDiameter).ray(&B::showCylinderDiameter, &B::completeDiameter),
         Step(Pick::SphereDiameter).diameterPoint(&B::showSphereDiameter, &B::completeSphereDiameter),
-        Step(Pick::AxisEnd).point(&B::showLineFromLastPoint),
+        Step(Pick::AxisEnd).point(&B::showLineFromGivenPoint),
         Step(Pick::TorusDiameter).diameterPoint(&B::showTorusDiameter, &B::completeTorusDiameter),
         Step(Pick::ConeSecondDiameter).ray(&B::showConeSecondDiameter, &B::completeSecondConeDiameter),
         Step(Pick::ContourPart).choosesGroup(&C::chooseContourPart).hints(&C::hintContourPart),

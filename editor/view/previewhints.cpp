@@ -7,6 +7,7 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
+#include "editor/modeling/prismcommand.h"
 
 #include <TNaming_NamedShape.hxx>
 #include <TopExp_Explorer.hxx>
@@ -83,7 +84,7 @@ void PreviewView2::hintCoverContour()
 void PreviewView2::hintPrismProfile()
 {
     const TDF_Label first = firstObject(false);
-    hintSingleOfKinds(m_highlighted, first, !isTopLevelObject(first), {QStringLiteral("Path"), QStringLiteral("Face")},
+    hintSingleOfKinds(m_highlighted, first, !isTopLevelObject(first), PrismCommand::profileKinds(),
                       " По нему можно построить призму.",
                       " По этому объекту призму не строим (нужна поверхность или контур).",
                       " По этому объекту призму не строим, т.к. он включен в группу.");

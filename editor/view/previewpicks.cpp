@@ -12,6 +12,7 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/objecttexture.h"
 #include "editor/modeling/facecommand.h"
+#include "editor/modeling/prismcommand.h"
 
 #include <QMessageBox>
 
@@ -83,8 +84,7 @@ void PreviewView2::choosePrismProfile()
     const TDF_Label object = firstObject(false);
     if (object.IsNull() || !isTopLevelObject(object))
         return;
-    const QString driver = driverName(object);
-    if (driver == QLatin1String("Path") || driver == QLatin1String("Face"))
+    if (PrismCommand::profileKinds().contains(driverName(object)))
         continueCommand(::objectName(object));
 }
 

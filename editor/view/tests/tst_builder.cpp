@@ -96,6 +96,7 @@ private slots:
     void furnitureAgainstTheWallUnderThePointer_data();
     void furnitureAgainstTheWallUnderThePointer();
     void sphereAndTorusDiameters();
+    void previewsOfRefusedValuesShowNothing();
     void cylinderDiameterFromTheRay();
     void circleAndRectangleInACoordinatePlane();
     void toolTipsOfObjectSteps();
@@ -204,18 +205,20 @@ void TestBuilder::lineEndsChain()
 
 void TestBuilder::lineFromLastPointKeepsItsThreshold()
 {
-    setLastPointText(QStringLiteral("10 10 0"));
-    builder()->showLineFromLastPoint(10.005, 10, 0);
+    // The line starts at the pending command's point, never at one an earlier command left.
+    setLastPointText(QStringLiteral("500 500 500"));
+    setPendingCommand(QStringLiteral("линия 10 10 0"));
+    builder()->showLineFromGivenPoint(10.005, 10, 0);
     QVERIFY(!builder()->firstLine.displayed);
-    builder()->showLineFromLastPoint(20, 10, 0);
+    builder()->showLineFromGivenPoint(20, 10, 0);
     QVERIFY(builder()->firstLine.displayed);
     const Handle(AIS_InteractiveObject) line = builder()->firstLine.object;
     QVERIFY(m_window->context()->IsDisplayed(line));
-    builder()->showLineFromLastPoint(30, 10, 0);
+    builder()->showLineFromGivenPoint(30, 10, 0);
     QCOMPARE(builder()->firstLine.object, line); // one presentation for the whole step
     QVERIFY(lineEnd(builder()->firstLine).IsEqual(gp_Pnt(30, 10, 0), 0));
     // Back within 0.01 of the start: the line stays where it was.
-    builder()->showLineFromLastPoint(10.001, 10, 0);
+    builder()->showLineFromGivenPoint(10.001, 10, 0);
     QVERIFY(lineEnd(builder()->firstLine).IsEqual(gp_Pnt(30, 10, 0), 0));
 }
 
@@ -268,8 +271,9 @@ void TestBuilder::resetForgetsTheStep()
     InteractiveBuilder fresh(m_window->context());
     QCOMPARE(fresh.previewAngle, 1.0);
 
-    setLastPointText(QStringLiteral("0 0 0"));
-    builder()->showLineFromLastPoint(5, 5, 5);
+    setPendingCommand(QStringLiteral("линия 0 0 0"));
+    builder()->showLineFromGivenPoint(5, 5, 5);
+    QVERIFY(builder()->firstLine.displayed);
     builder()->markPoint(1, 1, 1, 1);
     builder()->showWindowRectangle(gp_Pnt(0, 0, 0), gp_Pnt(0, 10, 0), gp_Pnt(10, 10, 0), gp_Pnt(10, 0, 0));
     builder()->sizePlaneValid = true;
@@ -496,6 +500,38 @@ void TestBuilder::sphereAndTorusDiameters()
     QVERIFY(builder()->shapePreview.displayed);
 }
 
+void TestBuilder::previewsOfRefusedValuesShowNothing()
+{
+    // Where the builder would refuse what the pointer gives, the preview it showed a moment
+    // before goes: nothing is shown that a click would not build.
+    using B = InteractiveBuilder;
+    const struct
+    {
+        const char *pending;
+        std::function<void(B *)> accepted, refused;
+    } rows[] = {
+        {"сфера 0 0 0", [](B *b) { b->showSphereDiameter(10, 0, 0); }, [](B *b) { b->showSphereDiameter(0, 0, 0); }},
+        {"тор 0 0 0 0 0 1 100", [](B *b) { b->showTorusDiameter(60, 0, 0); },
+         [](B *b) { b->showTorusDiameter(0, 0, 0); }}, // the tube as thick as the ring
+        {"конус 0 0 0 0 0 100 80", [](B *b) { b->showConeSecondDiameter(gp_Lin(gp_Pnt(20, 0, 200), -gp::DZ())); },
+         [](B *b) { b->showConeSecondDiameter(gp_Lin(gp_Pnt(40, 0, 200), -gp::DZ())); }}, // a cylinder
+        {"дуга 0 0 0 100 0 0", [](B *b) { b->showArcThreePoints(50, 50, 0); },
+         [](B *b) { b->showArcThreePoints(200, 0, 0); }}, // on one line
+        {"окружность3 0 0 0 100 0 0", [](B *b) { b->showCircleThreePoints(50, 50, 0); },
+         [](B *b) { b->showCircleThreePoints(200, 0, 0); }},
+        {"прямоугольник xy 0 0 0", [](B *b) { b->showRectangle(gp_Lin(gp_Pnt(30, 20, 10), -gp::DZ())); },
+         [](B *b) { b->showRectangle(gp_Lin(gp_Pnt(30, 0, 10), -gp::DZ())); }}, // no height
+    };
+    for (const auto &row : rows) {
+        setPendingCommand(QString::fromUtf8(row.pending));
+        row.accepted(builder());
+        QVERIFY2(builder()->shapePreview.displayed, row.pending);
+        row.refused(builder());
+        QVERIFY2(!builder()->shapePreview.displayed, row.pending);
+        macroAnalizer()->cancelCommand();
+    }
+}
+
 void TestBuilder::cylinderDiameterFromTheRay()
 {
     macroAnalizer()->executeLine(QStringLiteral("цилиндр 0 0 0 0 0 50"));
@@ -513,7 +549,8 @@ void TestBuilder::cylinderDiameterFromTheRay()
 
 void TestBuilder::circleAndRectangleInACoordinatePlane()
 {
-    setLastPointText(QStringLiteral("0 0 0"));
+    // Both are measured from the pending command's own point, not from a point left behind.
+    setLastPointText(QStringLiteral("500 500 500"));
     setPendingCommand(QStringLiteral("окружность xy 0 0 0"));
     builder()->showCircleDiameter(gp_Lin(gp_Pnt(30, 40, 10), -gp::DZ()));
     QCOMPARE(m_frame.status, QStringLiteral("Диаметр: 100"));
@@ -521,7 +558,6 @@ void TestBuilder::circleAndRectangleInACoordinatePlane()
     macroAnalizer()->cancelCommand();
     QVERIFY(!builder()->sizePlaneValid);
 
-    setLastPointText(QStringLiteral("0 0 0"));
     setPendingCommand(QStringLiteral("прямоугольник xz 0 0 0"));
     builder()->showRectangle(gp_Lin(gp_Pnt(10, -50, 20), gp::DY()));
     QCOMPARE(m_frame.status, QStringLiteral("X = 10   Y = 0   Z = 20"));

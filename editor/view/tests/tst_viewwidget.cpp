@@ -31,7 +31,12 @@
 
 #include "renderer/graphicdriver.h"
 
+#include <AIS_Line.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <Geom_Point.hxx>
 #include <AIS_Shape.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Tool.hxx>
@@ -241,6 +246,9 @@ private slots:
     void pointHintsShowCoordinates();
     void cylinderDiameterByClick();
     void pickedCommandOfItsOwnDescription();
+    void previewsStartAtTheCommandsOwnPoint_data();
+    void previewsStartAtTheCommandsOwnPoint();
+    void prismOfAPlainRectangleIsRefusedByTheBuilder();
     void appendingAnEmptyDocumentEndsTheStep();
     void rightButtonTurnsTheMovedObjects();
     void generalViewMovesAndPrismsFollowThePointer_data();
@@ -1408,6 +1416,153 @@ void TestViewWidget::pickedCommandOfItsOwnDescription()
     QVERIFY(qAbs(width - diameter) < 2 * Pixel);
     QVERIFY(!v->builder()->shapePreview.displayed); // the command ended and took its preview
     QCOMPARE(v->pickState(), int(Pick::Rest));
+}
+
+void TestViewWidget::previewsStartAtTheCommandsOwnPoint_data()
+{
+    // The command's words, then the answers of its steps up to the previewed one; the point of
+    // its own that lies on the preview ("on") or in its middle ("centre").
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("check");
+    const struct
+    {
+        const char *name, *words, *answers;
+        int state;
+        const char *own, *check;
+    } rows[] = {
+        {"line", "линия", "100 100 0", Pick::LineEnd, "100 100 0", "on"},
+        {"cylinder axis", "цилиндр", "100 100 0", Pick::AxisEnd, "100 100 0", "on"},
+        {"cylinder diameter", "цилиндр", "100 100 0|100 100 200", Pick::CylinderDiameter, "100 100 0", "on"},
+        {"cone axis", "конус", "100 100 0", Pick::AxisEnd, "100 100 0", "on"},
+        {"cone second diameter", "конус", "100 100 0|100 100 200|80", Pick::ConeSecondDiameter, "100 100 0", "on"},
+        {"torus axis", "тор", "100 100 0", Pick::AxisEnd, "100 100 0", "on"},
+        {"torus tube", "тор", "100 100 0|100 100 10|400", Pick::TorusDiameter, "100 100 0", "centre"},
+        {"angle side", "угол", "100 100 0", Pick::AxisEnd, "100 100 0", "on"},
+        {"distance", "расстояние", "100 100 0", Pick::AxisEnd, "100 100 0", "on"},
+        {"box", "бокс", "100 100 0", Pick::PreviewedPoint, "100 100 0", "on"},
+        {"sphere", "сфера", "100 100 0", Pick::SphereDiameter, "100 100 0", "centre"},
+        {"circle in a plane", "окружность xy", "100 100 0", Pick::CircleDiameter, "100 100 0", "centre"},
+        {"circle about an axis", "окружность2", "100 100 0|100 100 10", Pick::AxisCircleDiameter, "100 100 0",
+         "centre"},
+        {"circle through three points", "окружность3", "100 100 0|200 150 0", Pick::CircleThirdPoint, "100 100 0",
+         "on"},
+        {"rectangle", "прямоугольник xy", "100 100 0", Pick::RectangleCorner, "100 100 0", "on"},
+        {"arc", "дуга", "100 100 0|200 150 0", Pick::ArcThirdPoint, "100 100 0", "on"},
+        {"arc about its centre", "дуга2", "100 100 0|200 100 0", Pick::ArcCentreEnd, "200 100 0", "on"},
+    };
+    for (const auto &row : rows) {
+        const QStringList answers = QString::fromUtf8(row.answers).split(QLatin1Char('|'));
+        QTest::addRow("%s, typed whole", row.name)
+            << QString::fromUtf8(row.words) + QLatin1Char(' ') + answers.join(QLatin1Char(' ')) << QStringList()
+            << row.state << row.own << row.check;
+        QTest::addRow("%s, step by step", row.name)
+            << QString::fromUtf8(row.words) << answers << row.state << row.own << row.check;
+    }
+}
+
+void TestViewWidget::previewsStartAtTheCommandsOwnPoint()
+{
+    // After an earlier command whose point was clicked far away, each previewed step in the
+    // perspective general view draws from the points given to the pending command, however
+    // they were given; a sphere's click measures its diameter from its own centre.
+    QFETCH(QString, words);
+    QFETCH(QStringList, answers);
+    QFETCH(int, state);
+    QFETCH(QString, own);
+    QFETCH(QString, check);
+    myBrelvikView *v = generalView(true);
+    addBox(600, 400, 0, 10);
+    addBox(-400, -400, 0, 10);
+    m_window->fitAllViews();
+    macroAnalizer()->executeLine(QStringLiteral("точка"));
+    QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, gp_Pnt(-350, 350, 0)));
+    QCOMPARE(v->pickState(), int(Pick::Rest));
+
+    macroAnalizer()->executeLine(words);
+    for (const QString &answer : qAsConst(answers))
+        macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + answer);
+    QCOMPARE(v->pickState(), state);
+    const QStringList xyz = own.split(QLatin1Char(' '));
+    const gp_Pnt point(xyz[0].toDouble(), xyz[1].toDouble(), xyz[2].toDouble());
+    const gp_Pnt pointer(300, 250, 0);
+    move(v, pixelOf(v, pointer));
+
+    const InteractiveBuilder *b = v->builder();
+    TopoDS_Shape preview;
+    if (b->shapePreview.displayed) {
+        preview = Handle(AIS_Shape)::DownCast(b->shapePreview.object)->Shape();
+    } else if (b->firstLine.displayed) {
+        Handle(Geom_Point) start, end;
+        Handle(AIS_Line)::DownCast(b->firstLine.object)->Points(start, end);
+        preview = BRepBuilderAPI_MakeEdge(start->Pnt(), end->Pnt()).Edge();
+    }
+    QVERIFY2(!preview.IsNull(), qPrintable(m_frame.status));
+    if (check == QLatin1String("on")) {
+        BRepExtrema_DistShapeShape distance(BRepBuilderAPI_MakeVertex(point).Vertex(), preview);
+        QVERIFY(distance.IsDone());
+        QVERIFY2(distance.Value() < 1e-3, qPrintable(QString::number(distance.Value())));
+    } else {
+        double x0, y0, z0, x1, y1, z1;
+        boundsOf(preview).Get(x0, y0, z0, x1, y1, z1);
+        const gp_Pnt middle((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+        QVERIFY2(middle.Distance(point) < 1e-3, qPrintable(QStringLiteral("%1 %2 %3").arg(middle.X()).arg(middle.Y()).arg(middle.Z())));
+    }
+
+    if (state == Pick::SphereDiameter) {
+        QTest::mouseClick(v, Qt::LeftButton, {}, pixelOf(v, pointer));
+        const QVector<int> spheres = objectsOf(QStringLiteral("Sphere"));
+        QCOMPARE(spheres.size(), 1);
+        double width = 0;
+        const gp_Pnt centre = boundsCentre(objectLabel(macroAnalizer()->rootLabel(), spheres[0]), &width);
+        QVERIFY(centre.Distance(point) < 1e-3);
+        QVERIFY2(qAbs(width - 2 * point.Distance(pointer)) < 20, qPrintable(QString::number(width)));
+    }
+    setPerspectiveViews(false);
+}
+
+void TestViewWidget::prismOfAPlainRectangleIsRefusedByTheBuilder()
+{
+    // A rectangle is no contour: the prism step shows nothing over it, and the click reaches
+    // the builder, which says why it builds nothing. Its contour makes a prism.
+    myBrelvikView *v = generalView(true);
+    addBox(600, 400, 0, 10);
+    addBox(-400, -400, 0, 10);
+    m_window->fitAllViews();
+    const TDF_Label root = macroAnalizer()->rootLabel();
+    macroAnalizer()->executeLine(QStringLiteral("прямоугольник xy 0 0 0 200 100 0"));
+    const QString rectangle = ::objectName(objectLabel(root, macroAnalizer()->lastObjectTag()));
+    QCOMPARE(rectangle, QStringLiteral("Прямоугольник"));
+    const int before = macroAnalizer()->lastObjectTag();
+
+    macroAnalizer()->executeLine(QStringLiteral("призма ") + rectangle);
+    QCOMPARE(v->pickState(), int(Pick::PrismVector));
+    const QPoint top = pixelOf(v, gp_Pnt(100, 50, 300));
+    move(v, top);
+    QVERIFY(m_frame.status.startsWith(QStringLiteral("Вектор призмы: ")));
+    QVERIFY(!v->builder()->shapePreview.displayed);
+    QVERIFY(drawnPreview(v).isNull());
+    m_frame.history.clear();
+    QTest::mouseClick(v, Qt::LeftButton, {}, top);
+    const QString history = m_frame.history.join(QLatin1Char('\n'));
+    QVERIFY2(history.contains(QStringLiteral("Из объекта Прямоугольник призму не создаем, т.к. он не является "
+                                             "контуром или покрытием.")),
+             qPrintable(history));
+    QVERIFY2(!history.contains(QStringLiteral("Не могу определить")), qPrintable(history));
+    QCOMPARE(macroAnalizer()->lastObjectTag(), before);
+    QCOMPARE(v->pickState(), int(Pick::Rest));
+
+    macroAnalizer()->executeLine(QStringLiteral("контур ") + rectangle);
+    const QString contour = ::objectName(objectLabel(root, macroAnalizer()->lastObjectTag()));
+    QCOMPARE(driverName(objectLabel(root, macroAnalizer()->lastObjectTag())), QStringLiteral("Path"));
+    macroAnalizer()->executeLine(QStringLiteral("призма ") + contour);
+    move(v, top);
+    QVERIFY(v->builder()->shapePreview.displayed);
+    QTest::mouseClick(v, Qt::LeftButton, {}, top);
+    QCOMPARE(driverName(objectLabel(root, macroAnalizer()->lastObjectTag())), QStringLiteral("Prism"));
+    setPerspectiveViews(false);
 }
 
 void TestViewWidget::appendingAnEmptyDocumentEndsTheStep()
