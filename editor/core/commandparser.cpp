@@ -320,12 +320,7 @@ void MacroAnalizer::executeLine(const QString &line)
 
 void MacroAnalizer::executeLine(QString &line)
 {
-    struct LineDepth
-    {
-        int &depth;
-        explicit LineDepth(int &d) : depth(d) { ++depth; }
-        ~LineDepth() { --depth; }
-    } lineDepth(m_lineDepth);
+    const CommandTransactions::LineScope lineDepth(m_transactions);
     // Menus, view clicks and the console all come here: a failure of the kernel ends the
     // command with its changes dropped and its reason in the history.
     QString failure;
@@ -453,16 +448,16 @@ bool MacroAnalizer::runWholeLineWord(const QString &line)
     const WholeEntry *entry = findWholeLineWord(line);
     if (!entry || !available(entry->needs))
         return false;
-    QWidget *parent = m_frame ? m_frame->frameWidget() : nullptr;
+    QWidget *parent = m_active.frame() ? m_active.frame()->frameWidget() : nullptr;
     DialogCall call;
     switch (entry->command) {
     case Whole::LineWidth: {
-        if (!hasActiveDocument() || !m_window)
+        if (!hasActiveDocument() || !m_active.window())
             break;
-        double width = m_window->lineWidth();
+        double width = m_active.window()->lineWidth();
         if (brv::askNumber(parent, QStringLiteral("Введите число"), QStringLiteral("Укажите толщину линий:"), &width,
                            0.1, 10.0, 1))
-            m_window->setLineWidth(width);
+            m_active.window()->setLineWidth(width);
         break;
     }
     case Whole::MainMaterials:
@@ -487,8 +482,8 @@ bool MacroAnalizer::runWholeLineWord(const QString &line)
             QBitArray filter(DocumentCommon::ViewFilterSize, true);
             for (int bit : {2, 3, 19, 20})
                 filter.clearBit(bit);
-            if (m_window)
-                m_window->setViewFilter(filter);
+            if (m_active.window())
+                m_active.window()->setViewFilter(filter);
             viewaxo();
             fitallcur();
         }
@@ -762,10 +757,10 @@ bool MacroAnalizer::documentCommand(Parsed &p, const CoreCommand &entry)
     case CoreCommand::Save:
         if (n == 0) {
             cancelCommand();
-            if (m_frame && entry.kind == CoreCommand::Open)
-                m_frame->onOpenDocument();
-            else if (m_frame)
-                m_frame->onSaveDocument();
+            if (m_active.frame() && entry.kind == CoreCommand::Open)
+                m_active.frame()->onOpenDocument();
+            else if (m_active.frame())
+                m_active.frame()->onSaveDocument();
         } else if (entry.kind == CoreCommand::Open) {
             openDocument(p.file(0), true);
         } else {
@@ -775,8 +770,8 @@ bool MacroAnalizer::documentCommand(Parsed &p, const CoreCommand &entry)
     case CoreCommand::Append:
         if (n == 0) {
             cancelCommand();
-            if (m_frame)
-                m_frame->onAppendDocument();
+            if (m_active.frame())
+                m_active.frame()->onAppendDocument();
         } else if (n == 1) {
             if (QFile::exists(p.file(0))) {
                 setInteractionMode(entry.mode);
@@ -821,9 +816,9 @@ bool MacroAnalizer::filterCommand(Parsed &p)
         QBitArray filter(DocumentCommon::ViewFilterSize, true);
         for (int i = 0; i < DocumentCommon::ViewFilterSize; ++i)
             filter.setBit(i, p.args[i] == QLatin1String("1"));
-        if (m_window) {
-            m_window->setViewFilter(filter);
-            m_window->updateViewer();
+        if (m_active.window()) {
+            m_active.window()->setViewFilter(filter);
+            m_active.window()->updateViewer();
         }
         appendHistory(QStringLiteral("Команда: фильтры\nРезультат: применили фильтры по-умолчанию."));
     } else {
@@ -1125,10 +1120,10 @@ bool MacroAnalizer::placementCommand(Parsed &p, const CoreCommand &entry)
             history(QStringLiteral("replaceobject"),
                     QStringLiteral("объект не заменен: заменяющий объект не найден, совпадает с заменяемым "
                                    "или входит в его группу."));
-        if (m_window) {
-            m_window->unselectAll();
-            m_window->applyViewFilter();
-            m_window->unselectAll();
+        if (m_active.window()) {
+            m_active.window()->unselectAll();
+            m_active.window()->applyViewFilter();
+            m_active.window()->unselectAll();
         }
         cancelCommand();
     } else {

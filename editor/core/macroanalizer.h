@@ -3,7 +3,10 @@
 // other editor subsystems act on the document the user works on. It knows the active
 // document, brackets model changes in undo transactions, writes the command history,
 // enumerates the objects of the active document, runs the text-command language and
-// carries one operation per text command.
+// carries one operation per text command. Its work is carried by parts it owns, one per
+// kind (activedocument.h, commandtransactions.h, commandhistory.h, viewcommands.h,
+// documentwindows.h, macroruns.h); the facade keeps the one interface the menus, the
+// scripts and the other subsystems call.
 
 #include <QObject>
 #include <QStringList>
@@ -14,9 +17,12 @@
 #include <TDF_Label.hxx>
 #include <TDocStd_Document.hxx>
 
-#include "editor/core/calltransactions.h"
-#include "editor/core/objectlayout.h"
-#include "editor/core/objectnameindex.h"
+#include "editor/core/activedocument.h"
+#include "editor/core/commandhistory.h"
+#include "editor/core/commandtransactions.h"
+#include "editor/core/documentwindows.h"
+#include "editor/core/macroruns.h"
+#include "editor/core/viewcommands.h"
 
 class DocumentCommon;
 class DocumentView;
@@ -73,7 +79,7 @@ public:
     // What a guarded call may do to the active document: nothing that needs taking back,
     // anything, or only add new objects (computed first, then written through
     // NewObjectWrite).
-    enum class CallEffect { None, Changes, AddsObjects };
+    using CallEffect = CommandTransactions::CallEffect;
     // Runs a call that may reach the geometry kernel. When the kernel (or anything else)
     // throws, the changes the call made to the active document are taken back - only
     // those: an open transaction keeps what came before the call - and false is returned
@@ -136,7 +142,7 @@ public:
     // False when the file could not be opened (openFailure() tells why); the document that
     // was active stays active.
     bool openDocument(const QString &file, const bool &singleView);
-    QString openFailure() const { return m_openFailure; }
+    QString openFailure() const;
     QVector<int> append(const QString &file, const double &x, const double &y, const double &z);
     void closeDocument(const bool &discard);
     void saveDocument(const QString &file);
@@ -228,7 +234,6 @@ public slots:
 
 private:
     struct Parsed;
-    void warnNoDocument();
     void markModified();
     void history(const QString &command, const QString &result);
     // Document check, the builder of the command with that id (with a free name from base
@@ -242,8 +247,6 @@ private:
                    const QVector<double> &numbers, const bool &copy);
     void booleanOperation(int operation, const char *command, const char *question,
                           const QString &first, const QString &second);
-    void viewCommand(void (DocumentCommon::*action)(), const char *command, const char *result);
-    void displayModeCommand(char mode, const char *command, const char *result);
     void completeFace(int tag, const char *base);
     void rotationSetUp(Parsed &line, const char *continuation);
     bool runWholeLineWord(const QString &line);
@@ -277,32 +280,12 @@ private:
     void surfaceStyleStep(const QString &command, const std::function<void(uchar)> &operation);
     // A command of a builder library, run by its description.
     void runDescribed(const CommandDescription &command, Parsed &line);
-    void adoptWindow(DocumentCommon *window);
-    bool guardAddingCall(const std::function<void()> &call, const Handle(TDocStd_Document) &document,
-                         int issued, QString *failure);
-    // Commits the transaction of the running macro on the active document, which the run
-    // is leaving.
-    void leaveRunDocument();
-    // Runs a macro file as one run: a transaction kept open by its calls ends with it.
-    bool runScriptFile(const QString &file, bool quiet, qint64 *elapsed);
 
-    EditorFrame *m_frame = nullptr;
-    Handle(TDocStd_Document) m_document;
-    DocumentCommon *m_window = nullptr;
-    QString m_openFailure; // why the last opening failed; empty after one that did not
-    Handle(TDocStd_Document) m_transactionDocument;
-    int m_commandDepth = 0;
-    // Transactions opened outside any command line (a macro run, an edit of the view): a
-    // command that ends inside them leaves them open, so the whole run stays one undo step.
-    int m_outerDepth = 0;
-    int m_lineDepth = 0; // nesting of executeLine
-    int m_runDepth = 0;  // nesting of macro runs
-    // The document on which the running macro keeps open the transaction its first
-    // changing call opened; null when it keeps none.
-    Handle(TDocStd_Document) m_runDocument;
-    ObjectNameIndex m_names;
-    // The nested levels in which the guarded calls of a run are held.
-    CallTransactions m_calls;
-    // The labels of the active document's objects by tag (see objectLabel).
-    ObjectLabelTable m_labels;
+    // The parts, each built on those before it.
+    ActiveDocument m_active;
+    CommandTransactions m_transactions;
+    CommandHistory m_history;
+    ViewCommands m_views;
+    DocumentWindows m_windows;
+    MacroRuns m_runs;
 };
