@@ -1,7 +1,7 @@
 // The command facade: it owns the parts that carry its work (the active document, the undo
 // transactions, the history and console, the view commands, the document windows, the
-// macro runs) and hands each call to its part; the parser (commandparser.cpp) and the
-// object operations (macroobjects.cpp) are its own.
+// macro runs, the parser of command lines) and hands each call to its part; the object
+// operations (macroobjects.cpp) are its own.
 
 #include "editor/core/macroanalizer.h"
 
@@ -33,7 +33,8 @@ void showInformation(const QString &title, const QString &text, const QString &i
 MacroAnalizer::MacroAnalizer(QObject *parent)
     : QObject(parent), m_transactions(m_active), m_history(m_active), m_views(m_active, m_history),
       m_windows(*this, m_active, m_transactions, m_history, m_views),
-      m_runs(*this, m_active, m_transactions, m_history, m_views)
+      m_runs(*this, m_active, m_transactions, m_history, m_views),
+      m_parser(*this, m_active, m_transactions, m_history)
 {
 }
 
@@ -180,6 +181,19 @@ bool MacroAnalizer::runMacroFile(QString &file, const bool &redisplayAfter, cons
     return m_runs.runMacroFile(file, redisplayAfter, quiet);
 }
 void MacroAnalizer::replaceByMacro(const QString &file, const int &objectTag) { m_runs.replaceByMacro(file, objectTag); }
+
+// ---- the text-command language ---------------------------------------------------------------
+
+void MacroAnalizer::executeLine(QString &line) { m_parser.executeLine(line); }
+
+void MacroAnalizer::executeLine(const QString &line)
+{
+    QString copy = line;
+    m_parser.executeLine(copy);
+}
+
+QString MacroAnalizer::fileArgument(const QString &path) { return CommandParser::fileArgument(path); }
+bool MacroAnalizer::commandAvailable(const QString &line) { return CommandParser::commandAvailable(line); }
 
 // ---- measuring ----------------------------------------------------------------------------------
 

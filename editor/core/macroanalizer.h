@@ -5,7 +5,7 @@
 // enumerates the objects of the active document, runs the text-command language and
 // carries one operation per text command. Its work is carried by parts it owns, one per
 // kind (activedocument.h, commandtransactions.h, commandhistory.h, viewcommands.h,
-// documentwindows.h, macroruns.h); the facade keeps the one interface the menus, the
+// documentwindows.h, macroruns.h, commandparser.h); the facade keeps the one interface the menus, the
 // scripts and the other subsystems call.
 
 #include <QObject>
@@ -19,6 +19,7 @@
 
 #include "editor/core/activedocument.h"
 #include "editor/core/commandhistory.h"
+#include "editor/core/commandparser.h"
 #include "editor/core/commandtransactions.h"
 #include "editor/core/documentwindows.h"
 #include "editor/core/macroruns.h"
@@ -30,8 +31,6 @@ class EditorFrame;
 class QMdiArea;
 class QWidget;
 struct BuilderCall;
-struct CommandDescription;
-struct CommandStep;
 
 class MacroAnalizer : public QObject
 {
@@ -232,54 +231,22 @@ public slots:
     void Undo();
     void Redo();
 
+    // Runs the builder of the command with that id by its description (its name base,
+    // history word and index); returns the new object's tag.
+    int buildCommand(const char *id, BuilderCall &call);
+
 private:
-    struct Parsed;
     void markModified();
     void history(const QString &command, const QString &result);
     // Document check, the builder of the command with that id (with a free name from base
     // when not empty), modified flag and history line; returns the new object's tag.
     int build(const char *id, const QString &command, const QString &base, BuilderCall &call, bool withIndex);
-    // The same with the name base, history word and index of the command's description.
-    int buildCommand(const char *id, BuilderCall &call);
     int buildCommand(const char *id, const QVector<double> &numbers, const QString &text = QString(),
                      const QString &second = QString());
     void transform(const char *id, const char *command, const QString &names,
                    const QVector<double> &numbers, const bool &copy);
     void booleanOperation(int operation, const char *command, const char *question,
                           const QString &first, const QString &second);
-    void completeFace(int tag, const char *base);
-    void rotationSetUp(Parsed &line, const char *continuation);
-    bool runWholeLineWord(const QString &line);
-    void runLine(QString &line); // one command line, unguarded
-    // The parser's own commands (documents, plane dialogs, measuring, groups, Boolean
-    // questions, transformations, placement), one family function per kind.
-    struct CoreCommand;
-    static const CoreCommand *findCoreCommand(const QString &word);
-    // How many of the line's first arguments its command reads as words (object names,
-    // files, a plane, a continuation's name list) rather than numbers.
-    static int wordArguments(const Parsed &line);
-    bool dispatch(Parsed &line);
-    bool documentCommand(Parsed &line, const CoreCommand &command);
-    bool filterCommand(Parsed &line);
-    bool pointCommand(Parsed &line, const CoreCommand &command);
-    void rectangleCommand(Parsed &line, bool plane);
-    bool objectCommand(Parsed &line, const CoreCommand &command);
-    bool transformCommand(Parsed &line, const CoreCommand &command);
-    void scaleCommand(Parsed &line, bool copy);
-    bool placementCommand(Parsed &line, const CoreCommand &command);
-    // The steps the commands share: the first one (the word is pending), a further one with
-    // the pending line padded to fill numbers or kept as typed, the model change in one
-    // undo step, the steps of a command of points (false when the last step is due), a
-    // number asked in a dialog, the surface style asked in a dialog.
-    void startStep(Parsed &line, int mode);
-    void nextStep(Parsed &line, int fill, int mode);
-    void nextStepAsTyped(Parsed &line, int mode);
-    void modelStep(const std::function<void()> &operation, bool redisplayAfter);
-    bool pointSteps(Parsed &line, int startMode, const QVector<CommandStep> &steps);
-    void valueStep(const QString &label, double initial, const std::function<void(double)> &operation);
-    void surfaceStyleStep(const QString &command, const std::function<void(uchar)> &operation);
-    // A command of a builder library, run by its description.
-    void runDescribed(const CommandDescription &command, Parsed &line);
 
     // The parts, each built on those before it.
     ActiveDocument m_active;
@@ -288,4 +255,5 @@ private:
     ViewCommands m_views;
     DocumentWindows m_windows;
     MacroRuns m_runs;
+    CommandParser m_parser;
 };
