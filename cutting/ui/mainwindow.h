@@ -8,19 +8,10 @@
 #include <QStringList>
 #include <QVector>
 
-namespace cutting {
-class CuttingEngine;
-struct CuttingResult;
-struct PartRow;
-struct SheetRow;
-} // namespace cutting
-
 class MyModel;
 class PiecesView;
 class QAction;
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QModelIndex;
 class QProgressBar;
 class QPrinter;
@@ -34,7 +25,6 @@ class QToolButton;
 class SheetsView;
 class TabRests;
 class TabSettings;
-class CuttingDelegate;
 
 // The main window of the cutting program: the sheet and part tables, the cutting
 // diagrams, the stock and settings tabs. It starts on the working database Cutting.db

@@ -147,7 +147,6 @@ void CommandTransactions::leaveRunDocument()
         commitCommand();
 }
 
-
 void CommandTransactions::leaveDocument()
 {
     m_calls.fold();

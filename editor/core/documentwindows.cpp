@@ -193,4 +193,3 @@ void DocumentWindows::saveDocument(const QString &file)
                                                  + QStringLiteral(": ")
                                                  + (error.isEmpty() ? QStringLiteral("сохранение отменено") : error));
 }
-

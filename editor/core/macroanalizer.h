@@ -5,8 +5,8 @@
 // enumerates the objects of the active document, runs the text-command language and
 // carries one operation per text command. Its work is carried by parts it owns, one per
 // kind (activedocument.h, commandtransactions.h, commandhistory.h, viewcommands.h,
-// documentwindows.h, macroruns.h, commandparser.h); the facade keeps the one interface the menus, the
-// scripts and the other subsystems call.
+// documentwindows.h, macroruns.h, commandparser.h); the facade keeps the one interface
+// the menus, the scripts and the other subsystems call.
 
 #include <QObject>
 #include <QStringList>

@@ -10,9 +10,8 @@
 #include "common/prompts.h"
 #include "editor/core/commandregistry.h"
 #include "editor/core/documentcommon.h"
-#include "editor/core/objectlayout.h"
-
 #include "editor/core/objectgeometry.h"
+#include "editor/core/objectlayout.h"
 #include "editor/core/objectqueries.h"
 
 #include <cmath>
@@ -92,7 +91,6 @@ void MacroAnalizer::dimension(const QVector<double> &points)
 {
     buildCommand("dim", points);
 }
-
 
 void MacroAnalizer::fillet2d(const QString &line1, const QString &line2, const double &radius)
 {
@@ -303,4 +301,3 @@ bool MacroAnalizer::replaceObject(const int &replaced, const int &replacing)
     deleteObject(oldObject);
     return true;
 }
-

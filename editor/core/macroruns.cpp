@@ -125,4 +125,3 @@ void MacroRuns::replaceByMacro(const QString &file, const int &objectTag)
     m_active.markModified();
     m_transactions.returnToLines(lineDepth);
 }
-

@@ -34,7 +34,6 @@ void ViewCommands::redisplay()
     }
 }
 
-
 void ViewCommands::notImplemented()
 {
     brv::tell(brv::PromptKind::Information, QStringLiteral("Информация."),
