@@ -1,25 +1,17 @@
 #pragma once
 #include "common/filestamp.h"
+#include "cutting/ui/enginerun.h"
+#include "cutting/ui/jobtable.h"
 #include <QHash>
-#include <atomic>
 #include <QMainWindow>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
 
-namespace cutting {
-class CuttingEngine;
-struct CuttingResult;
-struct PartRow;
-struct SheetRow;
-} // namespace cutting
-
 class MyModel;
 class PiecesView;
 class QAction;
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QModelIndex;
 class QProgressBar;
 class QPrinter;
@@ -33,11 +25,14 @@ class QToolButton;
 class SheetsView;
 class TabRests;
 class TabSettings;
-class CuttingDelegate;
 
 // The main window of the cutting program: the sheet and part tables, the cutting
 // diagrams, the stock and settings tabs. It starts on the working database Cutting.db
-// and writes the tables back into it when it closes.
+// and writes the tables back into it when it closes. Its code stands in files by what it
+// does: the window and its tabs (mainwindow.cpp), its form (mainwindowform.cpp), the two
+// job tables (jobtable.h, one piece of code for both), the specification files
+// (mainwindowspec.cpp), the close (mainwindowclose.cpp), the engine's run on its thread
+// (enginerun.h) and the printing (mainwindowprint.cpp).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -46,8 +41,6 @@ public:
     ~MainWindow() override;
 
     void setupTables(const QString &connection);
-    void appendListRow();
-    void appendPartRow();
     // Commits and closes a cell editor left open in either table.
     void closeCellEditors();
 
@@ -65,8 +58,6 @@ public slots:
     void printCuttingOne();
     void printCuttingTwo();
     void clickedAtListsAct(const QModelIndex &index);
-    void nowEditedList(const QString &text);
-    void nowEditedParts(const QString &text);
     void newSpec();
     void openSpec();
     void saveSpec();
@@ -78,16 +69,6 @@ public slots:
     void initTabs(const int &index);
     void getSquare();
     void getPerimeter();
-    void copyLists();
-    void insertLists();
-    void cutLists();
-    void deleteLists();
-    void copyParts();
-    void insertParts();
-    void cutParts();
-    void deleteParts();
-    void changeListMaterials(const int &material);
-    void changePartMaterials(const int &material);
     void changeCutOfLists();
     void changeRotateOfParts(const bool &rotate);
     // The material at this position left the library: every row keeps its own material.
@@ -107,6 +88,11 @@ protected:
     QByteArray shownLists;
     QByteArray shownParts;
 
+private:
+    // The sheet table and the part table.
+    JobTable sheetTable{JobTable::Sheets, this};
+    JobTable partTable{JobTable::Parts, this};
+
 public:
     // Form.
     QTabWidget *tabWidget;
@@ -114,12 +100,11 @@ public:
     QWidget *cuttingTab;
     QWidget *partsTab;
     QWidget *settingTab;
-    QTableView *listsView;
-    QTableView *partsView;
-    QComboBox *listsMaterial;
-    QComboBox *partsMaterial;
-    QToolButton *listsBaseFunc;
-    QToolButton *partsBaseFunc;
+    // The tables' widgets by the names the window has always given them.
+    QTableView *&listsView = sheetTable.view;
+    QTableView *&partsView = partTable.view;
+    QComboBox *&listsMaterial = sheetTable.material;
+    QComboBox *&partsMaterial = partTable.material;
     QToolButton *editCut;
     QToolButton *editRotate;
     QPushButton *startCut;
@@ -138,10 +123,8 @@ public:
 
     SheetsView *sheetsView = nullptr;
     PiecesView *piecesView = nullptr;
-    MyModel *listsModel = nullptr;
-    MyModel *partsModel = nullptr;
-    CuttingDelegate *listsDelegate = nullptr;
-    CuttingDelegate *partsDelegate = nullptr;
+    MyModel *&listsModel = sheetTable.model;
+    MyModel *&partsModel = partTable.model;
     TabRests *stockTab = nullptr;
     TabSettings *settingsTab = nullptr;
     bool stockTabCreated = false;
@@ -157,13 +140,14 @@ private:
     bool printerFound(const QPrinter &printer);
     bool rowsSummable(const QString &title, bool withSheets);
     void printDiagrams(char perPage);
-    static QStringList rowKeys(const MyModel *model);
     // Specification files.
     bool askToSave(bool withoutFile);
     QString askSpecFile(const QString &title, bool save);
     bool writeSpec();
     bool writeSpecAs();
     void dropTables();
+    // The rows of a table as the close would write them, for telling whether they changed.
+    static QByteArray jobDigest(const QStringList &statements);
     // The diagrams, the unplaced parts and the progress of the last run go: a new job has none.
     void clearDiagrams();
     void reloadTables(const QString &connection);
@@ -171,8 +155,6 @@ private:
     // The open specification file as this window read or last wrote it: a save over it that
     // another program (or another installation's cutting program) changed since asks first.
     brv::FileStamp specStamp;
-    static const QString listsQuery;
-    static const QString partsQuery;
 
     // The library was stored and read again: tables, diagrams and the stock list show it.
     void libraryChanged();
@@ -182,16 +164,8 @@ private:
     void connectAll();
     QAction *action(const QString &name, const QString &text, const QString &icon,
                     const QKeySequence &shortcut = QKeySequence());
-    QToolButton *toolButton(const QString &name, const QString &icon, const QString &toolTip,
-                            QWidget *parent);
-    void setTableMenu(QToolButton *button, QTableView *view, const QList<QAction *> &actions);
 
     QHash<QString, QAction *> actions;
     bool refusalsQueued = false;
-    bool cuttingRuns = false;
-    std::atomic<bool> *runCancel = nullptr;   // the running run's cancel flag
-
-    enum class RunEnd { Done, NoParts, Cancelled, OutOfMemory };
-    RunEnd runEngine(cutting::CuttingEngine &engine, const QVector<cutting::SheetRow> &sheetRows,
-                     const QVector<cutting::PartRow> &partRows, cutting::CuttingResult &result);
+    EngineRun engineRun;
 };

@@ -64,9 +64,10 @@ bool readable(QWidget *parent, const QString &path)
 
 // The rows of a query appended to a table through its trailing row: the given fields
 // into the given model columns, then a new trailing row.
-void appendRows(QSqlQuery &query, MyModel *model, const QList<QPair<int, QString>> &columns,
-                const std::function<void()> &append)
+void appendRows(QSqlQuery &query, JobTable &table)
 {
+    MyModel *model = table.model;
+    const QList<QPair<int, QString>> columns = table.storedColumns();
     while (query.next()) {
         const int trailing = model->rowCount() - 1;
         for (const auto &column : columns) {
@@ -78,7 +79,7 @@ void appendRows(QSqlQuery &query, MyModel *model, const QList<QPair<int, QString
                                : QVariant(cutting::CuttingEngine::cellNumber(value)),
                            Qt::EditRole);
         }
-        append();
+        table.appendRow();
     }
 }
 
@@ -155,15 +156,11 @@ void MainWindow::dropTables()
 void MainWindow::reloadTables(const QString &connection)
 {
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    listsModel->setQuery(listsQuery, db);
-    listsModel->loadNextId(QStringLiteral("SELECT MAX(Nmb)+1 FROM Lists;"), db);
-    appendListRow();
-    partsModel->setQuery(partsQuery, db);
-    partsModel->loadNextId(QStringLiteral("SELECT MAX(Nmb)+1 FROM Parts;"), db);
-    appendPartRow();
+    sheetTable.reload(db);
+    partTable.reload(db);
     // A save renumbers the keys of the same rows; another job has other rows.
-    runSheetKeys = listsModel->rowCount() - 1 == runSheetKeys.size() ? rowKeys(listsModel) : QStringList();
-    runPartKeys = partsModel->rowCount() - 1 == runPartKeys.size() ? rowKeys(partsModel) : QStringList();
+    runSheetKeys = listsModel->rowCount() - 1 == runSheetKeys.size() ? sheetTable.rowKeys() : QStringList();
+    runPartKeys = partsModel->rowCount() - 1 == runPartKeys.size() ? partTable.rowKeys() : QStringList();
 }
 
 // The tables show the file, which becomes the open one.
@@ -306,18 +303,10 @@ void MainWindow::addSpec()
         return;
     {
         QSqlQuery query(QSqlDatabase::database(path, false));
-        if (query.exec(listsQuery)) {
-            appendRows(query, listsModel,
-                       {{1, QStringLiteral("Material")}, {2, QStringLiteral("X")}, {3, QStringLiteral("Y")},
-                        {4, QStringLiteral("Cnt")}, {6, QStringLiteral("Left")}, {7, QStringLiteral("Rigth")},
-                        {8, QStringLiteral("Top")}, {9, QStringLiteral("Bottom")}, {10, QStringLiteral("Description")}},
-                       [this] { appendListRow(); });
-            if (query.exec(partsQuery))
-                appendRows(query, partsModel,
-                           {{1, QStringLiteral("Material")}, {2, QStringLiteral("X")}, {3, QStringLiteral("Y")},
-                            {4, QStringLiteral("Cnt")}, {5, QStringLiteral("Rotate")},
-                            {6, QStringLiteral("Description")}},
-                           [this] { appendPartRow(); });
+        if (query.exec(sheetTable.query())) {
+            appendRows(query, sheetTable);
+            if (query.exec(partTable.query()))
+                appendRows(query, partTable);
         }
     }
     if (other)

@@ -1,9 +1,14 @@
-// The text-command language: MacroAnalizer::executeLine normalises a command line, finds
-// its word and either runs the command or stores the pending command and the interaction
-// mode of the next step. An interactive command keeps no state of its own: each completed
+// The text-command language: MacroAnalizer::executeLine hands a command line to
+// CommandParser::executeLine, which normalises it, finds its word and either runs the
+// command or stores the pending command and the interaction mode of the next step. An interactive command keeps no state of its own: each completed
 // step calls executeLine again with the pending command and the new values, and the branch
 // taken depends on the number of arguments alone.
 
+#include "editor/core/commandparser.h"
+
+#include "editor/core/activedocument.h"
+#include "editor/core/commandhistory.h"
+#include "editor/core/commandtransactions.h"
 #include "editor/core/macroanalizer.h"
 
 #include "common/prompts.h"
@@ -162,7 +167,7 @@ QString number(double value)
 } // namespace
 
 // One command line split into its word and arguments.
-struct MacroAnalizer::Parsed
+struct CommandParser::Parsed
 {
     QString word;        // the command word, lowered
     QStringList args;    // the arguments as typed (quoted ones with their quotes)
@@ -202,7 +207,7 @@ struct MacroAnalizer::Parsed
 // The parser's own commands: documents, the plane dialogs of circles and rectangles,
 // measuring, groups, the Boolean question, the transformations with their continuation
 // words and placement. A family function runs the words of its kind.
-struct MacroAnalizer::CoreCommand
+struct CommandParser::CoreCommand
 {
     enum Kind {
         Open, Append, Save, Macro, Filter, Room,
@@ -213,7 +218,7 @@ struct MacroAnalizer::CoreCommand
     const char *russian; // may be null
     const char *english; // may be null
     Kind kind;
-    bool (MacroAnalizer::*run)(Parsed &, const CoreCommand &);
+    bool (CommandParser::*run)(Parsed &, const CoreCommand &);
     const char *needs;   // blank-separated parts the command cannot work without
     const char *extra;   // continuation word, dialog or view operation
     int mode;            // interaction mode the command waits in
@@ -221,13 +226,13 @@ struct MacroAnalizer::CoreCommand
     bool copies() const { return english && QByteArray(english).contains("copy"); }
 };
 
-const MacroAnalizer::CoreCommand *MacroAnalizer::findCoreCommand(const QString &word)
+const CommandParser::CoreCommand *CommandParser::findCoreCommand(const QString &word)
 {
     using C = CoreCommand;
-    const auto documents = &MacroAnalizer::documentCommand;
-    const auto points = &MacroAnalizer::pointCommand;
-    const auto objects = &MacroAnalizer::objectCommand;
-    const auto transforms = &MacroAnalizer::transformCommand;
+    const auto documents = &CommandParser::documentCommand;
+    const auto points = &CommandParser::pointCommand;
+    const auto objects = &CommandParser::objectCommand;
+    const auto transforms = &CommandParser::transformCommand;
     static const CoreCommand table[] = {
         {"открыть", "loaddoc", C::Open, documents, "", nullptr, 0},
         {"добавить", "append", C::Append, documents, "append", nullptr, Mode::InsertionPoint},
@@ -302,7 +307,7 @@ const MacroAnalizer::CoreCommand *MacroAnalizer::findCoreCommand(const QString &
     return words.value(word, nullptr);
 }
 
-QString MacroAnalizer::fileArgument(const QString &path)
+QString CommandParser::fileArgument(const QString &path)
 {
     static const QRegularExpression special(QStringLiteral("[ ,&\"]|//"));
     if (!path.contains(special) && !path.isEmpty())
@@ -312,30 +317,19 @@ QString MacroAnalizer::fileArgument(const QString &path)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-void MacroAnalizer::executeLine(const QString &line)
+void CommandParser::executeLine(QString &line)
 {
-    QString copy = line;
-    executeLine(copy);
-}
-
-void MacroAnalizer::executeLine(QString &line)
-{
-    struct LineDepth
-    {
-        int &depth;
-        explicit LineDepth(int &d) : depth(d) { ++depth; }
-        ~LineDepth() { --depth; }
-    } lineDepth(m_lineDepth);
+    const CommandTransactions::LineScope lineDepth(m_transactions);
     // Menus, view clicks and the console all come here: a failure of the kernel ends the
     // command with its changes dropped and its reason in the history.
     QString failure;
-    if (!guardKernelCall([&]() { runLine(line); }, CallEffect::None, &failure)) {
-        abortCommand();
-        history(line, failure + QStringLiteral(" Команда отменена, документ возвращён к состоянию до её начала."));
+    if (!m_facade.guardKernelCall([&]() { runLine(line); }, MacroAnalizer::CallEffect::None, &failure)) {
+        m_facade.abortCommand();
+        m_history.history(line, failure + QStringLiteral(" Команда отменена, документ возвращён к состоянию до её начала."));
     }
 }
 
-void MacroAnalizer::runLine(QString &line)
+void CommandParser::runLine(QString &line)
 {
     if (runWholeLineWord(line))
         return;
@@ -348,7 +342,7 @@ void MacroAnalizer::runLine(QString &line)
     // The comment stays in the status bar after the command, which clears it when it ends.
     const QString comment = parts.size() >= 2 ? restoreQuotes(parts.last(), quoted, false) : QString();
     if (parts.size() >= 2)
-        showStatusMessage(comment);
+        m_facade.showStatusMessage(comment);
     line = restoreQuotes(work, quoted, false);
     QStringList words = work.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty())
@@ -376,7 +370,7 @@ void MacroAnalizer::runLine(QString &line)
         if (std::isinf(value))
             number = true;
         if (number ? !std::isfinite(value) : known) {
-            history(line, QStringLiteral("По таким параметрам не строим: параметр %1 (%2) - не %3.")
+            m_history.history(line, QStringLiteral("По таким параметрам не строим: параметр %1 (%2) - не %3.")
                               .arg(i + 1)
                               .arg(parsed.values.at(i), number ? QStringLiteral("конечное число") : QStringLiteral("число")));
             return;
@@ -384,7 +378,7 @@ void MacroAnalizer::runLine(QString &line)
         // Past the coordinates' bound a double no longer holds the millimetres of what is
         // built there; no size, angle or count of a command comes near it.
         if (number && known && std::fabs(value) > inputbounds::kMostCoordinate) {
-            history(line, QStringLiteral("По таким параметрам не строим: параметр %1 (%2) - больше 999 999 999,99 по "
+            m_history.history(line, QStringLiteral("По таким параметрам не строим: параметр %1 (%2) - больше 999 999 999,99 по "
                                          "модулю.")
                               .arg(i + 1)
                               .arg(parsed.values.at(i)));
@@ -392,15 +386,15 @@ void MacroAnalizer::runLine(QString &line)
         }
     }
     if (!dispatch(parsed)) {
-        cancelCommand();
-        appendHistory(QStringLiteral("Нет такой команды: ") + line
+        m_facade.cancelCommand();
+        m_facade.appendHistory(QStringLiteral("Нет такой команды: ") + line
                       + QStringLiteral(". Обратитесь к справочнику макрокоманд."));
     }
     if (parts.size() >= 2)
-        showStatusMessage(comment);
+        m_facade.showStatusMessage(comment);
 }
 
-int MacroAnalizer::wordArguments(const Parsed &p)
+int CommandParser::wordArguments(const Parsed &p)
 {
     constexpr int all = std::numeric_limits<int>::max();
     if (const CommandDescription *command = describedCommand(p.word)) {
@@ -437,7 +431,7 @@ int MacroAnalizer::wordArguments(const Parsed &p)
     }
 }
 
-bool MacroAnalizer::commandAvailable(const QString &line)
+bool CommandParser::commandAvailable(const QString &line)
 {
     if (const WholeEntry *whole = findWholeLineWord(line))
         return available(whole->needs);
@@ -448,21 +442,21 @@ bool MacroAnalizer::commandAvailable(const QString &line)
     return entry && available(entry->needs);
 }
 
-bool MacroAnalizer::runWholeLineWord(const QString &line)
+bool CommandParser::runWholeLineWord(const QString &line)
 {
     const WholeEntry *entry = findWholeLineWord(line);
     if (!entry || !available(entry->needs))
         return false;
-    QWidget *parent = m_frame ? m_frame->frameWidget() : nullptr;
+    QWidget *parent = m_active.frame() ? m_active.frame()->frameWidget() : nullptr;
     DialogCall call;
     switch (entry->command) {
     case Whole::LineWidth: {
-        if (!hasActiveDocument() || !m_window)
+        if (!m_facade.hasActiveDocument() || !m_active.window())
             break;
-        double width = m_window->lineWidth();
+        double width = m_active.window()->lineWidth();
         if (brv::askNumber(parent, QStringLiteral("Введите число"), QStringLiteral("Укажите толщину линий:"), &width,
                            0.1, 10.0, 1))
-            m_window->setLineWidth(width);
+            m_active.window()->setLineWidth(width);
         break;
     }
     case Whole::MainMaterials:
@@ -475,112 +469,112 @@ bool MacroAnalizer::runWholeLineWord(const QString &line)
         builders::runDialog(QStringLiteral("FGroupParams"), call);
         break;
     case Whole::ViewByList:
-        if (hasActiveDocument() && builders::runDialog(QStringLiteral("ViewByListDialog"), call) == 1)
-            fitallcur();
+        if (m_facade.hasActiveDocument() && builders::runDialog(QStringLiteral("ViewByListDialog"), call) == 1)
+            m_facade.fitallcur();
         break;
     case Whole::EditObjMaterial:
-        if (hasActiveDocument() && builders::runDialog(QStringLiteral("EditObjMaterialDialog"), call) == 1)
-            setInteractionMode(Mode::MaterialObjects);
+        if (m_facade.hasActiveDocument() && builders::runDialog(QStringLiteral("EditObjMaterialDialog"), call) == 1)
+            m_facade.setInteractionMode(Mode::MaterialObjects);
         break;
     case Whole::ViewByDefault:
-        if (hasActiveDocument()) {
+        if (m_facade.hasActiveDocument()) {
             QBitArray filter(DocumentCommon::ViewFilterSize, true);
             for (int bit : {2, 3, 19, 20})
                 filter.clearBit(bit);
-            if (m_window)
-                m_window->setViewFilter(filter);
-            viewaxo();
-            fitallcur();
+            if (m_active.window())
+                m_active.window()->setViewFilter(filter);
+            m_facade.viewaxo();
+            m_facade.fitallcur();
         }
         break;
     case Whole::SaveProject:
     case Whole::SaveAndQuit:
-        if (hasActiveDocument()) {
+        if (m_facade.hasActiveDocument()) {
             call.values = {entry->command == Whole::SaveProject ? 1.0 : 0.0};
             if (builders::runDialog(QStringLiteral("SaveByListDialog"), call) == 1 && entry->command == Whole::SaveAndQuit)
-                closeMainWindow();
+                m_facade.closeMainWindow();
         }
         break;
     case Whole::AddProto:
-        if (hasActiveDocument() && builders::runDialog(QStringLiteral("AddProtoDialog"), call) == 1) {
+        if (m_facade.hasActiveDocument() && builders::runDialog(QStringLiteral("AddProtoDialog"), call) == 1) {
             DialogCall move;
-            move.values = {double(lastObjectTag())};
+            move.values = {double(m_facade.lastObjectTag())};
             builders::runDialog(QStringLiteral("myBrelvikView::startObjectMove"), move);
         }
         break;
     case Whole::EditProto:
-        if (hasActiveDocument()) {
-            cancelCommand();
-            setInteractionMode(Mode::ObjectToEdit);
+        if (m_facade.hasActiveDocument()) {
+            m_facade.cancelCommand();
+            m_facade.setInteractionMode(Mode::ObjectToEdit);
         }
         break;
     case Whole::EditGroupProto:
-        if (hasActiveDocument())
+        if (m_facade.hasActiveDocument())
             builders::runDialog(QStringLiteral("GroupEditProtoDialog"), call);
         break;
     case Whole::ActiveWall:
-        if (hasActiveDocument())
-            setInteractionMode(Mode::ActiveWall);
+        if (m_facade.hasActiveDocument())
+            m_facade.setInteractionMode(Mode::ActiveWall);
         break;
-    case Whole::Undo: Undo(); break;
-    case Whole::Redo: Redo(); break;
-    case Whole::LineOff: showWireframe(); break;
-    case Whole::LineOn: showHiddenLines(); break;
-    case Whole::Textured: showTextured(); break;
-    case Whole::Clear: clear(); break;
-    case Whole::New: newDocument(true); break;
-    case Whole::Quit: closeMainWindow(); break;
-    case Whole::About: about(); break;
-    case Whole::Version: version(); break;
-    case Whole::CloseDoc: closeDocument(false); break;
-    case Whole::FitAll: fitall(); break;
-    case Whole::FitAllCur: fitallcur(); break;
-    case Whole::Axo: viewaxo(); break;
-    case Whole::Front: viewfront(); break;
-    case Whole::Top: viewtop(); break;
-    case Whole::Right: viewright(); break;
-    case Whole::Left: viewleft(); break;
-    case Whole::Back: viewback(); break;
-    case Whole::Bottom: viewbottom(); break;
-    case Whole::Tile: wtile(); break;
-    case Whole::Cascade: wcascade(); break;
-    case Whole::LastRelease: notImplemented(); break;
-    case Whole::Reserved1: reservedCommand1(); break;
-    case Whole::Reserved2: reservedCommand2(); break;
-    case Whole::Reserved3: reservedCommand3(); break;
+    case Whole::Undo: m_facade.Undo(); break;
+    case Whole::Redo: m_facade.Redo(); break;
+    case Whole::LineOff: m_facade.showWireframe(); break;
+    case Whole::LineOn: m_facade.showHiddenLines(); break;
+    case Whole::Textured: m_facade.showTextured(); break;
+    case Whole::Clear: m_facade.clear(); break;
+    case Whole::New: m_facade.newDocument(true); break;
+    case Whole::Quit: m_facade.closeMainWindow(); break;
+    case Whole::About: m_facade.about(); break;
+    case Whole::Version: m_facade.version(); break;
+    case Whole::CloseDoc: m_facade.closeDocument(false); break;
+    case Whole::FitAll: m_facade.fitall(); break;
+    case Whole::FitAllCur: m_facade.fitallcur(); break;
+    case Whole::Axo: m_facade.viewaxo(); break;
+    case Whole::Front: m_facade.viewfront(); break;
+    case Whole::Top: m_facade.viewtop(); break;
+    case Whole::Right: m_facade.viewright(); break;
+    case Whole::Left: m_facade.viewleft(); break;
+    case Whole::Back: m_facade.viewback(); break;
+    case Whole::Bottom: m_facade.viewbottom(); break;
+    case Whole::Tile: m_facade.wtile(); break;
+    case Whole::Cascade: m_facade.wcascade(); break;
+    case Whole::LastRelease: m_facade.notImplemented(); break;
+    case Whole::Reserved1: m_facade.reservedCommand1(); break;
+    case Whole::Reserved2: m_facade.reservedCommand2(); break;
+    case Whole::Reserved3: m_facade.reservedCommand3(); break;
     }
     return true;
 }
 
-void MacroAnalizer::completeFace(int tag, const char *base)
+void CommandParser::completeFace(int tag, const char *base)
 {
     if (tag == 0)
         return;
     BuilderCall contour;
-    contour.root = rootLabel();
-    contour.name = findFreeName(QString::fromUtf8(base));
+    contour.root = m_facade.rootLabel();
+    contour.name = m_facade.findFreeName(QString::fromUtf8(base));
     contour.numbers = {double(tag)};
     commands::run(QStringLiteral("pathFromObject"), contour);
     if (contour.tag != 0)
-        face(contour.name);
+        m_facade.face(contour.name);
 }
 
-void MacroAnalizer::rotationSetUp(Parsed &p, const char *continuation)
+void CommandParser::rotationSetUp(Parsed &p, const char *continuation)
 {
     DialogCall centre;
     centre.names = p.values;
-    centre.root = rootLabel();
+    centre.root = m_facade.rootLabel();
     if (builders::runDialog(QStringLiteral("centreOfNamedObjects"), centre) != 1 || centre.values.size() < 3) {
-        appendHistory(QStringLiteral("Команда: поворот\nРезультат: не смогли найти геометрический центр для выбранных объектов."));
-        cancelCommand();
+        m_facade.appendHistory(QStringLiteral("Команда: поворот\nРезультат: не смогли найти геометрический центр для выбранных объектов."));
+        m_facade.cancelCommand();
         return;
     }
     QVector<double> axis = centre.values.mid(0, 3);
     const double cx = axis[0], cy = axis[1], cz = axis[2];
-    appendHistory(QStringLiteral("Нашли геометрический центр: ") + QString::number(cx, 'f', 2) + QStringLiteral("; ")
+    m_facade.appendHistory(QStringLiteral("Нашли геометрический центр: ") + QString::number(cx, 'f', 2) + QStringLiteral("; ")
                   + QString::number(cy, 'f', 2) + QStringLiteral("; ") + QString::number(cz, 'f', 2));
     double px = 1, py = 1, pz = 1;
-    if (DocumentView *view = activeView())
+    if (DocumentView *view = m_facade.activeView())
         view->projection(px, py, pz);
     if (px == 0.0 && pz == 0.0) {
         axis << cx << cy + 1 << cz;
@@ -595,8 +589,8 @@ void MacroAnalizer::rotationSetUp(Parsed &p, const char *continuation)
         axis = choice.values;
     }
     if (axis.size() <= 5) {
-        appendHistory(QStringLiteral("Команда: поворот\nРезультат: не известно в какой плоскости вращать объекты, прерываюсь."));
-        cancelCommand();
+        m_facade.appendHistory(QStringLiteral("Команда: поворот\nРезультат: не известно в какой плоскости вращать объекты, прерываюсь."));
+        m_facade.cancelCommand();
         return;
     }
     QStringList numbers;
@@ -604,41 +598,41 @@ void MacroAnalizer::rotationSetUp(Parsed &p, const char *continuation)
         numbers << number(axis[i]);
     setPendingCommand(QString::fromLatin1(continuation) + QLatin1Char(' ') + p.values.join(QLatin1Char('&'))
                       + QLatin1Char(' ') + numbers.join(QLatin1Char(' ')));
-    setInteractionMode(Mode::RotationAngle);
+    m_facade.setInteractionMode(Mode::RotationAngle);
 }
 
 // The steps every command shares.
-void MacroAnalizer::startStep(Parsed &p, int mode)
+void CommandParser::startStep(Parsed &p, int mode)
 {
-    cancelCommand();
-    setInteractionMode(mode);
+    m_facade.cancelCommand();
+    m_facade.setInteractionMode(mode);
     setPendingCommand(p.word);
 }
 
-void MacroAnalizer::nextStep(Parsed &p, int fill, int mode)
+void CommandParser::nextStep(Parsed &p, int fill, int mode)
 {
     p.fill(fill);
-    setInteractionMode(mode);
+    m_facade.setInteractionMode(mode);
     setPendingCommand(p.argumentForm());
 }
 
-void MacroAnalizer::nextStepAsTyped(Parsed &p, int mode)
+void CommandParser::nextStepAsTyped(Parsed &p, int mode)
 {
-    setInteractionMode(mode);
+    m_facade.setInteractionMode(mode);
     setPendingCommand(p.line);
 }
 
-void MacroAnalizer::modelStep(const std::function<void()> &operation, bool redisplayAfter)
+void CommandParser::modelStep(const std::function<void()> &operation, bool redisplayAfter)
 {
-    openCommand();
+    m_facade.openCommand();
     operation();
-    commitCommand();
+    m_facade.commitCommand();
     if (redisplayAfter)
-        redisplay();
-    cancelCommand();
+        m_facade.redisplay();
+    m_facade.cancelCommand();
 }
 
-bool MacroAnalizer::pointSteps(Parsed &p, int startMode, const QVector<CommandStep> &steps)
+bool CommandParser::pointSteps(Parsed &p, int startMode, const QVector<CommandStep> &steps)
 {
     if (p.n() == 0) {
         startStep(p, startMode);
@@ -656,30 +650,30 @@ bool MacroAnalizer::pointSteps(Parsed &p, int startMode, const QVector<CommandSt
     return false;
 }
 
-void MacroAnalizer::valueStep(const QString &label, double initial, const std::function<void(double)> &operation)
+void CommandParser::valueStep(const QString &label, double initial, const std::function<void(double)> &operation)
 {
     double value = initial;
-    if (brv::askNumber(frameWidget(), QStringLiteral("Введите число"), label, &value, 0, 10000, 2)) {
-        openCommand();
+    if (brv::askNumber(m_facade.frameWidget(), QStringLiteral("Введите число"), label, &value, 0, 10000, 2)) {
+        m_facade.openCommand();
         operation(value);
-        commitCommand();
+        m_facade.commitCommand();
     }
-    cancelCommand();
+    m_facade.cancelCommand();
 }
 
-void MacroAnalizer::surfaceStyleStep(const QString &command, const std::function<void(uchar)> &operation)
+void CommandParser::surfaceStyleStep(const QString &command, const std::function<void(uchar)> &operation)
 {
     DialogCall call;
     builders::runDialog(QStringLiteral("TypeOfSplinedFace"), call);
     if (call.style == 0) {
-        appendHistory(QStringLiteral("Команда: ") + command + QStringLiteral("\nРезультат: Команда отменена пользователем."));
-        cancelCommand();
+        m_facade.appendHistory(QStringLiteral("Команда: ") + command + QStringLiteral("\nРезультат: Команда отменена пользователем."));
+        m_facade.cancelCommand();
         return;
     }
     modelStep([&] { operation(call.style); }, true);
 }
 
-void MacroAnalizer::runDescribed(const CommandDescription &d, Parsed &p)
+void CommandParser::runDescribed(const CommandDescription &d, Parsed &p)
 {
     const int n = p.n();
     const auto buildNamed = [&](const QString &names, const QString &second, const QVector<double> &numbers,
@@ -689,7 +683,7 @@ void MacroAnalizer::runDescribed(const CommandDescription &d, Parsed &p)
         call.text2 = second;
         call.numbers = numbers;
         call.style = style;
-        buildCommand(d.id.toLatin1().constData(), call);
+        m_facade.buildCommand(d.id.toLatin1().constData(), call);
     };
     if (d.form == CommandForm::Points) {
         if (!pointSteps(p, d.startMode, d.steps))
@@ -713,7 +707,7 @@ void MacroAnalizer::runDescribed(const CommandDescription &d, Parsed &p)
             break;
         }
         if (d.cancelFirst)
-            cancelCommand();
+            m_facade.cancelCommand();
         nextStepAsTyped(p, d.nextMode);
         break;
     case CommandForm::NameVector:
@@ -740,7 +734,7 @@ void MacroAnalizer::runDescribed(const CommandDescription &d, Parsed &p)
 }
 
 
-bool MacroAnalizer::dispatch(Parsed &p)
+bool CommandParser::dispatch(Parsed &p)
 {
     if (const CommandDescription *command = describedCommand(p.word)) {
         if (!commands::available(*command))
@@ -754,88 +748,88 @@ bool MacroAnalizer::dispatch(Parsed &p)
     return (this->*entry->run)(p, *entry);
 }
 
-bool MacroAnalizer::documentCommand(Parsed &p, const CoreCommand &entry)
+bool CommandParser::documentCommand(Parsed &p, const CoreCommand &entry)
 {
     const int n = p.n();
     switch (entry.kind) {
     case CoreCommand::Open:
     case CoreCommand::Save:
         if (n == 0) {
-            cancelCommand();
-            if (m_frame && entry.kind == CoreCommand::Open)
-                m_frame->onOpenDocument();
-            else if (m_frame)
-                m_frame->onSaveDocument();
+            m_facade.cancelCommand();
+            if (m_active.frame() && entry.kind == CoreCommand::Open)
+                m_active.frame()->onOpenDocument();
+            else if (m_active.frame())
+                m_active.frame()->onSaveDocument();
         } else if (entry.kind == CoreCommand::Open) {
-            openDocument(p.file(0), true);
+            m_facade.openDocument(p.file(0), true);
         } else {
-            saveDocument(p.values[0]);
+            m_facade.saveDocument(p.values[0]);
         }
         return true;
     case CoreCommand::Append:
         if (n == 0) {
-            cancelCommand();
-            if (m_frame)
-                m_frame->onAppendDocument();
+            m_facade.cancelCommand();
+            if (m_active.frame())
+                m_active.frame()->onAppendDocument();
         } else if (n == 1) {
             if (QFile::exists(p.file(0))) {
-                setInteractionMode(entry.mode);
+                m_facade.setInteractionMode(entry.mode);
                 setPendingCommand(p.word + QLatin1Char(' ') + p.args[0]);
             } else {
-                appendHistory(QStringLiteral("Не добавили ни одного объекта. Файл %1 не найден.").arg(p.args[0]));
+                m_facade.appendHistory(QStringLiteral("Не добавили ни одного объекта. Файл %1 не найден.").arg(p.args[0]));
             }
         } else {
             p.fill(4);
-            openCommand();
-            append(p.file(0), p.num(1), p.num(2), p.num(3));
-            redisplay();
-            commitCommand();
-            cancelCommand();
+            m_facade.openCommand();
+            m_facade.append(p.file(0), p.num(1), p.num(2), p.num(3));
+            m_facade.redisplay();
+            m_facade.commitCommand();
+            m_facade.cancelCommand();
         }
         return true;
     case CoreCommand::Macro: {
         QString file = n == 0 ? QStringLiteral("undefined") : p.values[0];
-        runMacroFile(file, true, false);
+        m_facade.runMacroFile(file, true, false);
         return true;
     }
     case CoreCommand::Filter:
         return filterCommand(p);
     default: // room
-        cancelCommand();
+        m_facade.cancelCommand();
         if (n <= 3)
-            room(0, 0, 0, 0, false);
+            m_facade.room(0, 0, 0, 0, false);
         else
-            room(p.num(0), p.num(1), p.num(2), p.num(3), false);
+            m_facade.room(p.num(0), p.num(1), p.num(2), p.num(3), false);
         return true;
     }
 }
 
-bool MacroAnalizer::filterCommand(Parsed &p)
+bool CommandParser::filterCommand(Parsed &p)
 {
     const int n = p.n();
     if (n != 21 && !builders::hasDialog(QStringLiteral("ViewFilterDialog")))
         return false;
-    if (!hasActiveDocument())
+    if (!m_facade.hasActiveDocument())
         return true;
     if (n == 21) {
         QBitArray filter(DocumentCommon::ViewFilterSize, true);
         for (int i = 0; i < DocumentCommon::ViewFilterSize; ++i)
             filter.setBit(i, p.args[i] == QLatin1String("1"));
-        if (m_window) {
-            m_window->setViewFilter(filter);
-            m_window->updateViewer();
+        if (m_active.window()) {
+            m_active.window()->setViewFilter(filter);
+            m_active.window()->updateViewer();
         }
-        appendHistory(QStringLiteral("Команда: фильтры\nРезультат: применили фильтры по-умолчанию."));
+        m_facade.appendHistory(QStringLiteral("Команда: фильтры\nРезультат: применили фильтры по-умолчанию."));
     } else {
-        cancelCommand();
+        m_facade.cancelCommand();
         DialogCall call;
         if (builders::runDialog(QStringLiteral("ViewFilterDialog"), call) == 1)
-            appendHistory(QStringLiteral("Команда: фильтры\nРезультат: применили фильтры из диалогового окна."));
+            m_facade.appendHistory(QStringLiteral("Команда: фильтры\nРезультат: применили фильтры из диалогового окна."));
     }
     return true;
 }
 
-bool MacroAnalizer::pointCommand(Parsed &p, const CoreCommand &entry)
+bool CommandParser::pointCommand(Parsed &p, const CoreCommand &entry)
 {
     using C = CoreCommand;
     const int n = p.n();
@@ -843,15 +837,15 @@ bool MacroAnalizer::pointCommand(Parsed &p, const CoreCommand &entry)
     case C::Circle:
     case C::Disk:
         if (n == 0) {
-            cancelCommand();
-            chooseCirclePlane(p.word);
+            m_facade.cancelCommand();
+            m_facade.chooseCirclePlane(p.word);
         } else if (n == 1) {
             nextStepAsTyped(p, Mode::CircleCentre);
         } else if (n <= 4) {
             nextStep(p, 4, Mode::CircleDiameter);
         } else {
             modelStep([&] {
-                const int tag = circle(p.values[0], p.num(1), p.num(2), p.num(3), p.num(4));
+                const int tag = m_facade.circle(p.values[0], p.num(1), p.num(2), p.num(3), p.num(4));
                 if (entry.kind == C::Disk)
                     completeFace(tag, "Диск");
             }, true);
@@ -861,7 +855,7 @@ bool MacroAnalizer::pointCommand(Parsed &p, const CoreCommand &entry)
     case C::Disk2:
         if (!pointSteps(p, Mode::CircleCentre, {{3, 3, Mode::AxisPoint, false}, {6, 6, Mode::AxisCircleDiameter, false}}))
             modelStep([&] {
-                const int tag = circleAxis(p.nums(0, 7));
+                const int tag = m_facade.circleAxis(p.nums(0, 7));
                 if (entry.kind == C::Disk2)
                     completeFace(tag, "Диск");
             }, true);
@@ -872,7 +866,7 @@ bool MacroAnalizer::pointCommand(Parsed &p, const CoreCommand &entry)
                         {{3, 3, Mode::CircleSecondPoint, false}, {6, 6, Mode::CircleThirdPoint, false}})) {
             p.fill(9);
             modelStep([&] {
-                const int tag = circleThreePoints(p.nums(0, 9));
+                const int tag = m_facade.circleThreePoints(p.nums(0, 9));
                 if (entry.kind == C::Disk3)
                     completeFace(tag, "Диск");
             }, true);
@@ -887,40 +881,40 @@ bool MacroAnalizer::pointCommand(Parsed &p, const CoreCommand &entry)
         if (!pointSteps(p, Mode::FirstPoint,
                         {{3, 3, Mode::SecondPoint, false}, {6, 6, Mode::DimensionLine, false}})) {
             p.fill(9);
-            openCommand();
-            const int before = lastObjectTag();
-            dimension(p.nums(0, 9));
-            if (lastObjectTag() != before)
-                showPlacedAnnotation(lastObjectTag());
-            redisplay();
-            commitCommand();
-            cancelCommand();
+            m_facade.openCommand();
+            const int before = m_facade.lastObjectTag();
+            m_facade.dimension(p.nums(0, 9));
+            if (m_facade.lastObjectTag() != before)
+                m_facade.showPlacedAnnotation(m_facade.lastObjectTag());
+            m_facade.redisplay();
+            m_facade.commitCommand();
+            m_facade.cancelCommand();
         }
         return true;
     case C::Distance:
         if (!pointSteps(p, Mode::FirstPoint, {{3, 3, Mode::SecondPoint, false}})) {
             p.fill(6);
-            measureDistance(p.num(0), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5));
-            cancelCommand();
+            m_facade.measureDistance(p.num(0), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5));
+            m_facade.cancelCommand();
         }
         return true;
     default: // angle
         if (!pointSteps(p, Mode::AngleVertex, {{3, 3, Mode::AngleFirstSide, false}, {6, 6, Mode::AngleSecondSide, false}})) {
             p.fill(9);
-            measureAngle(p.num(0), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5), p.num(6), p.num(7), p.num(8),
+            m_facade.measureAngle(p.num(0), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5), p.num(6), p.num(7), p.num(8),
                          false);
-            cancelCommand();
+            m_facade.cancelCommand();
         }
         return true;
     }
 }
 
-void MacroAnalizer::rectangleCommand(Parsed &p, bool plane)
+void CommandParser::rectangleCommand(Parsed &p, bool plane)
 {
     const int n = p.n();
     if (n == 0) {
-        cancelCommand();
-        chooseRectanglePlane(p.word);
+        m_facade.cancelCommand();
+        m_facade.chooseRectanglePlane(p.word);
     } else if (n == 1) {
         nextStep(p, 1, Mode::RectangleFirst);
     } else if (n <= 4) {
@@ -935,32 +929,32 @@ void MacroAnalizer::rectangleCommand(Parsed &p, bool plane)
         else
             p.values[4] = p.values[1];
         modelStep([&] {
-            const int tag = rectangle(p.nums(1, 6));
+            const int tag = m_facade.rectangle(p.nums(1, 6));
             if (plane)
                 completeFace(tag, "Плоскость");
         }, true);
     }
 }
 
-bool MacroAnalizer::objectCommand(Parsed &p, const CoreCommand &entry)
+bool CommandParser::objectCommand(Parsed &p, const CoreCommand &entry)
 {
     using C = CoreCommand;
     const int n = p.n();
     switch (entry.kind) {
     case C::PathLast:
-        pathFromLast(false);
+        m_facade.pathFromLast(false);
         break;
     case C::Spline:
     case C::Bezier:
         if (n == 0) {
-            cancelCommand();
-            openCommand(); // stays open while the points are picked
-            setInteractionMode(entry.mode);
+            m_facade.cancelCommand();
+            m_facade.openCommand(); // stays open while the points are picked
+            m_facade.setInteractionMode(entry.mode);
             setPendingCommand(p.word);
         } else if (entry.kind == C::Spline) {
-            modelStep([&] { spline(p.names()); }, true);
+            modelStep([&] { m_facade.spline(p.names()); }, true);
         } else {
-            modelStep([&] { bezier(p.names()); }, true);
+            modelStep([&] { m_facade.bezier(p.names()); }, true);
         }
         break;
     case C::EditPath:
@@ -968,7 +962,7 @@ bool MacroAnalizer::objectCommand(Parsed &p, const CoreCommand &entry)
             startStep(p, Mode::PathToEdit);
         } else {
             setPendingCommand(p.line);
-            setInteractionMode(Mode::PathMarkers);
+            m_facade.setInteractionMode(Mode::PathMarkers);
         }
         break;
     case C::Fillet2d:
@@ -978,13 +972,13 @@ bool MacroAnalizer::objectCommand(Parsed &p, const CoreCommand &entry)
             nextStepAsTyped(p, Mode::SecondSegment);
         else if (n == 2)
             valueStep(QStringLiteral("Радиус скругления двух отрезков:"), 100,
-                      [&](double radius) { fillet2d(p.values[0], p.values[1], radius); });
+                      [&](double radius) { m_facade.fillet2d(p.values[0], p.values[1], radius); });
         else
-            modelStep([&] { fillet2d(p.values[0], p.values[1], p.num(2)); }, false);
+            modelStep([&] { m_facade.fillet2d(p.values[0], p.values[1], p.num(2)); }, false);
         break;
     case C::ModeOnly:
-        cancelCommand();
-        setInteractionMode(entry.mode);
+        m_facade.cancelCommand();
+        m_facade.setInteractionMode(entry.mode);
         break;
     case C::AddGroup:
         if (n == 0)
@@ -1002,11 +996,11 @@ bool MacroAnalizer::objectCommand(Parsed &p, const CoreCommand &entry)
         } else {
             modelStep([&] {
                 if (entry.kind == C::Fuse)
-                    fuse(p.values[0], p.values[1]);
+                    m_facade.fuse(p.values[0], p.values[1]);
                 else if (entry.kind == C::Cut)
-                    cut(p.values[0], p.values[1]);
+                    m_facade.cut(p.values[0], p.values[1]);
                 else
-                    common(p.values[0], p.values[1]);
+                    m_facade.common(p.values[0], p.values[1]);
             }, true);
         }
         break;
@@ -1015,10 +1009,10 @@ bool MacroAnalizer::objectCommand(Parsed &p, const CoreCommand &entry)
             startStep(p, Mode::OneObject);
             break;
         }
-        cancelCommand();
+        m_facade.cancelCommand();
         DialogCall call;
         call.names = p.values;
-        call.root = rootLabel();
+        call.root = m_facade.rootLabel();
         builders::runDialog(QLatin1String(entry.extra), call);
         break;
     }
@@ -1026,7 +1020,7 @@ bool MacroAnalizer::objectCommand(Parsed &p, const CoreCommand &entry)
     return true;
 }
 
-bool MacroAnalizer::transformCommand(Parsed &p, const CoreCommand &entry)
+bool CommandParser::transformCommand(Parsed &p, const CoreCommand &entry)
 {
     using C = CoreCommand;
     const int n = p.n();
@@ -1040,7 +1034,7 @@ bool MacroAnalizer::transformCommand(Parsed &p, const CoreCommand &entry)
             rotationSetUp(p, entry.extra);
         else {
             setPendingCommand(QString::fromLatin1(entry.extra) + QLatin1Char(' ') + p.values.join(QLatin1Char('&')));
-            setInteractionMode(entry.mode);
+            m_facade.setInteractionMode(entry.mode);
         }
         return true;
     case C::MoveBy:
@@ -1050,16 +1044,16 @@ bool MacroAnalizer::transformCommand(Parsed &p, const CoreCommand &entry)
         p.fill(4);
         modelStep([&] {
             if (entry.kind == C::MoveBy)
-                moveVector(p.continuationNames(), p.num(1), p.num(2), p.num(3), copy);
+                m_facade.moveVector(p.continuationNames(), p.num(1), p.num(2), p.num(3), copy);
             else
-                mirrorPoint(p.continuationNames(), p.num(1), p.num(2), p.num(3), copy);
+                m_facade.mirrorPoint(p.continuationNames(), p.num(1), p.num(2), p.num(3), copy);
         }, true);
         return true;
     case C::MirrorAxis:
         if (n <= 6)
             nextStepAsTyped(p, Mode::MirrorAxisEnd);
         else
-            modelStep([&] { mirrorPlane(p.continuationNames(), p.nums(1, 6), copy); }, true);
+            modelStep([&] { m_facade.mirrorPlane(p.continuationNames(), p.nums(1, 6), copy); }, true);
         return true;
     case C::RotateAxis:
         if (n == 0)
@@ -1070,7 +1064,7 @@ bool MacroAnalizer::transformCommand(Parsed &p, const CoreCommand &entry)
         }
         p.fill(8);
         modelStep([&] {
-            rotate(p.continuationNames(), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5), p.num(6), p.num(7), copy);
+            m_facade.rotate(p.continuationNames(), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5), p.num(6), p.num(7), copy);
         }, true);
         return true;
     case C::ScaleAt:
@@ -1081,24 +1075,24 @@ bool MacroAnalizer::transformCommand(Parsed &p, const CoreCommand &entry)
     }
 }
 
-void MacroAnalizer::scaleCommand(Parsed &p, bool copy)
+void CommandParser::scaleCommand(Parsed &p, bool copy)
 {
     const int n = p.n();
     const QString objects = p.continuationNames();
     p.fill(4);
     if (n > 4) {
-        modelStep([&] { scale(objects, p.num(1), p.num(2), p.num(3), p.num(4), copy); }, false);
+        modelStep([&] { m_facade.scale(objects, p.num(1), p.num(2), p.num(3), p.num(4), copy); }, false);
         return;
     }
     double factor = 2;
-    if (brv::askNumber(frameWidget(), QStringLiteral("Введите число"), QStringLiteral("Коэффициент масштабирования:"),
+    if (brv::askNumber(m_facade.frameWidget(), QStringLiteral("Введите число"), QStringLiteral("Коэффициент масштабирования:"),
                        &factor, 0, 10000, 2))
-        modelStep([&] { scale(objects, p.num(1), p.num(2), p.num(3), factor, copy); }, false);
+        modelStep([&] { m_facade.scale(objects, p.num(1), p.num(2), p.num(3), factor, copy); }, false);
     else
-        cancelCommand();
+        m_facade.cancelCommand();
 }
 
-bool MacroAnalizer::placementCommand(Parsed &p, const CoreCommand &entry)
+bool CommandParser::placementCommand(Parsed &p, const CoreCommand &entry)
 {
     const int n = p.n();
     if (entry.kind == CoreCommand::Place) {
@@ -1116,21 +1110,21 @@ bool MacroAnalizer::placementCommand(Parsed &p, const CoreCommand &entry)
     } else if (n == 1) {
         nextStepAsTyped(p, Mode::ReplacingObject);
     } else if (n == 2) {
-        if (!hasActiveDocument())
+        if (!m_facade.hasActiveDocument())
             return true;
-        openCommand();
-        const bool replaced = replaceObject(p.values[0].toInt(), p.values[1].toInt());
-        commitCommand();
+        m_facade.openCommand();
+        const bool replaced = m_facade.replaceObject(p.values[0].toInt(), p.values[1].toInt());
+        m_facade.commitCommand();
         if (!replaced)
-            history(QStringLiteral("replaceobject"),
+            m_history.history(QStringLiteral("replaceobject"),
                     QStringLiteral("объект не заменен: заменяющий объект не найден, совпадает с заменяемым "
                                    "или входит в его группу."));
-        if (m_window) {
-            m_window->unselectAll();
-            m_window->applyViewFilter();
-            m_window->unselectAll();
+        if (m_active.window()) {
+            m_active.window()->unselectAll();
+            m_active.window()->applyViewFilter();
+            m_active.window()->unselectAll();
         }
-        cancelCommand();
+        m_facade.cancelCommand();
     } else {
         return false;
     }

@@ -3,7 +3,10 @@
 // other editor subsystems act on the document the user works on. It knows the active
 // document, brackets model changes in undo transactions, writes the command history,
 // enumerates the objects of the active document, runs the text-command language and
-// carries one operation per text command.
+// carries one operation per text command. Its work is carried by parts it owns, one per
+// kind (activedocument.h, commandtransactions.h, commandhistory.h, viewcommands.h,
+// documentwindows.h, macroruns.h, commandparser.h); the facade keeps the one interface
+// the menus, the scripts and the other subsystems call.
 
 #include <QObject>
 #include <QStringList>
@@ -14,9 +17,13 @@
 #include <TDF_Label.hxx>
 #include <TDocStd_Document.hxx>
 
-#include "editor/core/calltransactions.h"
-#include "editor/core/objectlayout.h"
-#include "editor/core/objectnameindex.h"
+#include "editor/core/activedocument.h"
+#include "editor/core/commandhistory.h"
+#include "editor/core/commandparser.h"
+#include "editor/core/commandtransactions.h"
+#include "editor/core/documentwindows.h"
+#include "editor/core/macroruns.h"
+#include "editor/core/viewcommands.h"
 
 class DocumentCommon;
 class DocumentView;
@@ -24,8 +31,6 @@ class EditorFrame;
 class QMdiArea;
 class QWidget;
 struct BuilderCall;
-struct CommandDescription;
-struct CommandStep;
 
 class MacroAnalizer : public QObject
 {
@@ -73,7 +78,7 @@ public:
     // What a guarded call may do to the active document: nothing that needs taking back,
     // anything, or only add new objects (computed first, then written through
     // NewObjectWrite).
-    enum class CallEffect { None, Changes, AddsObjects };
+    using CallEffect = CommandTransactions::CallEffect;
     // Runs a call that may reach the geometry kernel. When the kernel (or anything else)
     // throws, the changes the call made to the active document are taken back - only
     // those: an open transaction keeps what came before the call - and false is returned
@@ -136,7 +141,7 @@ public:
     // False when the file could not be opened (openFailure() tells why); the document that
     // was active stays active.
     bool openDocument(const QString &file, const bool &singleView);
-    QString openFailure() const { return m_openFailure; }
+    QString openFailure() const;
     QVector<int> append(const QString &file, const double &x, const double &y, const double &z);
     void closeDocument(const bool &discard);
     void saveDocument(const QString &file);
@@ -226,83 +231,29 @@ public slots:
     void Undo();
     void Redo();
 
+    // Runs the builder of the command with that id by its description (its name base,
+    // history word and index); returns the new object's tag.
+    int buildCommand(const char *id, BuilderCall &call);
+
 private:
-    struct Parsed;
-    void warnNoDocument();
     void markModified();
     void history(const QString &command, const QString &result);
     // Document check, the builder of the command with that id (with a free name from base
     // when not empty), modified flag and history line; returns the new object's tag.
     int build(const char *id, const QString &command, const QString &base, BuilderCall &call, bool withIndex);
-    // The same with the name base, history word and index of the command's description.
-    int buildCommand(const char *id, BuilderCall &call);
     int buildCommand(const char *id, const QVector<double> &numbers, const QString &text = QString(),
                      const QString &second = QString());
     void transform(const char *id, const char *command, const QString &names,
                    const QVector<double> &numbers, const bool &copy);
     void booleanOperation(int operation, const char *command, const char *question,
                           const QString &first, const QString &second);
-    void viewCommand(void (DocumentCommon::*action)(), const char *command, const char *result);
-    void displayModeCommand(char mode, const char *command, const char *result);
-    void completeFace(int tag, const char *base);
-    void rotationSetUp(Parsed &line, const char *continuation);
-    bool runWholeLineWord(const QString &line);
-    void runLine(QString &line); // one command line, unguarded
-    // The parser's own commands (documents, plane dialogs, measuring, groups, Boolean
-    // questions, transformations, placement), one family function per kind.
-    struct CoreCommand;
-    static const CoreCommand *findCoreCommand(const QString &word);
-    // How many of the line's first arguments its command reads as words (object names,
-    // files, a plane, a continuation's name list) rather than numbers.
-    static int wordArguments(const Parsed &line);
-    bool dispatch(Parsed &line);
-    bool documentCommand(Parsed &line, const CoreCommand &command);
-    bool filterCommand(Parsed &line);
-    bool pointCommand(Parsed &line, const CoreCommand &command);
-    void rectangleCommand(Parsed &line, bool plane);
-    bool objectCommand(Parsed &line, const CoreCommand &command);
-    bool transformCommand(Parsed &line, const CoreCommand &command);
-    void scaleCommand(Parsed &line, bool copy);
-    bool placementCommand(Parsed &line, const CoreCommand &command);
-    // The steps the commands share: the first one (the word is pending), a further one with
-    // the pending line padded to fill numbers or kept as typed, the model change in one
-    // undo step, the steps of a command of points (false when the last step is due), a
-    // number asked in a dialog, the surface style asked in a dialog.
-    void startStep(Parsed &line, int mode);
-    void nextStep(Parsed &line, int fill, int mode);
-    void nextStepAsTyped(Parsed &line, int mode);
-    void modelStep(const std::function<void()> &operation, bool redisplayAfter);
-    bool pointSteps(Parsed &line, int startMode, const QVector<CommandStep> &steps);
-    void valueStep(const QString &label, double initial, const std::function<void(double)> &operation);
-    void surfaceStyleStep(const QString &command, const std::function<void(uchar)> &operation);
-    // A command of a builder library, run by its description.
-    void runDescribed(const CommandDescription &command, Parsed &line);
-    void adoptWindow(DocumentCommon *window);
-    bool guardAddingCall(const std::function<void()> &call, const Handle(TDocStd_Document) &document,
-                         int issued, QString *failure);
-    // Commits the transaction of the running macro on the active document, which the run
-    // is leaving.
-    void leaveRunDocument();
-    // Runs a macro file as one run: a transaction kept open by its calls ends with it.
-    bool runScriptFile(const QString &file, bool quiet, qint64 *elapsed);
 
-    EditorFrame *m_frame = nullptr;
-    Handle(TDocStd_Document) m_document;
-    DocumentCommon *m_window = nullptr;
-    QString m_openFailure; // why the last opening failed; empty after one that did not
-    Handle(TDocStd_Document) m_transactionDocument;
-    int m_commandDepth = 0;
-    // Transactions opened outside any command line (a macro run, an edit of the view): a
-    // command that ends inside them leaves them open, so the whole run stays one undo step.
-    int m_outerDepth = 0;
-    int m_lineDepth = 0; // nesting of executeLine
-    int m_runDepth = 0;  // nesting of macro runs
-    // The document on which the running macro keeps open the transaction its first
-    // changing call opened; null when it keeps none.
-    Handle(TDocStd_Document) m_runDocument;
-    ObjectNameIndex m_names;
-    // The nested levels in which the guarded calls of a run are held.
-    CallTransactions m_calls;
-    // The labels of the active document's objects by tag (see objectLabel).
-    ObjectLabelTable m_labels;
+    // The parts, each built on those before it.
+    ActiveDocument m_active;
+    CommandTransactions m_transactions;
+    CommandHistory m_history;
+    ViewCommands m_views;
+    DocumentWindows m_windows;
+    MacroRuns m_runs;
+    CommandParser m_parser;
 };

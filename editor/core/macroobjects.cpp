@@ -10,9 +10,11 @@
 #include "common/prompts.h"
 #include "editor/core/commandregistry.h"
 #include "editor/core/documentcommon.h"
+#include "editor/core/objectgeometry.h"
 #include "editor/core/objectlayout.h"
+#include "editor/core/objectqueries.h"
 
-#include <QBitArray>
+#include <cmath>
 
 int MacroAnalizer::build(const char *id, const QString &command, const QString &base, BuilderCall &call,
                          bool withIndex)
@@ -88,24 +90,6 @@ void MacroAnalizer::box(const QVector<double> &corners)
 void MacroAnalizer::dimension(const QVector<double> &points)
 {
     buildCommand("dim", points);
-}
-
-void MacroAnalizer::showPlacedAnnotation(int tag)
-{
-    if (!m_window || tag <= 0)
-        return;
-    const TDF_Label object = objectLabel(rootLabel(), tag);
-    if (object.IsNull())
-        return;
-    const int category = viewFilterCategory(object);
-    if (category != ViewFilterCategory::Dimensions && category != ViewFilterCategory::Texts)
-        return;
-    QBitArray filter = m_window->viewFilter();
-    if (filter.testBit(category - 1))
-        return;
-    filter.setBit(ViewFilterCategory::Dimensions - 1);
-    filter.setBit(ViewFilterCategory::Texts - 1);
-    m_window->setViewFilter(filter);
 }
 
 void MacroAnalizer::fillet2d(const QString &line1, const QString &line2, const double &radius)
@@ -250,4 +234,70 @@ QVector<int> MacroAnalizer::pathFromLast(const bool &quiet)
         brv::ask(message);
     }
     return call.indexTags;
+}
+
+QVector<int> MacroAnalizer::append(const QString &file, const double &x, const double &y, const double &z)
+{
+    BuilderCall call;
+    call.text = file;
+    call.numbers = {x, y, z};
+    if (!hasActiveDocument())
+        return {};
+    build("append", QStringLiteral("добавить"), QString(), call, false);
+    return call.tags;
+}
+
+bool MacroAnalizer::room(const double &sizeX, const double &sizeY, const double &sizeZ, const double &level,
+                         const bool &noDialog, QString *refusal)
+{
+    if (!hasActiveDocument())
+        return true;
+    // The room dialog's range: larger rooms take minutes and gigabytes to build, and sizes
+    // past the integer range cannot be held at all.
+    const auto inRange = [](double value, double low) { return value >= low && value <= MaxRoomSize; };
+    if (!inRange(sizeX, 0) || !inRange(sizeY, 0) || !inRange(sizeZ, 0) || !inRange(level, -MaxRoomSize)) {
+        const QString text = QStringLiteral("Размеры комнаты задаются от 0 до %1 мм, уровень навески - не дальше %1 мм "
+                                            "от пола: %2 %3 %4 %5. Комнату не построили.")
+                                 .arg(MaxRoomSize)
+                                 .arg(sizeX)
+                                 .arg(sizeY)
+                                 .arg(sizeZ)
+                                 .arg(level);
+        if (refusal)
+            *refusal = text;
+        history(QStringLiteral("комната"), text);
+        return false;
+    }
+    BuilderCall call;
+    call.root = rootLabel();
+    call.numbers = {std::trunc(sizeX), std::trunc(sizeY), std::trunc(sizeZ), std::trunc(level)};
+    call.noDialog = noDialog;
+    openCommand();
+    const QString log = builders::runBuilder(QLatin1String(RoomBuilder), call);
+    commitCommand();
+    if (log.isEmpty())
+        return true;
+    redisplay();
+    markModified();
+    if (DocumentCommon *window = m_active.window())
+        window->fitAllViews();
+    history(QStringLiteral("комната"), log);
+    return true;
+}
+
+bool MacroAnalizer::replaceObject(const int &replaced, const int &replacing)
+{
+    const TDF_Label root = rootLabel();
+    const TDF_Label oldObject = objectLabel(root, replaced);
+    const TDF_Label newObject = objectLabel(root, replacing);
+    if (replaced == replacing || oldObject.IsNull() || newObject.IsNull() || !isObjectLabel(oldObject)
+        || !isObjectLabel(newObject))
+        return false;
+    QVector<int> tree;
+    collectGroupTree(oldObject, tree, true);
+    if (tree.contains(replacing) || topLevelObjectLabel(newObject) == topLevelObjectLabel(oldObject))
+        return false;
+    alignByContactLines(oldObject, newObject);
+    deleteObject(oldObject);
+    return true;
 }
