@@ -5,7 +5,7 @@
 
 namespace cutting {
 
-SheetLayout layoutSheets(const CuttingResult &result)
+DiagramLayout layoutSheets(const CuttingResult &result)
 {
     QHash<int, double> freeArea;
     for (auto it = result.freeRects.cbegin(); it != result.freeRects.cend(); ++it)
@@ -18,7 +18,7 @@ SheetLayout layoutSheets(const CuttingResult &result)
                < freeArea.value(result.placements.value(b).sheet);
     });
 
-    SheetLayout layout;
+    DiagramLayout layout;
     QSet<int> materialsDone;
     for (const SheetRecord &sheet : result.sheets) {
         if (materialsDone.contains(sheet.material))

@@ -12,7 +12,7 @@ namespace cutting {
 constexpr int diagramRowLimit = 6000;
 constexpr int diagramGap = 40;
 
-struct SheetLayout
+struct DiagramLayout
 {
     QVector<int> sheetOrder;          // sheet indices in drawing order (only sheets with parts)
     QHash<int, QPoint> sheetPlaces;   // sheet index -> top-left corner in the scene
@@ -23,7 +23,7 @@ struct SheetLayout
 // Placed parts grouped by material (in the order of each material's first sheet) and,
 // within a material, by ascending offcut area of their sheet; each sheet is drawn when
 // its first part comes, left to right in rows of at most diagramRowLimit.
-SheetLayout layoutSheets(const CuttingResult &result);
+DiagramLayout layoutSheets(const CuttingResult &result);
 
 // Unplaced parts: one column per part number, in list order; copies of a number fan out
 // 20 mm lower each; a column is wide enough for its part to be turned in place.

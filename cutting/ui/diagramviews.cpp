@@ -502,7 +502,7 @@ void SheetsView::showResults(const cutting::CuttingResult &result, QProgressBar 
     const QFont font = labelFont(this->font());
     setProgress(progress, 96);
     setProgress(progress, 97);
-    const cutting::SheetLayout layout = cutting::layoutSheets(result);
+    const cutting::DiagramLayout layout = cutting::layoutSheets(result);
     setProgress(progress, 98);
     for (int sheet : layout.sheetOrder) {
         const QPoint place = layout.sheetPlaces.value(sheet);

@@ -83,7 +83,7 @@ void TestDiagramLayout::sheetRows()
     QHash<int, int> free;
     for (int i = 1; i < sizes.size(); ++i)
         free.insert(i, i);
-    const SheetLayout layout = layoutSheets(resultOf(sizes, {}, free, withParts));
+    const DiagramLayout layout = layoutSheets(resultOf(sizes, {}, free, withParts));
     QCOMPARE(layout.sheetOrder, order);
     for (int i = 0; i < order.size(); ++i) {
         QCOMPARE(layout.sheetPlaces.value(order.at(i)), places.at(i));
@@ -98,7 +98,7 @@ void TestDiagramLayout::materialsComeInSheetOrder()
     // material 0 the sheet with the least offcut comes first.
     const CuttingResult r = resultOf({{2000, 1000}, {2000, 1000}, {2000, 1000}}, {1, 0, 0},
                                      {{0, 5}, {1, 3}, {2, 1}}, {1, 2, 0});
-    const SheetLayout layout = layoutSheets(r);
+    const DiagramLayout layout = layoutSheets(r);
     QCOMPARE(layout.sheetOrder, (QVector<int>{0, 2, 1}));
     QCOMPARE(layout.pieceOrder, (QVector<int>{2, 1, 0}));
     QCOMPARE(layout.sheetPlaces.value(2), QPoint(2040, 0));
