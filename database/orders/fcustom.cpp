@@ -269,20 +269,16 @@ bool FCustom::currentCatalog(int &catalogId) const
     return true;
 }
 
-namespace {
-
-// The sums the form works out from the stored goods and the services.
-const char *const kSumColumns[] = {"PServis", "PDidid", "PLongs", "PAccess", "PTexnics"};
-
-} // namespace
-
 QStringList FCustom::headerColumns() const
 {
     QStringList columns;
     for (const brv::OrderHeaderField *field : m_fields)
         columns << field->name();
-    for (const char *column : kSumColumns)
-        columns << QLatin1String(column);
+    // The sums the form works out from the stored goods and the services (sumValues).
+    for (const brv::OrderHeaderField &field : brv::orderHeaderFields()) {
+        if (field.role == brv::OrderHeaderField::Sum)
+            columns << field.name();
+    }
     return columns;
 }
 
