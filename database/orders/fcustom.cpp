@@ -15,6 +15,7 @@
 #include "database/data/orderfields.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/rowsave.h"
+#include "database/data/schemas.h"
 #include "database/data/settingsaccess.h"
 #include "database/prototypes/formplacement.h"
 #include "tablekit/mymodel.h"
@@ -171,7 +172,13 @@ void FCustom::loadHeader()
     // The fields the form shows and writes: every entered header column the orders database
     // holds (one it could not yet take keeps the widget's default and is not written).
     m_fields.clear();
-    const QStringList present = brv::presentHeaderColumns(QSqlDatabase::database(brv::settingsDbPath()), QString());
+    QStringList present = brv::presentHeaderColumns(QSqlDatabase::database(brv::settingsDbPath()), QString());
+    if (present.size() < brv::orderHeaderFields().size()) {
+        // A database that could not take the columns added since at the start (read-only or
+        // busy then) is asked again, as silently.
+        brv::completeOrdersDatabase(brv::settingsDbPath(), brv::ordersDbPath());
+        present = brv::presentHeaderColumns(QSqlDatabase::database(brv::settingsDbPath()), QString());
+    }
     for (const brv::OrderHeaderField &field : brv::orderHeaderFields()) {
         if (field.role == brv::OrderHeaderField::Entered && present.contains(field.name())
             && findChild<QWidget *>(field.widgetName()))

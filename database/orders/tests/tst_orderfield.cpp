@@ -71,6 +71,7 @@ private slots:
     void archiveCarriesTheFieldByName();
     void archiveOfBeforeTheFieldIsLoaded();
     void formLoadsAndSavesTheField();
+    void formBringsAnEarlierDatabaseUpToDate();
 
 private:
     void newInstallation();
@@ -244,6 +245,25 @@ void TestOrderField::formLoadsAndSavesTheField()
     form.ApplyChanges();
     QCOMPARE(m_db->rows(QStringLiteral("SELECT CustNum, TestNote FROM Customers WHERE CustomID = %1").arg(id)),
              QStringList{"16|нет"});
+}
+
+void TestOrderField::formBringsAnEarlierDatabaseUpToDate()
+{
+    // An orders database the start could not bring up to date (busy then) gains the column when
+    // an order is opened, and the field is written with the others.
+    FCustom::addedFieldWidgets() = [](FCustom *, QGridLayout *header) {
+        auto *note = new QLineEdit;
+        note->setObjectName(QStringLiteral("TestNote"));
+        header->addWidget(note, 7, 1);
+    };
+    remakeCustomers(QLatin1String(kEarlierCustomers));
+    QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum) VALUES (4, '15')"}));
+    FCustom form(QStringLiteral("4"), false);
+    auto *note = form.findChild<QLineEdit *>(QStringLiteral("TestNote"));
+    QCOMPARE(note->text(), QStringLiteral("нет"));
+    note->setText(QStringLiteral("срочно"));
+    form.ApplyChanges();
+    QCOMPARE(m_db->rows("SELECT CustNum, TestNote FROM Customers WHERE CustomID = 4"), QStringList{"15|срочно"});
 }
 
 QTEST_MAIN(TestOrderField)
