@@ -43,6 +43,16 @@ bool run(const QString &program, const QStringList &arguments, const QString &fo
     return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// The test field's one widget, named as its column, in the form's header.
+void placeNoteWidget()
+{
+    FCustom::addedFieldWidgets() = [](FCustom *, QGridLayout *header) {
+        auto *note = new QLineEdit;
+        note->setObjectName(QStringLiteral("TestNote"));
+        header->addWidget(note, 7, 1);
+    };
+}
+
 } // namespace
 
 class TestOrderField : public QObject
@@ -219,12 +229,7 @@ void TestOrderField::archiveOfBeforeTheFieldIsLoaded()
 
 void TestOrderField::formLoadsAndSavesTheField()
 {
-    // The field's one widget, named as its column.
-    FCustom::addedFieldWidgets() = [](FCustom *, QGridLayout *header) {
-        auto *note = new QLineEdit;
-        note->setObjectName(QStringLiteral("TestNote"));
-        header->addWidget(note, 7, 1);
-    };
+    placeNoteWidget();
     QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum, TestNote) VALUES (4, '15', 'особое')"}));
     {
         FCustom form(QStringLiteral("4"), false);
@@ -251,11 +256,7 @@ void TestOrderField::formBringsAnEarlierDatabaseUpToDate()
 {
     // An orders database the start could not bring up to date (busy then) gains the column when
     // an order is opened, and the field is written with the others.
-    FCustom::addedFieldWidgets() = [](FCustom *, QGridLayout *header) {
-        auto *note = new QLineEdit;
-        note->setObjectName(QStringLiteral("TestNote"));
-        header->addWidget(note, 7, 1);
-    };
+    placeNoteWidget();
     remakeCustomers(QLatin1String(kEarlierCustomers));
     QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum) VALUES (4, '15')"}));
     FCustom form(QStringLiteral("4"), false);
