@@ -973,18 +973,12 @@ bool binarySectionsInsideFile(const QString &fileName)
 // main thread looks at the events: Escape (or a termination signal) asks the reader to stop
 // through the indicator, and the reading is waited for to its end (it ends soon). Hands back
 // why the reading was stopped, or an empty text.
-template <typename Work>
-QString onStackForFile(qint64 fileSize, const Handle(kernelstop::StopIndicator) &indicator, Work work)
+QString onStackForFile(qint64 fileSize, const Handle(kernelstop::StopIndicator) &indicator,
+                       const std::function<void()> &work)
 {
     const qint64 bytesPerFileByte = 64;
     const qint64 stack = qMin<qint64>(16 * 1024 * 1024 + fileSize * bytesPerFileByte, 0xF0000000);
-    QThread *thread = QThread::create(work);
-    thread->setStackSize(uint(stack));
-    const QString stopped = kernelstop::waitLooking([thread] { thread->start(); },
-                                                    [thread](unsigned long ms) { return thread->wait(ms); },
-                                                    [&indicator] { indicator->stop = true; });
-    delete thread;
-    return stopped;
+    return kernelstop::runLooking("brv-doc-read", stack, indicator, work);
 }
 
 // The kernel's binary shape reader allocates what a curve, a surface or a mesh of a shape
@@ -1641,7 +1635,7 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
     // A reading stopped half-way was freed on its thread; one that ended before the stop
     // reached it is opened.
     if (read.IsNull() && !stopped.isEmpty())
-        problem = QStringLiteral("открытие документа остановлено: ") + stopped;
+        problem = openingStoppedText(stopped);
     if (read.IsNull()) {
         setError(error, problem);
         return out;
@@ -1649,6 +1643,11 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
     static_cast<CDF_Application &>(*application).Open(read);
     out = read;
     return out;
+}
+
+QString openingStoppedText(const QString &why)
+{
+    return QStringLiteral("открытие документа остановлено: ") + why;
 }
 
 Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const QString &path,

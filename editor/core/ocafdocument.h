@@ -77,6 +77,10 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
 Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const QString &path,
                                            const TDocStd_FormatTypes &format,
                                            QString *error = nullptr);
+// Why an opening the user stopped (Escape, or a termination signal of a batch run) opened
+// nothing, while its file was read or while its document was shown: "открытие документа
+// остановлено: " and why.
+QString openingStoppedText(const QString &why);
 
 // Writes the document to the file with the writer of the document's storage format.
 // The file is written under a temporary name in the same folder and renamed over the
