@@ -297,7 +297,7 @@ void TestBoundInputs::stopsWithinASecondOfSigterm()
 void TestBoundInputs::sigtermStopsTheShowingOfADocument()
 {
     const QString document = QDir(m_env->tempDir()).filePath(QStringLiteral("slowly shown.bin"));
-    QVERIFY(brvtest::writeSlowlyShownDocument(document, 2000, 200));
+    QVERIFY(brvtest::writeSlowlyShownDocument(document, 4000, 200));
     EditorRun run(m_env->path(QStringLiteral("Brelvik")),
                   macroFile("loaddoc('" + document.toUtf8() + "');\nhistory('opened');\nquit();\n"), logFile());
     QVERIFY(run.started());

@@ -587,9 +587,9 @@ void TestRobustness::openingStopsOnEscapeWhileShown()
 {
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
-    // Two thousand curves, each a part of a second's lines and picking: seconds in all on
+    // Four thousand curves, each some milliseconds of lines and picking: seconds in all on
     // every processor.
-    QVERIFY(brvtest::writeSlowlyShownDocument(path("slowly shown.bin"), 2000, 200));
+    QVERIFY(brvtest::writeSlowlyShownDocument(path("slowly shown.bin"), 4000, 200));
     QVERIFY(f.run(QStringLiteral("box(0, 0, 0, 5, 5, 5, 'small'); savedoc('%1');").arg(path("small.bin"))));
     cleanup();
     init();
@@ -615,7 +615,8 @@ void TestRobustness::openingStopsOnEscapeWhileShown()
                                                          "нажата клавиша Esc.").arg(path("slowly shown.bin"))});
     QCOMPARE(f.facade->activeDocument(), before);
     QCOMPARE(kernelstop::callsUnderWay(), 0);
-    QVERIFY(!brvtest::runsThreadNamed(QCoreApplication::applicationPid(), ShowingBatch::ThreadName));
+    // Its thread has done its work; the system takes it away a moment later.
+    QTRY_VERIFY(!brvtest::runsThreadNamed(QCoreApplication::applicationPid(), ShowingBatch::ThreadName));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(frameworkApplication()->NbDocuments(), documents);
     // The window is the user's again: a macro runs in it, and a document opens and is shown.
