@@ -2,6 +2,7 @@
 
 #include "editor/core/macroanalizer.h"
 #include "editor/core/materialtable.h"
+#include "editor/core/graphicdriver.h"
 #include "editor/core/ocafdocument.h"
 
 #include <QStringList>

@@ -42,6 +42,8 @@ constexpr int LocationPowerBound = 1000;
 constexpr int LocationChainBound = 5000;
 // "положение объекта составлено из слишком длинной цепочки: ..."
 QString chainTooLongText();
+// "геометрия объектов повреждена: " and what is damaged.
+QString damagedShapes(const QString &what);
 // The refusal of a file damaged or cut short, whose damage is not told more closely.
 QString damagedFileText();
 // A location table is counted as it is read, in the text and the binary format alike:

@@ -1,5 +1,6 @@
 #include "editor/core/documentcommon.h"
 #include "editor/core/kernelfailure.h"
+#include "editor/core/kernelstop.h"
 
 #include "common/prompts.h"
 
@@ -88,22 +89,27 @@ DocumentCommon::DocumentCommon(QWidget *parent, const QString &fileName, const b
     m_viewer->SetDefaultLights();
     m_viewer->SetLightOn();
 
+    const auto takeCommands = [this] {
+        m_document->SetUndoLimit(10);
+        // A failed call inside a macro's transaction is taken back alone, in a nested one.
+        m_document->SetNestedTransactionMode(Standard_True);
+    };
     openOrCreateDocument(fileName);
-    m_document->SetUndoLimit(10);
-    // A failed call inside a macro's transaction is taken back alone, in a nested one.
-    m_document->SetNestedTransactionMode(Standard_True);
+    takeCommands();
 
-    // A document read from a file shows all its objects at once, when the viewer is made.
-    const Handle(AIS_InteractiveContext) context = new AIS_InteractiveContext(m_viewer);
-    KnownDeflections deflections;
-    if (!m_fileName.isEmpty())
-        meshForPicking(shownShapes(m_document->Main()), context->DefaultDrawer(), &deflections);
-    const KnownDeflections::Use shownWith(deflections);
-    {
-        // Before the viewer has a view (see ShowingBatch).
-        ShowingBatch batch(context);
-        TPrsStd_AISViewer::New(m_document->Main(), context);
-        batch.finish();
+    const QString stopped = showDocument();
+    if (!stopped.isEmpty()) {
+        // Nothing of the document is left shown or open: the window holds an empty one in
+        // its place, as when its file cannot be read.
+        Handle(AIS_InteractiveContext) shown;
+        if (TPrsStd_AISViewer::Find(m_document->Main(), shown))
+            shown->RemoveAll(Standard_False);
+        closeOcafDocument(m_document);
+        forgetFile(openingStoppedText(stopped));
+        newOcafDocument(m_document, formatTypeForFile(fileName));
+        prepareObjectRoot(m_document->Main());
+        takeCommands();
+        showDocument();
     }
     TPrsStd_AISViewer::Find(m_document->Main(), m_context);
     m_context->SetDisplayMode(AIS_WireFrame, Standard_False);
@@ -179,20 +185,47 @@ void DocumentCommon::openOrCreateDocument(const QString &fileName)
         // overwritten by the empty document that stands in for it, so the window forgets the
         // name and the failure is reported.
         const bool newProject = !file.exists() || (form == DocumentFileForm::Empty && isDocumentFile(fileName));
-        if (!newProject) {
-            m_openError = error.isEmpty() ? QStringLiteral("Неверный формат документа.") : error;
-            m_fileName.clear();
-            m_diskStamp = brv::FileStamp();
-            setWindowTitle(titleFor(QStringLiteral("*")) + QStringLiteral(" : Аксонометрия"));
-            brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
-                      QStringLiteral("Не смогли открыть документ:\n%1\n%2").arg(file.filePath(), m_openError));
-        }
+        if (!newProject)
+            forgetFile(error.isEmpty() ? QStringLiteral("Неверный формат документа.") : error);
         newOcafDocument(m_document, formatTypeForFile(fileName));
         prepareObjectRoot(m_document->Main());
         return;
     }
     newOcafDocument(m_document, 0);
     prepareObjectRoot(m_document->Main());
+}
+
+QString DocumentCommon::showDocument()
+{
+    // A document read from a file shows all its objects at once, when the viewer is made;
+    // its bodies are meshed and shown on a thread of their own while the events are looked at.
+    const Handle(AIS_InteractiveContext) context = new AIS_InteractiveContext(m_viewer);
+    KnownDeflections deflections;
+    const std::vector<TopoDS_Shape> shapes = m_fileName.isEmpty() ? std::vector<TopoDS_Shape>() : shownShapes(m_document->Main());
+    if (!shapes.empty()) {
+        const Handle(kernelstop::StopIndicator) indicator = new kernelstop::StopIndicator;
+        const QString stopped = kernelstop::runLooking(ShowingBatch::ThreadName, 0, indicator, [&] {
+            meshForPicking(shapes, context->DefaultDrawer(), &deflections, &indicator->stop);
+        });
+        if (!stopped.isEmpty())
+            return stopped;
+    }
+    const KnownDeflections::Use shownWith(deflections);
+    // Before the viewer has a view (see ShowingBatch).
+    ShowingBatch batch(context);
+    TPrsStd_AISViewer::New(m_document->Main(), context);
+    return batch.finish();
+}
+
+void DocumentCommon::forgetFile(const QString &reason)
+{
+    m_openError = reason;
+    const QString file = m_fileName;
+    m_fileName.clear();
+    m_diskStamp = brv::FileStamp();
+    setWindowTitle(titleFor(QStringLiteral("*")) + QStringLiteral(" : Аксонометрия"));
+    brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
+              QStringLiteral("Не смогли открыть документ:\n%1\n%2").arg(file, m_openError));
 }
 
 DocumentCommon::~DocumentCommon()

@@ -40,7 +40,10 @@ class DocumentCommon : public QMdiSubWindow
     Q_OBJECT
 public:
     // An empty file name makes a new document; otherwise the file of that name is read in
-    // the form its content holds. singleView shows view 0 alone.
+    // the form its content holds. singleView shows view 0 alone. The file is read, and its
+    // bodies are meshed and shown, on threads of their own while the events are looked at
+    // (kernelstop::runLooking): Escape, or a termination signal of a batch run, stops the
+    // opening, and openError() says so (openingStoppedText).
     DocumentCommon(QWidget *parent, const QString &fileName, const bool &singleView);
     ~DocumentCommon() override;
 
@@ -120,6 +123,12 @@ protected:
 
 private:
     void openOrCreateDocument(const QString &fileName);
+    // Shows the document's objects in a new context of the viewer; why the user stopped it,
+    // or an empty text.
+    QString showDocument();
+    // The file named could not be opened for the reason: the window forgets its name (a
+    // save cannot put the empty stand-in document in its place) and says why.
+    void forgetFile(const QString &reason);
     void displayLabelsInMode(int mode);
 
     QSplitter *m_mainSplitter = nullptr;

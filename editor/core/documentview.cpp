@@ -2,7 +2,7 @@
 #include "editor/core/viewframe.h"
 
 #include "editor/core/applicationglobals.h"
-#include "editor/core/ocafdocument.h"
+#include "editor/core/graphicdriver.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -257,6 +257,20 @@ QString waitLooking(const std::function<void()> &start, const std::function<bool
     return reason;
 }
 
+QString runLooking(const char *name, qint64 stackBytes, const Handle(StopIndicator) &indicator,
+                   const std::function<void()> &work)
+{
+    QThread *thread = QThread::create(work);
+    thread->setObjectName(QString::fromLatin1(name));
+    if (stackBytes > 0)
+        thread->setStackSize(uint(stackBytes));
+    const QString stopped = waitLooking([thread] { thread->start(); },
+                                        [thread](unsigned long ms) { return thread->wait(ms); },
+                                        [&indicator] { indicator->stop = true; });
+    delete thread;
+    return stopped;
+}
+
 TopoDS_Shape copyForWork(const TopoDS_Shape &shape)
 {
     return shape.IsNull() ? shape : BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();

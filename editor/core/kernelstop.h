@@ -90,6 +90,27 @@ public:
     void Show(const Message_ProgressScope &, const Standard_Boolean) override {}
 };
 
+// An indicator of its own (for one task of several: an indicator's progress is counted by one
+// at a time) that asks to end when the shared stop is set.
+class FollowingStop : public Message_ProgressIndicator
+{
+public:
+    explicit FollowingStop(const std::atomic<bool> &stop) : m_stop(stop) {}
+    Standard_Boolean UserBreak() override { return m_stop.load(); }
+    void Show(const Message_ProgressScope &, const Standard_Boolean) override {}
+
+private:
+    const std::atomic<bool> &m_stop;
+};
+
+// Work the caller cannot leave behind, on a thread of its own waited for as waitLooking waits:
+// when the user stops it, the indicator's stop is set (the work is to look at it and end soon)
+// and its end is still waited for. The thread bears the name in the program's list of threads
+// (a look from outside sees what the program does) and has a stack of stackBytes (0: the
+// system's default). Hands back why it was stopped, or an empty text.
+QString runLooking(const char *name, qint64 stackBytes, const Handle(StopIndicator) &indicator,
+                   const std::function<void()> &work);
+
 // Calls left to end on their own, still running (for tests and the program's end).
 int abandonedCalls();
 // Calls whose end the main thread waits for now, looking at the events (for tests, which

@@ -1,13 +1,14 @@
 #pragma once
 // Framework documents of the editor: creating, reading and writing OCCT application
-// framework documents in the XML and the binary format, and the two program-wide
-// framework objects (the framework application and the graphic driver).
+// framework documents in the XML and the binary format, and the program-wide framework
+// application they are opened in. The opening is ocafdocument.cpp (the binary form's
+// reader binarydocumentreader.h, the XML form's mended texts xmltexts.h), the writing
+// documentstorage.cpp, the application and the forms' readers and writers ocafdrivers.cpp.
 
 #include "common/filestamp.h"
 
 #include <QString>
 
-#include <Graphic3d_GraphicDriver.hxx>
 #include <TDocStd_Application.hxx>
 #include <TDocStd_Document.hxx>
 
@@ -77,6 +78,10 @@ Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const 
 Handle(TDocStd_Document) &openOcafDocument(Handle(TDocStd_Document) &out, const QString &path,
                                            const TDocStd_FormatTypes &format,
                                            QString *error = nullptr);
+// Why an opening the user stopped (Escape, or a termination signal of a batch run) opened
+// nothing, while its file was read or while its document was shown: "открытие документа
+// остановлено: " and why.
+QString openingStoppedText(const QString &why);
 
 // Writes the document to the file with the writer of the document's storage format.
 // The file is written under a temporary name in the same folder and renamed over the
@@ -98,15 +103,3 @@ bool saveOcafDocument(const Handle(TDocStd_Document) &document, const QString &t
 // Forgets every attribute of the main label and closes the document in the framework
 // application. The handle becomes null.
 void closeOcafDocument(Handle(TDocStd_Document) &document);
-
-// The program-wide graphic driver on which every viewer is built (made on first use with
-// no display connection of its own).
-Handle(Graphic3d_GraphicDriver) &graphicDriver(Handle(Graphic3d_GraphicDriver) &out);
-
-// Makes the graphic drivers above and of the views on a display. The program sets the
-// editor's own driver class before the first viewer is made; without it the stock
-// OpenGL driver is made.
-class Aspect_DisplayConnection;
-using GraphicDriverMaker = Handle(Graphic3d_GraphicDriver) (*)(const Handle(Aspect_DisplayConnection) &display);
-void setGraphicDriverMaker(GraphicDriverMaker maker);
-Handle(Graphic3d_GraphicDriver) makeGraphicDriver(const Handle(Aspect_DisplayConnection) &display);

@@ -1,6 +1,7 @@
 #include "editor/core/shownmeshes.h"
 
 #include "editor/core/flatset.h"
+#include "editor/core/kernelstop.h"
 #include "editor/core/parallelshares.h"
 
 #include <BRepBndLib.hxx>
@@ -106,8 +107,8 @@ protected:
 };
 
 // Meshes the shape as BRepMesh_IncrementalMesh(shape, deflection, false, angle) does, on the
-// calling thread alone.
-void meshOnThisTask(const TopoDS_Shape &shape, double deflection, double angle)
+// calling thread alone; the mesher ends early once stop is set.
+void meshOnThisTask(const TopoDS_Shape &shape, double deflection, double angle, const std::atomic<bool> *stop)
 {
     BRepMesh_IncrementalMesh mesher;
     mesher.SetShape(shape);
@@ -118,7 +119,12 @@ void meshOnThisTask(const TopoDS_Shape &shape, double deflection, double angle)
     parameters.InParallel = Standard_False;
     const Handle(BRepMesh_Context) context = new BRepMesh_Context(parameters.MeshAlgo);
     context->SetModelBuilder(new OneTaskModelBuilder());
-    mesher.Perform(context);
+    if (stop == nullptr) {
+        mesher.Perform(context);
+        return;
+    }
+    const Handle(kernelstop::FollowingStop) following = new kernelstop::FollowingStop(*stop);
+    mesher.Perform(context, following->Start());
 }
 
 } // namespace
@@ -209,8 +215,10 @@ KnownDeflections::Use::~Use() { knownInUse = m_before; }
 
 const KnownDeflections *KnownDeflections::inUse() { return knownInUse; }
 
-void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer, KnownDeflections *known)
+void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer, KnownDeflections *known,
+                    const std::atomic<bool> *stop)
 {
+    const auto stopped = [stop] { return stop != nullptr && stop->load(); };
     if (shapes.size() < 2 || drawer.IsNull())
         return; // the viewer meshes a single one as quickly
     // A body read with its meshes is meshed again only where its mesh is coarser than the
@@ -224,7 +232,7 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
         // own (working it out records it in the drawer, which is undone for the next body).
         Handle(Prs3d_Drawer) own = new Prs3d_Drawer();
         own->Link(drawer);
-        for (std::size_t i = first; i < last; ++i) {
+        for (std::size_t i = first; i < last && !stopped(); ++i) {
             const TopoDS_Shape &shape = shapes[i];
             if (shape.IsNull() || !TopExp_Explorer(shape, TopAbs_FACE).More())
                 continue;
@@ -240,6 +248,8 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
             }
         }
     });
+    if (stopped())
+        return;
     const double coefficient = drawer->DeviationCoefficient();
     for (size_t i = 0; known != nullptr && i < shapes.size(); ++i)
         if (sized[i] > 0)
@@ -256,8 +266,10 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
     const std::vector<std::vector<int>> groups = sharingGroups(unmeshed);
     OSD_Parallel::For(0, int(groups.size()), [&](int group) {
         for (const int index : groups[size_t(group)]) {
+            if (stopped())
+                return;
             try {
-                meshOnThisTask(unmeshed[size_t(index)], unmeshedDeflections[size_t(index)], drawer->DeviationAngle());
+                meshOnThisTask(unmeshed[size_t(index)], unmeshedDeflections[size_t(index)], drawer->DeviationAngle(), stop);
             } catch (const Standard_Failure &) {
                 // The viewer meets the same failure and answers it as it does for any body.
             }

@@ -13,6 +13,7 @@
 #include <TDF_Label.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <atomic>
 #include <vector>
 
 // The shapes of the objects under root that are shown (their presentation says so).
@@ -60,6 +61,7 @@ private:
 
 // Meshes every shape not meshed yet as the viewer would for picking it under the drawer (the
 // viewer's default one, to which each shown object's own drawer is linked). The deflections
-// worked out are added to known when given.
+// worked out are added to known when given. Once stop (when given) is set, the meshing ends
+// soon, leaving the shapes meshed in part: they are to be given up (an opening stopped).
 void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer,
-                    KnownDeflections *known = nullptr);
+                    KnownDeflections *known = nullptr, const std::atomic<bool> *stop = nullptr);

@@ -1,5 +1,6 @@
 #include "editor/core/texturedshape.h"
 
+#include "editor/core/kernelstop.h"
 #include "editor/core/objectqueries.h"
 #include "editor/core/parallelshares.h"
 #include "editor/core/shapemotion.h"
@@ -362,6 +363,8 @@ ShowingBatch::~ShowingBatch()
     }
 }
 
+const char *const ShowingBatch::ThreadName = "brv-doc-show";
+
 ShowingBatch *ShowingBatch::current()
 {
     return currentShowingBatch();
@@ -509,10 +512,10 @@ QString shownName(const Handle(AIS_InteractiveObject) &object)
 
 } // namespace
 
-void ShowingBatch::finish()
+QString ShowingBatch::finish()
 {
     if (m_finished)
-        return;
+        return QString();
     m_finished = true;
     currentShowingBatch() = m_before;
     m_context->SetAutoActivateSelection(m_autoPickable);
@@ -536,8 +539,12 @@ void ShowingBatch::finish()
     // the user learns which.
     std::mutex bounded;
     std::vector<Handle(TexturedShape)> refused;
-    Shares(m_noted.size(), 8, 256).run([&](std::size_t, std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) {
+    // Worked out on a thread of its own while the events are looked at: Escape (or a
+    // termination signal) stops the showing after the bodies under way, each within the
+    // budget of a body.
+    const Handle(kernelstop::StopIndicator) indicator = new kernelstop::StopIndicator;
+    const auto showShare = [&](std::size_t, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last && !indicator->stop; ++i) {
             Noted &noted = m_noted[i];
             if (linesBeyondBudget(noted.object->Shape(), noted.object->Attributes())) {
                 const std::lock_guard<std::mutex> lock(bounded);
@@ -553,9 +560,13 @@ void ShowingBatch::finish()
                     || BRepTools::Triangulation(noted.object->Shape(), Precision::Infinite(), Standard_True)))
                 noted.object->RecomputePrimitives(*mode);
         }
-    });
+    };
+    const auto work = [&] { Shares(m_noted.size(), 8, 256).run(showShare); };
+    const QString stopped = m_noted.empty() ? QString() : kernelstop::runLooking(ThreadName, 0, indicator, work);
     m_noted.clear();
     m_objects.clear();
+    if (!stopped.isEmpty())
+        return stopped;
     QStringList names;
     FlatSet erased;
     for (const Handle(TexturedShape) &object : refused) {
@@ -578,4 +589,5 @@ void ShowingBatch::finish()
             selection->Load(entry.first);
         m_context->SetSelectionModeActive(entry.first, entry.second, Standard_True, AIS_SelectionModesConcurrency_Multiple);
     }
+    return QString();
 }

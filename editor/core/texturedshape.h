@@ -14,6 +14,8 @@
 #include <Graphic3d_TextureMap.hxx>
 #include <TPrsStd_Driver.hxx>
 
+#include <QString>
+
 #include <vector>
 
 class TexturedShape : public AIS_Shape
@@ -103,7 +105,12 @@ public:
     ShowingBatch(const ShowingBatch &) = delete;
     ShowingBatch &operator=(const ShowingBatch &) = delete;
 
-    void finish();
+    // The presentations are filled on a thread of its own (ThreadName) while the events are
+    // looked at (kernelstop::runLooking). Hands back why the user stopped it (Escape, a
+    // termination signal), or an empty text: stopped, the objects are left shown in part and
+    // not pickable, for the caller to give up with their document.
+    QString finish();
+    static const char *const ThreadName; // "brv-doc-show"
 
 private:
     friend class TexturedShape;

@@ -7,7 +7,7 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
 #include "editor/core/macroanalizer.h"
-#include "editor/core/ocafdocument.h"
+#include "editor/core/graphicdriver.h"
 
 #include "renderer/graphicdriver.h"
 

@@ -6,7 +6,9 @@
 
 #include <QtTest>
 
+#include "editor/core/texturedshape.h"
 #include "tests/corpus/corpuschecks.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/testenv.h"
 
 #include <QElapsedTimer>
@@ -87,6 +89,7 @@ public:
         return log().contains(text);
     }
     void signal(int number) { ::kill(m_pid, number); }
+    pid_t pid() const { return m_pid; }
     // Waits for the end; false when the editor still runs after ms (it is then killed).
     bool finish(int ms)
     {
@@ -166,6 +169,7 @@ private slots:
     void sparseArraysAreReadToTheirBound();
     void stopsWithinASecondOfSigterm_data();
     void stopsWithinASecondOfSigterm();
+    void sigtermStopsTheShowingOfADocument();
     void pipesDoNotHoldTheEditor_data();
     void pipesDoNotHoldTheEditor();
     void damagedSettingsAreSaid();
@@ -284,6 +288,32 @@ void TestBoundInputs::stopsWithinASecondOfSigterm()
     QCOMPARE(run.exitCode(), 1);
     QVERIFY2(run.log().contains(QStringLiteral("Выполнение макроса прервано")), qPrintable(run.log()));
     QVERIFY(!run.log().contains(QStringLiteral("history: cut\n")));
+}
+
+// A batch run told to end while the bodies of a document it opens are being shown (the file
+// read, the showing's thread at work) stops the opening as when told while the file is read:
+// the opening says it was stopped (the program's last resort, which ends a run whose main
+// thread does not come back, says nothing of the kind), and the run ends in failure.
+void TestBoundInputs::sigtermStopsTheShowingOfADocument()
+{
+    const QString document = QDir(m_env->tempDir()).filePath(QStringLiteral("slowly shown.bin"));
+    QVERIFY(brvtest::writeSlowlyShownDocument(document, 4000, 200));
+    EditorRun run(m_env->path(QStringLiteral("Brelvik")),
+                  macroFile("loaddoc('" + document.toUtf8() + "');\nhistory('opened');\nquit();\n"), logFile());
+    QVERIFY(run.started());
+    QElapsedTimer waited;
+    waited.start();
+    while (!brvtest::runsThreadNamed(run.pid(), ShowingBatch::ThreadName) && waited.elapsed() < 120000)
+        QTest::qWait(5);
+    QVERIFY2(brvtest::runsThreadNamed(run.pid(), ShowingBatch::ThreadName), qPrintable(run.log()));
+    run.signal(SIGTERM);
+    QVERIFY2(run.finish(60000), qPrintable(run.log()));
+    QVERIFY2(run.exitedNormally(), qPrintable(run.log()));
+    QCOMPARE(run.exitCode(), 1);
+    QVERIFY2(run.log().contains(QStringLiteral("не удалось открыть документ %1: открытие документа остановлено: "
+                                               "программе велели завершить работу.").arg(document)),
+             qPrintable(run.log()));
+    QVERIFY(!run.log().contains(QStringLiteral("history: opened")));
 }
 
 void TestBoundInputs::pipesDoNotHoldTheEditor_data()

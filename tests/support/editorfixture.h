@@ -34,6 +34,14 @@ public:
 // Writes a document of one object of the driver's kind to path in the given form (0 XML,
 // 1 binary) whatever the name says, as a copy renamed is. False when it was not written.
 bool writeOneObjectDocument(const QString &path, int format, const QString &driver = QStringLiteral("Box"));
+// Writes a binary document of so many bodies that are quick to read and slow to show: each
+// a curve folded so many times, its folds as high as it is long, so that its lines and its
+// picking take many points (each body well within what the showing of a body may cost).
+// False when it was not written.
+bool writeSlowlyShownDocument(const QString &path, int bodies, int folds);
+// Whether the process runs a thread of that name now (a program's threads are named by what
+// they do: ShowingBatch::ThreadName).
+bool runsThreadNamed(qint64 pid, const QByteArray &name);
 
 class EditorFixture
 {

@@ -17,6 +17,7 @@
 #include "editor/core/objectqueries.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/objectmaterial.h"
+#include "editor/core/texturedshape.h"
 #include "editor/interior/interiorregistry.h"
 #include "editor/interior/wallcommand.h"
 
@@ -26,6 +27,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Standard_ConstructionError.hxx>
 #include <TDF_ChildIterator.hxx>
+#include <TPrsStd_AISPresentation.hxx>
 #include <TopExp_Explorer.hxx>
 
 using brvtest::DialogAnswerer;
@@ -73,6 +75,7 @@ private slots:
     // Last: the call it stops goes on in the background.
     void longKernelCallStopsOnEscape();
     void openingStopsOnEscape();
+    void openingStopsOnEscapeWhileShown();
 
 private:
     QByteArray saved(const QString &name);
@@ -573,6 +576,64 @@ void TestRobustness::openingStopsOnEscape()
     QCOMPARE(objectsOf(f.facade->activeDocument()).size(), 20);
     f.facade->activeDocumentWindow()->setModified(false);
     f.facade->activeDocumentWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Escape pressed while the bodies of a document opened are being shown (its file read, the
+// showing's thread at work) stops the opening as Escape during its reading does: the user is
+// told in the same words, nothing of the document is left shown or open, and the window is
+// the user's again.
+void TestRobustness::openingStopsOnEscapeWhileShown()
+{
+    DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    // Four thousand curves, each some milliseconds of lines and picking: seconds in all on
+    // every processor.
+    QVERIFY(brvtest::writeSlowlyShownDocument(path("slowly shown.bin"), 4000, 200));
+    QVERIFY(f.run(QStringLiteral("box(0, 0, 0, 5, 5, 5, 'small'); savedoc('%1');").arg(path("small.bin"))));
+    cleanup();
+    init();
+    const Handle(TDocStd_Document) before = f.facade->activeDocument();
+    const int documents = frameworkApplication()->NbDocuments();
+    // Pressed once, when the showing's thread works: the events are looked at while it does.
+    int pressed = 0;
+    QTimer escape;
+    escape.setInterval(10);
+    connect(&escape, &QTimer::timeout, window, [this, &pressed] {
+        if (pressed == 0 && brvtest::runsThreadNamed(QCoreApplication::applicationPid(), ShowingBatch::ThreadName)) {
+            QTest::keyClick(window, Qt::Key_Escape);
+            ++pressed;
+        }
+    });
+    escape.start();
+    QVERIFY(!f.facade->openDocument(path("slowly shown.bin"), true));
+    escape.stop();
+    QCOMPARE(pressed, 1);
+    QVERIFY2(f.facade->openFailure().endsWith(QStringLiteral(": открытие документа остановлено: нажата клавиша Esc.")),
+             qPrintable(f.facade->openFailure()));
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Не смогли открыть документ:\n%1\nоткрытие документа остановлено: "
+                                                         "нажата клавиша Esc.").arg(path("slowly shown.bin"))});
+    QCOMPARE(f.facade->activeDocument(), before);
+    QCOMPARE(kernelstop::callsUnderWay(), 0);
+    // Its thread has done its work; the system takes it away a moment later.
+    QTRY_VERIFY(!brvtest::runsThreadNamed(QCoreApplication::applicationPid(), ShowingBatch::ThreadName));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(frameworkApplication()->NbDocuments(), documents);
+    // The window is the user's again: a macro runs in it, and a document opens and is shown.
+    QVERIFY(f.run(QStringLiteral("box(0, 0, 0, 1, 1, 1, 'after'); history('volume ' + Math.round(volume('after')));")));
+    QVERIFY2(f.frame.history.contains(QStringLiteral("volume 1")), qPrintable(f.frame.history.join(QLatin1Char('\n'))));
+    QVERIFY2(f.facade->openDocument(path("small.bin"), true), qPrintable(f.facade->openFailure()));
+    DocumentCommon *opened = f.facade->activeDocumentWindow();
+    QCOMPARE(objectsOf(opened->document()), QStringList{QStringLiteral("Box:small")});
+    for (TDF_ChildIterator it(opened->document()->Main()); it.More(); it.Next()) {
+        Handle(TPrsStd_AISPresentation) shown;
+        if (isObjectLabel(it.Value()))
+            QVERIFY(it.Value().FindAttribute(TPrsStd_AISPresentation::GetID(), shown)
+                    && opened->context()->IsDisplayed(shown->GetAIS()));
+    }
+    QCOMPARE(answers.count(), 1);
+    opened->setModified(false);
+    opened->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
