@@ -17,7 +17,7 @@ StoredNumber wholeFromDouble(double d, qint64 minimum, qint64 maximum, qint64 *n
 {
     if (!std::isfinite(d))
         return StoredNumber::NotNumber;
-    const double rounded = std::round(d); // half away from zero
+    const double rounded = fractions == Fractions::Truncated ? std::trunc(d) : std::round(d); // half away from zero
     if (fractions == Fractions::Refused && rounded != d)
         return StoredNumber::NotNumber;
     // 2^63 is exactly representable; every double below it converts without overflow.

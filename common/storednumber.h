@@ -23,8 +23,9 @@ enum class StoredNumber {
 
 // What a whole number does with a fraction: a size handed over in tenths of a millimetre is
 // rounded to the nearest whole (half away from zero: 596.5 mm is 597), a choice among
-// buttons or a kerf refuses 1.5 as no number of its kind.
-enum class Fractions { Rounded, Refused };
+// buttons or a kerf refuses 1.5 as no number of its kind, a whole prototype parameter's
+// default drops its fraction (2.7 is 2, -2.7 is -2), as the editor has always read it.
+enum class Fractions { Rounded, Refused, Truncated };
 
 // A stored value as a whole number from minimum to maximum: integers as they are, numeric
 // text read as a number. The value is written to *number only when the result is Read.

@@ -20,6 +20,7 @@ class TestStoredNumber : public QObject
 private slots:
     void whole_data();
     void whole();
+    void truncatedFractions();
     void real_data();
     void real();
     void problems();
@@ -67,6 +68,27 @@ void TestStoredNumber::whole()
     QCOMPARE(brv::storedWhole(value, 0, 10000, &read, refuseFractions ? Fractions::Refused : Fractions::Rounded),
              outcome);
     QCOMPARE(read, number);
+}
+
+void TestStoredNumber::truncatedFractions()
+{
+    // A whole prototype parameter's default drops its fraction, toward zero; past the bounds it
+    // is refused, never wrapped.
+    const struct
+    {
+        QVariant value;
+        StoredNumber outcome;
+        qint64 number;
+    } cases[] = {{2.7, StoredNumber::Read, 2},
+                 {-2.7, StoredNumber::Read, -2},
+                 {QStringLiteral("2.7"), StoredNumber::Read, 2},
+                 {qlonglong(7), StoredNumber::Read, 7},
+                 {1e10, StoredNumber::OutOfRange, 0}};
+    for (const auto &c : cases) {
+        qint64 read = 0;
+        QCOMPARE(brv::storedWhole(c.value, brv::kLeastInt, brv::kMostInt, &read, Fractions::Truncated), c.outcome);
+        QCOMPARE(read, c.number);
+    }
 }
 
 void TestStoredNumber::real_data()

@@ -2,6 +2,7 @@
 #include "tablekit/windowfit.h"
 
 #include "common/picturefile.h"
+#include "common/storednumber.h"
 
 #include "cutting/core/cuttingengine.h"
 #include "cutting/core/cuttingsettings.h"
@@ -80,7 +81,7 @@ QStringList updateStatements(const MyModel *model, const QString &table, const Q
                                                   cutting::sqlLiteral(record.value(column).toString()));
         list << QStringLiteral("UPDATE %1 SET %2 WHERE Nmb = %3")
                     .arg(table, sets.join(QStringLiteral(", ")))
-                    .arg(record.value(0).toString().toLongLong());
+                    .arg(brv::storedLongOr(record.value(0), brv::kLeastLong, brv::kMostLong, 0));
     }
     return list;
 }

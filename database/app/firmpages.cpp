@@ -1,4 +1,5 @@
 #include "database/app/firmpages.h"
+#include "common/storednumber.h"
 #include "common/fileopen.h"
 
 #include "common/filewrite.h"
@@ -504,7 +505,7 @@ DeliveryWidget::DeliveryWidget()
     layout->addWidget(region);
 
     m_rate = serviceRow(1, {QStringLiteral("CalcCustom")});
-    oblPrice->setValue(m_rate.value(QStringLiteral("CalcCustom")).toString().toDouble());
+    oblPrice->setValue(storedRealOr(m_rate.value(QStringLiteral("CalcCustom")), -kMostReal, kMostReal, 0));
 
     ReferenceTableSpec spec = serviceSpec(0, kDeliveryFields, {{1, QStringLiteral("Название")},
                                                                 {2, QStringLiteral("Стоимость, у.е.")}});
@@ -531,7 +532,7 @@ void DeliveryWidget::ApplyChanges(const bool &exit)
     RowSave save = m_table->changes(QStringLiteral("0"));
     // The rate as the spin box holds it, with a point; the stored text where that is the same number.
     const QVariant readRate = m_rate.value(QStringLiteral("CalcCustom"));
-    const QVariant rate = readRate.toString().toDouble() == oblPrice->value() && m_rate.isThere() ? readRate
+    const QVariant rate = storedRealOr(readRate, -kMostReal, kMostReal, 0) == oblPrice->value() && m_rate.isThere() ? readRate
                                                                                                    : QVariant(oblPrice->storedText());
     save.rows << m_rate.change({{QStringLiteral("CalcCustom"), rate}},
                                {{QStringLiteral("CalcCustom"), QStringLiteral("Стоимость доставки по области")}},
@@ -547,7 +548,7 @@ void DeliveryWidget::ApplyChanges(const bool &exit)
         m_table->showIn(cityView);
         if (outcome == SaveOutcome::TookOthers) {
             const QSignalBlocker quiet(oblPrice);
-            oblPrice->setValue(m_rate.value(QStringLiteral("CalcCustom")).toString().toDouble());
+            oblPrice->setValue(storedRealOr(m_rate.value(QStringLiteral("CalcCustom")), -kMostReal, kMostReal, 0));
         }
     }
     clearChanged();

@@ -697,14 +697,14 @@ void MainWindow::buildWindow()
 
 void MainWindow::restoreStatus()
 {
-    const QStringList status = brv::currentStatus();
-    operatorCombo->setCurrentIndex(namedIndex(status.value(0).toInt(), operatorModel->rowCount()));
+    const brv::CurrentStatus status = brv::currentStatusValues();
+    operatorCombo->setCurrentIndex(namedIndex(status.operatorPlace, operatorModel->rowCount()));
 
-    const double rate = status.value(1).toDouble();
+    const double rate = status.rate;
     m_curs->setValue(rate);
     brv::setCurrencyRate(rate);
 
-    const int salonPosition = saloonIds.indexOf(status.value(2).toInt());
+    const int salonPosition = saloonIds.indexOf(status.salonId);
     saloonCombo->setCurrentIndex(salonPosition >= 0 ? salonPosition : saloonModel->rowCount() - 3);
     m_status.read(brv::settingsDbPath(), kStatusFields);
     m_statusShown = statusValues();

@@ -75,6 +75,12 @@ bool isConstantName(const QString &name)
     return identifier.match(name).hasMatch() && !reserved.contains(name);
 }
 
+bool constantValue(const QVariant &stored, double *value)
+{
+    // Stored as typed: the text of the number, blanks around it aside.
+    return storedReal(stored.toString(), -kMostReal, kMostReal, value) == StoredNumber::Read;
+}
+
 QString buildConstantsScript()
 {
     QString script;
@@ -84,9 +90,8 @@ QString buildConstantsScript()
     QSet<QString> names;
     while (q.next()) {
         const QString name = q.value(0).toString();
-        bool isNumber = false;
-        const double value = q.value(1).toString().toDouble(&isNumber);
-        if (!isConstantName(name) || !isNumber || names.contains(name))
+        double value = 0;
+        if (!isConstantName(name) || !constantValue(q.value(1), &value) || names.contains(name))
             continue;
         names.insert(name);
         script += QStringLiteral("const ") + name + QStringLiteral(" = ")

@@ -18,6 +18,9 @@ QString guideConnection();
 QString buildConstantsScript();
 // A name the script language takes for a constant.
 bool isConstantName(const QString &name);
+// A constant's stored value as formulas take it: a finite number, read through the
+// stored-number gate; false for anything else (the constant is then unusable).
+bool constantValue(const QVariant &stored, double *value);
 QByteArray loadUserModule(const int &moduleId);
 bool saveUserModule(const int &moduleId, const QByteArray &data);
 

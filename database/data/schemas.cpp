@@ -1,4 +1,5 @@
 #include "database/data/schemas.h"
+#include "database/data/orderfields.h"
 #include "database/data/globals.h"
 #include "common/errortext.h"
 #include "common/filewrite.h"
@@ -188,7 +189,7 @@ SqlBatch ordersSchema()
 {
     const QStringList creates = {
         QStringLiteral("CREATE TABLE Operators(OperatorID INTEGER PRIMARY KEY,Nmb INTEGER,Operator TEXT);"),
-        QStringLiteral("CREATE TABLE Customers(CustomID INTEGER PRIMARY KEY,CustNum TEXT,CustDate TEXT,Customer TEXT,CustName TEXT,PServis REAL,Discount REAL,PredDate TEXT,PredSum REAL,Saloon TEXT,Operator TEXT,CatalogID INTEGER,Adress TEXT,Telephone TEXT,FinalDate TEXT,Floor INTEGER, Curs REAL, PDidid REAL, PLongs REAL, PAccess REAL,PTexnics REAL,Sborka REAL, Kod TEXT, Dost INTEGER, Obl INTEGER);"),
+        customersCreateSql(),
         QStringLiteral("CREATE TABLE CustomerAccess(CustomAccessID INTEGER PRIMARY KEY,CustomID INTEGER,MName TEXT,UnitsID INTEGER,Count REAL,Price REAL);"),
         QStringLiteral("CREATE TABLE CustomerItems(CustomItemsID INTEGER PRIMARY KEY,CustomID INTEGER,CatalogItemID INTEGER,SymID INTEGER,ItemSort INTEGER, Cnt INTEGER, Price REAL, ToSheme TEXT);"),
         QStringLiteral("CREATE TABLE CustomerLongs(CustomLongsID INTEGER PRIMARY KEY,CustomID INTEGER,LongID INTEGER,LPriceID INTEGER, Price REAL,N1 INTEGER,N2 INTEGER,N3 INTEGER,N4 INTEGER,N5 INTEGER,N6 INTEGER,N7 INTEGER,N8 INTEGER,N9 INTEGER,N10 INTEGER,N11 INTEGER,N12 INTEGER,N13 INTEGER,N14 INTEGER,N15 INTEGER);"),
@@ -296,14 +297,56 @@ QStringList missingOrderTablesSql(const QString &connection)
     const QString schema = ordersSchemaName(QSqlDatabase::database(connection, false), &tables);
     if (schema.isEmpty())
         return {};
-    const QStringList statements = ordersSchemaAdditions(schema == QLatin1String("main") ? QString() : schema);
+    const QString alias = schema == QLatin1String("main") ? QString() : schema;
+    const QStringList statements = ordersSchemaAdditions(alias);
     const QStringList names = addedOrderTables();
     QStringList creates;
     for (int i = 0; i < names.size(); ++i) {
         if (!tables.contains(names.at(i).toLower()))
             creates << statements.at(i);
     }
-    return creates;
+    // The header's columns added since, in the order they were added.
+    return creates + missingHeaderColumnsSql(QSqlDatabase::database(connection, false), alias);
+}
+
+// The order tables of the orders schema as this program creates them: read from an empty
+// database built in memory from the schema, so that the check follows the schema.
+const QList<OrderSchemaTable> &orderSchemaTables()
+{
+    static const QList<OrderSchemaTable> tables = [] {
+        QList<OrderSchemaTable> list;
+        const QString connection = QStringLiteral("brv-orders-shape");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            if (db.open()) {
+                QSqlQuery query(db);
+                for (const SqlStatement &statement : ordersSchema())
+                    query.exec(statement.sql);
+                // Operators of an archive is never read.
+                QStringList names;
+                if (query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE "
+                                              "'Customer%' ORDER BY name"))) {
+                    while (query.next())
+                        names << query.value(0).toString();
+                }
+                for (const QString &name : qAsConst(names)) {
+                    OrderSchemaTable table{name, {}};
+                    query.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+                    query.addBindValue(name);
+                    if (query.exec()) {
+                        while (query.next())
+                            table.columns << OrderSchemaColumn{query.value(0).toString(), query.value(1).toString().toUpper()};
+                    }
+                    list << table;
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return list;
+    }();
+    return tables;
 }
 
 bool completeOrdersDatabase(const QString &connection, const QString &file)

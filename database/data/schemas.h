@@ -40,15 +40,31 @@ QStringList addedOrderTables();
 // connection; false when the file cannot take them now (nothing said: the writes that need
 // them make them).
 bool completeOrdersDatabase(const QString &connection, const QString &file);
-// The statements that add those tables where the orders database of the connection (the one
-// an unqualified name reaches: main, or the first attached database with the orders) still
-// lacks them; none when it has them all. Every write that names an added table runs them
+// The statements that add those tables, and the header's columns added since the first files
+// (`missingHeaderColumnsSql`, database/data/orderfields.h), where the orders database of the
+// connection (the one an unqualified name reaches: main, or the first attached database with
+// the orders) still lacks them; none when it has them all. Every write that names an added table runs them
 // first, in its own transaction: an orders database that could not take them at start
 // (read-only or busy then) gains them with the first write that needs them, and a write the
 // file cannot take fails for its own reason. Readers take a missing table as empty.
 QStringList missingOrderTablesSql(const QString &connection);
 // The names of the added tables the orders database of the connection lacks.
 QStringList missingOrderTables(const QString &connection);
+
+struct OrderSchemaColumn
+{
+    QString name;
+    QString type; // as declared, in upper case
+};
+struct OrderSchemaTable
+{
+    QString name;
+    QList<OrderSchemaColumn> columns;
+};
+// The order tables of the orders schema as this program creates them (every table named
+// Customer..., Operators aside), with their columns in order: read once from an empty database
+// built in memory from the schema, so that what reads their shape follows the schema.
+const QList<OrderSchemaTable> &orderSchemaTables();
 
 // Builds a database from the statements in a file beside the target and places it as
 // `placing` says; refuses a file this program has open or attached.

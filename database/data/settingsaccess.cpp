@@ -148,6 +148,20 @@ QStringList currentStatus()
     return {QString(), QStringLiteral("1"), QString(), QString()};
 }
 
+CurrentStatus currentStatusValues()
+{
+    CurrentStatus status;
+    QSqlQuery q = query(conn());
+    if (!run(q, QStringLiteral("SELECT Operator,Curs,SaloonID,Saloon FROM CurrentStatus")) || !q.next())
+        return status;
+    brv::StoredRow row(q, "CurrentStatus");
+    status.operatorPlace = row.whole(0, kLeastInt, kMostInt);
+    status.rate = row.real(1, -kMostReal, kMostReal);
+    status.salonId = row.whole(2, kLeastInt, kMostInt);
+    status.salon = q.value(3).toString();
+    return status;
+}
+
 void loadWindowStates()
 {
     QSqlQuery q = query(conn());

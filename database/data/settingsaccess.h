@@ -33,7 +33,18 @@ void serviceBonusRates(QString &liftingPay, QStringList &installationPay, QStrin
 // The statements that replace the saved status (operator position, rate, salon key and
 // name), with the values bound; the caller adds them to its batch.
 SqlBatch saveCurrentStatus(const QStringList &values);
+// The saved status as stored texts (no row: no operator, rate "1", no salon).
 QStringList currentStatus();
+// The same with its numbers read through the stored-number gate: an empty or refused one is
+// 0, as it always was; no row: the first operator, rate 1, no salon.
+struct CurrentStatus
+{
+    int operatorPlace = 0;
+    double rate = 1.0;
+    int salonId = 0;
+    QString salon;
+};
+CurrentStatus currentStatusValues();
 void loadWindowStates();
 
 QList<IdName> purposeItems();

@@ -2,6 +2,7 @@
 #include "common/storednumber.h"
 
 #include "common/sqlitecheck.h"
+#include "database/data/orderfields.h"
 #include "database/data/schemas.h"
 
 #include <QHash>
@@ -18,56 +19,12 @@ namespace brv {
 
 namespace {
 
-struct Column
-{
-    QString name;
-    QString type; // as declared, in upper case
-};
+using Column = OrderSchemaColumn;
+using Table = OrderSchemaTable;
 
-struct Table
-{
-    QString name;
-    QList<Column> columns;
-};
-
-// The order tables of the orders schema as this program creates them: read from an empty
-// database built in memory from the schema, so that the check follows the schema.
 const QList<Table> &orderTables()
 {
-    static const QList<Table> tables = [] {
-        QList<Table> list;
-        const QString connection = QStringLiteral("brv-orders-shape");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            db.setDatabaseName(QStringLiteral(":memory:"));
-            if (db.open()) {
-                QSqlQuery query(db);
-                for (const SqlStatement &statement : ordersSchema())
-                    query.exec(statement.sql);
-                // Operators of an archive is never read.
-                QStringList names;
-                if (query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE "
-                                              "'Customer%' ORDER BY name"))) {
-                    while (query.next())
-                        names << query.value(0).toString();
-                }
-                for (const QString &name : qAsConst(names)) {
-                    Table table{name, {}};
-                    query.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
-                    query.addBindValue(name);
-                    if (query.exec()) {
-                        while (query.next())
-                            table.columns << Column{query.value(0).toString(), query.value(1).toString().toUpper()};
-                    }
-                    list << table;
-                }
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connection);
-        return list;
-    }();
-    return tables;
+    return orderSchemaTables();
 }
 
 QString quoted(const QString &identifier)
@@ -176,10 +133,17 @@ QString tableProblem(QSqlDatabase &db, const Table &table, qint64 *order)
             found.insert(info.value(0).toString().toLower(),
                          {info.value(1).toString().toUpper(), brv::StoredRow(info, "pragma_table_xinfo").whole(2, brv::kLeastInt, brv::kMostInt)});
     }
+    // An archive made before a header column was added lacks it: its orders take the
+    // column's default as they are loaded.
+    QList<Column> columns;
     for (const Column &column : table.columns) {
         const auto it = found.constFind(column.name.toLower());
-        if (it == found.constEnd())
+        if (it == found.constEnd()) {
+            if (table.name == QLatin1String("Customers") && headerColumnAddedLater(column.name))
+                continue;
             return QStringLiteral("в таблице «%1» нет столбца «%2»").arg(table.name, column.name);
+        }
+        columns << column;
         if (it->second == 2 || it->second == 3)
             return QStringLiteral("в таблице «%1» столбец «%2» вычисляемый").arg(table.name, column.name);
         // Keys are compared with the program's whole numbers: only an integer column holds
@@ -189,7 +153,7 @@ QString tableProblem(QSqlDatabase &db, const Table &table, qint64 *order)
     }
     // Every value within its bound first, whatever its column's type: the checks below and
     // the loading read values whole.
-    for (const Column &column : table.columns) {
+    for (const Column &column : qAsConst(columns)) {
         const qint64 bound = archiveTextBound(table.name, column.name);
         const Found tooLong = tooLongText(db, name, quoted(column.name), bound, bound == kArchiveTextBound);
         if (!tooLong.value.isNull()) {
@@ -199,7 +163,7 @@ QString tableProblem(QSqlDatabase &db, const Table &table, qint64 *order)
                 .arg(bound);
         }
     }
-    for (const Column &column : table.columns) {
+    for (const Column &column : qAsConst(columns)) {
         const QString col = quoted(column.name);
         if (isKey(table, column)) {
             // An order or an item under a key that is no whole number would be counted and

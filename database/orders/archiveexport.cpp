@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -63,12 +64,32 @@ ArchiveExport writeOrdersArchive(const QString &path, const QStringList &orders)
     QStringList keys;
     // A table this build added that the orders database still lacks holds none of its rows.
     const QStringList missing = missingOrderTables(settingsDbPath());
+    // Every column named, as the orders database holds it: a column an earlier database gained
+    // by ALTER TABLE stands last there and goes into its own column of the archive, which takes
+    // its default where the database still lacks one; a column the archive has no place for
+    // fails the export, as nothing of an order is left out.
+    QHash<QString, QString> columnLists;
+    {
+        QSqlQuery info(QSqlDatabase::database(settingsDbPath(), false));
+        for (const QString &table : orderTableNames()) {
+            QStringList names;
+            info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+            info.addBindValue(table);
+            if (info.exec()) {
+                while (info.next())
+                    names << QLatin1Char('"') + info.value(0).toString().replace(QLatin1Char('"'), QLatin1String("\"\""))
+                                 + QLatin1Char('"');
+            }
+            columnLists.insert(table, names.join(QLatin1Char(',')));
+        }
+    }
     for (const QString &order : orders) {
         const QString key = QString::number(order.toLongLong());
         keys << key;
         for (const QString &table : orderTableNames())
             if (!missing.contains(table))
-                statements << QStringLiteral("INSERT INTO ExpImp.%1 SELECT * FROM %1 WHERE CustomID = '%2';").arg(table, key);
+                statements << QStringLiteral("INSERT INTO ExpImp.%1(%2) SELECT %2 FROM %1 WHERE CustomID = '%3';")
+                                  .arg(table, columnLists.value(table), key);
     }
     attachDatabase(settingsDbPath(), database);
     const bool copied = execSqlBatch(statements, settingsDbPath());

@@ -12,8 +12,10 @@
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
 #include "database/data/money.h"
+#include "database/data/orderfields.h"
 #include "database/data/ordersaccess.h"
 #include "database/data/rowsave.h"
+#include "database/data/schemas.h"
 #include "database/data/settingsaccess.h"
 #include "database/prototypes/formplacement.h"
 #include "tablekit/mymodel.h"
@@ -21,7 +23,9 @@
 #include "tablekit/smallwidgets.h"
 #include "tablekit/universaldelegate.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -129,7 +133,8 @@ void FCustom::buildServiceCombos()
     floorCombo->setObjectName(QStringLiteral("floorCombo"));
     floorCombo->setModel(floorModel);
     floorCombo->setEditable(true);
-    brv::guardNumberEdit(floorCombo->lineEdit(), QStringLiteral("Этаж"), brv::NumberRange::whole(0, 999).orEmpty());
+    const brv::OrderHeaderField &floor = *brv::orderHeaderField(QStringLiteral("Floor"));
+    brv::guardNumberEdit(floorCombo->lineEdit(), floor.refusalText(), floor.range);
     serviceGrid->addWidget(floorCombo, 0, 3);
     liftingFormulaText = brv::liftingFormula();
 
@@ -156,7 +161,7 @@ void FCustom::buildServiceCombos()
 
 void FCustom::loadHeader()
 {
-    const QStringList status = brv::currentStatus();
+    const brv::CurrentStatus status = brv::currentStatusValues();
     {
         QSqlQuery query(QSqlDatabase::database(brv::settingsDbPath()));
         if (!query.exec(QStringLiteral("SELECT 1 FROM Customers LIMIT 1;"))) {
@@ -164,46 +169,34 @@ void FCustom::loadHeader()
             return;
         }
     }
+    // The fields the form shows and writes: every entered header column the orders database
+    // holds (one it could not yet take keeps the widget's default and is not written).
+    m_fields.clear();
+    QStringList present = brv::presentHeaderColumns(QSqlDatabase::database(brv::settingsDbPath()), QString());
+    if (present.size() < brv::orderHeaderFields().size()) {
+        // A database that could not take the columns added since at the start (read-only or
+        // busy then) is asked again, as silently.
+        brv::completeOrdersDatabase(brv::settingsDbPath(), brv::ordersDbPath());
+        present = brv::presentHeaderColumns(QSqlDatabase::database(brv::settingsDbPath()), QString());
+    }
+    for (const brv::OrderHeaderField &field : brv::orderHeaderFields()) {
+        if (field.role == brv::OrderHeaderField::Entered && present.contains(field.name())
+            && findChild<QWidget *>(field.widgetName()))
+            m_fields << &field;
+    }
+    // The catalogue first, as the save has always named the fields.
+    std::stable_partition(m_fields.begin(), m_fields.end(),
+                          [](const brv::OrderHeaderField *f) { return f->name() == QLatin1String("CatalogID"); });
     // A missing row reads as all columns null.
     m_header = brv::FormRow(QStringLiteral("Customers"), {QStringLiteral("CustomID")}, {customId});
     m_header.read(brv::settingsDbPath(), headerColumns());
-    auto column = [&](const char *name) { return m_header.value(QLatin1String(name)); };
-
-    CustNum->setText(column("CustNum").toString());
-    CustDate->setDate(dateOrToday(column("CustDate")));
 
     const QMap<int, QString> salons = brv::salonItems();
     for (auto it = salons.constBegin(); it != salons.constEnd(); ++it) {
         SalID->addItem(it.value());
         salonIds << it.key();
     }
-    if (column("Saloon").isNull()) {
-        SalID->setCurrentIndex(salonIds.indexOf(status.value(2).toInt()));
-    } else {
-        SalID->setEditText(column("Saloon").toString());
-    }
-
     Operator->addItems(brv::operatorNames());
-    if (column("Operator").isNull())
-        Operator->setCurrentIndex(status.value(0).isEmpty() ? 0 : status.value(0).toInt());
-    else
-        Operator->setEditText(column("Operator").toString());
-
-    Curs->setValue(column("Curs").isNull() ? status.value(1).toDouble() : column("Curs").toDouble());
-    Discount->setValue(column("Discount").toDouble());
-    CustName->setText(column("CustName").toString());
-    Customer->setText(column("Customer").toString());
-    Adress->setText(column("Adress").toString());
-    Telephone->setText(column("Telephone").toString());
-    Kod->setText(column("Kod").toString());
-    if (column("Floor").isNull())
-        floorCombo->setCurrentIndex(5);
-    else
-        floorCombo->setEditText(column("Floor").toString());
-    assemblyCombo->setCurrentIndex(column("Sborka").toInt());
-    deliveryCombo->setCurrentIndex(column("Dost").toInt());
-    Obl->setValue(column("Obl").isNull() ? 50 : column("Obl").toInt());
-
     QString longest;
     const QList<IdName> catalogs = brv::catalogItems();
     for (const IdName &catalog : catalogs) {
@@ -212,17 +205,15 @@ void FCustom::loadHeader()
         if (catalog.name.size() > longest.size())
             longest = catalog.name;
     }
-    if (column("CatalogID").isNull())
-        CatalogID->setCurrentIndex(catalogIds.isEmpty() ? -1 : 0);
-    else
-        CatalogID->setCurrentIndex(catalogIds.indexOf(column("CatalogID").toInt()));
+    for (const brv::OrderHeaderField *field : qAsConst(m_fields)) {
+        const QVariant value = m_header.value(field->name());
+        if (!value.isNull() || !showNewOrderDefault(field->name(), status))
+            showHeaderValue(field->name(), value);
+    }
     const int listWidth = QFontMetrics(CatalogID->font()).horizontalAdvance(longest) + 25;
     if (listWidth > CatalogID->width())
         CatalogID->view()->setFixedWidth(listWidth);
 
-    FinalDate->setText(column("FinalDate").toString());
-    PredDate->setDate(dateOrToday(column("PredDate")));
-    PredSum->setValue(column("PredSum").toDouble());
     m_loadedHeader = headerFields();
     m_headerShown = headerValues();
     sumItems = sumLongs = sumAccessories = sumAppliances = 0;
@@ -285,62 +276,74 @@ bool FCustom::currentCatalog(int &catalogId) const
     return true;
 }
 
-namespace {
-
-// The header's columns that the user edits in the form's own fields, with their captions.
-const struct HeaderColumn
-{
-    const char *field;
-    const char *caption;
-} kHeaderColumns[] = {
-    {"CatalogID", "Каталог"},         {"CustNum", "Заказ №"},           {"CustDate", "Дата"},
-    {"Customer", "Покупатель"},       {"CustName", "Изделие"},          {"Discount", "Скидка, %"},
-    {"PredDate", "Дата предоплаты"},  {"PredSum", "Сумма предоплаты"},  {"Saloon", "Салон"},
-    {"Operator", "Приемщик"},         {"Adress", "Адрес"},              {"Telephone", "Телефон"},
-    {"FinalDate", "Срок(рабочих дней)"}, {"Floor", "Этаж"},             {"Curs", "Курс"},
-    {"Sborka", "Тип сборки"},         {"Kod", "Код"},                   {"Dost", "Доставка"},
-    {"Obl", "Расстояние по области, км"},
-};
-// The sums the form works out from the stored goods and the services.
-const char *const kSumColumns[] = {"PServis", "PDidid", "PLongs", "PAccess", "PTexnics"};
-
-} // namespace
-
-QStringList FCustom::headerColumns()
+QStringList FCustom::headerColumns() const
 {
     QStringList columns;
-    for (const HeaderColumn &column : kHeaderColumns)
-        columns << QLatin1String(column.field);
-    for (const char *column : kSumColumns)
-        columns << QLatin1String(column);
+    for (const brv::OrderHeaderField *field : m_fields)
+        columns << field->name();
+    // The sums the form works out from the stored goods and the services (sumValues).
+    for (const brv::OrderHeaderField &field : brv::orderHeaderFields()) {
+        if (field.role == brv::OrderHeaderField::Sum)
+            columns << field.name();
+    }
     return columns;
+}
+
+bool FCustom::showNewOrderDefault(const QString &field, const brv::CurrentStatus &status)
+{
+    // What an order whose row holds nothing there opens with: the operator, salon and rate at
+    // work, no floor chosen, the distance of the nearest villages.
+    if (field == QLatin1String("Saloon"))
+        SalID->setCurrentIndex(salonIds.indexOf(status.salonId));
+    else if (field == QLatin1String("Operator"))
+        Operator->setCurrentIndex(status.operatorPlace);
+    else if (field == QLatin1String("Curs"))
+        Curs->setValue(status.rate);
+    else if (field == QLatin1String("Floor"))
+        floorCombo->setCurrentIndex(5);
+    else if (field == QLatin1String("Obl"))
+        Obl->setValue(50);
+    else
+        return false;
+    return true;
+}
+
+QVariant FCustom::fieldValue(const QWidget *widget) const
+{
+    // A value as the form writes it: a number as its box stores it, a choice of the firm's
+    // services by its place in the list, the catalogue by its key.
+    if (widget == CatalogID) {
+        int catalog = 0;
+        return currentCatalog(catalog) ? QVariant(QString::number(catalog)) : QVariant(QVariant::String);
+    }
+    if (const auto *box = qobject_cast<const brv::NumberBox *>(widget))
+        return box->storedText();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
+        return spin->text();
+    if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->isEditable() ? combo->currentText() : QString::number(combo->currentIndex());
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    return QVariant();
+}
+
+QString FCustom::fieldText(const QWidget *widget)
+{
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
+        return spin->text();
+    if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->currentText();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    return QString();
 }
 
 QList<QPair<QString, QVariant>> FCustom::headerValues() const
 {
-    int catalog = 0;
-    const QVariant catalogValue = currentCatalog(catalog) ? QVariant(QString::number(catalog)) : QVariant(QVariant::String);
-    return {
-        {QStringLiteral("CatalogID"), catalogValue},
-        {QStringLiteral("CustNum"), CustNum->text()},
-        {QStringLiteral("CustDate"), CustDate->text()},
-        {QStringLiteral("Customer"), Customer->text()},
-        {QStringLiteral("CustName"), CustName->text()},
-        {QStringLiteral("Discount"), Discount->storedText()},
-        {QStringLiteral("PredDate"), PredDate->text()},
-        {QStringLiteral("PredSum"), PredSum->storedText()},
-        {QStringLiteral("Saloon"), SalID->currentText()},
-        {QStringLiteral("Operator"), Operator->currentText()},
-        {QStringLiteral("Adress"), Adress->text()},
-        {QStringLiteral("Telephone"), Telephone->text()},
-        {QStringLiteral("FinalDate"), FinalDate->text()},
-        {QStringLiteral("Floor"), floorCombo->currentText()},
-        {QStringLiteral("Curs"), Curs->storedText()},
-        {QStringLiteral("Sborka"), QString::number(assemblyCombo->currentIndex())},
-        {QStringLiteral("Kod"), Kod->text()},
-        {QStringLiteral("Dost"), QString::number(deliveryCombo->currentIndex())},
-        {QStringLiteral("Obl"), Obl->text()},
-    };
+    QList<QPair<QString, QVariant>> values;
+    for (const brv::OrderHeaderField *field : m_fields)
+        values << qMakePair(field->name(), fieldValue(findChild<QWidget *>(field->widgetName())));
+    return values;
 }
 
 QList<QPair<QString, QVariant>> FCustom::sumValues() const
@@ -356,31 +359,23 @@ QList<QPair<QString, QVariant>> FCustom::sumValues() const
 
 void FCustom::showHeaderValue(const QString &field, const QVariant &value)
 {
-    if (field == QLatin1String("CatalogID")) {
-        CatalogID->setCurrentIndex(value.isNull() ? (catalogIds.isEmpty() ? -1 : 0) : catalogIds.indexOf(value.toInt()));
-    } else if (field == QLatin1String("CustDate")) {
-        CustDate->setDate(dateOrToday(value));
-    } else if (field == QLatin1String("PredDate")) {
-        PredDate->setDate(dateOrToday(value));
-    } else if (field == QLatin1String("Saloon")) {
-        SalID->setEditText(value.toString());
-    } else if (field == QLatin1String("Operator")) {
-        Operator->setEditText(value.toString());
-    } else if (field == QLatin1String("Curs")) {
-        Curs->setValue(value.toDouble());
-    } else if (field == QLatin1String("Discount")) {
-        Discount->setValue(value.toDouble());
-    } else if (field == QLatin1String("PredSum")) {
-        PredSum->setValue(value.toDouble());
-    } else if (field == QLatin1String("Floor")) {
-        floorCombo->setEditText(value.toString());
-    } else if (field == QLatin1String("Sborka")) {
-        assemblyCombo->setCurrentIndex(value.toInt());
-    } else if (field == QLatin1String("Dost")) {
-        deliveryCombo->setCurrentIndex(value.toInt());
-    } else if (field == QLatin1String("Obl")) {
-        Obl->setValue(value.toInt());
-    } else if (auto *edit = findChild<QLineEdit *>(field)) {
+    const brv::OrderHeaderField *header = brv::orderHeaderField(field);
+    QWidget *widget = header ? findChild<QWidget *>(header->widgetName()) : nullptr;
+    const auto whole = [&value] { return brv::storedIntOr(value, brv::kLeastInt, brv::kMostInt, 0); };
+    if (widget == CatalogID) {
+        CatalogID->setCurrentIndex(value.isNull() ? (catalogIds.isEmpty() ? -1 : 0) : catalogIds.indexOf(whole()));
+    } else if (auto *date = qobject_cast<QDateEdit *>(widget)) {
+        date->setDate(dateOrToday(value));
+    } else if (auto *box = qobject_cast<brv::NumberBox *>(widget)) {
+        box->setValue(brv::storedRealOr(value, -brv::kMostReal, brv::kMostReal, 0));
+    } else if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
+        spin->setValue(whole());
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        if (combo->isEditable())
+            combo->setEditText(value.toString());
+        else
+            combo->setCurrentIndex(whole());
+    } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         edit->setText(value.toString());
     }
 }
@@ -388,21 +383,24 @@ void FCustom::showHeaderValue(const QString &field, const QVariant &value)
 std::function<QString(const QVariant &)> FCustom::headerValueShown(const QString &field) const
 {
     // A value as the form's field shows it: a number as its box writes it, a choice by its text.
-    for (brv::NumberBox *box : {Curs, Discount, PredSum}) {
-        if (field == box->objectName())
-            return [box](const QVariant &value) { return brv::typedNumberText(value.toDouble(), box->decimals()); };
-    }
-    QComboBox *combo = field == QLatin1String("Sborka") ? assemblyCombo : field == QLatin1String("Dost") ? deliveryCombo : nullptr;
-    if (combo)
-        return [combo](const QVariant &value) {
-            bool ok = false;
-            const int row = value.toInt(&ok);
-            return ok && row >= 0 && row < combo->count() ? combo->itemText(row) : value.toString();
-        };
-    if (field == QLatin1String("CatalogID"))
+    const brv::OrderHeaderField *header = brv::orderHeaderField(field);
+    QWidget *widget = header ? findChild<QWidget *>(header->widgetName()) : nullptr;
+    if (widget == CatalogID)
         return [this](const QVariant &value) {
-            const int row = catalogIds.indexOf(value.toInt());
+            const int row = catalogIds.indexOf(brv::storedIntOr(value, brv::kLeastInt, brv::kMostInt, 0));
             return row >= 0 ? CatalogID->itemText(row) : value.toString();
+        };
+    if (auto *box = qobject_cast<brv::NumberBox *>(widget))
+        return [box](const QVariant &value) {
+            return brv::typedNumberText(brv::storedRealOr(value, -brv::kMostReal, brv::kMostReal, 0), box->decimals());
+        };
+    auto *combo = qobject_cast<QComboBox *>(widget);
+    if (combo && !combo->isEditable())
+        return [combo](const QVariant &value) {
+            qint64 row = 0;
+            const bool ok = brv::storedWhole(value, 0, combo->count() - 1, &row, brv::Fractions::Refused)
+                            == brv::StoredNumber::Read;
+            return ok ? combo->itemText(int(row)) : value.toString();
         };
     return {};
 }
@@ -468,8 +466,8 @@ bool FCustom::saveHeader()
     // worked out anew and stored as they stand.
     const QList<QPair<QString, QVariant>> values = headerValues();
     QHash<QString, QString> captions;
-    for (const HeaderColumn &column : kHeaderColumns)
-        captions.insert(QLatin1String(column.field), QString::fromUtf8(column.caption));
+    for (const brv::OrderHeaderField *field : qAsConst(m_fields))
+        captions.insert(field->name(), field->captionText());
     brv::RowChange change = m_header.change(values + sumValues(), captions, orderName());
     QList<brv::ChangedCell> cells;
     for (const brv::ChangedCell &cell : qAsConst(change.cells)) {
@@ -625,25 +623,10 @@ void FCustom::closeEvent(QCloseEvent *event)
 
 QStringList FCustom::headerFields() const
 {
-    return {CustNum->text(),
-            CustDate->text(),
-            SalID->currentText(),
-            Operator->currentText(),
-            Curs->text(),
-            CustName->text(),
-            Discount->text(),
-            Customer->text(),
-            Adress->text(),
-            Telephone->text(),
-            Kod->text(),
-            floorCombo->currentText(),
-            deliveryCombo->currentText(),
-            assemblyCombo->currentText(),
-            Obl->text(),
-            CatalogID->currentText(),
-            FinalDate->text(),
-            PredDate->text(),
-            PredSum->text()};
+    QStringList texts;
+    for (const brv::OrderHeaderField *field : m_fields)
+        texts << fieldText(findChild<QWidget *>(field->widgetName()));
+    return texts;
 }
 
 bool FCustom::isUntouchedOrder() const
@@ -742,6 +725,8 @@ brv::OrderFormData FCustom::orderFormData() const
     data.deliveryCost = deliveryCost;
     data.liftingCost = liftingCost;
     data.installationCost = assemblyCost;
+    for (const brv::OrderHeaderField *field : m_fields)
+        data.header.insert(field->name(), fieldText(findChild<QWidget *>(field->widgetName())));
     return data;
 }
 

@@ -3,6 +3,8 @@
 #include "database/data/connections.h"
 #include "tablekit/numberfields.h"
 #include "database/data/rowsave.h"
+#include "database/data/orderfields.h"
+#include "database/data/settingsaccess.h"
 #include "database/reports/orderform.h"
 
 #include <QDialog>
@@ -13,6 +15,8 @@
 #include <QScriptEngine>
 #include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 class CComboBox;
 class MyModel;
@@ -143,6 +147,10 @@ public:
     // Whether an editor started from this form still runs.
     bool editorRunning() const;
 
+    // For a test that shows how a field is added: places the widgets of its own fields in the
+    // header grid as the form is laid out (a field of the product's is laid out in setupForm).
+    static std::function<void(FCustom *, QGridLayout *)> &addedFieldWidgets();
+
     // brv::OrderForm
     brv::OrderFormData orderFormData() const override;
     void calcWorkOrderCosts(double *manufacturing, double *assembly, double *lifting) override;
@@ -182,10 +190,17 @@ private:
     QStringList headerFields() const;
     // The stored header: the columns the form reads and writes, the values its fields would
     // write (as the form's own fields show them) and the sums it works out.
-    static QStringList headerColumns();
+    QStringList headerColumns() const;
     QList<QPair<QString, QVariant>> headerValues() const;
     QList<QPair<QString, QVariant>> sumValues() const;
+    // Each field's widget is the form's child named by its row (database/data/orderfields.h),
+    // read and set by its kind: a line edit, a date, a number box, a choice by its text or by
+    // its place, the catalogue by its key.
     void showHeaderValue(const QString &field, const QVariant &value);
+    // What a new order (a row holding nothing in the field) shows; false: the field's own empty value.
+    bool showNewOrderDefault(const QString &field, const brv::CurrentStatus &status);
+    QVariant fieldValue(const QWidget *widget) const;
+    static QString fieldText(const QWidget *widget);
     QString orderName() const;
     // The guard a save of the order's goods carries: the order's row must still be there.
     brv::RowChange orderGuard() const;
@@ -226,6 +241,7 @@ private:
     QHash<QModelIndex, QString> m_paramLoaded; // the cells as loading filled them
     QList<QVariantList> m_paramStored;         // what the order stored for each row then
     QStringList m_loadedHeader;                // headerFields() as the order was opened
+    QList<const brv::OrderHeaderField *> m_fields; // the header fields the form shows and writes
     brv::FormRow m_header{QStringLiteral("Customers")}; // the stored header as the form read it
     QList<QPair<QString, QVariant>> m_headerShown;      // headerValues() as the form showed it then
     bool m_orderGone = false; // deleted in another window, and the user let it go

@@ -2,6 +2,7 @@
 #include "database/orders/fcustom.h"
 
 #include "database/app/formwidgets.h"
+#include "database/data/orderfields.h"
 #include "tablekit/numberfields.h"
 #include "tablekit/smallwidgets.h"
 
@@ -38,14 +39,11 @@ QDateEdit *dateEdit(const char *name)
     return edit;
 }
 
-// A number of the header, named in a refusal as its caption names it.
-brv::NumberBox *spin(const char *name, const QString &field, int decimals, double maximum, double step,
-                     bool zeroRefused = false)
+// A number of the header within its field's range, named in a refusal as its caption names it.
+brv::NumberBox *spin(const char *name, double step)
 {
-    brv::NumberRange range = brv::NumberRange::real(0, maximum, decimals);
-    if (zeroRefused)
-        range = range.butMinimum(); // a rate of 0 would make every sum of the papers 0
-    brv::NumberBox *box = named(new brv::NumberBox(field, range), name);
+    const brv::OrderHeaderField &field = *brv::orderHeaderField(QLatin1String(name));
+    brv::NumberBox *box = named(new brv::NumberBox(field.refusalText(), field.range), name);
     box->setSingleStep(step);
     box->setMaximumWidth(80);
     return box;
@@ -102,7 +100,7 @@ void FCustom::setupForm()
     SalID->setEditable(true);
     Operator = named(new CComboBox, "Operator");
     Operator->setEditable(true);
-    Curs = spin("Curs", QStringLiteral("Курс"), 2, 1000000000.0, 0.01, true);
+    Curs = spin("Curs", 0.01);
     hl1->addWidget(label("lab8", QStringLiteral("Салон:")));
     hl1->addWidget(SalID);
     hl1->addWidget(label("lab9", QStringLiteral("Приемщик:")));
@@ -114,7 +112,7 @@ void FCustom::setupForm()
     grid->addWidget(label("lab13", QStringLiteral("Изделие:")), 3, 0);
     auto *hl2 = named(new QHBoxLayout, "hl2");
     CustName = named(new QLineEdit, "CustName");
-    Discount = spin("Discount", QStringLiteral("Скидка, %"), 1, 100.0, 1.0);
+    Discount = spin("Discount", 1.0);
     hl2->addWidget(CustName);
     hl2->addWidget(label("lab11", QStringLiteral("Скидка, %:")));
     hl2->addWidget(Discount);
@@ -135,7 +133,8 @@ void FCustom::setupForm()
     Kod = named(new QLineEdit, "Kod");
     Kod->setMaximumWidth(40);
     dummy = label("dummy", QString());
-    Obl = named(new brv::WholeNumberBox(QStringLiteral("Расстояние по области, км"), 20, 9999), "Obl");
+    const brv::OrderHeaderField &distance = *brv::orderHeaderField(QStringLiteral("Obl"));
+    Obl = named(new brv::WholeNumberBox(distance.refusalText(), distance.range), "Obl");
     Obl->setMaximumWidth(80); // room for the whole caption before it
     serviceGrid->addWidget(label("lab3", QStringLiteral("Код:")), 0, 0);
     serviceGrid->addWidget(Kod, 0, 1);
@@ -144,9 +143,9 @@ void FCustom::setupForm()
     serviceGrid->addWidget(label("lab7", QStringLiteral("Доставка:")), 1, 2);
     serviceGrid->addWidget(dummy, 1, 3);
     // The longest caption of the row breaks into two lines rather than lose its end.
-    QLabel *distance = label("lab6", QStringLiteral("Расстояние по области, км:"));
-    distance->setWordWrap(true);
-    serviceGrid->addWidget(distance, 1, 4);
+    QLabel *distanceLabel = label("lab6", QStringLiteral("Расстояние по области, км:"));
+    distanceLabel->setWordWrap(true);
+    serviceGrid->addWidget(distanceLabel, 1, 4);
     serviceGrid->addWidget(Obl, 1, 5);
     grid->addLayout(serviceGrid, 5, 2, 2, 1);
     top->addLayout(grid);
@@ -173,12 +172,12 @@ void FCustom::setupForm()
     CatalogID->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FinalDate = named(new QLineEdit, "FinalDate");
     FinalDate->setMaximumWidth(80);
-    // The term is a count of working days, printed in the contract as it is written.
-    brv::guardNumberEdit(FinalDate, QStringLiteral("Срок (рабочих дней)"), brv::NumberRange::whole(0, 9999).orEmpty());
+    const brv::OrderHeaderField &term = *brv::orderHeaderField(QStringLiteral("FinalDate"));
+    brv::guardNumberEdit(FinalDate, term.refusalText(), term.range);
     PredDate = dateEdit("PredDate");
     // The whole date shows: the column of the catalogue and the term fields widens to it.
     PredDate->setMinimumWidth(PredDate->sizeHint().width());
-    PredSum = spin("PredSum", QStringLiteral("Сумма предоплаты"), 2, 1000000000.0, 1.0);
+    PredSum = spin("PredSum", 1.0);
     // A prepayment of a whole order ("20000.00") shows whole, as the date above it does.
     PredSum->setMaximumWidth(QWIDGETSIZE_MAX);
     PredSum->setMinimumWidth(PredSum->sizeHint().width());
@@ -286,4 +285,12 @@ void FCustom::setupForm()
         if (w)
             previous = w;
     }
+    if (addedFieldWidgets())
+        addedFieldWidgets()(this, grid);
+}
+
+std::function<void(FCustom *, QGridLayout *)> &FCustom::addedFieldWidgets()
+{
+    static std::function<void(FCustom *, QGridLayout *)> place;
+    return place;
 }

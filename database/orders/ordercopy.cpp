@@ -2,6 +2,7 @@
 #include "common/storednumber.h"
 
 #include "database/data/globals.h"
+#include "database/data/orderfields.h"
 #include "database/data/guidelookups.h"
 #include "database/data/textutils.h"
 
@@ -22,13 +23,23 @@ QString fill(const char *sql, const QString &source, qint64 a, qint64 b, qint64 
                              {QString::number(a), QString::number(b), QString::number(c), source});
 }
 
-// The rows of one order read from source with its key %2, written under the key %1.
+// The order's header read from source with its key %2, written under the key %1: every header
+// column the source holds, named (one an earlier source lacks takes its default).
+QString headerCopy(const QString &source)
+{
+    QString schema = source;
+    if (schema.endsWith(QLatin1Char('.')))
+        schema.chop(1);
+    QStringList columns = brv::presentHeaderColumns(mainConnection(), schema);
+    columns.removeAll(QStringLiteral("CustomID"));
+    const QString list = columns.join(QLatin1Char(','));
+    return QStringLiteral("INSERT INTO Customers(CustomID,%1) SELECT '%2' AS CustomID, %1 FROM %3Customers WHERE "
+                          "CustomID = '%4';")
+        .arg(list, QStringLiteral("%1"), QStringLiteral("%4"), QStringLiteral("%2"));
+}
+
+// The rows of the order's other tables read from source with its key %2, written under the key %1.
 const char *const kOrderTables[] = {
-    "INSERT INTO Customers(CustomID,CustNum,CustDate,Customer,CustName,PServis,Discount,PredDate,PredSum,Saloon,"
-    "Operator,CatalogID,Adress,Telephone,FinalDate,Floor,Curs,PDidid,PLongs,PAccess,PTexnics,Sborka,Kod,Dost,Obl) "
-    "SELECT '%1' AS CustomID, CustNum,CustDate,Customer,CustName,PServis,Discount,PredDate,PredSum,Saloon,Operator,"
-    "CatalogID,Adress,Telephone,FinalDate,Floor,Curs,PDidid,PLongs,PAccess,PTexnics,Sborka,Kod,Dost,Obl FROM "
-    "%4Customers WHERE CustomID = '%2';",
     "INSERT INTO CustomerAccess(CustomID,MName,UnitsID,Count,Price) SELECT '%1' AS CustomID,MName,UnitsID,Count,Price "
     "FROM %4CustomerAccess WHERE CustomID = '%2';",
     "INSERT INTO CustomerItems(CustomID,CatalogItemID,SymID,ItemSort,Cnt,Price,ToSheme) SELECT '%1' AS CustomID,"
@@ -128,6 +139,7 @@ void planOrderCopy(OrderCopyPlan &plan, const QString &source, qint64 old, qint6
             }
         }
     }
+    plan.statements << brv::fillTemplate(headerCopy(source), {QString::number(order), QString::number(old), QString(), source});
     for (const char *sql : kOrderTables)
         plan.statements << fill(sql, source, order, old);
     // Rows of the item tables that earlier builds stored under no item (typed into a group of

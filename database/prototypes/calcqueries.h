@@ -1,4 +1,6 @@
 #pragma once
+#include "common/storednumber.h"
+
 #include <QByteArray>
 #include <QSharedPointer>
 #include <QString>
@@ -48,6 +50,16 @@ private:
 
 // A named column of a row (kept for the steps that read rows by name).
 inline QVariant columnValue(const CalcRow &row, const char *column) { return row.value(column); }
+// A number of a named column, through the stored-number gate: an empty cell, or a value that
+// is no number of its kind, counts as 0, as the calculation has always taken it.
+inline int wholeValue(const CalcRow &row, const char *column)
+{
+    return storedIntOr(row.value(column), kLeastInt, kMostInt, 0);
+}
+inline double realValue(const CalcRow &row, const char *column)
+{
+    return storedRealOr(row.value(column), -kMostReal, kMostReal, 0);
+}
 
 // The processing columns CB1 .. CB10.
 extern const char *const kProcessingColumns[10];

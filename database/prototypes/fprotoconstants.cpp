@@ -50,9 +50,9 @@ QStringList FProtoConstants::unusableRows() const
     for (int row = 0; row < model->rowCount() - 1; ++row) {
         const QSqlRecord record = model->record(row);
         const QString name = record.value(QStringLiteral("Name")).toString();
-        bool isNumber = false;
-        record.value(QStringLiteral("Value")).toString().toDouble(&isNumber);
-        if (!brv::isConstantName(name) || !isNumber || names.contains(name))
+        double value = 0;
+        if (!brv::isConstantName(name) || !brv::constantValue(record.value(QStringLiteral("Value")), &value)
+            || names.contains(name))
             rows << QStringLiteral("«%1» = «%2»").arg(name, record.value(QStringLiteral("Value")).toString());
         names.insert(name);
     }

@@ -146,7 +146,7 @@ bool ItemCalculator::resolveMaterial(const CalcRow &row, const QString &orderId,
 {
     priceId.clear();
     pMat.clear();
-    const int pMatId = columnValue(row, "PMatID").toInt();
+    const int pMatId = wholeValue(row, "PMatID");
     if (pMatId >= 1) {
         pMat = QString::number(pMatId);
         const ChoiceTexts &choice = orderChoiceTexts(pMat, orderId);
@@ -331,7 +331,7 @@ void ItemCalculator::copyPartRows(const QString &itemId, const QString &orderId)
     const QString update = QStringLiteral("UPDATE memdb.CustomerNSItemDet SET PMatID = ?,PriceID = ?,%1 WHERE CustomNSItemDetID = ?;")
                                .arg(assignments.join(QLatin1Char(',')));
     for (const CalcRow &row : rows(QStringLiteral("SELECT * FROM CustomerNSItemDet WHERE CustomNSItemID=?;"), {itemId})) {
-        const int pMatId = columnValue(row, "PMatID").toInt();
+        const int pMatId = wholeValue(row, "PMatID");
         if (pMatId < 1)
             continue;
         const CalcRow choice = orderChoice(QString::number(pMatId), orderId);
@@ -347,7 +347,7 @@ void ItemCalculator::copyMaterialRows(const QString &table, const char *key, con
 {
     const QString update = QStringLiteral("UPDATE memdb.%1 SET PMatID = ?,PriceID = ? WHERE %2 = ?;").arg(table, QLatin1String(key));
     for (const CalcRow &row : rows(QStringLiteral("SELECT * FROM %1 WHERE CustomNSItemID=?;").arg(table), {itemId})) {
-        const int pMatId = columnValue(row, "PMatID").toInt();
+        const int pMatId = wholeValue(row, "PMatID");
         if (pMatId < 1)
             continue;
         const CalcRow choice = orderChoice(QString::number(pMatId), orderId);

@@ -28,15 +28,15 @@ QString sizeText(double value) { return quantityText(value); }
 // The ten formula variables of one part row.
 ItemCalculator::FormulaVariables partVariables(const CalcRow &row)
 {
-    const int n = columnValue(row, "DCnt").toInt();
-    const int m = columnValue(row, "ZCnt").toInt();
-    const auto metres = [&row](const char *column) { return columnValue(row, column).toDouble() / 1000.0; };
+    const int n = wholeValue(row, "DCnt");
+    const int m = wholeValue(row, "ZCnt");
+    const auto metres = [&row](const char *column) { return realValue(row, column) / 1000.0; };
     const double x = metres("XD"), y = metres("YD"), z = metres("ZD");
     const double xz = metres("XZ"), yz = metres("YZ"), zz = metres("ZZ");
 
     // KrCode = a + 3b: a banded edges of length Y, b banded edges of length X.
     int a = 0, b = 0;
-    const int code = columnValue(row, "KrCode").toInt();
+    const int code = wholeValue(row, "KrCode");
     if (code >= 1 && code <= 8) {
         a = code % 3;
         b = code / 3;
@@ -108,7 +108,7 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
                                                               "CB5,CB6,CB7,CB8,CB9,CB10 FROM memdb.CustomerNSItemDet WHERE CustomNSItemID=?"),
                                                itemId)) {
         const QString priceId = columnValue(row, "PriceID").toString();
-        if ((columnValue(row, "DCnt").toInt() == 0 && columnValue(row, "ZCnt").toInt() == 0) || priceId.isEmpty())
+        if ((wholeValue(row, "DCnt") == 0 && wholeValue(row, "ZCnt") == 0) || priceId.isEmpty())
             continue;
         const QString name = columnValue(row, "DetName").toString();
         const FormulaVariables variables = partVariables(row);
@@ -170,17 +170,17 @@ bool ItemCalculator::collectPartMaterials(const QString &itemId)
 bool ItemCalculator::collectSizeTypes(const QString &itemId)
 {
     for (const CalcRow &row : itemRows(KeptSizeTypes, QStringLiteral("SELECT * FROM memdb.CustomerNSItemTDet WHERE CustomNSItemID=?"), itemId)) {
-        const double count = columnValue(row, "DCnt").toDouble();
-        const int priceId = columnValue(row, "PriceID").toInt();
+        const double count = realValue(row, "DCnt");
+        const int priceId = wholeValue(row, "PriceID");
         if (count == 0 || priceId == 0)
             continue;
-        const double x = columnValue(row, "XD").toDouble();
-        const double y = columnValue(row, "YD").toDouble();
-        const double z = columnValue(row, "ZD").toDouble();
+        const double x = realValue(row, "XD");
+        const double y = realValue(row, "YD");
+        const double z = realValue(row, "ZD");
         CalcRow size;
         for (const CalcRow &standard : cachedRows(QStringLiteral("SELECT * FROM PriceTr WHERE PriceID=?"), {priceId})) {
-            if (columnValue(standard, "TpX").toDouble() == x && columnValue(standard, "TpY").toDouble() == y
-                && columnValue(standard, "TpZ").toDouble() == z) {
+            if (realValue(standard, "TpX") == x && realValue(standard, "TpY") == y
+                && realValue(standard, "TpZ") == z) {
                 size = standard;
                 break;
             }
@@ -195,11 +195,11 @@ bool ItemCalculator::collectSizeTypes(const QString &itemId)
         else
             name += QLatin1Char(' ') + sizeText(x) + QLatin1Char('x') + sizeText(y) + QLatin1Char('x') + sizeText(z);
 
-        const int sizeId = columnValue(size, "PriceTrID").toInt();
+        const int sizeId = wholeValue(size, "PriceTrID");
         if (!materialSizes.contains(priceId, sizeId))
             materialSizes.insert(priceId, sizeId);
         sizeNames[sizeId] = name;
-        sizePrices[sizeId] = columnValue(size, "Price").toDouble();
+        sizePrices[sizeId] = realValue(size, "Price");
         sizeCounts[sizeId] += count;
         materialQuantities[priceId] += 0; // the material is known; parts keep what they entered
     }
@@ -209,8 +209,8 @@ bool ItemCalculator::collectSizeTypes(const QString &itemId)
 bool ItemCalculator::collectFittings(const QString &itemId)
 {
     for (const CalcRow &row : itemRows(KeptFittings, QStringLiteral("SELECT * FROM memdb.CustomerNSItemFurn WHERE CustomNSItemID=?"), itemId)) {
-        const double count = columnValue(row, "FCount").toDouble();
-        const int priceId = columnValue(row, "PriceID").toInt();
+        const double count = realValue(row, "FCount");
+        const int priceId = wholeValue(row, "PriceID");
         if (count == 0 || priceId == 0)
             continue;
         materialQuantities[priceId] += count;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 
 namespace brv {
@@ -35,6 +36,9 @@ struct OrderFormData
     double deliveryCost = 0.0;
     double liftingCost = 0.0;
     double installationCost = 0.0;
+    // Every header field the form shows, as it shows it, by its column: what a placeholder of
+    // a field added later reads.
+    QHash<QString, QString> header;
 
     double goodsSum() const { return pDidid + pLongs + pAccess + pTexnics; }
     double servicesSum() const { return deliveryCost + liftingCost + installationCost; }

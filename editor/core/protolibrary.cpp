@@ -15,12 +15,16 @@
 
 namespace {
 
-QVariant typedDefault(int type, const QVariant &stored)
+// A parameter's default as its type holds it, read through the stored-number gate: an empty
+// or refused one is 0 (no, for a yes/no), a whole one drops its fraction.
+QVariant typedDefault(int type, brv::StoredRow &row, int column, const QVariant &stored)
 {
     switch (type) {
-    case 1: return stored.toDouble();
-    case 3: return stored.toDouble() != 0.0 || stored.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    default: return int(stored.toDouble());
+    case 1: return row.real(column, -brv::kMostReal, brv::kMostReal);
+    case 3:
+        return row.real(column, -brv::kMostReal, brv::kMostReal) != 0.0
+               || stored.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    default: return row.whole(column, brv::kLeastInt, brv::kMostInt, 0, brv::Fractions::Truncated);
     }
 }
 
@@ -90,7 +94,7 @@ bool loadPrototypeLibrary(const QString &libraryFile)
             p.ParName = query.value(1).toString();
             p.ParPromt = query.value(2).toString();
             p.ParType = row.whole(3, brv::kLeastInt, brv::kMostInt);
-            p.value = typedDefault(p.ParType, query.value(4));
+            p.value = typedDefault(p.ParType, row, 4, query.value(4));
             p.MinValue = query.value(5).isNull() ? QString() : query.value(5).toString();
             p.MaxValue = query.value(6).isNull() ? QString() : query.value(6).toString();
             if (p.ParType == 4)

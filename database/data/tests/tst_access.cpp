@@ -93,6 +93,7 @@ void TestAccess::defaultsWithoutConnection()
     QCOMPARE(brv::firmName(), QString());
     QCOMPARE(brv::firmRequisites(), QStringList(QVector<QString>(24).toList()));
     QCOMPARE(brv::currentStatus(), (QStringList{"", "1", "", ""}));
+    QCOMPARE(brv::currentStatusValues().rate, 1.0);
     QVERIFY(brv::purposeItems().isEmpty());
     QCOMPARE(brv::saveCurrentStatus({"1", "2", "3", "x"}).size(), 2);
     QCOMPARE(brv::paramTypeId(QStringLiteral("Размер")), 0);
@@ -143,6 +144,18 @@ void TestAccess::statusAndWindowStates()
     QCOMPARE(brv::currentStatus(), (QStringList{"2", "75.5", "3", "Салон 'Уют'"}));
     QVERIFY(brv::execSqlBatch(brv::saveCurrentStatus({"1", "80", "4", "x"}), m_main));
     QCOMPARE(SqliteFixture::value(m_main, "SELECT count(*) FROM CurrentStatus").toInt(), 1);
+    const brv::CurrentStatus status = brv::currentStatusValues();
+    QCOMPARE(status.operatorPlace, 1);
+    QCOMPARE(status.rate, 80.0);
+    QCOMPARE(status.salonId, 4);
+    QCOMPARE(status.salon, QStringLiteral("x"));
+    // Numbers past what they mean, or no numbers, are no operator, rate or salon, never wrapped.
+    QVERIFY(brv::execSqlBatch(brv::saveCurrentStatus({"4294967297", "abc", "4294967301", ""}), m_main));
+    const brv::CurrentStatus refused = brv::currentStatusValues();
+    QCOMPARE(refused.operatorPlace, 0);
+    QCOMPARE(refused.rate, 0.0);
+    QCOMPARE(refused.salonId, 0);
+    QVERIFY(brv::execSqlBatch(brv::saveCurrentStatus({"1", "80", "4", "x"}), m_main));
 
     brv::setWindowStates({{1, 2}});
     brv::loadWindowStates();
@@ -195,7 +208,8 @@ void TestAccess::constantsAndUserModule()
     // Rows that would stop the whole script are left out of it.
     for (const char *row : {"(4, 4, 'bad name', 1, '')", "(5, 5, '', 1, '')", "(6, 6, '2x', 1, '')",
                             "(7, 7, 'var', 1, '')", "(8, 8, 'D', NULL, '')", "(9, 9, 'E', 'abc', '')",
-                            "(10, 10, 'A', 3, '')", "(11, 11, '$F_1', 4, '')"})
+                            "(10, 10, 'A', 3, '')", "(11, 11, '$F_1', 4, '')", "(12, 12, 'G', 'inf', '')",
+                            "(13, 13, 'H', 'nan', '')", "(14, 14, 'K', '1e999', '')"})
         QVERIFY(exec(QStringLiteral("INSERT INTO Constants VALUES") + QLatin1String(row)));
     QCOMPARE(brv::buildConstantsScript(), QStringLiteral("const A = 1.5; const B = 2; const C = 600; const $F_1 = 4; "));
 
