@@ -15,7 +15,6 @@
 #include <IMeshTools_ShapeExplorer.hxx>
 #include <NCollection_IncAllocator.hxx>
 #include <BRepTools.hxx>
-#include <OSD_Parallel.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <StdPrs_ToolTriangulatedShape.hxx>
