@@ -17,10 +17,14 @@ inline std::size_t itemsPerTask(std::size_t count, std::size_t least, std::size_
 
 // Runs work(index) for every index from 0 to count - 1 on at most threads threads, the
 // caller's among them, of the kernel's own pool (whose threads wait for the next pass
-// asleep).
+// asleep); on every processor when threads is 0.
 template<typename Work>
 void runOnThreads(int count, int threads, const Work &work)
 {
+    if (threads <= 0) {
+        OSD_Parallel::For(0, count, work);
+        return;
+    }
     OSD_ThreadPool::Launcher launcher(*OSD_ThreadPool::DefaultPool(), threads);
     launcher.Perform(0, count, [&work](int, int index) { work(index); });
 }

@@ -31,11 +31,6 @@
 
 namespace {
 
-// Bodies are meshed for picking on three threads at most. On every processor (fifteen) ten
-// thousand boxes took half as much processor time again as on three (page faults and the
-// kernel's counters that every thread shares) for an eighth less waiting.
-const int kMeshingThreads = 3;
-
 // The kernel's model of a body being meshed takes every part of it from an allocator that
 // locks for each part (the kernel may mesh one body's faces side by side), and each lock
 // registers with a table that every thread shares: bodies meshed on every processor queued
@@ -213,7 +208,8 @@ KnownDeflections::Use::~Use() { knownInUse = m_before; }
 
 const KnownDeflections *KnownDeflections::inUse() { return knownInUse; }
 
-void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer, KnownDeflections *known)
+void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer, KnownDeflections *known,
+                    int threads)
 {
     if (shapes.size() < 2 || drawer.IsNull())
         return; // the viewer meshes a single one as quickly
@@ -223,7 +219,7 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
     // The deflection of each body where the viewer works it out from the body's size (and
     // records it in the object's drawer), else -1.
     std::vector<double> sized(shapes.size(), -1);
-    Shares(shapes.size(), 16, 256).runOn(kMeshingThreads, [&](std::size_t, std::size_t first, std::size_t last) {
+    Shares(shapes.size(), 16, 256).runOn(threads, [&](std::size_t, std::size_t first, std::size_t last) {
         // The deflection as the viewer works it out for the object, on a drawer of the task's
         // own (working it out records it in the drawer, which is undone for the next body).
         Handle(Prs3d_Drawer) own = new Prs3d_Drawer();
@@ -258,7 +254,7 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
     if (unmeshed.size() < 2)
         return;
     const std::vector<std::vector<int>> groups = sharingGroups(unmeshed);
-    runOnThreads(int(groups.size()), kMeshingThreads, [&](int group) {
+    runOnThreads(int(groups.size()), threads, [&](int group) {
         for (const int index : groups[size_t(group)]) {
             try {
                 meshOnThisTask(unmeshed[size_t(index)], unmeshedDeflections[size_t(index)], drawer->DeviationAngle());
