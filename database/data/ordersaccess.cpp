@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace brv {
 
@@ -202,12 +203,16 @@ QStringList orderDrawingFiles(const QString &customId)
     if (!run(q, QStringLiteral("SELECT CustomNSItemID, DrwNum FROM CustomerNSItemDrw WHERE CustomID=?;"), {customId}))
         return files;
     // Two drawings of an item may carry one number (the number is typed): they name one file.
+    // The names seen are kept in a set: an order may have tens of thousands of drawings.
+    QSet<QString> seen;
     while (q.next()) {
         if (q.value(1).isNull())
             continue; // a drawing without a number has no file
         const QString file = QStringLiteral("P%1_%2.svg").arg(q.value(0).toString(), q.value(1).toString());
-        if (!files.contains(file))
+        if (!seen.contains(file)) {
+            seen.insert(file);
             files << file;
+        }
     }
     return files;
 }

@@ -107,7 +107,7 @@ void flush()
     }
     KnownDeflections deflections;
     for (auto it = shapes.cbegin(); it != shapes.cend(); ++it)
-        meshForPicking(it.value(), contexts.value(it.key())->DefaultDrawer(), &deflections);
+        meshForPicking(it.value(), contexts.value(it.key())->DefaultDrawer(), &deflections, meshingThreadsOfARun);
     const KnownDeflections::Use shownWith(deflections);
     for (const Held &entry : pending) {
         Handle(TPrsStd_AISPresentation) presentation;

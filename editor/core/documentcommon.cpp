@@ -205,7 +205,7 @@ QString DocumentCommon::showDocument()
     if (!shapes.empty()) {
         const Handle(kernelstop::StopIndicator) indicator = new kernelstop::StopIndicator;
         const QString stopped = kernelstop::runLooking(ShowingBatch::ThreadName, 0, indicator, [&] {
-            meshForPicking(shapes, context->DefaultDrawer(), &deflections, &indicator->stop);
+            meshForPicking(shapes, context->DefaultDrawer(), &deflections, 0, &indicator->stop);
         });
         if (!stopped.isEmpty())
             return stopped;

@@ -15,9 +15,9 @@
 
 namespace {
 
-// The hexadecimal bytes of an element's text on one line; a digit left without its pair
-// is ignored, and reading stops at the first pair that is not two hexadecimal digits.
-QByteArray hexContent(const QByteArray &line)
+// The text of the element on one line: after the end of its opening tag, before the start
+// of its closing tag (empty when either is missing or nothing lies between them).
+QByteArray elementText(const QByteArray &line)
 {
     const int open = line.indexOf('>');
     if (open < 0)
@@ -25,7 +25,13 @@ QByteArray hexContent(const QByteArray &line)
     const int close = line.lastIndexOf('<');
     if (close <= open + 1)
         return {};
-    const QByteArray text = line.mid(open + 1, close - open - 1);
+    return line.mid(open + 1, close - open - 1);
+}
+
+// The hexadecimal bytes of an element's text; a digit left without its pair is ignored, and
+// reading stops at the first pair that is not two hexadecimal digits.
+QByteArray hexBytes(const QByteArray &text)
+{
     QByteArray bytes;
     bytes.reserve(text.size() / 2);
     for (int i = 0; i + 1 < text.size(); i += 2) {
@@ -36,6 +42,51 @@ QByteArray hexContent(const QByteArray &line)
         bytes.append(char(value));
     }
     return bytes;
+}
+
+// The value of an attribute of the element's opening tag on the line (name="number"), or -1.
+qint64 tagNumber(const QByteArray &line, const QByteArray &name)
+{
+    const int tagEnd = line.indexOf('>');
+    const int at = line.indexOf(' ' + name + "=\"");
+    if (at < 0 || at > tagEnd)
+        return -1;
+    const int from = at + name.size() + 3;
+    const int to = line.indexOf('"', from);
+    bool ok = false;
+    const qint64 value = line.mid(from, to - from).toLongLong(&ok);
+    return ok && to > from ? value : -1;
+}
+
+// The bytes of the blank-separated decimal list the framework's XML storage writes, checked
+// whole: every number from 0 to 255 and as many of them as the element's bounds ("first" to
+// "last") say. Anything else (a list cut short, a stray sign) gives nothing, so that a damaged
+// preview is read through the document instead.
+QByteArray decimalBytes(const QByteArray &line, const QByteArray &text)
+{
+    const qint64 first = tagNumber(line, "first");
+    const qint64 last = tagNumber(line, "last");
+    if (first < 0 || last < first || last - first + 1 > text.size())
+        return {};
+    QByteArray bytes;
+    bytes.reserve(int(last - first + 1));
+    int value = -1;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            value = (value < 0 ? 0 : value * 10) + (c - '0');
+            if (value > 255)
+                return {};
+        } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            if (value >= 0)
+                bytes.append(char(value));
+            value = -1;
+        } else {
+            return {};
+        }
+    }
+    if (value >= 0)
+        bytes.append(char(value));
+    return bytes.size() == last - first + 1 ? bytes : QByteArray();
 }
 
 // The preview a document keeps, read as every picture from outside is: its declared size
@@ -49,7 +100,10 @@ bool previewPicture(const QByteArray &bytes, QPixmap &out)
     return true;
 }
 
-// The scan of an XML document's text: the byte array is looked for on lines 9 to 11 only.
+// The scan of an XML document's text. The byte array is looked for on lines 9 to 11 as
+// pairs of hexadecimal digits; the framework's own XML storage, which the program writes
+// its documents with, puts the main label's tag source first and the bytes as a decimal
+// list, so that form is taken on line 12 as well.
 bool previewFromXmlText(const QString &fileName, QPixmap &out)
 {
     QFile file(fileName);
@@ -60,12 +114,16 @@ bool previewFromXmlText(const QString &fileName, QPixmap &out)
         if (file.atEnd())
             return false;
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 9; i <= 12; ++i) {
         if (file.atEnd())
             return false;
         const QByteArray line = file.readLine();
-        if (line.contains("TDataStd_ByteArray"))
-            return previewPicture(hexContent(line), out);
+        if (!line.contains("TDataStd_ByteArray"))
+            continue;
+        const QByteArray text = elementText(line);
+        if (text.contains(' '))
+            return previewPicture(decimalBytes(line, text), out);
+        return i <= 11 && previewPicture(hexBytes(text), out);
     }
     return false;
 }

@@ -12,7 +12,8 @@ class QPixmap;
 // Gets the picture of a document file without showing the document, whatever its name: the
 // form is judged from its content (documentFileForm). An XML document is first scanned as
 // text (the byte array element on line 9, 10 or 11, its bytes as pairs of hexadecimal
-// digits); only when that gives no picture is the document read through the framework, as a
+// digits, or on line 9 to 12 as the whole decimal list the program's own XML storage
+// writes); only when that gives no picture is the document read through the framework, as a
 // binary document always is. Other files load nothing. True when out holds an image
 // afterwards.
 bool loadDocumentPreview(const QString &fileName, QPixmap &out);

@@ -16,7 +16,6 @@
 #include <IMeshTools_ShapeExplorer.hxx>
 #include <NCollection_IncAllocator.hxx>
 #include <BRepTools.hxx>
-#include <OSD_Parallel.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <StdPrs_ToolTriangulatedShape.hxx>
@@ -216,7 +215,7 @@ KnownDeflections::Use::~Use() { knownInUse = m_before; }
 const KnownDeflections *KnownDeflections::inUse() { return knownInUse; }
 
 void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer, KnownDeflections *known,
-                    const std::atomic<bool> *stop)
+                    int threads, const std::atomic<bool> *stop)
 {
     const auto stopped = [stop] { return stop != nullptr && stop->load(); };
     if (shapes.size() < 2 || drawer.IsNull())
@@ -227,7 +226,7 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
     // The deflection of each body where the viewer works it out from the body's size (and
     // records it in the object's drawer), else -1.
     std::vector<double> sized(shapes.size(), -1);
-    Shares(shapes.size(), 16, 256).run([&](std::size_t, std::size_t first, std::size_t last) {
+    Shares(shapes.size(), 16, 256).runOn(threads, [&](std::size_t, std::size_t first, std::size_t last) {
         // The deflection as the viewer works it out for the object, on a drawer of the task's
         // own (working it out records it in the drawer, which is undone for the next body).
         Handle(Prs3d_Drawer) own = new Prs3d_Drawer();
@@ -264,7 +263,7 @@ void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_
     if (unmeshed.size() < 2)
         return;
     const std::vector<std::vector<int>> groups = sharingGroups(unmeshed);
-    OSD_Parallel::For(0, int(groups.size()), [&](int group) {
+    runOnThreads(int(groups.size()), threads, [&](int group) {
         for (const int index : groups[size_t(group)]) {
             if (stopped())
                 return;

@@ -59,9 +59,16 @@ private:
     FlatMap<int> m_first; // by the address of the topology
 };
 
+// The threads the bodies a macro run showed are meshed on: on every processor (fifteen) ten
+// thousand boxes took half as much processor time again as on three (page faults, and the
+// kernel's counters every thread shares) for an eighth less waiting.
+constexpr int meshingThreadsOfARun = 3;
+
 // Meshes every shape not meshed yet as the viewer would for picking it under the drawer (the
-// viewer's default one, to which each shown object's own drawer is linked). The deflections
-// worked out are added to known when given. Once stop (when given) is set, the meshing ends
-// soon, leaving the shapes meshed in part: they are to be given up (an opening stopped).
+// viewer's default one, to which each shown object's own drawer is linked), on the given
+// number of threads or, with 0, on every processor (a document opened: its user waits for
+// it). The deflections worked out are added to known when given. Once stop (when given) is
+// set, the meshing ends soon, leaving the shapes meshed in part: they are to be given up (an
+// opening stopped).
 void meshForPicking(const std::vector<TopoDS_Shape> &shapes, const Handle(Prs3d_Drawer) &drawer,
-                    KnownDeflections *known = nullptr, const std::atomic<bool> *stop = nullptr);
+                    KnownDeflections *known = nullptr, int threads = 0, const std::atomic<bool> *stop = nullptr);

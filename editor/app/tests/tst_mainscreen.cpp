@@ -224,6 +224,16 @@ private slots:
         QVERIFY(!seen.isNull());
         QVERIFY2(qMin(seen.width(), seen.height()) >= 50 && qMax(seen.width(), seen.height()) <= 300,
                  qPrintable(QStringLiteral("%1x%2").arg(seen.width()).arg(seen.height())));
+        // The catalogue's quick scan finds it in the file as saved: its first twelve lines
+        // alone, which the framework cannot read as a document, give the same picture.
+        {
+            QFile saved(folder + QStringLiteral("/as seen.xml"));
+            QFile head(folder + QStringLiteral("/head.xml"));
+            QVERIFY(saved.open(QIODevice::ReadOnly) && head.open(QIODevice::WriteOnly));
+            for (int line = 0; line < 12; ++line)
+                head.write(saved.readLine());
+        }
+        QCOMPARE(previewOf(folder + QStringLiteral("/head.xml")), seen);
         saveAs(QStringLiteral("fitted.bin"), true);
         const QImage fitted = previewOf(folder + QStringLiteral("/fitted.bin"));
         QVERIFY(!fitted.isNull());

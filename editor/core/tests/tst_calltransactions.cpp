@@ -7,7 +7,14 @@
 #include "editor/core/calltransactions.h"
 #include "editor/core/ocafdocument.h"
 
+#include <BRepBndLib.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <Bnd_Box.hxx>
+#include <TDF_AttributeDelta.hxx>
+#include <TDF_Delta.hxx>
 #include <TDataStd_Integer.hxx>
+#include <TNaming_Builder.hxx>
+#include <TNaming_NamedShape.hxx>
 
 #include <cmath>
 
@@ -21,6 +28,9 @@ private slots:
     void failedCallsAreTakenBackAlone();
     void nestedCallsGoWithTheCallTheyAreIn();
     void foldedLevelsEndAsOneUndoStep();
+    void oneOldStatePerChangedAttribute_data();
+    void oneOldStatePerChangedAttribute();
+    void whatAFailedCallErasedComesBack();
 
 private:
     // One call: object tag gets value; a failing call writes and is then taken back.
@@ -152,6 +162,95 @@ void TestCallTransactions::foldedLevelsEndAsOneUndoStep()
     Handle(TDataStd_Integer) stored;
     QVERIFY(!other->Main().FindChild(1, Standard_True).FindAttribute(TDataStd_Integer::GetID(), stored));
     QCOMPARE(other->GetAvailableUndos(), 0);
+}
+
+void TestCallTransactions::oneOldStatePerChangedAttribute_data()
+{
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<int>("failing");
+    QTest::newRow("200 calls") << 200 << 0;
+    QTest::newRow("200 calls, the 77th fails") << 200 << 77;
+    QTest::newRow("the last of 50 fails") << 50 << 50;
+}
+
+// Every call of a run changes the body of one object that was there before it, as every cut
+// changes its plate: the run's undo step keeps one old state of the body, not one for each
+// call, and takes the whole run back; redone, the run's last state is back.
+void TestCallTransactions::oneOldStatePerChangedAttribute()
+{
+    QFETCH(int, calls);
+    QFETCH(int, failing);
+    const TDF_Label plate = m_document->Main().FindChild(1, Standard_True);
+    const auto setBody = [&plate](int length) {
+        TNaming_Builder(plate).Generated(BRepPrimAPI_MakeBox(length, 10, 10).Shape());
+    };
+    const auto length = [&plate]() {
+        Handle(TNaming_NamedShape) body;
+        if (!plate.FindAttribute(TNaming_NamedShape::GetID(), body) || body->Get().IsNull())
+            return -1;
+        Bnd_Box box;
+        BRepBndLib::Add(body->Get(), box);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        return int(std::lround(x1 - x0));
+    };
+    m_document->OpenCommand();
+    setBody(1000);
+    m_document->CommitCommand();
+    m_document->OpenCommand();
+    int last = 1000;
+    for (int i = 1; i <= calls; ++i) {
+        const CallTransactions::Call cut = m_calls.open(m_document);
+        setBody(i);
+        if (i == failing) {
+            m_calls.abort(cut);
+        } else {
+            m_calls.keep(cut);
+            last = i;
+        }
+        // A call nested in another, both kept.
+        const CallTransactions::Call outer = m_calls.open(m_document);
+        call(2, i, false);
+        m_calls.keep(outer);
+    }
+    QCOMPARE(length(), last);
+    m_calls.fold();
+    m_document->CommitCommand();
+    QCOMPARE(m_document->GetAvailableUndos(), 2);
+    int changes = 0;
+    for (TDF_ListIteratorOfAttributeDeltaList it(m_document->GetUndos().Last()->AttributeDeltas()); it.More(); it.Next())
+        changes += it.Value()->Label() == plate && it.Value()->ID() == TNaming_NamedShape::GetID() ? 1 : 0;
+    QCOMPARE(changes, 1);
+    QVERIFY(m_document->Undo());
+    QCOMPARE(length(), 1000);
+    QCOMPARE(value(2), -1);
+    QVERIFY(m_document->Redo());
+    QCOMPARE(length(), last);
+    QCOMPARE(value(2), calls);
+}
+
+// A failed call that erased objects made before the run and in it, or wrote over one of
+// them after erasing it, gives them back whole (a nested transaction of the data that is
+// aborted cannot take back an erasure).
+void TestCallTransactions::whatAFailedCallErasedComesBack()
+{
+    m_document->OpenCommand();
+    TDataStd_Integer::Set(m_document->Main().FindChild(1, Standard_True), 1);
+    m_document->CommitCommand();
+    m_document->OpenCommand();
+    call(2, 2, false);
+    const CallTransactions::Call erasing = m_calls.open(m_document);
+    m_document->Main().FindChild(1).ForgetAllAttributes();
+    m_document->Main().FindChild(2).ForgetAttribute(TDataStd_Integer::GetID());
+    TDataStd_Integer::Set(m_document->Main().FindChild(2), 20);
+    m_calls.abort(erasing);
+    QCOMPARE(value(1), 1);
+    QCOMPARE(value(2), 2);
+    m_calls.fold();
+    m_document->CommitCommand();
+    QVERIFY(m_document->Undo());
+    QCOMPARE(value(1), 1);
+    QCOMPARE(value(2), -1);
 }
 
 QTEST_GUILESS_MAIN(TestCallTransactions)

@@ -1,5 +1,6 @@
 // Document previews and the thumbnail cache of model files and texture images.
 #include "editor/core/documentpreview.h"
+#include "editor/core/objectlayout.h"
 #include "editor/core/ocafdocument.h"
 #include "editor/core/settingsstore.h"
 #include "editor/core/thumbnailcache.h"
@@ -63,6 +64,8 @@ private slots:
     void xmlTextScan();
     void documentPreview_data();
     void documentPreview();
+    void savedPreviewScanned_data();
+    void savedPreviewScanned();
 
     void cacheRows();
     void fileNamedTwiceMadeOnce();
@@ -181,6 +184,85 @@ void TestThumbnails::documentPreview()
     QCOMPARE(loadDocumentPreview(path, pixmap), withPicture);
     if (withPicture)
         QVERIFY(isColour(pixmap, Qt::blue));
+}
+
+// What the quick scan makes of a document as the editor writes it (its preview stored, the
+// document saved by the framework's XML storage), whole and altered. Where the rest of the
+// file is cut away the framework cannot read it: a picture found there came from the scan.
+void TestThumbnails::savedPreviewScanned_data()
+{
+    QTest::addColumn<QString>("alteration");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("as written") << "" << true;
+    QTest::newRow("only the first twelve lines") << "cut" << true;
+    QTest::newRow("a line before: the document is read") << "shift" << true;
+    QTest::newRow("list cut short") << "short" << false;
+    QTest::newRow("number over 255") << "over" << false;
+    QTest::newRow("sign in the list") << "sign" << false;
+    QTest::newRow("no picture in the bytes, document whole") << "junk" << false;
+    QTest::newRow("no preview") << "none" << false;
+}
+
+void TestThumbnails::savedPreviewScanned()
+{
+    QFETCH(QString, alteration);
+    QFETCH(bool, found);
+    const QString path = QDir(m_env->tempDir()).filePath(QStringLiteral("сохранён.xml"));
+    QImage picture(90, 60, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 10; y < 50; ++y)
+        for (int x = 20; x < 70; ++x)
+            picture.setPixelColor(x, y, QColor(x * 3, y * 4, 120));
+    QImage stored;
+    {
+        Handle(TDocStd_Document) document;
+        newOcafDocument(document, XmlFormatType);
+        prepareObjectRoot(document->Main());
+        TDataStd_Integer::Set(document->Main().FindChild(1), 7);
+        if (alteration != QLatin1String("none")) {
+            QVERIFY(storeDocumentPreview(document, picture));
+            Handle(TDataStd_ByteArray) array;
+            QVERIFY(document->Main().FindAttribute(TDataStd_ByteArray::GetID(), array));
+            QByteArray bytes;
+            for (int i = array->Lower(); i <= array->Upper(); ++i)
+                bytes.append(char(array->Value(i)));
+            stored = QImage::fromData(bytes, "JPG");
+            QVERIFY(!stored.isNull());
+        }
+        QString error;
+        QVERIFY2(saveOcafDocument(document, path, &error), qPrintable(error));
+        closeOcafDocument(document);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    if (alteration != QLatin1String("none"))
+        QVERIFY2(lines.size() > 12 && lines.at(11).contains("TDataStd_ByteArray"), lines.value(11).left(80).constData());
+    QByteArray &array = lines[11];
+    const int text = array.indexOf('>') + 1;
+    if (alteration == QLatin1String("short"))
+        array.remove(array.lastIndexOf(' ', array.lastIndexOf('<') - 2), 4);
+    else if (alteration == QLatin1String("over"))
+        array.replace(text, 3, "256");
+    else if (alteration == QLatin1String("sign"))
+        array.replace(text, 3, "-55");
+    else if (alteration == QLatin1String("junk"))
+        array = "   <TDataStd_ByteArray id=\"2\" first=\"0\" last=\"2\" delta=\"0\">1 2 3 </TDataStd_ByteArray>";
+    else if (alteration == QLatin1String("shift"))
+        lines.insert(3, QByteArray());
+    if (alteration != QLatin1String("") && alteration != QLatin1String("shift") && alteration != QLatin1String("junk")
+        && alteration != QLatin1String("none"))
+        lines = lines.mid(0, 12);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join('\n'));
+    file.close();
+
+    QPixmap pixmap;
+    QCOMPARE(loadDocumentPreview(path, pixmap), found);
+    QCOMPARE(!pixmap.isNull(), found);
+    if (found)
+        QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_RGB32), stored.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestThumbnails::cacheRows()
