@@ -30,8 +30,8 @@ class TabSettings;
 // diagrams, the stock and settings tabs. It starts on the working database Cutting.db
 // and writes the tables back into it when it closes. Its code stands in files by what it
 // does: the window and its tabs (mainwindow.cpp), its form (mainwindowform.cpp), the two
-// job tables (jobtable.h, one piece of code for both), the specification files
-// (mainwindowspec.cpp), the close (mainwindowclose.cpp), the engine's run on its thread
+// job tables (jobtable.h, one piece of code for both), the parts lists read from and
+// written to files (mainwindowspec.cpp), the close (mainwindowclose.cpp), the engine's run on its thread
 // (enginerun.h) and the printing (mainwindowprint.cpp).
 class MainWindow : public QMainWindow
 {

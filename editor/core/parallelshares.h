@@ -42,23 +42,19 @@ public:
     template<typename Work>
     void run(const Work &work) const
     {
-        OSD_Parallel::For(0, int(size()), [&](int share) { runShare(work, share); });
+        runOn(0, work);
     }
     // The same on at most threads threads (runOnThreads).
     template<typename Work>
     void runOn(int threads, const Work &work) const
     {
-        runOnThreads(int(size()), threads, [&](int share) { runShare(work, share); });
+        runOnThreads(int(size()), threads, [&](int share) {
+            const std::size_t first = std::size_t(share) * m_each;
+            work(std::size_t(share), first, std::min(m_count, first + m_each));
+        });
     }
 
 private:
-    template<typename Work>
-    void runShare(const Work &work, int share) const
-    {
-        const std::size_t first = std::size_t(share) * m_each;
-        work(std::size_t(share), first, std::min(m_count, first + m_each));
-    }
-
     std::size_t m_count;
     std::size_t m_each;
 };
