@@ -190,7 +190,10 @@ void TestWriteInputs::configurationOnFullDisk()
 {
     QFETCH(qint64, left);
     QFETCH(bool, full);
-    SmallDisk disk(2 << 20);
+    // Room for the program as this build made it (a sanitized one is ten times the size)
+    // and the installation; what is left is filled below.
+    const QString built = TestEnv::builtProgram(QStringLiteral("BrvConfig"));
+    SmallDisk disk(QFileInfo(built).size() + (2 << 20));
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.skipReason()));
     // An installation on the small disk: the program in its folder, the databases it writes.
@@ -198,7 +201,7 @@ void TestWriteInputs::configurationOnFullDisk()
     const QString app = root + QStringLiteral("/app");
     QVERIFY(QDir().mkpath(app));
     const QString program = app + QStringLiteral("/BrvConfig");
-    QVERIFY(QFile::copy(TestEnv::builtProgram(QStringLiteral("BrvConfig")), program));
+    QVERIFY(QFile::copy(built, program));
     QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(SqliteFixture::create(app + QStringLiteral("/Settings.db"),
                                   {"CREATE TABLE Settings(id INTEGER,value TEXT)", "INSERT INTO Settings VALUES (1, '')"}));
