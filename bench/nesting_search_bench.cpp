@@ -7,16 +7,18 @@
 //    short side fit) and the lower bound (the area bound raised by the items larger than half
 //    the sheet both ways; "bound+" also by the heights of the items wider than half the
 //    sheet and the widths of those taller, with fixed orientation, and by the items too
-//    large to share a sheet with those beside them, both ways), listing the instances
-//    where the search ends with more sheets than the maxrects packer; an instance at
-//    bound+ can do with no fewer sheets;
+//    large to share a sheet with those beside them, both ways; "bound2" the best of these
+//    and the bounds by dual feasible functions, and with fixed orientation the bin packing
+//    bounds of the side-by-side sizes, see bounds:: below), listing the instances where the
+//    search ends with more sheets than the maxrects packer; an instance at bound2 ("opt" after
+//    the search, "optbef" before it) can do with no fewer sheets;
 //  - the furniture-like job files (`sheet W H KERF TRIM`, `part X Y COUNT ROT`) of the
 //    nesting benchmark, against the bound ceil(part area / trimmed sheet area).
 // Times are wall-clock per job (the search of a job runs on one core; jobs run side by side
 // on the threads given), so they grow with the machine's load.
 //
-//   bench_nesting_search [JOB_FOLDER [THREADS [jobs]]]   (default: bench/nesting-jobs, 4 threads;
-//                                                       "jobs": the furniture jobs only)
+//   bench_nesting_search [JOB_FOLDER [THREADS [jobs|bounds]]]   (default: bench/nesting-jobs,
+//       4 threads; "jobs": the furniture jobs only; "bounds": the classes' bounds only, no nesting)
 
 #include "bench/nestingjob.h"
 #include "cutting/core/cuttingengine.h"
@@ -184,6 +186,171 @@ int marginBound(const Instance &in, bool rotate)
     return best;
 }
 
+// Bounds by dual feasible functions: a function f of the sizes 0..C with f(C) as its
+// capacity is dual feasible when sizes that fit side by side within C never sum to more
+// than f(C) under it. Fekete and Schepers showed that the sizes of a feasible packing
+// changed by such a function in each direction still pack, so the items' areas under
+// f(w) g(h) sum to at most f(W) g(H) per sheet. The families tried are the identity, the
+// ones of Fekete and Schepers (small sizes dropped, large ones taken whole; the steps of
+// (k+1) x), those of Carlier, Clautiaux and Moukrim and the indicator of the sizes over half;
+// each one's table is checked here (an unbounded knapsack over every size) before use, so a
+// slip in a formula can only weaken the bound, never make it wrong.
+namespace bounds {
+
+struct Function
+{
+    std::vector<int64_t> value;   // per size 0..C; value[C] is the capacity
+};
+
+bool dualFeasible(const std::vector<int64_t> &f)
+{
+    const int C = int(f.size()) - 1;
+    std::vector<int64_t> best(size_t(C) + 1, 0);
+    for (int c = 1; c <= C; ++c)
+        for (int x = 1; x <= c; ++x)
+            best[size_t(c)] = std::max(best[size_t(c)], best[size_t(c - x)] + f[size_t(x)]);
+    return best[size_t(C)] <= f[size_t(C)] && f[size_t(C)] > 0;
+}
+
+// The functions of capacity C worth trying for items of the given sizes.
+std::vector<Function> family(int C, const std::vector<int> &sizes)
+{
+    std::vector<int> params;
+    for (int s : sizes)
+        if (s >= 1 && 2 * s <= C)
+            params.push_back(s);
+    std::sort(params.begin(), params.end());
+    params.erase(std::unique(params.begin(), params.end()), params.end());
+    std::vector<Function> out;
+    auto add = [&](std::vector<int64_t> f) {
+        if (dualFeasible(f))
+            out.push_back({std::move(f)});
+    };
+    std::vector<int64_t> f(size_t(C) + 1);
+    for (int x = 0; x <= C; ++x)
+        f[size_t(x)] = x;
+    add(f);
+    for (int x = 0; x <= C; ++x)
+        f[size_t(x)] = 2 * x > C ? 2 : 2 * x == C ? 1 : 0;
+    add(f);
+    for (int e : params) {
+        for (int x = 0; x <= C; ++x)
+            f[size_t(x)] = x > C - e ? C : x >= e ? x : 0;
+        add(f);
+        const int64_t whole = C / e;
+        for (int x = 0; x <= C; ++x)
+            f[size_t(x)] = 2 * x > C ? 2 * (whole - (C - x) / e) : 2 * x == C ? whole : 2 * (x / e);
+        add(f);
+    }
+    for (int k = 1; k <= 10; ++k) {
+        for (int x = 0; x <= C; ++x)
+            f[size_t(x)] = (int64_t(k + 1) * x) % C == 0 ? int64_t(k) * x : (int64_t(k + 1) * x / C) * C;
+        add(f);
+    }
+    return out;
+}
+
+int dffBound(const Instance &in, bool rotate)
+{
+    std::vector<int> ws, hs;
+    for (const Item &it : in.items) {
+        ws.push_back(it.w);
+        hs.push_back(it.h);
+        if (rotate) {
+            ws.push_back(it.h);
+            hs.push_back(it.w);
+        }
+    }
+    const std::vector<Function> fs = family(in.W, ws), gs = family(in.H, hs);
+    int best = 0;
+    for (const Function &f : fs)
+        for (const Function &g : gs) {
+            int64_t sum = 0;
+            for (const Item &it : in.items) {
+                int64_t v = INT64_MAX;
+                if (it.w <= in.W && it.h <= in.H)
+                    v = f.value[size_t(it.w)] * g.value[size_t(it.h)];
+                if (rotate && it.h <= in.W && it.w <= in.H)
+                    v = std::min(v, f.value[size_t(it.h)] * g.value[size_t(it.w)]);
+                sum += v == INT64_MAX ? 0 : v;
+            }
+            const int64_t cap = f.value.back() * g.value.back();
+            best = std::max<int64_t>(best, (sum + cap - 1) / cap);
+        }
+    return best;
+}
+
+// Whether the sizes (largest first) go into `bins` bins of capacity C, by a depth-first
+// search of at most `nodes` nodes: 1 yes, 0 no, -1 not known.
+int fitsBins(const std::vector<int> &sizes, int C, int bins, int64_t nodes)
+{
+    std::vector<int> load(size_t(bins), 0);
+    int64_t rest = 0;
+    for (int s : sizes)
+        rest += s;
+    int64_t spent = 0;
+    std::function<int(size_t, int64_t)> place = [&](size_t i, int64_t free) -> int {
+        if (i == sizes.size())
+            return 1;
+        if (++spent > nodes)
+            return -1;
+        if (rest > free)
+            return 0;
+        const int s = sizes[i];
+        bool unknown = false;
+        for (int b = 0; b < bins; ++b) {
+            if (load[size_t(b)] + s > C)
+                continue;
+            bool same = false;   // a bin loaded as an earlier one gives the same subtree
+            for (int a = 0; a < b && !same; ++a)
+                same = load[size_t(a)] == load[size_t(b)];
+            if (same)
+                continue;
+            load[size_t(b)] += s;
+            rest -= s;
+            // A bin that cannot take even the smallest item left counts its room as lost.
+            const int64_t lost = C - load[size_t(b)] < sizes.back() ? C - load[size_t(b)] : 0;
+            const int r = place(i + 1, free - s - lost);
+            rest += s;
+            load[size_t(b)] -= s;
+            if (r == 1)
+                return 1;
+            unknown = unknown || r < 0;
+            if (spent > nodes)
+                return -1;
+        }
+        return unknown ? -1 : 0;
+    };
+    return place(0, int64_t(bins) * C);
+}
+
+// With fixed orientation the items taller than half the sheet all cross its middle line
+// across, so on each sheet they stand side by side: their widths are a one-dimensional bin
+// packing into the sheet's width, its bound raised by a search as long as it proves that
+// one bin more is needed. The same for the heights of the items wider than half the sheet.
+int stripBound(const Instance &in, int from)
+{
+    int best = from;
+    for (int across = 0; across < 2; ++across) {
+        std::vector<int> sizes;
+        const int C = across ? in.H : in.W;
+        for (const Item &it : in.items)
+            if (across ? 2 * it.w > in.W : 2 * it.h > in.H)
+                sizes.push_back(across ? it.h : it.w);
+        if (sizes.empty())
+            continue;
+        std::sort(sizes.rbegin(), sizes.rend());
+        for (int bins = best; bins < int(sizes.size()); ++bins) {
+            if (fitsBins(sizes, C, bins, 200000) != 0)
+                break;
+            best = bins + 1;
+        }
+    }
+    return best;
+}
+
+} // namespace bounds
+
 // A maxrects packer: every sheet keeps its maximal free rectangles; the items, largest area
 // first, go each to the free rectangle of any open sheet that leaves the shortest side over
 // (then the longest), a new sheet when none takes it. Its layouts need not be guillotine.
@@ -338,7 +505,8 @@ int main(int argc, char *argv[])
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/nesting-jobs");
     const int threads = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 4;
-    const bool classes = !(argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("jobs"));
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const bool classes = only != QLatin1String("jobs"), nesting = only != QLatin1String("bounds");
     static const char *const names[10] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
 
     std::vector<Instance> instances;
@@ -351,7 +519,8 @@ int main(int argc, char *argv[])
         << " jobs side by side; sheets summed per class\n";
     for (int rotate = 1; rotate >= 0 && classes; --rotate) {
         std::vector<Outcome> outcomes(instances.size());
-        std::vector<int> packer(instances.size()), bound(instances.size()), stronger(instances.size());
+        std::vector<int> packer(instances.size()), bound(instances.size()), stronger(instances.size()),
+            strongest(instances.size());
         parallel(int(instances.size()), threads, [&](int k) {
             const Instance &in = instances[size_t(k)];
             QVector<PartRow> rows;
@@ -367,20 +536,25 @@ int main(int argc, char *argv[])
             sheet.X = in.W;
             sheet.Y = in.H;
             sheet.count = in.n;
-            outcomes[size_t(k)] = nest({sheet}, rows, 0, in.n);
+            if (nesting)
+                outcomes[size_t(k)] = nest({sheet}, rows, 0, in.n);
             packer[size_t(k)] = maxrects::run(in.items, in.W, in.H, rotate != 0);
             bound[size_t(k)] = lowerBound(in);
             stronger[size_t(k)] = std::max(strongerBound(in, rotate != 0), marginBound(in, rotate != 0));
+            const int dff = std::max(stronger[size_t(k)], bounds::dffBound(in, rotate != 0));
+            strongest[size_t(k)] = rotate ? dff : bounds::stripBound(in, dff);
         });
         out << "\n" << (rotate ? "Rotation allowed" : "Fixed orientation") << "\n";
         out << qSetFieldWidth(7) << Qt::left << "class" << Qt::right << "bound" << "maxrx" << "before" << "after"
-            << "aft/bd" << "bef/bd" << "worse" << "bound+" << "aft/b+" << qSetFieldWidth(9) << "ms mean" << "ms max" << qSetFieldWidth(7)
+            << "aft/bd" << "bef/bd" << "worse" << "bound+" << "aft/b+" << "bound2" << "aft/b2" << "opt" << "optbef"
+            << qSetFieldWidth(9) << "ms mean" << "ms max" << qSetFieldWidth(7)
             << "capped" << qSetFieldWidth(0) << "\n";
-        int tb = 0, tm = 0, tbefore = 0, tafter = 0, tworse = 0, tcapped = 0, tbad = 0, ts = 0, atBound = 0;
-        QStringList worseOnes;
+        int tb = 0, tm = 0, tbefore = 0, tafter = 0, tworse = 0, tcapped = 0, tbad = 0, ts = 0, atBound = 0, t2 = 0, topt = 0,
+            toptBefore = 0;
+        QStringList worseOnes, aboveLayout;   // the second never expected: a bound is wrong
         double tms = 0, tmax = 0;
         for (int cls = 1; cls <= 10; ++cls) {
-            int b = 0, m = 0, before = 0, after = 0, worse = 0, capped = 0, count = 0, sb = 0;
+            int b = 0, m = 0, before = 0, after = 0, worse = 0, capped = 0, count = 0, sb = 0, s2 = 0, opt = 0, optBefore = 0;
             double ms = 0, msMax = 0;
             for (size_t k = 0; k < instances.size(); ++k) {
                 if (instances[k].cls != cls)
@@ -395,6 +569,11 @@ int main(int argc, char *argv[])
                     worseOnes << QStringLiteral("%1 n=%2 #%3").arg(names[cls - 1]).arg(instances[k].n).arg(k % 10 + 1);
                 sb += stronger[k];
                 atBound += o.after == stronger[k] ? 1 : 0;
+                s2 += strongest[k];
+                opt += o.after == strongest[k] ? 1 : 0;
+                optBefore += o.before == strongest[k] ? 1 : 0;
+                if (strongest[k] > packer[k] || (nesting && strongest[k] > o.after))
+                    aboveLayout << QStringLiteral("%1 n=%2 #%3").arg(names[cls - 1]).arg(instances[k].n).arg(k % 10 + 1);
                 tbad += o.after < 0 ? 1 : 0;
                 capped += o.capped ? 1 : 0;
                 ms += o.ms;
@@ -403,7 +582,8 @@ int main(int argc, char *argv[])
             }
             out << qSetFieldWidth(7) << Qt::left << names[cls - 1] << Qt::right << b << m << before << after
                 << QString::number(double(after) / b, 'f', 3) << QString::number(double(before) / b, 'f', 3) << worse << sb
-                << QString::number(double(after) / sb, 'f', 3) << qSetFieldWidth(9) << QString::number(ms / count, 'f', 1) << QString::number(msMax, 'f', 1)
+                << QString::number(double(after) / sb, 'f', 3) << s2 << QString::number(double(after) / s2, 'f', 3) << opt
+                << optBefore << qSetFieldWidth(9) << QString::number(ms / count, 'f', 1) << QString::number(msMax, 'f', 1)
                 << qSetFieldWidth(7) << capped << qSetFieldWidth(0) << "\n";
             tb += b;
             tm += m;
@@ -411,24 +591,33 @@ int main(int argc, char *argv[])
             tafter += after;
             tworse += worse;
             ts += sb;
+            t2 += s2;
+            topt += opt;
+            toptBefore += optBefore;
             tcapped += capped;
             tms += ms;
             tmax = std::max(tmax, msMax);
         }
         out << qSetFieldWidth(7) << Qt::left << "all" << Qt::right << tb << tm << tbefore << tafter
             << QString::number(double(tafter) / tb, 'f', 3) << QString::number(double(tbefore) / tb, 'f', 3) << tworse << ts
-            << QString::number(double(tafter) / ts, 'f', 3) << qSetFieldWidth(9) << QString::number(tms / double(instances.size()), 'f', 1)
+            << QString::number(double(tafter) / ts, 'f', 3) << t2 << QString::number(double(tafter) / t2, 'f', 3) << topt
+            << toptBefore << qSetFieldWidth(9) << QString::number(tms / double(instances.size()), 'f', 1)
             << QString::number(tmax, 'f', 1) << qSetFieldWidth(7) << tcapped << qSetFieldWidth(0) << "\n";
         out << "after vs before: " << QString::number(100.0 * (tbefore - tafter) / tbefore, 'f', 2)
-            << " % fewer sheets; instances at bound+ (no fewer sheets possible): " << atBound;
+            << " % fewer sheets; instances at bound+ (no fewer sheets possible): " << atBound
+            << ", at bound2 (the best bound, proven optimal): " << topt << " after, " << toptBefore << " before";
         if (tbad > 0)
             out << "; runs leaving parts unplaced: " << tbad;
         out << "\n";
+        if (!aboveLayout.isEmpty())
+            out << "bound2 above a layout found (a wrong bound): " << aboveLayout.join(QStringLiteral(", ")) << "\n";
         if (!worseOnes.isEmpty())
             out << "worse than maxrects: " << worseOnes.join(QStringLiteral(", ")) << "\n";
         out.flush();
     }
 
+    if (!nesting)
+        return 0;
     QStringList files = QDir(folder).entryList({QStringLiteral("job-*-*.txt")}, QDir::Files);
     std::vector<nestingbench::Job> jobs;
     for (const QString &name : files) {
