@@ -20,8 +20,11 @@ CallTransactions::Call CallTransactions::open(const Handle(TDocStd_Document) &do
     // What was written since the last level was opened or merged (objects of the calls that
     // only add objects) joins the newest level now.
     const int now = issued();
-    if (!m_levels.empty() && !m_levels.back().running)
+    if (!m_levels.empty() && !m_levels.back().running) {
         m_levels.back().weight += std::max(0, now - m_issued);
+        // The objects may make it weigh as much as the level below it.
+        carry();
+    }
     document->OpenCommand();
     Level level;
     level.issued = now;
@@ -54,9 +57,14 @@ void CallTransactions::keep(const Call &call)
     level.running = false;
     level.weight = 1 + std::max(0, now - level.issued);
     m_issued = now;
+    carry();
+}
+
+void CallTransactions::carry()
+{
     // The level below a running call's is that call's own: the levels above it join it when
     // it ends.
-    while (m_levels.size() >= 2 && !m_levels[m_levels.size() - 2].running
+    while (m_levels.size() >= 2 && !m_levels.back().running && !m_levels[m_levels.size() - 2].running
            && m_levels.back().weight >= m_levels[m_levels.size() - 2].weight) {
         m_document->CommitCommand();
         const long weight = m_levels.back().weight;

@@ -59,6 +59,8 @@ private:
     };
 
     bool isOpen(const Call &call) const;
+    // Joins the newest level to the one below it while it weighs as much (neither running).
+    void carry();
     int issued() const;
     void forget();
 

@@ -12,6 +12,7 @@
 #include <Bnd_Box.hxx>
 #include <TDF_AttributeDelta.hxx>
 #include <TDF_Delta.hxx>
+#include <TDF_TagSource.hxx>
 #include <TDataStd_Integer.hxx>
 #include <TNaming_Builder.hxx>
 #include <TNaming_NamedShape.hxx>
@@ -26,6 +27,7 @@ private slots:
     void init();
     void failedCallsAreTakenBackAlone_data();
     void failedCallsAreTakenBackAlone();
+    void objectsMadeBetweenCallsKeepTheLevelsFew();
     void nestedCallsGoWithTheCallTheyAreIn();
     void foldedLevelsEndAsOneUndoStep();
     void oneOldStatePerChangedAttribute_data();
@@ -107,6 +109,37 @@ void TestCallTransactions::failedCallsAreTakenBackAlone()
     QCOMPARE(bool(m_document->Undo()), calls > 1);
     for (int i = 1; i <= calls; ++i)
         QCOMPARE(value(i), -1);
+}
+
+// A macro of cuts: each round makes a tool object outside any call (as a box is written),
+// then a call changes the plate and another erases the tool. The objects weigh on the newest
+// level, and the levels still join as a binary counter carries: a run of many rounds holds
+// few levels, so it keeps few old states of the plate.
+void TestCallTransactions::objectsMadeBetweenCallsKeepTheLevelsFew()
+{
+    const int rounds = 300;
+    const int plate = 100000;
+    m_document->OpenCommand();
+    std::size_t deepest = 0;
+    for (int i = 1; i <= rounds; ++i) {
+        const TDF_Label tool = TDF_TagSource::NewChild(m_document->Main());
+        TDataStd_Integer::Set(tool, i);
+        call(plate, i, false);
+        const CallTransactions::Call erase = m_calls.open(m_document);
+        tool.ForgetAllAttributes(Standard_True);
+        m_calls.keep(erase);
+        deepest = std::max(deepest, m_calls.depth());
+    }
+    QVERIFY2(deepest <= std::size_t(2 * std::log2(2 * rounds)) + 2, qPrintable(QString::number(deepest)));
+    m_calls.fold();
+    m_document->CommitCommand();
+    QCOMPARE(value(plate), rounds);
+    for (int tag = 1; tag <= rounds; ++tag)
+        QCOMPARE(value(tag), -1);
+    QVERIFY(m_document->Undo());
+    QCOMPARE(value(plate), -1);
+    QVERIFY(m_document->Redo());
+    QCOMPARE(value(plate), rounds);
 }
 
 void TestCallTransactions::nestedCallsGoWithTheCallTheyAreIn()
