@@ -472,15 +472,18 @@ void TestEditorNumberInputs::roomDialog()
     }
 }
 
-// "Начало оси X1" of the rotation dialog: a coordinate of either sign, taken when the edit
-// ends; "Вращать" hands the axis over. A text that is no number is said in the dialog's words.
+// "Начало оси X1" of the rotation dialog: a coordinate of either sign, an exponent among it as
+// the dialog has always read one, taken when the edit ends; "Вращать" hands the axis over. A
+// text that is no number is said in the dialog's words.
 void TestEditorNumberInputs::rotationDialog()
 {
     const QString R = notNumber(), O = outside(), N = nothing();
     const OwnWords words{QStringLiteral("Ошибка"),
                          {{R, QStringLiteral("Необходимо ввести число.")}, {N, QStringLiteral("Необходимо ввести число.")}}};
     const QVector<Case> cases = fieldCases("1000000000000000", "-5",
-                                           {"=1234.5", "=1234.5", "=1234.5", "=12", "=0", R, R, N, R, O, "=-5"});
+                                           {"=1234.5", "=1234.5", "=1234.5", "=12", "=0", "=1000", R, N, R, O, "=-5"},
+                                           {{"exponent with a comma", "-2,5E-2", "=-0.025"},
+                                            {"exponent after group blanks", "1 000e3", R}});
     QString handed = QStringLiteral("10");
     for (const Case &c : cases) {
         check(QStringLiteral("Начало оси X1"), c,
